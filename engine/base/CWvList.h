@@ -1,0 +1,112 @@
+// CWvList: the engine's intrusive, doubly linked, owning list. Items are
+// CWvObjects threaded through their own links; removing an item destroys it
+// (except DetachAll). The list keeps a cursor ("current") that insertions and
+// moves update. CSimList: a singly linked list of plain heap records.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+
+#include "base/CWvObject.h"
+
+class CWvList {
+public:
+    CWvList() = default;
+    virtual ~CWvList() { RemoveAll(); }
+
+    CWvList(const CWvList&) = delete;
+    CWvList& operator=(const CWvList&) = delete;
+
+    CWvObject* GetHead() const { return m_head; }
+    CWvObject* GetTail() const { return m_tail; }
+    CWvObject* GetCurrent() const { return m_current; }
+    void SetCurrent(CWvObject* obj) { m_current = obj; }
+    bool IsEmpty() const { return m_head == nullptr; }
+
+    CWvObject* Add(CWvObject* obj);
+    CWvObject* AddHead(CWvObject* obj);
+    CWvObject* InsertBefore(CWvObject* ref, CWvObject* obj);
+    CWvObject* InsertAfter(CWvObject* ref, CWvObject* obj);
+
+    bool Delete(CWvObject* obj);
+    int DeleteById(uint64_t id);
+    int DeleteZeroIds();
+    bool DeleteHead();
+    bool DeleteTail();
+    void RemoveAll();
+    void DetachAll();
+
+    CWvObject* FindById(uint64_t id) const;
+    bool Contains(const CWvObject* obj) const;
+    int GetCount() const;
+    uint64_t GetMaxId() const;
+
+    bool MoveToHead(CWvObject* obj);
+    bool MoveToTail(CWvObject* obj);
+    bool MoveBefore(CWvObject* obj, CWvObject* ref);
+    bool MoveAfter(CWvObject* obj, CWvObject* ref);
+    void MoveBack(CWvObject* obj);
+    bool Swap(CWvObject* a, CWvObject* b);
+    void Reverse();
+    void RotateHeadToTail();
+    bool MoveRunAfter(CWvObject* first, CWvObject* target);
+
+    // Stable insertion sort; compare(a, b) > 0 means a must come after b.
+    template <class Compare>
+    void Sort(Compare compare) {
+        SortWith(&compare, [](void* ctx, CWvObject* a, CWvObject* b) {
+            return (*static_cast<Compare*>(ctx))(a, b);
+        });
+    }
+
+private:
+    using CompareThunk = int (*)(void*, CWvObject*, CWvObject*);
+    void SortWith(void* ctx, CompareThunk compare);
+    void Unlink(CWvObject* obj);
+    void LinkBefore(CWvObject* ref, CWvObject* obj);
+    void LinkAfter(CWvObject* ref, CWvObject* obj);
+
+    CWvObject* m_head = nullptr;
+    CWvObject* m_tail = nullptr;
+    CWvObject* m_current = nullptr;
+};
+
+// A record of a CSimList: plain data whose first member is the next pointer.
+struct CSimNode {
+    CSimNode* next;
+};
+
+class CSimList {
+public:
+    CSimList() = default;
+    virtual ~CSimList() { RemoveAll(); }
+
+    CSimList(const CSimList&) = delete;
+    CSimList& operator=(const CSimList&) = delete;
+
+    // Appends a node allocated with std::malloc/std::calloc; the list frees it
+    // with std::free.
+    CSimNode* Add(CSimNode* node);
+
+    // Allocates a zeroed record T (plain data starting with CSimNode) and
+    // appends it; null when memory runs out.
+    template <class T>
+    T* AddNew() {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_base_of_v<CSimNode, T>);
+        T* node = static_cast<T*>(std::calloc(1, sizeof(T)));
+        if (node) Add(node);
+        return node;
+    }
+
+    void RemoveAll();
+
+    CSimNode* GetHead() const { return m_head; }
+    CSimNode* GetTail() const { return m_tail; }
+    CSimNode* GetCurrent() const { return m_current; }
+
+private:
+    CSimNode* m_head = nullptr;
+    CSimNode* m_tail = nullptr;
+    CSimNode* m_current = nullptr;
+};

@@ -1,0 +1,31 @@
+// CWvObject: the header every engine object starts with. It carries the
+// object's kind (type code and class tag), its persistent 64-bit id and the
+// links that thread it into one owning CWvList.
+#pragma once
+
+#include <cstdint>
+
+class CWvStream;
+
+class CWvObject {
+public:
+    CWvObject(uint64_t id, uint16_t type, uint16_t tag)
+        : m_type(type), m_tag(tag), m_id(id) {}
+    virtual ~CWvObject() = default;
+
+    CWvObject(const CWvObject&) = delete;
+    CWvObject& operator=(const CWvObject&) = delete;
+
+    // Object id helpers; the stream forms live with CWvStream.
+    void ClearId() { m_id = 0; }
+    void SetId(uint64_t id) { m_id = id; }
+    bool SameId(uint64_t id) const { return m_id == id; }
+    void SaveId(CWvStream& stream) const;
+    void LoadId(CWvStream& stream);
+
+    uint16_t m_type = 0;           // entity type, table type, or 0
+    uint16_t m_tag = 0;            // per-class constant checked by the API
+    uint64_t m_id = 0;             // persistent identity, 0 for none
+    CWvObject* m_next = nullptr;   // links of the list that owns the object
+    CWvObject* m_prev = nullptr;
+};
