@@ -1,0 +1,115 @@
+// Settings file reader.
+#include "base/CWvCfgFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "base/TextHelpers.h"
+
+namespace {
+
+constexpr int kAnsiCodePage = 0;
+constexpr size_t kIntBufferCapacity = 30;
+
+char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+bool EqualIgnoringCase(const std::u16string& a, const char16_t* b) {
+    size_t i = 0;
+    for (; i < a.size(); ++i)
+        if (!b[i] || LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return b[i] == 0;
+}
+
+// Leading blanks, an optional sign and the digits that follow; 0 for none.
+int ParseLeadingInt(const char16_t* text) {
+    while (*text == u' ' || *text == u'\t') ++text;
+    bool negative = false;
+    if (*text == u'+' || *text == u'-') negative = *text++ == u'-';
+    // Clamped to the int range rather than overflowing on long digit runs.
+    constexpr long long kLimit = static_cast<long long>(INT_MAX) + 1;
+    long long value = 0;
+    for (; *text >= u'0' && *text <= u'9'; ++text) value = std::min(value * 10 + (*text - u'0'), kLimit);
+    if (negative) value = -value;
+    return int(std::min<long long>(value, INT_MAX));
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+void CWvCfgFile::SetFileName(const char16_t* path) {
+    size_t n = 0;
+    for (; path && path[n] && n + 1 < kFileNameCapacity; ++n) m_fileName[n] = path[n];
+    m_fileName[n] = 0;
+}
+
+bool CWvCfgFile::Load(const char16_t* path) {
+    m_entries.clear();
+    const char16_t* name = path ? path : m_fileName;
+    std::vector<char> native(4096);
+    if (!PathToNative(name, native.data(), native.size()) || !native[0]) return false;
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(native.data(), "rb"));
+    if (!file) return false;
+
+    std::string line;
+    bool tooLong = false;
+    for (int c; int(m_entries.size()) < kMaxEntries && (c = std::getc(file.get())) != EOF;) {
+        if (c != '\n') {
+            if (line.size() <= kMaxLineLength) line.push_back(char(c));
+            else tooLong = true;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > kMaxLineLength) tooLong = true;
+        if (!tooLong) AddLine(line);
+        line.clear();
+        tooLong = false;
+    }
+    return !std::ferror(file.get());
+}
+
+void CWvCfgFile::AddLine(const std::string& line) {
+    char16_t text[kMaxLineLength + 2];
+    MultiByteToWideCodePage(line.c_str(), text, kMaxLineLength + 2, kAnsiCodePage);
+    const std::u16string wide(text);
+    const size_t equals = wide.find(u'=');
+    if (equals != std::u16string::npos)
+        m_entries.push_back({wide.substr(0, equals), wide.substr(equals + 1)});
+}
+
+const CWvCfgFile::Entry* CWvCfgFile::Find(const char16_t* key) const {
+    if (!key) return nullptr;
+    for (const Entry& entry : m_entries)
+        if (EqualIgnoringCase(entry.key, key)) return &entry;
+    return nullptr;
+}
+
+bool CWvCfgFile::GetValue(const char16_t* key, char16_t* buffer, size_t capacity) const {
+    if (!buffer || capacity == 0) return false;
+    buffer[0] = 0;
+    const Entry* entry = capacity > 3 ? Find(key) : nullptr;
+    if (!entry) return false;
+    const size_t n = std::min(entry->value.size(), capacity - 1);
+    entry->value.copy(buffer, n);
+    buffer[n] = 0;
+    return true;
+}
+
+int CWvCfgFile::GetInt(const char16_t* key, int defaultValue, int minimum, int maximum) const {
+    char16_t text[kIntBufferCapacity];
+    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    const int value = ParseLeadingInt(text);
+    if (minimum < maximum && (value < minimum || value > maximum)) return defaultValue;
+    return value;
+}
+
+bool CWvCfgFile::GetBool(const char16_t* key, bool defaultValue) const {
+    char16_t text[kIntBufferCapacity];
+    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    return ParseLeadingInt(text) != 0;
+}
