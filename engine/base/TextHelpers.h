@@ -113,6 +113,11 @@ int Utf8UnitsToWide(const char16_t* units, char16_t* out, size_t length);
 // 949, 16 Big5 950) into out (capacity units with the terminator). Returns
 // the number of units written; for an unknown index out is empty and the
 // result is index - 1.
+// The system page is Windows-1252 and maps every byte (its five undefined
+// bytes give the control characters of the same value). On the other
+// single-byte pages an undefined byte ends the text; on the double-byte pages
+// a lead byte with a trail it does not hold ends it, and a high byte that is
+// neither character nor lead is skipped. The tables come from glibc's iconv.
 int MultiByteToWideCodePage(const char* bytes, char16_t* out, size_t capacity, int codePageIndex);
 
 // ---- Arrays, byte order, Galois fields ----
