@@ -1,0 +1,439 @@
+// The message queue: posting, retrieval in Win32's priority order, dispatch,
+// the sticky quit request, timers, focus, activation, capture and cursors.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "core/constants.h"
+#include "core/message.h"
+#include "core/model.h"
+#include "core/window.h"
+
+namespace os {
+
+using namespace detail;
+
+namespace {
+
+bool MatchesWindow(HWND filter, HWND h) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(-1)) return h == nullptr;
+  return h == filter;
+}
+
+bool MatchesRange(UINT mn, UINT mx, UINT m) { return (mn == 0 && mx == 0) || (m >= mn && m <= mx); }
+
+bool IsMouseMessage(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL; }
+
+Msg Stamp(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  State& s = S();
+  Msg m;
+  m.hwnd = hwnd;
+  m.message = message;
+  m.wParam = wp;
+  m.lParam = lp;
+  m.time = static_cast<DWORD>(s.backend->NowMs());
+  m.pt = s.cursorPos;
+  return m;
+}
+
+// A window that wants painting, parents before children, bottom windows
+// before the ones above them.
+HWND FindPaintTarget(HWND root, HWND filter) {
+  WindowData* w = Find(root);
+  if (!w || !(w->style & WS_VISIBLE)) return nullptr;
+  if (!w->update.IsEmpty() && MatchesWindow(filter, root)) return root;
+  for (HWND c : w->children)
+    if (HWND t = FindPaintTarget(c, filter)) return t;
+  return nullptr;
+}
+
+std::optional<std::size_t> DueTimer(HWND filter, std::uint64_t now) {
+  const State& s = S();
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < s.timers.size(); ++i) {
+    const TimerData& t = s.timers[i];
+    if (t.due > now || !MatchesWindow(filter, t.hwnd)) continue;
+    if (!best || t.due < s.timers[*best].due || (t.due == s.timers[*best].due && t.order < s.timers[*best].order))
+      best = i;
+  }
+  return best;
+}
+
+std::optional<std::uint64_t> NextDeadline(HWND filter) {
+  std::optional<std::uint64_t> next;
+  for (const TimerData& t : S().timers)
+    if (MatchesWindow(filter, t.hwnd) && (!next || t.due < *next)) next = t.due;
+  return next;
+}
+
+enum class Got { Nothing, Message, Quit };
+
+Got Retrieve(Msg* out, HWND filter, UINT mn, UINT mx, bool remove, bool forGet) {
+  State& s = S();
+  // A WM_QUIT posted as a message becomes the quit request.
+  for (auto it = s.posted.begin(); it != s.posted.end();) {
+    if (it->message == WM_QUIT) {
+      s.quit = true;
+      s.exitCode = static_cast<int>(it->wParam);
+      it = s.posted.erase(it);
+      continue;
+    }
+    if (!MatchesWindow(filter, it->hwnd) || !MatchesRange(mn, mx, it->message)) {
+      ++it;
+      continue;
+    }
+    *out = *it;
+    if (remove) s.posted.erase(it);
+    return Got::Message;
+  }
+  if (s.quit && forGet) return Got::Quit;
+  for (auto it = s.input.begin(); it != s.input.end(); ++it) {
+    if (!MatchesWindow(filter, it->msg.hwnd) || !MatchesRange(mn, mx, it->msg.message)) continue;
+    *out = it->msg;
+    if (remove) {
+      s.syncKeys = it->keys;
+      s.input.erase(it);
+      if (IsMouseMessage(out->message) && !s.capture && IsWindow(out->hwnd))
+        SendMessage(out->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
+                    MAKELPARAM(HTCLIENT, static_cast<int>(out->message)));
+    }
+    return Got::Message;
+  }
+  if (MatchesRange(mn, mx, WM_PAINT)) {
+    for (HWND top : std::vector<HWND>(s.topLevels))
+      if (HWND t = FindPaintTarget(top, filter)) {
+        *out = Stamp(t, WM_PAINT, 0, 0);
+        return Got::Message;
+      }
+  }
+  if (MatchesRange(mn, mx, WM_TIMER)) {
+    const std::uint64_t now = s.backend->NowMs();
+    if (auto i = DueTimer(filter, now)) {
+      TimerData& t = s.timers[*i];
+      *out = Stamp(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
+      if (remove) t.due = now + t.elapse;
+      return Got::Message;
+    }
+  }
+  return Got::Nothing;
+}
+
+void FillQuit(Msg* msg) {
+  *msg = Stamp(nullptr, WM_QUIT, static_cast<WPARAM>(S().exitCode), 0);
+}
+
+std::string StallDescription(HWND filter) {
+  State& s = S();
+  std::string d = "GetMessage would wait for ever: nothing is queued, no window needs painting and no timer is due";
+  if (filter) d += " (filtered on " + Describe(filter) + ")";
+  if (auto next = NextDeadline(filter)) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "; the next timer is due at %llu ms, the clock stands at %llu ms",
+                  static_cast<unsigned long long>(*next),
+                  static_cast<unsigned long long>(s.backend->NowMs()));
+    d += buf;
+  }
+  return d;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowData* w = Find(hwnd);
+  if (!w) return 0;
+  WNDPROC proc = w->proc;
+  return proc ? proc(hwnd, msg, wParam, lParam) : 0;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !Find(hwnd)) return false;
+  S().posted.push_back(Stamp(hwnd, msg, wParam, lParam));
+  return true;
+}
+
+void PostQuitMessage(int exitCode) {
+  State& s = S();
+  s.quit = true;
+  s.exitCode = exitCode;
+}
+
+bool IsQuitPending() { return S().quit; }
+
+BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax) {
+  if (!msg || (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd))) return -1;
+  State& s = S();
+  for (;;) {
+    if (s.stalled) {
+      FillQuit(msg);
+      return 0;
+    }
+    s.backend->Pump();
+    const Got got = Retrieve(msg, hwnd, msgFilterMin, msgFilterMax, true, true);
+    if (got == Got::Quit) {
+      FillQuit(msg);
+      return 0;
+    }
+    if (got == Got::Message) {
+      s.lastMessageTime = msg->time;
+      s.lastMessagePos = msg->pt;
+      return 1;
+    }
+    if (s.backend->Wait(NextDeadline(hwnd))) continue;
+    if (s.idleHandler && s.idleHandler()) continue;
+    s.stalled = true;
+    const std::string what = StallDescription(hwnd);
+    if (s.stallHandler) {
+      s.stallHandler(what);
+    } else {
+      std::fprintf(stderr, "platform: %s\n", what.c_str());
+      std::abort();
+    }
+  }
+}
+
+BOOL PeekMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeFlags) {
+  if (!msg) return false;
+  State& s = S();
+  s.backend->Pump();
+  if (Retrieve(msg, hwnd, msgFilterMin, msgFilterMax, (removeFlags & PM_REMOVE) != 0, false) != Got::Message)
+    return false;
+  if (removeFlags & PM_REMOVE) {
+    s.lastMessageTime = msg->time;
+    s.lastMessagePos = msg->pt;
+  }
+  return true;
+}
+
+BOOL TranslateMessage(const Msg* msg) {
+  if (!msg || msg->lPrivate == 0) return false;
+  if (msg->message == WM_KEYDOWN)
+    return PostMessage(msg->hwnd, WM_CHAR, msg->lPrivate, msg->lParam);
+  if (msg->message == WM_SYSKEYDOWN)
+    return PostMessage(msg->hwnd, WM_SYSCHAR, msg->lPrivate, msg->lParam);
+  return false;
+}
+
+LRESULT DispatchMessage(const Msg* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0) {
+    // Only a callback that a live timer names is called.
+    for (const TimerData& t : S().timers)
+      if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam) {
+        TIMERPROC proc = t.proc;
+        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+      }
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD GetMessageTime() { return S().lastMessageTime; }
+Point GetMessagePos() { return S().lastMessagePos; }
+
+// ---- timers ------------------------------------------------------------------
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  State& s = S();
+  if (hwnd && !Find(hwnd)) return 0;
+  const UINT elapse = std::clamp(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+  const std::uint64_t due = s.backend->NowMs() + elapse;
+  if (!hwnd) {
+    const bool known = std::any_of(s.timers.begin(), s.timers.end(),
+                                   [id](const TimerData& t) { return !t.hwnd && t.id == id; });
+    if (!known || id == 0) id = s.nextThreadTimer++;
+  }
+  for (TimerData& t : s.timers)
+    if (t.hwnd == hwnd && t.id == id) {
+      t.elapse = elapse;
+      t.proc = proc;
+      t.due = due;
+      return hwnd ? (id ? id : 1) : id;
+    }
+  s.timers.push_back(TimerData{hwnd, id, elapse, proc, due, s.timerOrder++});
+  return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& timers = S().timers;
+  const auto n = std::erase_if(timers, [&](const TimerData& t) { return t.hwnd == hwnd && t.id == id; });
+  return n > 0;
+}
+
+// ---- focus and activation --------------------------------------------------------
+
+HWND SetFocus(HWND hwnd) {
+  State& s = S();
+  if (hwnd) {
+    WindowData* w = Find(hwnd);
+    if (!w || !IsEnabledForInput(hwnd)) return nullptr;
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (root != s.active) SetActiveWindow(root);
+    if (!IsWindow(hwnd)) return nullptr;
+  }
+  const HWND old = s.focus;
+  if (old == hwnd) return old;
+  if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  if (hwnd && !IsWindow(hwnd)) return nullptr;
+  s.focus = hwnd;
+  s.backend->FocusChanged(hwnd);
+  if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  return IsWindow(old) ? old : nullptr;
+}
+
+HWND GetFocus() { return S().focus; }
+HWND GetActiveWindow() { return S().active; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  State& s = S();
+  const HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  if (hwnd && !root) return nullptr;
+  const HWND old = s.active;
+  if (old == root) return old;
+  if (old && IsWindow(old))
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(root));
+  if (root && !IsWindow(root)) return nullptr;
+  s.active = root;
+  if (root) {
+    s.backend->WindowActivated(root);
+    SendMessage(root, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(root) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+  } else if (s.focus) {
+    SetFocus(nullptr);
+  }
+  return IsWindow(old) ? old : nullptr;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) return false;
+  SetActiveWindow(hwnd);
+  return true;
+}
+
+HWND GetForegroundWindow() { return S().active; }
+BOOL AllowSetForegroundWindow(DWORD) { return true; }
+
+// ---- capture and tracking -------------------------------------------------------
+
+HWND SetCapture(HWND hwnd) {
+  State& s = S();
+  if (!IsWindow(hwnd)) return nullptr;
+  const HWND old = s.capture;
+  if (old == hwnd) return old;
+  s.capture = hwnd;
+  s.backend->CaptureChanged(hwnd);
+  if (old && IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  State& s = S();
+  const HWND old = s.capture;
+  if (!old) return true;
+  s.capture = nullptr;
+  s.backend->CaptureChanged(nullptr);
+  if (IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+HWND GetCapture() { return S().capture; }
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
+  State& s = S();
+  if (!tme) return false;
+  if (tme->dwFlags & TME_QUERY) {
+    tme->dwFlags = s.tracked ? TME_LEAVE : 0;
+    tme->hwndTrack = s.tracked;
+    return true;
+  }
+  if (!IsWindow(tme->hwndTrack)) return false;
+  if (tme->dwFlags & TME_CANCEL) {
+    if ((tme->dwFlags & TME_LEAVE) && s.tracked == tme->hwndTrack) s.tracked = nullptr;
+    return true;
+  }
+  if (tme->dwFlags & TME_LEAVE) {
+    // A pointer that is already elsewhere produces the leave at once.
+    if (s.mouseWindow != tme->hwndTrack) {
+      s.input.push_back(InputEntry{Stamp(tme->hwndTrack, WM_MOUSELEAVE, 0, 0), s.asyncKeys});
+      if (s.tracked == tme->hwndTrack) s.tracked = nullptr;
+    } else {
+      s.tracked = tme->hwndTrack;
+    }
+  }
+  return true;
+}
+
+// ---- keys and cursors ----------------------------------------------------------
+
+std::int16_t GetKeyState(int vk) {
+  const std::uint8_t k = S().syncKeys[static_cast<std::size_t>(vk) & 0xFF];
+  return static_cast<std::int16_t>(((k & kKeyDown) ? 0x8000 : 0) | ((k & kKeyToggled) ? 1 : 0));
+}
+
+std::int16_t GetAsyncKeyState(int vk) {
+  const std::uint8_t k = S().asyncKeys[static_cast<std::size_t>(vk) & 0xFF];
+  return static_cast<std::int16_t>(((k & kKeyDown) ? 0x8000 : 0) | ((k & kKeyToggled) ? 1 : 0));
+}
+
+namespace {
+constexpr std::uintptr_t kProgramCursorBase = 0x100000;
+
+bool IsStandardCursor(UINT id) {
+  switch (id) {
+    case IDC_ARROW: case IDC_IBEAM: case IDC_WAIT: case IDC_CROSS: case IDC_UPARROW:
+    case IDC_SIZE: case IDC_ICON: case IDC_SIZENWSE: case IDC_SIZENESW: case IDC_SIZEWE:
+    case IDC_SIZENS: case IDC_SIZEALL: case IDC_NO: case IDC_HAND: case IDC_APPSTARTING:
+    case IDC_HELP:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+HCURSOR LoadCursor(HINSTANCE instance, UINT id) {
+  if (!instance) return IsStandardCursor(id) ? reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id)) : nullptr;
+  if (id == 0 || id > 0xFFFF) return nullptr;
+  return reinterpret_cast<HCURSOR>(kProgramCursorBase + id);
+}
+
+void DefineCursor(HCURSOR cursor, UINT standardId) {
+  const auto v = reinterpret_cast<std::uintptr_t>(cursor);
+  if (v > kProgramCursorBase && v <= kProgramCursorBase + 0xFFFF && IsStandardCursor(standardId))
+    S().cursorLooks[static_cast<UINT>(v - kProgramCursorBase)] = standardId;
+}
+
+UINT CursorStandardId(HCURSOR cursor) {
+  const auto v = reinterpret_cast<std::uintptr_t>(cursor);
+  if (v == 0) return 0;
+  if (v <= 0xFFFF && IsStandardCursor(static_cast<UINT>(v))) return static_cast<UINT>(v);
+  if (v > kProgramCursorBase && v <= kProgramCursorBase + 0xFFFF) {
+    const auto& looks = S().cursorLooks;
+    const auto it = looks.find(static_cast<UINT>(v - kProgramCursorBase));
+    return it == looks.end() ? IDC_ARROW : it->second;
+  }
+  return IDC_ARROW;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  State& s = S();
+  const HCURSOR old = s.cursor;
+  if (old != cursor) {
+    s.cursor = cursor;
+    s.backend->CursorChanged(cursor);
+  }
+  return old;
+}
+
+HCURSOR GetCursor() { return S().cursor; }
+
+BOOL GetCursorPos(Point* pt) {
+  if (!pt) return false;
+  *pt = S().cursorPos;
+  return true;
+}
+
+}  // namespace os

@@ -1,0 +1,84 @@
+// The message queue and the input state around it: posting and sending,
+// getting and peeking, dispatch, quit, timers, focus, activation, capture,
+// mouse-leave tracking, key state and cursors.
+//
+// Retrieval order of GetMessage and PeekMessage: posted messages, then the
+// quit request, then input (mouse and keys, in arrival order), then WM_PAINT
+// of windows with an update area, then WM_TIMER of due timers.
+//
+// WM_QUIT is sticky: once PostQuitMessage ran, every GetMessage returns 0
+// (with msg->message WM_QUIT and wParam the exit code), so a nested loop that
+// ends on it leaves the quit request in place for the loop around it.
+// PeekMessage never reports WM_QUIT; use IsQuitPending.
+#pragma once
+
+#include "core/types.h"
+
+namespace os {
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A null window posts a message that belongs to no window (DispatchMessage
+// ignores it). Posting to a window that does not exist fails.
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+bool IsQuitPending();
+
+// 1 for a message, 0 for WM_QUIT (and when the headless back-end would block:
+// see core/headless.h). A non-null hwnd limits retrieval to that window's
+// messages; min/max (both 0 = all) to a range of message ids.
+BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax);
+BOOL PeekMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeFlags);
+// Posts WM_CHAR (WM_SYSCHAR) for a key message that carries a character.
+BOOL TranslateMessage(const Msg* msg);
+LRESULT DispatchMessage(const Msg* msg);
+DWORD GetMessageTime();
+Point GetMessagePos();
+
+// Timers. A due timer yields one WM_TIMER (wParam id, lParam the callback)
+// when nothing else is waiting; its next expiry counts from that moment, so
+// a late timer does not fire twice. Intervals are clamped to 10..2^31-1 ms.
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
+
+// Focus and activation. SetFocus sends WM_KILLFOCUS to the old window and
+// WM_SETFOCUS to the new one and returns the old one.
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hwnd);
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
+BOOL AllowSetForegroundWindow(DWORD processId);
+
+// Capture: mouse input goes to the capture window, wherever the pointer is.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+struct TRACKMOUSEEVENT {
+  DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+  DWORD dwFlags = 0;
+  HWND hwndTrack = nullptr;
+  DWORD dwHoverTime = 0;
+};
+// TME_LEAVE: one WM_MOUSELEAVE when the pointer leaves the window; TME_CANCEL
+// ends the request; TME_QUERY fills the structure. Hover is not supported.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme);
+
+// Key state as of the input message being processed: bit 15 set while the
+// key is down, bit 0 toggled by every press (Caps Lock's state).
+std::int16_t GetKeyState(int vk);
+// The state of the latest input that arrived, queued or not.
+std::int16_t GetAsyncKeyState(int vk);
+
+// Cursors are ids: LoadCursor(nullptr, IDC_ARROW) gives the standard arrow;
+// LoadCursor(module, n) gives the program's cursor n, shown as the standard
+// cursor DefineCursor assigned to it (the arrow when none was assigned).
+HCURSOR LoadCursor(HINSTANCE instance, UINT id);
+void DefineCursor(HCURSOR cursor, UINT standardId);
+UINT CursorStandardId(HCURSOR cursor);  // the IDC_ value it shows; 0 for none
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+BOOL GetCursorPos(Point* pt);
+
+}  // namespace os

@@ -1,0 +1,143 @@
+// Start-up and shutdown, the back-end choice, the clock, system metrics and
+// system colours.
+
+#include <cstdlib>
+
+#include "core/constants.h"
+#include "core/model.h"
+#include "core/platform.h"
+
+namespace os {
+namespace detail {
+
+namespace {
+State& RawState() {
+  static State state;
+  return state;
+}
+}  // namespace
+
+State& S() {
+  State& s = RawState();
+  if (!s.backend) {
+    s.backend = CreateHeadlessBackend();
+    s.kind = BackendKind::Headless;
+  }
+  return s;
+}
+
+WindowData* Find(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  auto& windows = RawState().windows;
+  const auto it = windows.find(hwnd);
+  return it == windows.end() ? nullptr : it->second.get();
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+Backend& CurrentBackend() { return *S().backend; }
+
+namespace {
+bool HasDisplay() {
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool Initialize(BackendKind kind) {
+  Shutdown();
+  if (kind == BackendKind::Auto) kind = HasDisplay() ? BackendKind::Qt : BackendKind::Headless;
+  State& s = RawState();
+  if (kind == BackendKind::Qt) {
+    s.backend = CreateQtBackend();
+    if (!s.backend) return false;
+  } else {
+    s.backend = CreateHeadlessBackend();
+  }
+  s.kind = kind;
+  return true;
+}
+
+void Shutdown() {
+  State& s = RawState();
+  if (!s.backend) return;
+  // Views go before the model, without messages: the objects behind the
+  // window procedures may already be gone.
+  for (auto& [hwnd, data] : s.windows) s.backend->WindowDestroyed(hwnd);
+  ClearModel();
+  s.backend.reset();
+}
+
+BackendKind ActiveBackend() { return S().kind; }
+
+DWORD GetTickCount() { return static_cast<DWORD>(S().backend->NowMs()); }
+std::uint64_t GetTickCount64() { return S().backend->NowMs(); }
+
+int GetSystemMetrics(int index) {
+  const Size screen = S().backend->ScreenSize();
+  switch (index) {
+    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: return screen.cx;
+    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return screen.cy;
+    case SM_CYFULLSCREEN: return screen.cy - 23;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 23;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 20;
+    case SM_CXMIN: return 136;
+    case SM_CYMIN: return 39;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: case SM_CXDRAG: case SM_CYDRAG: return 4;
+    case SM_CMONITORS: return 1;
+    default: return 0;
+  }
+}
+
+COLORREF GetSysColor(int index) {
+  static constexpr COLORREF kColors[] = {
+      RGB(200, 200, 200),  // COLOR_SCROLLBAR
+      RGB(0, 0, 0),        // COLOR_BACKGROUND
+      RGB(153, 180, 209),  // COLOR_ACTIVECAPTION
+      RGB(191, 205, 219),  // COLOR_INACTIVECAPTION
+      RGB(240, 240, 240),  // COLOR_MENU
+      RGB(255, 255, 255),  // COLOR_WINDOW
+      RGB(100, 100, 100),  // COLOR_WINDOWFRAME
+      RGB(0, 0, 0),        // COLOR_MENUTEXT
+      RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+      RGB(0, 0, 0),        // COLOR_CAPTIONTEXT
+      RGB(180, 180, 180),  // COLOR_ACTIVEBORDER
+      RGB(244, 247, 252),  // COLOR_INACTIVEBORDER
+      RGB(171, 171, 171),  // COLOR_APPWORKSPACE
+      RGB(0, 120, 215),    // COLOR_HIGHLIGHT
+      RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+      RGB(240, 240, 240),  // COLOR_BTNFACE
+      RGB(160, 160, 160),  // COLOR_BTNSHADOW
+      RGB(109, 109, 109),  // COLOR_GRAYTEXT
+      RGB(0, 0, 0),        // COLOR_BTNTEXT
+      RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
+      RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+      RGB(105, 105, 105),  // COLOR_3DDKSHADOW
+      RGB(227, 227, 227),  // COLOR_3DLIGHT
+      RGB(0, 0, 0),        // COLOR_INFOTEXT
+      RGB(255, 255, 225),  // COLOR_INFOBK
+      RGB(0, 0, 0),        // (unused)
+      RGB(0, 102, 204),    // COLOR_HOTLIGHT
+      RGB(185, 209, 234),  // COLOR_GRADIENTACTIVECAPTION
+      RGB(215, 228, 242),  // COLOR_GRADIENTINACTIVECAPTION
+      RGB(0, 120, 215),    // COLOR_MENUHILIGHT
+      RGB(240, 240, 240),  // COLOR_MENUBAR
+  };
+  if (index < 0 || index >= static_cast<int>(std::size(kColors))) return 0;
+  return kColors[index];
+}
+
+}  // namespace os

@@ -1,0 +1,476 @@
+// The Qt 6 back-end: every window of the model is a QWidget (top-level
+// windows are Qt windows, child windows child widgets), painted from the
+// window's back buffer; Qt input is translated into the model's input and
+// queued in order; GetMessage waits in Qt's event loop, woken by a Qt timer
+// at the next timer deadline.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cmath>
+
+#include "core/backend.h"
+#include "core/constants.h"
+#include "core/message.h"
+#include "core/model.h"
+#include "core/window.h"
+
+namespace os::detail {
+
+namespace {
+
+int g_handlerDepth = 0;  // model code running inside a Qt event handler
+
+struct HandlerScope {
+  HandlerScope() { ++g_handlerDepth; }
+  ~HandlerScope() { --g_handlerDepth; }
+};
+
+char g_arg0[] = "ferrolux";
+char g_argPlatform[] = "-platform";
+char g_argOffscreen[] = "offscreen";
+
+QApplication* MakeApplication(bool offscreen) {
+  static int argc = 0;
+  static char* argv[4] = {};
+  argc = 0;
+  argv[argc++] = g_arg0;
+  if (offscreen) {
+    argv[argc++] = g_argPlatform;
+    argv[argc++] = g_argOffscreen;
+  }
+  argv[argc] = nullptr;
+  return new QApplication(argc, argv);
+}
+
+Qt::CursorShape ShapeFor(UINT id) {
+  switch (id) {
+    case 0: return Qt::BlankCursor;
+    case IDC_IBEAM: return Qt::IBeamCursor;
+    case IDC_WAIT: return Qt::WaitCursor;
+    case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_UPARROW: return Qt::UpArrowCursor;
+    case IDC_SIZE:
+    case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW: return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE: return Qt::SizeHorCursor;
+    case IDC_SIZENS: return Qt::SizeVerCursor;
+    case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_APPSTARTING: return Qt::BusyCursor;
+    case IDC_HELP: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+// Qt keys to virtual keys, on a US layout; shifted symbols map back to the
+// key that types them.
+UINT VirtualKey(const QKeyEvent& e) {
+  const int k = e.key();
+  const bool keypad = e.modifiers() & Qt::KeypadModifier;
+  if (keypad) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return VK_NUMPAD0 + static_cast<UINT>(k - Qt::Key_0);
+    switch (k) {
+      case Qt::Key_Plus: return VK_ADD;
+      case Qt::Key_Minus: return VK_SUBTRACT;
+      case Qt::Key_Asterisk: return VK_MULTIPLY;
+      case Qt::Key_Slash: return VK_DIVIDE;
+      case Qt::Key_Period:
+      case Qt::Key_Comma: return VK_DECIMAL;
+      case Qt::Key_Enter: return VK_RETURN;
+      default: break;
+    }
+  }
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<UINT>('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Meta: return VK_LWIN;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+bool IsExtended(UINT vk) {
+  switch (vk) {
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_LEFT: case VK_UP:
+    case VK_RIGHT: case VK_DOWN: case VK_INSERT: case VK_DELETE: case VK_DIVIDE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+input::Button ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton: return input::Button::Right;
+    case Qt::MiddleButton: return input::Button::Middle;
+    case Qt::BackButton: return input::Button::X1;
+    case Qt::ForwardButton: return input::Button::X2;
+    default: return input::Button::Left;
+  }
+}
+
+// The back buffer as an opaque image (the layer keeps 0 in the fourth byte).
+QImage OpaqueImage(const Surface& s) {
+  QImage img(s.Width(), s.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < s.Height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < s.Width(); ++x) row[x] = 0xFF000000u | s.Get(x, y);
+  }
+  return img;
+}
+
+QColor SysColor(int index) {
+  const COLORREF c = GetSysColor(index);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+class HostWidget final : public QWidget {
+ public:
+  HostWidget(HWND h, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd(h) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(parent && !(flags & Qt::Window) ? Qt::NoFocus : Qt::StrongFocus);
+  }
+
+  HWND hwnd;
+  bool applying = false;  // the model is setting the geometry
+
+ protected:
+  bool focusNextPrevChild(bool) override { return false; }
+
+  void paintEvent(QPaintEvent*) override {
+    WindowData* w = Find(hwnd);
+    if (!w) return;
+    if (!w->update.IsEmpty() && !painting_) {
+      HandlerScope scope;
+      painting_ = true;
+      SendMessage(hwnd, WM_PAINT, 0, 0);
+      painting_ = false;
+      if (!(w = Find(hwnd))) return;
+    }
+    QPainter p(this);
+    const Insets in = w->insets;
+    if (in.left || in.top || in.right || in.bottom) {
+      p.fillRect(rect(), SysColor(COLOR_BTNFACE));
+      p.setPen(SysColor(COLOR_BTNSHADOW));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (w->backBuffer) p.drawImage(QPoint(in.left, in.top), OpaqueImage(*w->backBuffer));
+  }
+
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, input::Action::Down); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, input::Action::Up); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, input::Action::DoubleClick); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, input::Action::Move); }
+
+  void wheelEvent(QWheelEvent* e) override {
+    const QPoint d = e->angleDelta();
+    const Point screen = ModelScreen(e->position().toPoint());
+    const HWND under = UnderPointer(screen);
+    Point client = screen;
+    ScreenToClient(under, &client);
+    input::SyncModifiers(e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+                         e->modifiers() & Qt::AltModifier);
+    if (d.y()) input::Wheel(under, client, d.y(), false);
+    if (d.x()) input::Wheel(under, client, -d.x(), true);
+    e->accept();
+  }
+
+  void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+
+  void leaveEvent(QEvent*) override { input::Leave(hwnd); }
+
+  void resizeEvent(QResizeEvent*) override { HostGeometry(); }
+  void moveEvent(QMoveEvent*) override { HostGeometry(); }
+
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    HostCloseRequested(hwnd);
+  }
+
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+      HandlerScope scope;
+      HostActivatedWindow(hwnd);
+    }
+    QWidget::changeEvent(e);
+  }
+
+ private:
+  // A widget position on the model's screen (the desktop's frame around a
+  // top-level window is not part of the model).
+  Point ModelScreen(QPoint local) const {
+    Point p{local.x(), local.y()};
+    if (const WindowData* w = Find(hwnd)) {
+      const Point o = WindowOriginOnScreen(*w);
+      p.x += o.x;
+      p.y += o.y;
+    }
+    return p;
+  }
+
+  HWND UnderPointer(Point screen) const {
+    if (GetCapture()) return GetCapture();
+    const HWND h = WindowFromPoint(screen);
+    return h && GetAncestor(h, GA_ROOT) == GetAncestor(hwnd, GA_ROOT) ? h : hwnd;
+  }
+
+  void Mouse(QMouseEvent* e, input::Action action) {
+    const Point screen = ModelScreen(e->position().toPoint());
+    const HWND under = UnderPointer(screen);
+    Point client = screen;
+    ScreenToClient(under, &client);
+    input::SyncModifiers(e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+                         e->modifiers() & Qt::AltModifier);
+    input::Mouse(under, client, action, ButtonOf(e->button()));
+    e->accept();
+  }
+
+  void Key(QKeyEvent* e, bool down) {
+    const UINT vk = VirtualKey(*e);
+    if (!vk) return;
+    const QString text = e->text();
+    const char16_t ch = down && text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : 0;
+    input::Key(vk, down, ch, e->isAutoRepeat(), e->nativeScanCode() & 0xFF, IsExtended(vk));
+    e->accept();
+  }
+
+  void HostGeometry() {
+    if (applying || !isWindow()) return;
+    WindowData* w = Find(hwnd);
+    if (!w || w->show == ShowState::Minimized) return;
+    const QRect g = geometry();
+    HandlerScope scope;
+    HostMovedWindow(hwnd, Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+  }
+
+  bool painting_ = false;
+};
+
+HostWidget* View(HWND hwnd) {
+  WindowData* w = Find(hwnd);
+  return w ? static_cast<HostWidget*>(w->view) : nullptr;
+}
+
+class QtBackend final : public Backend {
+ public:
+  QtBackend() {
+    clock_.start();
+    wake_.setSingleShot(true);
+    QObject::connect(&wake_, &QTimer::timeout, [] {});
+  }
+
+  std::uint64_t NowMs() override { return static_cast<std::uint64_t>(clock_.elapsed()); }
+
+  Size ScreenSize() override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return Size{1920, 1080};
+    const QSize s = screen->geometry().size();
+    return Size{s.width(), s.height()};
+  }
+
+  void Pump() override {
+    FlushDeletes();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+
+  bool Wait(std::optional<std::uint64_t> deadline) override {
+    FlushDeletes();
+    if (deadline) {
+      const std::uint64_t now = NowMs();
+      wake_.start(static_cast<int>(std::min<std::uint64_t>(*deadline > now ? *deadline - now : 0, 1u << 30)));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake_.stop();
+    return true;
+  }
+
+  void WindowCreated(HWND hwnd) override {
+    WindowData* w = Find(hwnd);
+    QWidget* parent = nullptr;
+    Qt::WindowFlags flags;
+    if (w->parent) {
+      parent = View(w->parent);
+    } else {
+      parent = w->owner ? View(w->owner) : nullptr;
+      flags = Qt::Window;
+      if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+      if (w->exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+      if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    }
+    auto* widget = new HostWidget(hwnd, parent, flags);
+    w->view = widget;
+    Place(hwnd);
+  }
+
+  void WindowDestroyed(HWND hwnd) override {
+    HostWidget* widget = View(hwnd);
+    if (!widget) return;
+    Find(hwnd)->view = nullptr;
+    widget->hwnd = nullptr;
+    if (widget->mouseGrabber() == widget) widget->releaseMouse();
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+  }
+
+  void WindowGeometryChanged(HWND hwnd) override { Place(hwnd); }
+
+  void WindowVisibilityChanged(HWND hwnd) override {
+    WindowData* w = Find(hwnd);
+    HostWidget* widget = View(hwnd);
+    if (!w || !widget) return;
+    if (!(w->style & WS_VISIBLE)) {
+      widget->hide();
+      return;
+    }
+    if (w->parent) widget->show();
+    else if (w->show == ShowState::Minimized) widget->showMinimized();
+    else if (w->show == ShowState::Maximized) widget->showMaximized();
+    else widget->show();
+  }
+
+  void WindowTextChanged(HWND hwnd) override {
+    WindowData* w = Find(hwnd);
+    HostWidget* widget = View(hwnd);
+    if (w && widget && !w->parent)
+      widget->setWindowTitle(QString::fromUtf16(w->text.data(), static_cast<qsizetype>(w->text.size())));
+  }
+
+  void WindowActivated(HWND hwnd) override {
+    HostWidget* widget = View(hwnd);
+    if (widget && widget->isVisible() && !widget->isActiveWindow()) {
+      widget->raise();
+      widget->activateWindow();
+    }
+  }
+
+  void CaptureChanged(HWND hwnd) override {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    HostWidget* widget = View(hwnd);
+    if (widget && widget->isVisible()) widget->grabMouse();
+  }
+
+  void CursorChanged(HCURSOR cursor) override {
+    const HWND target = S().capture ? S().capture : S().mouseWindow;
+    if (HostWidget* widget = View(target)) widget->setCursor(QCursor(ShapeFor(CursorStandardId(cursor))));
+  }
+
+  void Present(HWND hwnd, const Rect& client) override {
+    WindowData* w = Find(hwnd);
+    HostWidget* widget = View(hwnd);
+    if (!w || !widget) return;
+    widget->update(QRect(client.left + w->insets.left, client.top + w->insets.top, client.Width(), client.Height()));
+  }
+
+ private:
+  static void FlushDeletes() {
+    if (g_handlerDepth == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static void Place(HWND hwnd) {
+    WindowData* w = Find(hwnd);
+    HostWidget* widget = View(hwnd);
+    if (!w || !widget) return;
+    QRect r(w->rect.left, w->rect.top, w->rect.Width(), w->rect.Height());
+    if (w->parent)
+      if (WindowData* p = Find(w->parent)) r.translate(p->insets.left, p->insets.top);
+    if (w->show != ShowState::Normal && !w->parent) return;
+    widget->applying = true;
+    widget->setGeometry(r);
+    widget->applying = false;
+  }
+
+  QElapsedTimer clock_;
+  QTimer wake_;
+};
+
+}  // namespace
+
+void EnsureQtApplication() {
+  if (!QCoreApplication::instance()) MakeApplication(true);
+}
+
+std::unique_ptr<Backend> CreateQtBackend() {
+  if (QCoreApplication::instance()) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  } else {
+    MakeApplication(false);
+  }
+  return std::make_unique<QtBackend>();
+}
+
+}  // namespace os::detail

@@ -1,0 +1,220 @@
+// Internal to the GDI layer: the object table, the device-context state and
+// the raster stages (pen strokes, coverage masks, brush and colour
+// compositing) that the drawing members of os::Dc are built from. Qt types
+// appear here and in the .cpp files only.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/surface.h"
+#include "core/types.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+
+namespace os::gdi {
+
+// ---- objects -------------------------------------------------------------------
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region };
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Kind kind;
+  bool stock = false;
+  int selections = 0;  // references from device contexts (current and saved states)
+  bool deletePending = false;
+};
+
+struct PenObject : Object {
+  PenObject() : Object(Kind::Pen) {}
+  int style = PS_SOLID;
+  int width = 1;
+  COLORREF color = 0;
+};
+
+struct BrushObject : Object {
+  BrushObject() : Object(Kind::Brush) {}
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+  int hatch = 0;
+};
+
+struct FontMetrics;
+
+struct FontObject : Object {
+  FontObject() : Object(Kind::Font) {}
+  LOGFONT lf;
+  mutable std::shared_ptr<const FontMetrics> realized;  // made on first use
+};
+
+struct DcState;
+
+struct BitmapObject : Object {
+  BitmapObject() : Object(Kind::Bitmap) {}
+  std::shared_ptr<Surface> surface;
+  bool dibSection = false;
+  DcState* owner = nullptr;  // the memory DC it is selected into
+};
+
+struct RegionObject : Object {
+  RegionObject() : Object(Kind::Region) {}
+  QRegion region;
+};
+
+HGDIOBJ Insert(std::unique_ptr<Object> obj);
+Object* Lookup(HGDIOBJ h);
+PenObject* LookupPen(HGDIOBJ h);
+BrushObject* LookupBrush(HGDIOBJ h);
+FontObject* LookupFont(HGDIOBJ h);
+BitmapObject* LookupBitmap(HGDIOBJ h);
+RegionObject* LookupRegion(HGDIOBJ h);
+void AddRef(HGDIOBJ h);
+void Release(HGDIOBJ h);  // deletes a pending object at its last reference
+HBITMAP DefaultBitmap();  // the 1 x 1 bitmap of new memory DCs
+// A brush handle, or a system colour index + 1 in its place (as class
+// background brushes are often given).
+HBRUSH ResolveBrush(HBRUSH brush);
+int RegionType(const QRegion& r);
+
+// ---- fonts ---------------------------------------------------------------------
+
+struct FontMetrics {
+  QFont font;
+  int height = 0;  // ascent + descent
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int averageWidth = 0;
+  int maxWidth = 0;
+  double escapementDegrees = 0;
+};
+const FontMetrics& Metrics(const FontObject& font);
+int TextWidth(const FontMetrics& m, std::u16string_view text);
+
+// ---- device-context state ----------------------------------------------------------
+
+struct Attributes {
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  HFONT font = nullptr;
+  HBITMAP bitmap = nullptr;  // memory DCs
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int fillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  int arcDirection = AD_COUNTERCLOCKWISE;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  Point brushOrigin;
+  Point position;
+  std::optional<QRegion> clip;
+};
+
+struct PathFigure {
+  std::vector<Point> points;
+  bool closed = false;
+};
+
+struct DcState {
+  enum class Kind { Memory, Window, Paint, Screen };
+  Kind kind = Kind::Memory;
+  HWND hwnd = nullptr;
+  std::shared_ptr<Surface> surface;
+  std::optional<QRegion> paintArea;  // BeginPaint DCs
+  Attributes a;
+  std::vector<Attributes> saved;
+  bool pathOpen = false;
+  bool pathReady = false;
+  std::vector<PathFigure> path;
+  int dashPhase = 0;  // position in the pen's dash pattern, carried across LineTo
+
+  Surface* Target() const { return surface.get(); }
+  QRegion Clip() const;  // surface bounds, paint area and clip region
+};
+
+void RetainAttributes(const Attributes& a);
+void ReleaseAttributes(const Attributes& a);
+
+// ---- raster stages -----------------------------------------------------------------
+
+// Coverage of a shape: pixels with a non-zero byte are covered.
+struct Mask {
+  QPoint origin;
+  QImage image;  // Format_Alpha8
+  bool Covered(int x, int y) const {
+    const int mx = x - origin.x(), my = y - origin.y();
+    return mx >= 0 && my >= 0 && mx < image.width() && my < image.height() &&
+           image.constScanLine(my)[mx] != 0;
+  }
+  QRect Bounds() const { return QRect(origin, image.size()); }
+};
+
+// What a pen draws along a polyline: single pixels for width-1 pens (each on
+// or in a dash gap), or a coverage mask for wider pens.
+struct Stroke {
+  struct Pixel {
+    Point p;
+    bool on;
+  };
+  std::vector<Pixel> pixels;
+  std::optional<Mask> wide;
+  COLORREF color = 0;
+  bool empty = true;
+};
+
+Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed);
+void PaintStroke(DcState& dc, const Stroke& stroke);
+// Takes the stroke's pixels out of a fill mask, so that no pixel is drawn
+// twice under an XOR-like raster operation.
+void Subtract(Mask& fill, const Stroke& stroke);
+
+// Pixels whose centres lie inside the polygons (vertices at integer pixel
+// corners), limited to `limit`.
+Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit);
+Mask PathMask(const QPainterPath& path, const QRect& limit);
+// Paints a mask with a brush (solid or hatched; a null brush paints nothing).
+void PaintBrush(DcState& dc, const Mask& mask, HBRUSH brush, bool useRop2);
+void PaintColor(DcState& dc, const Mask& mask, COLORREF color);
+
+std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dest);
+std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pattern, std::uint32_t source, std::uint32_t dest);
+bool HatchCovers(int hatch, int x, int y);  // x, y relative to the brush origin
+// The colour a brush gives at a pixel: false for none (null brush, or a
+// hatch gap in transparent mode).
+bool BrushPixel(const DcState& dc, const BrushObject* brush, int x, int y, std::uint32_t* pixel);
+// The pattern pixel of blits (PatBlt, FillRect, BitBlt with a pattern):
+// hatch gaps take the background colour whatever the background mode.
+bool PatternPixel(const DcState& dc, const BrushObject* brush, int x, int y, std::uint32_t* pixel);
+
+QRegion ToRegion(const Mask& mask);
+
+// Points of an ellipse outline inside (left, top)-(right, bottom), the way
+// Ellipse and Arc trace it; `fromAngle`/`toAngle` in radians (counter-
+// clockwise, y up) select an arc; a full turn closes the figure.
+std::vector<Point> EllipsePoints(int left, int top, int right, int bottom, double fromAngle,
+                                 double sweep);
+
+// ---- DIBs ----------------------------------------------------------------------
+
+// A surface view of a DIB: the caller's memory for 24- and 32-bit BI_RGB
+// images, a 32-bit copy for other formats. Null for a header the layer
+// refuses (sizes beyond Surface limits, unknown depth or compression).
+std::shared_ptr<Surface> DibSurface(const BITMAPINFO* bmi, const void* bits);
+// The same for a buffer that holds only `lines` rows of the image (the rows
+// from a start scan line on).
+std::shared_ptr<Surface> PartialDibSurface(const BITMAPINFO* bmi, const void* bits, UINT lines);
+// Header checks shared by every DIB reader.
+bool DibHeaderValid(const BITMAPINFOHEADER& h);
+
+}  // namespace os::gdi

@@ -1,0 +1,392 @@
+// The raster stages: pen strokes (our own Bresenham lines with dash patterns
+// for width-1 pens, QPainter stroke coverage for wider ones), fill coverage
+// masks from QPainter, and the compositing of masks with brushes, colours
+// and raster operations onto a surface, clipped.
+
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gdi/internal.h"
+
+namespace os::gdi {
+
+QRegion DcState::Clip() const {
+  QRegion r;
+  if (surface) r = QRegion(0, 0, surface->Width(), surface->Height());
+  if (paintArea) r &= *paintArea;
+  if (a.clip) r &= *a.clip;
+  return r;
+}
+
+void RetainAttributes(const Attributes& a) {
+  AddRef(a.pen);
+  AddRef(a.brush);
+  AddRef(a.font);
+  AddRef(a.bitmap);
+}
+
+void ReleaseAttributes(const Attributes& a) {
+  Release(a.pen);
+  Release(a.brush);
+  Release(a.font);
+  Release(a.bitmap);
+}
+
+std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
+  if (rop2 < R2_BLACK || rop2 > R2_WHITE) rop2 = R2_COPYPEN;
+  switch (rop2) {
+    case R2_COPYPEN: return p;
+    case R2_NOTXORPEN: return ~(p ^ d) & 0xFFFFFF;
+    case R2_XORPEN: return (p ^ d) & 0xFFFFFF;
+    case R2_NOP: return d;
+    default: break;
+  }
+  // The code minus one is the truth table over (pen bit, destination bit).
+  const unsigned t = static_cast<unsigned>(rop2 - 1);
+  std::uint32_t r = 0;
+  if (t & 8) r |= p & d;
+  if (t & 4) r |= p & ~d;
+  if (t & 2) r |= ~p & d;
+  if (t & 1) r |= ~p & ~d;
+  return r & 0xFFFFFF;
+}
+
+std::uint32_t ApplyRop3(DWORD rop, std::uint32_t pat, std::uint32_t src, std::uint32_t dst) {
+  switch (rop) {
+    case SRCCOPY: return src;
+    case PATCOPY: return pat;
+    case BLACKNESS: return 0;
+    case WHITENESS: return 0xFFFFFF;
+    case DSTINVERT: return ~dst & 0xFFFFFF;
+    case SRCINVERT: return (src ^ dst) & 0xFFFFFF;
+    case SRCAND: return src & dst;
+    case SRCPAINT: return (src | dst) & 0xFFFFFF;
+    case PATINVERT: return (pat ^ dst) & 0xFFFFFF;
+    default: break;
+  }
+  // Bit i of the operation index answers the combination P*4 + S*2 + D.
+  const unsigned t = (rop >> 16) & 0xFF;
+  std::uint32_t r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(t & (1u << i))) continue;
+    r |= ((i & 4) ? pat : ~pat) & ((i & 2) ? src : ~src) & ((i & 1) ? dst : ~dst);
+  }
+  return r & 0xFFFFFF;
+}
+
+bool HatchCovers(int hatch, int x, int y) {
+  const bool h = (y & 7) == 0;
+  const bool v = (x & 7) == 0;
+  const bool f = ((x - y) & 7) == 0;
+  const bool b = ((x + y) & 7) == 7;
+  switch (hatch) {
+    case HS_HORIZONTAL: return h;
+    case HS_VERTICAL: return v;
+    case HS_FDIAGONAL: return f;
+    case HS_BDIAGONAL: return b;
+    case HS_CROSS: return h || v;
+    case HS_DIAGCROSS: return f || b;
+    default: return false;
+  }
+}
+
+bool BrushPixel(const DcState& dc, const BrushObject* brush, int x, int y, std::uint32_t* pixel) {
+  if (!brush || brush->style == BS_NULL) return false;
+  if (brush->style == BS_HATCHED) {
+    if (HatchCovers(brush->hatch, x - dc.a.brushOrigin.x, y - dc.a.brushOrigin.y)) {
+      *pixel = ColorToPixel(brush->color);
+      return true;
+    }
+    if (dc.a.bkMode != OPAQUE) return false;
+    *pixel = ColorToPixel(dc.a.bkColor);
+    return true;
+  }
+  *pixel = ColorToPixel(brush->color);
+  return true;
+}
+
+bool PatternPixel(const DcState& dc, const BrushObject* brush, int x, int y, std::uint32_t* pixel) {
+  if (!brush || brush->style == BS_NULL) return false;
+  if (brush->style == BS_HATCHED && !HatchCovers(brush->hatch, x - dc.a.brushOrigin.x, y - dc.a.brushOrigin.y)) {
+    *pixel = ColorToPixel(dc.a.bkColor);
+    return true;
+  }
+  *pixel = ColorToPixel(brush->color);
+  return true;
+}
+
+// ---- strokes -------------------------------------------------------------------
+
+namespace {
+
+struct DashPattern {
+  int lengths[6];
+  int count;
+  int period;
+};
+
+const DashPattern* PatternFor(int style) {
+  static const DashPattern dash{{18, 6}, 2, 24};
+  static const DashPattern dot{{3, 3}, 2, 6};
+  static const DashPattern dashDot{{9, 6, 3, 6}, 4, 24};
+  static const DashPattern dashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
+  switch (style) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashDot;
+    case PS_DASHDOTDOT: return &dashDotDot;
+    default: return nullptr;
+  }
+}
+
+bool DashOn(const DashPattern& p, int phase) {
+  int pos = phase % p.period;
+  for (int i = 0; i < p.count; ++i) {
+    if (pos < p.lengths[i]) return (i % 2) == 0;
+    pos -= p.lengths[i];
+  }
+  return true;
+}
+
+// The pixels of the segment a-b without b.
+template <typename Fn>
+void ForEachLinePixel(Point a, Point b, Fn&& fn) {
+  const int dx = std::abs(b.x - a.x);
+  const int dy = std::abs(b.y - a.y);
+  const int sx = a.x < b.x ? 1 : -1;
+  const int sy = a.y < b.y ? 1 : -1;
+  int x = a.x, y = a.y;
+  if (dx >= dy) {
+    int d = 2 * dy - dx;
+    for (int i = 0; i < dx; ++i) {
+      fn(x, y);
+      if (d > 0) {
+        y += sy;
+        d -= 2 * dx;
+      }
+      d += 2 * dy;
+      x += sx;
+    }
+  } else {
+    int d = 2 * dx - dy;
+    for (int i = 0; i < dy; ++i) {
+      fn(x, y);
+      if (d > 0) {
+        x += sx;
+        d -= 2 * dy;
+      }
+      d += 2 * dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace
+
+Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed) {
+  Stroke s;
+  const PenObject* pen = LookupPen(dc.a.pen);
+  if (!pen || pen->style == PS_NULL || points.empty()) return s;
+  s.color = pen->color;
+  if (pen->width <= 1) {
+    const DashPattern* pattern = PatternFor(pen->style);
+    auto add = [&](int x, int y) {
+      s.pixels.push_back({Point{x, y}, pattern ? DashOn(*pattern, dc.dashPhase) : true});
+      ++dc.dashPhase;
+    };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) ForEachLinePixel(points[i], points[i + 1], add);
+    if (closed && points.size() > 1) ForEachLinePixel(points.back(), points.front(), add);
+    s.empty = s.pixels.empty();
+    return s;
+  }
+  if (points.size() < 2) return s;
+  QPainterPath path;
+  path.moveTo(points[0].x + 0.5, points[0].y + 0.5);
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x + 0.5, points[i].y + 0.5);
+  if (closed) path.closeSubpath();
+  QPainterPathStroker stroker;
+  stroker.setWidth(pen->width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
+  s.wide = PathMask(outline, dc.Clip().boundingRect());
+  s.empty = s.wide->image.isNull();
+  return s;
+}
+
+namespace {
+
+// Visits the covered pixels of a mask inside the DC's clip.
+template <typename Fn>
+void ForEachCovered(DcState& dc, const Mask& mask, Fn&& fn) {
+  if (mask.image.isNull() || !dc.Target()) return;
+  const QRegion clip = dc.Clip() & mask.Bounds();
+  for (const QRect& r : clip) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const uchar* row = mask.image.constScanLine(y - mask.origin.y());
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (row[x - mask.origin.x()]) fn(x, y);
+    }
+  }
+}
+
+class ClipTest {
+ public:
+  explicit ClipTest(const QRegion& r) : region_(r), single_(r.rectCount() == 1), box_(r.boundingRect()) {}
+  bool operator()(int x, int y) const {
+    if (!box_.contains(x, y)) return false;
+    return single_ || region_.contains(QPoint(x, y));
+  }
+
+ private:
+  QRegion region_;
+  bool single_;
+  QRect box_;
+};
+
+}  // namespace
+
+void PaintStroke(DcState& dc, const Stroke& stroke) {
+  Surface* s = dc.Target();
+  if (stroke.empty || !s) return;
+  const std::uint32_t pen = ColorToPixel(stroke.color);
+  const int rop = dc.a.rop2;
+  if (stroke.wide) {
+    ForEachCovered(dc, *stroke.wide, [&](int x, int y) { s->Set(x, y, ApplyRop2(rop, pen, s->Get(x, y))); });
+    return;
+  }
+  const ClipTest inClip(dc.Clip());
+  const std::uint32_t bk = ColorToPixel(dc.a.bkColor);
+  const bool opaque = dc.a.bkMode == OPAQUE;
+  for (const Stroke::Pixel& px : stroke.pixels) {
+    if (!px.on && !opaque) continue;
+    if (!inClip(px.p.x, px.p.y)) continue;
+    s->Set(px.p.x, px.p.y, ApplyRop2(rop, px.on ? pen : bk, s->Get(px.p.x, px.p.y)));
+  }
+}
+
+void Subtract(Mask& fill, const Stroke& stroke) {
+  if (fill.image.isNull() || stroke.empty) return;
+  const QRect b = fill.Bounds();
+  if (stroke.wide) {
+    const Mask& w = *stroke.wide;
+    const QRect both = b & w.Bounds();
+    for (int y = both.top(); y <= both.bottom(); ++y)
+      for (int x = both.left(); x <= both.right(); ++x)
+        if (w.Covered(x, y)) fill.image.scanLine(y - fill.origin.y())[x - fill.origin.x()] = 0;
+    return;
+  }
+  for (const Stroke::Pixel& px : stroke.pixels)
+    if (b.contains(px.p.x, px.p.y)) fill.image.scanLine(px.p.y - fill.origin.y())[px.p.x - fill.origin.x()] = 0;
+}
+
+// ---- fills ----------------------------------------------------------------------
+
+namespace {
+
+// Limits a mask's rectangle to what the layer allocates.
+QRect CapArea(QRect r) {
+  if (r.isEmpty()) return r;
+  if (r.width() > Surface::kMaxSide) r.setWidth(Surface::kMaxSide);
+  if (r.height() > Surface::kMaxSide) r.setHeight(Surface::kMaxSide);
+  while (static_cast<std::int64_t>(r.width()) * r.height() > Surface::kMaxPixels) r.setHeight(r.height() / 2);
+  return r;
+}
+
+Mask Render(const QPainterPath& path, const QRect& limit) {
+  Mask m;
+  const QRectF bf = path.boundingRect();
+  if (bf.isEmpty() && path.elementCount() == 0) return m;
+  const QRect box(QPoint(static_cast<int>(std::floor(bf.left())) - 1, static_cast<int>(std::floor(bf.top())) - 1),
+                  QPoint(static_cast<int>(std::ceil(bf.right())) + 1, static_cast<int>(std::ceil(bf.bottom())) + 1));
+  const QRect r = CapArea(box & limit);
+  if (r.isEmpty()) return m;
+  m.origin = r.topLeft();
+  m.image = QImage(r.size(), QImage::Format_Alpha8);
+  m.image.fill(0);
+  QPainter p(&m.image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.translate(-r.left(), -r.top());
+  p.fillPath(path, QColor(255, 255, 255, 255));
+  return m;
+}
+
+}  // namespace
+
+Mask PathMask(const QPainterPath& path, const QRect& limit) { return Render(path, limit); }
+
+Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit) {
+  QPainterPath path;
+  path.setFillRule(fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const auto& poly : polygons) {
+    if (poly.size() < 3) continue;
+    path.moveTo(poly[0].x, poly[0].y);
+    for (std::size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x, poly[i].y);
+    path.closeSubpath();
+  }
+  return Render(path, limit);
+}
+
+void PaintBrush(DcState& dc, const Mask& mask, HBRUSH brush, bool useRop2) {
+  Surface* s = dc.Target();
+  const BrushObject* b = LookupBrush(brush);
+  if (!s || !b || b->style == BS_NULL) return;
+  const int rop = useRop2 ? dc.a.rop2 : R2_COPYPEN;
+  ForEachCovered(dc, mask, [&](int x, int y) {
+    std::uint32_t px;
+    if (BrushPixel(dc, b, x, y, &px)) s->Set(x, y, ApplyRop2(rop, px, s->Get(x, y)));
+  });
+}
+
+void PaintColor(DcState& dc, const Mask& mask, COLORREF color) {
+  Surface* s = dc.Target();
+  if (!s) return;
+  const std::uint32_t px = ColorToPixel(color);
+  ForEachCovered(dc, mask, [&](int x, int y) { s->Set(x, y, px); });
+}
+
+QRegion ToRegion(const Mask& mask) {
+  std::vector<QRect> rects;
+  for (int y = 0; y < mask.image.height(); ++y) {
+    const uchar* row = mask.image.constScanLine(y);
+    int x = 0;
+    const int w = mask.image.width();
+    while (x < w) {
+      while (x < w && !row[x]) ++x;
+      const int start = x;
+      while (x < w && row[x]) ++x;
+      if (x > start) rects.emplace_back(start + mask.origin.x(), y + mask.origin.y(), x - start, 1);
+    }
+  }
+  QRegion r;
+  if (!rects.empty()) r.setRects(rects.data(), static_cast<int>(rects.size()));
+  return r;
+}
+
+std::vector<Point> EllipsePoints(int left, int top, int right, int bottom, double from, double sweep) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  std::vector<Point> pts;
+  const double rx = (right - left - 1) / 2.0;
+  const double ry = (bottom - top - 1) / 2.0;
+  if (rx < 0 || ry < 0) return pts;
+  const double cx = (left + right - 1) / 2.0;
+  const double cy = (top + bottom - 1) / 2.0;
+  const double h = std::pow(rx - ry, 2) / std::max(std::pow(rx + ry, 2), 1e-9);
+  const double perimeter = M_PI * (rx + ry) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+  const double part = std::abs(sweep) / (2 * M_PI);
+  const int n = std::clamp(static_cast<int>(std::ceil(perimeter * part / 1.5)), 4, 8192);
+  for (int i = 0; i <= n; ++i) {
+    const double t = from + sweep * i / n;
+    const Point p{static_cast<int>(std::lround(cx + rx * std::cos(t))),
+                  static_cast<int>(std::lround(cy - ry * std::sin(t)))};
+    if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+  }
+  return pts;
+}
+
+}  // namespace os::gdi
