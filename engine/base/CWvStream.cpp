@@ -14,10 +14,10 @@ namespace {
 
 constexpr size_t kStringChunk = 256;
 
-// A path as UTF-8 for the C runtime; paths of up to 255 units.
+// A path as native UTF-8 with '/' separators, for the C runtime.
 std::string PathToUtf8(const char16_t* path) {
     char buffer[CWvStream::kNameCapacity * 4];
-    WideToUtf8(path, buffer, sizeof buffer);
+    PathToNative(path, buffer, sizeof buffer);
     return buffer;
 }
 

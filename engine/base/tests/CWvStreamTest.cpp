@@ -158,6 +158,15 @@ TEST(CWvStream, FileRoundTripAndFailedOpen) {
     EXPECT_TRUE(r.HasError());
     r.Close();
 
+    // Engine paths may use '\\' as the separator.
+    std::u16string windowsStyle = path;
+    for (char16_t& c : windowsStyle)
+        if (c == u'/') c = u'\\';
+    CWvStream again;
+    ASSERT_TRUE(again.OpenRead(windowsStyle.c_str()));
+    EXPECT_EQ(again.ReadInt32(), -5);
+    again.Close();
+
     CWvStream missing;
     EXPECT_FALSE(missing.OpenRead(TempPath("no/such/dir/file").c_str()));
     EXPECT_TRUE(missing.HasError());

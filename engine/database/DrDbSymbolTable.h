@@ -1,0 +1,69 @@
+// DrDbSymbolTable: one of a drawing's nine tables of named records. It is an
+// owning engine list of DrDbTableRecord items that also knows its table type,
+// its drawing, its current record and a sorted index built on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "base/CWvList.h"
+
+class DrDbTableRecord;
+class DrDrawing;
+
+class DrDbSymbolTable : public CWvList {
+public:
+    DrDbSymbolTable(DrDrawing* drawing, int32_t tableType);
+    ~DrDbSymbolTable() override;
+
+    int32_t GetTableType() const { return m_tableType; }
+    DrDrawing* GetDrawing() const { return m_drawing; }
+
+    DrDbTableRecord* GetFirstRecord() const;
+    static DrDbTableRecord* NextRecord(const DrDbTableRecord* record);
+
+    // The record that new objects take, or null.
+    DrDbTableRecord* GetCurrentRecord() const { return m_currentRecord; }
+    void SetCurrentRecord(DrDbTableRecord* record) { m_currentRecord = record; }
+
+    // The first record, from the head, whose name equals name ignoring case.
+    DrDbTableRecord* FindByName(const char16_t* name) const;
+    DrDbTableRecord* FindBySerial(int64_t serial) const;
+
+    // Rebuilds the index of the records ordered by CompareRecordsForIndex;
+    // the list order does not change. Stale after changes until rebuilt.
+    void BuildSortedIndex();
+    int64_t GetSortedCount() const { return m_sortedCount; }
+    // Entry i of the sorted index, or null past its end.
+    DrDbTableRecord* GetSorted(int64_t i) const;
+
+    // Fills array (capacity entries) with the records in list order, at most
+    // capacity of them, and sorts it like the index; returns the count.
+    size_t FillSortedArray(DrDbTableRecord** array, size_t capacity) const;
+
+    // Reorders the list itself by status, ascending and stable.
+    void SortByStatus();
+
+    // Deletes the record; when it was the current record the first record
+    // becomes current. It also leaves the sorted index. False when the record
+    // is not in the table.
+    bool RemoveCurrentFirst(DrDbTableRecord* record);
+
+    // Records whose fifth user int holds DrDbTableRecord::kKeepIdMarker keep
+    // their ids and lose the marker; every other record takes a new id from
+    // the drawing. Nothing changes when no record carries the marker.
+    void RenumberUnmarked();
+
+    // User ints and doubles of every record to 0, their blobs freed.
+    void ClearUserValues();
+
+private:
+    void FreeSortedIndex();
+
+    int32_t m_tableType = 0;
+    DrDrawing* m_drawing = nullptr;
+    std::unique_ptr<DrDbTableRecord*[]> m_sortedIndex;
+    int64_t m_sortedCount = 0;
+    DrDbTableRecord* m_currentRecord = nullptr;
+};

@@ -1,0 +1,39 @@
+// The engine-wide property value slots: one per value kind. A property put
+// stores its value in the slot of its kind and names the kind; a get clears
+// every slot and the property code fills the slot of the value it answers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+enum DrPropKind : int {
+    kPropBool = 1,
+    kPropInt = 2,
+    kPropInt64 = 3,
+    kPropHandle = 4,
+    kPropDouble = 5,
+    kPropString = 6,
+};
+
+struct DrPropSlots {
+    // The string slot holds at most 7999 characters and its terminator.
+    static constexpr size_t kStringCapacity = 8000;
+
+    bool boolValue = false;
+    int32_t intValue = 0;
+    int64_t int64Value = 0;
+    void* handleValue = nullptr;
+    double doubleValue = 0.0;
+    char16_t stringValue[kStringCapacity] = {};
+
+    // Every slot to false, 0, null or the empty text.
+    void Clear();
+    // Copies at most 7999 characters of text into the string slot.
+    void SetString(std::u16string_view text);
+    // The text of a NUL-terminated string (null for none), cut like SetString.
+    void SetString(const char16_t* text);
+};
+
+// The one set of slots of the engine (GUI thread only).
+DrPropSlots& PropSlots();
