@@ -31,7 +31,8 @@ single-precision number nearest to the decimal. Precision:
 Corrections of the exports, each checked against what it replaces:
   - V14_US_FIXES, V14_METRIC_FIXES: cells where the v14.1 export kept the
     displayed rounding of the spreadsheet, with the published figures;
-  - V15_METRIC_RENAMES: two v15.0 metric designations with a typing slip.
+  - V15_METRIC_RENAMES, V14_US_RENAMES, V14_METRIC_RENAMES: designations
+    with a typing slip.
 Known faults of the published v14.1 data are kept as published (see
 KEPT_AS_PUBLISHED).
 
@@ -239,11 +240,18 @@ V14_METRIC_FIXES = [
     (11, "HSS88.9X63.5X3.2", "tdes", "2.95", "2.946"),
 ]
 
-# (family, designation in the export, published designation): v15.0 metric
-# rows whose designation and AISC label carry a typing slip in the export.
+# (family, designation in the export, published designation): rows whose
+# designation (and a label equal to it) carries a slip in the export.
 V15_METRIC_RENAMES = [
     (7, "WT180X694.5", "WT180X649.5"),  # the tee of W360X1299
     (11, "HSS228.6X228.6X74.8", "HSS228.6X228.6X4.8"),  # the 3/16 in wall
+]
+V14_US_RENAMES = [
+    # Every other v14.1 wall is written with its point; v15.0 keeps "188" as published.
+    (11, "HSS3-1/2X3-1/2X188", "HSS3-1/2X3-1/2X.188"),
+]
+V14_METRIC_RENAMES = [
+    (11, "HSS228.6X228.6X74.8", "HSS228.6X228.6X4.8"),
 ]
 
 # KEPT_AS_PUBLISHED: faults of the published v14.1 metric data that the
@@ -302,10 +310,10 @@ EDITIONS = {
         systems=[
             UnitSystem("Us", "Shapes-US.csv", "Aisc141Us", US_TEXT, "Imp", V14_US_KEYS,
                        zero_v14_us, False, V14_US_FIXES, [],
-                       "AISC Shapes Database v14.1, US customary"),
+                       "AISC Shapes Database v14.1, US customary", V14_US_RENAMES),
             UnitSystem("Metric", "Shapes-SI.csv", "Aisc141Metric", METRIC_TEXT, "Mt",
                        V14_METRIC_KEYS, zero_v14_metric, False, V14_METRIC_FIXES,
-                       V14_METRIC_KEPT, "AISC Shapes Database v14.1, metric"),
+                       V14_METRIC_KEPT, "AISC Shapes Database v14.1, metric", V14_METRIC_RENAMES),
         ]),
 }
 
@@ -387,9 +395,11 @@ def build_family(system, f, rows, where):
         name = printable(row["EDI_Std_Nomenclature"], where)
         label = printable(row["AISC_Manual_Label"], where)
         if name in renames:
-            if label != name:
-                raise GenError(f"{where}: {name} has the label {label}")
-            name = label = renames.pop(name)
+            # A label equal to the designation carries the same slip.
+            new_name = renames.pop(name)
+            if label == name:
+                label = new_name
+            name = new_name
         if name in names:
             raise GenError(f"{where}: designation {name} occurs twice")
         names.add(name)
