@@ -522,7 +522,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName) w->text = FromNullable(cs->lpszName);
+      if (cs && cs->lpszName) {
+        w->text = FromNullable(cs->lpszName);
+        S().backend->WindowTextChanged(hwnd);
+      }
       return true;
     }
     case WM_CLOSE:

@@ -287,8 +287,8 @@ Stroke OutlineStroke(DcState& s, const std::vector<Point>& pts) {
 }
 
 void FillAndOutline(DcState& s, const std::vector<std::vector<Point>>& fills,
-                    const std::vector<std::vector<Point>>& outlines) {
-  Mask fill = FillMask(fills, s.a.fillMode, ClipBounds(s));
+                    const std::vector<std::vector<Point>>& outlines, double offset = 0) {
+  Mask fill = FillMask(fills, s.a.fillMode, ClipBounds(s), offset);
   std::vector<Stroke> strokes;
   for (const auto& o : outlines) strokes.push_back(OutlineStroke(s, o));
   for (const Stroke& st : strokes) Subtract(fill, st);
@@ -421,8 +421,8 @@ BOOL Dc::Ellipse(int left, int top, int right, int bottom) {
     AddFigure(s, std::move(pts), true);
     return true;
   }
-  if (PenIsNull(s)) FillAndOutline(s, {pts}, {});
-  else FillAndOutline(s, {pts}, {pts});
+  if (PenIsNull(s)) FillAndOutline(s, {pts}, {}, 0.5);
+  else FillAndOutline(s, {pts}, {pts}, 0.5);
   return true;
 }
 

@@ -71,7 +71,7 @@ struct RegionObject : Object {
 };
 
 HGDIOBJ Insert(std::unique_ptr<Object> obj);
-Object* Lookup(HGDIOBJ h);
+Object* Lookup(HGDIOBJ h);  // null for unknown objects and for deleted ones still selected
 PenObject* LookupPen(HGDIOBJ h);
 BrushObject* LookupBrush(HGDIOBJ h);
 FontObject* LookupFont(HGDIOBJ h);
@@ -179,9 +179,11 @@ void PaintStroke(DcState& dc, const Stroke& stroke);
 // twice under an XOR-like raster operation.
 void Subtract(Mask& fill, const Stroke& stroke);
 
-// Pixels whose centres lie inside the polygons (vertices at integer pixel
-// corners), limited to `limit`.
-Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit);
+// Pixels whose centres lie inside the polygons, limited to `limit`. The
+// vertices sit at pixel corners, or with offset 0.5 at pixel centres (for
+// outlines traced through pixels, such as ellipses).
+Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit,
+              double offset = 0);
 Mask PathMask(const QPainterPath& path, const QRect& limit);
 // Paints a mask with a brush (solid or hatched; a null brush paints nothing).
 void PaintBrush(DcState& dc, const Mask& mask, HBRUSH brush, bool useRop2);

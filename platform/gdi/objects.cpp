@@ -112,21 +112,27 @@ HGDIOBJ Insert(std::unique_ptr<Object> obj) {
   return reinterpret_cast<HGDIOBJ>(key);
 }
 
-Object* Lookup(HGDIOBJ h) {
+namespace {
+Object* Find(HGDIOBJ h) {
   if (!h) return nullptr;
   Table& t = T();
   const auto it = t.objects.find(Key(h));
-  if (it != t.objects.end()) return it->second->deletePending ? nullptr : it->second.get();
-  return MakeOnDemand(Key(h));
+  return it != t.objects.end() ? it->second.get() : MakeOnDemand(Key(h));
 }
 
-namespace {
+// Typed lookups also find objects whose deletion waits for their last
+// selection: the device contexts that hold them keep drawing with them.
 template <typename T>
 T* LookupKind(HGDIOBJ h, Kind k) {
-  Object* o = Lookup(h);
+  Object* o = Find(h);
   return o && o->kind == k ? static_cast<T*>(o) : nullptr;
 }
 }  // namespace
+
+Object* Lookup(HGDIOBJ h) {
+  Object* o = Find(h);
+  return o && !o->deletePending ? o : nullptr;
+}
 
 PenObject* LookupPen(HGDIOBJ h) { return LookupKind<PenObject>(h, Kind::Pen); }
 BrushObject* LookupBrush(HGDIOBJ h) { return LookupKind<BrushObject>(h, Kind::Brush); }

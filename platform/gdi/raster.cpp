@@ -319,13 +319,13 @@ Mask Render(const QPainterPath& path, const QRect& limit) {
 
 Mask PathMask(const QPainterPath& path, const QRect& limit) { return Render(path, limit); }
 
-Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit) {
+Mask FillMask(const std::vector<std::vector<Point>>& polygons, int fillMode, const QRect& limit, double offset) {
   QPainterPath path;
   path.setFillRule(fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   for (const auto& poly : polygons) {
     if (poly.size() < 3) continue;
-    path.moveTo(poly[0].x, poly[0].y);
-    for (std::size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x, poly[i].y);
+    path.moveTo(poly[0].x + offset, poly[0].y + offset);
+    for (std::size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x + offset, poly[i].y + offset);
     path.closeSubpath();
   }
   return Render(path, limit);
@@ -350,22 +350,50 @@ void PaintColor(DcState& dc, const Mask& mask, COLORREF color) {
 }
 
 QRegion ToRegion(const Mask& mask) {
+  // Runs of each row; a row whose runs repeat the previous row's extends
+  // those rectangles downwards, so a rectangle stays one rectangle.
   std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> previous;
+  std::size_t bandStart = 0;
   for (int y = 0; y < mask.image.height(); ++y) {
+    std::vector<std::pair<int, int>> runs;
     const uchar* row = mask.image.constScanLine(y);
-    int x = 0;
     const int w = mask.image.width();
-    while (x < w) {
+    for (int x = 0; x < w;) {
       while (x < w && !row[x]) ++x;
       const int start = x;
       while (x < w && row[x]) ++x;
-      if (x > start) rects.emplace_back(start + mask.origin.x(), y + mask.origin.y(), x - start, 1);
+      if (x > start) runs.emplace_back(start, x);
     }
+    if (!runs.empty() && runs == previous) {
+      for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(rects[i].bottom() + 1);
+    } else {
+      bandStart = rects.size();
+      for (const auto& [a0, a1] : runs) rects.emplace_back(a0 + mask.origin.x(), y + mask.origin.y(), a1 - a0, 1);
+    }
+    previous = std::move(runs);
   }
   QRegion r;
   if (!rects.empty()) r.setRects(rects.data(), static_cast<int>(rects.size()));
   return r;
 }
+
+namespace {
+
+// An outline point for parameter t, rounded in the right-hand upper quarter
+// and mirrored by integer reflection, so that outlines are symmetric.
+Point EllipsePoint(int left, int top, int right, int bottom, double t) {
+  const double rx = (right - left - 1) / 2.0;
+  const double ry = (bottom - top - 1) / 2.0;
+  const double cx = (left + right - 1) / 2.0;
+  const double cy = (top + bottom - 1) / 2.0;
+  const double c = std::cos(t), s = std::sin(t);
+  const int x = static_cast<int>(std::floor(cx + rx * std::abs(c) + 0.5));
+  const int y = static_cast<int>(std::floor(cy - ry * std::abs(s) + 0.5));
+  return Point{c < 0 ? (left + right - 1) - x : x, s < 0 ? (top + bottom - 1) - y : y};
+}
+
+}  // namespace
 
 std::vector<Point> EllipsePoints(int left, int top, int right, int bottom, double from, double sweep) {
   if (left > right) std::swap(left, right);
@@ -374,18 +402,33 @@ std::vector<Point> EllipsePoints(int left, int top, int right, int bottom, doubl
   const double rx = (right - left - 1) / 2.0;
   const double ry = (bottom - top - 1) / 2.0;
   if (rx < 0 || ry < 0) return pts;
-  const double cx = (left + right - 1) / 2.0;
-  const double cy = (top + bottom - 1) / 2.0;
   const double h = std::pow(rx - ry, 2) / std::max(std::pow(rx + ry, 2), 1e-9);
   const double perimeter = M_PI * (rx + ry) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
-  const double part = std::abs(sweep) / (2 * M_PI);
-  const int n = std::clamp(static_cast<int>(std::ceil(perimeter * part / 1.5)), 4, 8192);
-  for (int i = 0; i <= n; ++i) {
-    const double t = from + sweep * i / n;
-    const Point p{static_cast<int>(std::lround(cx + rx * std::cos(t))),
-                  static_cast<int>(std::lround(cy - ry * std::sin(t)))};
+  // A ring of 4m parameter steps, the same for every arc of this ellipse.
+  // Steps of at most half a pixel keep successive points 8-connected, so
+  // the outline needs no line pixels between them and stays symmetric.
+  const int m = std::clamp(static_cast<int>(std::ceil(perimeter / 2.0)), 1, 16384);
+  const int n = 4 * m;
+  const double step = 2 * M_PI / n;
+  auto add = [&](Point p) {
     if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+  };
+  add(EllipsePoint(left, top, right, bottom, from));
+  const double dir = sweep < 0 ? -1 : 1;
+  const double span = std::abs(sweep);
+  // Ring steps strictly inside the sweep, walking from `from`.
+  if (dir > 0) {
+    for (double k = std::floor(from / step) + 1, i = 0; i <= n + 1; ++k, ++i) {
+      if (k * step - from >= span - 1e-9) break;
+      if (k * step - from > 1e-9) add(EllipsePoint(left, top, right, bottom, k * step));
+    }
+  } else {
+    for (double k = std::ceil(from / step) - 1, i = 0; i <= n + 1; --k, ++i) {
+      if (from - k * step >= span - 1e-9) break;
+      if (from - k * step > 1e-9) add(EllipsePoint(left, top, right, bottom, k * step));
+    }
   }
+  add(EllipsePoint(left, top, right, bottom, from + sweep));
   return pts;
 }
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/backend.h"
 #include "core/constants.h"
@@ -49,7 +51,14 @@ QApplication* MakeApplication(bool offscreen) {
     argv[argc++] = g_argOffscreen;
   }
   argv[argc] = nullptr;
-  return new QApplication(argc, argv);
+  auto* app = new QApplication(argc, argv);
+  // The application goes at exit, so that Qt hands its font configuration
+  // back. Qt's input-device registry must outlive it: made now, it is torn
+  // down after the handler registered below has run.
+  QPointingDevice::primaryPointingDevice();
+  QInputDevice::primaryKeyboard();
+  std::atexit([] { delete QCoreApplication::instance(); });
+  return app;
 }
 
 Qt::CursorShape ShapeFor(UINT id) {
@@ -332,6 +341,8 @@ class QtBackend final : public Backend {
     wake_.setSingleShot(true);
     QObject::connect(&wake_, &QTimer::timeout, [] {});
   }
+
+  ~QtBackend() override { FlushDeletes(); }
 
   std::uint64_t NowMs() override { return static_cast<std::uint64_t>(clock_.elapsed()); }
 

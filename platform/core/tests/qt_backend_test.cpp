@@ -1,0 +1,146 @@
+// The Qt back-end under the offscreen platform: a shown window gets its
+// WM_PAINT and its pixels can be grabbed from the widget; synthetic Qt mouse
+// clicks and key presses arrive as the model's messages with the right
+// coordinates and flags.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "recorder.h"
+
+namespace os {
+namespace {
+
+using testing::Recorder;
+
+class QtBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Initialize(BackendKind::Qt));
+    ASSERT_EQ(ActiveBackend(), BackendKind::Qt);
+    Recorder::Get().Reset();
+    Recorder::Register();
+    Recorder::Get().handler = [](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT&) {
+      if (msg != WM_PAINT || GetParent(hwnd)) return false;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      Rect all;
+      GetClientRect(hwnd, &all);
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+      dc->FillRect(&all, red);
+      const Rect square{20, 30, 30, 40};
+      dc->FillRect(&square, blue);
+      DeleteObject(red);
+      DeleteObject(blue);
+      EndPaint(hwnd, &ps);
+      return true;
+    };
+  }
+  void TearDown() override {
+    Recorder::Get().Reset();
+    Shutdown();
+  }
+
+  // Runs the message loop until a message arrives (or five seconds pass).
+  bool PumpUntil(UINT message, HWND hwnd = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+      Msg m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+      for (const auto& r : Recorder::Get().log)
+        if (r.msg == message && (!hwnd || r.hwnd == hwnd)) return true;
+      QTest::qWait(5);
+    }
+    return false;
+  }
+
+  static QWidget* TopLevel(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowTitle() == title && w->isVisible()) return w;
+    return nullptr;
+  }
+
+  const testing::Received* Find(UINT msg, HWND hwnd) {
+    for (const auto& r : Recorder::Get().log)
+      if (r.msg == msg && r.hwnd == hwnd) return &r;
+    return nullptr;
+  }
+};
+
+TEST_F(QtBackendTest, ShownWindowGetsWmPaintAndItsPixelsCanBeGrabbed) {
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 160, 120,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* widget = TopLevel(QStringLiteral("Qt paint"));
+  ASSERT_TRUE(widget);
+  EXPECT_EQ(widget->size(), QSize(160, 120));
+  const QImage image = widget->grab().toImage();
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(image.pixelColor(25, 35), QColor(0, 0, 255));
+  EXPECT_EQ(image.pixelColor(159, 119), QColor(255, 0, 0));
+
+  // An invalidation repaints through the model's WM_PAINT again.
+  Recorder::Get().Reset();
+  Recorder::Get().handler = nullptr;
+  InvalidateRect(w, nullptr, false);
+  EXPECT_TRUE(PumpUntil(WM_PAINT, w));
+}
+
+TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 150,
+                          nullptr, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowEx(0, u"Recorder", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 20, 80, 60, w,
+                              ChildId(5), nullptr, nullptr);
+  ASSERT_TRUE(w && child);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* widget = TopLevel(QStringLiteral("Qt input"));
+  ASSERT_TRUE(widget);
+  Recorder::Get().Reset();
+
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 40));
+  ASSERT_TRUE(PumpUntil(WM_LBUTTONUP, w));
+  const auto* down = Find(WM_LBUTTONDOWN, w);
+  const auto* up = Find(WM_LBUTTONUP, w);
+  ASSERT_TRUE(down && up);
+  EXPECT_EQ(down->lParam, MAKELPARAM(30, 40));
+  EXPECT_EQ(down->wParam, WPARAM{MK_LBUTTON | MK_SHIFT});
+  EXPECT_TRUE(down->shiftDown);
+  EXPECT_EQ(up->lParam, MAKELPARAM(30, 40));
+  EXPECT_EQ(up->wParam, WPARAM{MK_SHIFT});
+  EXPECT_LT(down - Recorder::Get().log.data(), up - Recorder::Get().log.data());
+
+  // A click over the child reaches the child, in its client coordinates
+  // (inside its one-pixel border).
+  Recorder::Get().Reset();
+  QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(111, 31));
+  ASSERT_TRUE(PumpUntil(WM_RBUTTONUP, child));
+  const auto* right = Find(WM_RBUTTONDOWN, child);
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->lParam, MAKELPARAM(10, 10));
+  EXPECT_EQ(right->wParam, WPARAM{MK_RBUTTON});
+
+  Recorder::Get().Reset();
+  SetFocus(w);
+  QTest::keyClick(widget, Qt::Key_A);
+  ASSERT_TRUE(PumpUntil(WM_KEYUP, w));
+  const auto* key = Find(WM_KEYDOWN, w);
+  const auto* ch = Find(WM_CHAR, w);
+  ASSERT_TRUE(key && ch);
+  EXPECT_EQ(key->wParam, WPARAM{'A'});
+  EXPECT_EQ(ch->wParam, WPARAM{'a'});
+}
+
+}  // namespace
+}  // namespace os

@@ -1,0 +1,485 @@
+// Pixel tests of the device context's drawing rules: lines, fills,
+// rectangles, ellipses and arcs, dashes and hatches, raster operations,
+// blits and alpha blending, clipping and paths.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "canvas.h"
+
+namespace os {
+namespace {
+
+using testing::Canvas;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class Raster : public ::testing::Test {
+ protected:
+  headless::Session session;
+};
+
+std::string PictureOf(int w, int h, const std::vector<Point>& on) {
+  std::string s;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool hit = false;
+      for (const Point& p : on) hit = hit || (p.x == x && p.y == y);
+      s += hit ? '#' : '.';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+TEST_F(Raster, PolylinesLeaveOutTheirLastPixel) {
+  struct Case {
+    std::vector<Point> points;
+    std::vector<Point> pixels;
+  };
+  const std::vector<Case> cases{
+      {{{5, 5}, {6, 6}}, {{5, 5}}},
+      {{{2, 2}, {7, 2}}, {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}},
+      {{{3, 8}, {3, 5}}, {{3, 8}, {3, 7}, {3, 6}}},
+      {{{1, 1}, {1, 1}}, {}},
+      {{{0, 0}, {2, 0}, {2, 2}}, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
+      {{{0, 0}, {4, 2}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(10, 10);
+    ASSERT_TRUE(canvas.dc->Polyline(c.points.data(), static_cast<int>(c.points.size())));
+    EXPECT_EQ(canvas.Picture(kBlack), PictureOf(10, 10, c.pixels));
+    // The fourth byte of drawn and filled pixels is 0, as in Windows DIBs.
+    EXPECT_EQ(canvas.Raw(9, 9), 0x00FFFFFFu);
+  }
+  Canvas canvas(10, 10);
+  const Point one{1, 1};
+  EXPECT_FALSE(canvas.dc->Polyline(&one, 1));
+  canvas.dc->MoveToEx(1, 1, nullptr);
+  canvas.dc->LineTo(4, 1);
+  canvas.dc->LineTo(4, 3);
+  Point pos;
+  canvas.dc->GetCurrentPositionEx(&pos);
+  EXPECT_EQ(pos, (Point{4, 3}));
+  EXPECT_EQ(canvas.Picture(kBlack, 6, 5), PictureOf(6, 5, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}));
+}
+
+TEST_F(Raster, PolyPolygonFillModesOnNestedSquares) {
+  const Point pts[] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}};
+  const int counts[] = {4, 4};
+  for (int mode : {ALTERNATE, WINDING}) {
+    Canvas canvas(20, 20);
+    canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(NULL_PEN)));
+    canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    canvas.dc->SetPolyFillMode(mode);
+    ASSERT_TRUE(canvas.dc->PolyPolygon(pts, counts, 2));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const bool outer = x >= 2 && x < 18 && y >= 2 && y < 18;
+        const bool inner = x >= 6 && x < 14 && y >= 6 && y < 14;
+        const bool filled = mode == ALTERNATE ? outer && !inner : outer;
+        ASSERT_EQ(canvas.Raw(x, y) == 0, filled) << "mode " << mode << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST_F(Raster, RectangleOutlinesTheInclusiveExclusiveBox) {
+  Canvas canvas(10, 8);
+  HBRUSH red = CreateSolidBrush(kRed);
+  canvas.dc->SelectObject(red);
+  canvas.dc->Rectangle(1, 1, 7, 5);
+  EXPECT_EQ(canvas.Picture(kBlack),
+            "..........\n"
+            ".######...\n"
+            ".#....#...\n"
+            ".#....#...\n"
+            ".######...\n"
+            "..........\n"
+            "..........\n"
+            "..........\n");
+  EXPECT_EQ(canvas.Count(kRed), 8);
+  // With the null pen the fill is a pixel smaller on the right and bottom.
+  Canvas hollow(10, 8);
+  hollow.dc->SelectObject(red);
+  hollow.dc->SelectObject(static_cast<HPEN>(GetStockObject(NULL_PEN)));
+  hollow.dc->Rectangle(1, 1, 7, 5);
+  EXPECT_EQ(hollow.Picture(kRed, 8, 6),
+            "........\n"
+            ".#####..\n"
+            ".#####..\n"
+            ".#####..\n"
+            "........\n"
+            "........\n");
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  hollow.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(red);
+}
+
+TEST_F(Raster, EllipsesStayInsideTheirBoxAndArcsRunCounterClockwise) {
+  Canvas canvas(13, 13);
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  canvas.dc->Ellipse(1, 1, 12, 12);
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 13; ++x) {
+      const bool ink = canvas.Raw(x, y) == 0;
+      if (x < 1 || x > 11 || y < 1 || y > 11) {
+        EXPECT_FALSE(ink) << x << "," << y;
+      }
+      EXPECT_EQ(ink, canvas.Raw(12 - x, y) == 0) << "mirror " << x << "," << y;
+      EXPECT_EQ(ink, canvas.Raw(x, 12 - y) == 0) << "mirror " << x << "," << y;
+    }
+  EXPECT_EQ(canvas.Raw(6, 6), 0u);
+  EXPECT_EQ(canvas.Raw(6, 1), 0u);
+  EXPECT_EQ(canvas.Raw(1, 1), 0x00FFFFFFu);
+
+  // From three o'clock to twelve o'clock: the upper right quarter only.
+  Canvas arc(21, 21);
+  arc.dc->Arc(0, 0, 21, 21, 20, 10, 10, 0);
+  int ink = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; ++x)
+      if (arc.Raw(x, y) == 0) {
+        ++ink;
+        EXPECT_TRUE(x >= 10 && y <= 10) << x << "," << y;
+      }
+  EXPECT_GT(ink, 10);
+  arc.dc->SetArcDirection(AD_CLOCKWISE);
+  arc.dc->Arc(0, 0, 21, 21, 10, 0, 20, 10);  // the same quarter the other way round
+  EXPECT_GT(arc.Count(kBlack), ink - 3);
+}
+
+TEST_F(Raster, DashPatternsAndTheirGaps) {
+  struct Case {
+    int style;
+    const char* ink;  // 30 pixels of a horizontal line
+  };
+  const Case cases[] = {
+      {PS_DOT, "###...###...###...###...###..."},
+      {PS_DASH, "##################......######"},
+      {PS_DASHDOT, "#########......###......######"},
+      {PS_DASHDOTDOT, "#########...###...###...######"},
+  };
+  for (const Case& c : cases) {
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+      Canvas canvas(31, 1, kRed);
+      HPEN pen = CreatePen(c.style, 1, kBlack);
+      canvas.dc->SelectObject(pen);
+      canvas.dc->SetBkMode(mode);
+      canvas.dc->SetBkColor(kWhite);
+      canvas.dc->MoveToEx(0, 0, nullptr);
+      canvas.dc->LineTo(30, 0);
+      std::string got;
+      for (int x = 0; x < 30; ++x) {
+        const std::uint32_t px = canvas.Raw(x, 0);
+        got += px == 0 ? '#' : px == Canvas::Bgrx(kWhite) ? '-' : '.';
+      }
+      std::string want = c.ink;
+      if (mode == OPAQUE)
+        for (char& ch : want) ch = ch == '.' ? '-' : ch;
+      EXPECT_EQ(got, want) << "style " << c.style << " mode " << mode;
+      EXPECT_EQ(canvas.Raw(30, 0), Canvas::Bgrx(kRed));
+      canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+      DeleteObject(pen);
+    }
+  }
+  // A dash pattern runs on across LineTo calls and restarts at MoveToEx.
+  Canvas canvas(12, 2);
+  HPEN dot = CreatePen(PS_DOT, 0, kBlack);
+  canvas.dc->SelectObject(dot);
+  canvas.dc->SetBkMode(TRANSPARENT);
+  canvas.dc->MoveToEx(0, 0, nullptr);
+  canvas.dc->LineTo(4, 0);
+  canvas.dc->LineTo(12, 0);
+  canvas.dc->MoveToEx(4, 1, nullptr);
+  canvas.dc->LineTo(12, 1);
+  EXPECT_EQ(canvas.Picture(kBlack), "###...###...\n....###...##\n");
+  canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  DeleteObject(dot);
+}
+
+TEST_F(Raster, HatchBrushesFollowTheBrushOrigin) {
+  Canvas canvas(12, 12, kRed);
+  HBRUSH cross = CreateHatchBrush(HS_CROSS, kBlack);
+  canvas.dc->SetBkColor(kWhite);
+  canvas.dc->SetBrushOrgEx(2, 1, nullptr);
+  const Rect all{0, 0, 12, 12};
+  canvas.dc->FillRect(&all, cross);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool line = ((x - 2) & 7) == 0 || ((y - 1) & 7) == 0;
+      ASSERT_EQ(canvas.Raw(x, y), line ? 0u : Canvas::Bgrx(kWhite)) << x << "," << y;
+    }
+  // Shapes leave hatch gaps alone in transparent mode.
+  Canvas shape(12, 12, kRed);
+  HBRUSH diag = CreateHatchBrush(HS_FDIAGONAL, kBlack);
+  shape.dc->SelectObject(diag);
+  shape.dc->SelectObject(static_cast<HPEN>(GetStockObject(NULL_PEN)));
+  shape.dc->SetBkMode(TRANSPARENT);
+  shape.dc->Rectangle(0, 0, 13, 13);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      ASSERT_EQ(shape.Raw(x, y), ((x - y) & 7) == 0 ? 0u : Canvas::Bgrx(kRed)) << x << "," << y;
+  shape.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(cross);
+  DeleteObject(diag);
+}
+
+// A background whose pixels all differ, so that any change shows.
+void Paint(Canvas& c) {
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) c.surface().Set(x, y, static_cast<std::uint32_t>((x * 37 + y * 91) * 2654435761u) & 0xFFFFFF);
+}
+
+TEST_F(Raster, NotXorPenDrawnTwiceRestoresThePixels) {
+  Canvas canvas(40, 30);
+  Paint(canvas);
+  std::vector<std::uint32_t> before;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) before.push_back(canvas.Raw(x, y));
+
+  HPEN dashed = CreatePen(PS_DASH, 1, RGB(10, 200, 30));
+  HPEN wide = CreatePen(PS_SOLID, 3, RGB(200, 10, 30));
+  HBRUSH fill = CreateSolidBrush(RGB(1, 2, 3));
+  auto rubberBand = [&] {
+    canvas.dc->SetROP2(R2_NOTXORPEN);
+    canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    canvas.dc->Rectangle(3, 3, 30, 20);
+    canvas.dc->SelectObject(dashed);
+    const Point band[] = {{0, 0}, {39, 29}, {39, 0}, {0, 29}};
+    canvas.dc->Polyline(band, 4);
+    canvas.dc->SelectObject(wide);
+    canvas.dc->MoveToEx(5, 25, nullptr);
+    canvas.dc->LineTo(35, 10);
+    canvas.dc->SelectObject(fill);
+    canvas.dc->Ellipse(10, 5, 30, 25);
+    canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  };
+  rubberBand();
+  int changed = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) changed += canvas.Raw(x, y) != before[static_cast<std::size_t>(y * 40 + x)];
+  EXPECT_GT(changed, 200);
+  rubberBand();
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(canvas.Raw(x, y), before[static_cast<std::size_t>(y * 40 + x)]) << x << "," << y;
+
+  // One pass touches each pixel of a filled shape once: black NOT-XOR white
+  // is black everywhere in the box, outline and fill alike.
+  Canvas once(10, 10);
+  once.dc->SetROP2(R2_NOTXORPEN);
+  once.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  once.dc->Rectangle(2, 2, 8, 8);
+  EXPECT_EQ(once.Count(kBlack), 36);
+  once.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(dashed);
+  DeleteObject(wide);
+  DeleteObject(fill);
+}
+
+TEST_F(Raster, RasterOperationsOfPensAndBlits) {
+  const std::uint32_t P = 0x00F0CC0F, D = 0x003355AA, M = 0xFFFFFF;
+  const std::pair<int, std::uint32_t> rop2[] = {
+      {R2_BLACK, 0},           {R2_NOTMERGEPEN, ~(P | D) & M}, {R2_MASKNOTPEN, ~P & D},
+      {R2_NOTCOPYPEN, ~P & M}, {R2_MASKPENNOT, P & ~D},        {R2_NOT, ~D & M},
+      {R2_XORPEN, P ^ D},      {R2_NOTMASKPEN, ~(P & D) & M},  {R2_MASKPEN, P & D},
+      {R2_NOTXORPEN, ~(P ^ D) & M}, {R2_NOP, D},              {R2_MERGENOTPEN, (~P | D) & M},
+      {R2_COPYPEN, P},         {R2_MERGEPENNOT, (P | ~D) & M}, {R2_MERGEPEN, P | D},
+      {R2_WHITE, M}};
+  for (const auto& [rop, want] : rop2) {
+    Canvas c(2, 1, PixelToColor(D));
+    HPEN pen = CreatePen(PS_SOLID, 1, PixelToColor(P));
+    c.dc->SelectObject(pen);
+    c.dc->SetROP2(rop);
+    c.dc->MoveToEx(0, 0, nullptr);
+    c.dc->LineTo(1, 0);
+    EXPECT_EQ(c.Raw(0, 0), want) << "ROP2 " << rop;
+    EXPECT_EQ(c.Raw(1, 0), D);
+    c.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+    DeleteObject(pen);
+  }
+  const std::uint32_t S = 0x000FF00F;
+  const std::pair<DWORD, std::uint32_t> rop3[] = {
+      {SRCCOPY, S},        {SRCAND, S & D},          {SRCPAINT, S | D},      {SRCINVERT, S ^ D},
+      {NOTSRCCOPY, ~S & M}, {SRCERASE, S & ~D & M},  {MERGEPAINT, (~S | D) & M},
+      {DSTINVERT, ~D & M}, {PATINVERT, P ^ D},       {MERGECOPY, P & S},     {BLACKNESS, 0}};
+  Canvas src(1, 1, PixelToColor(S));
+  for (const auto& [rop, want] : rop3) {
+    Canvas c(1, 1, PixelToColor(D));
+    HBRUSH b = CreateSolidBrush(PixelToColor(P));
+    c.dc->SelectObject(b);
+    c.dc->BitBlt(0, 0, 1, 1, src.dc, 0, 0, rop);
+    EXPECT_EQ(c.Raw(0, 0), want) << std::hex << "ROP3 " << rop;
+    c.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DeleteObject(b);
+  }
+}
+
+TEST_F(Raster, ConstantAlphaBlendArithmetic) {
+  struct Case {
+    COLORREF src, dst;
+    BYTE alpha;
+    COLORREF want;
+  };
+  const Case cases[] = {
+      {RGB(200, 100, 0), RGB(0, 50, 255), 64, RGB(50, 63, 191)},
+      {RGB(255, 255, 255), RGB(0, 0, 0), 128, RGB(128, 128, 128)},
+      {RGB(10, 20, 30), RGB(40, 50, 60), 0, RGB(40, 50, 60)},
+      {RGB(10, 20, 30), RGB(40, 50, 60), 255, RGB(10, 20, 30)},
+      {RGB(0, 0, 0), RGB(255, 255, 255), 1, RGB(254, 254, 254)},
+  };
+  for (const Case& c : cases) {
+    Canvas src(4, 4, c.src);
+    Canvas dst(6, 6, c.dst);
+    BLENDFUNCTION bf;
+    bf.SourceConstantAlpha = c.alpha;
+    ASSERT_TRUE(dst.dc->AlphaBlend(1, 1, 4, 4, src.dc, 0, 0, 4, 4, bf));
+    EXPECT_EQ(dst.Raw(1, 1), Canvas::Bgrx(c.want)) << int{c.alpha};
+    EXPECT_EQ(dst.Raw(4, 4), Canvas::Bgrx(c.want));
+    EXPECT_EQ(dst.Raw(0, 0), Canvas::Bgrx(c.dst));
+    EXPECT_EQ(dst.Raw(5, 5), Canvas::Bgrx(c.dst));
+  }
+}
+
+TEST_F(Raster, BlitsCopyStretchAndSkipTheTransparentColour) {
+  Canvas src(2, 2);
+  src.dc->SetPixel(0, 0, kRed);
+  src.dc->SetPixel(1, 1, kBlack);
+  Canvas dst(6, 6, RGB(0, 0, 255));
+  ASSERT_TRUE(dst.dc->StretchBlt(0, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(dst.Picture(kRed, 4, 4), "##..\n##..\n....\n....\n");
+  EXPECT_EQ(dst.Picture(kBlack, 4, 4), "....\n....\n..##\n..##\n");
+  // Negative extents mirror.
+  ASSERT_TRUE(dst.dc->StretchBlt(1, 0, -2, 2, src.dc, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(dst.Raw(1, 0), Canvas::Bgrx(kRed));
+  EXPECT_EQ(dst.Raw(0, 0), Canvas::Bgrx(kWhite));
+  // Source pixels outside the source are left out.
+  Canvas edge(4, 1, RGB(0, 0, 255));
+  edge.dc->BitBlt(0, 0, 4, 1, src.dc, 1, 1, SRCCOPY);
+  EXPECT_EQ(edge.Raw(0, 0), 0u);
+  EXPECT_EQ(edge.Raw(1, 0), Canvas::Bgrx(RGB(0, 0, 255)));
+
+  Canvas keyed(2, 2, RGB(0, 0, 255));
+  ASSERT_TRUE(keyed.dc->TransparentBlt(0, 0, 2, 2, src.dc, 0, 0, 2, 2, kWhite));
+  EXPECT_EQ(keyed.Raw(0, 0), Canvas::Bgrx(kRed));
+  EXPECT_EQ(keyed.Raw(1, 0), Canvas::Bgrx(RGB(0, 0, 255)));
+  EXPECT_EQ(keyed.Raw(1, 1), 0u);
+}
+
+TEST_F(Raster, ClipRegionsCombineByAndAndComeBackWithRestoreDC) {
+  Canvas canvas(10, 10);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const Rect all{0, 0, 10, 10};
+  const int saved = canvas.dc->SaveDC();
+  HRGN a = CreateRectRgn(0, 0, 6, 6);
+  HRGN b = CreateRectRgn(3, 3, 10, 10);
+  EXPECT_EQ(canvas.dc->SelectClipRgn(a), SIMPLEREGION);
+  EXPECT_EQ(canvas.dc->ExtSelectClipRgn(b, RGN_AND), SIMPLEREGION);
+  canvas.dc->FillRect(&all, black);
+  EXPECT_EQ(canvas.Count(kBlack), 9);
+  EXPECT_EQ(canvas.Raw(3, 3), 0u);
+  EXPECT_EQ(canvas.Raw(6, 6), Canvas::Bgrx(kWhite));
+  Rect box;
+  EXPECT_EQ(canvas.dc->GetClipBox(&box), SIMPLEREGION);
+  EXPECT_EQ(box, (Rect{3, 3, 6, 6}));
+  // The regions were copied: changing them later does not move the clip.
+  SetRectRgn(a, 0, 0, 10, 10);
+  canvas.dc->SetPixel(0, 0, kRed);
+  EXPECT_EQ(canvas.dc->GetPixel(0, 0), CLR_INVALID);
+  EXPECT_EQ(canvas.Raw(0, 0), Canvas::Bgrx(kWhite));
+
+  ASSERT_TRUE(canvas.dc->RestoreDC(saved));
+  EXPECT_EQ(canvas.dc->GetClipRgn(a), 0);
+  canvas.dc->FillRect(&all, black);
+  EXPECT_EQ(canvas.Count(kBlack), 100);
+  EXPECT_FALSE(canvas.dc->RestoreDC(saved));
+
+  // Excluding makes a complex clip; drawing honours its shape.
+  Canvas holed(6, 6);
+  holed.dc->ExcludeClipRect(2, 2, 4, 4);
+  const Rect six{0, 0, 6, 6};
+  holed.dc->FillRect(&six, black);
+  EXPECT_EQ(holed.Count(kBlack), 32);
+  EXPECT_EQ(holed.dc->GetClipBox(&box), COMPLEXREGION);
+  DeleteObject(a);
+  DeleteObject(b);
+}
+
+TEST_F(Raster, PathsRecordFiguresAndFillOrBecomeRegions) {
+  Canvas canvas(12, 12);
+  ASSERT_TRUE(canvas.dc->BeginPath());
+  canvas.dc->MoveToEx(1, 1, nullptr);
+  canvas.dc->LineTo(9, 1);
+  canvas.dc->LineTo(9, 9);
+  canvas.dc->CloseFigure();
+  const Point tri[] = {{1, 10}, {4, 10}, {1, 7}};
+  canvas.dc->Polygon(tri, 3);
+  ASSERT_TRUE(canvas.dc->EndPath());
+  EXPECT_EQ(canvas.Count(kBlack), 0);  // recording draws nothing
+  ASSERT_EQ(canvas.dc->GetPath(nullptr, nullptr, 0), 6);
+  Point pts[6];
+  BYTE types[6];
+  ASSERT_EQ(canvas.dc->GetPath(pts, types, 6), 6);
+  const BYTE want[] = {PT_MOVETO, PT_LINETO, PT_LINETO | PT_CLOSEFIGURE, PT_MOVETO, PT_LINETO,
+                       PT_LINETO | PT_CLOSEFIGURE};
+  EXPECT_TRUE(std::equal(types, types + 6, want));
+  EXPECT_EQ(pts[4], (Point{4, 10}));
+  BYTE few[2];
+  EXPECT_EQ(canvas.dc->GetPath(pts, few, 2), -1);
+
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ASSERT_TRUE(canvas.dc->FillPath());
+  EXPECT_EQ(canvas.Raw(8, 2), 0u);   // inside the upper triangle
+  EXPECT_EQ(canvas.Raw(3, 7), Canvas::Bgrx(kWhite));  // in neither
+  EXPECT_EQ(canvas.Raw(1, 9), 0u);   // the lower one
+  EXPECT_FALSE(canvas.dc->FillPath());  // the path is used up
+
+  canvas.dc->BeginPath();
+  canvas.dc->Rectangle(2, 2, 6, 6);
+  canvas.dc->EndPath();
+  HRGN r = canvas.dc->PathToRegion();
+  ASSERT_TRUE(r);
+  Rect box;
+  EXPECT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
+  EXPECT_EQ(box, (Rect{2, 2, 5, 5}));
+  EXPECT_TRUE(PtInRegion(r, 4, 4));
+  EXPECT_FALSE(PtInRegion(r, 5, 5));
+  HRGN poly = CreatePolygonRgn(tri, 3, ALTERNATE);
+  EXPECT_TRUE(PtInRegion(poly, 1, 9));
+  EXPECT_FALSE(PtInRegion(poly, 3, 8));
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DeleteObject(r);
+  DeleteObject(poly);
+}
+
+TEST_F(Raster, SelectedObjectsOutliveDeleteObjectUntilDeselected) {
+  Canvas canvas(4, 1);
+  HPEN red = CreatePen(PS_SOLID, 1, kRed);
+  HGDIOBJ old = canvas.dc->SelectObject(red);
+  EXPECT_EQ(old, GetStockObject(BLACK_PEN));
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_EQ(GetObjectType(red), 0u);  // gone for new use
+  canvas.dc->MoveToEx(0, 0, nullptr);
+  canvas.dc->LineTo(4, 0);
+  EXPECT_EQ(canvas.Count(kRed), 4);  // but still drawing where it is selected
+  const int level = canvas.dc->SaveDC();
+  canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(WHITE_PEN)));
+  canvas.dc->RestoreDC(level);
+  EXPECT_EQ(canvas.dc->GetCurrentObject(OBJ_PEN), red);
+  canvas.dc->SelectObject(old);
+  EXPECT_EQ(canvas.dc->SelectObject(red), nullptr);
+  EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
+  EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
+  // A bitmap lives in one memory DC at a time.
+  HDC other = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(other->SelectObject(canvas.bitmap), nullptr);
+  DeleteDC(other);
+  EXPECT_FALSE(DeleteDC(other));
+}
+
+}  // namespace
+}  // namespace os
