@@ -66,6 +66,7 @@ struct WindowData {
   bool destroying = false;
   Rect update;  // empty when nothing needs painting
   bool erase = false;
+  int painting = 0;  // BeginPaint calls not yet ended
   ShowState show = ShowState::Normal;
   Rect restoreRect;
   std::shared_ptr<Surface> backBuffer;  // client-sized, top-down, 32 bits

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "gdi/internal.h"
 
@@ -35,10 +36,20 @@ int SourceIndex(int i, int n, int m, bool flip) {
 
 // Calls fn(dx, dy, sx, sy) for every destination pixel inside the clip whose
 // source pixel lies on the source surface.
+// Extents and origins beyond 2^28 describe no real blit; they are refused
+// before any arithmetic can overflow.
+bool Reasonable(std::initializer_list<std::int64_t> values) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 28;
+  for (std::int64_t v : values)
+    if (v > kLimit || v < -kLimit) return false;
+  return true;
+}
+
 template <typename Fn>
 void ForEachMapped(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw,
                    int sh, Fn&& fn) {
   if (!dst.Target() || w == 0 || h == 0 || sw == 0 || sh == 0) return;
+  if (!Reasonable({x, y, w, h, sx, sy, sw, sh})) return;
   const Span dxs = Normalize(x, w), dys = Normalize(y, h);
   const Span sxs = Normalize(sx, sw), sys = Normalize(sy, sh);
   const bool flipX = dxs.flip != sxs.flip;
@@ -87,7 +98,7 @@ std::uint32_t BoxAverage(const Surface& src, int sx0, int sy0, int sx1, int sy1)
 bool Stretch(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh,
              DWORD rop) {
   Surface* out = dst.Target();
-  if (!out) return false;
+  if (!out || !Reasonable({x, y, w, h, sx, sy, sw, sh})) return false;
   const bool needsSource = UsesSource(rop);
   if (needsSource && !src) return false;
   const BrushObject* brush = UsesPattern(rop) ? LookupBrush(dst.a.brush) : nullptr;
@@ -181,7 +192,7 @@ BOOL Dc::TransparentBlt(int x, int y, int width, int height, HDC src, int xSrc, 
 
 int Dc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                       const void* bits, const BITMAPINFO* bmi, UINT, DWORD rop) {
-  if (!bmi || !bits) return 0;
+  if (!bmi || !bits || !Reasonable({xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc})) return 0;
   const std::shared_ptr<Surface> src = DibSurface(bmi, bits);
   if (!src) return 0;
   // For a bottom-up DIB the source origin is its lower-left corner.
@@ -193,7 +204,7 @@ int Dc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int 
 
 int Dc::SetDIBitsToDevice(int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
                           UINT lines, const void* bits, const BITMAPINFO* bmi, UINT) {
-  if (!bmi || !bits || lines == 0) return 0;
+  if (!bmi || !bits || lines == 0 || !Reasonable({xDest, yDest, xSrc, ySrc})) return 0;
   const BITMAPINFOHEADER& h = bmi->bmiHeader;
   if (!DibHeaderValid(h)) return 0;
   const int fullRows = std::abs(h.biHeight);

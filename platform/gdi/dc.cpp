@@ -86,7 +86,7 @@ QRegion Bounds(const DcState& s) {
 QRegion RectRegion(int l, int t, int r, int b) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  return (r > l && b > t) ? QRegion(l, t, r - l, b - t) : QRegion();
+  return QRegion(SafeRect(l, t, r, b));
 }
 }  // namespace
 
@@ -398,7 +398,7 @@ BOOL Dc::Rectangle(int left, int top, int right, int bottom) {
   DcState& s = *state_;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right - left < 1 || bottom - top < 1) return true;
+  if (right == left || bottom == top) return true;
   const std::vector<Point> outline{{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
   if (s.pathOpen) {
     AddFigure(s, outline, true);
@@ -430,10 +430,10 @@ BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
   DcState& s = *state_;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  const double rx = (right - left - 1) / 2.0;
-  const double ry = (bottom - top - 1) / 2.0;
-  const double cx = (left + right - 1) / 2.0;
-  const double cy = (top + bottom - 1) / 2.0;
+  const double rx = (double{1} * right - left - 1) / 2.0;
+  const double ry = (double{1} * bottom - top - 1) / 2.0;
+  const double cx = (double{1} * left + right - 1) / 2.0;
+  const double cy = (double{1} * top + bottom - 1) / 2.0;
   const double a0 = RadialAngle(cx, cy, rx, ry, xs, ys);
   const double a1 = RadialAngle(cx, cy, rx, ry, xe, ye);
   double sweep;
@@ -478,7 +478,7 @@ namespace {
 void PatternRect(DcState& s, const Rect& r, const BrushObject* brush, DWORD rop) {
   Surface* surface = s.Target();
   if (!surface || r.IsEmpty()) return;
-  const QRegion area = s.Clip() & QRect(r.left, r.top, r.Width(), r.Height());
+  const QRegion area = s.Clip() & SafeRect(r.left, r.top, r.right, r.bottom);
   for (const QRect& q : area)
     for (int y = q.top(); y <= q.bottom(); ++y)
       for (int x = q.left(); x <= q.right(); ++x) {

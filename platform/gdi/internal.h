@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -145,6 +147,15 @@ struct DcState {
 
 void RetainAttributes(const Attributes& a);
 void ReleaseAttributes(const Attributes& a);
+
+// A QRect from edge coordinates (right and bottom exclusive) without
+// overflow: edges are limited to +-2^29, far beyond any surface.
+inline constexpr std::int64_t kRectLimit = std::int64_t{1} << 29;
+inline int ClampEdge(std::int64_t v) { return static_cast<int>(std::clamp(v, -kRectLimit, kRectLimit)); }
+inline QRect SafeRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+  const int l = ClampEdge(left), t = ClampEdge(top), r = ClampEdge(right), b = ClampEdge(bottom);
+  return (r > l && b > t) ? QRect(l, t, r - l, b - t) : QRect();
+}
 
 // ---- raster stages -----------------------------------------------------------------
 

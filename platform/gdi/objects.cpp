@@ -347,7 +347,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   auto r = std::make_unique<RegionObject>();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  if (right > left && bottom > top) r->region = QRegion(left, top, right - left, bottom - top);
+  r->region = QRegion(SafeRect(left, top, right, bottom));
   return static_cast<HRGN>(Insert(std::move(r)));
 }
 
@@ -398,7 +398,7 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
   if (!r) return false;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  r->region = (right > left && bottom > top) ? QRegion(left, top, right - left, bottom - top) : QRegion();
+  r->region = QRegion(SafeRect(left, top, right, bottom));
   return true;
 }
 
@@ -410,7 +410,7 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
 BOOL RectInRegion(HRGN rgn, const Rect* rect) {
   RegionObject* r = LookupRegion(rgn);
   if (!r || !rect || rect->IsEmpty()) return false;
-  return r->region.intersects(QRect(rect->left, rect->top, rect->Width(), rect->Height()));
+  return r->region.intersects(SafeRect(rect->left, rect->top, rect->right, rect->bottom));
 }
 
 BOOL EqualRgn(HRGN a, HRGN b) {

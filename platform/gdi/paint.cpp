@@ -87,6 +87,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   s->surface = std::move(buffer);
   s->paintArea = area.IsEmpty() ? QRegion() : QRegion(area.left, area.top, area.Width(), area.Height());
   HDC dc = Make(std::move(s));
+  ++detail::Find(hwnd)->painting;
   ps->hdc = dc;
   ps->rcPaint = area;
   ps->fErase = false;
@@ -97,6 +98,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps || !ps->hdc || !Live().count(ps->hdc)) return false;
+  if (detail::WindowData* w = detail::Find(hwnd); w && w->painting > 0) --w->painting;
   if (IsWindow(hwnd) && !ps->rcPaint.IsEmpty()) CurrentBackend().Present(hwnd, ps->rcPaint);
   return Forget(ps->hdc);
 }

@@ -151,36 +151,58 @@ bool DashOn(const DashPattern& p, int phase) {
   return true;
 }
 
-// The pixels of the segment a-b without b.
+// The pixels of the segment a-b without b, in order, limited to the steps
+// whose pixel can lie inside `box`; fn(x, y, step). Step i of a line with
+// major extent n and minor extent m moves the minor coordinate
+// floor((2 i m + n - 1) / (2 n)) times (the Bresenham line with its ties
+// broken towards the start), so steps outside the box are skipped without
+// walking them and the dash phase still counts them.
 template <typename Fn>
-void ForEachLinePixel(Point a, Point b, Fn&& fn) {
-  const int dx = std::abs(b.x - a.x);
-  const int dy = std::abs(b.y - a.y);
+void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
+  const std::int64_t dx = std::abs(static_cast<std::int64_t>(b.x) - a.x);
+  const std::int64_t dy = std::abs(static_cast<std::int64_t>(b.y) - a.y);
   const int sx = a.x < b.x ? 1 : -1;
   const int sy = a.y < b.y ? 1 : -1;
-  int x = a.x, y = a.y;
-  if (dx >= dy) {
-    int d = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      fn(x, y);
-      if (d > 0) {
-        y += sy;
-        d -= 2 * dx;
-      }
-      d += 2 * dy;
-      x += sx;
-    }
-  } else {
-    int d = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      fn(x, y);
-      if (d > 0) {
-        x += sx;
-        d -= 2 * dy;
-      }
-      d += 2 * dx;
-      y += sy;
-    }
+  const bool xMajor = dx >= dy;
+  const std::int64_t n = xMajor ? dx : dy;  // steps
+  const std::int64_t m = xMajor ? dy : dx;
+  if (n == 0) return;
+  const std::int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
+  const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+  const std::int64_t majorLo = xMajor ? box.left() : box.top(), majorHi = xMajor ? box.right() : box.bottom();
+  const std::int64_t minorLo = xMajor ? box.top() : box.left(), minorHi = xMajor ? box.bottom() : box.right();
+  auto minorAt = [&](std::int64_t i) { return minor0 + minorStep * ((2 * i * m + n - 1) / (2 * n)); };
+  // Steps whose major coordinate lies in the box.
+  auto stepOf = [&](std::int64_t coord) { return (coord - major0) * majorStep; };
+  std::int64_t first = std::max<std::int64_t>(0, std::min(stepOf(majorLo), stepOf(majorHi)));
+  std::int64_t last = std::min<std::int64_t>(n - 1, std::max(stepOf(majorLo), stepOf(majorHi)));
+  if (first > last) return;
+  // The minor coordinate is monotonic in the step: narrow by bisection.
+  auto inMinor = [&](std::int64_t i, bool below) {
+    const std::int64_t v = minorAt(i) * minorStep;
+    const std::int64_t lo = std::min(minorLo * minorStep, minorHi * minorStep);
+    const std::int64_t hi = std::max(minorLo * minorStep, minorHi * minorStep);
+    return below ? v < lo : v > hi;
+  };
+  std::int64_t lo = first, hi = last + 1;
+  while (lo < hi) {  // first step not below the box
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (inMinor(mid, true)) lo = mid + 1; else hi = mid;
+  }
+  first = lo;
+  lo = first;
+  hi = last + 1;
+  while (lo < hi) {  // first step beyond the box
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    if (inMinor(mid, false)) hi = mid; else lo = mid + 1;
+  }
+  last = lo - 1;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const std::int64_t major = major0 + majorStep * i;
+    const std::int64_t minor = minorAt(i);
+    const int x = static_cast<int>(xMajor ? major : minor);
+    const int y = static_cast<int>(xMajor ? minor : major);
+    fn(x, y, i);
   }
 }
 
@@ -193,12 +215,20 @@ Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed
   s.color = pen->color;
   if (pen->width <= 1) {
     const DashPattern* pattern = PatternFor(pen->style);
-    auto add = [&](int x, int y) {
-      s.pixels.push_back({Point{x, y}, pattern ? DashOn(*pattern, dc.dashPhase) : true});
-      ++dc.dashPhase;
+    // One pixel of slack: pixels outside the clip are dropped later anyway.
+    const QRect box = dc.Clip().boundingRect().adjusted(-1, -1, 1, 1);
+    auto segment = [&](Point a, Point b) {
+      const int phase = dc.dashPhase;
+      ForEachLinePixel(a, b, box, [&](int x, int y, std::int64_t i) {
+        const int at = static_cast<int>((phase + i) % (pattern ? pattern->period : 1));
+        s.pixels.push_back({Point{x, y}, pattern ? DashOn(*pattern, at) : true});
+      });
+      const std::int64_t steps = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
+                                          std::abs(static_cast<std::int64_t>(b.y) - a.y));
+      dc.dashPhase = static_cast<int>((phase + steps) % (pattern ? pattern->period : 1));
     };
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) ForEachLinePixel(points[i], points[i + 1], add);
-    if (closed && points.size() > 1) ForEachLinePixel(points.back(), points.front(), add);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+    if (closed && points.size() > 1) segment(points.back(), points.front());
     s.empty = s.pixels.empty();
     return s;
   }
@@ -383,14 +413,15 @@ namespace {
 // An outline point for parameter t, rounded in the right-hand upper quarter
 // and mirrored by integer reflection, so that outlines are symmetric.
 Point EllipsePoint(int left, int top, int right, int bottom, double t) {
-  const double rx = (right - left - 1) / 2.0;
-  const double ry = (bottom - top - 1) / 2.0;
-  const double cx = (left + right - 1) / 2.0;
-  const double cy = (top + bottom - 1) / 2.0;
+  const double rx = (double{1} * right - left - 1) / 2.0;
+  const double ry = (double{1} * bottom - top - 1) / 2.0;
+  const double cx = (double{1} * left + right - 1) / 2.0;
+  const double cy = (double{1} * top + bottom - 1) / 2.0;
   const double c = std::cos(t), s = std::sin(t);
   const int x = static_cast<int>(std::floor(cx + rx * std::abs(c) + 0.5));
   const int y = static_cast<int>(std::floor(cy - ry * std::abs(s) + 0.5));
-  return Point{c < 0 ? (left + right - 1) - x : x, s < 0 ? (top + bottom - 1) - y : y};
+  const std::int64_t mirrorX = std::int64_t{left} + right - 1, mirrorY = std::int64_t{top} + bottom - 1;
+  return Point{c < 0 ? static_cast<int>(mirrorX - x) : x, s < 0 ? static_cast<int>(mirrorY - y) : y};
 }
 
 }  // namespace
@@ -399,8 +430,8 @@ std::vector<Point> EllipsePoints(int left, int top, int right, int bottom, doubl
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   std::vector<Point> pts;
-  const double rx = (right - left - 1) / 2.0;
-  const double ry = (bottom - top - 1) / 2.0;
+  const double rx = (double{1} * right - left - 1) / 2.0;
+  const double ry = (double{1} * bottom - top - 1) / 2.0;
   if (rx < 0 || ry < 0) return pts;
   const double h = std::pow(rx - ry, 2) / std::max(std::pow(rx + ry, 2), 1e-9);
   const double perimeter = M_PI * (rx + ry) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));

@@ -140,7 +140,7 @@ void DrawRun(DcState& s, Point ref, std::u16string_view text, const int* dx, con
 
   std::optional<QRegion> savedClip = s.a.clip;
   if (clipRect) {
-    const QRegion r(clipRect->left, clipRect->top, clipRect->Width(), clipRect->Height());
+    const QRegion r(SafeRect(clipRect->left, clipRect->top, clipRect->right, clipRect->bottom));
     s.a.clip = s.a.clip ? s.a.clip->intersected(r) : r;
   }
   const QRect limit = s.Clip().boundingRect();
@@ -201,7 +201,7 @@ BOOL Dc::ExtTextOut(int x, int y, UINT options, const Rect* rect, const char16_t
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     std::optional<QRegion> saved = s.a.clip;
     QPainterPath p;
-    p.addRect(r.left, r.top, r.Width(), r.Height());
+    p.addRect(SafeRect(r.left, r.top, r.right, r.bottom));
     PaintColor(s, PathMask(p, s.Clip().boundingRect()), s.a.bkColor);
     s.a.clip = saved;
   }
@@ -263,14 +263,15 @@ int Dc::DrawText(const char16_t* text, int count, Rect* rect, UINT format) {
     return textHeight;
   }
   int y = rect->top;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect->top + (rect->Height() - lineHeight) / 2;
+  const QRect area = SafeRect(rect->left, rect->top, rect->right, rect->bottom);
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = area.top() + (area.height() - lineHeight) / 2;
   else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - lineHeight;
   const UINT savedAlign = s.a.textAlign;
   s.a.textAlign = TA_LEFT | TA_TOP;
   for (const auto& l : lines) {
     const int w = TextWidth(*m, l);
     int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rect->Width() - w) / 2;
+    if (format & DT_CENTER) x = area.left() + (area.width() - w) / 2;
     else if (format & DT_RIGHT) x = rect->right - w;
     if (!l.empty())
       DrawRun(s, Point{x, y}, l, nullptr, (format & DT_NOCLIP) ? nullptr : rect, s.a.bkMode == OPAQUE);

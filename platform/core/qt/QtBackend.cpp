@@ -222,7 +222,8 @@ class HostWidget final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     WindowData* w = Find(hwnd);
     if (!w) return;
-    if (!w->update.IsEmpty() && !painting_) {
+    // A window already inside its own paint is only shown, not painted again.
+    if (!w->update.IsEmpty() && !painting_ && w->painting == 0) {
       HandlerScope scope;
       painting_ = true;
       SendMessage(hwnd, WM_PAINT, 0, 0);

@@ -68,6 +68,59 @@ TEST_F(Raster, PolylinesLeaveOutTheirLastPixel) {
   EXPECT_EQ(canvas.Picture(kBlack, 6, 5), PictureOf(6, 5, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}));
 }
 
+TEST_F(Raster, ClippedLinesKeepTheirPixelsAndDashes) {
+  HPEN dash = CreatePen(PS_DASHDOT, 1, kBlack);
+  const Point diagonal[] = {{-50, -20}, {250, 130}, {-40, 95}};
+  Canvas whole(200, 100);
+  whole.dc->SelectObject(dash);
+  whole.dc->Polyline(diagonal, 3);
+  Canvas clipped(200, 100);
+  clipped.dc->SelectObject(dash);
+  clipped.dc->IntersectClipRect(60, 30, 120, 70);
+  clipped.dc->Polyline(diagonal, 3);
+  int inked = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool inside = x >= 60 && x < 120 && y >= 30 && y < 70;
+      ASSERT_EQ(clipped.Raw(x, y), inside ? whole.Raw(x, y) : 0x00FFFFFFu) << x << "," << y;
+      inked += inside && whole.Raw(x, y) == 0;
+    }
+  EXPECT_GT(inked, 20);
+  whole.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  clipped.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  DeleteObject(dash);
+
+  // Far-away end points cost only the visible pixels.
+  Canvas far(50, 50);
+  far.dc->MoveToEx(-2000000000, 10, nullptr);
+  far.dc->LineTo(2000000000, 12);
+  EXPECT_EQ(far.Count(kBlack), 50);
+  EXPECT_EQ(far.Raw(25, 11), 0u);
+}
+
+TEST_F(Raster, ExtremeCoordinatesAreClippedOrRefused) {
+  constexpr int kFar = 2000000000;
+  Canvas canvas(8, 8);
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const Rect huge{-kFar, -kFar, kFar, kFar};
+  canvas.dc->FillRect(&huge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(canvas.Count(kBlack), 64);
+  Canvas shapes(8, 8);
+  shapes.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  shapes.dc->Rectangle(-kFar, -kFar, kFar, kFar);
+  EXPECT_EQ(shapes.Count(kBlack), 64);
+  shapes.dc->Ellipse(-kFar, -kFar, kFar, kFar);
+  shapes.dc->Arc(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, 1, 1);
+  shapes.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  Canvas src(2, 2);
+  EXPECT_FALSE(canvas.dc->StretchBlt(0, 0, INT32_MIN, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(canvas.dc->StretchBlt(INT32_MAX, 0, 4, 4, src.dc, 0, 0, 2, 2, SRCCOPY));
+  HRGN r = CreateRectRgn(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  EXPECT_TRUE(PtInRegion(r, 0, 0));
+  DeleteObject(r);
+}
+
 TEST_F(Raster, PolyPolygonFillModesOnNestedSquares) {
   const Point pts[] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}, {6, 6}, {14, 6}, {14, 14}, {6, 14}};
   const int counts[] = {4, 4};
