@@ -335,8 +335,11 @@ def family_of(row):
 
 
 def read_rows(path):
-    with open(path, newline="", encoding="utf-8") as f:
-        return list(csv.DictReader(f))
+    try:
+        with open(path, newline="", encoding="utf-8") as f:
+            return list(csv.DictReader(f))
+    except OSError as error:
+        raise GenError(f"cannot read {path} ({error.strerror}); give the folder with --data")
 
 
 def group_families(rows, expected_counts, where):
