@@ -974,6 +974,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     InvalidateTree(hwnd, nullptr, true);
   }
   const bool topLevel = !w->IsChild();
+  const ShowState before = w->show;
   switch (cmd) {
     case SW_SHOWMAXIMIZED:
       if (topLevel && w->show != ShowState::Maximized) {
@@ -1007,6 +1008,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   }
   if (!IsWindow(hwnd)) return wasVisible;
   w = Find(hwnd);
+  if (w->show != before) s.backend->WindowVisibilityChanged(hwnd);  // the view shows the new state
   const bool activates = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_SHOWMAXIMIZED ||
                          cmd == SW_RESTORE || cmd == SW_SHOWDEFAULT;
   if (topLevel && activates && !(w->exStyle & WS_EX_NOACTIVATE) && w->show != ShowState::Minimized)

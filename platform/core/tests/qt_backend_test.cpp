@@ -142,5 +142,20 @@ TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
   EXPECT_EQ(ch->wParam, WPARAM{'a'});
 }
 
+TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt max", WS_OVERLAPPEDWINDOW, 10, 10, 100, 80, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_TRUE(w);
+  Recorder::Get().Reset();
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  const auto* size = Find(WM_SIZE, w);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->wParam, WPARAM{SIZE_MAXIMIZED});
+  QWidget* widget = TopLevel(QStringLiteral("Qt max"));
+  ASSERT_TRUE(widget);
+  EXPECT_TRUE(widget->windowState() & Qt::WindowMaximized);
+}
+
 }  // namespace
 }  // namespace os
