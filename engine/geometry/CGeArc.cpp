@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeUnitCircle.h"
@@ -26,6 +27,24 @@ constexpr int kHitLevel = 1;  // 256 points per full turn
 constexpr double kLengthSearchStep = 0.1;
 constexpr double kLengthTolerance = 1e-6;
 constexpr int kLengthSearchLimit = 10000;
+
+// Table level for a count of points per full turn; 0 when the count has none.
+int TableLevel(int n) {
+    switch (n) {
+        case 16: return 5;
+        case 32: return 4;
+        case 64: return 3;
+        case 128: return 2;
+        case 256: return 1;
+        case 512: return 0;
+        default: return -1;
+    }
+}
+
+constexpr int kDefaultCount = 64;
+constexpr int kAdaptiveMinPoints = 5;
+constexpr int kMinListCount = 16;
+constexpr int kMaxListCount = 512;
 
 // Adds 2pi once to a negative difference of two direction angles.
 double Mod2Pi(double d) { return d < 0.0 ? d + kGeTwoPi : d; }
@@ -445,4 +464,42 @@ bool CGeArc::Set3Points(const CGePoint& p1, const CGePoint& p2, const CGePoint& 
     cx = centre.x;
     cy = centre.y;
     return true;
+}
+
+uint64_t CGeArc::GetPoints(CGePoint* out, int n, bool adaptive) const {
+    int level = TableLevel(n);
+    if (level < 0) {
+        n = kDefaultCount;
+        level = TableLevel(n);
+    }
+    const double sweep = std::fabs(included);
+    uint64_t count = 0;
+    if (adaptive && n / kGeTwoPi * sweep < kAdaptiveMinPoints) {
+        for (int j = 0; j < kAdaptiveMinPoints; ++j) {
+            const double a = start + j * included / (kAdaptiveMinPoints - 1);
+            out[count++] = {cx + radius * std::cos(a), cy + radius * std::sin(a)};
+        }
+    } else {
+        CGeArcPoints request;
+        request.cx = cx;
+        request.cy = cy;
+        request.radius = radius;
+        request.start = start;
+        request.sweep = sweep;
+        request.clockwise = included < 0.0;
+        request.level = level;
+        count = GetUnitCirclePoints(request, out);
+    }
+    if (sector) out[count++] = GetCenter();
+    return count;
+}
+
+uint64_t CGeArc::ToVertexList(CGePolyline& list, int n) const {
+    CGePoint points[kArcMaxPoints];
+    const uint64_t count = GetPoints(points, std::clamp(n, kMinListCount, kMaxListCount), true);
+    list.Clear();
+    if (count <= 1) return count;
+    for (uint64_t i = 0; i < count; ++i) list.AddVertex(points[i], 0, 0.0, nullptr);
+    if (count > 2) list.m_closed = sector;
+    return count;
 }

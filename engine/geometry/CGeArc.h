@@ -4,8 +4,11 @@
 // when they succeed and leave the sector flag as it was.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/CGePoint.h"
 
+class CGePolyline;
 struct CGeRect;
 
 struct CGeArc {
@@ -69,4 +72,16 @@ struct CGeArc {
     // from the chord.
     bool SetStartEndOffset(const CGePoint& s, const CGePoint& e, const CGePoint& p, bool clockwise);
     bool Set3Points(const CGePoint& first, const CGePoint& middle, const CGePoint& last);
+
+    // Points of the arc from the unit-circle table at n = 16, 32, 64, 128,
+    // 256 or 512 points per full turn (other counts mean 64), ending exactly
+    // at the end point, plus the centre for a sector. Adaptive: an arc that
+    // would get fewer than 5 points gets exactly 5. out needs room for
+    // kArcMaxPoints. Returns the count.
+    uint64_t GetPoints(CGePoint* out, int n, bool adaptive) const;
+    // Replaces list by the arc's adaptive points (n clamped to 16..512);
+    // closed for a sector of more than 2 points. Returns the point count.
+    uint64_t ToVertexList(CGePolyline& list, int n) const;
 };
+
+constexpr uint64_t kArcMaxPoints = 514;

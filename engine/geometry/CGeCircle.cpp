@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeUnitCircle.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr double kHitRectShare = 0.6;
 constexpr int kHitLevel = 1;  // 256 points per full turn
 constexpr double kMinHalfChordSquared = 1e-6;
+constexpr int kMinPoints = 8;
+constexpr int kMaxPoints = 512;
+
+// Table level for a count of points per full turn; -1 when the count has none.
+int TableLevel(int n) {
+    for (int level = 0, count = kMaxPoints; level <= 6; ++level, count /= 2) {
+        if (n == count) return level;
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -127,4 +138,34 @@ int CGeCircle::IntersectCircle(const CGeCircle& other) const {
         put(GetPolarPoint(mid, u - kGeHalfPi, hc));
     }
     return static_cast<int>(buffer.count);
+}
+
+uint64_t CGeCircle::GetPoints(CGePoint* out, int n, double startAngle, bool clockwise) const {
+    const int level = TableLevel(n);
+    if (level >= 0) {
+        CGeArcPoints request;
+        request.cx = cx;
+        request.cy = cy;
+        request.radius = radius;
+        request.clockwise = clockwise;
+        request.rotation = startAngle;
+        request.level = level;
+        return GetUnitCirclePoints(request, out);
+    }
+    const int m = std::max(n, kMinPoints);
+    const double step = (clockwise ? -kGeTwoPi : kGeTwoPi) / m;
+    for (int j = 0; j < m; ++j) {
+        const double a = startAngle + j * step;
+        out[j] = {cx + radius * std::cos(a), cy + radius * std::sin(a)};
+    }
+    return static_cast<uint64_t>(m);
+}
+
+void CGeCircle::ToVertexList(CGePolyline& list, int n, double startAngle, bool clockwise) const {
+    n = std::clamp(n, kMinPoints, kMaxPoints);
+    CGePoint points[kCircleMaxPoints];
+    GetPoints(points, n, startAngle, clockwise);
+    list.Clear();
+    for (int i = 0; i < n; ++i) list.AddVertex(points[i], 0, 0.0, nullptr);
+    list.m_closed = true;
 }

@@ -3,8 +3,11 @@
 // through three points, and the crossings of two circles.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/CGePoint.h"
 
+class CGePolyline;
 struct CGeRect;
 
 struct CGeCircle {
@@ -31,4 +34,14 @@ struct CGeCircle {
     // Crossings with other into the shared intersection buffer (0, 1 or 2
     // points; a touching pair gives one); returns the count.
     int IntersectCircle(const CGeCircle& other) const;
+
+    // Points of the circle from the start angle, clockwise when asked: for
+    // n = 8, 16, ..., 512 the table's n points and the first point again;
+    // for other counts max(n, 8) points without the closing one. out needs
+    // room for kCircleMaxPoints. Returns the count.
+    uint64_t GetPoints(CGePoint* out, int n, double startAngle, bool clockwise) const;
+    // Replaces list by n points of the circle (n clamped to 8..512), closed.
+    void ToVertexList(CGePolyline& list, int n, double startAngle, bool clockwise) const;
 };
+
+constexpr uint64_t kCircleMaxPoints = 513;

@@ -17,6 +17,8 @@ constexpr double kMaxSweep = 6.282185307179586;  // a full turn less 0.001
 constexpr double kLengthStep = 0.008726646259971648;  // half a degree
 constexpr int kExtentPoints = 32;
 constexpr int kOutlinePoints = 64;
+constexpr int kMinListCount = 16;
+constexpr int kMaxListCount = 512;
 
 double Mod2Pi(double d) { return d < 0.0 ? d + kGeTwoPi : d; }
 
@@ -173,4 +175,14 @@ bool CGeEllipse::ContainsPoint(const CGePoint& p) const {
     CGePoint points[kEllipseMaxPoints];
     const uint64_t n = GetPoints(points, kOutlinePoints);
     return PointInPolygon(points, n, p) == 1;
+}
+
+uint64_t CGeEllipse::ToVertexList(CGePolyline& list, int n) const {
+    CGePoint points[kEllipseMaxPoints];
+    const uint64_t count = GetPoints(points, std::clamp(n, kMinListCount, kMaxListCount));
+    list.Clear();
+    if (count <= 1) return count;
+    for (uint64_t i = 0; i < count; ++i) list.AddVertex(points[i], 0, 0.0, nullptr);
+    if (count > 2) list.m_closed = IsFull() || sector;
+    return count;
 }

@@ -7,6 +7,7 @@
 
 #include "geometry/CGePoint.h"
 
+class CGePolyline;
 struct CGeRect;
 
 struct CGeEllipse {
@@ -52,6 +53,10 @@ struct CGeEllipse {
     // the end point and, for a sector, the centre. out needs room for
     // kEllipseMaxPoints. Returns the count.
     uint64_t GetPoints(CGePoint* out, int n) const;
+    // Replaces list by the ellipse's points (n clamped to 16..512); closed
+    // for a full ellipse or a sector of more than 2 points. Returns the
+    // point count.
+    uint64_t ToVertexList(CGePolyline& list, int n) const;
 };
 
 constexpr uint64_t kEllipseMaxPoints = 514;

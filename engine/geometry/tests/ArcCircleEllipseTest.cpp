@@ -7,6 +7,7 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/CGeEllipse.h"
 #include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeUnitCircle.h"
@@ -93,6 +94,48 @@ TEST_F(ArcGeometry, UnitCircleTable) {
     ASSERT_EQ(GetUnitCirclePoints(full, points), 65u);
     ExpectPoint(points[64], 6, 0);
     EXPECT_LT(points[1].y, 0);  // clockwise
+}
+
+TEST_F(ArcGeometry, ArcCircleAndEllipsePoints) {
+    CGePoint points[kArcMaxPoints];
+    CGeArc quarter = QuarterArc();
+    ASSERT_EQ(quarter.GetPoints(points, 64, false), 17u);
+    ExpectPoint(points[16], 0, 2, 1e-15);
+    EXPECT_EQ(quarter.GetPoints(points, 3, false), 17u);  // other counts mean 64
+    quarter.sector = true;
+    ASSERT_EQ(quarter.GetPoints(points, 64, false), 18u);
+    ExpectPoint(points[17], 0, 0);
+
+    CGeArc small;
+    small.radius = 1;
+    small.included = -1.0;  // 16 / 2pi * 1 < 5: exactly five points
+    ASSERT_EQ(small.GetPoints(points, 16, true), 5u);
+    ExpectPoint(points[4], std::cos(1.0), -std::sin(1.0));
+    CGePolyline list;
+    EXPECT_EQ(small.ToVertexList(list, 4), 5u);
+    EXPECT_EQ(list.m_count, 5u);
+    EXPECT_FALSE(list.m_closed);
+
+    const CGeCircle circle{2, 1, 1};
+    CGePoint ring[kCircleMaxPoints];
+    ASSERT_EQ(circle.GetPoints(ring, 64, 0, false), 65u);
+    ExpectPoint(ring[64], ring[0].x, ring[0].y);
+    ASSERT_EQ(circle.GetPoints(ring, 100, 0, true), 100u);
+    ExpectPoint(ring[1], 1 + 2 * std::cos(-kGeTwoPi / 100), 1 + 2 * std::sin(-kGeTwoPi / 100));
+    EXPECT_EQ(circle.GetPoints(ring, 5, 0, false), 8u);
+    ASSERT_EQ(circle.GetPoints(ring, 8, kGeHalfPi, false), 9u);  // turned to start at the top
+    ExpectPoint(ring[0], 1, 3, 1e-12);
+    circle.ToVertexList(list, 64, 0, false);
+    EXPECT_EQ(list.m_count, 64u);
+    EXPECT_TRUE(list.m_closed);
+
+    CGeEllipse e;
+    ASSERT_TRUE(e.Set({0, 0}, 2, 1, 0, 0, kGePi));
+    EXPECT_EQ(e.ToVertexList(list, 64), 33u);  // half of the 64 table points, then the end
+    EXPECT_FALSE(list.m_closed);
+    e.sector = true;
+    e.ToVertexList(list, 64);
+    EXPECT_TRUE(list.m_closed);
 }
 
 TEST_F(ArcGeometry, ArcMeasures) {
