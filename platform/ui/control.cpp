@@ -256,3 +256,81 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
 }
 
 }  // namespace os::ui
+
+namespace os::ui {
+
+std::vector<HWND> ChildrenInOrder(HWND parent) {
+  const detail::WindowData* w = detail::Find(parent);
+  return w ? w->children : std::vector<HWND>{};
+}
+
+std::vector<HWND> GroupOf(HWND control) {
+  const std::vector<HWND> all = ChildrenInOrder(GetParent(control));
+  const auto it = std::find(all.begin(), all.end(), control);
+  if (it == all.end()) return {control};
+  auto first = it;
+  while (first != all.begin() && !(GetWindowLongPtr(*first, GWL_STYLE) & WS_GROUP)) --first;
+  auto last = it + 1;
+  while (last != all.end() && !(GetWindowLongPtr(*last, GWL_STYLE) & WS_GROUP)) ++last;
+  return std::vector<HWND>(first, last);
+}
+
+bool QueryControlColors(const Control& control, UINT ctlColorMsg, COLORREF* text, COLORREF* background) {
+  const HWND parent = control.Parent();
+  if (!parent) return false;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return false;
+  dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessage(parent, ctlColorMsg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control.Handle())));
+  bool answered = false;
+  LOGBRUSH lb;
+  if (brush && GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_SOLID) {
+    *text = dc->GetTextColor();
+    *background = lb.lbColor;
+    answered = true;
+  }
+  DeleteDC(dc);
+  return answered;
+}
+
+void SendDrawItem(const Control& control, UINT ctlType, UINT itemId, UINT action, UINT state,
+                  const Rect& rect, std::uintptr_t data, HDC dc) {
+  const HWND parent = control.Parent();
+  if (!parent) return;
+  HDC use = dc ? dc : GetDC(control.Handle());
+  if (!use) return;
+  const int saved = use->SaveDC();
+  use->SelectObject(ControlFont(control));
+  DRAWITEMSTRUCT dis;
+  dis.CtlType = ctlType;
+  dis.CtlID = static_cast<UINT>(control.Id());
+  dis.itemID = itemId;
+  dis.itemAction = action;
+  dis.itemState = state;
+  dis.hwndItem = control.Handle();
+  dis.hDC = use;
+  dis.rcItem = rect;
+  dis.itemData = data;
+  SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(control.Id()), reinterpret_cast<LPARAM>(&dis));
+  use->RestoreDC(saved);
+  if (!dc) ReleaseDC(control.Handle(), use);
+}
+
+UINT SendMeasureItem(const Control& control, UINT ctlType, UINT itemId, UINT defaultHeight,
+                     std::uintptr_t data) {
+  MEASUREITEMSTRUCT mis;
+  mis.CtlType = ctlType;
+  mis.CtlID = static_cast<UINT>(control.Id());
+  mis.itemID = itemId;
+  Rect r;
+  GetClientRect(control.Handle(), &r);
+  mis.itemWidth = static_cast<UINT>(std::max(0, r.Width()));
+  mis.itemHeight = defaultHeight;
+  mis.itemData = data;
+  if (const HWND parent = control.Parent())
+    SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(control.Id()), reinterpret_cast<LPARAM>(&mis));
+  return mis.itemHeight;
+}
+
+}  // namespace os::ui

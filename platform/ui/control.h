@@ -122,3 +122,23 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 
 }  // namespace os::ui
+
+namespace os::ui {
+
+// Siblings in creation order (the order of the dialog template).
+std::vector<HWND> ChildrenInOrder(HWND parent);
+// The group of a control: from the nearest sibling at or before it with
+// WS_GROUP up to the next sibling with WS_GROUP.
+std::vector<HWND> GroupOf(HWND control);
+// Asks the parent for the colours of a control (WM_CTLCOLORSTATIC and its
+// kin); false when the parent leaves the defaults.
+bool QueryControlColors(const Control& control, UINT ctlColorMsg, COLORREF* text, COLORREF* background);
+// Sends WM_DRAWITEM for one item to the parent with a device context on the
+// control's client area (or `dc` when given).
+void SendDrawItem(const Control& control, UINT ctlType, UINT itemId, UINT action, UINT state,
+                  const Rect& rect, std::uintptr_t data, HDC dc = nullptr);
+// WM_MEASUREITEM to the parent; the item height it answers.
+UINT SendMeasureItem(const Control& control, UINT ctlType, UINT itemId, UINT defaultHeight,
+                     std::uintptr_t data);
+
+}  // namespace os::ui

@@ -1,0 +1,526 @@
+// Dialog templates, dialog creation, the modal loop, the dialog window's
+// default procedure and the dialog manager.
+
+#include "ui/dialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+
+#include "core/os.h"
+#include "gdi/gdi.h"
+#include "ui/answers.h"
+#include "ui/control.h"
+
+namespace os {
+
+namespace {
+
+constexpr const char16_t* kDialogClass = u"#32770";
+constexpr int kDialogExtraBytes = DWLP_USER + static_cast<int>(sizeof(LONG_PTR));
+
+struct DialogState {
+  int templateId = 0;
+  bool modal = false;
+  bool ended = false;
+  INT_PTR result = -1;
+  HWND disabledOwner = nullptr;  // the owner a modal dialog disabled
+  HFONT font = nullptr;
+  int defaultId = 0;
+  HWND initialFocus = nullptr;
+  HWND savedFocus = nullptr;
+};
+
+std::map<int, DialogTemplate>& Templates() {
+  static std::map<int, DialogTemplate> templates;
+  return templates;
+}
+
+// Dialog states by handle; stale entries (the layer was shut down) are swept
+// when the next dialog is made.
+std::unordered_map<HWND, DialogState>& States() {
+  static std::unordered_map<HWND, DialogState> states;
+  return states;
+}
+
+DialogState* StateOf(HWND dialog) {
+  auto& states = States();
+  const auto it = states.find(dialog);
+  return it == states.end() ? nullptr : &it->second;
+}
+
+void ForgetDialog(HWND dialog) {
+  auto& states = States();
+  const auto it = states.find(dialog);
+  if (it == states.end()) return;
+  if (it->second.font) DeleteObject(it->second.font);
+  states.erase(it);
+}
+
+bool ReturnsDirectly(UINT msg) {
+  return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
+         msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_QUERYDRAGICON || msg == WM_INITDIALOG;
+}
+
+LRESULT DialogCode(HWND control) { return SendMessage(control, WM_GETDLGCODE, 0, 0); }
+
+bool CanTakeFocus(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+
+void FocusControl(HWND control) {
+  if (!control) return;
+  SetFocus(control);
+  if (DialogCode(control) & DLGC_HASSETSEL) SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+HWND FirstTabStop(HWND dialog) {
+  for (HWND c : ui::ChildrenInOrder(dialog))
+    if ((GetWindowLongPtr(c, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(c)) return c;
+  return nullptr;
+}
+
+int DefaultId(HWND dialog) {
+  const LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  return HIWORD(static_cast<std::uint64_t>(r)) == DC_HASDEFID ? LOWORD(static_cast<std::uint64_t>(r)) : IDOK;
+}
+
+// The control's button kind when it is a push button; -1 otherwise.
+bool IsPushButton(HWND control) {
+  return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void ClickCommand(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control && !IsWindowEnabled(control)) return;
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT DialogDefaults(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+  DialogState* st = StateOf(dialog);
+  switch (msg) {
+    case WM_CLOSE:
+      ClickCommand(dialog, IDCANCEL);
+      return 0;
+    case DM_GETDEFID:
+      return st && st->defaultId ? MAKELPARAM(st->defaultId, DC_HASDEFID) : 0;
+    case DM_SETDEFID: {
+      if (!st) return false;
+      if (HWND old = GetDlgItem(dialog, st->defaultId); old && (DialogCode(old) & DLGC_DEFPUSHBUTTON))
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, true);
+      st->defaultId = static_cast<int>(wp);
+      if (HWND next = GetDlgItem(dialog, st->defaultId); next && (DialogCode(next) & DLGC_UNDEFPUSHBUTTON))
+        SendMessage(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, true);
+      return true;
+    }
+    case DM_REPOSITION:
+      return 0;
+    case WM_NEXTDLGCTL: {
+      HWND target = nullptr;
+      if (LOWORD(static_cast<std::uint64_t>(lp))) target = reinterpret_cast<HWND>(wp);
+      else target = GetNextDlgTabItem(dialog, GetFocus(), wp != 0);
+      FocusControl(target);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (!st) break;
+      if (LOWORD(wp) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(dialog, focus)) st->savedFocus = focus;
+      } else {
+        const HWND focus = GetFocus();
+        if (!focus || !IsChild(dialog, focus)) {
+          HWND target = IsWindow(st->savedFocus) && IsChild(dialog, st->savedFocus) ? st->savedFocus : FirstTabStop(dialog);
+          if (target) SetFocus(target);
+          else SetFocus(dialog);
+        }
+      }
+      return 0;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORMSGBOX:
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_NCDESTROY:
+      ui::DetachAnswer(dialog);
+      ForgetDialog(dialog);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(dialog, msg, wp, lp);
+}
+
+LRESULT DialogWindowProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+  const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtr(dialog, DWLP_DLGPROC));
+  if (proc && msg != WM_NCDESTROY) {
+    const INT_PTR r = proc(dialog, msg, wp, lp);
+    if (!IsWindow(dialog)) return r;
+    if (r) return ReturnsDirectly(msg) ? r : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
+  } else if (proc) {
+    proc(dialog, msg, wp, lp);
+  }
+  return DialogDefaults(dialog, msg, wp, lp);
+}
+
+bool RegisterDialogClass() {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, kDialogClass, &existing)) return true;
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = DialogWindowProc;
+  wc.cbWndExtra = kDialogExtraBytes;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = kDialogClass;
+  return RegisterClass(&wc) != 0;
+}
+
+int ToPixelsX(int du) { return static_cast<int>((static_cast<std::int64_t>(du) * kDialogBaseUnitX * 2 + 4) / 8); }
+int ToPixelsY(int du) { return static_cast<int>((static_cast<std::int64_t>(du) * kDialogBaseUnitY * 2 + 8) / 16); }
+
+HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templateId, HWND owner,
+                        DLGPROC proc, LPARAM param) {
+  if (!RegisterStandardControls() || !RegisterDialogClass()) return nullptr;
+  std::erase_if(States(), [](const auto& e) { return !IsWindow(e.first); });
+
+  const bool child = (t.style & WS_CHILD) != 0;
+  if (child && !IsWindow(owner)) return nullptr;
+  const int width = ToPixelsX(t.cx);
+  const int height = ToPixelsY(t.cy);
+  int x = ToPixelsX(t.x);
+  int y = ToPixelsY(t.y);
+  if (!child) {
+    if (t.style & DS_CENTER) {
+      x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+      y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    } else if (owner) {
+      Point origin{};
+      ClientToScreen(owner, &origin);
+      x += origin.x;
+      y += origin.y;
+    }
+  }
+  const DWORD style = t.style & ~WS_VISIBLE;
+  HWND dialog = CreateWindowEx(t.exStyle, kDialogClass, t.caption.c_str(), style, x, y, width, height,
+                               owner, nullptr, instance, nullptr);
+  if (!dialog) return nullptr;
+  DialogState& st = States()[dialog];
+  st.templateId = templateId;
+  SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+
+  LOGFONT lf;
+  lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
+  const std::size_t n = std::min<std::size_t>(t.fontFace.size(), 31);
+  std::copy_n(t.fontFace.data(), n, lf.lfFaceName);
+  st.font = CreateFontIndirect(&lf);
+  SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(st.font), 0);
+
+  for (const DialogItem& item : t.items) {
+    const DWORD itemStyle = (item.style | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE)) & ~WS_POPUP;
+    HWND control = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), itemStyle,
+                                  ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx), ToPixelsY(item.cy),
+                                  dialog, ChildId(item.id), instance, nullptr);
+    if (!IsWindow(dialog)) return nullptr;
+    if (!control) {
+      if (t.style & DS_NOFAILCREATE) continue;
+      DestroyWindow(dialog);
+      return nullptr;
+    }
+    SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(StateOf(dialog)->font), 0);
+    if (StateOf(dialog)->defaultId == 0 && (DialogCode(control) & DLGC_DEFPUSHBUTTON))
+      StateOf(dialog)->defaultId = item.id;
+  }
+
+  HWND first = FirstTabStop(dialog);
+  const LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  if (DialogState* s = StateOf(dialog)) s->initialFocus = wantsFocus && first && IsWindow(first) ? first : nullptr;
+  return IsWindow(dialog) ? dialog : nullptr;
+}
+
+void ShowDialog(HWND dialog) {
+  ShowWindow(dialog, SW_SHOW);
+  DialogState* st = StateOf(dialog);
+  if (!st || !IsWindow(dialog)) return;
+  const HWND focus = GetFocus();
+  if (st->initialFocus && IsWindow(st->initialFocus) && (!focus || !IsChild(dialog, focus)))
+    FocusControl(st->initialFocus);
+}
+
+bool Ended(HWND dialog) {
+  const DialogState* st = StateOf(dialog);
+  return !st || st->ended;
+}
+
+INT_PTR RunModal(HWND dialog, HWND owner) {
+  DialogState* st = StateOf(dialog);
+  st->modal = true;
+  const HWND ownerRoot = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  if (ownerRoot && IsWindowEnabled(ownerRoot)) {
+    EnableWindow(ownerRoot, false);
+    st->disabledOwner = ownerRoot;
+  }
+  if (!st->ended) {
+    ShowDialog(dialog);
+    std::u16string caption = GetWindowTextString(dialog);
+    if (StateOf(dialog) &&
+        ui::AttachAnswer(dialog, StateOf(dialog)->templateId, caption, false) == ui::AnswerLookup::Unexpected)
+      EndDialog(dialog, -1);
+  }
+  Msg msg;
+  while (IsWindow(dialog) && !Ended(dialog)) {
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && ui::RunNextAnswerStep(dialog)) continue;
+    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
+    if (got == 0) break;
+    if (got == -1) continue;
+    if (!IsDialogMessage(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  INT_PTR result = -1;
+  if (DialogState* s = StateOf(dialog)) {
+    if (s->ended) result = s->result;
+    if (s->disabledOwner && IsWindow(s->disabledOwner)) EnableWindow(s->disabledOwner, true);
+    s->disabledOwner = nullptr;
+  } else if (ownerRoot && IsWindow(ownerRoot)) {
+    EnableWindow(ownerRoot, true);
+  }
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
+}  // namespace
+
+bool RegisterDialogTemplate(int id, DialogTemplate tmpl) {
+  if (tmpl.items.size() > kMaxDialogItems) return false;
+  for (const DialogItem& item : tmpl.items)
+    if (item.className.empty()) return false;
+  Templates()[id] = std::move(tmpl);
+  return true;
+}
+
+const DialogTemplate* FindDialogTemplate(int id) {
+  const auto it = Templates().find(id);
+  return it == Templates().end() ? nullptr : &it->second;
+}
+
+void UnregisterDialogTemplate(int id) { Templates().erase(id); }
+
+BOOL MapDialogRect(HWND, Rect* rect) {
+  if (!rect) return false;
+  *rect = Rect{ToPixelsX(rect->left), ToPixelsY(rect->top), ToPixelsX(rect->right), ToPixelsY(rect->bottom)};
+  return true;
+}
+
+LONG_PTR GetDialogBaseUnits() { return MAKELPARAM(kDialogBaseUnitX, kDialogBaseUnitY); }
+
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
+                               LPARAM param) {
+  if (!tmpl) return -1;
+  const DialogTemplate copy = *tmpl;  // a procedure may re-register the template while it runs
+  HWND dialog = CreateFromTemplate(instance, copy, 0, owner, proc, param);
+  return dialog ? RunModal(dialog, owner) : -1;
+}
+
+INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+  const DialogTemplate* tmpl = FindDialogTemplate(templateId);
+  if (!tmpl) return -1;
+  const DialogTemplate copy = *tmpl;
+  HWND dialog = CreateFromTemplate(instance, copy, templateId, owner, proc, param);
+  return dialog ? RunModal(dialog, owner) : -1;
+}
+
+INT_PTR DialogBox(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc) {
+  return DialogBoxParam(instance, templateId, owner, proc, 0);
+}
+
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
+                               LPARAM param) {
+  if (!tmpl) return nullptr;
+  const DialogTemplate copy = *tmpl;
+  HWND dialog = CreateFromTemplate(instance, copy, 0, owner, proc, param);
+  if (dialog && (copy.style & WS_VISIBLE) && !Ended(dialog)) ShowDialog(dialog);
+  return dialog;
+}
+
+HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+  const DialogTemplate* tmpl = FindDialogTemplate(templateId);
+  if (!tmpl) return nullptr;
+  const DialogTemplate copy = *tmpl;
+  HWND dialog = CreateFromTemplate(instance, copy, templateId, owner, proc, param);
+  if (dialog && (copy.style & WS_VISIBLE) && !Ended(dialog)) ShowDialog(dialog);
+  return dialog;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  DialogState* st = StateOf(dialog);
+  if (!st) return false;
+  st->ended = true;
+  st->result = result;
+  if (st->modal && st->disabledOwner) {
+    const HWND owner = st->disabledOwner;
+    st->disabledOwner = nullptr;
+    if (IsWindow(owner)) EnableWindow(owner, true);
+  }
+  ShowWindow(dialog, SW_HIDE);
+  return true;
+}
+
+int GetDialogTemplateId(HWND dialog) {
+  const DialogState* st = StateOf(dialog);
+  return st ? st->templateId : 0;
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DialogWindowProc(dialog, msg, wParam, lParam);
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  std::vector<HWND> stops;
+  for (HWND c : ui::ChildrenInOrder(dialog))
+    if ((GetWindowLongPtr(c, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(c)) stops.push_back(c);
+  if (stops.empty()) return control;
+  const std::vector<HWND> all = ui::ChildrenInOrder(dialog);
+  const auto at = std::find(all.begin(), all.end(), control);
+  if (at == all.end()) return previous ? stops.back() : stops.front();
+  // The next stop after (or before) the control's place in creation order.
+  const std::ptrdiff_t pos = at - all.begin();
+  auto order = [&all](HWND h) { return std::find(all.begin(), all.end(), h) - all.begin(); };
+  if (!previous) {
+    for (HWND s : stops)
+      if (order(s) > pos) return s;
+    return stops.front();
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+    if (order(*it) < pos) return *it;
+  return stops.back();
+}
+
+HWND GetNextDlgGroupItem(HWND, HWND control, BOOL previous) {
+  const std::vector<HWND> group = ui::GroupOf(control);
+  const auto at = std::find(group.begin(), group.end(), control);
+  if (at == group.end()) return control;
+  const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(group.size());
+  std::ptrdiff_t i = at - group.begin();
+  for (std::ptrdiff_t k = 1; k < n; ++k) {
+    const std::ptrdiff_t j = ((i + (previous ? -k : k)) % n + n) % n;
+    if (CanTakeFocus(group[static_cast<std::size_t>(j)])) return group[static_cast<std::size_t>(j)];
+  }
+  return control;
+}
+
+BOOL IsDialogMessage(HWND dialog, Msg* msg) {
+  if (!msg || !IsWindow(dialog)) return false;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return false;
+  const HWND target = msg->hwnd;
+  if (msg->message == WM_KEYDOWN) {
+    const LRESULT code = SendMessage(target, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (msg->wParam) {
+      case VK_TAB:
+        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
+        FocusControl(GetNextDlgTabItem(dialog, GetFocus(), shift));
+        return true;
+      case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+        if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) break;
+        const bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+        HWND next = GetNextDlgGroupItem(dialog, GetFocus(), back);
+        if (next && next != GetFocus()) {
+          SetFocus(next);
+          if (DialogCode(next) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK, 0, 0);
+        }
+        return true;
+      }
+      case VK_RETURN: {
+        if (code & DLGC_WANTALLKEYS) break;
+        const HWND focus = GetFocus();
+        ClickCommand(dialog, focus && IsChild(dialog, focus) && IsPushButton(focus) ? GetDlgCtrlID(focus) : DefaultId(dialog));
+        return true;
+      }
+      case VK_ESCAPE:
+        if (code & DLGC_WANTALLKEYS) break;
+        ClickCommand(dialog, IDCANCEL);
+        return true;
+      default:
+        break;
+    }
+  } else if (msg->message == WM_CHAR) {
+    const LRESULT code = SendMessage(target, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    const auto c = msg->wParam;
+    if ((c == u'\t' && !(code & DLGC_WANTTAB)) || ((c == u'\r' || c == 0x1B) && !(code & DLGC_WANTALLKEYS)))
+      return true;
+  }
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return true;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SendMessage(control, msg, wParam, lParam) : 0;
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char16_t* text) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SetWindowText(control, text ? text : u"") : false;
+}
+
+UINT GetDlgItemText(HWND dialog, int id, char16_t* buffer, int maxCount) {
+  if (buffer && maxCount > 0) buffer[0] = 0;
+  HWND control = GetDlgItem(dialog, id);
+  return control ? static_cast<UINT>(GetWindowText(control, buffer, maxCount)) : 0;
+}
+
+std::u16string GetDlgItemTextString(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? GetWindowTextString(control) : std::u16string();
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  const std::string digits =
+      isSigned ? std::to_string(static_cast<std::int32_t>(value)) : std::to_string(value);
+  return SetDlgItemText(dialog, id, std::u16string(digits.begin(), digits.end()).c_str());
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  if (translated) *translated = false;
+  const std::u16string text = GetDlgItemTextString(dialog, id);
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  bool negative = false;
+  if (isSigned && i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  const std::size_t digitsStart = i;
+  std::uint64_t v = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    v = v * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+    if (v > 0xFFFFFFFFull) return 0;
+  }
+  if (i == digitsStart) return 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  if (i != text.size()) return 0;
+  if (isSigned && v > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return 0;
+  if (translated) *translated = true;
+  return negative ? static_cast<UINT>(-static_cast<std::int64_t>(v)) : static_cast<UINT>(v);
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return false;
+  SendMessage(control, BM_SETCHECK, check, 0);
+  return true;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id)
+    if (HWND control = GetDlgItem(dialog, id)) SendMessage(control, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+  return true;
+}
+
+}  // namespace os

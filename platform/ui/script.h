@@ -1,0 +1,70 @@
+// The script driver: answers for the modal dialogs and message boxes a test
+// expects. An answer is installed for the next dialog with a template id or
+// a caption; when that dialog opens, its steps run one by one whenever the
+// dialog is idle, and each step causes the messages a user's action would
+// (typing sends EN_UPDATE and EN_CHANGE, a click BN_CLICKED, a pick from a
+// combo box CBN_SELCHANGE, a key goes through the dialog manager):
+//
+//   os::script::on(1901).type(102, u"x").check(103).click(IDOK);
+//
+// Answers are matched in the order they were installed and used once each,
+// so nested dialogs are answered by their own answers. A modal dialog or
+// message box that opens in headless mode with no answer for it is a
+// failure: the failure handler is called and the dialog ends with -1 (a
+// message box with 0) instead of waiting for ever. A step that cannot be
+// done (no such control, a disabled button) is a failure too.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/types.h"
+
+namespace os::script {
+
+class Answer {
+ public:
+  // Replaces the text of an edit (or of a drop-down combo's edit field) as if
+  // the user selected it all and typed.
+  Answer& type(int id, std::u16string_view text);
+  // Clicks a check box or radio button when its state differs.
+  Answer& check(int id, bool checked = true);
+  // Clicks a button (it must exist and be enabled).
+  Answer& click(int id);
+  // Picks an entry of a combo box, list box, list view or tab control, by
+  // index or by its text (ignoring case).
+  Answer& select(int id, int index);
+  Answer& select(int id, std::u16string_view text);
+  // Presses a key in the control that has the focus.
+  Answer& key(UINT vk);
+  // Presses the dialog's close box.
+  Answer& close();
+  // Runs test code on the dialog window.
+  Answer& run(std::function<void(HWND dialog)> step);
+
+  struct Step {
+    std::string what;
+    std::function<void(HWND dialog)> act;
+  };
+  int templateId = 0;
+  std::u16string caption;  // used when templateId is 0
+  std::vector<Step> steps;
+  bool used = false;
+};
+
+// An answer for the next dialog made from this template.
+Answer& on(int templateId);
+// An answer for the next dialog or message box with this caption.
+Answer& on(std::u16string_view caption);
+
+// Forgets every answer.
+void Reset();
+// Descriptions of the answers that no dialog used.
+std::vector<std::string> Unused();
+// Called for every failure; the default prints the text and aborts.
+void SetFailureHandler(std::function<void(const std::string&)> handler);
+void Fail(const std::string& what);
+
+}  // namespace os::script

@@ -1,0 +1,416 @@
+// Internal to the control layer: the classes behind the standard controls,
+// as the controls' sources, the dialog manager and the Qt views see them.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/imagelist.h"
+
+namespace os::ui {
+
+class Button final : public Control {
+ public:
+  Button(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return Kind() != BS_OWNERDRAW; }
+
+  DWORD Kind() const;
+  bool IsCheckKind() const;
+  bool IsRadio() const;
+  bool IsPush() const;
+  UINT Check() const { return check_; }
+  bool Pushed() const { return pushed_; }
+  void SetCheck(UINT state);
+  // What a user's click does: toggles automatic kinds, then BN_CLICKED.
+  void Click();
+
+ private:
+  void SetPushed(bool pushed);
+  UINT check_ = BST_UNCHECKED;
+  bool pushed_ = false;
+  HANDLE image_ = nullptr;
+};
+
+class Edit final : public Control {
+ public:
+  Edit(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override;
+  void Paint(Dc& dc, const Rect& client) override;
+
+  bool Multiline() const { return (Style() & ES_MULTILINE) != 0; }
+  bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+  std::size_t Limit() const { return limit_; }
+  // What typing does: replaces the selection, then EN_UPDATE and EN_CHANGE.
+  void ReplaceSelection(std::u16string_view text, bool byUser);
+  // Replaces the whole text as a user would (select all, type).
+  void UserSetText(std::u16string_view text);
+
+ private:
+  void SetText(std::u16string text, bool notify);
+  std::u16string Filter(std::u16string_view typed) const;
+  std::vector<std::size_t> LineStarts() const;
+  std::size_t selStart_ = 0;
+  std::size_t selEnd_ = 0;
+  std::size_t limit_ = 0x7FFFFFFE;
+  bool modified_ = false;
+  std::u16string undo_;
+  bool canUndo_ = false;
+  int firstLine_ = 0;
+};
+
+class Static final : public Control {
+ public:
+  Static(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT DialogCode() const override { return DLGC_STATIC; }
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override;
+  DWORD Kind() const { return Style() & SS_TYPEMASK; }
+
+ private:
+  HANDLE image_ = nullptr;
+  UINT imageType_ = IMAGE_BITMAP;
+};
+
+// The items of a list box or combo box.
+struct ListItem {
+  std::u16string text;
+  std::uintptr_t data = 0;
+  UINT height = 0;
+  bool selected = false;
+};
+
+class ItemList {
+ public:
+  bool sorted = false;
+  bool hasStrings = true;
+  std::vector<ListItem> items;
+
+  int Count() const { return static_cast<int>(items.size()); }
+  bool Valid(WPARAM index) const { return static_cast<std::int64_t>(index) >= 0 && index < items.size(); }
+  // Inserts at `index` (-1: the end, or the sorted place); the index used.
+  int Insert(int index, std::u16string text, std::uintptr_t data);
+  // The first item after `start` (-1: from the beginning) whose text begins
+  // with `prefix` (or equals it), ignoring case, wrapping round; -1 when none.
+  int Find(int start, std::u16string_view prefix, bool exact) const;
+};
+
+class ListBox final : public Control {
+ public:
+  ListBox(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return !OwnerDraw(); }
+
+  bool OwnerDraw() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+  bool NoData() const { return (Style() & LBS_NODATA) != 0; }
+  bool Multiple() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+  int Count() const { return NoData() ? noDataCount_ : list.Count(); }
+  int CurSel() const { return cur_; }
+  int TopIndex() const { return top_; }
+  int ItemHeight() const { return itemHeight_; }
+  bool IsSelected(int index) const;
+  // What a click on an item does: selects it, then LBN_SELCHANGE.
+  void UserSelect(int index);
+  Rect ItemRect(int index) const;
+  ItemList list;
+
+ private:
+  void Select(int index, bool redrawOwner);
+  void DeleteItemData(int index);
+  void SendDeleteItems(int from, int to);
+  int ItemAt(int y) const;
+  int cur_ = -1;
+  int top_ = 0;
+  int itemHeight_ = 16;
+  int noDataCount_ = 0;
+  int horizontalExtent_ = 0;
+};
+
+class ComboBox final : public Control {
+ public:
+  ComboBox(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return !OwnerDraw(); }
+
+  bool OwnerDraw() const { return (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+  bool DropList() const { return (Style() & 0x3) == CBS_DROPDOWNLIST; }
+  int CurSel() const { return cur_; }
+  bool Dropped() const { return dropped_; }
+  // What picking an entry from the open list does: CBN_DROPDOWN (when the
+  // list was closed), CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP.
+  void UserPick(int index);
+  // What typing into the edit field does: CBN_EDITUPDATE, CBN_EDITCHANGE.
+  void UserType(std::u16string_view text);
+  ItemList list;
+
+ private:
+  void Select(int index);
+  void ShowDropDown(bool show);
+  void DeleteItemData(int index);
+  int cur_ = -1;
+  bool dropped_ = false;
+  int itemHeight_ = 16;
+  int fieldHeight_ = 18;
+  int droppedWidth_ = 0;
+  std::size_t limit_ = 0x7FFFFFFE;
+  DWORD editSel_ = 0;
+};
+
+class ScrollBar final : public Control {
+ public:
+  ScrollBar(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+};
+
+struct ListViewColumn {
+  std::u16string text;
+  int width = 0;
+  int fmt = LVCFMT_LEFT;
+  int subItem = 0;
+};
+
+struct ListViewItem {
+  std::vector<std::u16string> texts;  // one per column; entry 0 is the item's label
+  UINT state = 0;
+  LPARAM param = 0;
+  int image = 0;
+};
+
+class ListView final : public Control {
+ public:
+  ListView(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return !OwnerDraw(); }
+
+  bool OwnerDraw() const { return (Style() & LVS_OWNERDRAWFIXED) != 0; }
+  bool SingleSel() const { return (Style() & LVS_SINGLESEL) != 0; }
+  bool CheckBoxes() const { return (exStyle_ & LVS_EX_CHECKBOXES) != 0; }
+  int HeaderHeight() const;
+  int RowHeight() const { return rowHeight_; }
+  int TopIndex() const { return top_; }
+  HWND Header() const { return header_; }
+  Rect SubItemRect(int item, int sub, int code) const;
+  // What a click on an item does: selection (LVN_ITEMCHANGING/CHANGED),
+  // then NM_CLICK; a click on the check box toggles it first.
+  void UserClick(int item, int sub, bool onCheckBox, bool rightButton);
+  void UserDoubleClick(int item, int sub);
+  void UserColumnClick(int column);
+  bool IsChecked(int item) const;
+
+  std::vector<ListViewColumn> columns;
+  std::vector<ListViewItem> items;
+
+ private:
+  bool ChangeState(int item, UINT state, UINT mask);
+  int HitTest(Point p, int* sub, UINT* flags) const;
+  int NextItem(int start, UINT flags) const;
+  HWND header_ = nullptr;
+  DWORD exStyle_ = 0;
+  int rowHeight_ = 17;
+  int top_ = 0;
+  int selectionMark_ = -1;
+  HIMAGELIST images_[3] = {};
+  COLORREF background_ = 0xFFFFFFFF;
+  COLORREF textColor_ = 0xFFFFFFFF;
+  COLORREF textBackground_ = 0xFFFFFFFF;
+};
+
+class Header final : public Control {
+ public:
+  Header(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+  ListView* owner = nullptr;
+};
+
+struct TabItem {
+  std::u16string text;
+  int image = -1;
+  LPARAM param = 0;
+};
+
+class TabControl final : public Control {
+ public:
+  TabControl(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS; }
+  void Paint(Dc& dc, const Rect& client) override;
+
+  int CurSel() const { return cur_; }
+  Rect TabRect(int index) const;
+  // What a click on a tab does: TCN_SELCHANGING (a non-zero answer keeps the
+  // old tab), the change, TCN_SELCHANGE.
+  void UserSelect(int index);
+  std::vector<TabItem> tabs;
+
+ private:
+  int cur_ = -1;
+  HIMAGELIST images_ = nullptr;
+};
+
+class Trackbar final : public Control {
+ public:
+  Trackbar(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS; }
+  void Paint(Dc& dc, const Rect& client) override;
+
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Pos() const { return pos_; }
+  bool Vertical() const { return (Style() & TBS_VERT) != 0; }
+  // What dragging the thumb to `pos` does: TB_THUMBTRACK, TB_THUMBPOSITION,
+  // TB_ENDTRACK in WM_HSCROLL (WM_VSCROLL when vertical), then
+  // NM_RELEASEDCAPTURE.
+  void UserSetPos(int pos);
+
+ private:
+  void Scroll(WORD code);
+  int Clamp(int v) const { return std::clamp(v, min_, std::max(min_, max_)); }
+  int min_ = 0;
+  int max_ = 100;
+  int pos_ = 0;
+  int page_ = 20;
+  int line_ = 1;
+};
+
+class UpDown final : public Control {
+ public:
+  UpDown(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+  // What a click on an arrow does: UDN_DELTAPOS (a non-zero answer refuses
+  // the step), the new position (and the buddy's text), then WM_VSCROLL
+  // (WM_HSCROLL with UDS_HORZ) with SB_THUMBPOSITION.
+  void UserStep(int delta);
+  int Pos() const { return pos_; }
+
+ private:
+  void SetPos(int pos);
+  void UpdateBuddy();
+  void AttachBuddy(HWND buddy);
+  int min_ = 100;
+  int max_ = 0;
+  int pos_ = 0;
+  HWND buddy_ = nullptr;
+};
+
+class Progress final : public Control {
+ public:
+  Progress(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Pos() const { return pos_; }
+
+ private:
+  int SetPos(int pos);
+  int min_ = 0;
+  int max_ = 100;
+  int pos_ = 0;
+  int step_ = 10;
+  COLORREF bar_ = 0xFF000000;
+  COLORREF background_ = 0xFF000000;
+};
+
+struct ToolbarButton {
+  int image = 0;
+  int command = 0;
+  BYTE state = 0;
+  BYTE style = 0;
+  std::uintptr_t data = 0;
+  std::u16string text;
+};
+
+class Toolbar final : public Control {
+ public:
+  Toolbar(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+  Rect ButtonRect(int index) const;
+  // What a click on a button does: check buttons toggle (group buttons
+  // check themselves and clear their group), then WM_COMMAND with the
+  // button's command id to the parent.
+  void UserClick(int index);
+  std::vector<ToolbarButton> buttons;
+
+ private:
+  int IndexOf(int command) const;
+  void Layout();
+  void AddTool(int index);
+  int ButtonAt(Point p) const;
+  HIMAGELIST images_ = nullptr;
+  HIMAGELIST disabledImages_ = nullptr;
+  int buttonWidth_ = 24;
+  int buttonHeight_ = 22;
+  int bitmapWidth_ = 16;
+  int bitmapHeight_ = 15;
+  int indent_ = 0;
+  int pressed_ = -1;
+  HWND tooltip_ = nullptr;
+};
+
+struct Tool {
+  UINT flags = 0;
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  Rect rect;
+  HINSTANCE instance = nullptr;
+  std::u16string text;
+  bool callback = false;
+  LPARAM param = 0;
+};
+
+class Tooltip final : public Control {
+ public:
+  Tooltip(HWND hwnd, const CREATESTRUCT& cs);
+  ~Tooltip() override;
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+  // A mouse message of a tool's window (relayed or seen by the subclass).
+  void Relay(const Msg& msg);
+  const std::u16string& Shown() const { return shownText_; }
+  std::vector<Tool> tools;
+
+ private:
+  int ToolAt(HWND hwnd, Point client) const;
+  std::u16string TextOf(int tool);
+  void Show(int tool);
+  void Pop();
+  bool active_ = true;
+  int hot_ = -1;
+  int shown_ = -1;
+  std::u16string shownText_;
+  UINT initialDelay_ = 500;
+  UINT autoPop_ = 5000;
+};
+
+}  // namespace os::ui

@@ -1,0 +1,143 @@
+// Dialogs from our templates, run headless through the modal loop and
+// answered by the script driver.
+
+#include "fixture.h"
+
+namespace os::testing {
+namespace {
+
+using Dialogs = UiTest;
+
+TEST_F(Dialogs, ScriptedAnswerSetsValuesAndTheProcedureSeesUserNotificationsInOrder) {
+  script::on(kTestDialog).type(kName, u"Beam 1").check(kSnap).select(kColour, u"blue").click(IDOK);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), IDOK);
+  EXPECT_EQ(run.name, u"Beam 1");
+  EXPECT_TRUE(run.snap);
+  EXPECT_TRUE(run.snapAtClick) << "an automatic check box toggles before BN_CLICKED";
+  EXPECT_EQ(run.colour, 2);
+
+  // The value-carrying notifications, in the order the user caused them.
+  std::vector<Notification> values;
+  for (const Notification& n : run.log)
+    if (n.code == EN_CHANGE || n.code == CBN_SELCHANGE || (n.code == BN_CLICKED))
+      values.push_back(n);
+  const std::vector<Notification> expected{{kName, EN_CHANGE}, {kSnap, BN_CLICKED}, {kColour, CBN_SELCHANGE}, {IDOK, BN_CLICKED}};
+  EXPECT_EQ(values, expected);
+  // The drop-down list opened and closed around the pick.
+  std::vector<WORD> combo;
+  for (const Notification& n : run.log)
+    if (n.id == kColour && n.code != CBN_SETFOCUS && n.code != CBN_KILLFOCUS) combo.push_back(n.code);
+  EXPECT_EQ(combo, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+TEST_F(Dialogs, EscapeEndsWithCancelAndEnterPressesTheDefaultButton) {
+  script::on(kTestDialog).key(VK_ESCAPE);
+  TestDialogRun cancelled;
+  EXPECT_EQ(RunTestDialog(cancelled), IDCANCEL);
+
+  script::on(kTestDialog).type(kName, u"typed").key(VK_RETURN);
+  TestDialogRun accepted;
+  EXPECT_EQ(RunTestDialog(accepted), IDOK);
+  EXPECT_EQ(accepted.name, u"typed");
+}
+
+TEST_F(Dialogs, TabMovesTheFocusThroughTheTabStopsInTemplateOrder) {
+  std::vector<int> focused;
+  auto note = [&focused](HWND) { focused.push_back(GetDlgCtrlID(GetFocus())); };
+  script::on(kTestDialog).run(note).key(VK_TAB).run(note).key(VK_TAB).run(note).key(VK_TAB).run(note)
+      .key(VK_TAB).run(note).key(VK_TAB).run(note).click(IDCANCEL);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), IDCANCEL);
+  EXPECT_EQ(focused, (std::vector<int>{kName, kSnap, kColour, IDOK, IDCANCEL, kName}));
+}
+
+TEST_F(Dialogs, InitDialogComesAfterTheControlsAndBeforeAnyMoveOrSize) {
+  TestDialogRun run;
+  script::on(kTestDialog).run([&run](HWND dlg) {
+    EXPECT_NE(GetDlgItem(dlg, IDCANCEL), nullptr);
+    MoveWindow(dlg, 10, 20, 300, 200, true);
+    run.order.push_back(0);  // MoveWindow returned
+  }).click(IDCANCEL);
+  RunTestDialog(run);
+  ASSERT_FALSE(run.order.empty());
+  EXPECT_EQ(run.order.front(), WM_INITDIALOG);
+  EXPECT_EQ(run.order, (std::vector<UINT>{WM_INITDIALOG, WM_MOVE, WM_SIZE, 0}))
+      << "MoveWindow sends WM_MOVE and WM_SIZE synchronously";
+}
+
+TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndNestedDialogsTakeTheirOwnAnswers) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = u"Owner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow(u"Owner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+
+  INT_PTR inner = 0;
+  script::on(kTestDialog)
+      .run([&](HWND dlg) {
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        TestDialogRun nested;
+        TestDialogRun* outer = CurrentRun();
+        inner = RunTestDialog(nested, dlg);
+        CurrentRun() = outer;
+        EXPECT_TRUE(IsWindowEnabled(dlg)) << "the nested dialog enabled its owner again";
+      })
+      .click(IDOK);
+  script::on(kTestDialog).type(kName, u"inner").click(IDOK);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run, owner), IDOK);
+  EXPECT_EQ(inner, IDOK);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+TEST_F(Dialogs, ADialogWithoutAnAnswerFailsInsteadOfWaiting) {
+  std::vector<std::string> seen;
+  script::SetFailureHandler([&seen](const std::string& what) { seen.push_back(what); });
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), -1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("template 7001"), std::string::npos) << seen[0];
+}
+
+TEST_F(Dialogs, StepsThatNoUserCouldDoAreFailures) {
+  std::vector<std::string> seen;
+  script::SetFailureHandler([&seen](const std::string& what) { seen.push_back(what); });
+  script::on(kTestDialog)
+      .run([](HWND dlg) { EnableWindow(GetDlgItem(dlg, IDOK), false); })
+      .click(IDOK)
+      .click(999)
+      .select(kColour, u"Purple")
+      .click(IDCANCEL);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), IDCANCEL);
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Dialogs, ItemAccessors) {
+  script::on(kTestDialog).run([](HWND dlg) {
+    EXPECT_TRUE(SetDlgItemInt(dlg, kName, static_cast<UINT>(-42), true));
+    BOOL ok = false;
+    EXPECT_EQ(static_cast<int>(GetDlgItemInt(dlg, kName, &ok, true)), -42);
+    EXPECT_TRUE(ok);
+    SetDlgItemText(dlg, kName, u" 12x");
+    GetDlgItemInt(dlg, kName, &ok, false);
+    EXPECT_FALSE(ok);
+    char16_t small[4];
+    SetDlgItemText(dlg, kName, u"abcdef");
+    EXPECT_EQ(GetDlgItemText(dlg, kName, small, 4), 3u);
+    EXPECT_EQ(std::u16string(small), u"abc") << "text is cut to the capacity";
+    CheckDlgButton(dlg, kSnap, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kSnap), BST_CHECKED);
+    Rect r{4, 8, 8, 16};
+    MapDialogRect(dlg, &r);
+    EXPECT_EQ(r, (Rect{6, 13, 12, 26}));
+  }).click(IDCANCEL);
+  TestDialogRun run;
+  RunTestDialog(run);
+}
+
+}  // namespace
+}  // namespace os::testing
