@@ -1,0 +1,118 @@
+// CWvDib: the engine's in-memory raster picture, laid out as a
+// device-independent bitmap (info header, 256-entry colour table, rows of
+// pixels), with the options that say how the picture is drawn. It creates,
+// copies, reads and writes BMP images in memory, makes grey copies, resamples
+// and copies a quadrilateral. The operations that need the run-time image
+// library are implemented beside its binding (ImageLibrary.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "entities/raster/DibFormat.h"
+
+enum CWvDibTransparency : uint32_t {
+    kDibOpaque = 0,
+    kDibTransparentColor = 1,
+    kDibConstantAlpha = 2,
+};
+
+class CWvDib {
+public:
+    // The largest pixel buffer a picture may have: stride x rows must stay
+    // below this many bytes.
+    static constexpr uint64_t kMaxImageSize = 4200100100ull;
+    static constexpr int32_t kCreateResolution = 5905;  // pixels per metre (150 dpi)
+
+    CWvDib();
+    ~CWvDib();
+    CWvDib(const CWvDib&) = delete;
+    CWvDib& operator=(const CWvDib&) = delete;
+
+    // Header, palette, pixels, stride, file size and row count to zero; the
+    // drawing options stay.
+    void Clear();
+    bool HasPixels() const { return m_pixels != nullptr; }
+
+    // A picture of 1, 4, 8, 24 or 32 bits, both sides above 1, pixels copied
+    // from data (image-size bytes) or zero without it.
+    bool Create(int32_t width, int32_t height, int32_t bitCount, const void* data, bool topDown);
+    // Deep copy of header, palette, pixels and drawing options; false when the
+    // source has no pixels to copy or the buffer cannot be made (this picture
+    // is then empty).
+    bool Copy(const CWvDib& source);
+
+    // Copies image-size bytes from data; flags 1 takes the data's rows in
+    // reverse order.
+    void SetPixels(const void* data, int flags);
+    void GetPixels(void* destination, bool reverseRows) const;
+
+    // Reads a BMP file image (fileHeader) or a packed DIB of length bytes.
+    // Every count and size in the image is bounded by length.
+    bool LoadBmpMemory(const void* data, size_t length, bool fileHeader, bool to24);
+    // Reads a packed DIB handed over as one memory block (as scanners
+    // deliver it); the header's own size field says where the table starts.
+    bool LoadGlobalMemory(const void* block, size_t blockSize);
+    // Byte count of the BMP file image; writes it when destination is given
+    // (the caller sizes the buffer with a null destination first).
+    uint32_t SaveBmpMemory(uint8_t* destination, bool headerOnly) const;
+
+    static void GrayLevel(uint8_t red, uint8_t green, uint8_t blue, uint8_t* destination);
+    bool GrayFrom(const CWvDib& source);
+    bool ToGray();
+
+    // Resampled copy of source; filter 0-5 is used by the image library.
+    bool Resize(const CWvDib& source, int32_t newWidth, int32_t newHeight, int filter);
+    bool ResizeSelf(int32_t newWidth, int32_t newHeight, int filter);
+
+    // 24-bit copy of the quadrilateral with the four corners (x, y pairs in
+    // source pixel coordinates: column, buffer row).
+    bool CopyQuad(const CWvDib& source, int32_t newWidth, int32_t newHeight, const double corners[8]);
+
+    // Through the image library (false without it).
+    bool FlipVertical();
+    bool FlipHorizontal();
+    bool Rotate180(const CWvDib& source);
+    bool Rotate(const CWvDib& source, double angle);
+    bool RotateSelf(double angle);
+    bool RescaleWithLibrary(const CWvDib& source, int32_t newWidth, int32_t newHeight, int filter);
+    bool LoadFileWithLibrary(const char16_t* fileName);
+    bool SaveFileWithLibrary(const char16_t* fileName) const;
+
+    int32_t GetWidth() const { return m_header.width; }
+    uint32_t GetRowCount() const { return m_rowCount; }
+    int32_t GetBitCount() const { return m_header.bitCount; }
+    bool IsTopDown() const { return m_header.height < 0; }
+    uint32_t GetImageSize() const { return m_header.sizeImage; }
+    uint8_t* GetBits() { return m_pixels.get(); }
+    const uint8_t* GetBits() const { return m_pixels.get(); }
+    // Entries of the colour table a 1-, 4- or 8-bit picture uses; 0 otherwise.
+    uint32_t GetPaletteCount() const { return DibDefaultColours(m_header.bitCount); }
+
+    DibInfoHeader m_header;
+    DibRgbQuad m_palette[kDibPaletteSize];
+    std::unique_ptr<uint8_t[]> m_pixels;
+    uint32_t m_stride = 0;
+    uint32_t m_fileSize = 0;
+    uint32_t m_rowCount = 0;
+    uint32_t m_transparency = kDibOpaque;
+    int32_t m_transparentColor = 0xFFFFFF;
+    uint8_t m_alphaLevel = 128;
+    int32_t m_frame = 0;
+    double m_angle = 0.0;
+
+private:
+    bool ResampleOwn(const CWvDib& source, int32_t newWidth, int32_t newHeight);
+    void CopyOptionsFrom(const CWvDib& source);
+};
+
+// Frees a heap picture made with new, with its pixels.
+void DeleteDib(CWvDib* dib);
+
+// True when entry i of the colour table is (i, i, i) for every entry the
+// picture uses: its pixel values are then grey levels and may be
+// interpolated as numbers.
+bool HasIdentityGreyPalette(const CWvDib& dib);
+// The picture in 24 bits through its colour table (1, 4 and 8 bits).
+bool ExpandPaletteTo24(const CWvDib& source, CWvDib& target);

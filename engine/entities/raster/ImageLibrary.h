@@ -1,0 +1,36 @@
+// The run-time binding of the optional image library (FreeImage, loaded by
+// name at engine start) and the file-type filter texts of the engine's image
+// file dialogs. The CWvDib operations built on the library are in
+// ImageLibrary.cpp; without the library they report false.
+#pragma once
+
+#include <cstdint>
+
+// Library format codes the engine passes.
+enum ImageFileFormat : int32_t {
+    kImageFormatUnknown = -1,
+    kImageFormatBmp = 0,
+    kImageFormatJpeg = 2,
+    kImageFormatPng = 13,
+    kImageFormatTiff = 18,
+    kImageFormatGif = 25,
+};
+
+// The library's file name on this system.
+inline constexpr const char* kImageLibraryName = "libfreeimage.so.3";
+
+// Loads the library by name (null: kImageLibraryName) and initialises it;
+// true when loaded. Nothing happens while a library is loaded.
+bool LoadImageLibrary(const char* fileName = nullptr);
+// Deinitialises and frees the library; true when freed.
+bool UnloadImageLibrary();
+bool IsImageLibraryLoaded();
+
+// The save format chosen by a file name's extension (the text after its last
+// dot, at most 5 characters, any case), or kImageFormatUnknown.
+ImageFileFormat ImageSaveFormatFromName(const char16_t* fileName);
+
+// Filter texts with "|" separators, in one static buffer that each call
+// rebuilds.
+const char16_t* GetImageOpenFilter();
+const char16_t* GetImageSaveFilter();
