@@ -245,7 +245,7 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
 void ComboBox::OnViewInput(ViewEvent e, LPARAM value) {
   switch (e) {
     case ViewEvent::Selected: UserPick(static_cast<int>(value)); break;
-    case ViewEvent::TextEdited: UserType(pendingText); break;
+    case ViewEvent::TextEdited: UserType(TakePendingText()); break;
     case ViewEvent::Focused:
       if (GetFocus() != hwnd_) SetFocus(hwnd_);
       break;

@@ -117,6 +117,13 @@ namespace os::ui {
 Control::Control(HWND hwnd, const CREATESTRUCT&) : hwnd_(hwnd) {}
 Control::~Control() = default;
 
+std::u16string Control::TakePendingText() {
+  if (pendingTexts.empty()) return Text();
+  std::u16string t = std::move(pendingTexts.front());
+  pendingTexts.pop_front();
+  return t;
+}
+
 std::u16string Control::Text() const {
   const detail::WindowData* w = detail::Find(hwnd_);
   return w ? w->text : std::u16string();
@@ -147,7 +154,8 @@ LRESULT Control::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
-      if (dc) {
+      // A control mirrored by a native widget is shown by the widget.
+      if (dc && !view) {
         Rect client;
         GetClientRect(hwnd_, &client);
         HGDIOBJ oldFont = dc->SelectObject(ControlFont(*this));

@@ -8,6 +8,7 @@
 // order, outside Qt's event handlers, with the same messages real input gives.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ inline constexpr UINT kViewInput = 0x7FF0;
 
 enum class ViewEvent : WPARAM {
   Clicked = 1,     // a button or a toolbar button (lParam: toolbar command id)
-  TextEdited,      // the text in pendingText replaces the text
+  TextEdited,      // the next of pendingTexts replaces the text
   Selected,        // lParam: the chosen index
   DoubleClicked,   // lParam: the item index
   Position,        // lParam: a trackbar position
@@ -77,7 +78,9 @@ class Control {
   void Changed();
 
   HFONT font = nullptr;
-  std::u16string pendingText;  // text a view reported with ViewEvent::TextEdited
+  // Texts a view reported, one per ViewEvent::TextEdited it posted.
+  std::deque<std::u16string> pendingTexts;
+  std::u16string TakePendingText();
   std::unique_ptr<ControlView> view;
 
  protected:

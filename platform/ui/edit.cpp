@@ -242,7 +242,7 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
 void Edit::OnViewInput(ViewEvent e, LPARAM) {
   if (e == ViewEvent::TextEdited) {
     if (ReadOnly()) return;
-    std::u16string text = Filter(pendingText);
+    std::u16string text = Filter(TakePendingText());
     if (text.size() > limit_) text.resize(limit_);
     if (text == Text()) return;
     undo_ = Text();

@@ -9,7 +9,6 @@ LRESULT UpDownProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h,
 LRESULT ProgressProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT ToolbarProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 LRESULT TooltipProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-std::unique_ptr<ControlView> CreateQtView(Control&) { return nullptr; }
 }
 namespace os::ui {
 void ListView::UserClick(int, int, bool, bool) {}

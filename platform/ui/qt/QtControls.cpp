@@ -1,0 +1,300 @@
+// The Qt binding of the standard controls: each control that has a native
+// counterpart gets a Qt widget inside the widget the Qt back-end made for its
+// window. Sync() copies the model's state into the widget with the widget's
+// signals blocked, so only the user's own actions come back; those are
+// stored in the control and posted to it as kViewInput, and the control
+// reacts exactly as to real input, sending the notifications the parent
+// expects. Owner-drawn controls keep no widget: the back-end shows what
+// their owners painted.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/model.h"
+#include "gdi/gdi.h"
+#include "ui/qt/native.h"
+#include "ui/standard_controls.h"
+
+namespace os::ui {
+
+namespace {
+
+QString ToQ(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::u16string FromQ(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
+}
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+void Post(HWND hwnd, ViewEvent e, LPARAM value = 0) {
+  PostMessage(hwnd, kViewInput, static_cast<WPARAM>(e), value);
+}
+
+// Tells the model when the widget takes the keyboard focus.
+class FocusWatcher final : public QObject {
+ public:
+  FocusWatcher(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) Post(hwnd_, ViewEvent::Focused);
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+class QtView : public ControlView {
+ public:
+  QtView(Control& control, QWidget* widget) : control_(control), widget_(widget) {
+    auto* host = static_cast<QWidget*>(detail::Find(control.Handle())->view);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(widget);
+    widget->setAutoFillBackground(true);
+    widget->installEventFilter(new FocusWatcher(control.Handle(), widget));
+    widget->show();
+  }
+
+  ~QtView() override {
+    if (widget_ && QCoreApplication::instance()) widget_->deleteLater();
+  }
+
+  QWidget* Widget() const { return widget_; }
+
+  void Sync() override {
+    if (!widget_) return;
+    QSignalBlocker block(widget_);
+    widget_->setEnabled(IsWindowEnabled(control_.Handle()));
+    LOGFONT lf;
+    if (GetObject(ControlFont(control_), sizeof lf, &lf) == sizeof lf && lf.lfHeight != 0) {
+      QFont f = widget_->font();
+      f.setPixelSize(std::abs(lf.lfHeight));
+      f.setBold(lf.lfWeight >= FW_BOLD);
+      widget_->setFont(f);
+    }
+    SyncState();
+  }
+
+ protected:
+  virtual void SyncState() = 0;
+  Control& control_;
+  QPointer<QWidget> widget_;
+};
+
+class ButtonView final : public QtView {
+ public:
+  ButtonView(Button& b, QWidget* w) : QtView(b, w), button_(b) {
+    if (auto* ab = qobject_cast<QAbstractButton*>(w))
+      QObject::connect(ab, &QAbstractButton::clicked, [h = b.Handle()] { Post(h, ViewEvent::Clicked); });
+  }
+
+  static QWidget* Make(const Button& b) {
+    switch (b.Kind()) {
+      case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
+        return (b.Style() & BS_PUSHLIKE) ? static_cast<QWidget*>(new QPushButton) : new QCheckBox;
+      case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: {
+        auto* r = new QRadioButton;
+        r->setAutoExclusive(false);
+        return r;
+      }
+      case BS_GROUPBOX: return new QGroupBox;
+      default: return new QPushButton;
+    }
+  }
+
+ private:
+  void SyncState() override {
+    const QString text = ToQ(button_.Text());
+    if (auto* g = qobject_cast<QGroupBox*>(widget_.data())) {
+      g->setTitle(text);
+    } else if (auto* c = qobject_cast<QCheckBox*>(widget_.data())) {
+      c->setText(text);
+      c->setTristate(button_.Kind() == BS_3STATE || button_.Kind() == BS_AUTO3STATE);
+      c->setCheckState(button_.Check() == BST_CHECKED ? Qt::Checked
+                       : button_.Check() == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto* ab = qobject_cast<QAbstractButton*>(widget_.data())) {
+      ab->setText(text);
+      ab->setCheckable(button_.IsCheckKind());
+      ab->setChecked(button_.Check() == BST_CHECKED);
+      if (auto* p = qobject_cast<QPushButton*>(ab)) p->setDefault(button_.Kind() == BS_DEFPUSHBUTTON);
+    }
+  }
+  Button& button_;
+};
+
+class EditView final : public QtView {
+ public:
+  EditView(Edit& e, QWidget* w) : QtView(e, w), edit_(e) {
+    const HWND h = e.Handle();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+      QObject::connect(line, &QLineEdit::textEdited, [this, h](const QString& t) {
+        edit_.pendingTexts.push_back(FromQ(t));
+        Post(h, ViewEvent::TextEdited);
+      });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+      QObject::connect(text, &QPlainTextEdit::textChanged, [this, h, text] {
+        QString t = text->toPlainText();
+        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        edit_.pendingTexts.push_back(FromQ(t));
+        Post(h, ViewEvent::TextEdited);
+      });
+    }
+  }
+
+  static QWidget* Make(const Edit& e) {
+    if (e.Multiline()) return new QPlainTextEdit;
+    return new QLineEdit;
+  }
+
+ private:
+  void SyncState() override {
+    const QString text = ToQ(edit_.Text());
+    if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) {
+      if (line->text() != text) line->setText(text);
+      line->setReadOnly(edit_.ReadOnly());
+      line->setMaxLength(static_cast<int>(std::min<std::size_t>(edit_.Limit(), 0x7FFFFFF)));
+      const DWORD s = edit_.Style();
+      line->setAlignment((s & ES_CENTER) ? Qt::AlignHCenter : (s & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) {
+      QString shown = text;
+      shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (plain->toPlainText() != shown) plain->setPlainText(shown);
+      plain->setReadOnly(edit_.ReadOnly());
+    }
+  }
+  Edit& edit_;
+};
+
+class StaticView final : public QtView {
+ public:
+  StaticView(Static& s, QWidget* w) : QtView(s, w), static_(s) {}
+
+ private:
+  void SyncState() override {
+    auto* label = static_cast<QLabel*>(widget_.data());
+    const DWORD s = static_.Style();
+    label->setText(ToQ(static_.Text()));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(static_.Kind() != SS_SIMPLE && static_.Kind() != SS_LEFTNOWORDWRAP);
+    Qt::Alignment a = static_.Kind() == SS_CENTER ? Qt::AlignHCenter : static_.Kind() == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    a |= (s & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+    label->setAlignment(a);
+    COLORREF text = GetSysColor(COLOR_BTNTEXT), back = GetSysColor(COLOR_BTNFACE);
+    QueryControlColors(static_, WM_CTLCOLORSTATIC, &text, &back);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ToQColor(text));
+    p.setColor(QPalette::Window, ToQColor(back));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
+  }
+  Static& static_;
+};
+
+class ComboView final : public QtView {
+ public:
+  ComboView(ComboBox& c, QComboBox* w) : QtView(c, w), combo_(c) {
+    const HWND h = c.Handle();
+    w->setEditable(!c.DropList());
+    QObject::connect(w, qOverload<int>(&QComboBox::activated), [h](int index) { Post(h, ViewEvent::Selected, index); });
+    if (QLineEdit* line = w->lineEdit())
+      QObject::connect(line, &QLineEdit::textEdited, [this, h](const QString& t) {
+        combo_.pendingTexts.push_back(FromQ(t));
+        Post(h, ViewEvent::TextEdited);
+      });
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
+  }
+
+ private:
+  void SyncState() override {
+    auto* box = static_cast<QComboBox*>(widget_.data());
+    QStringList wanted;
+    for (const ListItem& item : combo_.list.items) wanted << ToQ(item.text);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    if (shown != wanted) {
+      box->clear();
+      box->addItems(wanted);
+    }
+    box->setCurrentIndex(combo_.CurSel());
+    if (box->isEditable() && box->lineEdit()->text() != ToQ(combo_.Text())) box->lineEdit()->setText(ToQ(combo_.Text()));
+  }
+  ComboBox& combo_;
+};
+
+class ListBoxView final : public QtView {
+ public:
+  ListBoxView(ListBox& l, QListWidget* w) : QtView(l, w), list_(l) {
+    const HWND h = l.Handle();
+    w->setSelectionMode(l.Multiple() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    QObject::connect(w, &QListWidget::itemPressed, [h, w](QListWidgetItem* item) {
+      Post(h, ViewEvent::Selected, w->row(item));
+    });
+    QObject::connect(w, &QListWidget::itemDoubleClicked, [h, w](QListWidgetItem* item) {
+      Post(h, ViewEvent::DoubleClicked, w->row(item));
+    });
+  }
+
+ private:
+  void SyncState() override {
+    auto* w = static_cast<QListWidget*>(widget_.data());
+    const int n = list_.Count();
+    bool same = w->count() == n;
+    for (int i = 0; same && i < n; ++i) same = w->item(i)->text() == ToQ(list_.list.items[static_cast<std::size_t>(i)].text);
+    if (!same) {
+      w->clear();
+      for (const ListItem& item : list_.list.items) w->addItem(ToQ(item.text));
+    }
+    for (int i = 0; i < n; ++i) w->item(i)->setSelected(list_.IsSelected(i));
+    if (list_.CurSel() >= 0 && list_.CurSel() < n) w->setCurrentRow(list_.CurSel(), QItemSelectionModel::NoUpdate);
+  }
+  ListBox& list_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> CreateQtView(Control& control) {
+  detail::WindowData* w = detail::Find(control.Handle());
+  if (!w || !w->view) return nullptr;
+  if (auto* b = dynamic_cast<Button*>(&control)) return std::make_unique<ButtonView>(*b, ButtonView::Make(*b));
+  if (auto* e = dynamic_cast<Edit*>(&control)) return std::make_unique<EditView>(*e, EditView::Make(*e));
+  if (auto* s = dynamic_cast<Static*>(&control)) return std::make_unique<StaticView>(*s, new QLabel);
+  if (auto* c = dynamic_cast<ComboBox*>(&control)) return std::make_unique<ComboView>(*c, new QComboBox);
+  if (auto* l = dynamic_cast<ListBox*>(&control)) return std::make_unique<ListBoxView>(*l, new QListWidget);
+  return nullptr;
+}
+
+QWidget* NativeWidget(HWND control) {
+  Control* c = FindControl(control);
+  auto* view = c ? dynamic_cast<QtView*>(c->view.get()) : nullptr;
+  return view ? view->Widget() : nullptr;
+}
+
+QWidget* HostWidget(HWND window) {
+  detail::WindowData* w = detail::Find(window);
+  return w && ActiveBackend() == BackendKind::Qt ? static_cast<QWidget*>(w->view) : nullptr;
+}
+
+}  // namespace os::ui
