@@ -344,6 +344,20 @@ TEST(CWvFontTest, TrueTypeGlyphsFromDejaVuSans) {
     ASSERT_NE(diameter, nullptr);
     EXPECT_EQ(font.GetGlyph(0x2205, false), diameter);
 
+    // DejaVu Serif lacks U+2205: its glyph is the outline of U+00D8.
+    CWvFont serif;
+    ASSERT_TRUE(serif.LoadWinFont(u"DejaVu Serif", nullptr));
+    const CWvGlyph* slashedO = serif.GetGlyph(0x00D8, false);
+    const CWvGlyph* serifDiameter = serif.GetGlyph(0x2205, false);
+    ASSERT_NE(serifDiameter, nullptr);
+    EXPECT_NE(serifDiameter, slashedO);
+    ASSERT_EQ(serifDiameter->GetPointCount(), slashedO->GetPointCount());
+    for (size_t k = 0; k < slashedO->m_points.size(); ++k) {
+        EXPECT_EQ(serifDiameter->m_points[k].x, slashedO->m_points[k].x);
+        EXPECT_EQ(serifDiameter->m_points[k].y, slashedO->m_points[k].y);
+    }
+    EXPECT_EQ(serif.GetGlyph(0x2205, false), serifDiameter);
+
     // A copy of a TrueType font has no cache: every glyph is the fallback.
     CWvFont copy;
     EXPECT_FALSE(copy.CopyFrom(font));
@@ -354,6 +368,31 @@ TEST(CWvFontTest, TrueTypeGlyphsFromDejaVuSans) {
     ASSERT_TRUE(bold.LoadWinFont(u"DejaVu Sans", nullptr));
     EXPECT_GT(bold.GetGlyph(u'I', false)->m_inkWidth - bold.GetGlyph(u'I', false)->m_points[0].x,
               i->m_inkWidth - i->m_points[0].x);
+}
+
+TEST(CWvFontTest, MutatedImagesNeverCrash) {
+    // Bytes of a built-in image changed at random: each load either succeeds
+    // or is refused; the sanitizers catch any read past the image.
+    const std::span<const uint8_t> original = GetFontResource(102);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    CWvFont font;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(original.begin(), original.end());
+        const int changes = 1 + next() % 8;
+        for (int k = 0; k < changes; ++k) {
+            // Mostly the header and index, where offsets and counts live.
+            const size_t at = next() % 2 ? next() % 700 : next() % bytes.size();
+            bytes[at] = static_cast<uint8_t>(next());
+        }
+        bytes.resize(bytes.size() - next() % 64);
+        if (font.LoadFromMemory(bytes.data(), bytes.size())) {
+            for (uint16_t c = 32; c < 127; ++c) font.GetGlyph(c, true);
+        }
+    }
 }
 
 }  // namespace

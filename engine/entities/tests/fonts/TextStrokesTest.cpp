@@ -13,6 +13,7 @@
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/FontResources.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
 
 namespace {
 
@@ -209,6 +210,76 @@ TEST(TextStrokesTest, QualityLevelsByPixelHeight) {
                                          {1001, 6}, {1500, 6}, {1501, 7}};
     for (const auto& [px, level] : cases) EXPECT_EQ(TextQualityForPixels(px, 2), level) << px;
     EXPECT_EQ(TextQualityForPixels(8, 9), 0);
+}
+
+TEST(TextStrokesTest, TrueTypeOutlinesByQuality) {
+    CWvFont font;
+    ASSERT_TRUE(font.LoadWinFont(u"DejaVu Sans", nullptr));
+    const CWvGlyph* o = font.GetGlyph(u'O', true);
+    ASSERT_NE(o, nullptr);
+    CWvTextParams params;
+    params.height = 10;
+    params.baseX = 100;
+    // The outer contour of "O" (the one with the larger extent): closed,
+    // more vertices with each level, its area converging on the curve's.
+    auto area = [](const CGePolyline& line) {
+        double sum = 0;
+        for (CGeVertex* v = line.GetFirst(); v; v = v->Next()) {
+            const CGeVertex* w = v->Next() ? v->Next() : line.GetFirst();
+            sum += v->x * w->y - w->x * v->y;
+        }
+        return std::fabs(sum) / 2;
+    };
+    uint32_t outer = 0;
+    double outerHeight = 0;
+    for (uint32_t c = 0; c < o->m_contourCount; ++c) {
+        CGePolyline line;
+        CWvFont::TextToPolylines(*o, params, c, line, 7);
+        CGeRect box;
+        line.GetExtents(box);
+        if (box.ymax - box.ymin > outerHeight) {
+            outerHeight = box.ymax - box.ymin;
+            outer = c;
+        }
+    }
+    CGePolyline reference;
+    ASSERT_TRUE(CWvFont::TextToPolylines(*o, params, outer, reference, 7));
+    CGeRect box;
+    reference.GetExtents(box);
+    EXPECT_NEAR(box.ymin, -0.2, 0.1);   // the round overshoots the base line
+    EXPECT_NEAR(box.ymax, 10.2, 0.1);   // and the cap height
+    EXPECT_NEAR(box.xmin, 100.5, 0.3);
+    const double exact = area(reference);
+    size_t previous = 0;
+    double previousError = 1;
+    for (int quality = 1; quality <= 6; ++quality) {
+        CGePolyline line;
+        ASSERT_TRUE(CWvFont::TextToPolylines(*o, params, outer, line, quality));
+        EXPECT_TRUE(line.m_closed);
+        EXPECT_GT(line.m_count, previous) << quality;
+        previous = line.m_count;
+        const double error = std::fabs(area(line) - exact) / exact;
+        EXPECT_LT(error, quality == 1 ? 0.11 : 0.03) << quality;  // chords lose the most
+        EXPECT_LE(error, previousError) << quality;
+        previousError = error;
+    }
+    EXPECT_LT(previousError, 0.001);
+    // The raw contour carries the control points as kind 0.
+    CGePolyline raw;
+    ASSERT_TRUE(CWvFont::ContourToRawPolyline(*o, params, 0, raw));
+    int controls = 0;
+    for (CGeVertex* v = raw.GetFirst(); v; v = v->Next()) controls += v->kind == 0;
+    EXPECT_GT(controls, 4);
+    EXPECT_EQ(raw.m_count, o->m_contourSizes[0]);
+    // Kinds of a filled group on the two contours of "O".
+    CGePoint points[kDispItemPoints];
+    int32_t sizes[kDispItemParts];
+    uint8_t kinds[kDispItemParts];
+    CWvDispTarget target{points, kDispItemPoints, 0, sizes, kinds, kDispItemParts, 0};
+    CWvFont::AddTextToDispBuffer(*o, params, target, 7, 4);
+    ASSERT_EQ(target.partCount, 2);
+    EXPECT_EQ(kinds[0], 3);
+    EXPECT_EQ(kinds[1], 5);
 }
 
 // A greyscale canvas with one-pixel lines.
