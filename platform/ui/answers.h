@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "ui/dialog.h"
 
 namespace os::ui {
 
@@ -21,5 +22,11 @@ AnswerLookup AttachAnswer(HWND dialog, int templateId, const std::u16string& cap
 // Runs the dialog's next step; false when it has none left.
 bool RunNextAnswerStep(HWND dialog);
 void DetachAnswer(HWND dialog);
+void ResetMenuAnswers();
+
+// Runs a template of the layer's own (message boxes, common dialogs)
+// modally under the id that answers find it by.
+INT_PTR RunDialogTemplate(const DialogTemplate& tmpl, int templateId, HINSTANCE instance, HWND owner,
+                          DLGPROC proc, LPARAM param);
 
 }  // namespace os::ui

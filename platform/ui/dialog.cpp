@@ -12,6 +12,7 @@
 #include "gdi/gdi.h"
 #include "ui/answers.h"
 #include "ui/control.h"
+#include "ui/msgbox.h"
 
 namespace os {
 
@@ -266,7 +267,7 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
     ShowDialog(dialog);
     std::u16string caption = GetWindowTextString(dialog);
     if (StateOf(dialog) &&
-        ui::AttachAnswer(dialog, StateOf(dialog)->templateId, caption, false) == ui::AnswerLookup::Unexpected)
+        ui::AttachAnswer(dialog, StateOf(dialog)->templateId, caption, StateOf(dialog)->templateId == kMessageBoxTemplate) == ui::AnswerLookup::Unexpected)
       EndDialog(dialog, -1);
   }
   Msg msg;
@@ -330,6 +331,12 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
   if (!tmpl) return -1;
   const DialogTemplate copy = *tmpl;
   HWND dialog = CreateFromTemplate(instance, copy, templateId, owner, proc, param);
+  return dialog ? RunModal(dialog, owner) : -1;
+}
+
+INT_PTR ui::RunDialogTemplate(const DialogTemplate& tmpl, int templateId, HINSTANCE instance, HWND owner,
+                              DLGPROC proc, LPARAM param) {
+  HWND dialog = CreateFromTemplate(instance, tmpl, templateId, owner, proc, param);
   return dialog ? RunModal(dialog, owner) : -1;
 }
 

@@ -190,6 +190,7 @@ Answer& on(std::u16string_view caption) {
 }
 
 void Reset() {
+  ui::ResetMenuAnswers();
   R().running.clear();
   R().answers.clear();
 }
@@ -229,7 +230,7 @@ AnswerLookup AttachAnswer(HWND dialog, int templateId, const std::u16string& cap
   }
   if (ActiveBackend() != BackendKind::Headless) return AnswerLookup::None;
   std::string what = messageBox ? "a message box" : "a modal dialog";
-  if (templateId) what += " (template " + std::to_string(templateId) + ")";
+  if (templateId && !messageBox) what += " (template " + std::to_string(templateId) + ")";
   what += " \"" + Narrow(caption) + "\" opened with no answer installed";
   Fail(what);
   return AnswerLookup::Unexpected;

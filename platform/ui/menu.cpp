@@ -1,0 +1,477 @@
+// Menus, menu resources, popup menus and accelerator tables.
+
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include "core/os.h"
+#include "ui/controls.h"
+#include "ui/script.h"
+
+namespace os {
+
+namespace {
+
+struct MenuItem {
+  UINT id = 0;
+  UINT type = MFT_STRING;  // MFT_SEPARATOR, MFT_RADIOCHECK
+  UINT state = 0;          // MFS_GRAYED, MFS_CHECKED, MFS_DEFAULT
+  std::u16string text;
+  HMENU sub = nullptr;
+  std::uintptr_t data = 0;
+};
+
+struct MenuData {
+  bool popup = false;
+  std::vector<MenuItem> items;
+};
+
+struct Menus {
+  std::unordered_map<HMENU, MenuData> menus;
+  std::unordered_map<HWND, HMENU> bars;
+  std::uintptr_t next = 0x40000;
+  std::map<int, std::vector<MenuTemplateItem>> templates;
+  std::map<int, std::vector<ACCEL>> accelTemplates;
+  std::unordered_map<HACCEL, std::vector<ACCEL>> accels;
+  std::deque<UINT> answers;
+};
+
+Menus& M() {
+  static Menus menus;
+  return menus;
+}
+
+MenuData* Find(HMENU menu) {
+  auto& all = M().menus;
+  const auto it = all.find(menu);
+  return it == all.end() ? nullptr : &it->second;
+}
+
+HMENU NewMenu(bool popup) {
+  Menus& m = M();
+  auto* handle = reinterpret_cast<HMENU>(m.next);
+  m.next += 4;
+  m.menus[handle].popup = popup;
+  return handle;
+}
+
+std::u16string Text(const char16_t* s) {
+  std::u16string t = s ? std::u16string(s) : std::u16string();
+  if (t.size() > kMaxMenuText) t.resize(kMaxMenuText);
+  return t;
+}
+
+// The item by position or by command id (searching sub-menus); the menu
+// that holds it comes back in `owner`.
+MenuItem* Locate(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr) {
+  MenuData* data = Find(menu);
+  if (!data) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    if (item >= data->items.size()) return nullptr;
+    if (owner) *owner = menu;
+    return &data->items[item];
+  }
+  for (MenuItem& i : data->items) {
+    if (!i.sub && i.id == item && !(i.type & MFT_SEPARATOR)) {
+      if (owner) *owner = menu;
+      return &i;
+    }
+    if (i.sub)
+      if (MenuItem* found = Locate(i.sub, item, flags, owner)) return found;
+  }
+  for (MenuItem& i : data->items)
+    if (i.sub && i.id == item) {
+      if (owner) *owner = menu;
+      return &i;
+    }
+  return nullptr;
+}
+
+MenuItem FromFlags(UINT flags, UINT_PTR item, const char16_t* text) {
+  MenuItem i;
+  if (flags & MF_SEPARATOR) {
+    i.type = MFT_SEPARATOR;
+    return i;
+  }
+  i.state = (flags & (MF_GRAYED | MF_DISABLED)) ? MFS_GRAYED : 0;
+  if (flags & MF_CHECKED) i.state |= MFS_CHECKED;
+  if (flags & MF_DEFAULT) i.state |= MFS_DEFAULT;
+  if (flags & MF_POPUP) {
+    i.sub = Find(reinterpret_cast<HMENU>(item)) ? reinterpret_cast<HMENU>(item) : nullptr;
+    i.id = static_cast<UINT>(item);
+  } else {
+    i.id = static_cast<UINT>(item);
+  }
+  i.text = Text(text);
+  return i;
+}
+
+void DestroyTree(HMENU menu) {
+  MenuData* data = Find(menu);
+  if (!data) return;
+  const std::vector<MenuItem> items = data->items;
+  M().menus.erase(menu);
+  for (const MenuItem& i : items)
+    if (i.sub) DestroyTree(i.sub);
+}
+
+HMENU Build(const std::vector<MenuTemplateItem>& items, bool popup) {
+  HMENU menu = NewMenu(popup);
+  for (const MenuTemplateItem& t : items) {
+    if (!t.popup.empty()) {
+      HMENU sub = Build(t.popup, true);
+      AppendMenu(menu, MF_POPUP | t.flags, reinterpret_cast<UINT_PTR>(sub), t.text.c_str());
+    } else if (t.id == 0 && t.text.empty()) {
+      AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenu(menu, MF_STRING | t.flags, t.id, t.text.c_str());
+    }
+  }
+  return menu;
+}
+
+// An item's text for Qt, which also reads '&' as the mnemonic and a tab as
+// the start of the shortcut text.
+QString Caption(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void FillQMenu(QMenu& q, HMENU menu) {
+  const MenuData* data = Find(menu);
+  if (!data) return;
+  for (const MenuItem& i : data->items) {
+    if (i.type & MFT_SEPARATOR) {
+      q.addSeparator();
+    } else if (i.sub) {
+      QMenu* sub = q.addMenu(Caption(i.text));
+      sub->setEnabled(!(i.state & MFS_GRAYED));
+      FillQMenu(*sub, i.sub);
+    } else {
+      QAction* a = q.addAction(Caption(i.text));
+      a->setData(static_cast<uint>(i.id));
+      a->setEnabled(!(i.state & MFS_GRAYED));
+      a->setCheckable((i.state & MFS_CHECKED) != 0);
+      a->setChecked((i.state & MFS_CHECKED) != 0);
+    }
+  }
+}
+
+UINT ChooseWithQt(HMENU menu, int x, int y) {
+  QMenu q;
+  FillQMenu(q, menu);
+  QAction* chosen = q.exec(QPoint(x, y));
+  return chosen ? chosen->data().toUInt() : 0;
+}
+
+UINT ChooseFromScript(HMENU menu) {
+  Menus& m = M();
+  if (m.answers.empty()) {
+    if (ActiveBackend() == BackendKind::Headless) {
+      script::Fail("a popup menu opened with no answer installed");
+      return 0;
+    }
+    return ChooseWithQt(menu, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+  }
+  const UINT id = m.answers.front();
+  m.answers.pop_front();
+  if (id == 0) return 0;
+  MenuItem* item = Locate(menu, id, MF_BYCOMMAND);
+  if (!item || item->sub) {
+    script::Fail("the popup menu has no item " + std::to_string(id));
+    return 0;
+  }
+  if (item->state & MFS_GRAYED) {
+    script::Fail("the popup menu item " + std::to_string(id) + " is grayed");
+    return 0;
+  }
+  return id;
+}
+
+}  // namespace
+
+HMENU CreateMenu() { return NewMenu(false); }
+HMENU CreatePopupMenu() { return NewMenu(true); }
+
+BOOL DestroyMenu(HMENU menu) {
+  if (!Find(menu)) return false;
+  DestroyTree(menu);
+  std::erase_if(M().bars, [menu](const auto& e) { return e.second == menu; });
+  return true;
+}
+
+BOOL IsMenu(HMENU menu) { return Find(menu) != nullptr; }
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR item, const char16_t* text) {
+  MenuData* data = Find(menu);
+  if (!data) return false;
+  data->items.push_back(FromFlags(flags, item, text));
+  return true;
+}
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char16_t* text) {
+  MenuData* data = Find(menu);
+  if (!data) return false;
+  std::size_t at = data->items.size();
+  if (flags & MF_BYPOSITION) {
+    if (position != 0xFFFFFFFFu) at = std::min<std::size_t>(position, data->items.size());
+  } else {
+    const auto it = std::find_if(data->items.begin(), data->items.end(), [position](const MenuItem& i) { return i.id == position; });
+    if (it == data->items.end()) return false;
+    at = static_cast<std::size_t>(it - data->items.begin());
+  }
+  data->items.insert(data->items.begin() + static_cast<std::ptrdiff_t>(at), FromFlags(flags, item, text));
+  return true;
+}
+
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, const char16_t* text) {
+  MenuItem* i = Locate(menu, position, flags);
+  if (!i) return false;
+  *i = FromFlags(flags, item, text);
+  return true;
+}
+
+BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info) {
+  MenuData* data = Find(menu);
+  if (!data || !info) return false;
+  std::size_t at = data->items.size();
+  if (byPosition) {
+    if (item != 0xFFFFFFFFu) at = std::min<std::size_t>(item, data->items.size());
+  } else {
+    const auto it = std::find_if(data->items.begin(), data->items.end(), [item](const MenuItem& i) { return i.id == item; });
+    if (it != data->items.end()) at = static_cast<std::size_t>(it - data->items.begin());
+  }
+  data->items.insert(data->items.begin() + static_cast<std::ptrdiff_t>(at), MenuItem{});
+  return SetMenuItemInfo(menu, static_cast<UINT>(at), true, info);
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  HMENU owner = nullptr;
+  MenuItem* i = Locate(menu, position, flags, &owner);
+  if (!i) return false;
+  MenuData* data = Find(owner);
+  data->items.erase(data->items.begin() + (i - data->items.data()));
+  return true;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  HMENU owner = nullptr;
+  MenuItem* i = Locate(menu, position, flags, &owner);
+  if (!i) return false;
+  const HMENU sub = i->sub;
+  MenuData* data = Find(owner);
+  data->items.erase(data->items.begin() + (i - data->items.data()));
+  if (sub) DestroyMenu(sub);
+  return true;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  const MenuData* data = Find(menu);
+  return data ? static_cast<int>(data->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  const MenuData* data = Find(menu);
+  if (!data || position < 0 || static_cast<std::size_t>(position) >= data->items.size()) return 0xFFFFFFFFu;
+  const MenuItem& i = data->items[static_cast<std::size_t>(position)];
+  return i.sub ? 0xFFFFFFFFu : i.id;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  const MenuData* data = Find(menu);
+  if (!data || position < 0 || static_cast<std::size_t>(position) >= data->items.size()) return nullptr;
+  return data->items[static_cast<std::size_t>(position)].sub;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  const MenuItem* i = Locate(menu, item, flags);
+  if (!i) return 0xFFFFFFFFu;
+  UINT state = i->state | (i->type & MFT_SEPARATOR);
+  if (i->sub) state |= MF_POPUP | (static_cast<UINT>(GetMenuItemCount(i->sub)) << 8);
+  return state;
+}
+
+int GetMenuString(HMENU menu, UINT item, char16_t* buffer, int maxCount, UINT flags) {
+  const MenuItem* i = Locate(menu, item, flags);
+  if (!i) return 0;
+  if (!buffer || maxCount <= 0) return static_cast<int>(i->text.size());
+  const int n = std::min(static_cast<int>(i->text.size()), maxCount - 1);
+  std::copy_n(i->text.data(), n, buffer);
+  buffer[n] = 0;
+  return n;
+}
+
+BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info) {
+  const MenuItem* i = Locate(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!i || !info) return false;
+  if (info->fMask & (MIIM_FTYPE | MIIM_TYPE)) info->fType = i->type;
+  if (info->fMask & MIIM_STATE) info->fState = i->state;
+  if (info->fMask & MIIM_ID) info->wID = i->id;
+  if (info->fMask & MIIM_SUBMENU) info->hSubMenu = i->sub;
+  if (info->fMask & MIIM_DATA) info->dwItemData = i->data;
+  if (info->fMask & (MIIM_STRING | MIIM_TYPE)) {
+    // cch is the capacity with the terminator; it comes back as the length.
+    if (info->dwTypeData && info->cch > 0) {
+      const std::size_t n = std::min<std::size_t>(i->text.size(), info->cch - 1);
+      std::copy_n(i->text.data(), n, info->dwTypeData);
+      info->dwTypeData[n] = 0;
+      info->cch = static_cast<UINT>(n);
+    } else {
+      info->cch = static_cast<UINT>(i->text.size());
+    }
+  }
+  return true;
+}
+
+BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info) {
+  MenuItem* i = Locate(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!i || !info) return false;
+  if (info->fMask & (MIIM_FTYPE | MIIM_TYPE)) i->type = info->fType & (MFT_SEPARATOR | MFT_RADIOCHECK);
+  if (info->fMask & MIIM_STATE) i->state = info->fState & (MFS_GRAYED | MFS_CHECKED | MFS_DEFAULT | MFS_HILITE);
+  if (info->fMask & MIIM_ID) i->id = info->wID;
+  if (info->fMask & MIIM_SUBMENU) i->sub = Find(info->hSubMenu) ? info->hSubMenu : nullptr;
+  if (info->fMask & MIIM_DATA) i->data = info->dwItemData;
+  if (info->fMask & (MIIM_STRING | MIIM_TYPE)) i->text = Text(info->dwTypeData);
+  return true;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* i = Locate(menu, item, flags);
+  if (!i) return 0xFFFFFFFFu;
+  const DWORD old = i->state & MFS_CHECKED;
+  i->state = (flags & MF_CHECKED) ? (i->state | MFS_CHECKED) : (i->state & ~MFS_CHECKED);
+  return old;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  MenuItem* i = Locate(menu, item, flags);
+  if (!i) return -1;
+  const BOOL old = static_cast<BOOL>(i->state & MFS_GRAYED);
+  i->state = (flags & (MF_GRAYED | MF_DISABLED)) ? (i->state | MFS_GRAYED) : (i->state & ~MFS_GRAYED);
+  return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  MenuData* data = Find(menu);
+  if (!data) return false;
+  bool found = false;
+  for (std::size_t k = 0; k < data->items.size(); ++k) {
+    MenuItem& i = data->items[k];
+    const UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(k) : i.id;
+    if (key < first || key > last || i.sub) continue;
+    const bool on = key == check;
+    found |= on;
+    i.state = on ? (i.state | MFS_CHECKED) : (i.state & ~MFS_CHECKED);
+    if (on) i.type |= MFT_RADIOCHECK;
+  }
+  return found;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+  if (!IsWindow(hwnd) || (menu && !Find(menu))) return false;
+  if (menu) M().bars[hwnd] = menu;
+  else M().bars.erase(hwnd);
+  return true;
+}
+
+HMENU GetMenu(HWND hwnd) {
+  auto& bars = M().bars;
+  const auto it = bars.find(hwnd);
+  if (it == bars.end()) return nullptr;
+  if (!IsWindow(hwnd) || !Find(it->second)) {
+    bars.erase(it);
+    return nullptr;
+  }
+  return it->second;
+}
+
+BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void*) {
+  if (!Find(menu) || !IsWindow(owner)) return false;
+  const bool notify = !(flags & TPM_NONOTIFY);
+  if (notify) {
+    SendMessage(owner, WM_ENTERMENULOOP, true, 0);
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+  }
+  UINT id = 0;
+  if (!M().answers.empty() || ActiveBackend() == BackendKind::Headless) id = ChooseFromScript(menu);
+  else id = ChooseWithQt(menu, x, y);
+  if (notify) {
+    SendMessage(owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    SendMessage(owner, WM_EXITMENULOOP, true, 0);
+  }
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(id);
+  if (id && notify) PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
+  return id != 0;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const Rect*) {
+  return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+void RegisterMenuTemplate(int id, std::vector<MenuTemplateItem> items) { M().templates[id] = std::move(items); }
+
+HMENU LoadMenu(HINSTANCE, int id) {
+  const auto it = M().templates.find(id);
+  return it == M().templates.end() ? nullptr : Build(it->second, false);
+}
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
+  if (!entries || count <= 0 || count > kMaxAccelerators) return nullptr;
+  Menus& m = M();
+  auto* handle = reinterpret_cast<HACCEL>(m.next);
+  m.next += 4;
+  m.accels[handle].assign(entries, entries + count);
+  return handle;
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table) { return M().accels.erase(table) > 0; }
+
+void RegisterAcceleratorTemplate(int id, std::vector<ACCEL> entries) {
+  if (entries.size() > static_cast<std::size_t>(kMaxAccelerators)) entries.resize(kMaxAccelerators);
+  M().accelTemplates[id] = std::move(entries);
+}
+
+HACCEL LoadAccelerators(HINSTANCE, int id) {
+  const auto it = M().accelTemplates.find(id);
+  if (it == M().accelTemplates.end() || it->second.empty()) return nullptr;
+  return CreateAcceleratorTable(it->second.data(), static_cast<int>(it->second.size()));
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL table, const Msg* msg) {
+  const auto it = M().accels.find(table);
+  if (!msg || !IsWindow(hwnd) || it == M().accels.end()) return 0;
+  const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+  const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+  if (!keyDown && !character) return 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  for (const ACCEL& a : it->second) {
+    const bool virt = (a.fVirt & FVIRTKEY) != 0;
+    if (virt != keyDown || a.key != msg->wParam) continue;
+    if (virt && (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl)) continue;
+    if (((a.fVirt & FALT) != 0) != alt) continue;
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace os
+
+namespace os::script {
+void ChooseFromNextMenu(UINT id) { M().answers.push_back(id); }
+}  // namespace os::script
+
+namespace os::ui {
+void ResetMenuAnswers() { M().answers.clear(); }
+}  // namespace os::ui

@@ -1,0 +1,162 @@
+// Menus, popup menus, accelerators and message boxes.
+
+#include "fixture.h"
+#include "ui/menu.h"
+#include "ui/msgbox.h"
+
+namespace os::testing {
+namespace {
+
+using Menus = UiTest;
+
+HWND MakeOwner(WNDPROC proc = DefWindowProc) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = u"MenuOwner";
+  RegisterClass(&wc);
+  return CreateWindow(u"MenuOwner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Menus, TemplatesBuildMenusWhoseItemsCanBeReadCheckedGrayedAndRenamed) {
+  RegisterMenuTemplate(109, {{0, u"MI_FILE", 0, {{32818, u"MI_NEW"}, {}, {105, u"MI_EXIT"}}},
+                             {0, u"MI_VIEW", 0, {{32771, u"MI_RULERS", MF_CHECKED}, {32790, u"MI_GRID", MF_GRAYED}}}});
+  HMENU bar = LoadMenu(nullptr, 109);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(GetMenuItemCount(bar), 2);
+  HMENU file = GetSubMenu(bar, 0);
+  EXPECT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 1), 0u) << "a separator";
+  EXPECT_EQ(GetMenuItemID(bar, 0), 0xFFFFFFFFu) << "a popup item";
+
+  char16_t text[8];
+  MENUITEMINFO info;
+  info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+  info.dwTypeData = text;
+  info.cch = 5;
+  ASSERT_TRUE(GetMenuItemInfo(file, 2, true, &info));
+  EXPECT_EQ(info.wID, 105u);
+  EXPECT_EQ(std::u16string(text), u"MI_E") << "the text is cut to the capacity";
+
+  MENUITEMINFO rename;
+  rename.fMask = MIIM_STRING;
+  rename.dwTypeData = const_cast<char16_t*>(u"E&xit");
+  EXPECT_TRUE(SetMenuItemInfo(bar, 105, false, &rename)) << "by command, searching sub-menus";
+  char16_t back[16];
+  GetMenuString(file, 105, back, 16, MF_BYCOMMAND);
+  EXPECT_EQ(std::u16string(back), u"E&xit");
+
+  EXPECT_EQ(CheckMenuItem(bar, 32771, MF_UNCHECKED), MF_CHECKED);
+  EXPECT_EQ(GetMenuState(bar, 32771, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(EnableMenuItem(bar, 32790, MF_ENABLED), static_cast<BOOL>(MFS_GRAYED));
+  EXPECT_EQ(EnableMenuItem(bar, 4242, MF_ENABLED), -1);
+
+  HWND owner = MakeOwner();
+  EXPECT_TRUE(SetMenu(owner, bar));
+  EXPECT_EQ(GetMenu(owner), bar);
+  EXPECT_TRUE(DestroyMenu(bar));
+  EXPECT_FALSE(IsMenu(file)) << "sub-menus go with their menu";
+  EXPECT_EQ(GetMenu(owner), nullptr);
+}
+
+TEST_F(Menus, PopupMenusReturnTheScriptedChoiceAndRefuseGrayedItems) {
+  HWND owner = MakeOwner();
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 2, u"Set current");
+  AppendMenu(popup, MF_STRING | MF_GRAYED, 3, u"New");
+  AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(popup, MF_STRING | MF_CHECKED, 4, u"Delete");
+
+  script::ChooseFromNextMenu(4);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, 10, 10, 0, owner, nullptr), 4);
+  script::ChooseFromNextMenu(0);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0) << "dismissed";
+
+  std::vector<std::string> seen;
+  script::SetFailureHandler([&seen](const std::string& what) { seen.push_back(what); });
+  script::ChooseFromNextMenu(3);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0) << "no answer";
+  EXPECT_EQ(seen.size(), 2u);
+  DestroyMenu(popup);
+}
+
+LRESULT CommandRecorder(HWND h, UINT m, WPARAM w, LPARAM l) {
+  static std::vector<WPARAM>* log = nullptr;
+  if (m == WM_NULL) log = reinterpret_cast<std::vector<WPARAM>*>(l);
+  if (m == WM_COMMAND && log) log->push_back(w);
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Menus, PopupWithoutReturnCmdPostsTheCommandAndAcceleratorsSendIt) {
+  std::vector<WPARAM> commands;
+  HWND owner = MakeOwner(CommandRecorder);
+  SendMessage(owner, WM_NULL, 0, reinterpret_cast<LPARAM>(&commands));
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 2, u"Set current");
+  script::ChooseFromNextMenu(2);
+  EXPECT_TRUE(TrackPopupMenu(popup, 0, 0, 0, 0, owner, nullptr));
+  headless::PumpMessages();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(2, 0)}));
+
+  RegisterAcceleratorTemplate(109, {{FVIRTKEY | FCONTROL, 'N', 32818}, {FVIRTKEY, VK_DELETE, 32861}});
+  HACCEL table = LoadAccelerators(nullptr, 109);
+  ASSERT_NE(table, nullptr);
+  SetFocus(owner);
+  headless::KeyDown(VK_CONTROL);
+  headless::KeyPress('N');
+  headless::KeyUp(VK_CONTROL);
+  headless::KeyPress('N');
+  headless::KeyPress(VK_DELETE);
+  Msg msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!TranslateAccelerator(owner, table, &msg)) DispatchMessage(&msg);
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(2, 0), MAKEWPARAM(32818, 1), MAKEWPARAM(32861, 1)}))
+      << "plain N is no accelerator";
+  EXPECT_TRUE(DestroyAcceleratorTable(table));
+  DestroyMenu(popup);
+}
+
+using MessageBoxes = UiTest;
+
+TEST_F(MessageBoxes, TheAnswerPressesAButtonAndTheBoxShowsTextAndButtons) {
+  script::on(u"Ferrolux").run([](HWND box) {
+    EXPECT_EQ(GetDlgItemTextString(box, kMessageBoxText), u"Delete the layer?");
+    EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+    EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+    EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+    EXPECT_EQ(GetFocus(), GetDlgItem(box, IDNO)) << "MB_DEFBUTTON2 focuses the second button";
+  }).click(IDYES);
+  EXPECT_EQ(MessageBox(nullptr, u"Delete the layer?", u"Ferrolux", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDYES);
+}
+
+TEST_F(MessageBoxes, EnterEscapeAndTheCloseBoxFollowTheButtons) {
+  struct Case {
+    UINT type;
+    UINT key;
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_OK, VK_ESCAPE, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_YESNOCANCEL, VK_RETURN, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    script::on(kMessageBoxTemplate).key(c.key);
+    EXPECT_EQ(MessageBox(nullptr, u"text", u"caption", c.type), c.expected) << c.type;
+  }
+  // A yes/no box ignores Escape and the close box; the answer then says No.
+  script::on(u"Question").key(VK_ESCAPE).close().run([](HWND box) { EXPECT_TRUE(IsWindowVisible(box)); }).click(IDNO);
+  EXPECT_EQ(MessageBox(nullptr, u"text", u"Question", MB_YESNO), IDNO);
+}
+
+TEST_F(MessageBoxes, AnUnansweredBoxFailsAndGivesZero) {
+  std::vector<std::string> seen;
+  script::SetFailureHandler([&seen](const std::string& what) { seen.push_back(what); });
+  EXPECT_EQ(MessageBox(nullptr, u"File not found", u"Ferrolux", MB_OK | MB_ICONERROR), 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("message box"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace os::testing
