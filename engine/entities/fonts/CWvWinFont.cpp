@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
@@ -41,19 +42,9 @@ bool IsRegularFile(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// fontconfig's configuration, loaded once and released at exit.
-void InitFontconfig() {
-    static const bool done = [] {
-        FcInit();
-        std::atexit(FcFini);
-        return true;
-    }();
-    (void)done;
-}
-
 // The installed file fontconfig picks for a face name, weight and slant.
 std::string MatchFontFile(const std::string& family, bool bold, bool italic) {
-    InitFontconfig();
+    CWvWinFont::InitFontconfig();
     std::string file;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -76,6 +67,15 @@ std::string MatchFontFile(const std::string& family, bool bold, bool italic) {
 }
 
 }  // namespace
+
+void CWvWinFont::InitFontconfig() {
+    static const bool done = [] {
+        FcInit();
+        std::atexit(FcFini);
+        return true;
+    }();
+    (void)done;
+}
 
 struct CWvWinFont::Face {
     FT_Face face = nullptr;
@@ -203,7 +203,10 @@ bool CWvWinFont::ReadOutline(uint16_t code) {
                 m_points[points - 1].y == p.second) {
                 return true;
             }
-            if (points >= kMaxPoints) return false;
+            if (points >= kMaxPoints || p.first < INT16_MIN || p.first > INT16_MAX ||
+                p.second < INT16_MIN || p.second > INT16_MAX) {
+                return false;
+            }
             m_points[points++] = {static_cast<int16_t>(p.first), static_cast<int16_t>(p.second), on};
             return true;
         };

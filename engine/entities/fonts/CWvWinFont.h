@@ -36,6 +36,8 @@ public:
     bool ReadOutline(uint16_t code);
     // True when the face maps the code to a glyph.
     bool HasChar(uint16_t code) const;
+    // Loads fontconfig's configuration once; it is released at exit.
+    static void InitFontconfig();
     // The file the face was opened from (UTF-8).
     const std::string& FilePath() const { return m_filePath; }
 

@@ -92,12 +92,7 @@ const DrAvaFont* Next(const DrAvaFont* e) { return static_cast<const DrAvaFont*>
 }  // namespace
 
 std::vector<InstalledFont> ListInstalledTrueTypeFonts() {
-    static const bool init = [] {
-        FcInit();
-        std::atexit(FcFini);
-        return true;
-    }();
-    (void)init;
+    CWvWinFont::InitFontconfig();
     struct Listed {
         InstalledFont font;
         bool regular;
