@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class DrDbSymbolTable;
+class DrDbTableRecord;
 struct DrDrawingSettings;
 
 class DrDrawing {
@@ -22,4 +24,19 @@ public:
 
     // The colour of the drawing's current layer; false when it has none.
     virtual bool GetCurrentLayerColor(int32_t& color) const = 0;
+
+    // The drawing's table of a DrTableType, or null while it has none.
+    virtual DrDbSymbolTable* GetTable(int32_t tableType) { (void)tableType; return nullptr; }
+
+    // A read-only drawing refuses edits of its entities.
+    virtual bool IsReadOnly() const { return false; }
+
+    // Readers report every entity and record id they read; the loader makes
+    // the highest one the next object id so that new ids stay unique.
+    virtual void RaiseMaxIdRead(uint64_t id) { (void)id; }
+
+    // The line width of a layer record and the drawing's default width, in
+    // thousandths of a millimetre (width texts of entities).
+    virtual int32_t GetLayerLineWidth(const DrDbTableRecord* layer) const { (void)layer; return -3; }
+    virtual int32_t GetDefaultLineWidth() const { return 0; }
 };

@@ -1,0 +1,205 @@
+// DrDbBlock: the table record that holds entities: model space (kind 1),
+// paper layouts (kind 2) and ordinary block definitions (kind 3). It owns
+// its entity list in drawing order, its selection set, its extents and view
+// rectangle, the layout settings of model space and paper layouts, and the
+// temporary line index used while overlapping lines are removed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/CWvList.h"
+#include "database/DrDbTableRecord.h"
+#include "database/DrPaperSize.h"
+#include "database/DrSelSet.h"
+#include "geometry/CGeRect.h"
+
+class DrDbEntity;
+
+enum DrBlockKind : uint8_t {
+    kBlockModel = 1,
+    kBlockLayout = 2,
+    kBlockOrdinary = 3,
+};
+
+// Block record flags (low bits of the record flags word).
+enum : uint32_t {
+    kBlockFlagNoReload = 0x2,
+    kBlockFlagChanged = 0x4,
+    kBlockFlag8 = 0x8,
+    kBlockFlag20 = 0x20,
+    kBlockFlag40 = 0x40,
+    kBlockFlagAttributes = 0x80,
+};
+
+// Page and print settings of model space and of a paper layout.
+struct DrLayoutInfo {
+    static constexpr size_t kNameCapacity = 64;  // 63 characters
+
+    char16_t name[kNameCapacity] = {};
+    int32_t unit = 4;       // 1 inches, 4 millimetres, 0 model space
+    uint8_t isLayout = 1;
+    uint8_t printArea[256] = {};
+    CGeRect printWindow{0.0, 0.0, 100.0, 100.0};
+    double printOffsetX = 0.0;
+    double printOffsetY = 0.0;
+    double printScale = 1.0;
+    uint8_t printFlags[4] = {0, 1, 1, 0};
+    double scaleNumerator = 1.0;
+    double scaleDenominator = 1.0;
+    uint8_t printSetting = 0;
+    int16_t printSetting16 = 1;
+    double printValue = 0.0;
+    DrPaperSize paper;
+    double originX = 0.0;
+    double originY = 0.0;
+    int16_t layoutNumber = 1;
+
+    void SetName(const char16_t* text);
+    // The layout record of the block bytes.
+    void Write(CWvStream& stream) const;
+    void Read(CWvStream& stream);
+};
+
+// Creates an entity of one class, owned by block (not yet in its list).
+using DrEntityCreator = DrDbEntity* (*)(DrDbBlock* block);
+// The entity classes register themselves by type code; a code without a
+// class reads as a custom entity.
+void RegisterEntityClass(int16_t type, DrEntityCreator creator);
+DrEntityCreator FindEntityClass(int16_t type);
+
+// One cell of the line index.
+struct DrLineCell {
+    std::vector<DrDbEntity*> entities;
+    CGeRect rect;
+    // Stores a copy of the references (none for a count of 0).
+    void Assign(DrDbEntity* const* refs, size_t count);
+};
+
+class DrDbBlock : public DrDbTableRecord {
+public:
+    static constexpr int kMaxInsUnits = 20;
+    // A cell or the spanning list holds fewer lines than this.
+    static constexpr size_t kLineCellLimit = 30000;
+    // A block with more entities builds a line index before comparing lines.
+    static constexpr int kLineIndexThreshold = 3000;
+
+    DrDbBlock(DrDrawing* drawing, uint8_t kind);
+    ~DrDbBlock() override;
+
+    // ---- Table record operations ----
+    void OnRename(const char16_t* name) override;
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    bool IsStandard() const override { return m_kind == kBlockModel; }
+    bool GetProp(int id) override;
+    bool SetProp(int id, int kind) override;
+
+    uint8_t GetKind() const { return m_kind; }
+    bool IsModelSpace() const { return m_kind == kBlockModel; }
+    bool IsLayout() const { return m_kind == kBlockLayout; }
+    bool IsOrdinary() const { return m_kind == kBlockOrdinary; }
+
+    // ---- Entities ----
+    CWvList& GetEntityList() { return m_entities; }
+    DrDbEntity* GetFirstEntity() const;
+    DrDbEntity* GetLastEntity() const;
+    // Appends an entity owned by this block.
+    DrDbEntity* AppendEntity(DrDbEntity* entity);
+    // Deletes every entity (and empties the selection).
+    void DeleteEntities();
+    int CountEntities() const;
+    DrDbEntity* FindEntityByKey(int32_t key) const;
+    DrDbEntity* FindEntityById(uint64_t id) const;
+
+    DrSelSet& GetSelSet() { return m_selSet; }
+    bool SelectionIsCurvesOnly() const;
+
+    // ---- Fields ----
+    CGePoint GetBasePoint() const { return m_basePoint; }
+    void SetBasePoint(const CGePoint& p) { m_basePoint = p; }
+    int32_t GetInsUnits() const;
+    bool SetInsUnits(int32_t code);
+    // Metres per block unit / metres per drawing unit; 1 for equal codes or 0.
+    double GetUnitScale() const;
+    const CGeRect& GetViewRect() const { return m_viewRect; }
+    void SetViewRect(const CGeRect& r) { m_viewRect = r; }
+    DrLayoutInfo* GetLayoutInfo() const { return m_layout.get(); }
+    const char16_t* GetLayoutName() const;
+    void SetPaper(int32_t paperId, bool landscape, double width, double height);
+    CGeRect GetPaperRect() const;
+    bool GetEventsSuppressed() const { return m_eventsSuppressed != 0; }
+    void SetEventsSuppressed(bool on) { m_eventsSuppressed = on ? 1 : 0; }
+    bool HoldsAlphaFills() const { return m_holdsAlpha != 0; }
+    void SetHoldsAlphaFills(bool on) { m_holdsAlpha = on ? 1 : 0; }
+    uint8_t GetSavedFlag() const { return m_saved; }
+    void SetSavedFlag(bool on) { m_saved = on ? 1 : 0; }
+    double GetScale() const { return m_scale; }
+    void SetScale(double s) { m_scale = s; }
+
+    // ---- Extents and regeneration ----
+    const CGeRect& GetExtents() const { return m_extents; }
+    CGeRect GetExtentsOrDefault() const;
+    bool RegenMarked();
+    bool Regen();
+    void RegenVisible();
+    void ResetExtents();
+    // With an entity the extents grow by it; without, they are rebuilt.
+    void UpdateExtents(DrDbEntity* entity);
+    bool IsAllRegenerated() const { return m_allRegenerated != 0; }
+
+    // ---- Picking ----
+    int PickByRect(const CGeRect& rect, bool crossing, bool insideFill);
+    DrDbEntity* PickEntity(const CGeRect& rect, double margin);
+    static constexpr int kFindAtMax = 8;
+    int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
+
+    // ---- Draw order ----
+    void OrderEntities(bool byLayer);
+
+    // ---- Line index ----
+    bool BuildLineIndex();
+    void ClearLineIndex();
+    double GetLineCellSize() const { return m_cellSize; }
+    uint64_t GetLineColumns() const { return m_columns; }
+    uint64_t GetLineRows() const { return m_rows; }
+    const std::vector<DrLineCell>& GetLineCells() const { return m_cells; }
+    const std::vector<DrDbEntity*>& GetSpanningLines() const { return m_spanning; }
+
+    static bool IsBlock(const DrDbTableRecord* record) {
+        return record && record->GetTableType() == 10;
+    }
+
+protected:
+    const char16_t* GetLayoutDisplayName() const override;
+
+private:
+    bool PassesPickRules(DrDbEntity* e) const;
+    void SetExtentsAndNotify(const CGeRect& r);
+    void FixViewRect();
+    bool ReadEntities(CWvStream& stream, int32_t count);
+
+    uint8_t m_kind;
+    CGePoint m_basePoint;
+    CWvList m_entities;
+    CWvList m_secondList;
+    int32_t m_insUnits = 0;
+    DrSelSet m_selSet;
+    CGeRect m_extents;
+    CGeRect m_viewRect;
+    std::unique_ptr<DrLayoutInfo> m_layout;
+    uint8_t m_allRegenerated = 0;
+    uint8_t m_eventsSuppressed = 0;
+    double m_scale = 1.0;
+    uint8_t m_holdsAlpha = 0;
+    uint8_t m_saved = 0;
+
+    double m_cellSize = 0.0;
+    uint64_t m_columns = 0;
+    uint64_t m_rows = 0;
+    std::vector<DrLineCell> m_cells;
+    std::vector<DrDbEntity*> m_spanning;
+    CGeRect m_indexExtents;
+};

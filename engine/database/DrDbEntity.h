@@ -1,0 +1,389 @@
+// DrDbEntity: the polymorphic base of every drawing entity. It holds what all
+// entities share (owner block, id, layer, linetype, colours, width, fill,
+// key, flags, extents, extended data), writes and reads it as the leading
+// part of every entity record, and declares the operations through which the
+// engine draws, picks, snaps, transforms, edits and lists an entity without
+// knowing its class.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/CWvObject.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+
+class CDispBuffer;
+class CGePolyline;
+class CWvStream;
+class DrDbBlock;
+class DrDbTableRecord;
+class DrDrawing;
+class DrPropRowDef;
+struct DrGrip;
+
+// Type codes of the entity classes.
+enum DrEntityType : int16_t {
+    kEntLine = 101,
+    kEntPolyline = 102,
+    kEntCircle = 103,
+    kEntArc = 104,
+    kEntBlockRef = 105,
+    kEntPoint = 107,
+    kEntXLine = 108,
+    kEntEllipse = 109,
+    kEntText = 110,
+    kEntTextWin = 111,
+    kEntImageRef = 115,
+    kEntViewport = 116,
+    kEntClipRect = 117,
+    kEntRectangle = 118,
+    kEntAttDef = 120,
+    kEntEcwImage = 121,
+    kEntMText = 122,
+    kEntArcText = 123,
+    kEntHatch = 124,
+    kEntFace3D = 126,
+    kEntMline = 127,
+    kEntDimLinear = 131,
+    kEntDimAligned = 132,
+    kEntDimOrdinate = 133,
+    kEntDimRadial = 134,
+    kEntDimDiametric = 135,
+    kEntDimAngular = 136,
+    kEntLeader = 137,
+    kEntRoadPlan = 141,
+    kEntBarcode = 150,
+    kEntShape = 160,
+    kEntXRef = 199,
+    kEntArrow = 301,
+    kEntSpiral = 302,
+    kEntCameraView = 303,
+    kEntPointsArray = 304,
+    kEntBezier = 306,
+    kEntCustom = 1000,
+};
+
+// Class tag of every entity; the API recognises an entity handle by it.
+constexpr uint16_t kEntityTag = 15349;
+
+// Entity flag bits.
+enum : uint32_t {
+    kEntFlagErased = 0x1,
+    kEntFlagHighlight = 0x4,
+    kEntFlagSelected = 0x8,
+    kEntFlagClosed = 0x10,
+    kEntFlagFilled = 0x20,
+    kEntFlagHidden = 0x80,
+    kEntFlagPicked = 0x200,
+    kEntFlagCopyMark = 0x400,
+    kEntFlagNotErasable = 0x800,
+    kEntFlagLegacy16 = 0x1000,
+    kEntFlagRegen = 0x2000,
+    kEntFlagTransient = 0x4000,
+    kEntFlagTextKind = 0x10000,
+    kEntFlagPre58 = 0x20000,
+    kEntFlagHatchBoundary = 0x40000,
+    kEntFlagXData = 0x80000,
+    kEntFlagTemporary = 0x100000,
+    kEntFlagClassMask = 0xFF000000u,
+};
+
+// Line width codes; other values are thousandths of a millimetre.
+constexpr int16_t kWidthByLayer = -1;
+constexpr int16_t kWidthByBlock = -2;
+constexpr int16_t kWidthDefault = -3;
+constexpr int16_t kWidthMax = 32750;
+
+// Extended data tags the engine gives meaning to.
+constexpr int16_t kXDataTagText = 10001;
+constexpr int16_t kXDataTagLegacy = 10002;
+constexpr uint32_t kXDataMaxSize = 128000000;
+
+// End marker of the common record.
+constexpr int32_t kEntityEndMarker = 123456789;
+
+// Requested and result snap modes.
+enum : int32_t {
+    kSnapEnd = 0x2,
+    kSnapMiddle = 0x4,
+    kSnapCentre = 0x8,
+    kSnapNearest = 0x10,
+    kSnapPerpendicular = 0x40,
+    kSnapTangent = 0x80,
+    kSnapQuadrant = 0x100,
+};
+
+struct DrSnapRequest {
+    int32_t modes = 0;
+    CGePoint cursor;
+    bool hasBase = false;
+    CGePoint base;
+    double aperture = 0.0;
+    int32_t resultMode = 0;
+    CGePoint resultPoint;
+    double resultDistance = 0.0;
+    class DrDbEntity* resultEntity = nullptr;
+};
+
+// Scale, rotation and move applied to a clone, in that order.
+struct DrCloneTransform {
+    double baseX = 0.0;
+    double baseY = 0.0;
+    double targetX = 0.0;
+    double targetY = 0.0;
+    double sx = 1.0;
+    double sy = 1.0;
+    double angle = 0.0;
+};
+
+// Keys held down while a grip is moved.
+enum : uint32_t {
+    kGripKeyCtrl = 0x1,
+    kGripKeyShift = 0x2,
+};
+
+class DrDbEntity;
+
+// The curve intersection of two entities, filled by the editing code. It
+// leaves the points in IntersectBuffer() and answers their count.
+class DrEntityIntersector {
+public:
+    virtual ~DrEntityIntersector() = default;
+    virtual int Intersect(const DrDbEntity& a, const DrDbEntity& b, int mode) = 0;
+};
+// The engine-wide intersector, or null (then no pair intersects).
+void SetEntityIntersector(DrEntityIntersector* intersector);
+DrEntityIntersector* GetEntityIntersector();
+
+class DrDbEntity : public CWvObject {
+public:
+    struct XData {
+        int16_t tag1 = 0;
+        int16_t tag2 = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type);
+    ~DrDbEntity() override;
+
+    // ---- The operations every entity class implements ----
+    virtual const char16_t* GetTypeName() const = 0;
+    // WriteBase first, then the class fields; false once the stream failed.
+    virtual bool WriteToStream(CWvStream& stream) = 0;
+    // ReadBase first, then the class fields gated by the file version.
+    virtual bool ReadFromStream(CWvStream& stream) = 0;
+    // A new entity of the same class with the class fields copied, appended
+    // to target (or the shape list); the caller copies the base fields.
+    virtual DrDbEntity* CloneInto(DrDbBlock* target) = 0;
+    virtual void ResolveRefs(const DrDbEntity* source, DrDrawing* target) = 0;
+    virtual void Tessellate(CDispBuffer& buffer) = 0;
+    // Recomputes extents and size, clears kEntFlagRegen, returns the size.
+    virtual double Regen() = 0;
+    virtual bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) = 0;
+    virtual bool GetSnap(DrSnapRequest& request) = 0;
+    virtual int GetGeometrySize() const = 0;
+    virtual void GetGeometry(uint8_t* buffer) const = 0;
+    virtual void SetGeometry(const uint8_t* buffer) = 0;
+    // Grip i; false past the last grip.
+    virtual bool GetGripPoint(int index, DrGrip& grip) = 0;
+    virtual bool MoveGrip(int index, const CGePoint& point, uint32_t keys) = 0;
+    virtual void Move(double dx, double dy) = 0;
+    virtual void Scale(const CGePoint* base, double sx, double sy) = 0;
+    virtual double Rotate(const CGePoint* base, double angle) = 0;
+    virtual void Mirror(const CGeLine& line) = 0;
+    virtual bool Explode() = 0;
+    virtual bool Offset(double distance, int& count, DrDbEntity*& made) = 0;
+    virtual void MoveUnused(double dx, double dy) = 0;
+    virtual int GetPropCount() = 0;
+    virtual bool GetPropRow(int row, DrPropRowDef& def) = 0;
+    virtual bool GetPropText(int id, char16_t* out, size_t capacity) = 0;
+    virtual bool SetPropText(int id, const char16_t* text) = 0;
+    // Ids below 5100 go to GetBaseProp / SetBaseProp.
+    virtual bool GetPropValue(int id) = 0;
+    virtual int SetPropValue(int id, int kind) = 0;
+
+    // A straight polyline (no bulges, fit kind 0, 101 or 102) answers its
+    // vertex list, so that grips of very long ones are built without asking
+    // for each one; every other entity answers null.
+    virtual const CGePolyline* GetStraightVertices() const { return nullptr; }
+
+    // ---- Identity and ownership ----
+    int16_t GetType() const { return int16_t(m_type); }
+    uint64_t GetId() const { return m_id; }
+    DrDbBlock* GetBlock() const { return m_block; }
+    void SetBlock(DrDbBlock* block) { m_block = block; }
+    DrDrawing* GetDrawing() const;
+    DrDbEntity* Next() const { return static_cast<DrDbEntity*>(m_next); }
+    DrDbEntity* Prev() const { return static_cast<DrDbEntity*>(m_prev); }
+    static bool IsEntity(const CWvObject* object) { return object && object->m_tag == kEntityTag; }
+
+    // ---- Common fields ----
+    int32_t GetKey() const { return m_key; }
+    void SetKey(int32_t key) { m_key = key; }
+    DrDbTableRecord* GetLayer() const { return m_layer; }
+    void SetLayer(DrDbTableRecord* layer) { m_layer = layer; }
+    DrDbTableRecord* GetLinetype() const { return m_linetype; }
+    void SetLinetype(DrDbTableRecord* linetype) { m_linetype = linetype; }
+    DrDbTableRecord* GetFilling() const { return m_filling; }
+    void SetFilling(DrDbTableRecord* filling) { m_filling = filling; }
+    // By serial number, or by name (ignoring case): false when the drawing's
+    // table has no such record.
+    bool SetLayerBySerial(int64_t serial);
+    bool SetLayerByName(const char16_t* name);
+    bool SetLinetypeBySerial(int64_t serial);
+    bool SetLinetypeByName(const char16_t* name);
+    // False when no filling has the name or it is already set.
+    bool SetFillingByName(const char16_t* name);
+
+    float GetLinetypeScale() const { return m_ltScale; }
+    // Accepted only within 0.001 to 1000.
+    bool SetLinetypeScale(double scale);
+    int16_t GetWidth() const { return m_width; }
+    void SetWidthRaw(int16_t width) { m_width = width; }
+    int32_t GetColor() const { return m_color; }
+    // False when unchanged; a hatch takes the value as its fill colour too.
+    bool SetColor(int32_t color);
+    bool SetColorByIndex(bool isIndex, int value);
+    bool SetColorFromText(const char16_t* text);
+    int32_t GetFillColor() const { return m_fillColor; }
+    bool SetFillColor(int32_t color);
+    bool SetFillColorByIndex(bool isIndex, int value);
+    bool SetFillColorFromText(const char16_t* text);
+    uint8_t GetFillAlpha() const { return m_fillAlpha; }
+    // Above 255 becomes 255; a non-zero alpha marks the block.
+    void SetFillAlpha(int alpha);
+    // On: background fill; off: a background fill becomes foreground.
+    // Returns the old fill colour.
+    int32_t SetBackgroundFill(bool on);
+    double GetElevation() const { return m_elevation; }
+    void SetElevation(double z) { m_elevation = z; }
+    int64_t GetOrderKey() const { return m_orderKey; }
+    void SetOrderKey(int64_t key) { m_orderKey = key; }
+    uint8_t GetGridMark() const { return m_gridMark; }
+    void SetGridMark(uint8_t mark) { m_gridMark = mark; }
+
+    // ---- Flags ----
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags; }
+    bool HasFlag(uint32_t bit) const { return (m_flags & bit) != 0; }
+    void SetFlag(uint32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    bool IsErased() const { return HasFlag(kEntFlagErased); }
+    bool IsSelected() const { return HasFlag(kEntFlagSelected); }
+    bool IsHidden() const { return HasFlag(kEntFlagHidden); }
+    bool NeedsRegen() const { return HasFlag(kEntFlagRegen); }
+    void MarkRegen() { m_flags |= kEntFlagRegen; }
+    uint8_t GetClassValue() const { return uint8_t(m_flags >> 24); }
+    void SetClassValue(uint8_t v) { m_flags = (m_flags & ~kEntFlagClassMask) | (uint32_t(v) << 24); }
+    // Refused (false) for a not-erasable entity; false when nothing changes.
+    bool SetErased(bool erase);
+    // Setting it also unerases the entity.
+    void SetNotErasable(bool on);
+
+    // ---- State tests ----
+    // False when hidden or on a layer that is off (viewports excepted).
+    bool IsVisible() const;
+    bool IsLayerOn() const;
+    // The drawing is read-only or the layer is locked.
+    bool IsLocked() const;
+    bool IsEditable() const { return !IsLocked(); }
+    bool IsTinyCurve(double length) const;
+
+    // ---- Extents ----
+    const CGeRect& GetExtents() const { return m_extents; }
+    double GetSize() const { return m_size; }
+    // Stores the extents and their diagonal; returns it.
+    double SetExtents(const CGeRect& rect);
+    // Five doubles (40 bytes): the extents and the size.
+    static constexpr int kExtentsSnapshotSize = 40;
+    void SaveExtents(uint8_t* buffer) const;
+    void RestoreExtents(const uint8_t* buffer);
+    // Moves the entity so that an edge or the centre of its extents reaches
+    // x or y (modes 1-7); false for another mode or an empty size.
+    bool AlignTo(int mode, double x, double y);
+
+    // ---- Extended data ----
+    // Frees any data, then a zeroed block of size bytes (1 to 128,000,000).
+    bool AllocXData(int16_t tag1, int16_t tag2, uint32_t size);
+    void FreeXData();
+    bool SetXDataCopy(const XData& data);
+    // Tag 10001, the text and its terminator.
+    bool SetXDataText(const char16_t* text);
+    // The text when the first tag is 10001 and it fits.
+    bool GetXDataText(char16_t* out, size_t capacity) const;
+    bool HasXDataText() const { return m_xdata && m_xdata->tag1 == kXDataTagText; }
+    const XData* GetXData() const { return m_xdata.get(); }
+    uint8_t* GetXDataBytes() { return m_xdata ? m_xdata->bytes.data() : nullptr; }
+    uint32_t GetXDataSize() const { return m_xdata ? uint32_t(m_xdata->bytes.size()) : 0; }
+    int16_t GetXDataTag1() const { return m_xdata ? m_xdata->tag1 : 0; }
+    int16_t GetXDataTag2() const { return m_xdata ? m_xdata->tag2 : 0; }
+    void SetXDataTag2(int16_t tag) { if (m_xdata) m_xdata->tag2 = tag; }
+    // Copies GetXDataSize() bytes from bytes into the data.
+    bool SetXDataBytes(const void* bytes);
+
+    // ---- Common record ----
+    bool WriteBase(CWvStream& stream) const;
+    bool ReadBase(CWvStream& stream);
+
+    // ---- Copies ----
+    // A clone in target (default: own block) with the common properties,
+    // transformed when a transform is given. Not reported as added.
+    DrDbEntity* CloneTransformed(DrDbBlock* target, const DrCloneTransform* transform);
+    // Layer, linetype, scale, width, colours, fill and elevation; flags only
+    // when asked (then without selection and pick marks); extended data only
+    // when asked. The key becomes 0.
+    void CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool copyXData);
+
+    // ---- Intersections ----
+    // Points left in IntersectBuffer(); returns their count.
+    int Intersect(const DrDbEntity& other, int mode) const;
+    // The intersection point strictly inside rect nearest to its centre.
+    bool NearestIntersectionInRect(const DrDbEntity& other, const CGeRect& rect, CGePoint& out) const;
+
+    // ---- Common properties (ids 5001-5060) ----
+    bool GetBaseProp(int id);
+    int SetBaseProp(int id, int kind);
+    bool GetBasePropText(int id, char16_t* out, size_t capacity);
+    bool SetBasePropText(int id, const char16_t* text);
+    int GetBasePropCount() const;
+    bool GetBasePropRow(int row, DrPropRowDef& def);
+    int GetPropCountAll() { return GetPropCount() + GetBasePropCount(); }
+    bool GetPropRowAny(int row, DrPropRowDef& def);
+    bool GetPropTextAny(int id, char16_t* out, size_t capacity);
+    bool SetPropFromText(int id, const char16_t* text);
+    // Width rules: -3 to 32500 as an int; millimetres as a double; a text.
+    bool SetWidth(int width);
+    bool SetWidthFromDouble(double mm);
+    bool SetWidthFromText(const char16_t* text, double maxMm = 32.5);
+    // The width as text ("ByLayer (...)", "ByBlock", "Default (...)", mm).
+    int GetWidthText(char16_t* out, size_t capacity) const;
+
+protected:
+    // For classes: a regenerated entity clears its mark.
+    void ClearRegenMark() { m_flags &= ~kEntFlagRegen; }
+
+private:
+    DrDbTableRecord* FindRecordById(int32_t tableType, uint64_t id) const;
+    DrDbTableRecord* TableOfDrawing(int32_t type, const char16_t* name) const;
+
+    int32_t m_key = 0;
+    DrDbBlock* m_block = nullptr;
+    DrDbTableRecord* m_layer = nullptr;
+    DrDbTableRecord* m_linetype = nullptr;
+    float m_ltScale = 1.0f;
+    int16_t m_width = kWidthByLayer;
+    int32_t m_color;
+    uint32_t m_flags = 0;
+    double m_elevation = 0.0;
+    std::unique_ptr<XData> m_xdata;
+    DrDbTableRecord* m_filling = nullptr;
+    int32_t m_fillColor;
+    uint8_t m_fillAlpha = 255;
+    CGeRect m_extents;
+    double m_size = 0.0;
+    int64_t m_orderKey = 0;
+    uint8_t m_gridMark = 0;
+};

@@ -1,0 +1,89 @@
+// The selection set of a block: its selected entities (DrEntPtr items, in
+// the order of selection) and the grips built on them (DrGrip items).
+#pragma once
+
+#include <cstdint>
+
+#include "base/CWvList.h"
+#include "geometry/CGePoint.h"
+
+class DrDbBlock;
+class DrDbEntity;
+
+// A list item that refers to a selected entity; its id is the entity's.
+class DrEntPtr : public CWvObject {
+public:
+    explicit DrEntPtr(DrDbEntity* entity);
+    DrEntPtr* Next() const { return static_cast<DrEntPtr*>(m_next); }
+    DrDbEntity* entity = nullptr;
+};
+
+// Grip marker kinds.
+enum : uint8_t {
+    kGripSquare = 0,
+    kGripRotation = 1,
+};
+
+// One grip: a point of an entity (or of the selection box) the user drags.
+struct DrGrip : public CWvObject {
+    DrGrip() : CWvObject(0, 0, 0) {}
+    DrGrip* Next() const { return static_cast<DrGrip*>(m_next); }
+
+    // Where the marker is drawn and hit, for the unit length u and the grip
+    // size g in pixels.
+    CGePoint GetMarkerPos(double u, double g) const;
+
+    DrDbEntity* entity = nullptr;  // none for box grips
+    int32_t index = 0;             // GetGripPoint / MoveGrip index, or box index
+    CGePoint point;
+    CGePoint refPoint;
+    uint8_t kind = kGripSquare;
+    double angle = 0.0;
+    double value = 0.0;
+    uint8_t flag = 0;
+    uint8_t locked = 0;
+    int32_t classValue = 0;
+};
+
+class DrSelSet {
+public:
+    // A straight polyline above this many vertices gets plain vertex grips.
+    static constexpr uint64_t kPlainGripVertexCount = 3000;
+    static constexpr int kBoxGripCount = 10;
+
+    DrSelSet() = default;
+    DrSelSet(const DrSelSet&) = delete;
+    DrSelSet& operator=(const DrSelSet&) = delete;
+
+    void SetOwner(DrDbBlock* block) { m_owner = block; }
+    DrDbBlock* GetOwner() const { return m_owner; }
+
+    // Empty lists, counts 0, box mode off (owner kept).
+    void Init();
+    void Destroy() { Init(); }
+
+    // Select: false when already selected. Unselect: false when not selected.
+    bool SetSelected(DrDbEntity* entity, bool select);
+    // Clears the highlight and selection marks of the listed entities, empties
+    // both lists and turns box mode off.
+    void Clear();
+    bool OnlyPoints() const;
+    bool HasBoxGrips() const { return m_gripCount > 0 && m_boxMode; }
+    void BuildGrips(bool boxMode);
+
+    int64_t GetCount() const { return m_count; }
+    int64_t GetGripCount() const { return m_gripCount; }
+    bool IsBoxMode() const { return m_boxMode; }
+    DrEntPtr* GetFirst() const { return static_cast<DrEntPtr*>(m_items.GetHead()); }
+    DrGrip* GetFirstGrip() const { return static_cast<DrGrip*>(m_grips.GetHead()); }
+
+private:
+    void AddGrip(DrGrip* grip);
+
+    DrDbBlock* m_owner = nullptr;
+    CWvList m_items;
+    int64_t m_count = 0;
+    CWvList m_grips;
+    int64_t m_gripCount = 0;
+    bool m_boxMode = false;
+};
