@@ -75,6 +75,8 @@ const DecodeCase kCases[] = {
     {kBarcodeQr, u"https://example.com/path?q=1", 0, "https://example.com/path?q=1", 2},
     {kBarcodeQr, u"Stra\u00dfe \u00e9t\u00e9 \u20ac", 2, "Stra\xc3\x9f" "e \xc3\xa9t\xc3\xa9 \xe2\x82\xac", 0},
     {kBarcodeItf, u"1234567890", 0, "1234567895", 0},
+    // A character outside the BMP is one four-byte UTF-8 character.
+    {kBarcodeQr, u"Smile \U0001F600", 1, "Smile \xF0\x9F\x98\x80", 1},
 };
 
 }  // namespace
