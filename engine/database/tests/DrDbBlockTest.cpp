@@ -1,0 +1,316 @@
+#include <cmath>
+
+#include "EntityTestSupport.h"
+#include "database/DrDbCustom.h"
+#include "database/DrSelSettings.h"
+
+namespace {
+
+DrDbEntity* CreateTestEntity(DrDbBlock* block) { return new TestEntity(block); }
+
+struct BlockFixture : ::testing::Test {
+    TablesDrawing drawing;
+    TestRecord* layer = nullptr;
+    void SetUp() override {
+        layer = drawing.AddRecord(kTableLayer, u"0");
+        drawing.AddRecord(kTableLinetype, u"Continuous", 1);
+        RegisterEntityClass(kEntLine, &CreateTestEntity);
+        SelSettings() = DrSelSettings();
+    }
+    void TearDown() override { RegisterEntityClass(kEntLine, nullptr); }
+};
+
+}  // namespace
+
+TEST_F(BlockFixture, SelectAndUnselect) {
+    DrDbBlock block(&drawing, kBlockModel);
+    TestEntity* a = AddSegment(block, 0, 0, 1, 1);
+    TestEntity* b = AddSegment(block, 0, 0, 2, 2);
+    DrSelSet& set = block.GetSelSet();
+    EXPECT_TRUE(set.SetSelected(a, true));
+    EXPECT_FALSE(set.SetSelected(a, true));
+    EXPECT_EQ(set.GetCount(), 1);
+    EXPECT_FALSE(set.SetSelected(b, false));
+    EXPECT_TRUE(set.SetSelected(b, true));
+    EXPECT_TRUE(set.SetSelected(a, false));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(set.GetCount(), 1);
+    EXPECT_EQ(set.GetFirst()->entity, b);
+    b->SetFlag(kEntFlagHighlight, true);
+    set.Clear();
+    EXPECT_EQ(b->GetFlags() & (kEntFlagHighlight | kEntFlagSelected), 0u);
+    EXPECT_EQ(set.GetCount(), 0);
+    EXPECT_FALSE(block.SelectionIsCurvesOnly());
+}
+
+TEST_F(BlockFixture, GripsAndTheirLimits) {
+    DrDbBlock block(&drawing, kBlockModel);
+    DrSelSet& set = block.GetSelSet();
+    TestEntity* line = AddSegment(block, 0, 0, 10, 4);
+    set.SetSelected(line, true);
+    set.BuildGrips(false);
+    ASSERT_EQ(set.GetGripCount(), 3);
+    const DrGrip* g = set.GetFirstGrip();
+    EXPECT_EQ(g->index, 0);
+    EXPECT_EQ(g->point.x, 0);
+    EXPECT_EQ(g->Next()->point.x, 10);
+    EXPECT_EQ(g->Next()->Next()->point.x, 5);
+    EXPECT_EQ(g->Next()->Next()->index, 2);
+
+    SelSettings().gripEntityLimit = 5;
+    for (int i = 0; i < 5; ++i) set.SetSelected(AddSegment(block, i, 0, i + 1, 1), true);
+    set.BuildGrips(false);
+    EXPECT_EQ(set.GetGripCount(), 0);  // 6 selected, limit 5
+    set.BuildGrips(true);
+    ASSERT_EQ(set.GetGripCount(), 10);
+    EXPECT_TRUE(set.HasBoxGrips());
+    const DrGrip* box = set.GetFirstGrip();
+    EXPECT_EQ(box->entity, nullptr);
+    EXPECT_EQ(box->Next()->kind, kGripRotation);
+    const CGePoint m = box->Next()->GetMarkerPos(0.5, 4);
+    EXPECT_DOUBLE_EQ(m.x, 5 + 16);
+    EXPECT_EQ(box->Next()->Next()->point.x, 0);  // (xmin, ymin)
+    EXPECT_EQ(box->Next()->Next()->point.y, 0);
+
+    set.Clear();
+    EXPECT_FALSE(set.IsBoxMode());
+    set.SetSelected(line, true);
+    set.BuildGrips(false);
+    EXPECT_EQ(set.GetGripCount(), 3);
+
+    SelSettings().enableGrips = false;
+    set.BuildGrips(true);
+    EXPECT_EQ(set.GetGripCount(), 0);
+}
+
+TEST_F(BlockFixture, LongStraightPolylineGripsAddressTheirVertices) {
+    DrDbBlock block(&drawing, kBlockModel);
+    auto* pl = new TestEntity(&block, kEntPolyline);
+    block.AppendEntity(pl);
+    for (int i = 0; i < 3001; ++i) pl->vertices.AddPoint(i, 0, 0.0);
+    block.GetSelSet().SetSelected(pl, true);
+    block.GetSelSet().BuildGrips(false);
+    ASSERT_EQ(block.GetSelSet().GetGripCount(), 3001);
+    int i = 0;
+    for (const DrGrip* g = block.GetSelSet().GetFirstGrip(); g; g = g->Next(), ++i) {
+        ASSERT_EQ(g->index, i);
+        ASSERT_EQ(g->point.x, i);
+    }
+}
+
+TEST_F(BlockFixture, BlockWrittenAndReadWithoutErasedEntities) {
+    DrDbBlock block(&drawing, kBlockOrdinary);
+    block.SetName(u"Door");
+    block.SetBasePoint({3, 4});
+    block.SetInsUnits(6);
+    for (int i = 0; i < 5; ++i) {
+        TestEntity* e = AddSegment(block, i, i, i + 1, i + 2);
+        e->SetLayer(layer);
+        if (i == 1 || i == 3) e->SetErased(true);
+    }
+    std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { block.WriteToStream(s); });
+
+    DrDbBlock back(&drawing, kBlockOrdinary);
+    CWvStream s;
+    OpenForReading(s, bytes, 157);
+    ASSERT_TRUE(back.ReadFromStream(s));
+    EXPECT_EQ(std::u16string(back.GetName()), u"Door");
+    EXPECT_EQ(back.GetBasePoint().y, 4);
+    EXPECT_EQ(back.GetInsUnits(), 6);
+    EXPECT_EQ(back.GetEntityList().GetCount(), 3);
+    auto* third = static_cast<TestEntity*>(back.GetLastEntity());
+    EXPECT_EQ(third->a.x, 4);
+    EXPECT_EQ(third->GetLayer(), layer);
+    EXPECT_EQ(back.GetLayoutInfo(), nullptr);
+}
+
+TEST_F(BlockFixture, TruncatedOrAbsurdEntityCountsFail) {
+    DrDbBlock block(&drawing, kBlockOrdinary);
+    AddSegment(block, 0, 0, 1, 1);
+    std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { block.WriteToStream(s); });
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 20);
+    DrDbBlock back(&drawing, kBlockOrdinary);
+    CWvStream s;
+    OpenForReading(s, cut, 157);
+    EXPECT_FALSE(back.ReadFromStream(s));
+
+    // The entity count sits after base part, kind, 3 doubles, units, view rect, saved flag.
+    std::vector<uint8_t> bad = bytes;
+    const size_t countAt = bad.size() - 4 - (2 + 69 + 32) - 4;
+    bad[countAt + 3] = 0x7F;
+    DrDbBlock back2(&drawing, kBlockOrdinary);
+    CWvStream s2;
+    OpenForReading(s2, bad, 157);
+    EXPECT_FALSE(back2.ReadFromStream(s2));
+}
+
+TEST_F(BlockFixture, PaperLayoutKeepsItsSettings) {
+    DrDbBlock layout(&drawing, kBlockLayout);
+    EXPECT_EQ(layout.GetExtents().xmax, 210);  // A4 portrait
+    layout.GetLayoutInfo()->SetName(u"Sheet");
+    layout.SetPaper(kPaperA4, true, 0, 0);
+    layout.GetLayoutInfo()->originX = 5;
+    layout.GetLayoutInfo()->printScale = 2;
+    layout.GetLayoutInfo()->printFlags[3] = 1;
+    layout.GetLayoutInfo()->layoutNumber = 3;
+    std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { layout.WriteToStream(s); });
+    DrDbBlock back(&drawing, kBlockLayout);
+    CWvStream s;
+    OpenForReading(s, bytes, 157);
+    ASSERT_TRUE(back.ReadFromStream(s));
+    const DrLayoutInfo* info = back.GetLayoutInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(std::u16string(info->name), u"Sheet");
+    EXPECT_EQ(info->paper.orientation, 1);
+    EXPECT_EQ(info->originX, 5);
+    EXPECT_EQ(info->printScale, 2);
+    EXPECT_EQ(info->printFlags[3], 1);
+    EXPECT_EQ(info->printFlags[1], 1);
+    EXPECT_EQ(info->layoutNumber, 3);
+
+    // Version 99 carries no layout record: the defaults.
+    DrDbBlock old(&drawing, kBlockLayout);
+    Bytes b;
+    std::vector<uint8_t> base = WriteToMemory([&](CWvStream& st) { old.WriteBase(st); });
+    b.v = base;
+    b.v.erase(b.v.begin() + 16, b.v.begin() + 20);  // no status before version 106
+    b.U8(kBlockLayout).F64(0).F64(0).F64(0).U8(0).I32(0);
+    CWvStream s99;
+    OpenForReading(s99, b.v, 99);
+    ASSERT_TRUE(old.ReadFromStream(s99));
+    EXPECT_EQ(old.GetLayoutInfo()->paper.id, kPaperA4);
+    EXPECT_EQ(old.GetLayoutInfo()->unit, 4);
+    EXPECT_EQ(old.GetLayoutInfo()->layoutNumber, 1);
+    EXPECT_EQ(old.GetViewRect().xmax, 210);
+}
+
+TEST_F(BlockFixture, UnknownTypeCodeRoundTripsAsCustom) {
+    DrDbBlock block(&drawing, kBlockOrdinary);
+    TestEntity base(&block);
+    base.SetId(41);
+    Bytes b;
+    b.v = WriteToMemory([&](CWvStream& s) { block.WriteBase(s); });
+    b.U8(kBlockOrdinary).F64(0).F64(0).F64(0).U8(0).F64(0).F64(0).F64(0).F64(0).U8(0).I32(1);
+    b.I16(777);
+    std::vector<uint8_t> rec = WriteToMemory([&](CWvStream& s) { base.WriteBase(s); });
+    b.v.insert(b.v.end(), rec.begin(), rec.end());
+    b.I32(5).Raw({9, 8, 7, 6, 5});
+    b.I32(0);
+
+    DrDbBlock back(&drawing, kBlockOrdinary);
+    CWvStream s;
+    OpenForReading(s, b.v, 157);
+    ASSERT_TRUE(back.ReadFromStream(s));
+    auto* custom = dynamic_cast<DrDbCustom*>(back.GetFirstEntity());
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->GetType(), kEntCustom);
+    EXPECT_EQ(custom->GetId(), 41u);
+    EXPECT_EQ(custom->GetData(), (std::vector<uint8_t>{9, 8, 7, 6, 5}));
+    EXPECT_EQ(std::u16string(custom->GetTypeName()), u"Custom");
+    custom->Move(5, 5);
+    EXPECT_EQ(custom->CloneInto(&back), nullptr);
+
+    std::vector<uint8_t> again = WriteToMemory([&](CWvStream& st) { back.WriteToStream(st); });
+    DrDbBlock third(&drawing, kBlockOrdinary);
+    CWvStream s2;
+    OpenForReading(s2, again, 157);
+    ASSERT_TRUE(third.ReadFromStream(s2));
+    auto* c2 = dynamic_cast<DrDbCustom*>(third.GetFirstEntity());
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(c2->GetData(), custom->GetData());
+
+    // A damaged data size fails without a huge allocation.
+    std::vector<uint8_t> bad = b.v;
+    const size_t sizeAt = bad.size() - 4 - 5 - 4;
+    bad[sizeAt + 3] = 0x7F;
+    DrDbBlock fourth(&drawing, kBlockOrdinary);
+    CWvStream s3;
+    OpenForReading(s3, bad, 157);
+    EXPECT_FALSE(fourth.ReadFromStream(s3));
+}
+
+TEST_F(BlockFixture, ViewportOutsidePaperLayoutFails) {
+    DrDbBlock block(&drawing, kBlockModel);
+    Bytes b;
+    b.v = WriteToMemory([&](CWvStream& s) { block.WriteBase(s); });
+    b.U8(kBlockModel).F64(0).F64(0).F64(0).U8(0).F64(0).F64(0).F64(0).F64(0).U8(0).I32(1).I16(kEntViewport);
+    DrDbBlock back(&drawing, kBlockModel);
+    CWvStream s;
+    OpenForReading(s, b.v, 157);
+    EXPECT_FALSE(back.ReadFromStream(s));
+    EXPECT_TRUE(s.HasError());
+}
+
+TEST_F(BlockFixture, TopmostPickAndHiddenPassedOver) {
+    DrDbBlock block(&drawing, kBlockModel);
+    TestEntity* below = AddSegment(block, 0, 0, 10, 10);
+    TestEntity* top = AddSegment(block, 0, 10, 10, 0);
+    const CGeRect r{4.9, 4.9, 5.1, 5.1};
+    EXPECT_EQ(block.PickEntity(r, 0.1), top);
+    top->SetFlag(kEntFlagHidden, true);
+    EXPECT_EQ(block.PickEntity(r, 0.1), below);
+    layer->SetFlags(0x2);  // locked
+    below->SetLayer(layer);
+    EXPECT_EQ(block.PickEntity(r, 0.1), nullptr);
+    layer->SetFlags(0);
+    EXPECT_EQ(block.PickByRect({-1, -1, 11, 11}, false, false), 1);
+    EXPECT_TRUE(below->HasFlag(kEntFlagPicked));
+}
+
+TEST_F(BlockFixture, ExtentsUnitsAndOrder) {
+    DrDbBlock empty(&drawing, kBlockOrdinary);
+    empty.Regen();
+    EXPECT_TRUE(empty.GetExtents().IsZero());
+    EXPECT_EQ(empty.GetExtentsOrDefault().xmax, 100);
+    DrDbBlock layout(&drawing, kBlockLayout);
+    layout.Regen();
+    EXPECT_EQ(layout.GetExtents().ymax, 297);
+
+    empty.SetInsUnits(1);
+    drawing.settings.insertionUnits = 4;
+    EXPECT_DOUBLE_EQ(empty.GetUnitScale(), 25.4);
+    EXPECT_FALSE(empty.SetInsUnits(21));
+
+    DrDbBlock block(&drawing, kBlockModel);
+    TestEntity* a = AddSegment(block, 0, 0, 1, 1);
+    TestEntity* b = AddSegment(block, 5, -2, 6, 1);
+    b->SetErased(true);
+    a->MarkRegen();
+    block.Regen();
+    EXPECT_EQ(block.GetExtents().xmax, 1);
+    EXPECT_FALSE(a->NeedsRegen());
+    EXPECT_EQ(block.CountEntities(), 1);
+    a->SetOrderKey(9);
+    b->SetOrderKey(3);
+    block.OrderEntities(false);
+    EXPECT_EQ(block.GetFirstEntity(), b);
+}
+
+TEST_F(BlockFixture, LineIndexCellLayouts) {
+    struct Case { double w, h, size; uint64_t cols, rows; };
+    for (Case c : {Case{100, 100, 100.0 / 11, 11, 11}, Case{200, 100, 13.636363636363637, 15, 8}}) {
+        DrDbBlock block(&drawing, kBlockModel);
+        AddSegment(block, 0, 0, c.w, c.h);  // spans every cell
+        AddSegment(block, 1, 1, 2, 2);      // in cell (0, 0)
+        block.UpdateExtents(nullptr);
+        ASSERT_TRUE(block.BuildLineIndex());
+        EXPECT_DOUBLE_EQ(block.GetLineCellSize(), c.size);
+        EXPECT_EQ(block.GetLineColumns(), c.cols);
+        EXPECT_EQ(block.GetLineRows(), c.rows);
+        ASSERT_EQ(block.GetLineCells().size(), c.cols * c.rows);
+        EXPECT_EQ(block.GetLineCells()[0].entities.size(), 1u);
+        EXPECT_EQ(block.GetSpanningLines().size(), 1u);
+        block.ClearLineIndex();
+        EXPECT_TRUE(block.GetLineCells().empty());
+    }
+    // A line on a cell border goes to the first cell that holds it whole.
+    DrDbBlock block(&drawing, kBlockModel);
+    block.SetViewRect({});
+    AddSegment(block, 0, 0, 100, 100);
+    const double m = 100.0 / 11;
+    TestEntity* border = AddSegment(block, m, 0.5, m, 1.0);
+    block.UpdateExtents(nullptr);
+    ASSERT_TRUE(block.BuildLineIndex());
+    ASSERT_EQ(block.GetLineCells()[0].entities.size(), 1u);
+    EXPECT_EQ(block.GetLineCells()[0].entities[0], border);
+}
