@@ -70,7 +70,9 @@ public:
     void CopyFrom(const CGeBarcode& other);
 
     bool SetType(int64_t code);
+    // False, text unchanged, for an empty (or null) text.
     bool SetCode(std::u16string_view text);
+    bool SetCode(const char16_t* text) { return text && SetCode(std::u16string_view(text)); }
     void SetPosition(double x, double y) { position = {x, y}; }
     bool SetWidth(double value);
     bool SetHeight(double value);

@@ -103,6 +103,7 @@ TEST(CGeBarcode, DefaultsAndSetterRanges) {
 
     EXPECT_TRUE(b.SetCode(u"AB"));
     EXPECT_FALSE(b.SetCode(u""));
+    EXPECT_FALSE(b.SetCode(static_cast<const char16_t*>(nullptr)));
     EXPECT_EQ(b.code, u"AB");
     EXPECT_EQ(b.codeLength, 2);
     for (int64_t t : {2, 5, 10, 20, 25, -1}) EXPECT_FALSE(b.SetType(t)) << t;
