@@ -1,0 +1,323 @@
+// Print devices: a memory DC on a page bitmap at the device's resolution,
+// whose pages go to a PDF file (QPdfWriter) or a printer (QPrinter).
+
+#include "sys/print.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model.h"
+#include "core/surface.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "sys/error.h"
+
+namespace os {
+
+namespace {
+
+constexpr int kMinDpi = 72;
+constexpr int kMaxDpi = 1200;
+constexpr double kMaxPaperMm = 5000.0;
+constexpr double kMmPerInch = 25.4;
+
+int ToPixels(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / kMmPerInch)); }
+
+bool Plausible(double mm) { return std::isfinite(mm) && mm > 0 && mm <= kMaxPaperMm; }
+
+// The part of a surface as a Qt image for the output.
+QImage ToImage(const Surface& s) {
+  QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < s.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < s.Width(); ++x) line[x] = 0xFF000000u | s.Get(x, y);
+  }
+  return image;
+}
+
+}  // namespace
+
+struct PrintDevice::Impl {
+  bool pdf = true;
+  std::u16string name;
+  PageSetup setup;
+  int dpi = 300;
+  int pageWidth = 0, pageHeight = 0;  // the whole sheet as printed, in pixels
+  int offsetX = 0, offsetY = 0;       // the printable area's corner on the sheet
+  int printWidth = 0, printHeight = 0;
+  double printWidthMm = 0, printHeightMm = 0;
+
+  HDC dc = nullptr;
+  HBITMAP page = nullptr;
+  HGDIOBJ initialBitmap = nullptr;
+  enum class Stage { Idle, Document, Page } stage = Stage::Idle;
+  int pagesDone = 0;
+
+  std::unique_ptr<QPdfWriter> writer;
+  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPainter> painter;
+
+  ~Impl() {
+    if (dc && initialBitmap) dc->SelectObject(initialBitmap);
+    if (dc) DeleteDC(dc);
+    if (page) DeleteObject(page);
+  }
+
+  // Fixes the pixel geometry for a resolution; false when the printable area
+  // has no pixels. The resolution drops until the page bitmap is allowed.
+  bool Layout(int wanted, double widthMm, double heightMm, double left, double top, double right,
+              double bottom) {
+    for (dpi = std::clamp(wanted, kMinDpi, kMaxDpi); dpi >= kMinDpi; dpi = dpi * 9 / 10) {
+      pageWidth = ToPixels(widthMm, dpi);
+      pageHeight = ToPixels(heightMm, dpi);
+      offsetX = ToPixels(left, dpi);
+      offsetY = ToPixels(top, dpi);
+      printWidth = pageWidth - offsetX - ToPixels(right, dpi);
+      printHeight = pageHeight - offsetY - ToPixels(bottom, dpi);
+      if (printWidth <= 0 || printHeight <= 0) return false;
+      if (Surface::SizeAllowed(printWidth, printHeight)) break;
+    }
+    if (dpi < kMinDpi) return false;
+    printWidthMm = widthMm - left - right;
+    printHeightMm = heightMm - top - bottom;
+    return true;
+  }
+
+  void ReleasePage() {
+    if (!page) return;
+    dc->SelectObject(initialBitmap);
+    DeleteObject(page);
+    page = nullptr;
+  }
+
+  void EndJob(bool keepOutput) {
+    if (painter && painter->isActive()) {
+      if (!keepOutput && printer) printer->abort();
+      painter->end();
+    }
+    painter.reset();
+    if (pdf) {
+      writer.reset();
+      if (!keepOutput) QFile::remove(QString::fromStdU16String(name));
+    }
+    ReleasePage();
+    stage = Stage::Idle;
+  }
+};
+
+namespace {
+
+int Fail(DWORD code) {
+  SetLastError(code);
+  return 0;
+}
+
+bool SetupValid(const PageSetup& s) {
+  const double margins[] = {s.marginLeftMm, s.marginTopMm, s.marginRightMm, s.marginBottomMm};
+  return Plausible(s.paperWidthMm) && Plausible(s.paperHeightMm) &&
+         std::all_of(std::begin(margins), std::end(margins), [](double m) { return std::isfinite(m) && m >= 0; });
+}
+
+QPageLayout PageLayoutOf(const PageSetup& s) {
+  const QPageSize size(QSizeF(s.paperWidthMm, s.paperHeightMm), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  return QPageLayout(size, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+PrintDevice::PrintDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+PrintDevice::~PrintDevice() {
+  if (impl_->stage != Impl::Stage::Idle) impl_->EndJob(false);
+}
+
+std::unique_ptr<PrintDevice> PrintDevice::CreatePdf(std::u16string_view path, const PageSetup& setup) {
+  if (path.empty() || !SetupValid(setup)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  detail::EnsureQtApplication();
+  auto d = std::make_unique<Impl>();
+  d->pdf = true;
+  d->name = path;
+  const double w = setup.landscape ? setup.paperHeightMm : setup.paperWidthMm;
+  const double h = setup.landscape ? setup.paperWidthMm : setup.paperHeightMm;
+  if (!d->Layout(setup.dpi, w, h, setup.marginLeftMm, setup.marginTopMm, setup.marginRightMm,
+              setup.marginBottomMm)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  d->setup = setup;
+  d->dc = CreateCompatibleDC(nullptr);
+  d->initialBitmap = d->dc->GetCurrentObject(OBJ_BITMAP);
+  return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(d)));
+}
+
+std::unique_ptr<PrintDevice> PrintDevice::CreatePrinter(std::u16string_view printerName, const PageSetup& setup) {
+  if (!SetupValid(setup)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  detail::EnsureQtApplication();
+  const QString wanted = printerName.empty() ? QPrinterInfo::defaultPrinterName()
+                                             : QString::fromStdU16String(std::u16string(printerName));
+  const QPrinterInfo info = QPrinterInfo::printerInfo(wanted);
+  if (wanted.isEmpty() || info.isNull()) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  auto d = std::make_unique<Impl>();
+  d->pdf = false;
+  d->name = wanted.toStdU16String();
+  d->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  d->printer->setFullPage(true);
+  d->printer->setPageLayout(PageLayoutOf(setup));
+  d->printer->setResolution(std::clamp(setup.dpi, kMinDpi, kMaxDpi));
+  QPageLayout layout = d->printer->pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF margins = layout.minimumMargins();
+  const QSizeF sheet = layout.fullRect(QPageLayout::Millimeter).size();
+  if (!d->Layout(d->printer->resolution(), sheet.width(), sheet.height(), margins.left(), margins.top(),
+              margins.right(), margins.bottom())) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  d->printer->setResolution(d->dpi);
+  d->dc = CreateCompatibleDC(nullptr);
+  d->initialBitmap = d->dc->GetCurrentObject(OBJ_BITMAP);
+  return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(d)));
+}
+
+HDC PrintDevice::Dc() const { return impl_->dc; }
+
+std::u16string PrintDevice::Name() const { return impl_->name; }
+
+int PrintDevice::GetDeviceCaps(int index) const {
+  const Impl& d = *impl_;
+  switch (index) {
+    case DRIVERVERSION: return 0x0400;
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return static_cast<int>(std::lround(d.printWidthMm));
+    case VERTSIZE: return static_cast<int>(std::lround(d.printHeightMm));
+    case HORZRES: return d.printWidth;
+    case VERTRES: return d.printHeight;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case COLORRES: return 24;
+    case POLYGONALCAPS:
+      return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED | PC_WIDESTYLED |
+             PC_INTERIORS;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return d.dpi;
+    case PHYSICALWIDTH: return d.pageWidth;
+    case PHYSICALHEIGHT: return d.pageHeight;
+    case PHYSICALOFFSETX: return d.offsetX;
+    case PHYSICALOFFSETY: return d.offsetY;
+    default: return 0;
+  }
+}
+
+int PrintDevice::StartDoc(const char16_t* documentName) {
+  static int jobs = 0;
+  Impl& d = *impl_;
+  if (d.stage != Impl::Stage::Idle) return Fail(ERROR_INVALID_PARAMETER);
+  const QString title = documentName ? QString::fromUtf16(documentName) : QString();
+  d.painter = std::make_unique<QPainter>();
+  bool started = false;
+  if (d.pdf) {
+    d.writer = std::make_unique<QPdfWriter>(QString::fromStdU16String(d.name));
+    d.writer->setCreator(QStringLiteral("Ferrolux"));
+    d.writer->setTitle(title);
+    d.writer->setResolution(d.dpi);
+    d.writer->setPageLayout(PageLayoutOf(d.setup));
+    started = d.painter->begin(d.writer.get());
+  } else {
+    d.printer->setDocName(title);
+    started = d.painter->begin(d.printer.get());
+  }
+  if (!started) {
+    d.painter.reset();
+    return Fail(d.pdf ? ERROR_ACCESS_DENIED : ERROR_INVALID_PRINTER_NAME);
+  }
+  d.stage = Impl::Stage::Document;
+  d.pagesDone = 0;
+  return ++jobs;
+}
+
+int PrintDevice::StartPage() {
+  Impl& d = *impl_;
+  if (d.stage != Impl::Stage::Document) return Fail(ERROR_INVALID_PARAMETER);
+  if (!d.page) {
+    d.page = CreateCompatibleBitmap(d.dc, d.printWidth, d.printHeight);
+    if (!d.page) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    d.dc->SelectObject(d.page);
+  }
+  const Rect all{0, 0, d.printWidth, d.printHeight};
+  d.dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  d.stage = Impl::Stage::Page;
+  return 1;
+}
+
+int PrintDevice::EndPage() {
+  Impl& d = *impl_;
+  if (d.stage != Impl::Stage::Page) return Fail(ERROR_INVALID_PARAMETER);
+  const Surface* surface = d.dc->GetSurface();
+  if (!surface) return Fail(ERROR_INVALID_HANDLE);
+  if (d.pagesDone > 0) {
+    const bool next = d.pdf ? d.writer->newPage() : d.printer->newPage();
+    if (!next) {
+      d.EndJob(false);
+      return Fail(ERROR_WRITE_FAULT);
+    }
+  }
+  d.painter->drawImage(QPoint(d.offsetX, d.offsetY), ToImage(*surface));
+  ++d.pagesDone;
+  d.stage = Impl::Stage::Document;
+  return 1;
+}
+
+int PrintDevice::EndDoc() {
+  Impl& d = *impl_;
+  if (d.stage == Impl::Stage::Page && EndPage() <= 0) return 0;
+  if (d.stage != Impl::Stage::Document) return Fail(ERROR_INVALID_PARAMETER);
+  // A document without pages leaves no output.
+  const bool keep = d.pagesDone > 0;
+  d.EndJob(keep);
+  if (keep && d.pdf && !QFile::exists(QString::fromStdU16String(d.name))) return Fail(ERROR_WRITE_FAULT);
+  return 1;
+}
+
+int PrintDevice::AbortDoc() {
+  Impl& d = *impl_;
+  if (d.stage == Impl::Stage::Idle) return Fail(ERROR_INVALID_PARAMETER);
+  d.EndJob(false);
+  return 1;
+}
+
+std::vector<std::u16string> ListPrinters() {
+  detail::EnsureQtApplication();
+  std::vector<std::u16string> names;
+  for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdU16String());
+  return names;
+}
+
+std::u16string GetDefaultPrinterName() {
+  detail::EnsureQtApplication();
+  return QPrinterInfo::defaultPrinterName().toStdU16String();
+}
+
+}  // namespace os

@@ -1,0 +1,92 @@
+// Printing: a print device gives a device context (os::Dc) for the pages of a
+// document, sent to a printer through Qt or written to a PDF file. Pages are
+// drawn at the device's resolution into a page bitmap with the layer's GDI
+// rules and handed to the output at EndPage.
+//
+// As on a Win32 printer DC, the DC's origin is the top-left corner of the
+// printable area and HORZRES x VERTRES pixels are printable; the device's
+// capabilities come from PrintDevice::GetDeviceCaps (the DC's own member
+// answers as a memory DC).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/types.h"
+
+namespace os {
+
+// GetDeviceCaps indexes and answers of print devices beyond those in gdi/gdi.h.
+inline constexpr int POLYGONALCAPS = 32;
+inline constexpr int COLORRES = 108;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int RC_BITBLT = 0x0001;
+inline constexpr int RC_BANDING = 0x0002;
+inline constexpr int RC_BITMAP64 = 0x0008;
+inline constexpr int RC_DI_BITMAP = 0x0080;
+inline constexpr int RC_DIBTODEV = 0x0200;
+inline constexpr int RC_STRETCHBLT = 0x0800;
+inline constexpr int RC_FLOODFILL = 0x1000;
+inline constexpr int RC_STRETCHDIB = 0x2000;
+inline constexpr int PC_POLYGON = 0x0001;
+inline constexpr int PC_RECTANGLE = 0x0002;
+inline constexpr int PC_WINDPOLYGON = 0x0004;
+inline constexpr int PC_SCANLINE = 0x0008;
+inline constexpr int PC_WIDE = 0x0010;
+inline constexpr int PC_STYLED = 0x0020;
+inline constexpr int PC_WIDESTYLED = 0x0040;
+inline constexpr int PC_INTERIORS = 0x0080;
+
+struct PageSetup {
+  // The sheet in portrait position, in millimetres (A4 by default).
+  double paperWidthMm = 210.0;
+  double paperHeightMm = 297.0;
+  bool landscape = false;
+  // Pixels per inch of the page bitmap, 72 to 1200; lowered when a page
+  // would exceed the layer's bitmap limits.
+  int dpi = 300;
+  // The unprintable border of a PDF page; a printer reports its own.
+  double marginLeftMm = 0, marginTopMm = 0, marginRightMm = 0, marginBottomMm = 0;
+};
+
+class PrintDevice {
+ public:
+  // A device writing a PDF file; null for a page that has no printable area.
+  static std::unique_ptr<PrintDevice> CreatePdf(std::u16string_view path, const PageSetup& setup);
+  // A device for an installed printer (the default one for an empty name);
+  // null (ERROR_INVALID_PRINTER_NAME) when there is no such printer.
+  static std::unique_ptr<PrintDevice> CreatePrinter(std::u16string_view printerName, const PageSetup& setup);
+  ~PrintDevice();
+  PrintDevice(const PrintDevice&) = delete;
+  PrintDevice& operator=(const PrintDevice&) = delete;
+
+  // The device context; it lives as long as the device. Drawing lands on a
+  // page between StartPage and EndPage.
+  HDC Dc() const;
+  int GetDeviceCaps(int index) const;
+  std::u16string Name() const;  // the printer's name, or the PDF file's path
+
+  // The job, with Win32's results: StartDoc a job number > 0, the others
+  // > 0; <= 0 on failure (with the last error): out of order, a page bitmap
+  // that cannot be allocated, output that cannot be written. AbortDoc drops
+  // the job (a PDF file is removed).
+  int StartDoc(const char16_t* documentName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
+
+ private:
+  struct Impl;
+  explicit PrintDevice(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The installed printers through Qt (CUPS); empty when there are none.
+std::vector<std::u16string> ListPrinters();
+std::u16string GetDefaultPrinterName();
+
+}  // namespace os
