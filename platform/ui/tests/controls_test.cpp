@@ -1,0 +1,397 @@
+// The standard controls headless: their messages, the notifications they
+// send for user actions (and not for changes made in code), owner-draw.
+
+#include <functional>
+
+#include "fixture.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "ui/imagelist.h"
+
+namespace os::testing {
+namespace {
+
+// A parent that records what its controls tell it.
+struct Event {
+  UINT msg;
+  int id;
+  UINT code;  // notification code, or the owner-draw action / item id
+  int item;
+};
+
+std::vector<Event>& Events() {
+  static std::vector<Event> events;
+  return events;
+}
+std::function<LRESULT(UINT, WPARAM, LPARAM)>& Answer() {
+  static std::function<LRESULT(UINT, WPARAM, LPARAM)> answer;
+  return answer;
+}
+
+LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_COMMAND: Events().push_back({m, LOWORD(w), HIWORD(w), 0}); break;
+    case WM_NOTIFY: {
+      const auto* hdr = reinterpret_cast<const NMHDR*>(l);
+      int item = 0;
+      if (hdr->code == LVN_ITEMCHANGING || hdr->code == LVN_ITEMCHANGED || hdr->code == NM_CLICK)
+        item = reinterpret_cast<const NMLISTVIEW*>(l)->iItem;
+      Events().push_back({m, static_cast<int>(hdr->idFrom), hdr->code, item});
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+      Events().push_back({m, static_cast<int>(dis->CtlID), dis->itemAction, static_cast<int>(dis->itemID)});
+      break;
+    }
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      mis->itemHeight = 20;
+      Events().push_back({m, static_cast<int>(mis->CtlID), 0, static_cast<int>(mis->itemID)});
+      return true;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: Events().push_back({m, GetDlgCtrlID(reinterpret_cast<HWND>(l)), LOWORD(w), HIWORD(w)}); break;
+    default: break;
+  }
+  if (Answer()) return Answer()(m, w, l);
+  return DefWindowProc(h, m, w, l);
+}
+
+class Controls : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Events().clear();
+    Answer() = nullptr;
+    ASSERT_TRUE(RegisterStandardControls());
+    WNDCLASS wc;
+    wc.lpfnWndProc = ParentProc;
+    wc.lpszClassName = u"Parent";
+    RegisterClass(&wc);
+    parent = CreateWindow(u"Parent", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    Answer() = nullptr;
+    UiTest::TearDown();
+  }
+  HWND Make(const char16_t* cls, DWORD style, int id, int w = 200, int h = 100) {
+    return CreateWindow(cls, u"", WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent, ChildId(id), nullptr, nullptr);
+  }
+  std::vector<UINT> Codes(UINT msg) const {
+    std::vector<UINT> out;
+    for (const Event& e : Events())
+      if (e.msg == msg) out.push_back(e.code);
+    return out;
+  }
+  HWND parent = nullptr;
+};
+
+TEST_F(Controls, ComboBoxSearchesByPrefixWithoutCaseKeepsItemDataAndNotifiesOnlyForTheUser) {
+  HWND combo = Make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT, 101);
+  for (const char16_t* s : {u"beam", u"Column", u"angle", u"Brace"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  char16_t text[16];
+  SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_EQ(std::u16string(text), u"angle") << "sorted without regard to case";
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"BR")), 2);
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRING, 2, reinterpret_cast<LPARAM>(u"b")), 1) << "search wraps past the start";
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"bea")), CB_ERR);
+  SendMessage(combo, CB_SETITEMDATA, 3, 77);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 3, 0), 77);
+  EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 9, 0), CB_ERR);
+
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 3, 0), 3);
+  EXPECT_EQ(GetWindowTextString(combo), u"Column");
+  EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 9, 0), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_TRUE(Codes(WM_COMMAND).empty()) << "changes in code send nothing";
+
+  SetFocus(combo);
+  headless::KeyPress(VK_DOWN);
+  headless::KeyPress('B');
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1) << "Down from no selection picks the first, B jumps to beam";
+  std::vector<UINT> changes;
+  for (const Event& e : Events())
+    if (e.code == CBN_SELCHANGE) changes.push_back(e.code);
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(Controls, OwnerDrawnListBoxMeasuresFirstDrawsRowsAndRedrawsChangedSelections) {
+  HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY, 104);
+  ASSERT_FALSE(Events().empty());
+  EXPECT_EQ(Events().front().msg, static_cast<UINT>(WM_MEASUREITEM));
+  SendMessage(list, LB_SETCOUNT, 3, 0);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), 20) << "the owner's measure";
+  Events().clear();
+  UpdateWindow(list);
+  std::vector<int> drawn;
+  for (const Event& e : Events())
+    if (e.msg == WM_DRAWITEM && e.code == ODA_DRAWENTIRE) drawn.push_back(e.item);
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2}));
+
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  Events().clear();
+  headless::Click(list, 5, 45);  // row 2
+  headless::PumpMessages();
+  std::vector<std::pair<UINT, int>> draws;
+  for (const Event& e : Events())
+    if (e.msg == WM_DRAWITEM && e.code != ODA_DRAWENTIRE) draws.push_back({e.code, e.item});
+  EXPECT_EQ(draws, (std::vector<std::pair<UINT, int>>{{ODA_FOCUS, 0}, {ODA_SELECT, 0}, {ODA_SELECT, 2}}));
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Codes(WM_COMMAND).back(), static_cast<UINT>(LBN_SELCHANGE));
+  EXPECT_EQ(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 45)), MAKELPARAM(2, 0));
+  EXPECT_EQ(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 95)), MAKELPARAM(2, 1)) << "below the rows";
+}
+
+TEST_F(Controls, EditTextLimitLinesAndTyping) {
+  HWND edit = Make(WC_EDIT, ES_AUTOHSCROLL, 102);
+  SetWindowText(edit, u"12.5mm");
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{EN_UPDATE, EN_CHANGE})) << "setting the text notifies at once";
+  SendMessage(edit, EM_LIMITTEXT, 8, 0);
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  for (UINT vk : {'A', 'B', 'C'}) headless::KeyPress(vk);
+  headless::KeyPress(VK_BACK);
+  headless::PumpMessages();
+  EXPECT_EQ(GetWindowTextString(edit), u"ab");
+  EXPECT_TRUE(SendMessage(edit, EM_GETMODIFY, 0, 0));
+  SendMessage(edit, EM_REPLACESEL, true, reinterpret_cast<LPARAM>(u"0123456789"));
+  EXPECT_EQ(GetWindowTextString(edit), u"ab012345") << "cut to the limit";
+  EXPECT_EQ(Codes(WM_COMMAND).back(), static_cast<UINT>(EN_MAXTEXT));
+
+  HWND memo = Make(WC_EDIT, ES_MULTILINE | ES_READONLY, 103);
+  SetWindowText(memo, u"first\r\nsecond line\r\n");
+  EXPECT_EQ(SendMessage(memo, EM_GETLINECOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(memo, EM_LINEINDEX, 1, 0), 7);
+  EXPECT_EQ(SendMessage(memo, EM_LINELENGTH, 7, 0), 11);
+  char16_t line[8] = {7};
+  EXPECT_EQ(SendMessage(memo, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 7);
+  EXPECT_EQ(std::u16string(line, 7), u"second ");
+  SetFocus(memo);
+  headless::KeyPress('X');
+  headless::PumpMessages();
+  EXPECT_EQ(GetWindowTextString(memo), u"first\r\nsecond line\r\n") << "read-only edits take no typing";
+}
+
+TEST_F(Controls, AutoRadioButtonsClearOnlyTheirGroup) {
+  HWND a = Make(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 201);
+  HWND b = Make(WC_BUTTON, BS_AUTORADIOBUTTON, 202);
+  HWND c = Make(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 203);
+  SendMessage(a, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessage(c, BM_SETCHECK, BST_CHECKED, 0);
+  headless::Click(b, 2, 2);
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+  EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_EQ(SendMessage(c, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED)) << "another group";
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{BN_CLICKED}));
+}
+
+TEST_F(Controls, ListViewColumnsItemsCheckBoxesAndRefusedChanges) {
+  HWND lv = Make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL, 105, 300, 200);
+  SendMessage(lv, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  for (int c = 0; c < 2; ++c) {
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 100;
+    col.pszText = const_cast<char16_t*>(c ? u"Size" : u"Name");
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col)), c);
+  }
+  for (int i = 0; i < 3; ++i) {
+    LVITEM item;
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.lParam = 30 - i * 10;
+    const std::u16string name = u"row" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+    item.pszText = const_cast<char16_t*>(name.c_str());
+    SendMessage(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    item.iSubItem = 1;
+    item.pszText = const_cast<char16_t*>(u"IPE 200");
+    SendMessage(lv, LVM_SETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  EXPECT_EQ(SendMessage(lv, LVM_GETITEMCOUNT, 0, 0), 3);
+  HWND header = reinterpret_cast<HWND>(SendMessage(lv, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 2);
+
+  // Row 1 starts 20 (header) + 17 pixels down; its check box is at the left.
+  LVHITTESTINFO hit;
+  hit.pt = Point{150, 20 + 17 + 5};
+  EXPECT_EQ(SendMessage(lv, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+  EXPECT_EQ(hit.iSubItem, 1);
+  Events().clear();
+  headless::Click(lv, 5, 20 + 17 + 5);
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(lv, LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK), static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(2)));
+  EXPECT_EQ(SendMessage(lv, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_CLICK}));
+
+  // A parent answering LVN_ITEMCHANGING with true keeps the state.
+  Answer() = [](UINT m, WPARAM, LPARAM l) -> LRESULT {
+    return m == WM_NOTIFY && reinterpret_cast<const NMHDR*>(l)->code == LVN_ITEMCHANGING;
+  };
+  LVITEM state;
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  EXPECT_FALSE(SendMessage(lv, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state)));
+  EXPECT_EQ(SendMessage(lv, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  Answer() = nullptr;
+
+  SendMessage(lv, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(a - b); }));
+  char16_t text[8];
+  LVITEM get;
+  get.pszText = text;
+  get.cchTextMax = 8;
+  SendMessage(lv, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&get));
+  EXPECT_EQ(std::u16string(text), u"row2");
+  Events().clear();
+  headless::Click(header, 150, 5);
+  headless::PumpMessages();
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{LVN_COLUMNCLICK}));
+}
+
+TEST_F(Controls, TabTrackbarUpDownAndProgress) {
+  HWND tab = Make(WC_TABCONTROL, 0, 106, 300, 100);
+  for (const char16_t* t : {u"General", u"Lines", u"Text"}) {
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char16_t*>(t);
+    SendMessage(tab, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessage(tab, TCM_SETCURSEL, 1, 0);
+  EXPECT_TRUE(Codes(WM_NOTIFY).empty());
+  Rect third;
+  SendMessage(tab, TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+  headless::Click(tab, third.left + 2, third.top + 2);
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+  Events().clear();
+
+  HWND track = Make(TRACKBAR_CLASS, 0, 103, 200, 30);
+  SendMessage(track, TBM_SETRANGE, true, MAKELPARAM(2, 15));
+  SendMessage(track, TBM_SETPOS, true, 40);
+  EXPECT_EQ(SendMessage(track, TBM_GETPOS, 0, 0), 15) << "kept inside the range";
+  SetFocus(track);
+  headless::KeyPress(VK_LEFT);
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(track, TBM_GETPOS, 0, 0), 14);
+  EXPECT_EQ(Codes(WM_HSCROLL), (std::vector<UINT>{TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{NM_RELEASEDCAPTURE}));
+  Events().clear();
+
+  HWND buddy = Make(WC_EDIT, 0, 107, 60, 20);
+  HWND spin = Make(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_WRAP, 108, 16, 20);
+  SendMessage(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  SendMessage(spin, UDM_SETRANGE32, 1, 3);
+  SendMessage(spin, UDM_SETPOS32, 0, 3);
+  EXPECT_EQ(GetWindowTextString(buddy), u"3");
+  headless::Click(spin, 8, 2);  // upper half: up
+  headless::PumpMessages();
+  EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 1) << "wraps past the top";
+  EXPECT_EQ(GetWindowTextString(buddy), u"1");
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{UDN_DELTAPOS}));
+
+  HWND bar = Make(PROGRESS_CLASS, 0, 109, 200, 16);
+  SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  SendMessage(bar, PBM_SETSTEP, 40, 0);
+  EXPECT_EQ(SendMessage(bar, PBM_STEPIT, 0, 0), 0);
+  SendMessage(bar, PBM_STEPIT, 0, 0);
+  EXPECT_EQ(SendMessage(bar, PBM_SETPOS, 250, 0), 80);
+  EXPECT_EQ(SendMessage(bar, PBM_GETPOS, 0, 0), 100);
+}
+
+LRESULT TipParent(UINT m, WPARAM, LPARAM l) {
+  if (m == WM_NOTIFY) {
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(l);
+    if (info->hdr.code == TTN_GETDISPINFOW) {
+      const std::u16string text = u"Command " + std::u16string(1, static_cast<char16_t>(u'0' + info->hdr.idFrom % 10));
+      std::copy(text.begin(), text.end(), info->szText);
+    }
+  }
+  return 0;
+}
+
+TEST_F(Controls, ToolbarButtonsCommandsCheckGroupsAndTooltipsAfterTheDelay) {
+  HWND bar = Make(TOOLBARCLASSNAME, TBSTYLE_TOOLTIPS | TBSTYLE_FLAT, 0, 300, 30);
+  TBBUTTON buttons[4];
+  const int ids[4] = {501, 0, 502, 503};
+  for (int i = 0; i < 4; ++i) {
+    buttons[i].iBitmap = i;
+    buttons[i].idCommand = ids[i];
+    buttons[i].fsState = TBSTATE_ENABLED;
+    buttons[i].fsStyle = static_cast<BYTE>(i == 1 ? TBSTYLE_SEP : i >= 2 ? TBSTYLE_CHECKGROUP : TBSTYLE_BUTTON);
+  }
+  SendMessage(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessage(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(24, 22));
+  SendMessage(bar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+  EXPECT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), 4);
+  Rect r;
+  SendMessage(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 24 + 8) << "after one button and a separator";
+
+  headless::Click(bar, r.left + 4, r.top + 4);
+  SendMessage(bar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r));
+  headless::Click(bar, r.left + 4, r.top + 4);
+  headless::PumpMessages();
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, 502, 0));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, 503, 0));
+  std::vector<int> commands;
+  for (const Event& e : Events())
+    if (e.msg == WM_COMMAND) commands.push_back(e.id);
+  EXPECT_EQ(commands, (std::vector<int>{502, 503}));
+
+  SendMessage(bar, TB_ENABLEBUTTON, 501, false);
+  headless::Click(bar, 4, 4);
+  headless::PumpMessages();
+  EXPECT_EQ(commands.size(), 2u) << "a disabled button sends nothing";
+
+  Answer() = TipParent;
+  HWND tip = reinterpret_cast<HWND>(SendMessage(bar, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  headless::MouseMove(bar, r.left + 4, r.top + 4);
+  headless::PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  headless::AdvanceClock(500);
+  headless::PumpMessages();
+  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_EQ(GetWindowTextString(tip), u"Command 3");
+  headless::MouseMove(bar, 290, 10);
+  headless::PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+TEST_F(Controls, MaskedImageListsLeaveTheMaskColourUndrawn) {
+  HIMAGELIST list = ImageList_Create(2, 2, ILC_COLOR24 | ILC_MASK, 4, 0);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(mem, 4, 2);
+  mem->SelectObject(strip);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 2; ++y) mem->SetPixelV(x, y, (x + y) % 2 ? RGB(255, 0, 255) : RGB(10, 20, 30));
+  mem->SelectObject(static_cast<HBITMAP>(nullptr));
+  DeleteDC(mem);
+  EXPECT_EQ(ImageList_AddMasked(list, strip, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(ImageList_GetImageCount(list), 2);
+
+  HDC target = CreateCompatibleDC(nullptr);
+  HBITMAP canvas = CreateCompatibleBitmap(target, 4, 4);
+  target->SelectObject(canvas);
+  Rect all{0, 0, 4, 4};
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  target->FillRect(&all, white);
+  EXPECT_TRUE(ImageList_Draw(list, 1, target, 1, 1, ILD_TRANSPARENT));
+  EXPECT_FALSE(ImageList_Draw(list, 2, target, 1, 1, ILD_TRANSPARENT));
+  // Picture 1 is columns 2-3: (2,0) opaque, (3,0) masked.
+  EXPECT_EQ(target->GetPixel(1, 1), RGB(10, 20, 30));
+  EXPECT_EQ(target->GetPixel(2, 1), RGB(255, 255, 255));
+  DeleteDC(target);
+  DeleteObject(canvas);
+  DeleteObject(strip);
+  DeleteObject(white);
+  EXPECT_TRUE(ImageList_Destroy(list));
+}
+
+}  // namespace
+}  // namespace os::testing
