@@ -39,4 +39,18 @@ public:
     // thousandths of a millimetre (width texts of entities).
     virtual int32_t GetLayerLineWidth(const DrDbTableRecord* layer) const { (void)layer; return -3; }
     virtual int32_t GetDefaultLineWidth() const { return 0; }
+
+    // The record of this drawing's table of the source's type that bears the
+    // source's name (ignoring case), imported from the source's drawing when
+    // missing (blocks are copied as a whole); null when it cannot be had.
+    virtual DrDbTableRecord* ImportRecord(const DrDbTableRecord* source) { (void)source; return nullptr; }
+
+    // A layer changed (propId 4002 renamed, 4115 switched on or off) or the
+    // layer table changed (propId 0): the drawing raises host event 303 and
+    // tells its layer listener.
+    virtual void OnLayerEvent(int32_t propId) { (void)propId; }
+
+    // True while the drawing is being read from a file by name; linetype
+    // strokes are then rebuilt by the after-load pass.
+    virtual bool IsLoadingFile() const { return false; }
 };
