@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/DrDbPntStyle.h"
+#include "database/DrDbPntStyleTable.h"
+#include "database/DrTableType.h"
+#include "database/tests/StyleTestSupport.h"
+
+namespace {
+
+constexpr int32_t kVersionWritten = 157;
+
+// A text style that answers its height and width factor.
+class FakeTextStyle : public TestRecord {
+public:
+    FakeTextStyle(DrDrawing* drawing, double h, double w) : TestRecord(drawing, kTableTextStyle), height(h), width(w) {}
+    bool GetProp(int id) override {
+        if (id == 4177) PropSlots().doubleValue = height;
+        else if (id == 4178) PropSlots().doubleValue = width;
+        else return TestRecord::GetProp(id);
+        return true;
+    }
+    double height;
+    double width;
+};
+
+class PntStyleTest : public SlotsFixture {
+protected:
+    void SetUp() override {
+        SlotsFixture::SetUp();
+        drawing.tables[kTablePntStyle] = &table;
+        drawing.settings.pointDisplayMode = 34;
+        drawing.settings.pointSize = 2.0;
+        drawing.AddRecord(kTableTextStyle, u"Plain");
+        standardText = new FakeTextStyle(&drawing, 3.5, 0.8);
+        standardText->SetId(drawing.NewId());
+        standardText->SetName(u"Standard");
+        standardText->SetFlags(0x80);
+        drawing.PlainTable(kTableTextStyle).Add(standardText);
+        block = drawing.AddRecord(kTableBlock, u"Marker");
+    }
+
+    TableDrawing drawing;
+    DrDbPntStyleTable table{&drawing};
+    FakeTextStyle* standardText = nullptr;
+    TestRecord* block = nullptr;
+};
+
+TEST_F(PntStyleTest, StandardComesFirstAndTakesTheStandardTextStyle) {
+    EXPECT_EQ(table.AddSimple(u"A", 1, 1.0), nullptr);  // the standard record must exist
+    DrDbPntStyle* standard = table.CreateStandard();
+    ASSERT_NE(standard, nullptr);
+    EXPECT_TRUE(standard->IsStandard());
+    EXPECT_TRUE(standard->IsCurrent());
+    EXPECT_EQ(standard->GetTextStyle(), standardText);
+    EXPECT_DOUBLE_EQ(standard->GetTextHeight(), 3.5);
+    EXPECT_DOUBLE_EQ(standard->GetWidthFactor(), 0.8);
+    EXPECT_EQ(standard->GetKind(), 34);
+    EXPECT_DOUBLE_EQ(standard->GetSize(), 2.0);
+    EXPECT_EQ(standard->GetBlock(), nullptr);
+    EXPECT_EQ(standard->GetFlags() & DrDbPntStyle::kFlagHasTextStyle, DrDbPntStyle::kFlagHasTextStyle);
+    EXPECT_EQ(table.CreateStandard(), nullptr);
+}
+
+TEST_F(PntStyleTest, DefaultNamesSizesAndRanges) {
+    table.CreateStandard();
+    table.AddSimple(u"Style1", 2, 1.0);
+    table.AddSimple(u"Style3", 2, 1.0);
+    DrDbPntStyle* s = table.AddSimple(nullptr, 5, 0.0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::u16string(s->GetName()), u"Style2");
+    EXPECT_DOUBLE_EQ(s->GetSize(), -1.0);
+    EXPECT_EQ(s->GetKind(), 5);
+    EXPECT_EQ(table.AddSimple(u"style1", 2, 1.0), nullptr);
+    s->SetSize(0.0);
+    EXPECT_DOUBLE_EQ(s->GetSize(), -1.0);
+
+    struct Case {
+        int id;
+        double value;
+        double stored;
+    };
+    for (const Case& c : {Case{4270, 0.05, 1.0}, Case{4270, 10.0, 10.0}, Case{4270, 10.5, 10.0},
+                          Case{4269, -1.0, 2.5}, Case{4267, -0.1, 1.0}, Case{4267, 0.0, 0.0},
+                          Case{4272, 0.0, -1.0}}) {
+        PropSlots().doubleValue = c.value;
+        EXPECT_TRUE(s->SetProp(c.id, kPropDouble)) << c.id;
+        PropSlots().Clear();
+        ASSERT_TRUE(s->GetProp(c.id));
+        EXPECT_DOUBLE_EQ(PropSlots().doubleValue, c.stored) << c.id << " " << c.value;
+    }
+    EXPECT_FALSE(s->SetProp(4275, kPropInt));
+    EXPECT_FALSE(s->SetProp(4265, kPropBool));
+}
+
+TEST_F(PntStyleTest, BlockAndTextStyleProperties) {
+    table.CreateStandard();
+    DrDbPntStyle* s = table.AddSimple(u"A", 1, 1.0);
+    ASSERT_TRUE(s->GetProp(4266));
+    EXPECT_EQ(PropSlots().stringValue[0], 0);
+    EXPECT_EQ(PropSlots().handleValue, nullptr);
+
+    PropSlots().SetString(u"marker");
+    ASSERT_TRUE(s->SetProp(4266, kPropString));
+    EXPECT_EQ(s->GetBlock(), block);
+    EXPECT_EQ(s->GetBlockId(), block->m_id);
+    EXPECT_TRUE(s->GetFlags() & DrDbPntStyle::kFlagHasBlock);
+    PropSlots().SetString(u"Nothing");
+    EXPECT_FALSE(s->SetProp(4266, kPropString));
+    EXPECT_EQ(s->GetBlock(), block);
+    PropSlots().handleValue = standardText;  // a text style is no block
+    EXPECT_FALSE(s->SetProp(4266, kPropHandle));
+    PropSlots().handleValue = nullptr;
+    ASSERT_TRUE(s->SetProp(4266, kPropHandle));
+    EXPECT_EQ(s->GetBlock(), nullptr);
+    EXPECT_FALSE(s->GetFlags() & DrDbPntStyle::kFlagHasBlock);
+
+    PropSlots().SetString(u"");
+    ASSERT_TRUE(s->SetProp(4268, kPropString));
+    EXPECT_EQ(s->GetTextStyle(), nullptr);
+    EXPECT_EQ(s->GetTextStyleId(), 0u);
+    PropSlots().handleValue = standardText;
+    ASSERT_TRUE(s->SetProp(4268, kPropHandle));
+    ASSERT_TRUE(s->GetProp(4268));
+    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"Standard");
+
+    PropSlots().boolValue = true;
+    ASSERT_TRUE(s->SetProp(4274, kPropBool));
+    EXPECT_TRUE(s->IsFixed());
+    EXPECT_FALSE(s->IsSnap());
+}
+
+TEST_F(PntStyleTest, RecordBytesWithAndWithoutReferences) {
+    table.CreateStandard();
+    DrDbPntStyle* plain = table.AddStyle(u"Plain", nullptr, 1.0, nullptr, 2.5, 1.0);
+    plain->SetKind(-3);
+    plain->SetSize(0.75);
+    std::vector<uint8_t> bytes = RecordBytes(*plain);
+    Bytes expected;
+    expected.v = BaseBytes(*plain);
+    ASSERT_EQ(bytes.size(), expected.v.size() + 10);  // int16 + double
+    expected.I16(-3).F64(0.75);
+    EXPECT_EQ(bytes, expected.v);
+
+    DrDbPntStyle* full = table.AddStyle(u"Full", block, 2.0, standardText, 1.5, 0.5);
+    full->SetKind(7);
+    full->SetSize(-0.5);
+    bytes = RecordBytes(*full);
+    expected.v = BaseBytes(*full);
+    expected.U64(block->m_id).F64(2.0).U64(standardText->m_id).F64(1.5).F64(0.5).I16(7).F64(-0.5);
+    EXPECT_EQ(bytes, expected.v);
+
+    // Read back: ids first, references after ResolveRefs.
+    DrDbPntStyle* back = table.AddEmpty();
+    CWvStream in;
+    OpenForReading(in, bytes, kVersionWritten);
+    ASSERT_TRUE(back->ReadFromStream(in));
+    EXPECT_EQ(back->GetBlock(), nullptr);
+    EXPECT_EQ(back->GetBlockId(), block->m_id);
+    back->ResolveRefs();
+    EXPECT_EQ(back->GetBlock(), block);
+    EXPECT_EQ(back->GetTextStyle(), standardText);
+    EXPECT_EQ(RecordBytes(*back), bytes);
+    EXPECT_EQ(drawing.idsRead, std::vector<uint64_t>{full->m_id});
+
+    // An id that no record has clears the reference and its bit.
+    bytes[BaseBytes(*full).size()] ^= 0x40;
+    CWvStream again;
+    OpenForReading(again, bytes, kVersionWritten);
+    ASSERT_TRUE(back->ReadFromStream(again));
+    back->ResolveRefs();
+    EXPECT_EQ(back->GetBlock(), nullptr);
+    EXPECT_EQ(back->GetBlockId(), 0u);
+    EXPECT_FALSE(back->GetFlags() & DrDbPntStyle::kFlagHasBlock);
+    EXPECT_EQ(back->GetTextStyle(), standardText);
+
+    bytes.resize(bytes.size() - 1);
+    CWvStream shortStream;
+    OpenForReading(shortStream, bytes, kVersionWritten);
+    EXPECT_FALSE(table.AddEmpty()->ReadFromStream(shortStream));
+}
+
+TEST_F(PntStyleTest, RenameDeleteAndPurge) {
+    DrDbPntStyle* standard = table.CreateStandard();
+    DrDbPntStyle* a = table.AddSimple(u"A", 1, 1.0);
+    DrDbPntStyle* b = table.AddSimple(u"B", 1, 1.0);
+    EXPECT_FALSE(table.Rename(standard, u"Main"));
+    EXPECT_FALSE(table.Rename(a, u"STANDARD"));
+    EXPECT_FALSE(table.Rename(a, nullptr));
+    EXPECT_TRUE(table.Rename(a, u""));
+    EXPECT_TRUE(table.Rename(a, u"Survey"));
+    PropSlots().SetString(u"b");
+    EXPECT_FALSE(a->SetProp(4002, kPropString));
+
+    ASSERT_TRUE(b->MakeCurrent());
+    a->SetDeleted(true);
+    b->SetDeleted(true);
+    table.PurgeDeleted();
+    EXPECT_EQ(table.GetCount(), 1);
+    EXPECT_EQ(table.GetCurrentRecord(), standard);
+    EXPECT_TRUE(table.Delete(standard));
+    EXPECT_EQ(table.GetCurrentRecord(), nullptr);
+}
+
+TEST_F(PntStyleTest, ImportBringsBlockAndTextStyle) {
+    TableDrawing source;
+    DrDbPntStyleTable sourceTable(&source);
+    source.tables[kTablePntStyle] = &sourceTable;
+    sourceTable.CreateStandard();
+    TestRecord* tree = source.AddRecord(kTableBlock, u"Tree");
+    TestRecord* label = source.AddRecord(kTableTextStyle, u"Label");
+    DrDbPntStyle* from = sourceTable.AddStyle(u"Trees", tree, 3.0, label, 1.25, 0.7);
+    from->SetKind(9);
+    from->SetSnap(true);
+
+    table.CreateStandard();
+    DrDbPntStyle* imported = table.ImportStyle(from);
+    ASSERT_NE(imported, nullptr);
+    ASSERT_NE(imported->GetBlock(), nullptr);
+    EXPECT_EQ(imported->GetBlock()->GetDrawing(), &drawing);
+    EXPECT_EQ(std::u16string(imported->GetBlock()->GetName()), u"Tree");
+    EXPECT_EQ(std::u16string(imported->GetTextStyle()->GetName()), u"Label");
+    EXPECT_DOUBLE_EQ(imported->GetBlockScale(), 3.0);
+    EXPECT_DOUBLE_EQ(imported->GetWidthFactor(), 0.7);
+    EXPECT_EQ(imported->GetKind(), 9);
+    EXPECT_TRUE(imported->IsSnap());
+    EXPECT_EQ(table.ImportStyle(from), imported);
+}
+
+}  // namespace
