@@ -1,0 +1,43 @@
+// File helpers of the engine's loaders: finding a file along the engine's
+// search path and reading a file's last-write time.
+//
+// Paths are engine paths ('\' and '/' both separate); the paths these helpers
+// build use '/'. File names are matched ignoring ASCII case, so a name finds
+// the file however the file system spells it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Where FindFileInSearchPath found a file.
+enum FileSearchPlace : int {
+    kFileNotFound = -1,
+    kFoundAsGiven = 0,
+    kFoundInCurrentFolder = 1,
+    kFoundInProgramFolder = 2,
+    kFoundInWindowsFolder = 3,  // there is none on Linux: never answered
+    kFoundInSystemFolder = 4,   // likewise
+    kFoundInExtraFolder = 5,
+    kFoundInProgramSubfolder = 6,
+    kFoundOnPath = 7,
+};
+
+// The number of PATH characters searched.
+constexpr size_t kSearchPathVariableLimit = 510;
+
+// Looks for a file: the name as given (found = its folder and the name as the
+// file system spells it, or that bare name when the given name has no
+// folder); else the name's file part in the current folder, the program's
+// folder, the extra folder (when given and not empty), each subfolder of the
+// program's folder (in name order) and each folder of PATH (its first 510
+// characters, split at ':'). found (capacity units with the terminator, may
+// be null) receives "<folder>/<name>"; a place whose path would not fit is
+// passed over. Returns the place, or kFileNotFound with found empty; a null
+// or empty name is not found. Folders are not files.
+int FindFileInSearchPath(const char16_t* name, char16_t* found, size_t foundCapacity,
+                         const char16_t* extraFolder);
+
+// Opens the file for reading and gives its last-write time as a file time
+// (100-nanosecond intervals since 1601, UTC). False, time untouched, when it
+// cannot be opened or is a folder.
+bool GetFileWriteTime(const char16_t* path, uint64_t* time);

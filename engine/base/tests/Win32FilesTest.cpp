@@ -1,0 +1,194 @@
+// The engine's file search path, place by place, and file write times.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "base/Win32Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+// A folder that exists for one test and goes with everything in it.
+class Folder {
+public:
+    explicit Folder(fs::path path) : m_path(std::move(path)) { fs::create_directories(m_path); }
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "ferro_find_XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const fs::path& path() const { return m_path; }
+    fs::path Write(const std::string& name) const {
+        std::ofstream(m_path / name) << "x";
+        return m_path / name;
+    }
+
+private:
+    fs::path m_path;
+};
+
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const fs::path& to) : m_old(fs::current_path()) { fs::current_path(to); }
+    ~ScopedCurrentFolder() { fs::current_path(m_old); }
+
+private:
+    fs::path m_old;
+};
+
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& value) {
+        if (const char* old = std::getenv("PATH")) m_old = old;
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~ScopedPath() { m_old ? setenv("PATH", m_old->c_str(), 1) : unsetenv("PATH"); }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+std::string Unique(const std::string& stem) { return stem + std::to_string(::getpid()) + ".lin"; }
+
+struct Result {
+    int place;
+    std::u16string found;
+};
+
+Result Find(const std::u16string& name, const char16_t* extra = nullptr, size_t capacity = 1024) {
+    std::u16string found(capacity, u'#');
+    const int place = FindFileInSearchPath(name.c_str(), found.data(), capacity, extra);
+    return {place, std::u16string(found.c_str())};
+}
+
+std::u16string U(const fs::path& p) { return p.u16string(); }
+
+TEST(FindFileInSearchPath, ANameOnlyInASubfolderOfTheProgramFolderIsPlace6) {
+    const std::string name = Unique("Subfolder_");
+    Folder sub(ProgramFolder() / ("zz_find_" + std::to_string(::getpid())));
+    const fs::path file = sub.Write(name);
+    const Result r = Find(u"Q:\\Support\\" + U(name));
+    EXPECT_EQ(r.place, kFoundInProgramSubfolder);
+    EXPECT_EQ(r.found, U(file));
+}
+
+TEST(FindFileInSearchPath, AsGivenKeepsTheFolderAndTheFileSystemsSpelling) {
+    Folder t;
+    const fs::path file = t.Write("Acad.lin");
+    Result r = Find(U(t.path()) + u"\\ACAD.LIN");
+    EXPECT_EQ(r.place, kFoundAsGiven);
+    EXPECT_EQ(r.found, U(file));
+
+    ScopedCurrentFolder here(t.path());
+    r = Find(u"acad.lin");
+    EXPECT_EQ(r.place, kFoundAsGiven);
+    EXPECT_EQ(r.found, u"Acad.lin");  // the bare name
+}
+
+TEST(FindFileInSearchPath, TheFilePartIsLookedForInTheCurrentFolder) {
+    Folder t;
+    const fs::path file = t.Write("iso.lin");
+    ScopedCurrentFolder here(t.path());
+    const Result r = Find(u"C:\\Old\\Place\\ISO.lin");
+    EXPECT_EQ(r.place, kFoundInCurrentFolder);
+    EXPECT_EQ(r.found, U(fs::current_path() / "iso.lin"));
+}
+
+TEST(FindFileInSearchPath, ProgramFolderBeforeExtraFolderBeforePath) {
+    Folder extra, onPath;
+    const std::string name = Unique("Order_");
+    const fs::path inExtra = extra.Write(name);
+    const fs::path inPath = onPath.Write(name);
+    ScopedPath path("/nonexistent:" + onPath.path().string());
+    const std::u16string extraFolder = U(extra.path());
+
+    EXPECT_EQ(Find(U(name)).place, kFoundOnPath);
+    EXPECT_EQ(Find(U(name)).found, U(inPath));
+    EXPECT_EQ(Find(U(name), u"").place, kFoundOnPath);  // an empty extra folder is not searched
+    const Result r = Find(U(name), extraFolder.c_str());
+    EXPECT_EQ(r.place, kFoundInExtraFolder);
+    EXPECT_EQ(r.found, U(inExtra));
+
+    const fs::path inProgram = ProgramFolder() / name;
+    std::ofstream(inProgram) << "x";
+    const Result p = Find(U(name), extraFolder.c_str());
+    fs::remove(inProgram);
+    EXPECT_EQ(p.place, kFoundInProgramFolder);
+    EXPECT_EQ(p.found, U(inProgram));
+}
+
+TEST(FindFileInSearchPath, OnlyTheFirst510CharactersOfPathAreSearched) {
+    Folder onPath;
+    const std::string name = Unique("Far_");
+    onPath.Write(name);
+    ScopedPath path(std::string(510, 'x') + ":" + onPath.path().string());
+    EXPECT_EQ(Find(U(name)).place, kFileNotFound);
+}
+
+TEST(FindFileInSearchPath, NotFoundEmptiesTheResult) {
+    Folder t;
+    fs::create_directory(t.path() / "folder.lin");
+    const struct {
+        std::u16string name;
+    } cases[] = {{U(t.path() / "missing.lin")}, {U(t.path() / "folder.lin")}, {u""}, {U(t.path()) + u"/"}};
+    for (const auto& c : cases) {
+        const Result r = Find(c.name);
+        EXPECT_EQ(r.place, kFileNotFound);
+        EXPECT_EQ(r.found, u"");
+    }
+    char16_t found[8] = u"x";
+    EXPECT_EQ(FindFileInSearchPath(nullptr, found, 8, nullptr), kFileNotFound);
+    EXPECT_EQ(found[0], 0);
+    EXPECT_EQ(FindFileInSearchPath(U(t.path() / "missing.lin").c_str(), nullptr, 0, nullptr), kFileNotFound);
+}
+
+TEST(FindFileInSearchPath, APlaceWhosePathDoesNotFitIsPassedOver) {
+    Folder t, onPath;
+    const std::string name = Unique("Fit_");
+    Folder deep(t.path() / "a_longer_folder_name");
+    deep.Write(name);
+    onPath.Write(name);
+    ScopedPath path(onPath.path().string());
+    const std::u16string given = U(deep.path() / name);
+    // Room for the path on PATH but not for the given one.
+    const size_t room = U(onPath.path() / name).size() + 1;
+    ASSERT_LT(room, given.size() + 1);
+    const Result r = Find(given, nullptr, room);
+    EXPECT_EQ(r.place, kFoundOnPath);
+    EXPECT_EQ(Find(given, nullptr, 4).place, kFileNotFound);
+    EXPECT_EQ(FindFileInSearchPath(given.c_str(), nullptr, 0, nullptr), kFoundAsGiven);
+}
+
+TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
+    Folder t;
+    const fs::path file = t.Write("xref.qdt");
+    const timespec times[2] = {{1614834367, 500000000}, {1614834367, 500000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    uint64_t time = 7;
+    ASSERT_TRUE(GetFileWriteTime(U(file).c_str(), &time));
+    EXPECT_EQ(time, 132593079675000000u);
+    time = 7;
+    EXPECT_FALSE(GetFileWriteTime(U(t.path() / "missing").c_str(), &time));
+    EXPECT_FALSE(GetFileWriteTime(U(t.path()).c_str(), &time));
+    EXPECT_FALSE(GetFileWriteTime(nullptr, &time));
+    EXPECT_EQ(time, 7u);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Small helpers over the platform layer that the engine's windows, dialogs
+// and loaders share: formatted dialog texts, the marker shapes of grips and
+// snap points, resource bitmaps with an optional transparent colour, the
+// transparent blit, help topics, and the engine's conventions for the file,
+// folder and colour dialogs.
+//
+// Every helper reports failure by its result and shows no message. GUI
+// thread only; the few values set just before a dialog runs are engine-wide.
+#pragma once
+
+#include <cstddef>
+
+#include "core/types.h"
+
+// ---- dialog texts ------------------------------------------------------------
+
+// The buffer of a formatted dialog text, in units with the terminator.
+constexpr size_t kDialogTextCapacity = 32032;
+
+// Formats printf-style (base/TextFormat.h) into a buffer of 32,032 units
+// (cut at 32,031) and sets it as the text of a dialog item. True when the
+// text is not empty and the item took it.
+bool SetDlgItemTextF(os::HWND dialog, int item, const char16_t* format, ...);
+
+// ---- markers (device coordinates; n is the half size in pixels) -----------------
+// Drawn with the device context's current pen and brush.
+
+// The lines (x - n, y)-(x + n + 1, y) and (x, y - n)-(x, y + n + 1).
+void DrawCrossMarker(os::HDC dc, os::Point point, int n);
+// The circle in the box (x - n, y - n, x + n + 1, y + n + 1): filled, or its outline.
+void DrawCircleMarker(os::HDC dc, os::Point point, int n, bool filled);
+// Through (x - n, y), (x, y - n), (x + n, y), (x, y + n): filled, or its closed outline.
+void DrawDiamondMarker(os::HDC dc, os::Point point, int n, bool filled);
+// n > 0: the square (x - n, y - n)-(x + n, y + n), filled or its closed
+// outline; n <= 0: the one pixel at the point in the pen's colour.
+void DrawSquareMarker(os::HDC dc, os::Point point, int n, bool filled);
+// The outline of a rectangle three pixels wide: drawn at offsets -1, 0 and +1.
+void DrawThickRectangle(os::HDC dc, const os::Rect& rect);
+
+// ---- bitmaps -------------------------------------------------------------------
+
+inline constexpr os::COLORREF kNoTransparentColor = 0xFFFFFFFF;
+
+// Draws bitmap resource `bitmapId` of a module (null: the program) at (x, y),
+// width x height pixels of it: with a transparent colour through the
+// transparent blit, and with a plain copy when the colour is
+// kNoTransparentColor, the blit is not available or it fails. 0 for id 0, a
+// missing bitmap or a failed copy; 1 when drawn.
+int DrawResourceBitmap(os::HMODULE module, os::HDC dc, int x, int y, unsigned bitmapId, int width, int height,
+                       os::COLORREF transparent);
+
+using TransparentBltFunction = os::BOOL (*)(os::HDC dest, int x, int y, int width, int height, os::HDC source,
+                                            int xSource, int ySource, int widthSource, int heightSource,
+                                            os::UINT transparent);
+// The transparent blit, bound at each call (null when the system has none).
+TransparentBltFunction BindTransparentBlt();
+// Replaces the binding (null: a system without it); for tests of the fallbacks.
+void SetTransparentBltBinding(TransparentBltFunction function);
+
+// ---- help ------------------------------------------------------------------------
+
+// Shows a topic of the engine's compiled help ("<file>::/<topic>"). The help
+// viewer is bound at the first call; when that fails the failure is kept and
+// every later call returns false without trying again.
+bool ShowHelpTopic(const char16_t* topic);
