@@ -8,6 +8,7 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrDbBlockTable.h"
 #include "database/DrDbCustom.h"
 #include "database/DrDbEntity.h"
 #include "database/DrDbSymbolTable.h"
@@ -389,6 +390,12 @@ bool DrDbBlock::GetProp(int id) {
 }
 
 bool DrDbBlock::SetProp(int id, int kind) {
+    if (id == 4002 && kind == kPropString) {
+        // Renamed through the table so that the name stays unique.
+        DrDrawing* d = GetDrawing();
+        auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
+        if (table && table->Contains(this)) return table->SetBlockName(this, PropSlots().stringValue);
+    }
     if (id <= 4099) return SetBaseProp(id, kind);
     const DrPropSlots& v = PropSlots();
     const bool layout = m_kind == kBlockLayout && m_layout;
