@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/CWvList.h"
 #include "geometry/CGePoint.h"
@@ -154,6 +155,9 @@ private:
 
     // Linear output: one clockwise rectangle per bar, box coordinates.
     void AddBar(double x0, double x1, double y0);
+    // Sizes the module so that the element sequence (widths in modules, bar
+    // first) fills the box between the quiet zones, and draws its bars.
+    void DrawSequence(const std::vector<double>& widths);
     // Code 39, 93, 128 with invert: bars become the light areas between them.
     void InvertBars();
     // Matrix output: traces the grid (module units), checks the outline

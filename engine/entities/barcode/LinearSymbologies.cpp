@@ -135,7 +135,6 @@ public:
             m_widths.push_back(w);
             m_lastDark = dark;
         }
-        m_total += w;
     }
     // count modules of a pattern, bit count - 1 first, 1 dark.
     void AddModules(uint32_t bits, int count) {
@@ -147,12 +146,10 @@ public:
     }
 
     const std::vector<double>& Widths() const { return m_widths; }
-    double Total() const { return m_total; }
 
 private:
     std::vector<double> m_widths;
     bool m_lastDark = false;
-    double m_total = 0.0;
 };
 
 // Weighted check digit over digits: weights first, other, first ... from
@@ -164,6 +161,18 @@ int WeightedCheckDigit(std::u16string_view digits, int first, int other) {
 }
 
 }  // namespace
+
+void CGeBarcode::DrawSequence(const std::vector<double>& widths) {
+    double total = 0.0;
+    for (double w : widths) total += w;
+    moduleSize = (width - 2.0 * quietZone) / total;
+    double x = quietZone;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const double w = widths[i] * moduleSize;
+        if (i % 2 == 0) AddBar(x, x + w, 0.0);
+        x += w;
+    }
+}
 
 bool CGeBarcode::EncodeCode39() {
     const int64_t k = codeLength + (addCheck ? 1 : 0);
@@ -211,13 +220,7 @@ bool CGeBarcode::EncodeCode93() {
     for (int v : values) e.AddModules(kCode93Patterns[v], 9);
     e.AddModules(kCode93StartStop, 9);
     e.Add(true, 1.0);  // termination bar
-    moduleSize = (width - 2.0 * quietZone) / e.Total();
-    double x = quietZone;
-    for (size_t i = 0; i < e.Widths().size(); ++i) {
-        const double w = e.Widths()[i] * moduleSize;
-        if (i % 2 == 0) AddBar(x, x + w, 0.0);
-        x += w;
-    }
+    DrawSequence(e.Widths());
     if (invert) InvertBars();
     return true;
 }
@@ -253,13 +256,7 @@ bool CGeBarcode::EncodeCode128() {
     Elements e;
     for (int v : values) e.AddWidths(kCode128Patterns[v], 6, true);
     e.AddWidths(kCode128Stop, 7, true);
-    moduleSize = (width - 2.0 * quietZone) / e.Total();
-    double x = quietZone;
-    for (size_t i = 0; i < e.Widths().size(); ++i) {
-        const double w = e.Widths()[i] * moduleSize;
-        if (i % 2 == 0) AddBar(x, x + w, 0.0);
-        x += w;
-    }
+    DrawSequence(e.Widths());
     if (invert) InvertBars();
     return true;
 }
@@ -341,14 +338,6 @@ bool CGeBarcode::EncodeItf() {
     }
     widths.insert(widths.end(), {r, 1.0, 1.0});
 
-    double total = 0.0;
-    for (double w : widths) total += w;
-    moduleSize = (width - 2.0 * quietZone) / total;
-    double x = quietZone;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const double w = widths[i] * moduleSize;
-        if (i % 2 == 0) AddBar(x, x + w, 0.0);
-        x += w;
-    }
+    DrawSequence(widths);
     return true;
 }
