@@ -1,0 +1,64 @@
+#include "database/DrDbFillingTable.h"
+
+#include <cstdio>
+
+#include "base/CWvLangTable.h"
+#include "database/DrDbFilling.h"
+#include "database/DrDrawing.h"
+#include "database/DrTableType.h"
+
+DrDbFillingTable::DrDbFillingTable(DrDrawing* drawing) : DrDbSymbolTable(drawing, kTableFilling) {}
+
+DrDbFillingTable::~DrDbFillingTable() = default;
+
+DrDbFilling* DrDbFillingTable::AddFilling(const char16_t* name, int32_t kind) {
+    char16_t text[DrDbTableRecord::kNameCapacity];
+    if (!name || !name[0]) {
+        int i = 1;
+        for (; i <= kMaxDefaultNames; ++i) {
+            char ascii[24];
+            std::snprintf(ascii, sizeof ascii, "HatchStyle%d", i);
+            size_t n = 0;
+            for (; ascii[n]; ++n) text[n] = char16_t(ascii[n]);
+            text[n] = 0;
+            if (!FindByName(text)) break;
+        }
+        if (i > kMaxDefaultNames) return nullptr;
+    } else {
+        size_t n = 0;
+        for (; name[n] && n + 1 < DrDbTableRecord::kNameCapacity; ++n) text[n] = name[n];
+        text[n] = 0;
+        if (FindByName(text)) return nullptr;
+    }
+    auto* filling = new DrDbFilling(GetDrawing(), kind);
+    Add(filling);
+    if (!GetCurrentRecord()) SetCurrentRecord(filling);
+    if (DrDrawing* d = GetDrawing()) filling->SetId(d->NewId());
+    if (!filling->IsStandard()) filling->SetName(text);
+    return filling;
+}
+
+DrDbFilling* DrDbFillingTable::AddDefaultFilling() {
+    bool found = false;
+    const char16_t* text = LangTable().GetText(u"FILL_DEFAULT", &found);
+    return AddFilling(found && text && text[0] ? text : u"First", 0);
+}
+
+DrDbFilling* DrDbFillingTable::ImportFilling(const DrDbFilling& source) {
+    if (DrDbTableRecord* r = FindByName(source.GetName())) return static_cast<DrDbFilling*>(r);
+    DrDbFilling* filling = AddFilling(source.GetName(), source.GetKind());
+    if (!filling) return static_cast<DrDbFilling*>(GetFirstRecord());
+    filling->CopyFrom(source);
+    return filling;
+}
+
+bool DrDbFillingTable::RenameFilling(DrDbFilling* filling, const char16_t* name) {
+    if (!filling || !name || filling->IsStandard() || FindByName(name)) return false;
+    if (name[0]) filling->SetName(name);
+    return true;
+}
+
+DrDbFilling* DrDbFillingTable::SetCurrent(DrDbFilling* filling) {
+    if (filling) SetCurrentRecord(filling);
+    return filling;
+}
