@@ -1,0 +1,221 @@
+// The common dialogs headless: file dialogs with their explorer hook, the
+// folder browser, the colour and font choosers, print set-up and printing
+// rendered pages into a PDF file.
+
+#include <filesystem>
+#include <fstream>
+
+#include "fixture.h"
+#include "gdi/dc.h"
+#include "ui/commdlg.h"
+#include "ui/msgbox.h"
+
+namespace os::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommonDialogs : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    dir = fs::temp_directory_path() / ("ui-commdlg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"a.qdt", "b.dxf", "c.QDT"}) std::ofstream(dir / name) << "x";
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    UiTest::TearDown();
+  }
+  std::u16string Dir() const { return dir.generic_u16string(); }
+  fs::path dir;
+};
+
+struct HookLog {
+  std::vector<UINT> codes;
+  std::u16string selectedPath;
+  bool listFound = false;
+  DWORD filterAtTypeChange = 0;
+};
+HookLog* g_hook = nullptr;
+
+INT_PTR OpenHook(HWND hook, UINT msg, WPARAM, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    // The hook's dialog is a child of the file dialog, which holds the list.
+    g_hook->listFound = GetDlgItem(GetParent(hook), kFileList) != nullptr;
+    MoveWindow(GetParent(hook), 5, 6, 500, 300, true);
+  }
+  if (msg == WM_NOTIFY) {
+    const auto* n = reinterpret_cast<const OFNOTIFY*>(lp);
+    g_hook->codes.push_back(n->hdr.code);
+    if (n->hdr.code == CDN_SELCHANGE) {
+      char16_t path[256];
+      if (SendMessage(GetParent(hook), CDM_GETFILEPATH, 255, reinterpret_cast<LPARAM>(path)) > 0) g_hook->selectedPath = path;
+    }
+    if (n->hdr.code == CDN_TYPECHANGE) g_hook->filterAtTypeChange = n->lpOFN->nFilterIndex;
+  }
+  return 0;
+}
+
+TEST_F(CommonDialogs, OpenFileListsByFilterAndTellsTheHookWhatTheUserDoes) {
+  HookLog log;
+  g_hook = &log;
+  char16_t file[256] = {};
+  OPENFILENAME ofn;
+  ofn.lpstrFilter = u"Quorvant Design Data  (*.qdt)\0*.qdt\0Drawing exchange (*.dxf)\0*.dxf\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = 256;
+  const std::u16string initial = Dir();
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  ofn.lpfnHook = OpenHook;
+  std::vector<std::u16string> listed;
+  script::on(kOpenFileTemplate)
+      .run([&listed](HWND dlg) {
+        const LRESULT n = SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+          char16_t s[64];
+          SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s));
+          listed.push_back(s);
+        }
+      })
+      .select(kFileTypeCombo, 1)
+      .select(kFileList, u"b.dxf")
+      .click(IDOK);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(listed, (std::vector<std::u16string>{u"../", u"sub/", u"a.qdt", u"c.QDT"})) << "patterns ignore case";
+  EXPECT_TRUE(log.listFound);
+  EXPECT_EQ(std::u16string(file), Dir() + u"/b.dxf");
+  EXPECT_EQ(log.selectedPath, Dir() + u"/b.dxf");
+  EXPECT_EQ(ofn.nFilterIndex, 2u);
+  EXPECT_EQ(log.filterAtTypeChange, 2u);
+  EXPECT_EQ(log.codes, (std::vector<UINT>{CDN_INITDONE, CDN_TYPECHANGE, CDN_SELCHANGE, CDN_FILEOK}));
+  EXPECT_EQ(ofn.nFileOffset, Dir().size() + 1);
+  g_hook = nullptr;
+}
+
+TEST_F(CommonDialogs, AMissingFileIsRefusedAndCancelReturnsFalseWithoutAnError) {
+  char16_t file[256] = {};
+  OPENFILENAME ofn;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = 256;
+  const std::u16string initial = Dir();
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.Flags = OFN_FILEMUSTEXIST;
+  script::on(kOpenFileTemplate).type(kFileNameEdit, u"missing.qdt").click(IDOK).click(IDCANCEL);
+  script::on(u"Open").click(IDOK);  // the "File not found" box
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_EQ(file[0], u'\0');
+}
+
+TEST_F(CommonDialogs, SaveAddsTheDefaultExtensionAsksBeforeReplacingAndChecksTheBuffer) {
+  char16_t file[256] = {};
+  OPENFILENAME ofn;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = 256;
+  const std::u16string initial = Dir();
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.lpstrDefExt = u"qdt";
+  ofn.Flags = OFN_OVERWRITEPROMPT;
+  script::on(kSaveFileTemplate).type(kFileNameEdit, u"a").click(IDOK).type(kFileNameEdit, u"sub/new").click(IDOK);
+  script::on(u"Save As").click(IDNO);
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  EXPECT_EQ(std::u16string(file), Dir() + u"/sub/new.qdt");
+
+  char16_t tiny[4] = {};
+  ofn.lpstrFile = tiny;
+  ofn.nMaxFile = 4;
+  script::on(kSaveFileTemplate).type(kFileNameEdit, u"long-name").click(IDOK);
+  EXPECT_FALSE(GetSaveFileName(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+}
+
+int BrowseCallback(HWND dlg, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED) SendMessage(dlg, BFFM_SETSELECTIONW, true, data);
+  return 0;
+}
+
+TEST_F(CommonDialogs, FolderBrowserStartsWhereTheCallbackSaysAndReturnsTheChosenFolder) {
+  const std::u16string start = Dir();
+  BROWSEINFO info;
+  char16_t name[kMaxPath];
+  info.pszDisplayName = name;
+  info.lpfn = BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+  script::on(kFolderTemplate).type(kFolderPathEdit, u"sub").click(IDOK);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolder(&info);
+  ASSERT_NE(chosen, nullptr);
+  char16_t path[kMaxPath];
+  ASSERT_TRUE(SHGetPathFromIDList(chosen, path));
+  EXPECT_EQ(std::u16string(path), Dir() + u"/sub");
+  EXPECT_EQ(std::u16string(name), u"sub");
+  FreeIDList(chosen);
+}
+
+TEST_F(CommonDialogs, ColourChooserKeepsCustomColoursAndFontChooserFillsTheLogFont) {
+  COLORREF custom[16] = {};
+  custom[3] = RGB(1, 2, 3);
+  CHOOSECOLOR cc;
+  cc.rgbResult = RGB(10, 20, 30);
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+  script::on(kColorTemplate)
+      .run([](HWND dlg) { EXPECT_EQ(GetDlgItemInt(dlg, kColorGreen, nullptr, false), 20u); })
+      .click(kColorCustomFirst + 3)
+      .type(kColorBlue, u"200")
+      .click(kColorAdd)
+      .click(IDOK);
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(1, 2, 200));
+  EXPECT_EQ(custom[3], RGB(1, 2, 200));
+
+  LOGFONT lf;
+  CHOOSEFONT cf;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_LIMITSIZE;
+  cf.nSizeMin = 6;
+  cf.nSizeMax = 72;
+  script::on(kFontTemplate).type(kFontSizeEdit, u"99").click(IDOK).type(kFontSizeEdit, u"12").check(kFontBold).check(kFontUnderline).click(IDOK);
+  script::on(u"Font").click(IDOK);  // the size warning
+  ASSERT_TRUE(ChooseFont(&cf));
+  EXPECT_EQ(cf.iPointSize, 120);
+  EXPECT_EQ(lf.lfHeight, -16);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(lf.lfUnderline, 1);
+}
+
+TEST_F(CommonDialogs, PrintSetupChoosesAPdfFileAndPagesArePrintedIntoIt) {
+  PrintSettings settings;
+  PRINTDLG pd;
+  pd.settings = &settings;
+  pd.Flags = PD_RETURNDC;
+  const std::u16string pdf = Dir() + u"/out.pdf";
+  script::on(kPrintTemplate).select(kPrinterCombo, 0).type(kPrintFileEdit, pdf).check(kPrintLandscape).type(kPrintCopiesEdit, u"2").click(IDOK);
+  ASSERT_TRUE(PrintDlg(&pd));
+  EXPECT_TRUE(settings.printer.empty());
+  EXPECT_EQ(settings.pdfFile, pdf);
+  EXPECT_TRUE(settings.landscape);
+  EXPECT_EQ(pd.nCopies, 2);
+  ASSERT_NE(pd.hDC, nullptr);
+  EXPECT_EQ(pd.hDC->GetSurface()->Width(), 297 * 300 * 10 / 254) << "an A4 landscape page at 300 dpi";
+  pd.hDC->SetPixelV(10, 10, RGB(0, 0, 0));
+
+  settings.dpi = 50;
+  const std::vector<std::shared_ptr<Surface>> pages{Surface::Create(584, 413), Surface::Create(584, 413)};
+  pages[0]->Fill(0xFF0000);
+  ASSERT_TRUE(PrintPages(settings, pages, u"Test"));
+  std::ifstream in(dir / "out.pdf", std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  DeleteDC(pd.hDC);
+
+  settings.pdfFile.clear();
+  EXPECT_FALSE(PrintPages(settings, pages, u"Test")) << "neither a printer nor a file";
+}
+
+}  // namespace
+}  // namespace os::testing
