@@ -658,3 +658,141 @@ bool DrDbBlock::BuildLineIndex() {
     m_indexExtents = r;
     return true;
 }
+
+// ---- Whole-block operations ----
+
+void DrDbBlock::MoveAll(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Move(dx, dy);
+}
+
+void DrDbBlock::ScaleEntities(const CGePoint& base, double sx, double sy) {
+    if (!(sx > 0.0 && sy > 0.0)) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Scale(&base, sx, sy);
+}
+
+void DrDbBlock::RotateAll(const CGePoint& base, double angle) {
+    if (angle == 0.0) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Rotate(&base, angle);
+}
+
+void DrDbBlock::MirrorAll(const CGeLine& line) {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Mirror(line);
+}
+
+int DrDbBlock::UnhideAll() {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || !e->IsHidden()) continue;
+        e->SetFlag(kEntFlagHidden, false);
+        e->Regen();
+        UpdateExtents(e);
+        ++n;
+    }
+    return n;
+}
+
+int DrDbBlock::EraseTinyCurves(double length, bool selectedOnly) {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (selectedOnly && !e->IsSelected()) continue;
+        if (e->IsTinyCurve(length) && e->SetErased(true)) ++n;
+    }
+    return n;
+}
+
+double DrDbBlock::LayerPathLength(const DrDbTableRecord* layer) const {
+    double sum = 0.0;
+    bool have = false;
+    CGePoint last;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || e->GetLayer() != layer) continue;
+        const CGePoint c = e->GetExtents().GetCenter();
+        if (have) sum += PointDistance(last, c);
+        last = c;
+        have = true;
+    }
+    return sum;
+}
+
+bool DrDbBlock::CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& deleted, int& clipped) {
+    if (p->IsErased()) return false;
+    if (q == p || q->IsErased()) return true;
+    CGeLine lp, lq;
+    if (!p->GetSegment(lp) || !q->GetSegment(lq)) return true;
+    CGeRect ep, eq;
+    ep.SetFromCorners(lp.x1, lp.y1, lp.x2, lp.y2);
+    eq.SetFromCorners(lq.x1, lq.y1, lq.x2, lq.y2);
+    if (!ep.Overlaps(eq)) return true;
+    // Rotate q's ends about p's start by minus p's direction.
+    const double a = std::atan2(lp.y2 - lp.y1, lp.x2 - lp.x1);
+    const double c = std::cos(-a), s = std::sin(-a);
+    auto rx = [&](double x, double y) { return (x - lp.x1) * c - (y - lp.y1) * s; };
+    auto ry = [&](double x, double y) { return (x - lp.x1) * s + (y - lp.y1) * c; };
+    if (!(std::fabs(ry(lq.x1, lq.y1)) < tol && std::fabs(ry(lq.x2, lq.y2)) < tol)) return true;
+    const double q1 = rx(lq.x1, lq.y1), q2 = rx(lq.x2, lq.y2);
+    const double A = std::min(q1, q2), B = std::max(q1, q2);
+    const double m = 0.0, C = rx(lp.x2, lp.y2);
+    if (B < m || A > C) return true;
+    if (A > m - tol && B < C + tol) {
+        q->SetErased(true);
+        ++deleted;
+        return true;
+    }
+    if (m > A - tol && C < B + tol) {
+        p->SetErased(true);
+        ++deleted;
+        return false;
+    }
+    // Partial overlap: q's end that lies inside p moves to p's end or start.
+    if (A < C && C < B) {
+        if (q1 <= q2) lq.x1 = lp.x2, lq.y1 = lp.y2;
+        else lq.x2 = lp.x2, lq.y2 = lp.y2;
+        q->SetSegment(lq);
+        ++clipped;
+    } else if (A < m && m < B) {
+        if (q1 > q2) lq.x1 = lp.x1, lq.y1 = lp.y1;
+        else lq.x2 = lp.x1, lq.y2 = lp.y1;
+        q->SetSegment(lq);
+        ++clipped;
+    }
+    return true;
+}
+
+bool DrDbBlock::DeleteOverlappingLines(double tolerance, int& deleted, int& clipped) {
+    deleted = clipped = 0;
+    auto isLine = [](DrDbEntity* e) { return e->GetType() == kEntLine && !e->IsErased(); };
+    if (m_entities.GetCount() <= kLineIndexThreshold) {
+        for (DrDbEntity* p = GetFirstEntity(); p; p = p->Next()) {
+            if (!isLine(p)) continue;
+            for (DrDbEntity* q = p->Next(); q; q = q->Next())
+                if (isLine(q) && !CompareLines(p, q, tolerance, deleted, clipped)) break;
+        }
+        return deleted > 0 || clipped > 0;
+    }
+    if (!BuildLineIndex()) return false;
+    auto within = [&](const std::vector<DrDbEntity*>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j)
+                if (!CompareLines(list[i], list[j], tolerance, deleted, clipped)) break;
+    };
+    for (const DrLineCell& cell : m_cells) within(cell.entities);
+    within(m_spanning);
+    for (DrDbEntity* p : m_spanning) {
+        bool alive = true;
+        for (const DrLineCell& cell : m_cells) {
+            for (DrDbEntity* q : cell.entities)
+                if (!CompareLines(p, q, tolerance, deleted, clipped)) {
+                    alive = false;
+                    break;
+                }
+            if (!alive) break;
+        }
+    }
+    ClearLineIndex();
+    return deleted > 0 || clipped > 0;
+}

@@ -156,6 +156,22 @@ public:
     static constexpr int kFindAtMax = 8;
     int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
 
+    // ---- Whole-block operations (non-erased entities) ----
+    void MoveAll(double dx, double dy);
+    // Both factors must be above 0.
+    void ScaleEntities(const CGePoint& base, double sx, double sy);
+    void RotateAll(const CGePoint& base, double angle);
+    void MirrorAll(const CGeLine& line);
+    // Shows every hidden entity again; returns their count.
+    int UnhideAll();
+    int EraseTinyCurves(double length, bool selectedOnly);
+    // Sum of the distances between the extents centres of consecutive
+    // entities on the layer.
+    double LayerPathLength(const DrDbTableRecord* layer) const;
+    // Erases lines that lie on other lines and trims partial overlaps;
+    // true when anything was deleted or clipped.
+    bool DeleteOverlappingLines(double tolerance, int& deleted, int& clipped);
+
     // ---- Draw order ----
     void OrderEntities(bool byLayer);
 
@@ -180,6 +196,8 @@ private:
     void SetExtentsAndNotify(const CGeRect& r);
     void FixViewRect();
     bool ReadEntities(CWvStream& stream, int32_t count);
+    // Compares line p with line q; false once p is erased.
+    bool CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& deleted, int& clipped);
 
     uint8_t m_kind;
     CGePoint m_basePoint;

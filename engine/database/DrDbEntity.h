@@ -211,6 +211,11 @@ public:
     // for each one; every other entity answers null.
     virtual const CGePolyline* GetStraightVertices() const { return nullptr; }
 
+    // A line answers its end points and takes new ones (the block's removal
+    // of overlapping lines trims them directly); other entities answer false.
+    virtual bool GetSegment(CGeLine& out) const { (void)out; return false; }
+    virtual bool SetSegment(const CGeLine& line) { (void)line; return false; }
+
     // ---- Identity and ownership ----
     int16_t GetType() const { return int16_t(m_type); }
     uint64_t GetId() const { return m_id; }

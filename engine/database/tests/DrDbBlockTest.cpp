@@ -314,3 +314,66 @@ TEST_F(BlockFixture, LineIndexCellLayouts) {
     ASSERT_EQ(block.GetLineCells()[0].entities.size(), 1u);
     EXPECT_EQ(block.GetLineCells()[0].entities[0], border);
 }
+
+TEST_F(BlockFixture, OverlappingLines) {
+    struct Case { CGeLine p, q; int deleted, clipped; CGeLine after; bool qErased, pErased; };
+    const Case cases[] = {
+        {{0, 0, 10, 0}, {2, 0, 5, 0}, 1, 0, {2, 0, 5, 0}, true, false},      // q within p
+        {{2, 0, 5, 0}, {0, 0, 10, 0}, 1, 0, {0, 0, 10, 0}, false, true},     // p within q
+        {{0, 0, 10, 0}, {8, 0, 15, 0}, 0, 1, {10, 0, 15, 0}, false, false},  // over p's end
+        {{0, 0, 10, 0}, {-5, 0, 3, 0}, 0, 1, {-5, 0, 0, 0}, false, false},   // over p's start
+        {{0, 0, 10, 0}, {2, 1, 5, 1}, 0, 0, {2, 1, 5, 1}, false, false},     // parallel, apart
+    };
+    for (const Case& c : cases) {
+        DrDbBlock block(&drawing, kBlockModel);
+        TestEntity* p = AddSegment(block, c.p.x1, c.p.y1, c.p.x2, c.p.y2);
+        TestEntity* q = AddSegment(block, c.q.x1, c.q.y1, c.q.x2, c.q.y2);
+        int deleted = -1, clipped = -1;
+        EXPECT_EQ(block.DeleteOverlappingLines(1e-6, deleted, clipped), c.deleted + c.clipped > 0);
+        EXPECT_EQ(deleted, c.deleted);
+        EXPECT_EQ(clipped, c.clipped);
+        EXPECT_EQ(q->IsErased(), c.qErased);
+        EXPECT_EQ(p->IsErased(), c.pErased);
+        EXPECT_DOUBLE_EQ(q->a.x, c.after.x1);
+        EXPECT_DOUBLE_EQ(q->b.x, c.after.x2);
+    }
+}
+
+TEST_F(BlockFixture, OverlappingLinesThroughTheIndex) {
+    DrDbBlock block(&drawing, kBlockModel);
+    for (int i = 0; i < 3001; ++i) AddSegment(block, i, 50, i + 0.5, 50.5);
+    TestEntity* dup = AddSegment(block, 10, 50, 10.5, 50.5);
+    TestEntity* longLine = AddSegment(block, 0, 0, 3000, 0);
+    TestEntity* onLong = AddSegment(block, 100, 0, 101, 0);
+    block.UpdateExtents(nullptr);
+    int deleted = 0, clipped = 0;
+    EXPECT_TRUE(block.DeleteOverlappingLines(1e-6, deleted, clipped));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_TRUE(dup->IsErased());
+    EXPECT_TRUE(onLong->IsErased());
+    EXPECT_FALSE(longLine->IsErased());
+    EXPECT_TRUE(block.GetLineCells().empty());  // index freed afterwards
+}
+
+TEST_F(BlockFixture, WholeBlockOperations) {
+    DrDbBlock block(&drawing, kBlockModel);
+    TestEntity* a = AddSegment(block, 0, 0, 1, 0);
+    TestEntity* b = AddSegment(block, 0, 3, 1, 3);
+    b->SetErased(true);
+    block.MoveAll(2, 0);
+    EXPECT_EQ(a->a.x, 2);
+    EXPECT_EQ(b->a.x, 0);
+    block.ScaleEntities({0, 0}, 0, 2);  // refused
+    EXPECT_EQ(a->b.x, 3);
+    a->SetFlag(kEntFlagHidden, true);
+    EXPECT_EQ(block.UnhideAll(), 1);
+    EXPECT_FALSE(a->IsHidden());
+    b->SetErased(false);
+    a->Regen();
+    b->Regen();
+    EXPECT_DOUBLE_EQ(block.LayerPathLength(nullptr), std::hypot(2.0, 3.0));
+    block.GetSelSet().SetSelected(b, true);
+    EXPECT_EQ(block.EraseTinyCurves(1.5, true), 1);
+    EXPECT_TRUE(b->IsErased());
+    EXPECT_EQ(block.EraseTinyCurves(0.5, false), 0);
+}

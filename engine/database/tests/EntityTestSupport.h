@@ -116,6 +116,17 @@ public:
     bool SetPropText(int, const char16_t*) override { return false; }
     bool GetPropValue(int id) override { return id < 5100 && GetBaseProp(id); }
     int SetPropValue(int id, int kind) override { return id < 5100 ? SetBaseProp(id, kind) : 0; }
+    bool GetSegment(CGeLine& out) const override {
+        if (GetType() != kEntLine) return false;
+        out = {a.x, a.y, b.x, b.y};
+        return true;
+    }
+    bool SetSegment(const CGeLine& l) override {
+        a = l.Start();
+        b = l.End();
+        MarkRegen();
+        return true;
+    }
     const CGePolyline* GetStraightVertices() const override { return vertices.GetFirst() ? &vertices : nullptr; }
 
     CGePoint a, b;
