@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QObject>
 
 #include "core/os.h"
 #include "ui/controls.h"
@@ -164,11 +165,26 @@ void FillQMenu(QMenu& q, HMENU menu) {
   }
 }
 
+// Shows a Qt menu and waits for it in the layer's own loop, so the layer's
+// timers and messages go on while the menu is open.
 UINT ChooseWithQt(HMENU menu, int x, int y) {
   QMenu q;
   FillQMenu(q, menu);
-  QAction* chosen = q.exec(QPoint(x, y));
-  return chosen ? chosen->data().toUInt() : 0;
+  UINT chosen = 0;
+  bool closed = false;
+  QObject::connect(&q, &QMenu::triggered, [&chosen](QAction* a) { chosen = a->data().toUInt(); });
+  // Queued, so that the chosen action (triggered after the menu hides) is known first.
+  QObject::connect(&q, &QMenu::aboutToHide, &q, [&closed] {
+    closed = true;
+    PostMessage(nullptr, WM_NULL, 0, 0);
+  }, Qt::QueuedConnection);
+  q.popup(QPoint(x, y));
+  Msg msg;
+  while (!closed && GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return chosen;
 }
 
 UINT ChooseFromScript(HMENU menu) {

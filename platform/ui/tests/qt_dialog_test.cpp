@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "fixture.h"
+#include "ui/menu.h"
 #include "ui/qt/native.h"
 
 namespace os::testing {
@@ -84,6 +87,31 @@ TEST_F(QtDialogs, TypingIntoTheNativeEditSendsEnChangeToTheProcedure) {
   int changes = 0;
   for (const Notification& n : run.log) changes += n.id == kName && n.code == EN_CHANGE;
   EXPECT_EQ(changes, 2) << "one EN_CHANGE per typed character";
+}
+
+TEST_F(QtDialogs, APopupMenuRunsInTheLayersLoopAndReturnsTheActionTheUserTriggered) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = u"QtOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow(u"QtOwner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 2, u"Set current");
+  AppendMenu(popup, MF_STRING | MF_GRAYED, 3, u"New");
+  AppendMenu(popup, MF_STRING, 4, u"Delete");
+  bool timerRan = false;
+  QTimer::singleShot(50, [&timerRan] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    timerRan = true;
+    menu->actions()[2]->trigger();
+    menu->hide();
+  });
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, 20, 20, 0, owner, nullptr), 4);
+  EXPECT_TRUE(timerRan);
+  DestroyMenu(popup);
 }
 
 }  // namespace
