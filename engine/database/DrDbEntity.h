@@ -363,6 +363,10 @@ public:
     bool SetWidth(int width);
     bool SetWidthFromDouble(double mm);
     bool SetWidthFromText(const char16_t* text, double maxMm = 32.5);
+    // Items of the colour rows that open the colour chooser.
+    static constexpr int64_t kSelectColorItem = -100762;
+    static constexpr int64_t kSelectFillColorItem = -100763;
+
     // The width as text ("ByLayer (...)", "ByBlock", "Default (...)", mm).
     int GetWidthText(char16_t* out, size_t capacity) const;
 
@@ -373,6 +377,7 @@ protected:
 private:
     DrDbTableRecord* FindRecordById(int32_t tableType, uint64_t id) const;
     DrDbTableRecord* TableOfDrawing(int32_t type, const char16_t* name) const;
+    void FillColorItems(DrPropRowDef& def, int32_t color, int64_t chooserItem) const;
 
     int32_t m_key = 0;
     DrDbBlock* m_block = nullptr;

@@ -17,6 +17,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrTableType.h"
+#include "database/DrUsedColors.h"
 #include "database/UnitText.h"
 
 namespace {
@@ -374,6 +375,15 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
         return true;
     }
     case 5002: std::snprintf(buf, sizeof buf, "%d", m_key); Ascii(out, capacity, buf); return true;
+    case 5003: case 5012: {
+        DrDrawing* d = GetDrawing();
+        DrUsedColors* used = d ? d->GetUsedColors() : nullptr;
+        int index = -1;
+        if (!used || !used->Find(id == 5003 ? m_color : m_fillColor, index)) index = -1;
+        std::snprintf(buf, sizeof buf, "%d", index);
+        Ascii(out, capacity, buf);
+        return true;
+    }
     case 5008: Ascii(out, capacity, HasFlag(kEntFlagFilled) ? "1" : "0"); return true;
     case 5017: std::snprintf(buf, sizeof buf, "%d", m_fillAlpha); Ascii(out, capacity, buf); return true;
     case 5020: case 5021: {
@@ -409,6 +419,16 @@ bool DrDbEntity::SetBasePropText(int id, const char16_t* text) {
     double d;
     switch (id) {
     case 5002: if (!ParseInt(text, i)) return false; m_key = int32_t(i); return true;
+    case 5003: case 5012: {
+        DrDrawing* dr = GetDrawing();
+        DrUsedColors* used = dr ? dr->GetUsedColors() : nullptr;
+        if (!ParseInt(text, i)) return false;
+        if (used && i >= 0 && i < used->GetCount()) {
+            const int32_t c = used->Get(int(i));
+            id == 5003 ? SetColor(c) : SetFillColor(c);
+        }
+        return true;
+    }
     case 5008: if (!ParseInt(text, i)) return false; SetFlag(kEntFlagFilled, i != 0); return true;
     case 5017: if (!ParseInt(text, i)) return false; SetFillAlpha(int(i < 0 ? 0 : (i > 255 ? 255 : i))); return true;
     case 5020: if (ParseInt(text, i)) SetLayerBySerial(i); return true;
@@ -422,6 +442,15 @@ bool DrDbEntity::SetBasePropText(int id, const char16_t* text) {
 
 // ---- Rows ----
 
+void DrDbEntity::FillColorItems(DrPropRowDef& def, int32_t color, int64_t chooserItem) const {
+    DrDrawing* d = GetDrawing();
+    if (DrUsedColors* used = d ? d->GetUsedColors() : nullptr) {
+        used->Add(color);
+        for (int i = 0; i < used->GetCount(); ++i) def.AddItem(i);
+    }
+    def.AddItem(chooserItem);
+}
+
 int DrDbEntity::GetBasePropCount() const {
     return GetType() == kEntPoint || GetType() == kEntPolyline ? 15 : 16;
 }
@@ -432,7 +461,10 @@ bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_GENERAL"), 0); return true;
     case 1: def.Set(5001, 1, u"PROP_ENT_ID", 1); return true;
     case 2: def.Set(5002, 1, u"PROP_ENT_KEY", 0); return true;
-    case 3: def.Set(5003, 2, u"PROP_COLOR", 0); return true;
+    case 3:
+        def.Set(5003, 2, u"PROP_COLOR", 0);
+        FillColorItems(def, m_color, kSelectColorItem);
+        return true;
     case 4: case 5: {
         const bool layer = row == 4;
         def.Set(layer ? 5020 : 5021, 2, layer ? u"PROP_LAYER" : u"PROP_LINETYPE", 0);
@@ -455,6 +487,7 @@ bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
         return true;
     case 13:
         def.Set(5012, 2, u"PROP_FCOLOR", filled && (closed || GetType() == kEntPoint) ? 0 : 4);
+        FillColorItems(def, m_fillColor, kSelectFillColorItem);
         return true;
     case 14: def.Set(5017, 1, u"PROP_FALPHA", closed && filled ? 0 : 4); return true;
     case 15:

@@ -7,6 +7,7 @@
 class DrDbSymbolTable;
 class DrDbTableRecord;
 struct DrDrawingSettings;
+class DrUsedColors;
 
 class DrDrawing {
 public:
@@ -53,4 +54,8 @@ public:
     // True while the drawing is being read from a file by name; linetype
     // strokes are then rebuilt by the after-load pass.
     virtual bool IsLoadingFile() const { return false; }
+
+    // The drawing's list of used colours offered by the colour rows of the
+    // property window; null while the drawing keeps none.
+    virtual DrUsedColors* GetUsedColors() { return nullptr; }
 };

@@ -2,6 +2,7 @@
 
 #include "EntityTestSupport.h"
 #include "database/Color.h"
+#include "database/DrDbBlockTable.h"
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 
@@ -317,4 +318,38 @@ TEST(DrPropRowDef, LabelDescriptionAndItems) {
     def.SetHeading(u"General", 600);
     EXPECT_EQ(def.headingIndex, 0);
     LangTable().Clear();
+}
+
+TEST_F(EntityFixture, ColourRowsAndTheUsedColourList) {
+    TestEntity* e = AddSegment(block, 0, 0, 1, 1);
+    e->SetColor(0x123456);
+    DrPropRowDef def;
+    ASSERT_TRUE(e->GetPropRowAny(3, def));
+    ASSERT_EQ(def.itemCount, 12);
+    EXPECT_EQ(def.GetItem(10), 10);
+    EXPECT_EQ(def.GetItem(11), DrDbEntity::kSelectColorItem);
+    EXPECT_EQ(drawing.usedColors.Get(10), 0x123456);
+    char16_t text[16];
+    ASSERT_TRUE(e->GetBasePropText(5003, text, 16));
+    EXPECT_EQ(std::u16string(text), u"10");
+    ASSERT_TRUE(e->SetBasePropText(5003, u"0"));
+    EXPECT_EQ(e->GetColor(), kColorByLayer);
+    ASSERT_TRUE(e->SetBasePropText(5003, u"99"));  // outside the list: ignored
+    EXPECT_EQ(e->GetColor(), kColorByLayer);
+
+    // Putting the colour it already has is handled and changes nothing.
+    PropSlots().SetString(u"ByLayer");
+    EXPECT_EQ(e->SetBaseProp(5003, kPropString), 1);
+    EXPECT_EQ(e->GetColor(), kColorByLayer);
+
+    DrDbBlockTable blocks(&drawing);
+    DrDbBlock* model = blocks.CreateModelSpace();
+    TestEntity* f = AddSegment(*model, 0, 0, 1, 1);
+    f->SetColor(kColorForeground);
+    f->SetFillColor(0x00FF00);
+    drawing.usedColors.Collect(blocks);
+    EXPECT_EQ(drawing.usedColors.GetCount(), 11);
+    int at = -1;
+    EXPECT_TRUE(drawing.usedColors.Find(0x00FF00, at));
+    EXPECT_EQ(at, 10);
 }

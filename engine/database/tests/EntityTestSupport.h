@@ -11,6 +11,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrSelSet.h"
 #include "database/DrTableType.h"
+#include "database/DrUsedColors.h"
 #include "geometry/CGePolyline.h"
 
 class TablesDrawing : public FakeDrawing {
@@ -24,6 +25,7 @@ public:
         if (id > maxIdRead) maxIdRead = id;
     }
     bool IsReadOnly() const override { return readOnly; }
+    DrUsedColors* GetUsedColors() override { return &usedColors; }
 
     TestRecord* AddRecord(int32_t type, const char16_t* name, uint32_t flags = 0) {
         auto* r = new TestRecord(this, type);
@@ -37,6 +39,7 @@ public:
     std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
     uint64_t maxIdRead = 0;
     bool readOnly = false;
+    DrUsedColors usedColors;
 };
 
 // A segment: extents from its ends; grips start, end, middle; polyline
