@@ -190,6 +190,23 @@ DrDbEntity* DrDbBlock::FindEntityById(uint64_t id) const {
     return static_cast<DrDbEntity*>(m_entities.FindById(id));
 }
 
+bool DrDbBlock::IsHatchBoundary(const DrDbEntity* entity) const {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (e->GetType() == kEntHatch && e->ListsBoundary(entity)) return true;
+    return false;
+}
+
+bool DrDbBlock::UpdateAssocHatches(DrDbEntity* entity) {
+    bool found = false;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->GetType() != kEntHatch || !e->ListsBoundary(entity)) continue;
+        found = true;
+        if (entity->IsErased() && e->IsAssociative()) e->DropAssociation();
+        e->Regen();
+    }
+    return found;
+}
+
 bool DrDbBlock::SelectionIsCurvesOnly() const {
     DrEntPtr* p = m_selSet.GetFirst();
     if (!p) return false;

@@ -115,6 +115,11 @@ public:
     DrDbEntity* FindEntityById(uint64_t id) const;
 
     DrSelSet& GetSelSet() { return m_selSet; }
+    // Some hatch of the block lists the entity among its boundaries.
+    bool IsHatchBoundary(const DrDbEntity* entity) const;
+    // Every hatch that lists the entity: an erased entity ends an associative
+    // hatch's association; the hatch is regenerated. True when one was found.
+    bool UpdateAssocHatches(DrDbEntity* entity);
     bool SelectionIsCurvesOnly() const;
 
     // ---- Fields ----

@@ -500,6 +500,28 @@ DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransfo
     return copy;
 }
 
+DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
+    DrDrawing* drawing = target ? target->GetDrawing() : nullptr;
+    if (!drawing) return nullptr;
+    DrDbEntity* copy = CloneTransformed(target, nullptr);
+    if (!copy) return nullptr;
+    copy->m_key = m_key;
+    copy->m_orderKey = m_orderKey;
+    copy->FreeXData();
+    if (m_xdata) copy->SetXDataCopy(*m_xdata);
+    copy->m_layer = m_layer ? drawing->ImportRecord(m_layer) : nullptr;
+    copy->m_linetype = m_linetype ? drawing->ImportRecord(m_linetype) : nullptr;
+    copy->m_filling = nullptr;
+    if (m_filling) {
+        copy->m_filling = drawing->ImportRecord(m_filling);
+        if (!copy->m_filling)
+            if (DrDbSymbolTable* fillings = drawing->GetTable(kTableFilling))
+                copy->m_filling = fillings->GetFirstRecord();
+    }
+    copy->ResolveRefs(this, drawing);
+    return copy;
+}
+
 // ---- Intersections ----
 
 int DrDbEntity::Intersect(const DrDbEntity& other, int mode) const {

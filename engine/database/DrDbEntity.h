@@ -216,6 +216,13 @@ public:
     virtual bool GetSegment(CGeLine& out) const { (void)out; return false; }
     virtual bool SetSegment(const CGeLine& line) { (void)line; return false; }
 
+    // A hatch answers whether it lists entity among its associated
+    // boundaries, and drops its association (list emptied, no longer
+    // associative) when asked; other entities answer false.
+    virtual bool ListsBoundary(const DrDbEntity* entity) const { (void)entity; return false; }
+    virtual bool IsAssociative() const { return false; }
+    virtual void DropAssociation() {}
+
     // ---- Identity and ownership ----
     int16_t GetType() const { return int16_t(m_type); }
     uint64_t GetId() const { return m_id; }
@@ -341,6 +348,9 @@ public:
     // when asked (then without selection and pick marks); extended data only
     // when asked. The key becomes 0.
     void CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool copyXData);
+    // A clone in a block of another drawing: key and order key kept, layer,
+    // linetype and filling found or imported there by name.
+    DrDbEntity* CopyToDrawing(DrDbBlock* target);
 
     // ---- Intersections ----
     // Points left in IntersectBuffer(); returns their count.

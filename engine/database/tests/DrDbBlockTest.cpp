@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "EntityTestSupport.h"
@@ -376,4 +377,89 @@ TEST_F(BlockFixture, WholeBlockOperations) {
     EXPECT_EQ(block.EraseTinyCurves(1.5, true), 1);
     EXPECT_TRUE(b->IsErased());
     EXPECT_EQ(block.EraseTinyCurves(0.5, false), 0);
+}
+
+namespace {
+
+class TestHatch : public TestEntity {
+public:
+    explicit TestHatch(DrDbBlock* block) : TestEntity(block, kEntHatch) {}
+    bool ListsBoundary(const DrDbEntity* e) const override {
+        return std::find(boundaries.begin(), boundaries.end(), e) != boundaries.end();
+    }
+    bool IsAssociative() const override { return associative; }
+    void DropAssociation() override {
+        associative = false;
+        boundaries.clear();
+    }
+    double Regen() override {
+        ++regens;
+        return TestEntity::Regen();
+    }
+    std::vector<const DrDbEntity*> boundaries;
+    bool associative = true;
+    int regens = 0;
+};
+
+// Imports by name into its own tables, adding what is missing.
+class ImportingDrawing : public TablesDrawing {
+public:
+    DrDbTableRecord* ImportRecord(const DrDbTableRecord* source) override {
+        DrDbSymbolTable* t = GetTable(source->GetTableType());
+        if (DrDbTableRecord* r = t->FindByName(source->GetName())) return r;
+        if (source->GetTableType() == kTableFilling) return nullptr;
+        return AddRecord(source->GetTableType(), source->GetName());
+    }
+};
+
+}  // namespace
+
+TEST_F(BlockFixture, HatchLinks) {
+    DrDbBlock block(&drawing, kBlockModel);
+    TestEntity* edge = AddSegment(block, 0, 0, 1, 0);
+    TestEntity* other = AddSegment(block, 0, 0, 1, 0);
+    auto* hatch = new TestHatch(&block);
+    block.AppendEntity(hatch);
+    hatch->boundaries = {edge};
+    EXPECT_TRUE(block.IsHatchBoundary(edge));
+    EXPECT_FALSE(block.IsHatchBoundary(other));
+    EXPECT_TRUE(block.UpdateAssocHatches(edge));
+    EXPECT_TRUE(hatch->associative);
+    EXPECT_EQ(hatch->regens, 1);
+    edge->SetErased(true);
+    EXPECT_TRUE(block.UpdateAssocHatches(edge));
+    EXPECT_FALSE(hatch->associative);
+    EXPECT_FALSE(block.UpdateAssocHatches(edge));
+    EXPECT_FALSE(block.UpdateAssocHatches(other));
+
+    block.GetSelSet().SetSelected(edge, true);
+    EXPECT_TRUE(block.SelectionIsCurvesOnly());
+    block.GetSelSet().SetSelected(hatch, true);
+    EXPECT_FALSE(block.SelectionIsCurvesOnly());
+}
+
+TEST_F(BlockFixture, CopyIntoAnotherDrawing) {
+    DrDbBlock block(&drawing, kBlockModel);
+    TestRecord* walls = drawing.AddRecord(kTableLayer, u"Walls");
+    TestRecord* solid = drawing.AddRecord(kTableFilling, u"Solid");
+    TestEntity* e = AddSegment(block, 0, 0, 1, 0);
+    e->SetLayer(walls);
+    e->SetFilling(solid);
+    e->SetKey(12);
+    e->SetOrderKey(34);
+    e->SetXDataText(u"t");
+
+    ImportingDrawing other;
+    TestRecord* firstFilling = other.AddRecord(kTableFilling, u"Hatch");
+    DrDbBlock target(&other, kBlockModel);
+    DrDbEntity* copy = e->CopyToDrawing(&target);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBlock(), &target);
+    EXPECT_EQ(copy->GetKey(), 12);
+    EXPECT_EQ(copy->GetOrderKey(), 34);
+    ASSERT_NE(copy->GetLayer(), nullptr);
+    EXPECT_EQ(copy->GetLayer()->GetDrawing(), &other);
+    EXPECT_EQ(std::u16string(copy->GetLayer()->GetName()), u"Walls");
+    EXPECT_EQ(copy->GetFilling(), firstFilling);  // could not be added
+    EXPECT_TRUE(copy->HasXDataText());
 }
