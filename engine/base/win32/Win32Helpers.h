@@ -12,6 +12,48 @@
 
 #include "core/types.h"
 
+// ---- file, folder and colour dialogs -------------------------------------------------
+
+// The buffers the dialogs work with, in units with the terminator.
+constexpr size_t kFileDialogFilterLimit = 2040;  // characters of a filter text
+constexpr size_t kFileDialogFileCapacity = 256;
+constexpr size_t kFileDialogFolderCapacity = 260;
+
+// The platform's open dialog. The filter is '|'-separated pairs of
+// description and patterns ("Drawings (*.qdt)|*.qdt|All files (*.*)|*.*|"),
+// cut at 2040 characters. file (256 units, in/out) gives the starting name
+// and receives the chosen path; folder (260 units, in/out, may be null) the
+// starting folder and then the chosen file's folder without a trailing
+// separator; filterIndex (in/out, may be null; 1 when not given) the filter.
+// The options are OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY. True
+// when the user confirmed.
+bool AskOpenFileName(os::HWND owner, const char16_t* filter, const char16_t* defaultExtension, char16_t* folder,
+                     char16_t* file, int* filterIndex);
+// The platform's save dialog with the same conventions, the title when it is
+// not empty, the options OFN_EXPLORER | OFN_LONGNAMES | OFN_OVERWRITEPROMPT |
+// OFN_PATHMUSTEXIST | OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY |
+// OFN_ENABLEHOOK and FileDialogHook. filterIndex (out, may be null) receives
+// the file type the user last chose in this dialog, 1 when unchanged.
+bool AskSaveFileName(os::HWND owner, const char16_t* title, const char16_t* filter, const char16_t* defaultExtension,
+                     char16_t* folder, char16_t* file, int* filterIndex);
+// The save dialog's hook: centres the dialog on the screen when it starts
+// (its size grown by one pixel each way) and remembers a changed file type.
+os::INT_PTR FileDialogHook(os::HWND hookDialog, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
+
+// The folder the engine's folder-browse dialogs start at, stored just before
+// one runs, and the browse callback that selects it when the dialog starts.
+void SetBrowseStartFolder(const char16_t* folder);
+int BrowseStartFolderCallback(os::HWND dialog, os::UINT message, os::LPARAM lParam, os::LPARAM data);
+
+// The colour chooser's hook and its engine-wide values: the screen position
+// stored before the dialog opens (the point below the cell being edited),
+// where the hook moves the dialog's top-left corner, keeping its size; and
+// the 16 custom colours handed to the dialog. The hook answers 1 to
+// WM_INITDIALOG and 0 to everything else.
+void SetColorDialogPosition(os::Point screenPoint);
+os::COLORREF* ColorDialogCustomColors();
+os::INT_PTR ColorDialogHook(os::HWND dialog, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
+
 // ---- dialog texts ------------------------------------------------------------
 
 // The buffer of a formatted dialog text, in units with the terminator.
