@@ -70,10 +70,7 @@ void DrLayoutInfo::SetName(const char16_t* text) {
 void DrLayoutInfo::Write(CWvStream& s) const {
     s.WriteString(name);
     s.WriteByte(unit == 1 ? 1 : 4);
-    s.WriteInt16(int16_t(paper.id));
-    s.WriteDouble(paper.width);
-    s.WriteDouble(paper.height);
-    s.WriteByte(uint8_t(paper.orientation));
+    paper.Write(s);
     s.WriteDouble(originX);
     s.WriteDouble(originY);
     s.WriteByte(printSetting);
@@ -91,10 +88,7 @@ void DrLayoutInfo::Write(CWvStream& s) const {
 void DrLayoutInfo::Read(CWvStream& s) {
     s.ReadString(name, kNameCapacity);
     unit = s.ReadByte() == 1 ? 1 : 4;
-    paper.id = s.ReadInt16();
-    paper.width = s.ReadDouble();
-    paper.height = s.ReadDouble();
-    paper.orientation = s.ReadByte() == 1 ? 1 : 0;
+    paper.Read(s);
     originX = s.ReadDouble();
     originY = s.ReadDouble();
     printSetting = s.ReadByte();
