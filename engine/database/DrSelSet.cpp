@@ -46,14 +46,15 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
     }
     if (!entity->IsSelected()) return false;
     // The entity's own item: ids may repeat in damaged drawings.
+    // A mark without an item (set by hand) leaves the count alone.
     for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
         if (p->entity == entity) {
             m_items.Delete(p);
+            --m_count;
             break;
         }
     }
     entity->SetFlag(kEntFlagSelected, false);
-    --m_count;
     return true;
 }
 

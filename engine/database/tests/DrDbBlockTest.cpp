@@ -37,6 +37,9 @@ TEST_F(BlockFixture, SelectAndUnselect) {
     EXPECT_FALSE(a->IsSelected());
     EXPECT_EQ(set.GetCount(), 1);
     EXPECT_EQ(set.GetFirst()->entity, b);
+    a->SetFlag(kEntFlagSelected, true);  // a mark without an item
+    EXPECT_TRUE(set.SetSelected(a, false));
+    EXPECT_EQ(set.GetCount(), 1);
     b->SetFlag(kEntFlagHighlight, true);
     set.Clear();
     EXPECT_EQ(b->GetFlags() & (kEntFlagHighlight | kEntFlagSelected), 0u);
