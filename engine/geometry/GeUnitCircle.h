@@ -1,6 +1,7 @@
 // Circle and arc points from the stored table of 512 unit-circle points
-// (angle k 2pi/512 with its cosine and sine). Arc, circle and ellipse point
-// generation steps through the table instead of calling sine and cosine.
+// (angle k 2pi/512 with its cosine and sine; the table itself is generated
+// into UnitCircleTable.cpp). Arc, circle and ellipse point generation steps
+// through the table instead of calling sine and cosine.
 #pragma once
 
 #include <cstdint>
