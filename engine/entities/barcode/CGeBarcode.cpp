@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "base/CWvStream.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "geometry/PolyOffset.h"
 #include "geometry/PolylineList.h"
 
 namespace {
@@ -42,37 +42,6 @@ template <class F>
 void ForEachVertexAfter(CWvList& list, const CWvObject* mark, F f) {
     for (CWvObject* obj = mark ? mark->m_next : list.GetHead(); obj; obj = obj->m_next)
         for (CGeVertex* v = static_cast<CItemPline*>(obj)->m_pline.GetFirst(); v; v = v->Next()) f(*v);
-}
-
-// The parallel of a closed outline at distance w, positive to the right of
-// its direction, with mitred corners (mitre at most 10 w, and a plain
-// perpendicular move where the corner is sharper than 1/100).
-void OffsetClosedOutline(CGePolyline& pline, double w) {
-    std::vector<CGePoint> points;
-    for (const CGeVertex* v = pline.GetFirst(); v; v = v->Next()) points.push_back(v->GetPoint());
-    const size_t n = points.size();
-    if (n < 2) return;
-    std::vector<CGePoint> moved(n);
-    for (size_t i = 0; i < n; ++i) {
-        const CGePoint& a = points[(i + n - 1) % n];
-        const CGePoint& p = points[i];
-        const CGePoint& b = points[(i + 1) % n];
-        const double a1 = GetAngle(p, b);
-        double d = GetAngle(p, a) - a1;
-        if (d < 0.0) d += kGeTwoPi;
-        const double c = std::cos(std::fabs(d / 2.0 - kGeHalfPi));
-        if (c == 0.0 || 1.0 / c > 100.0) {
-            moved[i] = GetPolarPoint(p, GetAngle(a, p) - kGeHalfPi, w);
-            continue;
-        }
-        const double m = 1.0 / c <= 10.0 ? w / c : 10.0 * w;
-        const double bisector = a1 + d / 2.0;
-        moved[i] = {p.x - m * std::cos(bisector), p.y - m * std::sin(bisector)};
-    }
-    const bool closed = pline.m_closed;
-    pline.Clear();
-    for (const CGePoint& q : moved) pline.AddPoint(q.x, q.y, 0.0);
-    pline.m_closed = closed;
 }
 
 // The failure figure: "ERR" between two side bars, with short bars on the
@@ -299,7 +268,7 @@ void CGeBarcode::InvertBars() {
 void CGeBarcode::ReduceBars() {
     const double d = std::min(moduleSize / 3.0, barReduction);
     for (CWvObject* obj = listMark ? listMark->m_next : outList->GetHead(); obj; obj = obj->m_next)
-        OffsetClosedOutline(static_cast<CItemPline*>(obj)->m_pline, d);
+        OffsetPolyline(static_cast<CItemPline*>(obj)->m_pline, d);
 }
 
 void CGeBarcode::Place() {

@@ -92,3 +92,19 @@ TEST(BarcodeDecode, EveryLinearTypeAndQrReadsBack) {
         }
     }
 }
+
+TEST(BarcodeDecode, ReducedBarsStillRead) {
+    if (!HaveZbarimg()) GTEST_SKIP() << "zbarimg is not installed";
+    // QR at the largest reduction, a third of the module: dark outlines
+    // shrink and the light holes inside them grow by as much. Code 128 with
+    // a tenth of a module (300 / 112 per module).
+    CGeBarcode qr;
+    qr.SetBarReduction(1e9);
+    EXPECT_EQ(GenerateAndDecode(qr, {kBarcodeQr, u"Reduced bars", 1, "Reduced bars", 1}, false).value_or("<none>"),
+              "Reduced bars");
+    CGeBarcode bars;
+    bars.SetBarReduction(0.1 * 300.0 / 112.0);
+    EXPECT_EQ(GenerateAndDecode(bars, {kBarcodeCode128, u"Reduced", 0, "Reduced", 0}, false).value_or("<none>"),
+              "Reduced");
+    EXPECT_NEAR(bars.moduleSize, 300.0 / 112.0, 1e-12);
+}
