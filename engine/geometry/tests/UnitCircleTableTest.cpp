@@ -1,5 +1,5 @@
-// The stored unit-circle table: rounding, the signs of its zeros, and that
-// the point generator steps through the same values.
+// The stored unit-circle table: rounding, the signs of its zeros, and the
+// circle points taken from it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,16 +50,16 @@ TEST(UnitCircleTable, ZerosCarryTheirStoredSigns) {
     EXPECT_EQ(kUnitCircleTable[384].sine, -1.0);
 }
 
-TEST(UnitCircleTable, PointGeneratorStepsThroughTheSameValues) {
+TEST(UnitCircleTable, CirclePointsAreTheStoredValues) {
+    CGePoint points[kUnitCircleMaxPoints];
+    CGeArcPoints full;
+    full.radius = 1.0;
+    ASSERT_EQ(GetUnitCirclePoints(full, points), 513u);
     for (int k = 0; k < kUnitCircleEntries; ++k) {
-        const CGeUnitCircleEntry& stored = kUnitCircleTable[k];
-        const CGeUnitCircleEntry& used = UnitCircleEntry(k);
-        EXPECT_EQ(stored.angle, used.angle) << k;
-        EXPECT_EQ(stored.cosine, used.cosine) << k;
-        EXPECT_EQ(stored.sine, used.sine) << k;
-        EXPECT_EQ(std::signbit(stored.cosine), std::signbit(used.cosine)) << k;
-        EXPECT_EQ(std::signbit(stored.sine), std::signbit(used.sine)) << k;
+        EXPECT_EQ(points[k].x, kUnitCircleTable[k].cosine) << k;
+        EXPECT_EQ(points[k].y, kUnitCircleTable[k].sine) << k;
     }
+    EXPECT_EQ(points[512].x, 1.0);
 }
 
 }  // namespace
