@@ -111,7 +111,7 @@ bool DrDbImageTable::RenameImage(DrDbTableRecord* image, const char16_t* name) {
     return true;
 }
 
-DrDbTableRecord* DrDbImageTable::SetCurrentImage(const DrDbTableRecord* image) {
+DrDbTableRecord* DrDbImageTable::SetCurrent(const DrDbTableRecord* image) {
     CWvObject* found = image ? FindById(image->m_id) : nullptr;
     if (!found) return nullptr;
     SetCurrentRecord(static_cast<DrDbTableRecord*>(found));

@@ -36,8 +36,9 @@ public:
     // nothing.
     bool RenameImage(DrDbTableRecord* image, const char16_t* name);
     bool DeleteImage(DrDbTableRecord* image) { return DeleteRecord(image); }
-    // The image with the given image's object id becomes current.
-    DrDbTableRecord* SetCurrentImage(const DrDbTableRecord* image);
+    // The image with the given image's object id becomes current (this
+    // table's SetCurrent works by id, in place of the shared one).
+    DrDbTableRecord* SetCurrent(const DrDbTableRecord* image);
 
 private:
     // Step 1 of every adder; false when no name can be had.

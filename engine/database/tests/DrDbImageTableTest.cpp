@@ -130,8 +130,8 @@ TEST_F(ImageTableTest, ImportRenameAndCurrent) {
     EXPECT_EQ(Name(second), u"Site map");
     EXPECT_FALSE(second->IsStandard());
 
-    EXPECT_EQ(table.SetCurrentImage(second), second);
-    EXPECT_EQ(table.SetCurrentImage(nullptr), nullptr);
+    EXPECT_EQ(table.SetCurrent(second), second);
+    EXPECT_EQ(table.SetCurrent(nullptr), nullptr);
     EXPECT_TRUE(table.DeleteImage(second));
     EXPECT_EQ(table.GetCurrentRecord(), imported);
     table.ClearAll();
