@@ -189,7 +189,7 @@ int DrDbDimStyle::SplitTextTemplate(char16_t* prefix, char16_t* suffix) const {
 
 bool DrDbDimStyle::Rename(const char16_t* name) {
     DrDrawing* drawing = GetDrawing();
-    auto* table = static_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableDimStyle) : nullptr);
+    auto* table = dynamic_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableDimStyle) : nullptr);
     if (table) return table->RenameRecord(this, name);
     // A style outside any table only has its own name to avoid.
     if (!name || IsStandard()) return false;

@@ -305,7 +305,7 @@ bool DrDbMlineStyle::SetProp(int id, int kind) {
         case 4291: return SetSelectedColorFromText();
         case 4002: {
             DrDrawing* drawing = GetDrawing();
-            auto* table = static_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableMlineStyle) : nullptr);
+            auto* table = dynamic_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableMlineStyle) : nullptr);
             return table && table->RenameRecord(this, slots.stringValue);
         }
         default: return id < 4100 && SetBaseProp(id, kind);

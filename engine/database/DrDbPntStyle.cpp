@@ -205,7 +205,7 @@ bool DrDbPntStyle::SetProp(int id, int kind) {
     const DrPropSlots& slots = PropSlots();
     switch (id) {
         case 4002: {
-            auto* table = static_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
+            auto* table = dynamic_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
             return table && table->RenameRecord(this, slots.stringValue);
         }
         case 4266: return SetRefProp(kind, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
