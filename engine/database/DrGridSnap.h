@@ -12,6 +12,8 @@ class DrGridSnap {
 public:
     static constexpr int kMinBoldStep = 5;
     static constexpr int kMaxBoldStep = 100;
+    // Drawing files carry the stored values from this version on.
+    static constexpr int32_t kFirstStoredVersion = 115;
 
     DrGridSnap() = default;
     explicit DrGridSnap(DrDrawing* drawing) : m_drawing(drawing) {}

@@ -29,6 +29,10 @@ public:
         kOverrideNone = 1024,
     };
 
+    // Drawing files carry the stored values (with the polar tracking's)
+    // from this version on.
+    static constexpr int32_t kFirstStoredVersion = 137;
+
     DrOsnap() = default;
     explicit DrOsnap(DrDrawing* drawing) : m_drawing(drawing) {}
 

@@ -15,6 +15,8 @@ class DrPolarTrack {
 public:
     static constexpr int kMaxAdditional = 50;
     static constexpr int kMaxAngles = 100;
+    // Drawing files carry the stored values from this version on.
+    static constexpr int32_t kFirstStoredVersion = 137;
     // Increments between 5 and 90 degrees, each widened by 0.001 radians.
     static constexpr double kMinIncrement = 0.08626646259971647;
     static constexpr double kMaxIncrement = 1.5717963267948964;

@@ -12,6 +12,9 @@ class DrDrawing;
 
 class DrRectSnap {
 public:
+    // Drawing files carry the stored values from this version on.
+    static constexpr int32_t kFirstStoredVersion = 142;
+
     DrRectSnap() = default;
     explicit DrRectSnap(DrDrawing* drawing) : m_drawing(drawing) {}
 
