@@ -8,6 +8,7 @@
 #include "database/DrDbSymbolTable.h"
 #include "database/DrDrawing.h"
 #include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
 #include "database/DrTableType.h"
 #include "database/RecordCompare.h"
 
@@ -116,8 +117,16 @@ void DrDbLayer::Clear(DrDbBlock* block) {
         any = any || mine;
     }
     if (!any) return;
-    for (CWvObject* o = list.GetHead(); o; o = o->m_next)
-        if (static_cast<DrDbEntity*>(o)->HasFlag(kEntFlagPicked)) o->ClearId();
+    // The selection must not keep pointers to the entities that go.
+    DrSelSet& selection = block->GetSelSet();
+    bool unselected = false;
+    for (CWvObject* o = list.GetHead(); o; o = o->m_next) {
+        auto* e = static_cast<DrDbEntity*>(o);
+        if (!e->HasFlag(kEntFlagPicked)) continue;
+        unselected = selection.SetSelected(e, false) || unselected;
+        o->ClearId();
+    }
+    if (unselected && selection.GetGripCount() > 0) selection.BuildGrips(selection.IsBoxMode());
     list.DeleteZeroIds();
 }
 

@@ -272,7 +272,12 @@ TEST_F(LayerTest, DeletingUsedLayerRefusedClearDeletesItsEntities) {
     d.layers.PurgeDeleted();
     EXPECT_TRUE(d.layers.Contains(a));
 
+    // A selected entity on the layer leaves the selection with it.
+    ASSERT_TRUE(block->GetSelSet().SetSelected(e1, true));
+    ASSERT_TRUE(block->GetSelSet().SetSelected(e2, true));
     a->Clear(nullptr);
+    EXPECT_EQ(block->GetSelSet().GetCount(), 1);
+    EXPECT_EQ(block->GetSelSet().GetFirst()->entity, e2);
     EXPECT_EQ(block->GetEntityList().GetCount(), 1);
     EXPECT_EQ(block->GetEntityList().GetHead(), e2);
     EXPECT_FALSE(e2->HasFlag(kEntFlagPicked));
