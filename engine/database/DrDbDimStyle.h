@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "database/DrDbTableRecord.h"
+#include "geometry/CGePoint.h"
 
 class DrDbDimStyle : public DrDbTableRecord {
 public:
@@ -48,6 +49,22 @@ public:
     // The UI text of a kind as the dialog lists it; kinds without a name
     // show as kind 0.
     static const char16_t* ArrowKindText(int32_t kind);
+
+    // Most points an arrowhead outline has (the second origin indicator).
+    static constexpr int kArrowMaxPoints = 34;
+    // The outline of a kind in the unit frame (tip at the origin, x along
+    // the arrowhead's direction); a kind outside 0 to 19 is drawn as kind 0.
+    // Returns the point count (0 for kind 19).
+    static int ArrowUnitOutline(int32_t kind, const CGePoint*& points, bool& filled);
+    // The first (which 0), second (1) or leader (2) arrowhead placed at tip,
+    // scaled by arrow size times overall scale and turned by direction into
+    // points (room for kArrowMaxPoints). False with count 0 for another which
+    // or the kind without an outline.
+    bool GetArrowShape(int which, const CGePoint& tip, double direction, CGePoint* points,
+                       int& count, bool& filled) const;
+    // How far the dimension line stops short of the tip, and the room the
+    // arrowhead takes along the line; both 0 for another which.
+    void GetArrowExtent(int which, double& trim, double& length) const;
 
     const char16_t* FirstArrowName() const { return NameOrEmpty(m_v.firstArrow); }
     const char16_t* SecondArrowName() const { return NameOrEmpty(m_v.secondArrow); }
