@@ -1,5 +1,6 @@
 #include "database/DrDbLinetype.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -29,12 +30,18 @@ void CopyUnits(char16_t* out, size_t capacity, std::u16string_view text) {
 
 // The number at the start of text (after blanks); 0 when there is none.
 double ReadNumber(std::u16string_view text) {
+    // Locale-independent: the file notation always uses '.'.
     std::string ascii;
     for (char16_t c : text) {
         if (c == 0) break;
         ascii.push_back(c < 128 ? char(c) : '?');
     }
-    return std::strtod(ascii.c_str(), nullptr);
+    size_t start = ascii.find_first_not_of(" \t");
+    if (start == std::string::npos) return 0.0;
+    if (ascii[start] == '+') ++start;
+    double value = 0.0;
+    const auto result = std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
 }
 
 std::u16string_view SkipBlanks(std::u16string_view t) {
