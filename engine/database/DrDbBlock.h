@@ -114,6 +114,17 @@ public:
     DrDbEntity* FindEntityByKey(int32_t key) const;
     DrDbEntity* FindEntityById(uint64_t id) const;
 
+    // ---- Creation ----
+    // Appends a new entity, gives it the drawing's next id and stamps it
+    // with the drawing's current layer, linetype, linetype scale, colour,
+    // width and fill colour (events off meanwhile). Null when it cannot be
+    // appended.
+    DrDbEntity* AddEntity(DrDbEntity* entity);
+    // Set before a complete creator whose caller records the new entity
+    // itself: the creator clears it instead of reporting.
+    bool GetSkipNextReport() const { return m_skipNextReport != 0; }
+    void SetSkipNextReport(bool on) { m_skipNextReport = on ? 1 : 0; }
+
     DrSelSet& GetSelSet() { return m_selSet; }
     // Some hatch of the block lists the entity among its boundaries.
     bool IsHatchBoundary(const DrDbEntity* entity) const;
@@ -218,6 +229,7 @@ private:
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;
     uint8_t m_saved = 0;
+    uint8_t m_skipNextReport = 0;
 
     double m_cellSize = 0.0;
     uint64_t m_columns = 0;

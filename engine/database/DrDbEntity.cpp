@@ -12,6 +12,8 @@
 #include "database/DrDbTableRecord.h"
 #include "database/DrDrawing.h"
 #include "database/DrTableType.h"
+#include "database/DrEvents.h"
+#include "database/DrUndoList.h"
 #include "geometry/IntersectBuffer.h"
 
 namespace {
@@ -54,9 +56,32 @@ DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
     if (IsTextKindType(type)) m_flags |= kEntFlagTextKind;
 }
 
-DrDbEntity::~DrDbEntity() = default;
+DrDbEntity::~DrDbEntity() {
+    // Undo records that point at this entity must not outlive it.
+    if (DrDrawing* drawing = GetDrawing())
+        if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);
+}
 
 DrDrawing* DrDbEntity::GetDrawing() const { return m_block ? m_block->GetDrawing() : nullptr; }
+
+DrDrawing* DrDbEntity::ReportTarget() const {
+    if (!m_block || m_block->GetEventsSuppressed()) return nullptr;
+    return m_block->GetDrawing();
+}
+
+namespace {
+
+uint64_t RecordId(const DrDbTableRecord* r) { return r ? r->m_id : 0; }
+
+}  // namespace
+
+void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
+    DrDbTableRecord*& slot = propId == 5020 ? m_layer : (propId == 5021 ? m_linetype : m_filling);
+    DrDbTableRecord* old = slot;
+    if (old == record) return;
+    slot = record;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedRef(this, propId, RecordId(old), RecordId(record));
+}
 
 DrDbTableRecord* DrDbEntity::FindRecordById(int32_t tableType, uint64_t id) const {
     DrDrawing* drawing = GetDrawing();
@@ -78,7 +103,7 @@ bool DrDbEntity::SetLayerBySerial(int64_t serial) {
     DrDbSymbolTable* table = TableOf(*this, kTableLayer);
     DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
     if (!r) return false;
-    m_layer = r;
+    SetRecordReported(5020, r);
     return true;
 }
 
@@ -86,7 +111,7 @@ bool DrDbEntity::SetLayerByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableLayer);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r) return false;
-    m_layer = r;
+    SetRecordReported(5020, r);
     return true;
 }
 
@@ -94,7 +119,7 @@ bool DrDbEntity::SetLinetypeBySerial(int64_t serial) {
     DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
     DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
     if (!r) return false;
-    m_linetype = r;
+    SetRecordReported(5021, r);
     return true;
 }
 
@@ -102,7 +127,7 @@ bool DrDbEntity::SetLinetypeByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r) return false;
-    m_linetype = r;
+    SetRecordReported(5021, r);
     return true;
 }
 
@@ -110,20 +135,25 @@ bool DrDbEntity::SetFillingByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableFilling);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r || r == m_filling) return false;
-    m_filling = r;
+    SetRecordReported(5018, r);
     return true;
 }
 
 bool DrDbEntity::SetLinetypeScale(double scale) {
     if (!(scale >= 0.001 && scale <= 1000.0)) return false;
+    const float old = m_ltScale;
     m_ltScale = float(scale);
+    if (old != m_ltScale)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, 5022, old, m_ltScale, 0);
     return true;
 }
 
 bool DrDbEntity::SetColor(int32_t color) {
     if (color == m_color) return false;
+    const int32_t old = m_color;
     m_color = color;
     if (GetType() == kEntHatch) m_fillColor = color;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5003, old, color);
     return true;
 }
 
@@ -141,8 +171,10 @@ bool DrDbEntity::SetColorFromText(const char16_t* text) {
 
 bool DrDbEntity::SetFillColor(int32_t color) {
     if (color == m_fillColor) return false;
+    const int32_t old = m_fillColor;
     m_fillColor = color;
     if (GetType() == kEntHatch) m_color = color;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5012, old, color);
     return true;
 }
 
@@ -161,7 +193,10 @@ bool DrDbEntity::SetFillColorFromText(const char16_t* text) {
 void DrDbEntity::SetFillAlpha(int alpha) {
     if (alpha > 255) alpha = 255;
     if (alpha < 0) alpha = 0;
+    const uint8_t old = m_fillAlpha;
     m_fillAlpha = uint8_t(alpha);
+    if (old != m_fillAlpha)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5017, old, m_fillAlpha);
     if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
 }
 
@@ -178,12 +213,36 @@ bool DrDbEntity::SetErased(bool erase) {
     if (erase && HasFlag(kEntFlagNotErasable)) return false;
     if (IsErased() == erase) return false;
     SetFlag(kEntFlagErased, erase);
+    DrDrawing* d = ReportTarget();
+    if (!d) return true;
+    DrEventRaise raise(kEventErased);
+    if (raise.Active()) {
+        auto& data = raise.Data();
+        data.drawing = d;
+        data.block = m_block;
+        data.entity = this;
+        data.ints[1] = erase ? 1 : 0;
+        raise.Call();
+        // A non-zero answer keeps the change out of the reports.
+        if (raise.Answer() != 0) return true;
+    }
+    d->EntPropChangedBool(this, 5031, erase ? 0 : 1, erase ? 1 : 0);
     return true;
 }
 
 void DrDbEntity::SetNotErasable(bool on) {
+    const bool old = HasFlag(kEntFlagNotErasable);
     SetFlag(kEntFlagNotErasable, on);
     if (on) SetFlag(kEntFlagErased, false);
+    if (old != on)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5032, old, on);
+}
+
+void DrDbEntity::SetHidden(bool on) {
+    const bool old = IsHidden();
+    SetFlag(kEntFlagHidden, on);
+    if (old != on)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5028, old, on);
 }
 
 bool DrDbEntity::IsLayerOn() const { return !m_layer || (m_layer->GetFlags() & kLayerOff) == 0; }

@@ -24,6 +24,8 @@ class DrDbTableRecord;
 class DrDrawing;
 class DrPropRowDef;
 struct DrGrip;
+struct DrImageSize;
+struct DrUndoValue;
 
 // Type codes of the entity classes.
 enum DrEntityType : int16_t {
@@ -223,12 +225,34 @@ public:
     virtual bool IsAssociative() const { return false; }
     virtual void DropAssociation() {}
 
+    // Undo and redo of class properties: the class stores the value (a
+    // double, an int or byte, a record id to look up in its table, or a
+    // text) through its setter for the property; false when the class has
+    // no such property or the record id is not found.
+    virtual bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) {
+        (void)propId; (void)value; (void)index; return false;
+    }
+    // Undo and redo of polyline vertex edits: a vertex inserted before the
+    // vertex at index (appended when there is none) with bulge and widths 0,
+    // the vertex at index deleted, the vertex order reversed.
+    virtual bool InsertVertexBefore(int32_t index, const CGePoint& position) {
+        (void)index; (void)position; return false;
+    }
+    virtual bool DeleteVertexAt(int32_t index) { (void)index; return false; }
+    virtual bool ReverseVertices() { return false; }
+    // An image reference answers and takes its pixel size and size.
+    virtual bool GetImageSize(DrImageSize& out) const { (void)out; return false; }
+    virtual bool SetImageSize(const DrImageSize& size) { (void)size; return false; }
+
     // ---- Identity and ownership ----
     int16_t GetType() const { return int16_t(m_type); }
     uint64_t GetId() const { return m_id; }
     DrDbBlock* GetBlock() const { return m_block; }
     void SetBlock(DrDbBlock* block) { m_block = block; }
     DrDrawing* GetDrawing() const;
+    // The drawing to report a change to: null while the entity has none or
+    // its block suppresses events.
+    DrDrawing* ReportTarget() const;
     DrDbEntity* Next() const { return static_cast<DrDbEntity*>(m_next); }
     DrDbEntity* Prev() const { return static_cast<DrDbEntity*>(m_prev); }
     static bool IsEntity(const CWvObject* object) { return object && object->m_tag == kEntityTag; }
@@ -254,6 +278,8 @@ public:
     float GetLinetypeScale() const { return m_ltScale; }
     // Accepted only within 0.001 to 1000.
     bool SetLinetypeScale(double scale);
+    // Stores the scale without a report (the caller checked it).
+    void SetLinetypeScaleRaw(float scale) { m_ltScale = scale; }
     int16_t GetWidth() const { return m_width; }
     void SetWidthRaw(int16_t width) { m_width = width; }
     int32_t GetColor() const { return m_color; }
@@ -294,6 +320,8 @@ public:
     bool SetErased(bool erase);
     // Setting it also unerases the entity.
     void SetNotErasable(bool on);
+    // Property 5028.
+    void SetHidden(bool on);
 
     // ---- State tests ----
     // False when hidden or on a layer that is off (viewports excepted).
@@ -383,6 +411,10 @@ public:
 protected:
     // For classes: a regenerated entity clears its mark.
     void ClearRegenMark() { m_flags &= ~kEntFlagRegen; }
+
+    // Layer (5020), linetype (5021) or filling (5018), reported when it
+    // changes.
+    void SetRecordReported(int32_t propId, DrDbTableRecord* record);
 
 private:
     DrDbTableRecord* FindRecordById(int32_t tableType, uint64_t id) const;

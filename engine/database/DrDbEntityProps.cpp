@@ -89,13 +89,30 @@ constexpr uint32_t kLayerLocked = 0x2;
 
 // ---- Widths ----
 
+namespace {
+
+// Reports a width change when the setter leaves.
+struct WidthReport {
+    DrDbEntity& e;
+    int16_t old;
+    explicit WidthReport(DrDbEntity& entity) : e(entity), old(entity.GetWidth()) {}
+    ~WidthReport() {
+        if (e.GetWidth() == old) return;
+        if (DrDrawing* d = e.ReportTarget()) d->EntPropChangedInt(&e, 5023, old, e.GetWidth());
+    }
+};
+
+}  // namespace
+
 bool DrDbEntity::SetWidth(int width) {
     if (width < kWidthDefault || width > 32500) return false;
+    WidthReport report(*this);
     m_width = int16_t(width);
     return true;
 }
 
 bool DrDbEntity::SetWidthFromDouble(double mm) {
+    WidthReport report(*this);
     for (int code = -3; code <= -1; ++code)
         if (std::fabs(mm - code) <= 0.01) {
             m_width = int16_t(code);
@@ -108,6 +125,7 @@ bool DrDbEntity::SetWidthFromDouble(double mm) {
 
 bool DrDbEntity::SetWidthFromText(const char16_t* text, double maxMm) {
     if (!text) return false;
+    WidthReport report(*this);
     while (*text == u' ') ++text;
     if (StartsLike(text, u"ByLayer")) return (m_width = kWidthByLayer), true;
     if (StartsLike(text, u"ByBlock")) return (m_width = kWidthByBlock), true;
@@ -278,7 +296,14 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         m_id = x;
         return 1;
     }
-    case 5002: if (kind != kPropInt) return 0; m_key = v.intValue; return 1;
+    case 5002: {
+        if (kind != kPropInt) return 0;
+        const int32_t old = m_key;
+        m_key = v.intValue;
+        if (old != m_key)
+            if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5002, old, m_key);
+        return 1;
+    }
     case 5003: case 5012: {
         int32_t c = id == 5003 ? m_color : m_fillColor;
         if (!colorFromSlots(c)) return 0;
@@ -308,12 +333,12 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         if (kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (r && (!DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != kTableFilling)) return 0;
-            m_filling = r;
+            SetRecordReported(5018, r);
             return 1;
         }
         if (kind != kPropString) return 0;
         if (DrDbTableRecord* r = TableOfDrawing(kTableFilling, v.stringValue)) {
-            m_filling = r;
+            SetRecordReported(5018, r);
             return 1;
         }
         return 0;
@@ -322,7 +347,7 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         if (kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (!r || !DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != type) return 0;
-            (id == 5020 ? m_layer : m_linetype) = r;
+            SetRecordReported(id, r);
             return 1;
         }
         if (kind != kPropString) return 0;
@@ -333,7 +358,7 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         if (kind == kPropDouble) return SetWidthFromDouble(v.doubleValue) ? 1 : 0;
         if (kind == kPropInt) return SetWidth(v.intValue) ? 1 : 0;
         return 0;
-    case 5028: if (kind != kPropBool) return 0; SetFlag(kEntFlagHidden, v.boolValue); return 1;
+    case 5028: if (kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
     case 5031: if (kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
     case 5032: if (kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
     case 5040: {

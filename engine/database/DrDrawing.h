@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+class DrDbBlock;
+class DrDbEntity;
 class DrDbSymbolTable;
 class DrDbTableRecord;
+class DrUndoList;
+struct DrImageSize;
 struct DrDrawingSettings;
 class DrUsedColors;
 
@@ -58,4 +62,44 @@ public:
     // The drawing's list of used colours offered by the colour rows of the
     // property window; null while the drawing keeps none.
     virtual DrUsedColors* GetUsedColors() { return nullptr; }
+
+    // ---- Change recording and creation ----
+
+    // The drawing's undo history; null while it keeps none. A drawing
+    // destroys its blocks before its history (entities that go tell the
+    // history, which must still be there or already answered as null).
+    virtual DrUndoList* GetUndoList() { return nullptr; }
+
+    // Sets the modified flag (drawing property 3005).
+    virtual void MarkModified() {}
+
+    // Drawing values undo restores: width display mode (3063, 0 to 2), width
+    // scale (3064) and default line width (3066, 0 to 32500).
+    virtual int32_t GetWidthDisplayMode() const { return 0; }
+    virtual void SetWidthDisplayMode(int32_t mode) { (void)mode; }
+    virtual double GetWidthScale() const { return 1.0; }
+    virtual void SetWidthScale(double scale) { (void)scale; }
+    virtual void SetDefaultLineWidth(int32_t width) { (void)width; }
+
+    // The current values every new entity is stamped with.
+    virtual int32_t GetCurrentColor() const;
+    virtual int32_t GetCurrentFillColor() const;
+    virtual double GetCurrentLinetypeScale() const { return 1.0; }
+    virtual int32_t GetCurrentLineWidth() const { return -1; }
+
+    // Change reporting: each raises its host event, appends its undo record
+    // when a group is open and recording is on, then marks the drawing
+    // modified. Callers report only real changes.
+    void EntPropChangedRef(DrDbEntity* e, int32_t propId, uint64_t oldId, uint64_t newId);
+    void EntPropChangedText(DrDbEntity* e, int32_t propId, const char16_t* oldText, const char16_t* newText);
+    void EntPropChangedDouble(DrDbEntity* e, int32_t propId, double oldValue, double newValue, int32_t index);
+    void EntPropChangedInt(DrDbEntity* e, int32_t propId, int32_t oldValue, int32_t newValue);
+    void EntPropChangedBool(DrDbEntity* e, int32_t propId, uint8_t oldValue, uint8_t newValue);
+    // Event 132; with ownGroup and no group open, the addition becomes an
+    // undo step of its own.
+    void EntityAdded(DrDbEntity* e, bool ownGroup);
+    void DrwPropChangedInt(int32_t propId, int32_t oldValue, int32_t newValue);
+    // Property 3064.
+    void DrwPropChangedDouble(double oldValue, double newValue);
+    void ImageResized(DrDbEntity* image, const DrImageSize& oldSize);
 };

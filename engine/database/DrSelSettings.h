@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class CWvCfgFile;
 
 struct DrSelSettings {
     int32_t pickBoxSize = 4;
@@ -23,6 +26,18 @@ struct DrSelSettings {
     int32_t gripColorB = 0x00FAFA78;
     int32_t gripEntityLimit = 10;
     bool gripNumbers = true;
+
+    // Every SEL_* key through the settings reader, the present value as the
+    // default, without range checks; true.
+    bool Load(const CWvCfgFile& file);
+    // Appends every key as a KEY=value line in the order above; true.
+    bool Save(std::string& out) const;
+
+    // Engine-wide properties 51-68 to and from the value slots. The putters
+    // take pick box and grip size only within 2 to 15 and the grip entity
+    // limit only within 1 to 50; false for a refused value or another id.
+    bool GetProp(int id) const;
+    bool SetProp(int id, int kind);
 };
 
 // The one record of the engine (GUI thread only).

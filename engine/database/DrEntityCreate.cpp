@@ -1,0 +1,79 @@
+#include "database/DrEntityCreate.h"
+
+#include "database/DrDbEntity.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrEvents.h"
+#include "database/DrTableType.h"
+#include "database/DrUndoList.h"
+
+DrDbEntity* DrDbBlock::AddEntity(DrDbEntity* entity) {
+    if (!entity) return nullptr;
+    const bool eventsWere = EventsEnabled();
+    m_entities.Add(entity);
+    entity->SetBlock(this);
+    DrDrawing* d = GetDrawing();
+    if (d) entity->SetId(d->NewId());
+    SetEventsEnabled(false);
+    if (d) {
+        if (DrDbSymbolTable* layers = d->GetTable(kTableLayer)) entity->SetLayer(layers->GetCurrentRecord());
+        if (DrDbSymbolTable* linetypes = d->GetTable(kTableLinetype))
+            entity->SetLinetype(linetypes->GetCurrentRecord());
+        const double scale = d->GetCurrentLinetypeScale();
+        if (scale >= 0.001 && scale <= 1000.0) entity->SetLinetypeScaleRaw(float(scale));
+        entity->SetColor(d->GetCurrentColor());
+        const int32_t width = d->GetCurrentLineWidth();
+        if (width >= kWidthDefault && width <= 32500) entity->SetWidthRaw(int16_t(width));
+        entity->SetFillColor(d->GetCurrentFillColor());
+    }
+    if (entity->GetType() == kEntBlockRef) SetFlags(GetFlags() | kBlockFlag40);
+    if (entity->GetType() == kEntAttDef) SetFlags(GetFlags() | kBlockFlagAttributes);
+    entity->MarkRegen();
+    SetEventsEnabled(eventsWere);
+    return entity;
+}
+
+DrCreateSetup::DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording) : m_block(block) {
+    m_eventsWere = EventsEnabled();
+    if (!block) {
+        delete entity;
+        m_restored = true;
+        return;
+    }
+    m_entity = block->AddEntity(entity);
+    if (!m_entity) {
+        m_restored = true;
+        return;
+    }
+    DrDrawing* d = block->GetDrawing();
+    DrUndoList* undo = d ? d->GetUndoList() : nullptr;
+    if (switchRecording && undo) {
+        m_switchedRecording = true;
+        m_recordingWas = undo->IsRecording();
+        undo->SetRecordingRaw(false);
+    }
+    SetEventsEnabled(false);
+}
+
+DrCreateSetup::~DrCreateSetup() { Restore(); }
+
+void DrCreateSetup::Restore() {
+    if (m_restored) return;
+    m_restored = true;
+    if (m_switchedRecording) {
+        DrDrawing* d = m_block->GetDrawing();
+        if (DrUndoList* undo = d ? d->GetUndoList() : nullptr) undo->SetRecordingRaw(m_recordingWas);
+    }
+    SetEventsEnabled(m_eventsWere);
+}
+
+DrDbEntity* DrCreateSetup::Finish(bool report) {
+    Restore();
+    if (!m_entity || !report) return m_entity;
+    if (m_block->GetSkipNextReport()) {
+        m_block->SetSkipNextReport(false);
+        return m_entity;
+    }
+    if (DrDrawing* d = m_block->GetDrawing()) d->EntityAdded(m_entity, false);
+    return m_entity;
+}

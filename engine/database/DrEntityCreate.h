@@ -1,0 +1,37 @@
+// The setup bracket of the typed creators: the new entity is added to its
+// block, its class setters run with events (and, for most creators, undo
+// recording) switched off, and a complete creator then reports it once,
+// finished, as added.
+#pragma once
+
+#include "database/DrDbBlock.h"
+
+class DrDbEntity;
+
+class DrCreateSetup {
+public:
+    // Adds entity to block (deleted when it cannot be added); then switches
+    // events off and, when switchRecording, the drawing's undo recording.
+    DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording = true);
+    // Restores what Finish has not restored yet.
+    ~DrCreateSetup();
+    DrCreateSetup(const DrCreateSetup&) = delete;
+    DrCreateSetup& operator=(const DrCreateSetup&) = delete;
+
+    // The added entity, or null when adding failed.
+    DrDbEntity* Entity() const { return m_entity; }
+    // Restores recording and events; with report, reports the entity as
+    // added (event 132 and an undo record inside an open group) unless the
+    // block's skip-next-report flag is set, which is cleared instead.
+    DrDbEntity* Finish(bool report = true);
+
+private:
+    void Restore();
+
+    DrDbBlock* m_block;
+    DrDbEntity* m_entity = nullptr;
+    bool m_eventsWere = true;
+    bool m_switchedRecording = false;
+    bool m_recordingWas = true;
+    bool m_restored = false;
+};

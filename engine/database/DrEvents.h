@@ -1,0 +1,134 @@
+// Host events: one engine-wide record per event id holds the host's
+// procedure and, before each call, the data of the event. The host reads the
+// data through the event-record properties (12001-12042) and may answer with
+// a code. DrEventRaise is the pattern every raiser follows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class DrDbBlock;
+class DrDbEntity;
+class DrDrawing;
+struct DrEventRecord;
+
+// Event ids the drawing database raises itself.
+enum DrEventId : int32_t {
+    kEventBlockExtents = 113,
+    kEventDrawingLoaded = 131,
+    kEventEntityAdded = 132,
+    kEventDrwPropChanged = 134,
+    kEventEntPropChanged = 135,
+    kEventSelMoved = 136,
+    kEventSelScaled = 137,
+    kEventSelRotated = 138,
+    kEventSelMirrored = 139,
+    kEventErased = 140,
+    kEventPickFilter = 152,
+    kEventGripMoved = 163,
+    kEventGripMoving = 164,
+};
+
+constexpr uint32_t kEventCheckWord = 0x0A16C1BB;
+
+using DrEventProc = int32_t (*)(DrEventRecord* record);
+
+struct DrEventRecord {
+    explicit DrEventRecord(int32_t id);
+    DrEventRecord(const DrEventRecord&) = delete;
+    DrEventRecord& operator=(const DrEventRecord&) = delete;
+
+    // A handle is an event record only when its first word is the check word.
+    static DrEventRecord* FromHandle(void* handle);
+
+    void SetProc(DrEventProc proc, int32_t userValue, void* userPointer);
+    // Frees the previous text and keeps a copy (null gives the empty text).
+    void SetText1(const char16_t* text);
+    void SetText2(const char16_t* text);
+    // Clears drawing through int 6 and double 1 through reserved.
+    void ClearEventData();
+
+    // Event-record properties 12001-12042 to and from the value slots; false
+    // for an id without a field (putters: 12021-12026, 12031-12036 only).
+    bool GetProp(int id) const;
+    bool SetProp(int id, int kind);
+
+    // The fields an event carries, copied by a nested raise of the same id.
+    struct Data {
+        void* window = nullptr;
+        DrDrawing* drawing = nullptr;
+        DrDbBlock* block = nullptr;
+        DrDbEntity* entity = nullptr;
+        void* object2 = nullptr;
+        void* object3 = nullptr;
+        int32_t int0 = 0;
+        int32_t ints[7] = {};      // ints[1] .. ints[6]; ints[0] unused
+        double doubles[7] = {};    // doubles[1] .. doubles[6]
+        uint64_t oldValue = 0;
+        uint64_t newValue = 0;
+        int32_t reserved = 0;
+    };
+
+    uint32_t checkWord = kEventCheckWord;
+    int32_t eventId;
+    int32_t userValue = 0;
+    void* userPointer = nullptr;
+    DrEventProc proc = nullptr;
+    std::unique_ptr<std::u16string> text1;
+    std::unique_ptr<std::u16string> text2;
+    Data data;
+    // Raises of this record in progress (nested raises keep the outer data).
+    int32_t depth = 0;
+};
+
+// The record of an event id, or null for an id outside the table.
+DrEventRecord* GetEventRecord(int32_t id);
+// The spare record (event id 0) that no id selects.
+DrEventRecord* GetSpareEventRecord();
+// Drops every registered procedure and text (engine unload; tests).
+void ResetEventRecords();
+
+// Events enabled engine-wide; returns the previous state.
+bool SetEventsEnabled(bool on);
+bool EventsEnabled();
+// The host's answer code of the event being raised.
+void SetEventAnswer(int32_t code);
+int32_t GetEventAnswer();
+// The CAD window that has the keyboard focus (null when none).
+void SetEventFocusWindow(void* window);
+void* GetEventFocusWindow();
+
+// Clears the engine-wide value slots.
+void ClearValueSlots();
+
+// One raise: clears the answer; when the record has a procedure and events
+// are enabled, clears the event data and sets the window. The raiser fills
+// Data() and calls Call(). A raise of a record whose procedure is still
+// running saves the outer event's data and texts and puts them back when it
+// ends, so the outer procedure reads its own event after the nested one.
+class DrEventRaise {
+public:
+    explicit DrEventRaise(int32_t id);
+    ~DrEventRaise();
+    DrEventRaise(const DrEventRaise&) = delete;
+    DrEventRaise& operator=(const DrEventRaise&) = delete;
+
+    bool Active() const { return m_active; }
+    DrEventRecord& Record() { return *m_record; }
+    DrEventRecord::Data& Data() { return m_record->data; }
+    // Calls the procedure (once) and answers its return value; 0 when not
+    // active.
+    int32_t Call();
+    // The answer code the host left (0 when not active).
+    int32_t Answer() const { return m_active ? GetEventAnswer() : 0; }
+
+private:
+    DrEventRecord* m_record = nullptr;
+    bool m_active = false;
+    bool m_nested = false;
+    bool m_called = false;
+    DrEventRecord::Data m_saved;
+    std::unique_ptr<std::u16string> m_savedText1;
+    std::unique_ptr<std::u16string> m_savedText2;
+};

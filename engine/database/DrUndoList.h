@@ -1,0 +1,282 @@
+// DrUndoList: the undo history of a drawing. Editing brackets each user-level
+// operation with a group; changed objects append one record per elementary
+// change. Undo walks the newest closed group backwards and reverts each
+// record, redo walks it forwards again. Entities are never copied: erasing
+// only flags them, so additions and erasures switch erased flags, transforms
+// apply the inverse transform and property changes set the other value
+// through the ordinary setters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/CWvList.h"
+#include "geometry/CGePoint.h"
+
+class DrDbBlock;
+class DrDbEntity;
+class DrDrawing;
+
+// Record kinds (the record's type code).
+enum DrUndoKind : uint16_t {
+    kUndoBegin = 1,
+    kUndoEnd = 2,
+    kUndoDrwProp = 10,
+    kUndoEntProp = 11,
+    kUndoAddEntity = 12,
+    kUndoPlineVer = 13,
+    kUndoPlineReduce = 14,
+    kUndoSelEdit = 15,
+    kUndoSelCopy = 16,
+    kUndoSelAlign = 17,
+    kUndoExplode = 18,
+    kUndoJoin = 19,
+    kUndoResizeImage = 21,
+};
+
+// Value types (the record's class tag).
+enum : uint16_t {
+    kUndoValuePlain = 0,
+    kUndoValueText = 1,
+};
+
+// Sub-kinds of kUndoPlineVer and kUndoSelEdit.
+enum : int32_t {
+    kPlineVertexDeleted = 0,
+    kPlineVertexInserted = 1,
+    kPlineReversed = 2,
+    kPlineStartChanged = 3,
+};
+enum : int32_t {
+    kSelEditErase = 0,
+    kSelEditMove = 1,
+    kSelEditRotate = 2,
+    kSelEditScale = 3,
+    kSelEditMirror = 4,
+};
+
+// One recorded value: a double, an int (also bytes and bools), a 64-bit
+// record id, or a text.
+struct DrUndoValue {
+    double d = 0.0;
+    int64_t i = 0;
+    std::u16string text;
+
+    static DrUndoValue Double(double v) { DrUndoValue u; u.d = v; return u; }
+    static DrUndoValue Int(int64_t v) { DrUndoValue u; u.i = v; return u; }
+    static DrUndoValue Text(const char16_t* t) { DrUndoValue u; if (t) u.text = t; return u; }
+};
+
+// The pixel size of an image reference (resize records).
+struct DrImageSize {
+    int32_t pixelWidth = 0;
+    int32_t pixelHeight = 0;
+    int32_t filter = 0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// A record whose id field is the committed mark (0 open, 1 closed).
+class CUndoRecord : public CWvObject {
+public:
+    CUndoRecord(uint16_t kind, uint16_t valueType = kUndoValuePlain) : CWvObject(0, kind, valueType) {}
+    CUndoRecord* Next() const { return static_cast<CUndoRecord*>(m_next); }
+    CUndoRecord* Prev() const { return static_cast<CUndoRecord*>(m_prev); }
+    uint16_t Kind() const { return m_type; }
+    bool IsCommitted() const { return m_id != 0; }
+};
+
+// Records that point at one entity (kinds 11, 12, 13, 14, 21). The pointer
+// becomes null when the entity is destroyed; the record then does nothing.
+class CUndoEntityRecord : public CUndoRecord {
+public:
+    CUndoEntityRecord(uint16_t kind, DrDbEntity* e, uint16_t valueType = kUndoValuePlain)
+        : CUndoRecord(kind, valueType), entity(e) {}
+    DrDbEntity* entity;
+};
+
+class CUndoDrwPropVar : public CUndoRecord {
+public:
+    CUndoDrwPropVar() : CUndoRecord(kUndoDrwProp) {}
+    int32_t propId = 0;
+    DrUndoValue oldValue;
+    DrUndoValue newValue;
+    int32_t reserved = 0;
+};
+
+class CUndoEntPropVar : public CUndoEntityRecord {
+public:
+    CUndoEntPropVar(DrDbEntity* e, uint16_t valueType) : CUndoEntityRecord(kUndoEntProp, e, valueType) {}
+    int32_t propId = 0;
+    DrUndoValue oldValue;
+    DrUndoValue newValue;
+    int32_t index = 0;
+};
+
+class CUndoAddEntity : public CUndoEntityRecord {
+public:
+    explicit CUndoAddEntity(DrDbEntity* e) : CUndoEntityRecord(kUndoAddEntity, e) {}
+};
+
+class CUndoPlineVer : public CUndoEntityRecord {
+public:
+    explicit CUndoPlineVer(DrDbEntity* e) : CUndoEntityRecord(kUndoPlineVer, e) {}
+    int32_t vertexIndex = 0;
+    CGePoint position;
+    int32_t subKind = 0;
+    CGePoint formerFirst;
+};
+
+class CUndoPlineReduce : public CUndoEntityRecord {
+public:
+    explicit CUndoPlineReduce(DrDbEntity* e) : CUndoEntityRecord(kUndoPlineReduce, e) {}
+};
+
+class CUndoSelEdit : public CUndoRecord {
+public:
+    CUndoSelEdit() : CUndoRecord(kUndoSelEdit) {}
+    int32_t subKind = 0;
+    std::vector<uint64_t> ids;
+    CGePoint pointA;
+    CGePoint pointB;
+    double value = 0.0;
+};
+
+class CUndoSelCopy : public CUndoRecord {
+public:
+    CUndoSelCopy() : CUndoRecord(kUndoSelCopy) {}
+    std::vector<uint64_t> ids;
+};
+
+class CUndoSelAlign : public CUndoRecord {
+public:
+    CUndoSelAlign() : CUndoRecord(kUndoSelAlign) {}
+    std::vector<uint64_t> ids;
+    std::vector<CGePoint> offsets;
+};
+
+class CUndoExplode : public CUndoRecord {
+public:
+    CUndoExplode() : CUndoRecord(kUndoExplode) {}
+    // Per exploded entity: its id, the count k of entities made, their ids.
+    std::vector<uint64_t> values;
+};
+
+class CUndoJoin : public CUndoRecord {
+public:
+    CUndoJoin() : CUndoRecord(kUndoJoin) {}
+    int32_t mode = 0;
+    std::vector<uint64_t> ids;
+};
+
+class CUndoResizeImage : public CUndoEntityRecord {
+public:
+    explicit CUndoResizeImage(DrDbEntity* e) : CUndoEntityRecord(kUndoResizeImage, e) {}
+    DrImageSize oldSize;
+    DrImageSize newSize;
+};
+
+// The item of the temporary list an align record is built from: the entity
+// id in the id field and the entity's own offset.
+class CUndoEntMove : public CWvObject {
+public:
+    CUndoEntMove(uint64_t id, double dx, double dy) : CWvObject(id, 0, 0), offset{dx, dy} {}
+    CGePoint offset;
+};
+
+class DrUndoList {
+public:
+    DrUndoList() = default;
+    ~DrUndoList();
+    DrUndoList(const DrUndoList&) = delete;
+    DrUndoList& operator=(const DrUndoList&) = delete;
+
+    void BeginGroup();
+    void EndGroup();
+    // Reverts the newest closed group not yet undone; false when none.
+    bool Undo(DrDbBlock* block);
+    // Applies the oldest undone group again; false when none.
+    bool Redo(DrDbBlock* block);
+    void Clear();
+
+    bool IsGroupOpen() const { return m_groupOpen != 0; }
+    bool IsRecording() const { return m_recording != 0; }
+    // Refused (false) while a group is open.
+    bool SetRecording(bool on);
+    // For the creators' internal setup, which switch recording off and back
+    // on inside an open group.
+    void SetRecordingRaw(bool on) { m_recording = on ? 1 : 0; }
+    // A group is open and recording is on: changes are to be recorded.
+    bool WantsRecords() const { return m_groupOpen && m_recording; }
+
+    CWvList& GetRecords() { return m_records; }
+    CUndoRecord* GetRedoPosition() const { return m_redo; }
+    DrDbBlock* GetBlock() const { return m_block; }
+    DrDrawing* GetDrawing() const { return m_drawing; }
+
+    // ---- Recording (the caller tests WantsRecords first) ----
+    void RecordDrwPropInt(int32_t propId, int32_t oldValue, int32_t newValue);
+    void RecordDrwPropDouble(double oldValue, double newValue);
+    void RecordEntPropDouble(DrDbEntity* e, int32_t propId, double oldValue, double newValue, int32_t index);
+    void RecordEntPropInt(DrDbEntity* e, int32_t propId, int32_t oldValue, int32_t newValue);
+    void RecordEntPropBool(DrDbEntity* e, int32_t propId, uint8_t oldValue, uint8_t newValue);
+    void RecordEntPropRef(DrDbEntity* e, int32_t propId, uint64_t oldId, uint64_t newId);
+    void RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t* oldText, const char16_t* newText);
+    void RecordAddEntity(DrDbEntity* e);
+    // The polyline records take the vertex's index (-1 when not in the
+    // polyline) and position, found by the polyline class.
+    void RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position);
+    void RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position);
+    void RecordPlineReverse(DrDbEntity* pline);
+    void RecordPlineStartVertex(DrDbEntity* pline, int32_t index, const CGePoint& position, const CGePoint& formerFirst);
+    void RecordPlineReduce(DrDbEntity* pline);
+    // Id lists: any list whose items carry entity ids in their id field.
+    void RecordSelErase(const CWvList& ids);
+    void RecordSelMove(const CWvList& ids, double dx, double dy);
+    void RecordSelRotate(const CWvList& ids, const CGePoint& base, double angle);
+    void RecordSelScale(const CWvList& ids, const CGePoint& base, double factor);
+    void RecordSelMirror(const CWvList& ids, const CGePoint& a, const CGePoint& b);
+    void RecordSelCopy(const CWvList& ids);
+    // A list of CUndoEntMove items.
+    void RecordSelAlign(const CWvList& moves);
+    // Items carrying the group values (id, k, k ids) in their id fields.
+    void RecordExplode(const CWvList& values);
+    void RecordExplode(const std::vector<uint64_t>& values);
+    void RecordJoin(const CWvList& ids, int32_t mode);
+    // The image's present size (GetImageSize) is the new one.
+    void RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize);
+
+    // An entity is being destroyed: every record that points at it stops
+    // pointing at it, so undo and redo never touch freed memory.
+    void ForgetEntity(const DrDbEntity* e);
+
+private:
+    void Append(CUndoRecord* record);
+    void AppendRef(CUndoEntityRecord* record);
+    void DeleteUncommitted();
+    void Apply(CUndoRecord* record, bool undo);
+    void ApplyDrwProp(CUndoDrwPropVar& r, bool undo);
+    void ApplyEntProp(CUndoEntPropVar& r, bool undo);
+    void ApplyPlineVer(CUndoPlineVer& r, bool undo);
+    void ApplySelEdit(CUndoSelEdit& r, bool undo);
+    DrDbEntity* Lookup(uint64_t id) const;
+    void UpdateBlockExtents();
+
+    uint8_t m_groupOpen = 0;
+    CWvList m_records;
+    CUndoRecord* m_redo = nullptr;
+    DrDrawing* m_drawing = nullptr;
+    DrDbBlock* m_block = nullptr;
+    uint8_t m_recording = 1;
+    // Entities some record points at (a record may outlive its count).
+    std::unordered_map<const DrDbEntity*, int> m_refs;
+};
+
+// The host's undo call: refused (false) without a block or while a group is
+// open with recording on; else Redo or Undo.
+bool UndoFromHost(DrUndoList& list, DrDbBlock* block, bool redo);
+// The host's record call: 0 begin, 1 end, 2 clear; false when refused.
+bool RecordFromHost(DrUndoList& list, int32_t operation);

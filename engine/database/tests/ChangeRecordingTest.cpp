@@ -1,0 +1,315 @@
+#include <string>
+
+#include "UndoTestSupport.h"
+#include "base/CWvCfgFile.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSettings.h"
+
+namespace {
+
+// What a host procedure saw, written by the procedures below.
+struct Seen {
+    int calls = 0;
+    int32_t eventId = 0;
+    int32_t ints[7] = {};
+    double doubles[7] = {};
+    DrDbEntity* entity = nullptr;
+    DrDbBlock* block = nullptr;
+    void* window = nullptr;
+    uint64_t oldValue = 0, newValue = 0;
+    std::u16string text1, text2;
+    size_t recordsAtCall = 0;
+    int modifiedAtCall = 0;
+    int32_t answer = 0;
+};
+Seen g_seen;
+UndoDrawing* g_drawing = nullptr;
+
+int32_t Record(DrEventRecord* r) {
+    ++g_seen.calls;
+    g_seen.eventId = r->eventId;
+    for (int i = 0; i < 7; ++i) {
+        g_seen.ints[i] = r->data.ints[i];
+        g_seen.doubles[i] = r->data.doubles[i];
+    }
+    g_seen.entity = r->data.entity;
+    g_seen.block = r->data.block;
+    g_seen.window = r->data.window;
+    g_seen.oldValue = r->data.oldValue;
+    g_seen.newValue = r->data.newValue;
+    g_seen.text1 = r->text1 ? *r->text1 : u"<none>";
+    g_seen.text2 = r->text2 ? *r->text2 : u"<none>";
+    if (g_drawing) {
+        g_seen.recordsAtCall = size_t(g_drawing->undo.GetRecords().GetCount());
+        g_seen.modifiedAtCall = g_drawing->modified;
+    }
+    SetEventAnswer(g_seen.answer);
+    return 7;
+}
+
+class ChangeRecording : public EventsFixture {
+protected:
+    void SetUp() override {
+        EventsFixture::SetUp();
+        g_seen = Seen{};
+        g_drawing = &drawing;
+        e = AddSegment(block, 0, 0, 1, 1);
+    }
+    void TearDown() override {
+        g_drawing = nullptr;
+        EventsFixture::TearDown();
+    }
+    UndoDrawing drawing;
+    DrDbBlock block{&drawing, kBlockModel};
+    TestEntity* e = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChangeRecording, EventRecordTableAndHandles) {
+    for (int32_t id : {101, 103, 105, 122, 129, 141, 151, 159, 161, 167, 170, 171, 212, 303})
+        ASSERT_NE(GetEventRecord(id), nullptr) << id;
+    for (int32_t id : {0, 104, 123, 128, 142, 150, 160, 168, 172, 211, 302})
+        EXPECT_EQ(GetEventRecord(id), nullptr) << id;
+    EXPECT_EQ(GetSpareEventRecord()->eventId, 0);
+    EXPECT_EQ(DrEventRecord::FromHandle(GetEventRecord(135)), GetEventRecord(135));
+    uint32_t notARecord[4] = {1, 2, 3, 4};
+    EXPECT_EQ(DrEventRecord::FromHandle(notARecord), nullptr);
+}
+
+TEST_F(ChangeRecording, PropertyChangeRaisesThenRecordsThenMarksModified) {
+    GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
+    SetEventFocusWindow(&drawing);
+    drawing.undo.BeginGroup();
+    const size_t before = size_t(drawing.undo.GetRecords().GetCount());
+    ASSERT_TRUE(e->SetColor(5));
+    EXPECT_EQ(g_seen.calls, 1);
+    // At the call: no record yet, not yet modified.
+    EXPECT_EQ(g_seen.recordsAtCall, before);
+    EXPECT_EQ(g_seen.modifiedAtCall, 0);
+    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), int(before) + 1);
+    EXPECT_EQ(drawing.modified, 1);
+    EXPECT_EQ(g_seen.ints[1], 5003);
+    EXPECT_EQ(g_seen.ints[3], int32_t(0x80000100u));
+    EXPECT_EQ(g_seen.ints[4], 5);
+    EXPECT_EQ(g_seen.doubles[2], 5.0);
+    EXPECT_EQ(g_seen.entity, e);
+    EXPECT_EQ(g_seen.block, &block);
+    EXPECT_EQ(g_seen.window, &drawing);
+    auto* r = static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetTail());
+    EXPECT_EQ(r->Kind(), kUndoEntProp);
+    EXPECT_EQ(r->propId, 5003);
+    EXPECT_EQ(r->entity, e);
+    EXPECT_EQ(r->newValue.i, 5);
+    EXPECT_FALSE(r->IsCommitted());
+    drawing.undo.EndGroup();
+    EXPECT_TRUE(r->IsCommitted());
+    SetEventFocusWindow(nullptr);
+}
+
+TEST_F(ChangeRecording, ReportFieldsByValueKind) {
+    GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
+    drawing.EntPropChangedDouble(e, 5022, 2.75, -3.5, 4);
+    EXPECT_EQ(g_seen.ints[2], 4);
+    EXPECT_EQ(g_seen.ints[3], 2);
+    EXPECT_EQ(g_seen.ints[4], -3);
+    EXPECT_EQ(g_seen.doubles[1], 2.75);
+    drawing.EntPropChangedRef(e, 5020, 0x100000007ull, 9);
+    EXPECT_EQ(g_seen.ints[3], 7);
+    EXPECT_EQ(g_seen.oldValue, 0x100000007ull);
+    EXPECT_EQ(g_seen.newValue, 9u);
+    drawing.EntPropChangedText(e, 5402, u"old", u"new");
+    EXPECT_EQ(g_seen.text1, u"old");
+    EXPECT_EQ(g_seen.text2, u"new");
+    // A later event without texts leaves the last ones (texts are not event data).
+    drawing.EntPropChangedInt(e, 5003, 1, 2);
+    EXPECT_EQ(g_seen.doubles[2], 2.0);
+    EXPECT_EQ(g_seen.ints[2], 0);  // cleared from the double report
+    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 0);  // no group open
+    EXPECT_EQ(drawing.modified, 4);
+}
+
+TEST_F(ChangeRecording, EventsDisabledStillRecordAndMark) {
+    GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
+    const bool was = SetEventsEnabled(false);
+    EXPECT_TRUE(was);
+    drawing.undo.BeginGroup();
+    e->SetColor(9);
+    EXPECT_EQ(g_seen.calls, 0);
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp}));
+    EXPECT_EQ(drawing.modified, 1);
+    SetEventsEnabled(true);
+}
+
+TEST_F(ChangeRecording, SuppressedBlockAndRecordingOffSkip) {
+    drawing.undo.BeginGroup();
+    block.SetEventsSuppressed(true);
+    e->SetColor(9);
+    block.SetEventsSuppressed(false);
+    EXPECT_EQ(drawing.modified, 0);
+    drawing.undo.SetRecordingRaw(false);
+    e->SetColor(10);
+    drawing.undo.SetRecordingRaw(true);
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin}));
+    EXPECT_EQ(drawing.modified, 1);
+    e->SetColor(10);  // unchanged: no report
+    EXPECT_EQ(drawing.modified, 1);
+}
+
+TEST_F(ChangeRecording, EraseAnswerSuppressesTheRecord) {
+    GetEventRecord(kEventErased)->SetProc(Record, 0, nullptr);
+    g_seen.answer = 1;
+    drawing.undo.BeginGroup();
+    ASSERT_TRUE(e->SetErased(true));
+    EXPECT_TRUE(e->IsErased());
+    EXPECT_EQ(g_seen.eventId, kEventErased);
+    EXPECT_EQ(g_seen.ints[1], 1);
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin}));
+    EXPECT_EQ(drawing.modified, 0);
+    // Answer 0: recorded as property 5031.
+    g_seen.answer = 0;
+    ASSERT_TRUE(e->SetErased(false));
+    EXPECT_EQ(g_seen.ints[1], 0);
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp}));
+    EXPECT_EQ(static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetTail())->propId, 5031);
+}
+
+TEST_F(ChangeRecording, BaseSettersReportTheirIds) {
+    auto* layer = drawing.AddRecord(kTableLayer, u"A");
+    drawing.AddRecord(kTableLinetype, u"Dash");
+    drawing.undo.BeginGroup();
+    EXPECT_TRUE(e->SetLayerByName(u"a"));
+    EXPECT_TRUE(e->SetLinetypeByName(u"DASH"));
+    EXPECT_TRUE(e->SetLinetypeScale(2.0));
+    EXPECT_TRUE(e->SetWidth(35));
+    EXPECT_TRUE(e->SetWidthFromText(u"0.5"));
+    e->SetHidden(true);
+    e->SetFillAlpha(9);
+    EXPECT_TRUE(e->SetFillColor(3));
+    std::vector<int> ids;
+    for (CWvObject* o = drawing.undo.GetRecords().GetHead()->m_next; o; o = o->m_next)
+        ids.push_back(static_cast<CUndoEntPropVar*>(o)->propId);
+    EXPECT_EQ(ids, (std::vector<int>{5020, 5021, 5022, 5023, 5023, 5028, 5017, 5012}));
+    auto* first = static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetHead()->m_next);
+    EXPECT_EQ(uint64_t(first->newValue.i), layer->m_id);
+    EXPECT_EQ(first->oldValue.i, 0);
+}
+
+TEST_F(ChangeRecording, EntityAddedOwnGroupAndRecordingOff) {
+    GetEventRecord(kEventEntityAdded)->SetProc(Record, 0, nullptr);
+    block.SetEventsSuppressed(true);
+    drawing.EntityAdded(e, true);
+    EXPECT_EQ(g_seen.block, &block);
+    EXPECT_EQ(g_seen.entity, e);
+    EXPECT_TRUE(block.GetEventsSuppressed());  // restored after the call
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoAddEntity, kUndoEnd}));
+    EXPECT_FALSE(drawing.undo.IsGroupOpen());
+    EXPECT_EQ(drawing.modified, 1);
+    ASSERT_TRUE(drawing.undo.SetRecording(false));
+    drawing.EntityAdded(e, true);
+    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 3);
+    EXPECT_EQ(drawing.modified, 2);
+}
+
+namespace {
+
+// The inner raise happens while the outer procedure runs.
+DrDbEntity* g_inner = nullptr;
+int g_depth = 0;
+int32_t g_outerPropAfter = 0;
+DrDbEntity* g_outerEntityAfter = nullptr;
+
+int32_t Nested(DrEventRecord* r) {
+    if (g_depth++ == 0) {
+        g_inner->SetColor(77);  // raises 135 again
+        g_outerPropAfter = r->data.ints[1];
+        g_outerEntityAfter = r->data.entity;
+    }
+    --g_depth;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ChangeRecording, NestedRaiseKeepsTheOuterEvent) {
+    TestEntity* other = AddSegment(block, 5, 5, 6, 6);
+    g_inner = other;
+    GetEventRecord(kEventEntPropChanged)->SetProc(Nested, 0, nullptr);
+    e->SetFillColor(4);
+    EXPECT_EQ(g_outerPropAfter, 5012);
+    EXPECT_EQ(g_outerEntityAfter, e);
+    EXPECT_EQ(other->GetColor(), 77);
+}
+
+TEST_F(ChangeRecording, EventRecordProperties) {
+    DrEventRecord* r = GetEventRecord(kEventGripMoving);
+    int user = 0;
+    r->SetProc(Record, 42, &user);
+    r->data.ints[3] = -8;
+    r->data.doubles[6] = 2.5;
+    r->data.object2 = &user;
+    DrPropSlots& v = PropSlots();
+    ASSERT_TRUE(r->GetProp(12001));
+    EXPECT_EQ(v.intValue, kEventGripMoving);
+    ASSERT_TRUE(r->GetProp(12002));
+    EXPECT_EQ(v.intValue, 42);
+    ASSERT_TRUE(r->GetProp(12003));
+    EXPECT_EQ(v.handleValue, &user);
+    ASSERT_TRUE(r->GetProp(12009));
+    EXPECT_EQ(v.handleValue, &user);
+    ASSERT_TRUE(r->GetProp(12023));
+    EXPECT_EQ(v.intValue, -8);
+    ASSERT_TRUE(r->GetProp(12036));
+    EXPECT_EQ(v.doubleValue, 2.5);
+    // No text: succeeds and leaves the slot as it was.
+    v.SetString(u"keep");
+    ASSERT_TRUE(r->GetProp(12041));
+    EXPECT_EQ(std::u16string(v.stringValue), u"keep");
+    v.doubleValue = 9.0;
+    EXPECT_TRUE(r->SetProp(12031, kPropDouble));
+    EXPECT_EQ(r->data.doubles[1], 9.0);
+    EXPECT_FALSE(r->SetProp(12010, kPropInt));
+    EXPECT_FALSE(r->GetProp(12011));
+    ClearValueSlots();
+    EXPECT_EQ(v.stringValue[0], u'\0');
+}
+
+TEST(SelSettings, LoadSaveAndProperties) {
+    const std::string path = ::testing::TempDir() + "db8_sel.cfg";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("SEL_PICKBOXSIZE=40\r\nSEL_PICKADD=3\nSEL_GRIPNUM=0\nSEL_COLORF=255\n", f);
+    std::fclose(f);
+    CWvCfgFile cfg;
+    std::u16string wpath(path.begin(), path.end());
+    ASSERT_TRUE(cfg.Load(wpath.c_str()));
+    DrSelSettings s;
+    ASSERT_TRUE(s.Load(cfg));
+    EXPECT_EQ(s.pickBoxSize, 40);  // no range check when loading
+    EXPECT_TRUE(s.pickAdd);
+    EXPECT_FALSE(s.gripNumbers);
+    EXPECT_EQ(s.fillColor, 255);
+    EXPECT_EQ(s.gripSize, 4);  // missing key keeps the value
+    std::string out;
+    ASSERT_TRUE(s.Save(out));
+    EXPECT_EQ(out.substr(0, 56), "SEL_PICKBOXSIZE=40\nSEL_PICKBYRECT=1\nSEL_PICKDRAG=1\nSEL_P");
+    EXPECT_NE(out.find("SEL_PICKADD=1\n"), std::string::npos);
+    EXPECT_NE(out.find("SEL_COLORL1=16711935\n"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 14), "SEL_GRIPNUM=0\n");
+
+    DrPropSlots& v = PropSlots();
+    struct Case { int id; int32_t value; bool ok; };
+    for (const Case& c : {Case{51, 40, false}, Case{51, 15, true}, Case{51, 1, false}, Case{64, 2, true},
+                          Case{67, 51, false}, Case{67, 50, true}, Case{59, -7, true}, Case{69, 1, false}}) {
+        v.intValue = c.value;
+        EXPECT_EQ(s.SetProp(c.id, kPropInt), c.ok) << c.id << " " << c.value;
+    }
+    EXPECT_EQ(s.pickBoxSize, 15);
+    EXPECT_EQ(s.gripEntityLimit, 50);
+    ASSERT_TRUE(s.GetProp(59));
+    EXPECT_EQ(v.intValue, -7);
+    v.boolValue = true;
+    ASSERT_TRUE(s.SetProp(68, kPropBool));
+    EXPECT_TRUE(s.gripNumbers);
+    std::remove(path.c_str());
+}
