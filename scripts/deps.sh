@@ -15,6 +15,7 @@ packages=(
   poppler-utils
   libfreeimage3
   zbar-tools
+  dmtx-utils
 )
 
 missing=()
