@@ -1,0 +1,845 @@
+#include "entities/shapes/DrDbRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvList.h"
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrSelSettings.h"
+#include "entities/shapes/ShapeEntityKit.h"
+#include "geometry/CGeArc.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
+#include "geometry/PolyOffset.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kQuarterBulge = 0.41421356;
+constexpr double kChamferFactor = 0.5857864376;
+
+DrRectPolylineMaker& PolylineMaker() {
+    static DrRectPolylineMaker maker = nullptr;
+    return maker;
+}
+CGePoint* OutlineBuffer() {
+    static CGePoint points[DrDbRect::kOutlineCapacity];
+    return points;
+}
+CGePoint* ContainsBuffer() {
+    static CGePoint points[40];
+    return points;
+}
+
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+// Corner c of the own frame: 0 lower-left, 1 upper-left, 2 upper-right,
+// 3 lower-right.
+CGePoint Corner(int c, double W, double H) {
+    switch (c & 3) {
+    case 0: return {-W, -H};
+    case 1: return {-W, H};
+    case 2: return {W, H};
+    default: return {W, -H};
+    }
+}
+CGePoint Toward(const CGePoint& from, const CGePoint& to, double d) {
+    const double len = std::hypot(to.x - from.x, to.y - from.y);
+    if (len <= 0.0) return from;
+    return {from.x + (to.x - from.x) / len * d, from.y + (to.y - from.y) / len * d};
+}
+}  // namespace
+
+void SetRectPolylineMaker(DrRectPolylineMaker maker) { PolylineMaker() = maker; }
+
+static DrDbEntity* CreateRect(DrDbBlock* block) { return new DrDbRect(block, 0); }
+void RegisterRectClass() { RegisterEntityClass(kEntRectangle, &CreateRect); }
+
+DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntRectangle) {
+    SetFlag(kEntFlagClosed, true);
+}
+
+// ---- Setters ----
+
+void DrDbRect::AfterReport() {
+    if (ShpNoRecord(this)) return;
+    ShpUpdateHatches(this);
+    MarkRegen();
+}
+
+bool DrDbRect::SetCenter(const CGePoint& p) {
+    if (ShpSameDouble(p.x, m_center.x) && ShpSameDouble(p.y, m_center.y)) return true;
+    const CGePoint old = m_center;
+    m_center = p;
+    if (ShpNoRecord(this)) return true;
+    if (!ShpSameDouble(old.x, p.x)) ShpReportDouble(this, 5371, old.x, p.x);
+    if (!ShpSameDouble(old.y, p.y)) ShpReportDouble(this, 5372, old.y, p.y);
+    AfterReport();
+    return true;
+}
+bool DrDbRect::SetCenterX(double x) { return SetCenter({x, m_center.y}); }
+bool DrDbRect::SetCenterY(double y) { return SetCenter({m_center.x, y}); }
+
+void DrDbRect::ClampRadius() {
+    const double limit = std::min(m_width, m_height) / 2.0;
+    if (m_radius > limit) {
+        m_radius = limit;
+        MarkRegen();
+    }
+}
+
+bool DrDbRect::SetWidth(double w) {
+    if (!(w > kMinSide)) return false;
+    if (ShpSameDouble(w, m_width)) return true;
+    const double old = m_width, oldRadius = m_radius;
+    m_width = w;
+    ClampRadius();
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5374, old, w);
+    if (!ShpSameDouble(oldRadius, m_radius)) ShpReportDouble(this, 5377, oldRadius, m_radius);
+    AfterReport();
+    return true;
+}
+
+bool DrDbRect::SetHeight(double h) {
+    if (!(h > kMinSide)) return false;
+    if (ShpSameDouble(h, m_height)) return true;
+    const double old = m_height, oldRadius = m_radius;
+    m_height = h;
+    ClampRadius();
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5375, old, h);
+    if (!ShpSameDouble(oldRadius, m_radius)) ShpReportDouble(this, 5377, oldRadius, m_radius);
+    AfterReport();
+    return true;
+}
+
+bool DrDbRect::SetAngle(double a) {
+    a = NormalizeAngle(a);
+    if (ShpSameDouble(a, m_angle)) return true;
+    const double old = m_angle;
+    m_angle = a;
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5376, old, a);
+    AfterReport();
+    return true;
+}
+
+bool DrDbRect::SetCornerRadius(double r) {
+    if (!(r > kMinSide)) r = 0.0;
+    r = std::min(r, std::min(m_width, m_height) / 2.0);
+    if (ShpSameDouble(r, m_radius)) return true;
+    const double old = m_radius;
+    m_radius = r;
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5377, old, r);
+    AfterReport();
+    return true;
+}
+
+bool DrDbRect::SetChamfer(bool on) {
+    const uint8_t v = on ? 1 : 0;
+    if (v == m_chamfer) return true;
+    m_chamfer = v;
+    if (ShpNoRecord(this)) return true;
+    ShpReportBool(this, 5378, !on, on);
+    AfterReport();
+    return true;
+}
+
+void DrDbRect::SetClockwise(bool on) {
+    m_clockwise = on ? 1 : 0;
+    MarkRegen();
+}
+
+bool DrDbRect::SetStartCorner(int corner) {
+    if (corner < 0 || corner > 3) return false;
+    if (corner != m_startCorner) {
+        m_startCorner = uint8_t(corner);
+        MarkRegen();
+    }
+    return true;
+}
+
+bool DrDbRect::SetCellsAcross(int n) {
+    if (n < 2 || n > 100) return false;
+    m_cellsX = uint16_t(n);
+    return true;
+}
+bool DrDbRect::SetCellsUp(int n) {
+    if (n < 2 || n > 100) return false;
+    m_cellsY = uint16_t(n);
+    return true;
+}
+
+void DrDbRect::SetParams(const CGePoint& centre, double width, double height, double radius, double angle,
+                         bool chamfer, bool record) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    m_center = centre;
+    if (width > kMinSide) m_width = width;
+    if (height > kMinSide) m_height = height;
+    if (radius > kMinSide) m_radius = radius;
+    ClampRadius();
+    m_angle = angle;
+    m_chamfer = chamfer ? 1 : 0;
+    if (record && !ShpNoRecord(this)) {
+        RecordGeometryChange(snapshot);
+        MarkRegen();
+    }
+}
+
+void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
+    const uint8_t* p = snapshot;
+    const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
+    if (!ShpSameDouble(cx, m_center.x)) ShpReportDouble(this, 5371, cx, m_center.x);
+    if (!ShpSameDouble(cy, m_center.y)) ShpReportDouble(this, 5372, cy, m_center.y);
+    if (!ShpSameDouble(w, m_width)) ShpReportDouble(this, 5374, w, m_width);
+    if (!ShpSameDouble(h, m_height)) ShpReportDouble(this, 5375, h, m_height);
+    if (!ShpSameDouble(a, m_angle)) ShpReportDouble(this, 5376, a, m_angle);
+    ShpUpdateHatches(this);
+}
+
+// ---- Derived values ----
+
+double DrDbRect::GetPerimeter() const {
+    const double p = 2.0 * (m_width + m_height);
+    if (m_radius <= 0.0) return p;
+    return m_chamfer ? p - 4.0 * m_radius * kChamferFactor : p - 4.0 * m_radius * (2.0 - kPi / 2.0);
+}
+
+double DrDbRect::GetArea() const {
+    const double a = m_width * m_height;
+    if (m_radius <= 0.0) return a;
+    return m_chamfer ? a - 2.0 * m_radius * m_radius : a - 4.0 * m_radius * m_radius * (1.0 - kPi / 4.0);
+}
+
+CGePoint DrDbRect::Place(double x, double y) const {
+    CGePoint p{x, y};
+    if (m_angle != 0.0) RotatePoint(p, CGePoint{}, m_angle);
+    return {p.x + m_center.x, p.y + m_center.y};
+}
+
+void DrDbRect::GetKeyPoints(CGePoint out[8]) const {
+    const double W = m_width / 2.0, H = m_height / 2.0;
+    const double own[8][2] = {{-W, -H}, {-W, 0}, {-W, H}, {0, H}, {W, H}, {W, 0}, {W, -H}, {0, -H}};
+    for (int i = 0; i < 8; ++i) out[i] = Place(own[i][0], own[i][1]);
+}
+
+int DrDbRect::ComputeOutline(CGePoint* points, bool cornerPointsOnly, int resolution) const {
+    const double W = m_width / 2.0, H = m_height / 2.0, r = m_radius;
+    // A start corner above 3 from a damaged file counts modulo 4.
+    const int s = m_startCorner & 3;
+    const int step = m_clockwise ? 1 : 3;
+    int order[4];
+    for (int k = 0; k < 4; ++k) order[k] = (s + step * k) & 3;
+    int count = 0;
+    if (r <= 0.0) {
+        for (int k = 0; k < 4; ++k) points[count++] = Corner(order[k], W, H);
+    } else if (m_chamfer || cornerPointsOnly) {
+        for (int k = 0; k < 4; ++k) {
+            const CGePoint c = Corner(order[k], W, H);
+            points[count++] = Toward(c, Corner(order[(k + 3) & 3], W, H), r);
+            points[count++] = Toward(c, Corner(order[(k + 1) & 3], W, H), r);
+        }
+    } else {
+        // The corner arc of the lower-left corner placed at the origin:
+        // centre (r, r), a quarter turn between the two tangent points.
+        CGeArc arc;
+        arc.cx = r;
+        arc.cy = r;
+        arc.radius = r;
+        if (m_clockwise) {
+            arc.start = 1.5 * kPi;
+            arc.included = -kPi / 2.0;
+        } else {
+            arc.start = kPi;
+            arc.included = kPi / 2.0;
+        }
+        CGePoint quarter[kArcMaxPoints];
+        const int n = std::min(resolution, 256);
+        const int g = int(arc.GetPoints(quarter, n, false));
+        if (g <= 0 || 4 * g > kOutlineCapacity) return 0;
+        for (int k = 0; k < 4; ++k) {
+            const int c = order[k];
+            // Reflections that carry the lower-left corner to corner c.
+            const double sx = (c == 2 || c == 3) ? -1.0 : 1.0;
+            const double sy = (c == 1 || c == 2) ? -1.0 : 1.0;
+            const CGePoint corner = Corner(c, W, H);
+            // One reflection reverses the sense of the run.
+            const bool reverse = sx * sy < 0.0;
+            for (int j = 0; j < g; ++j) {
+                const CGePoint& q = quarter[reverse ? g - 1 - j : j];
+                points[count++] = {corner.x + sx * q.x, corner.y + sy * q.y};
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        CGePoint& p = points[i];
+        if (m_angle != 0.0) RotatePoint(p, CGePoint{}, m_angle);
+        p.x += m_center.x;
+        p.y += m_center.y;
+    }
+    return count;
+}
+
+bool DrDbRect::GetOutline(CGePolyline& list, int resolution) const {
+    CGePoint* points = OutlineBuffer();
+    const int n = ComputeOutline(points, false, resolution);
+    if (n <= 0) return false;
+    points[n] = points[0];
+    list.Clear();
+    for (int i = 0; i <= n; ++i) list.AddVertex(points[i], 0, 0.0, nullptr);
+    list.m_closed = false;
+    return true;
+}
+
+bool DrDbRect::ContainsPoint(const CGePoint& p) const {
+    CGePoint* points = ContainsBuffer();
+    const int n = ComputeOutline(points, false, 32);
+    return n > 0 && PointInPolygon(points, uint64_t(n), p) == 1;
+}
+
+int DrDbRect::GetGridPoints(CWvList& list) const {
+    list.RemoveAll();
+    if (!m_grid || m_cellsX == 0 || m_cellsY == 0) return 0;
+    const double W = m_width / 2.0, H = m_height / 2.0;
+    const double cw = m_width / m_cellsX, ch = m_height / m_cellsY;
+    int count = 0;
+    for (int i = 0; i <= m_cellsY; ++i) {
+        for (int j = 0; j <= m_cellsX; ++j) {
+            const CGePoint p = Place(-W + j * cw, -H + i * ch);
+            if (list.Add(new CItemPoint(p.x, p.y, 0.0))) ++count;
+        }
+    }
+    return count;
+}
+
+bool DrDbRect::GetExplodeVertices(CGePolyline& list) const {
+    CGePoint points[8];
+    const int n = ComputeOutline(points, true, 0);
+    if (n < 4) return false;
+    list.Clear();
+    const bool rounded = m_radius > 0.0 && !m_chamfer;
+    const double bulge = m_clockwise ? -kQuarterBulge : kQuarterBulge;
+    for (int i = 0; i < n; ++i) list.AddVertex(points[i], 0, rounded && i % 2 == 0 ? bulge : 0.0, nullptr);
+    list.m_closed = true;
+    return true;
+}
+
+// ---- File record ----
+
+bool DrDbRect::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(m_center.x);
+    s.WriteDouble(m_center.y);
+    s.WriteDouble(m_width);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_angle);
+    s.WriteDouble(m_radius);
+    s.WriteByte(m_chamfer);
+    s.WriteByte(m_grid);
+    s.WriteInt16(int16_t(m_cellsX));
+    s.WriteInt16(int16_t(m_cellsY));
+    s.WriteByte(m_clockwise);
+    s.WriteByte(m_startCorner);
+    return !s.HasError();
+}
+
+bool DrDbRect::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    if (v < 41) {
+        for (int i = 0; i < 3; ++i) s.ReadDouble();
+    }
+    m_center.x = s.ReadDouble();
+    m_center.y = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    m_width = s.ReadDouble();
+    m_height = s.ReadDouble();
+    m_angle = s.ReadDouble();
+    m_radius = s.ReadDouble();
+    m_chamfer = s.ReadByte() ? 1 : 0;
+    m_grid = 0;
+    m_cellsX = m_cellsY = 3;
+    if (v >= 131) {
+        m_grid = s.ReadByte() ? 1 : 0;
+        m_cellsX = uint16_t(s.ReadInt16());
+        m_cellsY = uint16_t(s.ReadInt16());
+    }
+    m_clockwise = 1;
+    m_startCorner = 0;
+    if (v >= 139) {
+        m_clockwise = s.ReadByte() ? 1 : 0;
+        const uint8_t corner = s.ReadByte();
+        // A corner outside 0-3 names no corner: start at the first one.
+        m_startCorner = corner <= 3 ? corner : 0;
+    }
+    SetFlag(kEntFlagClosed, true);
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbRect::CloneInto(DrDbBlock* target) {
+    const DrShapeTarget& shape = GetShapeTarget();
+    auto* copy = new DrDbRect(shape.members ? shape.block : target, 0);
+    copy->m_center = m_center;
+    copy->m_width = m_width;
+    copy->m_height = m_height;
+    copy->m_angle = m_angle;
+    copy->m_radius = m_radius;
+    copy->m_chamfer = m_chamfer;
+    copy->m_clockwise = m_clockwise;
+    copy->m_startCorner = m_startCorner;
+    copy->m_grid = m_grid;
+    copy->m_cellsX = m_cellsX;
+    copy->m_cellsY = m_cellsY;
+    return ShpPlaceClone(target, copy);
+}
+
+// ---- Display ----
+
+void DrDbRect::Tessellate(CDispBuffer& buffer) {
+    int resolution = 0;
+    if (m_radius > 0.0 && !m_chamfer) {
+        const DrDrawing* drawing = GetDrawing();
+        const int drawingDefault = drawing ? drawing->GetSettings().circleResolution : 128;
+        if (buffer.m_curveResolution > 0) {
+            resolution = buffer.m_curveResolution;
+        } else if (buffer.m_curveResolution == 0 || buffer.m_viewScale == 0.0) {
+            resolution = drawingDefault;
+        } else if (buffer.m_viewScale < 0.0) {
+            resolution = 512;
+        } else {
+            const uint64_t k = GetSegmentCount(m_radius, buffer.m_chain, buffer.m_viewScale);
+            resolution = k <= 10 ? 0 : k <= 25 ? 8 : k <= 60 ? 16 : k <= 120 ? 32 : k <= 240 ? 64
+                       : k <= 500 ? 128 : k <= 1200 ? 256 : 512;
+        }
+    }
+    if (!buffer.m_points || buffer.m_pointCapacity < kOutlineCapacity || buffer.m_partCapacity < 1) return;
+    const int n = ComputeOutline(buffer.m_points.get(), false, resolution);
+    buffer.m_pointCount = 0;
+    buffer.m_partCount = 0;
+    if (n <= 0) return;
+    uint8_t kind = 1;
+    if (HasFlag(kEntFlagFilled)) kind = DrDbEntity::GetWidth() == 0 ? 7 : 15;
+    if (buffer.m_chain) {
+        for (int i = 0; i < n; ++i) ApplyInsXform(buffer.m_points[i], buffer.m_chain);
+    }
+    buffer.m_pointCount = n;
+    buffer.m_partSizes[0] = uint64_t(n);
+    buffer.m_partKinds[0] = kind;
+    buffer.m_partCount = 1;
+}
+
+double DrDbRect::Regen() {
+    ClearRegenMark();
+    CGePoint keys[8];
+    GetKeyPoints(keys);
+    CGeRect r{keys[0].x, keys[0].y, keys[0].x, keys[0].y};
+    for (int i = 2; i < 8; i += 2) {
+        r.xmin = std::min(r.xmin, keys[i].x);
+        r.ymin = std::min(r.ymin, keys[i].y);
+        r.xmax = std::max(r.xmax, keys[i].x);
+        r.ymax = std::max(r.ymax, keys[i].y);
+    }
+    return SetExtents(r);
+}
+
+bool DrDbRect::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!e.Overlaps(rect)) return false;
+    if (crossing) {
+        CDispBuffer& b = ShpScratchBuffer();
+        b.Clear();
+        b.m_curveResolution = 32;
+        Tessellate(b);
+        if (b.m_partCount > 0 && b.IntersectsRect(rect)) return true;
+    }
+    const CGePoint c = rect.GetCenter();
+    if (!(c.x > e.xmin && c.x < e.xmax && c.y > e.ymin && c.y < e.ymax)) return false;
+    const DrSelSettings& sel = SelSettings();
+    if (sel.pickInPolygon && ContainsPoint(c)) {
+        if (!sel.pickInFilledPolygonOnly || HasFlag(kEntFlagFilled)) return true;
+    }
+    if (m_grid) {
+        CWvList nodes;
+        GetGridPoints(nodes);
+        for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
+            const auto* p = static_cast<CItemPoint*>(o);
+            if (p->x > rect.xmin && p->x < rect.xmax && p->y > rect.ymin && p->y < rect.ymax) return true;
+        }
+    }
+    return false;
+}
+
+bool DrDbRect::GetSnap(DrSnapRequest& q) {
+    bool found = false;
+    double best = 0.0;
+    auto offer = [&](int32_t mode, const CGePoint& p) {
+        const double d = PointDistance(p, q.cursor);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            q.resultMode = mode;
+            q.resultPoint = p;
+            q.resultDistance = d;
+            q.resultEntity = this;
+        }
+    };
+    CGePoint keys[8];
+    GetKeyPoints(keys);
+    if (q.modes & kSnapCentre) offer(kSnapCentre, m_center);
+    if (q.modes & kSnapEnd) {
+        for (int i = 0; i < 8; i += 2) offer(kSnapEnd, keys[i]);
+    }
+    if (q.modes & kSnapMiddle) {
+        for (int i = 1; i < 8; i += 2) offer(kSnapMiddle, keys[i]);
+    }
+    if (q.modes & (kSnapNearest | kSnapPerpendicular)) {
+        CGePolyline outline;
+        if (GetOutline(outline, 256)) {
+            CGePoint p;
+            if ((q.modes & kSnapNearest) && outline.m_count >= 2) {
+                GetPolylineDistance(outline, q.cursor, &p, nullptr);
+                offer(kSnapNearest, p);
+            }
+            if ((q.modes & kSnapPerpendicular) && q.hasBase &&
+                GetPolylinePerpendicularFoot(outline, q.base, q.cursor, q.aperture, &p)) {
+                offer(kSnapPerpendicular, p);
+            }
+        }
+    }
+    if ((q.modes & kRectSnapNode) && m_grid) {
+        CWvList nodes;
+        GetGridPoints(nodes);
+        const CItemPoint* nearest = nullptr;
+        double nd = 0.0;
+        for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
+            const auto* p = static_cast<CItemPoint*>(o);
+            const double d = PointDistance(p->GetPoint(), q.cursor);
+            if (d <= q.aperture && (!nearest || d < nd)) {
+                nearest = p;
+                nd = d;
+            }
+        }
+        if (nearest) offer(kRectSnapNode, nearest->GetPoint());
+    }
+    return found;
+}
+
+// ---- Snapshots and grips ----
+
+void DrDbRect::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutDouble(p, m_center.x);
+    PutDouble(p, m_center.y);
+    PutDouble(p, m_width);
+    PutDouble(p, m_height);
+    PutDouble(p, m_angle);
+    PutDouble(p, m_radius);
+    *p = m_chamfer;
+}
+
+void DrDbRect::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_center.x = GetDouble(p);
+    m_center.y = GetDouble(p);
+    m_width = GetDouble(p);
+    m_height = GetDouble(p);
+    m_angle = GetDouble(p);
+    m_radius = GetDouble(p);
+    m_chamfer = *p;
+}
+
+bool DrDbRect::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 9) return false;
+    CGePoint p = m_center;
+    grip.kind = kGripSquare;
+    if (index == 1) {
+        grip.kind = kGripRotation;
+        grip.angle = m_angle;
+    } else if (index >= 2) {
+        CGePoint keys[8];
+        GetKeyPoints(keys);
+        p = keys[index - 2];
+    }
+    grip.point = p;
+    grip.refPoint = p;
+    return true;
+}
+
+bool DrDbRect::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
+    if (index < 0 || index > 9) return false;
+    if (index == 0) {
+        SetCenter(point);
+        return true;
+    }
+    if (index == 1) {
+        SetAngle(::GetAngle(m_center, point));
+        return true;
+    }
+    CGePoint k[8];
+    GetKeyPoints(k);
+    const double a = m_angle, up = m_angle + kPi / 2.0;
+    auto dist = [&](const CGePoint& p, const CGePoint& q) { return DistPointToLine(point, CGeLine{p.x, p.y, q.x, q.y}); };
+    // Lines through the edges: left k0-k2, top k2-k4, right k4-k6, bottom k6-k0.
+    const double toLeft = dist(k[0], k[2]), toTop = dist(k[2], k[4]);
+    const double toRight = dist(k[4], k[6]), toBottom = dist(k[6], k[0]);
+    double w = m_width, h = m_height;
+    CGePoint c;
+    const bool corner = index % 2 == 0;
+    switch (index) {
+    case 2: w = toRight; h = toTop; break;
+    case 4: w = toRight; h = toBottom; break;
+    case 6: w = toLeft; h = toBottom; break;
+    case 8: w = toLeft; h = toTop; break;
+    case 3: w = toRight; break;
+    case 7: w = toLeft; break;
+    case 5: h = toBottom; break;
+    case 9: h = toTop; break;
+    default: break;
+    }
+    if (corner && (keys & kGripKeyCtrl) && w > 0.0 && m_width > 0.0) {
+        const double q = m_height / m_width;
+        if (q > h / w) h = w * q;
+        else w = h / q;
+    }
+    // Refuse a side the setters would refuse before anything moves.
+    if (!(w > kMinSide) || !(h > kMinSide)) return true;
+    switch (index) {
+    case 2: c = GetPolarPoint(GetPolarPoint(k[4], a, -w / 2), up, -h / 2); break;
+    case 4: c = GetPolarPoint(GetPolarPoint(k[6], a, -w / 2), up, h / 2); break;
+    case 6: c = GetPolarPoint(GetPolarPoint(k[0], a, w / 2), up, h / 2); break;
+    case 8: c = GetPolarPoint(GetPolarPoint(k[2], a, w / 2), up, -h / 2); break;
+    case 3: c = GetPolarPoint(k[5], a, -w / 2); break;
+    case 7: c = GetPolarPoint(k[1], a, w / 2); break;
+    case 5: c = GetPolarPoint(k[7], up, h / 2); break;
+    default: c = GetPolarPoint(k[3], up, -h / 2); break;
+    }
+    SetCenter(c);
+    if (index != 5 && index != 9) SetWidth(w);
+    if (index != 3 && index != 7) SetHeight(h);
+    return true;
+}
+
+// ---- Transforms ----
+
+void DrDbRect::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    const CGePoint old = m_center;
+    m_center.x += dx;
+    m_center.y += dy;
+    if (ShpNoRecord(this)) return;
+    MarkRegen();
+    ShpUpdateHatches(this);
+    if (!ShpSameDouble(old.x, m_center.x)) ShpReportDouble(this, 5371, old.x, m_center.x);
+    if (!ShpSameDouble(old.y, m_center.y)) ShpReportDouble(this, 5372, old.y, m_center.y);
+}
+
+void DrDbRect::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    const CGePoint b = base ? *base : CGePoint{};
+    m_center = {b.x + (m_center.x - b.x) * sx, b.y + (m_center.y - b.y) * sy};
+    const double k = sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
+    m_width *= k;
+    m_height *= k;
+    m_radius *= k;
+    if (ShpNoRecord(this)) return;
+    RecordGeometryChange(snapshot);
+    MarkRegen();
+}
+
+double DrDbRect::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return m_angle;
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    RotatePoint(m_center, base ? *base : CGePoint{}, angle);
+    m_angle = NormalizeAngle(angle + m_angle);
+    if (!ShpNoRecord(this)) {
+        RecordGeometryChange(snapshot);
+        MarkRegen();
+    }
+    return m_angle;
+}
+
+void DrDbRect::Mirror(const CGeLine& line) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    CGePoint c = m_center, far = GetPolarPoint(m_center, m_angle, 100.0);
+    MirrorPoint(c, line);
+    MirrorPoint(far, line);
+    m_center = c;
+    m_angle = ::GetAngle(c, far);
+    if (ShpNoRecord(this)) return;
+    RecordGeometryChange(snapshot);
+    MarkRegen();
+}
+
+bool DrDbRect::Explode() {
+    CGePolyline vertices;
+    if (!GetExplodeVertices(vertices) || !PolylineMaker()) return false;
+    DrDbEntity* pl = PolylineMaker()(GetBlock(), vertices);
+    if (!pl) return false;
+    pl->CopyBaseFrom(*this, true, true);
+    pl->MarkRegen();
+    pl->Regen();
+    ShpReportAdded(pl);
+    return true;
+}
+
+bool DrDbRect::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    if (IsLocked()) return false;
+    const double w = m_width + 2.0 * distance, h = m_height + 2.0 * distance;
+    if (!(w > 0.0) || !(h > 0.0)) return false;
+    const double r = m_radius > 0.0 ? std::max(0.0, m_radius + distance) : 0.0;
+    auto* rect = new DrDbRect(GetBlock(), 0);
+    if (!ShpAddEntity(GetBlock(), rect)) return false;
+    rect->SetParams(m_center, w, h, r, m_angle, m_chamfer != 0, false);
+    // SetParams keeps an old radius for a new one of 0.
+    if (r <= kMinSide) rect->m_radius = 0.0;
+    rect->CopyBaseFrom(*this, true, true);
+    rect->MarkRegen();
+    rect->Regen();
+    ShpReportAdded(rect);
+    count = 1;
+    made = rect;
+    return true;
+}
+
+// ---- Properties ----
+
+bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
+    const uint32_t gridFlags = m_grid ? 0 : 1;
+    switch (row) {
+    case 0: def.SetHeading(u"PROP_RECT", 12); return true;
+    case 1: def.Set(5371, 1, u"PROP_XCEN", 0); return true;
+    case 2: def.Set(5372, 1, u"PROP_YCEN", 0); return true;
+    case 3: def.Set(5374, 1, u"PROP_WIDTH", 0); return true;
+    case 4: def.Set(5375, 1, u"PROP_HEIGHT", 0); return true;
+    case 5: def.Set(5376, 1, u"PROP_ANGLE", 0); return true;
+    case 6: def.Set(5377, 1, u"PROP_RECT_RAD", 0); return true;
+    case 7:
+        def.Set(5378, 8, u"PROP_RECT_CHAMFER", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 8: def.Set(5381, 1, u"PROP_PERIM", 1); return true;
+    case 9: def.Set(5382, 1, u"PROP_AREA", 1); return true;
+    case 10:
+        def.Set(5384, 8, u"PROP_RECT_GRID", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 11: def.Set(5385, 1, u"PROP_RECT_GRNW", gridFlags); return true;
+    case 12: def.Set(5386, 1, u"PROP_RECT_GRNH", gridFlags); return true;
+    case 13: def.Set(5387, 1, u"PROP_RECT_GRDW", gridFlags); return true;
+    case 14: def.Set(5388, 1, u"PROP_RECT_GRDH", gridFlags); return true;
+    default: return false;
+    }
+}
+
+bool DrDbRect::GetPropText(int id, char16_t* out, size_t capacity) {
+    switch (id) {
+    case 5371: ShpLengthText(this, m_center.x, out, capacity); return true;
+    case 5372: ShpLengthText(this, m_center.y, out, capacity); return true;
+    case 5374: ShpLengthText(this, m_width, out, capacity); return true;
+    case 5375: ShpLengthText(this, m_height, out, capacity); return true;
+    case 5376: ShpAngleText(this, m_angle, out, capacity); return true;
+    case 5377: ShpLengthText(this, m_radius, out, capacity); return true;
+    case 5378: ShpIntText(m_chamfer, out, capacity); return true;
+    case 5381: ShpLengthText(this, GetPerimeter(), out, capacity); return true;
+    case 5382: ShpLengthText(this, GetArea(), out, capacity); return true;
+    case 5384: ShpIntText(m_grid, out, capacity); return true;
+    case 5385: ShpIntText(m_cellsX, out, capacity); return true;
+    case 5386: ShpIntText(m_cellsY, out, capacity); return true;
+    case 5387: ShpLengthText(this, m_cellsX ? m_width / m_cellsX : 0.0, out, capacity); return true;
+    case 5388: ShpLengthText(this, m_cellsY ? m_height / m_cellsY : 0.0, out, capacity); return true;
+    default: return false;
+    }
+}
+
+bool DrDbRect::SetPropText(int id, const char16_t* text) {
+    switch (id) {
+    case 5371: SetCenterX(ShpParseNumber(text)); return true;
+    case 5372: SetCenterY(ShpParseNumber(text)); return true;
+    case 5374: SetWidth(ShpParseNumber(text)); return true;
+    case 5375: SetHeight(ShpParseNumber(text)); return true;
+    case 5376: SetAngle(ShpParseAngle(this, text)); return true;
+    case 5377: SetCornerRadius(ShpParseNumber(text)); return true;
+    case 5378: SetChamfer(ShpParseInt(text) != 0); return true;
+    case 5384: SetGridShown(ShpParseInt(text) != 0); return true;
+    case 5385: SetCellsAcross(ShpParseInt(text)); return true;
+    case 5386: SetCellsUp(ShpParseInt(text)); return true;
+    case 5387: SetWidth(ShpParseNumber(text) * m_cellsX); return true;
+    case 5388: SetHeight(ShpParseNumber(text) * m_cellsY); return true;
+    default: return false;
+    }
+}
+
+bool DrDbRect::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5371: s.doubleValue = m_center.x; return true;
+    case 5372: s.doubleValue = m_center.y; return true;
+    case 5374: s.doubleValue = m_width; return true;
+    case 5375: s.doubleValue = m_height; return true;
+    case 5376: s.doubleValue = m_angle; return true;
+    case 5377: s.doubleValue = m_radius; return true;
+    case 5378: s.boolValue = m_chamfer != 0; return true;
+    case 5379: s.boolValue = m_clockwise != 0; return true;
+    case 5380: s.intValue = m_startCorner; return true;
+    case 5381: s.doubleValue = GetPerimeter(); return true;
+    case 5382: s.doubleValue = GetArea(); return true;
+    case 5384: s.boolValue = m_grid != 0; return true;
+    case 5385: s.intValue = m_cellsX; return true;
+    case 5386: s.intValue = m_cellsY; return true;
+    case 5387: s.doubleValue = m_cellsX ? m_width / m_cellsX : 0.0; return true;
+    case 5388: s.doubleValue = m_cellsY ? m_height / m_cellsY : 0.0; return true;
+    default: return false;
+    }
+}
+
+int DrDbRect::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5371: SetCenterX(s.doubleValue); return 1;
+    case 5372: SetCenterY(s.doubleValue); return 1;
+    case 5374: return SetWidth(s.doubleValue) ? 1 : 0;
+    case 5375: return SetHeight(s.doubleValue) ? 1 : 0;
+    case 5376: SetAngle(s.doubleValue); return 1;
+    case 5377: SetCornerRadius(s.doubleValue); return 1;
+    case 5378: SetChamfer(s.boolValue); return 1;
+    case 5379: SetClockwise(s.boolValue); return 1;
+    case 5380: return SetStartCorner(s.intValue) ? 1 : 0;
+    case 5384: SetGridShown(s.boolValue); return 1;
+    case 5385: return SetCellsAcross(s.intValue) ? 1 : 0;
+    case 5386: return SetCellsUp(s.intValue) ? 1 : 0;
+    case 5387: return SetWidth(s.doubleValue * m_cellsX) ? 1 : 0;
+    case 5388: return SetHeight(s.doubleValue * m_cellsY) ? 1 : 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,95 @@
+// A drawing with a model-space block and a sink that records the changes
+// the rectangle, Bezier, point, shape and multiline classes report.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/CWvStream.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "entities/shapes/ShapeEntityKit.h"
+
+class ShapesDrawing : public DrDrawing {
+public:
+    uint64_t NewId() override { return ++nextId; }
+    void CountRecordUses() override {}
+    const DrDrawingSettings& GetSettings() const override { return settings; }
+    bool GetCurrentLayerColor(int32_t&) const override { return false; }
+    bool IsReadOnly() const override { return readOnly; }
+
+    uint64_t nextId = 0;
+    bool readOnly = false;
+    DrDrawingSettings settings;
+};
+
+struct ShapesReport {
+    char kind;  // 'd' double, 'b' bool, 'i' int, 'a' added
+    int32_t id;
+    double oldValue;
+    double newValue;
+    int32_t index;
+};
+
+class RecordingSink : public DrShapeChangeSink {
+public:
+    void PropDouble(DrDbEntity*, int32_t id, double o, double n, int32_t index) override {
+        reports.push_back({'d', id, o, n, index});
+    }
+    void PropBool(DrDbEntity*, int32_t id, uint8_t o, uint8_t n) override { reports.push_back({'b', id, double(o), double(n), 0}); }
+    void PropInt(DrDbEntity*, int32_t id, int32_t o, int32_t n) override { reports.push_back({'i', id, double(o), double(n), 0}); }
+    void Added(DrDbEntity*) override { reports.push_back({'a', 0, 0, 0, 0}); }
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (const auto& r : reports) ids.push_back(r.id);
+        return ids;
+    }
+    std::vector<ShapesReport> reports;
+};
+
+class ShapesFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
+        SetShapeChangeSink(&sink);
+    }
+    void TearDown() override {
+        SetShapeChangeSink(nullptr);
+        ClearShapeTarget();
+        block.reset();
+    }
+
+    ShapesDrawing drawing;
+    std::unique_ptr<DrDbBlock> block;
+    RecordingSink sink;
+};
+
+// Writes through a counting pass first, then into memory.
+template <class WriteFn>
+std::vector<uint8_t> ShapesWrite(WriteFn write) {
+    CWvStream counter;
+    counter.OpenMemory(nullptr, 1);
+    write(counter);
+    const uint64_t size = counter.Close();
+    std::vector<uint8_t> buffer(size + 8);
+    CWvStream stream;
+    stream.OpenMemory(buffer.data(), buffer.size());
+    write(stream);
+    EXPECT_FALSE(stream.HasError());
+    buffer.resize(stream.Close());
+    return buffer;
+}
+
+inline void AppendDouble(std::vector<uint8_t>& v, double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, 8);
+    for (int i = 0; i < 8; ++i) v.push_back(uint8_t(bits >> (8 * i)));
+}
+inline void AppendLe(std::vector<uint8_t>& v, uint64_t x, int n) {
+    for (int i = 0; i < n; ++i) v.push_back(uint8_t(x >> (8 * i)));
+}
