@@ -1,0 +1,87 @@
+#include "entities/curves/CurveSupport.h"
+
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbEntity.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "geometry/CGeInsXform.h"
+
+namespace {
+DrCurveReporter* g_reporter = nullptr;
+}
+
+void SetCurveReporter(DrCurveReporter* reporter) { g_reporter = reporter; }
+DrCurveReporter* GetCurveReporter() { return g_reporter; }
+
+bool CurveNoRecord(const DrDbEntity& e) {
+    const DrDbBlock* b = e.GetBlock();
+    return b && b->GetEventsSuppressed();
+}
+
+void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue) {
+    if (g_reporter) g_reporter->Double(e, propId, oldValue, newValue, 0);
+}
+void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue) {
+    if (g_reporter) g_reporter->Int(e, propId, oldValue, newValue);
+}
+void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue) {
+    if (g_reporter) g_reporter->Bool(e, propId, oldValue ? 1 : 0, newValue ? 1 : 0);
+}
+
+void CurveUpdateHatches(DrDbEntity& e) {
+    if (e.HasFlag(kEntFlagHatchBoundary) && e.GetBlock()) e.GetBlock()->UpdateAssocHatches(&e);
+}
+
+DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e) {
+    if (!block) {
+        delete e;
+        return nullptr;
+    }
+    if (DrDrawing* d = block->GetDrawing()) e->SetId(d->NewId());
+    block->AppendEntity(e);
+    e->MarkRegen();
+    return e;
+}
+
+void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
+    made.CopyBaseFrom(source, true, true);
+    made.Regen();
+    if (g_reporter) g_reporter->Added(made);
+}
+
+const DrDrawingSettings& CurveSettings(const DrDbEntity& e) {
+    static const DrDrawingSettings defaults;
+    const DrDrawing* d = e.GetDrawing();
+    return d ? d->GetSettings() : defaults;
+}
+
+int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolution, const DrCurveThresholds& t) {
+    if (buffer.m_curveResolution > 0) return buffer.m_curveResolution;
+    if (buffer.m_curveResolution == 0 || buffer.m_resolutionMode == 1) return defaultResolution;
+    const double step = buffer.m_viewScale;
+    if (step == 0.0) return defaultResolution;
+    if (step < 0.0) return 512;
+    const uint64_t k = GetSegmentCount(radius, buffer.m_chain, step);
+    if (t.k8 >= 0 && k <= uint64_t(t.k8)) return 8;
+    if (k <= uint64_t(t.k16)) return 16;
+    if (k <= uint64_t(t.k32)) return 32;
+    if (k <= uint64_t(t.k64)) return 64;
+    if (k <= uint64_t(t.k128)) return 128;
+    if (k <= uint64_t(t.k256)) return 256;
+    return 512;
+}
+
+void CurveEmitPart(CDispBuffer& buffer, const CGePoint* points, uint64_t n, uint8_t kind) {
+    const int64_t first = buffer.m_pointCount;
+    if (!buffer.AddPoints(points, n, kind)) return;
+    if (buffer.m_chain) {
+        for (int64_t i = first; i < buffer.m_pointCount; ++i) ApplyInsXform(buffer.m_points[size_t(i)], buffer.m_chain);
+    }
+    buffer.m_outlineParts = buffer.m_partCount;
+}
+
+uint8_t CurveClosedKind(const DrDbEntity& e) {
+    if (!e.HasFlag(kEntFlagFilled)) return 1;
+    return e.GetWidth() == 0 ? 7 : 15;
+}

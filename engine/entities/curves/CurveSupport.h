@@ -1,0 +1,66 @@
+// Helpers shared by the curve entities (arc, circle, construction line,
+// ellipse, spiral, arrow): change reports, the owner block's no-record state,
+// adding derived entities, point counts for the display outline and writing
+// one part into a display buffer.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "geometry/CGePoint.h"
+
+class CDispBuffer;
+class DrDbBlock;
+class DrDbEntity;
+struct DrDrawingSettings;
+
+// Where the curve entities send their change reports. The drawing's change
+// recording installs one; without it reports go nowhere.
+class DrCurveReporter {
+public:
+    virtual ~DrCurveReporter() = default;
+    virtual void Double(DrDbEntity& e, int32_t propId, double oldValue, double newValue, int32_t index) = 0;
+    virtual void Int(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue) = 0;
+    virtual void Bool(DrDbEntity& e, int32_t propId, uint8_t oldValue, uint8_t newValue) = 0;
+    virtual void Added(DrDbEntity& e) = 0;
+};
+void SetCurveReporter(DrCurveReporter* reporter);
+DrCurveReporter* GetCurveReporter();
+
+// Equal only when neither is NaN and they compare equal.
+inline bool CurveSame(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+
+// The owner block suppresses reports (previews): setters store and stop.
+bool CurveNoRecord(const DrDbEntity& e);
+
+void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue);
+void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue);
+void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue);
+// Asks the block to regenerate the hatches an entity bounds (flag 0x40000).
+void CurveUpdateHatches(DrDbEntity& e);
+
+// Appends a new entity to block and numbers it with the drawing's next id;
+// null (and the entity deleted) when there is no block.
+DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e);
+// A derived entity (offset copy, split piece) takes over the source's common
+// properties, is regenerated and reported once as added.
+void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);
+
+// The drawing settings of an entity's drawing, or the defaults.
+const DrDrawingSettings& CurveSettings(const DrDbEntity& e);
+
+// Point counts per full turn chosen from the buffer's resolution request;
+// thresholds: the k limits for 8 (circle only), 16, 32, 64, 128, 256 points.
+struct DrCurveThresholds {
+    int64_t k8, k16, k32, k64, k128, k256;
+};
+constexpr DrCurveThresholds kCircleThresholds{10, 25, 60, 180, 540, 1200};
+constexpr DrCurveThresholds kArcThresholds{-1, 20, 60, 180, 500, 1200};
+constexpr DrCurveThresholds kEllipseThresholds{-1, 20, 60, 180, 540, 1200};
+int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolution, const DrCurveThresholds& t);
+
+// Writes one part (caller emptied the buffer), maps it through the buffer's
+// insertion chain and sets the finished-part count.
+void CurveEmitPart(CDispBuffer& buffer, const CGePoint* points, uint64_t n, uint8_t kind);
+// 1 closed outline, 7 filled with width 0, 15 filled and outlined.
+uint8_t CurveClosedKind(const DrDbEntity& e);

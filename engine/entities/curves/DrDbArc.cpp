@@ -1,0 +1,575 @@
+#include "entities/curves/DrDbArc.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/curves/CurveSupport.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdCx = 5231, kIdCy = 5232, kIdRadius = 5234, kIdStart = 5235, kIdIncluded = 5236, kIdEndAngle = 5237,
+    kIdSx = 5238, kIdSy = 5239, kIdStartZ = 5240, kIdMx = 5241, kIdMy = 5242, kIdEx = 5243, kIdEy = 5244,
+    kIdEndZ = 5245, kIdLength = 5246, kIdChord = 5247, kIdArea = 5248, kIdCcw = 5249, kIdSector = 5250,
+};
+
+struct ArcSnap {
+    double cx, cy, r, s, a;
+    uint8_t sector;
+};
+
+void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
+double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
+
+// Sweep measured from the direction of `from` to `to` in the arc's sense,
+// brought into [0, 2pi) and given the sense's sign.
+double SenseSweep(double from, double to, bool ccw) {
+    double w = ccw ? to - from : from - to;
+    if (w < 0) w += kGeTwoPi;
+    return ccw ? w : -w;
+}
+
+struct Candidate {
+    double best = 1e15;
+    int mode = 0;
+    CGePoint point;
+    void Offer(int m, const CGePoint& p, const CGePoint& cursor) {
+        const double d = std::hypot(p.x - cursor.x, p.y - cursor.y);
+        if (d < best) { best = d; mode = m; point = p; }
+    }
+};
+
+}  // namespace
+
+DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArc) {
+    radius = 1.0;
+    start = 0.0;
+    included = 1.0;
+}
+
+void DrDbArc::Register() {
+    RegisterEntityClass(kEntArc, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArc::Create(b); });
+}
+
+bool DrDbArc::SetCenterX(double x) {
+    if (CurveSame(x, cx)) return false;
+    const double old = cx;
+    cx = x;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdCx, old, x);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetCenterY(double y) {
+    if (CurveSame(y, cy)) return false;
+    const double old = cy;
+    cy = y;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdCy, old, y);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetCenter(const CGePoint& p) {
+    if (CurveSame(p.x, cx) && CurveSame(p.y, cy)) return false;
+    const double ox = cx, oy = cy;
+    cx = p.x;
+    cy = p.y;
+    if (CurveNoRecord(*this)) return true;
+    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
+    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetRadius(double r) {
+    if (!(r > 1e-6)) return false;
+    const double old = radius;
+    radius = r;
+    if (CurveNoRecord(*this)) return true;
+    // An equal radius is stored again but not reported as a change.
+    if (!CurveSame(old, r)) CurveReportDouble(*this, kIdRadius, old, r);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetStartAngle(double a) {
+    if (CurveSame(a, start)) return false;
+    const double old = start;
+    start = NormalizeAngle(a);
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdStart, old, start);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetArcAngle(double a) {
+    if (CurveSame(a, included)) return false;
+    const double old = included;
+    if (!SetSweep(a)) return false;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdIncluded, old, included);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArc::SetSector(bool on) {
+    if (on == sector) return false;
+    sector = on;
+    SetFlag(kEntFlagClosed, on);
+    // A preview's change stays unreported like every other setter's.
+    if (CurveNoRecord(*this)) return true;
+    CurveReportBool(*this, kIdSector, !on, on);
+    MarkRegen();
+    return true;
+}
+
+void DrDbArc::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutD(p, cx);
+    PutD(p, cy);
+    PutD(p, radius);
+    PutD(p, start);
+    PutD(p, included);
+    *p = sector ? 1 : 0;
+}
+
+void DrDbArc::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    cx = GetD(p);
+    cy = GetD(p);
+    radius = GetD(p);
+    start = GetD(p);
+    included = GetD(p);
+    sector = *p != 0;
+}
+
+void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
+    const uint8_t* p = snapshot;
+    CGeArc old;
+    old.cx = GetD(p);
+    old.cy = GetD(p);
+    old.radius = GetD(p);
+    old.start = GetD(p);
+    old.included = GetD(p);
+    old.sector = *p != 0;
+    if (!CurveSame(old.cx, cx)) CurveReportDouble(*this, kIdCx, old.cx, cx);
+    if (!CurveSame(old.cy, cy)) CurveReportDouble(*this, kIdCy, old.cy, cy);
+    if (!CurveSame(old.radius, radius)) CurveReportDouble(*this, kIdRadius, old.radius, radius);
+    if (!CurveSame(old.start, start)) CurveReportDouble(*this, kIdStart, old.start, start);
+    if (!CurveSame(old.included, included)) CurveReportDouble(*this, kIdIncluded, old.included, included);
+    if (old.sector != sector) CurveReportBool(*this, kIdSector, old.sector, sector);
+    CurveUpdateHatches(*this);
+    MarkRegen();
+}
+
+bool DrDbArc::SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise) {
+    uint8_t snap[41];
+    GetGeometry(snap);
+    if (!SetCenterStartEnd(c, s, e, clockwise)) return false;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return true;
+}
+
+bool DrDbArc::SetByStartDirEnd(const CGePoint& s, const CGePoint& e, double dir) {
+    uint8_t snap[41];
+    GetGeometry(snap);
+    if (!SetStartDirEnd(s, dir, e)) return false;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return true;
+}
+
+bool DrDbArc::SetBy3Points(const CGePoint& s, const CGePoint& m, const CGePoint& e) {
+    uint8_t snap[41];
+    GetGeometry(snap);
+    if (!Set3Points(s, m, e)) return false;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return true;
+}
+
+void DrDbArc::MoveClosestEnd(const CGePoint& p) {
+    uint8_t snap[41];
+    GetGeometry(snap);
+    const CGePoint c = GetCenter(), s = GetStartPoint(), e = GetEndPoint();
+    const bool ccw = included >= 0;
+    const bool moveStart = std::hypot(s.x - p.x, s.y - p.y) < std::hypot(e.x - p.x, e.y - p.y);
+    const CGePoint& fixed = moveStart ? e : s;
+    const double rho = std::hypot(c.x - (moveStart ? p : s).x, c.y - (moveStart ? p : s).y);
+    const double w = moveStart ? std::fabs(SenseSweep(GetAngle(c, p), GetAngle(c, fixed), ccw))
+                               : std::fabs(SenseSweep(GetAngle(c, fixed), GetAngle(c, p), ccw));
+    if (!(rho > 0.0) || !(w > 1e-4)) return;
+    radius = rho;
+    start = moveStart ? GetAngle(c, p) : GetAngle(c, s);
+    included = ccw ? w : -w;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbArc::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2) {
+    MoveClosestEnd(std::fabs(SignedDistance(p1)) < std::fabs(SignedDistance(p2)) ? p1 : p2);
+}
+
+void DrDbArc::SetQuiet(const CGePoint& c, double r, double s, double a) {
+    cx = c.x;
+    cy = c.y;
+    radius = r;
+    start = NormalizeAngle(s);
+    SetSweep(a);
+}
+
+DrDbArc* AddArcTo(DrDbBlock* block, const CGePoint& c, double r, double s, double a) {
+    auto* arc = static_cast<DrDbArc*>(CurveAddToBlock(block, DrDbArc::Create(block)));
+    if (arc) {
+        arc->cx = c.x;
+        arc->cy = c.y;
+        if (r > 1e-6) arc->radius = r;
+        arc->start = NormalizeAngle(s);
+        arc->SetSweep(a);
+    }
+    return arc;
+}
+
+bool DrDbArc::Split(int n, int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    if (n < 2 || n > 1000) return false;
+    const CGePoint c = GetCenter();
+    const double g = std::fabs(included) * radius / n;
+    const double sign = included >= 0 ? 1.0 : -1.0;
+    std::vector<CGePoint> pts(size_t(n) + 1);
+    pts[0] = GetStartPoint();
+    for (int k = 1; k < n; ++k) pts[size_t(k)] = GetPolarPoint(c, start + sign * k * g / radius, radius);
+    pts[size_t(n)] = GetEndPoint();
+    for (int i = 1; i <= n; ++i) {
+        const CGePoint& a = pts[size_t(i - 1)];
+        const CGePoint& b = pts[size_t(i)];
+        const double w = SenseSweep(GetAngle(c, a), GetAngle(c, b), sign > 0);
+        DrDbArc* piece = AddArcTo(GetBlock(), c, std::hypot(a.x - c.x, a.y - c.y), GetAngle(c, a), w);
+        if (!piece) continue;
+        CurveFinishDerived(*piece, *this);
+        if (!first) first = piece;
+        ++count;
+    }
+    return count > 0;
+}
+
+bool DrDbArc::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(cx);
+    s.WriteDouble(cy);
+    s.WriteDouble(radius);
+    s.WriteDouble(start);
+    s.WriteDouble(included);
+    s.WriteByte(sector ? 1 : 0);
+    if (HasFlag(kEntFlagArcElevation)) {
+        s.WriteDouble(m_startZ);
+        s.WriteDouble(m_endZ);
+    }
+    return !s.HasError();
+}
+
+bool DrDbArc::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    if (v < 41) {
+        s.ReadDouble();
+        s.ReadDouble();
+        s.ReadDouble();
+    }
+    cx = s.ReadDouble();
+    cy = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    radius = s.ReadDouble();
+    start = NormalizeAngle(s.ReadDouble());
+    SetSweep(s.ReadDouble());
+    sector = v >= 39 ? s.ReadByte() != 0 : false;
+    m_startZ = m_endZ = 0.0f;
+    if (HasFlag(kEntFlagArcElevation)) {
+        m_startZ = float(s.ReadDouble());
+        m_endZ = float(s.ReadDouble());
+    }
+    SetFlag(kEntFlagClosed, sector);
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbArc::CloneInto(DrDbBlock* target) {
+    auto* arc = static_cast<DrDbArc*>(CurveAddToBlock(target, Create(target)));
+    if (!arc) return nullptr;
+    arc->cx = cx;
+    arc->cy = cy;
+    arc->radius = radius;
+    arc->start = start;
+    arc->included = included;
+    arc->sector = sector;
+    return arc;
+}
+
+void DrDbArc::Tessellate(CDispBuffer& buffer) {
+    const int n = CurvePointCount(buffer, radius, CurveSettings(*this).circleResolution, kArcThresholds);
+    CGePoint pts[kArcMaxPoints];
+    const uint64_t m = GetPoints(pts, n, true);
+    CurveEmitPart(buffer, pts, m, sector ? CurveClosedKind(*this) : 0);
+}
+
+double DrDbArc::Regen() {
+    ClearRegenMark();
+    CGeRect r;
+    CGeArc::GetExtents(r);
+    return SetExtents(r);
+}
+
+bool DrDbArc::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = DrDbEntity::GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    return crossing && e.Overlaps(rect) && CGeArc::HitRect(rect, false);
+}
+
+bool DrDbArc::GetSnap(DrSnapRequest& q) {
+    CGeArc g = *this;
+    if (!(g.radius > 0.0) || !(std::fabs(g.included) > 1e-4)) {
+        g = CGeArc{};
+        g.radius = 1.0;
+        g.included = 1.0;
+    }
+    const CGePoint c = GetCenter();
+    const double r = radius;
+    Candidate best;
+    if (q.modes & kSnapEnd) {
+        best.Offer(kSnapEnd, GetStartPoint(), q.cursor);
+        best.Offer(kSnapEnd, GetEndPoint(), q.cursor);
+    }
+    if (q.modes & kSnapMiddle) best.Offer(kSnapMiddle, GetPolarPoint(c, start + included / 2, r), q.cursor);
+    if (q.modes & kSnapCentre) best.Offer(kSnapCentre, c, q.cursor);
+    if (q.modes & kSnapQuadrant) {
+        const CGePoint quads[4] = {{c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}, {c.x, c.y - r}};
+        for (const CGePoint& p : quads)
+            if (g.ContainsAngle(p)) best.Offer(kSnapQuadrant, p, q.cursor);
+    }
+    if (q.modes & kSnapNearest) {
+        if (g.ContainsAngle(q.cursor)) {
+            best.Offer(kSnapNearest, GetPolarPoint(c, GetAngle(c, q.cursor), r), q.cursor);
+        } else {
+            for (const CGePoint& p : {GetStartPoint(), GetEndPoint()})
+                if (std::hypot(p.x - q.cursor.x, p.y - q.cursor.y) <= q.aperture) best.Offer(kSnapNearest, p, q.cursor);
+        }
+    }
+    if (q.modes & kSnapPerpendicular) {
+        if (q.hasBase) {
+            const double th = GetAngle(c, q.base);
+            for (const CGePoint& p : {GetPolarPoint(c, th, r), GetPolarPoint(c, th, -r)})
+                if (std::hypot(p.x - q.base.x, p.y - q.base.y) > 1e-7 && g.ContainsAngle(p))
+                    best.Offer(kSnapPerpendicular, p, q.cursor);
+        } else if (best.mode == 0) {
+            q.resultMode = kSnapPerpendicular;
+            q.resultEntity = this;
+            q.resultPoint = q.cursor;
+        }
+    }
+    if (q.modes & kSnapTangent) {
+        if (q.hasBase) {
+            const double d = std::hypot(c.x - q.base.x, c.y - q.base.y);
+            if (d > r) {
+                const double rho = 0.9999 * r;
+                const double t = std::sqrt(d * d - rho * rho);
+                const double phi = std::atan(rho / t);
+                const double th = GetAngle(q.base, c);
+                for (const CGePoint& p : {GetPolarPoint(q.base, th + phi, t), GetPolarPoint(q.base, th - phi, t)})
+                    if (g.ContainsAngle(p)) best.Offer(kSnapTangent, p, q.cursor);
+            }
+        } else if (best.mode == 0) {
+            q.resultMode = kSnapTangent;
+            q.resultEntity = this;
+            q.resultPoint = q.cursor;
+        }
+    }
+    if (best.mode == 0) return false;
+    q.resultMode = best.mode;
+    q.resultPoint = best.point;
+    q.resultDistance = best.best;
+    q.resultEntity = this;
+    return true;
+}
+
+bool DrDbArc::GetGripPoint(int i, DrGrip& grip) {
+    const CGePoint c = GetCenter();
+    grip.kind = 0;
+    switch (i) {
+        case 0: grip.point = GetStartPoint(); break;
+        case 1: grip.point = GetPolarPoint(c, start + included / 2, radius); break;
+        case 2: grip.point = GetEndPoint(); break;
+        case 3: grip.point = c; break;
+        case 4: grip.point = c; grip.kind = 1; grip.angle = start; break;
+        case 5: grip.point = GetStartPoint(); grip.kind = 2; grip.angle = start; break;
+        case 6: grip.point = GetEndPoint(); grip.kind = 2; grip.angle = GetEndAngle(); break;
+        case 7:
+            grip.point = GetPolarPoint(c, start + 0.33 * included, radius);
+            grip.kind = 6;
+            grip.angle = start + 0.33 * included;
+            grip.value = radius;
+            break;
+        default: return false;
+    }
+    grip.refPoint = (i >= 5) ? c : grip.point;
+    return true;
+}
+
+bool DrDbArc::MoveGrip(int i, const CGePoint& p, uint32_t) {
+    const CGePoint c = GetCenter(), s = GetStartPoint(), e = GetEndPoint();
+    const CGePoint m = GetPolarPoint(c, start + included / 2, radius);
+    const bool ccw = included >= 0;
+    switch (i) {
+        case 0: return SetBy3Points(p, m, e);
+        case 1: return SetBy3Points(s, p, e);
+        case 2: return SetBy3Points(s, m, p);
+        case 3: SetCenter(p); return true;
+        // The rotation grip turns the start to the drag's direction from the centre.
+        case 4: SetStartAngle(GetAngle(c, p)); return true;
+        case 5: {
+            const double dp = GetAngle(c, p);
+            SetStartAngle(dp);
+            SetArcAngle(SenseSweep(dp, GetAngle(c, e), ccw));
+            return true;
+        }
+        case 6: SetArcAngle(SenseSweep(GetAngle(c, s), GetAngle(c, p), ccw)); return true;
+        case 7: SetRadius(std::hypot(p.x - c.x, p.y - c.y)); return true;
+        default: return false;
+    }
+}
+
+void DrDbArc::Move(double dx, double dy) {
+    const double ox = cx, oy = cy;
+    cx += dx;
+    cy += dy;
+    if (CurveNoRecord(*this)) return;
+    CurveUpdateHatches(*this);
+    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
+    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    MarkRegen();
+}
+
+void DrDbArc::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snap[41];
+    GetGeometry(snap);
+    CGeArc::Scale(base ? *base : CGePoint{}, sx, sy);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbArc::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    uint8_t snap[41];
+    GetGeometry(snap);
+    CGePoint c = GetCenter();
+    RotatePoint(c, base ? *base : CGePoint{}, angle);
+    cx = c.x;
+    cy = c.y;
+    start = NormalizeAngle(start + angle);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbArc::Mirror(const CGeLine& line) {
+    uint8_t snap[41];
+    GetGeometry(snap);
+    CGePoint s = GetStartPoint(), c = GetCenter();
+    MirrorPoint(s, line);
+    MirrorPoint(c, line);
+    cx = c.x;
+    cy = c.y;
+    start = GetAngle(c, s);
+    included = -included;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+bool DrDbArc::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    if (IsLocked()) return false;
+    if (!(radius + distance > 0.0)) return false;
+    DrDbArc* arc = AddArcTo(GetBlock(), GetCenter(), radius + distance, start, included);
+    if (!arc) return false;
+    CurveFinishDerived(*arc, *this);
+    count = 1;
+    made = arc;
+    return true;
+}
+
+bool DrDbArc::GetPropRow(int row, DrPropRowDef& def) {
+    struct Row { int id; const char16_t* key; uint32_t flags; };
+    static const Row rows[] = {
+        {0, u"PROP_ARC", 0},           {kIdCx, u"PROP_XCEN", 0},       {kIdCy, u"PROP_YCEN", 0},
+        {kIdSx, u"PROP_XSTA", 1},      {kIdSy, u"PROP_YSTA", 1},       {kIdEx, u"PROP_XEND", 1},
+        {kIdEy, u"PROP_YEND", 1},      {kIdRadius, u"PROP_RADIUS", 0}, {kIdStart, u"PROP_ANGSTA", 0},
+        {kIdIncluded, u"PROP_ANGARC", 0}, {kIdEndAngle, u"PROP_ANGEND", 1}, {kIdLength, u"PROP_ARC_LEN", 1},
+        {kIdChord, u"PROP_ARC_CHLEN", 1}, {kIdArea, u"PROP_AREA", 1},   {kIdSector, u"PROP_SECTOR", 0},
+    };
+    if (row < 0 || row >= 15) return false;
+    if (row == 0) {
+        def.Init();
+        def.Set(0, DrPropRowDef::kHeading, rows[0].key, 0);
+        def.headingIndex = 0;
+        return true;
+    }
+    def.Set(rows[row].id, row == 14 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit, rows[row].key, rows[row].flags);
+    if (row == 14) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    return true;
+}
+
+bool DrDbArc::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    const CGePoint s = GetStartPoint(), e = GetEndPoint();
+    const CGePoint m = GetPolarPoint(GetCenter(), start + included / 2, radius);
+    switch (id) {
+        case kIdCx: sl.doubleValue = cx; break;
+        case kIdCy: sl.doubleValue = cy; break;
+        case kIdRadius: sl.doubleValue = radius; break;
+        case kIdStart: sl.doubleValue = start; break;
+        case kIdIncluded: sl.doubleValue = included; break;
+        case kIdEndAngle: sl.doubleValue = GetEndAngle(); break;
+        case kIdSx: sl.doubleValue = s.x; break;
+        case kIdSy: sl.doubleValue = s.y; break;
+        case kIdStartZ: sl.doubleValue = m_startZ; break;
+        case kIdMx: sl.doubleValue = m.x; break;
+        case kIdMy: sl.doubleValue = m.y; break;
+        case kIdEx: sl.doubleValue = e.x; break;
+        case kIdEy: sl.doubleValue = e.y; break;
+        case kIdEndZ: sl.doubleValue = m_endZ; break;
+        case kIdLength: sl.doubleValue = std::fabs(included) * radius; break;
+        case kIdChord: sl.doubleValue = GetChordLength(); break;
+        case kIdArea: sl.doubleValue = GetSegmentArea(); break;
+        case kIdCcw: sl.boolValue = included >= 0; break;
+        case kIdSector: sl.boolValue = sector; break;
+        default: return false;
+    }
+    return true;
+}
+
+int DrDbArc::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    const double v = sl.doubleValue;
+    switch (id) {
+        case kIdCx: SetCenterX(v); return 1;
+        case kIdCy: SetCenterY(v); return 1;
+        case kIdRadius: return SetRadius(v) ? 1 : 0;
+        case kIdStart: SetStartAngle(v); return 1;
+        case kIdIncluded: SetArcAngle(v); return 1;
+        case kIdStartZ:
+        case kIdEndZ:
+            (id == kIdStartZ ? m_startZ : m_endZ) = float(v);
+            SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
+            return 1;
+        case kIdSector: SetSector(sl.boolValue); return 1;
+        default: return 0;
+    }
+}

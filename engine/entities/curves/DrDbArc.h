@@ -1,0 +1,75 @@
+// DrDbArc: the circular arc entity (type 104): centre, radius, start angle,
+// signed included angle and an optional sector (pie slice) closure, plus a
+// start and end elevation kept as values only.
+#pragma once
+
+#include "database/DrDbEntity.h"
+#include "geometry/CGeArc.h"
+
+constexpr uint32_t kEntFlagArcElevation = 0x1000000;
+
+class DrDbArc : public DrDbEntity, public CGeArc {
+public:
+    DrDbArc(DrDbBlock* block, uint64_t id);
+    static DrDbArc* Create(DrDbBlock* block) { return new DrDbArc(block, 0); }
+    static void Register();
+
+    bool SetCenterX(double x);
+    bool SetCenterY(double y);
+    bool SetCenter(const CGePoint& p);
+    bool SetRadius(double r);
+    bool SetStartAngle(double a);
+    bool SetArcAngle(double a);
+    bool SetSector(bool on);
+    float GetStartZ() const { return m_startZ; }
+    float GetEndZ() const { return m_endZ; }
+
+    // Reports every defining value that differs from the snapshot
+    // (GetGeometry bytes), regenerates bounded hatches, marks for regen.
+    void RecordGeometryChange(const uint8_t* snapshot);
+
+    bool SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise);
+    bool SetByStartDirEnd(const CGePoint& s, const CGePoint& e, double dir);
+    bool SetBy3Points(const CGePoint& s, const CGePoint& m, const CGePoint& e);
+    void MoveClosestEnd(const CGePoint& p);
+    void MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2);
+    // n equal pieces (2 to 1000); count and first piece out.
+    bool Split(int n, int& count, DrDbEntity*& first);
+
+    const char16_t* GetTypeName() const override { return u"Arc"; }
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
+    bool GetSnap(DrSnapRequest& request) override;
+    int GetGeometrySize() const override { return 41; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& line) override;
+    bool Explode() override { return false; }
+    bool Offset(double distance, int& count, DrDbEntity*& made) override;
+    void MoveUnused(double, double) override {}
+    int GetPropCount() override { return 15; }
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int, char16_t*, size_t) override { return false; }
+    bool SetPropText(int, const char16_t*) override { return false; }
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+
+private:
+    // Stores the arc's fields with events off (split pieces, offsets).
+    void SetQuiet(const CGePoint& c, double r, double s, double a);
+    float m_startZ = 0.0f;
+    float m_endZ = 0.0f;
+};
+
+// A new arc added to block with the given geometry, not reported.
+DrDbArc* AddArcTo(DrDbBlock* block, const CGePoint& c, double r, double start, double included);

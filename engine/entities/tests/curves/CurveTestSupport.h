@@ -1,0 +1,95 @@
+// Fixture of the curve entity tests: a drawing with tables, its model space,
+// a recorder of change reports and builders of common records by version.
+#pragma once
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "database/CDispBuffer.h"
+#include "database/tests/EntityTestSupport.h"
+#include "entities/curves/CurveSupport.h"
+
+constexpr double kPi = std::numbers::pi;
+
+struct Report {
+    char kind;  // 'd' double, 'i' int, 'b' bool, 'a' added
+    int32_t id;
+    double oldValue;
+    double newValue;
+    DrDbEntity* entity;
+    bool operator==(const Report&) const = default;
+};
+
+class RecordingReporter : public DrCurveReporter {
+public:
+    void Double(DrDbEntity& e, int32_t id, double o, double n, int32_t) override { log.push_back({'d', id, o, n, &e}); }
+    void Int(DrDbEntity& e, int32_t id, int32_t o, int32_t n) override { log.push_back({'i', id, double(o), double(n), &e}); }
+    void Bool(DrDbEntity& e, int32_t id, uint8_t o, uint8_t n) override { log.push_back({'b', id, double(o), double(n), &e}); }
+    void Added(DrDbEntity& e) override { log.push_back({'a', 0, 0, 0, &e}); }
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (const Report& r : log) ids.push_back(r.id);
+        return ids;
+    }
+    std::vector<Report> log;
+};
+
+class CurveFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCurveReporter(&reporter);
+        layer = drawing.AddRecord(kTableLayer, u"0");
+    }
+    void TearDown() override { SetCurveReporter(nullptr); }
+
+    // Writes the entity and returns the bytes after its common record.
+    template <class E>
+    std::vector<uint8_t> ClassBytes(E& e) {
+        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
+        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
+        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
+    }
+    // A common record as a reader of the version expects it.
+    static Bytes BaseRecord(int32_t version, uint32_t flags = 0) {
+        Bytes b;
+        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
+        if (version < 41) b.I16(int16_t(flags)); else b.I32(int32_t(flags));
+        b.I16(-1);
+        if (version >= 54) b.F64(0.0);
+        if (version >= 104) b.I16(-1);
+        if (version >= 106) b.U64(0).I32(1).U8(255);
+        if (version >= 63 && version <= 99) b.U8(0);
+        b.I32(0);
+        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
+        if (version >= 100) b.I32(kEntityEndMarker);
+        return b;
+    }
+    template <class E>
+    bool ReadBytes(E& e, Bytes& b, int32_t version) {
+        CWvStream s;
+        OpenForReading(s, b.v, version);
+        return e.ReadFromStream(s);
+    }
+    void BeginPreview() { block.SetEventsSuppressed(true); }
+    void EndPreview() { block.SetEventsSuppressed(false); }
+
+    TablesDrawing drawing;
+    DrDbBlock block{&drawing, kBlockModel};
+    TestRecord* layer = nullptr;
+    RecordingReporter reporter;
+};
+
+inline CDispBuffer& TestBuffer() {
+    static CDispBuffer* b = [] {
+        auto* buf = new CDispBuffer;
+        buf->Alloc(64000, 100);
+        return buf;
+    }();
+    b->Reset();
+    b->m_chain = nullptr;
+    b->m_curveResolution = -1;
+    b->m_viewScale = 0.0;
+    b->m_resolutionMode = 0;
+    return *b;
+}
