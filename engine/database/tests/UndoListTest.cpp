@@ -1,0 +1,352 @@
+#include <cmath>
+
+#include "UndoTestSupport.h"
+
+namespace {
+
+// A segment that also rotates and mirrors, restores one class property
+// (5131: start x), keeps vertices and an image size.
+class UndoEntity : public TestEntity {
+public:
+    using TestEntity::TestEntity;
+    double Rotate(const CGePoint* base, double angle) override {
+        const CGePoint o = base ? *base : CGePoint{};
+        auto turn = [&](CGePoint& p) {
+            const double x = p.x - o.x, y = p.y - o.y;
+            p = {o.x + x * std::cos(angle) - y * std::sin(angle), o.y + x * std::sin(angle) + y * std::cos(angle)};
+        };
+        turn(a);
+        turn(b);
+        return angle;
+    }
+    void Mirror(const CGeLine& line) override {
+        // Lines through x = c only (enough for the test).
+        const double c = line.Start().x;
+        a.x = 2 * c - a.x;
+        b.x = 2 * c - b.x;
+    }
+    bool RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) override {
+        if (id != 5131) return false;
+        a.x = v.d;
+        return true;
+    }
+    bool InsertVertexBefore(int32_t index, const CGePoint& p) override {
+        if (index < 0 || size_t(index) >= pts.size()) pts.push_back(p);
+        else pts.insert(pts.begin() + index, p);
+        return true;
+    }
+    bool DeleteVertexAt(int32_t index) override {
+        if (index < 0 || size_t(index) >= pts.size()) return false;
+        pts.erase(pts.begin() + index);
+        return true;
+    }
+    bool ReverseVertices() override {
+        std::reverse(pts.begin(), pts.end());
+        return true;
+    }
+    bool GetImageSize(DrImageSize& out) const override { out = size; return true; }
+    bool SetImageSize(const DrImageSize& s) override { size = s; return true; }
+
+    std::vector<CGePoint> pts;
+    DrImageSize size;
+};
+
+UndoEntity* Add(DrDbBlock& block, double x1, double y1, double x2, double y2) {
+    auto* e = new UndoEntity(&block);
+    e->SetId(block.GetDrawing()->NewId());
+    e->a = {x1, y1};
+    e->b = {x2, y2};
+    block.AppendEntity(e);
+    e->Regen();
+    return e;
+}
+
+// An id list of the entities.
+struct Ids {
+    CWvList list;
+    Ids(std::initializer_list<DrDbEntity*> es) {
+        for (DrDbEntity* e : es) list.Add(new DrEntPtr(e));
+    }
+    Ids(std::initializer_list<uint64_t> ids) {
+        for (uint64_t id : ids) list.Add(new CWvObject(id, 0, 0));
+    }
+};
+
+class UndoList : public EventsFixture {
+protected:
+    UndoDrawing drawing;
+    DrUndoList& undo = drawing.undo;
+    DrDbBlock block{&drawing, kBlockModel};
+};
+
+}  // namespace
+
+TEST_F(UndoList, PropertyChangesUndoAndRedo) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    auto* layer = drawing.AddRecord(kTableLayer, u"L");
+    undo.BeginGroup();
+    e->SetColor(3);
+    e->SetColor(4);
+    e->SetLayerByName(u"L");
+    e->SetLinetypeScale(2.5);
+    e->SetWidth(70);
+    e->SetHidden(true);
+    e->SetFillColor(8);
+    undo.RecordEntPropDouble(e, 5131, 0.0, 9.0, 0);
+    e->a.x = 9.0;
+    undo.RecordEntPropText(e, 5402, u"a", u"b");
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e->GetColor(), int32_t(0x80000100u));
+    EXPECT_EQ(e->GetLayer(), layer);  // the old id 0 is not found: unchanged
+    EXPECT_EQ(e->GetLinetypeScale(), 1.0f);
+    EXPECT_EQ(e->GetWidth(), kWidthByLayer);
+    EXPECT_FALSE(e->IsHidden());
+    EXPECT_EQ(e->GetFillColor(), int32_t(0x80000000u));
+    EXPECT_EQ(e->a.x, 0.0);
+    EXPECT_EQ(undo.GetRedoPosition(), undo.GetRecords().GetHead());
+    EXPECT_FALSE(undo.Undo(&block));
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_EQ(e->GetColor(), 4);
+    EXPECT_EQ(e->GetLayer(), layer);
+    EXPECT_EQ(e->GetLinetypeScale(), 2.5f);
+    EXPECT_EQ(e->GetWidth(), 70);
+    EXPECT_TRUE(e->IsHidden());
+    EXPECT_EQ(e->GetFillColor(), 8);
+    EXPECT_EQ(e->a.x, 9.0);
+    EXPECT_EQ(undo.GetRedoPosition(), nullptr);
+    EXPECT_FALSE(undo.Redo(&block));
+    // Nothing was recorded while applying.
+    EXPECT_EQ(undo.GetRecords().GetCount(), 11);
+    auto* text = static_cast<CUndoEntPropVar*>(undo.GetRecords().GetTail()->m_prev);
+    EXPECT_EQ(text->m_tag, kUndoValueText);
+    EXPECT_EQ(text->oldValue.text, u"a");
+}
+
+TEST_F(UndoList, AddsErasesAndSelectionEdits) {
+    UndoEntity* added = Add(block, 0, 0, 1, 1);
+    UndoEntity* p = Add(block, 1, 0, 2, 0);
+    undo.BeginGroup();
+    undo.RecordAddEntity(added);
+    p->SetErased(true);  // recorded as property 5031
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_TRUE(added->IsErased());
+    EXPECT_FALSE(p->IsErased());
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_FALSE(added->IsErased());
+    EXPECT_TRUE(p->IsErased());
+    p->SetErased(false);
+
+    // Move (3, 4), scale by 2 about (1, 0), mirror about x = 5, rotate by
+    // 90 degrees about the origin; each recorded after it was done.
+    Ids ids{added, p};
+    undo.BeginGroup();
+    for (UndoEntity* x : {added, p}) x->Move(3, 4);
+    undo.RecordSelMove(ids.list, 3, 4);
+    const CGePoint base{1, 0};
+    for (UndoEntity* x : {added, p}) x->Scale(&base, 2, 2);
+    undo.RecordSelScale(ids.list, base, 2.0);
+    for (UndoEntity* x : {added, p}) x->Mirror(CGeLine{5, 0, 5, 1});
+    undo.RecordSelMirror(ids.list, {5, 0}, {5, 1});
+    for (UndoEntity* x : {added, p}) x->Rotate(nullptr, M_PI / 2);
+    undo.RecordSelRotate(ids.list, {0, 0}, M_PI / 2);
+    undo.EndGroup();
+    EXPECT_NEAR(p->a.x, -8.0, 1e-9);
+    EXPECT_NEAR(p->a.y, 3.0, 1e-9);
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_NEAR(p->a.x, 1.0, 1e-9);
+    EXPECT_NEAR(p->a.y, 0.0, 1e-9);
+    EXPECT_NEAR(p->b.x, 2.0, 1e-9);
+    EXPECT_NEAR(added->b.y, 1.0, 1e-9);
+    EXPECT_NEAR(block.GetExtents().xmax, 2.0, 1e-9);  // extents rebuilt
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_NEAR(p->a.x, -8.0, 1e-9);
+    EXPECT_NEAR(p->b.y, 1.0, 1e-9);
+
+    UndoEntity* copy = Add(block, 0, 0, 1, 1);
+    Ids copies{copy};
+    undo.BeginGroup();
+    for (UndoEntity* x : {added, p}) x->SetFlag(kEntFlagErased, true);
+    undo.RecordSelErase(ids.list);
+    undo.RecordSelCopy(copies.list);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_FALSE(added->IsErased());
+    EXPECT_FALSE(p->IsErased());
+    EXPECT_TRUE(copy->IsErased());
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_TRUE(added->IsErased());
+    EXPECT_TRUE(p->IsErased());
+    EXPECT_FALSE(copy->IsErased());
+}
+
+TEST_F(UndoList, AlignJoinExplodeAndUnknownIds) {
+    std::vector<UndoEntity*> e;
+    for (int i = 0; i < 6; ++i) e.push_back(Add(block, i, 0, i + 1, 0));
+    // Groups (A, 2, B, C), (D, 0), (E, 1, F).
+    const std::vector<uint64_t> v = {e[0]->GetId(), 2, e[1]->GetId(), e[2]->GetId(), e[3]->GetId(), 0,
+                                     e[4]->GetId(), 1, e[5]->GetId()};
+    for (int i : {0, 3, 4}) e[size_t(i)]->SetFlag(kEntFlagErased, true);
+    undo.BeginGroup();
+    undo.RecordExplode(v);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(e[size_t(i)]->IsErased(), i == 1 || i == 2 || i == 5) << i;
+    ASSERT_TRUE(undo.Redo(&block));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(e[size_t(i)]->IsErased(), i == 0 || i == 3 || i == 4) << i;
+
+    // A count running past the values stops at the end.
+    undo.BeginGroup();
+    undo.RecordExplode(std::vector<uint64_t>{e[0]->GetId(), 1000, e[1]->GetId(), 999999});
+    Ids join{e[2]->GetId(), e[3]->GetId(), 424242};
+    undo.RecordJoin(join.list, 0);
+    CWvList moves;
+    moves.Add(new CUndoEntMove(e[5]->GetId(), 2, 1));
+    moves.Add(new CUndoEntMove(777, 9, 9));
+    undo.RecordSelAlign(moves);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e[5]->a.x, 3.0);
+    EXPECT_EQ(e[5]->a.y, -1.0);
+    EXPECT_TRUE(e[2]->IsErased());
+    EXPECT_FALSE(e[3]->IsErased());
+    EXPECT_FALSE(e[0]->IsErased());
+    EXPECT_TRUE(e[1]->IsErased());
+}
+
+TEST_F(UndoList, GroupsStepsAndDiscarding) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    // Empty step.
+    undo.BeginGroup();
+    undo.EndGroup();
+    EXPECT_EQ(Kinds(undo), (std::vector<int>{kUndoBegin, kUndoEnd}));
+    EXPECT_TRUE(undo.Undo(&block));
+    EXPECT_TRUE(undo.Redo(&block));
+
+    // A second begin drops the open group's records.
+    undo.BeginGroup();
+    e->SetColor(1);
+    e->SetColor(2);
+    undo.BeginGroup();
+    EXPECT_EQ(Kinds(undo), (std::vector<int>{kUndoBegin, kUndoEnd, kUndoBegin}));
+    EXPECT_FALSE(undo.Undo(&block));  // uncommitted tail
+    e->SetColor(3);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e->GetColor(), 2);  // only the second group's change is reverted
+
+    // Two groups undone, then new work: both are gone.
+    undo.Clear();
+    for (int c : {10, 11}) {
+        undo.BeginGroup();
+        e->SetColor(c);
+        undo.EndGroup();
+    }
+    ASSERT_TRUE(undo.Undo(&block));
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e->GetColor(), 2);
+    undo.BeginGroup();
+    EXPECT_EQ(Kinds(undo), (std::vector<int>{kUndoBegin}));
+    undo.EndGroup();
+    EXPECT_FALSE(undo.Redo(&block));
+
+    // An end without a begin after undo does not let a group be undone twice.
+    undo.Clear();
+    undo.BeginGroup();
+    e->SetColor(20);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e->GetColor(), 2);
+    e->SetColor(5);
+    undo.EndGroup();
+    undo.Undo(&block);
+    EXPECT_EQ(e->GetColor(), 5);
+}
+
+TEST_F(UndoList, RecordingSwitchAndHostCalls) {
+    undo.BeginGroup();
+    EXPECT_FALSE(undo.SetRecording(false));
+    EXPECT_FALSE(UndoFromHost(undo, &block, false));
+    EXPECT_FALSE(RecordFromHost(undo, 0));
+    EXPECT_FALSE(RecordFromHost(undo, 2));
+    EXPECT_TRUE(RecordFromHost(undo, 1));
+    EXPECT_FALSE(RecordFromHost(undo, 1));
+    EXPECT_FALSE(RecordFromHost(undo, 3));
+    EXPECT_FALSE(UndoFromHost(undo, nullptr, false));
+    EXPECT_TRUE(UndoFromHost(undo, &block, false));
+    EXPECT_TRUE(UndoFromHost(undo, &block, true));
+    EXPECT_TRUE(RecordFromHost(undo, 2));
+    EXPECT_TRUE(undo.GetRecords().IsEmpty());
+    ASSERT_TRUE(undo.SetRecording(false));
+    undo.BeginGroup();
+    undo.EndGroup();
+    EXPECT_TRUE(undo.GetRecords().IsEmpty());
+    EXPECT_TRUE(RecordFromHost(undo, 0));  // nothing opened, still accepted
+}
+
+TEST_F(UndoList, DrawingPropertiesAreRestored) {
+    undo.BeginGroup();
+    drawing.widthMode = 2;
+    drawing.DrwPropChangedInt(3063, 0, 2);
+    drawing.widthScale = 4.0;
+    drawing.DrwPropChangedDouble(1.0, 4.0);
+    drawing.defaultWidth = 500;
+    drawing.DrwPropChangedInt(3066, 250, 500);
+    drawing.DrwPropChangedInt(3010, 1, 2);  // has no effect on undo
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(drawing.widthMode, 0);
+    EXPECT_EQ(drawing.widthScale, 1.0);
+    EXPECT_EQ(drawing.defaultWidth, 250);
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_EQ(drawing.widthMode, 2);
+    EXPECT_EQ(drawing.widthScale, 4.0);
+    EXPECT_EQ(drawing.defaultWidth, 500);
+    EXPECT_EQ(static_cast<CUndoDrwPropVar*>(undo.GetRecords().GetHead()->m_next->m_next)->propId, 3064);
+}
+
+TEST_F(UndoList, VerticesAndImageSize) {
+    UndoEntity* pl = Add(block, 0, 0, 1, 1);
+    pl->pts = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    DrImageSize before{400, 200, 1, 100.0, 50.0};
+    pl->size = before;
+    undo.BeginGroup();
+    undo.RecordPlineVertexDeleted(pl, 2, {2, 0});
+    pl->pts.erase(pl->pts.begin() + 2);
+    undo.RecordPlineVertex(pl, 3, {9, 9});
+    pl->pts.push_back({9, 9});
+    pl->size = {800, 400, 2, 10.0, 5.0};
+    drawing.ImageResized(pl, before);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    ASSERT_EQ(pl->pts.size(), 4u);
+    EXPECT_EQ(pl->pts[2].x, 2.0);
+    EXPECT_EQ(pl->pts[3].x, 3.0);
+    EXPECT_EQ(pl->size.pixelWidth, 400);
+    ASSERT_TRUE(undo.Redo(&block));
+    ASSERT_EQ(pl->pts.size(), 4u);
+    EXPECT_EQ(pl->pts[3].x, 9.0);
+    EXPECT_EQ(pl->size.pixelWidth, 800);
+    EXPECT_EQ(pl->size.filter, 2);
+}
+
+TEST_F(UndoList, DestroyedEntitiesAreNeverTouched) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    UndoEntity* keep = Add(block, 0, 0, 1, 1);
+    undo.BeginGroup();
+    undo.RecordAddEntity(e);
+    e->SetColor(6);
+    keep->SetColor(6);
+    undo.RecordPlineReverse(e);
+    undo.EndGroup();
+    block.DeleteEntities();  // frees e (and keep)
+    keep = Add(block, 0, 0, 1, 1);
+    for (CWvObject* o = undo.GetRecords().GetHead(); o; o = o->m_next)
+        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity || o->m_type == kUndoPlineVer)
+            EXPECT_EQ(static_cast<CUndoEntityRecord*>(o)->entity, nullptr);
+    // ASan reports any use of the freed entity.
+    EXPECT_TRUE(undo.Undo(&block));
+    EXPECT_TRUE(undo.Redo(&block));
+    EXPECT_EQ(keep->GetColor(), int32_t(0x80000100u));
+}
