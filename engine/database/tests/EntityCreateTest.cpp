@@ -1,0 +1,104 @@
+#include "UndoTestSupport.h"
+#include "database/DrEntityCreate.h"
+
+namespace {
+
+int g_added = 0;
+int g_propEvents = 0;
+int32_t CountAdded(DrEventRecord*) { ++g_added; return 0; }
+int32_t CountProps(DrEventRecord*) { ++g_propEvents; return 0; }
+
+class EntityCreate : public EventsFixture {
+protected:
+    void SetUp() override {
+        EventsFixture::SetUp();
+        g_added = 0;
+        g_propEvents = 0;
+        GetEventRecord(kEventEntityAdded)->SetProc(CountAdded, 0, nullptr);
+        GetEventRecord(kEventEntPropChanged)->SetProc(CountProps, 0, nullptr);
+    }
+    UndoDrawing drawing;
+    DrDbBlock block{&drawing, kBlockOrdinary};
+};
+
+}  // namespace
+
+TEST_F(EntityCreate, AddEntityStampsTheCurrentValues) {
+    auto* layer = drawing.AddRecord(kTableLayer, u"Walls");
+    auto* ltype = drawing.AddRecord(kTableLinetype, u"Dash");
+    drawing.GetTable(kTableLayer)->SetCurrentRecord(layer);
+    drawing.GetTable(kTableLinetype)->SetCurrentRecord(ltype);
+    drawing.currentColor = 3;
+    drawing.currentFill = 4;
+    drawing.currentLtScale = 2.5;
+    drawing.currentWidth = 50;
+    drawing.undo.BeginGroup();
+    DrDbEntity* a = block.AddEntity(new TestEntity(&block));
+    DrDbEntity* b = block.AddEntity(new TestEntity(&block));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->GetId(), a->GetId() + 1);
+    EXPECT_EQ(block.GetLastEntity(), b);
+    EXPECT_EQ(a->GetLayer(), layer);
+    EXPECT_EQ(a->GetLinetype(), ltype);
+    EXPECT_EQ(a->GetLinetypeScale(), 2.5f);
+    EXPECT_EQ(a->GetColor(), 3);
+    EXPECT_EQ(a->GetFillColor(), 4);
+    EXPECT_EQ(a->GetWidth(), 50);
+    EXPECT_TRUE(a->NeedsRegen());
+    // Events were off; the colours were recorded (the group would erase the entity anyway).
+    EXPECT_EQ(g_propEvents, 0);
+    EXPECT_TRUE(EventsEnabled());
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp, kUndoEntProp, kUndoEntProp, kUndoEntProp}));
+    EXPECT_EQ(g_added, 0);
+    EXPECT_EQ(block.GetFlags() & (kBlockFlag40 | kBlockFlagAttributes), 0u);
+
+    // Out-of-range current values leave the class defaults.
+    drawing.currentLtScale = 5000.0;
+    drawing.currentWidth = 32501;
+    DrDbEntity* c = block.AddEntity(new TestEntity(&block, kEntBlockRef));
+    EXPECT_EQ(c->GetLinetypeScale(), 1.0f);
+    EXPECT_EQ(c->GetWidth(), kWidthByLayer);
+    EXPECT_EQ(block.GetFlags() & kBlockFlag40, kBlockFlag40);
+    block.AddEntity(new TestEntity(&block, kEntAttDef));
+    EXPECT_EQ(block.GetFlags() & kBlockFlagAttributes, kBlockFlagAttributes);
+    SetEventsEnabled(false);
+    block.AddEntity(new TestEntity(&block));
+    EXPECT_FALSE(EventsEnabled());  // the previous state comes back
+    SetEventsEnabled(true);
+}
+
+TEST_F(EntityCreate, SetupBracketReportsOnceAndHonoursTheSkipFlag) {
+    drawing.undo.BeginGroup();
+    {
+        DrCreateSetup setup(&block, new TestEntity(&block));
+        ASSERT_NE(setup.Entity(), nullptr);
+        EXPECT_FALSE(EventsEnabled());
+        EXPECT_FALSE(drawing.undo.IsRecording());
+        setup.Entity()->SetColor(9);  // the class setup: nothing recorded
+        DrDbEntity* e = setup.Finish();
+        EXPECT_EQ(e, setup.Entity());
+    }
+    EXPECT_TRUE(EventsEnabled());
+    EXPECT_TRUE(drawing.undo.IsRecording());
+    EXPECT_EQ(g_added, 1);
+    EXPECT_EQ(g_propEvents, 0);
+    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoAddEntity}));
+
+    block.SetSkipNextReport(true);
+    DrCreateSetup(&block, new TestEntity(&block)).Finish();
+    EXPECT_FALSE(block.GetSkipNextReport());
+    EXPECT_EQ(g_added, 1);
+    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 2);
+
+    // Not reported; a bracket left without Finish still restores.
+    DrCreateSetup(&block, new TestEntity(&block)).Finish(false);
+    { DrCreateSetup left(&block, new TestEntity(&block), false); EXPECT_TRUE(drawing.undo.IsRecording()); }
+    EXPECT_TRUE(EventsEnabled());
+    EXPECT_EQ(g_added, 1);
+    drawing.undo.EndGroup();
+    EXPECT_EQ(block.GetEntityList().GetCount(), 4);
+
+    // Undoing the group erases the reported entity.
+    ASSERT_TRUE(drawing.undo.Undo(&block));
+    EXPECT_TRUE(block.GetFirstEntity()->IsErased());
+}
