@@ -1,0 +1,408 @@
+#include "entities/curves/DrDbCircle.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrSelSettings.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/curves/DrDbArc.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdCx = 5201, kIdCy = 5202, kIdRadius = 5204, kIdDiameter = 5205, kIdLength = 5206, kIdArea = 5207,
+    kIdStart = 5208, kIdClockwise = 5209,
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
+double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
+
+bool Inside(const CGeRect& e, const CGeRect& r) {
+    return e.xmin >= r.xmin && e.xmax <= r.xmax && e.ymin >= r.ymin && e.ymax <= r.ymax;
+}
+
+}  // namespace
+
+DrDbCircle::DrDbCircle(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCircle) {
+    radius = 1.0;
+    SetFlag(kEntFlagClosed, true);
+}
+
+void DrDbCircle::Register() {
+    RegisterEntityClass(kEntCircle, [](DrDbBlock* b) -> DrDbEntity* { return DrDbCircle::Create(b); });
+}
+
+void DrDbCircle::AfterChange() {
+    CurveUpdateHatches(*this);
+    MarkRegen();
+}
+
+bool DrDbCircle::SetCenterX(double x) {
+    if (CurveSame(x, cx)) return false;
+    const double old = cx;
+    cx = x;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdCx, old, x);
+    AfterChange();
+    return true;
+}
+
+bool DrDbCircle::SetCenterY(double y) {
+    if (CurveSame(y, cy)) return false;
+    const double old = cy;
+    cy = y;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, kIdCy, old, y);
+    AfterChange();
+    return true;
+}
+
+bool DrDbCircle::SetCenter(const CGePoint& p) {
+    if (CurveSame(p.x, cx) && CurveSame(p.y, cy)) return false;
+    const double ox = cx, oy = cy;
+    cx = p.x;
+    cy = p.y;
+    if (CurveNoRecord(*this)) return true;
+    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
+    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    AfterChange();
+    return true;
+}
+
+bool DrDbCircle::SetRadius(double r) {
+    if (!(r > 1e-6) || CurveSame(r, radius)) return false;
+    const double old = radius;
+    radius = r;
+    if (CurveNoRecord(*this)) return true;
+    CurveUpdateHatches(*this);
+    CurveReportDouble(*this, kIdRadius, old, r);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbCircle::SetLength(double length) {
+    if (!(length > 1e-6)) return false;
+    uint8_t snap[24];
+    GetGeometry(snap);
+    radius = length / (2 * kPi);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return true;
+}
+
+bool DrDbCircle::SetArea(double area) {
+    if (!(area > 1e-6)) return false;
+    uint8_t snap[24];
+    GetGeometry(snap);
+    radius = std::sqrt(area / kPi);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return true;
+}
+
+void DrDbCircle::GetGeometry(uint8_t* b) const {
+    PutD(b, cx);
+    PutD(b + 8, cy);
+    PutD(b + 16, radius);
+}
+
+void DrDbCircle::SetGeometry(const uint8_t* b) {
+    cx = GetD(b);
+    cy = GetD(b + 8);
+    radius = GetD(b + 16);
+}
+
+void DrDbCircle::RecordGeometryChange(const uint8_t* s) {
+    const double ox = GetD(s), oy = GetD(s + 8), orad = GetD(s + 16);
+    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
+    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (!CurveSame(orad, radius)) CurveReportDouble(*this, kIdRadius, orad, radius);
+    AfterChange();
+}
+
+DrDbCircle* AddCircleTo(DrDbBlock* block, const CGePoint& c, double r) {
+    auto* circle = static_cast<DrDbCircle*>(CurveAddToBlock(block, DrDbCircle::Create(block)));
+    if (circle) {
+        circle->cx = c.x;
+        circle->cy = c.y;
+        if (r > 1e-6) circle->radius = r;
+    }
+    return circle;
+}
+
+bool DrDbCircle::Split(int n, int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    if (n < 2 || n > 1000) return false;
+    const CGePoint c = GetCenter();
+    const double step = (m_clockwise ? -2.0 : 2.0) * kPi / n;
+    std::vector<CGePoint> pts(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) pts[size_t(k)] = GetPolarPoint(c, m_startAngle + k * step, radius);
+    for (int i = 1; i <= n; ++i) {
+        const CGePoint& a = pts[size_t(i - 1)];
+        const CGePoint& b = pts[size_t(i % n)];
+        const double da = GetAngle(c, a), db = GetAngle(c, b);
+        double w = m_clockwise ? da - db : db - da;
+        if (w < 0) w += 2 * kPi;
+        DrDbArc* piece = AddArcTo(GetBlock(), c, std::hypot(a.x - c.x, a.y - c.y), da, m_clockwise ? -w : w);
+        if (!piece) continue;
+        CurveFinishDerived(*piece, *this);
+        if (!first) first = piece;
+        ++count;
+    }
+    return count > 0;
+}
+
+bool DrDbCircle::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(cx);
+    s.WriteDouble(cy);
+    s.WriteDouble(radius);
+    s.WriteDouble(m_startAngle);
+    s.WriteByte(m_clockwise ? 1 : 0);
+    return !s.HasError();
+}
+
+bool DrDbCircle::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    if (v < 41) {
+        s.ReadDouble();
+        s.ReadDouble();
+        s.ReadDouble();
+    }
+    cx = s.ReadDouble();
+    cy = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    const double r = s.ReadDouble();
+    if (r > 0.0) radius = r;
+    m_startAngle = 0.0;
+    m_clockwise = false;
+    if (v >= 100) {
+        m_startAngle = s.ReadDouble();
+        m_clockwise = s.ReadByte() != 0;
+    }
+    SetFlag(kEntFlagClosed, true);
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbCircle::CloneInto(DrDbBlock* target) {
+    auto* c = static_cast<DrDbCircle*>(CurveAddToBlock(target, Create(target)));
+    if (!c) return nullptr;
+    c->cx = cx;
+    c->cy = cy;
+    if (radius > 0.0) c->radius = radius;
+    c->m_startAngle = m_startAngle;
+    c->m_clockwise = m_clockwise;
+    return c;
+}
+
+void DrDbCircle::Tessellate(CDispBuffer& buffer) {
+    const int n = CurvePointCount(buffer, radius, CurveSettings(*this).circleResolution, kCircleThresholds);
+    CGePoint pts[kCircleMaxPoints];
+    uint64_t m = CGeCircle::GetPoints(pts, n, m_startAngle, m_clockwise);
+    // The repeated first point closes the table outline; a closed part needs it not.
+    if (m == uint64_t(n) + 1) m = uint64_t(n);
+    CurveEmitPart(buffer, pts, m, CurveClosedKind(*this));
+}
+
+double DrDbCircle::Regen() {
+    ClearRegenMark();
+    CGeRect r{cx - radius, cy - radius, cx + radius, cy + radius};
+    return SetExtents(r);
+}
+
+bool DrDbCircle::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
+    const CGeRect& e = GetExtents();
+    if (Inside(e, rect)) return true;
+    if (crossing && e.Overlaps(rect) && CGeCircle::HitRect(rect, pointPick)) return true;
+    if (pointPick && SelSettings().pickInPolygon) {
+        const CGePoint m{(rect.xmin + rect.xmax) / 2, (rect.ymin + rect.ymax) / 2};
+        if (m.x > e.xmin && m.x < e.xmax && m.y > e.ymin && m.y < e.ymax && std::hypot(m.x - cx, m.y - cy) < radius)
+            return !(SelSettings().pickInFilledPolygonOnly && !HasFlag(kEntFlagFilled));
+    }
+    return false;
+}
+
+bool DrDbCircle::GetSnap(DrSnapRequest& q) {
+    const CGePoint c = GetCenter();
+    const double r = radius;
+    double best = 1e15;
+    int mode = 0;
+    CGePoint point;
+    auto offer = [&](int m, const CGePoint& p) {
+        const double d = std::hypot(p.x - q.cursor.x, p.y - q.cursor.y);
+        if (d < best) { best = d; mode = m; point = p; }
+    };
+    bool marked = false;
+    if (q.modes & kSnapCentre) offer(kSnapCentre, c);
+    if (q.modes & kSnapQuadrant) {
+        offer(kSnapQuadrant, {c.x + r, c.y});
+        offer(kSnapQuadrant, {c.x - r, c.y});
+        offer(kSnapQuadrant, {c.x, c.y + r});
+        offer(kSnapQuadrant, {c.x, c.y - r});
+    }
+    if (q.modes & kSnapNearest) offer(kSnapNearest, GetPolarPoint(c, GetAngle(c, q.cursor), r));
+    if (q.modes & kSnapPerpendicular) {
+        if (q.hasBase) {
+            const double a = GetAngle(c, q.base);
+            if (std::hypot(q.base.x - c.x, q.base.y - c.y) > 1e-7) offer(kSnapPerpendicular, GetPolarPoint(c, a, r));
+            const CGePoint far = GetPolarPoint(c, a, -r);
+            if (std::hypot(q.base.x - far.x, q.base.y - far.y) > 1e-7) offer(kSnapPerpendicular, far);
+        } else {
+            q.resultMode = kSnapPerpendicular;
+            marked = true;
+        }
+    }
+    if (q.modes & kSnapTangent) {
+        if (q.hasBase) {
+            const double d = std::hypot(c.x - q.base.x, c.y - q.base.y);
+            if (d > r) {
+                const double t = std::sqrt(d * d - r * r);
+                const double phi = std::atan(r / t);
+                const double th = GetAngle(q.base, c);
+                offer(kSnapTangent, GetPolarPoint(q.base, th + phi, t));
+                offer(kSnapTangent, GetPolarPoint(q.base, th - phi, t));
+            }
+        } else {
+            q.resultMode = kSnapTangent;
+            marked = true;
+        }
+    }
+    if (marked) {
+        q.resultEntity = this;
+        q.resultPoint = q.cursor;
+    }
+    if (mode == 0) return false;
+    q.resultMode = mode;
+    q.resultPoint = point;
+    q.resultDistance = best;
+    q.resultEntity = this;
+    return true;
+}
+
+bool DrDbCircle::GetGripPoint(int i, DrGrip& grip) {
+    const CGePoint pts[5] = {{cx, cy}, {cx + radius, cy}, {cx - radius, cy}, {cx, cy + radius}, {cx, cy - radius}};
+    if (i < 0 || i > 4) return false;
+    grip.point = grip.refPoint = pts[i];
+    grip.kind = 0;
+    return true;
+}
+
+bool DrDbCircle::MoveGrip(int i, const CGePoint& p, uint32_t) {
+    if (i == 0) SetCenter(p);
+    else if (i >= 1 && i <= 4) SetRadius(std::hypot(p.x - cx, p.y - cy));
+    else return false;
+    return true;
+}
+
+void DrDbCircle::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    uint8_t snap[24];
+    GetGeometry(snap);
+    cx += dx;
+    cy += dy;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbCircle::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 1.0 && sy == 1.0) return;
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snap[24];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    cx = b.x + (cx - b.x) * sx;
+    cy = b.y + (cy - b.y) * sy;
+    radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbCircle::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    uint8_t snap[24];
+    GetGeometry(snap);
+    CGePoint c = GetCenter();
+    RotatePoint(c, base ? *base : CGePoint{}, angle);
+    cx = c.x;
+    cy = c.y;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbCircle::Mirror(const CGeLine& line) {
+    uint8_t snap[24];
+    GetGeometry(snap);
+    CGePoint c = GetCenter();
+    MirrorPoint(c, line);
+    cx = c.x;
+    cy = c.y;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+bool DrDbCircle::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    if (IsLocked()) return false;
+    if (!(radius + distance > 0.0)) return false;
+    DrDbCircle* c = AddCircleTo(GetBlock(), GetCenter(), radius + distance);
+    if (!c) return false;
+    CurveFinishDerived(*c, *this);
+    count = 1;
+    made = c;
+    return true;
+}
+
+bool DrDbCircle::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_CIRCLE"}, {kIdCx, u"PROP_XCEN"}, {kIdCy, u"PROP_YCEN"}, {kIdRadius, u"PROP_RADIUS"},
+        {kIdDiameter, u"PROP_DIAM"}, {kIdLength, u"PROP_LENGTH"}, {kIdArea, u"PROP_AREA"},
+    };
+    if (row < 0 || row >= 7) return false;
+    def.Set(rows[row].id, row == 0 ? DrPropRowDef::kHeading : DrPropRowDef::kEdit, rows[row].key, 0);
+    if (row == 0) def.headingIndex = 0;
+    return true;
+}
+
+bool DrDbCircle::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdCx: sl.doubleValue = cx; break;
+        case kIdCy: sl.doubleValue = cy; break;
+        case kIdRadius: sl.doubleValue = radius; break;
+        case kIdDiameter: sl.doubleValue = 2 * radius; break;
+        case kIdLength: sl.doubleValue = 2 * kPi * radius; break;
+        case kIdArea: sl.doubleValue = kPi * radius * radius; break;
+        case kIdStart: sl.doubleValue = m_startAngle; break;
+        case kIdClockwise: sl.boolValue = m_clockwise; break;
+        default: return false;
+    }
+    return true;
+}
+
+int DrDbCircle::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    const double v = sl.doubleValue;
+    switch (id) {
+        case kIdCx: SetCenterX(v); return 1;
+        case kIdCy: SetCenterY(v); return 1;
+        case kIdRadius: return SetRadius(v) ? 1 : 0;
+        case kIdDiameter: return SetRadius(v / 2) ? 1 : 0;
+        case kIdLength: return SetLength(v) ? 1 : 0;
+        case kIdArea: return SetArea(v) ? 1 : 0;
+        case kIdStart: m_startAngle = NormalizeAngle(v); return 1;
+        case kIdClockwise: m_clockwise = sl.boolValue; MarkRegen(); return 1;
+        default: return 0;
+    }
+}

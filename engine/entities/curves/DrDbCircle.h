@@ -1,0 +1,63 @@
+// DrDbCircle: the full circle entity (type 103). Besides centre and radius
+// it keeps a start angle and a clockwise flag that fix where its outline,
+// its explode vertices and its split pieces begin and which way they run.
+#pragma once
+
+#include "database/DrDbEntity.h"
+#include "geometry/CGeCircle.h"
+
+class DrDbCircle : public DrDbEntity, public CGeCircle {
+public:
+    DrDbCircle(DrDbBlock* block, uint64_t id);
+    static DrDbCircle* Create(DrDbBlock* block) { return new DrDbCircle(block, 0); }
+    static void Register();
+
+    bool SetCenterX(double x);
+    bool SetCenterY(double y);
+    bool SetCenter(const CGePoint& p);
+    bool SetRadius(double r);
+    bool SetLength(double length);
+    bool SetArea(double area);
+    double GetStartAngle() const { return m_startAngle; }
+    bool IsClockwise() const { return m_clockwise; }
+
+    void RecordGeometryChange(const uint8_t* snapshot);
+    // n arcs (2 to 1000) from the start angle in the circle's sense.
+    bool Split(int n, int& count, DrDbEntity*& first);
+
+    const char16_t* GetTypeName() const override { return u"Circle"; }
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
+    bool GetSnap(DrSnapRequest& request) override;
+    int GetGeometrySize() const override { return 24; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& line) override;
+    bool Explode() override { return false; }
+    bool Offset(double distance, int& count, DrDbEntity*& made) override;
+    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
+    int GetPropCount() override { return 7; }
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int, char16_t*, size_t) override { return false; }
+    bool SetPropText(int, const char16_t*) override { return false; }
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+
+private:
+    void AfterChange();
+    double m_startAngle = 0.0;
+    bool m_clockwise = false;
+};
+
+// A new circle added to block with centre and radius, not reported.
+DrDbCircle* AddCircleTo(DrDbBlock* block, const CGePoint& c, double r);
