@@ -1,0 +1,341 @@
+#include "entities/curves/DrDbXline.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/DrDbBlock.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/curves/CurveSupport.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int { kIdBx = 5151, kIdBy = 5152, kIdAngle = 5154, kIdDirX = 5155, kIdDirY = 5156, kIdRay = 5157 };
+
+double g_unitsPerPixel = 0.0;
+
+// Into the line's frame (the line becomes the horizontal through the base
+// point) and back.
+CGePoint ToFrame(const CGePoint& p, const CGePoint& base, double angle) { return RotatePointTo(p, base, -angle); }
+CGePoint FromFrame(const CGePoint& p, const CGePoint& base, double angle) { return RotatePointTo(p, base, angle); }
+
+}  // namespace
+
+void SetXlinePickUnitsPerPixel(double unitsPerPixel) { g_unitsPerPixel = unitsPerPixel; }
+double GetXlinePickUnitsPerPixel() { return g_unitsPerPixel; }
+
+DrDbXline::DrDbXline(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntXLine) {}
+
+void DrDbXline::Register() {
+    RegisterEntityClass(kEntXLine, [](DrDbBlock* b) -> DrDbEntity* { return DrDbXline::Create(b); });
+}
+
+CGePoint DrDbXline::GetDirection() const {
+    double c, s;
+    GetCachedSinCos(angle, c, s);
+    return {c, s};
+}
+
+bool DrDbXline::SetBaseX(double v) {
+    if (CurveSame(v, x)) return false;
+    const double old = x;
+    x = v;
+    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdBx, old, v);
+    return true;
+}
+
+bool DrDbXline::SetBaseY(double v) {
+    if (CurveSame(v, y)) return false;
+    const double old = y;
+    y = v;
+    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdBy, old, v);
+    return true;
+}
+
+bool DrDbXline::SetAngle(double a) {
+    const double old = angle;
+    angle = NormalizeAngle(a);
+    if (CurveSame(old, angle)) return false;
+    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdAngle, old, angle);
+    return true;
+}
+
+bool DrDbXline::SetRay(bool on) {
+    if (on == ray) return false;
+    ray = on;
+    if (!CurveNoRecord(*this)) CurveReportBool(*this, kIdRay, !on, on);
+    return true;
+}
+
+void DrDbXline::SetBasePoint(const CGePoint& p) {
+    uint8_t snap[49];
+    GetGeometry(snap);
+    x = p.x;
+    y = p.y;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbXline::GetGeometry(uint8_t* b) const {
+    std::memcpy(b, &x, 8);
+    std::memcpy(b + 8, &y, 8);
+    std::memcpy(b + 16, &angle, 8);
+    b[24] = ray ? 1 : 0;
+}
+
+void DrDbXline::SetGeometry(const uint8_t* b) {
+    std::memcpy(&x, b, 8);
+    std::memcpy(&y, b + 8, 8);
+    std::memcpy(&angle, b + 16, 8);
+    ray = b[24] != 0;
+}
+
+void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
+    CGeXline old;
+    std::memcpy(&old.x, snapshot, 8);
+    std::memcpy(&old.y, snapshot + 8, 8);
+    std::memcpy(&old.angle, snapshot + 16, 8);
+    old.ray = snapshot[24] != 0;
+    if (!CurveSame(old.x, x)) CurveReportDouble(*this, kIdBx, old.x, x);
+    if (!CurveSame(old.y, y)) CurveReportDouble(*this, kIdBy, old.y, y);
+    if (!CurveSame(old.angle, angle)) CurveReportDouble(*this, kIdAngle, old.angle, angle);
+    if (old.ray != ray) CurveReportBool(*this, kIdRay, old.ray, ray);
+}
+
+DrDbXline* AddXlineTo(DrDbBlock* block, const CGePoint& base, double angle, bool ray) {
+    auto* l = static_cast<DrDbXline*>(CurveAddToBlock(block, DrDbXline::Create(block)));
+    if (l) {
+        l->x = base.x;
+        l->y = base.y;
+        l->angle = NormalizeAngle(angle);
+        l->ray = ray;
+    }
+    return l;
+}
+
+bool DrDbXline::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(x);
+    s.WriteDouble(y);
+    s.WriteDouble(angle);
+    s.WriteByte(ray ? 1 : 0);
+    return !s.HasError();
+}
+
+bool DrDbXline::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    x = s.ReadDouble();
+    y = s.ReadDouble();
+    if (v >= 54) {
+        angle = s.ReadDouble();
+    } else {
+        SetElevation(s.ReadDouble());
+        const double dx = s.ReadDouble();
+        const double dy = s.ReadDouble();
+        s.ReadDouble();
+        angle = GetVectorAngle({dx, dy});
+    }
+    ray = v >= 38 ? s.ReadByte() != 0 : false;
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbXline::CloneInto(DrDbBlock* target) {
+    auto* l = static_cast<DrDbXline*>(CurveAddToBlock(target, Create(target)));
+    if (!l) return nullptr;
+    l->x = x;
+    l->y = y;
+    l->angle = angle;
+    l->ray = ray;
+    return l;
+}
+
+double DrDbXline::Regen() {
+    ClearRegenMark();
+    SetExtents(CGeRect{x, y, x, y});
+    return 0.0;
+}
+
+bool DrDbXline::HitRect(const CGeRect& rect, bool, bool) {
+    if (x >= rect.xmin && x <= rect.xmax && y >= rect.ymin && y <= rect.ymax) return true;
+    const double d = g_unitsPerPixel > 0.0 ? 1e6 * g_unitsPerPixel : kReach;
+    const CGePoint u = GetDirection();
+    const CGeLine seg{ray ? x : x - d * u.x, ray ? y : y - d * u.y, x + d * u.x, y + d * u.y};
+    return rect.IntersectsSegment(seg);
+}
+
+bool DrDbXline::GetSnap(DrSnapRequest& q) {
+    const CGePoint base{x, y};
+    double best = 1e15;
+    int mode = 0;
+    CGePoint point;
+    auto offer = [&](int m, const CGePoint& p, double d) {
+        if (d < best) { best = d; mode = m; point = p; }
+    };
+    bool haveNearest = false;
+    CGePoint nearest;
+    double nearestDist = 0.0;
+    if (q.modes & kSnapNearest) {
+        CGePoint f = ToFrame(q.cursor, base, angle);
+        f.y = y;
+        if (ray && f.x < x) f.x = x;
+        nearest = FromFrame(f, base, angle);
+        nearestDist = std::hypot(nearest.x - q.cursor.x, nearest.y - q.cursor.y);
+        haveNearest = true;
+    }
+    bool haveEnd = false;
+    double endDist = 0.0;
+    if ((q.modes & kSnapEnd) && ray) {
+        endDist = std::hypot(x - q.cursor.x, y - q.cursor.y);
+        haveEnd = true;
+        if (haveNearest && endDist < q.aperture) nearestDist = 1e9;
+    }
+    bool havePerp = false;
+    CGePoint foot;
+    double footDist = 0.0;
+    if ((q.modes & kSnapPerpendicular) && q.hasBase) {
+        const CGePoint f = ToFrame(q.base, base, angle);
+        if (std::fabs(f.y - y) > 1e-4) {
+            foot = FromFrame({f.x, y}, base, angle);
+            footDist = std::hypot(foot.x - q.cursor.x, foot.y - q.cursor.y);
+            havePerp = true;
+            if (haveNearest && footDist < q.aperture) nearestDist = 1e9;
+        }
+    }
+    if (haveNearest) offer(kSnapNearest, nearest, nearestDist);
+    if (haveEnd) offer(kSnapEnd, base, endDist);
+    if (havePerp) offer(kSnapPerpendicular, foot, footDist);
+    if (mode == 0) return false;
+    q.resultMode = mode;
+    q.resultPoint = point;
+    q.resultDistance = best;
+    q.resultEntity = this;
+    return true;
+}
+
+bool DrDbXline::GetGripPoint(int i, DrGrip& grip) {
+    if (i < 0 || i > 1) return false;
+    grip.point = grip.refPoint = {x, y};
+    grip.kind = i == 0 ? 0 : 1;
+    if (i == 1) grip.angle = angle;
+    return true;
+}
+
+bool DrDbXline::MoveGrip(int i, const CGePoint& p, uint32_t) {
+    if (i == 0) {
+        SetBasePoint(p);
+        return true;
+    }
+    if (i == 1) {
+        // The direction of the drag from the base point.
+        const double old = angle;
+        angle = NormalizeAngle(GetAngle({x, y}, p));
+        if (!CurveSame(old, angle) && !CurveNoRecord(*this)) CurveReportDouble(*this, kIdAngle, old, angle);
+        return true;
+    }
+    return false;
+}
+
+void DrDbXline::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    uint8_t snap[49];
+    GetGeometry(snap);
+    x += dx;
+    y += dy;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbXline::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snap[49];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    x = b.x + (x - b.x) * sx;
+    y = b.y + (y - b.y) * sy;
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbXline::Rotate(const CGePoint* base, double a) {
+    uint8_t snap[49];
+    GetGeometry(snap);
+    CGePoint p{x, y};
+    RotatePoint(p, base ? *base : CGePoint{}, a);
+    x = p.x;
+    y = p.y;
+    angle = NormalizeAngle(angle + a);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return a;
+}
+
+void DrDbXline::Mirror(const CGeLine& line) {
+    uint8_t snap[49];
+    GetGeometry(snap);
+    CGePoint p{x, y};
+    const CGePoint u = GetDirection();
+    CGePoint q{x + u.x, y + u.y};
+    MirrorPoint(p, line);
+    MirrorPoint(q, line);
+    x = p.x;
+    y = p.y;
+    angle = GetAngle(p, q);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+bool DrDbXline::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    // Like every other offset: no copies from a read-only drawing or a locked layer.
+    if (IsLocked()) return false;
+    const CGePoint base = GetPolarPoint({x, y}, angle - kGeHalfPi, distance);
+    DrDbXline* l = AddXlineTo(GetBlock(), base, angle, ray);
+    if (!l) return false;
+    CurveFinishDerived(*l, *this);
+    count = 1;
+    made = l;
+    return true;
+}
+
+bool DrDbXline::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; uint32_t flags; } rows[] = {
+        {0, u"PROP_XLINE", 0},         {kIdBx, u"PROP_XBASE", 0},      {kIdBy, u"PROP_YBASE", 0},
+        {kIdAngle, u"PROP_ANGLE", 0},  {kIdDirX, u"PROP_XLINE_DIRX", 1}, {kIdDirY, u"PROP_XLINE_DIRY", 1},
+        {kIdRay, u"PROP_XLINE_RAY", 0},
+    };
+    if (row < 0 || row >= 7) return false;
+    const int kind = row == 0 ? DrPropRowDef::kHeading : (row == 6 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    def.Set(rows[row].id, kind, rows[row].key, rows[row].flags);
+    if (row == 0) def.headingIndex = 0;
+    if (row == 6) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    return true;
+}
+
+bool DrDbXline::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    const CGePoint u = GetDirection();
+    switch (id) {
+        case kIdBx: sl.doubleValue = x; break;
+        case kIdBy: sl.doubleValue = y; break;
+        case kIdAngle: sl.doubleValue = angle; break;
+        case kIdDirX: sl.doubleValue = u.x; break;
+        case kIdDirY: sl.doubleValue = u.y; break;
+        case kIdRay: sl.boolValue = ray; break;
+        default: return false;
+    }
+    return true;
+}
+
+int DrDbXline::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdBx: SetBaseX(sl.doubleValue); return 1;
+        case kIdBy: SetBaseY(sl.doubleValue); return 1;
+        case kIdAngle: SetAngle(sl.doubleValue); return 1;
+        case kIdRay: SetRay(sl.boolValue); return 1;
+        default: return 0;
+    }
+}
