@@ -14,6 +14,7 @@
 #include "database/DrDbSymbolTable.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
+#include "database/DrEvents.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSettings.h"
 #include "database/DrTableType.h"
@@ -435,7 +436,23 @@ void DrDbBlock::FixViewRect() {
 }
 
 void DrDbBlock::SetExtentsAndNotify(const CGeRect& r) {
+    const bool changed = r.xmin != m_extents.xmin || r.ymin != m_extents.ymin || r.xmax != m_extents.xmax ||
+                         r.ymax != m_extents.ymax;
     m_extents = r;
+    if (changed) {
+        DrEventRaise raise(kEventBlockExtents);
+        if (raise.Active()) {
+            const CGeRect x = GetExtentsOrDefault();
+            auto& data = raise.Data();
+            data.drawing = GetDrawing();
+            data.block = this;
+            data.doubles[1] = x.xmin;
+            data.doubles[2] = x.ymin;
+            data.doubles[3] = x.xmax;
+            data.doubles[4] = x.ymax;
+            raise.Call();
+        }
+    }
     FixViewRect();
 }
 
@@ -529,10 +546,30 @@ bool DrDbBlock::PassesPickRules(DrDbEntity* e) const {
     return true;
 }
 
+bool DrDbBlock::HostRejectsPick(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill) {
+    if (!(GetPickTolerance() > 0.0)) return false;
+    DrEventRaise raise(kEventPickFilter);
+    if (!raise.Active()) return false;
+    auto& data = raise.Data();
+    data.window = m_pickingWindow;
+    data.drawing = GetDrawing();
+    data.block = this;
+    data.entity = e;
+    data.ints[1] = crossing ? 1 : 0;
+    data.ints[2] = insideFill ? 1 : 0;
+    data.doubles[1] = rect.xmin;
+    data.doubles[2] = rect.ymin;
+    data.doubles[3] = rect.xmax;
+    data.doubles[4] = rect.ymax;
+    raise.Call();
+    return raise.Answer() != 0;
+}
+
 int DrDbBlock::PickByRect(const CGeRect& rect, bool crossing, bool insideFill) {
     int n = 0;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (!PassesPickRules(e) || !e->HitRect(rect, crossing, insideFill)) continue;
+        if (HostRejectsPick(e, rect, crossing, insideFill)) continue;
         e->SetFlag(kEntFlagPicked, true);
         ++n;
     }
@@ -548,7 +585,7 @@ DrDbEntity* DrDbBlock::PickEntity(const CGeRect& rect, double margin) {
             if (!(c.x > x.xmin - margin && c.x < x.xmax + margin && c.y > x.ymin - margin && c.y < x.ymax + margin))
                 continue;
         }
-        if (e->HitRect(rect, true, true)) return e;
+        if (e->HitRect(rect, true, true) && !HostRejectsPick(e, rect, true, true)) return e;
     }
     return nullptr;
 }

@@ -167,7 +167,11 @@ public:
     bool IsAllRegenerated() const { return m_allRegenerated != 0; }
 
     // ---- Picking ----
+    // While the engine-wide pick tolerance is above 0, the host may reject
+    // a hit through event 152, which names the picking window.
     int PickByRect(const CGeRect& rect, bool crossing, bool insideFill);
+    void SetPickingWindow(void* window) { m_pickingWindow = window; }
+    void* GetPickingWindow() const { return m_pickingWindow; }
     DrDbEntity* PickEntity(const CGeRect& rect, double margin);
     static constexpr int kFindAtMax = 8;
     int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
@@ -209,6 +213,7 @@ protected:
 
 private:
     bool PassesPickRules(DrDbEntity* e) const;
+    bool HostRejectsPick(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill);
     void SetExtentsAndNotify(const CGeRect& r);
     void FixViewRect();
     bool ReadEntities(CWvStream& stream, int32_t count);
@@ -230,6 +235,7 @@ private:
     uint8_t m_holdsAlpha = 0;
     uint8_t m_saved = 0;
     uint8_t m_skipNextReport = 0;
+    void* m_pickingWindow = nullptr;
 
     double m_cellSize = 0.0;
     uint64_t m_columns = 0;

@@ -24,6 +24,7 @@ struct EventState {
     bool enabled = true;
     int32_t answer = 0;
     void* focusWindow = nullptr;
+    double pickTolerance = 0.0;
 
     EventState() { Build(); }
     void Build() {
@@ -133,6 +134,7 @@ void ResetEventRecords() {
     s.enabled = true;
     s.answer = 0;
     s.focusWindow = nullptr;
+    s.pickTolerance = 0.0;
 }
 
 bool SetEventsEnabled(bool on) {
@@ -146,6 +148,9 @@ void SetEventAnswer(int32_t code) { State().answer = code; }
 int32_t GetEventAnswer() { return State().answer; }
 void SetEventFocusWindow(void* window) { State().focusWindow = window; }
 void* GetEventFocusWindow() { return State().focusWindow; }
+
+void SetPickTolerance(double tolerance) { State().pickTolerance = tolerance; }
+double GetPickTolerance() { return State().pickTolerance; }
 
 void ClearValueSlots() { PropSlots().Clear(); }
 

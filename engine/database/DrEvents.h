@@ -99,6 +99,11 @@ int32_t GetEventAnswer();
 void SetEventFocusWindow(void* window);
 void* GetEventFocusWindow();
 
+// The pick tolerance a CAD window sets for the duration of a pick (0 when
+// no window picks); block picks raise event 152 only while it is above 0.
+void SetPickTolerance(double tolerance);
+double GetPickTolerance();
+
 // Clears the engine-wide value slots.
 void ClearValueSlots();
 

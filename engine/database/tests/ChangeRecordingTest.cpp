@@ -313,3 +313,49 @@ TEST(SelSettings, LoadSaveAndProperties) {
     EXPECT_TRUE(s.gripNumbers);
     std::remove(path.c_str());
 }
+
+namespace {
+
+int32_t RejectAll(DrEventRecord* r) {
+    Record(r);
+    SetEventAnswer(1);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ChangeRecording, BlockExtentsAndPickFilterEvents) {
+    GetEventRecord(kEventBlockExtents)->SetProc(Record, 0, nullptr);
+    DrDbBlock empty(&drawing, kBlockOrdinary);
+    auto* only = AddSegment(empty, 2, 3, 4, 5);
+    empty.UpdateExtents(nullptr);
+    EXPECT_EQ(g_seen.calls, 1);
+    EXPECT_EQ(g_seen.block, &empty);
+    EXPECT_EQ(g_seen.doubles[3], 4.0);
+    empty.UpdateExtents(nullptr);  // unchanged: no event
+    EXPECT_EQ(g_seen.calls, 1);
+    only->SetFlag(kEntFlagErased, true);
+    empty.UpdateExtents(nullptr);
+    EXPECT_EQ(g_seen.calls, 2);
+    EXPECT_EQ(g_seen.doubles[1], 0.0);
+    EXPECT_EQ(g_seen.doubles[3], 100.0);
+    EXPECT_EQ(g_seen.doubles[4], 100.0);
+
+    GetEventRecord(kEventPickFilter)->SetProc(RejectAll, 0, nullptr);
+    const CGeRect r{-1, -1, 2, 2};
+    EXPECT_EQ(block.PickByRect(r, false, false), 1);  // no tolerance: no event
+    EXPECT_EQ(g_seen.eventId, kEventBlockExtents);
+    int window = 0;
+    block.SetPickingWindow(&window);
+    SetPickTolerance(0.5);
+    EXPECT_EQ(block.PickByRect(r, true, false), 0);
+    EXPECT_EQ(g_seen.eventId, kEventPickFilter);
+    EXPECT_EQ(g_seen.window, &window);
+    EXPECT_EQ(g_seen.ints[1], 1);
+    EXPECT_EQ(g_seen.ints[2], 0);
+    EXPECT_EQ(g_seen.doubles[3], 2.0);
+    EXPECT_EQ(block.PickEntity(r, 0.0), nullptr);
+    EXPECT_EQ(g_seen.ints[2], 1);
+    SetPickTolerance(0.0);
+    EXPECT_EQ(block.PickEntity(r, 0.0), e);
+}

@@ -343,8 +343,9 @@ TEST_F(UndoList, DestroyedEntitiesAreNeverTouched) {
     block.DeleteEntities();  // frees e (and keep)
     keep = Add(block, 0, 0, 1, 1);
     for (CWvObject* o = undo.GetRecords().GetHead(); o; o = o->m_next)
-        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity || o->m_type == kUndoPlineVer)
+        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity || o->m_type == kUndoPlineVer) {
             EXPECT_EQ(static_cast<CUndoEntityRecord*>(o)->entity, nullptr);
+        }
     // ASan reports any use of the freed entity.
     EXPECT_TRUE(undo.Undo(&block));
     EXPECT_TRUE(undo.Redo(&block));
