@@ -1,0 +1,63 @@
+// DrDbEllipse: the ellipse entity (type 109): a full ellipse, an elliptic
+// arc or an elliptic sector. Start and end angles are polar angles seen from
+// the centre and measured from the first axis.
+#pragma once
+
+#include "database/DrDbEntity.h"
+#include "geometry/CGeEllipse.h"
+
+class DrDbEllipse : public DrDbEntity, public CGeEllipse {
+public:
+    DrDbEllipse(DrDbBlock* block, uint64_t id);
+    static DrDbEllipse* Create(DrDbBlock* block) { return new DrDbEllipse(block, 0); }
+    static void Register();
+
+    bool SetCenterX(double x);
+    bool SetCenterY(double y);
+    bool SetCenter(const CGePoint& p);
+    bool SetRadius1(double r);
+    bool SetRadius2(double r);
+    bool SetRatio(double k);
+    bool SetRotation(double angle);
+    bool SetStartAngle(double angle);
+    bool SetArcAngle(double angle);
+    bool SetSector(bool on);
+    void RecordGeometryChange(const uint8_t* snapshot);
+
+    const char16_t* GetTypeName() const override { return u"Ellipse"; }
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pickInside) override;
+    bool GetSnap(DrSnapRequest& request) override;
+    int GetGeometrySize() const override { return 57; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& line) override;
+    bool Explode() override { return false; }
+    bool Offset(double distance, int& count, DrDbEntity*& made) override;
+    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
+    int GetPropCount() override { return 17; }
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int, char16_t*, size_t) override { return false; }
+    bool SetPropText(int, const char16_t*) override { return false; }
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+
+private:
+    void UpdateClosed() { SetFlag(kEntFlagClosed, included == 0.0 || sector); }
+    bool StoreDouble(double& field, double value, int32_t propId);
+};
+
+// A new ellipse added to block; both radii taken only when both are above 0.
+// Not reported.
+DrDbEllipse* AddEllipseTo(DrDbBlock* block, const CGePoint& c, double r1, double r2, double rotation, double start,
+                          double sweep);
