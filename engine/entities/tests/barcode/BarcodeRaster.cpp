@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "base/CWvList.h"
 #include "base/TextHelpers.h"
 #include "geometry/CGeRect.h"
@@ -59,7 +61,9 @@ bool HaveZbarimg() { return std::system("zbarimg --version > /dev/null 2>&1") ==
 std::optional<std::string> DecodeWithZbar(const BarcodeRaster& raster, const std::string& symbology,
                                           const std::vector<std::string>& settings) {
     static int serial = 0;
-    const std::string path = ::testing::TempDir() + "barcode_" + std::to_string(++serial) + ".pgm";
+    // Test processes run side by side: the process id keeps the names apart.
+    const std::string path = ::testing::TempDir() + "barcode_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++serial) + ".pgm";
     {
         std::ofstream out(path, std::ios::binary);
         out << "P5\n" << raster.width << ' ' << raster.height << "\n255\n";
