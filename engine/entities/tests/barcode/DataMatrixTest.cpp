@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/CWvList.h"
 #include "BarcodeRaster.h"
 #include "entities/barcode/CGeBarcode.h"
@@ -40,7 +42,9 @@ struct DmtxResult {
 // and the codewords it read, or none when nothing was found.
 std::optional<DmtxResult> ReadWithDmtx(const BarcodeRaster& raster, const std::string& shape) {
     static int serial = 0;
-    const std::string path = ::testing::TempDir() + "datamatrix_" + std::to_string(++serial) + ".pgm";
+    // Test processes run side by side: the process id keeps the names apart.
+    const std::string path = ::testing::TempDir() + "datamatrix_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++serial) + ".pgm";
     {
         std::ofstream out(path, std::ios::binary);
         out << "P5\n" << raster.width << ' ' << raster.height << "\n255\n";
@@ -393,4 +397,42 @@ TEST(DataMatrixDecode, InvertedSymbolReadsBack) {
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->text, "INVERTED 42");
     }
+}
+
+// Every end of a C40 or TEXT text: no value, one or two values pending,
+// from one shifted or two plain characters, in both shapes.
+TEST(DataMatrixDecode, C40AndTextEndsReadBack) {
+    if (!HaveDmtxread()) GTEST_SKIP() << "dmtxread is not installed";
+    struct Pattern {
+        std::u16string text;
+        DataMatrixScheme scheme;
+    };
+    const Pattern patterns[] = {
+        // The shifted character starts a triplet, sits in its middle or
+        // has its shift value at the end of one.
+        {u"ABCDEF.GHIJKLMNOPQ", kDataMatrixC40},
+        {u"ABCDEFG.HIJKLMNOPQ", kDataMatrixC40},
+        {u"ABCDEFGH.IJKLMNOPQ", kDataMatrixC40},
+        {u"abcdef.ghijklmnopq", kDataMatrixText},
+        {u"abcdefg.hijklmnopq", kDataMatrixText},
+        {u"abcdefgh.ijklmnopq", kDataMatrixText},
+    };
+    int checked = 0;
+    for (bool rectangular : {false, true}) {
+        for (const Pattern& p : patterns) {
+            for (size_t length = 6; length <= p.text.size(); ++length) {
+                const std::u16string text = p.text.substr(0, length);
+                SCOPED_TRACE(ToUtf8(text) + (rectangular ? " rectangular" : " square"));
+                Generated g;
+                Generate(text, rectangular, g);
+                ASSERT_TRUE(g.ok);
+                if (g.bar.dataMode != p.scheme) continue;
+                ++checked;
+                const auto read = ReadWithDmtx(g.raster, rectangular ? "r" : "s");
+                ASSERT_TRUE(read.has_value());
+                EXPECT_EQ(read->text, ToUtf8(text));
+            }
+        }
+    }
+    EXPECT_GT(checked, 80);
 }
