@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -435,4 +437,34 @@ TEST(DataMatrixDecode, C40AndTextEndsReadBack) {
         }
     }
     EXPECT_GT(checked, 80);
+}
+
+// Random texts over alphabets that favour each scheme in turn.
+TEST(DataMatrixDecode, RandomTextsReadBack) {
+    if (!HaveDmtxread()) GTEST_SKIP() << "dmtxread is not installed";
+    const std::u16string alphabets[] = {
+        u"0123456789", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789.", u"abcdefghijklmnopqrstuvwxyz 0123,",
+        u"<>=?;:[]!\"#$%&'()*+-./@^_", u"aB3 ~{}|`\t\r\u00e4\u00df\u20ac",
+    };
+    std::mt19937 random(20240515);
+    bool schemeSeen[6] = {};
+    for (int n = 0; n < 60; ++n) {
+        const std::u16string& alphabet = alphabets[n % std::size(alphabets)];
+        const bool rectangular = n % 3 == 0;
+        std::u16string text;
+        const int length = 1 + int(random() % (rectangular ? 30 : 80));
+        for (int i = 0; i < length; ++i) text.push_back(alphabet[random() % alphabet.size()]);
+        SCOPED_TRACE(ToUtf8(text) + (rectangular ? " rectangular" : " square"));
+        Generated g;
+        Generate(text, rectangular, g);
+        if (!g.ok) {
+            EXPECT_EQ(g.bar.error, kBarcodeErrorTooLong);
+            continue;
+        }
+        schemeSeen[g.bar.dataMode] = true;
+        const auto read = ReadWithDmtx(g.raster, rectangular ? "r" : "s");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->text, ToUtf8(text));
+    }
+    for (int scheme = kDataMatrixBase256; scheme <= kDataMatrixEdifact; ++scheme) EXPECT_TRUE(schemeSeen[scheme]) << scheme;
 }
