@@ -8,6 +8,7 @@ class DrDbBlock;
 class DrDbEntity;
 class DrDbSymbolTable;
 class DrDbTableRecord;
+class DrProgressBox;
 class DrUndoList;
 struct DrImageSize;
 struct DrDrawingSettings;
@@ -102,4 +103,12 @@ public:
     // Property 3064.
     void DrwPropChangedDouble(double oldValue, double newValue);
     void ImageResized(DrDbEntity* image, const DrImageSize& oldSize);
+
+    // The progress window open for this drawing, or null.
+    virtual DrProgressBox* GetProgressBox() { return nullptr; }
+    // While a plug-in imports a file: 0 or 1 title (the text shortened to
+    // 64 characters), 2 range (value 1 or more: 0 to value at position 0;
+    // 0: counting mode; negative: value to 0), 3 one step. Nothing without
+    // a progress window or for a negative type.
+    void ReportProgress(int32_t type, int64_t value, const char16_t* text);
 };
