@@ -3,9 +3,9 @@
 // drawing through these functions; they also set the entity's needs-regen
 // flag. While the owner block records nothing (previews) they do neither.
 //
-// The reports go to the installed sink: the drawing's change recording
-// (host event, undo record, modified flag) installs itself there, and tests
-// install a spy.
+// Each report goes to the entity's drawing (host event, undo record,
+// modified flag) and then to the installed sink, where tests put a spy.
+// The owner block's suppressed events are the no-record state.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +38,6 @@ void ReportPropRef(DrDbEntity& e, int id, uint64_t oldId, uint64_t newId);
 // A new entity made from another (offset copy, split piece) joins the drawing.
 void ReportEntityAdded(DrDbEntity& e);
 
-// Doubles are equal only when neither is NaN and they are equal.
+// Doubles are equal only when neither is NaN and they are equal (the
+// comparison itself is false for a NaN).
 inline bool SameDouble(double a, double b) { return a == b; }

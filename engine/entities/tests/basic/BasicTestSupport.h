@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbDimStyle.h"
+#include "database/DrDbEntity.h"
 #include "database/DrDbSymbolTable.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
 #include "database/DrTableType.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "entities/basic/DrEntChange.h"
 
 class BasicDrawing : public DrDrawing {
@@ -85,6 +88,53 @@ private:
 
 // A drawing with a model-space block.
 struct BasicFixture : public ::testing::Test {
+    // Writes the entity and returns the bytes after its common record.
+    template <class E>
+    std::vector<uint8_t> ClassBytes(E& e) {
+        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
+        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
+        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
+    }
+    // A common record as a reader of the version expects it, with the
+    // given common elevation where the version carries one.
+    static Bytes BaseRecord(int32_t version, double elevation = 0.0) {
+        Bytes b;
+        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
+        if (version < 41) b.I16(0); else b.I32(0);
+        b.I16(-1);
+        if (version >= 54) b.F64(elevation);
+        if (version >= 104) b.I16(-1);
+        if (version >= 106) b.U64(0).I32(1).U8(255);
+        if (version >= 63 && version <= 99) b.U8(0);
+        b.I32(0);
+        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
+        if (version >= 100) b.I32(kEntityEndMarker);
+        return b;
+    }
+    template <class E>
+    bool ReadBytes(E& e, Bytes& b, int32_t version) {
+        CWvStream s;
+        OpenForReading(s, b.v, version);
+        return e.ReadFromStream(s);
+    }
+    CDispBuffer& Buffer() {
+        if (!buffer) {
+            buffer = std::make_unique<CDispBuffer>();
+            buffer->Alloc(64000, 100);
+        }
+        buffer->Reset();
+        buffer->m_chain = nullptr;
+        return *buffer;
+    }
+    static std::vector<CGePoint> Part(const CDispBuffer& b, int64_t part) {
+        int64_t first = 0;
+        for (int64_t i = 0; i < part; ++i) first += int64_t(b.m_partSizes[i]);
+        return std::vector<CGePoint>(b.m_points.get() + first,
+                                     b.m_points.get() + first + int64_t(b.m_partSizes[part]));
+    }
+
     BasicDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
+    ChangeSpy spy;
+    std::unique_ptr<CDispBuffer> buffer;
 };

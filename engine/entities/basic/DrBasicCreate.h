@@ -1,0 +1,26 @@
+// Helpers the basic entity classes share: adding a new entity to a block,
+// the registration of the classes with the block reader, and the settings
+// their property texts follow.
+#pragma once
+
+#include <cstdint>
+
+class DrDbBlock;
+class DrDbDimStyle;
+class DrDbEntity;
+class DrDrawing;
+struct DrDrawingSettings;
+
+// Adds the entity to the block (DrDbBlock::AddEntity: next id, the drawing's
+// current layer and styles, regeneration mark); deletes it and answers null
+// without a block.
+DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
+
+// The unit settings of the entity's drawing (defaults without one).
+const DrDrawingSettings& SettingsOf(const DrDbEntity& entity);
+
+// The dimension style of the drawing with the given record id, or null.
+DrDbDimStyle* FindDimStyleById(DrDrawing* drawing, uint64_t id);
+
+// Registers the line and polyline classes with the block reader.
+void RegisterBasicEntities();

@@ -1,0 +1,858 @@
+// DrDbLine: see DrDbLine.h.
+#include "entities/basic/DrDbLine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrTableType.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+#include "geometry/GeParts.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Presence bits of the record.
+constexpr uint8_t kRecElevations = 0x01;
+constexpr uint8_t kRecWidths = 0x02;
+constexpr uint8_t kRecArrows = 0x04;
+// Part kinds the line writes.
+constexpr uint8_t kPartOpen = 0;
+constexpr uint8_t kPartClosed = 1;
+constexpr uint8_t kPartFilledGroup = 22;
+constexpr uint8_t kPartSolidBand = 23;
+// A reference point nearer than this to the line has no perpendicular.
+constexpr double kPerpendicularTolerance = 1e-4;
+// Points within this of an outline edge count as inside it.
+constexpr double kEdgeTolerance = 1e-7;
+constexpr double kPushedAway = 1e9;
+constexpr double kFarAway = 1e12;
+
+uint64_t IdOf(const DrDbDimStyle* s) { return s ? s->m_id : 0; }
+
+double Dot(const CGePoint& a, const CGePoint& b) { return a.x * b.x + a.y * b.y; }
+CGePoint Sub(const CGePoint& a, const CGePoint& b) { return {a.x - b.x, a.y - b.y}; }
+CGePoint Add(const CGePoint& a, const CGePoint& b) { return {a.x + b.x, a.y + b.y}; }
+CGePoint Mul(const CGePoint& a, double k) { return {a.x * k, a.y * k}; }
+
+// Distance of p from segment ab.
+double SegmentDistance(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
+    const CGePoint d = Sub(b, a);
+    const double l2 = Dot(d, d);
+    double t = l2 > 0 ? Dot(Sub(p, a), d) / l2 : 0.0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return PointDistance(p, Add(a, Mul(d, t)));
+}
+
+// Even-odd test towards +x; points on an edge count as inside.
+bool InsideOutline(const CGePoint& p, const CGePoint* pts, int n) {
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        if (SegmentDistance(p, pts[j], pts[i]) <= kEdgeTolerance) return true;
+        const CGePoint& a = pts[i];
+        const CGePoint& b = pts[j];
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (x > p.x) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool RectContains(const CGeRect& outer, const CGeRect& inner) {
+    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin &&
+           inner.ymax <= outer.ymax;
+}
+
+void AddMapped(CGePartSink& sink, CGePoint* pts, int n, uint8_t kind, const CGeInsXform* chain) {
+    if (chain)
+        for (int i = 0; i < n; ++i) ApplyInsXform(pts[i], chain);
+    sink.AddPart(pts, uint64_t(n), kind);
+}
+
+}  // namespace
+
+DrDbLine::DrDbLine(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntLine) {
+    x1 = 0.0;
+    y1 = 0.0;
+    x2 = 1.0;
+    y2 = 0.0;
+}
+
+DrDbEntity* DrDbLine::Create(DrDbBlock* block) { return new DrDbLine(block, 0); }
+
+void DrDbLine::Register() { RegisterEntityClass(kEntLine, &DrDbLine::Create); }
+
+double DrDbLine::GetAngle() const { return ::GetAngle(Start(), End()); }
+
+// ---- Setters ----
+
+bool DrDbLine::SetCoord(double& field, double v, int id) {
+    if (SameDouble(field, v)) return false;
+    const double old = field;
+    field = v;
+    ReportPropDouble(*this, id, old, v);
+    return true;
+}
+
+bool DrDbLine::SetStartX(double v) { return SetCoord(x1, v, kPropLineStartX); }
+bool DrDbLine::SetStartY(double v) { return SetCoord(y1, v, kPropLineStartY); }
+bool DrDbLine::SetStartZ(double v) { return SetCoord(m_startZ, v, kPropLineStartZ); }
+bool DrDbLine::SetEndX(double v) { return SetCoord(x2, v, kPropLineEndX); }
+bool DrDbLine::SetEndY(double v) { return SetCoord(y2, v, kPropLineEndY); }
+bool DrDbLine::SetEndZ(double v) { return SetCoord(m_endZ, v, kPropLineEndZ); }
+
+bool DrDbLine::SetStart(const CGePoint& p) {
+    const bool x = SetStartX(p.x);
+    const bool y = SetStartY(p.y);
+    return x || y;
+}
+
+bool DrDbLine::SetEnd(const CGePoint& p) {
+    const bool x = SetEndX(p.x);
+    const bool y = SetEndY(p.y);
+    return x || y;
+}
+
+bool DrDbLine::SetWidthField(double& field, double w, int id) {
+    if (std::isnan(w) || w < 0.0) return false;
+    return SetCoord(field, w, id);
+}
+
+bool DrDbLine::SetStartWidth(double w) { return SetWidthField(m_startWidth, w, kPropLineStartWidth); }
+bool DrDbLine::SetEndWidth(double w) { return SetWidthField(m_endWidth, w, kPropLineEndWidth); }
+
+bool DrDbLine::SetSolid(bool on) {
+    if (on == IsSolid()) return false;
+    SetFlag(kEntFlagSolidBand, on);
+    ReportPropBool(*this, kPropLineSolid, !on, on);
+    return true;
+}
+
+bool DrDbLine::SetArrow(int end, DrDbDimStyle* style) {
+    if (end != 0 && end != 1) return false;
+    DrDbDimStyle*& field = end == 0 ? m_startArrow : m_endArrow;
+    if (field == style) return false;
+    const uint64_t old = IdOf(field);
+    field = style;
+    ReportPropRef(*this, end == 0 ? kPropLineStartArrow : kPropLineEndArrow, old, IdOf(style));
+    return true;
+}
+
+bool DrDbLine::SetArrowByName(int end, const char16_t* name) {
+    DrDrawing* drawing = GetDrawing();
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableDimStyle) : nullptr;
+    DrDbTableRecord* found = table && name ? table->FindByName(name) : nullptr;
+    if (!found) return false;
+    SetArrow(end, static_cast<DrDbDimStyle*>(found));
+    return true;
+}
+
+bool DrDbLine::SetArrowByKey(int end, int64_t key) {
+    DrDrawing* drawing = GetDrawing();
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableDimStyle) : nullptr;
+    DrDbTableRecord* found = table ? table->FindBySerial(key) : nullptr;
+    if (!found) return false;
+    SetArrow(end, static_cast<DrDbDimStyle*>(found));
+    return true;
+}
+
+bool DrDbLine::SetAngle(double angle) {
+    if (SameDouble(angle, GetAngle())) return false;
+    const double length = GetLength();
+    SetEnd({x1 + length * std::cos(angle), y1 + length * std::sin(angle)});
+    return true;
+}
+
+bool DrDbLine::SetLength(double length) {
+    if (!(length > 0.0) || SameDouble(length, GetLength())) return false;
+    const double angle = GetAngle();
+    SetEnd({x1 + length * std::cos(angle), y1 + length * std::sin(angle)});
+    return true;
+}
+
+// ---- End moves ----
+
+void DrDbLine::MoveClosestEnd(const CGePoint& p) {
+    if (PointDistance(Start(), p) < PointDistance(End(), p))
+        SetStart(p);
+    else
+        SetEnd(p);
+    Regen();
+}
+
+void DrDbLine::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2, int& which) {
+    const double d[4] = {std::min(PointDistance(Start(), p1), kFarAway), PointDistance(Start(), p2),
+                         PointDistance(End(), p1), PointDistance(End(), p2)};
+    int best = 0;
+    for (int i = 1; i < 4; ++i) {
+        bool smaller = true;
+        for (int j = 0; j < i; ++j) smaller = smaller && d[i] < d[j];
+        if (smaller) best = i;
+    }
+    which = best % 2;
+    const CGePoint& target = which == 0 ? p1 : p2;
+    if (best < 2)
+        SetStart(target);
+    else
+        SetEnd(target);
+    Regen();
+}
+
+void DrDbLine::SetEndByDirection(const CGePoint& p, double angleP, const CGePoint& q, double angleQ) {
+    const bool takeP = std::fabs(SignedDistance(q)) > std::fabs(SignedDistance(p));
+    const CGePoint& chosen = takeP ? p : q;
+    const double angle = takeP ? angleP : angleQ;
+    double diff = std::fmod(std::fabs(GetAngle() - angle), 2.0 * kPi);
+    diff = std::min(diff, 2.0 * kPi - diff);
+    if (diff < 1.0)
+        SetStart(chosen);
+    else
+        SetEnd(chosen);
+    Regen();
+}
+
+void DrDbLine::RecordGeometryChange(const CGeLine& snapshot) {
+    if (EntRecordsNothing(*this)) return;
+    if (!SameDouble(snapshot.x1, x1)) ReportPropDouble(*this, kPropLineStartX, snapshot.x1, x1);
+    if (!SameDouble(snapshot.y1, y1)) ReportPropDouble(*this, kPropLineStartY, snapshot.y1, y1);
+    if (!SameDouble(snapshot.x2, x2)) ReportPropDouble(*this, kPropLineEndX, snapshot.x2, x2);
+    if (!SameDouble(snapshot.y2, y2)) ReportPropDouble(*this, kPropLineEndY, snapshot.y2, y2);
+    MarkRegen();
+}
+
+void DrDbLine::AfterTransform(const CGeLine& snapshot) {
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
+}
+
+// ---- Derived lines ----
+
+DrDbLine* DrDbLine::MakeDerived(const CGePoint& a, const CGePoint& b) const {
+    auto* line = static_cast<DrDbLine*>(AddEntityToBlock(GetBlock(), new DrDbLine(GetBlock(), 0)));
+    if (!line) return nullptr;
+    line->x1 = a.x;
+    line->y1 = a.y;
+    line->x2 = b.x;
+    line->y2 = b.y;
+    line->CopyBaseFrom(*this, true, true);
+    return line;
+}
+
+bool DrDbLine::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    if (IsLocked()) return false;
+    const double dir = GetAngle() - kPi / 2.0;
+    const CGePoint shift{distance * std::cos(dir), distance * std::sin(dir)};
+    DrDbLine* line = MakeDerived(Add(Start(), shift), Add(End(), shift));
+    if (!line) return false;
+    line->Regen();
+    ReportEntityAdded(*line);
+    count = 1;
+    made = line;
+    return true;
+}
+
+bool DrDbLine::Split(int n, int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    if (n < 2 || n > kMaxSplitPieces) return false;
+    const CGePoint s = Start();
+    const CGePoint d = Sub(End(), s);
+    for (int k = 0; k < n; ++k) {
+        const CGePoint a = k == 0 ? s : Add(s, Mul(d, double(k) / n));
+        const CGePoint b = k + 1 == n ? End() : Add(s, Mul(d, double(k + 1) / n));
+        DrDbLine* piece = MakeDerived(a, b);
+        if (!piece) break;
+        piece->Regen();
+        ReportEntityAdded(*piece);
+        if (!first) first = piece;
+        ++count;
+    }
+    return count > 0;
+}
+
+// ---- Readout and outline ----
+
+bool DrDbLine::GetGripReadout(int grip, char16_t* out, size_t capacity) const {
+    if ((grip != 0 && grip != 1) || !out || capacity == 0) return false;
+    const DrDrawingSettings& s = SettingsOf(*this);
+    char16_t length[64], angle[64];
+    PropLengthText(s, GetLength(), length, 64);
+    PropAngleText(s, GetAngle(), angle, 64);
+    std::u16string text = u"L=";
+    text += length;
+    text += u" A=";
+    text += angle;
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(out, text.data(), n * sizeof(char16_t));
+    out[n] = 0;
+    return true;
+}
+
+int DrDbLine::GetWidthOutline(CGePoint* out) const {
+    const double w0 = m_startWidth, w1 = m_endWidth;
+    if (!(w0 > 0.0) && !(w1 > 0.0)) return 0;
+    const double a = GetAngle() + kPi / 2.0;
+    const CGePoint n{std::cos(a), std::sin(a)};
+    const CGePoint s = Start(), e = End();
+    if (w0 > 0.0 && w1 > 0.0) {
+        out[0] = Add(s, Mul(n, w0 / 2));
+        out[1] = Add(e, Mul(n, w1 / 2));
+        out[2] = Add(e, Mul(n, -w1 / 2));
+        out[3] = Add(s, Mul(n, -w0 / 2));
+        return 4;
+    }
+    if (w0 > 0.0) {
+        out[0] = Add(s, Mul(n, w0 / 2));
+        out[1] = e;
+        out[2] = Add(s, Mul(n, -w0 / 2));
+        return 3;
+    }
+    out[0] = s;
+    out[1] = Add(e, Mul(n, w1 / 2));
+    out[2] = Add(e, Mul(n, -w1 / 2));
+    return 3;
+}
+
+void DrDbLine::DrawParts(CGePartSink& sink, const CGeInsXform* chain) const {
+    CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
+    if (m_startWidth != 0.0 || m_endWidth != 0.0) {
+        const int n = GetWidthOutline(pts);
+        if (n > 0) AddMapped(sink, pts, n, IsSolid() ? kPartSolidBand : kPartClosed, chain);
+        return;
+    }
+    double trimStart = 0.0, trimEnd = 0.0, length = 0.0;
+    if (m_startArrow) m_startArrow->GetArrowExtent(0, trimStart, length);
+    if (m_endArrow) m_endArrow->GetArrowExtent(1, trimEnd, length);
+    const double angle = GetAngle();
+    const CGePoint dir{std::cos(angle), std::sin(angle)};
+    pts[0] = Add(Start(), Mul(dir, trimStart));
+    pts[1] = Add(End(), Mul(dir, -trimEnd));
+    AddMapped(sink, pts, 2, kPartOpen, chain);
+    int count = 0;
+    bool filled = false;
+    if (m_startArrow && m_startArrow->GetArrowShape(0, Start(), angle, pts, count, filled))
+        AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
+    if (m_endArrow && m_endArrow->GetArrowShape(1, End(), angle + kPi, pts, count, filled))
+        AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
+}
+
+// ---- Entity operations ----
+
+const char16_t* DrDbLine::GetTypeName() const { return u"Line"; }
+
+bool DrDbLine::WriteToStream(CWvStream& stream) {
+    if (!WriteBase(stream)) return false;
+    stream.WriteDouble(x1);
+    stream.WriteDouble(y1);
+    stream.WriteDouble(x2);
+    stream.WriteDouble(y2);
+    uint8_t flags = 0;
+    if (m_startZ != 0.0 || m_endZ != 0.0) flags |= kRecElevations;
+    if (m_startWidth != 0.0 || m_endWidth != 0.0) flags |= kRecWidths;
+    if (m_startArrow || m_endArrow) flags |= kRecArrows;
+    stream.WriteByte(flags);
+    if (flags & kRecElevations) {
+        stream.WriteDouble(m_startZ);
+        stream.WriteDouble(m_endZ);
+    }
+    if (flags & kRecWidths) {
+        stream.WriteDouble(m_startWidth);
+        stream.WriteDouble(m_endWidth);
+    }
+    if (flags & kRecArrows) {
+        stream.WriteInt64(int64_t(IdOf(m_startArrow)));
+        stream.WriteInt64(int64_t(IdOf(m_endArrow)));
+    }
+    return !stream.HasError();
+}
+
+DrDbDimStyle* DrDbLine::FindDimStyle(uint64_t id) const { return FindDimStyleById(GetDrawing(), id); }
+
+bool DrDbLine::ReadFromStream(CWvStream& stream) {
+    m_startZ = m_endZ = 0.0;
+    m_startWidth = m_endWidth = 0.0;
+    m_startArrow = m_endArrow = nullptr;
+    if (!ReadBase(stream)) return false;
+    const int32_t version = stream.m_fileVersion;
+    uint64_t arrowIds[2] = {0, 0};
+    if (version >= kVersionCurrentRecord) {
+        x1 = stream.ReadDouble();
+        y1 = stream.ReadDouble();
+        x2 = stream.ReadDouble();
+        y2 = stream.ReadDouble();
+        const uint8_t flags = stream.ReadByte();
+        if (flags & kRecElevations) {
+            m_startZ = stream.ReadDouble();
+            m_endZ = stream.ReadDouble();
+        }
+        if (flags & kRecWidths) {
+            m_startWidth = stream.ReadDouble();
+            m_endWidth = stream.ReadDouble();
+        }
+        if (flags & kRecArrows) {
+            arrowIds[0] = uint64_t(stream.ReadInt64());
+            arrowIds[1] = uint64_t(stream.ReadInt64());
+        }
+    } else {
+        x1 = stream.ReadDouble();
+        y1 = stream.ReadDouble();
+        if (version < 54) stream.ReadDouble();
+        x2 = stream.ReadDouble();
+        y2 = stream.ReadDouble();
+        if (version < 54) SetElevation(stream.ReadDouble());
+        if (version >= 59) {
+            m_startZ = stream.ReadDouble();
+            m_endZ = stream.ReadDouble();
+        }
+        if (version == 111) stream.ReadByte();
+        if (version >= 112) stream.ReadInt16();
+        if (version >= 123) {
+            arrowIds[0] = uint64_t(stream.ReadInt64());
+            arrowIds[1] = uint64_t(stream.ReadInt64());
+        }
+        if (version >= 54) SetElevation(0.0);
+    }
+    if (stream.HasError()) return false;
+    for (int end = 0; end < 2; ++end) {
+        if (arrowIds[end] == 0) continue;
+        DrDbDimStyle* style = FindDimStyle(arrowIds[end]);
+        if (!style) {
+            stream.SetError();
+            return false;
+        }
+        (end == 0 ? m_startArrow : m_endArrow) = style;
+    }
+    return !stream.HasError();
+}
+
+DrDbEntity* DrDbLine::CloneInto(DrDbBlock* target) {
+    auto* line = static_cast<DrDbLine*>(AddEntityToBlock(target, new DrDbLine(target, 0)));
+    if (!line) return nullptr;
+    static_cast<CGeLine&>(*line) = *this;
+    line->m_startZ = m_startZ;
+    line->m_endZ = m_endZ;
+    line->m_startWidth = m_startWidth;
+    line->m_endWidth = m_endWidth;
+    line->m_startArrow = m_startArrow;
+    line->m_endArrow = m_endArrow;
+    return line;
+}
+
+void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    (void)source;
+    // A copy in another drawing takes that drawing's styles of the same
+    // names, or none, so it never keeps a record of the source drawing.
+    DrDbSymbolTable* table = target ? target->GetTable(kTableDimStyle) : nullptr;
+    for (DrDbDimStyle** field : {&m_startArrow, &m_endArrow}) {
+        if (!*field || (*field)->GetDrawing() == target) continue;
+        DrDbTableRecord* found = table ? table->FindByName((*field)->GetName()) : nullptr;
+        *field = static_cast<DrDbDimStyle*>(found);
+    }
+}
+
+double DrDbLine::Regen() {
+    ClearRegenMark();
+    CGeRect r;
+    r.SetFromCorners(x1, y1, x2, y2);
+    CGePoint pts[4];
+    const int n = GetWidthOutline(pts);
+    for (int i = 0; i < n; ++i) {
+        r.xmin = std::min(r.xmin, pts[i].x);
+        r.ymin = std::min(r.ymin, pts[i].y);
+        r.xmax = std::max(r.xmax, pts[i].x);
+        r.ymax = std::max(r.ymax, pts[i].y);
+    }
+    return SetExtents(r);
+}
+
+bool DrDbLine::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
+    const CGeRect& ext = GetExtents();
+    if (RectContains(rect, ext)) return true;
+    const bool overlap = crossing && ext.Overlaps(rect);
+    if (overlap && rect.IntersectsSegment(*this)) return true;
+    if (m_startWidth == 0.0 && m_endWidth == 0.0) return false;
+    CGePoint pts[4];
+    const int n = GetWidthOutline(pts);
+    if (insideFill && IsSolid() && n >= 3 && InsideOutline(rect.GetCenter(), pts, n)) return true;
+    if (overlap) {
+        for (int i = 0; i < n; ++i) {
+            const CGePoint& a = pts[i];
+            const CGePoint& b = pts[(i + 1) % n];
+            if (n < 3 && i + 1 == n) break;
+            if (rect.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y})) return true;
+        }
+    }
+    return false;
+}
+
+bool DrDbLine::GetSnap(DrSnapRequest& q) {
+    struct Candidate { int32_t kind; CGePoint point; double distance; };
+    Candidate c[4];
+    int n = 0;
+    int nearest = -1;
+    const CGePoint s = Start(), e = End(), cur = q.cursor;
+    const CGePoint d = Sub(e, s);
+    const double l2 = Dot(d, d);
+    if (q.modes & kSnapNearest) {
+        const double t = l2 > 0 ? Dot(Sub(cur, s), d) / l2 : 0.0;
+        const CGePoint p = t <= 0 ? s : (t >= 1 ? e : Add(s, Mul(d, t)));
+        nearest = n;
+        c[n++] = {kSnapNearest, p, PointDistance(cur, p)};
+    }
+    if (q.modes & kSnapEnd) {
+        const CGePoint p = PointDistance(s, cur) < PointDistance(e, cur) ? s : e;
+        c[n++] = {kSnapEnd, p, PointDistance(cur, p)};
+    }
+    if (q.modes & kSnapMiddle) {
+        const CGePoint p{(s.x + e.x) / 2, (s.y + e.y) / 2};
+        c[n++] = {kSnapMiddle, p, PointDistance(cur, p)};
+    }
+    if (q.modes & kSnapPerpendicular) {
+        if (q.hasBase) {
+            if (l2 > 0) {
+                const double len = std::sqrt(l2);
+                const CGePoint u{d.x / len, d.y / len};
+                const CGePoint r = Sub(q.base, s);
+                if (std::fabs(r.x * u.y - r.y * u.x) > kPerpendicularTolerance) {
+                    const CGePoint p = Add(s, Mul(u, Dot(r, u)));
+                    c[n++] = {kSnapPerpendicular, p, PointDistance(cur, p)};
+                }
+            }
+        } else {
+            q.resultMode = kSnapPerpendicular;
+            q.resultEntity = this;
+            q.resultPoint = cur;
+        }
+    }
+    if (nearest >= 0)
+        for (int i = 0; i < n; ++i)
+            if (i != nearest && c[i].distance < q.aperture) c[nearest].distance = kPushedAway;
+    if (n == 0) return false;
+    int best = 0;
+    for (int i = 1; i < n; ++i)
+        if (c[i].distance < c[best].distance) best = i;
+    q.resultMode = c[best].kind;
+    q.resultPoint = c[best].point;
+    q.resultDistance = c[best].distance;
+    return true;
+}
+
+void DrDbLine::GetGeometry(uint8_t* buffer) const {
+    const double v[4] = {x1, y1, x2, y2};
+    std::memcpy(buffer, v, sizeof v);
+}
+
+void DrDbLine::SetGeometry(const uint8_t* buffer) {
+    double v[4];
+    std::memcpy(v, buffer, sizeof v);
+    x1 = v[0];
+    y1 = v[1];
+    x2 = v[2];
+    y2 = v[3];
+}
+
+bool DrDbLine::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 2) return false;
+    grip.point = index == 0 ? Start() : index == 1 ? End() : CGePoint{(x1 + x2) / 2, (y1 + y2) / 2};
+    grip.refPoint = grip.point;
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbLine::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
+    if (index < 0 || index > 2) return false;
+    const bool constrained = (keys & kGripKeyCtrl) && !(keys & kGripKeyShift);
+    const CGePoint s = Start();
+    const CGePoint d = Sub(End(), s);
+    const double l2 = Dot(d, d);
+    if (index < 2) {
+        if (!constrained) return index == 0 ? (SetStart(point), true) : (SetEnd(point), true);
+        const double t = l2 > 0 ? Dot(Sub(point, s), d) / l2 : 0.0;
+        if (t == 0.0) return true;
+        const CGePoint p = Add(s, Mul(d, t));
+        index == 0 ? SetStart(p) : SetEnd(p);
+        return true;
+    }
+    const CGePoint mid{(x1 + x2) / 2, (y1 + y2) / 2};
+    if (!constrained) {
+        Move(point.x - mid.x, point.y - mid.y);
+        return true;
+    }
+    const CGePoint h = Sub(End(), mid);
+    const CGePoint r{-h.y, h.x};
+    const CGePoint a = Add(mid, r);
+    const CGePoint ab = Sub(Sub(mid, r), a);
+    const double ab2 = Dot(ab, ab);
+    const double t = ab2 > 0 ? Dot(Sub(point, a), ab) / ab2 : 0.0;
+    if (t == 0.0) return true;
+    const CGePoint p = Add(a, Mul(ab, t));
+    Move(p.x - mid.x, p.y - mid.y);
+    return true;
+}
+
+void DrDbLine::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    const CGeLine snapshot = *this;
+    x1 += dx;
+    y1 += dy;
+    x2 += dx;
+    y2 += dy;
+    AfterTransform(snapshot);
+}
+
+void DrDbLine::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 1.0 && sy == 1.0) return;
+    const CGePoint b = base ? *base : CGePoint{};
+    const CGeLine snapshot = *this;
+    x1 = b.x + (x1 - b.x) * sx;
+    y1 = b.y + (y1 - b.y) * sy;
+    x2 = b.x + (x2 - b.x) * sx;
+    y2 = b.y + (y2 - b.y) * sy;
+    AfterTransform(snapshot);
+}
+
+double DrDbLine::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return angle;
+    const CGePoint b = base ? *base : CGePoint{};
+    const CGeLine snapshot = *this;
+    CGePoint s = Start(), e = End();
+    RotatePoint(s, b, angle);
+    RotatePoint(e, b, angle);
+    x1 = s.x;
+    y1 = s.y;
+    x2 = e.x;
+    y2 = e.y;
+    AfterTransform(snapshot);
+    return angle;
+}
+
+void DrDbLine::Mirror(const CGeLine& axis) {
+    const CGeLine snapshot = *this;
+    CGePoint s = Start(), e = End();
+    MirrorPoint(s, axis);
+    MirrorPoint(e, axis);
+    x1 = s.x;
+    y1 = s.y;
+    x2 = e.x;
+    y2 = e.y;
+    AfterTransform(snapshot);
+}
+
+bool DrDbLine::GetSegment(CGeLine& out) const {
+    out = *this;
+    return true;
+}
+
+bool DrDbLine::SetSegment(const CGeLine& line) {
+    SetStart(line.Start());
+    SetEnd(line.End());
+    return true;
+}
+
+// ---- Property rows ----
+
+namespace {
+
+struct LineRow { int id; const char16_t* key; int kind; };
+constexpr LineRow kLineRows[DrDbLine::kPropRowCount] = {
+    {0, u"PROP_LINE", DrPropRowDef::kHeading},
+    {kPropLineStartX, u"PROP_XSTA", DrPropRowDef::kEdit},
+    {kPropLineStartY, u"PROP_YSTA", DrPropRowDef::kEdit},
+    {kPropLineStartZ, u"PROP_ZSTA", DrPropRowDef::kEdit},
+    {kPropLineEndX, u"PROP_XEND", DrPropRowDef::kEdit},
+    {kPropLineEndY, u"PROP_YEND", DrPropRowDef::kEdit},
+    {kPropLineEndZ, u"PROP_ZEND", DrPropRowDef::kEdit},
+    {kPropLineDeltaX, u"PROP_DX", DrPropRowDef::kEdit},
+    {kPropLineDeltaY, u"PROP_DY", DrPropRowDef::kEdit},
+    {kPropLineDeltaZ, u"PROP_DZ", DrPropRowDef::kEdit},
+    {kPropLineLength, u"PROP_LENGTH", DrPropRowDef::kEdit},
+    {kPropLineAngle, u"PROP_ANGLE", DrPropRowDef::kEdit},
+    {kPropLineStartWidth, u"PROP_LINE_W0", DrPropRowDef::kEdit},
+    {kPropLineEndWidth, u"PROP_LINE_W1", DrPropRowDef::kEdit},
+    {kPropLineSolid, u"PROP_SOLID", DrPropRowDef::kChoice},
+    {kPropLineStartArrow, u"PROP_DSARROW0", DrPropRowDef::kList},
+    {kPropLineEndArrow, u"PROP_DSARROW1", DrPropRowDef::kList},
+};
+constexpr uint32_t kRowDisabled = 0x4;
+
+}  // namespace
+
+bool DrDbLine::GetPropRow(int row, DrPropRowDef& def) {
+    if (row < 0 || row >= kPropRowCount) return false;
+    const LineRow& r = kLineRows[row];
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(r.key), 0);
+        return true;
+    }
+    uint32_t flags = 0;
+    if (r.id == kPropLineSolid && m_startWidth == 0.0 && m_endWidth == 0.0) flags = kRowDisabled;
+    def.Set(r.id, r.kind, r.key, flags);
+    if (r.id == kPropLineSolid)
+        def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+    if (r.kind == DrPropRowDef::kList) {
+        def.AddItem(0);
+        DrDrawing* drawing = GetDrawing();
+        DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableDimStyle) : nullptr;
+        for (DrDbTableRecord* rec = table ? table->GetFirstRecord() : nullptr;
+             rec && def.itemCount < DrPropRowDef::kMaxItems; rec = DrDbSymbolTable::NextRecord(rec))
+            def.AddItem(rec->GetSerial());
+    }
+    return true;
+}
+
+bool DrDbLine::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& s = SettingsOf(*this);
+    double length = 0.0;
+    switch (id) {
+    case kPropLineStartX: length = x1; break;
+    case kPropLineStartY: length = y1; break;
+    case kPropLineStartZ: length = m_startZ; break;
+    case kPropLineEndX: length = x2; break;
+    case kPropLineEndY: length = y2; break;
+    case kPropLineEndZ: length = m_endZ; break;
+    case kPropLineDeltaX: length = x2 - x1; break;
+    case kPropLineDeltaY: length = y2 - y1; break;
+    case kPropLineDeltaZ: length = m_endZ - m_startZ; break;
+    case kPropLineLength: length = GetLength(); break;
+    case kPropLineStartWidth: length = m_startWidth; break;
+    case kPropLineEndWidth: length = m_endWidth; break;
+    case kPropLineAngle:
+        PropAngleText(s, GetAngle(), out, capacity);
+        return true;
+    case kPropLineStartArrow:
+    case kPropLineEndArrow: {
+        const DrDbDimStyle* style = GetArrow(id == kPropLineStartArrow ? 0 : 1);
+        PropIntText(style ? style->GetSerial() : 0, out, capacity);
+        return true;
+    }
+    case kPropLineSolid:
+        PropIntText(IsSolid() ? 1 : 0, out, capacity);
+        return true;
+    default:
+        return false;
+    }
+    PropLengthText(s, length, out, capacity);
+    return true;
+}
+
+bool DrDbLine::SetPropText(int id, const char16_t* text) {
+    if (!text) text = u"";
+    const double v = PropParseNumber(text);
+    switch (id) {
+    case kPropLineStartX: SetStartX(v); return true;
+    case kPropLineStartY: SetStartY(v); return true;
+    case kPropLineStartZ: SetStartZ(v); return true;
+    case kPropLineEndX: SetEndX(v); return true;
+    case kPropLineEndY: SetEndY(v); return true;
+    case kPropLineEndZ: SetEndZ(v); return true;
+    case kPropLineDeltaX: SetEndX(x1 + v); return true;
+    case kPropLineDeltaY: SetEndY(y1 + v); return true;
+    case kPropLineDeltaZ: SetEndZ(m_startZ + v); return true;
+    case kPropLineLength: SetLength(v); return true;
+    case kPropLineStartWidth: SetStartWidth(v); return true;
+    case kPropLineEndWidth: SetEndWidth(v); return true;
+    case kPropLineSolid: SetSolid(PropParseInt(text) != 0); return true;
+    case kPropLineAngle: SetAngle(PropParseDirection(SettingsOf(*this), text)); return true;
+    case kPropLineStartArrow:
+    case kPropLineEndArrow: {
+        const int end = id == kPropLineStartArrow ? 0 : 1;
+        const int64_t key = PropParseInt64(text);
+        if (key != 0)
+            SetArrowByKey(end, key);
+        else
+            SetArrow(end, nullptr);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DrDbLine::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& slots = PropSlots();
+    switch (id) {
+    case kPropLineStartX: slots.doubleValue = x1; return true;
+    case kPropLineStartY: slots.doubleValue = y1; return true;
+    case kPropLineStartZ: slots.doubleValue = m_startZ; return true;
+    case kPropLineEndX: slots.doubleValue = x2; return true;
+    case kPropLineEndY: slots.doubleValue = y2; return true;
+    case kPropLineEndZ: slots.doubleValue = m_endZ; return true;
+    case kPropLineDeltaX: slots.doubleValue = x2 - x1; return true;
+    case kPropLineDeltaY: slots.doubleValue = y2 - y1; return true;
+    case kPropLineDeltaZ: slots.doubleValue = m_endZ - m_startZ; return true;
+    case kPropLineAngle: slots.doubleValue = GetAngle(); return true;
+    case kPropLineLength: slots.doubleValue = GetLength(); return true;
+    case kPropLineStartWidth: slots.doubleValue = m_startWidth; return true;
+    case kPropLineEndWidth: slots.doubleValue = m_endWidth; return true;
+    case kPropLineSolid: slots.boolValue = IsSolid(); return true;
+    case kPropLineStartArrow:
+    case kPropLineEndArrow: {
+        DrDbDimStyle* style = GetArrow(id == kPropLineStartArrow ? 0 : 1);
+        slots.handleValue = style;
+        if (style) slots.SetString(style->GetName());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int DrDbLine::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& slots = PropSlots();
+    const double v = slots.doubleValue;
+    switch (id) {
+    case kPropLineStartX: SetStartX(v); return 1;
+    case kPropLineStartY: SetStartY(v); return 1;
+    case kPropLineStartZ: SetStartZ(v); return 1;
+    case kPropLineEndX: SetEndX(v); return 1;
+    case kPropLineEndY: SetEndY(v); return 1;
+    case kPropLineEndZ: SetEndZ(v); return 1;
+    case kPropLineAngle: SetAngle(v); return 1;
+    case kPropLineLength: SetLength(v); return 1;
+    case kPropLineStartWidth: SetStartWidth(v); return 1;
+    case kPropLineEndWidth: SetEndWidth(v); return 1;
+    case kPropLineSolid: SetSolid(slots.boolValue); return 1;
+    case kPropLineStartArrow:
+    case kPropLineEndArrow: {
+        const int end = id == kPropLineStartArrow ? 0 : 1;
+        if (kind == kPropHandle) {
+            auto* object = static_cast<CWvObject*>(slots.handleValue);
+            if (!object || object->m_tag != kTableRecordTag) return 0;
+            auto* record = static_cast<DrDbTableRecord*>(object);
+            if (record->GetTableType() != kTableDimStyle) return 0;
+            SetArrow(end, static_cast<DrDbDimStyle*>(record));
+            return 1;
+        }
+        if (kind == kPropString) return SetArrowByName(end, slots.stringValue) ? 1 : 0;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void DrDbLine::Tessellate(CDispBuffer& buffer) {
+    DrawParts(buffer, buffer.m_chain);
+    buffer.m_outlineParts = buffer.m_partCount;
+}
