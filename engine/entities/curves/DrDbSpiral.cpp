@@ -1,0 +1,397 @@
+#include "entities/curves/DrDbSpiral.h"
+
+#include <cmath>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/curves/CurveSupport.h"
+#include "geometry/CGeCircle.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
+
+namespace {
+
+enum : int {
+    kIdCx = 5821, kIdCy = 5822, kIdRadius = 5823, kIdRadius2 = 5824, kIdRatio = 5825, kIdRotation = 5826,
+    kIdTurns = 5827, kIdClockwise = 5829, kIdOuter = 5830, kIdStep = 5831,
+};
+
+int64_t SpiralSteps(double turns, int perTurn) { return int64_t(std::floor(turns * perTurn + 0.5)); }
+
+}  // namespace
+
+DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntSpiral) {}
+
+void DrDbSpiral::Register() {
+    RegisterEntityClass(kEntSpiral, [](DrDbBlock* b) -> DrDbEntity* { return DrDbSpiral::Create(b); });
+}
+
+bool DrDbSpiral::StoreDouble(double& field, double value, int32_t propId) {
+    if (CurveSame(field, value)) return true;
+    const double old = field;
+    field = value;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, propId, old, value);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbSpiral::StoreBool(bool& field, bool value, int32_t propId) {
+    if (field == value) return true;
+    field = value;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportBool(*this, propId, !value, value);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbSpiral::SetCenterX(double x) { return StoreDouble(m_center.x, x, kIdCx); }
+bool DrDbSpiral::SetCenterY(double y) { return StoreDouble(m_center.y, y, kIdCy); }
+
+bool DrDbSpiral::SetCenter(const CGePoint& p) {
+    if (CurveSame(p.x, m_center.x) && CurveSame(p.y, m_center.y)) return true;
+    const CGePoint old = m_center;
+    m_center = p;
+    if (CurveNoRecord(*this)) return true;
+    if (!CurveSame(old.x, p.x)) CurveReportDouble(*this, kIdCx, old.x, p.x);
+    if (!CurveSame(old.y, p.y)) CurveReportDouble(*this, kIdCy, old.y, p.y);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbSpiral::SetRadius(double r) { return r > 0.0 && StoreDouble(m_radius, r, kIdRadius); }
+bool DrDbSpiral::SetRadius2(double r) { return r > 0.0 && StoreDouble(m_ratio, r / m_radius, kIdRatio); }
+
+bool DrDbSpiral::SetRatio(double k) {
+    if (!(k >= 0.0)) return false;
+    return StoreDouble(m_ratio, k == 0.0 ? 1.0 : k, kIdRatio);
+}
+
+bool DrDbSpiral::SetRotation(double a) { return StoreDouble(m_rotation, NormalizeAngle(a), kIdRotation); }
+
+bool DrDbSpiral::SetTurns(double n) {
+    if (!(n >= 0.0 && n <= kMaxTurns)) return false;
+    return StoreDouble(m_turns, n, kIdTurns);
+}
+
+bool DrDbSpiral::SetClockwise(bool on) { return StoreBool(m_clockwise, on, kIdClockwise); }
+bool DrDbSpiral::SetOuterCircle(bool on) { return StoreBool(m_outerCircle, on, kIdOuter); }
+
+void DrDbSpiral::GetGeometry(uint8_t* b) const {
+    const double f[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
+    std::memcpy(b, f, sizeof f);
+}
+
+void DrDbSpiral::SetGeometry(const uint8_t* b) {
+    double f[5];
+    std::memcpy(f, b, sizeof f);
+    m_center = {f[0], f[1]};
+    m_radius = f[2];
+    m_ratio = f[3];
+    m_rotation = f[4];
+}
+
+void DrDbSpiral::RecordGeometryChange(const uint8_t* snapshot) {
+    double o[5];
+    std::memcpy(o, snapshot, sizeof o);
+    const double now[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
+    const int32_t ids[5] = {kIdCx, kIdCy, kIdRadius, kIdRatio, kIdRotation};
+    for (int i = 0; i < 5; ++i)
+        if (!CurveSame(o[i], now[i])) CurveReportDouble(*this, ids[i], o[i], now[i]);
+    MarkRegen();
+}
+
+uint64_t DrDbSpiral::GetPointCount(int perTurn) const {
+    if (perTurn <= 0) return 0;
+    return uint64_t(SpiralSteps(m_turns, perTurn)) + 1 + (m_outerCircle ? uint64_t(perTurn) : 0);
+}
+
+uint64_t DrDbSpiral::GetPoints(CGePoint* out, int perTurn, uint64_t capacity) const {
+    if (perTurn <= 0 || capacity == 0) return 0;
+    const int64_t m = SpiralSteps(m_turns, perTurn);
+    const double sign = m_clockwise ? -1.0 : 1.0;
+    uint64_t count = 0;
+    auto put = [&](double dist, double ang) {
+        if (count >= capacity) return;
+        out[count++] = {m_center.x + dist * std::cos(ang), m_center.y + dist * std::sin(ang)};
+    };
+    put(0.0, 0.0);
+    if (m > 0) {
+        const double delta = sign * m_turns * kGeTwoPi / double(m);
+        const double dr = m_radius / double(m);
+        for (int64_t i = 1; i <= m && count < capacity; ++i) put(double(i) * dr, double(i) * delta);
+    }
+    if (m_outerCircle) {
+        const double last = m > 0 ? sign * m_turns * kGeTwoPi : 0.0;
+        const double step = sign * kGeTwoPi / perTurn;
+        for (int i = 1; i <= perTurn && count < capacity; ++i) put(m_radius, last + i * step);
+    }
+    if (m_ratio != 1.0)
+        for (uint64_t i = 0; i < count; ++i) out[i].y = m_center.y + (out[i].y - m_center.y) * m_ratio;
+    RotatePoints(out, count, m_center, m_rotation);
+    return count;
+}
+
+void DrDbSpiral::ToVertexList(CGePolyline& list) const {
+    list.Clear();
+    std::vector<CGePoint> pts(GetPointCount(128));
+    const uint64_t n = GetPoints(pts.data(), 128, pts.size());
+    for (uint64_t i = 0; i < n; ++i) list.AddPoint(pts[i].x, pts[i].y, 0.0);
+}
+
+bool DrDbSpiral::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    for (double v : {m_center.x, m_center.y, m_radius, m_ratio, m_rotation, m_turns, 0.0}) s.WriteDouble(v);
+    s.WriteByte(m_clockwise ? 1 : 0);
+    s.WriteByte(m_outerCircle ? 1 : 0);
+    return !s.HasError();
+}
+
+bool DrDbSpiral::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    m_center.x = s.ReadDouble();
+    m_center.y = s.ReadDouble();
+    const double radius = s.ReadDouble();
+    const double ratio = s.ReadDouble();
+    m_rotation = s.ReadDouble();
+    const double turns = s.ReadDouble();
+    s.ReadDouble();
+    m_clockwise = s.ReadByte() != 0;
+    m_outerCircle = s.ReadByte() != 0;
+    // Values outside the ranges the setters keep would give a degenerate or
+    // oversized outline: they fall back to the defaults or the nearest limit.
+    m_radius = radius > 0.0 && std::isfinite(radius) ? radius : 1.0;
+    m_ratio = ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0;
+    m_turns = turns >= 0.0 ? (turns <= kMaxTurns ? turns : kMaxTurns) : 0.0;
+    if (!std::isfinite(m_rotation)) m_rotation = 0.0;
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbSpiral::CloneInto(DrDbBlock* target) {
+    auto* sp = static_cast<DrDbSpiral*>(CurveAddToBlock(target, Create(target)));
+    if (!sp) return nullptr;
+    sp->m_center = m_center;
+    sp->m_radius = m_radius;
+    sp->m_ratio = m_ratio;
+    sp->m_rotation = m_rotation;
+    sp->m_turns = m_turns;
+    sp->m_clockwise = m_clockwise;
+    sp->m_outerCircle = m_outerCircle;
+    return sp;
+}
+
+void DrDbSpiral::Tessellate(CDispBuffer& buffer) {
+    const double step = buffer.m_viewScale;
+    const uint64_t k = step > 0.0 ? GetSegmentCount(m_radius, buffer.m_chain, step) : 100;
+    int n;
+    if (buffer.m_curveResolution > 0) {
+        n = buffer.m_curveResolution;
+    } else if (buffer.m_curveResolution == 0 || step == 0.0) {
+        n = CurveSettings(*this).circleResolution;
+    } else {
+        n = k <= 25 ? 16 : k <= 60 ? 32 : k <= 180 ? 64 : k <= 540 ? 128 : k <= 1200 ? 256 : 512;
+    }
+    const int64_t room = buffer.m_pointCapacity - buffer.m_pointCount;
+    if (room <= 0) return;
+    std::vector<CGePoint> pts;
+    uint64_t count = 0;
+    if (k <= 20) {
+        CGeCircle c;
+        c.radius = m_radius > 0.0 ? m_radius : 1.0;
+        c.cx = m_center.x;
+        c.cy = m_center.y;
+        pts.resize(kCircleMaxPoints);
+        count = std::min<uint64_t>(c.GetPoints(pts.data(), 16, 0.0, false), 16);
+    } else {
+        // Fewer points per turn until the outline fits the buffer's free room.
+        while (n > 1 && GetPointCount(n) > uint64_t(room)) n /= 2;
+        pts.resize(GetPointCount(n));
+        count = GetPoints(pts.data(), n, std::min<uint64_t>(pts.size(), uint64_t(room)));
+    }
+    if (count == 0) return;
+    CurveEmitPart(buffer, pts.data(), count, 0);
+}
+
+double DrDbSpiral::Regen() {
+    ClearRegenMark();
+    std::vector<CGePoint> pts(GetPointCount(32));
+    const uint64_t n = GetPoints(pts.data(), 32, pts.size());
+    CGeRect r{0, 0, 0, 0};
+    if (n > 0) {
+        r = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+        for (uint64_t i = 1; i < n; ++i) {
+            r.xmin = std::fmin(r.xmin, pts[i].x);
+            r.ymin = std::fmin(r.ymin, pts[i].y);
+            r.xmax = std::fmax(r.xmax, pts[i].x);
+            r.ymax = std::fmax(r.ymax, pts[i].y);
+        }
+        m_endPoint = pts[n - 1];
+    }
+    return SetExtents(r);
+}
+
+bool DrDbSpiral::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    static CDispBuffer* scratch = [] {
+        auto* b = new CDispBuffer;
+        b->Alloc(CDispBuffer::kPointCapacity, 4);
+        return b;
+    }();
+    CDispBuffer& buffer = *scratch;
+    buffer.Reset();
+    buffer.m_chain = nullptr;
+    buffer.m_curveResolution = 32;
+    Tessellate(buffer);
+    return buffer.IntersectsRect(rect);
+}
+
+bool DrDbSpiral::GetSnap(DrSnapRequest& q) {
+    if (!(q.modes & kSnapCentre)) return false;
+    q.resultMode = kSnapCentre;
+    q.resultPoint = m_center;
+    q.resultDistance = std::hypot(m_center.x - q.cursor.x, m_center.y - q.cursor.y);
+    q.resultEntity = this;
+    return true;
+}
+
+bool DrDbSpiral::GetGripPoint(int i, DrGrip& grip) {
+    const double c = std::cos(m_rotation), s = std::sin(m_rotation);
+    const double r = m_radius, r2 = m_ratio * m_radius;
+    grip.kind = 0;
+    switch (i) {
+        case 0: grip.point = m_center; break;
+        case 1: grip.point = m_center; grip.kind = 1; grip.angle = m_rotation; break;
+        case 2: grip.point = {m_center.x + r * c, m_center.y + r * s}; break;
+        case 3: grip.point = {m_center.x - r * c, m_center.y - r * s}; break;
+        case 4: grip.point = {m_center.x - r2 * s, m_center.y + r2 * c}; break;
+        case 5: grip.point = {m_center.x + r2 * s, m_center.y - r2 * c}; break;
+        default: return false;
+    }
+    grip.refPoint = i == 1 ? m_center : grip.point;
+    return true;
+}
+
+bool DrDbSpiral::MoveGrip(int i, const CGePoint& p, uint32_t keys) {
+    const bool ctrl = (keys & kGripKeyCtrl) != 0;
+    const double d = std::hypot(p.x - m_center.x, p.y - m_center.y);
+    switch (i) {
+        case 0: SetCenter(p); return true;
+        case 1: SetRotation(GetAngle(m_center, p)); return true;
+        case 2:
+        case 3: {
+            const double r2 = m_ratio * m_radius;
+            SetRadius(d);
+            if (ctrl) SetRadius2(r2);
+            return true;
+        }
+        case 4:
+        case 5:
+            if (ctrl) SetRadius2(d);
+            else SetRadius(d / m_ratio);
+            return true;
+        default: return false;
+    }
+}
+
+void DrDbSpiral::Move(double dx, double dy) {
+    const CGePoint old = m_center;
+    m_center.x += dx;
+    m_center.y += dy;
+    if (CurveNoRecord(*this)) return;
+    if (!CurveSame(old.x, m_center.x)) CurveReportDouble(*this, kIdCx, old.x, m_center.x);
+    if (!CurveSame(old.y, m_center.y)) CurveReportDouble(*this, kIdCy, old.y, m_center.y);
+    MarkRegen();
+}
+
+void DrDbSpiral::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snap[40];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    m_center = {b.x + (m_center.x - b.x) * sx, b.y + (m_center.y - b.y) * sy};
+    m_radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbSpiral::Rotate(const CGePoint* base, double angle) {
+    uint8_t snap[40];
+    GetGeometry(snap);
+    RotatePoint(m_center, base ? *base : CGePoint{}, angle);
+    m_rotation = NormalizeAngle(m_rotation + angle);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbSpiral::Mirror(const CGeLine& line) {
+    uint8_t snap[40];
+    GetGeometry(snap);
+    CGePoint a = GetPolarPoint(m_center, m_rotation, m_radius);
+    MirrorPoint(a, line);
+    MirrorPoint(m_center, line);
+    m_rotation = GetAngle(m_center, a);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_SPIRAL"},          {kIdCx, u"PROP_XCEN"},         {kIdCy, u"PROP_YCEN"},
+        {kIdRadius, u"PROP_RADIUS"},  {kIdRatio, u"PROP_SPIR_RATIO"}, {kIdRadius2, u"PROP_SPIR_R2"},
+        {kIdRotation, u"PROP_ROTATION"}, {kIdTurns, u"PROP_SPIR_TURNS"}, {kIdStep, u"PROP_SPIR_DSTEP"},
+        {kIdClockwise, u"PROP_CLOCKWISE"}, {kIdOuter, u"PROP_SPIR_CLOSED"},
+    };
+    if (row < 0 || row >= 11) return false;
+    const int kind = row == 0 ? DrPropRowDef::kHeading : (row >= 9 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    def.Set(rows[row].id, kind, rows[row].key, row == 8 ? 1 : 0);
+    if (row == 0) def.headingIndex = 0;
+    if (row >= 9) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    return true;
+}
+
+bool DrDbSpiral::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdCx: sl.doubleValue = m_center.x; break;
+        case kIdCy: sl.doubleValue = m_center.y; break;
+        case kIdRadius: sl.doubleValue = m_radius; break;
+        case kIdRadius2: sl.doubleValue = m_ratio * m_radius; break;
+        case kIdRatio: sl.doubleValue = m_ratio; break;
+        case kIdRotation: sl.doubleValue = m_rotation; break;
+        case kIdTurns: sl.doubleValue = m_turns; break;
+        case kIdClockwise: sl.boolValue = m_clockwise; break;
+        case kIdOuter: sl.boolValue = m_outerCircle; break;
+        default: return false;
+    }
+    return true;
+}
+
+int DrDbSpiral::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    const double v = sl.doubleValue;
+    switch (id) {
+        case kIdCx: SetCenterX(v); return 1;
+        case kIdCy: SetCenterY(v); return 1;
+        case kIdRotation: SetRotation(v); return 1;
+        case kIdRadius: return SetRadius(v);
+        case kIdRadius2: return SetRadius2(v);
+        case kIdRatio: return SetRatio(v);
+        case kIdTurns: return SetTurns(v);
+        case kIdClockwise: return SetClockwise(sl.boolValue);
+        case kIdOuter: return SetOuterCircle(sl.boolValue);
+        default: return 0;
+    }
+}
