@@ -42,6 +42,12 @@ void ShpReportBool(DrDbEntity* e, int32_t id, bool oldValue, bool newValue) {
 void ShpReportInt(DrDbEntity* e, int32_t id, int32_t oldValue, int32_t newValue) {
     if (Sink() && !ShpNoRecord(e)) Sink()->PropInt(e, id, oldValue, newValue);
 }
+void ShpReportRef(DrDbEntity* e, int32_t id, uint64_t oldId, uint64_t newId) {
+    if (Sink() && !ShpNoRecord(e)) Sink()->PropRef(e, id, oldId, newId);
+}
+void ShpReportText(DrDbEntity* e, int32_t id, const char16_t* oldText, const char16_t* newText) {
+    if (Sink() && !ShpNoRecord(e)) Sink()->PropText(e, id, oldText, newText);
+}
 void ShpReportAdded(DrDbEntity* e) {
     if (Sink()) Sink()->Added(e);
 }

@@ -21,6 +21,9 @@ public:
     virtual void PropDouble(DrDbEntity* e, int32_t id, double oldValue, double newValue, int32_t index) = 0;
     virtual void PropBool(DrDbEntity* e, int32_t id, uint8_t oldValue, uint8_t newValue) = 0;
     virtual void PropInt(DrDbEntity* e, int32_t id, int32_t oldValue, int32_t newValue) = 0;
+    // Record references as record ids, 0 for none.
+    virtual void PropRef(DrDbEntity* e, int32_t id, uint64_t oldId, uint64_t newId) = 0;
+    virtual void PropText(DrDbEntity* e, int32_t id, const char16_t* oldText, const char16_t* newText) = 0;
     virtual void Added(DrDbEntity* e) = 0;
 };
 void SetShapeChangeSink(DrShapeChangeSink* sink);
@@ -32,6 +35,8 @@ bool ShpNoRecord(const DrDbEntity* e);
 void ShpReportDouble(DrDbEntity* e, int32_t id, double oldValue, double newValue, int32_t index = 0);
 void ShpReportBool(DrDbEntity* e, int32_t id, bool oldValue, bool newValue);
 void ShpReportInt(DrDbEntity* e, int32_t id, int32_t oldValue, int32_t newValue);
+void ShpReportRef(DrDbEntity* e, int32_t id, uint64_t oldId, uint64_t newId);
+void ShpReportText(DrDbEntity* e, int32_t id, const char16_t* oldText, const char16_t* newText);
 void ShpReportAdded(DrDbEntity* e);
 // Doubles are equal only when neither is NaN and they compare equal.
 inline bool ShpSameDouble(double a, double b) { return a == b; }

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
 #include "database/DrDbBlock.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
 #include "entities/shapes/ShapeEntityKit.h"
@@ -22,6 +25,12 @@ public:
     const DrDrawingSettings& GetSettings() const override { return settings; }
     bool GetCurrentLayerColor(int32_t&) const override { return false; }
     bool IsReadOnly() const override { return readOnly; }
+    DrDbSymbolTable* GetTable(int32_t type) override {
+        auto& t = tables[type];
+        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
+        return t.get();
+    }
+    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
 
     uint64_t nextId = 0;
     bool readOnly = false;
@@ -29,7 +38,7 @@ public:
 };
 
 struct ShapesReport {
-    char kind;  // 'd' double, 'b' bool, 'i' int, 'a' added
+    char kind;  // 'd' double, 'b' bool, 'i' int, 'a' added, 'r' record, 't' text
     int32_t id;
     double oldValue;
     double newValue;
@@ -43,6 +52,11 @@ public:
     }
     void PropBool(DrDbEntity*, int32_t id, uint8_t o, uint8_t n) override { reports.push_back({'b', id, double(o), double(n), 0}); }
     void PropInt(DrDbEntity*, int32_t id, int32_t o, int32_t n) override { reports.push_back({'i', id, double(o), double(n), 0}); }
+    void PropRef(DrDbEntity*, int32_t id, uint64_t o, uint64_t n) override { reports.push_back({'r', id, double(o), double(n), 0}); }
+    void PropText(DrDbEntity*, int32_t id, const char16_t*, const char16_t* n) override {
+        reports.push_back({'t', id, 0, 0, 0});
+        lastText = n;
+    }
     void Added(DrDbEntity*) override { reports.push_back({'a', 0, 0, 0, 0}); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
@@ -50,6 +64,7 @@ public:
         return ids;
     }
     std::vector<ShapesReport> reports;
+    std::u16string lastText;
 };
 
 class ShapesFixture : public ::testing::Test {

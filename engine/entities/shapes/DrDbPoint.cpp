@@ -1,0 +1,581 @@
+#include "entities/shapes/DrDbPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbPntStyle.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrTableType.h"
+#include "database/RecordCompare.h"
+#include "entities/shapes/ShapeEntityKit.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+DrPointLabelPainter*& Painter() {
+    static DrPointLabelPainter* painter = nullptr;
+    return painter;
+}
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+DrDbEntity* CreatePoint(DrDbBlock* block) { return new DrDbPoint(block, 0); }
+DrDbSymbolTable* StyleTable(const DrDbEntity* e) {
+    DrDrawing* drawing = e->GetDrawing();
+    return drawing ? drawing->GetTable(kTablePntStyle) : nullptr;
+}
+bool IsPntStyle(const DrDbTableRecord* r) { return r && r->GetTableType() == kTablePntStyle; }
+}  // namespace
+
+void SetPointLabelPainter(DrPointLabelPainter* painter) { Painter() = painter; }
+void RegisterPointClass() { RegisterEntityClass(kEntPoint, &CreatePoint); }
+
+DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntPoint) {
+    if (const DrDrawing* drawing = GetDrawing()) {
+        m_mode = drawing->GetSettings().pointDisplayMode;
+        m_size = drawing->GetSettings().pointSize;
+    }
+}
+
+// ---- Setters ----
+
+void DrDbPoint::PositionChanged(const CGePoint& old) {
+    if (ShpNoRecord(this)) return;
+    if (!ShpSameDouble(old.x, m_pos.x)) ShpReportDouble(this, 5102, old.x, m_pos.x);
+    if (!ShpSameDouble(old.y, m_pos.y)) ShpReportDouble(this, 5103, old.y, m_pos.y);
+    MarkRegen();
+}
+
+bool DrDbPoint::SetPosition(const CGePoint& p) {
+    if (ShpSameDouble(p.x, m_pos.x) && ShpSameDouble(p.y, m_pos.y)) return true;
+    const CGePoint old = m_pos;
+    m_pos = p;
+    PositionChanged(old);
+    return true;
+}
+bool DrDbPoint::SetX(double x) { return SetPosition({x, m_pos.y}); }
+bool DrDbPoint::SetY(double y) { return SetPosition({m_pos.x, y}); }
+
+bool DrDbPoint::SetStyle(DrDbPntStyle* style) {
+    if (style == m_style) return true;
+    DrDbPntStyle* old = m_style;
+    m_style = style;
+    if (ShpNoRecord(this)) return true;
+    ShpReportRef(this, 5101, old ? old->m_id : 0, style ? style->m_id : 0);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbPoint::SetBlockAngle(double a) {
+    a = NormalizeAngle(a);
+    if (ShpSameDouble(a, m_blockAngle)) return true;
+    const double old = m_blockAngle;
+    m_blockAngle = a;
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5106, old, a);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbPoint::SetTextAngle(double a) {
+    a = NormalizeAngle(a);
+    if (ShpSameDouble(a, m_textAngle)) return true;
+    const double old = m_textAngle;
+    m_textAngle = a;
+    if (ShpNoRecord(this)) return true;
+    ShpReportDouble(this, 5109, old, a);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbPoint::SetLabelOffset(const CGePoint& d) {
+    if (ShpSameDouble(d.x, m_labelOffset.x) && ShpSameDouble(d.y, m_labelOffset.y)) return true;
+    const CGePoint old = m_labelOffset;
+    m_labelOffset = d;
+    if (ShpNoRecord(this)) return true;
+    if (!ShpSameDouble(old.x, d.x)) ShpReportDouble(this, 5107, old.x, d.x);
+    if (!ShpSameDouble(old.y, d.y)) ShpReportDouble(this, 5108, old.y, d.y);
+    MarkRegen();
+    return true;
+}
+bool DrDbPoint::SetLabelDX(double dx) { return SetLabelOffset({dx, m_labelOffset.y}); }
+bool DrDbPoint::SetLabelDY(double dy) { return SetLabelOffset({m_labelOffset.x, dy}); }
+
+bool DrDbPoint::SetText(const char16_t* text) {
+    std::u16string now = text ? std::u16string(text) : std::u16string();
+    if (now == m_text) return true;
+    m_text.swap(now);
+    if (ShpNoRecord(this)) return true;
+    ShpReportText(this, 5110, now.c_str(), m_text.c_str());
+    MarkRegen();
+    return true;
+}
+
+// ---- Label ----
+
+bool DrDbPoint::HasLabel() const { return m_style && m_style->GetTextStyle() && !m_text.empty(); }
+bool DrDbPoint::HasBlockGrip() const { return m_style && m_style->GetBlock(); }
+
+void DrDbPoint::Tessellate(CDispBuffer& buffer) {
+    if (!HasLabel() || !Painter()) return;
+    const double h = m_style->GetTextHeight();
+    int quality = 0;
+    const DrDrawing* drawing = GetDrawing();
+    const int drawingQuality = drawing ? std::clamp(drawing->GetSettings().textCurveResolution, 0, 7) : 3;
+    if (buffer.m_resolutionMode != 1) {
+        const int32_t r = buffer.m_curveResolution;
+        if (r > 0) {
+            quality = r;
+        } else if (r == 0 || buffer.m_viewScale == 0.0) {
+            quality = drawingQuality;
+        } else {
+            const uint64_t n = GetSegmentCount(h, buffer.m_chain, buffer.m_viewScale);
+            quality = n <= 7 ? 0 : n <= 20 ? 1 : n <= 50 ? 2 : n <= 150 ? 3 : n <= 450 ? 4 : n <= 1000 ? 5
+                    : n <= 1500 ? 6 : 7;
+        }
+    }
+    DrPointLabel label;
+    label.text = m_text.c_str();
+    label.length = m_text.size();
+    label.start = {m_pos.x + m_labelOffset.x, m_pos.y + m_labelOffset.y};
+    label.height = h;
+    label.widthFactor = m_style->GetWidthFactor();
+    label.angle = m_textAngle;
+    label.textStyle = m_style->GetTextStyle();
+    label.quality = quality;
+    const int64_t first = buffer.m_pointCount;
+    Painter()->AddLabel(buffer, label);
+    if (buffer.m_chain) {
+        for (int64_t i = first; i < buffer.m_pointCount; ++i) ApplyInsXform(buffer.m_points[i], buffer.m_chain);
+    }
+}
+
+double DrDbPoint::Regen() {
+    ClearRegenMark();
+    CGeRect r{m_pos.x, m_pos.y, m_pos.x, m_pos.y};
+    if (HasLabel()) {
+        CDispBuffer& b = ShpScratchBuffer();
+        b.Clear();
+        b.m_resolutionMode = 1;
+        Tessellate(b);
+        if (b.m_pointCount > 0) {
+            CGeRect t;
+            b.GetExtents(t);
+            r.xmin = std::min(r.xmin, t.xmin);
+            r.ymin = std::min(r.ymin, t.ymin);
+            r.xmax = std::max(r.xmax, t.xmax);
+            r.ymax = std::max(r.ymax, t.ymax);
+        }
+        b.Clear();
+    }
+    return SetExtents(r);
+}
+
+bool DrDbPoint::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (m_pos.x > rect.xmin && m_pos.x < rect.xmax && m_pos.y > rect.ymin && m_pos.y < rect.ymax) return true;
+    if (crossing && e.Overlaps(rect)) {
+        CDispBuffer& b = ShpScratchBuffer();
+        b.Clear();
+        Tessellate(b);
+        return b.m_partCount > 0 && b.IntersectsRect(rect);
+    }
+    return false;
+}
+
+bool DrDbPoint::GetSnap(DrSnapRequest& q) {
+    if (!(q.modes & 0x1)) return false;
+    q.resultMode = 0x1;
+    q.resultPoint = m_pos;
+    q.resultDistance = PointDistance(m_pos, q.cursor);
+    q.resultEntity = this;
+    return true;
+}
+
+// ---- Snapshots and grips ----
+
+void DrDbPoint::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutDouble(p, m_pos.x);
+    PutDouble(p, m_pos.y);
+    PutDouble(p, m_labelOffset.x);
+    PutDouble(p, m_labelOffset.y);
+    PutDouble(p, m_blockAngle);
+    PutDouble(p, m_textAngle);
+}
+
+void DrDbPoint::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_pos.x = GetDouble(p);
+    m_pos.y = GetDouble(p);
+    m_labelOffset.x = GetDouble(p);
+    m_labelOffset.y = GetDouble(p);
+    m_blockAngle = GetDouble(p);
+    m_textAngle = GetDouble(p);
+}
+
+bool DrDbPoint::GetGripPoint(int index, DrGrip& grip) {
+    const bool block = HasBlockGrip(), label = HasLabel();
+    const CGePoint labelAt{m_pos.x + m_labelOffset.x, m_pos.y + m_labelOffset.y};
+    grip.kind = kGripSquare;
+    int i = index;
+    if (i == 0) {
+        grip.point = grip.refPoint = m_pos;
+        return true;
+    }
+    if (block) {
+        if (i == 1) {
+            grip.point = grip.refPoint = m_pos;
+            grip.kind = kGripRotation;
+            grip.angle = m_blockAngle;
+            return true;
+        }
+        --i;
+    }
+    if (label && (i == 1 || i == 2)) {
+        grip.point = grip.refPoint = labelAt;
+        if (i == 2) {
+            grip.kind = kGripRotation;
+            grip.angle = m_textAngle;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool DrDbPoint::MoveGrip(int index, const CGePoint& point, uint32_t) {
+    if (index == 0) return SetPosition(point);
+    if (!m_style) return false;
+    const bool block = HasBlockGrip(), label = m_style->GetTextStyle() != nullptr;
+    int i = index;
+    if (block) {
+        if (i == 1) return SetBlockAngle(::GetAngle(m_pos, point));
+        --i;
+    }
+    if (label && i == 1) return SetLabelOffset({point.x - m_pos.x, point.y - m_pos.y});
+    if (label && i == 2) {
+        const CGePoint labelAt{m_pos.x + m_labelOffset.x, m_pos.y + m_labelOffset.y};
+        return SetTextAngle(::GetAngle(labelAt, point));
+    }
+    return false;
+}
+
+// ---- Transforms ----
+
+void DrDbPoint::Move(double dx, double dy) {
+    const CGePoint old = m_pos;
+    m_pos.x += dx;
+    m_pos.y += dy;
+    PositionChanged(old);
+}
+
+void DrDbPoint::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    const CGePoint b = base ? *base : CGePoint{};
+    const CGePoint old = m_pos;
+    m_pos = {b.x + (m_pos.x - b.x) * sx, b.y + (m_pos.y - b.y) * sy};
+    PositionChanged(old);
+}
+
+double DrDbPoint::Rotate(const CGePoint* base, double angle) {
+    const CGePoint old = m_pos;
+    RotatePoint(m_pos, base ? *base : CGePoint{}, angle);
+    PositionChanged(old);
+    return angle;
+}
+
+void DrDbPoint::Mirror(const CGeLine& line) {
+    const CGePoint old = m_pos;
+    MirrorPoint(m_pos, line);
+    PositionChanged(old);
+}
+
+// ---- File record ----
+
+bool DrDbPoint::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(m_pos.x);
+    s.WriteDouble(m_pos.y);
+    s.WriteInt64(int64_t(m_style ? m_style->m_id : 0));
+    if (m_style) {
+        s.WriteDouble(m_blockAngle);
+        s.WriteDouble(m_labelOffset.x);
+        s.WriteDouble(m_labelOffset.y);
+        s.WriteDouble(m_textAngle);
+        // The record holds at most 254 units of the label.
+        s.WriteString(std::u16string_view(m_text).substr(0, kMaxFileLabel));
+    } else {
+        s.WriteDouble(m_size);
+        s.WriteInt16(int16_t(m_mode));
+    }
+    return !s.HasError();
+}
+
+DrDbPntStyle* DrDbPoint::FirstStyle() const {
+    DrDbSymbolTable* table = StyleTable(this);
+    return table ? static_cast<DrDbPntStyle*>(table->GetFirstRecord()) : nullptr;
+}
+
+bool DrDbPoint::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    char16_t label[kMaxFileLabel + 1];
+    m_style = nullptr;
+    if (v >= 74) {
+        m_pos.x = s.ReadDouble();
+        m_pos.y = s.ReadDouble();
+        const uint64_t id = uint64_t(s.ReadInt64());
+        if (id != 0) {
+            DrDbSymbolTable* table = StyleTable(this);
+            DrDbTableRecord* r = table ? static_cast<DrDbTableRecord*>(table->FindById(id)) : nullptr;
+            m_style = IsPntStyle(r) ? static_cast<DrDbPntStyle*>(r) : FirstStyle();
+            m_blockAngle = s.ReadDouble();
+            m_labelOffset.x = s.ReadDouble();
+            m_labelOffset.y = s.ReadDouble();
+            m_textAngle = s.ReadDouble();
+            if (!s.ReadString(label, kMaxFileLabel + 1)) return false;
+            m_text = label;
+        } else {
+            m_size = s.ReadDouble();
+            m_mode = s.ReadInt16();
+        }
+    } else if (v >= 41) {
+        m_pos.x = s.ReadDouble();
+        m_pos.y = s.ReadDouble();
+        if (v < 54) SetElevation(s.ReadDouble());
+        if (GetFlags() & 0x01000000u) {
+            s.ReadDouble();
+            s.ReadInt16();
+        }
+    } else {
+        s.ReadInt64();
+        m_pos.x = s.ReadDouble();
+        m_pos.y = s.ReadDouble();
+        if (v < 54) SetElevation(s.ReadDouble());
+        for (int i = 0; i < 4; ++i) s.ReadDouble();
+        if (!s.ReadString(label, kMaxFileLabel + 1)) return false;
+    }
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbPoint::CloneInto(DrDbBlock* target) {
+    const DrShapeTarget& shape = GetShapeTarget();
+    auto* copy = new DrDbPoint(shape.members ? shape.block : target, 0);
+    if (!ShpAddEntity(target, copy)) return nullptr;
+    copy->m_pos = m_pos;
+    copy->m_mode = m_mode;
+    copy->m_size = m_size;
+    copy->m_style = m_style;
+    copy->m_blockAngle = m_blockAngle;
+    copy->m_labelOffset = m_labelOffset;
+    copy->m_textAngle = m_textAngle;
+    copy->m_text = m_text;
+    return copy;
+}
+
+void DrDbPoint::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* src = static_cast<const DrDbPoint*>(source);
+    if (!src || !src->m_style || !target) {
+        m_style = nullptr;
+        return;
+    }
+    DrDbSymbolTable* table = target->GetTable(kTablePntStyle);
+    DrDbTableRecord* found = table ? table->FindByName(src->m_style->GetName()) : nullptr;
+    // Missing: the drawing recreates it with its block and text style.
+    if (!found) found = target->ImportRecord(src->m_style);
+    m_style = IsPntStyle(found) ? static_cast<DrDbPntStyle*>(found) : nullptr;
+}
+
+// ---- Properties ----
+
+bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
+    if (row == 0) {
+        def.SetHeading(u"PROP_PNT", 0);
+        return true;
+    }
+    if (row == 1) { def.Set(5102, 1, u"PROP_POSX", 0); return true; }
+    if (row == 2) { def.Set(5103, 1, u"PROP_POSY", 0); return true; }
+    if (row == 3) { def.Set(5051, 1, u"PROP_Z", 0); return true; }
+    if (m_style) {
+        switch (row) {
+        case 4: {
+            def.Set(5101, 2, u"PROP_PNTSTYLE", 0);
+            if (DrDbSymbolTable* table = StyleTable(this)) {
+                for (DrDbTableRecord* r = table->GetFirstRecord(); r && def.itemCount < 2000;
+                     r = DrDbSymbolTable::NextRecord(r))
+                    def.AddItem(r->GetSerial());
+            }
+            def.SortList(GetDrawing());
+            return true;
+        }
+        case 5: def.Set(5106, 1, u"PROP_PNT_BLKANG", 0); return true;
+        case 6: def.Set(5107, 1, u"PROP_PNT_TDX", 0); return true;
+        case 7: def.Set(5108, 1, u"PROP_PNT_TDY", 0); return true;
+        case 8: def.Set(5109, 1, u"PROP_PNT_TANG", 0); return true;
+        case 9: def.Set(5110, 1, u"PROP_PNT_TEXT", 0); return true;
+        default: return false;
+        }
+    }
+    switch (row) {
+    case 4: def.Set(5104, 1, u"PROP_PNT_SIZE", 0); return true;
+    case 5:
+        def.Set(5105, 2, u"PROP_PNT_MODE", 0);
+        for (int i = 0; i <= 4; ++i) def.AddItem(i);
+        return true;
+    case 6: case 7: case 8: case 9: {
+        static const char16_t* const keys[4] = {u"PROP_PNT_CIRCLE", u"PROP_PNT_SQUARE", u"PROP_PNT_RHOMB",
+                                                u"PROP_PNT_FILLED"};
+        def.Set(row - 5, 8, keys[row - 6], 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    }
+    default: return false;
+    }
+}
+
+namespace {
+int32_t EnclosureBit(int id) { return id == 1 ? 0x20 : id == 2 ? 0x40 : id == 3 ? 0x80 : 0x100; }
+}  // namespace
+
+bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
+    switch (id) {
+    case 1: case 2: case 3: case 4:
+        if (m_style) return false;
+        ShpIntText((m_mode & EnclosureBit(id)) ? 1 : 0, out, capacity);
+        return true;
+    case 5051: ShpLengthText(this, GetElevation(), out, capacity); return true;
+    case 5101: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+    case 5102: ShpLengthText(this, m_pos.x, out, capacity); return true;
+    case 5103: ShpLengthText(this, m_pos.y, out, capacity); return true;
+    case 5104: ShpLengthText(this, m_size, out, capacity); return true;
+    case 5105: ShpIntText(m_mode & kModeShapeMask, out, capacity); return true;
+    case 5106: ShpAngleText(this, m_blockAngle, out, capacity); return true;
+    case 5107: ShpLengthText(this, m_labelOffset.x, out, capacity); return true;
+    case 5108: ShpLengthText(this, m_labelOffset.y, out, capacity); return true;
+    case 5109: ShpAngleText(this, m_textAngle, out, capacity); return true;
+    case 5110: {
+        if (capacity == 0) return true;
+        const size_t n = std::min({m_text.size(), capacity - 1, size_t(7999)});
+        std::copy_n(m_text.data(), n, out);
+        out[n] = 0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool DrDbPoint::SetPropText(int id, const char16_t* text) {
+    switch (id) {
+    case 1: case 2: case 3: case 4:
+        if (m_style) return false;
+        if (ShpParseInt(text) != 0) m_mode |= EnclosureBit(id);
+        else m_mode &= ~EnclosureBit(id);
+        MarkRegen();
+        return true;
+    case 5051: SetElevation(ShpParseNumber(text)); return true;
+    case 5102: SetX(ShpParseNumber(text)); return true;
+    case 5103: SetY(ShpParseNumber(text)); return true;
+    case 5104:
+        if (m_style) return false;
+        SetPointSizeRaw(ShpParseNumber(text));
+        return true;
+    case 5105:
+        if (m_style) return false;
+        SetModeRaw((m_mode & ~kModeShapeMask) | (ShpParseInt(text) & kModeShapeMask));
+        return true;
+    default: break;
+    }
+    if (!m_style) return false;
+    switch (id) {
+    case 5101: {
+        const int64_t key = int64_t(ShpParseNumber(text));
+        if (DrDbSymbolTable* table = StyleTable(this)) {
+            for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+                if (r->GetSerial() == key && IsPntStyle(r)) {
+                    SetStyle(static_cast<DrDbPntStyle*>(r));
+                    break;
+                }
+        }
+        return true;
+    }
+    case 5106: SetBlockAngle(ShpParseAngle(this, text)); return true;
+    case 5107: SetLabelDX(ShpParseNumber(text)); return true;
+    case 5108: SetLabelDY(ShpParseNumber(text)); return true;
+    case 5109: SetTextAngle(ShpParseAngle(this, text)); return true;
+    case 5110: SetText(text); return true;
+    default: return false;
+    }
+}
+
+bool DrDbPoint::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5101:
+        s.handleValue = m_style;
+        if (m_style) s.SetString(m_style->GetName());
+        return true;
+    case 5102: s.doubleValue = m_pos.x; return true;
+    case 5103: s.doubleValue = m_pos.y; return true;
+    case 5104: s.doubleValue = m_size; return true;
+    case 5105: s.intValue = m_mode; return true;
+    case 5106: s.doubleValue = m_blockAngle; return true;
+    case 5107: s.doubleValue = m_labelOffset.x; return true;
+    case 5108: s.doubleValue = m_labelOffset.y; return true;
+    case 5109: s.doubleValue = m_textAngle; return true;
+    case 5110: s.SetString(std::u16string_view(m_text)); return true;
+    default: return false;
+    }
+}
+
+int DrDbPoint::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5101: {
+        if (kind == kPropHandle) {
+            auto* r = static_cast<DrDbTableRecord*>(s.handleValue);
+            if (r && !IsPntStyle(r)) return 0;
+            SetStyle(static_cast<DrDbPntStyle*>(r));
+            return 1;
+        }
+        if (kind == kPropString) {
+            DrDbSymbolTable* table = StyleTable(this);
+            DrDbTableRecord* r = table ? table->FindByName(s.stringValue) : nullptr;
+            if (!IsPntStyle(r)) return 0;
+            SetStyle(static_cast<DrDbPntStyle*>(r));
+            return 1;
+        }
+        return 0;
+    }
+    case 5102: SetX(s.doubleValue); return 1;
+    case 5103: SetY(s.doubleValue); return 1;
+    case 5104: SetPointSizeRaw(s.doubleValue); return 1;
+    case 5105: SetModeRaw(s.intValue); return 1;
+    case 5106: SetBlockAngle(s.doubleValue); return 1;
+    case 5107: SetLabelDX(s.doubleValue); return 1;
+    case 5108: SetLabelDY(s.doubleValue); return 1;
+    case 5109: SetTextAngle(s.doubleValue); return 1;
+    case 5110: SetText(s.stringValue); return 1;
+    default: return 0;
+    }
+}
