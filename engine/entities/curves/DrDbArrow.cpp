@@ -1,0 +1,362 @@
+#include "entities/curves/DrDbArrow.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/curves/CurveSupport.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdSx = 5801, kIdSy = 5802, kIdEx = 5803, kIdEy = 5804, kIdAngle = 5805, kIdLength = 5806, kIdWidth = 5807,
+    kIdSpikeWidth = 5808, kIdSpikeLength = 5809, kIdTag = 5810, kIdSharp = 5811,
+};
+
+CDispBuffer& ScratchBuffer() {
+    static CDispBuffer* b = [] {
+        auto* buf = new CDispBuffer;
+        buf->Alloc(64, 4);
+        return buf;
+    }();
+    b->Reset();
+    b->m_chain = nullptr;
+    return *b;
+}
+
+}  // namespace
+
+DrDbArrow::DrDbArrow(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArrow) {
+    SetFlag(kEntFlagClosed, true);
+}
+
+void DrDbArrow::Register() {
+    RegisterEntityClass(kEntArrow, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArrow::Create(b); });
+}
+
+double DrDbArrow::GetLength() const { return std::hypot(m_end.x - m_start.x, m_end.y - m_start.y); }
+double DrDbArrow::GetDirection() const { return GetAngle(m_start, m_end); }
+
+bool DrDbArrow::StoreCoord(double& field, double v, int32_t propId) {
+    if (CurveSame(field, v)) return false;
+    const double old = field;
+    field = v;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, propId, old, v);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArrow::StoreFactor(double& field, double v, double lo, double hi, int32_t propId) {
+    if (!(v >= lo && v <= hi)) return false;
+    if (CurveSame(field, v)) return true;
+    const double old = field;
+    field = v;
+    if (CurveNoRecord(*this)) return true;
+    CurveReportDouble(*this, propId, old, v);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbArrow::SetStartX(double v) { return StoreCoord(m_start.x, v, kIdSx); }
+bool DrDbArrow::SetStartY(double v) { return StoreCoord(m_start.y, v, kIdSy); }
+bool DrDbArrow::SetEndX(double v) { return StoreCoord(m_end.x, v, kIdEx); }
+bool DrDbArrow::SetEndY(double v) { return StoreCoord(m_end.y, v, kIdEy); }
+
+bool DrDbArrow::SetStart(const CGePoint& p) {
+    const bool a = SetStartX(p.x);
+    const bool b = SetStartY(p.y);
+    return a || b;
+}
+
+bool DrDbArrow::SetEnd(const CGePoint& p) {
+    const bool a = SetEndX(p.x);
+    const bool b = SetEndY(p.y);
+    return a || b;
+}
+
+bool DrDbArrow::SetAngle(double angle) { return SetEnd(GetPolarPoint(m_start, angle, GetLength())); }
+
+bool DrDbArrow::SetLength(double length) {
+    if (length == 0.0) return false;
+    return SetEnd(GetPolarPoint(m_start, GetDirection(), length));
+}
+
+bool DrDbArrow::SetWidth(double f) { return StoreFactor(m_width, f, 0.01, 0.5, kIdWidth); }
+bool DrDbArrow::SetSpikeWidth(double f) { return StoreFactor(m_spikeWidth, f, 0.01, 1.0, kIdSpikeWidth); }
+bool DrDbArrow::SetSpikeLength(double f) { return StoreFactor(m_spikeLength, f, 0.05, 0.5, kIdSpikeLength); }
+
+bool DrDbArrow::SetTag(int32_t tag) {
+    if (tag < 0 || tag == m_tag) return false;
+    const int32_t old = m_tag;
+    m_tag = tag;
+    if (!CurveNoRecord(*this)) CurveReportInt(*this, kIdTag, old, tag);
+    return true;
+}
+
+bool DrDbArrow::SetSharpStart(bool on) {
+    if (on == m_sharpStart) return false;
+    m_sharpStart = on;
+    if (!CurveNoRecord(*this)) CurveReportBool(*this, kIdSharp, !on, on);
+    CurveUpdateHatches(*this);
+    MarkRegen();
+    return true;
+}
+
+void DrDbArrow::GetGeometry(uint8_t* b) const {
+    const double f[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
+    std::memcpy(b, f, sizeof f);
+    std::memcpy(b + 32, &m_tag, 4);
+    b[36] = m_sharpStart ? 1 : 0;
+}
+
+void DrDbArrow::SetGeometry(const uint8_t* b) {
+    double f[4];
+    std::memcpy(f, b, sizeof f);
+    m_start = {f[0], f[1]};
+    m_end = {f[2], f[3]};
+    std::memcpy(&m_tag, b + 32, 4);
+    m_sharpStart = b[36] != 0;
+}
+
+void DrDbArrow::RecordGeometryChange(const uint8_t* snapshot) {
+    double o[4];
+    std::memcpy(o, snapshot, sizeof o);
+    const double now[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
+    for (int i = 0; i < 4; ++i)
+        if (!CurveSame(o[i], now[i])) CurveReportDouble(*this, kIdSx + i, o[i], now[i]);
+    MarkRegen();
+}
+
+int DrDbArrow::GetOutline(CGePoint out[7]) const {
+    const double len = GetLength();
+    const double d = GetDirection();
+    const CGePoint n{std::cos(d + kGeHalfPi), std::sin(d + kGeHalfPi)};
+    const double w = len * m_width, s = len * m_spikeWidth;
+    const CGePoint neck = GetPolarPoint(m_start, d, (1.0 - m_spikeLength) * len);
+    auto off = [&](const CGePoint& p, double k) { return CGePoint{p.x + k * n.x, p.y + k * n.y}; };
+    int i = 0;
+    out[i++] = m_sharpStart ? m_start : off(m_start, w);
+    out[i++] = off(neck, w);
+    out[i++] = off(neck, s);
+    out[i++] = m_end;
+    out[i++] = off(neck, -s);
+    out[i++] = off(neck, -w);
+    if (!m_sharpStart) out[i++] = off(m_start, -w);
+    return i;
+}
+
+bool DrDbArrow::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    for (double v : {m_start.x, m_start.y, m_end.x, m_end.y}) s.WriteDouble(v);
+    s.WriteInt32(m_tag);
+    s.WriteByte(m_sharpStart ? 1 : 0);
+    for (double v : {m_width, m_spikeWidth, m_spikeLength}) s.WriteDouble(v);
+    return !s.HasError();
+}
+
+bool DrDbArrow::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    m_start.x = s.ReadDouble();
+    m_start.y = s.ReadDouble();
+    m_end.x = s.ReadDouble();
+    m_end.y = s.ReadDouble();
+    m_tag = s.ReadInt32();
+    m_sharpStart = v >= 114 ? s.ReadByte() != 0 : false;
+    if (v >= 126) {
+        m_width = s.ReadDouble();
+        m_spikeWidth = s.ReadDouble();
+        m_spikeLength = s.ReadDouble();
+    } else {
+        m_width = kDefaultWidth;
+        m_spikeWidth = kDefaultSpikeWidth;
+        m_spikeLength = kDefaultSpikeLength;
+    }
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbArrow::CloneInto(DrDbBlock* target) {
+    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(target, Create(target)));
+    if (!a) return nullptr;
+    a->m_start = m_start;
+    a->m_end = m_end;
+    a->m_width = m_width;
+    a->m_spikeWidth = m_spikeWidth;
+    a->m_spikeLength = m_spikeLength;
+    a->m_tag = m_tag;
+    a->m_sharpStart = m_sharpStart;
+    return a;
+}
+
+void DrDbArrow::Tessellate(CDispBuffer& buffer) {
+    CGePoint pts[7];
+    const int n = GetOutline(pts);
+    CurveEmitPart(buffer, pts, uint64_t(n), CurveClosedKind(*this));
+}
+
+double DrDbArrow::Regen() {
+    ClearRegenMark();
+    CDispBuffer& b = ScratchBuffer();
+    Tessellate(b);
+    CGeRect r;
+    b.GetExtents(r);
+    return SetExtents(r);
+}
+
+bool DrDbArrow::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    CDispBuffer& b = ScratchBuffer();
+    Tessellate(b);
+    return b.IntersectsRect(rect);
+}
+
+bool DrDbArrow::GetGripPoint(int i, DrGrip& grip) {
+    const CGePoint mid{(m_start.x + m_end.x) / 2, (m_start.y + m_end.y) / 2};
+    grip.kind = 0;
+    switch (i) {
+        case 0: grip.point = m_start; break;
+        case 1: grip.point = m_end; break;
+        case 2: grip.point = mid; break;
+        case 3: grip.point = mid; grip.kind = 1; grip.angle = GetDirection(); break;
+        default: return false;
+    }
+    grip.refPoint = grip.point;
+    return true;
+}
+
+bool DrDbArrow::MoveGrip(int i, const CGePoint& p, uint32_t) {
+    const CGePoint mid{(m_start.x + m_end.x) / 2, (m_start.y + m_end.y) / 2};
+    switch (i) {
+        case 0: SetStart(p); return true;
+        case 1: SetEnd(p); return true;
+        case 2: Move(p.x - mid.x, p.y - mid.y); return true;
+        case 3: {
+            const double half = GetLength() / 2;
+            const double a = GetAngle(mid, p);
+            m_start = GetPolarPoint(mid, a, -half);
+            m_end = GetPolarPoint(mid, a, half);
+            MarkRegen();
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void DrDbArrow::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    uint8_t snap[45];
+    GetGeometry(snap);
+    m_start = {m_start.x + dx, m_start.y + dy};
+    m_end = {m_end.x + dx, m_end.y + dy};
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbArrow::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 1.0 && sy == 1.0) return;
+    uint8_t snap[45];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    m_start = {b.x + (m_start.x - b.x) * sx, b.y + (m_start.y - b.y) * sy};
+    m_end = {b.x + (m_end.x - b.x) * sx, b.y + (m_end.y - b.y) * sy};
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbArrow::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    uint8_t snap[45];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    RotatePoint(m_start, b, angle);
+    RotatePoint(m_end, b, angle);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbArrow::Mirror(const CGeLine& line) {
+    uint8_t snap[45];
+    GetGeometry(snap);
+    MirrorPoint(m_start, line);
+    MirrorPoint(m_end, line);
+    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+}
+
+bool DrDbArrow::Offset(double distance, int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(GetBlock(), Create(GetBlock())));
+    if (!a) return false;
+    const double d = GetDirection();
+    a->m_start = GetPolarPoint(m_start, d, -distance);
+    a->m_end = GetPolarPoint(m_end, d, distance);
+    a->m_sharpStart = m_sharpStart;
+    a->m_tag = m_tag;
+    CurveFinishDerived(*a, *this);
+    count = 1;
+    made = a;
+    return true;
+}
+
+bool DrDbArrow::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_ARROW"},          {kIdSx, u"PROP_XSTA"},         {kIdSy, u"PROP_YSTA"},
+        {kIdEx, u"PROP_XEND"},       {kIdEy, u"PROP_YEND"},         {kIdAngle, u"PROP_ANGLE"},
+        {kIdLength, u"PROP_LENGTH"}, {kIdWidth, u"PROP_ARR_W"},     {kIdSpikeWidth, u"PROP_ARR_SW"},
+        {kIdSpikeLength, u"PROP_ARR_SL"}, {kIdSharp, u"PROP_ARR_SHARP"},
+    };
+    if (row < 0 || row >= 11) return false;
+    const int kind = row == 0 ? DrPropRowDef::kHeading : (row == 10 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    def.Set(rows[row].id, kind, rows[row].key, 0);
+    if (row == 0) def.headingIndex = 0;
+    if (row == 10) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    return true;
+}
+
+bool DrDbArrow::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdSx: sl.doubleValue = m_start.x; break;
+        case kIdSy: sl.doubleValue = m_start.y; break;
+        case kIdEx: sl.doubleValue = m_end.x; break;
+        case kIdEy: sl.doubleValue = m_end.y; break;
+        case kIdAngle: sl.doubleValue = GetDirection(); break;
+        case kIdLength: sl.doubleValue = GetLength(); break;
+        case kIdWidth: sl.doubleValue = m_width; break;
+        case kIdSpikeWidth: sl.doubleValue = m_spikeWidth; break;
+        case kIdSpikeLength: sl.doubleValue = m_spikeLength; break;
+        case kIdTag: sl.intValue = m_tag; break;
+        case kIdSharp: sl.boolValue = m_sharpStart; break;
+        default: return false;
+    }
+    return true;
+}
+
+int DrDbArrow::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    const double v = sl.doubleValue;
+    switch (id) {
+        case kIdSx: SetStartX(v); return 1;
+        case kIdSy: SetStartY(v); return 1;
+        case kIdEx: SetEndX(v); return 1;
+        case kIdEy: SetEndY(v); return 1;
+        case kIdAngle: SetAngle(v); return 1;
+        case kIdLength: SetLength(v); return 1;
+        case kIdWidth: return SetWidth(v);
+        case kIdSpikeWidth: return SetSpikeWidth(v);
+        case kIdSpikeLength: return SetSpikeLength(v);
+        case kIdTag: SetTag(sl.intValue); return 1;
+        case kIdSharp: SetSharpStart(sl.boolValue); return 1;
+        default: return 0;
+    }
+}
