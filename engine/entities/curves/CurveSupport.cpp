@@ -5,28 +5,31 @@
 #include "database/DrDbEntity.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
+#include "entities/basic/DrEntChange.h"
 #include "geometry/CGeInsXform.h"
 
 namespace {
-DrCurveReporter* g_reporter = nullptr;
+
+// Runs a shared report and puts the needs-regen flag back as it was.
+template <class Send>
+void KeepRegenFlag(DrDbEntity& e, Send send) {
+    const bool marked = e.NeedsRegen();
+    send();
+    e.SetFlag(kEntFlagRegen, marked);
 }
 
-void SetCurveReporter(DrCurveReporter* reporter) { g_reporter = reporter; }
-DrCurveReporter* GetCurveReporter() { return g_reporter; }
+}  // namespace
 
-bool CurveNoRecord(const DrDbEntity& e) {
-    const DrDbBlock* b = e.GetBlock();
-    return b && b->GetEventsSuppressed();
-}
+bool CurveNoRecord(const DrDbEntity& e) { return EntRecordsNothing(e); }
 
 void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue) {
-    if (g_reporter) g_reporter->Double(e, propId, oldValue, newValue, 0);
+    KeepRegenFlag(e, [&] { ReportPropDouble(e, propId, oldValue, newValue, 0); });
 }
 void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue) {
-    if (g_reporter) g_reporter->Int(e, propId, oldValue, newValue);
+    KeepRegenFlag(e, [&] { ReportPropInt(e, propId, oldValue, newValue); });
 }
 void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue) {
-    if (g_reporter) g_reporter->Bool(e, propId, oldValue ? 1 : 0, newValue ? 1 : 0);
+    KeepRegenFlag(e, [&] { ReportPropBool(e, propId, oldValue, newValue); });
 }
 
 void CurveUpdateHatches(DrDbEntity& e) {
@@ -38,16 +41,13 @@ DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e) {
         delete e;
         return nullptr;
     }
-    if (DrDrawing* d = block->GetDrawing()) e->SetId(d->NewId());
-    block->AppendEntity(e);
-    e->MarkRegen();
-    return e;
+    return block->AddEntity(e);
 }
 
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
     made.CopyBaseFrom(source, true, true);
     made.Regen();
-    if (g_reporter) g_reporter->Added(made);
+    ReportEntityAdded(made);
 }
 
 const DrDrawingSettings& CurveSettings(const DrDbEntity& e) {

@@ -14,33 +14,23 @@ class DrDbBlock;
 class DrDbEntity;
 struct DrDrawingSettings;
 
-// Where the curve entities send their change reports. The drawing's change
-// recording installs one; without it reports go nowhere.
-class DrCurveReporter {
-public:
-    virtual ~DrCurveReporter() = default;
-    virtual void Double(DrDbEntity& e, int32_t propId, double oldValue, double newValue, int32_t index) = 0;
-    virtual void Int(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue) = 0;
-    virtual void Bool(DrDbEntity& e, int32_t propId, uint8_t oldValue, uint8_t newValue) = 0;
-    virtual void Added(DrDbEntity& e) = 0;
-};
-void SetCurveReporter(DrCurveReporter* reporter);
-DrCurveReporter* GetCurveReporter();
-
 // Equal only when neither is NaN and they compare equal.
 inline bool CurveSame(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 
 // The owner block suppresses reports (previews): setters store and stop.
 bool CurveNoRecord(const DrDbEntity& e);
 
+// Change reports through the entities' shared reporting (the drawing, then
+// the installed sink). Unlike the shared reports they leave the needs-regen
+// flag alone: each curve class sets it where its setters call for it.
 void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue);
 void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue);
 void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue);
 // Asks the block to regenerate the hatches an entity bounds (flag 0x40000).
 void CurveUpdateHatches(DrDbEntity& e);
 
-// Appends a new entity to block and numbers it with the drawing's next id;
-// null (and the entity deleted) when there is no block.
+// Adds a new entity to block (DrDbBlock::AddEntity: next id, current layer
+// and styles); null (and the entity deleted) when there is no block.
 DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e);
 // A derived entity (offset copy, split piece) takes over the source's common
 // properties, is regenerated and reported once as added.

@@ -8,12 +8,13 @@
 
 #include "database/CDispBuffer.h"
 #include "database/tests/EntityTestSupport.h"
+#include "entities/basic/DrEntChange.h"
 #include "entities/curves/CurveSupport.h"
 
 constexpr double kPi = std::numbers::pi;
 
 struct Report {
-    char kind;  // 'd' double, 'i' int, 'b' bool, 'a' added
+    char kind;  // 'd' double, 'i' int, 'b' bool, 'r' record, 'a' added
     int32_t id;
     double oldValue;
     double newValue;
@@ -21,12 +22,17 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-class RecordingReporter : public DrCurveReporter {
+class RecordingReporter : public DrEntChangeSink {
 public:
-    void Double(DrDbEntity& e, int32_t id, double o, double n, int32_t) override { log.push_back({'d', id, o, n, &e}); }
-    void Int(DrDbEntity& e, int32_t id, int32_t o, int32_t n) override { log.push_back({'i', id, double(o), double(n), &e}); }
-    void Bool(DrDbEntity& e, int32_t id, uint8_t o, uint8_t n) override { log.push_back({'b', id, double(o), double(n), &e}); }
-    void Added(DrDbEntity& e) override { log.push_back({'a', 0, 0, 0, &e}); }
+    void PropChangedDouble(DrDbEntity& e, int id, double o, double n, int) override { log.push_back({'d', id, o, n, &e}); }
+    void PropChangedInt(DrDbEntity& e, int id, int64_t o, int64_t n) override {
+        log.push_back({'i', id, double(o), double(n), &e});
+    }
+    void PropChangedBool(DrDbEntity& e, int id, bool o, bool n) override { log.push_back({'b', id, double(o), double(n), &e}); }
+    void PropChangedRef(DrDbEntity& e, int id, uint64_t o, uint64_t n) override {
+        log.push_back({'r', id, double(o), double(n), &e});
+    }
+    void EntityAdded(DrDbEntity& e) override { log.push_back({'a', 0, 0, 0, &e}); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
         for (const Report& r : log) ids.push_back(r.id);
@@ -38,10 +44,10 @@ public:
 class CurveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCurveReporter(&reporter);
+        SetEntChangeSink(&reporter);
         layer = drawing.AddRecord(kTableLayer, u"0");
     }
-    void TearDown() override { SetCurveReporter(nullptr); }
+    void TearDown() override { SetEntChangeSink(nullptr); }
 
     // Writes the entity and returns the bytes after its common record.
     template <class E>
