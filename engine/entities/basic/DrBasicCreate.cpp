@@ -9,6 +9,7 @@
 #include "database/DrDrawingSettings.h"
 #include "database/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 
 DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity) {
     if (!entity) return nullptr;
@@ -33,4 +34,5 @@ DrDbDimStyle* FindDimStyleById(DrDrawing* drawing, uint64_t id) {
 
 void RegisterBasicEntities() {
     DrDbLine::Register();
+    DrDbPolyline::Register();
 }

@@ -1,0 +1,203 @@
+// DrDbPolyline: the chain-of-vertices entity (type 102). Its DrVertex list
+// is drawn by the fit kind: straight segments and bulge arcs, B-splines,
+// Bezier groups, a fit spline, rounded or chamfered corners, or a
+// linear-quadratic curve; segments may carry widths, or the whole polyline
+// one constant width.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/CWvList.h"
+#include "base/CWvObject.h"
+#include "database/DrDbEntity.h"
+
+class DrDbPolyline;
+
+// Class tag of polyline and multiline vertices.
+constexpr uint16_t kVertexTag = 13852;
+
+// One vertex; its header's id field holds the owning entity.
+class DrVertex : public CWvObject {
+public:
+    DrVertex() : CWvObject(0, kVertexTag, 0) {}
+    DrVertex(const DrDbEntity* owner, const CGePoint& p, double arcValue, double startWidth, double endWidth);
+    DrVertex(const DrVertex& other);
+    DrVertex& operator=(const DrVertex&) = delete;
+
+    DrVertex* Next() const { return static_cast<DrVertex*>(m_next); }
+    DrVertex* Prev() const { return static_cast<DrVertex*>(m_prev); }
+    const DrDbEntity* GetOwner() const { return reinterpret_cast<const DrDbEntity*>(uintptr_t(m_id)); }
+    CGePoint GetPoint() const { return {x, y}; }
+
+    double arc = 0.0;  // bulge, corner radius, free mark or weight by fit kind
+    uint8_t flags = 0; // bit 0: vertex mark of old files
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+};
+
+enum DrPlineFitKind : int32_t {
+    kPlineFitBulge = 0,
+    kPlineFitQuad = 5,
+    kPlineFitCubic = 6,
+    kPlineFitBezier = 7,
+    kPlineFitSpline = 99,
+    kPlineFitRound = 101,
+    kPlineFitLinQuad = 102,
+};
+
+// Polyline flag bits.
+enum : uint32_t {
+    kPlineClosed = 0x1,
+    kPlineConstWidth = 0x4,
+    kPlineCommonRadius = 0x8,
+    kPlineChamfer = 0x10,
+    kPlineStartVector = 0x20,
+    kPlineEndVector = 0x40,
+    kPlineArcValues = 0x80,
+    kPlineVertexFlags = 0x100,
+    kPlineWidths = 0x400,
+};
+
+// Vertex property ids.
+enum : int {
+    kPropVertexX = 10001,
+    kPropVertexY = 10002,
+    kPropVertexZ = 10003,
+    kPropVertexBulge = 10021,
+};
+
+class DrDbPolyline : public DrDbEntity {
+public:
+    // A closed fit spline repeats its first vertex within this in x and y.
+    static constexpr double kCloseTolerance = 1e-4;
+    // Stored kind-0 and kind-101 arc values below this read as 0.
+    static constexpr double kArcReadTolerance = 1e-4;
+    // Bulges of this size or less draw straight.
+    static constexpr double kStraightBulge = 0.001;
+    static constexpr int32_t kVersionNoVertexFlags = 146;
+
+    DrDbPolyline(DrDbBlock* block, uint64_t id);
+    ~DrDbPolyline() override;
+    static DrDbEntity* Create(DrDbBlock* block);
+    static void Register();
+    static bool IsFitKind(int32_t kind);
+
+    // ---- Vertex list ----
+    DrVertex* GetFirstVertex() const { return static_cast<DrVertex*>(m_vertices.GetHead()); }
+    DrVertex* GetLastVertex() const { return static_cast<DrVertex*>(m_vertices.GetTail()); }
+    uint32_t GetVertexCount() const { return m_count; }
+    DrVertex* GetVertex(int32_t index) const;
+    int32_t IndexOf(const DrVertex* v) const;
+    DrVertex* GetCurrentVertex() const { return m_current; }
+    void SetCurrentVertex(DrVertex* v) { if (IndexOf(v) >= 0) m_current = v; }
+
+    DrVertex* AddVertex(const CGePoint& p, double arcValue, double startWidth, double endWidth);
+    DrVertex* InsertVertex(DrVertex* before, const CGePoint& p, double arcValue, double startWidth, double endWidth);
+    DrVertex* AppendVertexCopy(const DrVertex& v);
+    bool DeleteVertex(DrVertex* v);
+    void ClearVertices();
+    bool CopyVerticesFrom(const DrDbPolyline& other);
+
+    // ---- Fields and setters ----
+    uint32_t GetPlineFlags() const { return m_plineFlags; }
+    bool IsClosed() const { return (m_plineFlags & kPlineClosed) != 0; }
+    int32_t GetFitKind() const { return m_fitKind; }
+    double GetConstantWidth() const { return m_constWidth; }
+    double GetStartVectorAngle() const { return m_startVector; }
+    double GetEndVectorAngle() const { return m_endVector; }
+    double GetCommonRadius() const { return m_commonRadius; }
+    double GetLength() const { return m_length; }
+    double GetArea() const { return m_area; }
+    bool GetClockwiseByte() const { return m_clockwise != 0; }
+    bool IsBuilding() const { return m_building != 0; }
+    void SetBuilding(bool on) { m_building = on ? 1 : 0; }
+
+    void SetClosed(bool closed);
+    void SetFitType(int32_t kind);
+    void SetStartVectorAngle(double angle);
+    void SetEndVectorAngle(double angle);
+    void SetHasStartVector(bool on) { SetPlineFlag(kPlineStartVector, on); }
+    void SetHasEndVector(bool on) { SetPlineFlag(kPlineEndVector, on); }
+    void SetChamfer(bool on) { SetPlineFlag(kPlineChamfer, on); }
+    void SetHasCommonRadius(bool on) { SetPlineFlag(kPlineCommonRadius, on); }
+    void SetConstantWidth(double width);
+    void SetCommonRadius(double radius);
+    // False when unchanged, and while nothing is recorded (then stored).
+    bool SetVertexPoint(DrVertex* v, const CGePoint& p, int32_t index);
+    bool SetVertexX(DrVertex* v, double x, int32_t index);
+    bool SetVertexY(DrVertex* v, double y, int32_t index);
+    bool SetVertexZ(DrVertex* v, double z, int32_t index);
+    void SetMask(bool on);
+    bool IsMask() const;
+    bool IsClockwise() const;
+    bool IsWideStraight() const;
+    bool HasArcValues() const;
+
+    // ---- Geometry ----
+    // Outline of the fit kind into buffer with the given arc resolution.
+    void TessellateWith(CDispBuffer& buffer, int32_t resolution);
+    // 0 outside, 1 inside, 2 on the outline.
+    int ContainsPoint(const CGePoint& p);
+
+    // ---- Entity operations ----
+    const char16_t* GetTypeName() const override;
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
+    bool GetSnap(DrSnapRequest& request) override;
+    int GetGeometrySize() const override;
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& axis) override;
+    bool Explode() override;
+    bool Offset(double distance, int& count, DrDbEntity*& made) override;
+    void MoveUnused(double, double) override {}
+    int GetPropCount() override;
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int id, char16_t* out, size_t capacity) override;
+    bool SetPropText(int id, const char16_t* text) override;
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+    const CGePolyline* GetStraightVertices() const override { return nullptr; }
+    bool InsertVertexBefore(int32_t index, const CGePoint& position) override;
+    bool DeleteVertexAt(int32_t index) override;
+    bool ReverseVertices() override;
+
+private:
+    void SetPlineFlag(uint32_t bit, bool on);
+    DrVertex* Link(DrVertex* v, DrVertex* before);
+    void RecordAdded(DrVertex* v);
+    // Per-vertex snapshot of the transforms: positions and bulges.
+    struct Snapshot;
+    void ReportTransform(const Snapshot& before);
+    double ComputeLength() const;
+    double ComputeArea();
+    int BulgeGripVertex(int index) const;
+
+    uint32_t m_plineFlags = 0;
+    CWvList m_vertices;
+    uint32_t m_count = 0;
+    DrVertex* m_current = nullptr;
+    double m_constWidth = 0.0;
+    int32_t m_fitKind = kPlineFitBulge;
+    double m_startVector = 0.0;
+    double m_endVector = 0.0;
+    double m_commonRadius = 0.0;
+    double m_length = 0.0;
+    double m_area = 0.0;
+    uint8_t m_clockwise = 0;
+    uint8_t m_building = 0;
+};
