@@ -10,6 +10,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
@@ -571,5 +572,36 @@ int DrDbArc::SetPropValue(int id, int kind) {
             return 1;
         case kIdSector: SetSector(sl.boolValue); return 1;
         default: return 0;
+    }
+}
+
+bool DrDbArc::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdStart: PropAngleText(st, start, out, capacity); return true;
+        case kIdIncluded: PropAngleTextRaw(st, included, out, capacity); return true;
+        case kIdEndAngle: PropAngleText(st, GetEndAngle(), out, capacity); return true;
+        case kIdSector: PropIntText(sector ? 1 : 0, out, capacity); return true;
+        case kIdCx: case kIdCy: case kIdRadius: case kIdSx: case kIdSy: case kIdEx: case kIdEy:
+        case kIdLength: case kIdChord: case kIdArea:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbArc::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
+        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
+        case kIdRadius: SetRadius(PropParseNumber(text)); return true;
+        case kIdStart: SetStartAngle(PropParseDirection(st, text)); return true;
+        case kIdIncluded: SetArcAngle(PropParseDirection(st, text)); return true;
+        case kIdSector: SetSector(PropParseInt(text) != 0); return true;
+        default: return false;
     }
 }

@@ -59,8 +59,8 @@ public:
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 15; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int, char16_t*, size_t) override { return false; }
-    bool SetPropText(int, const char16_t*) override { return false; }
+    bool GetPropText(int id, char16_t* out, size_t capacity) override;
+    bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
 

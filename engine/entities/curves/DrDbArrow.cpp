@@ -9,6 +9,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
@@ -358,5 +359,45 @@ int DrDbArrow::SetPropValue(int id, int kind) {
         case kIdTag: SetTag(sl.intValue); return 1;
         case kIdSharp: SetSharpStart(sl.boolValue); return 1;
         default: return 0;
+    }
+}
+
+bool DrDbArrow::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdAngle: PropAngleText(st, GetDirection(), out, capacity); return true;
+        case kIdTag: PropIntText(m_tag, out, capacity); return true;
+        case kIdSharp: PropIntText(m_sharpStart ? 1 : 0, out, capacity); return true;
+        case kIdSx: case kIdSy: case kIdEx: case kIdEy: case kIdLength: case kIdWidth: case kIdSpikeWidth:
+        case kIdSpikeLength:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbArrow::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kIdSx: SetStartX(v); return true;
+        case kIdSy: SetStartY(v); return true;
+        case kIdEx: SetEndX(v); return true;
+        case kIdEy: SetEndY(v); return true;
+        case kIdAngle: SetAngle(PropParseDirection(CurveSettings(*this), text)); return true;
+        case kIdLength: SetLength(v); return true;
+        case kIdWidth: SetWidth(v); return true;
+        case kIdSpikeWidth: SetSpikeWidth(v); return true;
+        case kIdSpikeLength: SetSpikeLength(v); return true;
+        case kIdTag: {
+            // The row path stores a tag directly, without a report.
+            const int32_t tag = PropParseInt(text);
+            if (tag >= 0) m_tag = tag;
+            return true;
+        }
+        case kIdSharp: SetSharpStart(PropParseInt(text) != 0); return true;
+        default: return false;
     }
 }

@@ -12,6 +12,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/curves/DrDbArc.h"
 #include "geometry/CGeRect.h"
@@ -404,5 +405,30 @@ int DrDbCircle::SetPropValue(int id, int kind) {
         case kIdStart: m_startAngle = NormalizeAngle(v); return 1;
         case kIdClockwise: m_clockwise = sl.boolValue; MarkRegen(); return 1;
         default: return 0;
+    }
+}
+
+bool DrDbCircle::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    switch (id) {
+        case kIdCx: case kIdCy: case kIdRadius: case kIdDiameter: case kIdLength: case kIdArea:
+            GetPropValue(id);
+            PropLengthText(CurveSettings(*this), PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbCircle::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kIdCx: SetCenterX(v); return true;
+        case kIdCy: SetCenterY(v); return true;
+        case kIdRadius: SetRadius(v); return true;
+        case kIdDiameter: SetRadius(v / 2); return true;
+        case kIdLength: SetLength(v); return true;
+        case kIdArea: SetArea(v); return true;
+        default: return false;
     }
 }

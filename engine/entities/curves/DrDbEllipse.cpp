@@ -11,6 +11,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
@@ -448,5 +449,40 @@ int DrDbEllipse::SetPropValue(int id, int kind) {
         case kIdSweep: return SetArcAngle(v);
         case kIdSector: return SetSector(sl.boolValue);
         default: return 0;
+    }
+}
+
+bool DrDbEllipse::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdRotation: PropAngleText(st, rotation, out, capacity); return true;
+        case kIdStart: PropAngleText(st, start, out, capacity); return true;
+        case kIdSweep: PropAngleTextRaw(st, included, out, capacity); return true;
+        case kIdEnd: PropAngleText(st, GetEndAngle(), out, capacity); return true;
+        case kIdSector: PropIntText(sector ? 1 : 0, out, capacity); return true;
+        case kIdCx: case kIdCy: case kIdSx: case kIdSy: case kIdEx: case kIdEy: case kIdR1: case kIdR2:
+        case kIdRatio: case kIdLength: case kIdArea:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbEllipse::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
+        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
+        case kIdR1: SetRadius1(PropParseNumber(text)); return true;
+        case kIdR2: SetRadius2(PropParseNumber(text)); return true;
+        case kIdRatio: SetRatio(PropParseNumber(text)); return true;
+        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
+        case kIdStart: SetStartAngle(PropParseDirection(st, text)); return true;
+        case kIdSweep: SetArcAngle(PropParseDirection(st, text)); return true;
+        case kIdSector: SetSector(PropParseInt(text) != 0); return true;
+        default: return false;
     }
 }

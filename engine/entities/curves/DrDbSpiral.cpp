@@ -12,6 +12,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/CGeInsXform.h"
@@ -393,5 +394,39 @@ int DrDbSpiral::SetPropValue(int id, int kind) {
         case kIdClockwise: return SetClockwise(sl.boolValue);
         case kIdOuter: return SetOuterCircle(sl.boolValue);
         default: return 0;
+    }
+}
+
+bool DrDbSpiral::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        case kIdClockwise: PropIntText(m_clockwise ? 1 : 0, out, capacity); return true;
+        case kIdOuter: PropIntText(m_outerCircle ? 1 : 0, out, capacity); return true;
+        // With no turns the distance between turns is the radius divided by 0.
+        case kIdStep: PropLengthText(st, m_radius / m_turns, out, capacity); return true;
+        case kIdCx: case kIdCy: case kIdRadius: case kIdRadius2: case kIdRatio: case kIdTurns:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbSpiral::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kIdCx: return SetCenterX(v);
+        case kIdCy: return SetCenterY(v);
+        case kIdRadius: return SetRadius(v);
+        case kIdRadius2: return SetRadius2(v);
+        case kIdRatio: return SetRatio(v);
+        case kIdTurns: return SetTurns(v);
+        case kIdRotation: return SetRotation(PropParseDirection(CurveSettings(*this), text));
+        case kIdClockwise: return SetClockwise(PropParseInt(text) != 0);
+        case kIdOuter: return SetOuterCircle(PropParseInt(text) != 0);
+        default: return false;
     }
 }

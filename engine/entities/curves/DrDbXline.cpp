@@ -8,6 +8,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
@@ -337,5 +338,30 @@ int DrDbXline::SetPropValue(int id, int kind) {
         case kIdAngle: SetAngle(sl.doubleValue); return 1;
         case kIdRay: SetRay(sl.boolValue); return 1;
         default: return 0;
+    }
+}
+
+bool DrDbXline::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    switch (id) {
+        case kIdAngle: PropAngleText(st, angle, out, capacity); return true;
+        case kIdRay: PropIntText(ray ? 1 : 0, out, capacity); return true;
+        case kIdBx: case kIdBy: case kIdDirX: case kIdDirY:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbXline::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    switch (id) {
+        case kIdBx: SetBaseX(PropParseNumber(text)); return true;
+        case kIdBy: SetBaseY(PropParseNumber(text)); return true;
+        case kIdAngle: SetAngle(PropParseDirection(CurveSettings(*this), text)); return true;
+        case kIdRay: SetRay(PropParseInt(text) != 0); return true;
+        default: return false;
     }
 }

@@ -1,0 +1,89 @@
+// Property texts of the curve entities: lengths, angles with the drawing's
+// base and direction, yes/no values and the rows' refusals.
+#include <cmath>
+#include <string>
+
+#include "CurveTestSupport.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbArrow.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/curves/DrDbEllipse.h"
+#include "entities/curves/DrDbSpiral.h"
+#include "entities/curves/DrDbXline.h"
+
+namespace {
+
+class CurvePropText : public CurveFixture {
+protected:
+    std::u16string Text(DrDbEntity& e, int id) {
+        char16_t out[64] = {};
+        if (!e.GetPropText(id, out, 64)) return u"<none>";
+        return out;
+    }
+};
+
+TEST_F(CurvePropText, CircleTakesDiameterAndRefusesLengthsBelowTheLimit) {
+    DrDbCircle* c = AddCircleTo(&block, {0, 0}, 1);
+    EXPECT_TRUE(c->SetPropText(5205, u"10"));
+    EXPECT_EQ(c->radius, 5);
+    EXPECT_TRUE(c->SetPropText(5206, u"0"));  // refused, still answered
+    EXPECT_EQ(c->radius, 5);
+    EXPECT_EQ(Text(*c, 5204), u"5.0");
+    EXPECT_EQ(Text(*c, 5208), u"<none>");
+    EXPECT_FALSE(c->SetPropText(5208, u"1"));
+}
+
+TEST_F(CurvePropText, AnglesFollowBaseAndDirection) {
+    drawing.settings.angleBase = kPi / 2;
+    drawing.settings.angleDirection = 1;  // clockwise
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 1, 0, kPi / 2);
+    EXPECT_EQ(Text(*arc, 5235), u"90.0");  // base - value
+    EXPECT_TRUE(arc->SetPropText(5235, u"45"));
+    EXPECT_NEAR(arc->start, kPi / 4, 1e-12);
+    EXPECT_EQ(Text(*arc, 5250), u"0");
+    EXPECT_TRUE(arc->SetPropText(5250, u"1"));
+    EXPECT_TRUE(arc->sector);
+    EXPECT_FALSE(arc->SetPropText(5237, u"10"));  // read-only row
+
+    DrDbXline* x = AddXlineTo(&block, {0, 0}, 0, false);
+    EXPECT_TRUE(x->SetPropText(5154, u"30"));
+    EXPECT_NEAR(x->angle, kPi / 2 - kPi / 6, 1e-12);
+    EXPECT_FALSE(x->SetPropText(5155, u"1"));
+}
+
+TEST_F(CurvePropText, ArrowTagRowStoresWithoutReport) {
+    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(&block, DrDbArrow::Create(&block)));
+    reporter.log.clear();
+    EXPECT_TRUE(a->SetPropText(5810, u"-3"));
+    EXPECT_EQ(a->GetTag(), 0);
+    EXPECT_TRUE(a->SetPropText(5810, u"4"));
+    EXPECT_EQ(a->GetTag(), 4);
+    EXPECT_TRUE(reporter.log.empty());
+    EXPECT_EQ(Text(*a, 5810), u"4");
+    EXPECT_TRUE(a->SetPropText(5807, u"0.9"));  // refused factor, still answered
+    EXPECT_EQ(a->GetWidth(), DrDbArrow::kDefaultWidth);
+}
+
+TEST_F(CurvePropText, SpiralAndEllipseRows) {
+    auto* s = static_cast<DrDbSpiral*>(CurveAddToBlock(&block, DrDbSpiral::Create(&block)));
+    s->SetTurns(4);
+    EXPECT_EQ(Text(*s, 5831), u"0.25");
+    EXPECT_FALSE(s->SetPropText(5831, u"1"));
+    EXPECT_FALSE(s->SetPropText(5827, u"101"));
+    s->SetTurns(0);
+    EXPECT_NE(Text(*s, 5831), u"<none>");  // radius divided by 0 still renders
+    DrPropRowDef row;
+    ASSERT_TRUE(s->GetPropRow(8, row));
+    EXPECT_EQ(row.readOnly, 1);
+
+    DrDbEllipse* e = AddEllipseTo(&block, {0, 0}, 2, 1, 0, 0, 0);
+    ASSERT_TRUE(e->GetPropRow(16, row));
+    EXPECT_EQ(row.readOnly, 1);  // no sector for a full ellipse
+    EXPECT_TRUE(e->SetPropText(5269, u"90"));
+    ASSERT_TRUE(e->GetPropRow(16, row));
+    EXPECT_EQ(row.readOnly, 0);
+    EXPECT_EQ(Text(*e, 5266), u"0.5");
+    EXPECT_FALSE(e->SetPropText(5276, u"3"));
+}
+
+}  // namespace
