@@ -214,25 +214,22 @@ bool DrDbPolyline::InsertVertexBefore(int32_t index, const CGePoint& position) {
     return InsertVertex(GetVertex(index), position, 0.0, 0.0, 0.0) != nullptr;
 }
 
-bool DrDbPolyline::DeleteVertexAt(int32_t index) { return DeleteVertex(GetVertex(index)); }
+bool DrDbPolyline::DeleteVertexAt(int32_t index) {
+    // Undo takes back additions down to an empty list, so even the only
+    // vertex goes here.
+    DrVertex* v = GetVertex(index);
+    if (!v) return false;
+    if (v->Prev() || v->Next()) return DeleteVertex(v);
+    m_vertices.Delete(v);
+    m_count = 0;
+    m_current = nullptr;
+    MarkRegen();
+    return true;
+}
 
 bool DrDbPolyline::ReverseVertices() {
     if (m_count < 2) return false;
-    // Bulges belong to the segment that leaves a vertex: reversed, each
-    // segment leaves the other end and turns the other way.
-    std::vector<double> arcs;
-    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) arcs.push_back(v->arc);
-    m_vertices.Reverse();
-    if (m_fitKind == kPlineFitBulge) {
-        const size_t n = arcs.size();
-        size_t i = 0;
-        for (DrVertex* v = GetFirstVertex(); v; v = v->Next(), ++i) {
-            // New vertex i is old vertex n-1-i; its segment is old segment n-2-i.
-            const size_t old = IsClosed() ? (2 * n - 2 - i) % n : n - 2 - i;
-            v->arc = (i + 1 < n || IsClosed()) ? -arcs[old] : 0.0;
-        }
-    }
-    MarkRegen();
+    ReverseList();
     return true;
 }
 

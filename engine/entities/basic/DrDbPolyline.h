@@ -137,6 +137,26 @@ public:
     bool IsWideStraight() const;
     bool HasArcValues() const;
 
+    // ---- Vertex editing ----
+    // Reverses the vertex order; bulges and widths follow their segments.
+    void Reverse();
+    // Closed polylines: the vertex becomes the first; bulges stay with
+    // their segments.
+    bool SetStartVertex(DrVertex* v);
+    bool MakeRegularPolygon(const CGePoint& centre, int sides, double radius, double startAngle, bool onCorners);
+    // Removes vertices that repeat their predecessor within tolerance;
+    // returns the marks made.
+    int DeleteDuplicateVertices(double tolerance);
+    // Keeps the vertices needed to stay within tolerance of the old chain;
+    // returns the vertices now held.
+    int ReduceVertices(double tolerance);
+    // A vertex 50 units (times unit) beside v, before or after it.
+    DrVertex* InsertVertexNear(DrVertex* v, double unit, bool after);
+    bool SetFromPointArray(const CGePoint* points, int n, bool closed);
+    void SetZ(double z);
+    bool HasUniformZ() const;
+    bool IsStraight() const;
+
     // ---- Geometry ----
     // Outline of the fit kind into buffer with the given arc resolution.
     void TessellateWith(CDispBuffer& buffer, int32_t resolution);
@@ -178,6 +198,12 @@ public:
 
 private:
     void SetPlineFlag(uint32_t bit, bool on);
+    // Rebuilds the list in reverse order without recording.
+    void ReverseList();
+    // Records the removal of every vertex (last first), so that undo puts
+    // them back after the additions of a rebuild are undone.
+    void RecordRemovalOfAll();
+    void RecordAdditionOfAll();
     DrVertex* Link(DrVertex* v, DrVertex* before);
     void RecordAdded(DrVertex* v);
     // Per-vertex snapshot of the transforms: positions and bulges.

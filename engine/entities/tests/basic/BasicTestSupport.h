@@ -17,6 +17,7 @@
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
 #include "database/DrTableType.h"
+#include "database/DrUndoList.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "entities/basic/DrEntChange.h"
 
@@ -32,6 +33,7 @@ public:
         return t.get();
     }
     bool IsReadOnly() const override { return readOnly; }
+    DrUndoList* GetUndoList() override { return &undo; }
 
     DrDbDimStyle* AddDimStyle(const char16_t* name) {
         auto* s = new DrDbDimStyle(this);
@@ -45,6 +47,8 @@ public:
     bool readOnly = false;
     DrDrawingSettings settings;
     std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
+    // Declared last: destroyed first, after the blocks of a test are gone.
+    DrUndoList undo;
 };
 
 // Records every change report while it lives.

@@ -1,0 +1,299 @@
+// Vertex editing of DrDbPolyline: reversing, a new start vertex, regular
+// polygons, removal of duplicate and excess vertices, inserting beside a
+// vertex and rebuilding from points. Edits that rebuild the list switch the
+// undo recording off meanwhile and put it back as it was; they record the
+// removal and re-addition of the vertices so that undo can put the
+// polyline's positions back.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "database/DrDrawing.h"
+#include "database/DrUndoList.h"
+#include "entities/basic/DrDbPolyline.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMinPolygonSides = 3;
+constexpr int kMaxPolygonSides = 100;
+constexpr double kInsertDistance = 50.0;
+
+// Suspends the undo recording of a drawing and restores its former state.
+class RecordingPause {
+public:
+    explicit RecordingPause(DrDrawing* d) : m_undo(d ? d->GetUndoList() : nullptr) {
+        if (m_undo) {
+            m_was = m_undo->IsRecording();
+            m_undo->SetRecordingRaw(false);
+        }
+    }
+    ~RecordingPause() {
+        if (m_undo) m_undo->SetRecordingRaw(m_was);
+    }
+    RecordingPause(const RecordingPause&) = delete;
+    RecordingPause& operator=(const RecordingPause&) = delete;
+
+private:
+    DrUndoList* m_undo = nullptr;
+    bool m_was = false;
+};
+
+DrUndoList* RecordingList(DrDbEntity& e) {
+    DrDrawing* d = e.GetDrawing();
+    DrUndoList* undo = d ? d->GetUndoList() : nullptr;
+    return undo && undo->WantsRecords() ? undo : nullptr;
+}
+
+struct VertexCopy {
+    CGePoint p;
+    double z, arc, w0, w1;
+    uint8_t flags;
+};
+
+std::vector<VertexCopy> CopyAll(const DrDbPolyline& pl) {
+    std::vector<VertexCopy> out;
+    for (DrVertex* v = pl.GetFirstVertex(); v; v = v->Next())
+        out.push_back({v->GetPoint(), v->z, v->arc, v->startWidth, v->endWidth, v->flags});
+    return out;
+}
+
+// Distance of p from the line through a and b (from a when they coincide).
+double ChordDistance(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
+    const double len = PointDistance(a, b);
+    if (len == 0.0) return PointDistance(p, a);
+    return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
+}
+
+bool Within(const DrVertex& v, const CGePoint& r, double t) {
+    return std::fabs(v.x - r.x) <= t && std::fabs(v.y - r.y) <= t;
+}
+
+}  // namespace
+
+void DrDbPolyline::RecordRemovalOfAll() {
+    DrUndoList* undo = RecordingList(*this);
+    if (!undo) return;
+    for (int32_t i = int32_t(m_count) - 1; i >= 0; --i) undo->RecordPlineVertexDeleted(this, i, GetVertex(i)->GetPoint());
+}
+
+void DrDbPolyline::RecordAdditionOfAll() {
+    DrUndoList* undo = RecordingList(*this);
+    if (!undo) return;
+    int32_t i = 0;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next(), ++i) undo->RecordPlineVertex(this, i, v->GetPoint());
+}
+
+void DrDbPolyline::ReverseList() {
+    const std::vector<VertexCopy> old = CopyAll(*this);
+    const size_t n = old.size();
+    const bool closed = IsClosed();
+    RecordingPause pause(GetDrawing());
+    const uint32_t flags = m_plineFlags;
+    ClearVertices();
+    DrVertex* newCurrent = nullptr;
+    for (size_t j = 0; j < n; ++j) {
+        const size_t k = n - 1 - j;
+        const VertexCopy& v = old[k];
+        const bool hasPrev = k > 0 || closed;
+        const VertexCopy& prev = k > 0 ? old[k - 1] : old[n - 1];
+        double arc = 0.0;
+        if (m_fitKind == kPlineFitBulge) arc = hasPrev ? -prev.arc : 0.0;
+        else if (m_fitKind == kPlineFitRound || m_fitKind == kPlineFitLinQuad) arc = v.arc;
+        const double w0 = hasPrev ? prev.w1 : v.w1;
+        const double w1 = hasPrev ? prev.w0 : v.w0;
+        DrVertex* added = AddVertex(v.p, arc, w0, w1);
+        if (!added) continue;
+        added->arc = arc;
+        added->z = v.z;
+        added->flags = v.flags;
+        if (k == 0) newCurrent = added;
+    }
+    m_plineFlags = flags;
+    if (newCurrent) m_current = newCurrent;
+    MarkRegen();
+}
+
+void DrDbPolyline::Reverse() {
+    if (m_count == 0) return;
+    ReverseList();
+    DrDrawing* d = GetDrawing();
+    if (DrUndoList* undo = d ? d->GetUndoList() : nullptr; undo && undo->WantsRecords()) undo->RecordPlineReverse(this);
+}
+
+bool DrDbPolyline::SetStartVertex(DrVertex* start) {
+    if (!IsClosed() || IndexOf(start) < 0) return false;
+    const int32_t index = IndexOf(start);
+    const std::vector<VertexCopy> old = CopyAll(*this);
+    RecordRemovalOfAll();
+    {
+        RecordingPause pause(GetDrawing());
+        const uint32_t flags = m_plineFlags;
+        ClearVertices();
+        const size_t n = old.size();
+        DrVertex* beforeStart = nullptr;
+        for (size_t j = 0; j < n; ++j) {
+            const size_t k = (size_t(index) + j) % n;
+            const VertexCopy& v = old[k];
+            DrVertex* added = AddVertex(v.p, v.arc, v.w0, v.w1);
+            if (!added) continue;
+            added->arc = v.arc;
+            added->z = v.z;
+            added->flags = v.flags;
+            if (j + 1 == n) beforeStart = added;
+        }
+        m_plineFlags = flags;
+        if (beforeStart) m_current = beforeStart;
+    }
+    RecordAdditionOfAll();
+    MarkRegen();
+    return true;
+}
+
+bool DrDbPolyline::MakeRegularPolygon(const CGePoint& centre, int sides, double radius, double startAngle,
+                                      bool onCorners) {
+    if (sides < kMinPolygonSides || sides > kMaxPolygonSides || !(radius > 0.0)) return false;
+    ClearVertices();
+    if (!onCorners) {
+        radius /= std::cos(kPi / sides);
+        startAngle += kPi / sides;
+    }
+    for (int i = 0; i < sides; ++i) {
+        const double a = startAngle + 2.0 * kPi * i / sides;
+        AddVertex({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, 0.0, 0.0, 0.0);
+    }
+    SetClosed(true);
+    return true;
+}
+
+int DrDbPolyline::DeleteDuplicateVertices(double t) {
+    std::vector<DrVertex*> list;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) list.push_back(v);
+    const size_t n = list.size();
+    if (n == 0) return 0;
+    std::vector<bool> marked(n, false);
+    int marks = 0;
+    CGePoint ref = list[0]->GetPoint();
+    auto equalities = [](const DrVertex& v, const DrVertex& a, const DrVertex& b) {
+        return int(v.x == a.x) + int(v.y == a.y) + int(v.x == b.x) + int(v.y == b.y);
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const DrVertex& v = *list[i];
+        const DrVertex& next = *list[i + 1];
+        if (!Within(next, ref, t)) {
+            ref = next.GetPoint();
+            continue;
+        }
+        size_t mark = i + 1;
+        if (i > 0 && i + 2 < n) {
+            const DrVertex& a = *list[i - 1];
+            const DrVertex& b = *list[i + 2];
+            if (equalities(v, a, b) < equalities(next, a, b)) mark = i;
+        }
+        marked[mark] = true;
+        ++marks;
+    }
+    if (IsClosed())
+        for (size_t i = n - 1; i > 0 && Within(*list[i], list[0]->GetPoint(), t); --i) {
+            marked[i] = true;
+            ++marks;
+        }
+    // Removed one by one with their removal recorded, so undo can put
+    // them back.
+    DrUndoList* undo = RecordingList(*this);
+    int32_t index = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!marked[i]) {
+            ++index;
+            continue;
+        }
+        if (undo) undo->RecordPlineVertexDeleted(this, index, list[i]->GetPoint());
+        m_vertices.Delete(list[i]);
+        --m_count;
+    }
+    m_current = GetFirstVertex();
+    m_length = m_area = 0.0;
+    return marks;
+}
+
+int DrDbPolyline::ReduceVertices(double t) {
+    std::vector<CGePoint> src;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) src.push_back(v->GetPoint());
+    if (src.size() < 2) return 0;
+    RecordRemovalOfAll();
+    {
+        RecordingPause pause(GetDrawing());
+        ClearVertices();
+        size_t k = 0;
+        AddVertex(src[0], 0.0, 0.0, 0.0);
+        for (size_t end = k + 2; end < src.size(); ++end) {
+            bool within = true;
+            for (size_t i = k + 1; i < end && within; ++i) within = ChordDistance(src[i], src[k], src[end]) <= t;
+            if (!within) {
+                k = end - 1;
+                AddVertex(src[k], 0.0, 0.0, 0.0);
+            }
+        }
+        AddVertex(src.back(), 0.0, 0.0, 0.0);
+    }
+    RecordAdditionOfAll();
+    if (DrUndoList* undo = RecordingList(*this)) undo->RecordPlineReduce(this);
+    MarkRegen();
+    return int(m_count);
+}
+
+DrVertex* DrDbPolyline::InsertVertexNear(DrVertex* v, double unit, bool after) {
+    if (IndexOf(v) < 0) return nullptr;
+    const double d = kInsertDistance * unit;
+    auto toward = [&](const DrVertex& a, const CGePoint& b, double limit) {
+        const double len = PointDistance(a.GetPoint(), b);
+        const double s = std::min(d, limit);
+        return len > 0 ? CGePoint{a.x + (b.x - a.x) / len * s, a.y + (b.y - a.y) / len * s} : a.GetPoint();
+    };
+    auto beyond = [&](const CGePoint& from, const DrVertex& a) {
+        const double len = PointDistance(from, a.GetPoint());
+        return len > 0 ? CGePoint{a.x + (a.x - from.x) / len * d, a.y + (a.y - from.y) / len * d}
+                       : CGePoint{a.x + d, a.y};
+    };
+    if (after) {
+        if (DrVertex* n = v->Next())
+            return InsertVertex(n, toward(*v, n->GetPoint(), PointDistance(v->GetPoint(), n->GetPoint()) / 2), 0, 0, 0);
+        const DrVertex* first = GetFirstVertex();
+        if (IsClosed())
+            return InsertVertex(nullptr, toward(*v, first->GetPoint(), PointDistance(v->GetPoint(), first->GetPoint()) / 2),
+                                0, 0, 0);
+        return InsertVertex(nullptr, v->Prev() ? beyond(v->Prev()->GetPoint(), *v) : CGePoint{v->x + d, v->y}, 0, 0, 0);
+    }
+    if (DrVertex* q = v->Prev())
+        return InsertVertex(v, toward(*v, q->GetPoint(), PointDistance(v->GetPoint(), q->GetPoint()) / 2), 0, 0, 0);
+    const DrVertex* last = GetLastVertex();
+    if (IsClosed())
+        return InsertVertex(v, toward(*v, last->GetPoint(), PointDistance(v->GetPoint(), last->GetPoint()) / 2), 0, 0, 0);
+    if (DrVertex* n = v->Next()) return InsertVertex(v, beyond(n->GetPoint(), *v), 0, 0, 0);
+    return InsertVertex(nullptr, {v->x + d, v->y}, 0, 0, 0);
+}
+
+bool DrDbPolyline::SetFromPointArray(const CGePoint* points, int n, bool closed) {
+    if (!points || n < 2) return false;
+    ClearVertices();
+    for (int i = 0; i < n; ++i) AddVertex(points[i], 0.0, 0.0, 0.0);
+    SetClosed(closed);
+    return true;
+}
+
+void DrDbPolyline::SetZ(double z) {
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) v->z = z;
+    SetElevation(z);
+    MarkRegen();
+}
+
+bool DrDbPolyline::HasUniformZ() const {
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next())
+        if (v->z != GetElevation()) return false;
+    return true;
+}
+
+bool DrDbPolyline::IsStraight() const {
+    return (m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound || m_fitKind == kPlineFitLinQuad) &&
+           !HasArcValues();
+}

@@ -1,0 +1,180 @@
+// Polyline vertex editing: reverse, start vertex, regular polygons, removal
+// of duplicate and excess vertices, inserting beside a vertex, and what the
+// undo history can put back afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "BasicTestSupport.h"
+#include "database/DrUndoList.h"
+#include "entities/basic/DrDbPolyline.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct PolylineEditTest : public BasicFixture {
+    DrDbPolyline* NewPline(std::initializer_list<CGePoint> pts, bool closed = false) {
+        auto* pl = static_cast<DrDbPolyline*>(block.AddEntity(new DrDbPolyline(&block, 0)));
+        for (const CGePoint& p : pts) pl->AddVertex(p, 0, 0, 0);
+        pl->SetClosed(closed);
+        return pl;
+    }
+    static std::vector<CGePoint> Points(const DrDbPolyline& pl) {
+        std::vector<CGePoint> out;
+        for (DrVertex* v = pl.GetFirstVertex(); v; v = v->Next()) out.push_back(v->GetPoint());
+        return out;
+    }
+    static void ExpectPoints(const DrDbPolyline& pl, std::vector<CGePoint> expected) {
+        const auto got = Points(pl);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(got[i].y, expected[i].y, 1e-9) << i;
+        }
+    }
+    // Runs an edit inside an undo group, then undoes it.
+    template <class Edit>
+    void EditAndUndo(Edit edit) {
+        drawing.undo.BeginGroup();
+        edit();
+        drawing.undo.EndGroup();
+        ASSERT_TRUE(drawing.undo.Undo(&block));
+    }
+};
+
+TEST_F(PolylineEditTest, ReverseCarriesBulgesWidthsAndZ) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {10, 0}, {5, 8}}, true);
+    const double bulges[] = {0.1, 0.2, 0.3};
+    int i = 0;
+    for (DrVertex* v = pl->GetFirstVertex(); v; v = v->Next(), ++i) {
+        v->arc = bulges[i];
+        v->startWidth = i + 1;
+        v->endWidth = 10 * (i + 1);
+        v->z = i;
+    }
+    pl->Reverse();
+    ExpectPoints(*pl, {{5, 8}, {10, 0}, {0, 0}});
+    const double expected[] = {-0.2, -0.1, -0.3};
+    // Each segment keeps its widths, swapped: the new first segment is the
+    // old second one run backwards, and so on round the closing segment.
+    const double w0[] = {20, 10, 30}, w1[] = {2, 1, 3}, z[] = {2, 1, 0};
+    i = 0;
+    for (DrVertex* v = pl->GetFirstVertex(); v; v = v->Next(), ++i) {
+        EXPECT_DOUBLE_EQ(v->arc, expected[i]) << i;
+        EXPECT_EQ(v->startWidth, w0[i]) << i;
+        EXPECT_EQ(v->endWidth, w1[i]) << i;
+        EXPECT_EQ(v->z, z[i]) << i;
+    }
+    EXPECT_EQ(pl->GetCurrentVertex(), pl->GetLastVertex());  // the old first vertex
+
+    DrDbPolyline* bez = NewPline({{0, 0}, {1, 1}, {2, 1}, {3, 0}});
+    bez->SetFitType(kPlineFitBezier);
+    bez->GetVertex(1)->arc = 0.7;
+    bez->Reverse();
+    EXPECT_EQ(bez->GetVertex(2)->arc, 0.0);
+}
+
+TEST_F(PolylineEditTest, ReverseRestoresRecordingAndUndoes) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {1, 0}, {1, 1}});
+    drawing.undo.SetRecording(false);
+    pl->Reverse();
+    EXPECT_FALSE(drawing.undo.IsRecording());  // put back as it was, not switched on
+    drawing.undo.SetRecording(true);
+    EditAndUndo([&] { pl->Reverse(); });
+    ExpectPoints(*pl, {{1, 1}, {1, 0}, {0, 0}});
+    EXPECT_TRUE(drawing.undo.IsRecording());
+}
+
+TEST_F(PolylineEditTest, StartVertexKeepsBulgesAndCanBeUndone) {
+    DrDbPolyline* open = NewPline({{0, 0}, {1, 0}});
+    EXPECT_FALSE(open->SetStartVertex(open->GetLastVertex()));
+    DrDbPolyline* sq = NewPline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+    sq->GetVertex(2)->arc = 0.4;
+    EXPECT_FALSE(sq->SetStartVertex(open->GetFirstVertex()));
+    drawing.undo.SetRecording(false);
+    ASSERT_TRUE(sq->SetStartVertex(sq->GetVertex(2)));
+    EXPECT_FALSE(drawing.undo.IsRecording());
+    ExpectPoints(*sq, {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
+    EXPECT_EQ(sq->GetFirstVertex()->arc, 0.4);
+    EXPECT_EQ(sq->GetCurrentVertex(), sq->GetLastVertex());
+    drawing.undo.SetRecording(true);
+    EditAndUndo([&] { sq->SetStartVertex(sq->GetVertex(1)); });
+    ExpectPoints(*sq, {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
+}
+
+TEST_F(PolylineEditTest, RegularPolygons) {
+    DrDbPolyline* pl = NewPline({});
+    ASSERT_TRUE(pl->MakeRegularPolygon({0, 0}, 6, 10, 0, false));
+    EXPECT_EQ(pl->GetVertexCount(), 6u);
+    EXPECT_TRUE(pl->IsClosed());
+    const CGePoint p = pl->GetFirstVertex()->GetPoint();
+    EXPECT_NEAR(std::hypot(p.x, p.y), 10 / std::cos(kPi / 6), 1e-9);
+    EXPECT_NEAR(std::atan2(p.y, p.x), kPi / 6, 1e-12);
+    EXPECT_FALSE(pl->MakeRegularPolygon({0, 0}, 101, 10, 0, true));
+    EXPECT_FALSE(pl->MakeRegularPolygon({0, 0}, 5, 0, 0, true));
+    EXPECT_EQ(pl->GetVertexCount(), 6u);
+}
+
+TEST_F(PolylineEditTest, DuplicateVerticesAndUndo) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {0.005, 0}, {1, 0}});
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(pl->DeleteDuplicateVertices(0.01), 1);
+    drawing.undo.EndGroup();
+    ExpectPoints(*pl, {{0, 0}, {1, 0}});
+    EXPECT_EQ(pl->GetCurrentVertex(), pl->GetFirstVertex());
+    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ExpectPoints(*pl, {{0, 0}, {0.005, 0}, {1, 0}});
+
+    DrDbPolyline* closed = NewPline({{0, 0}, {5, 0}, {5, 5}, {0.003, 0.004}, {0.001, 0.002}}, true);
+    EXPECT_EQ(closed->DeleteDuplicateVertices(0.01), 3);  // the last pair, and both ends near the first
+    ExpectPoints(*closed, {{0, 0}, {5, 0}, {5, 5}});
+}
+
+TEST_F(PolylineEditTest, ReduceKeepsNeededVerticesAndUndoes) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
+    drawing.undo.SetRecording(false);
+    EXPECT_EQ(pl->ReduceVertices(0.01), 3);
+    EXPECT_FALSE(drawing.undo.IsRecording());
+    ExpectPoints(*pl, {{0, 0}, {2, 0}, {3, 1}});
+    drawing.undo.SetRecording(true);
+    DrDbPolyline* again = NewPline({{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
+    EditAndUndo([&] { EXPECT_EQ(again->ReduceVertices(0.01), 3); });
+    ExpectPoints(*again, {{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
+    DrDbPolyline* one = NewPline({{1, 1}});
+    EXPECT_EQ(one->ReduceVertices(1), 0);
+}
+
+TEST_F(PolylineEditTest, InsertVertexNear) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {10, 0}});
+    DrVertex* v = pl->InsertVertexNear(pl->GetLastVertex(), 1, true);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v, pl->GetLastVertex());
+    EXPECT_NEAR(v->x, 60, 1e-12);
+    v = pl->InsertVertexNear(pl->GetFirstVertex(), 1, true);
+    EXPECT_NEAR(v->x, 5, 1e-12);  // half the segment at most
+    v = pl->InsertVertexNear(pl->GetFirstVertex(), 0.01, false);
+    EXPECT_EQ(v, pl->GetFirstVertex());
+    EXPECT_NEAR(v->x, -0.5, 1e-12);
+    DrDbPolyline* single = NewPline({{1, 1}});
+    v = single->InsertVertexNear(single->GetFirstVertex(), 2, false);
+    EXPECT_NEAR(v->x, 101, 1e-12);
+}
+
+TEST_F(PolylineEditTest, PointArraysAndElevation) {
+    DrDbPolyline* pl = NewPline({{7, 7}});
+    const CGePoint pts[] = {{0, 0}, {1, 0}, {1, 1}};
+    EXPECT_FALSE(pl->SetFromPointArray(pts, 1, true));
+    EXPECT_EQ(pl->GetVertexCount(), 1u);
+    ASSERT_TRUE(pl->SetFromPointArray(pts, 3, true));
+    EXPECT_TRUE(pl->IsClosed());
+    EXPECT_TRUE(pl->IsStraight());
+    pl->SetZ(4);
+    EXPECT_TRUE(pl->HasUniformZ());
+    pl->GetFirstVertex()->z = 1;
+    EXPECT_FALSE(pl->HasUniformZ());
+}
+
+}  // namespace
