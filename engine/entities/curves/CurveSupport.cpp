@@ -5,7 +5,15 @@
 #include "database/DrDbEntity.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
+#include "database/DrEntityCreate.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbArrow.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/curves/DrDbEllipse.h"
+#include "entities/curves/DrDbSpiral.h"
+#include "entities/curves/DrDbXline.h"
 #include "geometry/CGeInsXform.h"
 
 namespace {
@@ -50,6 +58,24 @@ void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
     ReportEntityAdded(made);
 }
 
+DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, uint64_t n, bool closed) {
+    DrDbBlock* block = source.GetBlock();
+    if (!block) return nullptr;
+    auto* made = static_cast<DrDbPolyline*>(DrDbPolyline::Create(block));
+    {
+        DrCreateSetup setup(block, made);
+        if (!setup.Entity()) return nullptr;
+        made->SetFitType(0);
+        made->SetClosed(closed);
+        made->SetBuilding(true);
+        for (uint64_t i = 0; i < n; ++i) made->AddVertex(points[i], 0.0, 0.0, 0.0);
+        made->SetBuilding(false);
+        setup.Finish(false);
+    }
+    CurveFinishDerived(*made, source);
+    return made;
+}
+
 const DrDrawingSettings& CurveSettings(const DrDbEntity& e) {
     static const DrDrawingSettings defaults;
     const DrDrawing* d = e.GetDrawing();
@@ -84,4 +110,13 @@ void CurveEmitPart(CDispBuffer& buffer, const CGePoint* points, uint64_t n, uint
 uint8_t CurveClosedKind(const DrDbEntity& e) {
     if (!e.HasFlag(kEntFlagFilled)) return 1;
     return e.GetWidth() == 0 ? 7 : 15;
+}
+
+void RegisterCurveEntities() {
+    DrDbArc::Register();
+    DrDbCircle::Register();
+    DrDbXline::Register();
+    DrDbEllipse::Register();
+    DrDbSpiral::Register();
+    DrDbArrow::Register();
 }

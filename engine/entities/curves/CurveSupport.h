@@ -36,6 +36,13 @@ DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e);
 // properties, is regenerated and reported once as added.
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);
 
+// Explode: a new polyline in the source's block through the given points
+// (plain vertices), closed when asked, with the source's common properties;
+// regenerated and reported once as added. Null when it cannot be added.
+// Its vertices are appended as one building step, so they record no vertex
+// undo records; the building state is over before it is handed out.
+DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, uint64_t n, bool closed);
+
 // The drawing settings of an entity's drawing, or the defaults.
 const DrDrawingSettings& CurveSettings(const DrDbEntity& e);
 
@@ -54,3 +61,7 @@ int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolut
 void CurveEmitPart(CDispBuffer& buffer, const CGePoint* points, uint64_t n, uint8_t kind);
 // 1 closed outline, 7 filled with width 0, 15 filled and outlined.
 uint8_t CurveClosedKind(const DrDbEntity& e);
+
+// Registers the arc, circle, construction line, ellipse, spiral and arrow
+// classes with the block reader.
+void RegisterCurveEntities();

@@ -605,3 +605,22 @@ bool DrDbArc::SetPropText(int id, const char16_t* text) {
         default: return false;
     }
 }
+
+bool DrDbArc::Explode() {
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    return ExplodeToPolyline(count, made);
+}
+
+bool DrDbArc::ExplodeToPolyline(int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    if (!st.explodeArcs) return false;
+    CGePoint pts[kArcMaxPoints];
+    const uint64_t n = GetPoints(pts, st.circleResolution, true);
+    made = CurveMakePolyline(*this, pts, n, sector);
+    if (!made) return false;
+    count = 1;
+    return true;
+}

@@ -401,3 +401,19 @@ bool DrDbArrow::SetPropText(int id, const char16_t* text) {
         default: return false;
     }
 }
+
+bool DrDbArrow::Explode() {
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    return ExplodeToPolyline(count, made);
+}
+
+bool DrDbArrow::ExplodeToPolyline(int& count, DrDbEntity*& made) {
+    count = 0;
+    CGePoint pts[7];
+    const int n = GetOutline(pts);
+    made = CurveMakePolyline(*this, pts, uint64_t(n), true);
+    if (!made) return false;
+    count = 1;
+    return true;
+}

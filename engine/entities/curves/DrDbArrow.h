@@ -42,6 +42,10 @@ public:
     // The outline: 7 points, or 6 with a sharp start; returns the count.
     int GetOutline(CGePoint out[7]) const;
 
+    // The polyline the entity explodes into; count 1 and the polyline, or
+    // false with nothing made.
+    bool ExplodeToPolyline(int& count, DrDbEntity*& made);
+
     const char16_t* GetTypeName() const override { return u"Arrow"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
@@ -61,7 +65,8 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
+    // Explodes into one polyline (ExplodeToPolyline without its outputs).
+    bool Explode() override;
     bool Offset(double distance, int& count, DrDbEntity*& made) override;
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 11; }

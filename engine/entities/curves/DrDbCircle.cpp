@@ -1,5 +1,6 @@
 #include "entities/curves/DrDbCircle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/curves/DrDbArc.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
+#include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -431,4 +434,25 @@ bool DrDbCircle::SetPropText(int id, const char16_t* text) {
         case kIdArea: SetArea(v); return true;
         default: return false;
     }
+}
+
+bool DrDbCircle::Explode() {
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    return ExplodeToPolyline(count, made);
+}
+
+bool DrDbCircle::ExplodeToPolyline(int& count, DrDbEntity*& made) {
+    count = 0;
+    made = nullptr;
+    const DrDrawingSettings& st = CurveSettings(*this);
+    if (!st.explodeArcs) return false;
+    CGePolyline list;
+    CGeCircle::ToVertexList(list, std::clamp(st.circleResolution, 8, 512), m_startAngle, m_clockwise);
+    std::vector<CGePoint> pts;
+    for (const CGeVertex* v = list.GetFirst(); v; v = v->Next()) pts.push_back(v->GetPoint());
+    made = CurveMakePolyline(*this, pts.data(), pts.size(), true);
+    if (!made) return false;
+    count = 1;
+    return true;
 }

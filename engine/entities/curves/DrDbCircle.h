@@ -25,6 +25,10 @@ public:
     // n arcs (2 to 1000) from the start angle in the circle's sense.
     bool Split(int n, int& count, DrDbEntity*& first);
 
+    // The polyline the entity explodes into; count 1 and the polyline, or
+    // false with nothing made.
+    bool ExplodeToPolyline(int& count, DrDbEntity*& made);
+
     const char16_t* GetTypeName() const override { return u"Circle"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
@@ -43,7 +47,8 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
+    // Explodes into one polyline (ExplodeToPolyline without its outputs).
+    bool Explode() override;
     bool Offset(double distance, int& count, DrDbEntity*& made) override;
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 7; }

@@ -430,3 +430,19 @@ bool DrDbSpiral::SetPropText(int id, const char16_t* text) {
         default: return false;
     }
 }
+
+bool DrDbSpiral::Explode() {
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    return ExplodeToPolyline(count, made);
+}
+
+bool DrDbSpiral::ExplodeToPolyline(int& count, DrDbEntity*& made) {
+    count = 0;
+    std::vector<CGePoint> pts(GetPointCount(128));
+    pts.resize(GetPoints(pts.data(), 128, pts.size()));
+    made = CurveMakePolyline(*this, pts.data(), pts.size(), false);
+    if (!made) return false;
+    count = 1;
+    return true;
+}

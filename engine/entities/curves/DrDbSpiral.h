@@ -45,6 +45,10 @@ public:
     // The outline at 128 points per turn, replacing the list's vertices.
     void ToVertexList(CGePolyline& list) const;
 
+    // The polyline the entity explodes into; count 1 and the polyline, or
+    // false with nothing made.
+    bool ExplodeToPolyline(int& count, DrDbEntity*& made);
+
     const char16_t* GetTypeName() const override { return u"Spiral"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
@@ -63,7 +67,8 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
+    // Explodes into one polyline (ExplodeToPolyline without its outputs).
+    bool Explode() override;
     bool Offset(double, int& count, DrDbEntity*& made) override { count = 0; made = nullptr; return false; }
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 11; }
