@@ -14,6 +14,7 @@
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/curves/DrDbSpiral.h"
 #include "entities/curves/DrDbXline.h"
+#include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 
 namespace {
@@ -50,6 +51,11 @@ DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e) {
         return nullptr;
     }
     return block->AddEntity(e);
+}
+
+DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e) {
+    if (GetShapeTarget().members) return ShpPlaceClone(block, e);
+    return CurveAddToBlock(block, e);
 }
 
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {

@@ -32,6 +32,10 @@ void CurveUpdateHatches(DrDbEntity& e);
 // Adds a new entity to block (DrDbBlock::AddEntity: next id, current layer
 // and styles); null (and the entity deleted) when there is no block.
 DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e);
+// A clone of a shape member class (circle, arc, ellipse): appended to the
+// member list of the shape being assembled while one is, otherwise added to
+// block as CurveAddToBlock does.
+DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e);
 // A derived entity (offset copy, split piece) takes over the source's common
 // properties, is regenerated and reported once as added.
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);

@@ -303,7 +303,7 @@ bool DrDbArc::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbArc::CloneInto(DrDbBlock* target) {
-    auto* arc = static_cast<DrDbArc*>(CurveAddToBlock(target, Create(target)));
+    auto* arc = static_cast<DrDbArc*>(CurvePlaceClone(target, Create(target)));
     if (!arc) return nullptr;
     arc->cx = cx;
     arc->cy = cy;

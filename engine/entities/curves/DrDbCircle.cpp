@@ -201,7 +201,7 @@ bool DrDbCircle::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbCircle::CloneInto(DrDbBlock* target) {
-    auto* c = static_cast<DrDbCircle*>(CurveAddToBlock(target, Create(target)));
+    auto* c = static_cast<DrDbCircle*>(CurvePlaceClone(target, Create(target)));
     if (!c) return nullptr;
     c->cx = cx;
     c->cy = cy;

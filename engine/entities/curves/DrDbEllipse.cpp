@@ -199,7 +199,7 @@ bool DrDbEllipse::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbEllipse::CloneInto(DrDbBlock* target) {
-    auto* e = static_cast<DrDbEllipse*>(CurveAddToBlock(target, Create(target)));
+    auto* e = static_cast<DrDbEllipse*>(CurvePlaceClone(target, Create(target)));
     if (!e) return nullptr;
     static_cast<CGeEllipse&>(*e) = *this;
     e->UpdateClosed();

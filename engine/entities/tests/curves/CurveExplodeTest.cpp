@@ -100,3 +100,25 @@ TEST_F(CurveExplode, ClassesAreRegisteredForTheReader) {
 }
 
 }  // namespace
+
+#include "entities/shapes/ShapeEntityKit.h"
+
+namespace {
+
+TEST_F(CurveExplode, ClonesJoinTheShapeBeingAssembled) {
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 2, 0, 1);
+    DrDbBlock shapeOwner(&drawing, kBlockOrdinary);
+    CWvList members;
+    const int before = block.CountEntities();
+    SetShapeTarget(&members, &shapeOwner);
+    DrDbEntity* copy = arc->CloneInto(&block);
+    ClearShapeTarget();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBlock(), &shapeOwner);
+    EXPECT_TRUE(members.Contains(copy));
+    EXPECT_EQ(block.CountEntities(), before);
+    members.DetachAll();
+    delete copy;
+}
+
+}  // namespace
