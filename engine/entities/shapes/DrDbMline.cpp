@@ -1,0 +1,608 @@
+#include "entities/shapes/DrDbMline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbMlineStyle.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrSelSettings.h"
+#include "database/DrTableType.h"
+#include "entities/shapes/ShapeEntityKit.h"
+#include "geometry/CGeArc.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/GeAngle.h"
+#include "geometry/TessBuffer.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+DrDbEntity* CreateMline(DrDbBlock* block) { return new DrDbMline(block, 0); }
+
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+double Wrap(double a) {
+    while (a < 0.0) a += kTwoPi;
+    while (a >= kTwoPi) a -= kTwoPi;
+    return a;
+}
+bool AddPart(CDispBuffer& b, const std::vector<CGePoint>& points, uint8_t kind) {
+    if (!b.m_points || b.m_partCount >= b.m_partCapacity || points.empty()) return false;
+    const int64_t n = std::min<int64_t>(b.m_pointCapacity - b.m_pointCount, int64_t(points.size()));
+    if (n <= 0) return false;
+    return b.AddPoints(points.data(), uint64_t(n), kind);
+}
+}  // namespace
+
+void RegisterMlineClass() { RegisterEntityClass(kEntMline, &CreateMline); }
+
+DrDbMline::DrDbMline(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntMline) {}
+DrDbMline::~DrDbMline() = default;
+
+// ---- Vertices ----
+
+void DrDbMline::ChainChanged() {
+    MarkRegen();
+    m_length = 0.0;
+    m_area = 0.0;
+}
+
+DrVertex* DrDbMline::AddVertex(const CGePoint& p, double arc) { return InsertVertexBefore(nullptr, p, arc); }
+
+DrVertex* DrDbMline::InsertVertexBefore(DrVertex* before, const CGePoint& p, double arc) {
+    auto* v = new DrVertex(this, p, arc, 0.0, 0.0);
+    if (!(before ? m_vertices.InsertBefore(before, v) : m_vertices.Add(v))) {
+        delete v;
+        return nullptr;
+    }
+    ++m_count;
+    m_current = v;
+    ChainChanged();
+    return v;
+}
+
+bool DrDbMline::DeleteVertex(DrVertex* v) {
+    if (!v || !m_vertices.Contains(v)) return false;
+    if (v == m_current) {
+        DrVertex* other = v->Prev() ? v->Prev() : v->Next();
+        if (!other) return false;
+        m_current = other;
+    } else if (!v->Prev() && !v->Next()) {
+        return false;
+    }
+    const bool wasTwo = m_count == 2;
+    if (!m_vertices.Delete(v)) return false;
+    --m_count;
+    if (wasTwo) m_flags &= ~kFlagClosed;
+    ChainChanged();
+    return true;
+}
+
+bool DrDbMline::SetFitType(int32_t kind) {
+    if (kind != 0 && kind != 5 && kind != 6 && kind != 101) return false;
+    if (kind == m_fit) return false;
+    m_fit = kind;
+    if (kind == 0 || kind == 101)
+        for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) v->arc = 0.0;
+    MarkRegen();
+    return true;
+}
+
+void DrDbMline::SetClosed(bool on) {
+    if (IsClosed() == on) return;
+    m_flags = on ? (m_flags | kFlagClosed) : (m_flags & ~kFlagClosed);
+    MarkRegen();
+}
+
+// ---- Display ----
+
+bool DrDbMline::ArcOfSegment(const DrVertex* v, CGeArc& arc) const {
+    const DrVertex* w = v->Next() ? v->Next() : (IsClosed() && m_count > 1 ? GetFirstVertex() : nullptr);
+    if (!w || std::fabs(v->arc) <= 0.001) return false;
+    return arc.SetStartEndBulge(v->GetPoint(), v->arc, w->GetPoint());
+}
+
+uint64_t DrDbMline::GetCentreline(const CDispBuffer& buffer) const {
+    CGeTessBuffer& tb = TessBuffer();
+    uint64_t count = 0;
+    const DrDrawing* drawing = GetDrawing();
+    const int drawingDefault = drawing ? drawing->GetSettings().circleResolution : 128;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        tb.points[count++] = v->GetPoint();
+        if (count >= kMaxCentrePoints) break;
+        CGeArc arc;
+        if (!ArcOfSegment(v, arc)) continue;
+        int n;
+        const int32_t r = buffer.m_curveResolution;
+        if (r > 0) {
+            n = r;
+        } else if (r == 0 || buffer.m_viewScale == 0.0) {
+            n = drawingDefault;
+        } else if (buffer.m_viewScale < 0.0) {
+            n = 512;
+        } else {
+            const uint64_t k = GetSegmentCount(arc.radius, buffer.m_chain, buffer.m_viewScale);
+            n = k <= 5 ? 0 : k <= 20 ? 16 : k <= 60 ? 32 : k <= 180 ? 64 : k <= 500 ? 128 : k <= 1200 ? 256 : 512;
+        }
+        if (n == 0) continue;
+        CGePoint pts[kArcMaxPoints];
+        const uint64_t g = arc.GetPoints(pts, n, true);
+        for (uint64_t i = 1; g >= 3 && i + 1 < g && count < kMaxCentrePoints; ++i) tb.points[count++] = pts[i];
+        if (count >= kMaxCentrePoints) break;
+    }
+    tb.count = count;
+    return count;
+}
+
+void DrDbMline::Tessellate(CDispBuffer& buffer) {
+    if (!m_style || m_style->GetLineCount() <= 0) return;
+    // Only the lines-and-arcs centreline is drawn here; the spline and
+    // rounded centrelines come with the polyline tessellators.
+    if (m_fit != 0) return;
+    const uint64_t n = GetCentreline(buffer);
+    if (n < 2) return;
+    const std::vector<CGePoint> centre(TessBuffer().points, TessBuffer().points + n);
+    const bool closed = IsClosed();
+    const int lines = m_style->GetLineCount();
+    std::vector<CGePoint> first, last;
+    for (int j = 0; j < lines; ++j) {
+        const double h = m_style->GetLineOffset(j);
+        double d = m_just == 0 ? m_style->GetHighestOffset() - h
+                 : m_just == 2 ? m_style->GetLowestOffset() - h : -h;
+        d *= m_scale;
+        std::vector<CGePoint> out;
+        out.reserve(n);
+        for (uint64_t i = 0; i < n; ++i) {
+            const CGePoint& p = centre[i];
+            const bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
+            const CGePoint& o = centre[i > 0 ? i - 1 : n - 1];
+            const CGePoint& q = centre[i + 1 < n ? i + 1 : 0];
+            CGePoint r;
+            if (!hasPrev) {
+                r = GetPolarPoint(p, ::GetAngle(p, q) - kPi / 2, d);
+            } else if (!hasNext) {
+                r = GetPolarPoint(p, ::GetAngle(o, p) - kPi / 2, d);
+            } else {
+                double beta = ::GetAngle(p, o) - ::GetAngle(p, q);
+                if (beta < 0.0) beta += kTwoPi;
+                const double u = beta / 2.0;
+                const double s = std::cos(std::fabs(u - kPi / 2));
+                if (s == 0.0 || 1.0 / s > 100.0) {
+                    r = GetPolarPoint(p, ::GetAngle(o, p) - kPi / 2, d);
+                } else {
+                    const double g = 1.0 / s <= 10.0 ? d / s : 10.0 * d;
+                    const double a = u + ::GetAngle(p, q);
+                    r = {p.x - g * std::cos(a), p.y - g * std::sin(a)};
+                }
+            }
+            ApplyInsXform(r, buffer.m_chain);
+            if (!out.empty() && std::fabs(out.back().x - r.x) <= 1e-7 && std::fabs(out.back().y - r.y) <= 1e-7)
+                continue;
+            out.push_back(r);
+        }
+        AddPart(buffer, out, closed ? 1 : 0);
+        if (j == 0) first = out;
+        if (j == lines - 1) last = out;
+    }
+    const uint32_t f = m_style->GetFlags();
+    auto arcCap = [&](const CGePoint& from, const CGePoint& to, bool forwards) {
+        const CGePoint m{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        CGeArc arc;
+        arc.cx = m.x;
+        arc.cy = m.y;
+        arc.radius = PointDistance(from, to) / 2.0;
+        const double sweep = forwards ? Wrap(::GetAngle(m, from) - ::GetAngle(m, to))
+                                      : Wrap(::GetAngle(m, to) - ::GetAngle(m, from));
+        if (arc.radius <= 0.0 || sweep <= 1e-4) return;
+        arc.start = ::GetAngle(m, from);
+        arc.included = forwards ? -sweep : sweep;
+        CGePoint pts[kArcMaxPoints];
+        const uint64_t g = arc.GetPoints(pts, 10, true);
+        AddPart(buffer, std::vector<CGePoint>(pts, pts + g), 0);
+    };
+    if (!closed && !first.empty() && !last.empty()) {
+        if (f & DrDbMlineStyle::kFlagStartLine) AddPart(buffer, {first.front(), last.front()}, 0);
+        if ((f & DrDbMlineStyle::kFlagStartArc) && lines > 1) arcCap(first.front(), last.front(), false);
+        if (f & DrDbMlineStyle::kFlagEndLine) AddPart(buffer, {first.back(), last.back()}, 0);
+        if ((f & DrDbMlineStyle::kFlagEndArc) && lines > 1) arcCap(first.back(), last.back(), true);
+    }
+    if (f & DrDbMlineStyle::kFlagJoints) {
+        const size_t k = std::min(first.size(), last.size());
+        for (size_t i = closed ? 0 : 1; i + (closed ? 0 : 1) < k; ++i) AddPart(buffer, {first[i], last[i]}, 0);
+    }
+}
+
+double DrDbMline::Regen() {
+    ClearRegenMark();
+    CDispBuffer& b = ShpScratchBuffer();
+    b.Clear();
+    const bool spline = m_fit == 5 || m_fit == 6;
+    b.m_curveResolution = spline ? 30 : 16;
+    Tessellate(b);
+    if (spline) {
+        m_length = b.GetLength();
+        m_area = b.GetArea();
+    }
+    CGeRect r;
+    if (b.m_pointCount > 0) b.GetExtents(r);
+    return SetExtents(r);
+}
+
+bool DrDbMline::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!e.Overlaps(rect)) return false;
+    CDispBuffer& b = ShpScratchBuffer();
+    b.Clear();
+    const CGePoint c = rect.GetCenter();
+    if (insideFill && IsClosed() && c.x > e.xmin && c.x < e.xmax && c.y > e.ymin && c.y < e.ymax &&
+        (!SelSettings().pickInFilledPolygonOnly || HasFlag(kEntFlagFilled))) {
+        b.m_curveResolution = (m_fit == 5 || m_fit == 6) ? 10 : 32;
+        Tessellate(b);
+        if (b.ContainsPoint(c, true, true) != 0) return true;
+    }
+    if (!crossing) return false;
+    if (b.m_partCount > 0 && b.IntersectsRect(rect)) return true;
+    b.Clear();
+    b.m_curveResolution = 0;
+    Tessellate(b);
+    return b.IntersectsRect(rect);
+}
+
+// ---- Snapshots, grips, transforms ----
+
+void DrDbMline::GetGeometry(uint8_t* buffer) const {
+    if (!buffer) return;
+    uint8_t* p = buffer;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        PutDouble(p, v->x);
+        PutDouble(p, v->y);
+        PutDouble(p, v->arc);
+    }
+}
+
+void DrDbMline::SetGeometry(const uint8_t* buffer) {
+    if (!buffer) return;
+    const uint8_t* p = buffer;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        v->x = GetDouble(p);
+        v->y = GetDouble(p);
+        v->arc = GetDouble(p);
+    }
+}
+
+bool DrDbMline::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0) return false;
+    grip.kind = kGripSquare;
+    int i = 0;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next(), ++i) {
+        if (i == index) {
+            grip.point = grip.refPoint = v->GetPoint();
+            return true;
+        }
+    }
+    if (m_fit != 0) return false;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        if (v->arc == 0.0) continue;
+        if (i++ != index) continue;
+        CGeArc arc;
+        CGePoint mid{};
+        if (ArcOfSegment(v, arc)) mid = GetPolarPoint(arc.GetCenter(), arc.start + arc.included / 2.0, arc.radius);
+        grip.point = grip.refPoint = mid;
+        return true;
+    }
+    return false;
+}
+
+bool DrDbMline::MoveGrip(int index, const CGePoint& point, uint32_t) {
+    if (index < 0) return false;
+    if (m_fit != 0 || uint32_t(index) < m_count) {
+        DrVertex* v = GetFirstVertex();
+        for (int i = 0; v && i < index; ++i) v = v->Next();
+        if (!v) return false;
+        v->x = point.x;
+        v->y = point.y;
+        MarkRegen();
+        return true;
+    }
+    int i = int(m_count);
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        if (v->arc == 0.0) continue;
+        if (i++ != index) continue;
+        const DrVertex* w = v->Next() ? v->Next() : (IsClosed() ? GetFirstVertex() : nullptr);
+        if (!w) return true;
+        CGeArc arc;
+        double bulge = 0.0;
+        if (arc.Set3Points(v->GetPoint(), point, w->GetPoint())) bulge = arc.GetBulge();
+        if (std::fabs(bulge) < 0.001 || std::fabs(bulge) > 1000.0) bulge = 0.0;
+        v->arc = bulge;
+        MarkRegen();
+        return true;
+    }
+    return false;
+}
+
+void DrDbMline::Move(double dx, double dy) {
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        v->x += dx;
+        v->y += dy;
+    }
+}
+
+void DrDbMline::Scale(const CGePoint* base, double sx, double sy) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        v->x = b.x + (v->x - b.x) * sx;
+        v->y = b.y + (v->y - b.y) * sy;
+    }
+}
+
+double DrDbMline::Rotate(const CGePoint* base, double angle) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        CGePoint p = v->GetPoint();
+        RotatePoint(p, b, angle);
+        v->x = p.x;
+        v->y = p.y;
+    }
+    return angle;
+}
+
+void DrDbMline::Mirror(const CGeLine& line) {
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        CGePoint p = v->GetPoint();
+        if (line.x1 == line.x2) p.x = 2.0 * line.x1 - p.x;
+        else if (line.y1 == line.y2) p.y = 2.0 * line.y1 - p.y;
+        else MirrorPoint(p, line);
+        v->x = p.x;
+        v->y = p.y;
+        if (m_fit == 0 && v->arc != 0.0) v->arc = -v->arc;
+    }
+}
+
+// ---- File record ----
+
+bool DrDbMline::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteInt64(int64_t(m_style ? m_style->m_id : 0));
+    s.WriteInt32(int32_t(m_flags));
+    s.WriteByte(uint8_t(m_fit));
+    s.WriteByte(uint8_t(m_just));
+    s.WriteDouble(m_scale);
+    s.WriteDouble(m_reserved);
+    s.WriteInt32(int32_t(m_count));
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        s.WriteDouble(v->x);
+        s.WriteDouble(v->y);
+        s.WriteDouble(v->z);
+        s.WriteDouble(v->arc);
+    }
+    return !s.HasError();
+}
+
+bool DrDbMline::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t version = s.m_fileVersion;
+    const uint64_t id = version < 49 ? uint64_t(uint32_t(s.ReadInt32())) : uint64_t(s.ReadInt64());
+    DrDrawing* drawing = GetDrawing();
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;
+    DrDbTableRecord* r = table ? static_cast<DrDbTableRecord*>(table->FindById(id)) : nullptr;
+    if (s.HasError() || !r || r->GetTableType() != kTableMlineStyle) {
+        s.SetError();
+        return false;
+    }
+    m_style = static_cast<DrDbMlineStyle*>(r);
+    m_flags = uint32_t(s.ReadInt32());
+    m_fit = s.ReadByte();
+    m_just = s.ReadByte();
+    m_scale = s.ReadDouble();
+    m_reserved = version >= 58 ? s.ReadDouble() : 0.0;
+    const int32_t n = s.ReadInt32();
+    if (s.HasError() || n < 0) {
+        s.SetError();
+        return false;
+    }
+    int32_t added = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        CGePoint p;
+        p.x = s.ReadDouble();
+        p.y = s.ReadDouble();
+        const double z = s.ReadDouble();
+        const double arc = version >= 58 ? s.ReadDouble() : 0.0;
+        // No vertices beyond what the stream holds.
+        if (s.HasError()) break;
+        if (DrVertex* v = AddVertex(p, arc)) {
+            v->z = z;
+            ++added;
+        }
+    }
+    if (added != n) {
+        s.SetError();
+        return false;
+    }
+    MarkRegen();
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbMline::CloneInto(DrDbBlock* target) {
+    auto* copy = new DrDbMline(target, 0);
+    if (!ShpAddEntity(target, copy)) return nullptr;
+    copy->m_style = m_style;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        auto* c = new DrVertex(*v);
+        if (copy->m_vertices.Add(c)) {
+            ++copy->m_count;
+            copy->m_current = c;
+        } else {
+            delete c;
+        }
+    }
+    copy->m_flags = m_flags;
+    copy->m_just = m_just;
+    copy->m_scale = m_scale;
+    copy->m_fit = m_fit;
+    copy->m_reserved = m_reserved;
+    copy->m_length = m_length;
+    copy->m_area = m_area;
+    return copy;
+}
+
+void DrDbMline::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* src = static_cast<const DrDbMline*>(source);
+    if (!src || !src->m_style || !target) {
+        m_style = nullptr;
+        return;
+    }
+    DrDbSymbolTable* table = target->GetTable(kTableMlineStyle);
+    DrDbTableRecord* found = table ? table->FindByName(src->m_style->GetName()) : nullptr;
+    if (!found) found = target->ImportRecord(src->m_style);
+    m_style = found && found->GetTableType() == kTableMlineStyle ? static_cast<DrDbMlineStyle*>(found) : nullptr;
+}
+
+// ---- Properties (the rows shared by every fit kind) ----
+
+int DrDbMline::GetPropCount() {
+    switch (m_fit) {
+    case 0: return 25;
+    case 5: case 6: return 14;
+    case 101: return 17;
+    default: return 0;
+    }
+}
+
+bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
+    if (GetPropCount() == 0) return false;
+    switch (row) {
+    case 0: def.SetHeading(u"PROP_MLINE", 0); return true;
+    case 1: {
+        def.Set(5351, 2, u"PROP_MLINE_STYLE", 0);
+        DrDrawing* drawing = GetDrawing();
+        if (DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr)
+            for (DrDbTableRecord* r = table->GetFirstRecord(); r && def.itemCount < 2000;
+                 r = DrDbSymbolTable::NextRecord(r))
+                def.AddItem(r->GetSerial());
+        return true;
+    }
+    case 2:
+        def.Set(5352, 8, u"PROP_MLINE_JUST", 0);
+        def.SetChoiceTexts(u"MLINE_TOP", u"MLINE_ZERO", u"MLINE_BOTTOM");
+        return true;
+    case 3: def.Set(5353, 1, u"PROP_MLINE_SCALE", 0); return true;
+    case 4:
+        def.Set(5355, 8, u"PROP_PLINE_CLOSED", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 5: def.Set(5051, 1, u"PROP_Z", 0); return true;
+    case 6: def.Set(5357, 1, u"PROP_LENGTH", 1); return true;
+    case 7: def.Set(5358, 1, u"PROP_AREA", 1); return true;
+    case 8:
+        def.Set(5356, 2, u"PROP_PLINE_FIT", 2);
+        for (int k : {0, 5, 6, 101}) def.AddItem(k);
+        return true;
+    case 9: def.Set(5354, 1, u"PROP_PLINE_NVERS", 1); return true;
+    default: return false;
+    }
+}
+
+bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
+    switch (id) {
+    case 5051: ShpLengthText(this, GetElevation(), out, capacity); return true;
+    case 5351: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+    case 5352: ShpIntText(m_just, out, capacity); return true;
+    case 5353: ShpLengthText(this, m_scale, out, capacity); return true;
+    case 5354: ShpIntText(m_count, out, capacity); return true;
+    case 5355: ShpIntText(IsClosed() ? 1 : 0, out, capacity); return true;
+    case 5356: ShpIntText(m_fit, out, capacity); return true;
+    case 5357: ShpLengthText(this, m_length, out, capacity); return true;
+    case 5358: ShpLengthText(this, m_area, out, capacity); return true;
+    default: return false;
+    }
+}
+
+bool DrDbMline::SetPropText(int id, const char16_t* text) {
+    switch (id) {
+    case 5051: SetElevation(ShpParseNumber(text)); return true;
+    case 5352: {
+        const int32_t j = ShpParseInt(text);
+        if (j >= 0 && j <= 2) m_just = j;
+        return true;
+    }
+    case 5353: {
+        const double v = ShpParseNumber(text);
+        if (v > 0.0) m_scale = v;
+        return true;
+    }
+    case 5355: SetClosed(ShpParseInt(text) != 0); return true;
+    case 5356: SetFitType(ShpParseInt(text)); return true;
+    default: return false;
+    }
+}
+
+bool DrDbMline::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5351:
+        s.handleValue = m_style;
+        if (m_style) s.SetString(m_style->GetName());
+        return true;
+    case 5352: s.intValue = m_just; return true;
+    case 5353: s.doubleValue = m_scale; return true;
+    case 5354: s.intValue = int32_t(m_count); return true;
+    case 5355: s.boolValue = IsClosed(); return true;
+    case 5356: s.intValue = m_fit; return true;
+    case 5357: s.doubleValue = m_length; return true;
+    case 5358: s.doubleValue = m_area; return true;
+    default: return false;
+    }
+}
+
+int DrDbMline::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5351: {
+        DrDbTableRecord* r = nullptr;
+        if (kind == kPropHandle) {
+            r = static_cast<DrDbTableRecord*>(s.handleValue);
+        } else if (kind == kPropString) {
+            DrDrawing* drawing = GetDrawing();
+            DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;
+            r = table ? table->FindByName(s.stringValue) : nullptr;
+        }
+        if (!r || r->GetTableType() != kTableMlineStyle) return 0;
+        SetStyle(static_cast<DrDbMlineStyle*>(r));
+        return 1;
+    }
+    case 5352:
+        if (s.intValue < 0 || s.intValue > 2) return 0;
+        m_just = s.intValue;
+        return 1;
+    case 5353:
+        if (!(s.doubleValue > 0.0)) return 0;
+        m_scale = s.doubleValue;
+        return 1;
+    case 5355: SetClosed(s.boolValue); return 1;
+    case 5356: return SetFitType(s.intValue) ? 1 : 0;
+    default: return 0;
+    }
+}
