@@ -256,3 +256,30 @@ TEST_F(ArcTest, GripsAndTessellation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArcTest, DefiningAndEndMovingOperations) {
+    DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+    ASSERT_TRUE(arc->SetByCenterStartEnd({0, 0}, {2, 0}, {0, 2}, true));
+    EXPECT_EQ(arc->radius, 2);
+    EXPECT_NEAR(arc->included, -3 * kPi / 2, 1e-12);
+    EXPECT_FALSE(arc->SetBy3Points({0, 0}, {1, 1}, {2, 2}));
+
+    arc = NewArc(0, 0, 1, 0, kPi / 2);
+    arc->MoveClosestEnd({0, -2});  // nearer the start (1, 0): the start moves
+    EXPECT_EQ(arc->radius, 2);
+    EXPECT_NEAR(arc->start, 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->included, kPi, 1e-12);
+    EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5234, 5235, 5236}));
+
+    arc = NewArc(0, 0, 1, 0, -kPi / 2);  // clockwise to (0, -1)
+    arc->MoveClosestEnd({-1, 0.1});      // nearer the end: it moves to the far side, sense kept
+    EXPECT_NEAR(arc->start, 0, 1e-12);
+    EXPECT_LT(arc->included, -kPi);
+    const double before = arc->included;
+    arc->MoveClosestEnd({0, 0});  // the centre has no direction: no sweep, nothing happens
+    EXPECT_EQ(arc->included, before);
+}
+
+}  // namespace
