@@ -90,11 +90,11 @@ bool InSweep(const CGeArc& arc, const CGePoint& p) {
 // ---- DrVertex ----
 
 DrVertex::DrVertex(const DrDbEntity* owner, const CGePoint& p, double arcValue, double w0, double w1)
-    : CWvObject(0, kVertexTag, uint64_t(reinterpret_cast<uintptr_t>(owner))),
+    : CWvObject(uint64_t(reinterpret_cast<uintptr_t>(owner)), 0, kVertexTag),
       arc(arcValue), x(p.x), y(p.y), startWidth(w0), endWidth(w1) {}
 
 DrVertex::DrVertex(const DrVertex& other)
-    : CWvObject(0, kVertexTag, other.m_id),
+    : CWvObject(other.m_id, 0, kVertexTag),
       arc(other.arc), flags(other.flags), x(other.x), y(other.y), z(other.z),
       startWidth(other.startWidth), endWidth(other.endWidth) {}
 
@@ -971,13 +971,3 @@ DrDbEntity* DrDbPolyline::CloneInto(DrDbBlock* target) {
     ReportEntityAdded(*pl);
     return pl;
 }
-
-// ---- Property rows: the class rows come with the property window work;
-// until then the polyline shows the common rows only. ----
-
-int DrDbPolyline::GetPropCount() { return 0; }
-bool DrDbPolyline::GetPropRow(int, DrPropRowDef&) { return false; }
-bool DrDbPolyline::GetPropText(int, char16_t*, size_t) { return false; }
-bool DrDbPolyline::SetPropText(int, const char16_t*) { return false; }
-bool DrDbPolyline::GetPropValue(int id) { return id < 5100 && GetBaseProp(id); }
-int DrDbPolyline::SetPropValue(int id, int kind) { return id < 5100 ? SetBaseProp(id, kind) : 0; }

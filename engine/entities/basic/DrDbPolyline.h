@@ -20,7 +20,7 @@ constexpr uint16_t kVertexTag = 13852;
 // One vertex; its header's id field holds the owning entity.
 class DrVertex : public CWvObject {
 public:
-    DrVertex() : CWvObject(0, kVertexTag, 0) {}
+    DrVertex() : CWvObject(0, 0, kVertexTag) {}
     DrVertex(const DrDbEntity* owner, const CGePoint& p, double arcValue, double startWidth, double endWidth);
     DrVertex(const DrVertex& other);
     DrVertex& operator=(const DrVertex&) = delete;
@@ -29,6 +29,26 @@ public:
     DrVertex* Prev() const { return static_cast<DrVertex*>(m_prev); }
     const DrDbEntity* GetOwner() const { return reinterpret_cast<const DrDbEntity*>(uintptr_t(m_id)); }
     CGePoint GetPoint() const { return {x, y}; }
+    static bool IsVertex(const CWvObject* o) { return o && o->m_tag == kVertexTag; }
+    // The owning polyline, or null.
+    const DrDbPolyline* GetPolyline() const;
+    // Index in the owning polyline, -1 when it has none.
+    int32_t GetIndex() const;
+    // The end of this vertex's segment: the next vertex, or the first one
+    // for the last vertex of a closed polyline; null without a segment.
+    DrVertex* GetSegmentEnd() const;
+
+    // The segment's arc (0 when straight or without a segment).
+    double GetSegArcRadius() const;
+    double GetSegArcLength() const;
+    double GetSegArcAngle() const;
+    double GetSegArcHeight() const;
+    // New bulges from an included angle, a height, an arc length or a
+    // radius; the last two answer false and keep the bulge when no arc fits.
+    bool SetSegArcAngle(double angle);
+    bool SetSegArcHeight(double height);
+    bool SetSegArcLength(double length);
+    bool SetSegArcRadius(double radius);
 
     double arc = 0.0;  // bulge, corner radius, free mark or weight by fit kind
     uint8_t flags = 0; // bit 0: vertex mark of old files
