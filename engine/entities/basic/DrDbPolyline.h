@@ -38,6 +38,11 @@ public:
     // for the last vertex of a closed polyline; null without a segment.
     DrVertex* GetSegmentEnd() const;
 
+    // The vertex handle properties (10001-10025) through the shared value
+    // slots; false for other ids. SetProp reports nothing and sets no flag.
+    bool GetProp(int id) const;
+    bool SetProp(int id);
+
     // The segment's arc (0 when straight or without a segment).
     double GetSegArcRadius() const;
     double GetSegArcLength() const;

@@ -240,6 +240,86 @@ bool DrVertex::SetSegArcRadius(double radius) {
     return true;
 }
 
+bool DrVertex::GetProp(int id) const {
+    DrPropSlots& slots = PropSlots();
+    const DrVertex* e = GetSegmentEnd();
+    switch (id) {
+    case kPropVertexX: slots.doubleValue = x; return true;
+    case kPropVertexY: slots.doubleValue = y; return true;
+    case kPropVertexZ: slots.doubleValue = z; return true;
+    case kPropVertexFixed: slots.boolValue = arc == 0.0; return true;
+    case kPropVertexRadius:
+    case kPropVertexBulge: slots.doubleValue = arc; return true;
+    case 10009: slots.intValue = GetIndex(); return true;
+    case 10010: slots.boolValue = Prev() == nullptr; return true;
+    case 10011: slots.boolValue = Next() == nullptr; return true;
+    case kPropSegStartWidth: slots.doubleValue = startWidth; return true;
+    case kPropSegEndWidth: slots.doubleValue = endWidth; return true;
+    case kPropSegDeltaX: slots.doubleValue = e ? e->x - x : 0.0; return true;
+    case kPropSegDeltaY: slots.doubleValue = e ? e->y - y : 0.0; return true;
+    case kPropSegAngle: slots.doubleValue = e ? GetAngle(GetPoint(), e->GetPoint()) : 0.0; return true;
+    case kPropSegLength: slots.doubleValue = e ? PointDistance(GetPoint(), e->GetPoint()) : 0.0; return true;
+    case kPropArcAngle: slots.doubleValue = GetSegArcAngle(); return true;
+    case kPropArcHeight: slots.doubleValue = GetSegArcHeight(); return true;
+    case kPropArcLength: slots.doubleValue = GetSegArcLength(); return true;
+    case kPropArcRadius: slots.doubleValue = GetSegArcRadius(); return true;
+    default: return false;
+    }
+}
+
+bool DrVertex::SetProp(int id) {
+    const DrPropSlots& slots = PropSlots();
+    const double d = slots.doubleValue;
+    DrVertex* e = GetSegmentEnd();
+    switch (id) {
+    case kPropVertexX: x = d; return true;
+    case kPropVertexY: y = d; return true;
+    case kPropVertexZ: z = d; return true;
+    case kPropVertexFixed: arc = slots.boolValue ? 0.0 : 1.0; return true;
+    case kPropVertexRadius:
+    case kPropVertexBulge: arc = d; return true;
+    case kPropSegStartWidth: startWidth = d; return true;
+    case kPropSegEndWidth: endWidth = d; return true;
+    case kPropSegDeltaX:
+        if (!e) return false;
+        e->x = x + d;
+        return true;
+    case kPropSegDeltaY:
+        if (!e) return false;
+        e->y = y + d;
+        return true;
+    case kPropSegAngle: {
+        if (!e) return false;
+        const double len = PointDistance(GetPoint(), e->GetPoint());
+        if (len > 0.0) {
+            const CGePoint p = GetPolarPoint(GetPoint(), d, len);
+            e->x = p.x;
+            e->y = p.y;
+        }
+        return true;
+    }
+    case kPropSegLength: {
+        if (!e || d == 0.0) return false;
+        const double a = GetAngle(GetPoint(), e->GetPoint());
+        if (d > 0) {
+            const CGePoint p = GetPolarPoint(GetPoint(), a, d);
+            e->x = p.x;
+            e->y = p.y;
+        } else {
+            const CGePoint p = GetPolarPoint(e->GetPoint(), a, d);
+            x = p.x;
+            y = p.y;
+        }
+        return true;
+    }
+    case kPropArcAngle: return SetSegArcAngle(d);
+    case kPropArcHeight: return SetSegArcHeight(d);
+    case kPropArcLength: return SetSegArcLength(d);
+    case kPropArcRadius: return SetSegArcRadius(d);
+    default: return false;
+    }
+}
+
 int DrDbPolyline::GetPropCount() {
     switch (m_fitKind) {
     case kPlineFitBulge: return 27;

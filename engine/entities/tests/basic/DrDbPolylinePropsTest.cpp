@@ -116,6 +116,26 @@ TEST_F(PolylinePropsTest, SegmentArcs) {
     EXPECT_EQ(pl->GetLastVertex()->GetIndex(), 1);
 }
 
+TEST_F(PolylinePropsTest, VertexHandleProperties) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {4, 0}, {4, 3}}, true);
+    DrPropSlots& slots = PropSlots();
+    DrVertex* last = pl->GetLastVertex();
+    ASSERT_TRUE(last->GetProp(10011));
+    EXPECT_TRUE(slots.boolValue);  // no next vertex, though its segment runs on to the first
+    ASSERT_TRUE(last->GetProp(10017));
+    EXPECT_DOUBLE_EQ(slots.doubleValue, 5.0);
+    ASSERT_TRUE(last->GetProp(10009));
+    EXPECT_EQ(slots.intValue, 2);
+    slots.doubleValue = 10;
+    ASSERT_TRUE(pl->GetFirstVertex()->SetProp(10017));
+    EXPECT_DOUBLE_EQ(pl->GetVertex(1)->x, 10.0);
+    slots.doubleValue = 0;
+    EXPECT_FALSE(pl->GetFirstVertex()->SetProp(10017));
+    EXPECT_FALSE(pl->GetFirstVertex()->GetProp(10099));
+    EXPECT_TRUE(DrVertex::IsVertex(last));
+    EXPECT_FALSE(DrVertex::IsVertex(pl));
+}
+
 TEST_F(PolylinePropsTest, RoundCornerTangentAndBisector) {
     DrDbPolyline* pl = NewPline({{0, 0}, {10, 0}, {10, 10}}, false, kPlineFitRound);
     pl->SetPropText(1, u"1");
