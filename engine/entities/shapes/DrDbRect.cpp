@@ -14,6 +14,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
@@ -26,10 +27,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kQuarterBulge = 0.41421356;
 constexpr double kChamferFactor = 0.5857864376;
 
-DrRectPolylineMaker& PolylineMaker() {
-    static DrRectPolylineMaker maker = nullptr;
-    return maker;
-}
 CGePoint* OutlineBuffer() {
     static CGePoint points[DrDbRect::kOutlineCapacity];
     return points;
@@ -68,8 +65,6 @@ CGePoint Toward(const CGePoint& from, const CGePoint& to, double d) {
     return {from.x + (to.x - from.x) / len * d, from.y + (to.y - from.y) / len * d};
 }
 }  // namespace
-
-void SetRectPolylineMaker(DrRectPolylineMaker maker) { PolylineMaker() = maker; }
 
 static DrDbEntity* CreateRect(DrDbBlock* block) { return new DrDbRect(block, 0); }
 void RegisterRectClass() { RegisterEntityClass(kEntRectangle, &CreateRect); }
@@ -699,10 +694,19 @@ void DrDbRect::Mirror(const CGeLine& line) {
 
 bool DrDbRect::Explode() {
     CGePolyline vertices;
-    if (!GetExplodeVertices(vertices) || !PolylineMaker()) return false;
-    DrDbEntity* pl = PolylineMaker()(GetBlock(), vertices);
+    DrDbBlock* block = GetBlock();
+    if (!GetExplodeVertices(vertices) || !block) return false;
+    auto* pl = static_cast<DrDbPolyline*>(ShpAddEntity(block, new DrDbPolyline(block, 0)));
     if (!pl) return false;
+    // The polyline is built without records; it is reported once, whole.
+    const bool suppressed = block->GetEventsSuppressed();
+    block->SetEventsSuppressed(true);
+    pl->SetClosed(true);
+    for (CGeVertex* v = vertices.GetFirst(); v; v = static_cast<CGeVertex*>(v->m_next))
+        pl->AddVertex({v->x, v->y}, v->value, 0.0, 0.0);
+    block->SetEventsSuppressed(suppressed);
     pl->CopyBaseFrom(*this, true, true);
+    pl->SetFlag(kEntFlagClosed, true);
     pl->MarkRegen();
     pl->Regen();
     ShpReportAdded(pl);

@@ -128,10 +128,5 @@ private:
     uint16_t m_cellsY = 3;
 };
 
-// Makes the polyline of an exploded rectangle: the hook the polyline class
-// installs (closed, vertices with their bulges as values, added to block).
-using DrRectPolylineMaker = DrDbEntity* (*)(DrDbBlock* block, const CGePolyline& vertices);
-void SetRectPolylineMaker(DrRectPolylineMaker maker);
-
 // Registers the class with the block reader.
 void RegisterRectClass();

@@ -12,9 +12,8 @@ class CWvList;
 class DrDbBlock;
 class DrDbEntity;
 
-// Receives the property changes and additions of these classes. Change
-// recording installs its sink (host events, undo records, modified flag);
-// while none is installed nothing is reported.
+// Hears the property changes and additions of these classes after the
+// drawing has recorded them (host events, undo records, modified flag).
 class DrShapeChangeSink {
 public:
     virtual ~DrShapeChangeSink() = default;
@@ -45,8 +44,9 @@ inline bool ShpSameDouble(double a, double b) { return a == b; }
 // 0x40000).
 void ShpUpdateHatches(DrDbEntity* e);
 
-// Appends e to block, numbers it with the drawing's next id and marks it
-// for regeneration. Null (and e deleted) when there is no block.
+// The block's AddEntity: appended, numbered, stamped with the drawing's
+// current properties, marked for regeneration. Null (and e deleted) when
+// there is no block or it refuses the entity.
 DrDbEntity* ShpAddEntity(DrDbBlock* block, DrDbEntity* e);
 
 // The shape being assembled: clones of member classes are appended to its

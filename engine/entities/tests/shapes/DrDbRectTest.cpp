@@ -7,6 +7,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/CGePolyline.h"
 
@@ -337,5 +338,25 @@ TEST_F(RectTest, PickInsideAndCrossing) {
     EXPECT_FALSE(rect->HitRect(CGeRect{-0.1, -0.1, 0.1, 0.1}, false, false));
     EXPECT_TRUE(rect->HitRect(CGeRect{4.9, -0.1, 5.1, 0.1}, true, false));
     SelSettings() = DrSelSettings{};
+}
+}  // namespace
+
+namespace {
+TEST_F(RectTest, ExplodeAddsOneClosedPolylineWithTheBulges) {
+    DrDbRect* rect = MakeRect(10, 4, 1.0);
+    rect->SetClockwise(false);
+    rect->SetFlag(kEntFlagSelected, true);
+    rect->SetColor(0x123456);
+    sink.reports.clear();
+    ASSERT_TRUE(rect->Explode());
+    auto* pl = static_cast<DrDbPolyline*>(block->GetLastEntity());
+    ASSERT_EQ(pl->GetType(), kEntPolyline);
+    EXPECT_TRUE(pl->HasFlag(kEntFlagClosed));
+    EXPECT_FALSE(pl->HasFlag(kEntFlagSelected));
+    EXPECT_EQ(pl->GetColor(), 0x123456);
+    int i = 0;
+    for (DrVertex* v = pl->GetFirstVertex(); v; v = v->Next(), ++i) EXPECT_EQ(v->arc, i % 2 == 0 ? 0.41421356 : 0.0);
+    EXPECT_EQ(i, 8);
+    EXPECT_EQ(sink.Ids(), (std::vector<int32_t>{0}));  // reported once, as added
 }
 }  // namespace

@@ -220,3 +220,20 @@ TEST_F(ShapeTest, PropertyTexts) {
     EXPECT_EQ(PropSlots().intValue, 1);
 }
 }  // namespace
+
+#include "entities/shapes/ShapeEntities.h"
+
+namespace {
+TEST(ShapeEntitiesTest, RegistrationCoversTheFiveClasses) {
+    RegisterShapeEntities();
+    ShapesDrawing drawing;
+    DrDbBlock block(&drawing, kBlockModel);
+    for (int16_t type : {kEntRectangle, kEntBezier, kEntPoint, kEntShape, kEntMline}) {
+        DrEntityCreator create = FindEntityClass(type);
+        ASSERT_NE(create, nullptr) << type;
+        std::unique_ptr<DrDbEntity> e(create(&block));
+        EXPECT_EQ(e->GetType(), type);
+        RegisterEntityClass(type, nullptr);
+    }
+}
+}  // namespace
