@@ -14,7 +14,9 @@
 #include "database/DrSelSettings.h"
 #include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrEntChange.h"
+#include "entities/curves/DrDbArc.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
@@ -809,7 +811,63 @@ void DrDbPolyline::Mirror(const CGeLine& axis) {
     ReportTransform(s);
 }
 
-bool DrDbPolyline::Explode() { return false; }
+DrDbEntity* DrDbPolyline::FinishPiece(DrDbEntity* piece) const {
+    if (!piece) return nullptr;
+    piece->CopyBaseFrom(*this, true, true);
+    piece->Regen();
+    ReportEntityAdded(*piece);
+    return piece;
+}
+
+int DrDbPolyline::ExplodeRange(DrDbBlock* block) {
+    if (m_fitKind != kPlineFitBulge || !block) return 0;
+    int made = 0;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        const DrVertex* next = v->Next() ? v->Next() : (IsClosed() && m_count > 1 ? GetFirstVertex() : nullptr);
+        if (!next) break;
+        CGeArc arc;
+        DrDbEntity* piece = nullptr;
+        if (v->arc != 0.0 && BulgeArc(*v, *next, arc)) {
+            piece = AddArcTo(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included);
+        } else {
+            auto* line = static_cast<DrDbLine*>(AddEntityToBlock(block, new DrDbLine(block, 0)));
+            if (line) {
+                line->x1 = v->x;
+                line->y1 = v->y;
+                line->x2 = next->x;
+                line->y2 = next->y;
+            }
+            piece = line;
+        }
+        if (FinishPiece(piece)) ++made;
+    }
+    return made;
+}
+
+bool DrDbPolyline::Explode() {
+    const DrDrawingSettings& s = SettingsOf(*this);
+    if (IsStraight() && !s.explodeSimplePolylines) return false;
+    DrDbBlock* block = GetBlock();
+    if (!block) return false;
+    if (s.explodeBulgePolylines && m_fitKind == kPlineFitBulge) return ExplodeRange(block) > 0;
+    CDispBuffer& b = ScratchBuffer();
+    TessellateWith(b, 0);
+    const CGeTessBuffer& tb = TessBuffer();
+    if (b.m_pointCount == 0 || tb.count == 0) return false;
+    block->SetFlags(block->GetFlags() | kBlockFlagChanged);
+    auto* pl = static_cast<DrDbPolyline*>(AddEntityToBlock(block, new DrDbPolyline(block, 0)));
+    if (!pl) return false;
+    pl->CopyBaseFrom(*this, true, true);
+    if (tb.count >= 2) {
+        pl->m_building = 1;
+        for (uint64_t i = 0; i < tb.count; ++i) pl->AddVertex(tb.points[i], 0.0, 0.0, 0.0);
+        pl->m_building = 0;
+        pl->SetClosed(IsClosed());
+    }
+    pl->Regen();
+    ReportEntityAdded(*pl);
+    return true;
+}
 
 bool DrDbPolyline::Offset(double distance, int& count, DrDbEntity*& made) {
     (void)distance;

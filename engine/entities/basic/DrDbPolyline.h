@@ -234,6 +234,11 @@ private:
     // Per-vertex snapshot of the transforms: positions and bulges.
     struct Snapshot;
     void ReportTransform(const Snapshot& before);
+    // A derived piece takes the common properties, is regenerated and
+    // reported; returns it.
+    DrDbEntity* FinishPiece(DrDbEntity* piece) const;
+    // Lines and arcs for the kind-0 segments into block; returns how many.
+    int ExplodeRange(DrDbBlock* block);
     double ComputeLength() const;
     double ComputeArea();
     int BulgeGripVertex(int index) const;

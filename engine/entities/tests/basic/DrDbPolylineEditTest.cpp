@@ -178,3 +178,34 @@ TEST_F(PolylineEditTest, PointArraysAndElevation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineEditTest, ExplodeIntoLinesArcsOrOneTessellatedPolyline) {
+    DrDbPolyline* straight = NewPline({{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_FALSE(straight->Explode());
+    drawing.settings.explodeSimplePolylines = 1;
+    straight->SetColor(0x00FF00);
+    const int before = block.CountEntities();
+    ASSERT_TRUE(straight->Explode());
+    EXPECT_EQ(block.CountEntities(), before + 2);
+    DrDbEntity* first = block.GetLastEntity()->Prev();
+    EXPECT_EQ(first->GetType(), kEntLine);
+    EXPECT_EQ(first->GetColor(), 0x00FF00);
+
+    DrDbPolyline* bulged = NewPline({{0, 0}, {10, 0}, {10, 10}});
+    bulged->GetFirstVertex()->arc = 1.0;
+    ASSERT_TRUE(bulged->Explode());
+    EXPECT_EQ(block.GetLastEntity()->Prev()->GetType(), kEntArc);
+    EXPECT_EQ(block.GetLastEntity()->GetType(), kEntLine);
+
+    drawing.settings.explodeBulgePolylines = 0;
+    const int count = block.CountEntities();
+    ASSERT_TRUE(bulged->Explode());
+    EXPECT_EQ(block.CountEntities(), count + 1);
+    auto* flat = static_cast<DrDbPolyline*>(block.GetLastEntity());
+    EXPECT_GT(flat->GetVertexCount(), 3u);
+    EXPECT_FALSE(flat->HasArcValues());
+}
+
+}  // namespace
