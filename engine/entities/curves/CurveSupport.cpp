@@ -1,11 +1,13 @@
 #include "entities/curves/CurveSupport.h"
 
+#include "base/CWvLangTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbEntity.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
 #include "database/DrEntityCreate.h"
+#include "database/DrPropRowDef.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/curves/DrDbArc.h"
@@ -80,6 +82,12 @@ DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, 
     }
     CurveFinishDerived(*made, source);
     return made;
+}
+
+void CurveHeadingRow(DrPropRowDef& def, const char16_t* key) { def.SetHeading(LangTable().GetText(key), 0); }
+
+void CurveYesNoChoices(DrPropRowDef& def) {
+    def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
 }
 
 const DrDrawingSettings& CurveSettings(const DrDbEntity& e) {

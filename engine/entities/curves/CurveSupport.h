@@ -12,6 +12,7 @@
 class CDispBuffer;
 class DrDbBlock;
 class DrDbEntity;
+class DrPropRowDef;
 struct DrDrawingSettings;
 
 // Equal only when neither is NaN and they compare equal.
@@ -46,6 +47,11 @@ void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);
 // Its vertices are appended as one building step, so they record no vertex
 // undo records; the building state is over before it is handed out.
 DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, uint64_t n, bool closed);
+
+// Property rows: the class heading (row 0, heading index 0) with the
+// localised text of key, and the "No"/"Yes" choices of yes/no rows.
+void CurveHeadingRow(DrPropRowDef& def, const char16_t* key);
+void CurveYesNoChoices(DrPropRowDef& def);
 
 // The drawing settings of an entity's drawing, or the defaults.
 const DrDrawingSettings& CurveSettings(const DrDbEntity& e);

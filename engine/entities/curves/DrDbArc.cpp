@@ -515,13 +515,11 @@ bool DrDbArc::GetPropRow(int row, DrPropRowDef& def) {
     };
     if (row < 0 || row >= 15) return false;
     if (row == 0) {
-        def.Init();
-        def.Set(0, DrPropRowDef::kHeading, rows[0].key, 0);
-        def.headingIndex = 0;
+        CurveHeadingRow(def, rows[0].key);
         return true;
     }
     def.Set(rows[row].id, row == 14 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit, rows[row].key, rows[row].flags);
-    if (row == 14) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    if (row == 14) CurveYesNoChoices(def);
     return true;
 }
 

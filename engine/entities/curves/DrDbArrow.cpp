@@ -315,10 +315,13 @@ bool DrDbArrow::GetPropRow(int row, DrPropRowDef& def) {
         {kIdSpikeLength, u"PROP_ARR_SL"}, {kIdSharp, u"PROP_ARR_SHARP"},
     };
     if (row < 0 || row >= 11) return false;
-    const int kind = row == 0 ? DrPropRowDef::kHeading : (row == 10 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    const int kind = (row == 10 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
     def.Set(rows[row].id, kind, rows[row].key, 0);
-    if (row == 0) def.headingIndex = 0;
-    if (row == 10) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    if (row == 10) CurveYesNoChoices(def);
     return true;
 }
 

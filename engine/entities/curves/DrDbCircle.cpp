@@ -372,8 +372,11 @@ bool DrDbCircle::GetPropRow(int row, DrPropRowDef& def) {
         {kIdDiameter, u"PROP_DIAM"}, {kIdLength, u"PROP_LENGTH"}, {kIdArea, u"PROP_AREA"},
     };
     if (row < 0 || row >= 7) return false;
-    def.Set(rows[row].id, row == 0 ? DrPropRowDef::kHeading : DrPropRowDef::kEdit, rows[row].key, 0);
-    if (row == 0) def.headingIndex = 0;
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
     return true;
 }
 

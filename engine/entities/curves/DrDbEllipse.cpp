@@ -397,12 +397,15 @@ bool DrDbEllipse::GetPropRow(int row, DrPropRowDef& def) {
         {kIdArea, u"PROP_AREA", 1},    {kIdSector, u"PROP_SECTOR", 0},
     };
     if (row < 0 || row >= 17) return false;
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
     uint32_t flags = rows[row].flags;
     if (row == 16 && included == 0.0) flags = 1;
-    const int kind = row == 0 ? DrPropRowDef::kHeading : (row == 16 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    const int kind = (row == 16 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
     def.Set(rows[row].id, kind, rows[row].key, flags);
-    if (row == 0) def.headingIndex = 0;
-    if (row == 16) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    if (row == 16) CurveYesNoChoices(def);
     return true;
 }
 

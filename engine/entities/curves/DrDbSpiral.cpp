@@ -354,10 +354,13 @@ bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {
         {kIdClockwise, u"PROP_CLOCKWISE"}, {kIdOuter, u"PROP_SPIR_CLOSED"},
     };
     if (row < 0 || row >= 11) return false;
-    const int kind = row == 0 ? DrPropRowDef::kHeading : (row >= 9 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    const int kind = (row >= 9 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
     def.Set(rows[row].id, kind, rows[row].key, row == 8 ? 1 : 0);
-    if (row == 0) def.headingIndex = 0;
-    if (row >= 9) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    if (row >= 9) CurveYesNoChoices(def);
     return true;
 }
 

@@ -306,10 +306,13 @@ bool DrDbXline::GetPropRow(int row, DrPropRowDef& def) {
         {kIdRay, u"PROP_XLINE_RAY", 0},
     };
     if (row < 0 || row >= 7) return false;
-    const int kind = row == 0 ? DrPropRowDef::kHeading : (row == 6 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    const int kind = (row == 6 ? DrPropRowDef::kChoice : DrPropRowDef::kEdit);
     def.Set(rows[row].id, kind, rows[row].key, rows[row].flags);
-    if (row == 0) def.headingIndex = 0;
-    if (row == 6) def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+    if (row == 6) CurveYesNoChoices(def);
     return true;
 }
 

@@ -87,3 +87,47 @@ TEST_F(CurvePropText, SpiralAndEllipseRows) {
 }
 
 }  // namespace
+
+#include "base/CWvLangTable.h"
+#include "database/DrPropRowDef.h"
+
+namespace {
+
+TEST_F(CurvePropText, RowsCarryLocalisedLabelsAndChoices) {
+    LangTable().Add(u"PROP_ARC", u"Arc");
+    LangTable().Add(u"PROP_SECTOR", u"Sector");
+    LangTable().Add(u"PROP_NO", u"No");
+    LangTable().Add(u"PROP_YES", u"Yes");
+    LangTable().Add(u"PROP_ANGEND", u"End angle");
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 1, 0, 1);
+    EXPECT_EQ(arc->GetPropCount(), 15);
+    DrPropRowDef row;
+    ASSERT_TRUE(arc->GetPropRow(0, row));
+    EXPECT_EQ(row.kind, DrPropRowDef::kHeading);
+    EXPECT_EQ(std::u16string(row.label), u"Arc");
+    ASSERT_TRUE(arc->GetPropRow(14, row));
+    EXPECT_EQ(row.id, 5250);
+    EXPECT_EQ(row.kind, DrPropRowDef::kChoice);
+    EXPECT_EQ(std::u16string(row.label), u"Sector");
+    EXPECT_EQ(std::u16string(row.choice[0]), u"No");
+    EXPECT_EQ(std::u16string(row.choice[1]), u"Yes");
+    ASSERT_TRUE(arc->GetPropRow(10, row));
+    EXPECT_EQ(row.readOnly, 1);
+    EXPECT_FALSE(arc->GetPropRow(15, row));
+    LangTable().Clear();
+
+    const struct { DrDbEntity* e; int count; } classes[] = {
+        {AddCircleTo(&block, {0, 0}, 1), 7},
+        {AddXlineTo(&block, {0, 0}, 0, false), 7},
+        {AddEllipseTo(&block, {0, 0}, 2, 1, 0, 0, 0), 17},
+        {CurveAddToBlock(&block, DrDbSpiral::Create(&block)), 11},
+        {CurveAddToBlock(&block, DrDbArrow::Create(&block)), 11},
+    };
+    for (const auto& c : classes) {
+        EXPECT_EQ(c.e->GetPropCount(), c.count);
+        EXPECT_TRUE(c.e->GetPropRow(c.count - 1, row));
+        EXPECT_FALSE(c.e->GetPropRow(c.count, row));
+    }
+}
+
+}  // namespace
