@@ -113,6 +113,54 @@ void DrDbMline::SetClosed(bool on) {
     MarkRegen();
 }
 
+DrVertex* DrDbMline::InsertVertexNear(DrVertex* v, double pixelSize, bool after) {
+    if (!v || !m_vertices.Contains(v)) return nullptr;
+    const double a = 50.0 * pixelSize;
+    const CGePoint p = v->GetPoint();
+    auto toward = [&](const DrVertex* w) {
+        const CGePoint q = w->GetPoint();
+        return GetPolarPoint(p, ::GetAngle(p, q), std::min(a, PointDistance(p, q) / 2.0));
+    };
+    if (after) {
+        if (DrVertex* n = v->Next()) return InsertVertexBefore(n, toward(n), 0.0);
+        if (IsClosed() && GetFirstVertex() != v) return AddVertex(toward(GetFirstVertex()), 0.0);
+        const double dir = v->Prev() ? ::GetAngle(v->Prev()->GetPoint(), p) : 0.0;
+        return AddVertex(GetPolarPoint(p, dir, a), 0.0);
+    }
+    DrVertex* prev = v->Prev() ? v->Prev() : (IsClosed() && GetLastVertex() != v ? GetLastVertex() : nullptr);
+    if (prev) return InsertVertexBefore(v, toward(prev), 0.0);
+    if (DrVertex* n = v->Next()) return InsertVertexBefore(v, GetPolarPoint(p, ::GetAngle(n->GetPoint(), p), a), 0.0);
+    return AddVertex(GetPolarPoint(p, 0.0, a), 0.0);
+}
+
+void DrDbMline::Reverse() {
+    std::vector<DrVertex*> old;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) old.push_back(v);
+    if (old.empty()) return;
+    CWvList reversed;
+    const size_t n = old.size();
+    for (size_t k = 0; k < n; ++k) {
+        const DrVertex* src = old[n - 1 - k];
+        auto* c = new DrVertex(*src);
+        if (m_fit == 0) {
+            // The segment that now leaves this vertex was its predecessor's.
+            const size_t from = n - 1 - k;
+            if (from > 0) c->arc = -old[from - 1]->arc;
+            else c->arc = IsClosed() ? -old[n - 1]->arc : 0.0;
+        } else if (m_fit != 101) {
+            c->arc = 0.0;
+        }
+        reversed.Add(c);
+    }
+    m_vertices.RemoveAll();
+    std::vector<CWvObject*> items;
+    for (CWvObject* o = reversed.GetHead(); o; o = o->m_next) items.push_back(o);
+    reversed.DetachAll();
+    for (CWvObject* o : items) m_vertices.Add(o);
+    m_current = GetLastVertex();
+    MarkRegen();
+}
+
 // ---- Display ----
 
 bool DrDbMline::ArcOfSegment(const DrVertex* v, CGeArc& arc) const {

@@ -44,6 +44,12 @@ public:
     // 0, 5, 6 or 101, and only a different one; 0 and 101 zero the arc values.
     bool SetFitType(int32_t kind);
     void SetClosed(bool on);
+    // The grip menu's insert: a vertex 50 pixels from v towards its next
+    // (after) or previous neighbour, at most half way; the new vertex.
+    DrVertex* InsertVertexNear(DrVertex* v, double pixelSize, bool after);
+    // The chain in reverse order with its bulges carried to the segments
+    // that now leave each vertex.
+    void Reverse();
 
     // The centreline of fit kind 0 into the tessellation buffer; its count.
     uint64_t GetCentreline(const CDispBuffer& buffer) const;

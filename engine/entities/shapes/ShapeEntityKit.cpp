@@ -1,9 +1,6 @@
 #include "entities/shapes/ShapeEntityKit.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "base/CWvList.h"
 #include "database/CDispBuffer.h"
@@ -11,8 +8,7 @@
 #include "database/DrDbEntity.h"
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
-#include "database/UnitText.h"
-#include "base/TextFormat.h"
+#include "entities/basic/DrPropText.h"
 
 namespace {
 DrShapeChangeSink*& Sink() {
@@ -108,37 +104,17 @@ const DrDrawingSettings& SettingsOf(const DrDbEntity* e) {
     const DrDrawing* drawing = e ? e->GetDrawing() : nullptr;
     return drawing ? drawing->GetSettings() : defaults;
 }
-// The leading ASCII part of a UTF-16 text (at most 63 characters).
-void Narrow(const char16_t* text, char* out, size_t capacity) {
-    size_t n = 0;
-    if (text) {
-        for (; text[n] && n + 1 < capacity; ++n) out[n] = text[n] < 128 ? char(text[n]) : '?';
-    }
-    out[n] = 0;
-}
 }  // namespace
 
 int ShpLengthText(const DrDbEntity* e, double value, char16_t* out, size_t capacity) {
-    return DistanceToText(SettingsOf(e), value, out, capacity);
+    return PropLengthText(SettingsOf(e), value, out, capacity);
 }
 int ShpAngleText(const DrDbEntity* e, double angle, char16_t* out, size_t capacity) {
-    return AngleToText(SettingsOf(e), angle, kAngleDrawingUnit, true, out, capacity);
+    return PropAngleText(SettingsOf(e), angle, out, capacity);
 }
-int ShpIntText(int64_t value, char16_t* out, size_t capacity) {
-    return FormatText(out, capacity, u"%lld", static_cast<long long>(value));
-}
-double ShpParseNumber(const char16_t* text) {
-    char buffer[64];
-    Narrow(text, buffer, sizeof buffer);
-    const double v = std::strtod(buffer, nullptr);
-    return std::isfinite(v) ? v : 0.0;
-}
-int32_t ShpParseInt(const char16_t* text) {
-    char buffer[64];
-    Narrow(text, buffer, sizeof buffer);
-    const long long v = std::strtoll(buffer, nullptr, 10);
-    return int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
+int ShpIntText(int64_t value, char16_t* out, size_t capacity) { return PropIntText(value, out, capacity); }
+double ShpParseNumber(const char16_t* text) { return PropParseNumber(text); }
+int32_t ShpParseInt(const char16_t* text) { return PropParseInt(text); }
 double ShpParseAngle(const DrDbEntity* e, const char16_t* text) {
-    return TextToAngle(SettingsOf(e), text, kAngleDrawingUnit);
+    return PropParseDirectionNormalized(SettingsOf(e), text);
 }

@@ -222,3 +222,34 @@ TEST_F(MlineTest, RecordByVersionAndDamage) {
     EXPECT_FALSE(read(b, orphan));
 }
 }  // namespace
+
+namespace {
+TEST_F(MlineTest, ReverseCarriesBulgesAndInsertNearPlacesVertices) {
+    ml->AddVertex({0, 0}, 0.5);
+    ml->AddVertex({10, 0}, 0.0);
+    ml->AddVertex({10, 10}, -0.25);
+    ml->SetClosed(true);
+    ml->Reverse();
+    std::vector<double> arcs;
+    std::vector<double> xs;
+    for (DrVertex* v = ml->GetFirstVertex(); v; v = v->Next()) {
+        arcs.push_back(v->arc);
+        xs.push_back(v->x);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{10, 10, 0}));
+    EXPECT_EQ(arcs, (std::vector<double>{-0.0, -0.5, 0.25}));
+
+    DrDbMline open(block.get(), 0);
+    DrVertex* a = open.AddVertex({0, 0}, 0);
+    DrVertex* b = open.AddVertex({1, 0}, 0);
+    DrVertex* mid = open.InsertVertexNear(a, 0.1, true);  // 5 units wanted, half the segment given
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->x, 0.5);
+    EXPECT_EQ(mid->Next(), b);
+    DrVertex* end = open.InsertVertexNear(b, 0.1, true);  // beyond the last vertex
+    EXPECT_EQ(end->x, 6.0);
+    DrVertex* first = open.InsertVertexNear(a, 0.1, false);  // before the first: backwards
+    EXPECT_EQ(first->x, -5.0);
+    EXPECT_EQ(open.GetFirstVertex(), first);
+}
+}  // namespace

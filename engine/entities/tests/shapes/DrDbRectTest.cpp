@@ -8,6 +8,7 @@
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/CGePolyline.h"
 
@@ -358,5 +359,20 @@ TEST_F(RectTest, ExplodeAddsOneClosedPolylineWithTheBulges) {
     for (DrVertex* v = pl->GetFirstVertex(); v; v = v->Next(), ++i) EXPECT_EQ(v->arc, i % 2 == 0 ? 0.41421356 : 0.0);
     EXPECT_EQ(i, 8);
     EXPECT_EQ(sink.Ids(), (std::vector<int32_t>{0}));  // reported once, as added
+}
+}  // namespace
+
+namespace {
+TEST_F(RectTest, PropertyTextsRoundTrip) {
+    DrDbRect* rect = MakeRect(10, 4);
+    EXPECT_TRUE(rect->SetPropText(5374, u"12.5"));
+    EXPECT_EQ(rect->GetWidth(), 12.5);
+    EXPECT_TRUE(rect->SetPropText(5374, u"0"));  // refused, still handled
+    EXPECT_EQ(rect->GetWidth(), 12.5);
+    char16_t text[64];
+    ASSERT_TRUE(rect->GetPropText(5381, text, 64));
+    EXPECT_EQ(PropParseNumber(text), 33.0);
+    EXPECT_FALSE(rect->GetPropText(5379, text, 64));
+    EXPECT_FALSE(rect->SetPropText(5383, u"1"));
 }
 }  // namespace
