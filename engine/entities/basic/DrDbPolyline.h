@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/CWvList.h"
 #include "base/CWvObject.h"
@@ -178,6 +179,12 @@ public:
     // A vertex 50 units (times unit) beside v, before or after it.
     DrVertex* InsertVertexNear(DrVertex* v, double unit, bool after);
     bool SetFromPointArray(const CGePoint* points, int n, bool closed);
+    // Point and direction at a distance along the finely tessellated
+    // outline; false (first or last point) outside it.
+    bool GetPointAtDistance(double distance, CGePoint& point, double& angle) const;
+    // n (2 to 1000) open polylines of equal length along the outline, each
+    // added to the block with the common properties and reported.
+    bool Split(int n, int& count, DrDbEntity*& first);
     void SetZ(double z);
     bool HasUniformZ() const;
     bool IsStraight() const;
@@ -239,6 +246,8 @@ private:
     DrDbEntity* FinishPiece(DrDbEntity* piece) const;
     // Lines and arcs for the kind-0 segments into block; returns how many.
     int ExplodeRange(DrDbBlock* block);
+    // The outline at full precision, a closed one repeating its first point.
+    std::vector<CGePoint> FineOutline() const;
     double ComputeLength() const;
     double ComputeArea();
     int BulgeGripVertex(int index) const;

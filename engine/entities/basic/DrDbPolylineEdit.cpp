@@ -10,7 +10,14 @@
 
 #include "database/DrDrawing.h"
 #include "database/DrUndoList.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawingSettings.h"
+#include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrEntChange.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
+#include "geometry/Tessellation.h"
 
 namespace {
 
@@ -18,6 +25,25 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMinPolygonSides = 3;
 constexpr int kMaxPolygonSides = 100;
 constexpr double kInsertDistance = 50.0;
+constexpr int kMaxSplitPieces = 1000;
+
+CGeTessVertex ReadVertexForTess(const CWvObject& item) {
+    const auto& v = static_cast<const DrVertex&>(item);
+    return {v.x, v.y, v.arc};
+}
+
+// Running lengths of a point list.
+std::vector<double> RunningLengths(const std::vector<CGePoint>& pts) {
+    std::vector<double> run(pts.size(), 0.0);
+    for (size_t i = 1; i < pts.size(); ++i) run[i] = run[i - 1] + PointDistance(pts[i - 1], pts[i]);
+    return run;
+}
+
+CGePoint Along(const std::vector<CGePoint>& pts, const std::vector<double>& run, size_t i, double s) {
+    const double seg = run[i + 1] - run[i];
+    const double t = seg > 0 ? (s - run[i]) / seg : 0.0;
+    return {pts[i].x + (pts[i + 1].x - pts[i].x) * t, pts[i].y + (pts[i + 1].y - pts[i].y) * t};
+}
 
 // Suspends the undo recording of a drawing and restores its former state.
 class RecordingPause {
@@ -296,4 +322,74 @@ bool DrDbPolyline::HasUniformZ() const {
 bool DrDbPolyline::IsStraight() const {
     return (m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound || m_fitKind == kPlineFitLinQuad) &&
            !HasArcValues();
+}
+
+std::vector<CGePoint> DrDbPolyline::FineOutline() const {
+    const DrDrawingSettings& s = SettingsOf(*this);
+    CGeTessPolyline pl;
+    pl.vertices = &m_vertices;
+    pl.read = &ReadVertexForTess;
+    pl.fitKind = m_fitKind;
+    pl.flags = m_plineFlags;
+    pl.startTangent = m_startVector;
+    pl.endTangent = m_endVector;
+    pl.circleResolution = uint32_t(s.circleResolution);
+    pl.splineResolution = uint32_t(s.splineResolution);
+    CGePolyline list;
+    GetTessellatedVertexList(pl, list, true, true);
+    std::vector<CGePoint> out;
+    for (CGeVertex* v = list.GetFirst(); v; v = v->Next()) out.push_back(v->GetPoint());
+    return out;
+}
+
+bool DrDbPolyline::GetPointAtDistance(double distance, CGePoint& point, double& angle) const {
+    const std::vector<CGePoint> pts = FineOutline();
+    angle = 0.0;
+    if (pts.empty()) return false;
+    const std::vector<double> run = RunningLengths(pts);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        if (run[i] <= distance && distance <= run[i + 1]) {
+            point = Along(pts, run, i, distance);
+            angle = GetAngle(pts[i], pts[i + 1]);
+            return true;
+        }
+    }
+    point = distance <= 0 ? pts.front() : pts.back();
+    return false;
+}
+
+bool DrDbPolyline::Split(int n, int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    if (n < 2 || n > kMaxSplitPieces || !GetBlock()) return false;
+    const std::vector<CGePoint> pts = FineOutline();
+    if (pts.size() < 2) return false;
+    const std::vector<double> run = RunningLengths(pts);
+    const double total = run.back();
+    size_t i = 0;
+    for (int k = 0; k < n; ++k) {
+        const double a = total * k / n;
+        const double b = k + 1 == n ? total : total * (k + 1) / n;
+        std::vector<CGePoint> piece;
+        while (i + 2 < pts.size() && run[i + 1] < a) ++i;
+        piece.push_back(Along(pts, run, i, a));
+        size_t j = i + 1;
+        for (; j + 1 < pts.size() && run[j] < b; ++j)
+            if (run[j] > a) piece.push_back(pts[j]);
+        piece.push_back(k + 1 == n ? pts.back() : Along(pts, run, j - 1, b));
+        if (piece.size() < 2) continue;
+        GetBlock()->SetFlags(GetBlock()->GetFlags() | kBlockFlagChanged);
+        auto* pl = static_cast<DrDbPolyline*>(AddEntityToBlock(GetBlock(), new DrDbPolyline(GetBlock(), 0)));
+        if (!pl) break;
+        pl->CopyBaseFrom(*this, true, true);
+        pl->m_building = 1;
+        for (const CGePoint& p : piece) pl->AddVertex(p, 0.0, 0.0, 0.0);
+        pl->m_building = 0;
+        pl->SetFlag(kEntFlagClosed, false);
+        pl->Regen();
+        ReportEntityAdded(*pl);
+        if (!first) first = pl;
+        ++count;
+    }
+    return count > 0;
 }

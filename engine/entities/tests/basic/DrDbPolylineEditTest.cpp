@@ -209,3 +209,39 @@ TEST_F(PolylineEditTest, ExplodeIntoLinesArcsOrOneTessellatedPolyline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineEditTest, PointsAlongTheOutlineAndSplit) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {10, 0}, {10, 10}});
+    CGePoint p;
+    double angle = -1;
+    ASSERT_TRUE(pl->GetPointAtDistance(15, p, angle));
+    EXPECT_NEAR(p.x, 10, 1e-12);
+    EXPECT_NEAR(p.y, 5, 1e-12);
+    EXPECT_NEAR(angle, kPi / 2, 1e-12);
+    ASSERT_TRUE(pl->GetPointAtDistance(20, p, angle));
+    EXPECT_NEAR(p.y, 10, 1e-12);
+    EXPECT_FALSE(pl->GetPointAtDistance(-1, p, angle));
+    EXPECT_EQ(p.x, 0.0);
+
+    int count = 0;
+    DrDbEntity* first = nullptr;
+    EXPECT_FALSE(pl->Split(1, count, first));
+    EXPECT_FALSE(pl->Split(1001, count, first));
+    ASSERT_TRUE(pl->Split(4, count, first));
+    EXPECT_EQ(count, 4);
+    auto* a = static_cast<DrDbPolyline*>(first);
+    ExpectPoints(*a, {{0, 0}, {5, 0}});
+    auto* b = static_cast<DrDbPolyline*>(first->Next());
+    ExpectPoints(*b, {{5, 0}, {10, 0}});
+    auto* d = static_cast<DrDbPolyline*>(first->Next()->Next()->Next());
+    ExpectPoints(*d, {{10, 5}, {10, 10}});
+
+    DrDbPolyline* sq = NewPline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+    ASSERT_TRUE(sq->Split(2, count, first));
+    ExpectPoints(*static_cast<DrDbPolyline*>(first), {{0, 0}, {4, 0}, {4, 4}});
+    ExpectPoints(*static_cast<DrDbPolyline*>(first->Next()), {{4, 4}, {0, 4}, {0, 0}});
+}
+
+}  // namespace
