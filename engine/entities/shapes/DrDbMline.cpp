@@ -21,6 +21,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
 #include "geometry/TessBuffer.h"
+#include "geometry/Tessellation.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -203,10 +204,32 @@ uint64_t DrDbMline::GetCentreline(const CDispBuffer& buffer) const {
 
 void DrDbMline::Tessellate(CDispBuffer& buffer) {
     if (!m_style || m_style->GetLineCount() <= 0) return;
-    // Only the lines-and-arcs centreline is drawn here; the spline and
-    // rounded centrelines come with the polyline tessellators.
-    if (m_fit != 0) return;
-    const uint64_t n = GetCentreline(buffer);
+    uint64_t n = 0;
+    if (m_fit == 0) {
+        n = GetCentreline(buffer);
+    } else if (m_fit == 5 || m_fit == 6 || m_fit == 101) {
+        // The polyline tessellators give the centreline in drawing space; the
+        // element points are carried through the chain below.
+        const DrDrawing* drawing = GetDrawing();
+        CGeTessPolyline pl;
+        pl.vertices = &m_vertices;
+        pl.read = [](const CWvObject& item) {
+            const auto& v = static_cast<const DrVertex&>(item);
+            return CGeTessVertex{v.x, v.y, v.arc};
+        };
+        pl.fitKind = m_fit;
+        pl.flags = (IsClosed() ? kGePlineClosed : 0) | (m_flags & kGePlineChamfer);
+        pl.circleResolution = uint32_t(drawing ? drawing->GetSettings().circleResolution : 128);
+        pl.splineResolution = uint32_t(drawing ? drawing->GetSettings().splineResolution : 20);
+        if (m_fit == 5) TessellateQuadBSpline(pl, nullptr, buffer.m_curveResolution, buffer.m_viewScale);
+        else if (m_fit == 6) TessellateCubicBSpline(pl, nullptr, buffer.m_curveResolution, buffer.m_viewScale);
+        else TessellateRoundedPolyline(pl, nullptr, buffer.m_curveResolution, buffer.m_viewScale);
+        n = TessBuffer().count;
+        // A closed centreline may end on its first point: drop the repeat.
+        if (IsClosed() && n > 2 && TessBuffer().points[n - 1].x == TessBuffer().points[0].x &&
+            TessBuffer().points[n - 1].y == TessBuffer().points[0].y)
+            --n;
+    }
     if (n < 2) return;
     const std::vector<CGePoint> centre(TessBuffer().points, TessBuffer().points + n);
     const bool closed = IsClosed();

@@ -253,3 +253,25 @@ TEST_F(MlineTest, ReverseCarriesBulgesAndInsertNearPlacesVertices) {
     EXPECT_EQ(open.GetFirstVertex(), first);
 }
 }  // namespace
+
+namespace {
+TEST_F(MlineTest, SplineKindsDrawAndCacheLengthAndArea) {
+    ml->AddVertex({0, 0}, 0);
+    ml->AddVertex({10, 0}, 0);
+    ml->AddVertex({10, 10}, 0);
+    ml->AddVertex({0, 10}, 0);
+    ml->SetClosed(true);
+    ASSERT_TRUE(ml->SetFitType(6));
+    ml->Regen();
+    EXPECT_GT(ml->GetCachedLength(), 0.0);
+    EXPECT_GT(ml->GetCachedArea(), 0.0);
+    Draw();
+    EXPECT_EQ(buffer.m_partCount, 2);
+    EXPECT_EQ(buffer.m_partKinds[0], 1);
+    ASSERT_TRUE(ml->SetFitType(101));
+    ml->GetFirstVertex()->Next()->arc = 2.0;
+    Draw();
+    EXPECT_EQ(buffer.m_partCount, 2);
+    EXPECT_GT(buffer.m_partSizes[0], 4u);
+}
+}  // namespace
