@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/CWvStream.h"
 #include "database/CDispBuffer.h"
@@ -16,6 +17,7 @@
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
 #include "database/DrTableType.h"
+#include "entities/basic/DrPropText.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
@@ -590,6 +592,173 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
         for (int k : {0, 5, 6, 101}) def.AddItem(k);
         return true;
     case 9: def.Set(5354, 1, u"PROP_PLINE_NVERS", 1); return true;
+    case 10: def.SetHeading(u"PROP_PLINE_VER", 0); return true;
+    case 11: def.Set(1, 1, u"PROP_PLINE_IVER", 0); return true;
+    case 12: def.Set(10001, 1, u"PROP_PLINE_VERX", 0); return true;
+    case 13: def.Set(10002, 1, u"PROP_PLINE_VERY", 0); return true;
+    default: break;
+    }
+    if (m_fit == 101 && row >= 14 && row <= 16) {
+        const bool fixed = (m_flags & 0x8) != 0 ||
+                           (!IsClosed() && m_current && (!m_current->Prev() || !m_current->Next()));
+        static const int ids[3] = {10007, 20, 21};
+        static const char16_t* const keys[3] = {u"PROP_PLINE_RADIUS", u"PROP_PLINE_RADTANG", u"PROP_PLINE_RADBISS"};
+        def.Set(ids[row - 14], 1, keys[row - 14], fixed ? 1 : 0);
+        return true;
+    }
+    if (m_fit != 0 || row > 24) return false;
+    struct Row { int id; const char16_t* key; uint32_t flags; };
+    static const Row rows[11] = {{10021, u"PROP_PLINE_BULGE", 0},    {0, u"PROP_PLINE_SEGMENT", 0},
+                                 {11, u"PROP_PLINE_SEGVERS", 1},     {10014, u"PROP_PLINE_SEGDX", 0},
+                                 {10015, u"PROP_PLINE_SEGDY", 0},    {10016, u"PROP_PLINE_SEGANG", 0},
+                                 {10017, u"PROP_PLINE_SEGLEN", 0},   {10022, u"PROP_PLINE_SEGARCANG", 0},
+                                 {10023, u"PROP_PLINE_SEGARCH", 0},  {10024, u"PROP_PLINE_SEGARCLEN", 1},
+                                 {10025, u"PROP_PLINE_SEGARCRAD", 1}};
+    const Row& r = rows[row - 14];
+    if (r.id == 0) def.SetHeading(r.key, 0);
+    else def.Set(r.id, 1, r.key, r.flags);
+    return true;
+}
+
+// The current vertex, its successor (the first after the last of a closed
+// chain) and its predecessor (the last before the first of a closed chain).
+namespace {
+struct MlineSegment {
+    DrVertex* v = nullptr;
+    DrVertex* next = nullptr;
+    DrVertex* prev = nullptr;
+    int index = -1;
+};
+}  // namespace
+
+static MlineSegment CurrentSegment(const DrDbMline& m) {
+    MlineSegment s;
+    s.v = m.GetCurrent();
+    if (!s.v) return s;
+    int i = 0;
+    for (DrVertex* w = m.GetFirstVertex(); w && w != s.v; w = w->Next()) ++i;
+    s.index = i;
+    s.next = s.v->Next() ? s.v->Next() : (m.IsClosed() && m.GetFirstVertex() != s.v ? m.GetFirstVertex() : nullptr);
+    s.prev = s.v->Prev() ? s.v->Prev() : (m.IsClosed() && m.GetLastVertex() != s.v ? m.GetLastVertex() : nullptr);
+    return s;
+}
+
+static double TurnAt(const MlineSegment& s) {
+    double phi = ::GetAngle(s.v->GetPoint(), s.next->GetPoint()) - ::GetAngle(s.prev->GetPoint(), s.v->GetPoint());
+    if (phi < -kPi) phi += kTwoPi;
+    while (phi > kPi) phi -= kTwoPi;
+    while (phi <= -kPi) phi += kTwoPi;
+    return phi;
+}
+
+bool DrDbMline::GetVertexPropText(int id, char16_t* out, size_t capacity) {
+    const MlineSegment s = CurrentSegment(*this);
+    if (capacity) out[0] = 0;
+    auto length = [&](double v) { ShpLengthText(this, v, out, capacity); };
+    switch (id) {
+    case 1: ShpIntText(s.index, out, capacity); return true;
+    case 11:
+        if (s.v && s.next) {
+            const int n = s.next == GetFirstVertex() ? 0 : s.index + 1;
+            char16_t a[24], b[24];
+            ShpIntText(s.index, a, 24);
+            ShpIntText(n, b, 24);
+            std::u16string text = std::u16string(a) + u" - " + b;
+            const size_t k = std::min(text.size(), capacity ? capacity - 1 : 0);
+            std::copy_n(text.data(), k, out);
+            if (capacity) out[k] = 0;
+        }
+        return true;
+    default: break;
+    }
+    if (!s.v) return true;
+    switch (id) {
+    case 10001: length(s.v->x); return true;
+    case 10002: length(s.v->y); return true;
+    case 10007: case 10021: length(s.v->arc); return true;
+    case 20: case 21:
+        if (s.prev && s.next) {
+            const double r = s.v->arc;
+            const double half = std::fabs(TurnAt(s)) / 2.0;
+            length(r > 0.0 ? (id == 20 ? r * std::tan(half) : r / std::cos(half) - r) : 0.0);
+        }
+        return true;
+    default: break;
+    }
+    if (!s.next) return true;
+    const CGePoint p = s.v->GetPoint(), q = s.next->GetPoint();
+    CGeArc arc;
+    const bool curved = ArcOfSegment(s.v, arc);
+    switch (id) {
+    case 10014: length(q.x - p.x); return true;
+    case 10015: length(q.y - p.y); return true;
+    case 10016: ShpAngleText(this, ::GetAngle(p, q), out, capacity); return true;
+    case 10017: length(PointDistance(p, q)); return true;
+    case 10022: ShpAngleText(this, curved ? arc.included : 0.0, out, capacity); return true;
+    case 10023: length(PointDistance(p, q) / 2.0 * std::fabs(s.v->arc)); return true;
+    case 10024: length(curved ? std::fabs(arc.included) * arc.radius : 0.0); return true;
+    case 10025: length(curved ? arc.radius : 0.0); return true;
+    default: return false;
+    }
+}
+
+bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
+    const MlineSegment s = CurrentSegment(*this);
+    if (id == 1) {
+        const int32_t k = ShpParseInt(text);
+        if (k >= 0 && uint32_t(k) < m_count) {
+            DrVertex* v = GetFirstVertex();
+            for (int32_t i = 0; i < k; ++i) v = v->Next();
+            m_current = v;
+        }
+        return true;
+    }
+    if (!s.v) return true;
+    const double value = ShpParseNumber(text);
+    switch (id) {
+    case 10001: s.v->x = value; return true;
+    case 10002: s.v->y = value; return true;
+    case 10007: case 10021: s.v->arc = value; return true;
+    case 20: case 21:
+        if (s.prev && s.next) {
+            const double half = std::fabs(TurnAt(s)) / 2.0;
+            const double k = id == 20 ? std::tan(half) : 1.0 / std::cos(half) - 1.0;
+            s.v->arc = value > 0.0 && k > 0.0 ? value / k : 0.0;
+        }
+        return true;
+    default: break;
+    }
+    if (!s.next) return true;
+    const CGePoint p = s.v->GetPoint(), q = s.next->GetPoint();
+    switch (id) {
+    case 10014: s.next->x = p.x + value; return true;
+    case 10015: s.next->y = p.y + value; return true;
+    case 10016: {
+        const CGePoint n = GetPolarPoint(p, ShpParseAngle(this, text), PointDistance(p, q));
+        s.next->x = n.x;
+        s.next->y = n.y;
+        return true;
+    }
+    case 10017:
+        if (value > 0.0) {
+            const CGePoint n = GetPolarPoint(p, ::GetAngle(p, q), value);
+            s.next->x = n.x;
+            s.next->y = n.y;
+        }
+        return true;
+    case 10022: {
+        double t = ShpParseAngle(this, text);
+        if (t > kPi) t -= kTwoPi;  // a clockwise included angle is shown plus 2 pi
+        CGeArc arc;
+        s.v->arc = (t != 0.0 && std::fabs(t) < 6.282185307179586 && arc.SetStartEndAngle(p, q, t)) ? arc.GetBulge()
+                                                                                                  : 0.0;
+        return true;
+    }
+    case 10023: {
+        const double half = PointDistance(p, q) / 2.0;
+        s.v->arc = value == 0.0 || half <= 0.0 ? 0.0 : value / half;
+        return true;
+    }
     default: return false;
     }
 }
@@ -604,8 +773,8 @@ bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
     case 5355: ShpIntText(IsClosed() ? 1 : 0, out, capacity); return true;
     case 5356: ShpIntText(m_fit, out, capacity); return true;
     case 5357: ShpLengthText(this, m_length, out, capacity); return true;
-    case 5358: ShpLengthText(this, m_area, out, capacity); return true;
-    default: return false;
+    case 5358: PropNumberText(m_area, 5, out, capacity); return true;
+    default: return GetVertexPropText(id, out, capacity);
     }
 }
 
@@ -624,7 +793,18 @@ bool DrDbMline::SetPropText(int id, const char16_t* text) {
     }
     case 5355: SetClosed(ShpParseInt(text) != 0); return true;
     case 5356: SetFitType(ShpParseInt(text)); return true;
-    default: return false;
+    case 5351: {
+        const int64_t key = int64_t(ShpParseNumber(text));
+        DrDrawing* drawing = GetDrawing();
+        if (DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr)
+            for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+                if (r->GetSerial() == key && r->GetTableType() == kTableMlineStyle) {
+                    SetStyle(static_cast<DrDbMlineStyle*>(r));
+                    break;
+                }
+        return true;
+    }
+    default: return SetVertexPropText(id, text);
     }
 }
 

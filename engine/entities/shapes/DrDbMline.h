@@ -94,6 +94,9 @@ public:
 private:
     void ChainChanged();
     bool ArcOfSegment(const DrVertex* v, CGeArc& arc) const;
+    // The rows of the current vertex and of the segment that leaves it.
+    bool GetVertexPropText(int id, char16_t* out, size_t capacity);
+    bool SetVertexPropText(int id, const char16_t* text);
 
     uint32_t m_flags = 0;
     DrDbMlineStyle* m_style = nullptr;

@@ -4,7 +4,9 @@
 #include "ShapesTestSupport.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbMlineStyle.h"
+#include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
+#include "entities/basic/DrPropText.h"
 #include "database/DrTableType.h"
 #include "entities/shapes/DrDbMline.h"
 
@@ -273,5 +275,35 @@ TEST_F(MlineTest, SplineKindsDrawAndCacheLengthAndArea) {
     Draw();
     EXPECT_EQ(buffer.m_partCount, 2);
     EXPECT_GT(buffer.m_partSizes[0], 4u);
+}
+}  // namespace
+
+namespace {
+TEST_F(MlineTest, VertexAndSegmentRows) {
+    ml->AddVertex({0, 0}, 0);
+    ml->AddVertex({4, 3}, 0);
+    EXPECT_EQ(ml->GetPropCount(), 25);
+    DrPropRowDef def;
+    ASSERT_TRUE(ml->GetPropRow(24, def));
+    EXPECT_FALSE(ml->GetPropRow(25, def));
+    char16_t text[64];
+    ASSERT_TRUE(ml->SetPropText(1, u"0"));
+    ASSERT_TRUE(ml->GetPropText(11, text, 64));
+    EXPECT_EQ(std::u16string(text), u"0 - 1");
+    ASSERT_TRUE(ml->GetPropText(10017, text, 64));
+    EXPECT_EQ(PropParseNumber(text), 5.0);
+    ASSERT_TRUE(ml->SetPropText(10017, u"10"));
+    EXPECT_NEAR(ml->GetLastVertex()->x, 8.0, 1e-12);
+    EXPECT_NEAR(ml->GetLastVertex()->y, 6.0, 1e-12);
+    // An arc angle of a full turn (360 degrees) gives a straight segment.
+    ml->GetFirstVertex()->arc = 0.5;
+    ASSERT_TRUE(ml->SetPropText(10022, u"360"));
+    EXPECT_EQ(ml->GetFirstVertex()->arc, 0.0);
+    ASSERT_TRUE(ml->SetPropText(10022, u"90"));
+    EXPECT_NEAR(ml->GetFirstVertex()->arc, std::tan(3.14159265358979323846 / 8), 1e-9);
+    ASSERT_TRUE(ml->SetPropText(10023, u"0"));
+    EXPECT_EQ(ml->GetFirstVertex()->arc, 0.0);
+    ml->SetFitType(5);
+    EXPECT_EQ(ml->GetPropCount(), 14);
 }
 }  // namespace
