@@ -179,6 +179,13 @@ public:
     // A vertex 50 units (times unit) beside v, before or after it.
     DrVertex* InsertVertexNear(DrVertex* v, double unit, bool after);
     bool SetFromPointArray(const CGePoint* points, int n, bool closed);
+    // A 3-vertex straight polyline p, q, r becomes the closed outline of an
+    // arrow with its tip at p.
+    bool MakeArrow(double shaftWidth, double headWidth);
+    // Whether the polyline is a closed rectangle, with its parameters.
+    bool GetRectangle(CGePoint& centre, double& width, double& height, double& angle) const;
+    // Rounds the straight corner at v with an arc of the radius.
+    bool FilletVertex(DrVertex* v, double radius);
     // Point and direction at a distance along the finely tessellated
     // outline; false (first or last point) outside it.
     bool GetPointAtDistance(double distance, CGePoint& point, double& angle) const;

@@ -15,7 +15,9 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"
+#include "geometry/CGeArc.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeFillet.h"
 #include "geometry/GeAngle.h"
 #include "geometry/Tessellation.h"
 
@@ -26,6 +28,9 @@ constexpr int kMinPolygonSides = 3;
 constexpr int kMaxPolygonSides = 100;
 constexpr double kInsertDistance = 50.0;
 constexpr int kMaxSplitPieces = 1000;
+constexpr double kCollinearTolerance = 0.01;  // radians
+constexpr double kRightAngleTolerance = 0.01;
+constexpr double kParallelTolerance = 1e-7;
 
 CGeTessVertex ReadVertexForTess(const CWvObject& item) {
     const auto& v = static_cast<const DrVertex&>(item);
@@ -392,4 +397,53 @@ bool DrDbPolyline::Split(int n, int& count, DrDbEntity*& first) {
         ++count;
     }
     return count > 0;
+}
+
+bool DrDbPolyline::MakeArrow(double w, double h) {
+    if (m_count != 3) return false;
+    const CGePoint p = GetVertex(0)->GetPoint(), q = GetVertex(1)->GetPoint(), r = GetVertex(2)->GetPoint();
+    double diff = std::fabs(GetAngle(q, p) - GetAngle(q, r));
+    if (std::fabs(diff - kPi) > kCollinearTolerance) return false;
+    const double a = GetAngle(p, r) + kPi / 2;
+    const CGePoint n{std::cos(a), std::sin(a)};
+    auto at = [&](const CGePoint& o, double k) { return CGePoint{o.x + n.x * k, o.y + n.y * k}; };
+    const CGePoint outline[] = {p, at(q, h / 2), at(q, w / 2), at(r, w / 2), at(r, -w / 2), at(q, -w / 2), at(q, -h / 2)};
+    ClearVertices();
+    for (const CGePoint& o : outline) AddVertex(o, 0.0, 0.0, 0.0);
+    SetClosed(true);
+    return true;
+}
+
+bool DrDbPolyline::GetRectangle(CGePoint& centre, double& width, double& height, double& angle) const {
+    if (!IsClosed() || m_count != 4) return false;
+    const CGePoint v[4] = {GetVertex(0)->GetPoint(), GetVertex(1)->GetPoint(), GetVertex(2)->GetPoint(),
+                           GetVertex(3)->GetPoint()};
+    const double a0 = GetSweepAngle(v[3], v[0], v[1]);
+    for (int i = 1; i < 4; ++i)
+        if (!(std::fabs(GetSweepAngle(v[i - 1], v[i], v[(i + 1) % 4]) - a0) < kRightAngleTolerance)) return false;
+    centre = {(v[0].x + v[2].x) / 2, (v[0].y + v[2].y) / 2};
+    width = PointDistance(v[0], v[3]);
+    height = PointDistance(v[0], v[1]);
+    angle = GetAngle(v[0], v[3]);
+    return true;
+}
+
+bool DrDbPolyline::FilletVertex(DrVertex* v, double radius) {
+    if (IndexOf(v) < 0) return false;
+    DrVertex* q = v->Prev() ? v->Prev() : (IsClosed() ? GetLastVertex() : nullptr);
+    DrVertex* n = v->GetSegmentEnd();
+    if (!q || !n || q == v || n == v || q->arc != 0.0 || v->arc != 0.0) return false;
+    const CGePoint d1{v->x - q->x, v->y - q->y}, d2{n->x - v->x, n->y - v->y};
+    if (std::fabs(d1.x * d2.y - d1.y * d2.x) <= kParallelTolerance) return false;
+    CGePoint t1, t2, mid;
+    double bulge = 0.0;
+    if (!ComputeCornerFillet(q->GetPoint(), v->GetPoint(), n->GetPoint(), radius, t1, t2, &bulge, &mid)) return false;
+    CGeArc arc;
+    if (!arc.Set3Points(t1, mid, t2)) return false;
+    DrVertex* added = InsertVertex(v, t1, arc.GetBulge(), q->endWidth, v->startWidth);
+    if (!added) return false;
+    v->x = t2.x;
+    v->y = t2.y;
+    MarkRegen();
+    return true;
 }

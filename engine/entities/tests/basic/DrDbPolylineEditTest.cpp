@@ -245,3 +245,35 @@ TEST_F(PolylineEditTest, PointsAlongTheOutlineAndSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineEditTest, ArrowRectangleAndFillet) {
+    DrDbPolyline* arrow = NewPline({{0, 0}, {2, 0}, {10, 0}});
+    ASSERT_TRUE(arrow->MakeArrow(0.5, 2));
+    ExpectPoints(*arrow, {{0, 0}, {2, 1}, {2, 0.25}, {10, 0.25}, {10, -0.25}, {2, -0.25}, {2, -1}});
+    EXPECT_TRUE(arrow->IsClosed());
+    DrDbPolyline* bent = NewPline({{0, 0}, {2, 1}, {10, 0}});
+    EXPECT_FALSE(bent->MakeArrow(0.5, 2));
+
+    DrDbPolyline* rect = NewPline({{0, 0}, {0, 2}, {4, 2}, {4, 0}}, true);
+    CGePoint c;
+    double w = 0, h = 0, a = -1;
+    ASSERT_TRUE(rect->GetRectangle(c, w, h, a));
+    EXPECT_EQ(c.x, 2.0);
+    EXPECT_EQ(w, 4.0);
+    EXPECT_EQ(h, 2.0);
+    EXPECT_EQ(a, 0.0);
+    DrDbPolyline* skew = NewPline({{0, 0}, {1, 2}, {5, 2}, {4, 0}}, true);
+    EXPECT_FALSE(skew->GetRectangle(c, w, h, a));
+
+    DrDbPolyline* corner = NewPline({{0, 0}, {10, 0}, {10, 10}});
+    EXPECT_FALSE(corner->FilletVertex(corner->GetFirstVertex(), 2));
+    ASSERT_TRUE(corner->FilletVertex(corner->GetVertex(1), 2));
+    ExpectPoints(*corner, {{0, 0}, {8, 0}, {10, 2}, {10, 10}});
+    EXPECT_NEAR(std::fabs(corner->GetVertex(1)->arc), std::tan(kPi / 8), 1e-9);
+    DrDbPolyline* line = NewPline({{0, 0}, {5, 0}, {10, 0}});
+    EXPECT_FALSE(line->FilletVertex(line->GetVertex(1), 1));
+}
+
+}  // namespace
