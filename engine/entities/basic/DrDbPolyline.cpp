@@ -22,6 +22,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeFillet.h"
 #include "geometry/PolyOffset.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
@@ -85,6 +86,19 @@ bool InSweep(const CGeArc& arc, const CGePoint& p) {
     double rel = arc.included >= 0 ? dir - arc.start : arc.start - dir;
     rel = std::fmod(rel + 4 * kPi, 2 * kPi);
     return rel <= std::fabs(arc.included) + 1e-12;
+}
+
+// The fillet of the corner at v (neighbours a and b) with v's radius.
+struct CornerFillet {
+    CGePoint t1, t2;
+    double bulge = 0.0;
+    bool degenerate = false;
+};
+bool FilletAt(const DrVertex& a, const DrVertex& v, const DrVertex& b, CornerFillet& f) {
+    CGePoint mid;
+    if (!ComputeCornerFillet(a.GetPoint(), v.GetPoint(), b.GetPoint(), v.arc, f.t1, f.t2, &f.bulge, &mid)) return false;
+    f.degenerate = (f.t1.x == f.t2.x && f.t1.y == f.t2.y) || std::fabs(f.bulge) <= DrDbPolyline::kStraightBulge;
+    return true;
 }
 
 }  // namespace
@@ -411,7 +425,7 @@ double DrDbPolyline::Regen() {
     CDispBuffer& b = ScratchBuffer();
     const bool arcKind = m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound;
     TessellateWith(b, arcKind ? kRegenArcPoints : kRegenCurveSteps);
-    if (m_fitKind == kPlineFitBulge) {
+    if (arcKind) {
         m_length = ComputeLength();
         m_area = ComputeArea();
     } else {
@@ -427,6 +441,34 @@ double DrDbPolyline::Regen() {
 double DrDbPolyline::ComputeLength() const {
     if (m_count < 2) return 0.0;
     double length = 0.0;
+    if (m_fitKind == kPlineFitRound) {
+        const bool closed = IsClosed();
+        const bool chamfer = m_plineFlags & kPlineChamfer;
+        auto corner = [&](const DrVertex& v, CornerFillet& f) {
+            const DrVertex* a = v.Prev() ? v.Prev() : (closed ? GetLastVertex() : nullptr);
+            const DrVertex* b = v.Next() ? v.Next() : (closed ? GetFirstVertex() : nullptr);
+            return a && b && FilletAt(*a, v, *b, f);
+        };
+        CornerFillet f;
+        const CGePoint start = closed && corner(*GetFirstVertex(), f) ? f.t1 : GetFirstVertex()->GetPoint();
+        CGePoint prevEnd = start;
+        for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+            if (!corner(*v, f)) {
+                length += PointDistance(prevEnd, v->GetPoint());
+                prevEnd = v->GetPoint();
+                continue;
+            }
+            length += PointDistance(prevEnd, f.t1);
+            CGeArc arc;
+            if (chamfer || f.degenerate || !arc.SetStartEndBulge(f.t1, f.bulge, f.t2))
+                length += PointDistance(f.t1, f.t2);
+            else
+                length += std::fabs(arc.included) * arc.radius;
+            prevEnd = f.t2;
+        }
+        if (closed) length += PointDistance(prevEnd, start);
+        return length;
+    }
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         const DrVertex* next = v->Next() ? v->Next() : (IsClosed() ? GetFirstVertex() : nullptr);
         if (!next) break;
@@ -451,6 +493,20 @@ double DrDbPolyline::ComputeArea() {
     }
     m_clockwise = s > 0.0 ? 1 : 0;
     double area = std::fabs(s) / 2.0;
+    if (m_fitKind == kPlineFitRound) {
+        const bool chamfer = m_plineFlags & kPlineChamfer;
+        for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+            const DrVertex* a = v->Prev() ? v->Prev() : GetLastVertex();
+            const DrVertex* b = v->Next() ? v->Next() : GetFirstVertex();
+            CornerFillet f;
+            if (a == v || b == v || !FilletAt(*a, *v, *b, f)) continue;
+            const CGePoint m{(f.t1.x + f.t2.x) / 2, (f.t1.y + f.t2.y) / 2};
+            area -= PointDistance(f.t1, f.t2) / 2.0 * PointDistance(m, v->GetPoint());
+            CGeArc arc;
+            if (!chamfer && !f.degenerate && arc.SetStartEndBulge(f.t1, f.bulge, f.t2)) area += arc.GetSegmentArea();
+        }
+        return area;
+    }
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         if (v->arc == 0.0) continue;
         const DrVertex* next = v->Next() ? v->Next() : GetFirstVertex();

@@ -347,3 +347,20 @@ TEST_F(PolylineTest, BulgeAndVectorGrips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PolylineTest, RoundedCornersInLengthAndArea) {
+    DrDbPolyline* sq = NewPline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, kPlineFitRound);
+    sq->SetHasCommonRadius(true);
+    sq->SetCommonRadius(2);
+    sq->Regen();
+    EXPECT_NEAR(sq->GetLength(), 40 - 16 + 2 * kPi * 2, 1e-9);
+    EXPECT_NEAR(sq->GetArea(), 100 - 4 * 4 + kPi * 4, 1e-9);
+    sq->SetChamfer(true);
+    sq->Regen();
+    EXPECT_NEAR(sq->GetLength(), 24 + 4 * std::sqrt(8.0), 1e-9);
+    EXPECT_NEAR(sq->GetArea(), 100 - 4 * 2, 1e-9);
+}
+
+}  // namespace
