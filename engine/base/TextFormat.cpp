@@ -38,7 +38,7 @@ private:
 
 enum class Length { None, Char, Short, Long, LongLong, Int32, Int64, Size, Max, PtrDiff, LongDouble };
 
-struct Spec {
+struct FieldFormat {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -56,53 +56,53 @@ int ReadNumber(const char16_t*& p) {
     return n;
 }
 
-bool ParseSpec(const char16_t*& p, Spec& spec, va_list& args) {
-    while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') spec.flags += char(*p++);
+bool ParseField(const char16_t*& p, FieldFormat& field, va_list& args) {
+    while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') field.flags += char(*p++);
     if (*p == u'*') {
         ++p;
         const int width = va_arg(args, int);
-        if (width < 0) spec.flags += '-';
-        spec.width = width < 0 ? (width < -kMaxField ? kMaxField : -width) : std::min(width, kMaxField);
+        if (width < 0) field.flags += '-';
+        field.width = width < 0 ? (width < -kMaxField ? kMaxField : -width) : std::min(width, kMaxField);
     } else if (*p >= u'0' && *p <= u'9') {
-        spec.width = ReadNumber(p);
+        field.width = ReadNumber(p);
     }
     if (*p == u'.') {
         ++p;
         if (*p == u'*') {
             ++p;
             const int precision = va_arg(args, int);
-            spec.precision = precision < 0 ? -1 : std::min(precision, kMaxField);
+            field.precision = precision < 0 ? -1 : std::min(precision, kMaxField);
         } else {
-            spec.precision = ReadNumber(p);
+            field.precision = ReadNumber(p);
         }
     }
-    if (p[0] == u'h' && p[1] == u'h') spec.length = Length::Char, p += 2;
-    else if (*p == u'h') spec.length = Length::Short, ++p;
-    else if (p[0] == u'l' && p[1] == u'l') spec.length = Length::LongLong, p += 2;
-    else if (*p == u'l') spec.length = Length::Long, ++p;
-    else if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') spec.length = Length::Int64, p += 3;
-    else if (p[0] == u'I' && p[1] == u'3' && p[2] == u'2') spec.length = Length::Int32, p += 3;
-    else if (*p == u'z') spec.length = Length::Size, ++p;
-    else if (*p == u'j') spec.length = Length::Max, ++p;
-    else if (*p == u't') spec.length = Length::PtrDiff, ++p;
-    else if (*p == u'L') spec.length = Length::LongDouble, ++p;
+    if (p[0] == u'h' && p[1] == u'h') field.length = Length::Char, p += 2;
+    else if (*p == u'h') field.length = Length::Short, ++p;
+    else if (p[0] == u'l' && p[1] == u'l') field.length = Length::LongLong, p += 2;
+    else if (*p == u'l') field.length = Length::Long, ++p;
+    else if (p[0] == u'I' && p[1] == u'6' && p[2] == u'4') field.length = Length::Int64, p += 3;
+    else if (p[0] == u'I' && p[1] == u'3' && p[2] == u'2') field.length = Length::Int32, p += 3;
+    else if (*p == u'z') field.length = Length::Size, ++p;
+    else if (*p == u'j') field.length = Length::Max, ++p;
+    else if (*p == u't') field.length = Length::PtrDiff, ++p;
+    else if (*p == u'L') field.length = Length::LongDouble, ++p;
     if (*p == 0 || *p > 0x7F) return false;
-    spec.conversion = char(*p++);
+    field.conversion = char(*p++);
     return true;
 }
 
 // The printf directive for one conversion, with the width and precision
 // resolved; `modifier` is the C length modifier of the argument passed.
-std::string Directive(const Spec& spec, const char* modifier) {
-    std::string d = "%" + spec.flags;
-    if (spec.width >= 0) d += std::to_string(spec.width);
-    if (spec.precision >= 0) d += "." + std::to_string(spec.precision);
-    return d + modifier + spec.conversion;
+std::string Directive(const FieldFormat& field, const char* modifier) {
+    std::string d = "%" + field.flags;
+    if (field.width >= 0) d += std::to_string(field.width);
+    if (field.precision >= 0) d += "." + std::to_string(field.precision);
+    return d + modifier + field.conversion;
 }
 
 template <class T>
-void PutNumber(Output& out, const Spec& spec, const char* modifier, T value) {
-    const std::string d = Directive(spec, modifier);
+void PutNumber(Output& out, const FieldFormat& field, const char* modifier, T value) {
+    const std::string d = Directive(field, modifier);
     const int n = std::snprintf(nullptr, 0, d.c_str(), value);
     if (n <= 0) return;
     std::string text(size_t(n) + 1, '\0');
@@ -110,10 +110,10 @@ void PutNumber(Output& out, const Spec& spec, const char* modifier, T value) {
     out.PutAscii(text.data(), size_t(n));
 }
 
-void PutPadded(Output& out, const Spec& spec, std::u16string text) {
-    if (spec.precision >= 0 && text.size() > size_t(spec.precision)) text.resize(size_t(spec.precision));
-    const size_t pad = spec.width > 0 && size_t(spec.width) > text.size() ? size_t(spec.width) - text.size() : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+void PutPadded(Output& out, const FieldFormat& field, std::u16string text) {
+    if (field.precision >= 0 && text.size() > size_t(field.precision)) text.resize(size_t(field.precision));
+    const size_t pad = field.width > 0 && size_t(field.width) > text.size() ? size_t(field.width) - text.size() : 0;
+    const bool left = field.flags.find('-') != std::string::npos;
     if (!left) out.Put(std::u16string(pad, u' '));
     out.Put(text);
     if (left) out.Put(std::u16string(pad, u' '));
@@ -127,35 +127,35 @@ std::u16string FromAnsi(const char* text, size_t n) {
     return wide;
 }
 
-void PutInteger(Output& out, const Spec& spec, va_list& args) {
-    const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
-    switch (spec.length) {
+void PutInteger(Output& out, const FieldFormat& field, va_list& args) {
+    const bool isSigned = field.conversion == 'd' || field.conversion == 'i';
+    switch (field.length) {
         case Length::Char:
-            if (isSigned) PutNumber(out, spec, "", int(static_cast<signed char>(va_arg(args, int))));
-            else PutNumber(out, spec, "", unsigned(static_cast<unsigned char>(va_arg(args, unsigned))));
+            if (isSigned) PutNumber(out, field, "", int(static_cast<signed char>(va_arg(args, int))));
+            else PutNumber(out, field, "", unsigned(static_cast<unsigned char>(va_arg(args, unsigned))));
             break;
         case Length::Short:
-            if (isSigned) PutNumber(out, spec, "", int(static_cast<short>(va_arg(args, int))));
-            else PutNumber(out, spec, "", unsigned(static_cast<unsigned short>(va_arg(args, unsigned))));
+            if (isSigned) PutNumber(out, field, "", int(static_cast<short>(va_arg(args, int))));
+            else PutNumber(out, field, "", unsigned(static_cast<unsigned short>(va_arg(args, unsigned))));
             break;
         case Length::Long:
-            if (isSigned) PutNumber(out, spec, "l", va_arg(args, long));
-            else PutNumber(out, spec, "l", va_arg(args, unsigned long));
+            if (isSigned) PutNumber(out, field, "l", va_arg(args, long));
+            else PutNumber(out, field, "l", va_arg(args, unsigned long));
             break;
         case Length::LongLong:
         case Length::Int64:
         case Length::Max:
-            if (isSigned) PutNumber(out, spec, "ll", va_arg(args, long long));
-            else PutNumber(out, spec, "ll", va_arg(args, unsigned long long));
+            if (isSigned) PutNumber(out, field, "ll", va_arg(args, long long));
+            else PutNumber(out, field, "ll", va_arg(args, unsigned long long));
             break;
         case Length::Size:
         case Length::PtrDiff:
-            if (isSigned) PutNumber(out, spec, "ll", static_cast<long long>(va_arg(args, ptrdiff_t)));
-            else PutNumber(out, spec, "ll", static_cast<unsigned long long>(va_arg(args, size_t)));
+            if (isSigned) PutNumber(out, field, "ll", static_cast<long long>(va_arg(args, ptrdiff_t)));
+            else PutNumber(out, field, "ll", static_cast<unsigned long long>(va_arg(args, size_t)));
             break;
         default:
-            if (isSigned) PutNumber(out, spec, "", va_arg(args, int));
-            else PutNumber(out, spec, "", va_arg(args, unsigned));
+            if (isSigned) PutNumber(out, field, "", va_arg(args, int));
+            else PutNumber(out, field, "", va_arg(args, unsigned));
             break;
     }
 }
@@ -178,43 +178,43 @@ int FormatTextV(char16_t* out, size_t capacity, const char16_t* format, va_list 
             ++p;
             continue;
         }
-        Spec spec;
-        if (!ParseSpec(p, spec, ap)) {
+        FieldFormat field;
+        if (!ParseField(p, field, ap)) {
             // An unknown directive is printed as it stands.
             while (start < p) result.Put(*start++);
             continue;
         }
-        const bool narrow = spec.length == Length::Short;
-        switch (spec.conversion) {
+        const bool narrow = field.length == Length::Short;
+        switch (field.conversion) {
             case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-                PutInteger(result, spec, ap);
+                PutInteger(result, field, ap);
                 break;
             case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-                if (spec.length == Length::LongDouble) PutNumber(result, spec, "L", va_arg(ap, long double));
-                else PutNumber(result, spec, "", va_arg(ap, double));
+                if (field.length == Length::LongDouble) PutNumber(result, field, "L", va_arg(ap, long double));
+                else PutNumber(result, field, "", va_arg(ap, double));
                 break;
             case 'p':
-                PutNumber(result, Spec{spec.flags, spec.width, -1, Length::None, 'p'}, "", va_arg(ap, void*));
+                PutNumber(result, FieldFormat{field.flags, field.width, -1, Length::None, 'p'}, "", va_arg(ap, void*));
                 break;
             case 's':
             case 'S': {
-                if (spec.conversion == 'S' || narrow) {
+                if (field.conversion == 'S' || narrow) {
                     const char* text = va_arg(ap, const char*);
-                    PutPadded(result, spec, text ? FromAnsi(text, std::char_traits<char>::length(text)) : u"(null)");
+                    PutPadded(result, field, text ? FromAnsi(text, std::char_traits<char>::length(text)) : u"(null)");
                 } else {
                     const char16_t* text = va_arg(ap, const char16_t*);
-                    PutPadded(result, spec, text ? std::u16string(text) : u"(null)");
+                    PutPadded(result, field, text ? std::u16string(text) : u"(null)");
                 }
                 break;
             }
             case 'c':
             case 'C': {
                 const int c = va_arg(ap, int);
-                if (spec.conversion == 'C' || narrow) {
+                if (field.conversion == 'C' || narrow) {
                     const char byte = char(c);
-                    PutPadded(result, Spec{spec.flags, spec.width, -1, Length::None, 'c'}, FromAnsi(&byte, 1));
+                    PutPadded(result, FieldFormat{field.flags, field.width, -1, Length::None, 'c'}, FromAnsi(&byte, 1));
                 } else {
-                    PutPadded(result, Spec{spec.flags, spec.width, -1, Length::None, 'c'},
+                    PutPadded(result, FieldFormat{field.flags, field.width, -1, Length::None, 'c'},
                               std::u16string(1, char16_t(c)));
                 }
                 break;
