@@ -1,10 +1,9 @@
 #include "database/DrDbFillingTable.h"
 
-#include <cstdio>
-
 #include "base/CWvLangTable.h"
 #include "database/DrDbFilling.h"
 #include "database/DrDrawing.h"
+#include "database/DrTableNames.h"
 #include "database/DrTableType.h"
 
 DrDbFillingTable::DrDbFillingTable(DrDrawing* drawing) : DrDbSymbolTable(drawing, kTableFilling) {}
@@ -13,23 +12,7 @@ DrDbFillingTable::~DrDbFillingTable() = default;
 
 DrDbFilling* DrDbFillingTable::AddFilling(const char16_t* name, int32_t kind) {
     char16_t text[DrDbTableRecord::kNameCapacity];
-    if (!name || !name[0]) {
-        int i = 1;
-        for (; i <= kMaxDefaultNames; ++i) {
-            char ascii[24];
-            std::snprintf(ascii, sizeof ascii, "HatchStyle%d", i);
-            size_t n = 0;
-            for (; ascii[n]; ++n) text[n] = char16_t(ascii[n]);
-            text[n] = 0;
-            if (!FindByName(text)) break;
-        }
-        if (i > kMaxDefaultNames) return nullptr;
-    } else {
-        size_t n = 0;
-        for (; name[n] && n + 1 < DrDbTableRecord::kNameCapacity; ++n) text[n] = name[n];
-        text[n] = 0;
-        if (FindByName(text)) return nullptr;
-    }
+    if (!ChooseNewRecordName(*this, name, u"HatchStyle", kMaxDefaultNames, text)) return nullptr;
     auto* filling = new DrDbFilling(GetDrawing(), kind);
     Add(filling);
     if (!GetCurrentRecord()) SetCurrentRecord(filling);

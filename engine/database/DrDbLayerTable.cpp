@@ -1,6 +1,5 @@
 #include "database/DrDbLayerTable.h"
 
-#include <cstdio>
 #include <unordered_set>
 
 #include "base/CWvStream.h"
@@ -13,20 +12,12 @@
 #include "database/DrDrawing.h"
 #include "database/DrLayStates.h"
 #include "database/DrPropSlots.h"
+#include "database/DrTableNames.h"
 #include "database/DrTableType.h"
 
 namespace {
 
 DrDbLayer* AsLayer(CWvObject* o) { return static_cast<DrDbLayer*>(o); }
-
-// The u16 form of a "Layer%d" name.
-void DefaultName(int i, char16_t* out, size_t capacity) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Layer%d", i);
-    size_t n = 0;
-    for (; text[n] && n + 1 < capacity; ++n) out[n] = char16_t(text[n]);
-    out[n] = 0;
-}
 
 template <class Fn>
 void ForEachEntity(DrDrawing* d, Fn fn) {
@@ -54,19 +45,7 @@ void DrDbLayerTable::RaiseTableEvent(int32_t a, int32_t b) {
 DrDbLayer* DrDbLayerTable::AddLayer(const char16_t* name, int32_t color, DrDbTableRecord* linetype,
                                     int32_t lineWeight) {
     char16_t text[DrDbTableRecord::kNameCapacity];
-    if (!name || !name[0]) {
-        int i = 1;
-        for (; i <= kMaxDefaultNames; ++i) {
-            DefaultName(i, text, DrDbTableRecord::kNameCapacity);
-            if (!FindByName(text)) break;
-        }
-        if (i > kMaxDefaultNames) return nullptr;
-    } else {
-        size_t n = 0;
-        for (; name[n] && n + 1 < DrDbTableRecord::kNameCapacity; ++n) text[n] = name[n];
-        text[n] = 0;
-        if (FindByName(text)) return nullptr;
-    }
+    if (!ChooseNewRecordName(*this, name, u"Layer", kMaxDefaultNames, text)) return nullptr;
     DrDrawing* d = GetDrawing();
     if (!linetype && d)
         if (auto* linetypes = static_cast<DrDbLinetypeTable*>(d->GetTable(kTableLinetype)))

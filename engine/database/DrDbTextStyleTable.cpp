@@ -1,10 +1,9 @@
 #include "database/DrDbTextStyleTable.h"
 
-#include <cstdio>
-
 #include "database/DrDbTextStyle.h"
 #include "database/DrDrawing.h"
 #include "database/DrPropSlots.h"
+#include "database/DrTableNames.h"
 #include "database/DrTableType.h"
 
 namespace {
@@ -19,23 +18,7 @@ DrDbTextStyleTable::~DrDbTextStyleTable() = default;
 
 DrDbTextStyle* DrDbTextStyleTable::AddStyle(const char16_t* name, const char16_t* fontName, bool windowsFont) {
     char16_t text[DrDbTableRecord::kNameCapacity];
-    if (!name || !name[0]) {
-        int i = 1;
-        for (; i <= kMaxDefaultNames; ++i) {
-            char ascii[24];
-            std::snprintf(ascii, sizeof ascii, "Style%d", i);
-            size_t n = 0;
-            for (; ascii[n]; ++n) text[n] = char16_t(ascii[n]);
-            text[n] = 0;
-            if (!FindByName(text)) break;
-        }
-        if (i > kMaxDefaultNames) return nullptr;
-    } else {
-        size_t n = 0;
-        for (; name[n] && n + 1 < DrDbTableRecord::kNameCapacity; ++n) text[n] = name[n];
-        text[n] = 0;
-        if (FindByName(text)) return nullptr;
-    }
+    if (!ChooseNewRecordName(*this, name, u"Style", kMaxDefaultNames, text)) return nullptr;
     auto* style = new DrDbTextStyle(GetDrawing(), fontName, windowsFont);
     Add(style);
     if (!GetCurrentRecord()) SetCurrentRecord(style);

@@ -37,10 +37,11 @@ bool TableHasName(const DrDbSymbolTable& table, const char16_t* name) {
     return table.FindByName(name) != nullptr;
 }
 
-bool MakeDefaultStyleName(const DrDbSymbolTable& table, char16_t* out) {
+bool MakeFirstFreeName(const DrDbSymbolTable& table, const char16_t* prefix, int maxNumber,
+                       char16_t* out) {
     out[0] = 0;
-    for (int i = 1; i <= kMaxNameNumber; ++i) {
-        std::u16string name = u"Style";
+    for (int i = 1; i <= maxNumber; ++i) {
+        std::u16string name = prefix;
         AppendNumber(name, i, 1);
         if (!TableHasName(table, name.c_str())) {
             CopyRecordText(out, DrDbTableRecord::kNameCapacity, name.c_str());
@@ -48,6 +49,17 @@ bool MakeDefaultStyleName(const DrDbSymbolTable& table, char16_t* out) {
         }
     }
     return false;
+}
+
+bool ChooseNewRecordName(const DrDbSymbolTable& table, const char16_t* name, const char16_t* prefix,
+                         int maxNumber, char16_t* out) {
+    if (!name || !name[0]) return MakeFirstFreeName(table, prefix, maxNumber, out);
+    CopyRecordText(out, DrDbTableRecord::kNameCapacity, name);
+    return !TableHasName(table, out);
+}
+
+bool MakeDefaultStyleName(const DrDbSymbolTable& table, char16_t* out) {
+    return MakeFirstFreeName(table, u"Style", kMaxNameNumber, out);
 }
 
 bool MakeNumberedName(const DrDbSymbolTable& table, const char16_t* base, char16_t* out) {
