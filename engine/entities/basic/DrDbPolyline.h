@@ -201,6 +201,10 @@ public:
     void TessellateWith(CDispBuffer& buffer, int32_t resolution);
     // 0 outside, 1 inside, 2 on the outline.
     int ContainsPoint(const CGePoint& p);
+    // The drawn shape as a vertex list (cleared first), tessellated at the
+    // drawing's resolutions; with repeatFirst a closed polyline's list ends
+    // with its first point again and is left open.
+    void GetVertexList(CGePolyline& list, bool repeatFirst) const;
 
     // ---- Entity operations ----
     const char16_t* GetTypeName() const override;

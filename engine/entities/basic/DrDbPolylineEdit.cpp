@@ -347,6 +347,21 @@ std::vector<CGePoint> DrDbPolyline::FineOutline() const {
     return out;
 }
 
+void DrDbPolyline::GetVertexList(CGePolyline& list, bool repeatFirst) const {
+    const DrDrawingSettings& s = SettingsOf(*this);
+    CGeTessPolyline pl;
+    pl.vertices = &m_vertices;
+    pl.read = &ReadVertexForTess;
+    pl.fitKind = m_fitKind;
+    pl.flags = m_plineFlags;
+    pl.startTangent = m_startVector;
+    pl.endTangent = m_endVector;
+    pl.circleResolution = uint32_t(s.circleResolution);
+    pl.splineResolution = uint32_t(s.splineResolution);
+    list.Clear();
+    GetTessellatedVertexList(pl, list, false, repeatFirst);
+}
+
 bool DrDbPolyline::GetPointAtDistance(double distance, CGePoint& point, double& angle) const {
     const std::vector<CGePoint> pts = FineOutline();
     angle = 0.0;
