@@ -20,6 +20,11 @@ public:
     bool SetArea(double area);
     double GetStartAngle() const { return m_startAngle; }
     bool IsClockwise() const { return m_clockwise; }
+    // The drawing order (no report), marked for regeneration.
+    void SetClockwise(bool on) {
+        m_clockwise = on;
+        MarkRegen();
+    }
 
     void RecordGeometryChange(const uint8_t* snapshot);
     // n arcs (2 to 1000) from the start angle in the circle's sense.
