@@ -1,0 +1,334 @@
+#include "edit/selection/DrSelTransform.h"
+
+#include <vector>
+
+#include "base/CWvList.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbBlockTable.h"
+#include "database/DrDbEntity.h"
+#include "database/DrDrawing.h"
+#include "database/DrNotify.h"
+#include "database/DrSelSet.h"
+#include "database/DrTableType.h"
+#include "database/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbCircle.h"
+
+namespace {
+
+DrBlockRefInserter g_refInserter = nullptr;
+
+DrUndoList* UndoOf(DrDbBlock& block) {
+    DrDrawing* d = block.GetDrawing();
+    return d ? d->GetUndoList() : nullptr;
+}
+
+// Switches the drawing's recording off while an operation that writes one
+// record of its own lets the entities change; notes first whether the
+// operation is to record at all.
+class RecordingPause {
+public:
+    explicit RecordingPause(DrDbBlock& block) : m_undo(UndoOf(block)) {
+        if (!m_undo) return;
+        m_recording = m_undo->WantsRecords();
+        m_was = m_undo->IsRecording();
+        m_undo->SetRecordingRaw(false);
+    }
+    ~RecordingPause() { Restore(); }
+    RecordingPause(const RecordingPause&) = delete;
+    RecordingPause& operator=(const RecordingPause&) = delete;
+
+    void Restore() {
+        if (m_undo) m_undo->SetRecordingRaw(m_was);
+    }
+    // The operation records (a group was open and recording on at the start).
+    bool Records() const { return m_recording; }
+    DrUndoList* Undo() const { return m_undo; }
+
+private:
+    DrUndoList* m_undo;
+    bool m_recording = false;
+    bool m_was = true;
+};
+
+// The temporary id list undo records are built from.
+void AddId(CWvList& ids, uint64_t id) { ids.Add(new CWvObject(id, 0, 0)); }
+
+enum class Op { Move, Rotate, Scale, Mirror };
+
+struct Transform {
+    Op op;
+    CGePoint a;      // move: offset; rotate, scale: base; mirror: first point
+    CGePoint b;      // mirror: second point
+    double value;    // rotate: angle; scale: factor
+};
+
+void Apply(DrDbEntity& e, const Transform& t) {
+    switch (t.op) {
+    case Op::Move: e.Move(t.a.x, t.a.y); break;
+    case Op::Rotate: e.Rotate(&t.a, t.value); break;
+    case Op::Scale: e.Scale(&t.a, t.value, t.value); break;
+    case Op::Mirror: e.Mirror(CGeLine{t.a.x, t.a.y, t.b.x, t.b.y}); break;
+    }
+}
+
+void Announce(DrDbEntity& e, const Transform& t) {
+    DrDbBlock* owner = e.GetBlock();
+    switch (t.op) {
+    case Op::Move: RaiseSelMoved(owner, &e, t.a.x, t.a.y); break;
+    case Op::Rotate: RaiseSelRotated(owner, &e, t.a, t.value); break;
+    case Op::Scale: RaiseSelScaled(owner, &e, t.a, t.value); break;
+    case Op::Mirror: RaiseSelMirrored(owner, &e, t.a, t.b); break;
+    }
+}
+
+void RecordEdit(DrUndoList& undo, const CWvList& ids, const Transform& t) {
+    switch (t.op) {
+    case Op::Move: undo.RecordSelMove(ids, t.a.x, t.a.y); break;
+    case Op::Rotate: undo.RecordSelRotate(ids, t.a, t.value); break;
+    case Op::Scale: undo.RecordSelScale(ids, t.a, t.value); break;
+    case Op::Mirror: undo.RecordSelMirror(ids, t.a, t.b); break;
+    }
+}
+
+int TransformSelection(DrDbBlock& block, const Transform& t, bool copy, bool selectCopies) {
+    DrSelSet& set = block.GetSelSet();
+    if (!set.GetFirst()) return 0;
+    DrDrawing* drawing = block.GetDrawing();
+    RecordingPause pause(block);
+    CWvList ids;
+    std::vector<DrDbEntity*> copies;
+    int count = 0;
+    for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) {
+        DrDbEntity* e = p->entity;
+        if (!e || e->IsLocked()) continue;
+        if (copy) {
+            e = e->CloneTransformed(nullptr, nullptr);
+            if (!e) continue;
+            if (selectCopies) copies.push_back(e);
+        }
+        if (pause.Records()) AddId(ids, e->GetId());
+        Apply(*e, t);
+        e->Regen();
+        ++count;
+        if (!copy)
+            Announce(*e, t);
+        else if (drawing)
+            drawing->EntityAdded(e, false);
+    }
+    block.UpdateExtents(nullptr);
+    pause.Restore();
+    if (pause.Records()) {
+        if (copy)
+            pause.Undo()->RecordSelCopy(ids);
+        else
+            RecordEdit(*pause.Undo(), ids, t);
+    }
+    if (copy && selectCopies) {
+        UnselectAll(block);
+        for (DrDbEntity* c : copies) set.SetSelected(c, true);
+    }
+    return count;
+}
+
+// The entities appended to the block after tail (the whole list when tail
+// is none): their first and their number.
+DrDbEntity* AppendedAfter(DrDbBlock& block, CWvObject* tail, uint64_t& n) {
+    CWvObject* first = tail ? tail->m_next : block.GetEntityList().GetHead();
+    n = 0;
+    for (CWvObject* o = first; o; o = o->m_next) ++n;
+    return static_cast<DrDbEntity*>(first);
+}
+
+// One group of the explode record: the replaced entity, n, the n new ones.
+void AddGroup(std::vector<uint64_t>& values, const DrDbEntity& replaced, DrDbEntity* first, uint64_t n) {
+    values.push_back(replaced.GetId());
+    values.push_back(n);
+    DrDbEntity* e = first;
+    for (uint64_t i = 0; i < n && e; ++i, e = e->Next()) values.push_back(e->GetId());
+}
+
+// The class's split into parts pieces; false for other classes.
+bool SplitEntity(DrDbEntity& e, int parts, int& n, DrDbEntity*& first) {
+    switch (e.GetType()) {
+    case kEntLine:
+        if (auto* line = dynamic_cast<DrDbLine*>(&e)) return line->Split(parts, n, first);
+        return false;
+    case kEntPolyline:
+        if (auto* pline = dynamic_cast<DrDbPolyline*>(&e)) return pline->Split(parts, n, first);
+        return false;
+    case kEntCircle:
+        if (auto* circle = dynamic_cast<DrDbCircle*>(&e)) return circle->Split(parts, n, first);
+        return false;
+    case kEntArc:
+        if (auto* arc = dynamic_cast<DrDbArc*>(&e)) return arc->Split(parts, n, first);
+        return false;
+    default:
+        return false;
+    }
+}
+
+CGePoint AlignOffset(const CGeRect& r, int32_t mode, const CGePoint& p) {
+    switch (mode) {
+    case kAlignLeft: return {p.x - r.xmin, 0.0};
+    case kAlignRight: return {p.x - r.xmax, 0.0};
+    case kAlignTop: return {0.0, p.y - r.ymax};
+    case kAlignBottom: return {0.0, p.y - r.ymin};
+    case kAlignCentre: return {p.x - (r.xmin + r.xmax) / 2.0, p.y - (r.ymin + r.ymax) / 2.0};
+    case kAlignHorizontalCentre: return {p.x - (r.xmin + r.xmax) / 2.0, 0.0};
+    case kAlignVerticalCentre: return {0.0, p.y - (r.ymin + r.ymax) / 2.0};
+    default: return {0.0, 0.0};
+    }
+}
+
+// Copies at most capacity - 1 units of text and terminates.
+void CopyText(char16_t* out, size_t capacity, const char16_t* text) {
+    size_t i = 0;
+    for (; i + 1 < capacity && text[i]; ++i) out[i] = text[i];
+    out[i] = 0;
+}
+
+}  // namespace
+
+int SelMove(DrDbBlock& block, double dx, double dy, bool copy, bool selectCopies) {
+    return TransformSelection(block, {Op::Move, {dx, dy}, {}, 0.0}, copy, selectCopies);
+}
+
+int SelRotate(DrDbBlock& block, const CGePoint& base, double angle, bool copy, bool selectCopies) {
+    return TransformSelection(block, {Op::Rotate, base, {}, angle}, copy, selectCopies);
+}
+
+int SelScale(DrDbBlock& block, const CGePoint& base, double factor, bool copy, bool selectCopies) {
+    return TransformSelection(block, {Op::Scale, base, {}, factor}, copy, selectCopies);
+}
+
+int SelMirror(DrDbBlock& block, const CGeLine& line, bool copy, bool selectCopies) {
+    return TransformSelection(block, {Op::Mirror, {line.x1, line.y1}, {line.x2, line.y2}, 0.0}, copy, selectCopies);
+}
+
+void SelErase(DrDbBlock& block) {
+    DrUndoList* undo = UndoOf(block);
+    const bool records = undo && undo->WantsRecords();
+    CWvList ids;
+    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
+        DrDbEntity* e = p->entity;
+        if (!e || e->IsLocked()) continue;
+        // Only an entity this call erased is unerased by undo: one that was
+        // erased already, or refuses, stays as it is.
+        if (e->SetErased(true) && records) AddId(ids, e->GetId());
+        if (e->HasFlag(kEntFlagHatchBoundary)) block.UpdateAssocHatches(e);
+    }
+    block.UpdateExtents(nullptr);
+    if (records) undo->RecordSelErase(ids);
+    UnselectAll(block);
+}
+
+void SelExplode(DrDbBlock& block) {
+    RecordingPause pause(block);
+    std::vector<uint64_t> values;
+    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
+        DrDbEntity* e = p->entity;
+        if (!e || e->IsLocked()) continue;
+        CWvObject* tail = block.GetEntityList().GetTail();
+        if (!e->Explode()) continue;
+        uint64_t n = 0;
+        DrDbEntity* first = AppendedAfter(block, tail, n);
+        // An explode that made nothing is recorded with a count of 0, so
+        // undo brings the entity back all the same.
+        if (pause.Records()) AddGroup(values, *e, first, n);
+        e->SetErased(true);
+    }
+    pause.Restore();
+    if (pause.Records()) pause.Undo()->RecordExplode(values);
+    UnselectAll(block);
+}
+
+void SelSplit(DrDbBlock& block, int parts) {
+    if (parts < kSplitPartsMin || parts > kSplitPartsMax) return;
+    RecordingPause pause(block);
+    std::vector<uint64_t> values;
+    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
+        DrDbEntity* e = p->entity;
+        if (!e || e->IsLocked()) continue;
+        CWvObject* tail = block.GetEntityList().GetTail();
+        int made = 0;
+        DrDbEntity* piece = nullptr;
+        if (!SplitEntity(*e, parts, made, piece) || made <= 0) continue;
+        // The pieces are the run appended after the old tail.
+        uint64_t n = 0;
+        DrDbEntity* first = AppendedAfter(block, tail, n);
+        if (!first) continue;
+        block.GetEntityList().MoveRunAfter(first, e);
+        if (pause.Records()) AddGroup(values, *e, first, n);
+        e->SetErased(true);
+    }
+    pause.Restore();
+    if (pause.Records()) pause.Undo()->RecordExplode(values);
+    UnselectAll(block);
+}
+
+int SelAlign(DrDbBlock& block, int32_t mode, const CGePoint& point) {
+    RecordingPause pause(block);
+    CWvList moves;
+    int count = 0;
+    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
+        DrDbEntity* e = p->entity;
+        if (!e) continue;
+        const CGePoint d = AlignOffset(e->GetExtents(), mode, point);
+        if (pause.Records()) moves.Add(new CUndoEntMove(e->GetId(), d.x, d.y));
+        e->Move(d.x, d.y);
+        e->Regen();
+        ++count;
+    }
+    block.UpdateExtents(nullptr);
+    pause.Restore();
+    if (pause.Records()) pause.Undo()->RecordSelAlign(moves);
+    return count;
+}
+
+DrBlockRefInserter SetBlockRefInserter(DrBlockRefInserter inserter) {
+    DrBlockRefInserter before = g_refInserter;
+    g_refInserter = inserter;
+    return before;
+}
+
+DrDbBlock* SelMakeBlock(DrDbBlock& block, const DrMakeBlockParams& params, DrDbEntity** referenceOut, bool unselect) {
+    if (referenceOut) *referenceOut = nullptr;
+    DrDrawing* drawing = block.GetDrawing();
+    DrDbBlock* target = params.existing;
+    if (target) {
+        // Emptying this block would destroy the entities to be copied.
+        if (target == &block || target->GetDrawing() != drawing) return nullptr;
+        // The old entities are freed; their destructors take every undo
+        // record that points at them out of use first.
+        target->DeleteEntities();
+    } else {
+        auto* table = drawing ? dynamic_cast<DrDbBlockTable*>(drawing->GetTable(kTableBlock)) : nullptr;
+        char16_t name[DrMakeBlockParams::kNameCapacity];
+        CopyText(name, DrMakeBlockParams::kNameCapacity, params.name);
+        target = table ? table->AddBlock(name, nullptr) : nullptr;
+        if (!target) return nullptr;
+    }
+    target->SetBasePoint(params.basePoint);
+    char16_t description[DrMakeBlockParams::kDescriptionCapacity];
+    CopyText(description, DrMakeBlockParams::kDescriptionCapacity, params.description);
+    target->SetDescription(description);
+    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next())
+        if (p->entity) p->entity->CloneTransformed(target, nullptr);
+    target->Regen();
+
+    int32_t mode = params.mode;
+    if (mode == kMakeBlockInsert) {
+        DrDbEntity* ref = g_refInserter ? g_refInserter(block, *target, params.basePoint) : nullptr;
+        if (!ref) mode = kMakeBlockOnly;
+        if (referenceOut) *referenceOut = ref;
+    }
+    if (mode == kMakeBlockInsert || mode == kMakeBlockErase)
+        SelErase(block);
+    else if (unselect)
+        UnselectAll(block);
+    return target;
+}
