@@ -1,0 +1,369 @@
+// Selection transforms: one undo record for the whole selection, events per
+// entity, copies, erase, explode, split, align and make block.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "SelectionTestSupport.h"
+#include "database/tests/EntityTestSupport.h"
+#include "edit/selection/DrSelTransform.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct SelTransform : public SelectionFixture {
+    // Three lines, the middle one on a locked layer, all selected.
+    void ThreeWithOneLocked() {
+        a = Line(0, 0, 1, 0);
+        b = Line(0, 1, 1, 1);
+        c = Line(0, 2, 1, 2);
+        b->SetLayer(locked);
+        Select({a, b, c});
+    }
+    DrDbLine* a = nullptr;
+    DrDbLine* b = nullptr;
+    DrDbLine* c = nullptr;
+};
+
+TEST_F(SelTransform, MoveSkipsLockedEntitiesAndWritesOneRecord) {
+    ThreeWithOneLocked();
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(SelMove(model, 2, 3, false, false), 2);
+    drawing.undo.EndGroup();
+
+    ExpectNear(a->Start(), 2, 3);
+    ExpectNear(b->Start(), 0, 1);
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 1u);  // the lines' own reports recorded nothing
+    ASSERT_EQ(group[0]->Kind(), kUndoSelEdit);
+    auto* r = static_cast<CUndoSelEdit*>(group[0]);
+    EXPECT_EQ(r->subKind, kSelEditMove);
+    EXPECT_EQ(r->ids, (std::vector<uint64_t>{a->GetId(), c->GetId()}));
+    ExpectNear(r->pointA, 2, 3);
+    const auto moved = Events(136);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[1].entity, c);
+    EXPECT_EQ(moved[1].doubles[1], 2);
+    EXPECT_EQ(moved[1].doubles[2], 3);
+    EXPECT_EQ(Selected().size(), 3u);
+    EXPECT_TRUE(drawing.undo.IsRecording());
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ExpectNear(a->Start(), 0, 0);
+    ExpectNear(c->End(), 1, 2);
+}
+
+TEST_F(SelTransform, WithoutAGroupNothingIsRecorded) {
+    ThreeWithOneLocked();
+    EXPECT_EQ(SelMove(model, 1, 0, false, false), 2);
+    ExpectNear(a->Start(), 1, 0);
+    EXPECT_TRUE(drawing.undo.GetRecords().IsEmpty());
+}
+
+struct TransformCase {
+    const char* name;
+    int (*apply)(DrDbBlock&);
+    CGePoint start, end;  // of the line (1, 0)-(3, 0) afterwards
+    int event;
+};
+
+class TransformTable : public SelectionFixture, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(TransformTable, TransformsAndUndoesAsOneStep) {
+    const TransformCase& t = GetParam();
+    DrDbLine* l = Line(1, 0, 3, 0);
+    Select({l});
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(t.apply(model), 1);
+    drawing.undo.EndGroup();
+    ExpectNear(l->Start(), t.start.x, t.start.y);
+    ExpectNear(l->End(), t.end.x, t.end.y);
+    EXPECT_EQ(Events(t.event).size(), 1u);
+    EXPECT_EQ(LastGroup().size(), 1u);
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ExpectNear(l->Start(), 1, 0);
+    ExpectNear(l->End(), 3, 0);
+    ASSERT_TRUE(drawing.undo.Redo(&model));
+    ExpectNear(l->Start(), t.start.x, t.start.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, TransformTable,
+    ::testing::Values(
+        TransformCase{"Move", [](DrDbBlock& b) { return SelMove(b, 1, 1, false, false); }, {2, 1}, {4, 1}, 136},
+        TransformCase{"Rotate", [](DrDbBlock& b) { return SelRotate(b, {1, 0}, kPi / 2, false, false); },
+                      {1, 0}, {1, 2}, 138},
+        TransformCase{"Scale", [](DrDbBlock& b) { return SelScale(b, {1, 0}, 3, false, false); }, {1, 0}, {7, 0},
+                      137},
+        TransformCase{"Mirror", [](DrDbBlock& b) { return SelMirror(b, {0, 0, 0, 1}, false, false); }, {-1, 0},
+                      {-3, 0}, 139}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelTransform, RotatedCopiesAreRecordedOnceAndBecomeTheSelection) {
+    ThreeWithOneLocked();
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(SelRotate(model, {0, 0}, kPi / 2, true, true), 2);
+    drawing.undo.EndGroup();
+
+    ExpectNear(a->End(), 1, 0);
+    const auto all = Entities();
+    ASSERT_EQ(all.size(), 5u);
+    auto* copyA = static_cast<DrDbLine*>(all[3]);
+    auto* copyC = static_cast<DrDbLine*>(all[4]);
+    ExpectNear(copyA->End(), 0, 1);
+    ExpectNear(copyC->Start(), -2, 0);
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 1u);
+    ASSERT_EQ(group[0]->Kind(), kUndoSelCopy);
+    EXPECT_EQ(static_cast<CUndoSelCopy*>(group[0])->ids, (std::vector<uint64_t>{copyA->GetId(), copyC->GetId()}));
+    const auto added = Events(132);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].entity, copyA);
+    EXPECT_TRUE(Events(138).empty());
+    EXPECT_EQ(Selected(), (std::vector<DrDbEntity*>{copyA, copyC}));
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_EQ(model.GetSelSet().GetGripCount(), 0);
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    EXPECT_TRUE(copyA->IsErased() && copyC->IsErased());
+}
+
+TEST_F(SelTransform, EraseRecordsWhatItErasedAndEmptiesTheSelection) {
+    ThreeWithOneLocked();
+    c->SetFlag(kEntFlagErased, true);  // erased before: undo must leave it so
+    drawing.undo.BeginGroup();
+    SelErase(model);
+    drawing.undo.EndGroup();
+
+    EXPECT_TRUE(a->IsErased());
+    EXPECT_FALSE(b->IsErased());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(Events(140).size(), 1u);
+    const auto group = LastGroup();
+    ASSERT_FALSE(group.empty());
+    auto* r = static_cast<CUndoSelEdit*>(group.back());
+    ASSERT_EQ(r->Kind(), kUndoSelEdit);
+    EXPECT_EQ(r->subKind, kSelEditErase);
+    EXPECT_EQ(r->ids, std::vector<uint64_t>{a->GetId()});
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    EXPECT_FALSE(a->IsErased());
+    EXPECT_TRUE(c->IsErased());
+}
+
+TEST_F(SelTransform, ExplodeReplacesThePolylineAndKeepsTheLine) {
+    drawing.settings.explodeSimplePolylines = 1;
+    DrDbLine* l = Line(0, 0, 1, 0);
+    DrDbPolyline* p = Pline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    Select({l, p});
+    drawing.undo.BeginGroup();
+    SelExplode(model);
+    drawing.undo.EndGroup();
+
+    EXPECT_FALSE(l->IsErased());
+    EXPECT_TRUE(p->IsErased());
+    const auto all = Entities();
+    ASSERT_EQ(all.size(), 5u);
+    for (size_t i = 2; i < 5; ++i) EXPECT_EQ(all[i]->GetType(), kEntLine);
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 1u);
+    ASSERT_EQ(group[0]->Kind(), kUndoExplode);
+    EXPECT_EQ(static_cast<CUndoExplode*>(group[0])->values,
+              (std::vector<uint64_t>{p->GetId(), 3, all[2]->GetId(), all[3]->GetId(), all[4]->GetId()}));
+    EXPECT_TRUE(Selected().empty());
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    EXPECT_FALSE(p->IsErased());
+    for (size_t i = 2; i < 5; ++i) EXPECT_TRUE(all[i]->IsErased());
+}
+
+// An entity whose explode succeeds without making anything.
+class EmptyExplode : public TestEntity {
+public:
+    using TestEntity::TestEntity;
+    bool Explode() override { return true; }
+};
+
+TEST_F(SelTransform, ExplodeThatMakesNothingIsStillUndone) {
+    auto* e = static_cast<EmptyExplode*>(model.AddEntity(new EmptyExplode(&model, kEntBlockRef)));
+    e->b = {1, 1};
+    e->Regen();
+    Select({e});
+    drawing.undo.BeginGroup();
+    SelExplode(model);
+    drawing.undo.EndGroup();
+    EXPECT_TRUE(e->IsErased());
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(static_cast<CUndoExplode*>(group[0])->values, (std::vector<uint64_t>{e->GetId(), 0}));
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    EXPECT_FALSE(e->IsErased());
+    ASSERT_TRUE(drawing.undo.Redo(&model));
+    EXPECT_TRUE(e->IsErased());
+}
+
+TEST_F(SelTransform, SplitOutsideTheRangeChangesNothing) {
+    DrDbLine* l = Line(0, 0, 4, 0);
+    Select({l});
+    for (int parts : {1, 1001}) {
+        SelSplit(model, parts);
+        EXPECT_EQ(Entities().size(), 1u);
+        EXPECT_EQ(Selected().size(), 1u);
+    }
+}
+
+TEST_F(SelTransform, SplitPiecesFollowTheSplitEntity) {
+    DrDbLine* l = Line(0, 0, 4, 0);
+    DrDbLine* after = Line(0, 5, 1, 5);
+    DrDbLine* lockedLine = Line(0, 9, 1, 9);
+    lockedLine->SetLayer(locked);
+    Select({l, lockedLine});
+    drawing.undo.BeginGroup();
+    SelSplit(model, 2);
+    drawing.undo.EndGroup();
+
+    const auto all = Entities();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0], l);
+    EXPECT_EQ(all[3], after);
+    auto* first = static_cast<DrDbLine*>(all[1]);
+    auto* second = static_cast<DrDbLine*>(all[2]);
+    ExpectNear(first->End(), 2, 0);
+    ExpectNear(second->End(), 4, 0);
+    EXPECT_TRUE(l->IsErased());
+    EXPECT_FALSE(lockedLine->IsErased());
+    EXPECT_TRUE(Selected().empty());
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(static_cast<CUndoExplode*>(group[0])->values,
+              (std::vector<uint64_t>{l->GetId(), 2, first->GetId(), second->GetId()}));
+}
+
+TEST_F(SelTransform, AlignMovesEveryEntityLockedOnesToo) {
+    ThreeWithOneLocked();
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(SelAlign(model, kAlignTop, {0, 10}), 3);
+    EXPECT_EQ(SelAlign(model, 8, {0, 10}), 3);
+    drawing.undo.EndGroup();
+    for (DrDbLine* l : {a, b, c}) EXPECT_DOUBLE_EQ(l->GetExtents().ymax, 10);
+    EXPECT_TRUE(Events(136).empty());
+    EXPECT_EQ(Selected().size(), 3u);
+    const auto group = LastGroup();
+    ASSERT_EQ(group.size(), 2u);
+    auto* top = static_cast<CUndoSelAlign*>(group[0]);
+    auto* none = static_cast<CUndoSelAlign*>(group[1]);
+    ASSERT_EQ(top->offsets.size(), 3u);
+    ExpectNear(top->offsets[1], 0, 9);
+    for (const CGePoint& d : none->offsets) ExpectNear(d, 0, 0);
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ExpectNear(c->Start(), 0, 2);
+}
+
+// Stands in for the block reference: a line at the insertion point.
+DrDbEntity* InsertMarker(DrDbBlock& block, DrDbBlock&, const CGePoint& at) {
+    auto* l = static_cast<DrDbLine*>(block.AddEntity(new DrDbLine(&block, 0)));
+    l->x1 = l->x2 = at.x;
+    l->y1 = l->y2 = at.y;
+    block.GetDrawing()->EntityAdded(l, false);
+    return l;
+}
+
+struct MakeBlock : public SelTransform {
+    void SetUp() override {
+        SelTransform::SetUp();
+        previous = SetBlockRefInserter(InsertMarker);
+    }
+    void TearDown() override {
+        SetBlockRefInserter(previous);
+        SelTransform::TearDown();
+    }
+    DrMakeBlockParams Params(const char16_t* name, int32_t mode) {
+        DrMakeBlockParams p;
+        std::u16string(name).copy(p.name, DrMakeBlockParams::kNameCapacity - 1);
+        p.basePoint = {5, 6};
+        p.mode = mode;
+        std::u16string(u"Door").copy(p.description, DrMakeBlockParams::kDescriptionCapacity - 1);
+        return p;
+    }
+    DrBlockRefInserter previous = nullptr;
+};
+
+TEST_F(MakeBlock, InsertModeLeavesAReferenceAndErasesTheUnlockedEntities) {
+    ThreeWithOneLocked();
+    DrDbEntity* ref = nullptr;
+    drawing.undo.BeginGroup();
+    DrDbBlock* made = SelMakeBlock(model, Params(u"Frame", kMakeBlockInsert), &ref, true);
+    drawing.undo.EndGroup();
+
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(drawing.blocks.FindBlock(u"Frame"), made);
+    EXPECT_EQ(made->CountEntities(), 3);
+    EXPECT_EQ(made->GetBasePoint().x, 5);
+    EXPECT_EQ(std::u16string(made->GetDescription()), u"Door");
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(Entities().back(), ref);
+    EXPECT_TRUE(a->IsErased() && c->IsErased());
+    EXPECT_FALSE(b->IsErased());
+    EXPECT_TRUE(Selected().empty());
+    for (DrDbEntity* e = made->GetFirstEntity(); e; e = e->Next()) EXPECT_FALSE(e->IsSelected());
+
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    EXPECT_TRUE(ref->IsErased());
+    EXPECT_FALSE(a->IsErased());
+}
+
+TEST_F(MakeBlock, ATakenNameOrThisBlockAsTargetMakesNothing) {
+    ThreeWithOneLocked();
+    ASSERT_NE(SelMakeBlock(model, Params(u"Frame", kMakeBlockOnly), nullptr, false), nullptr);
+    DrDbEntity* ref = a;
+    EXPECT_EQ(SelMakeBlock(model, Params(u"FRAME", kMakeBlockInsert), &ref, true), nullptr);
+    EXPECT_EQ(ref, nullptr);
+    DrMakeBlockParams self = Params(u"Frame", kMakeBlockOnly);
+    self.existing = &model;
+    EXPECT_EQ(SelMakeBlock(model, self, nullptr, true), nullptr);
+    EXPECT_EQ(Entities().size(), 3u);
+    EXPECT_EQ(Selected().size(), 3u);
+}
+
+TEST_F(MakeBlock, RefillingABlockLeavesUndoNothingFreedToReach) {
+    DrDbBlock* target = drawing.blocks.AddBlock(u"Frame", nullptr);
+    auto* old = static_cast<DrDbLine*>(target->AddEntity(new DrDbLine(target, 0)));
+    // A recorded change of an entity that the refill frees.
+    drawing.undo.BeginGroup();
+    drawing.EntityAdded(old, false);
+    old->SetColor(3);
+    drawing.undo.EndGroup();
+
+    DrDbLine* l = Line(0, 0, 2, 0);
+    Select({l});
+    DrMakeBlockParams p = Params(u"Frame", kMakeBlockOnly);
+    p.existing = target;
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(SelMakeBlock(model, p, nullptr, true), target);
+    drawing.undo.EndGroup();
+    ASSERT_EQ(target->CountEntities(), 1);
+    EXPECT_EQ(static_cast<DrDbLine*>(target->GetFirstEntity())->End().x, 2);
+    EXPECT_TRUE(Selected().empty());
+
+    // Both groups undo and redo without touching the freed line.
+    EXPECT_TRUE(drawing.undo.Undo(target));
+    EXPECT_TRUE(drawing.undo.Undo(target));
+    EXPECT_TRUE(drawing.undo.Redo(target));
+    EXPECT_EQ(target->CountEntities(), 1);
+}
+
+TEST_F(MakeBlock, InsertModeWithoutAnInserterKeepsTheEntities) {
+    SetBlockRefInserter(nullptr);
+    ThreeWithOneLocked();
+    DrDbEntity* ref = a;
+    ASSERT_NE(SelMakeBlock(model, Params(u"Frame", kMakeBlockInsert), &ref, true), nullptr);
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_FALSE(a->IsErased());
+    EXPECT_TRUE(Selected().empty());
+}
+
+}  // namespace
