@@ -1,0 +1,7 @@
+#include "entities/civil/CivilEntities.h"
+
+#include "entities/civil/DrDbRPlan.h"
+
+void RegisterCivilEntities() {
+    DrDbRPlan::Register();
+}

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CivilTestSupport.h"
+#include "database/DrDbEntity.h"
+#include "entities/civil/CivilEntities.h"
+
+namespace {
+
+TEST(CivilEntitiesTest, BlockReaderMakesEveryClassByItsTypeCode) {
+    RegisterCivilEntities();
+    CivilDrawing drawing;
+    DrDbBlock block(&drawing, kBlockModel);
+    for (int16_t type : {int16_t(kEntRoadPlan)}) {
+        DrEntityCreator create = FindEntityClass(type);
+        ASSERT_NE(create, nullptr) << type;
+        std::unique_ptr<DrDbEntity> e(create(&block));
+        EXPECT_EQ(e->GetType(), type);
+    }
+}
+
+}  // namespace

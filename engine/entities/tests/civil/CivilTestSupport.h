@@ -1,0 +1,97 @@
+// A drawing with a model-space block for the road-plan, face and points-array
+// tests, and stream helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "base/CWvStream.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrEvents.h"
+#include "geometry/GeAngle.h"
+
+class CivilDrawing : public DrDrawing {
+public:
+    uint64_t NewId() override { return ++nextId; }
+    void CountRecordUses() override {}
+    const DrDrawingSettings& GetSettings() const override { return settings; }
+    bool GetCurrentLayerColor(int32_t&) const override { return false; }
+    DrDbSymbolTable* GetTable(int32_t type) override {
+        auto& t = tables[type];
+        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
+        return t.get();
+    }
+    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
+    uint64_t nextId = 0;
+    DrDrawingSettings settings;
+};
+
+class CivilFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSinCosCache();
+        block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
+    }
+    void TearDown() override { block.reset(); }
+
+    CivilDrawing drawing;
+    std::unique_ptr<DrDbBlock> block;
+};
+
+// Writes through a counting pass first, then into memory.
+template <class WriteFn>
+std::vector<uint8_t> CivilWrite(WriteFn write) {
+    CWvStream counter;
+    counter.OpenMemory(nullptr, 1);
+    write(counter);
+    const uint64_t size = counter.Close();
+    std::vector<uint8_t> buffer(size + 8);
+    CWvStream stream;
+    stream.OpenMemory(buffer.data(), buffer.size());
+    write(stream);
+    EXPECT_FALSE(stream.HasError());
+    buffer.resize(stream.Close());
+    return buffer;
+}
+
+inline void CivilAppendDouble(std::vector<uint8_t>& v, double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, 8);
+    for (int i = 0; i < 8; ++i) v.push_back(uint8_t(bits >> (8 * i)));
+}
+inline void CivilAppendLe(std::vector<uint8_t>& v, uint64_t x, int n) {
+    for (int i = 0; i < n; ++i) v.push_back(uint8_t(x >> (8 * i)));
+}
+
+// The bytes the entity's common record takes (written by a plain entity of
+// the same state), so tests can look at the class fields behind it.
+template <class Entity>
+size_t CivilBaseSize(Entity& e) {
+    return CivilWrite([&](CWvStream& s) { e.WriteBase(s); }).size();
+}
+
+// A unique temporary file name for this process.
+inline std::string CivilTempPath(const char* tag) {
+    return "/tmp/civil_" + std::to_string(::getpid()) + "_" + tag;
+}
+inline std::u16string CivilWide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// The native file version the tests read records as.
+constexpr int32_t kCivilFileVersion = 157;
+
+// Opens a memory stream over bytes for reading as the current file version.
+inline void CivilOpenRead(CWvStream& in, std::vector<uint8_t>& bytes) {
+    in.OpenMemory(bytes.data(), bytes.size());
+    in.m_fileVersion = kCivilFileVersion;
+}
