@@ -16,7 +16,22 @@
 #include "database/DrSelSet.h"
 #include "geometry/CGeRect.h"
 
+class DrDbArc;
+class DrDbArrow;
+class DrDbBezier;
+class DrDbCircle;
+class DrDbCustom;
+class DrDbEllipse;
 class DrDbEntity;
+class DrDbLine;
+class DrDbMline;
+class DrDbPoint;
+class DrDbPolyline;
+class DrDbRect;
+class DrDbShape;
+class DrDbSpiral;
+class DrDbXline;
+struct CGeArc;
 
 enum DrBlockKind : uint8_t {
     kBlockModel = 1,
@@ -124,6 +139,47 @@ public:
     // itself: the creator clears it instead of reporting.
     bool GetSkipNextReport() const { return m_skipNextReport != 0; }
     void SetSkipNextReport(bool on) { m_skipNextReport = on ? 1 : 0; }
+
+    // ---- Typed creators (defined with the entity classes) ----
+    // Bare creators add an entity with its class defaults and report nothing;
+    // seeded ones (New...) also copy the drawing's current style settings of
+    // the class; complete ones (Add...) check and set the geometry and report
+    // the finished entity (event 132, an undo record inside an open group)
+    // unless the skip-next-report flag is set. Null when a check fails or the
+    // entity cannot be added.
+    DrDbLine* NewLine();
+    DrDbLine* AddLine(const CGePoint& start, const CGePoint& end);
+    DrDbCircle* NewCircle();
+    DrDbCircle* AddCircle(const CGePoint& centre, double radius);
+    DrDbArc* NewArc();
+    DrDbXline* NewXline();
+    DrDbEllipse* NewEllipse();
+    DrDbRect* NewRect();
+    DrDbShape* NewShape();
+    DrDbArrow* NewArrow();
+    DrDbArrow* AddArrow(const CGePoint& start, const CGePoint& end);
+    DrDbBezier* NewBezier();
+    DrDbCustom* NewCustom(int32_t value);
+    DrDbPoint* NewPoint(bool seed);
+    DrDbSpiral* NewSpiral();
+    DrDbMline* NewMline();
+    DrDbMline* NewMlineTyped(int32_t fitType, bool closed);
+    // Without a source the polyline is returned unreported and marked as
+    // still being built; with one its vertices are copied and it is reported.
+    DrDbPolyline* NewPolyline(int32_t fitType, bool closed, const DrDbPolyline* source);
+    DrDbArc* AddArcGeom(const CGeArc& arc);
+    DrDbArc* AddArc(const CGePoint& centre, double radius, double startAngle, double includedAngle);
+    DrDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+    DrDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
+                            double startAngle, double includedAngle);
+    DrDbXline* AddXline(const CGePoint& point, double angle, bool ray);
+    DrDbRect* AddRect(const CGePoint& centre, double width, double height, double angle, double radius,
+                      bool chamfer);
+    DrDbSpiral* AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
+                          double ratio);
+    DrDbPoint* AddPoint(const CGePoint& position);
+    DrDbPoint* AddPoint2(const CGePoint& position, int32_t mode, double size);
+    DrDbPolyline* AddPolylineFromPoints(const CGePoint* points, size_t count, bool closed);
 
     DrSelSet& GetSelSet() { return m_selSet; }
     // Some hatch of the block lists the entity among its boundaries.

@@ -12,6 +12,9 @@ public:
 
     const std::vector<uint8_t>& GetData() const { return m_data; }
     void SetData(std::vector<uint8_t> data) { m_data = std::move(data); }
+    // A value the host keeps with an entity it created (not saved).
+    int32_t GetHostValue() const { return m_hostValue; }
+    void SetHostValue(int32_t value) { m_hostValue = value; }
 
     const char16_t* GetTypeName() const override { return u"Custom"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -43,4 +46,5 @@ public:
 
 private:
     std::vector<uint8_t> m_data;
+    int32_t m_hostValue = 0;
 };

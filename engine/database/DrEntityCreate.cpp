@@ -70,10 +70,15 @@ void DrCreateSetup::Restore() {
 DrDbEntity* DrCreateSetup::Finish(bool report) {
     Restore();
     if (!m_entity || !report) return m_entity;
-    if (m_block->GetSkipNextReport()) {
-        m_block->SetSkipNextReport(false);
-        return m_entity;
+    return ReportAdded(m_block, m_entity);
+}
+
+DrDbEntity* DrCreateSetup::ReportAdded(DrDbBlock* block, DrDbEntity* entity) {
+    if (!block || !entity) return entity;
+    if (block->GetSkipNextReport()) {
+        block->SetSkipNextReport(false);
+        return entity;
     }
-    if (DrDrawing* d = m_block->GetDrawing()) d->EntityAdded(m_entity, false);
-    return m_entity;
+    if (DrDrawing* d = block->GetDrawing()) d->EntityAdded(entity, false);
+    return entity;
 }

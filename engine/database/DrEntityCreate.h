@@ -24,6 +24,10 @@ public:
     // added (event 132 and an undo record inside an open group) unless the
     // block's skip-next-report flag is set, which is cleared instead.
     DrDbEntity* Finish(bool report = true);
+    // The report of a complete creator: event 132 and an undo record inside
+    // an open group, or, with the block's skip-next-report flag set, only
+    // the clearing of that flag.
+    static DrDbEntity* ReportAdded(DrDbBlock* block, DrDbEntity* entity);
 
 private:
     void Restore();

@@ -29,6 +29,9 @@ public:
     void SetStyle(DrDbMlineStyle* style) { m_style = style; MarkRegen(); }
     int32_t GetJustification() const { return m_just; }
     double GetScale() const { return m_scale; }
+    // Stored as given (new multilines take the drawing's settings).
+    void SetJustificationRaw(int32_t j) { m_just = j; MarkRegen(); }
+    void SetScaleRaw(double scale) { m_scale = scale; MarkRegen(); }
     int32_t GetFitType() const { return m_fit; }
     bool IsClosed() const { return (m_flags & kFlagClosed) != 0; }
     uint32_t GetMlineFlags() const { return m_flags; }

@@ -1,0 +1,336 @@
+// The typed creators of a block for the geometric entity classes: bare ones
+// that only add an entity with its class defaults, seeded ones that copy the
+// drawing's current style settings of the class, and complete ones that set
+// the defining geometry and report the finished entity.
+#include <cmath>
+
+#include "database/DrDbBlock.h"
+#include "database/DrDbCustom.h"
+#include "database/DrDbMlineStyle.h"
+#include "database/DrDbPntStyle.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrEntityCreate.h"
+#include "database/DrEvents.h"
+#include "database/DrUndoList.h"
+#include "database/DrTableType.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbArrow.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/curves/DrDbEllipse.h"
+#include "entities/curves/DrDbSpiral.h"
+#include "entities/curves/DrDbXline.h"
+#include "entities/shapes/DrDbBezier.h"
+#include "entities/shapes/DrDbMline.h"
+#include "entities/shapes/DrDbPoint.h"
+#include "entities/shapes/DrDbRect.h"
+#include "entities/shapes/DrDbShape.h"
+#include "geometry/CGeArc.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double NormaliseAngle(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    a = std::fmod(a, kTwoPi);
+    if (a < 0.0) a += kTwoPi;
+    return a;
+}
+
+// Bare creation: the entity joins the block with events off and is not
+// reported.
+template <class T>
+T* AddBare(DrDbBlock* block, T* entity) {
+    DrCreateSetup setup(block, entity, false);
+    return static_cast<T*>(setup.Finish(false));
+}
+
+DrDbTableRecord* CurrentRecord(DrDbBlock* block, int32_t tableType) {
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(tableType) : nullptr;
+    return table ? table->GetCurrentRecord() : nullptr;
+}
+
+const DrDrawingSettings* SettingsOfBlock(DrDbBlock* block) {
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    return drawing ? &drawing->GetSettings() : nullptr;
+}
+
+// Events and undo recording off for the lifetime of the object.
+class QuietSetup {
+public:
+    explicit QuietSetup(DrDbBlock* block) : m_events(EventsEnabled()) {
+        DrDrawing* d = block ? block->GetDrawing() : nullptr;
+        m_undo = d ? d->GetUndoList() : nullptr;
+        if (m_undo) {
+            m_recording = m_undo->IsRecording();
+            m_undo->SetRecordingRaw(false);
+        }
+        SetEventsEnabled(false);
+    }
+    ~QuietSetup() {
+        if (m_undo) m_undo->SetRecordingRaw(m_recording);
+        SetEventsEnabled(m_events);
+    }
+    QuietSetup(const QuietSetup&) = delete;
+    QuietSetup& operator=(const QuietSetup&) = delete;
+
+private:
+    bool m_events;
+    DrUndoList* m_undo = nullptr;
+    bool m_recording = true;
+};
+
+void SeedMline(DrDbBlock* block, DrDbMline* mline) {
+    if (auto* style = dynamic_cast<DrDbMlineStyle*>(CurrentRecord(block, kTableMlineStyle))) mline->SetStyle(style);
+    if (const DrDrawingSettings* s = SettingsOfBlock(block)) {
+        if (s->mlineScale > 0.0) mline->SetScaleRaw(s->mlineScale);
+        if (s->mlineJustification >= 0 && s->mlineJustification <= 2) mline->SetJustificationRaw(s->mlineJustification);
+    }
+    mline->MarkRegen();
+}
+
+}  // namespace
+
+// ---- Bare creators ----
+
+DrDbLine* DrDbBlock::NewLine() { return AddBare(this, new DrDbLine(this, 0)); }
+
+DrDbLine* DrDbBlock::AddLine(const CGePoint& start, const CGePoint& end) {
+    auto* line = new DrDbLine(this, 0);
+    line->x1 = start.x;
+    line->y1 = start.y;
+    line->x2 = end.x;
+    line->y2 = end.y;
+    return AddBare(this, line);
+}
+
+DrDbCircle* DrDbBlock::NewCircle() { return AddBare(this, new DrDbCircle(this, 0)); }
+
+DrDbCircle* DrDbBlock::AddCircle(const CGePoint& centre, double radius) {
+    if (!(radius > 0.0)) return nullptr;
+    DrCreateSetup setup(this, new DrDbCircle(this, 0), false);
+    auto* circle = static_cast<DrDbCircle*>(setup.Entity());
+    if (!circle) return nullptr;
+    circle->SetCenter(centre);
+    circle->SetRadius(radius);
+    return static_cast<DrDbCircle*>(setup.Finish(false));
+}
+
+DrDbArc* DrDbBlock::NewArc() { return AddBare(this, new DrDbArc(this, 0)); }
+
+DrDbXline* DrDbBlock::NewXline() { return AddBare(this, new DrDbXline(this, 0)); }
+
+DrDbEllipse* DrDbBlock::NewEllipse() { return AddBare(this, new DrDbEllipse(this, 0)); }
+
+DrDbRect* DrDbBlock::NewRect() { return AddBare(this, new DrDbRect(this, 0)); }
+
+DrDbShape* DrDbBlock::NewShape() { return AddBare(this, new DrDbShape(this, 0)); }
+
+DrDbArrow* DrDbBlock::NewArrow() { return AddBare(this, new DrDbArrow(this, 0)); }
+
+DrDbArrow* DrDbBlock::AddArrow(const CGePoint& start, const CGePoint& end) {
+    DrCreateSetup setup(this, new DrDbArrow(this, 0), false);
+    auto* arrow = static_cast<DrDbArrow*>(setup.Entity());
+    if (!arrow) return nullptr;
+    arrow->SetStart(start);
+    arrow->SetEnd(end);
+    return static_cast<DrDbArrow*>(setup.Finish(false));
+}
+
+DrDbBezier* DrDbBlock::NewBezier() { return AddBare(this, new DrDbBezier(this, 0)); }
+
+DrDbCustom* DrDbBlock::NewCustom(int32_t value) {
+    auto* custom = new DrDbCustom(this, 0);
+    custom->SetHostValue(value);
+    return AddBare(this, custom);
+}
+
+// ---- Seeded creators ----
+
+DrDbPoint* DrDbBlock::NewPoint(bool seed) {
+    auto* point = AddBare(this, new DrDbPoint(this, 0));
+    if (!point || !seed) return point;
+    auto* style = dynamic_cast<DrDbPntStyle*>(CurrentRecord(this, kTablePntStyle));
+    // The style change is reported as property 5101 unless the block
+    // suppresses reports; recording stays off so no undo record is made.
+    if (style && style != point->GetStyle()) {
+        DrDrawing* drawing = GetDrawing();
+        DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr;
+        const bool recording = undo && undo->IsRecording();
+        if (undo) undo->SetRecordingRaw(false);
+        point->SetStyle(style);
+        if (undo) undo->SetRecordingRaw(recording);
+        point->MarkRegen();
+    }
+    return point;
+}
+
+DrDbSpiral* DrDbBlock::NewSpiral() {
+    DrCreateSetup setup(this, new DrDbSpiral(this, 0));
+    auto* spiral = static_cast<DrDbSpiral*>(setup.Entity());
+    if (!spiral) return nullptr;
+    if (const DrDrawingSettings* s = SettingsOfBlock(this)) {
+        spiral->SetTurns(s->spiralTurns);
+        if ((s->spiralClockwise != 0) != spiral->IsClockwise()) spiral->SetClockwise(s->spiralClockwise != 0);
+    }
+    return static_cast<DrDbSpiral*>(setup.Finish(false));
+}
+
+DrDbMline* DrDbBlock::NewMline() {
+    DrCreateSetup setup(this, new DrDbMline(this, 0), false);
+    auto* mline = static_cast<DrDbMline*>(setup.Entity());
+    if (!mline) return nullptr;
+    SeedMline(this, mline);
+    return static_cast<DrDbMline*>(setup.Finish(false));
+}
+
+DrDbMline* DrDbBlock::NewMlineTyped(int32_t fitType, bool closed) {
+    DrCreateSetup setup(this, new DrDbMline(this, 0), false);
+    auto* mline = static_cast<DrDbMline*>(setup.Entity());
+    if (!mline) return nullptr;
+    SeedMline(this, mline);
+    if (fitType == 0 || fitType == 5 || fitType == 6 || fitType == 101) mline->SetFitType(fitType);
+    if (mline->IsClosed() != closed) mline->SetClosed(closed);
+    return static_cast<DrDbMline*>(setup.Finish(false));
+}
+
+DrDbPolyline* DrDbBlock::NewPolyline(int32_t fitType, bool closed, const DrDbPolyline* source) {
+    DrCreateSetup setup(this, new DrDbPolyline(this, 0));
+    auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
+    if (!pline) return nullptr;
+    pline->SetFitType(fitType);
+    pline->SetClosed(closed);
+    if (!source) {
+        // Filled vertex by vertex; reported when the caller ends it.
+        pline->SetBuilding(true);
+        return static_cast<DrDbPolyline*>(setup.Finish(false));
+    }
+    pline->ClearVertices();
+    for (DrVertex* v = source->GetFirstVertex(); v; v = static_cast<DrVertex*>(v->m_next)) pline->AppendVertexCopy(*v);
+    pline->SetClosed(source->IsClosed());
+    return static_cast<DrDbPolyline*>(setup.Finish(true));
+}
+
+// ---- Complete creators ----
+
+DrDbArc* DrDbBlock::AddArcGeom(const CGeArc& arc) {
+    DrCreateSetup setup(this, new DrDbArc(this, 0));
+    auto* made = static_cast<DrDbArc*>(setup.Entity());
+    if (!made) return nullptr;
+    made->SetCenter(arc.GetCenter());
+    made->SetRadius(arc.radius);
+    made->SetStartAngle(arc.start);
+    made->SetArcAngle(arc.included);
+    return static_cast<DrDbArc*>(setup.Finish(true));
+}
+
+DrDbArc* DrDbBlock::AddArc(const CGePoint& centre, double radius, double startAngle, double includedAngle) {
+    if (!(radius > 0.0) || !(std::fabs(includedAngle) > 1e-4)) return nullptr;
+    while (std::fabs(includedAngle) > kTwoPi) includedAngle += includedAngle > 0.0 ? -kTwoPi : kTwoPi;
+    CGeArc arc;
+    arc.cx = centre.x;
+    arc.cy = centre.y;
+    arc.radius = radius;
+    arc.start = startAngle;
+    arc.included = includedAngle;
+    return AddArcGeom(arc);
+}
+
+DrDbArc* DrDbBlock::AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
+    CGeArc arc;
+    if (!arc.Set3Points(p1, p2, p3)) return nullptr;
+    return AddArcGeom(arc);
+}
+
+DrDbEllipse* DrDbBlock::AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
+                                   double startAngle, double includedAngle) {
+    DrCreateSetup setup(this, new DrDbEllipse(this, 0));
+    auto* e = static_cast<DrDbEllipse*>(setup.Entity());
+    if (!e) return nullptr;
+    e->SetCenter(centre);
+    if (radius1 > 0.0 && radius2 > 0.0) {
+        if (e->axisOrder && radius2 > radius1) std::swap(radius1, radius2);
+        e->SetRadius1(radius1);
+        e->SetRadius2(radius2);
+    }
+    e->SetRotation(rotation);
+    e->SetStartAngle(startAngle);
+    e->SetArcAngle(includedAngle);
+    return static_cast<DrDbEllipse*>(setup.Finish(true));
+}
+
+DrDbXline* DrDbBlock::AddXline(const CGePoint& point, double angle, bool ray) {
+    DrCreateSetup setup(this, new DrDbXline(this, 0));
+    auto* x = static_cast<DrDbXline*>(setup.Entity());
+    if (!x) return nullptr;
+    x->SetBasePoint(point);
+    x->SetAngle(NormaliseAngle(angle));
+    x->SetRay(ray);
+    return static_cast<DrDbXline*>(setup.Finish(true));
+}
+
+DrDbRect* DrDbBlock::AddRect(const CGePoint& centre, double width, double height, double angle, double radius,
+                             bool chamfer) {
+    auto* rect = AddBare(this, new DrDbRect(this, 0));
+    if (!rect) return nullptr;
+    rect->SetParams(centre, width, height, radius, angle, chamfer, false);
+    rect->Regen();
+    DrCreateSetup::ReportAdded(this, rect);
+    return rect;
+}
+
+DrDbSpiral* DrDbBlock::AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
+                                 double ratio) {
+    DrCreateSetup setup(this, new DrDbSpiral(this, 0));
+    auto* s = static_cast<DrDbSpiral*>(setup.Entity());
+    if (!s) return nullptr;
+    if (const DrDrawingSettings* settings = SettingsOfBlock(this)) {
+        s->SetTurns(settings->spiralTurns);
+        if ((settings->spiralClockwise != 0) != s->IsClockwise()) s->SetClockwise(settings->spiralClockwise != 0);
+    }
+    s->SetCenter(centre);
+    if (radius > 0.0) s->SetRadius(radius);
+    s->SetRotation(NormaliseAngle(angle));
+    s->SetTurns(turns);
+    if (s->IsClockwise() != clockwise) s->SetClockwise(clockwise);
+    if (ratio >= 0.0) s->SetRatio(ratio == 0.0 ? 1.0 : ratio);
+    return static_cast<DrDbSpiral*>(setup.Finish(true));
+}
+
+DrDbPoint* DrDbBlock::AddPoint(const CGePoint& position) {
+    DrDbPoint* point = NewPoint(true);
+    if (!point) return nullptr;
+    {
+        QuietSetup quiet(this);
+        point->SetPosition(position);
+    }
+    DrCreateSetup::ReportAdded(this, point);
+    return point;
+}
+
+DrDbPoint* DrDbBlock::AddPoint2(const CGePoint& position, int32_t mode, double size) {
+    DrCreateSetup setup(this, new DrDbPoint(this, 0));
+    auto* point = static_cast<DrDbPoint*>(setup.Entity());
+    if (!point) return nullptr;
+    point->SetPosition(position);
+    point->SetPointSizeRaw(size);
+    point->SetModeRaw(mode);
+    return static_cast<DrDbPoint*>(setup.Finish(true));
+}
+
+DrDbPolyline* DrDbBlock::AddPolylineFromPoints(const CGePoint* points, size_t count, bool closed) {
+    DrCreateSetup setup(this, new DrDbPolyline(this, 0));
+    auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
+    if (!pline) return nullptr;
+    pline->SetFitType(0);
+    pline->SetClosed(closed);
+    pline->SetBuilding(true);
+    for (size_t i = 0; points && i < count; ++i) pline->AddVertex(points[i], 0.0, 0.0, 0.0);
+    pline->SetBuilding(false);
+    return static_cast<DrDbPolyline*>(setup.Finish(true));
+}

@@ -1,0 +1,374 @@
+#include "entities/ops/QuickSelect.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "base/TextHelpers.h"
+#include "database/Color.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbEntity.h"
+#include "database/DrDbTableRecord.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrTableType.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/curves/DrDbEllipse.h"
+#include "entities/curves/DrDbXline.h"
+#include "entities/shapes/DrDbRect.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// What the entity answers for a property, and how the given value is read.
+enum class Given { Decimal, Integer, Number, Angle };
+struct Value {
+    bool known = false;
+    bool isInt = false;   // compare as integers
+    int64_t i = 0;
+    double d = 0.0;
+    Given given = Given::Decimal;
+};
+
+Value Dbl(double d, Given g = Given::Decimal) {
+    Value v;
+    v.known = true;
+    v.d = d;
+    v.given = g;
+    return v;
+}
+Value Int(int64_t i, Given g) {
+    Value v;
+    v.known = true;
+    v.isInt = true;
+    v.i = i;
+    v.given = g;
+    return v;
+}
+
+std::string Narrow(const char16_t* text) {
+    std::string s;
+    for (const char16_t* p = text; p && *p; ++p) s.push_back(*p < 128 ? char(*p) : '?');
+    return s;
+}
+
+// The leading decimal number of a text; 0 without one.
+double TextToDouble(const char16_t* text) {
+    std::string s = Narrow(text);
+    return std::strtod(s.c_str(), nullptr);
+}
+int64_t TextToInt(const char16_t* text) {
+    std::string s = Narrow(text);
+    return std::strtoll(s.c_str(), nullptr, 10);
+}
+
+uint64_t RecordId(const DrDbTableRecord* record) { return record ? record->m_id : 0; }
+
+// Colours as RGB: the special colours count as the default colour.
+int64_t ResolvedColor(int32_t c) {
+    if (c == kColorByBlock || c == kColorForeground || c == kColorByLayer || c == kColorByColor ||
+        c == kColorBackground)
+        return kDefaultColorRGB;
+    if (IsIndexColor(c)) return GetPaletteEntry(ColorToIndex(c));
+    return c & 0xFFFFFF;
+}
+
+Value CommonValue(DrDbEntity& e, int32_t id) {
+    switch (id) {
+    case 5001: return Int(int64_t(e.GetId()), Given::Integer);
+    case 5002: return Int(e.GetKey(), Given::Integer);
+    case 5003: return Int(ResolvedColor(e.GetColor()), Given::Number);
+    case 5012: return Int(ResolvedColor(e.GetFillColor()), Given::Number);
+    case 5020: return Int(int64_t(RecordId(e.GetLayer())), Given::Number);
+    case 5021: return Int(int64_t(RecordId(e.GetLinetype())), Given::Number);
+    case 5022: return Dbl(e.GetLinetypeScale());
+    case 5023: return Int(e.GetWidth(), Given::Number);
+    default: return {};
+    }
+}
+
+Value LineValue(const DrDbLine& l, int32_t id) {
+    switch (id) {
+    case 5131: return Dbl(l.x1);
+    case 5132: return Dbl(l.y1);
+    case 5134: return Dbl(l.x2);
+    case 5135: return Dbl(l.y2);
+    case 5137: return Dbl(l.x2 - l.x1);
+    case 5138: return Dbl(l.y2 - l.y1);
+    case 5141: return Dbl(l.GetLength());
+    default: return {};
+    }
+}
+
+Value PolylineValue(const DrDbPolyline& p, int32_t id) {
+    switch (id) {
+    case 5301: return Int(p.GetFitKind(), Given::Number);
+    case 5302: return Int(p.IsClosed() ? 1 : 0, Given::Number);
+    case 5303: return Int(p.GetVertexCount(), Given::Integer);
+    case 5305: return Dbl(p.GetConstantWidth());
+    case 5306: return Dbl(p.GetLength());
+    case 5307: return Dbl(p.GetArea());
+    case 5310: return Dbl(p.GetElevation());
+    case 5315: return Int((p.GetPlineFlags() & 0x10) ? 1 : 0, Given::Number);
+    default: return {};
+    }
+}
+
+Value CircleValue(const DrDbCircle& c, int32_t id) {
+    switch (id) {
+    case 5201: return Dbl(c.cx);
+    case 5202: return Dbl(c.cy);
+    case 5204: return Dbl(c.radius);
+    case 5205: return Dbl(2.0 * c.radius);
+    case 5206: return Dbl(kTwoPi * c.radius);
+    case 5207: return Dbl(kPi * c.radius * c.radius);
+    default: return {};
+    }
+}
+
+Value ArcValue(const DrDbArc& a, int32_t id) {
+    switch (id) {
+    case 5231: return Dbl(a.cx);
+    case 5232: return Dbl(a.cy);
+    case 5234: return Dbl(a.radius);
+    case 5235: return Dbl(a.start, Given::Angle);
+    case 5236: return Dbl(a.included, Given::Angle);
+    case 5237: {
+        double end = a.start + a.included;
+        if (end < 0.0) end += kTwoPi;
+        else if (end > kTwoPi) end -= kTwoPi;
+        return Dbl(end, Given::Angle);
+    }
+    case 5238: return Dbl(a.GetStartPoint().x);
+    case 5239: return Dbl(a.GetStartPoint().y);
+    case 5243: return Dbl(a.GetEndPoint().x);
+    case 5244: return Dbl(a.GetEndPoint().y);
+    case 5246: return Dbl(std::fabs(a.included) * a.radius);
+    case 5247: return Dbl(a.GetChordLength());
+    case 5248: return Dbl(a.GetSegmentArea());
+    case 5250: return Int(a.sector ? 1 : 0, Given::Number);
+    default: return {};
+    }
+}
+
+Value XlineValue(const DrDbXline& x, int32_t id) {
+    switch (id) {
+    case 5151: return Dbl(x.x);
+    case 5152: return Dbl(x.y);
+    case 5155: return Dbl(std::cos(x.angle));
+    case 5156: return Dbl(std::sin(x.angle));
+    case 5157: return Int(x.ray ? 1 : 0, Given::Number);
+    default: return {};
+    }
+}
+
+Value EllipseValue(const DrDbEllipse& e, int32_t id) {
+    switch (id) {
+    case 5264: return Dbl(e.a);
+    case 5265: return Dbl(e.b);
+    case 5273: return Dbl(e.GetPointAt(e.start + e.included).x);
+    case 5274: return Dbl(e.GetPointAt(e.start + e.included).y);
+    case 5276: return Dbl(e.GetLength());
+    case 5277: return Dbl(e.GetArea());
+    case 5282: return Int(e.sector ? 1 : 0, Given::Number);
+    default: return {};
+    }
+}
+
+Value RectValue(const DrDbRect& r, int32_t id) {
+    switch (id) {
+    case 5371: return Dbl(r.GetCenter().x);
+    case 5372: return Dbl(r.GetCenter().y);
+    case 5374: return Dbl(r.GetWidth());
+    case 5375: return Dbl(r.GetHeight());
+    case 5377: return Dbl(r.GetCornerRadius());
+    case 5378: return Int(r.GetChamfer() ? 1 : 0, Given::Number);
+    case 5381: return Dbl(r.GetPerimeter());
+    case 5382: {
+        const double s = r.GetCornerRadius();
+        double area = r.GetWidth() * r.GetHeight();
+        if (s > 0.0) area -= r.GetChamfer() ? 2.0 * s * s : (4.0 - kPi) * s * s;
+        return Dbl(area);
+    }
+    default: return {};
+    }
+}
+
+// Classes that answer through their property values: block references,
+// texts and image references.
+Value SlotValue(DrDbEntity& e, int32_t id, bool isInt, Given given) {
+    DrPropSlots& slots = PropSlots();
+    slots.Clear();
+    if (!e.GetPropValue(id)) return {};
+    if (isInt) {
+        int64_t v = slots.intValue;
+        if (v == 0 && slots.int64Value != 0) v = slots.int64Value;
+        if (v == 0 && slots.boolValue) v = 1;
+        if (v == 0 && slots.handleValue) {
+            auto* object = static_cast<CWvObject*>(slots.handleValue);
+            if (object->m_tag == kTableRecordTag) v = int64_t(object->m_id);
+        }
+        return Int(v, given);
+    }
+    return Dbl(slots.doubleValue);
+}
+
+Value OtherValue(DrDbEntity& e, int32_t id) {
+    switch (e.GetType()) {
+    case kEntBlockRef:
+        if (id == 5532 || id == 5533 || id == 5535 || id == 5536) return SlotValue(e, id, false, Given::Decimal);
+        return {};
+    case kEntText:
+        if (id == 5401 || id == 5405 || id == 5421 || id == 5422) return SlotValue(e, id, true, Given::Number);
+        if (id == 5406 || id == 5407 || id == 5408 || id == 5417 || id == 5418)
+            return SlotValue(e, id, false, Given::Decimal);
+        return {};
+    case kEntImageRef:
+        if (id == 4002) return SlotValue(e, id, true, Given::Number);
+        return {};
+    default: return {};
+    }
+}
+
+Value EntityValue(DrDbEntity& e, int32_t id) {
+    Value v = CommonValue(e, id);
+    if (v.known) return v;
+    switch (e.GetType()) {
+    case kEntLine:
+        if (auto* l = dynamic_cast<DrDbLine*>(&e)) return LineValue(*l, id);
+        return {};
+    case kEntPolyline:
+        if (auto* p = dynamic_cast<DrDbPolyline*>(&e)) return PolylineValue(*p, id);
+        return {};
+    case kEntCircle:
+        if (auto* c = dynamic_cast<DrDbCircle*>(&e)) return CircleValue(*c, id);
+        return {};
+    case kEntArc:
+        if (auto* a = dynamic_cast<DrDbArc*>(&e)) return ArcValue(*a, id);
+        return {};
+    case kEntXLine:
+        if (auto* x = dynamic_cast<DrDbXline*>(&e)) return XlineValue(*x, id);
+        return {};
+    case kEntEllipse:
+        if (auto* el = dynamic_cast<DrDbEllipse*>(&e)) return EllipseValue(*el, id);
+        return {};
+    case kEntRectangle:
+        if (auto* r = dynamic_cast<DrDbRect*>(&e)) return RectValue(*r, id);
+        return {};
+    default: return OtherValue(e, id);
+    }
+}
+
+bool Matches(DrDbEntity& e, int32_t id, int op, const char16_t* text, double number,
+             const DrQuickAngleUnits& units) {
+    const Value v = EntityValue(e, id);
+    if (!v.known) return false;
+    switch (v.given) {
+    case Given::Integer: return CompareInt(op, v.i, text ? TextToInt(text) : int64_t(number));
+    case Given::Number:
+        if (v.isInt) return CompareInt(op, v.i, int64_t(number));
+        return CompareDouble(op, v.d, number);
+    case Given::Angle: return CompareDouble(op, v.d, QuickParseAngle(text, units));
+    case Given::Decimal:
+    default:
+        if (v.isInt) return CompareInt(op, v.i, int64_t(text ? TextToDouble(text) : number));
+        return CompareDouble(op, v.d, text ? TextToDouble(text) : number);
+    }
+}
+
+}  // namespace
+
+bool CompareInt(int op, int64_t a, int64_t b) {
+    switch (op) {
+    case kQuickEqual: return a == b;
+    case kQuickNotEqual: return a != b;
+    case kQuickGreater: return b < a;
+    case kQuickLess: return a < b;
+    default: return false;
+    }
+}
+
+bool CompareUnsigned(int op, uint64_t a, uint64_t b) {
+    switch (op) {
+    case kQuickEqual: return a == b;
+    case kQuickNotEqual: return a != b;
+    case kQuickGreater: return b < a;
+    case kQuickLess: return a < b;
+    default: return false;
+    }
+}
+
+bool CompareDouble(int op, double a, double b) {
+    switch (op) {
+    case kQuickEqual: return a == b;
+    case kQuickNotEqual: return !(a == b);
+    case kQuickGreater: return b < a;
+    case kQuickLess: return a < b;
+    default: return false;
+    }
+}
+
+double QuickParseAngle(const char16_t* text, const DrQuickAngleUnits& units) {
+    double angle = 0.0;
+    switch (units.kind) {
+    case 0:
+    case 4: angle = TextToDouble(text) * kPi / 180.0; break;
+    case 1: {
+        // Degrees, minutes and seconds split at the window's separators (or
+        // '_'); missing parts count as 0.
+        std::u16string parts[3];
+        int k = 0;
+        for (const char16_t* p = text; p && *p; ++p) {
+            const bool sepD = *p == units.degreeSeparator || (*p == u'_' && k == 0);
+            const bool sepM = *p == units.minuteSeparator || (*p == u'_' && k == 1);
+            if ((k == 0 && sepD) || (k == 1 && sepM)) {
+                ++k;
+                continue;
+            }
+            if (k < 3) parts[k].push_back(*p);
+        }
+        const double degrees = double(TextToInt(parts[0].c_str()));
+        const double minutes = double(TextToInt(parts[1].c_str()));
+        const double seconds = TextToDouble(parts[2].c_str());
+        angle = (minutes / 60.0 + degrees + seconds / 3600.0) * kPi / 180.0;
+        break;
+    }
+    case 2: angle = TextToDouble(text) * kPi / 200.0; break;
+    case 3: angle = TextToDouble(text); break;
+    default: angle = 0.0; break;
+    }
+    return units.clockwise ? units.base - angle : units.base + angle;
+}
+
+int QuickSelect(DrDbBlock* block, bool selectionOnly, int32_t entityType, int32_t propId, int op,
+                const char16_t* valueText, double valueNumber, const DrQuickAngleUnits& units) {
+    if (!block) return 0;
+    int marked = 0;
+    auto visit = [&](DrDbEntity* e) {
+        e->SetFlag(kEntFlagHighlight, false);
+        if (e->IsErased()) return;
+        if (entityType != 0 && e->GetType() != entityType) return;
+        if (op == kQuickAll || Matches(*e, propId, op, valueText, valueNumber, units)) {
+            e->SetFlag(kEntFlagHighlight, true);
+            ++marked;
+        }
+    };
+    if (selectionOnly) {
+        for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next())
+            if (p->entity) visit(p->entity);
+    } else {
+        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) visit(e);
+    }
+    return marked;
+}
+
+void ApplyQuickSelection(DrDbBlock* block, bool include) {
+    if (!block) return;
+    for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
+        if (e->HasFlag(kEntFlagHighlight)) e->SetFlag(kEntFlagSelected, include);
+}

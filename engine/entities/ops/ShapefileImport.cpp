@@ -1,0 +1,227 @@
+#include "entities/ops/ShapefileImport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/TextHelpers.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbLayer.h"
+#include "database/DrDbLayerTable.h"
+#include "database/DrDbPntStyle.h"
+#include "database/DrDbPntStyleTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrEvents.h"
+#include "database/DrTableType.h"
+#include "database/DrUndoList.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/shapes/DrDbPoint.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 100;
+constexpr int32_t kFileCode = 9994;
+constexpr double kScale = 1000.0;
+constexpr size_t kChunk = 15000;
+
+int32_t ReadBE32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
+}
+int32_t ReadLE32(const uint8_t* p) {
+    return int32_t(uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]));
+}
+double ReadLEDouble(const uint8_t* p) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+bool IsPointType(int32_t type) {
+    return type == 1 || type == 8 || type == 11 || type == 18 || type == 21 || type == 28;
+}
+
+// The point style named after the file, made when missing, becomes current.
+void UsePointStyle(DrDrawing* drawing, const char16_t* fileName) {
+    auto* table = drawing ? static_cast<DrDbPntStyleTable*>(drawing->GetTable(kTablePntStyle)) : nullptr;
+    if (!table || !fileName) return;
+    const char16_t* title = GetFileNamePart(fileName, false);
+    if (!title || !*title) return;
+    std::u16string name(title);
+    DrDbTableRecord* style = table->FindByName(name.c_str());
+    if (!style) style = table->AddSimple(name.c_str(), 32, -0.5);
+    if (style) table->SetCurrent(style);
+}
+
+class Importer {
+public:
+    explicit Importer(DrDbBlock* block) : m_block(block) {}
+
+    void AddPoint(double x, double y, int32_t key) {
+        DrDbPoint* point = m_block->AddPoint({x * kScale, y * kScale});
+        if (!point) return;
+        point->Regen();
+        m_block->UpdateExtents(point);
+        point->SetKey(key);
+    }
+
+    // One polyline or polygon part; points[n].
+    void AddPart(const uint8_t* points, size_t n, bool polygon, int32_t key) {
+        QuietScope quiet(m_block);
+        if (polygon && n > 0) --n;  // the closing repeat of the first point
+        if (n < 2) return;
+        const bool split = n > kChunk;
+        DrDbPolyline* last = nullptr;
+        CGePoint previous{};
+        for (size_t begin = 0; begin < n; begin += kChunk) {
+            const size_t end = begin + kChunk < n ? begin + kChunk : n;
+            DrDbPolyline* pline = StartPolyline(polygon && !split);
+            if (!pline) return;
+            if (last) pline->AddVertex(previous, 0.0, 0.0, 0.0);
+            bool first = true;
+            for (size_t i = begin; i < end; ++i) {
+                const CGePoint p{ReadLEDouble(points + 16 * i) * kScale, ReadLEDouble(points + 16 * i + 8) * kScale};
+                // A repeat of the point just added is skipped, except as the
+                // chunk's first point.
+                if (!first && p.x == previous.x && p.y == previous.y) continue;
+                pline->AddVertex(p, 0.0, 0.0, 0.0);
+                previous = p;
+                first = false;
+            }
+            FinishPolyline(pline, key);
+            last = pline;
+        }
+        if (split && polygon && last) {
+            const CGePoint p{ReadLEDouble(points) * kScale, ReadLEDouble(points + 8) * kScale};
+            last->AddVertex(p, 0.0, 0.0, 0.0);
+            last->Regen();
+            m_block->UpdateExtents(last);
+        }
+    }
+
+    int Count() const { return m_count; }
+    void Grow(int n) { m_count += n; }
+
+private:
+    class QuietScope {
+    public:
+        explicit QuietScope(DrDbBlock* block) : m_events(EventsEnabled()) {
+            DrDrawing* d = block->GetDrawing();
+            m_undo = d ? d->GetUndoList() : nullptr;
+            if (m_undo) {
+                m_recording = m_undo->IsRecording();
+                m_undo->SetRecordingRaw(false);
+            }
+            SetEventsEnabled(false);
+        }
+        ~QuietScope() {
+            if (m_undo) m_undo->SetRecordingRaw(m_recording);
+            SetEventsEnabled(m_events);
+        }
+
+    private:
+        bool m_events;
+        DrUndoList* m_undo = nullptr;
+        bool m_recording = true;
+    };
+
+    DrDbPolyline* StartPolyline(bool closed) {
+        QuietScope quiet(m_block);
+        auto* pline = static_cast<DrDbPolyline*>(m_block->AddEntity(new DrDbPolyline(m_block, 0)));
+        if (!pline) return nullptr;
+        pline->SetFitType(0);
+        pline->SetClosed(closed);
+        pline->SetBuilding(true);
+        return pline;
+    }
+
+    void FinishPolyline(DrDbPolyline* pline, int32_t key) {
+        pline->SetBuilding(false);
+        pline->Regen();
+        m_block->UpdateExtents(pline);
+        pline->SetKey(key);
+        ++m_count;
+    }
+
+    DrDbBlock* m_block;
+    int m_count = 0;
+};
+
+}  // namespace
+
+int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, const char16_t* fileName,
+                         DrDbTableRecord* layer) {
+    if (!block || !bytes || size < kHeaderSize) return 0;
+    if (ReadBE32(bytes) != kFileCode) return 0;
+    // The header's length (16-bit words) must describe the bytes at hand: a
+    // negative, tiny or too large value marks a damaged file.
+    const int64_t declared = int64_t(ReadBE32(bytes + 24)) * 2;
+    if (declared < int64_t(kHeaderSize) || uint64_t(declared) > size) return 0;
+    const size_t end = size_t(declared);
+    const int32_t fileType = ReadLE32(bytes + 32);
+
+    DrDrawing* drawing = block->GetDrawing();
+    if (IsPointType(fileType)) UsePointStyle(drawing, fileName);
+    if (layer && drawing) {
+        if (auto* layers = static_cast<DrDbLayerTable*>(drawing->GetTable(kTableLayer)))
+            layers->SetCurrent(static_cast<DrDbLayer*>(layer));
+    }
+
+    Importer importer(block);
+    size_t pos = kHeaderSize;
+    while (end - pos >= 8) {
+        const int32_t key = ReadBE32(bytes + pos);
+        const int64_t length = int64_t(ReadBE32(bytes + pos + 4)) * 2;
+        pos += 8;
+        if (length < 0 || uint64_t(length) > end - pos) break;
+        const uint8_t* c = bytes + pos;
+        const size_t n = size_t(length);
+        pos += n;
+        if (n < 4) continue;
+        const int32_t type = ReadLE32(c);
+        if (type == 1) {
+            if (n < 20) break;
+            importer.AddPoint(ReadLEDouble(c + 4), ReadLEDouble(c + 12), key);
+            importer.Grow(1);
+        } else if (type == 8) {
+            if (n < 40) break;
+            const int32_t count = ReadLE32(c + 36);
+            if (count < 0 || uint64_t(count) > (n - 40) / 16) break;
+            importer.Grow(count);
+            for (int32_t i = 0; i < count; ++i)
+                importer.AddPoint(ReadLEDouble(c + 40 + 16 * size_t(i)), ReadLEDouble(c + 48 + 16 * size_t(i)), key);
+        } else if (type == 3 || type == 5) {
+            if (n < 44) break;
+            const int32_t parts = ReadLE32(c + 36);
+            const int32_t points = ReadLE32(c + 40);
+            if (parts < 0 || points < 0) break;
+            const uint64_t index = 44 + 4 * uint64_t(parts);
+            if (index > n || uint64_t(points) > (n - index) / 16) break;
+            const uint8_t* pts = c + index;
+            bool damaged = false;
+            for (int32_t i = 0; i < parts && !damaged; ++i) {
+                const int32_t first = ReadLE32(c + 44 + 4 * size_t(i));
+                const int32_t last = i + 1 < parts ? ReadLE32(c + 48 + 4 * size_t(i)) : points;
+                if (first < 0 || last > points) { damaged = true; break; }
+                if (last <= first) continue;
+                importer.AddPart(pts + 16 * size_t(first), size_t(last - first), type == 5, key);
+            }
+            if (damaged) break;
+        }
+    }
+    return importer.Count();
+}
+
+int ImportShapefile(DrDbBlock* block, const char16_t* fileName, DrDbTableRecord* layer) {
+    char path[4096];
+    if (!block || !fileName || !PathToNative(fileName, path, sizeof path)) return 0;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(f);
+    return ImportShapefileBytes(block, bytes.data(), bytes.size(), fileName, layer);
+}
