@@ -1,0 +1,166 @@
+// Fixture of the text entity tests: a drawing with tables, a text style on a
+// small stroke font of known measures, recorders of change reports.
+#pragma once
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "database/CDispBuffer.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrTableType.h"
+#include "database/tests/EntityTestSupport.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/fonts/CWvStyleFont.h"
+#include "entities/tests/fonts/FontImageBuilder.h"
+#include "entities/text/TextKit.h"
+
+#define EXPECT_PT(p, X, Y)              \
+    do {                                 \
+        const CGePoint pt_ = (p);        \
+        EXPECT_NEAR(pt_.x, (X), 1e-9);   \
+        EXPECT_NEAR(pt_.y, (Y), 1e-9);   \
+    } while (0)
+
+namespace texttest {
+
+constexpr double kPi = std::numbers::pi;
+
+// Every printable ASCII character but the blank is a square of ink 0.6 and
+// advance 0.8 text heights; the blank has advance 0.5 and no ink.
+inline std::vector<uint8_t> SquareFontImage(bool pointFlags = false) {
+    TestFontImage f;
+    f.name = "squares";
+    f.units = 1000;
+    f.pointFlags = pointFlags;
+    TestGlyph blank;
+    blank.code = 32;
+    blank.ink = 0;
+    blank.advance = 500;
+    f.glyphs.push_back(blank);
+    for (uint16_t c = 33; c < 127; ++c) {
+        TestGlyph g;
+        g.code = c;
+        g.ink = 600;
+        g.advance = 800;
+        g.contours = {{{0, 0}, {600, 0}, {600, 1000}, {0, 1000}, {0, 0}}};
+        if (pointFlags) g.flags = {1, 1, 0, 1, 1};
+        f.glyphs.push_back(g);
+    }
+    return f.Build();
+}
+
+struct Report {
+    char kind;  // 'd' double, 'i' int, 'b' bool, 'r' record, 't' text, 'a' added
+    int32_t id;
+    double oldValue;
+    double newValue;
+    bool operator==(const Report&) const = default;
+};
+
+class Recorder : public DrEntChangeSink, public DrTextChangeSink {
+public:
+    void PropChangedDouble(DrDbEntity&, int id, double o, double n, int) override { log.push_back({'d', id, o, n}); }
+    void PropChangedInt(DrDbEntity&, int id, int64_t o, int64_t n) override { log.push_back({'i', id, double(o), double(n)}); }
+    void PropChangedBool(DrDbEntity&, int id, bool o, bool n) override { log.push_back({'b', id, double(o), double(n)}); }
+    void PropChangedRef(DrDbEntity&, int id, uint64_t o, uint64_t n) override { log.push_back({'r', id, double(o), double(n)}); }
+    void EntityAdded(DrDbEntity&) override { log.push_back({'a', 0, 0, 0}); }
+    void PropChangedText(DrDbEntity&, int id, const std::u16string& o, const std::u16string& n) override {
+        log.push_back({'t', id, double(o.size()), double(n.size())});
+        texts.push_back(n);
+    }
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (const Report& r : log) ids.push_back(r.id);
+        return ids;
+    }
+    std::vector<Report> log;
+    std::vector<std::u16string> texts;
+};
+
+class TextFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterStyleFontLink();
+        SetEntChangeSink(&recorder);
+        SetTextChangeSink(&recorder);
+        drawing.AddRecord(kTableLayer, u"0");
+        style = AddStyle(u"Squares", SquareFontImage());
+    }
+    void TearDown() override {
+        SetEntChangeSink(nullptr);
+        SetTextChangeSink(nullptr);
+        SetFontServices(DrFontServices());
+    }
+    DrDbTextStyle* AddStyle(const char16_t* name, const std::vector<uint8_t>& image) {
+        auto* s = new DrDbTextStyle(&drawing);
+        s->SetId(drawing.NewId());
+        s->SetName(name);
+        s->SetHeight(2.0);
+        auto* font = static_cast<CWvFont*>(s->GetFont().GetHandle());
+        EXPECT_TRUE(font && font->LoadFromMemory(image.data(), image.size()));
+        drawing.GetTable(kTableTextStyle)->Add(s);
+        return s;
+    }
+    template <class E>
+    std::vector<uint8_t> ClassBytes(E& e) {
+        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
+        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
+        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
+    }
+    // Writes the entity and reads it back into fresh, at the file version.
+    template <class E>
+    bool RoundTrip(E& e, E& fresh, int32_t version) {
+        auto bytes = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
+        CWvStream s;
+        OpenForReading(s, bytes, version);
+        return fresh.ReadFromStream(s);
+    }
+    // A common record as a reader of the version expects it.
+    static Bytes BaseRecord(int32_t version) {
+        Bytes b;
+        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
+        if (version < 41) b.I16(0); else b.I32(0);
+        b.I16(-1);
+        if (version >= 54) b.F64(0.0);
+        if (version >= 104) b.I16(-1);
+        if (version >= 106) b.U64(0).I32(1).U8(255);
+        if (version >= 63 && version <= 99) b.U8(0);
+        b.I32(0);
+        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
+        if (version >= 100) b.I32(kEntityEndMarker);
+        return b;
+    }
+    template <class E>
+    bool ReadRecord(E& e, const Bytes& classPart, int32_t version) {
+        Bytes all = BaseRecord(version);
+        all.v.insert(all.v.end(), classPart.v.begin(), classPart.v.end());
+        CWvStream s;
+        OpenForReading(s, all.v, version);
+        return e.ReadFromStream(s);
+    }
+    void BeginPreview() { block.SetEventsSuppressed(true); }
+    void EndPreview() { block.SetEventsSuppressed(false); }
+
+    TablesDrawing drawing;
+    DrDbBlock block{&drawing, kBlockModel};
+    DrDbTextStyle* style = nullptr;
+    Recorder recorder;
+};
+
+inline CDispBuffer& ItemBuffer() {
+    static CDispBuffer* b = [] {
+        auto* buf = new CDispBuffer;
+        buf->Init();
+        return buf;
+    }();
+    b->Clear();
+    return *b;
+}
+
+inline std::vector<uint8_t> Tail(const std::vector<uint8_t>& all, size_t from) {
+    return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(from), all.end());
+}
+
+}  // namespace texttest

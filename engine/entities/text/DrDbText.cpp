@@ -1,0 +1,885 @@
+#include "entities/text/DrDbText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/text/TextKit.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdStyle = 5401, kIdText = 5402, kIdDisplay = 5403, kIdCount = 5404, kIdAlign = 5405, kIdHeight = 5406,
+    kIdX = 5407, kIdY = 5408, kIdPixX = 5409, kIdPixY = 5410, kIdWidth = 5412, kIdRotation = 5413,
+    kIdOblique = 5414, kIdSpacing = 5415, kIdLength = 5416, kIdAlignX = 5417, kIdAlignY = 5418,
+    kIdSecondX = 5419, kIdSecondY = 5420, kIdUpsideDown = 5421, kIdBackward = 5422,
+};
+
+constexpr int32_t kSnapInsertion = 512;
+
+bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+
+void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
+double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
+
+struct Snapshot {
+    CGePoint ins, align, second;
+    double height, rotation, width, oblique, spacing;
+    uint8_t alignCode, flags;
+    double length;
+};
+
+Snapshot ReadSnapshot(const uint8_t* buffer) {
+    Snapshot s;
+    const uint8_t* p = buffer;
+    s.ins.x = GetD(p); s.ins.y = GetD(p);
+    s.align.x = GetD(p); s.align.y = GetD(p);
+    s.second.x = GetD(p); s.second.y = GetD(p);
+    s.height = GetD(p); s.rotation = GetD(p); s.width = GetD(p); s.oblique = GetD(p); s.spacing = GetD(p);
+    s.alignCode = p[0];
+    s.flags = p[1];
+    p += 8;
+    s.length = GetD(p);
+    return s;
+}
+
+// Distance of p from the line through o in direction a.
+double AxisDistance(const CGePoint& p, const CGePoint& o, double a) {
+    return std::fabs((p.x - o.x) * std::sin(a) - (p.y - o.y) * std::cos(a));
+}
+
+}  // namespace
+
+DrDbText::DrDbText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntText) {}
+
+void DrDbText::Register() {
+    RegisterEntityClass(kEntText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbText::Create(b); });
+}
+
+// ---- Values ----
+
+double DrDbText::GetHeight(bool raw) const {
+    if (!raw && m_height == 0.0 && m_style) return m_style->GetHeight();
+    return m_height;
+}
+
+double DrDbText::GetWidthFactor(bool raw) const {
+    if (!raw && m_widthFactor == 0.0 && m_style) return m_style->GetWidthFactor();
+    return m_widthFactor;
+}
+
+double DrDbText::GetOblique(bool raw) const {
+    if (!raw && m_oblique == 0.0 && m_style) return m_style->GetOblique();
+    return m_oblique;
+}
+
+bool DrDbText::IsBlank() const { return TextIsBlank(m_text); }
+
+// ---- Setters ----
+
+bool DrDbText::SetTextStyle(DrDbTextStyle* style) {
+    if (!style || style == m_style) return false;
+    DrDbTextStyle* old = m_style;
+    if (style->IsWindowsFont()) {
+        // TrueType labels are drawn neither mirrored nor upside down.
+        SetFlagBit(kFlagUpsideDown, kIdUpsideDown, false);
+        SetFlagBit(kFlagBackward, kIdBackward, false);
+    }
+    m_style = style;
+    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
+    return true;
+}
+
+bool DrDbText::SetTextStyleByName() {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+    if (!s) return false;
+    SetTextStyle(s);
+    return true;
+}
+
+bool DrDbText::SetTextStyleBySerial(int64_t key) {
+    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
+    if (!s) return false;
+    SetTextStyle(s);
+    return true;
+}
+
+bool DrDbText::SetText(const char16_t* text) {
+    const std::u16string old = m_text;
+    m_text = TextPrintable(text, kMaxContents);
+    if (old != m_text) TextReportText(*this, kIdText, old, m_text);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbText::SetAlign(int code) {
+    if (!((code >= 0 && code <= 8) || code == kTextAligned || code == kTextFit)) return false;
+    const int old = m_alignCode;
+    m_alignCode = uint8_t(code);
+    if (old != code) ReportPropInt(*this, kIdAlign, old, code);
+    return true;
+}
+
+bool DrDbText::SetHeight(double h) {
+    if (std::isnan(h) || h < -50.0) return false;
+    if (Same(h, m_height)) return true;
+    const double old = m_height;
+    m_height = h;
+    ReportPropDouble(*this, kIdHeight, old, h);
+    return true;
+}
+
+bool DrDbText::SetPosition(const CGePoint& p) {
+    if (Same(p.x, m_ins.x) && Same(p.y, m_ins.y)) return true;
+    const CGePoint old = m_ins;
+    m_align.x += p.x - old.x;
+    m_align.y += p.y - old.y;
+    m_ins = p;
+    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
+    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    return true;
+}
+
+bool DrDbText::SetWidthFactor(double w) {
+    if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
+    if (Same(w, m_widthFactor)) return true;
+    const double old = m_widthFactor;
+    m_widthFactor = w;
+    ReportPropDouble(*this, kIdWidth, old, w);
+    return true;
+}
+
+bool DrDbText::SetRotation(double a) {
+    const double old = m_rotation;
+    m_rotation = NormalizeAngle(a);
+    if (!Same(old, m_rotation)) ReportPropDouble(*this, kIdRotation, old, m_rotation);
+    return true;
+}
+
+bool DrDbText::SetOblique(double a) {
+    if (std::isnan(a) || std::fabs(a) > kMaxOblique) return false;
+    if (Same(a, m_oblique)) return true;
+    const double old = m_oblique;
+    m_oblique = a;
+    ReportPropDouble(*this, kIdOblique, old, a);
+    return true;
+}
+
+bool DrDbText::SetCharSpacing(double s) {
+    if (!(s >= 0.0 && s <= 3.0)) return false;
+    if (Same(s, m_spacing)) return true;
+    const double old = m_spacing;
+    m_spacing = s;
+    ReportPropDouble(*this, kIdSpacing, old, s);
+    return true;
+}
+
+bool DrDbText::SetAlignOffset(const CGePoint& p) {
+    if (Same(p.x, m_second.x) && Same(p.y, m_second.y)) return true;
+    const CGePoint old = m_second;
+    m_second = p;
+    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdSecondX, old.x, p.x);
+    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdSecondY, old.y, p.y);
+    return true;
+}
+
+bool DrDbText::SetFlagBit(uint8_t bit, int id, bool on) {
+    const bool was = (m_textFlags & bit) != 0;
+    if (was == on) return true;
+    m_textFlags = on ? uint8_t(m_textFlags | bit) : uint8_t(m_textFlags & ~bit);
+    ReportPropBool(*this, id, was, on);
+    return true;
+}
+
+bool DrDbText::SetUpsideDown(bool on) { return SetFlagBit(kFlagUpsideDown, kIdUpsideDown, on); }
+bool DrDbText::SetBackward(bool on) { return SetFlagBit(kFlagBackward, kIdBackward, on); }
+
+bool DrDbText::SetPixelOffsetX(int v) {
+    if (v < -50 || v > 50) return false;
+    m_pixelX = v;
+    MarkRegen();
+    return true;
+}
+
+bool DrDbText::SetPixelOffsetY(int v) {
+    if (v < -50 || v > 50) return false;
+    m_pixelY = v;
+    MarkRegen();
+    return true;
+}
+
+// ---- Derived geometry ----
+
+void DrDbText::BuildDisplayText() { m_display = TextDisplayOf(m_text); }
+
+CWvTextParams DrDbText::PlacementAt(const CGePoint& pen) const {
+    CWvTextParams p;
+    p.baseX = pen.x;
+    p.baseY = pen.y;
+    p.height = GetHeight();
+    p.widthFactor = GetWidthFactor();
+    p.rotation = m_rotation;
+    p.obliquing = GetOblique();
+    p.upsideDown = IsUpsideDown() ? 1 : 0;
+    p.backward = IsBackward() ? 1 : 0;
+    p.charSpacing = m_spacing;
+    return p;
+}
+
+void DrDbText::Layout() {
+    if (m_display.empty() || !m_style) return;
+    CWvFont* font = TextStyleFont(m_style);
+    if (!font) {
+        m_align = m_ins;
+        return;
+    }
+    const double H = GetHeight(), W = GetWidthFactor(), C = m_spacing;
+    if (IsAlignedOrFit()) {
+        const bool fit = m_alignCode == kTextFit;
+        m_align = m_ins;
+        m_rotation = GetAngle(m_ins, m_second);
+        const double D = std::hypot(m_second.x - m_ins.x, m_second.y - m_ins.y);
+        const double s = fit ? H : W;
+        double pen = 0.0, N = 0.0;
+        for (char16_t ch : m_display) {
+            const CWvGlyph* g = font->GetGlyph(ch, true);
+            if (!g) continue;
+            N = pen + s * g->m_inkWidth;
+            pen += s * (g->m_advance + C);
+        }
+        m_length = D;
+        // Glyphs without ink (or only dropped codes) give no natural length:
+        // the height or width factor then stays as it was.
+        if (N > 0.0 && std::isfinite(N)) {
+            if (fit) m_widthFactor = D / N;
+            else m_height = D / N;
+        }
+        return;
+    }
+    const double s = H * W;
+    double pen = 0.0, inkEnd = 0.0;
+    for (char16_t ch : m_display) {
+        const CWvGlyph* g = font->GetGlyph(ch, true);
+        if (!g) continue;
+        inkEnd = pen + s * g->m_inkWidth;
+        pen += s * (g->m_advance + C);
+    }
+    const double L = font->m_fixedAdvance > 0.0 ? pen : inkEnd;
+    CGePoint a = m_ins;
+    const int c = m_alignCode;
+    const double hs = IsBackward() ? 1.0 : -1.0, vs = IsUpsideDown() ? 1.0 : -1.0;
+    if (c == 1 || c == 4 || c == 7) a.x += hs * L / 2.0;
+    if (c == 2 || c == 5 || c == 8) a.x += hs * L;
+    if (c == 3 || c == 4 || c == 5) a.y += vs * H / 2.0;
+    if (c == 6 || c == 7 || c == 8) a.y += vs * H;
+    CGePoint v{L, 0.0};
+    if (m_rotation != 0.0) {
+        RotatePoint(a, m_ins, m_rotation);
+        RotatePoint(v, CGePoint{}, m_rotation);
+    }
+    m_align = a;
+    m_second = {a.x + v.x, a.y + v.y};
+    m_length = L;
+}
+
+void DrDbText::ComputeExtents() {
+    CGeRect r;
+    bool found = false;
+    CWvFont* font = TextStyleFont(m_style);
+    const double H = GetHeight();
+    if (font) {
+        CWvTextParams params = PlacementAt(m_align);
+        std::vector<CGePoint> box;
+        for (char16_t ch : m_display) {
+            const CWvGlyph* g = font->GetGlyph(ch, true);
+            if (!g) continue;
+            if (ch != u' ' && CWvFont::BuildTextStrokes(*g, params, 0, box, 0)) {
+                for (const CGePoint& p : box) {
+                    if (!found) {
+                        r = {p.x, p.y, p.x, p.y};
+                        found = true;
+                    }
+                    r.xmin = std::min(r.xmin, p.x);
+                    r.ymin = std::min(r.ymin, p.y);
+                    r.xmax = std::max(r.xmax, p.x);
+                    r.ymax = std::max(r.ymax, p.y);
+                }
+            }
+            CWvFont::AdvanceBase(*g, params);
+        }
+    }
+    if (!found) r = {m_ins.x - H / 2.0, m_ins.y - H / 2.0, m_ins.x + H / 2.0, m_ins.y + H / 2.0};
+    SetExtents(r);
+}
+
+double DrDbText::Regen() {
+    ClearRegenMark();
+    BuildDisplayText();
+    if (m_height < 0.0) {
+        ClearRegenMark();
+        return SetExtents({m_ins.x, m_ins.y, m_ins.x, m_ins.y});
+    }
+    Layout();
+    SetFlag(kEntFlagClosed, TextLookOf(m_style).Filled());
+    ComputeExtents();
+    return GetSize();
+}
+
+void DrDbText::GetBoxPoints(CGePoint out[4]) const {
+    const double h = IsUpsideDown() ? -GetHeight() : GetHeight();
+    const double l = IsBackward() ? -m_length : m_length;
+    out[0] = m_align;
+    out[1] = GetPolarPoint(out[0], m_rotation + kGePi / 2.0, h);
+    out[2] = GetPolarPoint(out[1], m_rotation, l);
+    out[3] = GetPolarPoint(out[0], m_rotation, l);
+}
+
+// ---- Drawing ----
+
+void DrDbText::Tessellate(CDispBuffer& buffer) {
+    if (m_height < 0.0 || m_display.empty()) return;
+    const DrTextLook look = TextLookOf(m_style);
+    if (!look.font) return;
+    const double H = GetHeight();
+    const DrTextQuality q = TextQualityFor(buffer, H, look.detailLevels, SettingsOf(*this));
+    uint32_t request = TextPartRequest(*this, look);
+    if (q.pixels < 15) request &= ~uint32_t(0x02 | 0x04 | 0x10);
+    const int count = std::min<int>(int(m_display.size()), std::min(kMaxDrawnChars, buffer.SubBufferCount()));
+    buffer.m_itemCount = count;
+    CWvTextParams params = PlacementAt(m_align);
+    int64_t parts = 0;
+    for (int i = 0; i < count; ++i) {
+        CDispPartBuffer& item = buffer.SubBuffer(i);
+        item.Reset();
+        const char16_t ch = m_display[size_t(i)];
+        const CWvGlyph* g = look.font->GetGlyph(ch, true);
+        if (!g) continue;
+        if (ch != u' ' && (buffer.m_charFilter < 0 || buffer.m_charFilter == i))
+            TextAddGlyph(item, *g, params, request, q.quality);
+        CWvFont::AdvanceBase(*g, params);
+        TextMapItem(buffer, item);
+        parts += item.m_partCount;
+    }
+    buffer.m_outlineParts = parts;
+}
+
+bool DrDbText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
+    if (m_height < 0.0) {
+        const CGeRect& e = GetExtents();
+        return e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax;
+    }
+    return TextHitItems(GetExtents(), rect, crossing, pointPick,
+                        [](void* self, CDispBuffer& b) { static_cast<DrDbText*>(self)->Tessellate(b); }, this);
+}
+
+bool DrDbText::GetSnap(DrSnapRequest& q) {
+    if (!(q.modes & kSnapInsertion)) return false;
+    q.resultMode = kSnapInsertion;
+    q.resultPoint = m_ins;
+    q.resultDistance = std::hypot(m_ins.x - q.cursor.x, m_ins.y - q.cursor.y);
+    q.resultEntity = this;
+    return true;
+}
+
+// ---- Snapshots and grips ----
+
+void DrDbText::GetGeometry(uint8_t* buffer) const {
+    std::memset(buffer, 0, kGeometrySize);
+    uint8_t* p = buffer;
+    PutD(p, m_ins.x); PutD(p, m_ins.y);
+    PutD(p, m_align.x); PutD(p, m_align.y);
+    PutD(p, m_second.x); PutD(p, m_second.y);
+    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor); PutD(p, m_oblique); PutD(p, m_spacing);
+    p[0] = m_alignCode;
+    p[1] = m_textFlags;
+    p += 8;
+    PutD(p, m_length);
+}
+
+void DrDbText::SetGeometry(const uint8_t* buffer) {
+    const Snapshot s = ReadSnapshot(buffer);
+    m_ins = s.ins;
+    m_align = s.align;
+    m_second = s.second;
+    m_height = s.height;
+    m_rotation = s.rotation;
+    m_widthFactor = s.width;
+    m_oblique = s.oblique;
+    m_spacing = s.spacing;
+    m_alignCode = s.alignCode;
+    m_textFlags = s.flags;
+    m_length = s.length;
+}
+
+void DrDbText::RecordGeometryChange(const uint8_t* snapshot) {
+    const Snapshot s = ReadSnapshot(snapshot);
+    if (!Same(s.ins.x, m_ins.x)) ReportPropDouble(*this, kIdX, s.ins.x, m_ins.x);
+    if (!Same(s.ins.y, m_ins.y)) ReportPropDouble(*this, kIdY, s.ins.y, m_ins.y);
+    if (!Same(s.second.x, m_second.x)) ReportPropDouble(*this, kIdSecondX, s.second.x, m_second.x);
+    if (!Same(s.second.y, m_second.y)) ReportPropDouble(*this, kIdSecondY, s.second.y, m_second.y);
+    if (!Same(s.height, m_height)) ReportPropDouble(*this, kIdHeight, s.height, m_height);
+    if (!Same(s.width, m_widthFactor)) ReportPropDouble(*this, kIdWidth, s.width, m_widthFactor);
+    if (!Same(s.rotation, m_rotation)) ReportPropDouble(*this, kIdRotation, s.rotation, m_rotation);
+    MarkRegen();
+}
+
+void DrDbText::EndTransform(const uint8_t* snapshot) {
+    if (EntRecordsNothing(*this)) return;
+    RecordGeometryChange(snapshot);
+}
+
+bool DrDbText::GetGripPoint(int i, DrGrip& grip) {
+    grip.kind = kGripSquare;
+    grip.angle = 0.0;
+    if (i == 0) {
+        grip.point = grip.refPoint = m_ins;
+        return true;
+    }
+    if (IsPixelHeight() || i < 0) return false;
+    if (i == 1) {
+        if (IsAlignedOrFit()) {
+            grip.point = grip.refPoint = m_second;
+        } else {
+            grip.point = grip.refPoint = m_ins;
+            grip.kind = kGripRotation;
+            grip.angle = m_rotation;
+        }
+        return true;
+    }
+    if (i > 9 || IsAlignedOrFit()) return false;
+    CGePoint b[4];
+    GetBoxPoints(b);
+    auto mid = [](const CGePoint& p, const CGePoint& q) { return CGePoint{(p.x + q.x) / 2, (p.y + q.y) / 2}; };
+    const CGePoint pts[8] = {b[0], mid(b[0], b[1]), b[1], mid(b[1], b[2]), b[2], mid(b[2], b[3]), b[3], mid(b[3], b[0])};
+    grip.point = grip.refPoint = pts[i - 2];
+    return true;
+}
+
+bool DrDbText::MoveGrip(int i, const CGePoint& point, uint32_t) {
+    if (i == 0) {
+        SetPosition(point);
+        Regen();
+        return true;
+    }
+    if (i == 1) {
+        if (IsAlignedOrFit()) {
+            SetAlignOffset(point);
+        } else {
+            // No angle comes with the drag: the direction from the insertion
+            // point to the dragged point turns the text.
+            SetRotation(GetAngle(m_ins, point));
+        }
+        Regen();
+        return true;
+    }
+    if (i < 2 || i > 9 || IsAlignedOrFit() || IsPixelHeight()) return false;
+    DrGrip g;
+    GetGripPoint(i, g);
+    const CGePoint P = g.point;
+    const double L = m_length, Hh = GetHeight(), Ww = GetWidthFactor();
+    const double A = m_rotation, B = m_rotation + kGePi / 2.0;
+    if (i == 2 || i == 4 || i == 6 || i == 8) {
+        double dA = AxisDistance(P, m_ins, A), dB = AxisDistance(P, m_ins, B);
+        if (dB <= L / 10.0 && dA <= Hh / 10.0) return true;
+        if (dB <= L / 10.0) dB = 1000.0 * L;
+        if (dA <= Hh / 10.0) dA = 1000.0 * Hh;
+        const double nA = AxisDistance(point, m_ins, A), nB = AxisDistance(point, m_ins, B);
+        if (!(nA > 0.0) || !(nB > 0.0)) return true;
+        const double k = (nB / nA > dB / dA) ? nB / dB : nA / dA;
+        SetHeight(Hh * k);
+        Regen();
+        return true;
+    }
+    if (i == 3 || i == 7) {
+        const double d = AxisDistance(P, m_ins, B);
+        if (d <= L / 10.0) return false;
+        const double n = AxisDistance(point, m_ins, B);
+        if (n <= L / 10.0) return false;
+        SetWidthFactor(Ww * n / d);
+        Regen();
+        return true;
+    }
+    const double d = AxisDistance(P, m_ins, A);
+    if (d <= Hh / 10.0) return false;
+    const double n = AxisDistance(point, m_ins, A);
+    if (n <= Hh / 10.0) return false;
+    const double k = n / d;
+    SetHeight(Hh * k);
+    SetWidthFactor(GetWidthFactor() / k);
+    Regen();
+    return true;
+}
+
+// ---- Transforms ----
+
+void DrDbText::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_ins = {m_ins.x + dx, m_ins.y + dy};
+    if (IsAlignedOrFit()) m_second = {m_second.x + dx, m_second.y + dy};
+    EndTransform(snap);
+}
+
+void DrDbText::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 1.0 && sy == 1.0) return;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint o = base ? *base : CGePoint{};
+    m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
+    if (IsAlignedOrFit()) m_second = {o.x + (m_second.x - o.x) * sx, o.y + (m_second.y - o.y) * sy};
+    if (m_height > 0.0) m_height *= sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
+    EndTransform(snap);
+}
+
+double DrDbText::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint o = base ? *base : CGePoint{};
+    RotatePoint(m_ins, o, angle);
+    if (IsAlignedOrFit()) RotatePoint(m_second, o, angle);
+    m_rotation = NormalizeAngle(m_rotation + angle);
+    EndTransform(snap);
+    return angle;
+}
+
+void DrDbText::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
+    MirrorPoint(p, line);
+    MirrorPoint(q, line);
+    m_ins = p;
+    m_rotation = GetAngle(p, q);
+    if (IsAlignedOrFit()) MirrorPoint(m_second, line);
+    const bool was = IsUpsideDown();
+    m_textFlags ^= kFlagUpsideDown;
+    // A preview mirrors silently; only a real mirror reports its toggle.
+    if (EntRecordsNothing(*this)) return;
+    ReportPropBool(*this, kIdUpsideDown, was, !was);
+    RecordGeometryChange(snap);
+}
+
+// ---- Explode ----
+
+bool DrDbText::Explode() {
+    int count = 0;
+    DrDbEntity* first = nullptr;
+    return ExplodeToPolylines(count, first);
+}
+
+bool DrDbText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    if (m_display.empty()) return false;
+    const DrTextLook look = TextLookOf(m_style);
+    if (!look.font) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    const int Q = st.textCurveResolution;
+    const bool raw = look.detailLevels && st.explodeTrueTypeText;
+    CWvTextParams params = PlacementAt(m_align);
+    CGePolyline list;
+    for (char16_t ch : m_display) {
+        const CWvGlyph* g = look.font->GetGlyph(ch, true);
+        if (!g) continue;
+        if (ch != u' ' && Q > 0) {
+            for (uint32_t k = 0;; ++k) {
+                const bool got = raw ? CWvFont::ContourToRawPolyline(*g, params, k, list)
+                                     : CWvFont::TextToPolylines(*g, params, k, list, Q);
+                if (!got) break;
+                DrDbEntity* made = TextMakePolyline(*this, list, raw ? 102 : 0, raw, list.m_closed);
+                if (!made) continue;
+                if (!first) first = made;
+                ++count;
+            }
+        }
+        CWvFont::AdvanceBase(*g, params);
+    }
+    return count > 0;
+}
+
+// ---- Copies ----
+
+DrDbEntity* DrDbText::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* t = static_cast<DrDbText*>(target->AddEntity(Create(target)));
+    if (!t) return nullptr;
+    t->m_style = m_style;
+    t->m_ins = m_ins;
+    t->m_align = m_align;
+    t->m_second = m_second;
+    t->m_height = m_height;
+    t->m_rotation = m_rotation;
+    t->m_widthFactor = m_widthFactor;
+    t->m_oblique = m_oblique;
+    t->m_spacing = m_spacing;
+    t->m_alignCode = m_alignCode;
+    t->m_textFlags = m_textFlags;
+    t->m_text = m_text;
+    t->MarkRegen();
+    return t;
+}
+
+void DrDbText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
+    if (!target || !m_style) return;
+    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
+    MarkRegen();
+}
+
+// ---- Stream record ----
+
+bool DrDbText::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteInt64(int64_t(m_style ? m_style->m_id : 0));
+    s.WriteDouble(m_ins.x);
+    s.WriteDouble(m_ins.y);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_widthFactor);
+    s.WriteDouble(m_rotation);
+    s.WriteDouble(m_oblique);
+    s.WriteDouble(m_spacing);
+    s.WriteByte(m_alignCode);
+    if (IsAlignedOrFit()) {
+        s.WriteDouble(m_second.x);
+        s.WriteDouble(m_second.y);
+    }
+    s.WriteByte(m_textFlags);
+    if (m_height < 0.0) {
+        s.WriteInt16(int16_t(m_pixelX));
+        s.WriteInt16(int16_t(m_pixelY));
+    }
+    s.WriteString(m_text);
+    return !s.HasError();
+}
+
+bool DrDbText::ReadFromStream(CWvStream& s) {
+    m_pixelX = m_pixelY = 0;
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    const uint64_t styleId = ReadObjectId(s);
+    DrDbTextStyle* style = TextStyleById(GetDrawing(), styleId);
+    if (!style) {
+        s.SetError();
+        return false;
+    }
+    m_style = style;
+    if (v < 41) {
+        s.ReadDouble();
+        s.ReadDouble();
+        s.ReadDouble();
+    }
+    m_ins.x = s.ReadDouble();
+    m_ins.y = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    m_height = s.ReadDouble();
+    m_widthFactor = s.ReadDouble();
+    m_rotation = s.ReadDouble();
+    m_oblique = s.ReadDouble();
+    m_spacing = v >= 35 ? s.ReadDouble() : 0.0;
+    m_alignCode = s.ReadByte();
+    if (IsAlignedOrFit()) {
+        m_second.x = s.ReadDouble();
+        m_second.y = s.ReadDouble();
+    }
+    m_textFlags = s.ReadByte();
+    if (m_height < 0.0 && v >= 140) {
+        m_pixelX = s.ReadInt16();
+        m_pixelY = s.ReadInt16();
+    }
+    std::vector<char16_t> buffer(kMaxContents + 1);
+    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
+    if (s.HasError()) return false;
+    m_text = TextPrintable(buffer.data(), kMaxContents);
+    MarkRegen();
+    return !s.HasError();
+}
+
+// ---- Property rows ----
+
+bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
+    struct Row { int id; int kind; const char16_t* key; };
+    static const Row rows[] = {
+        {0, 0, u"PROP_TEXT"},
+        {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT"},
+        {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE"},
+        {kIdX, DrPropRowDef::kEdit, u"PROP_POSX"},
+        {kIdY, DrPropRowDef::kEdit, u"PROP_POSY"},
+        {kIdAlign, DrPropRowDef::kList, u"PROP_TEXT_ALIGN"},
+        {kIdSecondX, DrPropRowDef::kEdit, u"PROP_TEXT_ADX"},
+        {kIdSecondY, DrPropRowDef::kEdit, u"PROP_TEXT_ADY"},
+        {kIdHeight, DrPropRowDef::kEdit, u"PROP_HEIGHT"},
+        {kIdWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W"},
+        {kIdRotation, DrPropRowDef::kEdit, u"PROP_ROTATION"},
+        {kIdOblique, DrPropRowDef::kEdit, u"PROP_TEXT_OBL"},
+        {kIdUpsideDown, DrPropRowDef::kChoice, u"PROP_TEXT_UPDOWN"},
+        {kIdBackward, DrPropRowDef::kChoice, u"PROP_TEXT_BACKWARD"},
+        {kIdSpacing, DrPropRowDef::kEdit, u"PROP_TEXT_CSPACE"},
+    };
+    if (row < 0 || row >= 15) return false;
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(rows[0].key), 14);
+        return true;
+    }
+    const bool af = IsAlignedOrFit();
+    uint32_t flags = 0;
+    switch (rows[row].id) {
+        case kIdSecondX: case kIdSecondY: case kIdBackward: flags = af ? 0 : 4; break;
+        case kIdHeight: flags = m_alignCode == kTextAligned ? 1 : 0; break;
+        case kIdWidth: flags = m_alignCode == kTextFit ? 1 : 0; break;
+        case kIdRotation: flags = af ? 1 : 0; break;
+        default: break;
+    }
+    if (rows[row].id == kIdBackward) flags = af ? 4 : 0;
+    def.Set(rows[row].id, rows[row].kind, rows[row].key, flags);
+    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
+    if (rows[row].id == kIdAlign)
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) def.AddItem(c);
+    if (rows[row].kind == DrPropRowDef::kChoice)
+        def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+    return true;
+}
+
+bool DrDbText::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdStyle:
+            sl.handleValue = m_style;
+            sl.SetString(m_style ? m_style->GetName() : u"");
+            return true;
+        case kIdText: sl.SetString(m_text); return true;
+        case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
+        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
+        case kIdAlign: sl.intValue = m_alignCode; return true;
+        case kIdHeight: sl.doubleValue = m_height; return true;
+        case kIdX: sl.doubleValue = m_ins.x; return true;
+        case kIdY: sl.doubleValue = m_ins.y; return true;
+        case kIdPixX: sl.intValue = m_pixelX; return true;
+        case kIdPixY: sl.intValue = m_pixelY; return true;
+        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
+        case kIdRotation: sl.doubleValue = m_rotation; return true;
+        case kIdOblique: sl.doubleValue = m_oblique; return true;
+        case kIdSpacing: sl.doubleValue = m_spacing; return true;
+        case kIdLength: sl.doubleValue = m_length; return true;
+        case kIdAlignX: sl.doubleValue = m_align.x; return true;
+        case kIdAlignY: sl.doubleValue = m_align.y; return true;
+        case kIdSecondX: sl.doubleValue = m_second.x; return true;
+        case kIdSecondY: sl.doubleValue = m_second.y; return true;
+        case kIdUpsideDown: sl.boolValue = IsUpsideDown(); return true;
+        case kIdBackward: sl.boolValue = IsBackward(); return true;
+        default: return false;
+    }
+}
+
+int DrDbText::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdStyle: {
+            DrDbTextStyle* s = nullptr;
+            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
+            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            if (!s) return 0;
+            SetTextStyle(s);
+            return 1;
+        }
+        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
+        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
+        case kIdX: SetPosX(sl.doubleValue); return 1;
+        case kIdY: SetPosY(sl.doubleValue); return 1;
+        case kIdPixX: return SetPixelOffsetX(sl.intValue) ? 1 : 0;
+        case kIdPixY: return SetPixelOffsetY(sl.intValue) ? 1 : 0;
+        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
+        case kIdRotation: SetRotation(sl.doubleValue); return 1;
+        case kIdOblique: return SetOblique(sl.doubleValue) ? 1 : 0;
+        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
+        case kIdSecondX: SetAlignOffsetX(sl.doubleValue); return 1;
+        case kIdSecondY: SetAlignOffsetY(sl.doubleValue); return 1;
+        case kIdUpsideDown: SetUpsideDown(sl.boolValue); return 1;
+        case kIdBackward: SetBackward(sl.boolValue); return 1;
+        default: return 0;
+    }
+}
+
+bool DrDbText::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    auto put = [&](std::u16string_view t) {
+        const size_t n = std::min(t.size(), capacity - 1);
+        std::copy_n(t.begin(), n, out);
+        out[n] = 0;
+    };
+    switch (id) {
+        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
+        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
+        case kIdHeight:
+            if (m_height == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_height, out, capacity);
+            return true;
+        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
+        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
+        case kIdWidth:
+            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_widthFactor, out, capacity);
+            return true;
+        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        case kIdOblique:
+            if (m_oblique == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropNumberText(m_oblique * 180.0 / kGePi, 2, out, capacity);
+            return true;
+        case kIdSpacing: PropLengthText(st, m_spacing, out, capacity); return true;
+        case kIdSecondX:
+        case kIdSecondY:
+            if (!IsAlignedOrFit()) put(u"");
+            else PropLengthText(st, id == kIdSecondX ? m_second.x : m_second.y, out, capacity);
+            return true;
+        case kIdUpsideDown: put(IsUpsideDown() ? u"1" : u"0"); return true;
+        case kIdBackward: put(IsBackward() ? u"1" : u"0"); return true;
+        default: return false;
+    }
+}
+
+bool DrDbText::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    switch (id) {
+        case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
+        case kIdText: SetText(text); return true;
+        case kIdAlign: SetAlign(PropParseInt(text)); return true;
+        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
+        case kIdX: SetPosX(PropParseNumber(text)); return true;
+        case kIdY: SetPosY(PropParseNumber(text)); return true;
+        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
+        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
+        case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
+        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
+        case kIdSecondX: SetAlignOffsetX(PropParseNumber(text)); return true;
+        case kIdSecondY: SetAlignOffsetY(PropParseNumber(text)); return true;
+        case kIdUpsideDown: SetUpsideDown(PropParseInt(text) != 0); return true;
+        case kIdBackward: SetBackward(PropParseInt(text) != 0); return true;
+        default: return false;
+    }
+}

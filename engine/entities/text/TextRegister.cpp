@@ -1,0 +1,7 @@
+// Registration of the text classes with the block reader.
+#include "entities/text/DrDbText.h"
+#include "entities/text/TextKit.h"
+
+void RegisterTextEntities() {
+    DrDbText::Register();
+}
