@@ -6,6 +6,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/fonts/DrFontCatalogue.h"
 #include "entities/text/DrDbText.h"
 #include "geometry/CGeLine.h"
 
@@ -170,6 +171,8 @@ TEST_F(TextTest, StyleAndFlagSettersRecordNothingInPreviews) {
 }
 
 TEST_F(TextTest, TrueTypeStyleClearsTheMirrorFlags) {
+    DrFontCatalogue::Get().Init();
+    BuildFontCatalogue();
     auto* tt = new DrDbTextStyle(&drawing);
     tt->SetId(drawing.NewId());
     tt->SetName(u"TT");
@@ -186,6 +189,7 @@ TEST_F(TextTest, TrueTypeStyleClearsTheMirrorFlags) {
     EXPECT_FALSE(t->IsUpsideDown());
     EXPECT_FALSE(t->IsBackward());
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5421, 5422, 5401}));
+    DrFontCatalogue::Get().Init();
 }
 
 TEST_F(TextTest, TransformsReportTheirChanges) {
@@ -335,7 +339,8 @@ TEST_F(TextTest, ExplodeMakesOnePolylinePerContour) {
     EXPECT_FALSE(first->HasFlag(kEntFlagTextKind));
     const auto* p = static_cast<DrDbPolyline*>(first);
     EXPECT_EQ(p->GetFirstVertex()->x, 0.0);
-    EXPECT_EQ(std::count(recorder.Ids().begin(), recorder.Ids().end(), 0), 2);
+    const std::vector<int32_t> ids = recorder.Ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0), 2);
 
     DrDbText* none = NewText(u"%%o");
     EXPECT_FALSE(none->ExplodeToPolylines(count, first));
