@@ -1,7 +1,9 @@
 #include "entities/civil/CivilEntities.h"
 
+#include "entities/civil/DrDbFace.h"
 #include "entities/civil/DrDbRPlan.h"
 
 void RegisterCivilEntities() {
     DrDbRPlan::Register();
+    DrDbFace::Register();
 }

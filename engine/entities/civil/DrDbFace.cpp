@@ -1,0 +1,428 @@
+#include "entities/civil/DrDbFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrEntityCreate.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrSelSettings.h"
+#include "database/DrUndoList.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+constexpr double kNoSnapDistance = 1e15;
+constexpr uint8_t kFillKind = kDispPartClosed | kDispPartGroupFirst | kDispPartGroupLast;
+
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+double& Coord(DrFaceCorner& c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
+
+double DistToSegment(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Even-odd test of p against the polygon; a point within 1e-7 of a side
+// counts as inside.
+bool InsidePolygon(const CGePoint* pts, int n, const CGePoint& p) {
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const CGePoint& a = pts[j];
+        const CGePoint& b = pts[i];
+        if (DistToSegment(p, a, b) <= kGeTolerance) return true;
+        if ((b.y > p.y) != (a.y > p.y)) {
+            const double x = b.x + (p.y - b.y) * (a.x - b.x) / (a.y - b.y);
+            if (x > p.x) inside = !inside;
+        }
+    }
+    return inside;
+}
+
+}  // namespace
+
+static DrDbEntity* CreateFace(DrDbBlock* block) { return new DrDbFace(block, 0); }
+void DrDbFace::Register() { RegisterEntityClass(kEntFace3D, &CreateFace); }
+
+DrDbFace::DrDbFace(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntFace3D) {
+    SetFlag(kEntFlagClosed, true);
+}
+
+static DrDbFace* AddFaceWith(DrDbBlock* block, int edgeFlags, const DrFaceCorner* corners, int count) {
+    DrCreateSetup setup(block, DrDbFace::Create(block));
+    auto* face = static_cast<DrDbFace*>(setup.Entity());
+    if (!face) return nullptr;
+    face->SetEdgeFlags(edgeFlags);
+    face->SetCorners(corners, count);
+    face->Regen();
+    setup.Finish();
+    return face;
+}
+
+DrDbFace* AddFace(DrDbBlock* block, int edgeFlags, const DrFaceCorner corners[3]) {
+    return AddFaceWith(block, edgeFlags, corners, 3);
+}
+DrDbFace* AddFace4(DrDbBlock* block, int edgeFlags, const DrFaceCorner corners[4]) {
+    return AddFaceWith(block, edgeFlags, corners, 4);
+}
+
+void DrDbFace::SetEdgeVisible(int i, bool visible) {
+    const uint8_t bit = uint8_t(1u << (i & 3));
+    m_edges = visible ? uint8_t(m_edges & ~bit) : uint8_t(m_edges | bit);
+}
+
+void DrDbFace::SetCorners(const DrFaceCorner* corners, int count) {
+    const int n = count == 4 ? 4 : 3;
+    for (int i = 0; i < n; ++i) m_corners[i] = corners[i];
+    if (n == 3) m_corners[3] = m_corners[2];
+    m_count = n;
+    MarkRegen();
+}
+
+bool DrDbFace::SetCoordinate(int corner, int axis, double value) {
+    if (corner < 0 || corner > 3 || axis < 0 || axis > 2 || corner >= m_count) return false;
+    Coord(m_corners[corner], axis) = value;
+    if (corner == 2 && m_count == 3) Coord(m_corners[3], axis) = value;
+    return true;
+}
+
+// ---- File record ----
+
+bool DrDbFace::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteByte(m_edges);
+    for (const DrFaceCorner& c : m_corners) {
+        s.WriteDouble(c.x);
+        s.WriteDouble(c.y);
+        s.WriteDouble(c.z);
+    }
+    return !s.HasError();
+}
+
+bool DrDbFace::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    m_edges = s.ReadByte();
+    for (DrFaceCorner& c : m_corners) {
+        c.x = s.ReadDouble();
+        c.y = s.ReadDouble();
+        c.z = s.ReadDouble();
+    }
+    const DrFaceCorner& a = m_corners[2];
+    const DrFaceCorner& b = m_corners[3];
+    m_count = a.x == b.x && a.y == b.y && a.z == b.z ? 3 : 4;
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbFace::CloneInto(DrDbBlock* target) {
+    auto* copy = static_cast<DrDbFace*>(AddEntityToBlock(target, Create(target)));
+    if (!copy) return nullptr;
+    copy->m_edges = m_edges;
+    std::copy(std::begin(m_corners), std::end(m_corners), copy->m_corners);
+    copy->m_count = m_count;
+    return copy;
+}
+
+// ---- Display and picking ----
+
+void DrDbFace::Tessellate(CDispBuffer& buffer) {
+    buffer.Reset();
+    const int n = OutlineCorners();
+    CGePoint p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = {m_corners[i].x, m_corners[i].y};
+        ApplyInsXform(p[i], buffer.m_chain);
+    }
+    for (int e = 0; e < n; ++e) {
+        if (!IsEdgeVisible(e)) continue;
+        if (!buffer.AddSegment(p[e], p[(e + 1) % n])) break;
+    }
+    if (HasFlag(kEntFlagFilled)) {
+        CGePolyline outline;
+        for (int i = 0; i < n; ++i) outline.AddVertex(p[i], 0, 0.0, nullptr);
+        buffer.AddVertexList(outline, kFillKind);
+    }
+}
+
+double DrDbFace::Regen() {
+    ClearRegenMark();
+    CGeRect r{m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y};
+    for (int i = 1; i < OutlineCorners(); ++i) {
+        r.xmin = std::min(r.xmin, m_corners[i].x);
+        r.ymin = std::min(r.ymin, m_corners[i].y);
+        r.xmax = std::max(r.xmax, m_corners[i].x);
+        r.ymax = std::max(r.ymax, m_corners[i].y);
+    }
+    return SetExtents(r);
+}
+
+bool DrDbFace::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    const int n = OutlineCorners();
+    CGePoint p[4];
+    for (int i = 0; i < n; ++i) p[i] = {m_corners[i].x, m_corners[i].y};
+    for (int i = 0; i < n; ++i) {
+        const CGePoint& a = p[i];
+        const CGePoint& b = p[(i + 1) % n];
+        if (rect.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y})) return true;
+    }
+    if (!insideFill || !SelSettings().pickInPolygon || n < 3) return false;
+    return InsidePolygon(p, n, rect.GetCenter());
+}
+
+bool DrDbFace::GetSnap(DrSnapRequest& q) {
+    if (!(q.modes & kSnapEnd)) return false;
+    q.resultMode = kSnapEnd;
+    q.resultPoint = {};
+    q.resultDistance = kNoSnapDistance;
+    q.resultEntity = this;
+    bool found = false;
+    for (int i = 0; i < m_count && i < 4; ++i) {
+        const DrFaceCorner& c = m_corners[i];
+        const double d = std::sqrt((c.x - q.cursor.x) * (c.x - q.cursor.x) + (c.y - q.cursor.y) * (c.y - q.cursor.y) +
+                                   c.z * c.z);
+        if (!found || d < q.resultDistance) {
+            found = true;
+            q.resultPoint = {c.x, c.y};
+            q.resultDistance = d;
+        }
+    }
+    return found;
+}
+
+// ---- Snapshots and grips ----
+
+void DrDbFace::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    for (const DrFaceCorner& c : m_corners) {
+        PutDouble(p, c.x);
+        PutDouble(p, c.y);
+        PutDouble(p, c.z);
+    }
+}
+
+void DrDbFace::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    for (DrFaceCorner& c : m_corners) {
+        c.x = GetDouble(p);
+        c.y = GetDouble(p);
+        c.z = GetDouble(p);
+    }
+    MarkRegen();
+}
+
+bool DrDbFace::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 3 || (index == 3 && m_count != 4)) return false;
+    grip.kind = kGripSquare;
+    grip.point = {m_corners[index].x, m_corners[index].y};
+    grip.refPoint = grip.point;
+    return true;
+}
+
+bool DrDbFace::MoveGrip(int index, const CGePoint& point, uint32_t) {
+    // A triangle has no fourth grip: its corner 3 only follows corner 2.
+    if (index < 0 || index > 3 || (index == 3 && m_count == 3)) return false;
+    DrFaceCorner before[4];
+    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    m_corners[index].x = point.x;
+    m_corners[index].y = point.y;
+    const bool preview = EntRecordsNothing(*this);
+    if (index == 2 && m_count == 3 && !preview) m_corners[3] = m_corners[2];
+    AfterTransform(before);
+    return true;
+}
+
+// ---- Transforms ----
+
+void DrDbFace::AfterTransform(const DrFaceCorner* before) {
+    if (EntRecordsNothing(*this)) return;
+    for (int i = 0; i < 4; ++i) {
+        if (!SameDouble(before[i].x, m_corners[i].x))
+            ReportPropDouble(*this, kIdFirstCoord + 3 * i, before[i].x, m_corners[i].x);
+        if (!SameDouble(before[i].y, m_corners[i].y))
+            ReportPropDouble(*this, kIdFirstCoord + 3 * i + 1, before[i].y, m_corners[i].y);
+    }
+    MarkRegen();
+}
+
+void DrDbFace::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    DrFaceCorner before[4];
+    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    for (DrFaceCorner& c : m_corners) {
+        c.x += dx;
+        c.y += dy;
+    }
+    AfterTransform(before);
+    if (HasFlag(kEntFlagHatchBoundary) && GetBlock()) GetBlock()->UpdateAssocHatches(this);
+}
+
+void DrDbFace::Scale(const CGePoint* base, double sx, double sy) {
+    const CGePoint b = base ? *base : CGePoint{};
+    DrFaceCorner before[4];
+    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    for (DrFaceCorner& c : m_corners) {
+        c.x = b.x + (c.x - b.x) * sx;
+        c.y = b.y + (c.y - b.y) * sy;
+    }
+    AfterTransform(before);
+}
+
+double DrDbFace::Rotate(const CGePoint* base, double angle) {
+    const CGePoint b = base ? *base : CGePoint{};
+    DrFaceCorner before[4];
+    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    for (DrFaceCorner& c : m_corners) {
+        CGePoint p{c.x, c.y};
+        RotatePoint(p, b, angle);
+        c.x = p.x;
+        c.y = p.y;
+    }
+    AfterTransform(before);
+    return angle;
+}
+
+void DrDbFace::Mirror(const CGeLine& line) {
+    DrFaceCorner before[4];
+    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    for (DrFaceCorner& c : m_corners) {
+        if (line.x1 == line.x2) {
+            c.x = 2.0 * line.x1 - c.x;
+        } else if (line.y1 == line.y2) {
+            c.y = 2.0 * line.y1 - c.y;
+        } else {
+            CGePoint p{c.x, c.y};
+            MirrorPoint(p, line);
+            c.x = p.x;
+            c.y = p.y;
+        }
+    }
+    AfterTransform(before);
+}
+
+// ---- Properties ----
+
+bool DrDbFace::GetPropRow(int row, DrPropRowDef& def) {
+    static const char16_t* const coordKeys[12] = {
+        u"PROP_FACE_X0", u"PROP_FACE_Y0", u"PROP_FACE_Z0", u"PROP_FACE_X1", u"PROP_FACE_Y1", u"PROP_FACE_Z1",
+        u"PROP_FACE_X2", u"PROP_FACE_Y2", u"PROP_FACE_Z2", u"PROP_FACE_X3", u"PROP_FACE_Y3", u"PROP_FACE_Z3"};
+    static const char16_t* const edgeKeys[4] = {u"PROP_FACE_EDGE1", u"PROP_FACE_EDGE2", u"PROP_FACE_EDGE3",
+                                                u"PROP_FACE_EDGE4"};
+    const int corners = m_count == 4 ? 4 : 3;
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(u"PROP_FACE"), 0);
+        return true;
+    }
+    const int coordRows = 3 * corners;
+    if (row >= 1 && row <= coordRows) {
+        def.Set(kIdFirstCoord + row - 1, DrPropRowDef::kEdit, coordKeys[row - 1], 0);
+        return true;
+    }
+    const int edge = row - coordRows - 1;
+    if (edge >= 0 && edge < corners) {
+        def.Set(kIdFirstEdge + edge, DrPropRowDef::kChoice, edgeKeys[edge], 0);
+        def.SetChoiceTexts(LangTable().GetText(u"PROP_VISIBLE"), LangTable().GetText(u"PROP_HIDDEN"), u"");
+        return true;
+    }
+    return false;
+}
+
+bool DrDbFace::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
+        const int k = id - kIdFirstCoord;
+        PropLengthText(SettingsOf(*this), Coord(m_corners[k / 3], k % 3), out, capacity);
+        return true;
+    }
+    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+        PropIntText(IsEdgeVisible(id - kIdFirstEdge) ? 0 : 1, out, capacity);
+        return true;
+    }
+    return false;
+}
+
+bool DrDbFace::SetPropText(int id, const char16_t* text) {
+    if (id < 5100) return SetBasePropText(id, text);
+    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
+        const int k = id - kIdFirstCoord;
+        return SetCoordinate(k / 3, k % 3, PropParseNumber(text));
+    }
+    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+        SetEdgeVisible(id - kIdFirstEdge, PropParseNumber(text) == 0.0);
+        return true;
+    }
+    return false;
+}
+
+bool DrDbFace::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
+        const int k = id - kIdFirstCoord;
+        s.doubleValue = Coord(m_corners[k / 3], k % 3);
+        return true;
+    }
+    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+        s.boolValue = IsEdgeVisible(id - kIdFirstEdge);
+        return true;
+    }
+    if (id == kIdEdgeFlags) {
+        s.intValue = m_edges;
+        return true;
+    }
+    return false;
+}
+
+int DrDbFace::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
+        const int k = id - kIdFirstCoord;
+        return SetCoordinate(k / 3, k % 3, s.doubleValue) ? 1 : 0;
+    }
+    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+        SetEdgeVisible(id - kIdFirstEdge, s.boolValue);
+        return 1;
+    }
+    if (id == kIdEdgeFlags) {
+        SetEdgeFlags(s.intValue);
+        return 1;
+    }
+    return 0;
+}
+
+bool DrDbFace::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    if (propId < kIdFirstCoord || propId >= kIdFirstCoord + 12) return false;
+    const int k = propId - kIdFirstCoord;
+    Coord(m_corners[k / 3], k % 3) = value.d;
+    MarkRegen();
+    return true;
+}
