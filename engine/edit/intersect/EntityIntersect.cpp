@@ -162,6 +162,15 @@ int64_t XlineAgainstArc(const CGeXline& xline, const CGeArc& arc, bool arcExtend
     return int64_t(buffer.count);
 }
 
+// An arc with an ellipse: each entity's own bit extends it, the arc to its
+// whole circle and an elliptic arc by its end chords.
+int64_t ArcWithEllipse(const CGeArc& arc, bool arcExtended, const CGeEllipse& ellipse, bool ellipseExtended) {
+    CGePolyline chords;
+    ellipse.ToVertexList(chords, kEllipseIntersectPoints);
+    const unsigned flags = (ellipseExtended ? kGeExtendFirst : 0u) | (arcExtended ? kGeExtendSecond : 0u);
+    return IntersectPolylineArc(chords, arc, flags);
+}
+
 CGeCircle CircleOf(const DrDbCircle& c) { return static_cast<const CGeCircle&>(c); }
 const CGeLine& Seg(const DrDbLine& l) { return l; }
 const CGeArc& Arc(const DrDbArc& a) { return a; }
@@ -283,7 +292,8 @@ int64_t FromArc(const DrDbArc& arc, const DrDbEntity& b, int F) {
             if (const auto* o = As<DrDbXline>(b)) return IntersectArcXline(arc, *o, F);
             break;
         case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectArcEllipse(Arc(arc), Ell(*o), unsigned(F));
+            if (const auto* o = As<DrDbEllipse>(b))
+                return ArcWithEllipse(Arc(arc), (F & kIsectExtendFirst) != 0, Ell(*o), (F & kIsectExtendSecond) != 0);
             break;
         default: break;
     }
@@ -341,7 +351,8 @@ int64_t FromEllipse(const DrDbEllipse& ellipse, const DrDbEntity& b, int F) {
             if (const auto* o = As<DrDbCircle>(b)) return IntersectCircleEllipse(CircleOf(*o), e);
             break;
         case kEntArc:
-            if (const auto* o = As<DrDbArc>(b)) return IntersectArcEllipse(Arc(*o), e, Fs);
+            if (const auto* o = As<DrDbArc>(b))
+                return ArcWithEllipse(Arc(*o), (F & kIsectExtendSecond) != 0, e, (F & kIsectExtendFirst) != 0);
             break;
         case kEntXLine:
             if (const auto* o = As<DrDbXline>(b)) return IntersectXlineEllipse(Xl(*o), e, Fs);

@@ -200,6 +200,18 @@ TEST_F(EntityIntersectTest, PairTableModesReachTheRightEntity) {
     }
 }
 
+TEST_F(EntityIntersectTest, ArcAndEllipseEachTakeTheirOwnExtensionBit) {
+    // The ellipse crosses the arc's circle only outside the arc's sweep.
+    DrDbArc* arc = Arc(0, 0, 5, 0, kPi / 2);
+    DrDbEllipse* ellipse = Ellipse(-5, 0, 1, 3, 0.0);
+    EXPECT_EQ(arc->Intersect(*ellipse, 0), 0);
+    EXPECT_EQ(arc->Intersect(*ellipse, 1), 2);
+    EXPECT_EQ(arc->Intersect(*ellipse, 2), 0);
+    EXPECT_EQ(ellipse->Intersect(*arc, 2), 2);
+    EXPECT_EQ(ellipse->Intersect(*arc, 1), 0);
+    for (const CGePoint& p : Points()) EXPECT_NEAR(PointDistance(p, {0, 0}), 5, 0.01);
+}
+
 TEST_F(EntityIntersectTest, EveryCallRestartsTheBuffer) {
     DrDbLine* a = Line(0, 0, 10, 10);
     EXPECT_EQ(a->Intersect(*Line(0, 10, 10, 0), 0), 1);
