@@ -1,0 +1,35 @@
+// What the hatch needs of the editing code and of the block references,
+// which come later: the chaining of boundary curves into runs and the
+// placing of a block reference. Each is installed at start-up; until then
+// chaining fails and a hatch cannot be exploded.
+#pragma once
+
+#include <vector>
+
+#include "geometry/CGePoint.h"
+
+class CWvList;
+class DrDbBlock;
+class DrDbEntity;
+
+// One chained run: the vertices from its first to its last point.
+using DrChainRun = std::vector<CGePoint>;
+
+// Chains the lines and arcs of curves (DrEntPtr items) whose ends meet
+// within tolerance into runs; closed is set when every run's ends meet
+// another run. False when nothing can be chained.
+using DrChainCurvesFn = bool (*)(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed,
+                                 double tolerance, int flag);
+// Adds to block a reference to definition at the point with the scales and
+// angle; answers the new entity, or null.
+using DrBlockRefMakerFn = DrDbEntity* (*)(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at,
+                                         double sx, double sy, double angle);
+
+// Install (null: none); each returns the one before.
+DrChainCurvesFn SetChainCurves(DrChainCurvesFn fn);
+DrBlockRefMakerFn SetBlockRefMaker(DrBlockRefMakerFn fn);
+
+// The installed chaining; false while none is installed.
+bool ChainCurves(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed, double tolerance, int flag);
+// The installed reference maker, or null.
+DrBlockRefMakerFn GetBlockRefMaker();
