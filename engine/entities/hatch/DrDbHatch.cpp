@@ -99,7 +99,6 @@ void DrDbHatch::SetSolid() {
     m_solid = 1;
     std::fill(std::begin(m_name), std::end(m_name), u'\0');
     m_lines.clear();
-    m_patternSize = 0.0;
 }
 
 void DrDbHatch::SetPatternName(const char16_t* name) {

@@ -1,0 +1,432 @@
+// The hatch entity: associative and plain boundaries, the stream record,
+// explode, drawing, picking and property rows.
+#include <cmath>
+#include <vector>
+
+#include "HatchTestSupport.h"
+#include "database/DrPropRowDef.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "entities/hatch/DrHatchHooks.h"
+
+namespace {
+
+DrDbPolyline* AddSquarePolyline(DrDbBlock& block, double x0, double y0, double x1, double y1, bool closed) {
+    auto* p = static_cast<DrDbPolyline*>(block.AddEntity(DrDbPolyline::Create(&block)));
+    p->SetFitType(0);
+    p->SetClosed(closed);
+    p->SetBuilding(true);
+    for (CGePoint q : {CGePoint{x0, y0}, CGePoint{x1, y0}, CGePoint{x1, y1}, CGePoint{x0, y1}}) p->AddVertex(q, 0, 0, 0);
+    p->SetBuilding(false);
+    p->Regen();
+    return p;
+}
+
+DrDbHatch* AddHatch(DrDbBlock& block) { return static_cast<DrDbHatch*>(block.AddEntity(DrDbHatch::Create(&block))); }
+
+DrDbHatch* PlainSquareHatch(DrDbBlock& block, const char16_t* pattern) {
+    DrDbHatch* h = AddHatch(block);
+    h->BeginBoundary();
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) h->AddBoundaryPoint(q);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    if (pattern) h->ParsePattern(pattern);
+    h->Regen();
+    return h;
+}
+
+// Some dash passes closer to c than r.
+bool DashInsideCircle(const DrDbHatch& h, const CGePoint& c, double r) {
+    for (const DrHatchDash* d = h.GetFirstDash(); d; d = d->Next()) {
+        const double ux = d->ex - d->sx, uy = d->ey - d->sy;
+        const double len2 = ux * ux + uy * uy;
+        double t = len2 > 0 ? ((c.x - d->sx) * ux + (c.y - d->sy) * uy) / len2 : 0.0;
+        t = std::fmax(0.0, std::fmin(1.0, t));
+        if (std::hypot(d->sx + t * ux - c.x, d->sy + t * uy - c.y) < r - 0.01) return true;
+    }
+    return false;
+}
+
+// A block reference stand-in: remembers what it was asked for.
+struct RefRequest {
+    DrDbBlock* definition = nullptr;
+    CGePoint at;
+    double sx = 0, sy = 0, angle = -1;
+    bool skipFlagSet = false;
+};
+RefRequest g_ref;
+DrDbEntity* MakeRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at, double sx, double sy, double a) {
+    g_ref = {definition, at, sx, sy, a, block->GetSkipNextReport()};
+    auto* e = new TestEntity(block);
+    e->a = e->b = at;
+    return block->AddEntity(e);
+}
+
+bool JoinAsSquare(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed, double, int) {
+    DrChainRun run;
+    for (const CWvObject* o = curves.GetHead(); o; o = o->m_next) {
+        const auto* line = static_cast<const DrDbLine*>(static_cast<const DrEntPtr*>(o)->entity);
+        run.push_back(line->Start());
+    }
+    run.push_back(run.front());
+    runs.push_back(run);
+    closed = true;
+    return true;
+}
+
+}  // namespace
+
+class HatchEntityTest : public HatchFixture {};
+
+TEST_F(HatchEntityTest, AssociativeHoleFollowsTheCircleAndStaysAfterErase) {
+    DrDbPolyline* square = AddSquarePolyline(block, 0, 0, 20, 20, true);
+    DrDbCircle* circle = AddCircleTo(&block, {10, 10}, 4);
+    circle->Regen();
+    DrDbHatch* h = AddHatch(block);
+    h->ParsePattern(u"0, 0,0, 0,0.5");
+    ASSERT_TRUE(h->AddBoundaryEntity(square));
+    ASSERT_TRUE(h->AddBoundaryEntity(circle));
+    EXPECT_TRUE(circle->HasFlag(kEntFlagHatchBoundary));
+    h->Regen();
+    ASSERT_EQ(h->GetLoopCount(), 2);
+    EXPECT_EQ(h->GetLoopSize(1), 128);
+    EXPECT_FALSE(DashInsideCircle(*h, {10, 10}, 4));
+    // Both loops run counter-clockwise, so their areas add.
+    EXPECT_NEAR(h->GetArea(), 400 + kPi * 16, 0.1);
+
+    // Moving the boundary regenerates the hatch with the hole in its new place.
+    circle->SetCenter({6, 6});
+    EXPECT_FALSE(DashInsideCircle(*h, {6, 6}, 4));
+    EXPECT_TRUE(DashInsideCircle(*h, {14, 14}, 3));
+
+    // Erasing a boundary ends the association; the hatch keeps its loops.
+    circle->SetErased(true);
+    EXPECT_TRUE(block.UpdateAssocHatches(circle));
+    EXPECT_FALSE(h->IsAssociative());
+    EXPECT_EQ(h->GetLinkCount(), 0);
+    EXPECT_EQ(h->GetLoopCount(), 2);
+    EXPECT_FALSE(DashInsideCircle(*h, {6, 6}, 4));
+    DrGrip grip;
+    EXPECT_TRUE(h->GetGripPoint(0, grip));
+}
+
+TEST_F(HatchEntityTest, BoundaryEntityKinds) {
+    DrDbHatch* h = AddHatch(block);
+    EXPECT_FALSE(h->AddBoundaryEntity(AddSquarePolyline(block, 0, 0, 1, 1, false)));
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 5, 0, kPi / 2);
+    EXPECT_FALSE(h->AddBoundaryEntity(arc));
+    EXPECT_FALSE(arc->HasFlag(kEntFlagHatchBoundary));
+    arc->sector = true;
+    EXPECT_TRUE(h->AddBoundaryEntity(arc));
+    auto* line = static_cast<DrDbLine*>(block.AddEntity(DrDbLine::Create(&block)));
+    line->x2 = 5;
+    EXPECT_TRUE(h->AddBoundaryEntity(line));
+    EXPECT_EQ(h->GetLinkCount(), 2);
+    h->RebuildBoundary();
+    EXPECT_EQ(h->GetLoopCount(), 1);  // the line adds no loop
+    EXPECT_TRUE(h->IsLinkedTo(line));
+}
+
+TEST_F(HatchEntityTest, ApiBoundaryLoops) {
+    DrDbHatch* h = AddHatch(block);
+    h->BeginBoundary();
+    EXPECT_FALSE(h->IsAssociative());
+    EXPECT_TRUE(h->AddBoundaryPoint({0, 0}));
+    EXPECT_TRUE(h->AddBoundaryPoint({4, 0}));
+    EXPECT_FALSE(h->AddBoundaryPoint({4, 0.00000005}));  // repeated within the tolerance
+    EXPECT_TRUE(h->AddBoundaryPoint({4, 3}));
+    EXPECT_TRUE(h->AddBoundaryPoint({0, 3}));
+    EXPECT_FALSE(h->EndBoundaryLoop());  // no pending edges
+    h->EndBoundary();
+    ASSERT_EQ(h->GetLoopCount(), 1);
+    EXPECT_EQ(h->GetLoopSize(0), 4);
+    EXPECT_EQ(h->GetReferencePoint().x, 2.0);
+    EXPECT_EQ(h->GetReferencePoint().y, 1.5);
+
+    // Lines queue as edges and become points through the chaining.
+    DrDbHatch* chained = AddHatch(block);
+    chained->BeginBoundary();
+    CGePoint corners[4] = {{0, 0}, {5, 0}, {5, 5}, {0, 5}};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = static_cast<DrDbLine*>(block.AddEntity(DrDbLine::Create(&block)));
+        l->x1 = corners[i].x;
+        l->y1 = corners[i].y;
+        l->x2 = corners[(i + 1) % 4].x;
+        l->y2 = corners[(i + 1) % 4].y;
+        EXPECT_FALSE(chained->AddBoundaryGeometry(l));
+    }
+    EXPECT_FALSE(chained->EndBoundaryLoop());  // nothing chains without the editing code
+    EXPECT_EQ(chained->GetPointCount(), 0);
+    DrChainCurvesFn before = SetChainCurves(JoinAsSquare);
+    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
+        if (e->GetType() == kEntLine) chained->AddBoundaryGeometry(e);
+    EXPECT_TRUE(chained->EndBoundaryLoop());
+    SetChainCurves(before);
+    chained->EndBoundary();
+    EXPECT_EQ(chained->GetLoopCount(), 2);
+    EXPECT_EQ(chained->GetLoopSize(1), 4);
+}
+
+TEST_F(HatchEntityTest, TwoCirclesSaveAsTwoLoops) {
+    DrDbHatch* h = AddHatch(block);
+    h->BeginBoundary();
+    EXPECT_TRUE(h->AddBoundaryGeometry(AddCircleTo(&block, {0, 0}, 5)));
+    EXPECT_TRUE(h->AddBoundaryGeometry(AddCircleTo(&block, {20, 0}, 5)));
+    h->EndBoundary();
+    ASSERT_EQ(h->GetLoopCount(), 3);
+    EXPECT_EQ(h->GetLoopSize(0), 64);
+    EXPECT_EQ(h->GetLoopSize(1), 0);
+    EXPECT_EQ(h->GetLoopSize(2), 64);
+    CGePoint p;
+    ASSERT_TRUE(h->GetBoundaryPoint(1, p));
+    EXPECT_LT(p.y, 0.0);  // clockwise from angle 0
+    h->ParsePattern(u"45, 0,0, 0,1");
+    h->Regen();
+
+    DrDbHatch copy(&block, 0);
+    ASSERT_TRUE(ReadBytes(copy, RecordBytes(*h), 130));
+    EXPECT_FALSE(copy.IsAssociative());
+    ASSERT_EQ(copy.GetLoopCount(), 2);
+    EXPECT_EQ(copy.GetLoopSize(0), 64);
+    EXPECT_EQ(copy.GetLoopSize(1), 64);
+    EXPECT_EQ(copy.GetPatternLineCount(), 1);
+    EXPECT_EQ(std::u16string(copy.GetPatternName()), u"CUSTOM");
+    EXPECT_EQ(copy.GetDashCount(), h->GetDashCount());
+    // The empty loop is gone: the written record is 4 bytes shorter.
+    EXPECT_EQ(ClassBytes(copy).size() + 4, ClassBytes(*h).size());
+    CGePoint q;
+    ASSERT_TRUE(copy.GetBoundaryPoint(100, q));
+    ASSERT_TRUE(h->GetBoundaryPoint(100, p));
+    EXPECT_EQ(q.x, p.x);
+    EXPECT_EQ(q.y, p.y);
+}
+
+TEST_F(HatchEntityTest, RecordLayoutAndVersionGates) {
+    DrDbHatch* h = PlainSquareHatch(block, u"90, 0,0, 0,1,  0.5,-0.5");
+    h->SetPatternName(u"LINES");
+    const std::vector<uint8_t> bytes = ClassBytes(*h);
+    Bytes expect;
+    expect.Str(u"LINES").U8(0).U8(0).U8(0).U8(1).F64(1.0).F64(0.0).F64(h->GetScale());
+    expect.I16(1).F64(kPi / 2).F64(0).F64(0).F64(0).F64(1).F64(1.0).I16(2).F64(0.5).F64(-0.5);
+    expect.I32(4).F64(0).F64(0).F64(10).F64(0).F64(10).F64(10).F64(0).F64(10).I16(1).I32(4);
+    EXPECT_EQ(bytes, expect.v);
+
+    // Version 110 keeps the line count in a byte; version 53 has Z.
+    auto record = [&](int32_t version) {
+        Bytes b = BaseRecord(version);
+        b.Str(u"").U8(0).U8(0).U8(0).U8(1).F64(1).F64(0).F64(1);
+        if (version < 54) b.F64(7.5);
+        if (version >= 100 && version <= 117) b.U8(1); else b.I16(1);
+        b.F64(0).F64(0).F64(0).F64(0).F64(1).F64(0).I16(0);
+        b.I32(3).F64(0).F64(0).F64(4).F64(0).F64(4).F64(4).I16(2).I32(3).I32(0);
+        return b.v;
+    };
+    for (int32_t version : {53, 110, 130}) {
+        DrDbHatch r(&block, 0);
+        ASSERT_TRUE(ReadBytes(r, record(version), version)) << version;
+        EXPECT_EQ(r.GetPatternLineCount(), 1);
+        EXPECT_EQ(r.GetLoopCount(), 1);
+        EXPECT_EQ(r.GetElevation(), version < 54 ? 7.5 : 0.0);
+    }
+}
+
+TEST_F(HatchEntityTest, DamagedRecordsFailToRead) {
+    auto record = [&](int16_t lines, int16_t dashes, int32_t points, int32_t loopSize) {
+        Bytes b = BaseRecord(130);
+        b.Str(u"X").U8(0).U8(0).U8(0).U8(1).F64(1).F64(0).F64(1).I16(lines);
+        for (int i = 0; i < std::min<int>(lines, 2); ++i) {
+            b.F64(0).F64(0).F64(0).F64(0).F64(1).F64(0).I16(dashes);
+            for (int k = 0; k < dashes; ++k) b.F64(1);
+        }
+        b.I32(points);
+        for (int i = 0; i < std::min(points, 3); ++i) b.F64(i).F64(i * i);
+        b.I16(1).I32(loopSize);
+        return b.v;
+    };
+    DrDbHatch r(&block, 0);
+    EXPECT_TRUE(ReadBytes(r, record(1, 8, 3, 3), 130));
+    EXPECT_FALSE(ReadBytes(r, record(1, 9, 3, 3), 130));     // more dashes than slots
+    EXPECT_FALSE(ReadBytes(r, record(301, 0, 3, 3), 130));   // more lines than a hatch holds
+    EXPECT_FALSE(ReadBytes(r, record(1, 0, 3, 4), 130));     // a loop beyond the points
+    EXPECT_FALSE(ReadBytes(r, record(1, 0, 1000000, 3), 130));  // points the record does not hold
+    EXPECT_FALSE(ReadBytes(r, record(1, -1, 3, 3), 130));
+    EXPECT_EQ(r.GetPointCount(), 0);
+}
+
+TEST_F(HatchEntityTest, ResolvingLinksAfterLoading) {
+    DrDbPolyline* square = AddSquarePolyline(block, 0, 0, 10, 10, true);
+    DrDbHatch* h = AddHatch(block);
+    h->ParsePattern(u"0, 0,0, 0,1");
+    h->AddBoundaryEntity(square);
+    h->Regen();
+    auto* loaded = static_cast<DrDbHatch*>(block.AddEntity(DrDbHatch::Create(&block)));
+    ASSERT_TRUE(ReadBytes(*loaded, RecordBytes(*h), 130));
+    ASSERT_EQ(loaded->GetPendingIds().size(), 1u);
+    EXPECT_EQ(loaded->GetPendingIds()[0], square->GetId());
+    EXPECT_TRUE(loaded->ResolveLinks());
+    EXPECT_EQ(loaded->GetLoopCount(), 1);
+    EXPECT_EQ(loaded->GetDashCount(), h->GetDashCount());
+
+    DrDbHatch missing(&block, 0);
+    std::vector<uint8_t> bytes = RecordBytes(*h);
+    ASSERT_TRUE(ReadBytes(missing, bytes, 130));
+    square->SetId(9999);
+    EXPECT_FALSE(missing.ResolveLinks());
+}
+
+TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
+    DrDbHatch* solid = PlainSquareHatch(block, nullptr);
+    DrBlockRefMakerFn before = SetBlockRefMaker(MakeRef);
+    EXPECT_FALSE(solid->Explode());
+    // A pattern that makes no dash lines leaves nothing in place of the hatch.
+    DrDbHatch* empty = PlainSquareHatch(block, u"0, 0,0, 0,0");
+    EXPECT_FALSE(empty->Explode());
+    EXPECT_EQ(drawing.blocks->FindBlock(u"Hatch_1"), nullptr);
+
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
+    h->SetFlag(kEntFlagSelected, true);
+    h->SetColor(3);
+    DrDbEntity* made = nullptr;
+    reporter.log.clear();
+    ASSERT_TRUE(h->ExplodeToBlock(made));
+    SetBlockRefMaker(before);
+    DrDbBlock* def = drawing.blocks->FindBlock(u"hatch_1");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(g_ref.definition, def);
+    EXPECT_TRUE(g_ref.skipFlagSet);
+    EXPECT_FALSE(block.GetSkipNextReport());
+    EXPECT_EQ(g_ref.at.x, h->GetReferencePoint().x);
+    EXPECT_EQ(g_ref.sx, 1.0);
+    EXPECT_EQ(g_ref.angle, 0.0);
+    EXPECT_EQ(def->GetBasePoint().x, h->GetReferencePoint().x);
+    EXPECT_EQ(def->CountEntities(), h->GetDashCount());
+    for (DrDbEntity* e = def->GetFirstEntity(); e; e = e->Next()) {
+        EXPECT_EQ(e->GetType(), kEntLine);
+        EXPECT_EQ(e->GetColor(), 3);
+        EXPECT_FALSE(e->IsSelected());
+    }
+    EXPECT_EQ(made->GetBlock(), &block);
+    ASSERT_EQ(reporter.log.size(), 1u);
+    EXPECT_EQ(reporter.log[0].kind, 'a');
+    // A second explode takes the next free name.
+    SetBlockRefMaker(MakeRef);
+    EXPECT_TRUE(h->ExplodeToBlock(made));
+    SetBlockRefMaker(before);
+    EXPECT_NE(drawing.blocks->FindBlock(u"Hatch_2"), nullptr);
+    // Without a reference maker nothing is made.
+    EXPECT_FALSE(h->Explode());
+}
+
+TEST_F(HatchEntityTest, DrawingAndPicking) {
+    DrDbHatch* solid = PlainSquareHatch(block, nullptr);
+    CDispBuffer& b = TestBuffer();
+    solid->Tessellate(b);
+    ASSERT_EQ(b.m_partCount, 1);
+    EXPECT_EQ(b.m_partKinds[0], 3 | 4 | 16);
+    EXPECT_EQ(b.m_partSizes[0], 4u);
+    solid->SetFillAlpha(100);
+    CDispBuffer& translucent = TestBuffer();
+    solid->Tessellate(translucent);
+    EXPECT_EQ(translucent.m_partKinds[0], 7);
+    EXPECT_TRUE(solid->HitRect({4, 4, 5, 5}, false, true));
+    EXPECT_FALSE(solid->HitRect({4, 4, 5, 5}, false, false));
+    EXPECT_TRUE(solid->HitRect({9.5, 4, 10.5, 5}, false, false));
+    EXPECT_TRUE(solid->HitRect({-1, -1, 11, 11}, false, false));
+    EXPECT_FALSE(solid->HitRect({20, 20, 21, 21}, false, true));
+
+    DrDbHatch* lines = PlainSquareHatch(block, u"0, 0,0, 0,1");
+    CDispBuffer& c = TestBuffer();
+    lines->Tessellate(c);
+    EXPECT_EQ(c.m_spare, DrDbHatch::kDashMarker);
+    EXPECT_EQ(c.m_partCount, 0);
+    EXPECT_TRUE(lines->HitRect({4, 3.9, 5, 4.1}, false, true));
+    EXPECT_FALSE(lines->HitRect({4, 4.2, 5, 4.8}, false, true));
+    CWvList exported;
+    lines->ExportDashes(exported);
+    EXPECT_EQ(exported.GetCount(), lines->GetDashCount());
+}
+
+TEST_F(HatchEntityTest, TransformsMoveThePlainBoundaryOnly) {
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
+    h->SetAngle(0.5);
+    h->Move(5, 0);
+    EXPECT_EQ(h->GetBoundaryExtents().xmin, 5.0);
+    h->Scale(nullptr, 2, 2);
+    EXPECT_EQ(h->GetBoundaryExtents().xmax, 30.0);
+    EXPECT_DOUBLE_EQ(h->GetArea(), 400.0);
+    h->Rotate(nullptr, kPi / 2);
+    EXPECT_NEAR(h->GetBoundaryExtents().xmin, -20.0, 1e-9);
+    EXPECT_EQ(h->GetAngle(), 0.5);
+    DrGrip grip;
+    ASSERT_TRUE(h->GetGripPoint(0, grip));
+    EXPECT_TRUE(h->MoveGrip(0, {grip.point.x + 1, grip.point.y}, 0));
+    EXPECT_NEAR(h->GetReferencePoint().x, grip.point.x + 1, 1e-9);
+    EXPECT_FALSE(h->MoveGrip(1, {0, 0}, 0));
+
+    // An associative hatch follows its boundary instead.
+    DrDbPolyline* square = AddSquarePolyline(block, 0, 0, 10, 10, true);
+    DrDbHatch* a = AddHatch(block);
+    a->AddBoundaryEntity(square);
+    a->Regen();
+    a->Move(100, 0);
+    EXPECT_EQ(a->GetBoundaryExtents().xmin, 0.0);
+    EXPECT_FALSE(a->GetGripPoint(0, grip));
+}
+
+TEST_F(HatchEntityTest, PropertyRowsAndValues) {
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
+    EXPECT_EQ(h->GetPropCount(), 7);
+    DrPropRowDef def;
+    ASSERT_TRUE(h->GetPropRow(1, def));
+    EXPECT_EQ(def.id, 5631);
+    EXPECT_EQ(def.kind, DrPropRowDef::kPattern);
+    ASSERT_TRUE(h->GetPropRow(2, def));
+    EXPECT_EQ(def.disabled, 1);  // transparency only for solid hatches
+    ASSERT_TRUE(h->GetPropRow(5, def));
+    EXPECT_EQ(def.readOnly, 1);
+    EXPECT_FALSE(h->GetPropRow(7, def));
+
+    // Scale 0 or below through the row leaves the scale unchanged.
+    h->SetScale(2.0);
+    EXPECT_TRUE(h->SetPropText(5633, u"0"));
+    EXPECT_TRUE(h->SetPropText(5633, u"-3"));
+    EXPECT_EQ(h->GetScale(), 2.0);
+    EXPECT_TRUE(h->SetPropText(5633, u"1.5"));
+    EXPECT_EQ(h->GetScale(), 1.5);
+    // No pattern file published yet: a pattern name is ignored.
+    EXPECT_TRUE(h->SetPropText(5631, u"ANSI31"));
+    EXPECT_EQ(h->GetPatternLineCount(), 1);
+
+    ASSERT_TRUE(h->GetPropValue(5642));
+    EXPECT_EQ(PropSlots().intValue, 1);
+    PropSlots().intValue = 0;
+    EXPECT_EQ(h->SetPropValue(5643, kPropInt), 1);
+    ASSERT_TRUE(h->GetPropValue(5655));
+    EXPECT_EQ(PropSlots().doubleValue, 1.0);
+    PropSlots().intValue = 3;
+    EXPECT_EQ(h->SetPropValue(5643, kPropInt), 0);
+    PropSlots().boolValue = true;
+    EXPECT_EQ(h->SetPropValue(5636, kPropBool), 0);
+    EXPECT_EQ(h->SetPropValue(5637, kPropBool), 1);
+    EXPECT_TRUE(h->IsSolid());
+    ASSERT_TRUE(h->GetPropValue(5645));
+    EXPECT_EQ(PropSlots().doubleValue, 100.0);
+}
+
+TEST_F(HatchEntityTest, SetPatternFromTextOrSolid) {
+    DrDbHatch* h = PlainSquareHatch(block, nullptr);
+    EXPECT_TRUE(h->SetPattern(nullptr, u"0, 0,0, 0,1", 2.0, -kPi / 2));
+    EXPECT_FALSE(h->IsSolid());
+    EXPECT_EQ(h->GetScale(), 2.0);
+    EXPECT_DOUBLE_EQ(h->GetAngle(), 1.5 * kPi);
+    EXPECT_GE(h->GetDashCount(), 3);
+    EXPECT_TRUE(h->SetPattern(nullptr, u"solid", 1.0, 0));
+    EXPECT_TRUE(h->IsSolid());
+    EXPECT_FALSE(h->SetPattern(u"/nonexistent/file.pat", u"X", 1.0, 0));
+    EXPECT_TRUE(h->LoadPattern(u"/nonexistent/file.pat", u"", false));
+    EXPECT_FALSE(h->LoadPattern(u"/nonexistent/file.pat", u"X", true));
+    EXPECT_TRUE(h->IsSolid());
+}
