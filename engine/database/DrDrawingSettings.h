@@ -41,4 +41,5 @@ struct DrDrawingSettings {
     uint8_t explodeBulgePolylines = 1;
     uint8_t explodeSimplePolylines = 0;
     uint8_t explodeTrueTypeText = 0;
+    int32_t blockRefGripMode = 0;     // 1 one grip, 2 two, otherwise ten (0-2)
 };

@@ -1,0 +1,58 @@
+// What the attribute definition, block reference and external reference
+// classes share: the attribute text rules, the nesting guard that stops the
+// walks of references at a cycle, the scratch display buffer of their hit
+// tests, the pixel size of the window last painted and the byte packing of
+// their geometry snapshots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CDispBuffer;
+
+// Longest tag, prompt or value text kept: what the file reader takes.
+constexpr size_t kAttribTextMax = 2046;
+
+// The text cut to kAttribTextMax units (none gives the empty text).
+std::u16string RefCutText(const char16_t* text);
+// A tag as stored: cut, upper case, every blank turned into '_'.
+std::u16string RefNormalizeTag(const char16_t* text);
+
+// Nesting guard of the reference walks (drawing, extents, hit test, snap,
+// explode). Each level names what it descends into (a block definition or a
+// referenced drawing); entering something already being walked, or passing
+// the depth limit, is refused, so a block that contains itself directly or
+// through other blocks, and external references that name each other, end
+// the walk at the repeated level instead of recursing without end.
+class DrRefNestingScope {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    explicit DrRefNestingScope(const void* level);
+    ~DrRefNestingScope();
+    DrRefNestingScope(const DrRefNestingScope&) = delete;
+    DrRefNestingScope& operator=(const DrRefNestingScope&) = delete;
+
+    // False when the level is already being walked or the walk is too deep;
+    // the caller then treats the level as empty.
+    bool Entered() const { return m_entered; }
+
+private:
+    bool m_entered = false;
+};
+// The number of levels being walked (0 outside every walk).
+int RefNestingDepth();
+
+// The scratch display buffer of the hit tests and text boxes of these
+// classes (allocated on first use).
+CDispBuffer& RefScratchBuffer();
+
+// Drawing units per pixel of the window last painted; the window sets it,
+// 0 while none has.
+void SetRefPixelSize(double unitsPerPixel);
+double GetRefPixelSize();
+
+// Little-endian doubles of the geometry snapshots.
+void RefPutDouble(uint8_t*& p, double v);
+double RefGetDouble(const uint8_t*& p);
