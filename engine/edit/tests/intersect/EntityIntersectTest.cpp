@@ -36,6 +36,14 @@ TEST_F(EntityIntersectTest, LineThroughAPolylineVertexGivesItOnce) {
     ASSERT_EQ(IntersectLinePolyline(*l, *p, 0), 1);
     EXPECT_POINT(IntersectBuffer().points[0], 5, 5);
     EXPECT_EQ(IntersectTessellated(*p, *l, 0), 1);
+
+    // Only consecutive repeats are dropped: the closing segment finds the
+    // first point again after another point.
+    DrDbPolyline* square = Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    ASSERT_EQ(IntersectLinePolyline(*Line(-1, -1, 11, 11), *square, 0), 3);
+    EXPECT_POINT(IntersectBuffer().points[0], 0, 0);
+    EXPECT_POINT(IntersectBuffer().points[1], 10, 10);
+    EXPECT_POINT(IntersectBuffer().points[2], 0, 0);
 }
 
 TEST_F(EntityIntersectTest, PolylinesCrossingAtVerticesOfBothGiveThePointPerSegmentPair) {
