@@ -34,6 +34,31 @@ DrDbTableRecord* FindRecord(DrDbEntity* e, int32_t tableType, uint64_t id) {
     return static_cast<DrDbTableRecord*>(table->FindById(id));
 }
 
+// Finds the undo block's entities by id. A record with many ids first
+// indexes the block's entities (the first entity of an id wins, as in the
+// list search), so undoing a large selection stays linear.
+class EntityFinder {
+public:
+    static constexpr size_t kIndexedLookups = 64;
+
+    EntityFinder(const DrDbBlock* block, size_t lookups) : m_block(block) {
+        if (!block || lookups < kIndexedLookups) return;
+        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) m_index.emplace(e->GetId(), e);
+        m_indexed = true;
+    }
+    DrDbEntity* operator()(uint64_t id) const {
+        if (!m_block) return nullptr;
+        if (!m_indexed) return m_block->FindEntityById(id);
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : it->second;
+    }
+
+private:
+    const DrDbBlock* m_block;
+    bool m_indexed = false;
+    std::unordered_map<uint64_t, DrDbEntity*> m_index;
+};
+
 }  // namespace
 
 DrUndoList::~DrUndoList() { Clear(); }
@@ -309,10 +334,6 @@ void DrUndoList::RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize
 
 // ---- Applying ----
 
-DrDbEntity* DrUndoList::Lookup(uint64_t id) const {
-    return m_block ? m_block->FindEntityById(id) : nullptr;
-}
-
 void DrUndoList::UpdateBlockExtents() {
     if (m_block) m_block->UpdateExtents(nullptr);
 }
@@ -338,16 +359,20 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     case kUndoSelEdit:
         ApplySelEdit(*static_cast<CUndoSelEdit*>(record), undo);
         break;
-    case kUndoSelCopy:
-        for (uint64_t id : static_cast<CUndoSelCopy*>(record)->ids)
-            if (DrDbEntity* e = Lookup(id)) e->SetErased(undo);
+    case kUndoSelCopy: {
+        const auto& ids = static_cast<CUndoSelCopy*>(record)->ids;
+        const EntityFinder find(m_block, ids.size());
+        for (uint64_t id : ids)
+            if (DrDbEntity* e = find(id)) e->SetErased(undo);
         UpdateBlockExtents();
         break;
+    }
     case kUndoSelAlign: {
         auto& r = *static_cast<CUndoSelAlign*>(record);
         const size_t n = std::min(r.ids.size(), r.offsets.size());
+        const EntityFinder find(m_block, n);
         for (size_t i = 0; i < n; ++i) {
-            DrDbEntity* e = Lookup(r.ids[i]);
+            DrDbEntity* e = find(r.ids[i]);
             if (!e) continue;
             const double s = undo ? -1.0 : 1.0;
             e->Move(s * r.offsets[i].x, s * r.offsets[i].y);
@@ -358,26 +383,28 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     }
     case kUndoExplode: {
         const auto& v = static_cast<CUndoExplode*>(record)->values;
+        const EntityFinder find(m_block, v.size());
         size_t i = 0;
         while (i + 1 < v.size()) {
-            if (DrDbEntity* e = Lookup(v[i])) e->SetErased(!undo);
+            if (DrDbEntity* e = find(v[i])) e->SetErased(!undo);
             const size_t left = v.size() - (i + 2);
             const size_t k = v[i + 1] < left ? size_t(v[i + 1]) : left;
             for (size_t j = 0; j < k; ++j)
-                if (DrDbEntity* e = Lookup(v[i + 2 + j])) e->SetErased(undo);
+                if (DrDbEntity* e = find(v[i + 2 + j])) e->SetErased(undo);
             i += 2 + k;
         }
         break;
     }
     case kUndoJoin: {
         auto& r = *static_cast<CUndoJoin*>(record);
+        const EntityFinder find(m_block, r.ids.size());
         if (r.mode == 0) {
             for (size_t i = 0; i < r.ids.size(); ++i)
-                if (DrDbEntity* e = Lookup(r.ids[i])) e->SetErased(i == 0 ? undo : !undo);
+                if (DrDbEntity* e = find(r.ids[i])) e->SetErased(i == 0 ? undo : !undo);
         } else if (r.mode == 1) {
             for (size_t i = 0; i + 1 < r.ids.size(); i += 2) {
-                if (DrDbEntity* made = Lookup(r.ids[i])) made->SetErased(undo);
-                if (DrDbEntity* source = Lookup(r.ids[i + 1])) source->SetErased(!undo);
+                if (DrDbEntity* made = find(r.ids[i])) made->SetErased(undo);
+                if (DrDbEntity* source = find(r.ids[i + 1])) source->SetErased(!undo);
             }
         }
         break;
@@ -478,8 +505,9 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
 }
 
 void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
+    const EntityFinder find(m_block, r.ids.size());
     for (uint64_t id : r.ids) {
-        DrDbEntity* e = Lookup(id);
+        DrDbEntity* e = find(id);
         if (!e) continue;
         switch (r.subKind) {
         case kSelEditErase:

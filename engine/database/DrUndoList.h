@@ -262,7 +262,6 @@ private:
     void ApplyEntProp(CUndoEntPropVar& r, bool undo);
     void ApplyPlineVer(CUndoPlineVer& r, bool undo);
     void ApplySelEdit(CUndoSelEdit& r, bool undo);
-    DrDbEntity* Lookup(uint64_t id) const;
     void UpdateBlockExtents();
 
     uint8_t m_groupOpen = 0;

@@ -61,6 +61,17 @@ TEST_F(SelTransform, WithoutAGroupNothingIsRecorded) {
     EXPECT_TRUE(drawing.undo.GetRecords().IsEmpty());
 }
 
+TEST_F(SelTransform, UndoOfALargeSelectionFindsEveryEntity) {
+    std::vector<DrDbLine*> lines;
+    for (int i = 0; i < 200; ++i) lines.push_back(Line(i, 0, i, 1));
+    for (DrDbLine* l : lines) Select({l});
+    drawing.undo.BeginGroup();
+    EXPECT_EQ(SelMove(model, 0, 5, false, false), 200);
+    drawing.undo.EndGroup();
+    ASSERT_TRUE(drawing.undo.Undo(&model));
+    for (int i = 0; i < 200; ++i) ExpectNear(lines[size_t(i)]->Start(), i, 0);
+}
+
 struct TransformCase {
     const char* name;
     int (*apply)(DrDbBlock&);
