@@ -12,7 +12,7 @@ TEST(CivilEntitiesTest, BlockReaderMakesEveryClassByItsTypeCode) {
     RegisterCivilEntities();
     CivilDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
-    for (int16_t type : {int16_t(kEntRoadPlan), int16_t(kEntFace3D)}) {
+    for (int16_t type : {int16_t(kEntRoadPlan), int16_t(kEntFace3D), int16_t(kEntPointsArray)}) {
         DrEntityCreator create = FindEntityClass(type);
         ASSERT_NE(create, nullptr) << type;
         std::unique_ptr<DrDbEntity> e(create(&block));
