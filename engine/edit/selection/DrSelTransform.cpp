@@ -7,6 +7,7 @@
 #include "database/DrDbBlockTable.h"
 #include "database/DrDbEntity.h"
 #include "database/DrDrawing.h"
+#include "database/DrEntityCreate.h"
 #include "database/DrNotify.h"
 #include "database/DrSelSet.h"
 #include "database/DrTableType.h"
@@ -16,10 +17,9 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/refs/DrDbBlockRef.h"
 
 namespace {
-
-DrBlockRefInserter g_refInserter = nullptr;
 
 DrUndoList* UndoOf(DrDbBlock& block) {
     DrDrawing* d = block.GetDrawing();
@@ -184,6 +184,18 @@ CGePoint AlignOffset(const CGeRect& r, int32_t mode, const CGePoint& p) {
     }
 }
 
+// A reference to definition at the point, scale 1 and angle 0, reported as
+// added; null when it cannot be made.
+DrDbEntity* InsertBlockRef(DrDbBlock& block, DrDbBlock& definition, const CGePoint& at) {
+    DrCreateSetup setup(&block, new DrDbBlockRef(&block, 0));
+    auto* ref = static_cast<DrDbBlockRef*>(setup.Entity());
+    if (!ref) return nullptr;
+    ref->SetRefBlock(&definition);
+    ref->SetInsPoint(at, true);
+    ref->Regen();
+    return setup.Finish();
+}
+
 // Copies at most capacity - 1 units of text and terminates.
 void CopyText(char16_t* out, size_t capacity, const char16_t* text) {
     size_t i = 0;
@@ -289,12 +301,6 @@ int SelAlign(DrDbBlock& block, int32_t mode, const CGePoint& point) {
     return count;
 }
 
-DrBlockRefInserter SetBlockRefInserter(DrBlockRefInserter inserter) {
-    DrBlockRefInserter before = g_refInserter;
-    g_refInserter = inserter;
-    return before;
-}
-
 DrDbBlock* SelMakeBlock(DrDbBlock& block, const DrMakeBlockParams& params, DrDbEntity** referenceOut, bool unselect) {
     if (referenceOut) *referenceOut = nullptr;
     DrDrawing* drawing = block.GetDrawing();
@@ -320,13 +326,11 @@ DrDbBlock* SelMakeBlock(DrDbBlock& block, const DrMakeBlockParams& params, DrDbE
         if (p->entity) p->entity->CloneTransformed(target, nullptr);
     target->Regen();
 
-    int32_t mode = params.mode;
-    if (mode == kMakeBlockInsert) {
-        DrDbEntity* ref = g_refInserter ? g_refInserter(block, *target, params.basePoint) : nullptr;
-        if (!ref) mode = kMakeBlockOnly;
+    if (params.mode == kMakeBlockInsert) {
+        DrDbEntity* ref = InsertBlockRef(block, *target, params.basePoint);
         if (referenceOut) *referenceOut = ref;
     }
-    if (mode == kMakeBlockInsert || mode == kMakeBlockErase)
+    if (params.mode == kMakeBlockInsert || params.mode == kMakeBlockErase)
         SelErase(block);
     else if (unselect)
         UnselectAll(block);

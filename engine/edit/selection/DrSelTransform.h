@@ -71,19 +71,11 @@ struct DrMakeBlockParams {
     DrDbBlock* existing = nullptr;
 };
 
-// Inserts a reference to definition into block at the point (scale 1,
-// angle 0) and reports it as added; null when it cannot. The block
-// reference entity installs it; while none is installed no reference is
-// made.
-using DrBlockRefInserter = DrDbEntity* (*)(DrDbBlock& block, DrDbBlock& definition, const CGePoint& at);
-// Installs the inserter (null: none); returns the one before.
-DrBlockRefInserter SetBlockRefInserter(DrBlockRefInserter inserter);
-
 // Copies the selected entities (locked ones too) into a new block of the
 // drawing, or into the existing block of the parameters after emptying it.
 // Null when the name is taken by another block, or the existing block is
 // this block or one of another drawing. Mode 1 inserts a reference at the
-// base point (referenceOut) and erases the selection; without an inserter
-// it leaves the selection as mode 0 does. Mode 2 erases the selection.
-// Mode 0 empties the selection when unselect is true.
+// base point (referenceOut; scale 1, angle 0, reported as added) and erases
+// the selection; mode 2 erases the selection; mode 0 empties the selection
+// when unselect is true.
 DrDbBlock* SelMakeBlock(DrDbBlock& block, const DrMakeBlockParams& params, DrDbEntity** referenceOut, bool unselect);

@@ -7,6 +7,7 @@
 #include "SelectionTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
 #include "edit/selection/DrSelTransform.h"
+#include "entities/refs/DrDbBlockRef.h"
 
 namespace {
 
@@ -274,24 +275,7 @@ TEST_F(SelTransform, AlignMovesEveryEntityLockedOnesToo) {
     ExpectNear(c->Start(), 0, 2);
 }
 
-// Stands in for the block reference: a line at the insertion point.
-DrDbEntity* InsertMarker(DrDbBlock& block, DrDbBlock&, const CGePoint& at) {
-    auto* l = static_cast<DrDbLine*>(block.AddEntity(new DrDbLine(&block, 0)));
-    l->x1 = l->x2 = at.x;
-    l->y1 = l->y2 = at.y;
-    block.GetDrawing()->EntityAdded(l, false);
-    return l;
-}
-
 struct MakeBlock : public SelTransform {
-    void SetUp() override {
-        SelTransform::SetUp();
-        previous = SetBlockRefInserter(InsertMarker);
-    }
-    void TearDown() override {
-        SetBlockRefInserter(previous);
-        SelTransform::TearDown();
-    }
     DrMakeBlockParams Params(const char16_t* name, int32_t mode) {
         DrMakeBlockParams p;
         std::u16string(name).copy(p.name, DrMakeBlockParams::kNameCapacity - 1);
@@ -300,7 +284,6 @@ struct MakeBlock : public SelTransform {
         std::u16string(u"Door").copy(p.description, DrMakeBlockParams::kDescriptionCapacity - 1);
         return p;
     }
-    DrBlockRefInserter previous = nullptr;
 };
 
 TEST_F(MakeBlock, InsertModeLeavesAReferenceAndErasesTheUnlockedEntities) {
@@ -315,8 +298,14 @@ TEST_F(MakeBlock, InsertModeLeavesAReferenceAndErasesTheUnlockedEntities) {
     EXPECT_EQ(made->CountEntities(), 3);
     EXPECT_EQ(made->GetBasePoint().x, 5);
     EXPECT_EQ(std::u16string(made->GetDescription()), u"Door");
-    ASSERT_NE(ref, nullptr);
+    auto* blockRef = dynamic_cast<DrDbBlockRef*>(ref);
+    ASSERT_NE(blockRef, nullptr);
     EXPECT_EQ(Entities().back(), ref);
+    EXPECT_EQ(blockRef->GetRefBlock(), made);
+    ExpectNear(blockRef->GetInsPoint(), 5, 6);
+    EXPECT_EQ(blockRef->GetScaleX(), 1);
+    ASSERT_EQ(Events(132).size(), 1u);
+    EXPECT_EQ(Events(132)[0].entity, ref);
     EXPECT_TRUE(a->IsErased() && c->IsErased());
     EXPECT_FALSE(b->IsErased());
     EXPECT_TRUE(Selected().empty());
@@ -365,16 +354,6 @@ TEST_F(MakeBlock, RefillingABlockLeavesUndoNothingFreedToReach) {
     EXPECT_TRUE(drawing.undo.Undo(target));
     EXPECT_TRUE(drawing.undo.Redo(target));
     EXPECT_EQ(target->CountEntities(), 1);
-}
-
-TEST_F(MakeBlock, InsertModeWithoutAnInserterKeepsTheEntities) {
-    SetBlockRefInserter(nullptr);
-    ThreeWithOneLocked();
-    DrDbEntity* ref = a;
-    ASSERT_NE(SelMakeBlock(model, Params(u"Frame", kMakeBlockInsert), &ref, true), nullptr);
-    EXPECT_EQ(ref, nullptr);
-    EXPECT_FALSE(a->IsErased());
-    EXPECT_TRUE(Selected().empty());
 }
 
 }  // namespace
