@@ -1,7 +1,9 @@
 // Registration of the text classes with the block reader.
 #include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
 #include "entities/text/TextKit.h"
 
 void RegisterTextEntities() {
     DrDbText::Register();
+    DrDbTextWin::Register();
 }

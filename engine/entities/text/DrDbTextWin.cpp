@@ -1,0 +1,550 @@
+#include "entities/text/DrDbTextWin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/fonts/CWvStyleFont.h"
+#include "entities/fonts/CWvWinFont.h"
+#include "entities/text/TextKit.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdStyle = 5431, kIdText = 5432, kIdDisplay = 5433, kIdCount = 5434, kIdAlign = 5435, kIdX = 5436,
+    kIdY = 5437, kIdHeight = 5438, kIdPixX = 5440, kIdPixY = 5441, kIdWidth = 5442, kIdRotation = 5443,
+};
+
+constexpr int32_t kSnapInsertion = 512;
+
+bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
+double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
+
+// Distance of p from the segment a-b.
+double SegmentDistance(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Measures with the face's TrueType advances, scaled from its cell to the
+// font height and by the asked average width against the face's own.
+class TrueTypeMeasurer : public DrWinTextMeasurer {
+public:
+    bool Measure(const DrWinTextFont& font, const char16_t* text, size_t count, double& width) override {
+        CWvWinFont face;
+        if (font.height <= 0 || !face.Open(font.faceName, font.weight > 500, false)) return false;
+        double units = 0.0;
+        for (size_t i = 0; i < count; ++i)
+            if (face.ReadOutline(text[i])) units += face.m_cellIncX;
+        double scale = 1.0;
+        double average = 0.0, cap = 0.0;
+        if (font.width > 0 && MeasureTrueTypeFace(font.faceName.c_str(), average, cap) && average > 0.0)
+            scale = font.width / (average / 1000.0 * font.height);
+        width = units / CWvWinFont::kCellHeight * font.height * scale;
+        return true;
+    }
+};
+
+DrWinTextMeasurer*& Measurer() {
+    static TrueTypeMeasurer standard;
+    static DrWinTextMeasurer* measurer = &standard;
+    return measurer;
+}
+
+}  // namespace
+
+DrWinTextMeasurer* SetWinTextMeasurer(DrWinTextMeasurer* measurer) {
+    DrWinTextMeasurer* previous = Measurer();
+    Measurer() = measurer;
+    return previous;
+}
+
+DrWinTextMeasurer* GetWinTextMeasurer() { return Measurer(); }
+
+DrDbTextWin::DrDbTextWin(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntTextWin) {
+    // Window texts do not count as texts of glyphs.
+    SetFlag(kEntFlagTextKind, false);
+}
+
+void DrDbTextWin::Register() {
+    RegisterEntityClass(kEntTextWin, [](DrDbBlock* b) -> DrDbEntity* { return DrDbTextWin::Create(b); });
+}
+
+double DrDbTextWin::GetHeight(bool raw) const {
+    if (!raw && m_height == 0.0 && m_style) return m_style->GetHeight();
+    return m_height;
+}
+
+double DrDbTextWin::GetWidthFactor(bool raw) const {
+    if (!raw && m_widthFactor == 0.0 && m_style) return m_style->GetWidthFactor();
+    return m_widthFactor;
+}
+
+bool DrDbTextWin::IsBlank() const { return TextIsBlank(m_text); }
+
+// ---- Setters: stored with the regen mark; only the height reports ----
+
+bool DrDbTextWin::SetText(const char16_t* text) {
+    m_text = TextPrintable(text, kMaxContents);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetAlign(int code) {
+    if (code < 0 || code > 8) return false;
+    m_alignCode = uint8_t(code);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetHeight(double h) {
+    if (std::isnan(h) || h < -50.0) return false;
+    if (Same(h, m_height)) return true;
+    const double old = m_height;
+    m_height = h;
+    MarkRegen();
+    ReportPropDouble(*this, kIdHeight, old, h);
+    return true;
+}
+
+bool DrDbTextWin::SetWidthFactor(double w) {
+    if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
+    m_widthFactor = w;
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetRotation(double a) {
+    m_rotation = NormalizeAngle(a);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetTextStyle(DrDbTextStyle* style) {
+    if (!style) return false;
+    m_style = style;
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetTextStyleByName() {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+    return s && SetTextStyle(s);
+}
+
+bool DrDbTextWin::SetTextStyleBySerial(int64_t key) {
+    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
+    return s && SetTextStyle(s);
+}
+
+bool DrDbTextWin::SetPosition(const CGePoint& p) {
+    m_ins = p;
+    MarkRegen();
+    return true;
+}
+
+bool DrDbTextWin::SetPixelOffsetX(int v) {
+    if (v < -50 || v > 50) return false;
+    m_pixelX = v;
+    return true;
+}
+
+bool DrDbTextWin::SetPixelOffsetY(int v) {
+    if (v < -50 || v > 50) return false;
+    m_pixelY = v;
+    return true;
+}
+
+// ---- Measuring ----
+
+void DrDbTextWin::BuildDisplayText() { PropSlots().SetString(TextDisplayOf(m_text)); }
+
+DrWinTextFont DrDbTextWin::MeasureFont() const {
+    DrWinTextFont f;
+    const double cap = m_style ? m_style->GetCapHeightRatio() : 1.0;
+    const double avg = m_style ? m_style->GetAverageWidthRatio() : 1.0;
+    const double n = cap > 0.0 ? std::trunc(100.0 / cap + 0.5) : 100.0;
+    f.height = std::max(1, int32_t(n));
+    f.width = int32_t(std::trunc(n * avg * GetWidthFactor() + 0.5));
+    f.weight = 400;
+    f.charSet = 1;
+    if (m_style && m_style->GetFontName()) f.faceName = m_style->GetFontName();
+    return f;
+}
+
+bool DrDbTextWin::Measure() {
+    const double H = GetHeight();
+    m_length = H;
+    DrWinTextMeasurer* measurer = GetWinTextMeasurer();
+    if (!measurer) return false;
+    const DrWinTextFont f = MeasureFont();
+    double width = 0.0;
+    if (!measurer->Measure(f, m_text.c_str(), m_text.size(), width)) return false;
+    const double cap = m_style && m_style->GetCapHeightRatio() > 0.0 ? m_style->GetCapHeightRatio() : 1.0;
+    m_length = width / cap / f.height * H;
+    ComputeBox();
+    return true;
+}
+
+void DrDbTextWin::ComputeBox() {
+    const double L = m_length, H = GetHeight();
+    double f = 0, b = L, g = 0, a = H;
+    const int c = m_alignCode;
+    if (c == 1 || c == 4 || c == 7) f = b = L / 2.0;
+    if (c == 2 || c == 5 || c == 8) { f = L; b = 0; }
+    if (c == 3 || c == 4 || c == 5) g = a = H / 2.0;
+    if (c == 6 || c == 7 || c == 8) { g = H; a = 0; }
+    if (c > 8) { f = 0; b = L; g = 0; a = H; }
+    const double x = m_ins.x, y = m_ins.y;
+    m_base = {x - f, y - g};
+    m_corners[0] = m_base;
+    m_corners[1] = {x + b, y - g};
+    m_corners[2] = {x + b, y + a};
+    m_corners[3] = {x - f, y + a};
+    if (m_rotation != 0.0) {
+        RotatePoint(m_base, m_ins, m_rotation);
+        for (CGePoint& p : m_corners) RotatePoint(p, m_ins, m_rotation);
+    }
+}
+
+double DrDbTextWin::Regen() {
+    ClearRegenMark();
+    if (m_height < 0.0) return SetExtents({m_ins.x, m_ins.y, m_ins.x, m_ins.y});
+    Measure();
+    CGeRect r{m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y};
+    for (const CGePoint& p : m_corners) {
+        r.xmin = std::min(r.xmin, p.x);
+        r.ymin = std::min(r.ymin, p.y);
+        r.xmax = std::max(r.xmax, p.x);
+        r.ymax = std::max(r.ymax, p.y);
+    }
+    return SetExtents(r);
+}
+
+// ---- Drawing and picking ----
+
+void DrDbTextWin::Tessellate(CDispBuffer& buffer) {
+    CGePoint pts[4] = {m_corners[0], m_corners[1], m_corners[2], m_corners[3]};
+    if (buffer.m_chain)
+        for (CGePoint& p : pts) ApplyInsXform(p, buffer.m_chain);
+    buffer.AddPoints(pts, 4, 1);
+    buffer.m_outlineParts = 1;
+}
+
+bool DrDbTextWin::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (m_height < 0.0) return false;
+    if (pointPick) {
+        const CGePoint c = rect.GetCenter();
+        bool inside = false;
+        for (int i = 0, j = 3; i < 4; j = i++) {
+            const CGePoint& a = m_corners[i];
+            const CGePoint& b = m_corners[j];
+            if (SegmentDistance(c, a, b) <= kGeTolerance) return true;
+            if ((a.y > c.y) != (b.y > c.y) && c.x < (b.x - a.x) * (c.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        if (inside) return true;
+    }
+    if (crossing) {
+        for (int i = 0; i < 4; ++i) {
+            const CGePoint& a = m_corners[i];
+            const CGePoint& b = m_corners[(i + 1) % 4];
+            if (rect.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y})) return true;
+        }
+    }
+    return false;
+}
+
+bool DrDbTextWin::GetSnap(DrSnapRequest& q) {
+    if (!(q.modes & kSnapInsertion)) return false;
+    q.resultMode = kSnapInsertion;
+    q.resultPoint = m_ins;
+    q.resultDistance = std::hypot(m_ins.x - q.cursor.x, m_ins.y - q.cursor.y);
+    q.resultEntity = this;
+    return true;
+}
+
+// ---- Snapshots, grips and transforms (never reported) ----
+
+void DrDbTextWin::GetGeometry(uint8_t* buffer) const {
+    std::memset(buffer, 0, kGeometrySize);
+    uint8_t* p = buffer;
+    PutD(p, m_ins.x); PutD(p, m_ins.y);
+    PutD(p, m_base.x); PutD(p, m_base.y);
+    for (const CGePoint& c : m_corners) { PutD(p, c.x); PutD(p, c.y); }
+    std::memcpy(p, &m_pixelX, 4);
+    std::memcpy(p + 4, &m_pixelY, 4);
+    p += 8;
+    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor);
+    *p = m_alignCode;
+    p += 8;
+    PutD(p, m_length);
+}
+
+void DrDbTextWin::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_ins.x = GetD(p); m_ins.y = GetD(p);
+    m_base.x = GetD(p); m_base.y = GetD(p);
+    for (CGePoint& c : m_corners) { c.x = GetD(p); c.y = GetD(p); }
+    std::memcpy(&m_pixelX, p, 4);
+    std::memcpy(&m_pixelY, p + 4, 4);
+    p += 8;
+    m_height = GetD(p); m_rotation = GetD(p); m_widthFactor = GetD(p);
+    m_alignCode = *p;
+    p += 8;
+    m_length = GetD(p);
+}
+
+bool DrDbTextWin::GetGripPoint(int i, DrGrip& grip) {
+    if (i < 0 || i > 1) return false;
+    grip.point = grip.refPoint = m_ins;
+    grip.kind = i == 0 ? kGripSquare : kGripRotation;
+    grip.angle = i == 0 ? 0.0 : m_rotation;
+    return true;
+}
+
+bool DrDbTextWin::MoveGrip(int i, const CGePoint& point, uint32_t) {
+    if (i == 0) m_ins = point;
+    else if (i == 1) m_rotation = NormalizeAngle(GetAngle(m_ins, point));
+    else return false;
+    MarkRegen();
+    Regen();
+    return true;
+}
+
+void DrDbTextWin::Move(double dx, double dy) {
+    m_ins = {m_ins.x + dx, m_ins.y + dy};
+    MarkRegen();
+}
+
+void DrDbTextWin::Scale(const CGePoint* base, double sx, double sy) {
+    const CGePoint o = base ? *base : CGePoint{};
+    m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
+    if (m_height > 0.0) m_height *= sy;
+    else m_height = sy * (m_style ? m_style->GetHeight() : 1.0);
+    MarkRegen();
+}
+
+double DrDbTextWin::Rotate(const CGePoint* base, double angle) {
+    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
+    m_rotation = NormalizeAngle(m_rotation + angle);
+    MarkRegen();
+    return angle;
+}
+
+void DrDbTextWin::Mirror(const CGeLine& line) {
+    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
+    MirrorPoint(p, line);
+    MirrorPoint(q, line);
+    m_ins = p;
+    m_rotation = GetAngle(p, q);
+    MarkRegen();
+}
+
+// ---- Copies ----
+
+DrDbEntity* DrDbTextWin::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* t = static_cast<DrDbTextWin*>(target->AddEntity(Create(target)));
+    if (!t) return nullptr;
+    t->m_style = m_style;
+    t->m_ins = m_ins;
+    t->m_height = m_height;
+    t->m_rotation = m_rotation;
+    t->m_widthFactor = m_widthFactor;
+    t->m_alignCode = m_alignCode;
+    t->SetText(m_text.c_str());
+    return t;
+}
+
+void DrDbTextWin::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
+    if (!target || !m_style) return;
+    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
+    MarkRegen();
+}
+
+// ---- Stream record ----
+
+bool DrDbTextWin::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    s.WriteDouble(m_ins.x);
+    s.WriteDouble(m_ins.y);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_widthFactor);
+    s.WriteDouble(m_rotation);
+    s.WriteByte(m_alignCode);
+    if (m_height < 0.0) {
+        s.WriteInt16(int16_t(m_pixelX));
+        s.WriteInt16(int16_t(m_pixelY));
+    }
+    s.WriteString(m_text);
+    return !s.HasError();
+}
+
+bool DrDbTextWin::ReadFromStream(CWvStream& s) {
+    m_pixelX = m_pixelY = 0;
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    DrDbTextStyle* style = TextStyleById(GetDrawing(), ReadObjectId(s));
+    if (!style) {
+        s.SetError();
+        return false;
+    }
+    m_style = style;
+    m_ins.x = s.ReadDouble();
+    m_ins.y = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    m_height = s.ReadDouble();
+    m_widthFactor = s.ReadDouble();
+    m_rotation = s.ReadDouble();
+    m_alignCode = s.ReadByte();
+    if (m_height < 0.0 && v >= 140) {
+        m_pixelX = s.ReadInt16();
+        m_pixelY = s.ReadInt16();
+    }
+    std::vector<char16_t> buffer(kMaxContents + 1);
+    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
+    if (s.HasError()) return false;
+    SetText(buffer.data());
+    return true;
+}
+
+// ---- Property rows ----
+
+bool DrDbTextWin::GetPropRow(int row, DrPropRowDef& def) {
+    struct Row { int id; int kind; const char16_t* key; };
+    static const Row rows[] = {
+        {0, 0, u"PROP_TEXTWIN"},
+        {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT"},
+        {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE"},
+        {kIdX, DrPropRowDef::kEdit, u"PROP_POSX"},
+        {kIdY, DrPropRowDef::kEdit, u"PROP_POSY"},
+        {kIdAlign, DrPropRowDef::kList, u"PROP_TEXT_ALIGN"},
+        {kIdHeight, DrPropRowDef::kEdit, u"PROP_HEIGHT"},
+        {kIdRotation, DrPropRowDef::kEdit, u"PROP_ROTATION"},
+        {kIdWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W"},
+    };
+    if (row < 0 || row >= 9) return false;
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(rows[0].key), 0);
+        return true;
+    }
+    def.Set(rows[row].id, rows[row].kind, rows[row].key, 0);
+    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
+    if (rows[row].id == kIdAlign)
+        for (int c = 0; c <= 8; ++c) def.AddItem(c);
+    return true;
+}
+
+bool DrDbTextWin::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdStyle:
+            sl.handleValue = m_style;
+            sl.SetString(m_style ? m_style->GetName() : u"");
+            return true;
+        case kIdText: sl.SetString(m_text); return true;
+        case kIdDisplay: BuildDisplayText(); return true;
+        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
+        case kIdAlign: sl.intValue = m_alignCode; return true;
+        case kIdX: sl.doubleValue = m_ins.x; return true;
+        case kIdY: sl.doubleValue = m_ins.y; return true;
+        case kIdHeight: sl.doubleValue = m_height; return true;
+        case kIdPixX: sl.intValue = m_pixelX; return true;
+        case kIdPixY: sl.intValue = m_pixelY; return true;
+        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
+        case kIdRotation: sl.doubleValue = m_rotation; return true;
+        default: return false;
+    }
+}
+
+int DrDbTextWin::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdStyle: {
+            DrDbTextStyle* s = nullptr;
+            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
+            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            return s && SetTextStyle(s) ? 1 : 0;
+        }
+        case kIdText: SetText(sl.stringValue); return 1;
+        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
+        case kIdX: m_ins.x = sl.doubleValue; MarkRegen(); return 1;
+        case kIdY: m_ins.y = sl.doubleValue; MarkRegen(); return 1;
+        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
+        case kIdPixX: return SetPixelOffsetX(sl.intValue) ? 1 : 0;
+        case kIdPixY: return SetPixelOffsetY(sl.intValue) ? 1 : 0;
+        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
+        case kIdRotation: SetRotation(sl.doubleValue); return 1;
+        default: return 0;
+    }
+}
+
+bool DrDbTextWin::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    auto put = [&](std::u16string_view t) {
+        const size_t n = std::min(t.size(), capacity - 1);
+        std::copy_n(t.begin(), n, out);
+        out[n] = 0;
+    };
+    switch (id) {
+        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
+        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
+        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
+        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
+        case kIdHeight:
+            if (m_height == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_height, out, capacity);
+            return true;
+        case kIdWidth:
+            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_widthFactor, out, capacity);
+            return true;
+        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        default: return false;
+    }
+}
+
+bool DrDbTextWin::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    switch (id) {
+        case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
+        case kIdText: SetText(text); return true;
+        case kIdAlign: SetAlign(PropParseInt(text)); return true;
+        case kIdX: m_ins.x = PropParseNumber(text); MarkRegen(); return true;
+        case kIdY: m_ins.y = PropParseNumber(text); MarkRegen(); return true;
+        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
+        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
+        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
+        default: return false;
+    }
+}
