@@ -1,4 +1,5 @@
 // Registration of the text classes with the block reader.
+#include "entities/text/DrDbArcText.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "entities/text/TextKit.h"
@@ -6,4 +7,5 @@
 void RegisterTextEntities() {
     DrDbText::Register();
     DrDbTextWin::Register();
+    DrDbArcText::Register();
 }

@@ -1,0 +1,712 @@
+#include "entities/text/DrDbArcText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/text/TextKit.h"
+#include "geometry/CGeCircle.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdStyle = 5481, kIdText = 5482, kIdDisplay = 5483, kIdCount = 5484, kIdCx = 5485, kIdCy = 5486,
+    kIdRadius = 5487, kIdAngle = 5488, kIdStart = 5489, kIdEnd = 5490, kIdClockwise = 5491,
+    kIdHeight = 5492, kIdWidth = 5493, kIdSpacing = 5494, kIdAlign = 5495,
+};
+
+// The plain text's ids answer for the same properties.
+int Canonical(int id) {
+    switch (id) {
+        case 5401: return kIdStyle;
+        case 5402: return kIdText;
+        case 5404: return kIdCount;
+        case 5405: return kIdAlign;
+        case 5406: return kIdHeight;
+        case 5407: return kIdCx;
+        case 5408: return kIdCy;
+        case 5412: return kIdWidth;
+        case 5413: return kIdAngle;
+        case 5415: return kIdSpacing;
+        default: return id;
+    }
+}
+
+bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
+double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
+
+constexpr int kGuidePoints = 32;
+
+}  // namespace
+
+DrDbArcText::DrDbArcText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArcText) {}
+
+void DrDbArcText::Register() {
+    RegisterEntityClass(kEntArcText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArcText::Create(b); });
+}
+
+double DrDbArcText::GetHeight(bool raw) const {
+    if (!raw && m_height == 0.0 && m_style) return m_style->GetHeight();
+    return m_height;
+}
+
+double DrDbArcText::GetWidthFactor(bool raw) const {
+    if (!raw && m_widthFactor == 0.0 && m_style) return m_style->GetWidthFactor();
+    return m_widthFactor;
+}
+
+bool DrDbArcText::IsBlank() const { return TextIsBlank(m_text); }
+
+CGePoint DrDbArcText::GetAnchorPoint() const {
+    return {m_center.x + m_radius * std::cos(m_angle), m_center.y + m_radius * std::sin(m_angle)};
+}
+
+// ---- Setters ----
+
+bool DrDbArcText::SetText(const char16_t* text) {
+    const std::u16string old = m_text;
+    m_text = TextPrintable(text, kMaxContents);
+    if (old != m_text) TextReportText(*this, kIdText, old, m_text);
+    return true;
+}
+
+bool DrDbArcText::SetTextStyle(DrDbTextStyle* style) {
+    if (!style) return false;
+    if (style == m_style) return true;
+    DrDbTextStyle* old = m_style;
+    m_style = style;
+    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
+    return true;
+}
+
+bool DrDbArcText::SetTextStyleByName() {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+    return s && SetTextStyle(s);
+}
+
+bool DrDbArcText::SetTextStyleByKey(int64_t key) {
+    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
+    return s && SetTextStyle(s);
+}
+
+bool DrDbArcText::SetCenter(const CGePoint& p) {
+    const CGePoint old = m_center;
+    m_center = p;
+    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
+    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
+    return true;
+}
+
+bool DrDbArcText::SetRadius(double r) {
+    if (!(r > 0.000001)) return false;
+    if (Same(r, m_radius)) return true;
+    const double old = m_radius;
+    m_radius = r;
+    ReportPropDouble(*this, kIdRadius, old, r);
+    return true;
+}
+
+bool DrDbArcText::SetAngle(double a) {
+    a = NormalizeAngle(a);
+    if (Same(a, m_angle)) return true;
+    const double old = m_angle;
+    m_angle = a;
+    ReportPropDouble(*this, kIdAngle, old, a);
+    return true;
+}
+
+bool DrDbArcText::SetClockwise(bool on) {
+    if (IsClockwise() == on) return true;
+    m_clockwise = on ? 1 : 0;
+    ReportPropBool(*this, kIdClockwise, !on, on);
+    return true;
+}
+
+bool DrDbArcText::SetHeight(double h) {
+    if (!(h >= 0.0)) return false;
+    if (Same(h, m_height)) return true;
+    const double old = m_height;
+    m_height = h;
+    ReportPropDouble(*this, kIdHeight, old, h);
+    return true;
+}
+
+bool DrDbArcText::SetWidthFactor(double w) {
+    if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
+    if (Same(w, m_widthFactor)) return true;
+    const double old = m_widthFactor;
+    m_widthFactor = w;
+    ReportPropDouble(*this, kIdWidth, old, w);
+    return true;
+}
+
+bool DrDbArcText::SetCharSpacing(double s) {
+    if (!(s >= 0.0 && s <= 10.0)) return false;
+    if (Same(s, m_spacing)) return true;
+    const double old = m_spacing;
+    m_spacing = s;
+    ReportPropDouble(*this, kIdSpacing, old, s);
+    return true;
+}
+
+bool DrDbArcText::SetAlign(int a) {
+    if (a < 0 || a > 2) return false;
+    if (a == m_alignCode) return true;
+    const int old = m_alignCode;
+    m_alignCode = a;
+    ReportPropInt(*this, kIdAlign, old, a);
+    return true;
+}
+
+// ---- Layout along the arc ----
+
+DrDbArcText::Band DrDbArcText::GetBand() const {
+    Band b;
+    const double H = GetHeight();
+    b.A = m_angle;
+    if (IsClockwise()) {
+        b.R = m_radius;
+        b.t = 1.0;
+        b.s = -1.0;
+    } else {
+        b.R = m_radius + H;
+        b.t = m_radius != 0.0 ? (m_radius + H) / m_radius : 1.0;
+        b.s = 1.0;
+    }
+    if (!(b.R > 0.0)) {
+        b.R = 1.0;
+        b.A = 0.0;
+        b.s = 1.0;
+    }
+    return b;
+}
+
+double DrDbArcText::GetTextLength() const {
+    CWvFont* font = TextStyleFont(m_style);
+    if (!font) return 0.0;
+    const double HW = GetHeight() * GetWidthFactor();
+    const double k = m_spacing > 0.0 ? 1.0 + m_spacing : 1.0;
+    double L = 0.0;
+    for (size_t i = 0; i < m_display.size(); ++i) {
+        const CWvGlyph* g = font->GetGlyph(m_display[i], true);
+        if (!g) continue;
+        L += HW * (i + 1 == m_display.size() ? g->m_inkWidth : g->m_advance) * k;
+    }
+    return L;
+}
+
+static double AngleOnCircle(double a, double R) {
+    const CGePoint p{R * std::cos(a), R * std::sin(a)};
+    if (p.x == 0.0 && p.y == 0.0) return 0.0;
+    return GetAngle(CGePoint{}, p);
+}
+
+double DrDbArcText::GetStartAngle() const {
+    const Band b = GetBand();
+    const double S = m_radius != 0.0 ? GetTextLength() / m_radius : 0.0;
+    const double f = m_alignCode == 0 ? 0.0 : (m_alignCode == 1 ? 0.5 : 1.0);
+    return AngleOnCircle(b.A - b.s * S * f, b.R);
+}
+
+double DrDbArcText::GetEndAngle() const {
+    const Band b = GetBand();
+    const double S = m_radius != 0.0 ? GetTextLength() / m_radius : 0.0;
+    const double f = m_alignCode == 0 ? 1.0 : (m_alignCode == 1 ? 0.5 : 0.0);
+    return AngleOnCircle(b.A + b.s * S * f, b.R);
+}
+
+std::vector<std::pair<size_t, DrDbArcText::Placed>> DrDbArcText::PlaceCharacters() const {
+    std::vector<std::pair<size_t, Placed>> out;
+    CWvFont* font = TextStyleFont(m_style);
+    if (!font) return out;
+    const Band b = GetBand();
+    const double H = GetHeight(), W = GetWidthFactor(), L = GetTextLength();
+    const double m = m_alignCode == 0 ? 0.0 : (m_alignCode == 1 ? b.t * L / 2.0 : b.t * L);
+    double pen = 0.0;
+    for (size_t i = 0; i < m_display.size(); ++i) {
+        const char16_t ch = m_display[i];
+        const CWvGlyph* g = font->GetGlyph(ch, true);
+        if (!g) continue;
+        const double u = pen - m;
+        if (ch != u' ') {
+            const double as = b.A + b.s * u / b.R;
+            const double gw = H * W * g->m_inkWidth;
+            const double am = NormalizeAngle(b.A + b.s * (gw / 2.0 + u) / b.R);
+            const double sag = (1.0 - std::cos(gw / (2.0 * b.R))) * b.R;
+            Placed p;
+            p.code = ch;
+            p.rotation = IsClockwise() ? am - kGePi / 2.0 : am + kGePi / 2.0;
+            p.position = {m_center.x + b.R * std::cos(as) + sag * std::cos(am),
+                          m_center.y + b.R * std::sin(as) + sag * std::sin(am)};
+            out.emplace_back(i, p);
+        }
+        double step = b.t * H * W * g->m_advance;
+        if (m_spacing > 0.0) step += step * m_spacing;
+        pen += step;
+    }
+    return out;
+}
+
+CWvTextParams DrDbArcText::GlyphParams(const Placed& p) const {
+    CWvTextParams params;
+    params.baseX = p.position.x;
+    params.baseY = p.position.y;
+    params.height = GetHeight();
+    params.widthFactor = GetWidthFactor();
+    params.rotation = p.rotation;
+    return params;
+}
+
+void DrDbArcText::BuildDisplayText() { m_display = TextDisplayOf(m_text); }
+
+void DrDbArcText::ComputeExtents() {
+    CGeRect r;
+    bool found = false;
+    CWvFont* font = TextStyleFont(m_style);
+    if (font) {
+        std::vector<CGePoint> box;
+        for (const auto& [i, p] : PlaceCharacters()) {
+            const CWvGlyph* g = font->GetGlyph(p.code, true);
+            if (!g || !CWvFont::BuildTextStrokes(*g, GlyphParams(p), 0, box, 0)) continue;
+            for (const CGePoint& q : box) {
+                if (!found) {
+                    r = {q.x, q.y, q.x, q.y};
+                    found = true;
+                }
+                r.xmin = std::min(r.xmin, q.x);
+                r.ymin = std::min(r.ymin, q.y);
+                r.xmax = std::max(r.xmax, q.x);
+                r.ymax = std::max(r.ymax, q.y);
+            }
+        }
+    }
+    if (!found || r.IsZero())
+        r = {m_center.x - m_radius, m_center.y - m_radius, m_center.x + m_radius, m_center.y + m_radius};
+    SetExtents(r);
+}
+
+double DrDbArcText::Regen() {
+    ClearRegenMark();
+    BuildDisplayText();
+    SetFlag(kEntFlagClosed, TextLookOf(m_style).Filled());
+    ComputeExtents();
+    return GetSize();
+}
+
+// ---- Drawing and picking ----
+
+void DrDbArcText::Tessellate(CDispBuffer& buffer) {
+    const DrTextLook look = TextLookOf(m_style);
+    const int count = std::min<int>(int(m_display.size()), std::min(kMaxDrawnChars, buffer.SubBufferCount()));
+    int64_t parts = 0;
+    if (look.font && count > 0) {
+        const DrTextQuality q = TextQualityFor(buffer, GetHeight(), look.detailLevels, SettingsOf(*this));
+        const uint32_t request = TextPartRequest(*this, look);
+        for (int i = 0; i < count; ++i) buffer.SubBuffer(i).Reset();
+        for (const auto& [i, p] : PlaceCharacters()) {
+            if (int(i) >= count) break;
+            if (buffer.m_charFilter >= 0 && buffer.m_charFilter != int64_t(i)) continue;
+            const CWvGlyph* g = look.font->GetGlyph(p.code, true);
+            if (g) TextAddGlyph(buffer.SubBuffer(int(i)), *g, GlyphParams(p), request, q.quality);
+        }
+        for (int i = 0; i < count; ++i) {
+            TextMapItem(buffer, buffer.SubBuffer(i));
+            parts += buffer.SubBuffer(i).m_partCount;
+        }
+    }
+    int items = std::max(count, 0);
+    if (TextGripDragActive() && items < buffer.SubBufferCount()) {
+        CDispPartBuffer& guide = buffer.SubBuffer(items);
+        guide.Reset();
+        CGeCircle circle;
+        circle.cx = m_center.x;
+        circle.cy = m_center.y;
+        circle.radius = m_radius > 0.0 ? m_radius : 1.0;
+        CGePoint pts[kGuidePoints + 1];
+        const uint64_t n = circle.GetPoints(pts, kGuidePoints, 0.0, false);
+        guide.AddPoints(pts, std::min<uint64_t>(n, kGuidePoints), 1);
+        TextMapItem(buffer, guide);
+        parts += guide.m_partCount;
+        ++items;
+    }
+    buffer.m_itemCount = items;
+    buffer.m_outlineParts = parts;
+}
+
+bool DrDbArcText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
+    return TextHitItems(GetExtents(), rect, crossing, pointPick,
+                        [](void* self, CDispBuffer& b) { static_cast<DrDbArcText*>(self)->Tessellate(b); }, this);
+}
+
+// ---- Snapshots, grips and transforms ----
+
+void DrDbArcText::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutD(p, m_center.x);
+    PutD(p, m_center.y);
+    PutD(p, m_radius);
+    PutD(p, m_angle);
+    PutD(p, m_height);
+}
+
+void DrDbArcText::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_center.x = GetD(p);
+    m_center.y = GetD(p);
+    m_radius = GetD(p);
+    m_angle = GetD(p);
+    m_height = GetD(p);
+}
+
+void DrDbArcText::RecordGeometryChange(const uint8_t* snapshot) {
+    const uint8_t* p = snapshot;
+    const double cx = GetD(p), cy = GetD(p), r = GetD(p);
+    if (!Same(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
+    if (!Same(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
+    if (!Same(r, m_radius)) ReportPropDouble(*this, kIdRadius, r, m_radius);
+    MarkRegen();
+}
+
+bool DrDbArcText::GetGripPoint(int i, DrGrip& grip) {
+    const CGePoint anchor = GetAnchorPoint();
+    grip.kind = kGripSquare;
+    grip.angle = 0.0;
+    switch (i) {
+        case 0: grip.point = grip.refPoint = m_center; return true;
+        case 1: grip.point = grip.refPoint = anchor; return true;
+        case 2:
+            grip.point = anchor;
+            grip.refPoint = m_center;
+            grip.kind = 2;
+            grip.angle = m_angle;
+            return true;
+        case 3: grip.point = grip.refPoint = GetPolarPoint(anchor, m_angle, m_height); return true;
+        default: return false;
+    }
+}
+
+bool DrDbArcText::MoveGrip(int i, const CGePoint& point, uint32_t) {
+    switch (i) {
+        case 0: SetCenter(point); return true;
+        case 1: SetRadius(std::hypot(point.x - m_center.x, point.y - m_center.y)); return true;
+        // No angle comes with the drag: the direction from the centre.
+        case 2: SetAngle(::GetAngle(m_center, point)); return true;
+        case 3: {
+            const CGePoint a = GetAnchorPoint();
+            SetHeight(std::hypot(point.x - a.x, point.y - a.y));
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void DrDbArcText::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    const CGePoint old = m_center;
+    m_center = {m_center.x + dx, m_center.y + dy};
+    if (EntRecordsNothing(*this)) return;
+    if (!Same(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
+    if (!Same(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
+    MarkRegen();
+}
+
+void DrDbArcText::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint o = base ? *base : CGePoint{};
+    m_center = {o.x + (m_center.x - o.x) * sx, o.y + (m_center.y - o.y) * sy};
+    const double k = std::min(std::fabs(sx), std::fabs(sy));
+    m_radius *= k;
+    m_height = m_height > 0.0 ? m_height * k : k * (m_style ? m_style->GetHeight() : 1.0);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbArcText::Rotate(const CGePoint* base, double angle) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    RotatePoint(m_center, base ? *base : CGePoint{}, angle);
+    m_angle = NormalizeAngle(angle + m_angle);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbArcText::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    CGePoint c = m_center, a = GetAnchorPoint();
+    MirrorPoint(c, line);
+    MirrorPoint(a, line);
+    m_center = c;
+    m_angle = ::GetAngle(c, a);
+    m_clockwise = m_clockwise ? 0 : 1;
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+}
+
+// ---- Explode ----
+
+bool DrDbArcText::Explode() {
+    int count = 0;
+    DrDbEntity* first = nullptr;
+    return ExplodeToPolylines(count, first);
+}
+
+bool DrDbArcText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    const DrTextLook look = TextLookOf(m_style);
+    if (IsLocked() || !look.font || look.windowsFont) return false;
+    const double H = GetHeight(), W = GetWidthFactor();
+    const bool closed = look.font->m_outline != 0;
+    CGePolyline list;
+    for (const auto& [i, p] : PlaceCharacters()) {
+        const CWvGlyph* g = look.font->GetGlyph(p.code, true);
+        if (!g || g->GetPointCount() < 2) continue;
+        list.Clear();
+        const double c = std::cos(p.rotation), s = std::sin(p.rotation);
+        for (size_t k = 0; k < g->m_points.size(); ++k) {
+            const double x = g->m_points[k].x * H * W, y = g->m_points[k].y * H;
+            const int32_t kind = g->HasFlags() ? g->m_flags[k] : 1;
+            list.AddVertex({p.position.x + x * c - y * s, p.position.y + x * s + y * c}, kind, 0.0, nullptr);
+        }
+        DrDbEntity* made = TextMakePolyline(*this, list, 102, true, closed);
+        if (!made) continue;
+        if (!first) first = made;
+        ++count;
+    }
+    return true;
+}
+
+// ---- Copies ----
+
+DrDbEntity* DrDbArcText::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* t = static_cast<DrDbArcText*>(target->AddEntity(Create(target)));
+    if (!t) return nullptr;
+    t->m_center = m_center;
+    t->m_radius = m_radius;
+    t->m_angle = m_angle;
+    t->m_clockwise = m_clockwise;
+    t->m_style = m_style;
+    t->m_height = m_height;
+    t->m_widthFactor = m_widthFactor;
+    t->m_spacing = m_spacing;
+    t->m_alignCode = m_alignCode;
+    t->m_text = m_text;
+    t->MarkRegen();
+    return t;
+}
+
+void DrDbArcText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
+    if (!target || !m_style) return;
+    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
+    MarkRegen();
+}
+
+// ---- Stream record ----
+
+bool DrDbArcText::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(m_center.x);
+    s.WriteDouble(m_center.y);
+    s.WriteDouble(m_radius);
+    s.WriteDouble(m_angle);
+    s.WriteByte(m_clockwise);
+    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_widthFactor);
+    s.WriteDouble(m_spacing);
+    s.WriteByte(uint8_t(m_alignCode));
+    s.WriteString(m_text);
+    return !s.HasError();
+}
+
+bool DrDbArcText::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    if (v < 41) {
+        s.ReadDouble();
+        s.ReadDouble();
+        s.ReadDouble();
+    }
+    m_center.x = s.ReadDouble();
+    m_center.y = s.ReadDouble();
+    double z = 0.0;
+    if (v <= 53) z = s.ReadDouble();
+    m_radius = s.ReadDouble();
+    m_angle = s.ReadDouble();
+    m_clockwise = s.ReadByte() ? 1 : 0;
+    const uint64_t styleId = ReadObjectId(s);
+    m_height = s.ReadDouble();
+    m_widthFactor = s.ReadDouble();
+    m_spacing = s.ReadDouble();
+    m_alignCode = s.ReadByte();
+    DrDbTextStyle* style = TextStyleById(GetDrawing(), styleId);
+    if (!style) {
+        s.SetError();
+        return false;
+    }
+    m_style = style;
+    char16_t buffer[kMaxContents + 1];
+    if (!s.ReadString(buffer, kMaxContents + 1)) s.SetError();
+    if (s.HasError()) return false;
+    m_text = TextPrintable(buffer, kMaxContents);
+    if (v <= 53) SetElevation(z);
+    MarkRegen();
+    return true;
+}
+
+// ---- Property rows ----
+
+bool DrDbArcText::GetPropRow(int row, DrPropRowDef& def) {
+    struct Row { int id; int kind; const char16_t* key; uint32_t flags; };
+    static const Row rows[] = {
+        {0, 0, u"PROP_ATEXT", 0},
+        {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT", 0},
+        {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE", 0},
+        {kIdCx, DrPropRowDef::kEdit, u"PROP_XCEN", 0},
+        {kIdCy, DrPropRowDef::kEdit, u"PROP_YCEN", 0},
+        {kIdHeight, DrPropRowDef::kEdit, u"PROP_HEIGHT", 0},
+        {kIdRadius, DrPropRowDef::kEdit, u"PROP_RADIUS", 0},
+        {kIdAngle, DrPropRowDef::kEdit, u"PROP_ANGLE", 0},
+        {kIdAlign, DrPropRowDef::kChoice, u"PROP_TEXT_ALIGN", 0},
+        {kIdClockwise, DrPropRowDef::kChoice, u"PROP_CLOCKWISE", 0},
+        {kIdSpacing, DrPropRowDef::kEdit, u"PROP_TEXT_CSPACE", 0},
+        {kIdWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W", 0},
+        {kIdStart, DrPropRowDef::kEdit, u"PROP_ANGSTA", 1},
+        {kIdEnd, DrPropRowDef::kEdit, u"PROP_ANGEND", 1},
+    };
+    if (row < 0 || row >= 14) return false;
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(rows[0].key), 0);
+        return true;
+    }
+    def.Set(rows[row].id, rows[row].kind, rows[row].key, rows[row].flags);
+    const auto& lang = LangTable();
+    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
+    if (rows[row].id == kIdAlign)
+        def.SetChoiceTexts(lang.GetText(u"PROP_LEFT"), lang.GetText(u"PROP_CENTER"), lang.GetText(u"PROP_RIGHT"));
+    if (rows[row].id == kIdClockwise) def.SetChoiceTexts(lang.GetText(u"PROP_NO"), lang.GetText(u"PROP_YES"), u"");
+    return true;
+}
+
+bool DrDbArcText::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (Canonical(id)) {
+        case kIdStyle:
+            sl.handleValue = m_style;
+            sl.SetString(m_style ? m_style->GetName() : u"");
+            return true;
+        case kIdText: sl.SetString(m_text); return true;
+        case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
+        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
+        case kIdCx: sl.doubleValue = m_center.x; return true;
+        case kIdCy: sl.doubleValue = m_center.y; return true;
+        case kIdRadius: sl.doubleValue = m_radius; return true;
+        case kIdAngle: sl.doubleValue = m_angle; return true;
+        case kIdStart: sl.doubleValue = GetStartAngle(); return true;
+        case kIdEnd: sl.doubleValue = GetEndAngle(); return true;
+        case kIdClockwise: sl.boolValue = IsClockwise(); return true;
+        case kIdHeight: sl.doubleValue = m_height; return true;
+        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
+        case kIdSpacing: sl.doubleValue = m_spacing; return true;
+        case kIdAlign: sl.intValue = m_alignCode; return true;
+        default: return false;
+    }
+}
+
+int DrDbArcText::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (Canonical(id)) {
+        case kIdStyle: {
+            DrDbTextStyle* s = nullptr;
+            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
+            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            return s && SetTextStyle(s) ? 1 : 0;
+        }
+        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdCx: SetCenterX(sl.doubleValue); return 1;
+        case kIdCy: SetCenterY(sl.doubleValue); return 1;
+        case kIdRadius: return SetRadius(sl.doubleValue) ? 1 : 0;
+        case kIdAngle: SetAngle(sl.doubleValue); return 1;
+        case kIdClockwise: SetClockwise(sl.boolValue); return 1;
+        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
+        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
+        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
+        case kIdAlign: SetAlign(sl.intValue); return 1;
+        default: return 0;
+    }
+}
+
+bool DrDbArcText::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    auto put = [&](std::u16string_view t) {
+        const size_t n = std::min(t.size(), capacity - 1);
+        std::copy_n(t.begin(), n, out);
+        out[n] = 0;
+    };
+    switch (Canonical(id)) {
+        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
+        case kIdCx: PropLengthText(st, m_center.x, out, capacity); return true;
+        case kIdCy: PropLengthText(st, m_center.y, out, capacity); return true;
+        case kIdRadius: PropLengthText(st, m_radius, out, capacity); return true;
+        case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
+        case kIdStart: PropAngleText(st, GetStartAngle(), out, capacity); return true;
+        case kIdEnd: PropAngleText(st, GetEndAngle(), out, capacity); return true;
+        case kIdClockwise: PropIntText(m_clockwise, out, capacity); return true;
+        case kIdHeight:
+            if (!(m_height > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_height, out, capacity);
+            return true;
+        case kIdWidth:
+            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropLengthText(st, m_widthFactor, out, capacity);
+            return true;
+        case kIdSpacing: PropLengthText(st, m_spacing, out, capacity); return true;
+        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
+        default: return false;
+    }
+}
+
+bool DrDbArcText::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    switch (Canonical(id)) {
+        case kIdStyle: SetTextStyleByKey(PropParseInt64(text)); return true;
+        case kIdText: SetText(text); return true;
+        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
+        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
+        case kIdRadius: SetRadius(PropParseNumber(text)); return true;
+        case kIdAngle: SetAngle(PropParseDirection(st, text)); return true;
+        case kIdClockwise: SetClockwise(PropParseInt(text) != 0); return true;
+        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
+        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
+        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
+        case kIdAlign: SetAlign(PropParseInt(text)); return true;
+        default: return false;
+    }
+}
