@@ -13,6 +13,7 @@
 #include "database/DrDbEntity.h"
 #include "geometry/CGePointSet.h"
 
+class DrDbPtArray;
 class DrProgressBox;
 
 // What the window's painter offers the points array.
@@ -21,7 +22,7 @@ public:
     virtual ~DrPtArrayPainter() = default;
     // Before the first point: transparent background, the default GUI font,
     // text centred and aligned at its bottom, the entity's colour.
-    virtual void BeginPoints(const class DrDbPtArray& array) = 0;
+    virtual void BeginPoints(const DrDbPtArray& array) = 0;
     // The window's point marker of the given form and size at p.
     virtual void DrawPointMarker(const CGePoint& p, int32_t mode, double size) = 0;
     // A value text centred on p's x pixel with its bottom 4 pixels above p.
