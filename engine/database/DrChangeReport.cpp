@@ -9,9 +9,6 @@
 #include "database/DrEvents.h"
 #include "database/DrUndoList.h"
 
-int32_t DrDrawing::GetCurrentColor() const { return kColorByLayer; }
-int32_t DrDrawing::GetCurrentFillColor() const { return kColorByBlock; }
-
 namespace {
 
 int32_t Truncate(double v) {

@@ -19,6 +19,8 @@ public:
 
     int32_t GetTableType() const { return m_tableType; }
     DrDrawing* GetDrawing() const { return m_drawing; }
+    // The drawing loader moves finished tables into their document.
+    void SetDrawing(DrDrawing* drawing) { m_drawing = drawing; }
 
     DrDbTableRecord* GetFirstRecord() const;
     static DrDbTableRecord* NextRecord(const DrDbTableRecord* record);

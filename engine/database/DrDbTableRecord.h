@@ -48,6 +48,8 @@ public:
 
     int32_t GetTableType() const { return m_type; }
     DrDrawing* GetDrawing() const { return m_drawing; }
+    // The drawing loader moves finished records into their document.
+    void SetDrawing(DrDrawing* drawing) { m_drawing = drawing; }
 
     const char16_t* GetName() const { return m_name; }
     // Keeps at most 255 characters, then tells OnRename. Uniqueness is the

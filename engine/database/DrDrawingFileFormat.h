@@ -1,0 +1,40 @@
+// DrDrawingFileFormat: the constants of the native drawing file ("DRD%04d",
+// extension "qdt") and the reader's error codes and texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kNativeVersion = 157;
+constexpr size_t kNativeTagSize = 8;
+constexpr const char16_t* kNativeExtension = u"qdt";
+
+// Versions the reader takes: kMinReadVersion to kMaxOldVersion and
+// kMinNewVersion to kNativeVersion.
+constexpr int32_t kMinReadVersion = 31;
+constexpr int32_t kMaxOldVersion = 64;
+constexpr int32_t kMinNewVersion = 100;
+// Files before this version store object ids in a narrower form that the
+// record readers do not know; they are refused as unsupported.
+constexpr int32_t kFirstWideIdVersion = 49;
+
+// Spare bytes of a memory image: a memory write must end below the capacity.
+constexpr uint64_t kMemoryImageSpare = 8;
+
+// Texts of the header (description, user strings) hold up to the count a
+// file string can carry, so everything written reads back.
+constexpr size_t kMaxHeaderTextUnits = 65535;
+
+enum DrNativeReadError : int32_t {
+    kNativeErrorOldVersion = 101,
+    kNativeErrorNotDrawing = 102,
+    kNativeErrorUnsupported = 103,
+};
+
+constexpr const char16_t* kTextNotDrawing = u"Not Draftel drawing";
+constexpr const char16_t* kTextOldVersion = u"Old file format version";
+// With the version number in place of %d.
+constexpr const char16_t* kTextUnsupportedVersion = u"Unsupported file format version (%d)";
+
+// The file name has the native extension (ignoring case).
+bool IsNativeDrawingFile(const char16_t* fileName);
