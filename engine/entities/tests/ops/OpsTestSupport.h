@@ -43,6 +43,8 @@ public:
     }
     DrUndoList* GetUndoList() override { return &undo; }
     void MarkModified() override { modified = true; }
+    // New entities keep the entity's own fill colour, so stamping records nothing.
+    int32_t GetCurrentFillColor() const override { return int32_t(0x80000000u); }
 
     uint64_t nextId = 0;
     bool modified = false;
