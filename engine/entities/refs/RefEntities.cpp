@@ -2,8 +2,10 @@
 
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "entities/refs/DrDbXref.h"
 
 void RegisterRefEntities() {
     RegisterAttdefClass();
     RegisterBlockRefClass();
+    RegisterXrefClass();
 }

@@ -1,0 +1,394 @@
+#include "entities/refs/DrDbXref.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/TextHelpers.h"
+#include "database/DrDbBlock.h"
+#include "database/DrEntityCreate.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/refs/DrXrefDrw.h"
+#include "entities/refs/RefKit.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+constexpr size_t kReadCapacity = DrDbXref::kFileNameMax + 1;
+
+bool ScaleAccepted(double s) { return std::fabs(s) > 1e-7 && std::fabs(s) < 1e9; }
+
+void CopyText(const char16_t* s, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return;
+    size_t n = 0;
+    for (; s && s[n] && n + 1 < capacity; ++n) out[n] = s[n];
+    out[n] = 0;
+}
+
+}  // namespace
+
+DrDbEntity* DrDbXref::Create(DrDbBlock* block) { return new DrDbXref(block, 0); }
+void RegisterXrefClass() { RegisterEntityClass(kEntXRef, &DrDbXref::Create); }
+
+DrDbXref::DrDbXref(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntXRef) {}
+
+DrDbXref::~DrDbXref() {
+    if (DrXrefDrw* r = GetXrefDrw()) r->Release();
+}
+
+DrDbXref* DrDbXref::AddToBlock(DrDbBlock* block, const char16_t* fileName, double x, double y, double sx,
+                               double sy, double angle) {
+    DrCreateSetup setup(block, new DrDbXref(block, 0), false);
+    auto* xref = static_cast<DrDbXref*>(setup.Entity());
+    if (!xref) return nullptr;
+    xref->SetXrefDrw(DrXrefDrw::FindOrAdd(fileName));
+    xref->SetFileName(fileName);
+    xref->m_ins = {x, y};
+    if (ScaleAccepted(sx)) xref->m_sx = sx;
+    if (ScaleAccepted(sy)) xref->m_sy = sy;
+    xref->m_angle = NormalizeAngle(angle);
+    xref->Regen();
+    return static_cast<DrDbXref*>(setup.Finish());
+}
+
+// ---- The referenced file ----
+
+void DrDbXref::SetFileName(const char16_t* text) {
+    m_fileName = text ? text : u"";
+    if (m_fileName.size() > kFileNameMax) m_fileName.resize(kFileNameMax);
+}
+
+DrXrefDrw* DrDbXref::GetXrefDrw() const { return DrXrefDrw::IsInCache(m_record) ? m_record : nullptr; }
+
+void DrDbXref::SetXrefDrw(DrXrefDrw* record) {
+    ReleaseXrefDrw();
+    m_record = record;
+    if (record) record->AddRef();
+}
+
+void DrDbXref::ReleaseXrefDrw() {
+    if (DrXrefDrw* r = GetXrefDrw()) r->Release();
+    m_record = nullptr;
+}
+
+DrDbBlock* DrDbXref::GetModelSpace() const {
+    const DrXrefDrw* r = GetXrefDrw();
+    return r ? r->GetModelSpace() : nullptr;
+}
+
+// ---- Placement ----
+
+bool DrDbXref::Reporting() const { return !EntRecordsNothing(*this); }
+
+void DrDbXref::SetInsPoint(const CGePoint& p) {
+    if (p.x == m_ins.x && p.y == m_ins.y) return;
+    const CGePoint old = m_ins;
+    m_ins = p;
+    if (!Reporting()) return;
+    if (old.x != p.x) ReportPropDouble(*this, 5844, old.x, p.x);
+    if (old.y != p.y) ReportPropDouble(*this, 5845, old.y, p.y);
+}
+
+bool DrDbXref::SetScale(double sx, double sy) {
+    if (!ScaleAccepted(sx) || !ScaleAccepted(sy)) return false;
+    const double ox = m_sx, oy = m_sy;
+    m_sx = sx;
+    m_sy = sy;
+    if (Reporting()) {
+        if (ox != sx) ReportPropDouble(*this, 5846, ox, sx);
+        if (oy != sy) ReportPropDouble(*this, 5847, oy, sy);
+    }
+    return true;
+}
+
+bool DrDbXref::SetScaleX(double s) { return SetScale(s, m_sy); }
+bool DrDbXref::SetScaleY(double s) { return SetScale(m_sx, s); }
+
+void DrDbXref::SetAngle(double a) {
+    a = NormalizeAngle(a);
+    if (a == m_angle) return;
+    const double old = m_angle;
+    m_angle = a;
+    if (Reporting()) ReportPropDouble(*this, 5848, old, a);
+}
+
+// ---- Box ----
+
+double DrDbXref::Regen() {
+    ClearRegenMark();
+    if (const DrXrefDrw* r = GetXrefDrw()) SetFileName(r->GetPath());
+    const DrDbBlock* model = GetModelSpace();
+    if (!model) return SetExtents({m_ins.x, m_ins.y, m_ins.x, m_ins.y});
+    CGeRect e = model->GetExtents();
+    if (e.IsZero()) e = {0.0, 0.0, kEmptyModelSize, kEmptyModelSize};
+    const CGePoint base = model->GetBasePoint();
+    const double c = std::cos(m_angle), s = std::sin(m_angle);
+    const CGePoint corners[4] = {{e.xmin, e.ymin}, {e.xmax, e.ymin}, {e.xmax, e.ymax}, {e.xmin, e.ymax}};
+    CGeRect box;
+    for (int i = 0; i < 4; ++i) {
+        const double x = (corners[i].x - base.x) * m_sx, y = (corners[i].y - base.y) * m_sy;
+        const CGePoint p{m_ins.x + c * x - s * y, m_ins.y + s * x + c * y};
+        if (i == 0) box = {p.x, p.y, p.x, p.y};
+        box.xmin = std::min(box.xmin, p.x);
+        box.ymin = std::min(box.ymin, p.y);
+        box.xmax = std::max(box.xmax, p.x);
+        box.ymax = std::max(box.ymax, p.y);
+    }
+    return SetExtents(box);
+}
+
+bool DrDbXref::HitRect(const CGeRect& rect, bool, bool) {
+    const CGeRect& e = GetExtents();
+    return e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax;
+}
+
+// ---- File record ----
+
+bool DrDbXref::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteString(m_fileName);
+    s.WriteDouble(m_ins.x);
+    s.WriteDouble(m_ins.y);
+    s.WriteDouble(m_sx);
+    s.WriteDouble(m_sy);
+    s.WriteDouble(m_angle);
+    return !s.HasError();
+}
+
+bool DrDbXref::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    ReleaseXrefDrw();
+    m_fileName.clear();
+    char16_t name[kReadCapacity] = {};
+    s.ReadString(name, kReadCapacity);
+    m_ins.x = s.ReadDouble();
+    m_ins.y = s.ReadDouble();
+    m_sx = s.ReadDouble();
+    m_sy = s.ReadDouble();
+    m_angle = NormalizeAngle(s.ReadDouble());
+    if (s.HasError()) return false;
+    if (!ScaleAccepted(m_sx)) m_sx = 1.0;
+    if (!ScaleAccepted(m_sy)) m_sy = 1.0;
+    SetFileName(name);
+    SetXrefDrw(DrXrefDrw::FindOrAdd(name));
+    MarkRegen();
+    return true;
+}
+
+DrDbEntity* DrDbXref::CloneInto(DrDbBlock* target) {
+    auto* copy = new DrDbXref(target, 0);
+    if (!AddEntityToBlock(target, copy)) return nullptr;
+    copy->m_fileName = m_fileName;
+    copy->SetXrefDrw(GetXrefDrw());
+    copy->m_ins = m_ins;
+    copy->m_sx = m_sx;
+    copy->m_sy = m_sy;
+    copy->m_angle = m_angle;
+    copy->MarkRegen();
+    return copy;
+}
+
+// ---- Snapshots, grips and transforms ----
+
+void DrDbXref::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    RefPutDouble(p, m_ins.x);
+    RefPutDouble(p, m_ins.y);
+    RefPutDouble(p, m_sx);
+    RefPutDouble(p, m_sy);
+    RefPutDouble(p, m_angle);
+}
+
+void DrDbXref::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_ins.x = RefGetDouble(p);
+    m_ins.y = RefGetDouble(p);
+    m_sx = RefGetDouble(p);
+    m_sy = RefGetDouble(p);
+    m_angle = RefGetDouble(p);
+    MarkRegen();
+}
+
+void DrDbXref::ReportChanges(const uint8_t* snapshot) {
+    MarkRegen();
+    if (!Reporting()) return;
+    const uint8_t* p = snapshot;
+    const double values[5] = {RefGetDouble(p), RefGetDouble(p), RefGetDouble(p), RefGetDouble(p), RefGetDouble(p)};
+    const double now[5] = {m_ins.x, m_ins.y, m_sx, m_sy, m_angle};
+    for (int i = 0; i < 5; ++i) {
+        if (values[i] != now[i]) ReportPropDouble(*this, 5844 + i, values[i], now[i]);
+    }
+}
+
+bool DrDbXref::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 9) return false;
+    const CGeRect& b = GetExtents();
+    const double xm = (b.xmin + b.xmax) / 2.0, ym = (b.ymin + b.ymax) / 2.0;
+    const CGePoint points[10] = {m_ins, m_ins, {b.xmin, b.ymin}, {b.xmin, ym}, {b.xmin, b.ymax},
+                                 {xm, b.ymax}, {b.xmax, b.ymax}, {b.xmax, ym}, {b.xmax, b.ymin}, {xm, b.ymin}};
+    grip.kind = index == 1 ? kGripRotation : kGripSquare;
+    grip.angle = index == 1 ? m_angle : 0.0;
+    grip.point = points[index];
+    grip.refPoint = grip.point;
+    return true;
+}
+
+bool DrDbXref::ScaleAbout(const CGePoint& fixed, double f) {
+    if (!(f > 0.0) || !std::isfinite(f) || !ScaleAccepted(m_sx * f) || !ScaleAccepted(m_sy * f)) return false;
+    SetInsPoint({fixed.x + (m_ins.x - fixed.x) * f, fixed.y + (m_ins.y - fixed.y) * f});
+    SetScale(m_sx * f, m_sy * f);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbXref::MoveGrip(int index, const CGePoint& point, uint32_t) {
+    if (index == 0) {
+        SetInsPoint(point);
+        MarkRegen();
+        return true;
+    }
+    if (index == 1) {
+        // The rotation grip turns the reference towards the cursor.
+        SetAngle(::GetAngle(m_ins, point));
+        MarkRegen();
+        return true;
+    }
+    if (index < 2 || index > 9) return false;
+    const CGeRect& b = GetExtents();
+    const double w = b.xmax - b.xmin, h = b.ymax - b.ymin;
+    if (!(w > 0.0) || !(h > 0.0)) return false;
+    const double xm = (b.xmin + b.xmax) / 2.0, ym = (b.ymin + b.ymax) / 2.0;
+    CGePoint fixed, old;
+    switch (index) {
+    case 2: fixed = {b.xmax, b.ymax}; old = {b.xmin, b.ymin}; break;
+    case 4: fixed = {b.xmax, b.ymin}; old = {b.xmin, b.ymax}; break;
+    case 6: fixed = {b.xmin, b.ymin}; old = {b.xmax, b.ymax}; break;
+    case 8: fixed = {b.xmin, b.ymax}; old = {b.xmax, b.ymin}; break;
+    case 3: return ScaleAbout({b.xmax, ym}, std::fabs(point.x - b.xmax) / w);
+    case 7: return ScaleAbout({b.xmin, ym}, std::fabs(point.x - b.xmin) / w);
+    case 5: return ScaleAbout({xm, b.ymin}, std::fabs(point.y - b.ymin) / h);
+    default: return ScaleAbout({xm, b.ymax}, std::fabs(point.y - b.ymax) / h);
+    }
+    return ScaleAbout(fixed, std::max(std::fabs(point.x - fixed.x) / std::fabs(old.x - fixed.x),
+                                      std::fabs(point.y - fixed.y) / std::fabs(old.y - fixed.y)));
+}
+
+void DrDbXref::Move(double dx, double dy) {
+    SetInsPoint({m_ins.x + dx, m_ins.y + dy});
+    MarkRegen();
+}
+
+void DrDbXref::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    const CGePoint b = base ? *base : CGePoint{};
+    m_ins = {b.x + (m_ins.x - b.x) * sx, b.y + (m_ins.y - b.y) * sy};
+    m_sx *= sx;
+    m_sy *= sy;
+    ReportChanges(snapshot);
+}
+
+double DrDbXref::Rotate(const CGePoint* base, double angle) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
+    m_angle = NormalizeAngle(m_angle + angle);
+    ReportChanges(snapshot);
+    return m_angle;
+}
+
+void DrDbXref::Mirror(const CGeLine& line) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    CGePoint a = m_ins, b = GetPolarPoint(m_ins, m_angle, 1.0);
+    MirrorPoint(a, line);
+    MirrorPoint(b, line);
+    m_ins = a;
+    m_angle = ::GetAngle(a, b);
+    m_sy = -m_sy;
+    ReportChanges(snapshot);
+}
+
+// ---- Properties ----
+
+bool DrDbXref::GetPropRow(int row, DrPropRowDef& def) {
+    switch (row) {
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_XREF"), 0); return true;
+    case 1: def.Set(5842, DrPropRowDef::kEdit, u"PROP_XREF_FNAME", 0); return true;
+    case 2: def.Set(5843, DrPropRowDef::kEdit, u"PROP_XREF_PATH", 0); return true;
+    case 3: def.Set(5844, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
+    case 4: def.Set(5845, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
+    case 5: def.Set(5846, DrPropRowDef::kEdit, u"PROP_BLKREF_SCX", 0); return true;
+    case 6: def.Set(5847, DrPropRowDef::kEdit, u"PROP_BLKREF_SCY", 0); return true;
+    case 7: def.Set(5848, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
+    default: return false;
+    }
+}
+
+bool DrDbXref::GetPropText(int id, char16_t* out, size_t capacity) {
+    const DrDrawingSettings& s = SettingsOf(*this);
+    switch (id) {
+    case 5842: CopyText(GetFileNamePart(m_fileName.c_str(), true), out, capacity); return true;
+    case 5843: CopyText(GetDirPart(m_fileName.c_str(), true), out, capacity); return true;
+    case 5844: PropLengthText(s, m_ins.x, out, capacity); return true;
+    case 5845: PropLengthText(s, m_ins.y, out, capacity); return true;
+    case 5846: PropLengthText(s, m_sx, out, capacity); return true;
+    case 5847: PropLengthText(s, m_sy, out, capacity); return true;
+    case 5848: PropAngleText(s, m_angle, out, capacity); return true;
+    default: return false;
+    }
+}
+
+bool DrDbXref::SetPropText(int id, const char16_t* text) {
+    if (!text) text = u"";
+    switch (id) {
+    case 5844: SetInsX(PropParseNumber(text)); break;
+    case 5845: SetInsY(PropParseNumber(text)); break;
+    case 5846: SetScaleX(PropParseNumber(text)); break;
+    case 5847: SetScaleY(PropParseNumber(text)); break;
+    case 5848: SetAngle(PropParseDirection(SettingsOf(*this), text)); break;
+    default: return false;
+    }
+    MarkRegen();
+    return true;
+}
+
+bool DrDbXref::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+    case 5841: s.SetString(m_fileName.c_str()); return true;
+    case 5842: s.SetString(GetFileNamePart(m_fileName.c_str(), true)); return true;
+    case 5843: s.SetString(GetDirPart(m_fileName.c_str(), true)); return true;
+    case 5844: s.doubleValue = m_ins.x; return true;
+    case 5845: s.doubleValue = m_ins.y; return true;
+    case 5846: s.doubleValue = m_sx; return true;
+    case 5847: s.doubleValue = m_sy; return true;
+    case 5848: s.doubleValue = m_angle; return true;
+    default: return false;
+    }
+}
+
+int DrDbXref::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    int result = 1;
+    switch (id) {
+    case 5844: SetInsX(s.doubleValue); break;
+    case 5845: SetInsY(s.doubleValue); break;
+    case 5846: result = SetScaleX(s.doubleValue) ? 1 : 0; break;
+    case 5847: result = SetScaleY(s.doubleValue) ? 1 : 0; break;
+    case 5848: SetAngle(s.doubleValue); break;
+    default: return 0;
+    }
+    MarkRegen();
+    return result;
+}
