@@ -1,0 +1,445 @@
+// The dimension base: style, texts, text layout, record prefix and the
+// shared property rows. See DrDbDim.h.
+#include "entities/dims/DrDbDim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "base/TextHelpers.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrDbDimStyleTable.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrFontLink.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrTableType.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/dims/DrDimText.h"
+#include "entities/dims/DrLeaderText.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/fonts/CWvTextParams.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeVertex.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr char16_t kDiameterSign = 0x2205;
+
+// The settings a dimension without a style formats with.
+const DrDbDimStyle& DefaultStyle() {
+    static const DrDbDimStyle* style = new DrDbDimStyle(nullptr);
+    return *style;
+}
+
+void CopyOut(const std::u16string& text, size_t limit, char16_t* out, size_t capacity) {
+    size_t n = std::min(text.size(), limit);
+    if (n + 1 > capacity) n = capacity - 1;
+    std::copy(text.begin(), text.begin() + std::ptrdiff_t(n), out);
+    out[n] = 0;
+}
+
+}  // namespace
+
+CDispBuffer& DimScratchBuffer() {
+    static CDispBuffer* buffer = [] {
+        auto* b = new CDispBuffer;
+        b->Alloc(CDispBuffer::kPointCapacity, CDispBuffer::kPartCapacity);
+        return b;
+    }();
+    buffer->Reset();
+    buffer->m_chain = nullptr;
+    buffer->m_viewScale = 0.0;
+    buffer->m_curveResolution = -1;
+    buffer->m_resolutionMode = 0;
+    return *buffer;
+}
+
+bool DimAddPart(CDispBuffer& buffer, const CGePoint* points, size_t n, uint8_t kind) {
+    if (n == 0) return false;
+    return buffer.AddPoints(points, n, kind);
+}
+
+void DimApplyChain(CDispBuffer& buffer, int64_t firstPoint) {
+    if (!buffer.m_chain) return;
+    for (int64_t i = firstPoint; i < buffer.m_pointCount; ++i) ApplyInsXform(buffer.m_points[size_t(i)], buffer.m_chain);
+}
+
+DrDbDim::DrDbDim(int16_t type, DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, type) {
+    SetFlag(kEntFlagDimension, true);
+}
+
+DrDbDim::~DrDbDim() = default;
+
+// ---- Style ----
+
+void DrDbDim::SetDimStyle(DrDbDimStyle* style) {
+    if (!style || style == m_style) return;
+    MarkRegen();
+    const uint64_t oldId = m_style ? m_style->m_id : 0;
+    m_style = style;
+    if (!EntRecordsNothing(*this)) ReportPropRef(*this, StyleRowId(), oldId, style->m_id);
+}
+
+bool DrDbDim::SetDimStyleByKey(int64_t key) {
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* table = d ? d->GetTable(kTableDimStyle) : nullptr;
+    if (!table) return false;
+    for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+        if (r->GetSerial() != key) continue;
+        SetDimStyle(static_cast<DrDbDimStyle*>(r));
+        return true;
+    }
+    return false;
+}
+
+bool DrDbDim::SetDimStyleByName() {
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* table = d ? d->GetTable(kTableDimStyle) : nullptr;
+    DrDbTableRecord* r = table ? table->FindByName(PropSlots().stringValue) : nullptr;
+    if (!r) return false;
+    SetDimStyle(static_cast<DrDbDimStyle*>(r));
+    return true;
+}
+
+void DrDbDim::ImportDimStyle(const DrDbDim& source, DrDrawing* target) {
+    const DrDbDimStyle* style = source.GetDimStyle();
+    auto* table = target ? static_cast<DrDbDimStyleTable*>(target->GetTable(kTableDimStyle)) : nullptr;
+    if (!style || !table) return;
+    if (style->GetDrawing() == target) {
+        m_style = const_cast<DrDbDimStyle*>(style);
+    } else if (DrDbDimStyle* imported = table->ImportStyle(style)) {
+        m_style = imported;
+    }
+    MarkRegen();
+}
+
+// ---- Texts ----
+
+std::u16string DrDbDim::ConvertOverride(const char16_t* text) {
+    std::u16string out;
+    if (!text) return out;
+    for (const char16_t* p = text; *p;) {
+        if (p[0] == u'%' && p[1] == u'%' && (p[2] == u'c' || p[2] == u'C')) {
+            out += kDiameterSign;
+            p += 3;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+void DrDbDim::SetTextOverride(const char16_t* text) {
+    std::u16string converted = ConvertOverride(text);
+    // Kept to what the record reader takes back.
+    if (converted.size() > kOverrideMax) converted.resize(kOverrideMax);
+    MarkRegen();
+    if (converted == m_override) return;
+    const std::u16string old = m_override;
+    m_override = converted;
+    if (EntRecordsNothing(*this)) return;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedText(this, kIdOverride, old.c_str(), m_override.c_str());
+}
+
+void DrDbDim::UpdateMeasurementText() {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    const double value = RoundDimValue(m_measurement * s.GetMeasurementScale(), s.GetRounding());
+    const std::u16string number =
+        FormatDimLength(value, s.GetLinearFormat(), s.GetLinearPrecision(), (s.GetLinearFlags() & kDimLinearTrimZeros) != 0,
+                        char16_t(s.GetDecimalSeparator()));
+    std::u16string prefix, suffix;
+    SplitDimTemplate(s.GetTextTemplate(), prefix, suffix);
+    m_displayText = ComposeDimText(prefix, number, suffix, m_override, DefaultPrefix());
+}
+
+void DrDbDim::UpdateAngleText() {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    const std::u16string number =
+        FormatDimAngle(m_measurement, s.GetAngularFormat(), s.GetAngularPrecision(),
+                       (s.GetAngularFlags() & kDimAngularTrimZeros) != 0, char16_t(s.GetDecimalSeparator()));
+    std::u16string prefix, suffix;
+    SplitDimTemplate(s.GetTextTemplate(), prefix, suffix);
+    m_displayText = ComposeDimText(prefix, number, suffix, m_override, nullptr);
+}
+
+// ---- Arrowheads ----
+
+bool DrDbDim::GetArrowShape(int which, const CGePoint& tip, double direction, CGePoint* points, int& count,
+                            bool& filled) const {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    return s.GetArrowShape(which, tip, direction, points, count, filled);
+}
+
+void DrDbDim::GetArrowExtent(int which, double& trim, double& length) const {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    s.GetArrowExtent(which, trim, length);
+}
+
+// ---- Text layout ----
+
+DrDbTextStyle* DrDbDim::GetTextStyle() const {
+    return m_style ? static_cast<DrDbTextStyle*>(m_style->GetTextStyle()) : nullptr;
+}
+
+CWvFont& DrDbDim::GetTextFont() const { return TextStyleFont(GetTextStyle()); }
+
+double DrDbDim::ReadableAngle(double a) {
+    if (a == 0.0) return 0.0;
+    if ((a > 0.0 && a < 1.5717963267948964) || (a > 4.71338898038469 && a < 6.282185307179586)) return a;
+    return a + kPi;
+}
+
+int DrDbDim::ChooseTextQuality(double h, const CGeInsXform* chain, double pixelSize, int quality,
+                               int minPixels) const {
+    const int fallback = SettingsOf(*this).textCurveResolution;
+    if (quality > 0) return quality;
+    if (quality == 0 || pixelSize == 0.0) return fallback;
+    const uint64_t n = GetSegmentCount(std::fabs(h), chain, std::fabs(pixelSize));
+    if (n <= uint64_t(minPixels)) return 0;
+    const DrDbTextStyle* ts = GetTextStyle();
+    if (!ts || !ts->IsSolidPossible()) return 1;
+    return TextQualityForPixels(int(std::min<uint64_t>(n, 1000000)), 0);
+}
+
+void DrDbDim::TessellateText(const std::u16string& text, const CGePoint& position, double angle,
+                             const CGeInsXform* chain, double pixelSize, int quality, DrDimTextLayout& out,
+                             int minPixels) const {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    const double h = s.GetTextHeight();
+    const double offset = s.GetTextOffset();
+    const double d = std::fabs(s.GetOverallScale() * offset);
+    out = DrDimTextLayout{};
+    const DrDbTextStyle* ts = GetTextStyle();
+    out.filled = ts && ts->IsSolidPossible() && ts->IsSolid();
+    const int q = ChooseTextQuality(h, chain, pixelSize, quality, minPixels);
+
+    CWvFont& font = GetTextFont();
+    double pen = 0.0;
+    double width = 0.0;
+    CGePolyline contour;
+    for (char16_t c : text) {
+        const CWvGlyph* glyph = font.GetGlyph(uint16_t(c), true);
+        if (!glyph) continue;
+        if (c != u' ') {
+            if (q > 0) {
+                CWvTextParams params;
+                params.baseX = pen;
+                params.height = h;
+                for (uint32_t k = 0; CWvFont::TextToPolylines(*glyph, params, k, contour, q); ++k) {
+                    std::vector<CGePoint> pts;
+                    for (const CGeVertex* v = contour.GetFirst(); v; v = v->Next()) pts.push_back(v->GetPoint());
+                    if (!pts.empty()) out.glyphs.push_back(std::move(pts));
+                }
+            }
+            width = pen + h * glyph->m_inkWidth;
+        }
+        pen += h * glyph->m_advance;
+    }
+    double left = std::min(0.0, width), right = std::max(0.0, width);
+    double bottom = std::min(0.0, h), top = std::max(0.0, h);
+    if (q == 0) {
+        out.glyphs.clear();
+        out.glyphs.push_back({{left, bottom}, {left, top}, {right, top}, {right, bottom}});
+        out.boxOnly = true;
+    }
+    const double dx = -(left + right) / 2.0;
+    double dy;
+    if (s.GetVerticalPlacement() != 0) dy = (offset < 0.0 ? 1.5 * d : d) - bottom;
+    else dy = -(bottom + top) / 2.0;
+    left += dx;
+    right += dx;
+    bottom += dy;
+    top += dy;
+    out.box[0] = {left - d, bottom - d};
+    out.box[1] = {left - d, top + d};
+    out.box[2] = {right + d, top + d};
+    out.box[3] = {right + d, bottom - d};
+    out.boxWidth = right - left + 2.0 * d;
+
+    const double a = ReadableAngle(angle);
+    out.angle = a;
+    auto turn = [&](CGePoint& p) {
+        if (a != 0.0) RotatePoint(p, CGePoint{}, a);
+        p.x += position.x;
+        p.y += position.y;
+    };
+    for (auto& g : out.glyphs) {
+        for (CGePoint& p : g) {
+            p.x += dx;
+            p.y += dy;
+            turn(p);
+        }
+    }
+    for (CGePoint& p : out.box) turn(p);
+}
+
+void DrDbDim::EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    if (s.GetTextOffset() < 0.0) DimAddPart(buffer, text.box, 4, kDispPartClosed);
+    if (text.boxOnly) {
+        if (!text.glyphs.empty()) DimAddPart(buffer, text.glyphs[0].data(), text.glyphs[0].size(), kDispPartClosed);
+        return;
+    }
+    const size_t n = text.glyphs.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto& g = text.glyphs[i];
+        uint8_t kind = 0;
+        if (text.filled) {
+            // The glyph contours fill as one region with holes.
+            kind = kDispPartClosed;
+            if (i == 0) kind |= kDispPartGroupFirst;
+            if (i + 1 == n) kind |= kDispPartGroupLast;
+        }
+        DimAddPart(buffer, g.data(), g.size(), kind);
+    }
+}
+
+// ---- Stream record ----
+
+void DrDbDim::WriteDimHead(CWvStream& s) const {
+    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    s.WriteInt32(m_dimFlags);
+}
+
+bool DrDbDim::ReadDimHead(CWvStream& s) {
+    const uint64_t id = ReadObjectId(s);
+    const int32_t flags = s.ReadInt32();
+    if (s.HasError()) return false;
+    DrDbDimStyle* style = FindDimStyleById(GetDrawing(), id);
+    if (!style) {
+        s.SetError();
+        return false;
+    }
+    m_style = style;
+    m_dimFlags = flags;
+    return true;
+}
+
+void DrDbDim::WriteOverride(CWvStream& s) const { s.WriteString(m_override); }
+
+bool DrDbDim::ReadOverride(CWvStream& s) {
+    char16_t buffer[kOverrideMax + 1] = {};
+    if (!s.ReadString(buffer, kOverrideMax + 1) || s.HasError()) {
+        s.SetError();
+        return false;
+    }
+    m_override = ConvertOverride(buffer);
+    MarkRegen();
+    return true;
+}
+
+void DrDbDim::CopyDimFrom(const DrDbDim& source) {
+    m_dimFlags = source.m_dimFlags;
+    m_style = source.m_style;
+    SetTextOverride(source.m_override.c_str());
+}
+
+// ---- Shared property rows ----
+
+bool DrDbDim::GetDimPropRow(int id, DrPropRowDef& def) {
+    if (id == StyleRowId()) {
+        def.Set(id, DrPropRowDef::kList, u"PROP_DIMSTYLE", 0);
+        DrDrawing* d = GetDrawing();
+        DrDbSymbolTable* table = d ? d->GetTable(kTableDimStyle) : nullptr;
+        int n = 0;
+        for (DrDbTableRecord* r = table ? table->GetFirstRecord() : nullptr; r && n < kStyleListMax;
+             r = DrDbSymbolTable::NextRecord(r), ++n)
+            def.AddItem(r->GetSerial());
+        // A leader lists the styles in table order.
+        if (GetType() != kEntLeader) def.SortList(d);
+        return true;
+    }
+    if (id == kIdMeasurement) {
+        def.Set(id, DrPropRowDef::kEdit, u"PROP_DIM_MEAS", 1);
+        return true;
+    }
+    if (id == kIdOverride) {
+        def.Set(id, DrPropRowDef::kEdit, u"PROP_DIM_TEXT", 0);
+        return true;
+    }
+    return false;
+}
+
+bool DrDbDim::GetDimPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    if (id == StyleRowId()) {
+        PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity);
+        return true;
+    }
+    if (id == kIdMeasurement) {
+        PropLengthText(SettingsOf(*this), m_measurement, out, capacity);
+        return true;
+    }
+    if (id == kIdOverride) {
+        CopyOut(m_override, kPropTextMax, out, capacity);
+        return true;
+    }
+    return false;
+}
+
+bool DrDbDim::SetDimPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    if (id == StyleRowId()) {
+        SetDimStyleByKey(PropParseInt64(text));
+        return true;
+    }
+    if (id == kIdOverride) {
+        SetTextOverride(text);
+        return true;
+    }
+    return false;
+}
+
+bool DrDbDim::GetDimPropValue(int id) {
+    DrPropSlots& sl = PropSlots();
+    if (id == StyleRowId()) {
+        sl.handleValue = m_style;
+        sl.SetString(m_style ? m_style->GetName() : u"");
+        return true;
+    }
+    if (id == kIdMeasurement) {
+        sl.doubleValue = m_measurement;
+        char16_t text[64];
+        FormatDouble(m_measurement, text, 64, SettingsOf(*this).linearPrecision, true, false, u'.', 'f');
+        sl.SetString(text);
+        return true;
+    }
+    if (id == kIdOverride) {
+        sl.SetString(std::u16string_view(m_override).substr(0, kPropTextMax));
+        return true;
+    }
+    return false;
+}
+
+int DrDbDim::SetDimPropValue(int id, int kind) {
+    const DrPropSlots& sl = PropSlots();
+    const bool leader = GetType() == kEntLeader;
+    if (id == StyleRowId()) {
+        if (kind == kPropHandle) {
+            const auto* o = static_cast<const CWvObject*>(sl.handleValue);
+            const bool isStyle = o && o->m_tag == kTableRecordTag &&
+                                 static_cast<const DrDbTableRecord*>(o)->GetTableType() == kTableDimStyle;
+            if (isStyle) SetDimStyle(static_cast<DrDbDimStyle*>(const_cast<CWvObject*>(o)));
+            return isStyle || !leader ? 1 : 0;
+        }
+        if (kind == kPropString) return SetDimStyleByName() || !leader ? 1 : 0;
+        return leader ? 0 : 1;
+    }
+    if (id == kIdOverride) {
+        SetTextOverride(sl.stringValue);
+        return 1;
+    }
+    return -1;
+}

@@ -1,0 +1,155 @@
+// DrDbDim: the abstract base of the dimension entities (linear 131, aligned
+// 132, ordinate 133, radial 134, diametric 135, angular 136) and of the
+// leader (137). It holds what they share: the dimension style, a flag word,
+// the measured value, the user's text override and the display text composed
+// from them, and supplies the rules every dimension class follows: the
+// override conversion, the display text rule, the layout of a dimension
+// text into glyph polylines with its box, the common start and end of the
+// stream record, the three shared property rows and the arrowheads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/DrDbEntity.h"
+#include "geometry/CGePoint.h"
+
+class DrDbDimStyle;
+class DrDbTextStyle;
+class CWvFont;
+struct CGeInsXform;
+
+// A dimension text laid out (DrDbDim::TessellateText).
+struct DrDimTextLayout {
+    // One polyline per glyph contour; when boxOnly, one closed rectangle.
+    std::vector<std::vector<CGePoint>> glyphs;
+    bool boxOnly = false;
+    // Draw the glyph contours filled (the text style's filled glyphs).
+    bool filled = false;
+    // The text box grown by the gap, as four corners (a closed rectangle).
+    CGePoint box[4];
+    double boxWidth = 0.0;
+    // The angle the text was drawn at, after the turn that keeps it readable.
+    double angle = 0.0;
+};
+
+class DrDbDim : public DrDbEntity {
+public:
+    // Flag word bits the base and the leader give meaning to.
+    static constexpr int32_t kFlagTextCentred = 0x1;
+    static constexpr int32_t kFlagLandingVertical = 0x100;
+    static constexpr int32_t kFlagCornerAttach = 0x200;
+    // Entity flag of every dimension kind, the leader included.
+    static constexpr uint32_t kEntFlagDimension = kEntFlagTemporary;
+    // The override holds what the record reader accepts.
+    static constexpr size_t kOverrideMax = 251;
+    // Characters a property text copies out.
+    static constexpr size_t kPropTextMax = 7999;
+    // Style rows list at most this many styles.
+    static constexpr int kStyleListMax = 2000;
+    // Property ids of the shared rows.
+    static constexpr int kIdStyle = 6001;
+    static constexpr int kIdMeasurement = 6003;
+    static constexpr int kIdOverride = 6004;
+    static constexpr int kIdLeaderStyle = 6202;
+
+    DrDbDim(int16_t type, DrDbBlock* block, uint64_t id);
+    ~DrDbDim() override;
+
+    // ---- Style ----
+    DrDbDimStyle* GetDimStyle() const { return m_style; }
+    // Reports 6001 (6202 for a leader) unless the block records nothing.
+    void SetDimStyle(DrDbDimStyle* style);
+    bool SetDimStyleByKey(int64_t key);
+    // The name in the shared string slot, ignoring case.
+    bool SetDimStyleByName();
+    // The target drawing's style of the source's style name, made there as a
+    // copy when missing; the dimension refers to it.
+    void ImportDimStyle(const DrDbDim& source, DrDrawing* target);
+
+    // ---- Flags, measurement and texts ----
+    int32_t GetDimFlags() const { return m_dimFlags; }
+    void SetDimFlags(int32_t flags) { m_dimFlags = flags; }
+    double GetMeasurement() const { return m_measurement; }
+    const std::u16string& GetDisplayText() const { return m_displayText; }
+    const std::u16string& GetTextOverride() const { return m_override; }
+    // Stores the converted override ("%%c" becomes the diameter sign), cut
+    // to kOverrideMax characters; reports 6004 when it changed.
+    void SetTextOverride(const char16_t* text);
+    static std::u16string ConvertOverride(const char16_t* text);
+
+    // The display text rule: the measurement through the style's units and
+    // the override. Each length dimension calls it after measuring.
+    void UpdateMeasurementText();
+    // The same for an angle in radians (the angular dimension).
+    void UpdateAngleText();
+    // The prefix a class shows when neither template nor override gives one.
+    virtual const char16_t* DefaultPrefix() const { return u""; }
+
+    // ---- Arrowheads (which: 0 first, 1 second, 2 leader) ----
+    bool GetArrowShape(int which, const CGePoint& tip, double direction, CGePoint* points, int& count,
+                       bool& filled) const;
+    void GetArrowExtent(int which, double& trim, double& length) const;
+
+    // ---- Text layout ----
+    // Lays out text centred on position at angle (turned to stay readable).
+    // quality < 0 automatic (from the pixel size; none: the drawing's
+    // default), 0 the drawing's default, > 0 as given. minPixels: the text is
+    // drawn as its box at that on-screen height or less.
+    void TessellateText(const std::u16string& text, const CGePoint& position, double angle,
+                        const CGeInsXform* chain, double pixelSize, int quality, DrDimTextLayout& out,
+                        int minPixels = 2) const;
+    // Quality rule of TessellateText for a text of height h.
+    int ChooseTextQuality(double h, const CGeInsXform* chain, double pixelSize, int quality, int minPixels) const;
+    // The font the style's text style draws with (a built-in stroke font
+    // when the style has none).
+    CWvFont& GetTextFont() const;
+    DrDbTextStyle* GetTextStyle() const;
+    // The angle a text is drawn at so that it never reads upside down.
+    static double ReadableAngle(double angle);
+
+    // ---- Stream record ----
+    // Style id and flags, directly after the common record.
+    void WriteDimHead(CWvStream& stream) const;
+    // False (stream error set) when the style id is not in the drawing.
+    bool ReadDimHead(CWvStream& stream);
+    void WriteOverride(CWvStream& stream) const;
+    // Fails for an override of more than kOverrideMax characters.
+    bool ReadOverride(CWvStream& stream);
+
+    // ---- Shared property rows (6001 or 6202, 6003, 6004) ----
+    bool GetDimPropRow(int id, DrPropRowDef& def);
+    bool GetDimPropText(int id, char16_t* out, size_t capacity);
+    bool SetDimPropText(int id, const char16_t* text);
+    bool GetDimPropValue(int id);
+    // 1 taken, 0 refused, -1 not a shared row.
+    int SetDimPropValue(int id, int kind);
+
+protected:
+    void SetMeasurement(double value) { m_measurement = value; }
+    // Adds the laid-out text to buffer: the frame when the style's text
+    // offset is negative, then the glyphs (filled as the style asks).
+    void EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const;
+    // Copies the base fields into a clone.
+    void CopyDimFrom(const DrDbDim& source);
+
+private:
+    int StyleRowId() const { return GetType() == kEntLeader ? kIdLeaderStyle : kIdStyle; }
+
+    int32_t m_dimFlags = 0;
+    DrDbDimStyle* m_style = nullptr;
+    double m_measurement = 0.0;
+    std::u16string m_displayText = u"*";
+    std::u16string m_override;
+};
+
+// The shared scratch buffer of regeneration and hit tests, emptied, with
+// automatic quality, no pixel size and no insertion chain.
+CDispBuffer& DimScratchBuffer();
+// Adds one part of points to buffer when it has room (and for kind 0 or 1
+// nothing below 2 points); true when added.
+bool DimAddPart(CDispBuffer& buffer, const CGePoint* points, size_t n, uint8_t kind);
+// Carries the points added from first on through the buffer's chain.
+void DimApplyChain(CDispBuffer& buffer, int64_t firstPoint);

@@ -1,0 +1,89 @@
+// DrDbDimLin: the linear (rotated) dimension, type 131. It measures the
+// distance between two definition points along the rotation angle and draws
+// a dimension line in that direction through the text point, two extension
+// lines, two arrowheads and the measured text.
+#pragma once
+
+#include "entities/dims/DrDbDim.h"
+
+class DrDbDimLin : public DrDbDim {
+public:
+    static constexpr int kGeometrySize = 97;
+    enum : int {
+        kIdAngle = 6121, kIdDp1X = 6122, kIdDp1Y = 6123, kIdDp2X = 6124, kIdDp2Y = 6125, kIdTpX = 6126,
+        kIdTpY = 6127,
+    };
+
+    DrDbDimLin(DrDbBlock* block, uint64_t id);
+    static DrDbDimLin* Create(DrDbBlock* block) { return new DrDbDimLin(block, 0); }
+    static void Register();
+
+    CGePoint GetDefPoint1() const { return m_dp1; }
+    CGePoint GetDefPoint2() const { return m_dp2; }
+    CGePoint GetTextPoint() const { return m_tp; }
+    double GetAngle() const { return m_angle; }
+    CGePoint GetLineStart() const { return m_lineStart; }
+    CGePoint GetLineEnd() const { return m_lineEnd; }
+    double GetLineAngle() const { return m_lineAngle; }
+    bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
+
+    void SetDefPoint1(const CGePoint& p);
+    void SetDefPoint2(const CGePoint& p);
+    // snap 0 places the point as given; negative: half the style's text
+    // height times its overall scale.
+    void SetTextPoint(const CGePoint& p, double snap, bool alongLine);
+    void SetAngle(double angle);
+    void SetDefPoint1X(double x) { SetDefPoint1({x, m_dp1.y}); }
+    void SetDefPoint1Y(double y) { SetDefPoint1({m_dp1.x, y}); }
+    void SetDefPoint2X(double x) { SetDefPoint2({x, m_dp2.y}); }
+    void SetDefPoint2Y(double y) { SetDefPoint2({m_dp2.x, y}); }
+    void SetTextPointX(double x) { SetTextPoint({x, m_tp.y}, -1.0, false); }
+    void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
+    void RecordGeometryChange(const uint8_t* snapshot);
+
+    // The definition points projected onto the line through through at the
+    // rotation angle.
+    void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
+
+    const char16_t* GetTypeName() const override { return u"Rotated Dimension"; }
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    // A copy in another drawing takes (or makes) that drawing's style of the
+    // same name.
+    void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
+    bool GetSnap(DrSnapRequest&) override { return false; }
+    int GetGeometrySize() const override { return kGeometrySize; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& line) override;
+    bool Explode() override { return false; }
+    bool Offset(double, int& count, DrDbEntity*& made) override { count = 0; made = nullptr; return false; }
+    void MoveUnused(double, double) override {}
+    int GetPropCount() override { return 11; }
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int id, char16_t* out, size_t capacity) override;
+    bool SetPropText(int id, const char16_t* text) override;
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+
+private:
+    void UpdateLine();
+    void Finish(const uint8_t* snapshot, bool regen);
+
+    CGePoint m_dp1, m_dp2, m_tp;
+    double m_angle = 0.0;
+    CGePoint m_lineStart, m_lineEnd;
+    double m_lineAngle = 0.0;
+};
+
+// Registers the linear dimension and the leader with the block reader.
+void RegisterDimEntities();

@@ -1,0 +1,500 @@
+// The leader: landing and attachment, drawing, record and property rows.
+#include "entities/dims/DrDbLeader.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "base/CWvLangTable.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/fonts/CWvTextParams.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeVertex.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+constexpr uint8_t kArrowFilledKind = 22;
+constexpr double kFrameInset = 0.0001;
+constexpr int kLeaderMinPixels = 8;
+
+void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
+double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
+void PutP(uint8_t* p, const CGePoint& q) { PutD(p, q.x); PutD(p + 8, q.y); }
+CGePoint GetP(const uint8_t* p) { return {GetD(p), GetD(p + 8)}; }
+
+bool Same(const CGePoint& a, const CGePoint& b) { return CurveSame(a.x, b.x) && CurveSame(a.y, b.y); }
+
+}  // namespace
+
+DrDbLeader::DrDbLeader(DrDbBlock* block, uint64_t id) : DrDbDim(kEntLeader, block, id) {}
+
+void DrDbLeader::Register() {
+    RegisterEntityClass(kEntLeader, [](DrDbBlock* b) -> DrDbEntity* { return DrDbLeader::Create(b); });
+}
+
+// ---- Setters ----
+
+bool DrDbLeader::SetText(const char16_t* text) {
+    std::u16string cut = text ? std::u16string(text) : std::u16string();
+    if (cut.size() > kMaxContents) cut.resize(kMaxContents);
+    const std::u16string old = m_text.GetText();
+    m_text.SetText(cut.c_str());
+    if (m_text.GetText() == old) return true;
+    MarkRegen();
+    if (!EntRecordsNothing(*this))
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedText(this, kIdText, old.c_str(), m_text.GetText().c_str());
+    return true;
+}
+
+bool DrDbLeader::SetOriginPoint(const CGePoint& p) {
+    if (Same(p, m_origin)) return false;
+    const CGePoint old = m_origin;
+    m_origin = p;
+    MarkRegen();
+    if (EntRecordsNothing(*this)) return true;
+    if (!CurveSame(old.x, p.x)) ReportPropDouble(*this, kIdOriginX, old.x, p.x);
+    if (!CurveSame(old.y, p.y)) ReportPropDouble(*this, kIdOriginY, old.y, p.y);
+    return true;
+}
+
+bool DrDbLeader::SetTextPoint(const CGePoint& p) {
+    if (Same(p, m_tp)) return false;
+    const CGePoint old = m_tp;
+    m_tp = p;
+    MarkRegen();
+    if (EntRecordsNothing(*this)) return true;
+    if (!CurveSame(old.x, p.x)) ReportPropDouble(*this, kIdTpX, old.x, p.x);
+    if (!CurveSame(old.y, p.y)) ReportPropDouble(*this, kIdTpY, old.y, p.y);
+    return true;
+}
+
+bool DrDbLeader::SetLandingDist(double distance) {
+    if (!(distance >= 0.0) || !std::isfinite(distance)) return false;
+    if (CurveSame(distance, m_landingDist)) return true;
+    const double old = m_landingDist;
+    m_landingDist = distance;
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdLandingDist, old, distance);
+    return true;
+}
+
+bool DrDbLeader::SetJustify(int32_t justify) {
+    if (justify < 0 || justify > 2) return false;
+    if (justify == m_justify) return true;
+    const int32_t old = m_justify;
+    m_justify = justify;
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) ReportPropInt(*this, kIdJustify, old, justify);
+    return true;
+}
+
+void DrDbLeader::SetFlagReported(int32_t bit, int propId, bool on) {
+    const bool old = (GetDimFlags() & bit) != 0;
+    if (old == on) return;
+    SetDimFlags(on ? GetDimFlags() | bit : GetDimFlags() & ~bit);
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) ReportPropBool(*this, propId, old, on);
+}
+
+void DrDbLeader::SetLandingVertical(bool on) { SetFlagReported(kFlagLandingVertical, kIdLandingDir, on); }
+void DrDbLeader::SetCornerAttach(bool on) { SetFlagReported(kFlagCornerAttach, kIdAttachment, on); }
+
+void DrDbLeader::SetLandingOptions(int32_t bits) {
+    SetLandingVertical((bits & 1) != 0);
+    SetCornerAttach((bits & 2) != 0);
+}
+
+bool DrDbLeader::SetLandingDistTo(const CGePoint& p) {
+    double d;
+    if (IsLandingVertical()) d = m_origin.y > m_tp.y ? p.y - m_attach.y : m_attach.y - p.y;
+    else d = m_origin.x > m_tp.x ? p.x - m_attach.x : m_attach.x - p.x;
+    return SetLandingDist(d < 0.0 ? 0.0 : d);
+}
+
+void DrDbLeader::GetGeometry(uint8_t* b) const {
+    PutP(b, m_origin);
+    PutP(b + 16, m_landingEnd);
+    PutP(b + 32, m_attach);
+    PutP(b + 48, m_tp);
+    PutD(b + 64, m_landingDist);
+    PutD(b + 72, m_leaderAngle);
+}
+
+void DrDbLeader::SetGeometry(const uint8_t* b) {
+    m_origin = GetP(b);
+    m_landingEnd = GetP(b + 16);
+    m_attach = GetP(b + 32);
+    m_tp = GetP(b + 48);
+    m_landingDist = GetD(b + 64);
+    m_leaderAngle = GetD(b + 72);
+}
+
+void DrDbLeader::RecordGeometryChange(const uint8_t* s) {
+    const double old[4] = {GetD(s), GetD(s + 8), GetD(s + 48), GetD(s + 56)};
+    const double now[4] = {m_origin.x, m_origin.y, m_tp.x, m_tp.y};
+    const int ids[4] = {kIdOriginX, kIdOriginY, kIdTpX, kIdTpY};
+    for (int i = 0; i < 4; ++i)
+        if (!CurveSame(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
+}
+
+// ---- Layout ----
+
+void DrDbLeader::Place() {
+    const DrDbDimStyle* style = GetDimStyle();
+    const double g = m_text.GetText().empty() || !style ? 0.0 : std::fabs(style->GetTextOffset());
+    const double w = m_text.width, h = m_text.height;
+    m_attach = m_landingEnd = m_tp;
+    const double sx = m_origin.x > m_tp.x ? 1.0 : -1.0;
+    const double sy = m_origin.y > m_tp.y ? 1.0 : -1.0;
+    if (!IsLandingVertical()) {
+        m_attach.x = m_tp.x + sx * (w / 2 + g);
+        m_landingEnd.x = m_attach.x + sx * m_landingDist;
+        if (IsCornerAttach()) m_attach.y = m_landingEnd.y = m_tp.y + sy * (h / 2 + g);
+    } else {
+        m_attach.y = m_tp.y + sy * (h / 2 + g);
+        m_landingEnd.y = m_attach.y + sy * m_landingDist;
+        if (IsCornerAttach()) m_attach.x = m_landingEnd.x = m_tp.x + sx * (w / 2 + g);
+    }
+    m_leaderAngle = GetAngle(m_origin, m_landingEnd);
+
+    m_cos = std::cos(m_text.rotation);
+    m_sin = std::sin(m_text.rotation);
+    m_text.charHeight = style ? style->GetTextHeight() : m_text.charHeight;
+    m_textOrigin = m_tp;
+    switch (m_justify) {
+        case 1:
+            m_text.align = DrLeaderText::kAlignMiddleLeft;
+            m_textOrigin.x -= w / 2;
+            break;
+        case 2:
+            m_text.align = DrLeaderText::kAlignMiddleRight;
+            m_textOrigin.x += w / 2;
+            break;
+        default: m_text.align = DrLeaderText::kAlignMiddleCentre; break;
+    }
+    m_text.textStyle = GetTextStyle();
+    m_text.Layout();
+}
+
+double DrDbLeader::Regen() {
+    ClearRegenMark();
+    const double before = m_text.width;
+    Place();
+    // The attachment follows a block whose width the layout just changed.
+    if (m_text.width != before) Place();
+    CDispBuffer& b = DimScratchBuffer();
+    Tessellate(b);
+    CGeRect r;
+    b.GetExtents(r);
+    return SetExtents(r);
+}
+
+void DrDbLeader::Tessellate(CDispBuffer& buffer) {
+    const DrDbDimStyle* style = GetDimStyle();
+    const int64_t firstPoint = buffer.m_pointCount;
+    const double offset = style ? style->GetTextOffset() : 0.0;
+    const double overall = style ? style->GetOverallScale() : 1.0;
+    const double h = style ? style->GetTextHeight() : m_text.charHeight;
+    const int q = ChooseTextQuality(h, buffer.m_chain, buffer.m_viewScale, buffer.m_curveResolution, kLeaderMinPixels);
+
+    // Glyphs of the laid-out characters, turned by the text direction.
+    std::vector<std::vector<CGePoint>> glyphs;
+    CGePolyline contour;
+    for (const DrLeaderChar& ch : m_text.chars) {
+        if (ch.code == u' ' || !ch.font) continue;
+        const CWvGlyph* glyph = ch.font->GetGlyph(uint16_t(ch.code), true);
+        if (!glyph) continue;
+        CWvTextParams params;
+        params.baseX = m_textOrigin.x + ch.position.x * m_cos - ch.position.y * m_sin;
+        params.baseY = m_textOrigin.y + ch.position.x * m_sin + ch.position.y * m_cos;
+        params.height = ch.height;
+        params.widthFactor = ch.widthFactor;
+        params.obliquing = ch.oblique;
+        params.rotation = m_text.rotation;
+        for (uint32_t k = 0; CWvFont::TextToPolylines(*glyph, params, k, contour, q); ++k) {
+            std::vector<CGePoint> pts;
+            for (const CGeVertex* v = contour.GetFirst(); v; v = v->Next()) pts.push_back(v->GetPoint());
+            if (!pts.empty()) glyphs.push_back(std::move(pts));
+            if (q == 0) break;
+        }
+    }
+
+    // The frame round the block, centred on the text point.
+    const double grow = std::fabs(offset * overall) - kFrameInset;
+    const double w = m_text.width, hb = m_text.height;
+    const double fx = m_justify == 1 ? 0.0 : (m_justify == 2 ? -w : -w / 2);
+    const CGePoint o{m_textOrigin.x + fx, m_textOrigin.y - hb / 2};
+    const CGePoint frame[4] = {
+        {o.x - grow, o.y - grow}, {o.x - grow, o.y + hb + grow}, {o.x + w + grow, o.y + hb + grow}, {o.x + w + grow, o.y - grow}};
+
+    // The leader line from the arrowhead's base over the landing.
+    double trim = 0.0, length = 0.0;
+    GetArrowExtent(2, trim, length);
+    std::vector<CGePoint> line{GetPolarPoint(m_origin, m_leaderAngle, length)};
+    auto append = [&](const CGePoint& p) {
+        if (!PointsCoincide(line.back(), p)) line.push_back(p);
+    };
+    append(m_landingEnd);
+    if (m_landingDist > 0.0) append(m_attach);
+    DimAddPart(buffer, line.data(), line.size(), 0);
+
+    CGePoint arrow[DrDbDimStyle::kArrowMaxPoints];
+    int count = 0;
+    bool filled = false;
+    if (GetArrowShape(2, m_origin, m_leaderAngle, arrow, count, filled))
+        DimAddPart(buffer, arrow, size_t(count), filled ? kArrowFilledKind : 0);
+    if (offset < 0.0) DimAddPart(buffer, frame, 4, kDispPartClosed);
+    const DrDbTextStyle* ts = GetTextStyle();
+    const bool fill = q > 0 && ts && ts->IsSolidPossible() && ts->IsSolid();
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        uint8_t kind = q == 0 ? kDispPartClosed : 0;
+        if (fill) {
+            kind = kDispPartClosed;
+            if (i == 0) kind |= kDispPartGroupFirst;
+            if (i + 1 == glyphs.size()) kind |= kDispPartGroupLast;
+        }
+        DimAddPart(buffer, glyphs[i].data(), glyphs[i].size(), kind);
+    }
+    DimApplyChain(buffer, firstPoint);
+    buffer.m_outlineParts = buffer.m_partCount;
+}
+
+bool DrDbLeader::HitRect(const CGeRect& rect, bool crossing, bool) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    CDispBuffer& b = DimScratchBuffer();
+    b.m_curveResolution = 1;
+    Tessellate(b);
+    return b.IntersectsRect(rect);
+}
+
+// ---- Grips and transforms ----
+
+bool DrDbLeader::GetGripPoint(int index, DrGrip& grip) {
+    const CGePoint pts[3] = {m_origin, m_landingEnd, m_tp};
+    if (index < 0 || index > 2) return false;
+    grip.point = grip.refPoint = pts[index];
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbLeader::MoveGrip(int index, const CGePoint& p, uint32_t) {
+    switch (index) {
+        case 0: SetOriginPoint(p); break;
+        case 1: SetLandingDistTo(p); break;
+        case 2: SetTextPoint(p); break;
+        default: return false;
+    }
+    Regen();
+    return true;
+}
+
+void DrDbLeader::Move(double dx, double dy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_origin, &m_tp}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+}
+
+void DrDbLeader::Scale(const CGePoint* base, double sx, double sy) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_origin, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    // A mirroring scale keeps the landing length, not its sign.
+    m_landingDist *= std::fabs(sx);
+    MarkRegen();
+}
+
+double DrDbLeader::Rotate(const CGePoint* base, double angle) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_origin, &m_tp}) RotatePoint(*p, b, angle);
+    MarkRegen();
+    return angle;
+}
+
+// ---- Record ----
+
+bool DrDbLeader::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteDimHead(s);
+    for (double v : {m_origin.x, m_origin.y, m_tp.x, m_tp.y, m_landingDist}) s.WriteDouble(v);
+    s.WriteString(m_text.GetText());
+    s.WriteByte(uint8_t(m_justify));
+    return !s.HasError();
+}
+
+bool DrDbLeader::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s) || !ReadDimHead(s)) return false;
+    m_origin.x = s.ReadDouble();
+    m_origin.y = s.ReadDouble();
+    m_tp.x = s.ReadDouble();
+    m_tp.y = s.ReadDouble();
+    m_landingDist = s.ReadDouble();
+    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    std::vector<char16_t> contents(kMaxContents + 1);
+    s.ReadString(contents.data(), contents.size());
+    m_justify = s.ReadByte();
+    if (s.HasError()) return false;
+    m_text.SetText(contents.data());
+    m_text.textStyle = GetTextStyle();
+    SetFlag(kEntFlagDimension, true);
+    MarkRegen();
+    return true;
+}
+
+DrDbEntity* DrDbLeader::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* c = static_cast<DrDbLeader*>(target->AddEntity(Create(target)));
+    if (!c) return nullptr;
+    c->SetDimFlags(GetDimFlags());
+    c->SetDimStyle(GetDimStyle());
+    c->m_justify = m_justify;
+    c->m_text = m_text;
+    c->m_origin = m_origin;
+    c->m_tp = m_tp;
+    c->m_landingDist = m_landingDist;
+    c->m_landingEnd = m_landingEnd;
+    c->m_attach = m_attach;
+    c->m_textOrigin = m_textOrigin;
+    c->m_leaderAngle = m_leaderAngle;
+    c->m_text.contents.clear();
+    c->SetText(m_text.GetText().c_str());
+    return c;
+}
+
+void DrDbLeader::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
+    ImportDimStyle(*dim, target);
+    if (m_text.textStyle && target && m_text.textStyle->GetDrawing() != target)
+        m_text.textStyle = static_cast<DrDbTextStyle*>(target->ImportRecord(m_text.textStyle));
+    MarkRegen();
+}
+
+// ---- Properties ----
+
+bool DrDbLeader::GetPropRow(int row, DrPropRowDef& def) {
+    const CWvLangTable& lang = LangTable();
+    switch (row) {
+        case 0: CurveHeadingRow(def, u"PROP_LEADER"); return true;
+        case 1: def.Set(kIdText, DrPropRowDef::kMultiline, u"PROP_LDR_TEXT", 0); return true;
+        case 2: return GetDimPropRow(kIdLeaderStyle, def);
+        case 3:
+            def.Set(kIdJustify, DrPropRowDef::kChoice, u"PROP_LDR_ALIGN", 0);
+            def.SetChoiceTexts(lang.GetText(u"PROP_CENTER"), lang.GetText(u"PROP_LEFT"), lang.GetText(u"PROP_RIGHT"));
+            return true;
+        case 4: def.Set(kIdOriginX, DrPropRowDef::kEdit, u"PROP_LDR_P0X", 0); return true;
+        case 5: def.Set(kIdOriginY, DrPropRowDef::kEdit, u"PROP_LDR_P0Y", 0); return true;
+        case 6: def.Set(kIdTpX, DrPropRowDef::kEdit, u"PROP_DIM_TPX", 0); return true;
+        case 7: def.Set(kIdTpY, DrPropRowDef::kEdit, u"PROP_DIM_TPY", 0); return true;
+        case 8: def.Set(kIdLandingDist, DrPropRowDef::kEdit, u"PROP_LDR_LDIST", 0); return true;
+        case 9:
+            def.Set(kIdLandingDir, DrPropRowDef::kChoice, u"PROP_LDR_LDIR", 0);
+            def.SetChoiceTexts(lang.GetText(u"PROP_LDR_HOR"), lang.GetText(u"PROP_LDR_VERT"), u"");
+            return true;
+        case 10:
+            def.Set(kIdAttachment, DrPropRowDef::kChoice, u"PROP_LDR_LATT", 0);
+            def.SetChoiceTexts(lang.GetText(u"PROP_LDR_CENTER"), lang.GetText(u"PROP_LDR_CORNER"), u"");
+            return true;
+        default: return false;
+    }
+}
+
+bool DrDbLeader::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    switch (id) {
+        case kIdText: {
+            const std::u16string& t = m_text.GetText();
+            size_t n = std::min(t.size(), std::min(kPropTextMax, capacity - 1));
+            std::copy(t.begin(), t.begin() + std::ptrdiff_t(n), out);
+            out[n] = 0;
+            return true;
+        }
+        case kIdJustify: PropIntText(m_justify, out, capacity); return true;
+        case kIdLandingDir: PropIntText(IsLandingVertical() ? 1 : 0, out, capacity); return true;
+        case kIdAttachment: PropIntText(IsCornerAttach() ? 1 : 0, out, capacity); return true;
+        case kIdOriginX: case kIdOriginY: case kIdTpX: case kIdTpY: case kIdLandingDist:
+            GetPropValue(id);
+            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+            return true;
+        default: return GetDimPropText(id, out, capacity);
+    }
+}
+
+bool DrDbLeader::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kIdText: return SetText(text);
+        case kIdJustify: SetJustify(PropParseInt(text)); return true;
+        case kIdOriginX: SetOriginPointX(v); return true;
+        case kIdOriginY: SetOriginPointY(v); return true;
+        case kIdTpX: SetTextPointX(v); return true;
+        case kIdTpY: SetTextPointY(v); return true;
+        case kIdLandingDist: SetLandingDist(v); return true;
+        case kIdLandingDir: SetLandingVertical(PropParseInt(text) != 0); return true;
+        case kIdAttachment: SetCornerAttach(PropParseInt(text) != 0); return true;
+        default: return SetDimPropText(id, text);
+    }
+}
+
+bool DrDbLeader::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdText: sl.SetString(std::u16string_view(m_text.GetText()).substr(0, kPropTextMax)); return true;
+        case kIdJustify: sl.intValue = m_justify; return true;
+        case kIdOriginX: sl.doubleValue = m_origin.x; return true;
+        case kIdOriginY: sl.doubleValue = m_origin.y; return true;
+        case kIdTpX: sl.doubleValue = m_tp.x; return true;
+        case kIdTpY: sl.doubleValue = m_tp.y; return true;
+        case kIdLandingX: sl.doubleValue = m_landingEnd.x; return true;
+        case kIdLandingY: sl.doubleValue = m_landingEnd.y; return true;
+        case kIdAttachX: sl.doubleValue = m_attach.x; return true;
+        case kIdAttachY: sl.doubleValue = m_attach.y; return true;
+        case kIdLandingDist: sl.doubleValue = m_landingDist; return true;
+        case kIdLandingDir: sl.boolValue = IsLandingVertical(); return true;
+        case kIdAttachment: sl.boolValue = IsCornerAttach(); return true;
+        case kIdBlockWidth: sl.doubleValue = m_text.width; return true;
+        case kIdBlockHeight: sl.doubleValue = m_text.height; return true;
+        default: return GetDimPropValue(id);
+    }
+}
+
+int DrDbLeader::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdJustify: return SetJustify(sl.intValue) ? 1 : 0;
+        case kIdOriginX: SetOriginPointX(sl.doubleValue); return 1;
+        case kIdOriginY: SetOriginPointY(sl.doubleValue); return 1;
+        case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
+        case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
+        case kIdLandingDist: return SetLandingDist(sl.doubleValue) ? 1 : 0;
+        case kIdLandingDir: SetLandingVertical(sl.boolValue); return 1;
+        case kIdAttachment: SetCornerAttach(sl.boolValue); return 1;
+        default: {
+            const int r = SetDimPropValue(id, kind);
+            return r < 0 ? 0 : r;
+        }
+    }
+}
