@@ -193,7 +193,7 @@ DrDbTextStyle* DrDbDim::GetTextStyle() const {
     return m_style ? static_cast<DrDbTextStyle*>(m_style->GetTextStyle()) : nullptr;
 }
 
-CWvFont& DrDbDim::GetTextFont() const { return TextStyleFont(GetTextStyle()); }
+CWvFont& DrDbDim::GetTextFont() const { return DimTextStyleFont(GetTextStyle()); }
 
 double DrDbDim::ReadableAngle(double a) {
     if (a == 0.0) return 0.0;

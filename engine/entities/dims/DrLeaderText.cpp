@@ -25,7 +25,7 @@ CWvFont& BuiltInFont() {
 // One line at the character height; the block is aligned on its insertion
 // point by the alignment code.
 void PlainLayout(DrLeaderText& t) {
-    CWvFont& font = TextStyleFont(t.textStyle);
+    CWvFont& font = DimTextStyleFont(t.textStyle);
     t.chars.clear();
     double pen = 0.0;
     for (char16_t c : t.contents) {
@@ -52,7 +52,7 @@ void PlainLayout(DrLeaderText& t) {
 
 }  // namespace
 
-CWvFont& TextStyleFont(const DrDbTextStyle* style) {
+CWvFont& DimTextStyleFont(const DrDbTextStyle* style) {
     if (style) {
         auto* font = static_cast<CWvFont*>(style->GetFont().GetHandle());
         if (font && (font->m_winFont || font->m_glyphCount > 0)) return *font;

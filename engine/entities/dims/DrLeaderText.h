@@ -51,7 +51,7 @@ public:
 };
 
 // The font a text style draws with, or the built-in stroke font.
-CWvFont& TextStyleFont(const DrDbTextStyle* style);
+CWvFont& DimTextStyleFont(const DrDbTextStyle* style);
 
 // The layout the multiline-text formatter installs; null: the plain one.
 using DrLeaderLayoutFn = void (*)(DrLeaderText& text);
