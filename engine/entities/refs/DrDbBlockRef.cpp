@@ -16,6 +16,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrTableType.h"
+#include "database/DrUndoList.h"
 #include "database/RecordCompare.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
@@ -946,4 +947,35 @@ int DrDbBlockRef::SetPropValue(int id, int kind) {
     case 5543: return SetArrayAngle(s.doubleValue) ? 1 : 0;
     default: return 0;
     }
+}
+
+bool DrDbBlockRef::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    switch (propId) {
+    case 5531: return SetBlockById(uint64_t(value.i));
+    case 5532: SetInsX(value.d); return true;
+    case 5533: SetInsY(value.d); return true;
+    case 5535: return SetScaleX(value.d);
+    case 5536: return SetScaleY(value.d);
+    case 5538: SetAngle(value.d); return true;
+    case 5539: SetArrayCols(int(value.i)); return true;
+    case 5540: SetArrayColStep(value.d); return true;
+    case 5541: SetArrayRows(int(value.i)); return true;
+    case 5542: SetArrayRowStep(value.d); return true;
+    case 5543: SetArrayAngle(value.d); return true;
+    default: return false;
+    }
+}
+
+int LinkBlockRefsAfterLoad(DrDrawing* drawing) {
+    DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
+    if (!blocks) return 0;
+    int erased = 0;
+    for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+        for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
+            if (e->GetType() != kEntBlockRef || e->IsErased()) continue;
+            if (static_cast<DrDbBlockRef*>(e)->LinkBlock()) continue;
+            if (e->SetErased(true)) ++erased;
+        }
+    }
+    return erased;
 }

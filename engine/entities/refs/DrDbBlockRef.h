@@ -154,6 +154,9 @@ public:
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
 
+    // Undo and redo of the placement, array and block properties.
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
+
     // The plain grips of the reference for its block and drawing: 1, 2 or 10.
     int PlainGripCount() const;
 
@@ -184,3 +187,8 @@ private:
 };
 
 void RegisterBlockRefClass();
+
+// After a drawing file was read: every reference that is not erased is
+// linked to its block by id and its values synced; a reference whose block
+// is missing or empty is erased. Returns the number erased.
+int LinkBlockRefsAfterLoad(DrDrawing* drawing);

@@ -11,6 +11,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -391,4 +392,17 @@ int DrDbXref::SetPropValue(int id, int kind) {
     }
     MarkRegen();
     return result;
+}
+
+bool DrDbXref::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    switch (propId) {
+    case 5844: SetInsX(value.d); break;
+    case 5845: SetInsY(value.d); break;
+    case 5846: return SetScaleX(value.d);
+    case 5847: return SetScaleY(value.d);
+    case 5848: SetAngle(value.d); break;
+    default: return false;
+    }
+    MarkRegen();
+    return true;
 }

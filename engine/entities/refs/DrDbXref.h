@@ -89,6 +89,9 @@ public:
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
 
+    // Undo and redo of the placement properties.
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
+
 private:
     bool Reporting() const;
     void ReportChanges(const uint8_t* snapshot);
