@@ -269,7 +269,8 @@ bool DrDbBlock::WriteToStream(CWvStream& s) {
     s.WriteInt32(CountEntities());
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased()) continue;
-        s.WriteInt16(e->GetType());
+        const auto* custom = e->GetType() == kEntCustom ? dynamic_cast<const DrDbCustom*>(e) : nullptr;
+        s.WriteInt16(custom && custom->GetFileType() ? custom->GetFileType() : e->GetType());
         if (!e->WriteToStream(s)) return false;
     }
     if (m_kind == kBlockLayout && m_layout) m_layout->Write(s);
@@ -287,7 +288,11 @@ bool DrDbBlock::ReadEntities(CWvStream& s, int32_t count) {
         }
         DrEntityCreator create = FindEntityClass(type);
         DrDbEntity* e = create ? create(this) : nullptr;
-        if (!e) e = new DrDbCustom(this, 0);
+        if (!e) {
+            auto* custom = new DrDbCustom(this, 0);
+            custom->SetFileType(type);
+            e = custom;
+        }
         AppendEntity(e);
         if (!e->ReadFromStream(s)) {
             s.SetError();

@@ -15,6 +15,10 @@ public:
     // A value the host keeps with an entity it created (not saved).
     int32_t GetHostValue() const { return m_hostValue; }
     void SetHostValue(int32_t value) { m_hostValue = value; }
+    // The type code the record had in its file; the block writes it back so
+    // that a record of an unknown class keeps its identity. 0: kEntCustom.
+    int16_t GetFileType() const { return m_fileType; }
+    void SetFileType(int16_t type) { m_fileType = type; }
 
     const char16_t* GetTypeName() const override { return u"Custom"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -47,4 +51,5 @@ public:
 private:
     std::vector<uint8_t> m_data;
     int32_t m_hostValue = 0;
+    int16_t m_fileType = 0;
 };
