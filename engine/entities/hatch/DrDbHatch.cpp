@@ -27,6 +27,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "entities/shapes/DrDbRect.h"
+#include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeVertex.h"
@@ -493,7 +494,7 @@ int DrDbHatch::GetLoopSize(int index) const {
     return m_loops[size_t(index)];
 }
 
-bool DrDbHatch::SetPreviewBoundary(const std::vector<CGePoint>& points) {
+bool DrDbHatch::SetPreviewHatchBoundary(const std::vector<CGePoint>& points) {
     if (points.size() < 3) return false;
     DropAssociation();
     m_points = points;
@@ -666,22 +667,31 @@ DrDbEntity* DrDbHatch::CloneInto(DrDbBlock* target) {
 
 void DrDbHatch::Tessellate(CDispBuffer& buffer) {
     if (IsSelected() || m_solid || m_dashCount < 3) {
-        const int loops = std::min<int>(m_loopCount, int(m_loops.size()));
+        // The loops fill as one region with holes: first, middle and last
+        // parts of the group; empty loops make no part.
+        std::vector<std::pair<size_t, size_t>> loops;
         size_t first = 0;
-        for (int k = 0; k < loops; ++k) {
+        for (int k = 0; k < m_loopCount && k < int(m_loops.size()); ++k) {
             const size_t size = m_loops[size_t(k)] > 0 ? size_t(m_loops[size_t(k)]) : 0;
             if (first + size > m_points.size()) break;
-            uint8_t kind = k == 0 ? 3 : 1;
-            if (k == loops - 1) kind |= 4;
-            if (GetFillAlpha() == 255) kind |= 16;
-            buffer.AddPoints(m_points.data() + first, size, kind);
+            if (size > 0) loops.push_back({first, size});
             first += size;
         }
-        buffer.ApplyInsXform(buffer.m_chain);
+        const int64_t firstPoint = buffer.m_pointCount;
+        for (size_t k = 0; k < loops.size(); ++k) {
+            uint8_t kind = k == 0 ? 3 : 1;
+            if (k + 1 == loops.size()) kind |= 4;
+            if (GetFillAlpha() == 255) kind |= 16;
+            buffer.AddPoints(m_points.data() + loops[k].first, loops[k].second, kind);
+        }
+        if (buffer.m_chain)
+            for (int64_t i = firstPoint; i < buffer.m_pointCount; ++i)
+                ApplyInsXform(buffer.m_points[size_t(i)], buffer.m_chain);
         buffer.m_outlineParts = buffer.m_partCount;
     } else {
         buffer.m_spare = kDashMarker;
     }
+    // The hatch is one group for the painter either way.
     buffer.m_itemCount = 1;
 }
 

@@ -23,7 +23,8 @@ public:
     static constexpr int32_t kMaxStoredLoops = 1000000;
     // The record field before this version held the entity's Z.
     static constexpr int32_t kVersionNoZ = 54;
-    // Marker the painter reads: draw the dash lines of the hatch itself.
+    // Marker the painter reads in the buffer's spare value: draw the dash
+    // lines of the hatch itself.
     static constexpr int64_t kDashMarker = 123123;
 
     DrDbHatch(DrDbBlock* block, uint64_t id);
@@ -91,7 +92,7 @@ public:
     int GetPointCount() const { return int(m_points.size()); }
     int GetLoopCount() const { return m_loopCount; }
     // The preview hatch's one loop; false below 3 points.
-    bool SetPreviewBoundary(const std::vector<CGePoint>& points);
+    bool SetPreviewHatchBoundary(const std::vector<CGePoint>& points);
 
     const CGeRect& GetBoundaryExtents() const { return m_bounds; }
     CGePoint GetReferencePoint() const { return m_ref; }

@@ -1,9 +1,28 @@
 // The installable chaining and block-reference hooks: see DrHatchHooks.h.
 #include "entities/hatch/DrHatchHooks.h"
 
+#include "database/DrEntityCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
+
 namespace {
+
+// A block reference made like the block's typed adder: set up quietly, then
+// reported once unless the block's skip flag asks the caller to.
+DrDbEntity* MakeBlockRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at, double sx, double sy,
+                         double angle) {
+    DrCreateSetup setup(block, new DrDbBlockRef(block, 0));
+    auto* ref = static_cast<DrDbBlockRef*>(setup.Entity());
+    if (!ref) return nullptr;
+    ref->SetRefBlock(definition);
+    ref->SetInsPoint(at, true);
+    ref->SetScale(sx, sy);
+    ref->SetAngle(angle);
+    return setup.Finish();
+}
+
 DrChainCurvesFn g_chain = nullptr;
-DrBlockRefMakerFn g_refMaker = nullptr;
+DrBlockRefMakerFn g_refMaker = MakeBlockRef;
+
 }  // namespace
 
 DrChainCurvesFn SetChainCurves(DrChainCurvesFn fn) {

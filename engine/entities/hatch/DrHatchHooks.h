@@ -1,7 +1,7 @@
-// What the hatch needs of the editing code and of the block references,
-// which come later: the chaining of boundary curves into runs and the
-// placing of a block reference. Each is installed at start-up; until then
-// chaining fails and a hatch cannot be exploded.
+// What the hatch needs of other subsystems: the chaining of boundary curves
+// into runs (the editing code installs it at start-up; until then chaining
+// fails) and the placing of a block reference (a DrDbBlockRef unless
+// another maker is installed).
 #pragma once
 
 #include <vector>
@@ -25,7 +25,8 @@ using DrChainCurvesFn = bool (*)(const CWvList& curves, std::vector<DrChainRun>&
 using DrBlockRefMakerFn = DrDbEntity* (*)(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at,
                                          double sx, double sy, double angle);
 
-// Install (null: none); each returns the one before.
+// Install (null: none, so nothing chains or explodes); each returns the one
+// before.
 DrChainCurvesFn SetChainCurves(DrChainCurvesFn fn);
 DrBlockRefMakerFn SetBlockRefMaker(DrBlockRefMakerFn fn);
 

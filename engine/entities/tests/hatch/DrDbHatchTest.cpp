@@ -11,6 +11,7 @@
 #include "entities/curves/DrDbCircle.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchHooks.h"
+#include "entities/refs/DrDbBlockRef.h"
 
 namespace {
 
@@ -316,8 +317,17 @@ TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
     EXPECT_TRUE(h->ExplodeToBlock(made));
     SetBlockRefMaker(before);
     EXPECT_NE(drawing.blocks->FindBlock(u"Hatch_2"), nullptr);
+    // The installed maker places a block reference to the new block.
+    ASSERT_TRUE(h->ExplodeToBlock(made));
+    ASSERT_EQ(made->GetType(), kEntBlockRef);
+    auto* ref = static_cast<DrDbBlockRef*>(made);
+    EXPECT_EQ(ref->GetRefBlock(), drawing.blocks->FindBlock(u"Hatch_3"));
+    EXPECT_EQ(ref->GetInsPoint().x, h->GetReferencePoint().x);
+    EXPECT_EQ(ref->GetScaleX(), 1.0);
     // Without a reference maker nothing is made.
+    SetBlockRefMaker(nullptr);
     EXPECT_FALSE(h->Explode());
+    SetBlockRefMaker(before);
 }
 
 TEST_F(HatchEntityTest, DrawingAndPicking) {
@@ -336,6 +346,22 @@ TEST_F(HatchEntityTest, DrawingAndPicking) {
     EXPECT_TRUE(solid->HitRect({9.5, 4, 10.5, 5}, false, false));
     EXPECT_TRUE(solid->HitRect({-1, -1, 11, 11}, false, false));
     EXPECT_FALSE(solid->HitRect({20, 20, 21, 21}, false, true));
+
+    // Loops with a hole fill as one group: first, last; an empty loop makes
+    // no part.
+    DrDbHatch* holed = AddHatch(block);
+    holed->BeginBoundary();
+    holed->AddBoundaryGeometry(AddCircleTo(&block, {0, 0}, 5));
+    holed->AddBoundaryGeometry(AddCircleTo(&block, {0, 0}, 2));
+    holed->EndBoundary();
+    holed->Regen();
+    CDispBuffer& two = TestBuffer();
+    holed->Tessellate(two);
+    ASSERT_EQ(two.m_partCount, 2);
+    EXPECT_EQ(two.m_partKinds[0], 3 | 16);
+    EXPECT_EQ(two.m_partKinds[1], 1 | 4 | 16);
+    EXPECT_TRUE(holed->HitRect({3, -0.1, 3.2, 0.1}, false, true));
+    EXPECT_FALSE(holed->HitRect({-0.1, -0.1, 0.1, 0.1}, false, true));
 
     DrDbHatch* lines = PlainSquareHatch(block, u"0, 0,0, 0,1");
     CDispBuffer& c = TestBuffer();
@@ -414,6 +440,23 @@ TEST_F(HatchEntityTest, PropertyRowsAndValues) {
     EXPECT_TRUE(h->IsSolid());
     ASSERT_TRUE(h->GetPropValue(5645));
     EXPECT_EQ(PropSlots().doubleValue, 100.0);
+}
+
+TEST_F(HatchEntityTest, PreviewBoundaryAndSnapshots) {
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
+    EXPECT_FALSE(h->SetPreviewHatchBoundary({{0, 0}, {1, 1}}));
+    EXPECT_EQ(h->GetPointCount(), 4);
+    ASSERT_TRUE(h->SetPreviewHatchBoundary({{0, 0}, {4, 0}, {0, 4}}));
+    EXPECT_EQ(h->GetLoopCount(), 1);
+    EXPECT_EQ(h->GetGeometrySize(), 48);
+    // A buffer too small for the points leaves the copy in the hatch.
+    uint8_t small[16];
+    h->GetGeometrySized(small, sizeof small);
+    h->Move(10, 0);
+    h->SetGeometry(nullptr);
+    CGePoint p;
+    ASSERT_TRUE(h->GetBoundaryPoint(1, p));
+    EXPECT_EQ(p.x, 4.0);
 }
 
 TEST_F(HatchEntityTest, SetPatternFromTextOrSolid) {
