@@ -343,7 +343,10 @@ bool DrDbDim::ReadOverride(CWvStream& s) {
 void DrDbDim::CopyDimFrom(const DrDbDim& source) {
     m_dimFlags = source.m_dimFlags;
     m_style = source.m_style;
-    SetTextOverride(source.m_override.c_str());
+    // The source's override is converted and cut already; a copy reports
+    // nothing.
+    m_override = source.m_override;
+    MarkRegen();
 }
 
 // ---- Shared property rows ----

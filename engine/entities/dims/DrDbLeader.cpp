@@ -364,8 +364,7 @@ DrDbEntity* DrDbLeader::CloneInto(DrDbBlock* target) {
     if (!target) return nullptr;
     auto* c = static_cast<DrDbLeader*>(target->AddEntity(Create(target)));
     if (!c) return nullptr;
-    c->SetDimFlags(GetDimFlags());
-    c->SetDimStyle(GetDimStyle());
+    c->CopyDimFrom(*this);
     c->m_justify = m_justify;
     c->m_text = m_text;
     c->m_origin = m_origin;
@@ -375,8 +374,6 @@ DrDbEntity* DrDbLeader::CloneInto(DrDbBlock* target) {
     c->m_attach = m_attach;
     c->m_textOrigin = m_textOrigin;
     c->m_leaderAngle = m_leaderAngle;
-    c->m_text.contents.clear();
-    c->SetText(m_text.GetText().c_str());
     return c;
 }
 
