@@ -1,5 +1,6 @@
 // Registration of the text classes with the block reader.
 #include "entities/text/DrDbArcText.h"
+#include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "entities/text/TextKit.h"
@@ -8,4 +9,5 @@ void RegisterTextEntities() {
     DrDbText::Register();
     DrDbTextWin::Register();
     DrDbArcText::Register();
+    DrDbMText::Register();
 }

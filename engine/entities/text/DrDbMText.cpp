@@ -1,0 +1,710 @@
+#include "entities/text/DrDbMText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/text/TextKit.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kIdRecords = 1, kIdLineDistance = 2,
+    kIdStyle = 5451, kIdText = 5452, kIdLength = 5453, kIdAlign = 5454, kIdX = 5455, kIdY = 5456,
+    kIdHeight = 5458, kIdWidth = 5459, kIdRotation = 5460, kIdOblique = 5461, kIdActualWidth = 5462,
+    kIdTotalHeight = 5463, kIdWrap = 5464, kIdLineSpace = 5465, kIdSpacing = 5466, kIdMirror = 5467,
+};
+
+// The single-line text's ids answer for the same properties.
+int Canonical(int id) {
+    switch (id) {
+        case 5401: return kIdStyle;
+        case 5402: return kIdText;
+        case 5404: return kIdLength;
+        case 5405: return kIdAlign;
+        case 5406: return kIdHeight;
+        case 5407: return kIdX;
+        case 5408: return kIdY;
+        case 5412: return kIdWidth;
+        case 5413: return kIdRotation;
+        case 5414: return kIdOblique;
+        case 5415: return kIdSpacing;
+        default: return id;
+    }
+}
+
+bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
+double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
+
+const CWvGlyph& BoxGlyph() {
+    static const CWvGlyph glyph = [] {
+        CWvGlyph g;
+        g.SetMissingBox(true);
+        return g;
+    }();
+    return glyph;
+}
+
+const CWvGlyph& GlyphOf(const DrMTextChar& r) {
+    const CWvGlyph* g = r.font ? r.font->GetGlyph(r.code, true) : nullptr;
+    return g ? *g : BoxGlyph();
+}
+
+}  // namespace
+
+DrDbMText::DrDbMText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntMText) {}
+
+void DrDbMText::Register() {
+    RegisterEntityClass(kEntMText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbMText::Create(b); });
+}
+
+void DrDbMText::UpdateSinCos() {
+    m_cos = std::cos(m_rotation);
+    m_sin = std::sin(m_rotation);
+}
+
+// ---- Setters ----
+
+bool DrDbMText::ReportDouble(int id, double& field, double value) {
+    if (Same(field, value)) return true;
+    const double old = field;
+    field = value;
+    ReportPropDouble(*this, id, old, value);
+    return true;
+}
+
+bool DrDbMText::SetText(const char16_t* text) {
+    const std::u16string old = m_contents;
+    DrMText::SetText(text);
+    if (old != m_contents) TextReportText(*this, kIdText, old, m_contents);
+    MarkRegen();
+    return true;
+}
+
+bool DrDbMText::SetTextStyle(DrDbTextStyle* style) {
+    if (!style) return false;
+    if (style == m_style) return true;
+    DrDbTextStyle* old = m_style;
+    m_style = style;
+    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
+    return true;
+}
+
+bool DrDbMText::SetPosition(const CGePoint& p) {
+    const CGePoint old = m_ins;
+    m_ins = p;
+    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
+    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    return true;
+}
+
+bool DrDbMText::SetCharHeight(double h) { return h >= 0.0 && ReportDouble(kIdHeight, m_height, h); }
+
+bool DrDbMText::SetRotation(double a) {
+    if (std::isnan(a)) return false;
+    a = NormalizeAngle(a);
+    if (Same(a, m_rotation)) return true;
+    const double old = m_rotation;
+    m_rotation = a;
+    UpdateSinCos();
+    ReportPropDouble(*this, kIdRotation, old, a);
+    return true;
+}
+
+bool DrDbMText::SetWidthFactor(double w) {
+    return (w == 0.0 || (w >= 0.05 && w <= 20.0)) && ReportDouble(kIdWidth, m_widthFactor, w);
+}
+
+bool DrDbMText::SetOblique(double a) {
+    return !std::isnan(a) && std::fabs(a) <= kMaxOblique && ReportDouble(kIdOblique, m_oblique, a);
+}
+
+bool DrDbMText::SetAlign(int code) {
+    if (code < 0 || code > 8) return false;
+    if (code == m_align) return true;
+    const int old = m_align;
+    m_align = uint8_t(code);
+    ReportPropInt(*this, kIdAlign, old, code);
+    return true;
+}
+
+bool DrDbMText::SetWrapWidth(double w) { return w >= 0.0 && ReportDouble(kIdWrap, m_wrapWidth, w); }
+
+bool DrDbMText::SetLineSpacing(double f) {
+    return f >= 0.25 && f <= 4.0 && ReportDouble(kIdLineSpace, m_lineSpacing, f);
+}
+
+bool DrDbMText::SetCharSpacing(double s) {
+    return s >= 0.0 && s <= 3.0 && ReportDouble(kIdSpacing, m_charSpacing, s);
+}
+
+bool DrDbMText::SetMirror(bool on) {
+    if (GetMirror() == on) return true;
+    m_mirror = on ? 1 : 0;
+    ReportPropBool(*this, kIdMirror, !on, on);
+    return true;
+}
+
+// ---- Frame and placement ----
+
+bool DrDbMText::GetFrame(CGePoint out[4]) const {
+    const double W = m_wrapWidth;
+    if (!(W > 0.0)) return false;
+    const double H = GetTotalHeight() == kNoMeasure ? 0.0 : GetTotalHeight();
+    const int a = m_align;
+    const double x0 = (a == 1 || a == 4 || a == 7) ? -W / 2.0 : ((a == 2 || a == 5 || a == 8) ? -W : 0.0);
+    const double y0 = a <= 2 ? 0.0 : (a <= 5 ? -H / 2.0 : -H);
+    const CGePoint local[4] = {{x0, y0}, {x0, y0 + H}, {x0 + W, y0 + H}, {x0 + W, y0}};
+    for (int i = 0; i < 4; ++i) {
+        const double x = m_mirror ? -local[i].x : local[i].x, y = local[i].y;
+        out[i] = {m_ins.x + x * m_cos - y * m_sin, m_ins.y + x * m_sin + y * m_cos};
+    }
+    return true;
+}
+
+CWvTextParams DrDbMText::PlaceRecord(const DrMTextChar& r) const {
+    CWvTextParams p;
+    const double y = r.y + r.offset;
+    p.baseX = m_ins.x + r.x * m_cos - y * m_sin;
+    p.baseY = m_ins.y + r.x * m_sin + y * m_cos;
+    p.height = r.height;
+    p.widthFactor = r.widthFactor;
+    p.obliquing = r.obliquing;
+    p.rotation = m_rotation;
+    p.backward = m_mirror;
+    return p;
+}
+
+void DrDbMText::GetCharExtents(CGeRect& out) const {
+    bool found = false;
+    std::vector<CGePoint> box;
+    for (const DrMTextChar& r : Records()) {
+        if (r.code <= 32) continue;
+        if (!CWvFont::BuildTextStrokes(GlyphOf(r), PlaceRecord(r), 0, box, 0)) continue;
+        for (const CGePoint& p : box) {
+            if (!found) {
+                out = {p.x, p.y, p.x, p.y};
+                found = true;
+            }
+            out.xmin = std::min(out.xmin, p.x);
+            out.ymin = std::min(out.ymin, p.y);
+            out.xmax = std::max(out.xmax, p.x);
+            out.ymax = std::max(out.ymax, p.y);
+        }
+    }
+    if (!found) out = {m_ins.x, m_ins.y, m_ins.x, m_ins.y};
+}
+
+double DrDbMText::Regen() {
+    ClearRegenMark();
+    Format();
+    SetFlag(kEntFlagClosed, TextLookOf(m_style).outlinesOnly);
+    CGeRect r;
+    GetCharExtents(r);
+    return SetExtents(r);
+}
+
+// ---- Drawing one record ----
+
+bool DrDbMText::DrawChar(size_t index, CDispBuffer& buffer, int& colour) {
+    if (index >= Records().size()) return false;
+    const DrMTextChar& r = Records()[index];
+    colour = r.colour;
+    const bool outline = r.font && (r.font->m_winFont || r.font->m_pointFlags);
+    const double h = r.font ? double(r.height) : GetCharHeight();
+    // A record of no height draws nothing; the characters after it still do.
+    if (r.font && !(h > 0.0)) return true;
+    const int64_t firstPoint = buffer.m_pointCount;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    int quality = 0, pixels = 10;
+    if (buffer.m_resolutionMode == 1) {
+        quality = 0;
+    } else {
+        const double step = buffer.m_viewScale;
+        pixels = step > 0.0 ? int(std::min<uint64_t>(GetSegmentCount(h, buffer.m_chain, step), 1u << 30)) : 0;
+        if (buffer.m_curveResolution < 0 && step > 0.0) {
+            if (pixels < TextMinimumSize()) quality = 0;
+            else if (!outline) quality = 1;
+            else quality = TextQualityForPixels(pixels, TextMinimumSize());
+        } else if (buffer.m_curveResolution <= 0) {
+            quality = st.textCurveResolution;
+        } else {
+            quality = buffer.m_curveResolution;
+        }
+    }
+    const uint32_t kinds = outline ? (pixels >= 15 ? 0x11 : 0x01) : 0;
+    const CWvTextParams place = PlaceRecord(r);
+    const double sign = m_mirror ? -1.0 : 1.0;
+    auto along = [&](double dx, double dy) {
+        return CGePoint{place.baseX + dx * m_cos - dy * m_sin, place.baseY + dx * m_sin + dy * m_cos};
+    };
+    if (r.code == 7) {
+        buffer.AddSegment(along(0, 0), along(sign * r.inkWidth, 0));
+    } else if (r.code >= 32) {
+        const CWvGlyph& g = GlyphOf(r);
+        if (quality >= 1) {
+            TextAddGlyph(buffer, g, place, kinds, quality);
+            const double len = sign * h * r.widthFactor * g.m_advance;
+            if (r.flags & kOverline) buffer.AddSegment(along(0, 1.2 * h), along(len, 1.2 * h));
+            if (r.flags & kUnderline) buffer.AddSegment(along(0, -0.2 * h), along(len, -0.2 * h));
+        } else {
+            CGePolyline box;
+            if (CWvFont::TextToPolylines(g, place, 0, box, 0)) buffer.AddVertexList(box, 1);
+        }
+    }
+    if (buffer.m_chain)
+        for (int64_t i = firstPoint; i < buffer.m_pointCount; ++i) ApplyInsXform(buffer.m_points[size_t(i)], buffer.m_chain);
+    buffer.m_outlineParts = buffer.m_partCount;
+    return true;
+}
+
+bool DrDbMText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!e.Overlaps(rect) || !crossing) return false;
+    CDispBuffer& b = TextScratchBuffer();
+    const CGePoint centre = rect.GetCenter();
+    int colour = 0;
+    bool hit = false;
+    for (size_t i = 0; i < Records().size() && !hit; ++i) {
+        if (pointPick) {
+            b.Clear();
+            b.m_resolutionMode = 1;
+            if (!DrawChar(i, b, colour) || b.m_partCount == 0) continue;
+            if (b.ContainsPoint(centre, false, true) == 0 && !b.IntersectsRect(rect)) continue;
+            b.Clear();
+            if (TextPickPixelSize() > 0.0) {
+                b.m_curveResolution = -1;
+                b.m_viewScale = TextPickPixelSize();
+            } else {
+                b.m_curveResolution = 3;
+            }
+        } else {
+            b.Clear();
+            b.m_curveResolution = 1;
+        }
+        if (DrawChar(i, b, colour) && b.IntersectsRect(rect)) hit = true;
+    }
+    b.Clear();
+    return hit;
+}
+
+// ---- Snapshots, grips and transforms ----
+
+void DrDbMText::GetGeometry(uint8_t* buffer) const {
+    std::memset(buffer, 0, kGeometrySize);
+    uint8_t* p = buffer;
+    PutD(p, m_ins.x); PutD(p, m_ins.y);
+    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor); PutD(p, m_oblique);
+    p[0] = m_align;
+    p[1] = m_mirror;
+    p += 8;
+    PutD(p, m_wrapWidth); PutD(p, m_lineSpacing); PutD(p, m_charSpacing);
+    PutD(p, m_cos); PutD(p, m_sin);
+}
+
+void DrDbMText::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_ins.x = GetD(p); m_ins.y = GetD(p);
+    m_height = GetD(p); m_rotation = GetD(p); m_widthFactor = GetD(p); m_oblique = GetD(p);
+    m_align = p[0];
+    m_mirror = p[1];
+    p += 8;
+    m_wrapWidth = GetD(p); m_lineSpacing = GetD(p); m_charSpacing = GetD(p);
+    m_cos = GetD(p); m_sin = GetD(p);
+}
+
+void DrDbMText::RecordGeometryChanges(const uint8_t* snapshot) {
+    const uint8_t* p = snapshot;
+    const double x = GetD(p), y = GetD(p), h = GetD(p), rot = GetD(p);
+    p += 16 + 8;
+    const double wrap = GetD(p);
+    if (!Same(x, m_ins.x)) ReportPropDouble(*this, kIdX, x, m_ins.x);
+    if (!Same(y, m_ins.y)) ReportPropDouble(*this, kIdY, y, m_ins.y);
+    if (!Same(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
+    if (!Same(wrap, m_wrapWidth)) ReportPropDouble(*this, kIdWrap, wrap, m_wrapWidth);
+    if (!Same(rot, m_rotation)) ReportPropDouble(*this, kIdRotation, rot, m_rotation);
+}
+
+bool DrDbMText::GetGripPoint(int i, DrGrip& grip) {
+    grip.kind = kGripSquare;
+    grip.angle = 0.0;
+    if (i == 0 || i == 1) {
+        grip.point = grip.refPoint = m_ins;
+        if (i == 1) {
+            grip.kind = kGripRotation;
+            grip.angle = m_rotation;
+        }
+        return true;
+    }
+    CGePoint frame[4];
+    if (i < 2 || i > 5 || !GetFrame(frame)) return false;
+    grip.point = grip.refPoint = frame[i - 2];
+    return true;
+}
+
+bool DrDbMText::MoveGrip(int i, const CGePoint& point, uint32_t) {
+    if (i == 0) return SetPosition(point);
+    // No angle comes with the drag: the direction from the insertion point.
+    if (i == 1) return SetRotation(::GetAngle(m_ins, point));
+    if (i < 2 || i > 5 || !(m_wrapWidth > 0.0)) return false;
+    CGePoint local = point;
+    RotatePoint(local, m_ins, -m_rotation);
+    const double d = std::fabs(local.x - m_ins.x);
+    const int a = m_align;
+    const bool left = a == 0 || a == 3 || a == 6, centred = a == 1 || a == 4 || a == 7;
+    const bool leftGrip = i == 2 || i == 3;
+    if (leftGrip ? left : !left && !centred) return true;
+    SetWrapWidth(centred ? 2.0 * d : d);
+    return true;
+}
+
+void DrDbMText::Move(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    const CGePoint old = m_ins;
+    m_ins = {m_ins.x + dx, m_ins.y + dy};
+    if (EntRecordsNothing(*this)) return;
+    if (!Same(old.x, m_ins.x)) ReportPropDouble(*this, kIdX, old.x, m_ins.x);
+    if (!Same(old.y, m_ins.y)) ReportPropDouble(*this, kIdY, old.y, m_ins.y);
+    MarkRegen();
+}
+
+void DrDbMText::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 1.0 && sy == 1.0) return;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint o = base ? *base : CGePoint{};
+    m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
+    const double k = std::min(std::fabs(sx), std::fabs(sy));
+    m_wrapWidth *= k;
+    m_height = m_height > 0.0 ? m_height * k : k * (m_style ? m_style->GetHeight() : 1.0);
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
+}
+
+double DrDbMText::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
+    m_rotation = NormalizeAngle(m_rotation + angle);
+    UpdateSinCos();
+    if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
+    return angle;
+}
+
+void DrDbMText::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
+    MirrorPoint(p, line);
+    MirrorPoint(q, line);
+    m_ins = p;
+    m_rotation = NormalizeAngle(::GetAngle(p, q) + kGePi);
+    UpdateSinCos();
+    MarkRegen();
+    const bool was = GetMirror();
+    m_mirror = was ? 0 : 1;
+    // A preview mirrors silently; only a real mirror reports its changes.
+    if (EntRecordsNothing(*this)) return;
+    ReportPropBool(*this, kIdMirror, was, !was);
+    RecordGeometryChanges(snap);
+}
+
+// ---- Explode ----
+
+bool DrDbMText::Explode() {
+    int count = 0;
+    DrDbEntity* first = nullptr;
+    return ExplodeToPolylines(count, first);
+}
+
+bool DrDbMText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
+    count = 0;
+    first = nullptr;
+    CGePolyline list, contour;
+    for (const DrMTextChar& r : Records()) {
+        if (r.code <= 32) continue;
+        const CWvGlyph& g = GlyphOf(r);
+        if (g.GetPointCount() <= 1) continue;
+        list.Clear();
+        const CWvTextParams place = PlaceRecord(r);
+        for (uint32_t k = 0; CWvFont::ContourToRawPolyline(g, place, k, contour); ++k)
+            for (const CGeVertex* v = contour.GetFirst(); v; v = v->Next()) list.AddVertex(v->GetPoint(), v->kind, 0.0, nullptr);
+        DrDbEntity* made = TextMakePolyline(*this, list, 102, true, r.font && r.font->m_outline);
+        if (!made) continue;
+        if (!first) first = made;
+        ++count;
+    }
+    return count > 0;
+}
+
+// ---- Copies ----
+
+DrDbEntity* DrDbMText::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* t = static_cast<DrDbMText*>(target->AddEntity(Create(target)));
+    if (!t) return nullptr;
+    t->m_style = m_style;
+    t->m_ins = m_ins;
+    t->m_height = m_height;
+    t->m_rotation = m_rotation;
+    t->m_widthFactor = m_widthFactor;
+    t->m_oblique = m_oblique;
+    t->m_align = m_align;
+    t->m_mirror = m_mirror;
+    t->m_wrapWidth = m_wrapWidth;
+    t->m_lineSpacing = m_lineSpacing;
+    t->m_charSpacing = m_charSpacing;
+    t->m_cos = m_cos;
+    t->m_sin = m_sin;
+    t->DrMText::SetText(m_contents.c_str());
+    t->MarkRegen();
+    return t;
+}
+
+void DrDbMText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
+    if (!target || !m_style) return;
+    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
+    MarkRegen();
+}
+
+// ---- Stream record ----
+
+bool DrDbMText::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    s.WriteDouble(m_ins.x);
+    s.WriteDouble(m_ins.y);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_rotation);
+    s.WriteByte(m_align);
+    s.WriteByte(m_mirror);
+    s.WriteDouble(m_wrapWidth);
+    s.WriteDouble(m_lineSpacing);
+    s.WriteDouble(m_charSpacing);
+    s.WriteDouble(m_widthFactor);
+    s.WriteDouble(m_oblique);
+    s.WriteString(m_contents);
+    return !s.HasError();
+}
+
+bool DrDbMText::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const int32_t v = s.m_fileVersion;
+    m_height = m_rotation = m_wrapWidth = m_lineSpacing = m_charSpacing = 0.0;
+    m_align = m_mirror = 0;
+    DrDbTextStyle* style = TextStyleById(GetDrawing(), ReadObjectId(s));
+    if (!style) {
+        s.SetError();
+        return false;
+    }
+    m_style = style;
+    if (v < 41) {
+        s.ReadDouble();
+        s.ReadDouble();
+        s.ReadDouble();
+    }
+    m_ins.x = s.ReadDouble();
+    m_ins.y = s.ReadDouble();
+    if (v < 54) SetElevation(s.ReadDouble());
+    m_height = s.ReadDouble();
+    m_rotation = s.ReadDouble();
+    m_align = s.ReadByte();
+    m_mirror = s.ReadByte();
+    m_wrapWidth = s.ReadDouble();
+    m_lineSpacing = s.ReadDouble();
+    m_charSpacing = s.ReadDouble();
+    m_widthFactor = v >= 55 ? s.ReadDouble() : 1.0;
+    m_oblique = v >= 55 ? s.ReadDouble() : 0.0;
+    UpdateSinCos();
+    std::vector<char16_t> buffer(kMaxContents + 1);
+    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
+    if (s.HasError()) return false;
+    DrMText::SetText(buffer.data());
+    MarkRegen();
+    return true;
+}
+
+// ---- Property rows ----
+
+bool DrDbMText::GetPropRow(int row, DrPropRowDef& def) {
+    struct Row { int id; int kind; const char16_t* key; uint32_t flags; };
+    static const Row rows[] = {
+        {0, 0, u"PROP_MTEXT", 0},
+        {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT", 0},
+        {kIdRecords, DrPropRowDef::kEdit, u"PROP_TEXT_NCHARS", 1},
+        {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE", 0},
+        {kIdX, DrPropRowDef::kEdit, u"PROP_POSX", 0},
+        {kIdY, DrPropRowDef::kEdit, u"PROP_POSY", 0},
+        {kIdAlign, DrPropRowDef::kList, u"PROP_TEXT_ALIGN", 0},
+        {kIdWrap, DrPropRowDef::kEdit, u"PROP_MTEXT_WW", 0},
+        {kIdHeight, DrPropRowDef::kEdit, u"PROP_MTEXT_CH", 0},
+        {kIdRotation, DrPropRowDef::kEdit, u"PROP_ROTATION", 0},
+        {kIdLineSpace, DrPropRowDef::kEdit, u"PROP_MTEXT_LINESPACE", 0},
+        {kIdLineDistance, DrPropRowDef::kEdit, u"PROP_MTEXT_LSDIST", 0},
+        {kIdSpacing, DrPropRowDef::kEdit, u"PROP_TEXT_CSPACE", 0},
+        {kIdWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W", 0},
+        {kIdOblique, DrPropRowDef::kEdit, u"PROP_TEXT_OBL", 0},
+        {kIdTotalHeight, DrPropRowDef::kEdit, u"PROP_MTEXT_AH", 1},
+        {kIdActualWidth, DrPropRowDef::kEdit, u"PROP_MTEXT_AW", 1},
+        {kIdMirror, DrPropRowDef::kChoice, u"PROP_MTEXT_MIRROR", 0},
+    };
+    if (row < 0 || row >= 18) return false;
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(rows[0].key), 0);
+        return true;
+    }
+    def.Set(rows[row].id, rows[row].kind, rows[row].key, rows[row].flags);
+    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
+    if (rows[row].id == kIdAlign)
+        for (int c = 0; c <= 8; ++c) def.AddItem(c);
+    if (rows[row].id == kIdMirror)
+        def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+    return true;
+}
+
+bool DrDbMText::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (Canonical(id)) {
+        case kIdStyle:
+            sl.handleValue = m_style;
+            sl.SetString(m_style ? m_style->GetName() : u"");
+            return true;
+        case kIdText: sl.SetString(m_contents); return true;
+        case kIdLength: sl.intValue = int32_t(m_contents.size()); return true;
+        case kIdAlign: sl.intValue = m_align; return true;
+        case kIdHeight: sl.doubleValue = m_height; return true;
+        case kIdX: sl.doubleValue = m_ins.x; return true;
+        case kIdY: sl.doubleValue = m_ins.y; return true;
+        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
+        case kIdRotation: sl.doubleValue = m_rotation; return true;
+        case kIdOblique: sl.doubleValue = m_oblique; return true;
+        case kIdSpacing: sl.doubleValue = m_charSpacing; return true;
+        case kIdActualWidth: sl.doubleValue = GetActualWidth(); return true;
+        case kIdTotalHeight: sl.doubleValue = GetTotalHeight(); return true;
+        case kIdWrap: sl.doubleValue = m_wrapWidth; return true;
+        case kIdLineSpace: sl.doubleValue = m_lineSpacing; return true;
+        case kIdMirror: sl.boolValue = GetMirror(); return true;
+        default: return false;
+    }
+}
+
+int DrDbMText::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (Canonical(id)) {
+        case kIdStyle: {
+            DrDbTextStyle* s = nullptr;
+            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
+            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            return s && SetTextStyle(s) ? 1 : 0;
+        }
+        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
+        case kIdHeight: return SetCharHeight(sl.doubleValue) ? 1 : 0;
+        case kIdX: return SetPosX(sl.doubleValue) ? 1 : 0;
+        case kIdY: return SetPosY(sl.doubleValue) ? 1 : 0;
+        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
+        case kIdRotation: return SetRotation(sl.doubleValue) ? 1 : 0;
+        case kIdOblique: return SetOblique(sl.doubleValue) ? 1 : 0;
+        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
+        case kIdWrap: return SetWrapWidth(sl.doubleValue) ? 1 : 0;
+        case kIdLineSpace: return SetLineSpacing(sl.doubleValue) ? 1 : 0;
+        case kIdMirror: return SetMirror(sl.boolValue) ? 1 : 0;
+        default: return 0;
+    }
+}
+
+bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    auto put = [&](std::u16string_view t) {
+        const size_t n = std::min(t.size(), capacity - 1);
+        std::copy_n(t.begin(), n, out);
+        out[n] = 0;
+    };
+    auto byStyleOr = [&](double v) {
+        if (v == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+        else PropLengthText(st, v, out, capacity);
+    };
+    switch (id) {
+        case kIdRecords: PropIntText(int64_t(GetRecordCount()), out, capacity); return true;
+        case kIdLineDistance: PropLengthText(st, GetLineSpaceDistance(), out, capacity); return true;
+        case kIdStyle: PropIntText(m_style ? int64_t(m_style->m_id) : 0, out, capacity); return true;
+        case kIdText: put(std::u16string_view(m_contents).substr(0, 7999)); return true;
+        case kIdAlign: PropIntText(m_align, out, capacity); return true;
+        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
+        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
+        case kIdHeight: byStyleOr(m_height); return true;
+        case kIdWidth: byStyleOr(m_widthFactor); return true;
+        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        case kIdOblique:
+            if (m_oblique == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            else PropDegreesText(m_oblique, 2, out, capacity);
+            return true;
+        case kIdActualWidth: PropLengthText(st, GetActualWidth(), out, capacity); return true;
+        case kIdTotalHeight: PropLengthText(st, GetTotalHeight(), out, capacity); return true;
+        case kIdWrap: PropLengthText(st, m_wrapWidth, out, capacity); return true;
+        case kIdLineSpace: PropLengthText(st, m_lineSpacing, out, capacity); return true;
+        case kIdSpacing: PropLengthText(st, m_charSpacing, out, capacity); return true;
+        case kIdMirror: PropIntText(m_mirror, out, capacity); return true;
+        default: return false;
+    }
+}
+
+bool DrDbMText::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    const DrDrawingSettings& st = SettingsOf(*this);
+    switch (id) {
+        case kIdLineDistance: {
+            const double d = PropParseNumber(text);
+            if (m_height > 0.0) {
+                const double f = d / m_height * 0.6;
+                if (f >= 0.25 && f <= 4.0) SetLineSpacing(f);
+            }
+            return true;
+        }
+        case kIdStyle: {
+            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(PropParseInt64(text)));
+            if (s) SetTextStyle(s);
+            return true;
+        }
+        case kIdText: SetText(text); return true;
+        case kIdAlign: SetAlign(PropParseInt(text)); return true;
+        case kIdX: SetPosX(PropParseNumber(text)); return true;
+        case kIdY: SetPosY(PropParseNumber(text)); return true;
+        case kIdHeight: SetCharHeight(PropParseNumber(text)); return true;
+        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
+        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
+        case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
+        case kIdWrap: SetWrapWidth(PropParseNumber(text)); return true;
+        case kIdLineSpace: SetLineSpacing(PropParseNumber(text)); return true;
+        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
+        case kIdMirror: SetMirror(PropParseInt(text) != 0); return true;
+        default: return false;
+    }
+}
