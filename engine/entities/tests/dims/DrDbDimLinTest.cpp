@@ -232,6 +232,15 @@ TEST_F(DimLinTest, TextLayoutQualityAndReadableAngle) {
     EXPECT_NEAR(std::fmin(t.box[0].y, t.box[3].y), 0.0, 1e-9);
     EXPECT_NEAR(t.box[1].y, 0.625 + 2.5 + 0.625, 1e-9);
 
+    // Centred on the position, above the line, turned with the line.
+    d->TessellateText(u"12", {10, 10}, kPi / 2, nullptr, 0.0, 1, t);
+    const CGePoint centre{(t.box[0].x + t.box[2].x) / 2, (t.box[0].y + t.box[2].y) / 2};
+    EXPECT_NEAR(centre.x, 10 - (2.5 + 2 * 0.625) / 2, 1e-9);
+    EXPECT_NEAR(centre.y, 10.0, 1e-9);
+    style->SetVerticalPlacement(0);
+    d->TessellateText(u"12", {10, 10}, 0.0, nullptr, 0.0, 1, t);
+    EXPECT_NEAR((t.box[0].y + t.box[1].y) / 2, 10.0, 1e-9);
+
     const struct { double in, out; } angles[] = {
         {kPi, 2 * kPi}, {1.5 * kPi, 0.5 * kPi}, {kPi / 4, kPi / 4}, {0.0, 0.0}, {1.7 * kPi, 1.7 * kPi}};
     // The turn adds pi without reducing: 3 pi / 2 is drawn at 5 pi / 2.
@@ -255,6 +264,17 @@ TEST_F(DimLinTest, CopyIntoAnotherDrawingImportsTheStyle) {
     EXPECT_EQ(dim->GetDimStyle()->GetTextHeight(), 7.0);
     EXPECT_EQ(other.dimStyles->FindByName(u"standard"), dim->GetDimStyle());
     EXPECT_DOUBLE_EQ(dim->GetDefPoint2().x, 10.0);
+}
+
+TEST_F(DimLinTest, PickingByCrossingRectangle) {
+    DrDbDimLin* d = Dim({0, 0}, {100, 0}, 0.0, {50, 20});
+    const CGeRect& e = d->GetExtents();
+    EXPECT_EQ(e.xmin, 0.0);  // arrowheads inside, extension line at 0
+    EXPECT_GT(e.ymax, 20.0);
+    EXPECT_TRUE(d->HitRect({-10, -10, 110, 40}, false, false));
+    EXPECT_TRUE(d->HitRect({20, 19, 22, 21}, true, false));   // across the dimension line
+    EXPECT_FALSE(d->HitRect({20, 19, 22, 21}, false, false));
+    EXPECT_FALSE(d->HitRect({20, 5, 22, 7}, true, false));    // empty inside the extents
 }
 
 TEST_F(DimLinTest, TransformsGripsAndRows) {

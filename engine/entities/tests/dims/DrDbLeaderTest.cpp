@@ -182,3 +182,22 @@ TEST_F(LeaderTest, RecordCloneAndRows) {
     EXPECT_EQ(l->GetDimStyle(), other);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{6202}));
 }
+
+TEST_F(DimFixture, LeaderPlainLayoutWithoutTheFormatter) {
+    auto* l = AddDim<DrDbLeader>();
+    l->SetText(u"AB\x01" u"C");
+    EXPECT_EQ(l->GetText(), u"ABC");  // control characters are dropped
+    l->SetOriginPoint({0, 0});
+    l->SetTextPoint({50, 20});
+    l->Regen();
+    const DrLeaderText& t = l->TextBlock();
+    ASSERT_EQ(t.chars.size(), 3u);
+    EXPECT_GT(t.width, 2.5);
+    EXPECT_EQ(t.height, 2.5);
+    // Centred: the block runs from -W/2 to W/2 about the text point.
+    EXPECT_NEAR(t.chars[0].position.x, -t.width / 2, 1e-9);
+    EXPECT_NEAR(l->GetAttachPoint().x, 50 - t.width / 2 - 0.625, 1e-9);
+    CDispBuffer& b = TestBuffer();
+    l->Tessellate(b);
+    EXPECT_GT(b.m_partCount, 4);  // leader line, arrowhead and the glyph strokes
+}

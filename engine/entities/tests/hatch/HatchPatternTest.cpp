@@ -1,4 +1,5 @@
 // Pattern files, definition text and row generation of hatch patterns.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -279,4 +280,45 @@ TEST(HatchRows, DashIntersectsRect) {
     const DrHatchDash dot({2, 2});
     EXPECT_EQ(dot.dot, 1);
     EXPECT_TRUE(dot.IntersectsRect({1, 1, 3, 3}));
+}
+
+TEST(HatchRows, CrossingsPerRowAreCapped) {
+    // 40 small squares side by side: a row through all of them crosses 80
+    // edges, of which the first 60 count.
+    DrDbHatch h(nullptr, 0);
+    h.BeginBoundary();
+    for (int i = 0; i < 40; ++i) Square(h, i * 2.0, 0, i * 2.0 + 1, 10, false);
+    h.EndBoundary();
+    h.ParsePattern(u"0, 0,0, 0,20");
+    h.SetScale(1.0);
+    h.GenerateLines();
+    int longest = 0;
+    for (const DrHatchDash* d : Dashes(h)) longest = std::max(longest, int(std::lround(std::fmax(d->sx, d->ex))));
+    EXPECT_LE(h.GetDashCount(), 30 * 2);
+    EXPECT_LT(longest, 80);
+}
+
+TEST(HatchPatternFile, SetPatternLoadsByName) {
+    const std::string path = TempPath("set");
+    WriteFile(path, "*GRID,grid\n0, 0,0, 0,1\n90, 0,0, 0,1\n");
+    DrDbHatch h(nullptr, 0);
+    Square(h, 0, 0, 10, 10);
+    h.EndBoundary();
+    ASSERT_TRUE(h.SetPattern(Wide(path).c_str(), u"GRID", 1.0, 0.0));
+    EXPECT_EQ(std::u16string(h.GetPatternName()), u"GRID");
+    EXPECT_FALSE(h.HasCustomPattern());
+    EXPECT_EQ(h.GetPatternLineCount(), 2);
+    EXPECT_GT(h.GetDashCount(), 15);
+    // A name the file lacks changes nothing.
+    EXPECT_FALSE(h.SetPattern(Wide(path).c_str(), u"NONE", 2.0, 0.0));
+    EXPECT_EQ(std::u16string(h.GetPatternName()), u"GRID");
+    // The property row reads from the published pattern file.
+    SetCurrentHatchPatternFile(Wide(path));
+    EXPECT_TRUE(h.SetPropText(5631, u"NONE"));
+    EXPECT_EQ(h.GetPatternLineCount(), 2);
+    h.SetSolid();
+    EXPECT_TRUE(h.SetPropText(5631, u"GRID"));
+    EXPECT_FALSE(h.IsSolid());
+    SetCurrentHatchPatternFile(u"");
+    std::remove(path.c_str());
 }
