@@ -16,22 +16,7 @@
 #include "database/DrSelSet.h"
 #include "geometry/CGeRect.h"
 
-class DrDbArc;
-class DrDbArrow;
-class DrDbBezier;
-class DrDbCircle;
-class DrDbCustom;
-class DrDbEllipse;
 class DrDbEntity;
-class DrDbLine;
-class DrDbMline;
-class DrDbPoint;
-class DrDbPolyline;
-class DrDbRect;
-class DrDbShape;
-class DrDbSpiral;
-class DrDbXline;
-struct CGeArc;
 
 enum DrBlockKind : uint8_t {
     kBlockModel = 1,
@@ -84,6 +69,18 @@ using DrEntityCreator = DrDbEntity* (*)(DrDbBlock* block);
 // class reads as a custom entity.
 void RegisterEntityClass(int16_t type, DrEntityCreator creator);
 DrEntityCreator FindEntityClass(int16_t type);
+
+// Whether the existing block of that name is refilled from another drawing
+// (window: the window the question belongs to); without a hook, no.
+using DrAskReloadBlock = bool (*)(void* window, const char16_t* blockName);
+void SetAskReloadBlock(DrAskReloadBlock ask);
+// The block a block reference uses, and the linking of a copied reference to
+// a block of the target drawing; the block reference class installs them.
+struct DrBlockRefAccess {
+    DrDbBlock* (*getBlock)(const DrDbEntity* reference) = nullptr;
+    void (*setBlock)(DrDbEntity* reference, DrDbBlock* block) = nullptr;
+};
+void SetBlockRefAccess(const DrBlockRefAccess& access);
 
 // One cell of the line index.
 struct DrLineCell {
@@ -140,46 +137,32 @@ public:
     bool GetSkipNextReport() const { return m_skipNextReport != 0; }
     void SetSkipNextReport(bool on) { m_skipNextReport = on ? 1 : 0; }
 
-    // ---- Typed creators (defined with the entity classes) ----
-    // Bare creators add an entity with its class defaults and report nothing;
-    // seeded ones (New...) also copy the drawing's current style settings of
-    // the class; complete ones (Add...) check and set the geometry and report
-    // the finished entity (event 132, an undo record inside an open group)
-    // unless the skip-next-report flag is set. Null when a check fails or the
-    // entity cannot be added.
-    DrDbLine* NewLine();
-    DrDbLine* AddLine(const CGePoint& start, const CGePoint& end);
-    DrDbCircle* NewCircle();
-    DrDbCircle* AddCircle(const CGePoint& centre, double radius);
-    DrDbArc* NewArc();
-    DrDbXline* NewXline();
-    DrDbEllipse* NewEllipse();
-    DrDbRect* NewRect();
-    DrDbShape* NewShape();
-    DrDbArrow* NewArrow();
-    DrDbArrow* AddArrow(const CGePoint& start, const CGePoint& end);
-    DrDbBezier* NewBezier();
-    DrDbCustom* NewCustom(int32_t value);
-    DrDbPoint* NewPoint(bool seed);
-    DrDbSpiral* NewSpiral();
-    DrDbMline* NewMline();
-    DrDbMline* NewMlineTyped(int32_t fitType, bool closed);
-    // Without a source the polyline is returned unreported and marked as
-    // still being built; with one its vertices are copied and it is reported.
-    DrDbPolyline* NewPolyline(int32_t fitType, bool closed, const DrDbPolyline* source);
-    DrDbArc* AddArcGeom(const CGeArc& arc);
-    DrDbArc* AddArc(const CGePoint& centre, double radius, double startAngle, double includedAngle);
-    DrDbArc* AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
-    DrDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
-                            double startAngle, double includedAngle);
-    DrDbXline* AddXline(const CGePoint& point, double angle, bool ray);
-    DrDbRect* AddRect(const CGePoint& centre, double width, double height, double angle, double radius,
-                      bool chamfer);
-    DrDbSpiral* AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
-                          double ratio);
-    DrDbPoint* AddPoint(const CGePoint& position);
-    DrDbPoint* AddPoint2(const CGePoint& position, int32_t mode, double size);
-    DrDbPolyline* AddPolylineFromPoints(const CGePoint* points, size_t count, bool closed);
+    // ---- Content operations ----
+    // Replaces the content by clones of the source's entities that are not
+    // erased; takes the source's base point and insertion units. Returns the
+    // number of source entities, cloned or not.
+    int CopyFrom(DrDbBlock* source);
+    // Copies the source's entities (with onlyMarked those with flag 0x400)
+    // into this block, across drawings when the source belongs to another:
+    // the blocks that references use are found by name in this drawing or
+    // made and filled there (reloadMode 0 keeps existing ones, 1 refills
+    // them, 2 asks). Returns the number copied.
+    int CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMarked, int reloadMode, void* window);
+    // Empties the selection, then destroys the entities on layer (every
+    // entity for none).
+    void DeleteEntities(DrDbTableRecord* layer);
+    void PurgeErased();
+    void DeletePicked();
+    int CountVisible() const { return CountEntities(); }
+    DrDbEntity* CloneEntity(DrDbEntity* entity);
+    // Clones of the entities on one layer that go onto another.
+    int CopyLayerEntities(DrDbTableRecord* from, DrDbTableRecord* to);
+    // Selected entities lose their selection marks; the selection empties.
+    void ClearSelectionMarks();
+    // A clone takes the source's common properties, flags (without the
+    // selection, pick and hatch-boundary marks, with the regeneration mark),
+    // extents and extended data.
+    static void TakeOverClone(DrDbEntity& clone, const DrDbEntity& source);
 
     DrSelSet& GetSelSet() { return m_selSet; }
     // Some hatch of the block lists the entity among its boundaries.

@@ -82,3 +82,18 @@ DrDbEntity* DrCreateSetup::ReportAdded(DrDbBlock* block, DrDbEntity* entity) {
     if (DrDrawing* d = block->GetDrawing()) d->EntityAdded(entity, false);
     return entity;
 }
+
+DrQuietScope::DrQuietScope(DrDbBlock* block) : m_events(EventsEnabled()) {
+    DrDrawing* d = block ? block->GetDrawing() : nullptr;
+    m_undo = d ? d->GetUndoList() : nullptr;
+    if (m_undo) {
+        m_recording = m_undo->IsRecording();
+        m_undo->SetRecordingRaw(false);
+    }
+    SetEventsEnabled(false);
+}
+
+DrQuietScope::~DrQuietScope() {
+    if (m_undo) m_undo->SetRecordingRaw(m_recording);
+    SetEventsEnabled(m_events);
+}

@@ -7,6 +7,7 @@
 #include "database/DrDbBlock.h"
 
 class DrDbEntity;
+class DrUndoList;
 
 class DrCreateSetup {
 public:
@@ -38,4 +39,19 @@ private:
     bool m_switchedRecording = false;
     bool m_recordingWas = true;
     bool m_restored = false;
+};
+
+// Events and the drawing's undo recording off for the lifetime of the
+// object; both are put back as they were.
+class DrQuietScope {
+public:
+    explicit DrQuietScope(DrDbBlock* block);
+    ~DrQuietScope();
+    DrQuietScope(const DrQuietScope&) = delete;
+    DrQuietScope& operator=(const DrQuietScope&) = delete;
+
+private:
+    bool m_events;
+    DrUndoList* m_undo = nullptr;
+    bool m_recording = true;
 };

@@ -4,6 +4,8 @@
 // the defining geometry and report the finished entity.
 #include <cmath>
 
+#include "entities/create/DrBlockCreate.h"
+
 #include "database/DrDbBlock.h"
 #include "database/DrDbCustom.h"
 #include "database/DrDbMlineStyle.h"
@@ -60,31 +62,6 @@ const DrDrawingSettings* SettingsOfBlock(DrDbBlock* block) {
     return drawing ? &drawing->GetSettings() : nullptr;
 }
 
-// Events and undo recording off for the lifetime of the object.
-class QuietSetup {
-public:
-    explicit QuietSetup(DrDbBlock* block) : m_events(EventsEnabled()) {
-        DrDrawing* d = block ? block->GetDrawing() : nullptr;
-        m_undo = d ? d->GetUndoList() : nullptr;
-        if (m_undo) {
-            m_recording = m_undo->IsRecording();
-            m_undo->SetRecordingRaw(false);
-        }
-        SetEventsEnabled(false);
-    }
-    ~QuietSetup() {
-        if (m_undo) m_undo->SetRecordingRaw(m_recording);
-        SetEventsEnabled(m_events);
-    }
-    QuietSetup(const QuietSetup&) = delete;
-    QuietSetup& operator=(const QuietSetup&) = delete;
-
-private:
-    bool m_events;
-    DrUndoList* m_undo = nullptr;
-    bool m_recording = true;
-};
-
 void SeedMline(DrDbBlock* block, DrDbMline* mline) {
     if (auto* style = dynamic_cast<DrDbMlineStyle*>(CurrentRecord(block, kTableMlineStyle))) mline->SetStyle(style);
     if (const DrDrawingSettings* s = SettingsOfBlock(block)) {
@@ -98,22 +75,22 @@ void SeedMline(DrDbBlock* block, DrDbMline* mline) {
 
 // ---- Bare creators ----
 
-DrDbLine* DrDbBlock::NewLine() { return AddBare(this, new DrDbLine(this, 0)); }
+DrDbLine* NewLine(DrDbBlock* block) { return AddBare(block, new DrDbLine(block, 0)); }
 
-DrDbLine* DrDbBlock::AddLine(const CGePoint& start, const CGePoint& end) {
-    auto* line = new DrDbLine(this, 0);
+DrDbLine* AddLine(DrDbBlock* block, const CGePoint& start, const CGePoint& end) {
+    auto* line = new DrDbLine(block, 0);
     line->x1 = start.x;
     line->y1 = start.y;
     line->x2 = end.x;
     line->y2 = end.y;
-    return AddBare(this, line);
+    return AddBare(block, line);
 }
 
-DrDbCircle* DrDbBlock::NewCircle() { return AddBare(this, new DrDbCircle(this, 0)); }
+DrDbCircle* NewCircle(DrDbBlock* block) { return AddBare(block, new DrDbCircle(block, 0)); }
 
-DrDbCircle* DrDbBlock::AddCircle(const CGePoint& centre, double radius) {
+DrDbCircle* AddCircle(DrDbBlock* block, const CGePoint& centre, double radius) {
     if (!(radius > 0.0)) return nullptr;
-    DrCreateSetup setup(this, new DrDbCircle(this, 0), false);
+    DrCreateSetup setup(block, new DrDbCircle(block, 0), false);
     auto* circle = static_cast<DrDbCircle*>(setup.Entity());
     if (!circle) return nullptr;
     circle->SetCenter(centre);
@@ -121,20 +98,20 @@ DrDbCircle* DrDbBlock::AddCircle(const CGePoint& centre, double radius) {
     return static_cast<DrDbCircle*>(setup.Finish(false));
 }
 
-DrDbArc* DrDbBlock::NewArc() { return AddBare(this, new DrDbArc(this, 0)); }
+DrDbArc* NewArc(DrDbBlock* block) { return AddBare(block, new DrDbArc(block, 0)); }
 
-DrDbXline* DrDbBlock::NewXline() { return AddBare(this, new DrDbXline(this, 0)); }
+DrDbXline* NewXline(DrDbBlock* block) { return AddBare(block, new DrDbXline(block, 0)); }
 
-DrDbEllipse* DrDbBlock::NewEllipse() { return AddBare(this, new DrDbEllipse(this, 0)); }
+DrDbEllipse* NewEllipse(DrDbBlock* block) { return AddBare(block, new DrDbEllipse(block, 0)); }
 
-DrDbRect* DrDbBlock::NewRect() { return AddBare(this, new DrDbRect(this, 0)); }
+DrDbRect* NewRect(DrDbBlock* block) { return AddBare(block, new DrDbRect(block, 0)); }
 
-DrDbShape* DrDbBlock::NewShape() { return AddBare(this, new DrDbShape(this, 0)); }
+DrDbShape* NewShape(DrDbBlock* block) { return AddBare(block, new DrDbShape(block, 0)); }
 
-DrDbArrow* DrDbBlock::NewArrow() { return AddBare(this, new DrDbArrow(this, 0)); }
+DrDbArrow* NewArrow(DrDbBlock* block) { return AddBare(block, new DrDbArrow(block, 0)); }
 
-DrDbArrow* DrDbBlock::AddArrow(const CGePoint& start, const CGePoint& end) {
-    DrCreateSetup setup(this, new DrDbArrow(this, 0), false);
+DrDbArrow* AddArrow(DrDbBlock* block, const CGePoint& start, const CGePoint& end) {
+    DrCreateSetup setup(block, new DrDbArrow(block, 0), false);
     auto* arrow = static_cast<DrDbArrow*>(setup.Entity());
     if (!arrow) return nullptr;
     arrow->SetStart(start);
@@ -142,24 +119,24 @@ DrDbArrow* DrDbBlock::AddArrow(const CGePoint& start, const CGePoint& end) {
     return static_cast<DrDbArrow*>(setup.Finish(false));
 }
 
-DrDbBezier* DrDbBlock::NewBezier() { return AddBare(this, new DrDbBezier(this, 0)); }
+DrDbBezier* NewBezier(DrDbBlock* block) { return AddBare(block, new DrDbBezier(block, 0)); }
 
-DrDbCustom* DrDbBlock::NewCustom(int32_t value) {
-    auto* custom = new DrDbCustom(this, 0);
+DrDbCustom* NewCustom(DrDbBlock* block, int32_t value) {
+    auto* custom = new DrDbCustom(block, 0);
     custom->SetHostValue(value);
-    return AddBare(this, custom);
+    return AddBare(block, custom);
 }
 
 // ---- Seeded creators ----
 
-DrDbPoint* DrDbBlock::NewPoint(bool seed) {
-    auto* point = AddBare(this, new DrDbPoint(this, 0));
+DrDbPoint* NewPoint(DrDbBlock* block, bool seed) {
+    auto* point = AddBare(block, new DrDbPoint(block, 0));
     if (!point || !seed) return point;
-    auto* style = dynamic_cast<DrDbPntStyle*>(CurrentRecord(this, kTablePntStyle));
+    auto* style = dynamic_cast<DrDbPntStyle*>(CurrentRecord(block, kTablePntStyle));
     // The style change is reported as property 5101 unless the block
     // suppresses reports; recording stays off so no undo record is made.
     if (style && style != point->GetStyle()) {
-        DrDrawing* drawing = GetDrawing();
+        DrDrawing* drawing = block->GetDrawing();
         DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr;
         const bool recording = undo && undo->IsRecording();
         if (undo) undo->SetRecordingRaw(false);
@@ -170,37 +147,37 @@ DrDbPoint* DrDbBlock::NewPoint(bool seed) {
     return point;
 }
 
-DrDbSpiral* DrDbBlock::NewSpiral() {
-    DrCreateSetup setup(this, new DrDbSpiral(this, 0));
+DrDbSpiral* NewSpiral(DrDbBlock* block) {
+    DrCreateSetup setup(block, new DrDbSpiral(block, 0));
     auto* spiral = static_cast<DrDbSpiral*>(setup.Entity());
     if (!spiral) return nullptr;
-    if (const DrDrawingSettings* s = SettingsOfBlock(this)) {
+    if (const DrDrawingSettings* s = SettingsOfBlock(block)) {
         spiral->SetTurns(s->spiralTurns);
         if ((s->spiralClockwise != 0) != spiral->IsClockwise()) spiral->SetClockwise(s->spiralClockwise != 0);
     }
     return static_cast<DrDbSpiral*>(setup.Finish(false));
 }
 
-DrDbMline* DrDbBlock::NewMline() {
-    DrCreateSetup setup(this, new DrDbMline(this, 0), false);
+DrDbMline* NewMline(DrDbBlock* block) {
+    DrCreateSetup setup(block, new DrDbMline(block, 0), false);
     auto* mline = static_cast<DrDbMline*>(setup.Entity());
     if (!mline) return nullptr;
-    SeedMline(this, mline);
+    SeedMline(block, mline);
     return static_cast<DrDbMline*>(setup.Finish(false));
 }
 
-DrDbMline* DrDbBlock::NewMlineTyped(int32_t fitType, bool closed) {
-    DrCreateSetup setup(this, new DrDbMline(this, 0), false);
+DrDbMline* NewMlineTyped(DrDbBlock* block, int32_t fitType, bool closed) {
+    DrCreateSetup setup(block, new DrDbMline(block, 0), false);
     auto* mline = static_cast<DrDbMline*>(setup.Entity());
     if (!mline) return nullptr;
-    SeedMline(this, mline);
+    SeedMline(block, mline);
     if (fitType == 0 || fitType == 5 || fitType == 6 || fitType == 101) mline->SetFitType(fitType);
     if (mline->IsClosed() != closed) mline->SetClosed(closed);
     return static_cast<DrDbMline*>(setup.Finish(false));
 }
 
-DrDbPolyline* DrDbBlock::NewPolyline(int32_t fitType, bool closed, const DrDbPolyline* source) {
-    DrCreateSetup setup(this, new DrDbPolyline(this, 0));
+DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const DrDbPolyline* source) {
+    DrCreateSetup setup(block, new DrDbPolyline(block, 0));
     auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
     if (!pline) return nullptr;
     pline->SetFitType(fitType);
@@ -218,8 +195,8 @@ DrDbPolyline* DrDbBlock::NewPolyline(int32_t fitType, bool closed, const DrDbPol
 
 // ---- Complete creators ----
 
-DrDbArc* DrDbBlock::AddArcGeom(const CGeArc& arc) {
-    DrCreateSetup setup(this, new DrDbArc(this, 0));
+DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc) {
+    DrCreateSetup setup(block, new DrDbArc(block, 0));
     auto* made = static_cast<DrDbArc*>(setup.Entity());
     if (!made) return nullptr;
     made->SetCenter(arc.GetCenter());
@@ -229,7 +206,7 @@ DrDbArc* DrDbBlock::AddArcGeom(const CGeArc& arc) {
     return static_cast<DrDbArc*>(setup.Finish(true));
 }
 
-DrDbArc* DrDbBlock::AddArc(const CGePoint& centre, double radius, double startAngle, double includedAngle) {
+DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double startAngle, double includedAngle) {
     if (!(radius > 0.0) || !(std::fabs(includedAngle) > 1e-4)) return nullptr;
     while (std::fabs(includedAngle) > kTwoPi) includedAngle += includedAngle > 0.0 ? -kTwoPi : kTwoPi;
     CGeArc arc;
@@ -238,18 +215,18 @@ DrDbArc* DrDbBlock::AddArc(const CGePoint& centre, double radius, double startAn
     arc.radius = radius;
     arc.start = startAngle;
     arc.included = includedAngle;
-    return AddArcGeom(arc);
+    return AddArcGeom(block, arc);
 }
 
-DrDbArc* DrDbBlock::AddArc3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
+DrDbArc* AddArc3P(DrDbBlock* block, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
     CGeArc arc;
     if (!arc.Set3Points(p1, p2, p3)) return nullptr;
-    return AddArcGeom(arc);
+    return AddArcGeom(block, arc);
 }
 
-DrDbEllipse* DrDbBlock::AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
+DrDbEllipse* AddEllipse(DrDbBlock* block, const CGePoint& centre, double radius1, double radius2, double rotation,
                                    double startAngle, double includedAngle) {
-    DrCreateSetup setup(this, new DrDbEllipse(this, 0));
+    DrCreateSetup setup(block, new DrDbEllipse(block, 0));
     auto* e = static_cast<DrDbEllipse*>(setup.Entity());
     if (!e) return nullptr;
     e->SetCenter(centre);
@@ -264,8 +241,8 @@ DrDbEllipse* DrDbBlock::AddEllipse(const CGePoint& centre, double radius1, doubl
     return static_cast<DrDbEllipse*>(setup.Finish(true));
 }
 
-DrDbXline* DrDbBlock::AddXline(const CGePoint& point, double angle, bool ray) {
-    DrCreateSetup setup(this, new DrDbXline(this, 0));
+DrDbXline* AddXline(DrDbBlock* block, const CGePoint& point, double angle, bool ray) {
+    DrCreateSetup setup(block, new DrDbXline(block, 0));
     auto* x = static_cast<DrDbXline*>(setup.Entity());
     if (!x) return nullptr;
     x->SetBasePoint(point);
@@ -274,22 +251,22 @@ DrDbXline* DrDbBlock::AddXline(const CGePoint& point, double angle, bool ray) {
     return static_cast<DrDbXline*>(setup.Finish(true));
 }
 
-DrDbRect* DrDbBlock::AddRect(const CGePoint& centre, double width, double height, double angle, double radius,
+DrDbRect* AddRect(DrDbBlock* block, const CGePoint& centre, double width, double height, double angle, double radius,
                              bool chamfer) {
-    auto* rect = AddBare(this, new DrDbRect(this, 0));
+    auto* rect = AddBare(block, new DrDbRect(block, 0));
     if (!rect) return nullptr;
     rect->SetParams(centre, width, height, radius, angle, chamfer, false);
     rect->Regen();
-    DrCreateSetup::ReportAdded(this, rect);
+    DrCreateSetup::ReportAdded(block, rect);
     return rect;
 }
 
-DrDbSpiral* DrDbBlock::AddSpiral(const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
+DrDbSpiral* AddSpiral(DrDbBlock* block, const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
                                  double ratio) {
-    DrCreateSetup setup(this, new DrDbSpiral(this, 0));
+    DrCreateSetup setup(block, new DrDbSpiral(block, 0));
     auto* s = static_cast<DrDbSpiral*>(setup.Entity());
     if (!s) return nullptr;
-    if (const DrDrawingSettings* settings = SettingsOfBlock(this)) {
+    if (const DrDrawingSettings* settings = SettingsOfBlock(block)) {
         s->SetTurns(settings->spiralTurns);
         if ((settings->spiralClockwise != 0) != s->IsClockwise()) s->SetClockwise(settings->spiralClockwise != 0);
     }
@@ -302,19 +279,19 @@ DrDbSpiral* DrDbBlock::AddSpiral(const CGePoint& centre, double radius, double t
     return static_cast<DrDbSpiral*>(setup.Finish(true));
 }
 
-DrDbPoint* DrDbBlock::AddPoint(const CGePoint& position) {
-    DrDbPoint* point = NewPoint(true);
+DrDbPoint* AddPoint(DrDbBlock* block, const CGePoint& position) {
+    DrDbPoint* point = NewPoint(block, true);
     if (!point) return nullptr;
     {
-        QuietSetup quiet(this);
+        DrQuietScope quiet(block);
         point->SetPosition(position);
     }
-    DrCreateSetup::ReportAdded(this, point);
+    DrCreateSetup::ReportAdded(block, point);
     return point;
 }
 
-DrDbPoint* DrDbBlock::AddPoint2(const CGePoint& position, int32_t mode, double size) {
-    DrCreateSetup setup(this, new DrDbPoint(this, 0));
+DrDbPoint* AddPoint2(DrDbBlock* block, const CGePoint& position, int32_t mode, double size) {
+    DrCreateSetup setup(block, new DrDbPoint(block, 0));
     auto* point = static_cast<DrDbPoint*>(setup.Entity());
     if (!point) return nullptr;
     point->SetPosition(position);
@@ -323,8 +300,8 @@ DrDbPoint* DrDbBlock::AddPoint2(const CGePoint& position, int32_t mode, double s
     return static_cast<DrDbPoint*>(setup.Finish(true));
 }
 
-DrDbPolyline* DrDbBlock::AddPolylineFromPoints(const CGePoint* points, size_t count, bool closed) {
-    DrCreateSetup setup(this, new DrDbPolyline(this, 0));
+DrDbPolyline* AddPolylineFromPoints(DrDbBlock* block, const CGePoint* points, size_t count, bool closed) {
+    DrCreateSetup setup(block, new DrDbPolyline(block, 0));
     auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
     if (!pline) return nullptr;
     pline->SetFitType(0);

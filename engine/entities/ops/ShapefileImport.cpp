@@ -11,10 +11,10 @@
 #include "database/DrDbPntStyle.h"
 #include "database/DrDbPntStyleTable.h"
 #include "database/DrDrawing.h"
-#include "database/DrEvents.h"
+#include "database/DrEntityCreate.h"
 #include "database/DrTableType.h"
-#include "database/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/shapes/DrDbPoint.h"
 
 namespace {
@@ -59,7 +59,7 @@ public:
     explicit Importer(DrDbBlock* block) : m_block(block) {}
 
     void AddPoint(double x, double y, int32_t key) {
-        DrDbPoint* point = m_block->AddPoint({x * kScale, y * kScale});
+        DrDbPoint* point = ::AddPoint(m_block, {x * kScale, y * kScale});
         if (!point) return;
         point->Regen();
         m_block->UpdateExtents(point);
@@ -68,7 +68,7 @@ public:
 
     // One polyline or polygon part; points[n].
     void AddPart(const uint8_t* points, size_t n, bool polygon, int32_t key) {
-        QuietScope quiet(m_block);
+        DrQuietScope quiet(m_block);
         if (polygon && n > 0) --n;  // the closing repeat of the first point
         if (n < 2) return;
         const bool split = n > kChunk;
@@ -104,30 +104,8 @@ public:
     void Grow(int n) { m_count += n; }
 
 private:
-    class QuietScope {
-    public:
-        explicit QuietScope(DrDbBlock* block) : m_events(EventsEnabled()) {
-            DrDrawing* d = block->GetDrawing();
-            m_undo = d ? d->GetUndoList() : nullptr;
-            if (m_undo) {
-                m_recording = m_undo->IsRecording();
-                m_undo->SetRecordingRaw(false);
-            }
-            SetEventsEnabled(false);
-        }
-        ~QuietScope() {
-            if (m_undo) m_undo->SetRecordingRaw(m_recording);
-            SetEventsEnabled(m_events);
-        }
-
-    private:
-        bool m_events;
-        DrUndoList* m_undo = nullptr;
-        bool m_recording = true;
-    };
-
     DrDbPolyline* StartPolyline(bool closed) {
-        QuietScope quiet(m_block);
+        DrQuietScope quiet(m_block);
         auto* pline = static_cast<DrDbPolyline*>(m_block->AddEntity(new DrDbPolyline(m_block, 0)));
         if (!pline) return nullptr;
         pline->SetFitType(0);

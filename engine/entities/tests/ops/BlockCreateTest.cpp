@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "OpsTestSupport.h"
+#include "entities/create/DrBlockCreate.h"
 #include "database/DrDbCustom.h"
 #include "database/DrDbPntStyle.h"
 #include "database/DrEvents.h"
@@ -39,17 +40,17 @@ protected:
 };
 
 TEST_F(BlockCreateTest, BareCreatorsAddQuietlyWithConsecutiveIds) {
-    DrDbLine* a = block->NewLine();
-    DrDbLine* b = block->AddLine({1, 2}, {3, 4});
+    DrDbLine* a = NewLine(block.get());
+    DrDbLine* b = AddLine(block.get(), {1, 2}, {3, 4});
     ASSERT_TRUE(a && b);
     EXPECT_EQ(b->GetId(), a->GetId() + 1);
     EXPECT_DOUBLE_EQ(b->x2, 3.0);
-    EXPECT_EQ(block->AddCircle({0, 0}, 0.0), nullptr);
-    DrDbCircle* c = block->AddCircle({5, 6}, 2.5);
+    EXPECT_EQ(AddCircle(block.get(), {0, 0}, 0.0), nullptr);
+    DrDbCircle* c = AddCircle(block.get(), {5, 6}, 2.5);
     ASSERT_NE(c, nullptr);
     EXPECT_DOUBLE_EQ(c->radius, 2.5);
     EXPECT_DOUBLE_EQ(c->cy, 6.0);
-    DrDbCustom* custom = block->NewCustom(77);
+    DrDbCustom* custom = NewCustom(block.get(), 77);
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->GetHostValue(), 77);
     EXPECT_TRUE(g_events.empty());
@@ -57,16 +58,16 @@ TEST_F(BlockCreateTest, BareCreatorsAddQuietlyWithConsecutiveIds) {
 }
 
 TEST_F(BlockCreateTest, AddArcReducesTurnsAndRefusesTinySweeps) {
-    DrDbArc* a = block->AddArc({0, 0}, 1.0, 0.0, 7 * M_PI);
+    DrDbArc* a = AddArc(block.get(), {0, 0}, 1.0, 0.0, 7 * M_PI);
     ASSERT_NE(a, nullptr);
     EXPECT_NEAR(a->included, M_PI, 1e-12);
-    DrDbArc* b = block->AddArc({0, 0}, 1.0, 0.0, -7 * M_PI);
+    DrDbArc* b = AddArc(block.get(), {0, 0}, 1.0, 0.0, -7 * M_PI);
     ASSERT_NE(b, nullptr);
     EXPECT_NEAR(b->included, -M_PI, 1e-12);
-    EXPECT_EQ(block->AddArc({0, 0}, 1.0, 0.0, 1e-5), nullptr);
-    EXPECT_EQ(block->AddArc({0, 0}, 0.0, 0.0, 1.0), nullptr);
-    EXPECT_EQ(block->AddArc3P({0, 0}, {1, 1}, {2, 2}), nullptr);
-    DrDbArc* c = block->AddArc3P({1, 0}, {0, 1}, {-1, 0});
+    EXPECT_EQ(AddArc(block.get(), {0, 0}, 1.0, 0.0, 1e-5), nullptr);
+    EXPECT_EQ(AddArc(block.get(), {0, 0}, 0.0, 0.0, 1.0), nullptr);
+    EXPECT_EQ(AddArc3P(block.get(), {0, 0}, {1, 1}, {2, 2}), nullptr);
+    DrDbArc* c = AddArc3P(block.get(), {1, 0}, {0, 1}, {-1, 0});
     ASSERT_NE(c, nullptr);
     EXPECT_NEAR(c->radius, 1.0, 1e-12);
     EXPECT_EQ(block->CountEntities(), 3);
@@ -75,7 +76,7 @@ TEST_F(BlockCreateTest, AddArcReducesTurnsAndRefusesTinySweeps) {
 
 TEST_F(BlockCreateTest, CompleteCreatorsReportOnceInsideAGroup) {
     drawing.undo.BeginGroup();
-    DrDbEllipse* e = block->AddEllipse({0, 0}, 3.0, 2.0, 0.5, 0.0, 0.0);
+    DrDbEllipse* e = AddEllipse(block.get(), {0, 0}, 3.0, 2.0, 0.5, 0.0, 0.0);
     drawing.undo.EndGroup();
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->a, 3.0);
@@ -88,7 +89,7 @@ TEST_F(BlockCreateTest, CompleteCreatorsReportOnceInsideAGroup) {
 
     // The skip flag suppresses one report and is cleared.
     block->SetSkipNextReport(true);
-    DrDbXline* x = block->AddXline({1, 1}, -M_PI / 2, true);
+    DrDbXline* x = AddXline(block.get(), {1, 1}, -M_PI / 2, true);
     ASSERT_NE(x, nullptr);
     EXPECT_FALSE(block->GetSkipNextReport());
     EXPECT_EQ(g_events.size(), 1u);
@@ -100,19 +101,19 @@ TEST_F(BlockCreateTest, SeededCreatorsTakeTheDrawingsSettings) {
     auto* style = drawing.pointStyles.AddSimple(u"Wells", 32, -0.5);
     ASSERT_NE(style, nullptr);
     drawing.pointStyles.SetCurrent(style);
-    DrDbPoint* seeded = block->NewPoint(true);
-    DrDbPoint* bare = block->NewPoint(false);
+    DrDbPoint* seeded = NewPoint(block.get(), true);
+    DrDbPoint* bare = NewPoint(block.get(), false);
     ASSERT_TRUE(seeded && bare);
     EXPECT_EQ(seeded->GetStyle(), style);
     EXPECT_NE(bare->GetStyle(), style);
-    DrDbPoint* placed = block->AddPoint({4, 5});
+    DrDbPoint* placed = AddPoint(block.get(), {4, 5});
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetStyle(), style);
     EXPECT_DOUBLE_EQ(placed->GetPosition().y, 5.0);
 
     drawing.settings.mlineScale = 2.5;
     drawing.settings.mlineJustification = 2;
-    DrDbMline* ml = block->NewMlineTyped(5, true);
+    DrDbMline* ml = NewMlineTyped(block.get(), 5, true);
     ASSERT_NE(ml, nullptr);
     EXPECT_DOUBLE_EQ(ml->GetScale(), 2.5);
     EXPECT_EQ(ml->GetJustification(), 2);
@@ -121,21 +122,21 @@ TEST_F(BlockCreateTest, SeededCreatorsTakeTheDrawingsSettings) {
 
     drawing.settings.spiralTurns = 5.0;
     drawing.settings.spiralClockwise = 1;
-    DrDbSpiral* s = block->NewSpiral();
+    DrDbSpiral* s = NewSpiral(block.get());
     ASSERT_NE(s, nullptr);
     EXPECT_DOUBLE_EQ(s->GetTurns(), 5.0);
     EXPECT_TRUE(s->IsClockwise());
 }
 
 TEST_F(BlockCreateTest, PolylinesUnreportedWhileBuiltOrCopiedFromASource) {
-    DrDbPolyline* open = block->NewPolyline(0, false, nullptr);
+    DrDbPolyline* open = NewPolyline(block.get(), 0, false, nullptr);
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->IsBuilding());
     EXPECT_TRUE(g_events.empty());
     open->AddVertex({0, 0}, 0.5, 0, 0);
     open->AddVertex({10, 0}, 0.0, 1, 2);
     open->SetBuilding(false);
-    DrDbPolyline* copy = block->NewPolyline(0, true, open);
+    DrDbPolyline* copy = NewPolyline(block.get(), 0, true, open);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetVertexCount(), 2u);
     EXPECT_DOUBLE_EQ(copy->GetFirstVertex()->arc, 0.5);
@@ -143,13 +144,13 @@ TEST_F(BlockCreateTest, PolylinesUnreportedWhileBuiltOrCopiedFromASource) {
     EXPECT_EQ(g_events, std::vector<int32_t>{132});
 
     const CGePoint pts[] = {{0, 0}, {1, 0}, {1, 1}};
-    DrDbPolyline* p = block->AddPolylineFromPoints(pts, 3, true);
+    DrDbPolyline* p = AddPolylineFromPoints(block.get(), pts, 3, true);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetVertexCount(), 3u);
     EXPECT_TRUE(p->IsClosed());
     EXPECT_FALSE(p->IsBuilding());
 
-    DrDbRect* r = block->AddRect({0, 0}, 4.0, 2.0, 0.0, 0.5, true);
+    DrDbRect* r = AddRect(block.get(), {0, 0}, 4.0, 2.0, 0.0, 0.5, true);
     ASSERT_NE(r, nullptr);
     EXPECT_DOUBLE_EQ(r->GetCornerRadius(), 0.5);
     EXPECT_TRUE(r->GetChamfer());

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "OpsTestSupport.h"
+#include "entities/create/DrBlockCreate.h"
 #include "database/Color.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbArc.h"
@@ -14,11 +15,11 @@ class QuickSelectTest : public OpsFixture {
 protected:
     void SetUp() override {
         OpsFixture::SetUp();
-        circle = block->AddCircle({0, 0}, 2.0);
-        line = block->AddLine({0, 0}, {3, 4});
-        rect = block->AddRect({0, 0}, 10.0, 5.0, 0.0, 1.0, false);
-        arc = block->AddArc({0, 0}, 5.0, M_PI / 2, M_PI / 4);
-        erased = block->AddLine({0, 0}, {1, 0});
+        circle = AddCircle(block.get(), {0, 0}, 2.0);
+        line = AddLine(block.get(), {0, 0}, {3, 4});
+        rect = AddRect(block.get(), {0, 0}, 10.0, 5.0, 0.0, 1.0, false);
+        arc = AddArc(block.get(), {0, 0}, 5.0, M_PI / 2, M_PI / 4);
+        erased = AddLine(block.get(), {0, 0}, {1, 0});
         ASSERT_TRUE(circle && line && rect && arc && erased);
         erased->SetFlag(kEntFlagErased, true);
     }
