@@ -23,6 +23,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/PolyOffset.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
@@ -66,14 +67,6 @@ CDispBuffer& ScratchBuffer() {
 
 double Cross(const CGePoint& a, const CGePoint& b) { return a.x * b.y - a.y * b.x; }
 
-CGePoint Foot(const CGePoint& p, const CGePoint& a, const CGePoint& b, bool clamp) {
-    const CGePoint d{b.x - a.x, b.y - a.y};
-    const double l2 = d.x * d.x + d.y * d.y;
-    double t = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0.0;
-    if (clamp) t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return {a.x + d.x * t, a.y + d.y * t};
-}
-
 // The arc of a bulge segment, or false when none can be built.
 bool BulgeArc(const DrVertex& a, const DrVertex& b, CGeArc& arc) {
     if (std::fabs(a.arc) <= DrDbPolyline::kStraightBulge) return false;
@@ -102,6 +95,14 @@ bool FilletAt(const DrVertex& a, const DrVertex& v, const DrVertex& b, CornerFil
 }
 
 }  // namespace
+
+CGePoint SegmentFoot(const CGePoint& p, const CGePoint& a, const CGePoint& b, bool clamp) {
+    const CGePoint d{b.x - a.x, b.y - a.y};
+    const double l2 = d.x * d.x + d.y * d.y;
+    double t = l2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0.0;
+    if (clamp) t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return {a.x + d.x * t, a.y + d.y * t};
+}
 
 // ---- DrVertex ----
 
@@ -525,7 +526,7 @@ double DrDbPolyline::ComputeArea() {
                              (a.y + b.y) / 2 + side * (b.x - a.x) / len * 0.001 * len};
         bool inside = false, onEdge = false;
         for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-            if (PointDistance(probe, Foot(probe, poly[j], poly[i], true)) <= 1e-7) onEdge = true;
+            if (PointDistance(probe, SegmentFoot(probe, poly[j], poly[i], true)) <= 1e-7) onEdge = true;
             if ((poly[i].y > probe.y) != (poly[j].y > probe.y)) {
                 const double x = poly[i].x + (probe.y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y);
                 if (x > probe.x) inside = !inside;
@@ -623,7 +624,7 @@ bool DrDbPolyline::GetSnap(DrSnapRequest& q) {
                         consider({arc.cx + arc.radius * std::cos(dir), arc.cy + arc.radius * std::sin(dir)});
                     }
                 } else {
-                    consider(Foot(cur, a.GetPoint(), b.GetPoint(), true));
+                    consider(SegmentFoot(cur, a.GetPoint(), b.GetPoint(), true));
                 }
             });
         } else {
@@ -635,7 +636,7 @@ bool DrDbPolyline::GetSnap(DrSnapRequest& q) {
                 const uint64_t n = parts.partSizes[k];
                 const bool closed = parts.partKinds[k] & 0x1;
                 for (uint64_t i = 0; i + 1 < n || (closed && i < n && n > 2); ++i)
-                    consider(Foot(cur, parts.points[first + i], parts.points[first + (i + 1) % n], true));
+                    consider(SegmentFoot(cur, parts.points[first + i], parts.points[first + (i + 1) % n], true));
                 first += n;
             }
         }
@@ -643,17 +644,48 @@ bool DrDbPolyline::GetSnap(DrSnapRequest& q) {
     }
     if ((q.modes & kSnapPerpendicular) && q.hasBase && m_fitKind == kPlineFitBulge) {
         const CGeRect square{cur.x - q.aperture, cur.y - q.aperture, cur.x + q.aperture, cur.y + q.aperture};
+        const double width = 2.0 * q.aperture;
         bool found = false;
         forSegments([&](const DrVertex& a, const DrVertex& b) {
+            if (found) return;
             CGeArc arc;
-            if (found || BulgeArc(a, b, arc)) return;
+            if (BulgeArc(a, b, arc)) {
+                // An arc near the square: its circle's point towards the
+                // reference point, or the opposite one, within the sweep.
+                const CGePoint centre{arc.cx, arc.cy};
+                const bool nearCircle = std::fabs(arc.radius - PointDistance(centre, cur)) <= 0.6 * width &&
+                                        InSweep(arc, cur);
+                const CGePoint s = arc.GetStartPoint(), e = arc.GetEndPoint();
+                if (!nearCircle && !square.IntersectsSegment(CGeLine{centre.x, centre.y, s.x, s.y}) &&
+                    !square.IntersectsSegment(CGeLine{centre.x, centre.y, e.x, e.y}))
+                    return;
+                const double dir = GetAngle(centre, q.base);
+                const CGePoint p{centre.x + arc.radius * std::cos(dir), centre.y + arc.radius * std::sin(dir)};
+                const CGePoint o{centre.x - arc.radius * std::cos(dir), centre.y - arc.radius * std::sin(dir)};
+                if (InSweep(arc, p) && PointDistance(p, q.base) > 1e-7) {
+                    add(kSnapPerpendicular, p);
+                    found = true;
+                } else if (InSweep(arc, o)) {
+                    add(kSnapPerpendicular, o);
+                    found = true;
+                }
+                return;
+            }
             const CGeLine seg{a.x, a.y, b.x, b.y};
             if (!square.IntersectsSegment(seg) || seg.GetLength() <= 0) return;
             const CGePoint d{(b.x - a.x) / seg.GetLength(), (b.y - a.y) / seg.GetLength()};
             if (std::fabs(Cross({q.base.x - a.x, q.base.y - a.y}, d)) <= kPerpendicularTolerance) return;
-            add(kSnapPerpendicular, Foot(q.base, a.GetPoint(), b.GetPoint(), false));
+            add(kSnapPerpendicular, SegmentFoot(q.base, a.GetPoint(), b.GetPoint(), false));
             found = true;
         });
+    } else if ((q.modes & kSnapPerpendicular) && q.hasBase) {
+        // Other fit kinds: the foot on the drawn outline within the aperture.
+        CGePolyline list;
+        GetVertexList(list, true);
+        CGePoint foot;
+        if (GetPolylinePerpendicularFoot(list, q.base, cur, q.aperture, &foot) &&
+            std::fabs(foot.x - cur.x) <= q.aperture && std::fabs(foot.y - cur.y) <= q.aperture)
+            add(kSnapPerpendicular, foot);
     }
     if (c.empty()) return false;
     size_t best = 0;
@@ -876,7 +908,9 @@ DrDbEntity* DrDbPolyline::FinishPiece(DrDbEntity* piece) const {
 }
 
 int DrDbPolyline::ExplodeRange(DrDbBlock* block) {
-    if (m_fitKind != kPlineFitBulge || !block) return 0;
+    if (!block) return 0;
+    if (m_fitKind == kPlineFitRound) return ExplodeRounded(block);
+    if (m_fitKind != kPlineFitBulge) return 0;
     int made = 0;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         const DrVertex* next = v->Next() ? v->Next() : (IsClosed() && m_count > 1 ? GetFirstVertex() : nullptr);
@@ -900,12 +934,66 @@ int DrDbPolyline::ExplodeRange(DrDbBlock* block) {
     return made;
 }
 
+int DrDbPolyline::ExplodeRounded(DrDbBlock* block) {
+    if (m_count < 2) return 0;
+    const bool closed = IsClosed() && m_count > 2;
+    const bool chamfer = (m_plineFlags & kPlineChamfer) != 0;
+    int made = 0;
+    auto addLine = [&](const CGePoint& a, const CGePoint& b) {
+        if (a.x == b.x && a.y == b.y) return;
+        auto* line = static_cast<DrDbLine*>(AddEntityToBlock(block, new DrDbLine(block, 0)));
+        if (!line) return;
+        line->x1 = a.x;
+        line->y1 = a.y;
+        line->x2 = b.x;
+        line->y2 = b.y;
+        if (FinishPiece(line)) ++made;
+    };
+    // Each vertex gives the two ends of its corner: the tangent points of
+    // its fillet, or the vertex itself where no fillet fits.
+    struct Corner {
+        CGePoint in, out;
+        bool rounded = false;
+        double bulge = 0.0;
+    };
+    std::vector<Corner> corners;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        Corner c;
+        c.in = c.out = v->GetPoint();
+        const DrVertex* a = v->Prev() ? v->Prev() : (closed ? GetLastVertex() : nullptr);
+        const DrVertex* b = v->Next() ? v->Next() : (closed ? GetFirstVertex() : nullptr);
+        CornerFillet f;
+        if (a && b && v->arc > 0.0 && FilletAt(*a, *v, *b, f)) {
+            c.in = f.t1;
+            c.out = f.t2;
+            c.rounded = !f.degenerate;
+            c.bulge = f.bulge;
+        }
+        corners.push_back(c);
+    }
+    const size_t n = corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) addLine(corners[i - 1].out, corners[i].in);
+        const Corner& c = corners[i];
+        if (c.in.x == c.out.x && c.in.y == c.out.y) continue;
+        CGeArc arc;
+        if (!chamfer && c.rounded && arc.SetStartEndBulge(c.in, c.bulge, c.out)) {
+            if (FinishPiece(AddArcTo(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included))) ++made;
+        } else {
+            addLine(c.in, c.out);
+        }
+    }
+    if (closed) addLine(corners[n - 1].out, corners[0].in);
+    return made;
+}
+
 bool DrDbPolyline::Explode() {
     const DrDrawingSettings& s = SettingsOf(*this);
     if (IsStraight() && !s.explodeSimplePolylines) return false;
     DrDbBlock* block = GetBlock();
     if (!block) return false;
-    if (s.explodeBulgePolylines && m_fitKind == kPlineFitBulge) return ExplodeRange(block) > 0;
+    if (s.explodeBulgePolylines && (m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound))
+        return ExplodeRange(block) > 0;
     CDispBuffer& b = ScratchBuffer();
     TessellateWith(b, 0);
     const CGeTessBuffer& tb = TessBuffer();

@@ -179,6 +179,34 @@ public:
     // A vertex 50 units (times unit) beside v, before or after it.
     DrVertex* InsertVertexNear(DrVertex* v, double unit, bool after);
     bool SetFromPointArray(const CGePoint* points, int n, bool closed);
+    // ClearVertices, one plain vertex per point of the list, then its closed
+    // state; false, nothing changed, for an empty list.
+    bool SetFromPointList(const CGePolyline& list);
+    // One plain vertex per point appended; the number of points.
+    int AppendPoints(const CGePolyline& list);
+    // Unlinks the last vertex when there are at least 2 (one vertex left
+    // opens the polyline); nothing recorded.
+    bool DeleteLastVertex();
+    // The first (last false) or last vertex moved to the point, or to the one
+    // of two points nearer to the line of the end segment; then regenerated.
+    void SetEndVertexPoint(bool last, const CGePoint& p);
+    void MoveEndToNearer(bool last, const CGePoint& p1, const CGePoint& p2);
+    // Kind 7: the handle line of a control point (from the anchor before a
+    // first control point, to the anchor after a second one).
+    bool GetBezierHandle(int32_t index, CGeLine& segment) const;
+    // The largest radius the corner at v takes; false without two different
+    // neighbours or when no arc fits.
+    bool GetMaxFilletRadius(DrVertex* v, double& radius) const;
+    // The point across the outline from the point at a distance along it,
+    // probing inwards up to reach (0 or less: twice the diagonal); start is
+    // the point on the outline.
+    bool GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start) const;
+    // Shortest distance to the finely tessellated outline, its nearest point
+    // and the length along the outline up to it; -1 without an outline.
+    double GetDistanceTo(const CGePoint& p, CGePoint* nearest, double* along) const;
+    // The vertex beginning the segment that passes through the square of
+    // half size around the point.
+    bool FindSegment(const CGePoint& p, double halfSize, DrVertex*& vertex) const;
     // A 3-vertex straight polyline p, q, r becomes the closed outline of an
     // arrow with its tip at p.
     bool MakeArrow(double shaftWidth, double headWidth);
@@ -255,6 +283,8 @@ private:
     // A derived piece takes the common properties, is regenerated and
     // reported; returns it.
     DrDbEntity* FinishPiece(DrDbEntity* piece) const;
+    // Kind 101: lines between the corners, arcs (or chamfer lines) at them.
+    int ExplodeRounded(DrDbBlock* block);
     // Lines and arcs for the kind-0 segments into block; returns how many.
     int ExplodeRange(DrDbBlock* block);
     // The outline at full precision, a closed one repeating its first point.
@@ -277,3 +307,6 @@ private:
     uint8_t m_clockwise = 0;
     uint8_t m_building = 0;
 };
+
+// The foot of p on the line through a and b (on the segment when clamped).
+CGePoint SegmentFoot(const CGePoint& p, const CGePoint& a, const CGePoint& b, bool clamp);

@@ -19,6 +19,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeFillet.h"
 #include "geometry/GeAngle.h"
+#include "geometry/PolyOffset.h"
 #include "geometry/Tessellation.h"
 
 namespace {
@@ -460,5 +461,229 @@ bool DrDbPolyline::FilletVertex(DrVertex* v, double radius) {
     v->x = t2.x;
     v->y = t2.y;
     MarkRegen();
+    return true;
+}
+
+// ---- Queries and end-vertex edits ----
+
+bool DrDbPolyline::GetMaxFilletRadius(DrVertex* v, double& radius) const {
+    radius = 0.0;
+    if (IndexOf(v) < 0) return false;
+    DrVertex* q = v->Prev() ? v->Prev() : (IsClosed() ? GetLastVertex() : nullptr);
+    DrVertex* n = v->Next() ? v->Next() : (IsClosed() ? GetFirstVertex() : nullptr);
+    if (!q || !n || q == v || n == v || q == n) return false;
+    CGeArc arc;
+    arc.radius = 0.0;
+    if (!ComputeCornerArc(q->GetPoint(), v->GetPoint(), n->GetPoint(), 0.0, arc) || !(arc.radius > 0.0))
+        return false;
+    radius = arc.radius;
+    return true;
+}
+
+bool DrDbPolyline::GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start) const {
+    const std::vector<CGePoint> pts = FineOutline();
+    if (pts.size() < 2) return false;
+    const std::vector<double> run = RunningLengths(pts);
+    size_t piece = pts.size();
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        if (run[i] <= distance && distance <= run[i + 1]) {
+            piece = i;
+            break;
+        }
+    }
+    if (piece == pts.size()) return false;
+    const CGePoint p = Along(pts, run, piece, distance);
+    const double theta = GetAngle(pts[piece], pts[piece + 1]);
+    // Probe into the outline: to the right of travel for clockwise order.
+    double shoelace = 0.0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CGePoint& a = pts[i];
+        const CGePoint& b = pts[(i + 1) % pts.size()];
+        shoelace += a.x * b.y - b.x * a.y;
+    }
+    const double dir = pts.size() >= 3 && shoelace < 0.0 ? theta - kPi / 2 : theta + kPi / 2;
+    if (reach <= 0.0) {
+        double xmin = pts[0].x, xmax = pts[0].x, ymin = pts[0].y, ymax = pts[0].y;
+        for (const CGePoint& q : pts) {
+            xmin = std::min(xmin, q.x);
+            xmax = std::max(xmax, q.x);
+            ymin = std::min(ymin, q.y);
+            ymax = std::max(ymax, q.y);
+        }
+        reach = 2.0 * std::hypot(xmax - xmin, ymax - ymin);
+    }
+    start = p;
+    const CGeLine probe{p.x, p.y, p.x + reach * std::cos(dir), p.y + reach * std::sin(dir)};
+    std::vector<CGePoint> hits;
+    for (size_t i = 0; i < pts.size() && hits.size() < 1000; ++i) {
+        const CGePoint& a = pts[i];
+        const CGePoint& b = pts[(i + 1) % pts.size()];
+        if (a.x == b.x && a.y == b.y) continue;
+        CGePoint x;
+        if (!IntersectSegments(probe, CGeLine{a.x, a.y, b.x, b.y}, x, 0)) continue;
+        if (!hits.empty() && std::fabs(hits.back().x - x.x) <= 1e-7 && std::fabs(hits.back().y - x.y) <= 1e-7)
+            continue;
+        hits.push_back(x);
+    }
+    double best = reach;
+    bool found = false;
+    for (const CGePoint& h : hits) {
+        const double d = PointDistance(p, h);
+        if (d > 0.0 && d < best) {
+            best = d;
+            point = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
+double DrDbPolyline::GetDistanceTo(const CGePoint& p, CGePoint* nearest, double* along) const {
+    const std::vector<CGePoint> pts = FineOutline();
+    if (pts.empty()) return -1.0;
+    if (pts.size() == 1) {
+        if (nearest) *nearest = pts[0];
+        if (along) *along = 0.0;
+        return PointDistance(p, pts[0]);
+    }
+    CGePolyline list;
+    for (const CGePoint& q : pts) list.AddPoint(q.x, q.y, 0.0);
+    return GetPolylineDistance(list, p, nearest, along);
+}
+
+bool DrDbPolyline::FindSegment(const CGePoint& p, double halfSize, DrVertex*& vertex) const {
+    vertex = nullptr;
+    if (m_count == 0) return false;
+    const CGeRect square{p.x - halfSize, p.y - halfSize, p.x + halfSize, p.y + halfSize};
+    const bool closed = IsClosed();
+    auto touches = [&](const std::vector<CGePoint>& pts, bool wrap) {
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            if (square.IntersectsSegment(CGeLine{pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y})) return true;
+        if (wrap && pts.size() > 2)
+            return square.IntersectsSegment(CGeLine{pts.back().x, pts.back().y, pts[0].x, pts[0].y});
+        return false;
+    };
+    if (m_fitKind == kPlineFitBulge) {
+        // Each segment on its own: a chord or its arc at 64 points a turn.
+        for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+            const DrVertex* n = v->Next() ? v->Next() : (closed && m_count > 1 ? GetFirstVertex() : nullptr);
+            std::vector<CGePoint> seg;
+            if (!n) {
+                if (m_count == 1) seg = {v->GetPoint(), v->GetPoint()};
+                else break;
+            } else {
+                seg.push_back(v->GetPoint());
+                CGeArc arc;
+                if (std::fabs(v->arc) > kStraightBulge && arc.SetStartEndBulge(v->GetPoint(), v->arc, n->GetPoint())) {
+                    const int steps = std::max(2, int(std::ceil(std::fabs(arc.included) / (2 * kPi) * 64)));
+                    for (int k = 1; k < steps; ++k) {
+                        const double a = arc.start + arc.included * k / steps;
+                        seg.push_back({arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a)});
+                    }
+                }
+                seg.push_back(n->GetPoint());
+            }
+            if (touches(seg, false)) {
+                vertex = v;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Curve kinds: the outline at 64 points a turn and 15 steps a span, its
+    // pieces shared out over the segments in order.
+    DrDrawingSettings s = SettingsOf(*this);
+    CGeTessPolyline pl;
+    pl.vertices = &m_vertices;
+    pl.read = &ReadVertexForTess;
+    pl.fitKind = m_fitKind;
+    pl.flags = m_plineFlags;
+    pl.startTangent = m_startVector;
+    pl.endTangent = m_endVector;
+    pl.circleResolution = 64;
+    pl.splineResolution = 15;
+    (void)s;
+    CGePolyline list;
+    GetTessellatedVertexList(pl, list, false, true);
+    std::vector<CGePoint> pts;
+    for (CGeVertex* v = list.GetFirst(); v; v = v->Next()) pts.push_back(v->GetPoint());
+    if (pts.size() < 2) return false;
+    const size_t segments = closed ? m_count : (m_count > 1 ? m_count - 1 : 1);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        if (!square.IntersectsSegment(CGeLine{pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y})) continue;
+        size_t k = i * segments / (pts.size() - 1);
+        if (k >= m_count) k = m_count - 1;
+        vertex = GetVertex(int32_t(k));
+        return vertex != nullptr;
+    }
+    return false;
+}
+
+bool DrDbPolyline::SetFromPointList(const CGePolyline& list) {
+    if (list.m_count == 0) return false;
+    ClearVertices();
+    for (CGeVertex* v = list.GetFirst(); v; v = v->Next()) AddVertex(v->GetPoint(), 0.0, 0.0, 0.0);
+    SetClosed(list.m_closed);
+    MarkRegen();
+    return true;
+}
+
+int DrDbPolyline::AppendPoints(const CGePolyline& list) {
+    int n = 0;
+    for (CGeVertex* v = list.GetFirst(); v; v = v->Next()) {
+        AddVertex(v->GetPoint(), 0.0, 0.0, 0.0);
+        ++n;
+    }
+    MarkRegen();
+    return n;
+}
+
+bool DrDbPolyline::DeleteLastVertex() {
+    if (m_count < 2) return false;
+    DrVertex* last = GetLastVertex();
+    if (m_current == last) m_current = last->Prev();
+    m_vertices.Delete(last);
+    --m_count;
+    if (m_count == 1) SetPlineFlag(kPlineClosed, false);
+    MarkRegen();
+    return true;
+}
+
+void DrDbPolyline::SetEndVertexPoint(bool last, const CGePoint& p) {
+    DrVertex* v = last ? GetLastVertex() : GetFirstVertex();
+    if (!v) return;
+    SetVertexPoint(v, p, IndexOf(v));
+    Regen();
+}
+
+void DrDbPolyline::MoveEndToNearer(bool last, const CGePoint& p1, const CGePoint& p2) {
+    DrVertex* v = last ? GetLastVertex() : GetFirstVertex();
+    DrVertex* other = last ? (v ? v->Prev() : nullptr) : (v ? v->Next() : nullptr);
+    if (!v) return;
+    CGePoint target = p1;
+    if (other) {
+        const CGePoint a = other->GetPoint(), b = v->GetPoint();
+        const double d1 = PointDistance(p1, SegmentFoot(p1, a, b, false));
+        const double d2 = PointDistance(p2, SegmentFoot(p2, a, b, false));
+        if (d2 < d1) target = p2;
+    }
+    SetVertexPoint(v, target, IndexOf(v));
+    Regen();
+}
+
+bool DrDbPolyline::GetBezierHandle(int32_t index, CGeLine& segment) const {
+    if (m_fitKind != kPlineFitBezier || index < 0 || uint32_t(index) >= m_count) return false;
+    const int32_t role = index % 3;
+    if (role == 0) return false;
+    const DrVertex* v = GetVertex(index);
+    if (role == 1) {
+        const DrVertex* a = GetVertex(index - 1);
+        if (!a) return false;
+        segment = CGeLine{a->x, a->y, v->x, v->y};
+        return true;
+    }
+    const DrVertex* b = uint32_t(index + 1) < m_count ? GetVertex(index + 1) : (IsClosed() ? GetFirstVertex() : nullptr);
+    if (!b) return false;
+    segment = CGeLine{v->x, v->y, b->x, b->y};
     return true;
 }
