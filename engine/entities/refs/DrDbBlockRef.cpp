@@ -394,11 +394,24 @@ bool DrDbBlockRef::EntityBox(DrDbEntity* e, const CGeInsXform& level, CGeRect& o
     return true;
 }
 
+namespace {
+
+// A definition is settled once its entities are regenerated; attribute
+// definitions do not count, their values are laid out here.
+bool DefinitionSettled(const DrDbBlock& block) {
+    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) {
+        if (!e->IsErased() && e->GetType() != kEntAttDef && e->NeedsRegen()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 double DrDbBlockRef::Regen() {
     DrDbBlock* block = GetRefBlock();
     // A block that is not settled yet, or that contains itself and never
     // settles, leaves the reference marked for a later pass.
-    if (!block || !block->IsAllRegenerated() || IsCyclic()) return GetSize();
+    if (!block || !DefinitionSettled(*block) || IsCyclic()) return GetSize();
     const CGeInsXform level = MakeLevel(m_ins, nullptr);
     CGeRect single;
     bool any = false;

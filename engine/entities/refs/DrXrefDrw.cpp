@@ -59,6 +59,8 @@ DrXrefLoader* SetXrefLoader(DrXrefLoader* loader) {
     return before;
 }
 
+DrXrefLoader* GetXrefLoader() { return Loader(); }
+
 DrXrefMessageHook SetXrefMessageHook(DrXrefMessageHook hook) {
     DrXrefMessageHook before = MessageHook();
     MessageHook() = hook;

@@ -36,6 +36,7 @@ public:
 
 // Installs the loader (null: none); returns the one before.
 DrXrefLoader* SetXrefLoader(DrXrefLoader* loader);
+DrXrefLoader* GetXrefLoader();
 
 // Shows an information box with the text; installed by the environment, no
 // box while none is installed.
