@@ -1,8 +1,10 @@
 // The leader: landing and attachment, its line, transforms, records and rows.
 #include <cmath>
+#include <memory>
 
 #include "DimTestSupport.h"
 #include "database/DrPropRowDef.h"
+#include "entities/dims/DrDbDimLin.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/GeAngle.h"
 
@@ -200,4 +202,19 @@ TEST_F(DimFixture, LeaderPlainLayoutWithoutTheFormatter) {
     CDispBuffer& b = TestBuffer();
     l->Tessellate(b);
     EXPECT_GT(b.m_partCount, 4);  // leader line, arrowhead and the glyph strokes
+}
+
+TEST_F(LeaderTest, EveryTruncatedRecordFailsCleanly) {
+    DrDbLeader* l = Leader({1, 2}, {50, 20}, 5, 1);
+    auto* dim = static_cast<DrDbDimLin*>(block.AddEntity(DrDbDimLin::Create(&block)));
+    dim->SetDimStyle(style);
+    dim->SetTextOverride(u"<> typ.");
+    for (DrDbEntity* e : {static_cast<DrDbEntity*>(l), static_cast<DrDbEntity*>(dim)}) {
+        const std::vector<uint8_t> full = RecordBytes(*e);
+        for (size_t n = 0; n < full.size(); ++n) {
+            std::unique_ptr<DrDbEntity> r(e->GetType() == kEntLeader ? static_cast<DrDbEntity*>(new DrDbLeader(&block, 0))
+                                                                     : new DrDbDimLin(&block, 0));
+            EXPECT_FALSE(ReadBytes(*r, std::vector<uint8_t>(full.begin(), full.begin() + std::ptrdiff_t(n)), 130)) << n;
+        }
+    }
 }

@@ -257,6 +257,16 @@ TEST_F(HatchEntityTest, DamagedRecordsFailToRead) {
     EXPECT_EQ(r.GetPointCount(), 0);
 }
 
+TEST_F(HatchEntityTest, EveryTruncatedRecordFailsCleanly) {
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1,  1,-0.5,0\n90, 0,0, 0,1");
+    const std::vector<uint8_t> full = RecordBytes(*h);
+    for (size_t n = 0; n < full.size(); ++n) {
+        DrDbHatch r(&block, 0);
+        EXPECT_FALSE(ReadBytes(r, std::vector<uint8_t>(full.begin(), full.begin() + std::ptrdiff_t(n)), 130)) << n;
+        EXPECT_EQ(r.GetDashCount(), 0);
+    }
+}
+
 TEST_F(HatchEntityTest, ResolvingLinksAfterLoading) {
     DrDbPolyline* square = AddSquarePolyline(block, 0, 0, 10, 10, true);
     DrDbHatch* h = AddHatch(block);
