@@ -10,6 +10,7 @@
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
@@ -101,7 +102,7 @@ bool MakeArcPieces(DrDbBlock& block, DrReplacement& swap, const Stations& st, co
         const double sweep = (st.Key(i + 1) - st.Key(i)) / r;
         if (!(sweep > kMinArcPiece)) continue;
         // A tiny piece may still be refused by the creator: it is left out.
-        if (DrDbArc* piece = block.AddArc(c, r, GetAngle(c, a), clockwise ? -sweep : sweep)) swap.AddPiece(*piece);
+        if (DrDbArc* piece = AddArc(&block, c, r, GetAngle(c, a), clockwise ? -sweep : sweep)) swap.AddPiece(*piece);
     }
     return !swap.GetPieces().empty();
 }
@@ -221,7 +222,7 @@ bool BreakEllipse(DrDbBlock& block, DrDbEllipse& ellipse, const CGePoint* points
         const double da = GetAngle(c, st.Point(i)), db = GetAngle(c, st.Point(i + 1));
         const double sweep = cw ? -AngleUp(db, da) : AngleUp(da, db);
         if (!(std::fabs(sweep) >= kMinEllipsePiece)) continue;
-        if (DrDbEllipse* piece = block.AddEllipse(c, ellipse.a, ellipse.b, ellipse.rotation,
+        if (DrDbEllipse* piece = AddEllipse(&block, c, ellipse.a, ellipse.b, ellipse.rotation,
                                                   NormalizeAngle(da - ellipse.rotation), sweep))
             swap.AddPiece(*piece);
     }

@@ -10,6 +10,7 @@
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbEllipse.h"
@@ -160,9 +161,9 @@ bool ExtendArc(DrDbBlock& block, DrDbArc& arc, const CGePoint& pick) {
     const double sign = cw ? -1.0 : 1.0;
     DrDbArc* made = nullptr;
     if (atFar)
-        made = block.AddArc(c, arc.radius, arc.start, sign * SweepFrom(arc.GetStartPoint(), c, PointOf(to), cw));
+        made = AddArc(&block, c, arc.radius, arc.start, sign * SweepFrom(arc.GetStartPoint(), c, PointOf(to), cw));
     else
-        made = block.AddArc(c, arc.radius, GetAngle(c, PointOf(to)),
+        made = AddArc(&block, c, arc.radius, GetAngle(c, PointOf(to)),
                             sign * SweepFrom(PointOf(to), c, arc.GetEndPoint(), cw));
     if (!made) return false;
     made->Extend(kOvershoot);
@@ -192,9 +193,9 @@ bool ExtendEllipse(DrDbBlock& block, DrDbEllipse& ellipse, const CGePoint& pick)
     const CGePoint e = ellipse.GetPointAt(ellipse.start + ellipse.included);
     DrDbEllipse* made = nullptr;
     if (atFar)
-        made = block.AddEllipse(c, ellipse.a, ellipse.b, ellipse.rotation, ellipse.start, sweep(s, PointOf(to)));
+        made = AddEllipse(&block, c, ellipse.a, ellipse.b, ellipse.rotation, ellipse.start, sweep(s, PointOf(to)));
     else
-        made = block.AddEllipse(c, ellipse.a, ellipse.b, ellipse.rotation,
+        made = AddEllipse(&block, c, ellipse.a, ellipse.b, ellipse.rotation,
                                 NormalizeAngle(GetAngle(c, PointOf(to)) - ellipse.rotation), sweep(PointOf(to), e));
     if (!made) return false;
     made->Extend(kOvershoot);

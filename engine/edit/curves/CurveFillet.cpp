@@ -12,6 +12,7 @@
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityEdit.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
@@ -215,7 +216,7 @@ using Move = std::function<void(const CGeArc&)>;
 DrDbArc* MakeArc(DrDbBlock& block, const CGeArc& c, const DrDbEntity& source) {
     // Reported once, finished, when the fillet is done.
     block.SetSkipNextReport(true);
-    DrDbArc* arc = block.AddArcGeom(c);
+    DrDbArc* arc = AddArcGeom(&block, c);
     block.SetSkipNextReport(false);
     if (arc) TransferPieceProps(*arc, source);
     return arc;

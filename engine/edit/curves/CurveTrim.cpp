@@ -9,6 +9,7 @@
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
@@ -96,7 +97,7 @@ bool TrimLine(DrDbBlock& block, DrDbLine& line, const CGePoint& pick) {
 // An arc piece with the overshoot at both ends. The creator refuses a piece
 // of 1e-4 rad or less; such a piece is left out.
 void AddArcPiece(DrDbBlock& block, DrReplacement& swap, const CGePoint& c, double r, double start, double sweep) {
-    DrDbArc* made = block.AddArc(c, r, start, sweep);
+    DrDbArc* made = AddArc(&block, c, r, start, sweep);
     if (!made) return;
     made->Extend(kArcOvershoot);
     swap.AddPiece(*made);
@@ -163,7 +164,7 @@ bool TrimEllipse(DrDbBlock& block, DrDbEllipse& ellipse, const CGePoint& pick) {
         const double da = GetAngle(c, a), db = GetAngle(c, b);
         const double sweep = cw ? -AngleUp(db, da) : AngleUp(da, db);
         if (!(std::fabs(sweep) >= kMinEllipsePiece)) return;
-        DrDbEllipse* made = block.AddEllipse(c, ellipse.a, ellipse.b, ellipse.rotation,
+        DrDbEllipse* made = AddEllipse(&block, c, ellipse.a, ellipse.b, ellipse.rotation,
                                              NormalizeAngle(da - ellipse.rotation), sweep);
         if (!made) return;
         made->Extend(kEllipseOvershoot);
