@@ -134,6 +134,22 @@ TEST_F(BreakTest, FullEllipseIntoTwoArcsCoveringIt) {
     // One point on a full ellipse: nothing.
     DrDbEllipse* f = Ellipse(40, 0, 10, 5, 0.0);
     EXPECT_FALSE(Break(f, {{40, 5}}, 0.05));
+
+    // A clockwise elliptic arc over the upper half, from pi to 0, broken at
+    // its top: two clockwise quarters in its direction.
+    DrDbEllipse* g = Ellipse(80, 0, 10, 5, 0.0);
+    g->start = kPi;
+    g->included = -kPi;
+    g->Regen();
+    ASSERT_TRUE(Break(g, {{80, 5}}, 0.05));
+    pieces = After(g);
+    ASSERT_EQ(pieces.size(), 2u);
+    a = As<DrDbEllipse>(pieces[0]);
+    b = As<DrDbEllipse>(pieces[1]);
+    EXPECT_NEAR(a->start, kPi, 1e-6);
+    EXPECT_NEAR(a->included, -kPi / 2, 1e-6);
+    EXPECT_NEAR(b->start, kPi / 2, 1e-6);
+    EXPECT_NEAR(b->included, -kPi / 2, 1e-6);
 }
 
 TEST_F(BreakTest, ClosedPolylineIntoTheStretchBetweenThenTheWrapAround) {

@@ -140,6 +140,19 @@ TEST_F(TrimTest, ArcAndEllipticArcPiecesReachPastTheirEnds) {
     EXPECT_NEAR(half->start, kPi / 2 - d, 1e-6);
     EXPECT_NEAR(half->included, kPi / 2 + 2 * d, 1e-6);
     EXPECT_EQ(half->a, 10.0);
+
+    // A full ellipse cut at its top and bottom, picked on the right: the
+    // left half remains, counter-clockwise from the top.
+    block.GetSelSet().Clear();
+    DrDbEllipse* full = Ellipse(100, 0, 10, 5, 0.0);
+    DrDbLine* cut = Edge(100, -10, 100, 10);
+    ASSERT_TRUE(Trim(full, {110, 0.1}));
+    made = After(cut);
+    ASSERT_EQ(made.size(), 1u);
+    auto* left = As<DrDbEllipse>(made[0]);
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(left->start, kPi / 2 - d, 1e-6);
+    EXPECT_NEAR(left->included, kPi + 2 * d, 1e-6);
 }
 
 TEST_F(TrimTest, ATinyArcPieceIsLeftOutNeverUsed) {
