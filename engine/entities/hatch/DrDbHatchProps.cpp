@@ -122,7 +122,6 @@ bool DrDbHatch::GetPropValue(int id) {
 }
 
 int DrDbHatch::SetPropValue(int id, int kind) {
-    (void)kind;
     if (id < 5100) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
