@@ -121,6 +121,8 @@ bool DrDbPoint::SetLabelDY(double dy) { return SetLabelOffset({m_labelOffset.x, 
 
 bool DrDbPoint::SetText(const char16_t* text) {
     std::u16string now = text ? std::u16string(text) : std::u16string();
+    // Kept only as long as the file record holds, so every label reads back.
+    if (now.size() > kMaxFileLabel) now.resize(kMaxFileLabel);
     if (now == m_text) return true;
     m_text.swap(now);
     if (ShpNoRecord(this)) return true;

@@ -331,6 +331,42 @@ bool TextHitItems(const CGeRect& e, const CGeRect& rect, bool crossing, bool poi
     return hit;
 }
 
+// ---- One line of text ----
+
+double TextLineLength(const DrDbTextStyle* style, std::u16string_view display, double h, double w) {
+    CWvFont* font = TextStyleFont(style);
+    if (!font) return 0.0;
+    double pen = 0.0, ink = 0.0;
+    for (char16_t ch : display) {
+        const CWvGlyph* g = font->GetGlyph(ch, true);
+        if (!g) continue;
+        ink = pen + h * w * g->m_inkWidth;
+        pen += h * w * g->m_advance;
+    }
+    return ink;
+}
+
+double TextAddLine(CDispPartBuffer& out, const DrDbTextStyle* style, std::u16string_view text,
+                   const CGePoint& start, double h, double w, double angle, int quality) {
+    const DrTextLook look = TextLookOf(style);
+    if (!look.font) return 0.0;
+    const std::u16string display = TextDisplayOf(text);
+    CWvTextParams params;
+    params.baseX = start.x;
+    params.baseY = start.y;
+    params.height = h;
+    params.widthFactor = w;
+    params.rotation = angle;
+    const uint32_t request = look.outline ? 1 : 0;
+    for (char16_t ch : display) {
+        const CWvGlyph* g = look.font->GetGlyph(ch, true);
+        if (!g) continue;
+        if (ch != u' ') TextAddGlyph(out, *g, params, request, quality);
+        CWvFont::AdvanceBase(*g, params);
+    }
+    return TextLineLength(style, display, h, w);
+}
+
 // ---- Change reports ----
 
 DrTextChangeSink* SetTextChangeSink(DrTextChangeSink* sink) {

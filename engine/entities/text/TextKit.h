@@ -104,6 +104,19 @@ CDispBuffer& TextScratchBuffer();
 bool TextHitItems(const CGeRect& extents, const CGeRect& rect, bool crossing, bool pointPick,
                   void (*tess)(void*, CDispBuffer&), void* self);
 
+// ---- One line of text for other entities (labels, measurement texts) ----
+
+// The ink length of one line of display text in the style's font at height
+// h and width factor w (0 without font or characters).
+double TextLineLength(const DrDbTextStyle* style, std::u16string_view display, double h, double w);
+// Adds one line of text (percent codes and escapes applied) to out: glyphs of
+// the style's font from start along angle at height h and width factor w,
+// strokes or closed outlines at the detail level. Returns the ink length.
+double TextAddLine(CDispPartBuffer& out, const DrDbTextStyle* style, std::u16string_view text,
+                   const CGePoint& start, double h, double w, double angle, int quality);
+// Makes point labels draw through TextAddLine (done by RegisterTextEntities).
+void InstallTextPointLabelPainter();
+
 // ---- Change reports ----
 
 // Hears text changes after the drawing recorded them (tests put a spy).

@@ -10,4 +10,5 @@ void RegisterTextEntities() {
     DrDbTextWin::Register();
     DrDbArcText::Register();
     DrDbMText::Register();
+    InstallTextPointLabelPainter();
 }
