@@ -126,9 +126,11 @@ inline void FillTestDrawing(DrDrawing& d) {
 }
 
 inline std::vector<uint8_t> SaveToMemory(DrDrawing& d) {
-    std::vector<uint8_t> bytes(d.GetNativeSize(nullptr, 0));
-    const uint64_t n = d.GetNativeSize(bytes.data(), bytes.size());
-    EXPECT_EQ(n, bytes.size());
-    bytes.resize(bytes.size() - 8);
+    const uint64_t size = d.GetNativeSize(nullptr, 0);
+    EXPECT_GE(size, 8u);
+    if (size < 8) return {};
+    std::vector<uint8_t> bytes(size);
+    EXPECT_EQ(d.GetNativeSize(bytes.data(), bytes.size()), size);
+    bytes.resize(size - 8);
     return bytes;
 }
