@@ -13,6 +13,8 @@
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/refs/RefKit.h"
+#include "entities/text/DrDbMText.h"
+#include "entities/text/TextKit.h"
 #include "geometry/CGeInsXform.h"
 
 namespace {
@@ -44,6 +46,54 @@ CDispBuffer& HitBuffer(const CGeInsXform* chain) {
     b.Clear();
     b.m_chain = chain;
     return b;
+}
+
+// Texts deliver their characters as items (sub-buffers), other entities
+// into the main arrays.
+int64_t ItemCount(CDispBuffer& b) { return std::min<int64_t>(b.m_itemCount, b.SubBufferCount()); }
+
+bool Touches(CDispBuffer& b, const CGeRect& rect) {
+    if (b.m_partCount > 0 && b.IntersectsRect(rect)) return true;
+    for (int64_t i = 0; i < ItemCount(b); ++i) {
+        if (b.SubBuffer(int(i)).IntersectsRect(rect)) return true;
+    }
+    return false;
+}
+
+bool ContainsCentre(CDispBuffer& b, const CGePoint& c) {
+    if (b.m_partCount > 0 && b.ContainsPoint(c, true, false) == 1) return true;
+    for (int64_t i = 0; i < ItemCount(b); ++i) {
+        if (b.SubBuffer(int(i)).ContainsPoint(c, true, false) == 1) return true;
+    }
+    return false;
+}
+
+// The detail of a point pick: as the window last painted shows texts, or
+// level 3 without one.
+void SetPickQuality(CDispBuffer& b) {
+    const double pixel = TextPickPixelSize();
+    b.m_viewScale = pixel;
+    b.m_curveResolution = pixel > 0.0 ? -1 : 3;
+}
+
+bool HitMText(DrDbMText& text, const CGeRect& rect, bool insideFill, const CGeInsXform* chain) {
+    const CGePoint c = rect.GetCenter();
+    int colour = 0;
+    for (size_t i = 0;; ++i) {
+        CDispBuffer& b = HitBuffer(chain);
+        if (insideFill) {
+            b.m_resolutionMode = 1;
+            if (!text.DrawChar(i, b, colour)) return false;
+            if (b.m_partCount == 0 || (b.ContainsPoint(c, true, true) == 0 && !b.IntersectsRect(rect))) continue;
+            b.Clear();
+            b.m_chain = chain;
+            SetPickQuality(b);
+        } else {
+            b.m_curveResolution = 1;
+        }
+        if (!text.DrawChar(i, b, colour)) return false;
+        if (b.m_partCount > 0 && b.IntersectsRect(rect)) return true;
+    }
 }
 
 }  // namespace
@@ -98,10 +148,11 @@ bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, 
     if (Contains(rect, box)) return true;
     if (!box.Overlaps(rect)) return false;
     if (type == kEntText || type == kEntArcText) return crossing && HitTextEntity(e, rect, crossing, insideFill, chain);
+    if (type == kEntMText) return HitMText(static_cast<DrDbMText&>(*e), rect, insideFill, chain);
     CDispBuffer& b = HitBuffer(chain);
     e->Tessellate(b);
-    if (b.m_partCount > 0 && b.IntersectsRect(rect)) return true;
-    if (!insideFill || b.m_partCount == 0) return false;
+    if (Touches(b, rect)) return true;
+    if (!insideFill) return false;
     const CGePoint c = rect.GetCenter();
     const DrSelSettings& sel = SelSettings();
     bool inside = false;
@@ -112,25 +163,36 @@ bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, 
     } else if (e->HasFlag(kEntFlagClosed)) {
         inside = sel.pickInPolygon && (!sel.pickInFilledPolygonOnly || e->HasFlag(kEntFlagFilled));
     }
-    return inside && b.ContainsPoint(c, true, false) == 1;
+    return inside && ContainsCentre(b, c);
 }
 
 bool DrDbBlockRef::HitTextEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill,
                                  const CGeInsXform* chain) {
     if (!crossing) return false;
     CDispBuffer& b = HitBuffer(chain);
+    int64_t selected = -1;
     if (insideFill) {
-        // A picked point tests the glyphs at the quality the window shows.
-        const double pixel = GetRefPixelSize();
-        b.m_viewScale = pixel;
-        b.m_curveResolution = pixel > 0.0 ? -1 : 3;
+        // First the character boxes: the character under the pick...
+        b.m_resolutionMode = 1;
+        e->Tessellate(b);
+        const CGePoint c = rect.GetCenter();
+        for (int64_t i = 0; i < ItemCount(b) && selected < 0; ++i) {
+            CDispPartBuffer& item = b.SubBuffer(int(i));
+            if (item.m_partCount > 0 && (item.ContainsPoint(c, false, true) != 0 || item.IntersectsRect(rect)))
+                selected = i;
+        }
+        if (selected < 0) return false;
+        // ...then that character alone, drawn as the window shows it.
+        b.Clear();
+        b.m_chain = chain;
+        b.m_charFilter = selected;
+        SetPickQuality(b);
     } else {
         b.m_curveResolution = 1;
     }
     e->Tessellate(b);
-    if (b.m_partCount == 0) return false;
-    if (b.IntersectsRect(rect)) return true;
-    return insideFill && b.ContainsPoint(rect.GetCenter(), true, false) == 1;
+    if (selected >= 0) return selected < ItemCount(b) && b.SubBuffer(int(selected)).IntersectsRect(rect);
+    return Touches(b, rect);
 }
 
 bool DrDbBlockRef::GetSnap(DrSnapRequest& q) {

@@ -25,11 +25,6 @@ std::vector<const void*>& NestingStack() {
     return stack;
 }
 
-double& PixelSize() {
-    static double size = 0.0;
-    return size;
-}
-
 }  // namespace
 
 std::u16string RefCutText(const char16_t* text) {
@@ -67,9 +62,6 @@ CDispBuffer& RefScratchBuffer() {
     }();
     return *buffer;
 }
-
-void SetRefPixelSize(double unitsPerPixel) { PixelSize() = unitsPerPixel > 0.0 ? unitsPerPixel : 0.0; }
-double GetRefPixelSize() { return PixelSize(); }
 
 void RefPutDouble(uint8_t*& p, double v) {
     uint64_t bits;

@@ -48,11 +48,6 @@ int RefNestingDepth();
 // classes (allocated on first use).
 CDispBuffer& RefScratchBuffer();
 
-// Drawing units per pixel of the window last painted; the window sets it,
-// 0 while none has.
-void SetRefPixelSize(double unitsPerPixel);
-double GetRefPixelSize();
-
 // Little-endian doubles of the geometry snapshots.
 void RefPutDouble(uint8_t*& p, double v);
 double RefGetDouble(const uint8_t*& p);

@@ -4,6 +4,8 @@
 #include "RefsTestSupport.h"
 #include "database/DrSelSettings.h"
 #include "entities/shapes/DrDbRect.h"
+#include "entities/text/DrDbMText.h"
+#include "entities/text/DrDbText.h"
 
 namespace {
 
@@ -83,6 +85,43 @@ TEST_F(BlockRefPickTest, ValuesOfInvisibleDefinitionsAreNotPicked) {
     EXPECT_EQ(def->GetSubstitutedValue(), nullptr);
     def->SetModeFlags(kAttModeInvisible);
     EXPECT_FALSE(ref->HitRect(through, true, false));
+}
+
+TEST_F(BlockRefPickTest, TextsAreHitCharacterByCharacterThroughTheLevel) {
+    DrDbBlock* b = drawing.AddBlock(u"Texts");
+    auto* text = static_cast<DrDbText*>(b->AddEntity(new DrDbText(b, 0)));
+    text->SetTextStyle(style);
+    text->SetHeight(10.0);
+    text->SetText(u"I I");
+    text->Regen();
+    auto* mtext = static_cast<DrDbMText*>(b->AddEntity(new DrDbMText(b, 0)));
+    mtext->SetTextStyle(style);
+    mtext->SetCharHeight(10.0);
+    mtext->SetPosition({0.0, -30.0});
+    mtext->SetText(u"I I");
+    mtext->Regen();
+    DrDbBlockRef* ref = AddRef(model, b, {500.0, 0.0});
+    Settle({b, model});
+    const CGeRect t = text->GetExtents();
+    const CGeRect m = mtext->GetExtents();
+    ASSERT_GT(t.GetWidth(), 5.0);
+    ASSERT_GT(m.GetWidth(), 5.0);
+    // The stem of the first "I" is hit in the reference, the gap between
+    // the letters is not, and nothing is hit where the definition lies.
+    auto band = [](const CGeRect& r, double x0, double x1) {
+        const double y = (r.ymin + r.ymax) / 2.0;
+        return CGeRect{x0, y - 0.5, x1, y + 0.5};
+    };
+    const double stem = t.xmin + 0.15 * t.GetWidth();
+    EXPECT_TRUE(ref->HitRect(band(t, 500.0 + t.xmin - 1.0, 500.0 + stem + 0.5), true, false));
+    EXPECT_FALSE(ref->HitRect(band(t, t.xmin - 1.0, stem + 0.5), true, false));
+    const double gap = (t.xmin + t.xmax) / 2.0;
+    EXPECT_FALSE(ref->HitRect(band(t, 500.0 + gap - 0.3, 500.0 + gap + 0.3), true, true));
+    const double mstem = m.xmin + 0.15 * m.GetWidth();
+    EXPECT_TRUE(ref->HitRect(band(m, 500.0 + m.xmin - 1.0, 500.0 + mstem + 0.5), true, false));
+    EXPECT_TRUE(ref->HitRect(band(m, 500.0 + m.xmin - 1.0, 500.0 + mstem + 0.5), true, true));
+    const double mgap = (m.xmin + m.xmax) / 2.0;
+    EXPECT_FALSE(ref->HitRect(band(m, 500.0 + mgap - 0.3, 500.0 + mgap + 0.3), true, true));
 }
 
 TEST_F(BlockRefPickTest, NestedReferencesHitThroughTheirLevel) {
