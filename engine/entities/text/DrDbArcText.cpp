@@ -15,6 +15,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -707,6 +708,26 @@ bool DrDbArcText::SetPropText(int id, const char16_t* text) {
         case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
         case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
         case kIdAlign: SetAlign(PropParseInt(text)); return true;
+        default: return false;
+    }
+}
+
+bool DrDbArcText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
+    switch (id) {
+        case kIdStyle: {
+            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
+            return s && SetTextStyle(s);
+        }
+        case kIdText: return SetText(v.text.c_str());
+        case kIdCx: return SetCenterX(v.d);
+        case kIdCy: return SetCenterY(v.d);
+        case kIdRadius: return SetRadius(v.d);
+        case kIdAngle: return SetAngle(v.d);
+        case kIdClockwise: return SetClockwise(v.i != 0);
+        case kIdHeight: return SetHeight(v.d);
+        case kIdWidth: return SetWidthFactor(v.d);
+        case kIdSpacing: return SetCharSpacing(v.d);
+        case kIdAlign: return SetAlign(int(v.i));
         default: return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -705,6 +706,28 @@ bool DrDbMText::SetPropText(int id, const char16_t* text) {
         case kIdLineSpace: SetLineSpacing(PropParseNumber(text)); return true;
         case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
         case kIdMirror: SetMirror(PropParseInt(text) != 0); return true;
+        default: return false;
+    }
+}
+
+bool DrDbMText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
+    switch (id) {
+        case kIdStyle: {
+            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
+            return s && SetTextStyle(s);
+        }
+        case kIdText: return SetText(v.text.c_str());
+        case kIdAlign: return SetAlign(int(v.i));
+        case kIdX: return SetPosX(v.d);
+        case kIdY: return SetPosY(v.d);
+        case kIdHeight: return SetCharHeight(v.d);
+        case kIdWidth: return SetWidthFactor(v.d);
+        case kIdRotation: return SetRotation(v.d);
+        case kIdOblique: return SetOblique(v.d);
+        case kIdWrap: return SetWrapWidth(v.d);
+        case kIdLineSpace: return SetLineSpacing(v.d);
+        case kIdSpacing: return SetCharSpacing(v.d);
+        case kIdMirror: return SetMirror(v.i != 0);
         default: return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -880,6 +881,29 @@ bool DrDbText::SetPropText(int id, const char16_t* text) {
         case kIdSecondY: SetAlignOffsetY(PropParseNumber(text)); return true;
         case kIdUpsideDown: SetUpsideDown(PropParseInt(text) != 0); return true;
         case kIdBackward: SetBackward(PropParseInt(text) != 0); return true;
+        default: return false;
+    }
+}
+
+bool DrDbText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
+    switch (id) {
+        case kIdStyle: {
+            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
+            return s && SetTextStyle(s);
+        }
+        case kIdText: return SetText(v.text.c_str());
+        case kIdAlign: return SetAlign(int(v.i));
+        case kIdHeight: return SetHeight(v.d);
+        case kIdX: return SetPosX(v.d);
+        case kIdY: return SetPosY(v.d);
+        case kIdWidth: return SetWidthFactor(v.d);
+        case kIdRotation: return SetRotation(v.d);
+        case kIdOblique: return SetOblique(v.d);
+        case kIdSpacing: return SetCharSpacing(v.d);
+        case kIdSecondX: return SetAlignOffsetX(v.d);
+        case kIdSecondY: return SetAlignOffsetY(v.d);
+        case kIdUpsideDown: return SetUpsideDown(v.i != 0);
+        case kIdBackward: return SetBackward(v.i != 0);
         default: return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -547,4 +548,8 @@ bool DrDbTextWin::SetPropText(int id, const char16_t* text) {
         case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
         default: return false;
     }
+}
+
+bool DrDbTextWin::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
+    return id == kIdHeight && SetHeight(v.d);
 }

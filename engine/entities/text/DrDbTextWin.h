@@ -110,6 +110,8 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    // Undo and redo: the value goes back through the property's setter.
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
     DrDbTextStyle* m_style = nullptr;
