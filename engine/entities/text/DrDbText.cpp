@@ -745,13 +745,13 @@ bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
     const bool af = IsAlignedOrFit();
     uint32_t flags = 0;
     switch (rows[row].id) {
-        case kIdSecondX: case kIdSecondY: case kIdBackward: flags = af ? 0 : 4; break;
+        case kIdSecondX: case kIdSecondY: flags = af ? 0 : 4; break;
+        case kIdBackward: flags = af ? 4 : 0; break;
         case kIdHeight: flags = m_alignCode == kTextAligned ? 1 : 0; break;
         case kIdWidth: flags = m_alignCode == kTextFit ? 1 : 0; break;
         case kIdRotation: flags = af ? 1 : 0; break;
         default: break;
     }
-    if (rows[row].id == kIdBackward) flags = af ? 4 : 0;
     def.Set(rows[row].id, rows[row].kind, rows[row].key, flags);
     if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
     if (rows[row].id == kIdAlign)
