@@ -12,6 +12,8 @@
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "entities/refs/DrDbXref.h"
+#include "entities/refs/RefPick.h"
 #include "entities/refs/RefKit.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/TextKit.h"
@@ -116,6 +118,26 @@ bool DrDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insideFill) 
 
 bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill,
                              const CGeInsXform* chain) {
+    if (e->GetType() != kEntAttDef) return HitThroughChain(*e, rect, crossing, insideFill, chain);
+    // A definition is hit through this reference's value of its tag.
+    auto* def = static_cast<DrDbAttdef*>(e);
+    DrAttrib* value = FindAttrib(def->GetTag().c_str());
+    if (!value || !value->GetDef() || !value->IsVisible()) return false;
+    CGeRect box;
+    value->box.GetTransformedExtents(chain, box);
+    if (Contains(rect, box)) return true;
+    if (!box.Overlaps(rect)) return false;
+    def->SetSubstitution(value, this);
+    CDispBuffer& b = HitBuffer(chain);
+    def->Tessellate(b);
+    const bool hit = b.m_partCount > 0 && b.IntersectsRect(rect);
+    def->ClearSubstitution();
+    return hit;
+}
+
+bool HitThroughChain(DrDbEntity& entity, const CGeRect& rect, bool crossing, bool insideFill,
+                     const CGeInsXform* chain) {
+    DrDbEntity* e = &entity;
     const int16_t type = e->GetType();
     if (type == kEntBlockRef) {
         auto* nested = static_cast<DrDbBlockRef*>(e);
@@ -128,26 +150,14 @@ bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, 
                 }
             }
         }
-    } else if (type == kEntAttDef) {
-        auto* def = static_cast<DrDbAttdef*>(e);
-        DrAttrib* value = FindAttrib(def->GetTag().c_str());
-        if (!value || !value->GetDef() || !value->IsVisible()) return false;
-        CGeRect box;
-        value->box.GetTransformedExtents(chain, box);
-        if (Contains(rect, box)) return true;
-        if (!box.Overlaps(rect)) return false;
-        def->SetSubstitution(value, this);
-        CDispBuffer& b = HitBuffer(chain);
-        def->Tessellate(b);
-        const bool hit = b.m_partCount > 0 && b.IntersectsRect(rect);
-        def->ClearSubstitution();
-        return hit;
+    } else if (type == kEntXRef) {
+        if (static_cast<DrDbXref*>(e)->HitThroughLevel(rect, crossing, insideFill, chain)) return true;
     }
     CGeRect box;
     e->GetExtents().GetTransformedExtents(chain, box);
     if (Contains(rect, box)) return true;
     if (!box.Overlaps(rect)) return false;
-    if (type == kEntText || type == kEntArcText) return crossing && HitTextEntity(e, rect, crossing, insideFill, chain);
+    if (type == kEntText || type == kEntArcText) return crossing && HitTextThroughChain(*e, rect, crossing, insideFill, chain);
     if (type == kEntMText) return HitMText(static_cast<DrDbMText&>(*e), rect, insideFill, chain);
     CDispBuffer& b = HitBuffer(chain);
     e->Tessellate(b);
@@ -166,8 +176,9 @@ bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, 
     return inside && ContainsCentre(b, c);
 }
 
-bool DrDbBlockRef::HitTextEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill,
-                                 const CGeInsXform* chain) {
+bool HitTextThroughChain(DrDbEntity& entity, const CGeRect& rect, bool crossing, bool insideFill,
+                         const CGeInsXform* chain) {
+    DrDbEntity* e = &entity;
     if (!crossing) return false;
     CDispBuffer& b = HitBuffer(chain);
     int64_t selected = -1;
@@ -193,6 +204,11 @@ bool DrDbBlockRef::HitTextEntity(DrDbEntity* e, const CGeRect& rect, bool crossi
     e->Tessellate(b);
     if (selected >= 0) return selected < ItemCount(b) && b.SubBuffer(int(selected)).IntersectsRect(rect);
     return Touches(b, rect);
+}
+
+bool DrDbBlockRef::HitTextEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill,
+                                 const CGeInsXform* chain) {
+    return HitTextThroughChain(*e, rect, crossing, insideFill, chain);
 }
 
 bool DrDbBlockRef::GetSnap(DrSnapRequest& q) {

@@ -17,6 +17,8 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "entities/refs/RefKit.h"
+#include "entities/refs/RefPick.h"
+#include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 
@@ -145,9 +147,32 @@ double DrDbXref::Regen() {
     return SetExtents(box);
 }
 
-bool DrDbXref::HitRect(const CGeRect& rect, bool, bool) {
+bool DrDbXref::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
     const CGeRect& e = GetExtents();
-    return e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax;
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    return crossing && e.Overlaps(rect) && HitThroughLevel(rect, crossing, insideFill, nullptr);
+}
+
+bool DrDbXref::HitThroughLevel(const CGeRect& rect, bool crossing, bool insideFill, const CGeInsXform* outer) {
+    const DrXrefDrw* record = GetXrefDrw();
+    DrDbBlock* model = GetModelSpace();
+    if (!crossing || !record || !model) return false;
+    DrRefNestingScope scope(record->GetDrawing());
+    if (!scope.Entered()) return false;
+    CGeInsXform level;
+    level.base = model->GetBasePoint();
+    level.insertion = m_ins;
+    level.sx = m_sx;
+    level.sy = m_sy;
+    level.cosA = std::cos(m_angle);
+    level.sinA = std::sin(m_angle);
+    level.outer = outer;
+    for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        if (e->GetType() != kEntViewport && (e->IsHidden() || !e->IsLayerOn())) continue;
+        if (HitThroughChain(*e, rect, crossing, insideFill, &level)) return true;
+    }
+    return false;
 }
 
 // ---- File record ----

@@ -10,6 +10,7 @@
 
 #include "database/DrDbEntity.h"
 
+struct CGeInsXform;
 class DrXrefDrw;
 
 class DrDbXref : public DrDbEntity {
@@ -42,6 +43,11 @@ public:
     void ReleaseXrefDrw();
     // The first block of the loaded drawing, or null.
     DrDbBlock* GetModelSpace() const;
+
+    // The model space's entities hit through this reference's level on top
+    // of the outer chain (crossing only; a drawing already being walked
+    // counts as empty).
+    bool HitThroughLevel(const CGeRect& rect, bool crossing, bool insideFill, const CGeInsXform* outer);
 
     // ---- Placement ----
     CGePoint GetInsPoint() const { return m_ins; }

@@ -190,6 +190,24 @@ TEST_F(XrefTest, BoxesOfLoadedAndEmptyModelSpaces) {
     EXPECT_FALSE(e->HitRect({-96.0, 4.0, 6.0, 100.0}, true, false));
 }
 
+TEST_F(XrefTest, CrossingsHitTheReferencedEntitiesThroughTheLevels) {
+    DrDbXref* x = AddXref(WriteFile("plan.qdt", "line"), 10.0, 0.0);
+    ASSERT_TRUE(x->GetXrefDrw()->Load());
+    x->SetScale(2.0, 2.0);
+    x->Regen();
+    EXPECT_TRUE(x->HitRect({59.0, 19.0, 61.0, 21.0}, true, false));
+    EXPECT_FALSE(x->HitRect({59.0, 30.0, 61.0, 32.0}, true, false));
+    EXPECT_FALSE(x->HitRect({59.0, 19.0, 61.0, 21.0}, false, false));
+
+    // Inside a block definition the reference is hit through both levels.
+    DrDbBlock* b = drawing.AddBlock(u"WithXref");
+    DrDbXref::AddToBlock(b, x->GetFileName(), 0.0, 0.0, 1.0, 1.0, 0.0);
+    DrDbBlockRef* ref = AddRef(model, b, {0.0, 100.0});
+    Settle({b, model});
+    EXPECT_TRUE(ref->HitRect({24.0, 109.0, 26.0, 111.0}, true, false));
+    EXPECT_FALSE(ref->HitRect({24.0, 9.0, 26.0, 11.0}, true, false));
+}
+
 TEST_F(XrefTest, FolderChangesKeepThePathWhenTheFileIsMissing) {
     const std::u16string path = WriteFile("plan.qdt", "line");
     DrDbXref* x = AddXref(path);
@@ -258,6 +276,9 @@ TEST_F(XrefTest, WalksEndAtCyclesOfReferencedDrawings) {
     CountingVisitor v;
     WalkEntity(*x, nullptr, {}, v);
     EXPECT_EQ(v.drawn, 2);
+    x->Regen();
+    EXPECT_FALSE(x->HitRect({40.0, 2.0, 41.0, 3.0}, true, true));
+    EXPECT_TRUE(x->HitRect({24.0, 9.0, 26.0, 11.0}, true, false));
     EXPECT_EQ(RefNestingDepth(), 0);
 }
 
