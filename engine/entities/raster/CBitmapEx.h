@@ -9,6 +9,10 @@
 
 #include "entities/raster/DibFormat.h"
 
+namespace os {
+struct Bitmap;
+}  // namespace os
+
 class CBitmapEx {
 public:
     CBitmapEx() = default;
@@ -18,6 +22,10 @@ public:
     // 32 bits; nothing for a null image. 8, 16, 24 and 32 bits give pixels;
     // an image shorter than its header promises gives none.
     void LoadBmpMemory(const void* image, size_t length);
+    // Replaces the bitmap by a device bitmap's pixels in 32 bits, rows
+    // bottom-up; no pixels for a bitmap of 8 bits or fewer per pixel,
+    // nothing at all for a null handle.
+    void LoadHBitmap(os::Bitmap* bitmap);
     // Replaces the pixels by the picture scaled to max(w, 1) x max(h, 1);
     // false (nothing changed) without pixels. Positions are computed in 64
     // bits, so large pictures do not overflow them.

@@ -12,6 +12,12 @@
 
 #include "entities/raster/DibFormat.h"
 
+namespace os {
+class Dc;
+struct Bitmap;
+}  // namespace os
+struct CWvDibDrawParams;
+
 enum CWvDibTransparency : uint32_t {
     kDibOpaque = 0,
     kDibTransparentColor = 1,
@@ -79,6 +85,22 @@ public:
     bool RescaleWithLibrary(const CWvDib& source, int32_t newWidth, int32_t newHeight, int filter);
     bool LoadFileWithLibrary(const char16_t* fileName);
     bool SaveFileWithLibrary(const char16_t* fileName) const;
+
+    // Drawing on a device context (CWvDibDraw.cpp). Draw picks the routine
+    // by the params' resampling settings and always answers true; the
+    // routines' own results are for tests.
+    bool Draw(const CWvDibDrawParams& params) const;
+    bool DrawStretched(const CWvDibDrawParams& params, int stretchMode) const;
+    bool DrawColorOnColor(const CWvDibDrawParams& params) const;
+    bool DrawResampled(const CWvDibDrawParams& params, int filter) const;
+    bool DrawBilinear(const CWvDibDrawParams& params) const;
+    bool DrawGdiPlus(const CWvDibDrawParams& params) const;
+    bool DrawTwoPass(const CWvDibDrawParams& params) const;
+    // The plain blit of a background picture: source (0, 0, min(width of
+    // picture, width), min(rows, height)) onto (0, 0, width, height).
+    bool DrawAt(os::Dc* dc, int32_t width, int32_t height) const;
+    // A device bitmap of the picture for dc; null when it cannot be made.
+    os::Bitmap* CreateDDB(os::Dc* dc) const;
 
     int32_t GetWidth() const { return m_header.width; }
     uint32_t GetRowCount() const { return m_rowCount; }
