@@ -229,6 +229,11 @@ DrDbBlock* DrXrefDrw::GetModelSpace() const {
     return blocks ? static_cast<DrDbBlock*>(blocks->GetFirstRecord()) : nullptr;
 }
 
+const char16_t* DrXrefDrw::GetStatusKey() const {
+    if (m_drawing) return u"DG_XREF_LOADED";
+    return Exists() ? u"DG_XREF_UNLOADED" : u"DG_XREF_NOTFOUND";
+}
+
 // ---- Opening, file check and teardown ----
 
 std::u16string XrefNotLoadedText(int n, int total) {

@@ -103,6 +103,9 @@ public:
     const std::u16string& GetLoadError() const { return m_loadError; }
     // The first block of the loaded drawing, or null.
     DrDbBlock* GetModelSpace() const;
+    // The key of the dialog's status column: "DG_XREF_LOADED",
+    // "DG_XREF_NOTFOUND" (the file is not there) or "DG_XREF_UNLOADED".
+    const char16_t* GetStatusKey() const;
 
 private:
     bool LoadFrom(const std::u16string& path);

@@ -150,6 +150,7 @@ TEST_F(XrefTest, OpeningReportsMissingAndFailedFiles) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], u"1 of 1 external drawings were not loaded");
     EXPECT_FALSE(x->GetXrefDrw()->IsLoaded());
+    EXPECT_EQ(std::u16string(x->GetXrefDrw()->GetStatusKey()), u"DG_XREF_NOTFOUND");
     const CGeRect& box = x->GetExtents();
     EXPECT_EQ(box.xmin, 7.0);
     EXPECT_EQ(box.xmax, 7.0);
@@ -166,6 +167,7 @@ TEST_F(XrefTest, OpeningReportsMissingAndFailedFiles) {
     EXPECT_EQ(Messages()[0], u"2 of 2 external drawings were not loaded");
     EXPECT_FALSE(y->GetXrefDrw()->IsLoaded());
     EXPECT_EQ(y->GetXrefDrw()->GetLoadError(), u"Not Draftel drawing");
+    EXPECT_EQ(std::u16string(y->GetXrefDrw()->GetStatusKey()), u"DG_XREF_UNLOADED");
     EXPECT_EQ(DrXrefDrw::ReloadChanged(), 0);
 }
 
