@@ -70,7 +70,10 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
     if (!source || source == this) return 0;
     DrDrawing* target = GetDrawing();
     const bool sameDrawing = source->GetDrawing() == target;
-    if (sameDrawing) reloadMode = 0;
+    // Two drawings of one identity (the same file loaded twice) keep their
+    // blocks.
+    if (sameDrawing || (target && source->GetDrawing() && source->GetDrawing()->GetUid() == target->GetUid()))
+        reloadMode = 0;
     if (clearFirst) DeleteEntities(nullptr);
     auto* blocks = target ? dynamic_cast<DrDbBlockTable*>(target->GetTable(kTableBlock)) : nullptr;
     int count = 0;
@@ -128,6 +131,15 @@ void DrDbBlock::PurgeErased() {
 
 void DrDbBlock::DeletePicked() {
     DestroyIf(*this, [](DrDbEntity* e) { return e->HasFlag(kEntFlagPicked); });
+}
+
+uint64_t DrDbBlock::DropLastEntity() {
+    if (DrDbEntity* last = GetLastEntity()) {
+        GetSelSet().SetSelected(last, false);
+        GetEntityList().Delete(last);
+    }
+    DrDrawing* drawing = GetDrawing();
+    return drawing ? drawing->ReleaseLastId() : 0;
 }
 
 DrDbEntity* DrDbBlock::CloneEntity(DrDbEntity* entity) {

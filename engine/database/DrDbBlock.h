@@ -153,6 +153,8 @@ public:
     void DeleteEntities(DrDbTableRecord* layer);
     void PurgeErased();
     void DeletePicked();
+    // Destroys the last entity and takes back its id; the drawing's next id.
+    uint64_t DropLastEntity();
     int CountVisible() const { return CountEntities(); }
     DrDbEntity* CloneEntity(DrDbEntity* entity);
     // Clones of the entities on one layer that go onto another.

@@ -20,6 +20,7 @@
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/curves/DrDbEllipse.h"
+#include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
@@ -138,7 +139,7 @@ DrDbShape* ShapeFromSelection(DrDbBlock* block, bool eraseSources) {
         if (eraseSources) e->SetErased(true);
     }
     if (made == 0) {
-        block->GetEntityList().Delete(shape);
+        block->DropLastEntity();
         return nullptr;
     }
     FinishShape(*shape);
@@ -215,7 +216,7 @@ DrDbShape* HatchShapes(DrDbBlock* block, DrDbShape* source, double spacing, doub
     }
     lines.RemoveAll();
     if (shape->GetMemberCount() == 0) {
-        block->GetEntityList().Delete(shape);
+        block->DropLastEntity();
         return nullptr;
     }
     FinishShape(*shape);
@@ -277,4 +278,16 @@ int SelectChain(DrDbBlock* block, DrDbEntity* start) {
         current = next;
     }
     return 0;
+}
+
+void RegisterBlockContentHooks() {
+    DrBlockRefAccess access;
+    access.getBlock = [](const DrDbEntity* e) -> DrDbBlock* {
+        auto* ref = dynamic_cast<const DrDbBlockRef*>(e);
+        return ref ? ref->GetRefBlock() : nullptr;
+    };
+    access.setBlock = [](DrDbEntity* e, DrDbBlock* block) {
+        if (auto* ref = dynamic_cast<DrDbBlockRef*>(e)) ref->SetRefBlock(block);
+    };
+    SetBlockRefAccess(access);
 }

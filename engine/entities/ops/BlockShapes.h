@@ -38,3 +38,7 @@ DrDbEntity* FindCurveByEnd(DrDbBlock* block, const CGePoint& point, double toler
 // Selects the chain of lines and arcs joined end to end from start,
 // numbering their keys 1, 2, ... in chain order; answers 0.
 int SelectChain(DrDbBlock* block, DrDbEntity* start);
+
+// Installs the block reference access the block copies use across drawings;
+// the engine start-up calls it.
+void RegisterBlockContentHooks();

@@ -9,6 +9,9 @@
 #include "entities/curves/DrDbCircle.h"
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/ops/BlockShapes.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "database/DrDbBlockTable.h"
+#include "database/DrDrawing.h"
 #include "entities/shapes/DrDbShape.h"
 
 namespace {
@@ -175,6 +178,82 @@ TEST_F(BlockContentTest, CopyFromReplacesContentWithClones) {
     EXPECT_EQ(block->GetEntityList().GetCount(), 1);
     EXPECT_EQ(block->GetSelSet().GetCount(), 0);
     EXPECT_TRUE(block->GetFlags() & kBlockFlagNoReload);
+}
+
+}  // namespace
+
+namespace {
+
+// Two real drawings for the copies across drawings.
+class BlockCopyAcrossTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source.Reset();
+        target.Reset();
+        RegisterBlockContentHooks();
+    }
+    void TearDown() override { SetBlockRefAccess({}); }
+
+    // A block named name in d holding one line to (x, 0), and a reference to
+    // it in d's model space.
+    DrDbBlockRef* BlockWithRef(DrDrawing& d, const char16_t* name, double x) {
+        bool existed = false;
+        DrDbBlock* b = d.GetBlockTable()->AddBlock(name, &existed);
+        EXPECT_NE(b, nullptr);
+        AddLine(b, {0, 0}, {x, 0});
+        DrDbBlock* model = d.GetModelSpace();
+        auto* ref = static_cast<DrDbBlockRef*>(model->AddEntity(DrDbBlockRef::Create(model)));
+        ref->SetRefBlock(b);
+        return ref;
+    }
+    static double LineEnd(DrDbBlock* b) { return static_cast<DrDbLine*>(b->GetFirstEntity())->x2; }
+
+    DrDrawing source;
+    DrDrawing target;
+};
+
+TEST_F(BlockCopyAcrossTest, ReferencedBlocksAreFoundByNameOrMade) {
+    DrDbBlockRef* sourceRef = BlockWithRef(source, u"B", 5.0);
+    DrDbBlock* targetModel = target.GetModelSpace();
+
+    // Absent in the target: made there and filled.
+    EXPECT_EQ(targetModel->CopyEntitiesFrom(source.GetModelSpace(), false, false, 0, nullptr), 1);
+    DrDbBlock* made = target.GetBlockTable()->FindBlock(u"B");
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(LineEnd(made), 5.0);
+    auto* copy = dynamic_cast<DrDbBlockRef*>(targetModel->GetLastEntity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRefBlock(), made);
+    EXPECT_EQ(sourceRef->GetRefBlock(), source.GetBlockTable()->FindBlock(u"B"));
+
+    // Present: mode 0 keeps it, mode 1 refills it (unless it was filled by a
+    // copy already, which marks it as not to be reloaded).
+    static_cast<DrDbLine*>(source.GetBlockTable()->FindBlock(u"B")->GetFirstEntity())->x2 = 9.0;
+    made->SetFlags(made->GetFlags() & ~uint32_t(kBlockFlagNoReload));
+    targetModel->CopyEntitiesFrom(source.GetModelSpace(), true, false, 0, nullptr);
+    EXPECT_DOUBLE_EQ(LineEnd(made), 5.0);
+    targetModel->CopyEntitiesFrom(source.GetModelSpace(), true, false, 1, nullptr);
+    EXPECT_DOUBLE_EQ(LineEnd(made), 9.0);
+    EXPECT_EQ(target.GetBlockTable()->CountOrdinaryBlocks(), 1);
+
+    // The same identity keeps blocks whatever the mode.
+    target.SetUidValue(source.GetUid());
+    static_cast<DrDbLine*>(source.GetBlockTable()->FindBlock(u"B")->GetFirstEntity())->x2 = 11.0;
+    made->SetFlags(made->GetFlags() & ~uint32_t(kBlockFlagNoReload));
+    targetModel->CopyEntitiesFrom(source.GetModelSpace(), true, false, 1, nullptr);
+    EXPECT_DOUBLE_EQ(LineEnd(made), 9.0);
+}
+
+TEST_F(BlockCopyAcrossTest, DroppingTheLastEntityTakesBackItsId) {
+    DrDbBlock* model = source.GetModelSpace();
+    const uint64_t before = source.GetNextId();
+    DrDbLine* line = AddLine(model, {0, 0}, {1, 1});
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(source.GetNextId(), before + 1);
+    EXPECT_EQ(model->DropLastEntity(), before);
+    EXPECT_EQ(model->GetFirstEntity(), nullptr);
+    DrDbLine* again = AddLine(model, {0, 0}, {1, 1});
+    EXPECT_EQ(again->GetId(), before + 1);
 }
 
 }  // namespace
