@@ -57,3 +57,40 @@ TEST_F(TextLineTest, BlockReaderMakesTheTextClasses) {
 }
 
 }  // namespace
+
+#include "database/DrDbSymbolTable.h"
+#include "entities/text/DrDbArcText.h"
+#include "entities/text/DrDbMText.h"
+#include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
+#include "entities/text/TextCreate.h"
+
+namespace {
+
+TEST_F(TextLineTest, NewTextsTakeTheCurrentStyleQuietly) {
+    style->SetHeight(3.5);
+    style->SetWidthFactor(0.8);
+    style->SetRotation(0.25);
+    style->SetAlign(12);
+    style->SetFlags(style->GetFlags() | kTextStyleBackward);
+    drawing.GetTable(kTableTextStyle)->SetCurrentRecord(style);
+    DrDbText* t = NewTextIn(&block);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetTextStyle(), style);
+    EXPECT_DOUBLE_EQ(t->GetHeight(true), 3.5);
+    EXPECT_DOUBLE_EQ(t->GetWidthFactor(true), 0.8);
+    EXPECT_DOUBLE_EQ(t->GetRotation(), 0.25);
+    EXPECT_EQ(t->GetAlign(), 12);
+    EXPECT_TRUE(t->IsBackward());
+    DrDbTextWin* w = NewTextWinIn(&block);
+    EXPECT_EQ(w->GetAlign(), 0);  // fit does not exist for window texts
+    DrDbArcText* a = NewArcTextIn(&block);
+    EXPECT_DOUBLE_EQ(a->GetHeight(true), 3.5);
+    DrDbMText* m = NewMTextIn(&block);
+    EXPECT_TRUE(m->GetMirror());
+    EXPECT_DOUBLE_EQ(m->GetCharHeight(true), 3.5);
+    EXPECT_TRUE(recorder.log.empty());
+    EXPECT_EQ(block.CountEntities(), 4);
+}
+
+}  // namespace
