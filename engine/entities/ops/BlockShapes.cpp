@@ -291,3 +291,26 @@ void RegisterBlockContentHooks() {
     };
     SetBlockRefAccess(access);
 }
+
+CWvList& PolylineExportBuffer() {
+    static CWvList buffer;
+    return buffer;
+}
+
+void AddPolylinesFromBuffer(DrDbBlock* block) {
+    if (!block) return;
+    for (CWvObject* o = PolylineExportBuffer().GetHead(); o; o = o->m_next) {
+        auto* item = static_cast<DrExportPline*>(o);
+        DrDbPolyline* pline = nullptr;
+        {
+            DrQuietScope quiet(block);
+            pline = NewPolyline(block, 0, item->m_pline.m_closed, nullptr);
+            if (!pline) continue;
+            for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) pline->AddVertex(v->GetPoint(), 0.0, 0.0, 0.0);
+            pline->SetBuilding(false);
+        }
+        DrCreateSetup::ReportAdded(block, pline);
+        pline->SetElevation(item->elevation);
+        pline->Regen();
+    }
+}

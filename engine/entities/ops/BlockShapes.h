@@ -3,7 +3,9 @@
 // polylines split at their crossings, and chains of lines and arcs.
 #pragma once
 
+#include "base/CWvList.h"
 #include "geometry/CGePoint.h"
+#include "geometry/CItemPline.h"
 
 class DrDbBlock;
 class DrDbEllipse;
@@ -42,3 +44,16 @@ int SelectChain(DrDbBlock* block, DrDbEntity* start);
 // Installs the block reference access the block copies use across drawings;
 // the engine start-up calls it.
 void RegisterBlockContentHooks();
+
+// One vertex list of the engine's polyline export buffer: its points, closed
+// flag (the list's) and elevation.
+class DrExportPline : public CItemPline {
+public:
+    double elevation = 0.0;
+};
+// The engine-wide polyline export buffer (a list of DrExportPline items)
+// that the API and the editing operations fill.
+CWvList& PolylineExportBuffer();
+// A polyline (fit type 0, the list's closed flag and points, its elevation)
+// for every vertex list of the export buffer, in order, each reported.
+void AddPolylinesFromBuffer(DrDbBlock* block);

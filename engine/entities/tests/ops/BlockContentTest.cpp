@@ -155,6 +155,30 @@ TEST_F(BlockContentTest, HatchingAShapeFillsItsOutline) {
     EXPECT_EQ(HatchShapes(block.get(), shape, 1.0, 0.0, 3), nullptr);
 }
 
+TEST_F(BlockContentTest, ExportBufferBecomesPolylines) {
+    auto* a = new DrExportPline;
+    a->m_pline.AddPoint(0, 0, 0);
+    a->m_pline.AddPoint(4, 0, 0);
+    a->m_pline.AddPoint(4, 3, 0);
+    a->m_pline.m_closed = true;
+    a->elevation = 2.5;
+    auto* b = new DrExportPline;
+    b->m_pline.AddPoint(1, 1, 0);
+    b->m_pline.AddPoint(2, 2, 0);
+    PolylineExportBuffer().Add(a);
+    PolylineExportBuffer().Add(b);
+    AddPolylinesFromBuffer(block.get());
+    PolylineExportBuffer().RemoveAll();
+    auto plines = EntitiesOf<DrDbPolyline>();
+    ASSERT_EQ(plines.size(), 2u);
+    EXPECT_EQ(plines[0]->GetVertexCount(), 3u);
+    EXPECT_TRUE(plines[0]->IsClosed());
+    EXPECT_DOUBLE_EQ(plines[0]->GetElevation(), 2.5);
+    EXPECT_FALSE(plines[1]->IsClosed());
+    EXPECT_FALSE(plines[1]->IsBuilding());
+    EXPECT_NEAR(plines[0]->GetLength(), 12.0, 1e-9);
+}
+
 TEST_F(BlockContentTest, CopyFromReplacesContentWithClones) {
     DrDbBlock other(&drawing, kBlockOrdinary);
     DrDbLine* l = AddLine(&other, {0, 0}, {2, 2});
