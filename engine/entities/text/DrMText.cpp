@@ -464,16 +464,20 @@ void DrMText::WrapLines() {
 
 void DrMText::PlaceLines(double startHeight) {
     std::vector<DrMTextChar>& r = m_records;
+    // Line numbers never decrease along the records: each line is one run.
+    std::vector<size_t> first(size_t(m_lineCount) + 1, r.size());
+    for (size_t i = r.size(); i-- > 0;) first[r[i].line] = i;
+    for (int line = m_lineCount - 1; line >= 0; --line)
+        if (first[size_t(line)] > first[size_t(line) + 1]) first[size_t(line)] = first[size_t(line) + 1];
     double depth = 0.0, lastBase = 0.0, previous = startHeight;
     for (int line = 0; line < m_lineCount; ++line) {
+        const size_t from = first[size_t(line)], to = first[size_t(line) + 1];
         double lh = -1.0;
-        for (const DrMTextChar& c : r)
-            if (c.line == line) lh = std::max(lh, double(c.height));
+        for (size_t i = from; i < to; ++i) lh = std::max(lh, double(r[i].height));
         if (lh < 0.0) lh = previous;
         depth += lh;
         lastBase = depth;
-        for (DrMTextChar& c : r)
-            if (c.line == line) c.y = -depth;
+        for (size_t i = from; i < to; ++i) r[i].y = -depth;
         depth += (m_lineSpacing / 0.6 - 1.0) * lh;
         previous = lh;
     }
@@ -484,13 +488,10 @@ void DrMText::PlaceLines(double startHeight) {
     for (DrMTextChar& c : r) c.y += raise;
     if (f > 0.0) {
         for (int line = 0; line < m_lineCount; ++line) {
-            const DrMTextChar* last = nullptr;
-            for (const DrMTextChar& c : r)
-                if (c.line == line) last = &c;
-            if (!last) continue;
-            const double shift = f * (last->x + last->inkWidth);
-            for (DrMTextChar& c : r)
-                if (c.line == line) c.x -= shift;
+            const size_t from = first[size_t(line)], to = first[size_t(line) + 1];
+            if (from >= to) continue;
+            const double shift = f * (r[to - 1].x + r[to - 1].inkWidth);
+            for (size_t i = from; i < to; ++i) r[i].x -= shift;
         }
     }
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;

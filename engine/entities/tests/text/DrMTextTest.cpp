@@ -119,6 +119,10 @@ TEST_F(MTextFormatTest, LinesAlignmentMeasuresAndMirror) {
     EXPECT_NEAR(r[1].y, 0.0, 1e-12);  // left bottom: the last base line at 0
     EXPECT_NEAR(m.GetTotalHeight(), 2.0, 1e-12);
     EXPECT_NEAR(m.GetActualWidth(), 0.6, 1e-6);
+    // An empty line keeps the height of the line before it.
+    auto& e = Format(u"\\H2;a\\P\\Pb");
+    EXPECT_EQ(m.GetLineCount(), 3);
+    EXPECT_NEAR(e[0].y - e[1].y, 4.0, 1e-6);
 
     m.SetAlignValue(8);
     auto& t = Format(u"ab\\Pa");
