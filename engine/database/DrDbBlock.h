@@ -245,6 +245,11 @@ public:
     const std::vector<DrLineCell>& GetLineCells() const { return m_cells; }
     const std::vector<DrDbEntity*>& GetSpanningLines() const { return m_spanning; }
 
+    // ---- Active viewports ----
+    // Model space keeps the records of the layout viewports that are active
+    // in it; the viewport classes own the item type and its operations.
+    CWvList& GetActVportList() { return m_actVports; }
+
     static bool IsBlock(const DrDbTableRecord* record) {
         return record && record->GetTableType() == 10;
     }
@@ -284,4 +289,5 @@ private:
     std::vector<DrLineCell> m_cells;
     std::vector<DrDbEntity*> m_spanning;
     CGeRect m_indexExtents;
+    CWvList m_actVports;
 };

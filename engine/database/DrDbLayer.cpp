@@ -7,6 +7,7 @@
 #include "database/DrDbLayerTable.h"
 #include "database/DrDbSymbolTable.h"
 #include "database/DrDrawing.h"
+#include "database/DrLayerPropRedirect.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrTableType.h"
@@ -194,6 +195,7 @@ bool DrDbLayer::SetColorProp(int which, int32_t& color) {
 }
 
 bool DrDbLayer::GetProp(int id) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->GetLayerProp(*this, id);
     if (id < 4100) return GetBaseProp(id);
     DrPropSlots& slots = PropSlots();
     const uint32_t f = GetFlags();
@@ -218,6 +220,7 @@ bool DrDbLayer::GetProp(int id) {
 }
 
 bool DrDbLayer::SetProp(int id, int kind) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, kind);
     DrPropSlots& slots = PropSlots();
     if (id == 4002) {
         DrDrawing* d = GetDrawing();

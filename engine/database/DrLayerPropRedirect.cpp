@@ -1,0 +1,11 @@
+#include "database/DrLayerPropRedirect.h"
+
+namespace {
+DrLayerPropRedirect*& Slot() {
+    static DrLayerPropRedirect* redirect = nullptr;
+    return redirect;
+}
+}  // namespace
+
+void SetLayerPropRedirect(DrLayerPropRedirect* redirect) { Slot() = redirect; }
+DrLayerPropRedirect* GetLayerPropRedirect() { return Slot(); }
