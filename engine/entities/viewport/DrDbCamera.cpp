@@ -1,0 +1,344 @@
+#include "entities/viewport/DrDbCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/TextHelpers.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrSelSettings.h"
+#include "database/DrUndoList.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+enum : int {
+    kPropLeft = 5601,
+    kPropBottom = 5602,
+    kPropWidth = 5603,
+    kPropHeight = 5604,
+};
+
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+CGeRect Normalized(const CGeRect& r) {
+    CGeRect n;
+    n.SetFromCorners(r.xmin, r.ymin, r.xmax, r.ymax);
+    return n;
+}
+
+DrDbEntity* CreateCamera(DrDbBlock* block) { return new DrDbCamera(block, 0); }
+
+}  // namespace
+
+void RegisterCameraClass() { RegisterEntityClass(kEntCameraView, &CreateCamera); }
+
+DrDbCamera::DrDbCamera(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCameraView) {
+    SetFlag(kEntFlagClosed, false);
+}
+
+// ---- Setters ----
+
+void DrDbCamera::SetFrame(const CGeRect& frame) {
+    if (frame.IsZero()) return;
+    const CGeRect saved = m_frame;
+    m_frame = frame;
+    RecordGeometryChange(saved);
+}
+
+void DrDbCamera::RecordGeometryChange(const CGeRect& saved) {
+    const double before[4] = {saved.xmin, saved.ymin, saved.xmax - saved.xmin, saved.ymax - saved.ymin};
+    const double after[4] = {GetLeft(), GetBottom(), GetWidth(), GetHeight()};
+    const int ids[4] = {kPropLeft, kPropBottom, kPropWidth, kPropHeight};
+    for (int i = 0; i < 4; ++i)
+        if (!SameDouble(before[i], after[i])) ReportPropDouble(*this, ids[i], before[i], after[i]);
+}
+
+void DrDbCamera::SetLeft(double x) {
+    if (SameDouble(x, m_frame.xmin)) return;
+    const double old = m_frame.xmin;
+    m_frame.xmax += x - old;
+    m_frame.xmin = x;
+    ReportPropDouble(*this, kPropLeft, old, x);
+}
+
+void DrDbCamera::SetBottom(double y) {
+    if (SameDouble(y, m_frame.ymin)) return;
+    const double old = m_frame.ymin;
+    m_frame.ymax += y - old;
+    m_frame.ymin = y;
+    ReportPropDouble(*this, kPropBottom, old, y);
+}
+
+bool DrDbCamera::SetWidth(double w) {
+    const double old = GetWidth();
+    if (!(w > 0.0) || SameDouble(w, old)) return false;
+    m_frame.xmax = m_frame.xmin + w;
+    ReportPropDouble(*this, kPropWidth, old, w);
+    return true;
+}
+
+bool DrDbCamera::SetHeight(double h) {
+    const double old = GetHeight();
+    if (!(h > 0.0) || SameDouble(h, old)) return false;
+    m_frame.ymax = m_frame.ymin + h;
+    ReportPropDouble(*this, kPropHeight, old, h);
+    return true;
+}
+
+bool DrDbCamera::ContainsPoint(const CGePoint& p) const {
+    const CGeRect f = Normalized(m_frame);
+    const double t = VertexListSettings().pointTolerance;
+    return p.x >= f.xmin - t && p.x <= f.xmax + t && p.y >= f.ymin - t && p.y <= f.ymax + t;
+}
+
+// ---- File record ----
+
+bool DrDbCamera::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteDouble(m_frame.xmin);
+    s.WriteDouble(m_frame.ymin);
+    s.WriteDouble(m_frame.xmax);
+    s.WriteDouble(m_frame.ymax);
+    return !s.HasError();
+}
+
+bool DrDbCamera::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    const double x1 = s.ReadDouble(), y1 = s.ReadDouble(), x2 = s.ReadDouble(), y2 = s.ReadDouble();
+    if (s.HasError()) return false;
+    m_frame.SetFromCorners(x1, y1, x2, y2);
+    SetFlag(kEntFlagClosed, false);
+    return true;
+}
+
+DrDbEntity* DrDbCamera::CloneInto(DrDbBlock* target) {
+    auto* copy = Create(target);
+    copy->m_frame = m_frame;
+    return AddEntityToBlock(target, copy);
+}
+
+// ---- Display and picking ----
+
+void DrDbCamera::Tessellate(CDispBuffer& buffer) {
+    buffer.m_pointCount = 0;
+    buffer.m_partCount = 0;
+    if (!buffer.m_points || buffer.m_pointCapacity < 4 || buffer.m_partCapacity < 1) return;
+    CGePoint* p = buffer.m_points.get();
+    p[0] = {m_frame.xmin, m_frame.ymin};
+    p[1] = {m_frame.xmin, m_frame.ymax};
+    p[2] = {m_frame.xmax, m_frame.ymax};
+    p[3] = {m_frame.xmax, m_frame.ymin};
+    if (buffer.m_chain)
+        for (int i = 0; i < 4; ++i) ApplyInsXform(p[i], buffer.m_chain);
+    buffer.m_pointCount = 4;
+    buffer.m_partSizes[0] = 4;
+    buffer.m_partKinds[0] = kDispPartClosed;
+    buffer.m_partCount = 1;
+}
+
+double DrDbCamera::Regen() {
+    ClearRegenMark();
+    // A frame set with its corners reversed still has proper extents.
+    return SetExtents(Normalized(m_frame));
+}
+
+bool DrDbCamera::HitRect(const CGeRect& rect, bool crossing, bool pickInside) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (pickInside && SelSettings().pickInImage && ContainsPoint(rect.GetCenter())) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    const CGePoint p[4] = {{m_frame.xmin, m_frame.ymin},
+                           {m_frame.xmin, m_frame.ymax},
+                           {m_frame.xmax, m_frame.ymax},
+                           {m_frame.xmax, m_frame.ymin}};
+    for (int i = 0; i < 4; ++i) {
+        const CGePoint& a = p[i];
+        const CGePoint& b = p[(i + 1) % 4];
+        if (rect.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y})) return true;
+    }
+    return false;
+}
+
+// ---- Snapshots, grips and transforms ----
+
+void DrDbCamera::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutDouble(p, m_frame.xmin);
+    PutDouble(p, m_frame.ymin);
+    PutDouble(p, m_frame.xmax);
+    PutDouble(p, m_frame.ymax);
+}
+
+void DrDbCamera::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_frame.xmin = GetDouble(p);
+    m_frame.ymin = GetDouble(p);
+    m_frame.xmax = GetDouble(p);
+    m_frame.ymax = GetDouble(p);
+}
+
+bool DrDbCamera::GetGripPoint(int index, DrGrip& grip) {
+    CGePoint p;
+    switch (index) {
+        case 0: p = {m_frame.xmin, m_frame.ymin}; break;
+        case 1: p = {m_frame.xmin, m_frame.ymax}; break;
+        case 2: p = {m_frame.xmax, m_frame.ymax}; break;
+        case 3: p = {m_frame.xmax, m_frame.ymin}; break;
+        case 4: p = m_frame.GetCenter(); break;
+        default: return false;
+    }
+    grip.point = p;
+    grip.refPoint = p;
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbCamera::MoveGrip(int index, const CGePoint& point, uint32_t) {
+    if (index < 0 || index > 4) return false;
+    const CGeRect f = Normalized(m_frame);
+    if (index == 4) {
+        const CGePoint c = f.GetCenter();
+        SetFrame({f.xmin + point.x - c.x, f.ymin + point.y - c.y, f.xmax + point.x - c.x, f.ymax + point.y - c.y});
+        return true;
+    }
+    // The opposite corner stays; sx, sy point from it towards the dragged one.
+    const bool right = index == 2 || index == 3, top = index == 1 || index == 2;
+    const CGePoint o{right ? f.xmin : f.xmax, top ? f.ymin : f.ymax};
+    const double sx = right ? 1.0 : -1.0, sy = top ? 1.0 : -1.0;
+    const double dx = (point.x - o.x) * sx, dy = (point.y - o.y) * sy;
+    if (!(dx > 0.0) || !(dy > 0.0)) return true;
+    const double k = f.GetHeight() > 0.0 ? f.GetWidth() / f.GetHeight() : kFlatAspect;
+    double w = dx, h = dy;
+    if (dx / dy > k) h = dx / k;
+    else w = dy * k;
+    CGeRect r;
+    r.SetFromCorners(o.x, o.y, o.x + sx * w, o.y + sy * h);
+    SetFrame(r);
+    return true;
+}
+
+void DrDbCamera::Move(double dx, double dy) {
+    const CGeRect saved = m_frame;
+    m_frame.xmin += dx;
+    m_frame.xmax += dx;
+    m_frame.ymin += dy;
+    m_frame.ymax += dy;
+    if (!SameDouble(saved.xmin, m_frame.xmin)) ReportPropDouble(*this, kPropLeft, saved.xmin, m_frame.xmin);
+    if (!SameDouble(saved.ymin, m_frame.ymin)) ReportPropDouble(*this, kPropBottom, saved.ymin, m_frame.ymin);
+}
+
+void DrDbCamera::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    const CGePoint b = base ? *base : CGePoint{};
+    const CGePoint c = m_frame.GetCenter();
+    const CGePoint nc{b.x + (c.x - b.x) * sx, b.y + (c.y - b.y) * sy};
+    const double hw = GetWidth() / 2.0 * sx, hh = GetHeight() / 2.0 * sy;
+    CGeRect r;
+    r.SetFromCorners(nc.x - hw, nc.y - hh, nc.x + hw, nc.y + hh);
+    SetFrame(r);
+}
+
+double DrDbCamera::Rotate(const CGePoint* base, double angle) {
+    if (angle == 0.0) return 0.0;
+    const CGePoint c = m_frame.GetCenter();
+    const CGePoint nc = RotatePointTo(c, base ? *base : CGePoint{}, angle);
+    SetFrame({m_frame.xmin + nc.x - c.x, m_frame.ymin + nc.y - c.y, m_frame.xmax + nc.x - c.x, m_frame.ymax + nc.y - c.y});
+    return 0.0;
+}
+
+// ---- Properties ----
+
+bool DrDbCamera::GetPropRow(int row, DrPropRowDef& def) {
+    switch (row) {
+        case 0: def.SetHeading(LangTable().GetText(u"PROP_CAMERA"), 0); return true;
+        case 1: def.Set(kPropLeft, DrPropRowDef::kEdit, u"PROP_LEFT", 0); return true;
+        case 2: def.Set(kPropBottom, DrPropRowDef::kEdit, u"PROP_BOTTOM", 0); return true;
+        case 3: def.Set(kPropWidth, DrPropRowDef::kEdit, u"PROP_WIDTH", 0); return true;
+        case 4: def.Set(kPropHeight, DrPropRowDef::kEdit, u"PROP_HEIGHT", 0); return true;
+        default: return false;
+    }
+}
+
+bool DrDbCamera::GetPropText(int id, char16_t* out, size_t capacity) {
+    double v = 0.0;
+    switch (id) {
+        case kPropLeft: v = GetLeft(); break;
+        case kPropBottom: v = GetBottom(); break;
+        case kPropWidth: v = GetWidth(); break;
+        case kPropHeight: v = GetHeight(); break;
+        default: return false;
+    }
+    FormatNumber(v, out, capacity, SettingsOf(*this).linearPrecision, false);
+    return true;
+}
+
+bool DrDbCamera::SetPropText(int id, const char16_t* text) {
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kPropLeft: SetLeft(v); return true;
+        case kPropBottom: SetBottom(v); return true;
+        case kPropWidth: SetWidth(v); return true;
+        case kPropHeight: SetHeight(v); return true;
+        default: return false;
+    }
+}
+
+bool DrDbCamera::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+        case kPropLeft: s.doubleValue = GetLeft(); return true;
+        case kPropBottom: s.doubleValue = GetBottom(); return true;
+        case kPropWidth: s.doubleValue = GetWidth(); return true;
+        case kPropHeight: s.doubleValue = GetHeight(); return true;
+        default: return false;
+    }
+}
+
+int DrDbCamera::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const double v = PropSlots().doubleValue;
+    switch (id) {
+        case kPropLeft: SetLeft(v); return 1;
+        case kPropBottom: SetBottom(v); return 1;
+        case kPropWidth: return SetWidth(v) ? 1 : 0;
+        case kPropHeight: return SetHeight(v) ? 1 : 0;
+        default: return 0;
+    }
+}
+
+bool DrDbCamera::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    const double v = value.d;
+    switch (propId) {
+        case kPropLeft: m_frame.xmax += v - m_frame.xmin; m_frame.xmin = v; return true;
+        case kPropBottom: m_frame.ymax += v - m_frame.ymin; m_frame.ymin = v; return true;
+        case kPropWidth: m_frame.xmax = m_frame.xmin + v; return true;
+        case kPropHeight: m_frame.ymax = m_frame.ymin + v; return true;
+        default: return false;
+    }
+}

@@ -1,0 +1,143 @@
+#include "entities/viewport/DrVpLayer.h"
+
+#include <algorithm>
+
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/Color.h"
+#include "database/DrDbLayer.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrPropSlots.h"
+#include "database/DrTableType.h"
+
+namespace {
+
+DrDbTableRecord* FindRecord(DrDrawing* drawing, int32_t tableType, uint64_t id) {
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(tableType) : nullptr;
+    CWvObject* o = table ? table->FindById(id) : nullptr;
+    if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != tableType) return nullptr;
+    return static_cast<DrDbTableRecord*>(o);
+}
+
+bool GetColorProp(int which, int32_t color) {
+    DrPropSlots& slots = PropSlots();
+    switch (which) {
+        case 0: ColorToString(color, slots.stringValue, DrPropSlots::kStringCapacity); return true;
+        case 1:
+            slots.boolValue = color < 0;
+            slots.intValue = color < 0 ? ColorToIndex(color) : 0;
+            return true;
+        default: slots.intValue = color & 0xFFFFFF; return true;
+    }
+}
+
+}  // namespace
+
+DrVpLayer::DrVpLayer() : CWvObject(0, 0, 0), m_color(kColorByBlock), m_fillColor(kColorByBlock) {}
+
+DrVpLayer::DrVpLayer(DrDbLayer& layer)
+    : CWvObject(layer.m_id, 0, 0),
+      m_layer(&layer),
+      m_on(layer.IsOn() ? 1 : 0),
+      m_color(layer.GetColor()),
+      m_fillColor(layer.GetFillColor()),
+      m_linetype(layer.GetLinetype()),
+      m_width(layer.GetLineWeight()) {}
+
+bool DrVpLayer::SetLinetypeByName() {
+    DrDrawing* drawing = m_layer ? m_layer->GetDrawing() : nullptr;
+    DrDbSymbolTable* linetypes = drawing ? drawing->GetTable(kTableLinetype) : nullptr;
+    DrDbTableRecord* r = linetypes ? linetypes->FindByName(PropSlots().stringValue) : nullptr;
+    if (!r) return false;
+    m_linetype = r;
+    return true;
+}
+
+bool DrVpLayer::SetColorFromText(const char16_t* text) { return ParseColor(text, false, m_color); }
+bool DrVpLayer::SetFillColorFromText(const char16_t* text) { return ParseColor(text, false, m_fillColor); }
+
+void DrVpLayer::SetColorFromSlots(bool isIndex) {
+    const int32_t v = PropSlots().intValue;
+    if (isIndex) IndexToColor(v, m_color);
+    else m_color = v & 0xFFFFFF;
+}
+
+void DrVpLayer::SetFillColorFromSlots(bool isIndex) {
+    const int32_t v = PropSlots().intValue;
+    if (isIndex) IndexToColor(v, m_fillColor);
+    else m_fillColor = v & 0xFFFFFF;
+}
+
+bool DrVpLayer::GetProp(int id) {
+    DrPropSlots& slots = PropSlots();
+    switch (id) {
+        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color);
+        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor);
+        case 4111:
+            slots.handleValue = m_linetype;
+            slots.SetString(m_linetype ? m_linetype->GetName() : u"");
+            return true;
+        case 4112: slots.intValue = m_width; return true;
+        case 4115: slots.boolValue = m_on != 0; return true;
+        default: return false;
+    }
+}
+
+bool DrVpLayer::SetProp(int id, int kind) {
+    DrPropSlots& slots = PropSlots();
+    switch (id) {
+        case 4101: return SetColorFromText(slots.stringValue);
+        case 4102: SetColorFromSlots(true); return true;
+        case 4103: SetColorFromSlots(false); return true;
+        case 4104: return SetFillColorFromText(slots.stringValue);
+        case 4105: SetFillColorFromSlots(true); return true;
+        case 4106: SetFillColorFromSlots(false); return true;
+        case 4111: {
+            if (kind == kPropString) return SetLinetypeByName();
+            if (kind != kPropHandle) return false;
+            auto* o = static_cast<CWvObject*>(slots.handleValue);
+            if (!o || o->m_tag != kTableRecordTag || o->m_type != kTableLinetype) return false;
+            m_linetype = static_cast<DrDbTableRecord*>(o);
+            return true;
+        }
+        case 4112: m_width = slots.intValue; return true;
+        case 4115: SetOn(slots.boolValue); return true;
+        default: return false;
+    }
+}
+
+void DrVpLayer::Write(CWvStream& stream) const {
+    WriteObjectId(stream, m_id);
+    stream.WriteByte(m_on ? 1 : 0);
+    stream.WriteInt32(m_color);
+    stream.WriteInt32(m_fillColor);
+    WriteObjectId(stream, m_linetype ? m_linetype->m_id : 0);
+    // The record keeps 16 bits; a wider value is saturated so that it reads
+    // back as the nearest one it can hold.
+    stream.WriteInt16(int16_t(std::clamp<int32_t>(m_width, INT16_MIN, INT16_MAX)));
+}
+
+bool DrVpLayer::Read(CWvStream& stream, DrDrawing* drawing) {
+    const uint64_t layerId = ReadObjectId(stream);
+    const uint8_t on = stream.ReadByte();
+    const int32_t color = stream.ReadInt32();
+    const int32_t fillColor = stream.ReadInt32();
+    const uint64_t linetypeId = ReadObjectId(stream);
+    const int16_t width = stream.ReadInt16();
+    if (stream.HasError()) return false;
+    DrDbTableRecord* layer = FindRecord(drawing, kTableLayer, layerId);
+    DrDbTableRecord* linetype = linetypeId ? FindRecord(drawing, kTableLinetype, linetypeId) : nullptr;
+    if (!layer || (linetypeId && !linetype)) {
+        stream.SetError();
+        return false;
+    }
+    m_id = layerId;
+    m_layer = static_cast<DrDbLayer*>(layer);
+    m_on = on ? 1 : 0;
+    m_color = color;
+    m_fillColor = fillColor;
+    m_linetype = linetype;
+    m_width = width;
+    return true;
+}
