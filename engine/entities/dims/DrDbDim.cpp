@@ -29,6 +29,7 @@
 #include "entities/fonts/CWvTextParams.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/CGeRect.h"
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
 
@@ -445,4 +446,201 @@ int DrDbDim::SetDimPropValue(int id, int kind) {
         return 1;
     }
     return -1;
+}
+
+// ---- Rules shared by the dimension lines ----
+
+bool DrDbDim::ArrowsOutside(double length, double factor) const {
+    double t1, l1, t2, l2;
+    GetArrowExtent(0, t1, l1);
+    GetArrowExtent(1, t2, l2);
+    return (l1 + l2) * factor > length;
+}
+
+double DrDbDim::DefaultSnapDistance() const {
+    const DrDbDimStyle& s = m_style ? *m_style : DefaultStyle();
+    return s.GetTextHeight() * s.GetOverallScale() / 2.0;
+}
+
+double DrDbDim::RegenExtents() {
+    CDispBuffer& b = DimScratchBuffer();
+    Tessellate(b);
+    CGeRect r;
+    b.GetExtents(r);
+    return SetExtents(r);
+}
+
+bool DrDbDim::DimHitRect(const CGeRect& rect, bool crossing) {
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    CDispBuffer& b = DimScratchBuffer();
+    b.m_curveResolution = 1;
+    Tessellate(b);
+    return b.m_partCount > 0 && b.IntersectsRect(rect);
+}
+
+namespace {
+
+CGePoint UnitVector(const CGePoint& from, const CGePoint& to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
+    return len > 0.0 ? CGePoint{dx / len, dy / len} : CGePoint{0.0, 0.0};
+}
+
+}  // namespace
+
+bool DimPointInBox(const CGePoint* poly, size_t n, const CGePoint& p) {
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const CGePoint& a = poly[j];
+        const CGePoint& b = poly[i];
+        // On the edge within the tolerance: inside.
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 0.0) {
+            const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (len * len);
+            const double cx = a.x + std::clamp(t, 0.0, 1.0) * (b.x - a.x);
+            const double cy = a.y + std::clamp(t, 0.0, 1.0) * (b.y - a.y);
+            if (IsPointNear(p, {cx, cy}, kGeTolerance)) return true;
+        } else if (IsPointNear(p, a, kGeTolerance)) {
+            return true;
+        }
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+void DimGrowBox(const CGePoint* box, double g, CGePoint* out) {
+    for (int i = 0; i < 4; ++i) {
+        const CGePoint u = UnitVector(box[(i + 3) % 4], box[i]);
+        const CGePoint v = UnitVector(box[(i + 1) % 4], box[i]);
+        out[i] = {box[i].x + g * (u.x + v.x), box[i].y + g * (u.y + v.y)};
+    }
+}
+
+std::vector<CGePoint> DimBoxCrossings(const CGePoint& a, const CGePoint& b, const CGePoint* outline, size_t n) {
+    std::vector<CGePoint> cuts;
+    for (size_t i = 0; i < n && int(cuts.size()) < kDimMaxCuts; ++i) {
+        const CGePoint& p = outline[i];
+        const CGePoint& q = outline[(i + 1) % n];
+        const double rx = b.x - a.x, ry = b.y - a.y, ex = q.x - p.x, ey = q.y - p.y;
+        const double d = rx * ey - ry * ex;
+        if (d == 0.0) continue;
+        const double wx = p.x - a.x, wy = p.y - a.y;
+        const double t = (wx * ey - wy * ex) / d, u = (wx * ry - wy * rx) / d;
+        if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
+        const CGePoint c{a.x + t * rx, a.y + t * ry};
+        if (!cuts.empty() && IsPointNear(cuts.back(), c, kGeTolerance)) continue;
+        cuts.push_back(c);
+    }
+    return cuts;
+}
+
+void DimAddClippedSegment(CDispBuffer& buffer, const CGePoint& a, const CGePoint& b, const CGePoint* cutBox,
+                          const CGePoint* textBox) {
+    const std::vector<CGePoint> cuts = DimBoxCrossings(a, b, cutBox, 4);
+    if (cuts.empty()) {
+        buffer.AddSegment(a, b);
+    } else if (cuts.size() == 1) {
+        if (DimPointInBox(textBox, 4, a)) buffer.AddSegment(cuts[0], b);
+        else buffer.AddSegment(a, cuts[0]);
+    } else {
+        const double d0 = PointDistance(a, cuts[0]);
+        const double d1 = PointDistance(a, cuts[1]);
+        const CGePoint& nearer = d0 < d1 ? cuts[0] : cuts[1];
+        const CGePoint& farther = d0 < d1 ? cuts[1] : cuts[0];
+        buffer.AddSegment(a, nearer);
+        buffer.AddSegment(farther, b);
+    }
+}
+
+CGePoint DimSnapTextPoint(const CGePoint& s, const CGePoint& e, const CGePoint& p, double snap, bool centreOnly,
+                          bool& centred) {
+    centred = false;
+    const double phi = ::GetAngle(s, e);
+    const double xm = s.x + PointDistance(s, e) / 2.0;
+    CGePoint q = p;
+    RotatePoint(q, s, -phi);
+    if (centreOnly) {
+        if (q.x > xm - snap && q.x < xm + snap) {
+            q.x = xm;
+            centred = true;
+        } else {
+            return p;
+        }
+    } else if (std::fabs(q.y - s.y) < snap) {
+        q.y = s.y;
+        if (std::fabs(q.x - xm) < snap) {
+            q.x = xm;
+            centred = true;
+        }
+    } else {
+        return p;
+    }
+    RotatePoint(q, s, phi);
+    return q;
+}
+
+void DrDbDim::TessellateDimLine(CDispBuffer& buffer, const LineGeometry& g) {
+    const DrDbDimStyle& st = m_style ? *m_style : DefaultStyle();
+    const bool horizontal = st.GetTextAlignment() != 0;
+    const double overall = st.GetOverallScale();
+    const double gap = std::fabs(st.GetTextOffset() * overall);
+    const int64_t firstPoint = buffer.m_pointCount;
+
+    DrDimTextLayout text;
+    TessellateText(m_displayText, g.textPoint, horizontal ? 0.0 : g.textAngle, buffer.m_chain, buffer.m_viewScale,
+                   buffer.m_curveResolution, text);
+    const double w = horizontal ? 0.0 : text.boxWidth;
+    double r1, l1, r2, l2;
+    GetArrowExtent(0, r1, l1);
+    GetArrowExtent(1, r2, l2);
+    const double m = m_measurement;
+    const bool outside = ArrowsOutside(m, 1.15);
+
+    // Positions along the dimension line, measured from its start.
+    const CGePoint s = g.lineStart, e = g.lineEnd;
+    const CGePoint u{std::cos(g.lineAngle), std::sin(g.lineAngle)};
+    const double xT = (g.textPoint.x - s.x) * u.x + (g.textPoint.y - s.y) * u.y;
+    const double xS = 0.0, xE = m;
+    auto at = [&](double x) { return CGePoint{s.x + x * u.x, s.y + x * u.y}; };
+    struct Piece { double from, to; };
+    std::vector<Piece> pieces;
+    if (outside) {
+        pieces.push_back({xT < xS - 2 * l1 ? xT - w / 2 : xS - 2 * l1, xS - r1});
+        pieces.push_back({xS, xE});
+        pieces.push_back({xE + r2, xT > xE + 2 * l2 ? xT + w / 2 : xE + 2 * l2});
+    } else {
+        if (xT < xS) pieces.push_back({xT - w / 2, xS});
+        pieces.push_back({xS + r1, xE - r2});
+        if (xT > xE) pieces.push_back({xE, xT + w / 2});
+    }
+    CGePoint cutBox[4];
+    DimGrowBox(text.box, kDimCutGrowth * gap, cutBox);
+    for (const Piece& p : pieces) DimAddClippedSegment(buffer, at(p.from), at(p.to), cutBox, text.box);
+
+    // Extension lines from near the definition points to beyond the line.
+    const double o = overall * st.GetExtensionOffset();
+    const double beyond = overall * st.GetExtensionBeyond();
+    for (int k = 0; k < 2; ++k) {
+        const CGePoint dp = k == 0 ? g.dp1 : g.dp2;
+        const CGePoint end = k == 0 ? s : e;
+        CGePoint dir = UnitVector(dp, end);
+        if (dir.x == 0.0 && dir.y == 0.0) dir = {1.0, 0.0};
+        buffer.AddPoint(dp);
+        buffer.AddSegment({dp.x + o * dir.x, dp.y + o * dir.y}, {end.x + beyond * dir.x, end.y + beyond * dir.y});
+    }
+
+    // Arrowheads, turned round when they sit outside the extension lines.
+    const double turn = outside ? kPi : 0.0;
+    for (int k = 0; k < 2; ++k) {
+        CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
+        int count = 0;
+        bool filled = false;
+        const double dir = g.lineAngle + (k == 0 ? 0.0 : kPi) + turn;
+        if (GetArrowShape(k, k == 0 ? s : e, dir, pts, count, filled))
+            DimAddPart(buffer, pts, size_t(count), filled ? kDimArrowFilledKind : 0);
+    }
+    EmitText(buffer, text);
+    DimApplyChain(buffer, firstPoint);
+    buffer.m_outlineParts = buffer.m_partCount;
 }

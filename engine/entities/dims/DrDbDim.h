@@ -92,6 +92,12 @@ public:
     bool GetArrowShape(int which, const CGePoint& tip, double direction, CGePoint* points, int& count,
                        bool& filled) const;
     void GetArrowExtent(int which, double& trim, double& length) const;
+    // True when the room of both arrowheads times factor exceeds length:
+    // the arrowheads then go outside.
+    bool ArrowsOutside(double length, double factor) const;
+    // Half the style's text height times its overall scale (the snap
+    // distance a negative request stands for).
+    double DefaultSnapDistance() const;
 
     // ---- Text layout ----
     // Lays out text centred on position at angle (turned to stay readable).
@@ -129,6 +135,21 @@ public:
 
 protected:
     void SetMeasurement(double value) { m_measurement = value; }
+    // The end of every regeneration: tessellates into the shared scratch
+    // buffer and sets the extents to its points; answers their diagonal.
+    double RegenExtents();
+    // The shared pick rule on the extents of the last regeneration.
+    bool DimHitRect(const CGeRect& rect, bool crossing);
+    // The straight dimension lines of the linear and aligned dimensions:
+    // the line from start to end through the text point (clipped at the
+    // text), the extension lines from the definition points, the arrowheads
+    // and the text laid out at textAngle.
+    struct LineGeometry {
+        CGePoint dp1, dp2, textPoint, lineStart, lineEnd;
+        double lineAngle = 0.0;
+        double textAngle = 0.0;
+    };
+    void TessellateDimLine(CDispBuffer& buffer, const LineGeometry& g);
     // Adds the laid-out text to buffer: the frame when the style's text
     // offset is negative, then the glyphs (filled as the style asks).
     void EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const;
@@ -153,3 +174,32 @@ CDispBuffer& DimScratchBuffer();
 bool DimAddPart(CDispBuffer& buffer, const CGePoint* points, size_t n, uint8_t kind);
 // Carries the points added from first on through the buffer's chain.
 void DimApplyChain(CDispBuffer& buffer, int64_t firstPoint);
+
+// ---- Rules shared by the dimension lines ----
+// Fraction of the text gap the box grows by before lines are cut at it.
+constexpr double kDimCutGrowth = 0.003;
+// Most crossings kept of one cut.
+constexpr int kDimMaxCuts = 1000;
+// Part kind of a filled arrowhead outline.
+constexpr uint8_t kDimArrowFilledKind = 22;
+// Inside the closed outline by the even-odd rule; a point on the outline
+// within the kernel tolerance counts as inside.
+bool DimPointInBox(const CGePoint* outline, size_t n, const CGePoint& p);
+// The four-cornered text box grown outwards by g.
+void DimGrowBox(const CGePoint* box, double g, CGePoint* out);
+// Crossings of the segment a-b with the edges of the closed outline, in
+// edge order with the closing edge last; a crossing within the kernel
+// tolerance of the one kept before it is skipped; at most kDimMaxCuts.
+std::vector<CGePoint> DimBoxCrossings(const CGePoint& a, const CGePoint& b, const CGePoint* outline, size_t n);
+// Adds the segment a-b less the part inside the text box: cutBox is the
+// grown box the segment is cut at, textBox the box itself (the inside
+// test of a single crossing).
+void DimAddClippedSegment(CDispBuffer& buffer, const CGePoint& a, const CGePoint& b, const CGePoint* cutBox,
+                          const CGePoint* textBox);
+// The text point snapping of straight dimension lines from start to end
+// (through the current text point). In plain mode a point within snap of
+// the line lands on it, and also within snap of its middle on the middle
+// (centred); in centre-only mode only the distance along the line to the
+// middle counts. Otherwise the point stays as given.
+CGePoint DimSnapTextPoint(const CGePoint& start, const CGePoint& end, const CGePoint& p, double snap,
+                          bool centreOnly, bool& centred);

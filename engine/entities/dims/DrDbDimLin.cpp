@@ -17,6 +17,7 @@
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
+#include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
@@ -24,85 +25,19 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kOutsideFactor = 1.15;
-constexpr double kCutGrowth = 0.003;
-constexpr double kSameCut = 1e-7;
-constexpr int kMaxCuts = 1000;
-constexpr uint8_t kArrowFilledKind = 22;
 
 void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
 void PutP(uint8_t* p, const CGePoint& q) { PutD(p, q.x); PutD(p + 8, q.y); }
 CGePoint GetP(const uint8_t* p) { return {GetD(p), GetD(p + 8)}; }
 
-CGePoint Unit(const CGePoint& from, const CGePoint& to) {
-    const double dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
-    return len > 0.0 ? CGePoint{dx / len, dy / len} : CGePoint{0.0, 0.0};
-}
-
-// Inside the closed polygon by the even-odd rule; a point on an edge counts
-// as inside.
-bool InsidePolygon(const CGePoint* poly, int n, const CGePoint& p) {
-    bool inside = false;
-    for (int i = 0, j = n - 1; i < n; j = i++) {
-        const CGePoint& a = poly[j];
-        const CGePoint& b = poly[i];
-        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (std::fabs(cross) <= 1e-9 * std::max(1.0, len) && p.x >= std::min(a.x, b.x) - 1e-12 &&
-            p.x <= std::max(a.x, b.x) + 1e-12 && p.y >= std::min(a.y, b.y) - 1e-12 && p.y <= std::max(a.y, b.y) + 1e-12)
-            return true;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-    }
-    return inside;
-}
-
-// Draws the piece a-b less what lies inside the text box.
-void AddCutPiece(CDispBuffer& buffer, const CGePoint& a, const CGePoint& b, const CGePoint* box) {
-    std::vector<CGePoint> cuts;
-    for (int i = 0; i < 4 && int(cuts.size()) < kMaxCuts; ++i) {
-        const CGePoint& p = box[i];
-        const CGePoint& q = box[(i + 1) % 4];
-        const double rx = b.x - a.x, ry = b.y - a.y, ex = q.x - p.x, ey = q.y - p.y;
-        const double d = rx * ey - ry * ex;
-        if (d == 0.0) continue;
-        const double wx = p.x - a.x, wy = p.y - a.y;
-        const double t = (wx * ey - wy * ex) / d, u = (wx * ry - wy * rx) / d;
-        if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
-        const CGePoint c{a.x + t * rx, a.y + t * ry};
-        bool seen = false;
-        for (const CGePoint& k : cuts) seen = seen || (std::fabs(k.x - c.x) <= kSameCut && std::fabs(k.y - c.y) <= kSameCut);
-        if (!seen) cuts.push_back(c);
-    }
-    if (cuts.empty()) {
-        buffer.AddSegment(a, b);
-    } else if (cuts.size() == 1) {
-        if (!InsidePolygon(box, 4, a)) buffer.AddSegment(a, cuts[0]);
-        else buffer.AddSegment(cuts[0], b);
-    } else {
-        const double d0 = std::hypot(cuts[0].x - a.x, cuts[0].y - a.y);
-        const double d1 = std::hypot(cuts[1].x - a.x, cuts[1].y - a.y);
-        const CGePoint& nearer = d0 <= d1 ? cuts[0] : cuts[1];
-        const CGePoint& farther = d0 <= d1 ? cuts[1] : cuts[0];
-        buffer.AddSegment(a, nearer);
-        buffer.AddSegment(farther, b);
-    }
-}
-
-// The text box grown by g with mitred corners.
-void GrowBox(const CGePoint* box, double g, CGePoint* out) {
-    for (int i = 0; i < 4; ++i) {
-        const CGePoint u = Unit(box[(i + 3) % 4], box[i]);
-        const CGePoint v = Unit(box[(i + 1) % 4], box[i]);
-        out[i] = {box[i].x + g * (u.x + v.x), box[i].y + g * (u.y + v.y)};
-    }
-}
 
 }  // namespace
 
 void RegisterDimEntities() {
     DrDbDimLin::Register();
     DrDbLeader::Register();
+    DrDbDimAli::Register();
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}
@@ -192,36 +127,15 @@ void DrDbDimLin::SetTextPoint(const CGePoint& p, double snap, bool alongLine) {
     uint8_t shot[kGeometrySize];
     GetGeometry(shot);
     SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
-    if (snap < 0.0) {
-        const DrDbDimStyle* s = GetDimStyle();
-        snap = s ? s->GetTextHeight() * s->GetOverallScale() / 2.0 : 0.0;
-    }
+    if (snap < 0.0) snap = DefaultSnapDistance();
     if (snap == 0.0) {
         m_tp = p;
     } else {
         CGePoint s, e;
         ComputeLineEnds(m_tp, s, e);
-        const double phi = ::GetAngle(s, e);
-        const double xm = s.x + std::hypot(e.x - s.x, e.y - s.y) / 2.0;
-        CGePoint q = p;
-        RotatePoint(q, s, -phi);
-        bool snapped = false;
-        if (alongLine) {
-            if (std::fabs(q.x - xm) < snap) {
-                q.x = xm;
-                snapped = true;
-                SetDimFlags(GetDimFlags() | kFlagTextCentred);
-            }
-        } else if (std::fabs(q.y - s.y) < snap) {
-            q.y = s.y;
-            snapped = true;
-            if (std::fabs(q.x - xm) < snap) {
-                q.x = xm;
-                SetDimFlags(GetDimFlags() | kFlagTextCentred);
-            }
-        }
-        if (snapped) RotatePoint(q, s, phi);
-        m_tp = snapped ? q : p;
+        bool centred = false;
+        m_tp = DimSnapTextPoint(s, e, p, snap, alongLine, centred);
+        if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
     }
     MarkRegen();
     Finish(shot, false);
@@ -237,90 +151,17 @@ void DrDbDimLin::SetAngle(double angle) {
 // ---- Drawing ----
 
 void DrDbDimLin::Tessellate(CDispBuffer& buffer) {
-    const DrDbDimStyle* style = GetDimStyle();
-    const bool horizontal = style && style->GetTextAlignment() != 0;
-    const double overall = style ? style->GetOverallScale() : 1.0;
-    const double d = std::fabs((style ? style->GetTextOffset() : 0.0) * overall);
-    const int64_t firstPoint = buffer.m_pointCount;
-
-    DrDimTextLayout text;
-    TessellateText(GetDisplayText(), m_tp, horizontal ? 0.0 : m_angle, buffer.m_chain, buffer.m_viewScale,
-                   buffer.m_curveResolution, text);
-    const double w = horizontal ? 0.0 : text.boxWidth;
-    double t1, l1, t2, l2;
-    GetArrowExtent(0, t1, l1);
-    GetArrowExtent(1, t2, l2);
-    const double m = GetMeasurement();
-    const bool outside = (l1 + l2) * kOutsideFactor > m;
-
-    // Positions along the dimension line, measured from its start.
-    const CGePoint s = m_lineStart, e = m_lineEnd;
-    const CGePoint u{std::cos(m_lineAngle), std::sin(m_lineAngle)};
-    const double xT = (m_tp.x - s.x) * u.x + (m_tp.y - s.y) * u.y;
-    const double xS = 0.0, xE = m;
-    auto at = [&](double x) { return CGePoint{s.x + x * u.x, s.y + x * u.y}; };
-    struct Piece { double from, to; };
-    std::vector<Piece> pieces;
-    if (outside) {
-        pieces.push_back({xT < xS - 2 * l1 ? xT - w / 2 : xS - 2 * l1, xS - t1});
-        pieces.push_back({xS, xE});
-        pieces.push_back({xE + t2, xT > xE + 2 * l2 ? xT + w / 2 : xE + 2 * l2});
-    } else {
-        if (xT < xS) pieces.push_back({xT - w / 2, xS});
-        pieces.push_back({xS + t1, xE - t2});
-        if (xT > xE) pieces.push_back({xE, xT + w / 2});
-    }
-    CGePoint cutBox[4];
-    GrowBox(text.box, kCutGrowth * d, cutBox);
-    for (const Piece& p : pieces) AddCutPiece(buffer, at(p.from), at(p.to), cutBox);
-
-    // Extension lines from near the definition points to beyond the line.
-    const double o = overall * (style ? style->GetExtensionOffset() : 0.0);
-    const double beyond = overall * (style ? style->GetExtensionBeyond() : 0.0);
-    for (int k = 0; k < 2; ++k) {
-        const CGePoint dp = k == 0 ? m_dp1 : m_dp2;
-        const CGePoint end = k == 0 ? s : e;
-        CGePoint dir = Unit(dp, end);
-        if (dir.x == 0.0 && dir.y == 0.0) dir = {1.0, 0.0};
-        buffer.AddPoint(dp);
-        buffer.AddSegment({dp.x + o * dir.x, dp.y + o * dir.y}, {end.x + beyond * dir.x, end.y + beyond * dir.y});
-    }
-
-    // Arrowheads, turned round when they sit outside the extension lines.
-    const double turn = outside ? kPi : 0.0;
-    for (int k = 0; k < 2; ++k) {
-        CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
-        int count = 0;
-        bool filled = false;
-        const double dir = m_lineAngle + (k == 0 ? 0.0 : kPi) + turn;
-        if (GetArrowShape(k, k == 0 ? s : e, dir, pts, count, filled))
-            DimAddPart(buffer, pts, size_t(count), filled ? kArrowFilledKind : 0);
-    }
-    EmitText(buffer, text);
-    DimApplyChain(buffer, firstPoint);
-    buffer.m_outlineParts = buffer.m_partCount;
+    TessellateDimLine(buffer, {m_dp1, m_dp2, m_tp, m_lineStart, m_lineEnd, m_lineAngle, m_angle});
 }
 
 double DrDbDimLin::Regen() {
     ClearRegenMark();
     UpdateLine();
     UpdateMeasurementText();
-    CDispBuffer& b = DimScratchBuffer();
-    Tessellate(b);
-    CGeRect r;
-    b.GetExtents(r);
-    return SetExtents(r);
+    return RegenExtents();
 }
 
-bool DrDbDimLin::HitRect(const CGeRect& rect, bool crossing, bool) {
-    const CGeRect& e = GetExtents();
-    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
-    if (!crossing || !e.Overlaps(rect)) return false;
-    CDispBuffer& b = DimScratchBuffer();
-    b.m_curveResolution = 1;
-    Tessellate(b);
-    return b.IntersectsRect(rect);
-}
+bool DrDbDimLin::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
 
 // ---- Grips and transforms ----
 

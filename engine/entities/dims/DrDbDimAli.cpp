@@ -1,0 +1,321 @@
+// The aligned dimension: geometry, drawing, record and property rows.
+#include "entities/dims/DrDbDimAli.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrEntityCreate.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/dims/DimSupport.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
+
+DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimAligned, block, id) {}
+
+void DrDbDimAli::Register() {
+    RegisterEntityClass(kEntDimAligned, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimAli::Create(b); });
+}
+
+// ---- Geometry ----
+
+void DrDbDimAli::UpdateAngle() { m_angle = ::GetAngle(m_dp1, m_dp2); }
+
+void DrDbDimAli::ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const {
+    auto project = [&](CGePoint p) {
+        RotatePoint(p, through, -m_angle);
+        p.y = through.y;
+        RotatePoint(p, through, m_angle);
+        return p;
+    };
+    start = project(m_dp1);
+    end = project(m_dp2);
+}
+
+void DrDbDimAli::Recentre() {
+    if (!IsTextCentred()) return;
+    CGePoint s, e;
+    ComputeLineEnds(m_tp, s, e);
+    m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
+}
+
+void DrDbDimAli::GetGeometry(uint8_t* b) const {
+    DimPutPoint(b, m_dp1);
+    DimPutPoint(b + 16, m_dp2);
+    DimPutPoint(b + 32, m_tp);
+    DimPutPoint(b + 48, m_lineStart);
+    DimPutPoint(b + 64, m_lineEnd);
+    DimPutDouble(b + 80, m_angle);
+    DimPutDouble(b + 88, m_lineAngle);
+    b[96] = 0;
+}
+
+void DrDbDimAli::SetGeometry(const uint8_t* b) {
+    m_dp1 = DimGetPoint(b);
+    m_dp2 = DimGetPoint(b + 16);
+    m_tp = DimGetPoint(b + 32);
+    m_lineStart = DimGetPoint(b + 48);
+    m_lineEnd = DimGetPoint(b + 64);
+    m_angle = DimGetDouble(b + 80);
+    m_lineAngle = DimGetDouble(b + 88);
+}
+
+void DrDbDimAli::RecordGeometryChange(const uint8_t* s) {
+    const double now[6] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y};
+    for (int i = 0; i < 6; ++i) {
+        const double old = DimGetDouble(s + 8 * i);
+        if (!CurveSame(old, now[i])) ReportPropDouble(*this, kIdDp1X + i, old, now[i]);
+    }
+}
+
+void DrDbDimAli::Record(const uint8_t* snapshot) {
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
+}
+
+void DrDbDimAli::SetDefPoint1(const CGePoint& p) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_dp1 = p;
+    UpdateAngle();
+    Recentre();
+    Record(snap);
+}
+
+void DrDbDimAli::SetDefPoint2(const CGePoint& p) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_dp2 = p;
+    UpdateAngle();
+    Recentre();
+    Record(snap);
+}
+
+void DrDbDimAli::SetTextPoint(const CGePoint& p, double snap, bool centreOnly) {
+    uint8_t shot[kGeometrySize];
+    GetGeometry(shot);
+    SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
+    if (snap < 0.0) snap = DefaultSnapDistance();
+    if (snap == 0.0) {
+        m_tp = p;
+    } else {
+        CGePoint s, e;
+        ComputeLineEnds(m_tp, s, e);
+        bool centred = false;
+        m_tp = DimSnapTextPoint(s, e, p, snap, centreOnly, centred);
+        if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
+    }
+    Record(shot);
+}
+
+// ---- Drawing ----
+
+void DrDbDimAli::Tessellate(CDispBuffer& buffer) {
+    TessellateDimLine(buffer, {m_dp1, m_dp2, m_tp, m_lineStart, m_lineEnd, m_lineAngle, m_angle});
+}
+
+double DrDbDimAli::Regen() {
+    ClearRegenMark();
+    // Both points turned into the line's frame about the text point take
+    // its height there.
+    CGePoint a = m_dp1, b = m_dp2;
+    RotatePoint(a, m_tp, -m_angle);
+    RotatePoint(b, m_tp, -m_angle);
+    SetMeasurement(std::fabs(b.x - a.x));
+    ComputeLineEnds(m_tp, m_lineStart, m_lineEnd);
+    m_lineAngle = ::GetAngle(m_lineStart, m_lineEnd);
+    UpdateMeasurementText();
+    return RegenExtents();
+}
+
+bool DrDbDimAli::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
+
+// ---- Grips and transforms ----
+
+bool DrDbDimAli::GetGripPoint(int index, DrGrip& grip) {
+    CGePoint s, e;
+    ComputeLineEnds(m_tp, s, e);
+    const CGePoint pts[5] = {m_dp1, m_dp2, m_tp, s, e};
+    if (index < 0 || index > 4) return false;
+    grip.point = grip.refPoint = pts[index];
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbDimAli::MoveGrip(int index, const CGePoint& p, uint32_t) {
+    switch (index) {
+        case 0: SetDefPoint1(p); break;
+        case 1: SetDefPoint2(p); break;
+        case 2: SetTextPoint(p, -1.0, false); break;
+        case 3: case 4: {
+            // The line moves parallel through the point; the text keeps its
+            // place along it.
+            CGePoint q = p, t = m_tp;
+            RotatePoint(q, m_tp, -m_angle);
+            t.y = q.y;
+            RotatePoint(t, m_tp, m_angle);
+            m_tp = t;
+            break;
+        }
+        default: return false;
+    }
+    Regen();
+    return true;
+}
+
+void DrDbDimAli::Move(double dx, double dy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    Record(snap);
+}
+
+void DrDbDimAli::Scale(const CGePoint* base, double sx, double sy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    UpdateAngle();
+    Regen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+}
+
+double DrDbDimAli::Rotate(const CGePoint* base, double angle) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) RotatePoint(*p, b, angle);
+    UpdateAngle();
+    Regen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+    return angle;
+}
+
+void DrDbDimAli::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) MirrorPoint(*p, line);
+    UpdateAngle();
+    Regen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+}
+
+// ---- Record ----
+
+bool DrDbDimAli::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteDimHead(s);
+    for (double v : {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y}) s.WriteDouble(v);
+    WriteOverride(s);
+    return !s.HasError();
+}
+
+bool DrDbDimAli::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s) || !ReadDimHead(s)) return false;
+    m_dp1 = DimReadPoint(s);
+    m_dp2 = DimReadPoint(s);
+    m_tp = DimReadPoint(s);
+    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (!ReadOverride(s) || s.HasError()) return false;
+    UpdateAngle();
+    SetFlag(kEntFlagDimension, true);
+    return true;
+}
+
+DrDbEntity* DrDbDimAli::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* c = static_cast<DrDbDimAli*>(target->AddEntity(Create(target)));
+    if (!c) return nullptr;
+    c->CopyDimFrom(*this);
+    c->m_dp1 = m_dp1;
+    c->m_dp2 = m_dp2;
+    c->m_tp = m_tp;
+    c->m_angle = m_angle;
+    c->SetMeasurement(GetMeasurement());
+    return c;
+}
+
+void DrDbDimAli::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
+    ImportDimStyle(*dim, target);
+}
+
+// ---- Properties ----
+
+bool DrDbDimAli::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_DIM"}, {kIdStyle, nullptr}, {kIdDp1X, u"PROP_DIM_DP1X"}, {kIdDp1Y, u"PROP_DIM_DP1Y"},
+        {kIdDp2X, u"PROP_DIM_DP2X"}, {kIdDp2Y, u"PROP_DIM_DP2Y"}, {kIdTpX, u"PROP_DIM_TPX"},
+        {kIdTpY, u"PROP_DIM_TPY"}, {kIdMeasurement, nullptr}, {kIdOverride, nullptr},
+    };
+    if (row < 0 || row >= 10) return false;
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
+    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
+    return true;
+}
+
+bool DrDbDimAli::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    if (id >= kIdDp1X && id <= kIdTpY) {
+        GetPropValue(id);
+        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        return true;
+    }
+    return GetDimPropText(id, out, capacity);
+}
+
+bool DrDbDimAli::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    if (id >= kIdDp1X && id <= kIdTpY) {
+        PropSlots().doubleValue = PropParseNumber(text);
+        return SetPropValue(id, kPropDouble) == 1;
+    }
+    return SetDimPropText(id, text);
+}
+
+bool DrDbDimAli::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    double& v = PropSlots().doubleValue;
+    switch (id) {
+        case kIdDp1X: v = m_dp1.x; return true;
+        case kIdDp1Y: v = m_dp1.y; return true;
+        case kIdDp2X: v = m_dp2.x; return true;
+        case kIdDp2Y: v = m_dp2.y; return true;
+        case kIdTpX: v = m_tp.x; return true;
+        case kIdTpY: v = m_tp.y; return true;
+        default: return GetDimPropValue(id);
+    }
+}
+
+int DrDbDimAli::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const double v = PropSlots().doubleValue;
+    switch (id) {
+        case kIdDp1X: SetDefPoint1X(v); return 1;
+        case kIdDp1Y: SetDefPoint1Y(v); return 1;
+        case kIdDp2X: SetDefPoint2X(v); return 1;
+        case kIdDp2Y: SetDefPoint2Y(v); return 1;
+        case kIdTpX: SetTextPointX(v); return 1;
+        case kIdTpY: SetTextPointY(v); return 1;
+        default: {
+            const int r = SetDimPropValue(id, kind);
+            return r < 0 ? 0 : r;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+// DrDbDimAli: the aligned dimension, type 132. It measures the true distance
+// between two definition points and draws a dimension line parallel to them
+// through the text point, with two extension lines, two arrowheads and the
+// measured text.
+#pragma once
+
+#include "entities/dims/DrDbDim.h"
+
+class DrDbDimAli : public DrDbDim {
+public:
+    static constexpr int kGeometrySize = 97;
+    enum : int { kIdDp1X = 6051, kIdDp1Y = 6052, kIdDp2X = 6053, kIdDp2Y = 6054, kIdTpX = 6055, kIdTpY = 6056 };
+
+    DrDbDimAli(DrDbBlock* block, uint64_t id);
+    static DrDbDimAli* Create(DrDbBlock* block) { return new DrDbDimAli(block, 0); }
+    static void Register();
+
+    CGePoint GetDefPoint1() const { return m_dp1; }
+    CGePoint GetDefPoint2() const { return m_dp2; }
+    CGePoint GetTextPoint() const { return m_tp; }
+    // Direction from the first to the second definition point.
+    double GetAngle() const { return m_angle; }
+    CGePoint GetLineStart() const { return m_lineStart; }
+    CGePoint GetLineEnd() const { return m_lineEnd; }
+    double GetLineAngle() const { return m_lineAngle; }
+    bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
+
+    // Neither setter regenerates; a centred text moves to the middle of the
+    // new line.
+    void SetDefPoint1(const CGePoint& p);
+    void SetDefPoint2(const CGePoint& p);
+    // snap 0 places the point as given; negative: half the style's text
+    // height times its overall scale. centreOnly: only the distance along
+    // the line to its middle snaps.
+    void SetTextPoint(const CGePoint& p, double snap, bool centreOnly);
+    void SetDefPoint1X(double x) { SetDefPoint1({x, m_dp1.y}); }
+    void SetDefPoint1Y(double y) { SetDefPoint1({m_dp1.x, y}); }
+    void SetDefPoint2X(double x) { SetDefPoint2({x, m_dp2.y}); }
+    void SetDefPoint2Y(double y) { SetDefPoint2({m_dp2.x, y}); }
+    void SetTextPointX(double x) { SetTextPoint({x, m_tp.y}, -1.0, false); }
+    void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
+    // Reports each of the six coordinates that differs from the snapshot.
+    void RecordGeometryChange(const uint8_t* snapshot);
+    // The definition points projected onto the parallel through through.
+    void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
+
+    const char16_t* GetTypeName() const override { return u"Aligned Dimension"; }
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    // A copy in another drawing takes (or makes) that drawing's style of the
+    // same name.
+    void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
+    void Tessellate(CDispBuffer& buffer) override;
+    double Regen() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
+    bool GetSnap(DrSnapRequest&) override { return false; }
+    int GetGeometrySize() const override { return kGeometrySize; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+    bool GetGripPoint(int index, DrGrip& grip) override;
+    bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
+    void Move(double dx, double dy) override;
+    void Scale(const CGePoint* base, double sx, double sy) override;
+    double Rotate(const CGePoint* base, double angle) override;
+    void Mirror(const CGeLine& line) override;
+    bool Explode() override { return false; }
+    bool Offset(double, int& count, DrDbEntity*& made) override { count = 0; made = nullptr; return false; }
+    void MoveUnused(double, double) override {}
+    int GetPropCount() override { return 10; }
+    bool GetPropRow(int row, DrPropRowDef& def) override;
+    bool GetPropText(int id, char16_t* out, size_t capacity) override;
+    bool SetPropText(int id, const char16_t* text) override;
+    bool GetPropValue(int id) override;
+    int SetPropValue(int id, int kind) override;
+
+private:
+    void UpdateAngle();
+    void Recentre();
+    void Record(const uint8_t* snapshot);
+
+    CGePoint m_dp1, m_dp2, m_tp;
+    double m_angle = 0.0;
+    CGePoint m_lineStart, m_lineEnd;
+    double m_lineAngle = 0.0;
+};
