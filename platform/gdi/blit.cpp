@@ -132,15 +132,28 @@ bool Stretch(DcState& dst, int x, int y, int w, int h, const Surface* src, int s
 
 const Surface* SourceOf(HDC src) { return src ? src->State().Target() : nullptr; }
 
+void ReportBlit(DcState& s, DcOp op, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc,
+                DWORD flags, COLORREF color = 0) {
+  Report(s, op, [&](DcCall& c) {
+    c.points = {Point{x, y}};
+    c.rect = Rect{x, y, x + width, y + height};
+    c.source = Rect{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc};
+    c.flags = flags;
+    c.color = color;
+  });
+}
+
 }  // namespace
 
 BOOL Dc::BitBlt(int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
   if (width < 0 || height < 0) return false;
+  ReportBlit(*state_, DcOp::BitBlt, x, y, width, height, xSrc, ySrc, width, height, rop);
   return Stretch(*state_, x, y, width, height, SourceOf(src), xSrc, ySrc, width, height, rop);
 }
 
 BOOL Dc::StretchBlt(int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
                     DWORD rop) {
+  ReportBlit(*state_, DcOp::StretchBlt, x, y, width, height, xSrc, ySrc, wSrc, hSrc, rop);
   return Stretch(*state_, x, y, width, height, SourceOf(src), xSrc, ySrc, wSrc, hSrc, rop);
 }
 
@@ -151,6 +164,7 @@ BOOL Dc::AlphaBlend(int x, int y, int width, int height, HDC src, int xSrc, int 
   Surface* out = s.Target();
   if (!in || !out || width < 0 || height < 0 || wSrc < 0 || hSrc < 0) return false;
   if (blend.BlendOp != AC_SRC_OVER) return false;
+  ReportBlit(s, DcOp::AlphaBlend, x, y, width, height, xSrc, ySrc, wSrc, hSrc, blend.SourceConstantAlpha);
   const std::uint32_t a = blend.SourceConstantAlpha;
   const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
   ForEachMapped(s, x, y, width, height, in, xSrc, ySrc, wSrc, hSrc, [&](int px, int py, int sx, int sy) {
@@ -182,6 +196,7 @@ BOOL Dc::TransparentBlt(int x, int y, int width, int height, HDC src, int xSrc, 
   const Surface* in = SourceOf(src);
   Surface* out = s.Target();
   if (!in || !out || width < 0 || height < 0 || wSrc < 0 || hSrc < 0) return false;
+  ReportBlit(s, DcOp::TransparentBlt, x, y, width, height, xSrc, ySrc, wSrc, hSrc, 0, transparent & 0xFFFFFF);
   const std::uint32_t key = ColorToPixel(transparent);
   ForEachMapped(s, x, y, width, height, in, xSrc, ySrc, wSrc, hSrc, [&](int px, int py, int sx, int sy) {
     const std::uint32_t sp = in->Get(sx, sy);
@@ -195,6 +210,7 @@ int Dc::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int 
   if (!bmi || !bits || !Reasonable({xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc})) return 0;
   const std::shared_ptr<Surface> src = DibSurface(bmi, bits);
   if (!src) return 0;
+  ReportBlit(*state_, DcOp::StretchDIBits, xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc, rop);
   // For a bottom-up DIB the source origin is its lower-left corner.
   int top = ySrc;
   if (bmi->bmiHeader.biHeight > 0) top = src->Height() - ySrc - hSrc;
@@ -214,6 +230,7 @@ int Dc::SetDIBitsToDevice(int xDest, int yDest, DWORD width, DWORD height, int x
   const std::shared_ptr<Surface> src = PartialDibSurface(bmi, bits, lines);
   if (!src) return 0;
   const int w = static_cast<int>(width), hh = static_cast<int>(height);
+  ReportBlit(*state_, DcOp::SetDIBitsToDevice, xDest, yDest, w, hh, xSrc, ySrc, w, hh, SRCCOPY);
   const int L = static_cast<int>(lines);
   const int top = h.biHeight > 0 ? L - (ySrc - static_cast<int>(startScan)) - hh : ySrc - static_cast<int>(startScan);
   if (!Stretch(*state_, xDest, yDest, w, hh, src.get(), xSrc, top, w, hh, SRCCOPY)) return 0;

@@ -312,6 +312,7 @@ double RadialAngle(double cx, double cy, double rx, double ry, int x, int y) {
 
 BOOL Dc::MoveToEx(int x, int y, Point* old) {
   DcState& s = *state_;
+  Report(s, DcOp::MoveToEx, [&](DcCall& c) { c.points = {Point{x, y}}; });
   if (old) *old = s.a.position;
   s.a.position = Point{x, y};
   s.dashPhase = 0;
@@ -324,6 +325,7 @@ BOOL Dc::MoveToEx(int x, int y, Point* old) {
 
 BOOL Dc::LineTo(int x, int y) {
   DcState& s = *state_;
+  Report(s, DcOp::LineTo, [&](DcCall& c) { c.points = {Point{x, y}}; });
   const Point from = s.a.position;
   const Point to{x, y};
   s.a.position = to;
@@ -339,6 +341,7 @@ BOOL Dc::Polyline(const Point* points, int count) {
   DcState& s = *state_;
   if (!points || count < 2) return false;
   std::vector<Point> pts(points, points + count);
+  Report(s, DcOp::Polyline, [&](DcCall& c) { c.points = pts; });
   if (s.pathOpen) {
     AddFigure(s, std::move(pts), false);
     return true;
@@ -351,6 +354,7 @@ BOOL Dc::Polyline(const Point* points, int count) {
 BOOL Dc::PolylineTo(const Point* points, int count) {
   DcState& s = *state_;
   if (!points || count < 1) return false;
+  Report(s, DcOp::PolylineTo, [&](DcCall& c) { c.points.assign(points, points + count); });
   std::vector<Point> pts;
   pts.push_back(s.a.position);
   pts.insert(pts.end(), points, points + count);
@@ -368,6 +372,7 @@ BOOL Dc::Polygon(const Point* points, int count) {
   DcState& s = *state_;
   if (!points || count < 2) return false;
   std::vector<Point> pts(points, points + count);
+  Report(s, DcOp::Polygon, [&](DcCall& c) { c.points = pts; });
   if (s.pathOpen) {
     AddFigure(s, std::move(pts), true);
     return true;
@@ -386,6 +391,10 @@ BOOL Dc::PolyPolygon(const Point* points, const int* counts, int polygons) {
     polys.emplace_back(p, p + counts[i]);
     p += counts[i];
   }
+  Report(s, DcOp::PolyPolygon, [&](DcCall& c) {
+    c.points.assign(points, p);
+    c.counts.assign(counts, counts + polygons);
+  });
   if (s.pathOpen) {
     for (auto& poly : polys) AddFigure(s, std::move(poly), true);
     return true;
@@ -396,6 +405,7 @@ BOOL Dc::PolyPolygon(const Point* points, const int* counts, int polygons) {
 
 BOOL Dc::Rectangle(int left, int top, int right, int bottom) {
   DcState& s = *state_;
+  Report(s, DcOp::Rectangle, [&](DcCall& c) { c.rect = Rect{left, top, right, bottom}; });
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right == left || bottom == top) return true;
@@ -414,6 +424,7 @@ BOOL Dc::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL Dc::Ellipse(int left, int top, int right, int bottom) {
   DcState& s = *state_;
+  Report(s, DcOp::Ellipse, [&](DcCall& c) { c.rect = Rect{left, top, right, bottom}; });
   std::vector<Point> pts = EllipsePoints(left, top, right, bottom, 0, 2 * M_PI);
   if (pts.empty()) return true;
   if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
@@ -428,6 +439,10 @@ BOOL Dc::Ellipse(int left, int top, int right, int bottom) {
 
 BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
   DcState& s = *state_;
+  Report(s, DcOp::Arc, [&](DcCall& c) {
+    c.rect = Rect{left, top, right, bottom};
+    c.points = {Point{xs, ys}, Point{xe, ye}};
+  });
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const double rx = (double{1} * right - left - 1) / 2.0;
@@ -458,12 +473,27 @@ BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
 
 COLORREF Dc::SetPixel(int x, int y, COLORREF color) {
   DcState& s = *state_;
+  Report(s, DcOp::SetPixel, [&](DcCall& c) {
+    c.points = {Point{x, y}};
+    c.color = color & 0xFFFFFF;
+  });
   if (!s.surface || !s.Clip().contains(QPoint(x, y))) return CLR_INVALID;
   s.surface->Set(x, y, ColorToPixel(color));
   return color & 0xFFFFFF;
 }
 
 BOOL Dc::SetPixelV(int x, int y, COLORREF color) { return SetPixel(x, y, color) != CLR_INVALID; }
+
+namespace {
+
+void ReportBrushRect(DcState& s, DcOp op, const Rect& r, HBRUSH brush) {
+  Report(s, op, [&](DcCall& c) {
+    c.rect = r;
+    GetObject(brush, sizeof(LOGBRUSH), &c.brush);
+  });
+}
+
+}  // namespace
 
 COLORREF Dc::GetPixel(int x, int y) const {
   const DcState& s = *state_;
@@ -496,6 +526,7 @@ int Dc::FillRect(const Rect* rect, HBRUSH brush) {
   if (!rect) return 0;
   const BrushObject* b = LookupBrush(ResolveBrush(brush));
   if (!b) return 0;
+  ReportBrushRect(*state_, DcOp::FillRect, *rect, ResolveBrush(brush));
   PatternRect(*state_, *rect, b, PATCOPY);
   return 1;
 }
@@ -504,6 +535,7 @@ int Dc::FrameRect(const Rect* rect, HBRUSH brush) {
   if (!rect || rect->IsEmpty()) return 0;
   const BrushObject* b = LookupBrush(ResolveBrush(brush));
   if (!b) return 0;
+  ReportBrushRect(*state_, DcOp::FrameRect, *rect, ResolveBrush(brush));
   const Rect& r = *rect;
   PatternRect(*state_, Rect{r.left, r.top, r.right, r.top + 1}, b, PATCOPY);
   PatternRect(*state_, Rect{r.left, r.bottom - 1, r.right, r.bottom}, b, PATCOPY);
@@ -513,6 +545,10 @@ int Dc::FrameRect(const Rect* rect, HBRUSH brush) {
 }
 
 BOOL Dc::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  Report(*state_, DcOp::PatBlt, [&](DcCall& c) {
+    c.rect = Rect{x, y, x + width, y + height};
+    c.flags = rop;
+  });
   if (width < 0) {
     x += width;
     width = -width;
@@ -587,18 +623,21 @@ void DrawPath(DcState& s, bool fill, bool stroke) {
 
 BOOL Dc::FillPath() {
   if (!state_->pathReady) return false;
+  Report(*state_, DcOp::FillPath, [](DcCall&) {});
   DrawPath(*state_, true, false);
   return true;
 }
 
 BOOL Dc::StrokePath() {
   if (!state_->pathReady) return false;
+  Report(*state_, DcOp::StrokePath, [](DcCall&) {});
   DrawPath(*state_, false, true);
   return true;
 }
 
 BOOL Dc::StrokeAndFillPath() {
   if (!state_->pathReady) return false;
+  Report(*state_, DcOp::StrokeAndFillPath, [](DcCall&) {});
   DrawPath(*state_, true, true);
   return true;
 }
@@ -632,8 +671,35 @@ HRGN Dc::PathToRegion() {
   return static_cast<HRGN>(Insert(std::move(r)));
 }
 
+void Dc::SetRecorder(DcRecorder* recorder) { state_->recorder = recorder; }
+
+DcRecorder* Dc::GetRecorder() const { return state_->recorder; }
+
+namespace gdi {
+
+void Deliver(DcState& s, DcCall& call) {
+  const Attributes& a = s.a;
+  GetObject(a.pen, sizeof(LOGPEN), &call.pen);
+  if (call.op != DcOp::FillRect && call.op != DcOp::FrameRect) GetObject(a.brush, sizeof(LOGBRUSH), &call.brush);
+  GetObject(a.font, sizeof(LOGFONT), &call.font);
+  call.textColor = a.textColor;
+  call.bkColor = a.bkColor;
+  call.bkMode = a.bkMode;
+  call.rop2 = a.rop2;
+  call.polyFillMode = a.fillMode;
+  call.textAlign = a.textAlign;
+  call.position = a.position;
+  call.inPath = s.pathOpen;
+  // A recorder that draws on the DC it watches is not told of its own calls.
+  ReportScope scope(s);
+  s.recorder->Record(call);
+}
+
+}  // namespace gdi
+
 int Dc::GetDeviceCaps(int index) const {
   const DcState& s = *state_;
+  if (s.deviceCaps) return s.deviceCaps(index);
   int w = s.surface ? s.surface->Width() : 0;
   int h = s.surface ? s.surface->Height() : 0;
   if (s.kind == DcState::Kind::Screen) {

@@ -29,6 +29,7 @@ namespace os {
 namespace gdi {
 struct DcState;
 }
+class DcRecorder;
 
 class Dc {
  public:
@@ -140,6 +141,12 @@ class Dc {
                         UINT usage);
 
   int GetDeviceCaps(int index) const;
+
+  // Every drawing call is reported to the recorder before it draws, with the
+  // DC's state (gdi/recorder.h); null detaches it. The recorder is the
+  // caller's and must outlive its attachment.
+  void SetRecorder(DcRecorder* recorder);
+  DcRecorder* GetRecorder() const;
 
   // The surface this DC draws on (null for a memory DC whose bitmap is gone).
   Surface* GetSurface() const;

@@ -8,6 +8,7 @@
 // longer selected; stock objects are never deleted.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/surface.h"
@@ -414,5 +415,9 @@ int ReleaseDC(HWND hwnd, HDC dc);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 BOOL GdiFlush();
+// A memory DC standing for another device (a printer's page) answers
+// GetDeviceCaps through `caps`; an empty function gives it its own answers
+// again. False for a DC that is not live.
+BOOL SetDeviceCapsSource(HDC dc, std::function<int(int index)> caps);
 
 }  // namespace os

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "core/types.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "gdi/recorder.h"
 
 namespace os::gdi {
 
@@ -140,12 +142,44 @@ struct DcState {
   bool pathReady = false;
   std::vector<PathFigure> path;
   int dashPhase = 0;  // position in the pen's dash pattern, carried across LineTo
+  DcRecorder* recorder = nullptr;
+  int reportDepth = 0;  // > 0 inside a reported call: inner calls are not reported
+  std::function<int(int)> deviceCaps;  // a DC standing for another device (a printer)
 
   Surface* Target() const { return surface.get(); }
   QRegion Clip() const;  // surface bounds, paint area and clip region
 };
 
 void RetainAttributes(const Attributes& a);
+
+// ---- recording -----------------------------------------------------------------
+
+// Gives a call, with the DC's state added, to the DC's recorder.
+void Deliver(DcState& s, DcCall& call);
+
+// Reports a drawing call to the DC's recorder, unless none is attached or
+// the call is made inside another reported one; `fill` sets its arguments.
+template <class Fill>
+void Report(DcState& s, DcOp op, Fill&& fill) {
+  if (!s.recorder || s.reportDepth > 0) return;
+  DcCall call;
+  call.op = op;
+  fill(call);
+  Deliver(s, call);
+}
+
+// Held while a reported call runs other drawing members, so that those are
+// not reported again.
+class ReportScope {
+ public:
+  explicit ReportScope(DcState& s) : s_(s) { ++s_.reportDepth; }
+  ~ReportScope() { --s_.reportDepth; }
+  ReportScope(const ReportScope&) = delete;
+  ReportScope& operator=(const ReportScope&) = delete;
+
+ private:
+  DcState& s_;
+};
 void ReleaseAttributes(const Attributes& a);
 
 // A QRect from edge coordinates (right and bottom exclusive) without

@@ -50,6 +50,12 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC dc) { return Forget(dc); }
 
+BOOL SetDeviceCapsSource(HDC dc, std::function<int(int)> caps) {
+  if (!dc || !Live().count(dc)) return false;
+  dc->State().deviceCaps = std::move(caps);
+  return true;
+}
+
 HDC GetDC(HWND hwnd) {
   auto s = std::make_unique<DcState>();
   if (!hwnd) {

@@ -187,13 +187,26 @@ void DrawRun(DcState& s, Point ref, std::u16string_view text, const int* dx, con
 }  // namespace
 
 BOOL Dc::TextOut(int x, int y, const char16_t* text, int count) {
-  return ExtTextOut(x, y, 0, nullptr, text, count < 0 ? static_cast<UINT>(TextView(text, -1).size()) : static_cast<UINT>(count), nullptr);
+  const std::u16string_view view = TextView(text, count);
+  Report(*state_, DcOp::TextOut, [&](DcCall& c) {
+    c.points = {Point{x, y}};
+    c.text = view;
+  });
+  ReportScope scope(*state_);
+  return ExtTextOut(x, y, 0, nullptr, text, static_cast<UINT>(view.size()), nullptr);
 }
 
 BOOL Dc::ExtTextOut(int x, int y, UINT options, const Rect* rect, const char16_t* text, UINT count,
                     const int* dx) {
   DcState& s = *state_;
   if (!text && count > 0) return false;
+  Report(s, DcOp::ExtTextOut, [&](DcCall& c) {
+    c.points = {Point{x, y}};
+    if (rect) c.rect = *rect;
+    c.flags = options;
+    if (text) c.text.assign(text, count);
+    if (dx && text) c.counts.assign(dx, dx + count);
+  });
   if (s.pathOpen) return true;
   if (rect && (options & ETO_OPAQUE)) {
     Rect r = *rect;
@@ -220,6 +233,12 @@ int Dc::DrawText(const char16_t* text, int count, Rect* rect, UINT format) {
   const FontMetrics* m = CurrentMetrics(s);
   if (!m) return 0;
   std::u16string all(TextView(text, count));
+  if (!(format & DT_CALCRECT))
+    Report(s, DcOp::DrawText, [&](DcCall& c) {
+      c.rect = *rect;
+      c.text = all;
+      c.flags = format;
+    });
   if (!(format & DT_NOPREFIX)) {
     std::u16string out;
     for (std::size_t i = 0; i < all.size(); ++i) {

@@ -136,7 +136,11 @@ QPageLayout PageLayoutOf(const PageSetup& s) {
 
 }  // namespace
 
-PrintDevice::PrintDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrintDevice::PrintDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  // The DC answers for the device, so code that is handed only the DC reads
+  // the printer's resolution and page.
+  SetDeviceCapsSource(impl_->dc, [this](int index) { return GetDeviceCaps(index); });
+}
 
 PrintDevice::~PrintDevice() {
   if (impl_->stage != Impl::Stage::Idle) impl_->EndJob(false);

@@ -5,8 +5,8 @@
 //
 // As on a Win32 printer DC, the DC's origin is the top-left corner of the
 // printable area and HORZRES x VERTRES pixels are printable; the device's
-// capabilities come from PrintDevice::GetDeviceCaps (the DC's own member
-// answers as a memory DC).
+// capabilities come from PrintDevice::GetDeviceCaps, and the DC's own
+// GetDeviceCaps gives the same answers.
 #pragma once
 
 #include <memory>

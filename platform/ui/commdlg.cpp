@@ -16,6 +16,7 @@
 #include "core/model.h"
 #include "core/os.h"
 #include "gdi/dc.h"
+#include "sys/print.h"
 #include "ui/answers.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -673,6 +674,31 @@ HDC PageDc(const PrintSettings& s) {
   DeleteObject(page);
   Rect all{0, 0, w, h};
   dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  // The whole sheet is printable: the page answers as a printer at the
+  // settings' resolution with no unprintable border.
+  const int dpi = s.dpi;
+  SetDeviceCapsSource(dc, [w, h, wMm, hMm, dpi](int index) {
+    switch (index) {
+      case TECHNOLOGY: return DT_RASPRINTER;
+      case HORZSIZE: return wMm;
+      case VERTSIZE: return hMm;
+      case HORZRES:
+      case PHYSICALWIDTH: return w;
+      case VERTRES:
+      case PHYSICALHEIGHT: return h;
+      case LOGPIXELSX:
+      case LOGPIXELSY: return dpi;
+      case BITSPIXEL: return 32;
+      case PLANES: return 1;
+      case NUMCOLORS: return -1;
+      case COLORRES: return 24;
+      case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+      case POLYGONALCAPS:
+        return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED | PC_WIDESTYLED |
+               PC_INTERIORS;
+      default: return 0;
+    }
+  });
   return dc;
 }
 

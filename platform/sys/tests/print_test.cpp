@@ -118,7 +118,10 @@ TEST(PrintDevice, ReportsTheCapabilitiesOfItsPage) {
   EXPECT_EQ(device->GetDeviceCaps(VERTSIZE), 287);
   EXPECT_NE(device->GetDeviceCaps(RASTERCAPS) & RC_STRETCHDIB, 0);
   EXPECT_EQ(device->GetDeviceCaps(RASTERCAPS) & RC_FLOODFILL, 0);
-  EXPECT_NE(device->Dc(), nullptr);
+  ASSERT_NE(device->Dc(), nullptr);
+  // Code that is handed only the DC reads the same capabilities from it.
+  for (int index : {TECHNOLOGY, LOGPIXELSX, HORZRES, VERTRES, PHYSICALWIDTH, PHYSICALOFFSETX, HORZSIZE})
+    EXPECT_EQ(device->Dc()->GetDeviceCaps(index), device->GetDeviceCaps(index)) << index;
 
   PageSetup landscape = A4WithMargins();
   landscape.landscape = true;

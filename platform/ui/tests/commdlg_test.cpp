@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "gdi/dc.h"
+#include "sys/print.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 
@@ -201,6 +202,13 @@ TEST_F(CommonDialogs, PrintSetupChoosesAPdfFileAndPagesArePrintedIntoIt) {
   EXPECT_EQ(pd.nCopies, 2);
   ASSERT_NE(pd.hDC, nullptr);
   EXPECT_EQ(pd.hDC->GetSurface()->Width(), 297 * 300 * 10 / 254) << "an A4 landscape page at 300 dpi";
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(LOGPIXELSX), 300);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(LOGPIXELSY), 300);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(HORZRES), pd.hDC->GetSurface()->Width());
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(PHYSICALHEIGHT), pd.hDC->GetSurface()->Height());
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(HORZSIZE), 297);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(PHYSICALOFFSETX), 0);
   pd.hDC->SetPixelV(10, 10, RGB(0, 0, 0));
 
   settings.dpi = 50;
