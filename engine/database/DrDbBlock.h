@@ -187,6 +187,14 @@ public:
     const char16_t* GetLayoutName() const;
     void SetPaper(int32_t paperId, bool landscape, double width, double height);
     CGeRect GetPaperRect() const;
+    // The segment a window shows while a Bezier control point is dragged:
+    // from the control point's anchor to it.
+    struct RubberBand {
+        CGePoint from;
+        CGePoint to;
+        bool shown = false;
+    };
+    RubberBand& GetRubberBand() { return m_rubberBand; }
     bool GetEventsSuppressed() const { return m_eventsSuppressed != 0; }
     void SetEventsSuppressed(bool on) { m_eventsSuppressed = on ? 1 : 0; }
     bool HoldsAlphaFills() const { return m_holdsAlpha != 0; }
@@ -277,6 +285,7 @@ private:
     std::unique_ptr<DrLayoutInfo> m_layout;
     uint8_t m_allRegenerated = 0;
     uint8_t m_eventsSuppressed = 0;
+    RubberBand m_rubberBand;
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;
     uint8_t m_saved = 0;

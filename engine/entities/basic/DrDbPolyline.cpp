@@ -758,6 +758,16 @@ bool DrDbPolyline::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
     if (uint32_t(index) < m_count) {
         SetVertexPoint(GetVertex(index), point, index);
         MarkRegen();
+        // While a preview drags a Bezier control point, the window shows its
+        // handle.
+        CGeLine handle;
+        DrDbBlock* block = GetBlock();
+        if (block && block->GetEventsSuppressed() && GetBezierHandle(index, handle)) {
+            DrDbBlock::RubberBand& band = block->GetRubberBand();
+            band.from = index % 3 == 1 ? handle.Start() : handle.End();
+            band.to = point;
+            band.shown = true;
+        }
         return true;
     }
     if (m_fitKind == kPlineFitBulge) {

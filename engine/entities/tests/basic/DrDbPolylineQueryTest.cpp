@@ -166,6 +166,25 @@ TEST_F(PolylineQueryTest, BezierHandlesJoinControlPointsToTheirAnchors) {
     EXPECT_FALSE(plain->GetBezierHandle(1, h));
 }
 
+TEST_F(PolylineQueryTest, DraggedControlPointsShowTheirHandleInPreviews) {
+    DrDbPolyline* bz = NewPline({{0, 0}, {1, 2}, {3, 2}, {4, 0}}, false, kPlineFitBezier);
+    DrDbBlock::RubberBand& band = block.GetRubberBand();
+    ASSERT_TRUE(bz->MoveGrip(1, {1, 3}, 0));  // a final drag shows nothing
+    EXPECT_FALSE(band.shown);
+    block.SetEventsSuppressed(true);
+    ASSERT_TRUE(bz->MoveGrip(1, {1, 4}, 0));
+    EXPECT_TRUE(band.shown);
+    EXPECT_DOUBLE_EQ(band.from.x, 0.0);
+    EXPECT_DOUBLE_EQ(band.to.y, 4.0);
+    ASSERT_TRUE(bz->MoveGrip(2, {3, 5}, 0));
+    EXPECT_DOUBLE_EQ(band.from.x, 4.0);  // the anchor after a second control point
+    EXPECT_DOUBLE_EQ(band.to.y, 5.0);
+    band.shown = false;
+    ASSERT_TRUE(bz->MoveGrip(3, {5, 0}, 0));  // an anchor has no handle
+    EXPECT_FALSE(band.shown);
+    block.SetEventsSuppressed(false);
+}
+
 TEST_F(PolylineQueryTest, PerpendicularSnapsOnArcsAndCurves) {
     // A half circle of radius 5 about (5, 0) bulging below (0,0)-(10,0).
     DrDbPolyline* arc = NewPline({{0, 0}, {10, 0}});
