@@ -272,6 +272,7 @@ bool DrDbBlock::WriteToStream(CWvStream& s) {
         const auto* custom = e->GetType() == kEntCustom ? dynamic_cast<const DrDbCustom*>(e) : nullptr;
         s.WriteInt16(custom && custom->GetFileType() ? custom->GetFileType() : e->GetType());
         if (!e->WriteToStream(s)) return false;
+        if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
     }
     if (m_kind == kBlockLayout && m_layout) m_layout->Write(s);
     s.WriteInt32(0);
@@ -298,6 +299,7 @@ bool DrDbBlock::ReadEntities(CWvStream& s, int32_t count) {
             s.SetError();
             return false;
         }
+        if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
     }
     return true;
 }
@@ -547,7 +549,10 @@ bool DrDbBlock::PassesPickRules(DrDbEntity* e) const {
         DrDbSymbolTable* layers = d ? d->GetTable(kTableLayer) : nullptr;
         if (layers && layer != layers->GetCurrentRecord()) return false;
     }
-    if (layer && (layer->GetFlags() & kLayerLocked)) return false;
+    if (layer && (layer->GetFlags() & kLayerLocked)) {
+        const DrDrawing* d = GetDrawing();
+        if (!d || !d->GetPickOnLockedLayers()) return false;
+    }
     return true;
 }
 

@@ -303,6 +303,16 @@ public:
     // Replaces the entities of model space by simple entities.
     bool ExplodeAll(int32_t mode);
 
+    // ---- Drawing properties 3001-3289 (DrDrawingPropId.h) ----
+
+    // Clears the value slots and fills those of the id; false for an id
+    // without a property.
+    bool GetPropById(int id);
+    // Takes the value of kind from the slots: 1 when handled (also when an
+    // out-of-range value was ignored where the property says so), 0 when
+    // refused.
+    int PutPropById(int id, int kind);
+
     // ---- The native drawing file (DrDrawingFile.cpp, DrDrawingLoad.cpp) ----
 
     // Writes the whole file; false once the stream failed.

@@ -14,6 +14,7 @@
 #include "database/DrDrawingFileFormat.h"
 #include "database/DrDrawingLinks.h"
 #include "database/DrEvents.h"
+#include "database/DrProgress.h"
 #include "database/DrUndoList.h"
 #include "database/tests/DrawingFileSupport.h"
 
@@ -448,6 +449,40 @@ TEST_F(DrawingFileTest, SaveAndLoadByName) {
     ExpectUnchanged(back, before);
     EXPECT_FALSE(back.LoadFile(u"/nonexistent/dir/x.qdt", text, nullptr, false));
     EXPECT_FALSE(d.SaveFile(u"/nonexistent/dir/x.qdt", nullptr, 0, message, nullptr));
+}
+
+// Counts what the reader and writer tell the progress window.
+class CountingProgress : public DrProgressBox {
+public:
+    void SetTitle(const char16_t* t) override { title = t; }
+    void SetRange(int64_t, int64_t end) override { lastRange = end; }
+    void SetPosition(int64_t) override {}
+    void SetCountingMode(bool) override {}
+    void Paint() override {}
+    void Step() override { ++steps; }
+    std::u16string title;
+    int64_t lastRange = 0;
+    int steps = 0;
+};
+
+TEST_F(DrawingFileTest, ProgressAdvancesPerEntityStyleAndImage) {
+    DrDrawing d;
+    FillTestDrawing(d);
+    TempFile file("qdt");
+    CountingProgress saving;
+    ASSERT_TRUE(d.SaveFile(file.path.c_str(), nullptr, 0, nullptr, &saving));
+    // Three entities: the door's line, the model's line and the custom one.
+    EXPECT_EQ(saving.steps, 3);
+    EXPECT_EQ(saving.lastRange, 3);
+    EXPECT_EQ(d.GetProgressBox(), nullptr);
+
+    DrDrawing back;
+    CountingProgress loading;
+    char16_t text[DrDrawing::kErrorTextCapacity];
+    ASSERT_TRUE(back.LoadFile(file.path.c_str(), text, &loading, false));
+    // Two text styles, one image, three entities.
+    EXPECT_EQ(loading.steps, 6);
+    EXPECT_NE(loading.title.find(u"drawing_"), std::u16string::npos);
 }
 
 // One import and one export interface for "dxf".

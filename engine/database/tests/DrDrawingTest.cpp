@@ -232,3 +232,21 @@ TEST_F(DrawingTest, ResetRaisesNoEventAndRestoresTheSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingTest, PickingOnLockedLayersFollowsTheDrawing) {
+    DrDbBlock* model = drawing.GetModelSpace();
+    auto* e = new TestEntity(model);
+    e->b = {1, 1};
+    model->AddEntity(e);
+    e->Regen();
+    auto* layer = static_cast<DrDbLayer*>(drawing.GetLayerTable()->GetCurrentRecord());
+    layer->SetLocked(true);
+    const CGeRect all{-1, -1, 2, 2};
+    EXPECT_EQ(model->PickByRect(all, false, false), 0);
+    drawing.SetPickOnLockedLayers(true);
+    EXPECT_EQ(model->PickByRect(all, false, false), 1);
+}
+
+}  // namespace
