@@ -1,0 +1,93 @@
+#include "entities/raster/RasterCreate.h"
+
+#include <cmath>
+
+#include "database/DrDbBlock.h"
+#include "database/DrEntityCreate.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbImage.h"
+#include "entities/raster/DrDbImageRef.h"
+
+namespace {
+
+template <class T>
+T* AddBare(DrDbBlock* block, T* entity) {
+    DrCreateSetup setup(block, entity, false);
+    return static_cast<T*>(setup.Finish(false));
+}
+
+}  // namespace
+
+DrDbImageRef* NewImageRef(DrDbBlock* block) { return AddBare(block, new DrDbImageRef(block, 0)); }
+
+DrDbImageRef* AddImageRef(DrDbBlock* block, DrDbImage* image, const CGePoint& corner, double width, double height,
+                          bool border) {
+    if (!block || !image || !(width > 0.0 || height > 0.0)) return nullptr;
+    if (!(width > 0.0)) width = 0.0;
+    if (!(height > 0.0)) height = 0.0;
+    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
+    if (!ref) return nullptr;
+    ref->SetImage(image);
+    const CWvDib* shown = ref->GetShownPicture();
+    if (shown) {
+        const double pw = shown->GetWidth(), ph = shown->GetRowCount();
+        const double g = ph != 0.0 ? pw / ph : 1e9;
+        bool square = true;
+        if (width > 0.0 && height > 0.0) {
+            square = std::fabs(width / height - g) < 0.001;
+        } else if (width > 0.0) {
+            height = width / g;
+        } else {
+            width = height * g;
+        }
+        ref->SetFrameRaw(ref->GetCentre(), width, height, square);
+        if (square) ref->SetScale(ph < pw ? width / pw : height / ph);
+    } else {
+        if (width == 0.0) width = height;
+        if (height == 0.0) height = width;
+        ref->SetFrameRaw(ref->GetCentre(), width, height, ref->GetKeepAspect());
+    }
+    ref->SetBorder(border);
+    ref->SetFrameRaw({corner.x + ref->GetWidth() / 2, corner.y + ref->GetHeight() / 2}, ref->GetWidth(),
+                     ref->GetHeight(), ref->GetKeepAspect());
+    ref->Regen();
+    return static_cast<DrDbImageRef*>(setup.Finish(true));
+}
+
+DrDbImageRef* AddImageRefScaled(DrDbBlock* block, DrDbImage* image, const CGePoint& point, double scale,
+                                int32_t alignment, bool border) {
+    if (!block || !image) return nullptr;
+    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
+    if (!ref) return nullptr;
+    ref->SetImage(image);
+    ref->SetInsPoint(point);
+    ref->SetPlaced(true);
+    ref->SetPlacedScale(scale > 0.0 ? scale : 1.0);
+    ref->SetAlignment(alignment >= 0 && alignment <= 4 ? alignment : 0);
+    ref->SetBorder(border);
+    ref->Regen();
+    return static_cast<DrDbImageRef*>(setup.Finish(true));
+}
+
+DrDbImageRef* AddImagePlace(DrDbBlock* block, int32_t number, const CGePoint& corner, double width, double height,
+                            bool border) {
+    if (!block || number == 0 || !(width > 0.0) || !(height > 0.0)) return nullptr;
+    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
+    if (!ref) return nullptr;
+    ref->SetHostPictureRaw(number);
+    ref->SetFrameRaw({corner.x + width / 2, corner.y + height / 2}, width, height, false);
+    ref->SetBorder(border);
+    ref->Regen();
+    return static_cast<DrDbImageRef*>(setup.Finish(true));
+}
+
+DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, const CGePoint& corner,
+                                bool border) {
+    const CWvDib* dib = image ? image->GetDib() : nullptr;
+    if (!dib || !dib->HasPixels() || !(dpi > 0.0)) return nullptr;
+    const double width = dib->GetWidth() / dpi * 25.4, height = dib->GetRowCount() / dpi * 25.4;
+    return AddImageRef(block, image, corner, width, height, border);
+}

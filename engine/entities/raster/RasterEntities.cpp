@@ -1,0 +1,5 @@
+#include "entities/raster/RasterEntities.h"
+
+#include "entities/raster/DrDbImageRef.h"
+
+void RegisterRasterEntities() { RegisterImageRefClass(); }
