@@ -419,6 +419,65 @@ HWND GetNextDlgGroupItem(HWND, HWND control, BOOL previous) {
   return control;
 }
 
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// The character after the first single '&' of a label; 0 when there is none.
+char16_t Mnemonic(HWND control) {
+  const LRESULT code = DialogCode(control);
+  if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return 0;
+  if ((code & DLGC_STATIC) && (GetWindowLongPtr(control, GWL_STYLE) & SS_NOPREFIX)) return 0;
+  char16_t text[256];
+  const int n = GetWindowText(control, text, 256);
+  for (int i = 0; i + 1 < n; ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return FoldCase(text[i + 1]);
+    ++i;
+  }
+  return 0;
+}
+
+// The control a label stands for: the next sibling after it that is not a
+// label and can take the focus.
+HWND LabelledControl(HWND dialog, HWND label) {
+  const std::vector<HWND> order = ui::ChildrenInOrder(dialog);
+  auto it = std::find(order.begin(), order.end(), label);
+  for (++it; it != order.end(); ++it)
+    if (!(DialogCode(*it) & DLGC_STATIC) && CanTakeFocus(*it)) return *it;
+  return nullptr;
+}
+
+// Alt+letter (or the letter alone where the focus takes no characters):
+// the next control after the focus whose label underlines it. A label moves
+// the focus to the control it stands for, a push button is clicked, a check
+// box or radio button takes the focus and is clicked.
+bool ActivateMnemonic(HWND dialog, char16_t c) {
+  const char16_t key = FoldCase(c);
+  if (key <= u' ') return false;
+  const std::vector<HWND> order = ui::ChildrenInOrder(dialog);
+  if (order.empty()) return false;
+  const auto focusAt = std::find(order.begin(), order.end(), GetFocus());
+  const std::size_t start = focusAt == order.end() ? 0 : static_cast<std::size_t>(focusAt - order.begin()) + 1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const HWND control = order[(start + k) % order.size()];
+    if (!IsWindowVisible(control) || !IsWindowEnabled(control) || Mnemonic(control) != key) continue;
+    const LRESULT code = DialogCode(control);
+    if (code & DLGC_STATIC) {
+      FocusControl(LabelledControl(dialog, control));
+    } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+      SendMessage(control, BM_CLICK, 0, 0);
+    } else {
+      SetFocus(control);
+      SendMessage(control, BM_CLICK, 0, 0);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL IsDialogMessage(HWND dialog, Msg* msg) {
   if (!msg || !IsWindow(dialog)) return false;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return false;
@@ -459,6 +518,9 @@ BOOL IsDialogMessage(HWND dialog, Msg* msg) {
     const auto c = msg->wParam;
     if ((c == u'\t' && !(code & DLGC_WANTTAB)) || ((c == u'\r' || c == 0x1B) && !(code & DLGC_WANTALLKEYS)))
       return true;
+    if (!(code & DLGC_WANTCHARS) && c <= 0xFFFF && ActivateMnemonic(dialog, static_cast<char16_t>(c))) return true;
+  } else if (msg->message == WM_SYSCHAR) {
+    if (msg->wParam <= 0xFFFF && ActivateMnemonic(dialog, static_cast<char16_t>(msg->wParam))) return true;
   }
   TranslateMessage(msg);
   DispatchMessage(msg);

@@ -1,10 +1,14 @@
 // "EDIT": single- and multi-line edits, read-only or not. The text is the
 // window text; setting it (WM_SETTEXT) and every change by typing or
 // EM_REPLACESEL send EN_UPDATE and EN_CHANGE synchronously. Lines of a
-// multi-line text are separated by "\r\n".
+// multi-line text are separated by "\r\n". The clipboard keys are those of
+// Win32 edits: Ctrl+C and Ctrl+Insert copy, Ctrl+X and Shift+Delete cut,
+// Ctrl+V and Shift+Insert paste, Ctrl+A selects all, Ctrl+Z undoes.
 
 #include <algorithm>
+#include <cstring>
 
+#include "sys/clipboard.h"
 #include "ui/standard_controls.h"
 
 namespace os::ui {
@@ -63,6 +67,41 @@ void Edit::ReplaceSelection(std::u16string_view typed, bool byUser) {
 void Edit::UserSetText(std::u16string_view text) {
   selStart_ = 0;
   selEnd_ = Text().size();
+  ReplaceSelection(text, true);
+}
+
+void Edit::CopySelection() const {
+  const std::u16string text = Text();
+  const std::size_t a = std::min({selStart_, selEnd_, text.size()});
+  const std::size_t b = std::min(std::max(selStart_, selEnd_), text.size());
+  if (a == b || !OpenClipboard(hwnd_)) return;
+  const std::u16string piece = text.substr(a, b - a);
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, piece.c_str(), (piece.size() + 1) * sizeof(char16_t));
+  CloseClipboard();
+}
+
+void Edit::Paste() {
+  if (ReadOnly() || !OpenClipboard(hwnd_)) return;
+  const auto bytes = GetClipboardData(CF_UNICODETEXT);
+  CloseClipboard();
+  if (!bytes) return;
+  std::u16string text(bytes->size() / sizeof(char16_t), u'\0');
+  if (!text.empty()) std::memcpy(text.data(), bytes->data(), text.size() * sizeof(char16_t));
+  text.resize(std::min(text.size(), text.find(u'\0')));
+  if (Multiline()) {
+    // Lines of a multi-line text end in "\r\n", whatever the clipboard's text uses.
+    std::u16string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+      if (text[i] == u'\r' || text[i] == u'\n') lines += u"\r\n";
+      else lines += text[i];
+    }
+    text = std::move(lines);
+  } else {
+    // A single-line edit takes the first line.
+    text.resize(std::min(text.size(), text.find_first_of(u"\r\n")));
+  }
   ReplaceSelection(text, true);
 }
 
@@ -185,9 +224,13 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CHAR: {
       const auto c = static_cast<char16_t>(wp);
-      if (c == 1) {  // Ctrl+A
-        SendMessage(hwnd_, EM_SETSEL, 0, -1);
-        return 0;
+      switch (c) {
+        case 0x01: SendMessage(hwnd_, EM_SETSEL, 0, -1); return 0;  // Ctrl+A
+        case 0x03: SendMessage(hwnd_, WM_COPY, 0, 0); return 0;     // Ctrl+C
+        case 0x18: SendMessage(hwnd_, WM_CUT, 0, 0); return 0;      // Ctrl+X
+        case 0x16: SendMessage(hwnd_, WM_PASTE, 0, 0); return 0;    // Ctrl+V
+        case 0x1A: SendMessage(hwnd_, WM_UNDO, 0, 0); return 0;     // Ctrl+Z
+        default: break;
       }
       if (ReadOnly()) return 0;
       if (c == u'\b') {
@@ -203,6 +246,15 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN: {
       const std::size_t n = Text().size();
       const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+      if (wp == VK_DELETE && shift && !ctrl) {
+        SendMessage(hwnd_, WM_CUT, 0, 0);
+        return 0;
+      }
+      if (wp == VK_INSERT && (shift || ctrl)) {
+        SendMessage(hwnd_, shift ? WM_PASTE : WM_COPY, 0, 0);
+        return 0;
+      }
       std::size_t caret = selEnd_;
       switch (wp) {
         case VK_LEFT: caret = caret > 0 ? caret - 1 : 0; break;
@@ -233,6 +285,17 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CLEAR:
       if (!ReadOnly()) ReplaceSelection(u"", true);
+      return 0;
+    case WM_COPY:
+      CopySelection();
+      return 0;
+    case WM_CUT:
+      if (ReadOnly()) return 0;
+      CopySelection();
+      ReplaceSelection(u"", true);
+      return 0;
+    case WM_PASTE:
+      Paste();
       return 0;
     default:
       return Control::Proc(msg, wp, lp);

@@ -57,6 +57,9 @@ class Edit final : public Control {
   void SetText(std::u16string text, bool notify);
   std::u16string Filter(std::u16string_view typed) const;
   std::vector<std::size_t> LineStarts() const;
+  // The clipboard (WM_COPY, WM_CUT, WM_PASTE and their keys).
+  void CopySelection() const;
+  void Paste();
   std::size_t selStart_ = 0;
   std::size_t selEnd_ = 0;
   std::size_t limit_ = 0x7FFFFFFE;

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "sys/clipboard.h"
 #include "ui/imagelist.h"
 
 namespace os::testing {
@@ -173,6 +174,80 @@ TEST_F(Controls, EditTextLimitLinesAndTyping) {
   headless::KeyPress('X');
   headless::PumpMessages();
   EXPECT_EQ(GetWindowTextString(memo), u"first\r\nsecond line\r\n") << "read-only edits take no typing";
+}
+
+// Keys held with another: down, the key pressed, up.
+void Chord(UINT modifier, UINT vk) {
+  headless::KeyDown(modifier);
+  headless::KeyPress(vk);
+  headless::KeyUp(modifier);
+  headless::PumpMessages();
+}
+
+std::u16string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return u"<closed>";
+  const auto bytes = GetClipboardData(CF_UNICODETEXT);
+  CloseClipboard();
+  if (!bytes || bytes->size() < 2) return u"<none>";
+  return std::u16string(reinterpret_cast<const char16_t*>(bytes->data()), bytes->size() / 2 - 1);
+}
+
+void SetClipboardText(std::u16string_view text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const std::u16string copy(text);
+  SetClipboardData(CF_UNICODETEXT, copy.c_str(), (copy.size() + 1) * 2);
+  CloseClipboard();
+}
+
+TEST_F(Controls, EditClipboardKeysCopyCutPasteAndUndo) {
+  HWND edit = Make(WC_EDIT, ES_AUTOHSCROLL, 102);
+  SetWindowText(edit, u"beam 12");
+  SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, 4);
+  Chord(VK_CONTROL, 'C');
+  EXPECT_EQ(ClipboardText(), u"beam");
+  EXPECT_EQ(GetWindowTextString(edit), u"beam 12");
+
+  SendMessage(edit, EM_SETSEL, 5, 7);
+  Events().clear();
+  Chord(VK_CONTROL, 'X');
+  EXPECT_EQ(ClipboardText(), u"12");
+  EXPECT_EQ(GetWindowTextString(edit), u"beam ");
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
+  Chord(VK_CONTROL, 'Z');
+  EXPECT_EQ(GetWindowTextString(edit), u"beam 12") << "Ctrl+Z undoes the cut";
+
+  Chord(VK_CONTROL, 'A');
+  Chord(VK_SHIFT, VK_DELETE);
+  EXPECT_EQ(ClipboardText(), u"beam 12");
+  EXPECT_EQ(GetWindowTextString(edit), u"");
+  SetClipboardText(u"column\r\nsecond line");
+  Chord(VK_SHIFT, VK_INSERT);
+  EXPECT_EQ(GetWindowTextString(edit), u"column") << "a single-line edit pastes the first line";
+  SendMessage(edit, EM_SETSEL, 0, 3);
+  Chord(VK_CONTROL, VK_INSERT);
+  EXPECT_EQ(ClipboardText(), u"col");
+  SendMessage(edit, EM_SETSEL, 6, 6);
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(GetWindowTextString(edit), u"columncol");
+
+  HWND memo = Make(WC_EDIT, ES_MULTILINE, 103);
+  SetFocus(memo);
+  SetClipboardText(u"a\nb\rc");
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(GetWindowTextString(memo), u"a\r\nb\r\nc") << "pasted lines end in CR LF";
+
+  HWND fixed = Make(WC_EDIT, ES_READONLY, 104);
+  SetWindowText(fixed, u"fixed");
+  SetFocus(fixed);
+  Chord(VK_CONTROL, 'A');
+  Chord(VK_CONTROL, 'X');
+  Chord(VK_CONTROL, 'V');
+  EXPECT_EQ(GetWindowTextString(fixed), u"fixed") << "a read-only edit neither cuts nor pastes";
+  EXPECT_EQ(ClipboardText(), u"a\nb\rc");
+  Chord(VK_CONTROL, 'C');
+  EXPECT_EQ(ClipboardText(), u"fixed") << "but copies";
 }
 
 TEST_F(Controls, AutoRadioButtonsClearOnlyTheirGroup) {

@@ -116,6 +116,69 @@ TEST_F(Dialogs, StepsThatNoUserCouldDoAreFailures) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST_F(Dialogs, AltMnemonicsFocusLabelledControlsAndClickButtons) {
+  constexpr int kMnemonicDialog = 7002, kApply = 105;
+  DialogTemplate t;
+  t.caption = u"Mnemonics";
+  t.cx = 180;
+  t.cy = 80;
+  t.items = {
+      {101, u"STATIC", SS_LEFT, 7, 9, 40, 8, u"&Name:"},
+      {kName, u"EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 50, 7, 120, 12, u""},
+      {106, u"STATIC", SS_LEFT | SS_NOPREFIX, 7, 20, 40, 8, u"&Off"},
+      {kSnap, u"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 25, 80, 10, u"&Snap && fit"},
+      {kApply, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 7, 60, 50, 14, u"&Apply"},
+      {IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 66, 60, 50, 14, u"OK"},
+      {IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 120, 60, 50, 14, u"Cancel"},
+  };
+  RegisterDialogTemplate(kMnemonicDialog, t);
+  auto alt = [](UINT vk) {
+    return [vk](HWND) {
+      headless::KeyDown(VK_MENU);
+      headless::KeyPress(vk);
+      headless::KeyUp(VK_MENU);
+    };
+  };
+  int focusAfterName = 0;
+  DWORD selection = 0;
+  bool checked = false;
+  script::on(kMnemonicDialog)
+      .run([](HWND dlg) {
+        SetDlgItemText(dlg, kName, u"beam");
+        SetFocus(GetDlgItem(dlg, IDCANCEL));
+      })
+      .run(alt('N'))
+      .run([&](HWND dlg) {
+        focusAfterName = GetDlgCtrlID(GetFocus());
+        selection = static_cast<DWORD>(SendDlgItemMessage(dlg, kName, EM_GETSEL, 0, 0));
+      })
+      .run(alt('O'))   // the label without prefixes has no mnemonic: nothing happens
+      .run(alt('S'))
+      .run([&](HWND dlg) { checked = IsDlgButtonChecked(dlg, kSnap) == BST_CHECKED; })
+      .run([](HWND) { headless::KeyPress('A'); })  // the check box takes no characters: the letter alone
+      .click(IDCANCEL);
+  std::vector<Notification> log;
+  struct Log {
+    static std::vector<Notification>*& Get() {
+      static std::vector<Notification>* p = nullptr;
+      return p;
+    }
+  };
+  Log::Get() = &log;
+  const INT_PTR r = DialogBoxParam(nullptr, kMnemonicDialog, nullptr, [](HWND dlg, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
+    if (msg == WM_INITDIALOG) return true;
+    if (msg != WM_COMMAND || HIWORD(wp) != BN_CLICKED) return false;
+    Log::Get()->push_back({LOWORD(wp), HIWORD(wp)});
+    if (LOWORD(wp) == IDCANCEL) EndDialog(dlg, IDCANCEL);
+    return true;
+  }, 0);
+  EXPECT_EQ(r, IDCANCEL);
+  EXPECT_EQ(focusAfterName, kName) << "Alt+N focuses the edit its label stands for";
+  EXPECT_EQ(selection, static_cast<DWORD>(MAKELPARAM(0, 4))) << "with its text selected";
+  EXPECT_TRUE(checked) << "Alt+S clicks the check box";
+  EXPECT_EQ(log, (std::vector<Notification>{{kSnap, BN_CLICKED}, {kApply, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
+}
+
 TEST_F(Dialogs, ItemAccessors) {
   script::on(kTestDialog).run([](HWND dlg) {
     EXPECT_TRUE(SetDlgItemInt(dlg, kName, static_cast<UINT>(-42), true));
