@@ -18,6 +18,7 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DrDbDimAli.h"
+#include "entities/dims/DrDbDimOrd.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
@@ -38,6 +39,7 @@ void RegisterDimEntities() {
     DrDbDimLin::Register();
     DrDbLeader::Register();
     DrDbDimAli::Register();
+    DrDbDimOrd::Register();
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}

@@ -1,0 +1,312 @@
+// The ordinate dimension: datum, leader, record and property rows.
+#include "entities/dims/DrDbDimOrd.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/dims/DimSupport.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
+
+DrDbDimOrd::DrDbDimOrd(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimOrdinate, block, id) {}
+
+void DrDbDimOrd::Register() {
+    RegisterEntityClass(kEntDimOrdinate, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimOrd::Create(b); });
+}
+
+// ---- Geometry ----
+
+void DrDbDimOrd::GetGeometry(uint8_t* b) const {
+    DimPutPoint(b, m_dp);
+    DimPutPoint(b + 16, m_tp);
+}
+
+void DrDbDimOrd::SetGeometry(const uint8_t* b) {
+    m_dp = DimGetPoint(b);
+    m_tp = DimGetPoint(b + 16);
+}
+
+void DrDbDimOrd::RecordGeometryChange(const uint8_t* s) {
+    const double now[4] = {m_dp.x, m_dp.y, m_tp.x, m_tp.y};
+    for (int i = 0; i < 4; ++i) {
+        const double old = DimGetDouble(s + 8 * i);
+        if (!CurveSame(old, now[i])) ReportPropDouble(*this, kIdDpX + i, old, now[i]);
+    }
+}
+
+void DrDbDimOrd::Record(const uint8_t* snapshot) {
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
+}
+
+void DrDbDimOrd::SetXAxis(bool isX) {
+    const bool was = IsXAxis();
+    SetDimFlags(isX ? GetDimFlags() | kFlagXDatum : GetDimFlags() & ~kFlagXDatum);
+    UpdateMeasurement();
+    if (was == isX) return;
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) ReportPropBool(*this, kIdXDatum, was, isX);
+}
+
+void DrDbDimOrd::SetDefPoint(const CGePoint& p) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_dp = p;
+    UpdateMeasurement();
+    if (IsTextAligned()) {
+        if (IsXAxis()) m_tp.x = m_dp.x;
+        else m_tp.y = m_dp.y;
+    }
+    Record(snap);
+}
+
+void DrDbDimOrd::SetTextPoint(const CGePoint& p, double snap) {
+    uint8_t shot[kGeometrySize];
+    GetGeometry(shot);
+    SetDimFlags(GetDimFlags() & ~kFlagAligned);
+    m_tp = p;
+    if (snap < 0.0) snap = DefaultSnapDistance();
+    if (IsXAxis()) {
+        if (std::fabs(p.x - m_dp.x) < snap) {
+            m_tp.x = m_dp.x;
+            SetDimFlags(GetDimFlags() | kFlagAligned);
+        }
+    } else if (std::fabs(p.y - m_dp.y) < snap) {
+        m_tp.y = m_dp.y;
+        SetDimFlags(GetDimFlags() | kFlagAligned);
+    }
+    Record(shot);
+}
+
+// ---- Drawing ----
+
+void DrDbDimOrd::Tessellate(CDispBuffer& buffer) {
+    const DrDbDimStyle* st = GetDimStyle();
+    const double s = st ? st->GetOverallScale() : 1.0;
+    const double offset = st ? st->GetExtensionOffset() : 0.625;
+    const double arrow = st ? st->GetArrowSize() : 2.5;
+    const double height = st ? st->GetTextHeight() : 2.5;
+    const double gap = std::fabs((st ? st->GetTextOffset() : 0.625) * s);
+    const bool horizontal = st && st->GetTextAlignment() != 0;
+    const bool x = IsXAxis();
+    const int64_t firstPoint = buffer.m_pointCount;
+
+    DrDimTextLayout text;
+    TessellateText(GetDisplayText(), m_tp, !horizontal && x ? kGePi / 2 : 0.0, buffer.m_chain, buffer.m_viewScale,
+                   buffer.m_curveResolution, text);
+    const double g = text.boxWidth / 2.0;
+    buffer.AddPoint(m_dp);
+
+    // The leader in the datum's direction: along the frame (a, b) where a is
+    // the datum's axis (y for the X datum) and b the other one.
+    auto make = [x](double along, double other) { return x ? CGePoint{other, along} : CGePoint{along, other}; };
+    const double fa = x ? m_dp.y : m_dp.x, fb = x ? m_dp.x : m_dp.y;
+    const double ta = x ? m_tp.y : m_tp.x, tb = x ? m_tp.x : m_tp.y;
+    const double u = fa > ta ? -1.0 : 1.0;
+    std::vector<CGePoint> leader;
+    auto add = [&](const CGePoint& p) {
+        if (leader.empty() || !PointsCoincide(leader.back(), p)) leader.push_back(p);
+    };
+    add(make(fa + u * offset * s, fb));
+    add(make(fa + u * (offset * s + 2.0 * arrow * s), fb));
+    const CGePoint l3 = make(ta - u * (g + height * s), tb);
+    add(l3);
+    const CGePoint far = make(ta + u * g, tb);
+    CGePoint cutBox[4];
+    DimGrowBox(text.box, kDimCutGrowth * gap, cutBox);
+    const std::vector<CGePoint> cuts = DimBoxCrossings(l3, far, cutBox, 4);
+    CGePoint end = far;
+    if (cuts.size() == 2) end = PointDistance(l3, cuts[0]) <= PointDistance(l3, cuts[1]) ? cuts[0] : cuts[1];
+    else if (!cuts.empty()) end = cuts[0];
+    add(end);
+    DimAddPart(buffer, leader.data(), leader.size(), 0);
+
+    EmitText(buffer, text);
+    DimApplyChain(buffer, firstPoint);
+    buffer.m_outlineParts = buffer.m_partCount;
+}
+
+double DrDbDimOrd::Regen() {
+    ClearRegenMark();
+    UpdateMeasurement();
+    UpdateMeasurementText();
+    return RegenExtents();
+}
+
+bool DrDbDimOrd::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
+
+// ---- Grips and transforms ----
+
+bool DrDbDimOrd::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 1) return false;
+    grip.point = grip.refPoint = index == 0 ? m_dp : m_tp;
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbDimOrd::MoveGrip(int index, const CGePoint& p, uint32_t) {
+    if (index == 0) {
+        SetDefPoint(p);
+        Regen();
+        return true;
+    }
+    if (index == 1) {
+        SetTextPoint(p, -1.0);
+        return true;
+    }
+    return false;
+}
+
+void DrDbDimOrd::Move(double dx, double dy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_dp, &m_tp}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    Record(snap);
+}
+
+void DrDbDimOrd::Scale(const CGePoint* base, double sx, double sy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_dp, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    Record(snap);
+}
+
+double DrDbDimOrd::Rotate(const CGePoint* base, double angle) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_dp, &m_tp}) RotatePoint(*p, b, angle);
+    Record(snap);
+    return angle;
+}
+
+void DrDbDimOrd::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_dp, &m_tp}) MirrorPoint(*p, line);
+    Record(snap);
+}
+
+// ---- Record ----
+
+bool DrDbDimOrd::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteDimHead(s);
+    DimWritePoint(s, m_dp);
+    DimWritePoint(s, m_tp);
+    WriteOverride(s);
+    return !s.HasError();
+}
+
+bool DrDbDimOrd::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s) || !ReadDimHead(s)) return false;
+    m_dp = DimReadPoint(s);
+    m_tp = DimReadPoint(s);
+    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (!ReadOverride(s) || s.HasError()) return false;
+    UpdateMeasurement();
+    SetFlag(kEntFlagDimension, true);
+    return true;
+}
+
+DrDbEntity* DrDbDimOrd::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* c = static_cast<DrDbDimOrd*>(target->AddEntity(Create(target)));
+    if (!c) return nullptr;
+    c->CopyDimFrom(*this);
+    c->m_dp = m_dp;
+    c->m_tp = m_tp;
+    c->SetMeasurement(GetMeasurement());
+    return c;
+}
+
+void DrDbDimOrd::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
+    ImportDimStyle(*dim, target);
+}
+
+// ---- Properties ----
+
+bool DrDbDimOrd::GetPropRow(int row, DrPropRowDef& def) {
+    static const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_DIM"}, {kIdStyle, nullptr}, {kIdDpX, u"PROP_DIM_DPX"}, {kIdDpY, u"PROP_DIM_DPY"},
+        {kIdTpX, u"PROP_DIM_TPX"}, {kIdTpY, u"PROP_DIM_TPY"}, {5051, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},
+        {kIdOverride, nullptr},
+    };
+    if (row < 0 || row >= 9) return false;
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
+    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
+    return true;
+}
+
+bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id >= kIdDpX && id <= kIdTpY) {
+        GetPropValue(id);
+        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        return true;
+    }
+    return GetDimPropText(id, out, capacity);
+}
+
+bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    if (id < 5100) return SetBasePropText(id, text);
+    const double v = PropParseNumber(text);
+    switch (id) {
+        case kIdDpX: SetDefPointX(v); return true;
+        case kIdDpY: SetDefPointY(v); return true;
+        case kIdTpX: SetTextPointX(v); return true;
+        case kIdTpY: SetTextPointY(v); return true;
+        default: return SetDimPropText(id, text);
+    }
+}
+
+bool DrDbDimOrd::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdXDatum: sl.boolValue = IsXAxis(); return true;
+        case kIdDpX: sl.doubleValue = m_dp.x; return true;
+        case kIdDpY: sl.doubleValue = m_dp.y; return true;
+        case kIdTpX: sl.doubleValue = m_tp.x; return true;
+        case kIdTpY: sl.doubleValue = m_tp.y; return true;
+        default: return GetDimPropValue(id);
+    }
+}
+
+int DrDbDimOrd::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& sl = PropSlots();
+    switch (id) {
+        case kIdXDatum: SetXAxis(sl.boolValue); return 1;
+        case kIdDpX: SetDefPointX(sl.doubleValue); return 1;
+        case kIdDpY: SetDefPointY(sl.doubleValue); return 1;
+        case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
+        case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
+        default: {
+            const int r = SetDimPropValue(id, kind);
+            return r < 0 ? 0 : r;
+        }
+    }
+}
