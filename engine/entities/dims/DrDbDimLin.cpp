@@ -18,7 +18,9 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DrDbDimAli.h"
+#include "entities/dims/DrDbDimDia.h"
 #include "entities/dims/DrDbDimOrd.h"
+#include "entities/dims/DrDbDimRad.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
@@ -40,6 +42,8 @@ void RegisterDimEntities() {
     DrDbLeader::Register();
     DrDbDimAli::Register();
     DrDbDimOrd::Register();
+    DrDbDimDia::Register();
+    DrDbDimRad::Register();
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}

@@ -1,0 +1,388 @@
+// The shared circle dimension and the diametric dimension: setters, drawing,
+// record and property rows.
+#include "entities/dims/DrDbDimDia.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrEntChange.h"
+#include "entities/basic/DrPropText.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/dims/DimSupport.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
+
+// ---- Geometry ----
+
+void DrDbDimCircular::UpdateMeasurement() {
+    const double r = PointDistance(m_centre, m_chord);
+    SetMeasurement(IsDiametric() ? 2.0 * r : r);
+}
+
+double DrDbDimCircular::UpdateInsideFlag() {
+    const double r = PointDistance(m_centre, m_chord);
+    const bool inside = PointDistance(m_centre, m_tp) < r;
+    SetDimFlags(inside ? GetDimFlags() | kFlagTextInside : GetDimFlags() & ~kFlagTextInside);
+    return r;
+}
+
+void DrDbDimCircular::GetGeometry(uint8_t* b) const {
+    DimPutPoint(b, m_centre);
+    DimPutPoint(b + 16, m_chord);
+    DimPutPoint(b + 32, m_tp);
+    DimPutDouble(b + 48, m_angle);
+}
+
+void DrDbDimCircular::SetGeometry(const uint8_t* b) {
+    m_centre = DimGetPoint(b);
+    m_chord = DimGetPoint(b + 16);
+    m_tp = DimGetPoint(b + 32);
+    m_angle = DimGetDouble(b + 48);
+    UpdateMeasurement();
+}
+
+void DrDbDimCircular::RecordGeometryChange(const uint8_t* s) {
+    if (EntRecordsNothing(*this)) return;
+    const double now[6] = {m_centre.x, m_centre.y, m_chord.x, m_chord.y, m_tp.x, m_tp.y};
+    const int ids[6] = {IdCentreX(), IdCentreX() + 1, IdCentreX() + 2, IdCentreX() + 3, IdTextX(), IdTextX() + 1};
+    for (int i = 0; i < 6; ++i) {
+        const double old = DimGetDouble(s + 8 * i);
+        if (!CurveSame(old, now[i])) ReportPropDouble(*this, ids[i], old, now[i]);
+    }
+}
+
+void DrDbDimCircular::Record(const uint8_t* snapshot) {
+    MarkRegen();
+    RecordGeometryChange(snapshot);
+}
+
+void DrDbDimCircular::SetTextPoint(const CGePoint& q, double s) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    if (s == 0.0) {
+        m_tp = q;
+        m_angle = ::GetAngle(m_centre, m_tp);
+    } else {
+        if (s < 0.0) s = DefaultSnapDistance();
+        const CGePoint onLine = GetPolarPoint(m_centre, m_angle, PointDistance(m_centre, q));
+        if (IsPointNear(onLine, q, s)) {
+            m_tp = onLine;
+        } else {
+            m_tp = q;
+            m_angle = ::GetAngle(m_centre, m_tp);
+        }
+    }
+    const double r = IsDiametric() ? GetMeasurement() / 2.0 : GetMeasurement();
+    m_chord = GetPolarPoint(m_centre, m_angle, r);
+    UpdateInsideFlag();
+    Record(snap);
+}
+
+void DrDbDimCircular::SetChordPoint(const CGePoint& q) {
+    const double a = PointDistance(m_chord, m_tp);
+    const bool inside = IsTextInside();
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_chord = q;
+    m_angle = ::GetAngle(m_centre, m_chord);
+    UpdateMeasurement();
+    m_tp = GetPolarPoint(m_chord, m_angle, inside ? -a : a);
+    UpdateInsideFlag();
+    Record(snap);
+}
+
+void DrDbDimCircular::SetCenter(const CGePoint& q) {
+    const double a = PointDistance(m_chord, m_tp);
+    const bool inside = IsTextInside();
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    m_centre = q;
+    m_angle = ::GetAngle(m_centre, m_chord);
+    UpdateMeasurement();
+    m_tp = GetPolarPoint(m_chord, m_angle, inside ? -a : a);
+    UpdateInsideFlag();
+    Record(snap);
+}
+
+// ---- Drawing ----
+
+void DrDbDimCircular::Tessellate(CDispBuffer& buffer) {
+    const DrDbDimStyle* st = GetDimStyle();
+    const double s = st ? st->GetOverallScale() : 1.0;
+    const double arrow = st ? st->GetArrowSize() : 2.5;
+    const double gap = std::fabs((st ? st->GetTextOffset() : 0.625) * s);
+    const bool horizontal = st && st->GetTextAlignment() != 0;
+    const bool inside = IsTextInside();
+    const double d = GetMeasurement();
+    const CGePoint u{std::cos(m_angle), std::sin(m_angle)};
+    auto along = [&](const CGePoint& p, double t) { return CGePoint{p.x + t * u.x, p.y + t * u.y}; };
+    const int64_t firstPoint = buffer.m_pointCount;
+
+    DrDimTextLayout text;
+    TessellateText(GetDisplayText(), m_tp, horizontal ? 0.0 : m_angle, buffer.m_chain, buffer.m_viewScale,
+                   buffer.m_curveResolution, text);
+    // The line stops short of the second arrowhead's tip by its set-back.
+    double c, length;
+    GetArrowExtent(1, c, length);
+
+    CGePoint from;
+    double w;
+    if (inside) {
+        buffer.AddPoint(m_centre);
+        from = along(m_chord, -c);
+        w = -text.boxWidth;
+    } else {
+        if (IsDiametric()) {
+            buffer.AddSegment(along(m_centre, -(d / 2 + 2 * arrow * s)), along(m_centre, -(d / 2 + c)));
+            buffer.AddSegment(along(m_centre, -d / 2), m_chord);
+        } else {
+            buffer.AddSegment(m_centre, m_chord);
+        }
+        from = along(m_chord, c);
+        w = text.boxWidth;
+    }
+
+    // The leader from the circle to the near side of the text, cut at the
+    // text box.
+    const CGePoint to = along(m_tp, w / 2);
+    CGePoint cutBox[4];
+    DimGrowBox(text.box, kDimCutGrowth * gap, cutBox);
+    const std::vector<CGePoint> cuts = DimBoxCrossings(from, to, cutBox, 4);
+    if (cuts.empty()) {
+        buffer.AddSegment(from, to);
+    } else if (cuts.size() == 1) {
+        if (DimPointInBox(text.box, 4, from)) buffer.AddSegment(cuts[0], to);
+        else buffer.AddSegment(from, cuts[0]);
+    } else {
+        const double d0 = PointDistance(from, cuts[0]), d1 = PointDistance(from, cuts[1]);
+        buffer.AddSegment(from, d0 < d1 ? cuts[0] : cuts[1]);
+    }
+
+    CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
+    int count = 0;
+    bool filled = false;
+    if (!inside && IsDiametric() &&
+        GetArrowShape(0, along(m_chord, -d), m_angle + kGePi, pts, count, filled))
+        DimAddPart(buffer, pts, size_t(count), filled ? kDimArrowFilledKind : 0);
+    if (GetArrowShape(1, m_chord, inside ? m_angle + kGePi : m_angle, pts, count, filled))
+        DimAddPart(buffer, pts, size_t(count), filled ? kDimArrowFilledKind : 0);
+
+    EmitText(buffer, text);
+    DimApplyChain(buffer, firstPoint);
+    buffer.m_outlineParts = buffer.m_partCount;
+}
+
+double DrDbDimCircular::Regen() {
+    ClearRegenMark();
+    UpdateMeasurementText();
+    return RegenExtents();
+}
+
+bool DrDbDimCircular::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
+
+// ---- Transforms ----
+
+void DrDbDimCircular::Move(double dx, double dy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    Record(snap);
+}
+
+void DrDbDimCircular::Scale(const CGePoint* base, double sx, double sy) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    // Unequal or negative factors turn the direction too.
+    m_angle = ::GetAngle(m_centre, m_chord);
+    UpdateMeasurement();
+    Record(snap);
+}
+
+double DrDbDimCircular::Rotate(const CGePoint* base, double angle) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) RotatePoint(*p, b, angle);
+    m_angle = ::GetAngle(m_centre, m_tp);
+    Record(snap);
+    return angle;
+}
+
+void DrDbDimCircular::Mirror(const CGeLine& line) {
+    uint8_t snap[kGeometrySize];
+    GetGeometry(snap);
+    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) MirrorPoint(*p, line);
+    m_angle = ::GetAngle(m_centre, m_tp);
+    Record(snap);
+}
+
+// ---- Record ----
+
+bool DrDbDimCircular::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    WriteDimHead(s);
+    DimWritePoint(s, m_centre);
+    DimWritePoint(s, m_chord);
+    DimWritePoint(s, m_tp);
+    WriteOverride(s);
+    return !s.HasError();
+}
+
+bool DrDbDimCircular::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s) || !ReadDimHead(s)) return false;
+    m_centre = DimReadPoint(s);
+    m_chord = DimReadPoint(s);
+    m_tp = DimReadPoint(s);
+    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (!ReadOverride(s) || s.HasError()) return false;
+    m_angle = ::GetAngle(m_centre, m_tp);
+    UpdateMeasurement();
+    SetFlag(kEntFlagDimension, true);
+    return true;
+}
+
+DrDbEntity* DrDbDimCircular::CloneInto(DrDbBlock* target) {
+    if (!target) return nullptr;
+    auto* c = static_cast<DrDbDimCircular*>(target->AddEntity(MakeEmpty(target)));
+    if (!c) return nullptr;
+    c->CopyDimFrom(*this);
+    c->m_centre = m_centre;
+    c->m_chord = m_chord;
+    c->m_tp = m_tp;
+    c->m_angle = m_angle;
+    c->SetMeasurement(GetMeasurement());
+    return c;
+}
+
+void DrDbDimCircular::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
+    ImportDimStyle(*dim, target);
+}
+
+// ---- Properties ----
+
+bool DrDbDimCircular::GetPropRow(int row, DrPropRowDef& def) {
+    const int c = IdCentreX(), t = IdTextX();
+    const struct { int id; const char16_t* key; } rows[] = {
+        {0, u"PROP_DIM"},      {kIdStyle, nullptr},         {c, u"PROP_DIM_CPX"},    {c + 1, u"PROP_DIM_CPY"},
+        {c + 2, u"PROP_DIM_RPX"}, {c + 3, u"PROP_DIM_RPY"}, {t, u"PROP_DIM_TPX"},    {t + 1, u"PROP_DIM_TPY"},
+        {5051, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},   {kIdOverride, nullptr},
+    };
+    // The radial dimension has no elevation row.
+    const bool z = IsDiametric();
+    if (row < 0 || row >= (z ? 11 : 10)) return false;
+    if (!z && row >= 8) ++row;
+    if (row == 0) {
+        CurveHeadingRow(def, rows[0].key);
+        return true;
+    }
+    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
+    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
+    return true;
+}
+
+bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
+    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id >= IdCentreX() && id <= IdTextX() + 1) {
+        if (!GetPropValue(id)) return false;
+        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        return true;
+    }
+    return GetDimPropText(id, out, capacity);
+}
+
+bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    if (id < 5100) return SetBasePropText(id, text);
+    if (id >= IdCentreX() && id <= IdTextX() + 1) {
+        PropSlots().doubleValue = PropParseNumber(text);
+        return SetPropValue(id, kPropDouble) == 1;
+    }
+    return SetDimPropText(id, text);
+}
+
+bool DrDbDimCircular::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    double& v = PropSlots().doubleValue;
+    const int c = IdCentreX(), t = IdTextX();
+    if (id == c) v = m_centre.x;
+    else if (id == c + 1) v = m_centre.y;
+    else if (id == c + 2) v = m_chord.x;
+    else if (id == c + 3) v = m_chord.y;
+    else if (id == t) v = m_tp.x;
+    else if (id == t + 1) v = m_tp.y;
+    else if (IsDiametric() && (id == DrDbDimDia::kIdFarX || id == DrDbDimDia::kIdFarY)) {
+        const CGePoint far = static_cast<const DrDbDimDia*>(this)->GetFarChordPoint();
+        v = id == DrDbDimDia::kIdFarX ? far.x : far.y;
+    } else {
+        return GetDimPropValue(id);
+    }
+    return true;
+}
+
+int DrDbDimCircular::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const double v = PropSlots().doubleValue;
+    const int c = IdCentreX(), t = IdTextX();
+    if (id == c) SetCenterX(v);
+    else if (id == c + 1) SetCenterY(v);
+    else if (id == c + 2) SetChordX(v);
+    else if (id == c + 3) SetChordY(v);
+    else if (id == t) SetTextX(v);
+    else if (id == t + 1) SetTextY(v);
+    else {
+        const int r = SetDimPropValue(id, kind);
+        return r < 0 ? 0 : r;
+    }
+    return 1;
+}
+
+// ---- The diametric dimension ----
+
+void DrDbDimDia::Register() {
+    RegisterEntityClass(kEntDimDiametric, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimDia::Create(b); });
+}
+
+CGePoint DrDbDimDia::GetFarChordPoint() const { return GetPolarPoint(m_chord, m_angle, -GetMeasurement()); }
+
+void DrDbDimDia::SetFarChordPoint(const CGePoint& p) {
+    SetChordPoint({2.0 * m_centre.x - p.x, 2.0 * m_centre.y - p.y});
+}
+
+bool DrDbDimDia::GetGripPoint(int index, DrGrip& grip) {
+    CGePoint p;
+    switch (index) {
+        case 0: p = m_centre; break;
+        case 1: p = m_chord; break;
+        case 2: p = GetFarChordPoint(); break;
+        case 3: p = m_tp; break;
+        default: return false;
+    }
+    grip.point = grip.refPoint = p;
+    grip.kind = kGripSquare;
+    return true;
+}
+
+bool DrDbDimDia::MoveGrip(int index, const CGePoint& p, uint32_t) {
+    switch (index) {
+        case 0: SetCenter(p); return true;
+        case 1: SetChordPoint(p); return true;
+        case 2: SetFarChordPoint(p); return true;
+        case 3: SetTextPoint(p, -1.0); return true;
+        default: return false;
+    }
+}
