@@ -217,6 +217,7 @@ bool HitActVportHandle(DrDbBlock& model, CGePoint& point, double t, bool select)
 }
 
 DrDbViewport* FindViewportAt(DrDbBlock& layout, const CGePoint& point) {
+    if (!layout.IsLayout()) return nullptr;
     for (DrDbEntity* e = layout.GetFirstEntity(); e; e = e->Next()) {
         if (e->GetType() != kEntViewport || e->IsErased()) continue;
         auto* v = static_cast<DrDbViewport*>(e);

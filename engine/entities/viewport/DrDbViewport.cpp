@@ -427,6 +427,7 @@ void DrDbViewport::Tessellate(CDispBuffer& buffer) {
     buffer.m_partSizes[0] = 4;
     buffer.m_partKinds[0] = kDispPartClosed;
     buffer.m_partCount = 1;
+    buffer.m_outlineParts = 1;
 }
 
 double DrDbViewport::Regen() {

@@ -63,6 +63,15 @@ TEST_F(CameraTest, NewCameraAndItsSetters) {
     EXPECT_EQ(camera->GetTop(), 0.0);
 }
 
+TEST_F(CameraTest, UndoPutsTheFrameBack) {
+    drawing.undo.BeginGroup();
+    camera->MoveGrip(2, {120, 150}, 0);
+    camera->Move(-7, 3);
+    drawing.undo.EndGroup();
+    ASSERT_TRUE(drawing.undo.Undo(drawing.model));
+    ExpectFrame(0, 0, 100, 70);
+}
+
 TEST_F(CameraTest, CornerDragsKeepTheAspectRatio) {
     struct Case {
         int grip;

@@ -92,6 +92,25 @@ TEST_F(ViewportTest, ViewSettersRefuseScalesNotAboveZeroAndReportChanges) {
     EXPECT_EQ(v->GetViewAngle(), -1.0);
 }
 
+TEST_F(ViewportTest, UndoPutsRectangleViewAndFlagBack) {
+    DrDbViewport* v = AddViewport(0, 0, 10, 10, {100, 50}, 2.0);
+    SetVportActive(*drawing.model, v, true);
+    drawing.undo.BeginGroup();
+    v->SetLeft(20);
+    v->SetView({1, 2}, 4.0, 1.0);
+    v->SetFixedScale(true);
+    drawing.undo.EndGroup();
+    ASSERT_TRUE(drawing.undo.Undo(drawing.layout));
+    EXPECT_EQ(v->GetLeft(), 0.0);
+    EXPECT_EQ(v->GetRight(), 10.0);
+    ExpectPoint(v->GetViewCenter(), 100, 50);
+    EXPECT_EQ(v->GetViewScale(), 2.0);
+    EXPECT_EQ(v->GetViewAngle(), 0.0);
+    EXPECT_FALSE(v->IsFixedScale());
+    // The record follows the restored view.
+    ExpectPoint(v->GetActVport()->GetPoint(2), 90, 40);
+}
+
 TEST_F(ViewportTest, FixedScaleMakesTheScaleRowReadOnly) {
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
     DrPropRowDef def;
@@ -370,6 +389,7 @@ TEST_F(ViewportTest, OutlineGripsAndPicking) {
     ASSERT_EQ(buffer.m_partCount, 1);
     ASSERT_EQ(buffer.m_partSizes[0], 4u);
     EXPECT_EQ(buffer.m_partKinds[0], 1);
+    EXPECT_EQ(buffer.m_outlineParts, 1);
     ExpectPoint(buffer.m_points[1], 0, 5);
     ExpectPoint(buffer.m_points[3], 10, 0);
 

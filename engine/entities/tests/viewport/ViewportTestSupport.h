@@ -14,6 +14,7 @@
 #include "database/DrDrawing.h"
 #include "database/DrDrawingSettings.h"
 #include "database/DrTableType.h"
+#include "database/DrUndoList.h"
 #include "entities/tests/basic/BasicTestSupport.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVportCmd.h"
@@ -28,6 +29,7 @@ public:
     void CountRecordUses() override {}
     const DrDrawingSettings& GetSettings() const override { return settings; }
     bool GetCurrentLayerColor(int32_t&) const override { return false; }
+    DrUndoList* GetUndoList() override { return &undo; }
     DrDbSymbolTable* GetTable(int32_t type) override {
         auto& t = tables[type];
         if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
@@ -57,6 +59,8 @@ public:
 
     uint64_t nextId = 0;
     DrDrawingSettings settings;
+    // Declared before the tables: the entities that go tell it.
+    DrUndoList undo;
     std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
     DrDbBlock* model = nullptr;
     DrDbBlock* layout = nullptr;
