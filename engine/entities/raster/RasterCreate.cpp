@@ -4,7 +4,13 @@
 
 #include "database/DrDbBlock.h"
 #include "database/DrEntityCreate.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDbTableRecord.h"
+#include "database/DrDrawing.h"
+#include "database/DrDrawingSettings.h"
+#include "database/DrTableType.h"
 #include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbClipRect.h"
 #include "entities/raster/DrDbImage.h"
 #include "entities/raster/DrDbImageRef.h"
 
@@ -90,4 +96,23 @@ DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, 
     if (!dib || !dib->HasPixels() || !(dpi > 0.0)) return nullptr;
     const double width = dib->GetWidth() / dpi * 25.4, height = dib->GetRowCount() / dpi * 25.4;
     return AddImageRef(block, image, corner, width, height, border);
+}
+
+DrDbClipRect* NewClipRect(DrDbBlock* block) {
+    if (!block || !block->IsModelSpace()) return nullptr;
+    DrCreateSetup setup(block, new DrDbClipRect(block, 0), false);
+    auto* clip = static_cast<DrDbClipRect*>(setup.Entity());
+    if (!clip) return nullptr;
+    if (DrDrawing* drawing = block->GetDrawing()) {
+        clip->SetColor(drawing->GetSettings().clipColor & 0xFFFFFF);
+        if (DrDbSymbolTable* layers = drawing->GetTable(kTableLayer)) {
+            for (DrDbTableRecord* r = layers->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+                if (r->GetFlags() & 0x80) {
+                    clip->SetLayer(r);
+                    break;
+                }
+        }
+    }
+    clip->SetWidthRaw(0);
+    return static_cast<DrDbClipRect*>(setup.Finish(false));
 }

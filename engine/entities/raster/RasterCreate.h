@@ -33,3 +33,7 @@ DrDbImageRef* AddImagePlace(DrDbBlock* block, int32_t number, const CGePoint& co
 // A frame in millimetres from the picture's pixels at dpi dots per inch.
 DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, const CGePoint& corner,
                                 bool border);
+
+// Model space only: the drawing's clip colour, the first standard layer
+// (record flag 0x80), line width 0.
+DrDbClipRect* NewClipRect(DrDbBlock* block);

@@ -1,5 +1,9 @@
 #include "entities/raster/RasterEntities.h"
 
+#include "entities/raster/DrDbClipRect.h"
 #include "entities/raster/DrDbImageRef.h"
 
-void RegisterRasterEntities() { RegisterImageRefClass(); }
+void RegisterRasterEntities() {
+    RegisterImageRefClass();
+    RegisterClipRectClass();
+}

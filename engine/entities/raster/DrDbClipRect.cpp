@@ -1,0 +1,462 @@
+#include "entities/raster/DrDbClipRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "database/CDispBuffer.h"
+#include "database/DrDbBlock.h"
+#include "database/DrPropRowDef.h"
+#include "database/DrPropSlots.h"
+#include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
+#include "entities/shapes/ShapeEntityKit.h"
+#include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
+#include "geometry/PolyOffset.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void PutDouble(uint8_t*& p, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
+}
+double GetDouble(const uint8_t*& p) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+void CopyText(const char16_t* text, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return;
+    size_t n = 0;
+    for (; text && text[n] && n + 1 < capacity; ++n) out[n] = text[n];
+    out[n] = 0;
+}
+
+// The leading whole number of a text (blanks and a sign allowed).
+int32_t LeadingNumber(const char16_t* t) {
+    while (*t == u' ') ++t;
+    bool negative = false;
+    if (*t == u'-' || *t == u'+') negative = *t++ == u'-';
+    int64_t n = 0;
+    while (*t >= u'0' && *t <= u'9' && n < 0x7FFFFFFF) n = n * 10 + (*t++ - u'0');
+    n = std::min<int64_t>(n, 0x7FFFFFFF);
+    return int32_t(negative ? -n : n);
+}
+
+}  // namespace
+
+static DrDbEntity* CreateClipRect(DrDbBlock* block) { return new DrDbClipRect(block, 0); }
+void RegisterClipRectClass() { RegisterEntityClass(kEntClipRect, &CreateClipRect); }
+
+DrDbClipRect::DrDbClipRect(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntClipRect) {
+    SetFlag(kEntFlagClosed, false);
+}
+
+void DrDbClipRect::SetName(const char16_t* name) { CopyText(name, m_name, kNameLength + 1); }
+
+// ---- Setters ----
+
+bool DrDbClipRect::SetCentre(const CGePoint& p) {
+    const CGePoint old = m_centre;
+    if (old.x == p.x && old.y == p.y) return true;
+    m_centre = p;
+    if (old.x != p.x) ShpReportDouble(this, 5392, old.x, p.x);
+    if (old.y != p.y) ShpReportDouble(this, 5393, old.y, p.y);
+    return true;
+}
+bool DrDbClipRect::SetX(double x) { return SetCentre({x, m_centre.y}); }
+bool DrDbClipRect::SetY(double y) { return SetCentre({m_centre.x, y}); }
+
+bool DrDbClipRect::SetWidth(double w) {
+    if (!(w > kMinSide)) return false;
+    if (w == m_width) return true;
+    const double old = m_width;
+    m_width = w;
+    ShpReportDouble(this, 5394, old, w);
+    return true;
+}
+
+bool DrDbClipRect::SetHeight(double h) {
+    if (!(h > kMinSide)) return false;
+    if (h == m_height) return true;
+    const double old = m_height;
+    m_height = h;
+    ShpReportDouble(this, 5395, old, h);
+    return true;
+}
+
+bool DrDbClipRect::SetAngle(double a) {
+    a = NormalizeAngle(a);
+    if (a == m_angle) return false;
+    const double old = m_angle;
+    m_angle = a;
+    ShpReportDouble(this, 5396, old, a);
+    return true;
+}
+
+void DrDbClipRect::GetGripPoints(CGePoint out[8]) const {
+    const double W = m_width / 2.0, H = m_height / 2.0;
+    const double own[8][2] = {{-W, -H}, {-W, 0}, {-W, H}, {0, H}, {W, H}, {W, 0}, {W, -H}, {0, -H}};
+    for (int i = 0; i < 8; ++i) {
+        CGePoint p{own[i][0], own[i][1]};
+        if (m_angle != 0.0) RotatePoint(p, CGePoint{}, m_angle);
+        out[i] = {p.x + m_centre.x, p.y + m_centre.y};
+    }
+}
+
+// ---- File record ----
+
+bool DrDbClipRect::WriteToStream(CWvStream& s) {
+    if (!WriteBase(s)) return false;
+    s.WriteInt32(m_identifier);
+    s.WriteString(m_name);
+    s.WriteDouble(m_centre.x);
+    s.WriteDouble(m_centre.y);
+    s.WriteDouble(m_width);
+    s.WriteDouble(m_height);
+    s.WriteDouble(m_angle);
+    return !s.HasError();
+}
+
+bool DrDbClipRect::ReadFromStream(CWvStream& s) {
+    if (!ReadBase(s)) return false;
+    m_name[0] = 0;
+    if (s.m_fileVersion >= 107) {
+        m_identifier = s.ReadInt32();
+        char16_t name[64] = {};
+        if (!s.ReadString(name, 64)) return false;
+        SetName(name);
+    } else {
+        char16_t text[17] = {};
+        if (!s.ReadString(text, 17)) return false;
+        m_identifier = LeadingNumber(text);
+    }
+    m_centre.x = s.ReadDouble();
+    m_centre.y = s.ReadDouble();
+    m_width = s.ReadDouble();
+    m_height = s.ReadDouble();
+    m_angle = s.ReadDouble();
+    MarkRegen();
+    return !s.HasError();
+}
+
+DrDbEntity* DrDbClipRect::CloneInto(DrDbBlock* target) {
+    auto* copy = new DrDbClipRect(GetShapeTarget().members ? GetShapeTarget().block : target, 0);
+    copy->m_centre = m_centre;
+    copy->m_width = m_width;
+    copy->m_height = m_height;
+    copy->m_angle = m_angle;
+    return ShpPlaceClone(target, copy);
+}
+
+// ---- Display, picking and snaps ----
+
+void DrDbClipRect::Tessellate(CDispBuffer& buffer) {
+    buffer.m_pointCount = 0;
+    buffer.m_partCount = 0;
+}
+
+double DrDbClipRect::Regen() {
+    ClearRegenMark();
+    CGePoint g[8];
+    GetGripPoints(g);
+    CGeRect r{g[0].x, g[0].y, g[0].x, g[0].y};
+    for (int i = 2; i < 8; i += 2) {
+        r.xmin = std::min(r.xmin, g[i].x);
+        r.ymin = std::min(r.ymin, g[i].y);
+        r.xmax = std::max(r.xmax, g[i].x);
+        r.ymax = std::max(r.ymax, g[i].y);
+    }
+    return SetExtents(r);
+}
+
+// Picked by its outline: with the pick-inside flag a click inside it, else
+// its extents inside the selection or, crossing, one of its edges.
+bool DrDbClipRect::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
+    CGePoint g[8];
+    GetGripPoints(g);
+    const CGePoint frame[4] = {g[0], g[2], g[4], g[6]};
+    if (insideFill) return PointInPolygon(frame, 4, rect.GetCenter()) == 1;
+    const CGeRect& e = GetExtents();
+    if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
+    if (!crossing || !e.Overlaps(rect)) return false;
+    for (int i = 0; i < 4; ++i) {
+        const CGePoint& a = frame[i];
+        const CGePoint& b = frame[(i + 1) % 4];
+        if (rect.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y})) return true;
+    }
+    return false;
+}
+
+bool DrDbClipRect::GetSnap(DrSnapRequest& q) {
+    bool found = false;
+    double best = 0.0;
+    auto offer = [&](int32_t mode, const CGePoint& p) {
+        const double d = PointDistance(p, q.cursor);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            q.resultMode = mode;
+            q.resultPoint = p;
+            q.resultDistance = d;
+            q.resultEntity = this;
+        }
+    };
+    CGePoint g[8];
+    GetGripPoints(g);
+    if (q.modes & kSnapCentre) offer(kSnapCentre, m_centre);
+    if (q.modes & kSnapEnd)
+        for (int i = 0; i < 8; i += 2) offer(kSnapEnd, g[i]);
+    if (q.modes & kSnapMiddle)
+        for (int i = 1; i < 8; i += 2) offer(kSnapMiddle, g[i]);
+    if (q.modes & (kSnapNearest | kSnapPerpendicular)) {
+        CGePolyline frame;
+        for (int i : {0, 2, 4, 6, 0}) frame.AddVertex(g[i], 0, 0.0, nullptr);
+        CGePoint p;
+        if (q.modes & kSnapNearest) {
+            GetPolylineDistance(frame, q.cursor, &p, nullptr);
+            offer(kSnapNearest, p);
+        }
+        if ((q.modes & kSnapPerpendicular) && q.hasBase &&
+            GetPolylinePerpendicularFoot(frame, q.base, q.cursor, q.aperture, &p))
+            offer(kSnapPerpendicular, p);
+    }
+    return found;
+}
+
+// ---- Snapshots, grips and transforms ----
+
+void DrDbClipRect::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
+    PutDouble(p, m_centre.x);
+    PutDouble(p, m_centre.y);
+    PutDouble(p, m_width);
+    PutDouble(p, m_height);
+    PutDouble(p, m_angle);
+}
+
+void DrDbClipRect::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
+    m_centre.x = GetDouble(p);
+    m_centre.y = GetDouble(p);
+    m_width = GetDouble(p);
+    m_height = GetDouble(p);
+    m_angle = GetDouble(p);
+}
+
+void DrDbClipRect::RecordGeometryChange(const uint8_t* snapshot) {
+    const uint8_t* p = snapshot;
+    const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
+    if (cx != m_centre.x) ShpReportDouble(this, 5392, cx, m_centre.x);
+    if (cy != m_centre.y) ShpReportDouble(this, 5393, cy, m_centre.y);
+    if (w != m_width) ShpReportDouble(this, 5394, w, m_width);
+    if (h != m_height) ShpReportDouble(this, 5395, h, m_height);
+    if (a != m_angle) ShpReportDouble(this, 5396, a, m_angle);
+}
+
+bool DrDbClipRect::GetGripPoint(int index, DrGrip& grip) {
+    if (index < 0 || index > 9) return false;
+    grip.kind = kGripSquare;
+    CGePoint p = m_centre;
+    if (index == 1) {
+        grip.kind = kGripRotation;
+        grip.angle = m_angle;
+    } else if (index >= 2) {
+        CGePoint g[8];
+        GetGripPoints(g);
+        p = g[index - 2];
+    }
+    grip.point = p;
+    grip.refPoint = p;
+    return true;
+}
+
+bool DrDbClipRect::MoveGrip(int index, const CGePoint& t, uint32_t keys) {
+    if (index < 0 || index > 9) return false;
+    if (index == 0) return SetCentre(t);
+    if (index == 1) {
+        SetAngle(::GetAngle(m_centre, t));
+        return true;
+    }
+    CGePoint P[8];
+    GetGripPoints(P);
+    const double a = m_angle, up = m_angle + kPi / 2;
+    auto dist = [&](const CGePoint& p, const CGePoint& q) { return DistPointToLine(t, CGeLine{p.x, p.y, q.x, q.y}); };
+    switch (index) {
+        case 3: {
+            const double w = dist(P[4], P[6]);
+            if (!(w > kMinSide)) return false;
+            SetCentre(GetPolarPoint(P[5], a, -w / 2));
+            return SetWidth(w);
+        }
+        case 7: {
+            const double w = dist(P[0], P[2]);
+            if (!(w > kMinSide)) return false;
+            SetCentre(GetPolarPoint(P[1], a, w / 2));
+            return SetWidth(w);
+        }
+        case 5: {
+            const double h = dist(P[6], P[0]);
+            if (!(h > kMinSide)) return false;
+            SetCentre(GetPolarPoint(P[7], up, h / 2));
+            return SetHeight(h);
+        }
+        case 9: {
+            const double h = dist(P[2], P[4]);
+            if (!(h > kMinSide)) return false;
+            SetCentre(GetPolarPoint(P[3], up, -h / 2));
+            return SetHeight(h);
+        }
+        default: break;
+    }
+    CGePoint K;
+    double w = 0.0, h = 0.0, sw = 1.0, sh = 1.0;
+    switch (index) {
+        case 2: K = P[4]; w = dist(P[4], P[6]); h = dist(P[4], P[2]); sw = -1; sh = -1; break;
+        case 4: K = P[6]; w = dist(P[6], P[4]); h = dist(P[6], P[0]); sw = -1; sh = 1; break;
+        case 6: K = P[0]; w = dist(P[0], P[2]); h = dist(P[0], P[6]); sw = 1; sh = 1; break;
+        default: K = P[2]; w = dist(P[2], P[0]); h = dist(P[2], P[4]); sw = 1; sh = -1; break;
+    }
+    if ((keys & kGripKeyCtrl) && w > 0.0 && m_width > 0.0) {
+        const double r = m_height / m_width;
+        if (r > h / w)
+            h = w * r;
+        else
+            w = h / r;
+    }
+    // A side the setters refuse moves nothing.
+    if (!(w > kMinSide) || !(h > kMinSide)) return false;
+    SetCentre(GetPolarPoint(GetPolarPoint(K, a, sw * w / 2), up, sh * h / 2));
+    SetWidth(w);
+    SetHeight(h);
+    return true;
+}
+
+void DrDbClipRect::Move(double dx, double dy) {
+    SetCentre({m_centre.x + dx, m_centre.y + dy});
+}
+
+void DrDbClipRect::Scale(const CGePoint* base, double sx, double sy) {
+    if (sx == 0.0 || sy == 0.0) return;
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    const CGePoint b = base ? *base : CGePoint{};
+    m_centre = {b.x + (m_centre.x - b.x) * sx, b.y + (m_centre.y - b.y) * sy};
+    const double k = sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
+    m_width *= k;
+    m_height *= k;
+    RecordGeometryChange(snapshot);
+}
+
+double DrDbClipRect::Rotate(const CGePoint* base, double angle) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    RotatePoint(m_centre, base ? *base : CGePoint{}, angle);
+    m_angle = NormalizeAngle(m_angle + angle);
+    RecordGeometryChange(snapshot);
+    return m_angle;
+}
+
+void DrDbClipRect::Mirror(const CGeLine& line) {
+    uint8_t snapshot[kGeometrySize];
+    GetGeometry(snapshot);
+    CGePoint c = m_centre, far = GetPolarPoint(m_centre, m_angle, 100.0);
+    MirrorPoint(c, line);
+    MirrorPoint(far, line);
+    m_centre = c;
+    m_angle = NormalizeAngle(::GetAngle(c, far));
+    RecordGeometryChange(snapshot);
+}
+
+bool DrDbClipRect::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    switch (propId) {
+        case 5392: m_centre.x = value.d; return true;
+        case 5393: m_centre.y = value.d; return true;
+        case 5394: if (value.d > kMinSide) m_width = value.d; return true;
+        case 5395: if (value.d > kMinSide) m_height = value.d; return true;
+        case 5396: m_angle = NormalizeAngle(value.d); return true;
+        default: return false;
+    }
+}
+
+// ---- Properties ----
+
+bool DrDbClipRect::GetPropRow(int row, DrPropRowDef& def) {
+    switch (row) {
+        case 0: def.SetHeading(u"PROP_RECT", 0); return true;
+        case 1: def.Set(5390, 1, u"PROP_RECT_ID", 1); return true;
+        case 2: def.Set(5391, 1, u"PROP_RECT_NAME", 0); return true;
+        case 3: def.Set(5392, 1, u"PROP_XCEN", 0); return true;
+        case 4: def.Set(5393, 1, u"PROP_YCEN", 0); return true;
+        case 5: def.Set(5394, 1, u"PROP_WIDTH", 0); return true;
+        case 6: def.Set(5395, 1, u"PROP_HEIGHT", 0); return true;
+        case 7: def.Set(5396, 1, u"PROP_ANGLE", 0); return true;
+        default: return false;
+    }
+}
+
+bool DrDbClipRect::GetPropText(int id, char16_t* out, size_t capacity) {
+    switch (id) {
+        case 5390: ShpIntText(m_identifier, out, capacity); return true;
+        case 5391: CopyText(m_name, out, capacity); return true;
+        case 5392: ShpLengthText(this, m_centre.x, out, capacity); return true;
+        case 5393: ShpLengthText(this, m_centre.y, out, capacity); return true;
+        case 5394: ShpLengthText(this, m_width, out, capacity); return true;
+        case 5395: ShpLengthText(this, m_height, out, capacity); return true;
+        case 5396: ShpAngleText(this, m_angle, out, capacity); return true;
+        default: return false;
+    }
+}
+
+bool DrDbClipRect::SetPropText(int id, const char16_t* text) {
+    if (!text) return false;
+    switch (id) {
+        case 5391: SetName(text); return true;
+        case 5392: SetX(ShpParseNumber(text)); return true;
+        case 5393: SetY(ShpParseNumber(text)); return true;
+        case 5394: SetWidth(ShpParseNumber(text)); return true;
+        case 5395: SetHeight(ShpParseNumber(text)); return true;
+        case 5396: SetAngle(ShpParseAngle(this, text)); return true;
+        default: return false;
+    }
+}
+
+bool DrDbClipRect::GetPropValue(int id) {
+    if (id < 5100) return GetBaseProp(id);
+    DrPropSlots& s = PropSlots();
+    switch (id) {
+        case 5390: s.intValue = m_identifier; return true;
+        case 5391: s.SetString(m_name); return true;
+        case 5392: s.doubleValue = m_centre.x; return true;
+        case 5393: s.doubleValue = m_centre.y; return true;
+        case 5394: s.doubleValue = m_width; return true;
+        case 5395: s.doubleValue = m_height; return true;
+        case 5396: s.doubleValue = m_angle; return true;
+        case 5398: s.doubleValue = GetPerimeter(); return true;
+        case 5399: s.doubleValue = GetArea(); return true;
+        default: return false;
+    }
+}
+
+int DrDbClipRect::SetPropValue(int id, int kind) {
+    if (id < 5100) return SetBaseProp(id, kind);
+    const DrPropSlots& s = PropSlots();
+    switch (id) {
+        case 5390: m_identifier = s.intValue; return 1;
+        case 5391: SetName(s.stringValue); return 1;
+        case 5392: SetX(s.doubleValue); return 1;
+        case 5393: SetY(s.doubleValue); return 1;
+        case 5394: return SetWidth(s.doubleValue) ? 1 : 0;
+        case 5395: return SetHeight(s.doubleValue) ? 1 : 0;
+        case 5396: SetAngle(s.doubleValue); return 1;
+        default: return 0;
+    }
+}
