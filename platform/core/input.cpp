@@ -143,6 +143,14 @@ void Mouse(HWND under, Point client, Action action, Button button) {
   WPARAM wp = MouseFlags(s);
   if (button == Button::X1 || button == Button::X2)
     if (action != Action::Move) wp |= static_cast<WPARAM>(button == Button::X1 ? 1 : 2) << 16;
+  // Without capture, input over a scroll bar or an edge is non-client input:
+  // the part in wParam, the screen point in lParam.
+  if (!s.capture)
+    if (const int hit = DefaultHitTest(*Find(target), screen); hit != HTCLIENT && hit != HTNOWHERE) {
+      Queue(s, target, message - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), (wp & ~WPARAM{0xFFFF}) | static_cast<WPARAM>(hit),
+            MAKELPARAM(screen.x, screen.y));
+      return;
+    }
   Queue(s, target, message, wp, MAKELPARAM(pt.x, pt.y));
 }
 

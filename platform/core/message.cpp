@@ -26,6 +26,7 @@ bool MatchesWindow(HWND filter, HWND h) {
 bool MatchesRange(UINT mn, UINT mx, UINT m) { return (mn == 0 && mx == 0) || (m >= mn && m <= mx); }
 
 bool IsMouseMessage(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL; }
+bool IsNonClientMouseMessage(UINT m) { return m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK; }
 
 Msg Stamp(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   State& s = S();
@@ -99,6 +100,9 @@ Got Retrieve(Msg* out, HWND filter, UINT mn, UINT mx, bool remove, bool forGet) 
       if (IsMouseMessage(out->message) && !s.capture && IsWindow(out->hwnd))
         SendMessage(out->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
                     MAKELPARAM(HTCLIENT, static_cast<int>(out->message)));
+      else if (IsNonClientMouseMessage(out->message) && !s.capture && IsWindow(out->hwnd))
+        SendMessage(out->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
+                    MAKELPARAM(static_cast<int>(LOWORD(out->wParam)), static_cast<int>(out->message) + (WM_MOUSEMOVE - WM_NCMOUSEMOVE)));
     }
     return Got::Message;
   }

@@ -149,6 +149,16 @@ Point WindowOriginOnScreen(const WindowData& w);
 Point ClientOriginOnScreen(const WindowData& w);
 Insets ComputeInsets(DWORD style, DWORD exStyle);
 bool IsEnabledForInput(HWND hwnd);  // the window and its top-level ancestor are enabled
+// The part of a window at a screen point, as DefWindowProc answers
+// WM_NCHITTEST: HTCLIENT, HTVSCROLL / HTHSCROLL on the scroll bars of
+// WS_VSCROLL / WS_HSCROLL, HTBORDER on other edges, HTNOWHERE outside.
+int DefaultHitTest(const WindowData& w, Point screen);
+
+// The layer's reaction to a press on a window's scroll bar (SB_HORZ or
+// SB_VERT), run by DefWindowProc(WM_NCLBUTTONDOWN); the control layer
+// installs it, since the scroll-bar state lives there.
+using ScrollBarPress = void (*)(HWND hwnd, int bar, Point screen);
+void SetScrollBarPress(ScrollBarPress handler);
 
 // Painting support for the GDI layer.
 bool TakeUpdate(HWND hwnd, Rect* rect, bool* erase);  // validates and returns the update area

@@ -63,6 +63,30 @@ Insets ComputeInsets(DWORD style, DWORD exStyle) {
   return in;
 }
 
+int DefaultHitTest(const WindowData& w, Point screen) {
+  const Point o = ClientOriginOnScreen(w);
+  const int x = screen.x - o.x, y = screen.y - o.y;
+  const int cw = w.ClientWidth(), ch = w.ClientHeight();
+  if (x >= 0 && y >= 0 && x < cw && y < ch) return HTCLIENT;
+  const Point wo = WindowOriginOnScreen(w);
+  const int wx = screen.x - wo.x, wy = screen.y - wo.y;
+  if (wx < 0 || wy < 0 || wx >= w.rect.Width() || wy >= w.rect.Height()) return HTNOWHERE;
+  if ((w.style & WS_VSCROLL) && x >= cw && x < cw + GetSystemMetrics(SM_CXVSCROLL) && y >= 0 && y < ch)
+    return HTVSCROLL;
+  if ((w.style & WS_HSCROLL) && y >= ch && y < ch + GetSystemMetrics(SM_CYHSCROLL) && x >= 0 && x < cw)
+    return HTHSCROLL;
+  return HTBORDER;
+}
+
+namespace {
+ScrollBarPress& ScrollBarPressHandler() {
+  static ScrollBarPress handler = nullptr;
+  return handler;
+}
+}  // namespace
+
+void SetScrollBarPress(ScrollBarPress handler) { ScrollBarPressHandler() = handler; }
+
 Point WindowOriginOnScreen(const WindowData& w) {
   Point p{w.rect.left, w.rect.top};
   if (w.parent)
@@ -558,7 +582,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return false;
     case WM_NCHITTEST:
-      return HTCLIENT;
+      return DefaultHitTest(*w, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if ((wParam == HTVSCROLL || wParam == HTHSCROLL) && ScrollBarPressHandler())
+        ScrollBarPressHandler()(hwnd, wParam == HTVSCROLL ? 1 : 0,  // SB_VERT : SB_HORZ
+                                Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_MOUSEACTIVATE:
       return MA_ACTIVATE;
     case WM_MOUSEWHEEL:

@@ -92,6 +92,7 @@ namespace os {
 
 bool RegisterStandardControls() {
   using namespace ui;
+  InstallScrollBarInput();
   bool ok = true;
   ok &= RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS, COLOR_BTNFACE);
   ok &= RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, COLOR_WINDOW);

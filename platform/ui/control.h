@@ -109,6 +109,10 @@ bool RegisterControlClass(const char16_t* name, WNDPROC proc, UINT style, int ba
 // control has none (the headless back-end never asks).
 std::unique_ptr<ControlView> CreateQtView(Control& control);
 
+// Lets presses on the scroll bars of windows scroll them (done by
+// RegisterStandardControls and the scroll-bar functions).
+void InstallScrollBarInput();
+
 // Shared drawing helpers of the default looks.
 HFONT ControlFont(const Control& control);
 void DrawControlText(Dc& dc, const Control& control, std::u16string_view text, Rect rect,

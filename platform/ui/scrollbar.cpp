@@ -1,11 +1,17 @@
 // Scroll bars: the bars of windows with WS_HSCROLL / WS_VSCROLL and the
 // "SCROLLBAR" control share one record of range, page and position. The
-// control sends WM_HSCROLL / WM_VSCROLL to its parent when clicked; the
-// window bars have no input of their own here (their owners scroll on the
-// messages they get from elsewhere, such as the wheel).
+// control sends WM_HSCROLL / WM_VSCROLL to its parent when clicked. A press
+// on a window's bar (WM_NCLBUTTONDOWN on HTVSCROLL / HTHSCROLL) runs a loop
+// of its own with the mouse captured, sending the window WM_VSCROLL /
+// WM_HSCROLL as Win32 does: the arrows SB_LINEUP / SB_LINEDOWN and the track
+// beside the thumb SB_PAGEUP / SB_PAGEDOWN, at once and repeated while the
+// button is held; dragging the thumb SB_THUMBTRACK with each new position
+// and SB_THUMBPOSITION at the release; then SB_ENDSCROLL. The bar itself
+// does not move: the window sets its position in answer.
 
 #include <map>
 
+#include "core/model.h"
 #include "ui/standard_controls.h"
 
 namespace os {
@@ -37,9 +43,134 @@ int MaxPos(const Bar& b) { return b.max - std::max<int>(static_cast<int>(b.page)
 
 void Clamp(Bar& b) { b.pos = std::clamp(b.pos, b.min, std::max(b.min, MaxPos(b))); }
 
+// ---- input on window scroll bars -------------------------------------------------
+
+// The tracking loop's own timer, on the window whose bar is pressed.
+constexpr UINT_PTR kRepeatTimer = 0xFFF0;
+constexpr UINT kRepeatDelayMs = 400;
+constexpr UINT kRepeatRateMs = 50;
+constexpr int kMinThumb = 8;
+
+// A bar along its length, in client coordinates of its window (the bars lie
+// just beyond the client area): arrows at both ends, the thumb between.
+struct BarLayout {
+  int length = 0;
+  int arrow = 0;
+  bool hasThumb = false;
+  int thumbStart = 0;
+  int thumbLength = 0;
+  int Travel() const { return length - 2 * arrow - thumbLength; }
+};
+
+BarLayout LayoutOf(HWND hwnd, int bar, const Bar& b) {
+  Rect client;
+  GetClientRect(hwnd, &client);
+  const bool vertical = bar == SB_VERT;
+  BarLayout l;
+  l.length = vertical ? client.Height() : client.Width();
+  const int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+  l.arrow = std::min(arrow, l.length / 2);
+  const int track = l.length - 2 * l.arrow;
+  const std::int64_t range = std::int64_t{b.max} - b.min + 1;
+  std::int64_t thumb = b.page ? track * std::int64_t{b.page} / range : arrow;
+  thumb = std::max<std::int64_t>(thumb, kMinThumb);
+  l.hasThumb = thumb < track && MaxPos(b) > b.min;
+  if (l.hasThumb) {
+    l.thumbLength = static_cast<int>(thumb);
+    l.thumbStart = l.arrow + static_cast<int>((std::int64_t{b.pos} - b.min) * l.Travel() / (MaxPos(b) - b.min));
+  }
+  return l;
+}
+
+// The part at a point along the bar: a scroll code, SB_THUMBTRACK for the thumb.
+WORD PartAt(const BarLayout& l, int at) {
+  if (at < l.arrow) return SB_LINEUP;
+  if (at >= l.length - l.arrow) return SB_LINEDOWN;
+  if (!l.hasThumb) return at < l.length / 2 ? SB_PAGEUP : SB_PAGEDOWN;
+  if (at < l.thumbStart) return SB_PAGEUP;
+  if (at >= l.thumbStart + l.thumbLength) return SB_PAGEDOWN;
+  return SB_THUMBTRACK;
+}
+
+// The position a thumb dragged to `thumbStart` stands for.
+int PositionAt(const Bar& b, const BarLayout& l, int thumbStart) {
+  const int travel = l.Travel();
+  if (travel <= 0) return b.pos;
+  const std::int64_t offset = std::clamp(thumbStart - l.arrow, 0, travel);
+  return b.min + static_cast<int>((offset * (MaxPos(b) - b.min) + travel / 2) / travel);
+}
+
+bool IsPointerInput(UINT m) {
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL) ||
+         (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
+}
+
+// The client point of pointer input: non-client input carries screen points.
+Point ClientPointOf(const Msg& m) {
+  Point p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+  if (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCXBUTTONDBLCLK) ScreenToClient(m.hwnd, &p);
+  return p;
+}
+
+void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
+  if (!BarOf(hwnd, bar, true)) return;
+  const bool vertical = bar == SB_VERT;
+  const UINT scrollMsg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
+  Point pointer = screen;
+  ScreenToClient(hwnd, &pointer);
+  const BarLayout start = LayoutOf(hwnd, bar, *BarOf(hwnd, bar, false));
+  const WORD part = PartAt(start, along(pointer));
+  const bool thumb = part == SB_THUMBTRACK;
+  const int grab = along(pointer) - start.thumbStart;
+  int trackPos = BarOf(hwnd, bar, false)->pos;
+  if (thumb) BarOf(hwnd, bar, false)->track = trackPos;
+  else SendMessage(hwnd, scrollMsg, part, 0);
+
+  SetCapture(hwnd);
+  if (!thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
+  Msg m;
+  while (IsWindow(hwnd) && GetCapture() == hwnd && GetMessage(&m, nullptr, 0, 0)) {
+    if (m.hwnd == hwnd && IsPointerInput(m.message)) {
+      pointer = ClientPointOf(m);
+      if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+      if (thumb && (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE)) {
+        Bar* b = BarOf(hwnd, bar, false);
+        const int pos = b ? PositionAt(*b, start, along(pointer) - grab) : trackPos;
+        if (b && pos != trackPos) {
+          trackPos = b->track = pos;
+          SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
+        }
+      }
+      continue;
+    }
+    if (m.hwnd == hwnd && m.message == WM_TIMER && m.wParam == kRepeatTimer) {
+      SetTimer(hwnd, kRepeatTimer, kRepeatRateMs, nullptr);
+      // Paging stops once the thumb has reached the pointer.
+      if (const Bar* b = BarOf(hwnd, bar, false); b && PartAt(LayoutOf(hwnd, bar, *b), along(pointer)) == part)
+        SendMessage(hwnd, scrollMsg, part, 0);
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  if (!IsWindow(hwnd)) return;
+  KillTimer(hwnd, kRepeatTimer);
+  if (GetCapture() == hwnd) ReleaseCapture();
+  if (thumb) SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(trackPos)), 0);
+  SendMessage(hwnd, scrollMsg, SB_ENDSCROLL, 0);
+}
+
 }  // namespace
 
+namespace ui {
+
+void InstallScrollBarInput() { detail::SetScrollBarPress(PressWindowScrollBar); }
+
+}  // namespace ui
+
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+  ui::InstallScrollBarInput();
   Bar* b = BarOf(hwnd, bar, true);
   if (!b || !info) return 0;
   if (info->fMask & SIF_RANGE) {
@@ -69,6 +200,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
 }
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  ui::InstallScrollBarInput();
   Bar* b = BarOf(hwnd, bar, true);
   if (!b) return 0;
   const int old = b->pos;

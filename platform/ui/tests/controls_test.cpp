@@ -250,6 +250,100 @@ TEST_F(Controls, EditClipboardKeysCopyCutPasteAndUndo) {
   EXPECT_EQ(ClipboardText(), u"fixed") << "but copies";
 }
 
+// Presses on a window's own scroll bars: a child 200 x 100 in its client area
+// with both bars, range 0..99, page 20 (a 13-pixel thumb on a 66-pixel track).
+TEST_F(Controls, WindowScrollBarsSendScrollCodesForArrowsTrackAndThumb) {
+  HWND view = CreateWindow(u"Parent", u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 217, 117, parent,
+                           ChildId(300), nullptr, nullptr);
+  Rect client;
+  GetClientRect(view, &client);
+  ASSERT_EQ(client, (Rect{0, 0, 200, 100}));
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 20;
+  si.nPos = 0;
+  SetScrollInfo(view, SB_VERT, &si, false);
+  SetScrollInfo(view, SB_HORZ, &si, false);
+  headless::PumpMessages();
+  auto scrolls = [] {
+    std::vector<std::pair<UINT, UINT>> out;
+    for (const Event& e : Events())
+      if (e.msg == WM_VSCROLL || e.msg == WM_HSCROLL) out.emplace_back(e.msg, e.code);
+    Events().clear();
+    return out;
+  };
+  Point screen{208, 5};
+  ClientToScreen(view, &screen);
+  EXPECT_EQ(SendMessage(view, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTVSCROLL);
+
+  struct Case {
+    int x, y;
+    UINT msg;
+    UINT code;
+  };
+  const Case cases[] = {
+      {208, 5, WM_VSCROLL, SB_LINEUP},   {208, 95, WM_VSCROLL, SB_LINEDOWN}, {208, 60, WM_VSCROLL, SB_PAGEDOWN},
+      {5, 108, WM_HSCROLL, SB_LINELEFT}, {150, 108, WM_HSCROLL, SB_PAGERIGHT},
+  };
+  for (const Case& c : cases) {
+    Events().clear();
+    headless::Click(view, c.x, c.y);
+    headless::PumpMessages();
+    EXPECT_EQ(scrolls(), (std::vector<std::pair<UINT, UINT>>{{c.msg, c.code}, {c.msg, SB_ENDSCROLL}}))
+        << c.x << "," << c.y;
+  }
+  SetScrollPos(view, SB_VERT, 80, false);
+  headless::Click(view, 208, 20);
+  headless::PumpMessages();
+  EXPECT_EQ(scrolls(), (std::vector<std::pair<UINT, UINT>>{{WM_VSCROLL, SB_PAGEUP}, {WM_VSCROLL, SB_ENDSCROLL}}))
+      << "the thumb at the end leaves the track above it";
+  SetScrollPos(view, SB_VERT, 0, false);
+
+  // Held on an arrow: the code again after the delay, then at the repeat rate.
+  int idle = 0;
+  headless::SetIdleHandler([&] {
+    ++idle;
+    if (idle == 1) headless::AdvanceClock(400);
+    else if (idle == 2) headless::AdvanceClock(50);
+    else if (idle == 3) headless::MouseUp(view, 208, 95);
+    else return false;
+    return true;
+  });
+  headless::MouseDown(view, 208, 95);
+  headless::PumpMessages();
+  headless::SetIdleHandler(nullptr);
+  EXPECT_EQ(scrolls(), (std::vector<std::pair<UINT, UINT>>{
+                           {WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN},
+                           {WM_VSCROLL, SB_ENDSCROLL}}));
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // Dragging the thumb (at 17..29) by 26 pixels, then far past the end.
+  idle = 0;
+  headless::SetIdleHandler([&] {
+    ++idle;
+    if (idle == 1) headless::MouseMove(view, 208, 46);
+    else if (idle == 2) headless::MouseMove(view, 208, 300);
+    else if (idle == 3) headless::MouseUp(view, 208, 300);
+    else return false;
+    return true;
+  });
+  headless::MouseDown(view, 208, 20);
+  headless::PumpMessages();
+  headless::SetIdleHandler(nullptr);
+  std::vector<std::pair<UINT, int>> thumb;
+  for (const Event& e : Events())
+    if (e.msg == WM_VSCROLL) thumb.emplace_back(e.code, e.item);
+  EXPECT_EQ(thumb, (std::vector<std::pair<UINT, int>>{
+                       {SB_THUMBTRACK, 39}, {SB_THUMBTRACK, 80}, {SB_THUMBPOSITION, 80}, {SB_ENDSCROLL, 0}}));
+  SCROLLINFO t;
+  t.fMask = SIF_TRACKPOS | SIF_POS;
+  GetScrollInfo(view, SB_VERT, &t);
+  EXPECT_EQ(t.nTrackPos, 80);
+  EXPECT_EQ(GetScrollPos(view, SB_VERT), 0) << "the window moves its bar itself";
+}
+
 TEST_F(Controls, AutoRadioButtonsClearOnlyTheirGroup) {
   HWND a = Make(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 201);
   HWND b = Make(WC_BUTTON, BS_AUTORADIOBUTTON, 202);
