@@ -1,0 +1,62 @@
+#include "entities/barcode/BarcodeCreate.h"
+
+#include <cstring>
+
+#include "database/DrDbBlock.h"
+#include "database/DrDbSymbolTable.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDrawing.h"
+#include "database/DrEntityCreate.h"
+#include "database/DrTableType.h"
+#include "entities/barcode/DrBarcodeTypeTable.h"
+#include "entities/barcode/DrDbBarcode.h"
+
+namespace {
+
+void SeedTextStyle(DrDbBlock* block, DrDbBarcode* barcode) {
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableTextStyle) : nullptr;
+    if (auto* style = table ? dynamic_cast<DrDbTextStyle*>(table->GetCurrentRecord()) : nullptr)
+        barcode->SetTextStyle(style);
+}
+
+}  // namespace
+
+DrDbBarcode* NewBarcode(DrDbBlock* block) {
+    DrCreateSetup setup(block, DrDbBarcode::Create(block));
+    auto* barcode = static_cast<DrDbBarcode*>(setup.Entity());
+    if (!barcode) return nullptr;
+    SeedTextStyle(block, barcode);
+    return static_cast<DrDbBarcode*>(setup.Finish(false));
+}
+
+DrDbBarcode* AddBarcode(DrDbBlock* block, const CGePoint& centre, double width, double height, double rotation,
+                        int32_t type, const char16_t* text) {
+    if (!IsBarcodeTableType(type)) return nullptr;
+    DrCreateSetup setup(block, DrDbBarcode::Create(block));
+    auto* barcode = static_cast<DrDbBarcode*>(setup.Entity());
+    if (!barcode) return nullptr;
+    SeedTextStyle(block, barcode);
+    barcode->SetType(type);
+
+    // The box is stored whole and reported against the snapshot before.
+    uint8_t before[DrDbBarcode::kGeometrySize];
+    barcode->GetGeometry(before);
+    const double box[5] = {
+        centre.x,
+        centre.y,
+        width > DrDbBarcode::kMinSize ? width : barcode->GetBoxWidth(),
+        height > DrDbBarcode::kMinSize ? height : barcode->GetBoxHeight(),
+        rotation,
+    };
+    uint8_t after[DrDbBarcode::kGeometrySize];
+    std::memcpy(after, box, sizeof box);
+    barcode->SetGeometry(after);
+    barcode->ReportGeometryChange(before);
+
+    barcode->SetCode(text);
+    barcode->SetQuietZone(type <= kBarcodeLastLinearType ? barcode->GetBoxHeight() * 0.125
+                                                         : barcode->GetBoxWidth() / 30.0);
+    barcode->Regen();
+    return static_cast<DrDbBarcode*>(setup.Finish(true));
+}
