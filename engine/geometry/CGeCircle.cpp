@@ -105,7 +105,7 @@ bool CGeCircle::Set3Points(const CGePoint& p1, const CGePoint& p2, const CGePoin
     return true;
 }
 
-int CGeCircle::IntersectCircle(const CGeCircle& other) const {
+int CGeCircle::IntersectCircle(const CGeCircle& other, double tangency) const {
     CGeIntersectBuffer& buffer = IntersectBuffer();
     buffer.count = 0;
     const double r1 = radius > 0.0 ? radius : 0.0;
@@ -113,7 +113,7 @@ int CGeCircle::IntersectCircle(const CGeCircle& other) const {
     const CGePoint c1 = GetCenter();
     const CGePoint c2 = other.GetCenter();
     const double g = PointDistance(c1, c2);
-    const double t = kGeTolerance;
+    const double t = tangency;
     auto put = [&](const CGePoint& p) { buffer.points[buffer.count++] = p; };
     auto toward = [](const CGePoint& from, const CGePoint& to, double dist, double length) {
         if (length == 0.0) return CGePoint{from.x + dist, from.y};

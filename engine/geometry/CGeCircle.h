@@ -32,8 +32,9 @@ struct CGeCircle {
     bool Set3Points(const CGePoint& first, const CGePoint& second, const CGePoint& third);
 
     // Crossings with other into the shared intersection buffer (0, 1 or 2
-    // points; a touching pair gives one); returns the count.
-    int IntersectCircle(const CGeCircle& other) const;
+    // points; a pair that misses or overlaps by no more than tangency
+    // touches in one); returns the count.
+    int IntersectCircle(const CGeCircle& other, double tangency = kGeTolerance) const;
 
     // Points of the circle from the start angle, clockwise when asked: for
     // n = 8, 16, ..., 512 the table's n points and the first point again;

@@ -63,7 +63,7 @@ bool CGeLine::SplitAt(const CGePoint& p, double minLength, CGeLine& first, CGeLi
     return true;
 }
 
-int CGeLine::IntersectCircle(const CGeCircle& circle, int mode, CGePoint* out) const {
+int CGeLine::IntersectCircle(const CGeCircle& circle, int mode, CGePoint* out, double tangency) const {
     const double r = circle.radius > 0.0 ? circle.radius : 0.0;
     const double a = x1;
     const double b = y1;
@@ -80,9 +80,9 @@ int CGeLine::IntersectCircle(const CGeCircle& circle, int mode, CGePoint* out) c
 
     double found[2];
     int n = 0;
-    if (r + kGeTolerance <= v) {
+    if (r + tangency <= v) {
         n = 0;
-    } else if (v > r - kGeTolerance) {
+    } else if (v > r - tangency) {
         if (!bounded || (w >= a && w <= a + e)) found[n++] = w;
     } else {
         const double h = std::sqrt(r * r - v * v);

@@ -37,8 +37,10 @@ struct CGeLine {
     // Crossings with a circle, nearer the start first. mode non-zero takes the
     // segment as its infinite line. With out (room for 2 points) the points
     // go there; without, the shared intersection buffer is reset and filled.
-    // Returns the number of points.
-    int IntersectCircle(const CGeCircle& circle, int mode, CGePoint* out = nullptr) const;
+    // A line that misses or cuts the circle by no more than tangency touches
+    // it in one point. Returns the number of points.
+    int IntersectCircle(const CGeCircle& circle, int mode, CGePoint* out = nullptr,
+                        double tangency = kGeTolerance) const;
 };
 
 // A segment as a list item, with a tag the producer may set.

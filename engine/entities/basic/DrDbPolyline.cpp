@@ -1023,11 +1023,20 @@ bool DrDbPolyline::Explode() {
     return true;
 }
 
+namespace {
+DrPolylineOffsetter& InstalledOffsetter() {
+    static DrPolylineOffsetter offsetter = nullptr;
+    return offsetter;
+}
+}  // namespace
+
+void SetPolylineOffsetter(DrPolylineOffsetter offsetter) { InstalledOffsetter() = offsetter; }
+
 bool DrDbPolyline::Offset(double distance, int& count, DrDbEntity*& made) {
-    (void)distance;
     count = 0;
     made = nullptr;
-    return false;
+    DrPolylineOffsetter offsetter = InstalledOffsetter();
+    return offsetter && offsetter(*this, distance, count, made);
 }
 
 // ---- Geometry snapshots ----
