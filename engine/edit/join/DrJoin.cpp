@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <type_traits>
 #include <unordered_map>
 
 #include "database/DrDbBlock.h"
@@ -83,15 +83,18 @@ private:
     std::unordered_map<Key, std::vector<int64_t>, KeyHash> m_cells;
 };
 
-const DrDbPolyline* AsPolyline(const DrDbEntity& e) {
-    return e.GetType() == kEntPolyline ? dynamic_cast<const DrDbPolyline*>(&e) : nullptr;
+// The entity as its class when its type code and class agree, else null.
+template <class T, class E>
+auto As(E& e, int16_t type) {
+    using Out = std::conditional_t<std::is_const_v<E>, const T, T>;
+    return e.GetType() == type ? dynamic_cast<Out*>(&e) : nullptr;
 }
-const DrDbLine* AsLine(const DrDbEntity& e) {
-    return e.GetType() == kEntLine ? dynamic_cast<const DrDbLine*>(&e) : nullptr;
-}
-const DrDbArc* AsArc(const DrDbEntity& e) {
-    return e.GetType() == kEntArc ? dynamic_cast<const DrDbArc*>(&e) : nullptr;
-}
+template <class E>
+auto AsPolyline(E& e) { return As<DrDbPolyline>(e, kEntPolyline); }
+template <class E>
+auto AsLine(E& e) { return As<DrDbLine>(e, kEntLine); }
+template <class E>
+auto AsArc(E& e) { return As<DrDbArc>(e, kEntArc); }
 
 bool TakesPart(const DrDbEntity& e) { return !e.IsErased() && e.IsVisible() && e.IsLayerOn(); }
 
@@ -232,7 +235,7 @@ bool HasBulges(const DrDbPolyline& pl) {
 bool ConvertRectangles(DrDbBlock& block, std::vector<uint64_t>& ids) {
     bool any = false;
     for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
-        auto* pl = p->entity ? const_cast<DrDbPolyline*>(AsPolyline(*p->entity)) : nullptr;
+        DrDbPolyline* pl = p->entity ? AsPolyline(*p->entity) : nullptr;
         // Only straight outlines: a rectangle entity cannot hold bulges.
         if (!pl || pl->IsErased() || pl->GetFitKind() != kPlineFitBulge || HasBulges(*pl)) continue;
         CGePoint centre;
@@ -261,8 +264,8 @@ double NormalizedAngle(double a) {
 }
 
 // The vertices of a JoinAll polyline item in chain order.
-std::vector<DrJoinVertex> PolylineVertices(const DrDbPolyline& pl, bool reversed) {
-    DrJoinChain run = MakeRun(const_cast<DrDbPolyline&>(pl), false);
+std::vector<DrJoinVertex> PolylineVertices(DrDbPolyline& pl, bool reversed) {
+    DrJoinChain run = MakeRun(pl, false);
     if (reversed) run.Reverse();
     return std::move(run.vertices);
 }
@@ -497,7 +500,7 @@ DrDbEntity* BuildJoinedPolyline(DrDbBlock& block, DrJoinItem* const* work, int64
     pl->SetBuilding(true);
     for (int64_t i = 0; i < n; ++i) {
         const DrJoinItem& item = *work[i];
-        const DrDbEntity& f = *item.entity;
+        DrDbEntity& f = *item.entity;
         const bool lastOfClosed = closed && i == n - 1;
         if (i == 0) pl->CopyBaseFrom(f, true, true);
         if (const DrDbLine* line = AsLine(f)) {
@@ -509,7 +512,7 @@ DrDbEntity* BuildJoinedPolyline(DrDbBlock& block, DrJoinItem* const* work, int64
             }
             if (i == 0) AppendVertex(*pl, PlainVertex(s, zs, 0.0));
             if (!lastOfClosed) AppendVertex(*pl, PlainVertex(e, ze, 0.0));
-        } else if (const DrDbPolyline* source = AsPolyline(f)) {
+        } else if (DrDbPolyline* source = AsPolyline(f)) {
             // Every vertex, the first one too: after another item the joint
             // holds a zero-length segment.
             for (const DrJoinVertex& v : PolylineVertices(*source, item.reversed != 0)) AppendVertex(*pl, v);
@@ -657,11 +660,10 @@ private:
     std::vector<int64_t> m_work;  // grows with the chain: no length limit
 };
 
-bool MakeJoinItem(DrDbEntity& e, int64_t order, DrJoinItem& item) {
+bool MakeJoinItem(DrDbEntity& e, DrJoinItem& item) {
     if (!TakesPart(e)) return false;
     item = DrJoinItem{};
     item.entity = &e;
-    item.order = order;
     if (const DrDbLine* line = AsLine(e)) {
         item.start = line->Start();
         item.end = line->End();
@@ -687,10 +689,9 @@ bool JoinAll(DrDbBlock& block, double t, int64_t& joined, int64_t& made) {
         if (e->IsTinyCurve(t / 2.0)) e->SetErased(true);
 
     std::vector<DrJoinItem> items;
-    int64_t order = 0;
-    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next(), ++order) {
+    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) {
         DrJoinItem item;
-        if (MakeJoinItem(*e, order, item)) items.push_back(item);
+        if (MakeJoinItem(*e, item)) items.push_back(item);
     }
 
     RecordingPause pause(block);

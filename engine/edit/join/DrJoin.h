@@ -97,7 +97,6 @@ struct DrJoinItem {
     CGePoint end;
     uint8_t reversed = 0;  // toggled each time the item is turned around
     uint8_t link = 0;      // 0 free, 1 start linked, 2 end linked, 3 both
-    int64_t order = 0;     // position in the block's list
     uint8_t removed = 0;   // part of a finished chain
 
     void TurnAround();
