@@ -12,6 +12,7 @@
 #include "database/DrUndoList.h"
 #include "edit/join/JoinSupport.h"
 #include "edit/selection/DrSelection.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -241,7 +242,7 @@ bool ConvertRectangles(DrDbBlock& block, std::vector<uint64_t>& ids) {
         CGePoint centre;
         double width = 0.0, height = 0.0, angle = 0.0;
         if (!pl->GetRectangle(centre, width, height, angle)) continue;
-        DrDbRect* rect = block.AddRect(centre, width, height, angle, 0.0, false);
+        DrDbRect* rect = AddRect(&block, centre, width, height, angle, 0.0, false);
         if (!rect) continue;
         rect->SetColor(pl->GetColor());
         rect->SetFillColor(pl->GetFillColor());

@@ -7,6 +7,7 @@
 #include "edit/join/JoinSupport.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"
+#include "entities/create/DrBlockCreate.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/CGeLine.h"
@@ -126,25 +127,28 @@ CGePoint Nearest(const std::vector<CGePoint>& points, const CGePoint& w) {
     return best;
 }
 
-// Deletes vertices where the path turns back on itself, starting over after
-// each deletion; a polyline keeps at least 3 vertices.
+// Deletes vertices where the path turns back on itself; a polyline keeps at
+// least 3 vertices. A deletion changes only its two neighbours, so the walk
+// goes on from the previous vertex (from the first one when the last vertex
+// of a closed path went), which finds what a walk from the first would.
 void RemoveSpikes(std::vector<OutVertex>& out, bool closed) {
     const double limit = kPi - kOffsetSpikeAngle;
-    bool again = true;
-    while (again && out.size() >= 3) {
-        again = false;
+    size_t i = 0;
+    while (out.size() >= 3 && i < out.size()) {
         const size_t n = out.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!closed && (i == 0 || i + 1 == n)) continue;
-            const CGePoint& prev = out[i == 0 ? n - 1 : i - 1].p;
-            const CGePoint& next = out[i + 1 == n ? 0 : i + 1].p;
-            const double d = Normalized(GetAngle(out[i].p, prev) - GetAngle(out[i].p, next));
-            if (std::fabs(kPi - d) > limit) {
-                out.erase(out.begin() + std::ptrdiff_t(i));
-                again = true;
-                break;
-            }
+        if (!closed && (i == 0 || i + 1 == n)) {
+            ++i;
+            continue;
         }
+        const CGePoint& prev = out[i == 0 ? n - 1 : i - 1].p;
+        const CGePoint& next = out[i + 1 == n ? 0 : i + 1].p;
+        const double d = Normalized(GetAngle(out[i].p, prev) - GetAngle(out[i].p, next));
+        if (!(std::fabs(kPi - d) > limit)) {
+            ++i;
+            continue;
+        }
+        out.erase(out.begin() + std::ptrdiff_t(i));
+        i = (closed && i + 1 == n) || i == 0 ? 0 : i - 1;
     }
 }
 
@@ -174,7 +178,7 @@ class NewOffsetPolyline {
 public:
     NewOffsetPolyline(DrDbPolyline& source, int32_t fitKind)
         : m_source(source), m_block(source.GetBlock()), m_pause(*m_block) {
-        m_made = m_block->NewPolyline(fitKind, source.IsClosed(), nullptr);
+        m_made = NewPolyline(m_block, fitKind, source.IsClosed(), nullptr);
     }
     DrDbPolyline* Get() const { return m_made; }
 
@@ -239,7 +243,9 @@ std::vector<COffObject> MakePieces(const std::vector<const DrVertex*>& v, bool c
     return pieces;
 }
 
-// Mitred vertex positions of the smoothed and round-vertex kinds.
+// Mitred vertex positions of the smoothed and round-vertex kinds: the rule of
+// the kernel's list offset, kept vertex for vertex here (a kernel list may
+// drop repeated points, and each vertex takes its own values along).
 CGePoint MovedVertex(const std::vector<CGePoint>& pts, size_t i, bool closed, double d) {
     const size_t n = pts.size();
     const CGePoint& v = pts[i];
