@@ -13,6 +13,7 @@
 #include "database/DrSelSet.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CItemPline.h"
 #include "geometry/PolylineList.h"
@@ -308,6 +309,45 @@ TEST_F(BarcodeTest, PartKindsOfBarsAndGlyphs) {
     EXPECT_EQ(kinds().back(), 23);
 }
 
+TEST_F(BarcodeTest, GlyphDetailFollowsTheTextHeightOnScreen) {
+    std::vector<uint8_t> image = texttest::SquareFontImage(true);
+    image[60] |= 1;  // the font's outline flag
+    DrDbBarcode* b = Make(kBarcodeCode39, u"A", 40, 10);
+    b->SetTextStyle(AddStyle(u"Curved", image));
+    b->Regen();
+    const size_t bars = ListCount(b->ownList);
+    // The text is 2 high; pixels = 2 / view scale.
+    auto glyphPoints = [&](double pixels) {
+        CDispBuffer& buffer = texttest::ItemBuffer();
+        buffer.m_viewScale = 2.0 / pixels;
+        b->Tessellate(buffer);
+        const std::vector<Part> parts = PartsOf(buffer);
+        EXPECT_EQ(parts.size(), bars + 1);
+        return parts.back().points.size();
+    };
+    EXPECT_EQ(glyphPoints(8), 5u);  // the character's box, closed
+    const size_t fine[] = {glyphPoints(20), glyphPoints(50), glyphPoints(150), glyphPoints(2000)};
+    EXPECT_NE(fine[0], 5u);
+    for (size_t i = 1; i < std::size(fine); ++i) EXPECT_GT(fine[i], fine[i - 1]) << i;
+    EXPECT_EQ(glyphPoints(21), fine[1]);   // 21 to 50 pixels: one level
+    EXPECT_EQ(glyphPoints(1501), fine[3]);
+
+    // Drawn through an insertion, every point follows it.
+    const std::vector<Part> plain = Draw(*b);
+    CGeInsXform shift;
+    shift.insertion = {100, 0};
+    CDispBuffer& buffer = texttest::ItemBuffer();
+    buffer.m_curveResolution = 1;
+    buffer.m_chain = &shift;
+    b->Tessellate(buffer);
+    const std::vector<Part> moved = PartsOf(buffer);
+    ASSERT_EQ(moved.size(), plain.size());
+    for (size_t i : {size_t(0), moved.size() - 1}) {
+        EXPECT_NEAR(moved[i].Box().xmin, plain[i].Box().xmin + 100, 1e-9);
+        EXPECT_NEAR(moved[i].Box().ymin, plain[i].Box().ymin, 1e-9);
+    }
+}
+
 TEST_F(BarcodeTest, DragsKeepTheLastEncodingAndDrawTheOutline) {
     DrDbBarcode* b = Make(kBarcodeCode128, u"ABC", 40, 10, {0, 0}, kPi / 2);
     const size_t n = ListCount(b->ownList);
@@ -509,11 +549,19 @@ TEST_F(BarcodeTest, RecordLayoutAndRoundTrip) {
     unknown.F64(0).F64(0).F64(10).F64(10).U8(0).U64(987654).F64(0.2).F64(1).F64(0).U8(1);
     DrDbBarcode lost(&block, 0);
     EXPECT_FALSE(ReadRecord(lost, unknown, 150));
-    // So does a truncated record.
-    Bytes cut;
-    cut.U8(0).Str(u"AB").U8(0).F64(0);
-    DrDbBarcode truncated(&block, 0);
-    EXPECT_FALSE(ReadRecord(truncated, cut, 150));
+    // So does every truncated record, and a code text longer than the
+    // reader takes.
+    for (size_t n = 0; n < expected.v.size(); ++n) {
+        Bytes cut;
+        cut.v.assign(expected.v.begin(), expected.v.begin() + std::ptrdiff_t(n));
+        DrDbBarcode truncated(&block, 0);
+        EXPECT_FALSE(ReadRecord(truncated, cut, 150)) << n;
+    }
+    Bytes longCode;
+    longCode.U8(21).Str(std::u16string(DrDbBarcode::kMaxCode + 1, u'7'));
+    longCode.v.insert(longCode.v.end(), expected.v.begin() + 7, expected.v.end());
+    DrDbBarcode tooLong(&block, 0);
+    EXPECT_FALSE(ReadRecord(tooLong, longCode, 150));
 }
 
 TEST_F(BarcodeTest, EntitySymbolsReadBack) {
