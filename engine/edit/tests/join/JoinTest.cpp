@@ -182,6 +182,26 @@ TEST_F(Join, ReversingARunCarriesBulgesAndWidthsWithTheirSegments) {
     EXPECT_EQ(run.vertices[2].endWidth, 0.0);
 }
 
+TEST_F(Join, RoundVertexRunKeepsEachCornerRadiusWithItsVertexWhenTurned) {
+    DrDbPolyline* rounded = Pline({{0, 0}, {5, 0}, {5, 5}});
+    rounded->SetFitType(kPlineFitRound);
+    rounded->GetVertex(1)->arc = 2;
+    DrDbLine* line = Line(-5, 0, 0, 0);  // meets the polyline's start
+    Select({rounded, line});
+    DrDbPolyline* pl = nullptr;
+    ASSERT_TRUE(SelJoin(model, 1e-6, pl));
+    EXPECT_EQ(pl->GetFitKind(), kPlineFitRound);
+    // The polyline's start is linked, its end free: the chain runs it
+    // backwards and then the line.
+    ASSERT_EQ(pl->GetVertexCount(), 4u);
+    ExpectNear(pl->GetVertex(0)->GetPoint(), 5, 5);
+    ExpectNear(pl->GetVertex(1)->GetPoint(), 5, 0);
+    ExpectNear(pl->GetVertex(3)->GetPoint(), -5, 0);
+    EXPECT_EQ(pl->GetVertex(0)->arc, 0.0);
+    EXPECT_EQ(pl->GetVertex(1)->arc, 2.0);
+    EXPECT_EQ(pl->GetVertex(2)->arc, 0.0);
+}
+
 TEST_F(Join, ChainBuilderNeedsTwoCurvesAndSkipsErasedHiddenAndClosedOnes) {
     DrDbLine* a = Line(0, 0, 1, 0);
     DrDbLine* hidden = Line(1, 0, 2, 0);
