@@ -21,6 +21,7 @@ LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT HeaderProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabControlProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TrackbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
@@ -103,6 +104,7 @@ bool RegisterStandardControls() {
   ok &= RegisterControlClass(WC_LISTVIEW, ListViewProc, CS_DBLCLKS, COLOR_WINDOW);
   ok &= RegisterControlClass(WC_HEADER, HeaderProc, CS_DBLCLKS, COLOR_BTNFACE);
   ok &= RegisterControlClass(WC_TABCONTROL, TabControlProc, CS_DBLCLKS, COLOR_BTNFACE);
+  ok &= RegisterControlClass(WC_TREEVIEW, TreeViewProc, CS_DBLCLKS, COLOR_WINDOW);
   ok &= RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, 0, COLOR_BTNFACE);
   ok &= RegisterControlClass(UPDOWN_CLASS, UpDownProc, 0, COLOR_BTNFACE);
   ok &= RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0, COLOR_BTNFACE);

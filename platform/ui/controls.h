@@ -8,6 +8,8 @@
 // message-box and common-dialog functions register them on their own.
 #pragma once
 
+#include <cstdint>
+
 #include "core/constants.h"
 #include "core/types.h"
 
@@ -24,6 +26,7 @@ inline constexpr const char16_t* WC_SCROLLBAR = u"SCROLLBAR";
 inline constexpr const char16_t* WC_LISTVIEW = u"SysListView32";
 inline constexpr const char16_t* WC_HEADER = u"SysHeader32";
 inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+inline constexpr const char16_t* WC_TREEVIEW = u"SysTreeView32";
 inline constexpr const char16_t* TRACKBAR_CLASS = u"msctls_trackbar32";
 inline constexpr const char16_t* UPDOWN_CLASS = u"msctls_updown32";
 inline constexpr const char16_t* PROGRESS_CLASS = u"msctls_progress32";
@@ -876,6 +879,142 @@ struct NMTTDISPINFO {
   HINSTANCE hinst = nullptr;
   UINT uFlags = 0;
   LPARAM lParam = 0;
+};
+
+// ---- SysTreeView32 --------------------------------------------------------------------
+
+// An item of a tree view: an opaque identity, never dereferenced and never
+// reused within a control.
+struct TreeItem;
+using HTREEITEM = TreeItem*;
+// Positions of TVM_INSERTITEMW's hParent and hInsertAfter.
+inline const HTREEITEM TVI_ROOT = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(-std::intptr_t{0x10000}));
+inline const HTREEITEM TVI_FIRST = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(-std::intptr_t{0xFFFF}));
+inline const HTREEITEM TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(-std::intptr_t{0xFFFE}));
+inline const HTREEITEM TVI_SORT = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(-std::intptr_t{0xFFFD}));
+
+inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
+inline constexpr DWORD TVS_HASLINES = 0x0002;
+inline constexpr DWORD TVS_LINESATROOT = 0x0004;
+inline constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+inline constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+inline constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+
+inline constexpr UINT TV_FIRST = 0x1100;
+inline constexpr UINT TVM_DELETEITEM = TV_FIRST + 1;
+inline constexpr UINT TVM_EXPAND = TV_FIRST + 2;
+inline constexpr UINT TVM_GETITEMRECT = TV_FIRST + 4;
+inline constexpr UINT TVM_GETCOUNT = TV_FIRST + 5;
+inline constexpr UINT TVM_GETINDENT = TV_FIRST + 6;
+inline constexpr UINT TVM_SETINDENT = TV_FIRST + 7;
+inline constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8;
+inline constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9;
+inline constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
+inline constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
+inline constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16;
+inline constexpr UINT TVM_HITTEST = TV_FIRST + 17;
+inline constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
+inline constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
+inline constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
+inline constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+inline constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
+inline constexpr UINT TVM_INSERTITEMW = TV_FIRST + 50;
+inline constexpr UINT TVM_GETITEMW = TV_FIRST + 62;
+inline constexpr UINT TVM_SETITEMW = TV_FIRST + 63;
+
+// TVM_GETNEXTITEM and TVM_SELECTITEM.
+inline constexpr WPARAM TVGN_ROOT = 0x0;
+inline constexpr WPARAM TVGN_NEXT = 0x1;
+inline constexpr WPARAM TVGN_PREVIOUS = 0x2;
+inline constexpr WPARAM TVGN_PARENT = 0x3;
+inline constexpr WPARAM TVGN_CHILD = 0x4;
+inline constexpr WPARAM TVGN_FIRSTVISIBLE = 0x5;
+inline constexpr WPARAM TVGN_NEXTVISIBLE = 0x6;
+inline constexpr WPARAM TVGN_PREVIOUSVISIBLE = 0x7;
+inline constexpr WPARAM TVGN_CARET = 0x9;
+inline constexpr WPARAM TVGN_LASTVISIBLE = 0xA;
+
+inline constexpr UINT TVE_COLLAPSE = 0x0001;
+inline constexpr UINT TVE_EXPAND = 0x0002;
+inline constexpr UINT TVE_TOGGLE = 0x0003;
+
+inline constexpr WPARAM TVSIL_NORMAL = 0;
+inline constexpr WPARAM TVSIL_STATE = 2;
+
+inline constexpr UINT TVIF_TEXT = 0x0001;
+inline constexpr UINT TVIF_IMAGE = 0x0002;
+inline constexpr UINT TVIF_PARAM = 0x0004;
+inline constexpr UINT TVIF_STATE = 0x0008;
+inline constexpr UINT TVIF_HANDLE = 0x0010;
+inline constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+inline constexpr UINT TVIF_CHILDREN = 0x0040;
+
+inline constexpr UINT TVIS_SELECTED = 0x0002;
+inline constexpr UINT TVIS_BOLD = 0x0010;
+inline constexpr UINT TVIS_EXPANDED = 0x0020;
+
+// The action of a selection change (NMTREEVIEW::action).
+inline constexpr UINT TVC_UNKNOWN = 0x0000;
+inline constexpr UINT TVC_BYMOUSE = 0x0001;
+inline constexpr UINT TVC_BYKEYBOARD = 0x0002;
+
+inline constexpr UINT TVHT_NOWHERE = 0x0001;
+inline constexpr UINT TVHT_ONITEMICON = 0x0002;
+inline constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+inline constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+inline constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+inline constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL;
+
+// Notifications (WM_NOTIFY codes).
+inline constexpr UINT TVN_KEYDOWN = 0u - 412u;
+inline constexpr UINT TVN_SELCHANGING = 0u - 450u;
+inline constexpr UINT TVN_SELCHANGED = 0u - 451u;
+inline constexpr UINT TVN_ITEMEXPANDING = 0u - 454u;
+inline constexpr UINT TVN_ITEMEXPANDED = 0u - 455u;
+inline constexpr UINT TVN_DELETEITEM = 0u - 458u;
+
+struct TVITEM {
+  UINT mask = 0;
+  HTREEITEM hItem = nullptr;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char16_t* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  int iSelectedImage = 0;
+  int cChildren = 0;  // 1: the item shows a button before it has children
+  LPARAM lParam = 0;
+};
+
+struct TVINSERTSTRUCT {
+  HTREEITEM hParent = nullptr;      // TVI_ROOT or null: a top-level item
+  HTREEITEM hInsertAfter = nullptr;  // an item, TVI_FIRST, TVI_LAST (null too) or TVI_SORT
+  TVITEM item;
+};
+
+// TVN_SELCHANGING, TVN_SELCHANGED (action TVC_*), TVN_ITEMEXPANDING,
+// TVN_ITEMEXPANDED (action TVE_*, the item in itemNew), TVN_DELETEITEM (the
+// item in itemOld). A non-zero answer to TVN_SELCHANGING or
+// TVN_ITEMEXPANDING refuses the change.
+struct NMTREEVIEW {
+  NMHDR hdr;
+  UINT action = 0;
+  TVITEM itemOld;
+  TVITEM itemNew;
+  Point ptDrag;
+};
+
+struct NMTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+
+struct TVHITTESTINFO {
+  Point pt;
+  UINT flags = 0;
+  HTREEITEM hItem = nullptr;
 };
 
 }  // namespace os

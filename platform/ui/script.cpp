@@ -70,6 +70,9 @@ void PickIndex(HWND dialog, int id, int index, const std::string& what) {
     v->UserClick(index, 0, false, false);
   } else if (auto* t = FindControlAs<TabControl>(control); t && index >= 0 && index < static_cast<int>(t->tabs.size())) {
     t->UserSelect(index);
+  } else if (auto* tree = FindControlAs<TreeView>(control); tree && index >= 0 && index < static_cast<int>(tree->AllItems().size())) {
+    SetFocus(control);
+    tree->UserSelect(tree->AllItems()[static_cast<std::size_t>(index)], TVC_BYMOUSE);
   } else {
     Fail(what + ": control " + std::to_string(id) + " has no entry " + std::to_string(index));
   }
@@ -86,6 +89,11 @@ int IndexOfText(HWND control, std::u16string_view text) {
   if (auto* t = FindControlAs<TabControl>(control)) {
     for (std::size_t i = 0; i < t->tabs.size(); ++i)
       if (EqualsNoCase(t->tabs[i].text, text)) return static_cast<int>(i);
+  }
+  if (auto* tree = FindControlAs<TreeView>(control)) {
+    const std::vector<HTREEITEM> items = tree->AllItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (EqualsNoCase(tree->Node(items[i])->text, text)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -33,8 +33,9 @@ class Answer {
   Answer& check(int id, bool checked = true);
   // Clicks a button (it must exist and be enabled).
   Answer& click(int id);
-  // Picks an entry of a combo box, list box, list view or tab control, by
-  // index or by its text (ignoring case).
+  // Picks an entry of a combo box, list box, list view, tab control or tree
+  // view (items counted parents first), by index or by its text (ignoring
+  // case).
   Answer& select(int id, int index);
   Answer& select(int id, std::u16string_view text);
   // Presses a key in the control that has the focus.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/control.h"
@@ -270,6 +271,62 @@ class TabControl final : public Control {
  private:
   int cur_ = -1;
   HIMAGELIST images_ = nullptr;
+};
+
+struct TreeNode {
+  HTREEITEM parent = nullptr;  // null for a top-level item
+  std::vector<HTREEITEM> children;
+  std::u16string text;
+  LPARAM param = 0;
+  int image = 0;
+  int selectedImage = 0;
+  int childrenFlag = 0;  // TVITEM::cChildren: 1 shows a button before children exist
+  UINT state = 0;        // TVIS_* (TVIS_SELECTED follows the selection)
+};
+
+class TreeView final : public Control {
+ public:
+  TreeView(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+
+  // Every item, parents before their children, siblings in order.
+  std::vector<HTREEITEM> AllItems() const;
+  const TreeNode* Node(HTREEITEM item) const;
+  HTREEITEM Selection() const { return selected_; }
+  // What a user's pick does: the item is made visible and selected with
+  // TVN_SELCHANGING (a non-zero answer refuses) and TVN_SELCHANGED.
+  bool UserSelect(HTREEITEM item, UINT action);
+
+ private:
+  HTREEITEM Insert(const TVINSERTSTRUCT& in);
+  void Delete(HTREEITEM item);
+  bool Select(HTREEITEM item, UINT action);
+  bool Expand(HTREEITEM item, UINT code);
+  void EnsureVisible(HTREEITEM item);
+  std::vector<HTREEITEM>& Siblings(HTREEITEM parent);
+  std::vector<HTREEITEM> VisibleRows() const;
+  int Depth(HTREEITEM item) const;
+  bool HasButton(HTREEITEM item) const;
+  // The row rectangle of a visible item and the parts of it (client
+  // coordinates); false when the item is not shown.
+  bool ItemRect(HTREEITEM item, bool textOnly, Rect* rect) const;
+  HTREEITEM HitTest(Point p, UINT* flags) const;
+  HTREEITEM Next(HTREEITEM item, WPARAM relation) const;
+  LRESULT NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem);
+  void FillItem(HTREEITEM item, TVITEM& out) const;
+  void KeyDown(UINT vk);
+
+  std::unordered_map<HTREEITEM, TreeNode> nodes_;
+  std::vector<HTREEITEM> roots_;
+  std::uintptr_t nextHandle_ = 1;
+  HTREEITEM selected_ = nullptr;
+  int top_ = 0;  // the first visible row
+  int itemHeight_ = 18;
+  int indent_ = 19;
+  HIMAGELIST images_[3] = {};
 };
 
 class Trackbar final : public Control {

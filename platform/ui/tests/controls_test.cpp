@@ -1,6 +1,7 @@
 // The standard controls headless: their messages, the notifications they
 // send for user actions (and not for changes made in code), owner-draw.
 
+#include <cstring>
 #include <functional>
 
 #include "fixture.h"
@@ -35,7 +36,10 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_NOTIFY: {
       const auto* hdr = reinterpret_cast<const NMHDR*>(l);
       int item = 0;
-      if (hdr->code == LVN_ITEMCHANGING || hdr->code == LVN_ITEMCHANGED || hdr->code == NM_CLICK)
+      char16_t cls[32] = {};
+      GetClassName(hdr->hwndFrom, cls, 32);
+      const bool listView = std::u16string(cls) == WC_LISTVIEW;  // other controls' NM_CLICK is a bare header
+      if (listView && (hdr->code == LVN_ITEMCHANGING || hdr->code == LVN_ITEMCHANGED || hdr->code == NM_CLICK))
         item = reinterpret_cast<const NMLISTVIEW*>(l)->iItem;
       Events().push_back({m, static_cast<int>(hdr->idFrom), hdr->code, item});
       break;
@@ -342,6 +346,119 @@ TEST_F(Controls, WindowScrollBarsSendScrollCodesForArrowsTrackAndThumb) {
   GetScrollInfo(view, SB_VERT, &t);
   EXPECT_EQ(t.nTrackPos, 80);
   EXPECT_EQ(GetScrollPos(view, SB_VERT), 0) << "the window moves its bar itself";
+}
+
+// What a tree view tells its parent.
+struct TreeEvent {
+  UINT code;
+  UINT action;
+  LPARAM param;  // itemNew's data, or itemOld's for TVN_DELETEITEM, or the key of TVN_KEYDOWN
+  bool operator==(const TreeEvent&) const = default;
+};
+
+HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, HTREEITEM after, const char16_t* text, LPARAM data) {
+  TVINSERTSTRUCT in;
+  in.hParent = parent;
+  in.hInsertAfter = after;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.pszText = const_cast<char16_t*>(text);
+  in.item.lParam = data;
+  return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+}
+
+TEST_F(Controls, TreeViewItemsSelectionExpansionKeysAndDeletion) {
+  std::vector<TreeEvent> log;
+  bool refuse = false;
+  Answer() = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_NOTIFY) {
+      const auto* hdr = reinterpret_cast<const NMHDR*>(l);
+      if (hdr->code == TVN_KEYDOWN) {
+        log.push_back({hdr->code, 0, reinterpret_cast<const NMTVKEYDOWN*>(l)->wVKey});
+      } else if (hdr->code == TVN_SELCHANGING || hdr->code == TVN_SELCHANGED || hdr->code == TVN_ITEMEXPANDING ||
+                 hdr->code == TVN_ITEMEXPANDED || hdr->code == TVN_DELETEITEM) {
+        const auto* nm = reinterpret_cast<const NMTREEVIEW*>(l);
+        log.push_back({hdr->code, nm->action, hdr->code == TVN_DELETEITEM ? nm->itemOld.lParam : nm->itemNew.lParam});
+        if (hdr->code == TVN_SELCHANGING && refuse) return 1;
+      }
+      return 0;
+    }
+    return DefWindowProc(parent, m, w, l);
+  };
+  HWND tree = Make(WC_TREEVIEW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP, 101);
+  const HTREEITEM file = InsertTreeItem(tree, TVI_ROOT, TVI_LAST, u"File", 1000);
+  const HTREEITEM colors = InsertTreeItem(tree, nullptr, TVI_LAST, u"Colors", 2000);
+  const HTREEITEM paths = InsertTreeItem(tree, file, TVI_SORT, u"Paths", 1001);
+  const HTREEITEM backup = InsertTreeItem(tree, file, TVI_SORT, u"backup", 1002);
+  ASSERT_TRUE(file && colors && paths && backup);
+  EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 4);
+  auto next = [tree](WPARAM how, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+  };
+  EXPECT_EQ(next(TVGN_ROOT, nullptr), file);
+  EXPECT_EQ(next(TVGN_CHILD, file), backup) << "sorted without regard to case";
+  EXPECT_EQ(next(TVGN_NEXT, backup), paths);
+  EXPECT_EQ(next(TVGN_PARENT, paths), file);
+  EXPECT_EQ(next(TVGN_NEXTVISIBLE, file), colors) << "the children of a collapsed item are not shown";
+  EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
+  char16_t text[4];
+  TVITEM item;
+  item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+  item.hItem = colors;
+  item.pszText = text;
+  item.cchTextMax = 4;
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_EQ(std::u16string(text), u"Col");
+  EXPECT_EQ(item.lParam, 2000);
+  EXPECT_EQ(item.cChildren, 0);
+
+  // Selection in code is reported too, and a refusal keeps the old item.
+  EXPECT_TRUE(SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(colors)));
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_SELCHANGING, TVC_UNKNOWN, 2000}, {TVN_SELCHANGED, TVC_UNKNOWN, 2000}}));
+  log.clear();
+  refuse = true;
+  EXPECT_FALSE(SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file)));
+  EXPECT_EQ(next(TVGN_CARET, nullptr), colors);
+  refuse = false;
+  log.clear();
+
+  // Rows are 18 pixels; with lines at the root the button of "File" is at x 10.
+  headless::Click(tree, 30, 9);
+  headless::Click(tree, 10, 9);
+  headless::PumpMessages();
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_SELCHANGING, TVC_BYMOUSE, 1000}, {TVN_SELCHANGED, TVC_BYMOUSE, 1000},
+                                         {TVN_ITEMEXPANDING, TVE_EXPAND, 1000}, {TVN_ITEMEXPANDED, TVE_EXPAND, 1000}}));
+  EXPECT_EQ(SendMessage(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(file), TVIS_EXPANDED | TVIS_SELECTED),
+            static_cast<LRESULT>(TVIS_EXPANDED | TVIS_SELECTED));
+  TVHITTESTINFO hit;
+  hit.pt = Point{40, 18 + 9};
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), backup);
+  EXPECT_EQ(hit.flags, TVHT_ONITEMLABEL);
+  Rect r;
+  std::memcpy(static_cast<void*>(&r), &paths, sizeof paths);  // the handle in the first bytes
+  ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, true, reinterpret_cast<LPARAM>(&r)));
+  EXPECT_EQ(r.top, 36);
+  EXPECT_EQ(r.left, 38) << "one indent for the root lines and one for the depth";
+
+  log.clear();
+  headless::KeyPress(VK_DOWN);
+  headless::KeyPress(VK_F1);
+  headless::PumpMessages();
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_KEYDOWN, 0, VK_DOWN}, {TVN_SELCHANGING, TVC_BYKEYBOARD, 1002},
+                                         {TVN_SELCHANGED, TVC_BYKEYBOARD, 1002}, {TVN_KEYDOWN, 0, VK_F1}}));
+
+  // Deleting the selected item selects its next sibling first.
+  log.clear();
+  EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(backup)));
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_SELCHANGING, TVC_UNKNOWN, 1001}, {TVN_SELCHANGED, TVC_UNKNOWN, 1001},
+                                         {TVN_DELETEITEM, 0, 1002}}));
+  log.clear();
+  EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_DELETEITEM, 0, 1001}, {TVN_DELETEITEM, 0, 1000}, {TVN_DELETEITEM, 0, 2000}}))
+      << "children before their parents, no selection change";
+  EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
+  EXPECT_FALSE(SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file))) << "a deleted item";
+  Answer() = nullptr;
 }
 
 TEST_F(Controls, AutoRadioButtonsClearOnlyTheirGroup) {

@@ -179,6 +179,57 @@ TEST_F(Dialogs, AltMnemonicsFocusLabelledControlsAndClickButtons) {
   EXPECT_EQ(log, (std::vector<Notification>{{kSnap, BN_CLICKED}, {kApply, BN_CLICKED}, {IDCANCEL, BN_CLICKED}}));
 }
 
+// A page tree as the engine's settings dialogs use it: filled in
+// WM_INITDIALOG, the first page selected in code, a page picked by the user.
+TEST_F(Dialogs, TreePagesAreReportedWhenSelectedInCodeAndByTheUser) {
+  constexpr int kTreeDialog = 7003, kTree = 101;
+  DialogTemplate t;
+  t.caption = u"Pages";
+  t.cx = 200;
+  t.cy = 120;
+  t.items = {
+      {kTree, u"SysTreeView32", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
+       4, 4, 120, 100, u""},
+      {IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 100, 50, 14, u"OK"},
+  };
+  RegisterDialogTemplate(kTreeDialog, t);
+  static std::vector<std::pair<LPARAM, UINT>> pages;
+  pages.clear();
+  script::on(kTreeDialog).select(kTree, u"colors").click(IDOK);
+  const INT_PTR r = DialogBoxParam(nullptr, kTreeDialog, nullptr, [](HWND dlg, UINT msg, WPARAM wp, LPARAM lp) -> INT_PTR {
+    switch (msg) {
+      case WM_INITDIALOG: {
+        SendDlgItemMessage(dlg, kTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        HTREEITEM first = nullptr;
+        for (auto [text, page] : {std::pair{u"File", 1000}, std::pair{u"Colors", 2000}}) {
+          TVINSERTSTRUCT in;
+          in.hParent = TVI_ROOT;
+          in.hInsertAfter = TVI_LAST;
+          in.item.mask = TVIF_TEXT | TVIF_PARAM;
+          in.item.pszText = const_cast<char16_t*>(text);
+          in.item.lParam = page;
+          auto item = reinterpret_cast<HTREEITEM>(SendDlgItemMessage(dlg, kTree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+          if (!first) first = item;
+        }
+        SendDlgItemMessage(dlg, kTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(first));
+        return true;
+      }
+      case WM_NOTIFY: {
+        const auto* nm = reinterpret_cast<const NMTREEVIEW*>(lp);
+        if (nm->hdr.code == TVN_SELCHANGED) pages.emplace_back(nm->itemNew.lParam, nm->action);
+        return true;
+      }
+      case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) EndDialog(dlg, IDOK);
+        return true;
+      default:
+        return false;
+    }
+  }, 0);
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(pages, (std::vector<std::pair<LPARAM, UINT>>{{1000, TVC_UNKNOWN}, {2000, TVC_BYMOUSE}}));
+}
+
 TEST_F(Dialogs, ItemAccessors) {
   script::on(kTestDialog).run([](HWND dlg) {
     EXPECT_TRUE(SetDlgItemInt(dlg, kName, static_cast<UINT>(-42), true));
