@@ -18,6 +18,7 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DrDbDimAli.h"
+#include "entities/dims/DrDbDimAng.h"
 #include "entities/dims/DrDbDimDia.h"
 #include "entities/dims/DrDbDimOrd.h"
 #include "entities/dims/DrDbDimRad.h"
@@ -44,6 +45,7 @@ void RegisterDimEntities() {
     DrDbDimOrd::Register();
     DrDbDimDia::Register();
     DrDbDimRad::Register();
+    DrDbDimAng::Register();
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}
