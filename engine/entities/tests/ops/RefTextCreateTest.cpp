@@ -104,3 +104,25 @@ TEST_F(RefTextCreateTest, HatchesTakeTheSelectedCurvesAsBoundary) {
 }
 
 }  // namespace
+
+#include "entities/create/DrViewCreate.h"
+#include "entities/viewport/DrDbCamera.h"
+#include "entities/viewport/DrDbViewport.h"
+
+namespace {
+
+TEST_F(RefTextCreateTest, ViewportsOnlyInPaperLayoutsAndCamerasAnywhere) {
+    EXPECT_EQ(NewViewport(model), nullptr);
+    EXPECT_EQ(AddViewport(model, CGeRect{0, 0, 100, 50}, {0, 0}, 1.0, 0.0), nullptr);
+    DrDbBlock* layout = drawing.GetBlockTable()->AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_NE(NewViewport(layout), nullptr);
+    EXPECT_NE(AddViewport(layout, CGeRect{0, 0, 100, 50}, {10, 10}, 2.0, 0.0), nullptr);
+    DrDbCamera* cam = AddCamera(model, CGeRect{0, 0, 40, 30});
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(g_added, std::vector<int32_t>{132});
+    EXPECT_NE(NewCamera(model), nullptr);
+    EXPECT_EQ(g_added.size(), 1u);
+}
+
+}  // namespace

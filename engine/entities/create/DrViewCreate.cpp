@@ -1,0 +1,37 @@
+#include "entities/create/DrViewCreate.h"
+
+#include "database/DrDbBlock.h"
+#include "database/DrEntityCreate.h"
+#include "entities/viewport/DrDbCamera.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "entities/viewport/DrVportCmd.h"
+
+DrDbViewport* NewViewport(DrDbBlock* block) {
+    if (!block || !block->IsLayout()) return nullptr;
+    DrCreateSetup setup(block, DrDbViewport::Create(block), false);
+    return static_cast<DrDbViewport*>(setup.Finish(false));
+}
+
+DrDbViewport* AddViewport(DrDbBlock* block, const CGeRect& paper, const CGePoint& centre, double scale,
+                          double angle) {
+    if (!block) return nullptr;
+    // The block creator leaves the report to its caller.
+    const bool skipWas = block->GetSkipNextReport();
+    block->SetSkipNextReport(true);
+    DrDbViewport* viewport = BlockAddViewport(block, paper, centre, scale, angle);
+    block->SetSkipNextReport(skipWas);
+    return viewport;
+}
+
+DrDbCamera* NewCamera(DrDbBlock* block) {
+    DrCreateSetup setup(block, DrDbCamera::Create(block), false);
+    return static_cast<DrDbCamera*>(setup.Finish(false));
+}
+
+DrDbCamera* AddCamera(DrDbBlock* block, const CGeRect& frame) {
+    DrCreateSetup setup(block, DrDbCamera::Create(block));
+    auto* camera = static_cast<DrDbCamera*>(setup.Entity());
+    if (!camera) return nullptr;
+    camera->SetFrame(frame);
+    return static_cast<DrDbCamera*>(setup.Finish(true));
+}
