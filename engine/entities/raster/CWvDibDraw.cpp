@@ -3,6 +3,7 @@
 #include "entities/raster/CWvDibDraw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -307,11 +308,11 @@ DibDrawLayout ComputeDibDrawLayout(const CWvDib& dib, const CWvDibDrawParams& p)
         l.c0 = int32_t((cl - l.left) / l.sx);
         drawLeft = l.left + int32_t(l.c0 * l.sx);
     }
-    // The drawn part ends on the last device pixel of its last column or
-    // row, so that a cut picture lies exactly where the whole one would.
+    // The drawn part ends on the device pixel in which its last column or
+    // row ends, so that a cut picture lies exactly where the whole one would.
     if (cr < l.right) {
         l.c1 = int32_t((cr - l.left) / l.sx);
-        drawRight = l.left + int32_t((l.c1 + 1) * l.sx) - 1;
+        drawRight = l.left + int32_t(std::ceil((l.c1 + 1) * l.sx - 1e-9)) - 1;
     }
     if (l.top < ct) {
         l.r0 = int32_t((ct - l.top) / l.sy);
@@ -319,7 +320,7 @@ DibDrawLayout ComputeDibDrawLayout(const CWvDib& dib, const CWvDibDrawParams& p)
     }
     if (cb < l.bottom) {
         l.r1 = int32_t((cb - l.top) / l.sy);
-        drawBottom = l.top + int32_t((l.r1 + 1) * l.sy) - 1;
+        drawBottom = l.top + int32_t(std::ceil((l.r1 + 1) * l.sy - 1e-9)) - 1;
     }
     // Bounded by the picture: a clip edge on the last pixel of a stretched
     // picture may name one column or row past it.

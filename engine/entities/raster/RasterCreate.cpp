@@ -11,6 +11,8 @@
 #include "database/DrTableType.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbClipRect.h"
+#include "entities/raster/DrDbECW.h"
+#include "entities/raster/EcwLibrary.h"
 #include "entities/raster/DrDbImage.h"
 #include "entities/raster/DrDbImageRef.h"
 
@@ -115,4 +117,21 @@ DrDbClipRect* NewClipRect(DrDbBlock* block) {
     }
     clip->SetWidthRaw(0);
     return static_cast<DrDbClipRect*>(setup.Finish(false));
+}
+
+DrDbECW* NewECW(DrDbBlock* block) { return AddBare(block, new DrDbECW(block, 0)); }
+
+DrDbECW* AddECW(DrDbBlock* block, const char16_t* path) {
+    const EcwBinding& binding = GetEcwBinding();
+    if (!block || !path || !binding.usable) return nullptr;
+    void* view = nullptr;
+    if (binding.openFileView(path, &view, nullptr) != 0 || !view) return nullptr;
+    DrDbECW* ecw = NewECW(block);
+    if (!ecw) {
+        binding.closeFileView(view, 0);
+        return nullptr;
+    }
+    ecw->OpenView(path, view);
+    ecw->Regen();
+    return ecw;
 }

@@ -37,3 +37,7 @@ DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, 
 // Model space only: the drawing's clip colour, the first standard layer
 // (record flag 0x80), line width 0.
 DrDbClipRect* NewClipRect(DrDbBlock* block);
+
+DrDbECW* NewECW(DrDbBlock* block);
+// Needs the usable ECW library and a file it opens; not reported.
+DrDbECW* AddECW(DrDbBlock* block, const char16_t* path);

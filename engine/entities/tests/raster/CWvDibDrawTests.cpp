@@ -198,6 +198,17 @@ TEST_F(DibDraw, CropStartColumnFollowsScaleAndByteBoundaries) {
     EXPECT_EQ(l.c1, 10);
     EXPECT_EQ(l.cropWidth, 14);
     EXPECT_EQ(l.rowBytes, 7u);
+    // Shrunk to half: the cut ends in the pixel where its last column ends.
+    CWvDib wide;
+    ASSERT_TRUE(wide.Create(40, 20, 24, nullptr, false));
+    CWvDibDrawParams half = p;
+    half.width = 20;
+    half.height = 10;
+    const DibDrawLayout h = ComputeDibDrawLayout(wide, half);
+    ASSERT_EQ(h.kind, DibDrawLayout::kCrop);
+    EXPECT_EQ(h.c1, 20);
+    EXPECT_EQ(h.drawLeft, 100);
+    EXPECT_EQ(h.drawWidth, 11);
     // Wholly outside.
     p.clipLeft = 200;
     p.clipRight = 300;
