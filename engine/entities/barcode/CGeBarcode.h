@@ -52,7 +52,7 @@ constexpr int kBarcodeModeMeasure = 1;  // sizes only where the symbology can (r
 // Capacity of the buffers of the information texts, terminator included.
 constexpr size_t kBarcodeInfoTextCapacity = 32;
 // Longest code text that the stored record gives back.
-constexpr size_t kBarcodeStoredCodeLimit = 2046;
+constexpr size_t kBarcodeStoredCodeLimit = 4080;
 
 // Information texts from a type and a value (size number, data mode, mask).
 void GetSizeText(int64_t type, int64_t sizeIndex, char16_t* out, size_t capacity);

@@ -442,7 +442,7 @@ TEST(CGeBarcode, StoredTextLimitsAndEmptyText) {
         bytes.resize(bytes.size() + 5 * 8 + 2, 0);
         return bytes;
     };
-    for (const auto& [units, ok] : {std::pair{size_t(2046), true}, std::pair{size_t(2047), false}}) {
+    for (const auto& [units, ok] : {std::pair{size_t(4080), true}, std::pair{size_t(4081), false}}) {
         std::vector<uint8_t> bytes = record(units);
         CGeBarcode b;
         CWvStream s;

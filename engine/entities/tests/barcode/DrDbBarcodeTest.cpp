@@ -155,6 +155,7 @@ TEST_F(BarcodeTest, CodeTextIsFilteredAndCutToWhatTheReaderTakes) {
     for (int i = 0; i < 5000; ++i) text += (i % 100 == 7) ? u'\t' : char16_t(u'0' + i % 10);
     text[3] = u'\n';
     ASSERT_TRUE(b->SetCode(text.c_str()));
+    ASSERT_EQ(DrDbBarcode::kMaxCode, 4080u);
     ASSERT_EQ(b->code.size(), DrDbBarcode::kMaxCode);
     EXPECT_EQ(b->codeLength, int64_t(DrDbBarcode::kMaxCode));
     EXPECT_EQ(b->code.find_first_of(u"\t\n"), std::u16string::npos);
