@@ -35,6 +35,8 @@ class Backend {
   virtual void CursorChanged(HCURSOR) {}
   // Pixels of the window's back buffer inside `client` changed: show them.
   virtual void Present(HWND, const Rect& client) { (void)client; }
+  // What the window shows outside its client area (its menu bar) changed.
+  virtual void FrameChanged(HWND) {}
 };
 
 // The running back-end (starting the headless one when none runs).

@@ -369,6 +369,7 @@ inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;
 inline constexpr int HTSYSMENU = 3;
+inline constexpr int HTMENU = 5;
 inline constexpr int HTHSCROLL = 6;
 inline constexpr int HTVSCROLL = 7;
 inline constexpr int HTBORDER = 18;

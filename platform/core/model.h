@@ -57,6 +57,8 @@ struct WindowData {
   DWORD exStyle = 0;
   Rect rect;  // window rectangle: in the parent's client area, or on the screen
   Insets insets;
+  int menuBarHeight = 0;  // the menu bar strip above the client area (top-level windows)
+  std::shared_ptr<Surface> menuBarPixels;  // what the view shows in that strip
   std::u16string text;
   LONG_PTR userData = 0;
   INT_PTR id = 0;
@@ -148,6 +150,8 @@ void ClearModel();
 Point WindowOriginOnScreen(const WindowData& w);
 Point ClientOriginOnScreen(const WindowData& w);
 Insets ComputeInsets(DWORD style, DWORD exStyle);
+// The insets of a window: its edges and scroll bars, and its menu bar.
+Insets InsetsOf(const WindowData& w);
 bool IsEnabledForInput(HWND hwnd);  // the window and its top-level ancestor are enabled
 // The part of a window at a screen point, as DefWindowProc answers
 // WM_NCHITTEST: HTCLIENT, HTVSCROLL / HTHSCROLL on the scroll bars of
@@ -159,6 +163,17 @@ int DefaultHitTest(const WindowData& w, Point screen);
 // installs it, since the scroll-bar state lives there.
 using ScrollBarPress = void (*)(HWND hwnd, int bar, Point screen);
 void SetScrollBarPress(ScrollBarPress handler);
+
+// The menu bar of a top-level window, kept by the control layer: the strip
+// it takes above the client area (0 for none; the client area shrinks with
+// WM_MOVE and WM_SIZE), its pixels for the view, and the reactions to a
+// press on it (WM_NCLBUTTONDOWN on HTMENU) and to Alt+letter (WM_SYSCHAR,
+// true when an item took it), run by DefWindowProc.
+void SetMenuBarHeight(HWND hwnd, int height);
+void SetMenuBarPixels(HWND hwnd, std::shared_ptr<Surface> pixels);
+using MenuBarPress = void (*)(HWND hwnd, Point screen);
+using MenuBarKey = bool (*)(HWND hwnd, char16_t ch);
+void SetMenuBarHandlers(MenuBarPress press, MenuBarKey key);
 
 // Painting support for the GDI layer.
 bool TakeUpdate(HWND hwnd, Rect* rect, bool* erase);  // validates and returns the update area

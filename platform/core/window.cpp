@@ -63,6 +63,12 @@ Insets ComputeInsets(DWORD style, DWORD exStyle) {
   return in;
 }
 
+Insets InsetsOf(const WindowData& w) {
+  Insets in = ComputeInsets(w.style, w.exStyle);
+  in.top += w.menuBarHeight;
+  return in;
+}
+
 int DefaultHitTest(const WindowData& w, Point screen) {
   const Point o = ClientOriginOnScreen(w);
   const int x = screen.x - o.x, y = screen.y - o.y;
@@ -71,6 +77,7 @@ int DefaultHitTest(const WindowData& w, Point screen) {
   const Point wo = WindowOriginOnScreen(w);
   const int wx = screen.x - wo.x, wy = screen.y - wo.y;
   if (wx < 0 || wy < 0 || wx >= w.rect.Width() || wy >= w.rect.Height()) return HTNOWHERE;
+  if (w.menuBarHeight && y < 0 && y >= -w.menuBarHeight && x >= 0 && x < cw) return HTMENU;
   if ((w.style & WS_VSCROLL) && x >= cw && x < cw + GetSystemMetrics(SM_CXVSCROLL) && y >= 0 && y < ch)
     return HTVSCROLL;
   if ((w.style & WS_HSCROLL) && y >= ch && y < ch + GetSystemMetrics(SM_CYHSCROLL) && x >= 0 && x < cw)
@@ -86,6 +93,37 @@ ScrollBarPress& ScrollBarPressHandler() {
 }  // namespace
 
 void SetScrollBarPress(ScrollBarPress handler) { ScrollBarPressHandler() = handler; }
+
+namespace {
+struct MenuBarHandlers {
+  MenuBarPress press = nullptr;
+  MenuBarKey key = nullptr;
+};
+MenuBarHandlers& MenuBar() {
+  static MenuBarHandlers handlers;
+  return handlers;
+}
+}  // namespace
+
+void SetMenuBarHandlers(MenuBarPress press, MenuBarKey key) { MenuBar() = MenuBarHandlers{press, key}; }
+
+void ApplyRect(HWND hwnd, const Rect& next, bool redraw, bool frameChanged, bool notifyView);
+
+void SetMenuBarHeight(HWND hwnd, int height) {
+  WindowData* w = Find(hwnd);
+  if (!w || w->IsChild() || w->menuBarHeight == height) return;
+  w->menuBarHeight = std::max(0, height);
+  if (!height) w->menuBarPixels.reset();
+  ApplyRect(hwnd, w->rect, true, true, true);
+  if (IsWindow(hwnd)) S().backend->FrameChanged(hwnd);
+}
+
+void SetMenuBarPixels(HWND hwnd, std::shared_ptr<Surface> pixels) {
+  WindowData* w = Find(hwnd);
+  if (!w) return;
+  w->menuBarPixels = std::move(pixels);
+  S().backend->FrameChanged(hwnd);
+}
 
 Point WindowOriginOnScreen(const WindowData& w) {
   Point p{w.rect.left, w.rect.top};
@@ -406,7 +444,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
   data->style = style & ~WS_VISIBLE;
   data->exStyle = exStyle;
   data->rect = Rect{x, y, x + width, y + height};
-  data->insets = ComputeInsets(style, exStyle);
+  data->insets = InsetsOf(*data);
   data->instance = instance;
   data->extra.assign(static_cast<std::size_t>(cls->cbWndExtra), 0);
   if (child) {
@@ -583,8 +621,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return false;
     case WM_NCHITTEST:
       return DefaultHitTest(*w, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_SYSCHAR: {
+      const HWND root = GetAncestor(hwnd, GA_ROOT);
+      if (MenuBar().key && wParam <= 0xFFFF && root) MenuBar().key(root, static_cast<char16_t>(wParam));
+      return 0;
+    }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTMENU && MenuBar().press)
+        MenuBar().press(hwnd, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       if ((wParam == HTVSCROLL || wParam == HTHSCROLL) && ScrollBarPressHandler())
         ScrollBarPressHandler()(hwnd, wParam == HTVSCROLL ? 1 : 0,  // SB_VERT : SB_HORZ
                                 Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -829,7 +874,7 @@ void ApplyRect(HWND hwnd, const Rect& next, bool redraw, bool frameChanged, bool
   const int oldCh = w->ClientHeight();
   const Insets oldInsets = w->insets;
   w->rect = next;
-  if (frameChanged) w->insets = ComputeInsets(w->style, w->exStyle);
+  if (frameChanged) w->insets = InsetsOf(*w);
   const int cw = w->ClientWidth();
   const int ch = w->ClientHeight();
   const bool moved = old.left + oldInsets.left != next.left + w->insets.left ||

@@ -13,7 +13,10 @@
 #include <QMenu>
 #include <QObject>
 
+#include "core/model.h"
 #include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
 #include "ui/controls.h"
 #include "ui/script.h"
 
@@ -390,10 +393,152 @@ BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flag
   return found;
 }
 
+namespace {
+
+// ---- the menu bar ------------------------------------------------------------------
+
+// The bar's items side by side from the window's left edge, each its text's
+// width plus padding on both sides.
+constexpr int kBarPadding = 7;
+
+struct BarSlot {
+  int left = 0;
+  int right = 0;
+};
+
+std::u16string WithoutPrefixes(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    if (text[i] == u'\t') break;
+    out += text[i];
+  }
+  return out;
+}
+
+std::vector<BarSlot> BarLayout(HMENU bar) {
+  std::vector<BarSlot> cells;
+  const MenuData* data = Find(bar);
+  if (!data) return cells;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = screen->SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+  int x = 0;
+  for (const MenuItem& item : data->items) {
+    Size size{0, 0};
+    const std::u16string shown = WithoutPrefixes(item.text);
+    if (!(item.type & MFT_SEPARATOR)) screen->GetTextExtentPoint32(shown.c_str(), static_cast<int>(shown.size()), &size);
+    const int width = (item.type & MFT_SEPARATOR) ? kBarPadding : size.cx + 2 * kBarPadding;
+    cells.push_back({x, x + width});
+    x += width;
+  }
+  screen->SelectObject(old);
+  ReleaseDC(nullptr, screen);
+  return cells;
+}
+
+// Draws the bar into the pixels the view shows above the client area.
+void PaintBar(HWND hwnd, HMENU bar) {
+  const MenuData* data = Find(bar);
+  if (!data) return;
+  const std::vector<BarSlot> cells = BarLayout(bar);
+  const int height = GetSystemMetrics(SM_CYMENU);
+  const int width = std::max(1, cells.empty() ? 1 : cells.back().right);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  if (!bitmap) {
+    DeleteDC(dc);
+    return;
+  }
+  HGDIOBJ oldBitmap = dc->SelectObject(bitmap);
+  HGDIOBJ oldFont = dc->SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+  const Rect all{0, 0, width, height};
+  dc->FillRect(&all, GetSysColorBrush(COLOR_MENU));
+  dc->SetBkMode(TRANSPARENT);
+  for (std::size_t i = 0; i < cells.size() && i < data->items.size(); ++i) {
+    const MenuItem& item = data->items[i];
+    if (item.type & MFT_SEPARATOR) continue;
+    dc->SetTextColor(GetSysColor((item.state & MFS_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    Rect r{cells[i].left, 0, cells[i].right, height};
+    const std::u16string shown = WithoutPrefixes(item.text);
+    dc->DrawText(shown.c_str(), static_cast<int>(shown.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  dc->SelectObject(oldFont);
+  dc->SelectObject(oldBitmap);
+  DeleteDC(dc);
+  detail::SetMenuBarPixels(hwnd, GetBitmapSurface(bitmap));
+  DeleteObject(bitmap);
+}
+
+// A user opens item `index` of the bar: WM_INITMENU, for a popup
+// WM_INITMENUPOPUP and the popup below the item, then the chosen command
+// (or the item's own) as WM_COMMAND.
+void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index, Point below) {
+  const MenuData* data = Find(bar);
+  if (!data || index >= data->items.size()) return;
+  const MenuItem item = data->items[index];
+  if ((item.type & MFT_SEPARATOR) || (item.state & MFS_GRAYED)) return;
+  SendMessage(hwnd, WM_ENTERMENULOOP, false, 0);
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  UINT id = item.id;
+  if (item.sub && Find(item.sub)) {
+    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), MAKELPARAM(static_cast<int>(index), 0));
+    id = !M().answers.empty() || ActiveBackend() == BackendKind::Headless ? ChooseFromScript(item.sub)
+                                                                          : ChooseWithQt(item.sub, below.x, below.y);
+    SendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), 0);
+  }
+  SendMessage(hwnd, WM_EXITMENULOOP, false, 0);
+  if (id && IsWindow(hwnd)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
+}
+
+// The screen point below the left end of an item, where its popup opens.
+Point BelowSlot(HWND hwnd, const BarSlot& slot) {
+  Rect r;
+  GetWindowRect(hwnd, &r);
+  Point p{0, 0};
+  ClientToScreen(hwnd, &p);
+  return Point{r.left + slot.left, p.y};
+}
+
+void PressMenuBar(HWND hwnd, Point screen) {
+  const HMENU bar = GetMenu(hwnd);
+  if (!bar) return;
+  Rect r;
+  GetWindowRect(hwnd, &r);
+  const std::vector<BarSlot> cells = BarLayout(bar);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (screen.x - r.left >= cells[i].left && screen.x - r.left < cells[i].right)
+      return OpenBarItem(hwnd, bar, i, BelowSlot(hwnd, cells[i]));
+}
+
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Alt+letter opens the bar item whose text underlines the letter.
+bool MenuBarKey(HWND hwnd, char16_t ch) {
+  const HMENU bar = GetMenu(hwnd);
+  const MenuData* data = bar ? Find(bar) : nullptr;
+  if (!data || ch <= u' ') return false;
+  for (std::size_t i = 0; i < data->items.size(); ++i) {
+    const std::u16string& text = data->items[i].text;
+    const std::size_t at = text.find(u'&');
+    if (at == std::u16string::npos || at + 1 >= text.size() || Upper(text[at + 1]) != Upper(ch)) continue;
+    OpenBarItem(hwnd, bar, i, BelowSlot(hwnd, BarLayout(bar)[i]));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!IsWindow(hwnd) || (menu && !Find(menu))) return false;
   if (menu) M().bars[hwnd] = menu;
   else M().bars.erase(hwnd);
+  // A top-level window shows its bar above the client area, which shrinks.
+  if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) {
+    detail::SetMenuBarHandlers(PressMenuBar, MenuBarKey);
+    detail::SetMenuBarHeight(hwnd, menu ? GetSystemMetrics(SM_CYMENU) : 0);
+    if (menu) PaintBar(hwnd, menu);
+  }
   return true;
 }
 
@@ -408,7 +553,11 @@ HMENU GetMenu(HWND hwnd) {
   return it->second;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!IsWindow(hwnd)) return false;
+  if (const HMENU bar = GetMenu(hwnd); bar && !(GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) PaintBar(hwnd, bar);
+  return true;
+}
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void*) {
   if (!Find(menu) || !IsWindow(owner)) return false;

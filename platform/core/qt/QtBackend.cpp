@@ -238,6 +238,7 @@ class HostWidget final : public QWidget {
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     if (w->backBuffer) p.drawImage(QPoint(in.left, in.top), OpaqueImage(*w->backBuffer));
+    if (w->menuBarPixels) p.drawImage(QPoint(in.left, in.top - w->menuBarHeight), OpaqueImage(*w->menuBarPixels));
   }
 
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, input::Action::Down); }
@@ -439,6 +440,10 @@ class QtBackend final : public Backend {
   void CursorChanged(HCURSOR cursor) override {
     const HWND target = S().capture ? S().capture : S().mouseWindow;
     if (HostWidget* widget = View(target)) widget->setCursor(QCursor(ShapeFor(CursorStandardId(cursor))));
+  }
+
+  void FrameChanged(HWND hwnd) override {
+    if (HostWidget* widget = View(hwnd)) widget->update();
   }
 
   void Present(HWND hwnd, const Rect& client) override {

@@ -1,5 +1,7 @@
 // Menus, popup menus, accelerators and message boxes.
 
+#include "core/model.h"
+#include "core/surface.h"
 #include "fixture.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
@@ -78,6 +80,83 @@ TEST_F(Menus, PopupMenusReturnTheScriptedChoiceAndRefuseGrayedItems) {
   EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0) << "no answer";
   EXPECT_EQ(seen.size(), 2u);
   DestroyMenu(popup);
+}
+
+// What a window with a menu bar is told: commands, the menu messages and sizes.
+struct BarLog {
+  std::vector<std::pair<UINT, WPARAM>> messages;
+};
+BarLog*& CurrentBarLog() {
+  static BarLog* log = nullptr;
+  return log;
+}
+
+LRESULT BarWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (BarLog* log = CurrentBarLog()) {
+    if (m == WM_COMMAND || m == WM_SIZE) log->messages.emplace_back(m, m == WM_SIZE ? static_cast<WPARAM>(l) : w);
+    if (m == WM_INITMENU || m == WM_INITMENUPOPUP) log->messages.emplace_back(m, 0);
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Menus, TheMenuBarTakesItsStripAboveTheClientAreaAndOpensItsPopupsForClicksAndAltKeys) {
+  RegisterMenuTemplate(109, {{0, u"&File", 0, {{101, u"&New"}, {102, u"E&xit"}}},
+                             {0, u"&View", 0, {{201, u"&Rulers", MF_CHECKED}}},
+                             {301, u"&Help"},
+                             {302, u"&Off", MF_GRAYED}});
+  HMENU bar = LoadMenu(nullptr, 109);
+  HWND main = MakeOwner(BarWindowProc);
+  BarLog log;
+  CurrentBarLog() = &log;
+  ASSERT_TRUE(SetMenu(main, bar));
+  Rect client;
+  GetClientRect(main, &client);
+  EXPECT_EQ(client, (Rect{0, 0, 640, 460}));
+  EXPECT_EQ(log.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_SIZE, MAKELPARAM(640, 460)}}));
+  Point origin{0, 0};
+  ClientToScreen(main, &origin);
+  EXPECT_EQ(origin.y, 20) << "the bar is 20 pixels high";
+  EXPECT_EQ(SendMessage(main, WM_NCHITTEST, 0, MAKELPARAM(5, 10)), HTMENU);
+
+  // The bar is drawn: dark text pixels on the menu colour in the first item.
+  const std::shared_ptr<Surface> pixels = detail::Find(main)->menuBarPixels;
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->Height(), 20);
+  int dark = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20 && x < pixels->Width(); ++x) dark += (pixels->Get(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 5);
+
+  // Clicking "File" (at x 10, above the client area) opens its popup.
+  log.messages.clear();
+  script::ChooseFromNextMenu(101);
+  headless::Click(main, 10, -10);
+  headless::PumpMessages();
+  EXPECT_EQ(log.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_INITMENU, 0}, {WM_INITMENUPOPUP, 0}, {WM_COMMAND, MAKEWPARAM(101, 0)}}));
+
+  // Alt+V opens "View"; a plain bar item is a command of its own; a grayed one does nothing.
+  log.messages.clear();
+  script::ChooseFromNextMenu(201);
+  headless::KeyDown(VK_MENU);
+  headless::KeyPress('V');
+  headless::KeyUp(VK_MENU);
+  headless::KeyDown(VK_MENU);
+  headless::KeyPress('H');
+  headless::KeyUp(VK_MENU);
+  headless::KeyDown(VK_MENU);
+  headless::KeyPress('O');
+  headless::KeyUp(VK_MENU);
+  headless::PumpMessages();
+  EXPECT_EQ(log.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_INITMENU, 0}, {WM_INITMENUPOPUP, 0}, {WM_COMMAND, MAKEWPARAM(201, 0)},
+                                                               {WM_INITMENU, 0}, {WM_COMMAND, MAKEWPARAM(301, 0)}}));
+
+  log.messages.clear();
+  SetMenu(main, nullptr);
+  GetClientRect(main, &client);
+  EXPECT_EQ(client, (Rect{0, 0, 640, 480})) << "without a bar the client area takes the strip back";
+  EXPECT_EQ(detail::Find(main)->menuBarPixels, nullptr);
+  CurrentBarLog() = nullptr;
+  DestroyMenu(bar);
 }
 
 LRESULT CommandRecorder(HWND h, UINT m, WPARAM w, LPARAM l) {

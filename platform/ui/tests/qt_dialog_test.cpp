@@ -114,5 +114,50 @@ TEST_F(QtDialogs, APopupMenuRunsInTheLayersLoopAndReturnsTheActionTheUserTrigger
   DestroyMenu(popup);
 }
 
+LRESULT RecordCommands(HWND h, UINT m, WPARAM w, LPARAM l) {
+  static std::vector<WPARAM>* log = nullptr;
+  if (m == WM_NULL) log = reinterpret_cast<std::vector<WPARAM>*>(l);
+  if (m == WM_COMMAND && log) log->push_back(w);
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = RecordCommands;
+  wc.lpszClassName = u"QtBarOwner";
+  RegisterClass(&wc);
+  HWND main = CreateWindow(u"QtBarOwner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  std::vector<WPARAM> commands;
+  SendMessage(main, WM_NULL, 0, reinterpret_cast<LPARAM>(&commands));
+  RegisterMenuTemplate(110, {{0, u"&File", 0, {{101, u"&New"}, {102, u"E&xit"}}}});
+  HMENU bar = LoadMenu(nullptr, 110);
+  ASSERT_TRUE(SetMenu(main, bar));
+  QWidget* host = ui::HostWidget(main);
+  ASSERT_NE(host, nullptr);
+  QApplication::processEvents();
+  const QImage shot = host->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) dark += qGray(shot.pixel(x, y)) < 0x80;
+  EXPECT_GT(dark, 5) << "the bar's text is drawn in the strip above the client area";
+
+  QTimer::singleShot(50, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    menu->hide();
+  });
+  QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  Msg msg;
+  for (int i = 0; i < 200 && commands.empty(); ++i)
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(102, 0)}));
+  DestroyMenu(bar);
+}
+
 }  // namespace
 }  // namespace os::testing
