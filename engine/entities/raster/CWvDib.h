@@ -76,6 +76,12 @@ public:
     // source pixel coordinates: column, buffer row).
     bool CopyQuad(const CWvDib& source, int32_t newWidth, int32_t newHeight, const double corners[8]);
 
+    // By file name (CWvDibFile.cpp): the extension "bmp" goes to the
+    // engine's own reader and writer, any other to the image library (false
+    // without it). Loading keeps the file's size.
+    bool LoadFile(const char16_t* fileName);
+    bool SaveFile(const char16_t* fileName) const;
+
     // Through the image library (false without it).
     bool FlipVertical();
     bool FlipHorizontal();

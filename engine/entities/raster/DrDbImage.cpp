@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "base/Win32Files.h"
 #include "base/ZlibBuffer.h"
+#include "database/DrDbImageTable.h"
+#include "database/DrDrawing.h"
 #include "database/DrPropSlots.h"
 #include "database/DrTableType.h"
 #include "database/RecordCompare.h"
@@ -295,6 +299,7 @@ bool DrDbImage::ReadFromStream(CWvStream& stream) {
     CopyPath(m_path, nullptr);
     if (!ReadBase(stream)) return false;
     SetFlag(kImageChanged, false);
+    if (DrDrawing* drawing = GetDrawing()) drawing->RaiseMaxIdRead(m_id);
     char16_t path[kPathCapacity] = {};
     if (!stream.ReadString(path, kPathCapacity)) return false;
     CopyPath(m_path, path);
@@ -317,4 +322,44 @@ bool DrDbImage::ReadFromStream(CWvStream& stream) {
         stream.ReadInt32();
     }
     return !stream.HasError();
+}
+
+bool DrDbImage::LoadFile() {
+    if (HasFlag(kImageCreated) || HasFlag(kImageEmbedded)) return true;
+    SetFlag(kImageFound | kImageLoaded | kImageEmbedded | kImageCreated, false);
+    m_dib.reset();
+    // The drawing's folder is searched after the usual places.
+    std::u16string extra;
+    if (const DrDrawing* drawing = GetDrawing(); drawing && drawing->HasFileName()) {
+        extra = drawing->GetFileName();
+        const size_t cut = extra.find_last_of(u"/\\");
+        extra = cut == std::u16string::npos ? std::u16string() : extra.substr(0, cut);
+    }
+    char16_t found[kPathCapacity] = {};
+    if (FindFileInSearchPath(m_path, found, kPathCapacity, extra.empty() ? nullptr : extra.c_str()) < 0) return false;
+    SetFlag(kImageFound, true);
+    CopyPath(m_path, found);
+    m_dib = std::make_unique<CWvDib>();
+    if (!m_dib->LoadFile(m_path)) {
+        m_dib.reset();
+        return false;
+    }
+    SetFlag(kImageLoaded | kImageChanged, true);
+    return true;
+}
+
+bool DrDbImage::MakeCurrent() {
+    DrDrawing* drawing = GetDrawing();
+    DrDbImageTable* table = drawing ? drawing->GetImageTable() : nullptr;
+    if (!table) return false;
+    auto* found = static_cast<DrDbTableRecord*>(table->FindById(m_id));
+    if (!found) return false;
+    table->SetCurrentRecord(found);
+    return found == this;
+}
+
+bool DrDbImage::IsCurrent() const {
+    const DrDrawing* drawing = GetDrawing();
+    const DrDbImageTable* table = drawing ? drawing->GetImageTable() : nullptr;
+    return table && table->GetCurrentRecord() == this;
 }

@@ -44,6 +44,13 @@ public:
     bool GetProp(int id) override;
     bool SetProp(int id, int kind) override;
 
+    // Reloads a linked picture: found along the engine's search path (the
+    // drawing's folder as the extra one), its path then the full path found.
+    bool LoadFile();
+    // The record found by its id in its drawing's image table becomes
+    // current; true when that is this record.
+    bool MakeCurrent();
+    bool IsCurrent() const;
     bool Unload();
     bool SetFromDib(const CWvDib& bitmap);
     void SetEmbedded(bool on);
