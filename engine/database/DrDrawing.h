@@ -401,3 +401,6 @@ private:
     uint8_t m_extentsWithHidden = 1;
     uint64_t m_scratch[3] = {};
 };
+
+// Destroys a drawing made for the host (null does nothing).
+inline void DeleteDrawingObject(DrDrawing* drawing) { delete drawing; }

@@ -35,6 +35,7 @@
 #include "database/DrDrawingFileFormat.h"
 #include "database/DrDrawingLinks.h"
 #include "database/DrEvents.h"
+#include "database/DrImageRecordFactory.h"
 #include "database/DrUndoList.h"
 
 namespace {
@@ -552,6 +553,9 @@ bool DrDrawing::AfterLoad(DrProgressBox* progress) {
     if (!m_linetypes->GetCurrentRecord()) m_linetypes->SetCurrentRecord(m_linetypes->GetFirstRecord());
     for (DrDbTableRecord* r = m_pntStyles->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
         static_cast<DrDbPntStyle*>(r)->ResolveRefs();
+    if (DrImageRecordFactory* images = GetImageRecordFactory())
+        for (DrDbTableRecord* r = m_images->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+            images->ReloadPicture(*r);
     m_images->SetCurrentRecord(m_images->GetFirstRecord());
 
     DrDbBlock* model = nullptr;

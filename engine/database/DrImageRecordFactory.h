@@ -29,6 +29,9 @@ public:
     // Copies the file path, the width and height and a deep copy of the
     // picture of source into target (both image records).
     virtual void CopyPicture(DrDbTableRecord& target, const DrDbTableRecord& source) = 0;
+    // After a drawing is loaded: an image that refers to a picture file
+    // loads it again.
+    virtual void ReloadPicture(DrDbTableRecord& image) { (void)image; }
 };
 
 // The registered factory (null until the raster layer registers one).

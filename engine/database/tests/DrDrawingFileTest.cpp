@@ -244,6 +244,7 @@ TEST_F(DrawingFileTest, FullRoundTripGivesIdenticalBytes) {
     EXPECT_EQ(back.GetBlobData()[2], 3);
     EXPECT_EQ(std::u16string(back.GetLayerTable()->GetCurrentRecord()->GetName()), u"Walls");
     EXPECT_EQ(back.GetImageTable()->GetCount(), 1);
+    EXPECT_EQ(classes.ImageReloads(), 1);
     EXPECT_EQ(back.GetLayerTable()->GetStates().GetCount(), 1);
     ASSERT_NE(back.GetCurrentLayout(), nullptr);
     EXPECT_EQ(std::u16string(back.GetCurrentLayout()->GetLayoutName()), u"Sheet");

@@ -35,6 +35,8 @@ public:
     DrDbTableRecord* CreateFromPicture(DrDrawing* d, const void*) override { return Make(d); }
     DrDbTableRecord* CreateBlank(DrDrawing* d) override { return Make(d); }
     void CopyPicture(DrDbTableRecord&, const DrDbTableRecord&) override {}
+    void ReloadPicture(DrDbTableRecord&) override { ++reloads; }
+    int reloads = 0;
 
 private:
     static DrDbTableRecord* Make(DrDrawing* d) { return new TestRecord(d, kTableImage); }
@@ -52,6 +54,8 @@ public:
         RegisterEntityClass(kEntLine, nullptr);
         SetImageRecordFactory(nullptr);
     }
+
+    int ImageReloads() const { return m_images.reloads; }
 
 private:
     FileImageFactory m_images;
