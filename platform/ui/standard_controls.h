@@ -362,7 +362,6 @@ class UpDown final : public Control {
   LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnViewInput(ViewEvent e, LPARAM value) override;
   void Paint(Dc& dc, const Rect& client) override;
-  bool WantsNativeView() const override { return false; }
   // What a click on an arrow does: UDN_DELTAPOS (a non-zero answer refuses
   // the step), the new position (and the buddy's text), then WM_VSCROLL
   // (WM_HSCROLL with UDS_HORZ) with SB_THUMBPOSITION.

@@ -23,8 +23,10 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -273,6 +275,154 @@ class ListBoxView final : public QtView {
   ListBox& list_;
 };
 
+// A report-view list as a QTreeWidget of rows: columns with their header
+// texts and widths, check boxes, selection and the current row.
+class ListViewView final : public QtView {
+ public:
+  ListViewView(ListView& l, QTreeWidget* w) : QtView(l, w), list_(l) {
+    const HWND h = l.Handle();
+    w->setRootIsDecorated(false);
+    w->setUniformRowHeights(true);
+    w->setAllColumnsShowFocus(true);
+    w->setSelectionBehavior(QAbstractItemView::SelectRows);
+    w->setSelectionMode(l.SingleSel() ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    w->header()->setStretchLastSection(false);
+    w->header()->setSectionsClickable(true);
+    w->setHeaderHidden(l.Header() == nullptr);
+    QObject::connect(w, &QTreeWidget::itemPressed, [h, w](QTreeWidgetItem* item, int) {
+      Post(h, ViewEvent::Selected, w->indexOfTopLevelItem(item));
+    });
+    QObject::connect(w, &QTreeWidget::itemDoubleClicked, [h, w](QTreeWidgetItem* item, int) {
+      Post(h, ViewEvent::DoubleClicked, w->indexOfTopLevelItem(item));
+    });
+    // Only the user changes check states: Sync blocks the widget's signals.
+    QObject::connect(w, &QTreeWidget::itemChanged, [h, w](QTreeWidgetItem* item, int column) {
+      if (column == 0) Post(h, ViewEvent::Checked, w->indexOfTopLevelItem(item));
+    });
+    QObject::connect(w->header(), &QHeaderView::sectionClicked, [h](int column) {
+      Post(h, ViewEvent::ColumnClicked, column);
+    });
+  }
+
+ private:
+  void SyncState() override {
+    auto* w = static_cast<QTreeWidget*>(widget_.data());
+    const int columns = std::max<int>(1, static_cast<int>(list_.columns.size()));
+    w->setColumnCount(columns);
+    QStringList labels;
+    for (const ListViewColumn& c : list_.columns) labels << ToQ(c.text);
+    w->setHeaderLabels(labels);
+    for (int c = 0; c < static_cast<int>(list_.columns.size()); ++c)
+      if (w->columnWidth(c) != list_.columns[static_cast<std::size_t>(c)].width)
+        w->setColumnWidth(c, list_.columns[static_cast<std::size_t>(c)].width);
+    const int n = static_cast<int>(list_.items.size());
+    while (w->topLevelItemCount() > n) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+    while (w->topLevelItemCount() < n) w->addTopLevelItem(new QTreeWidgetItem);
+    for (int i = 0; i < n; ++i) {
+      const ListViewItem& item = list_.items[static_cast<std::size_t>(i)];
+      QTreeWidgetItem* row = w->topLevelItem(i);
+      for (int c = 0; c < columns; ++c) {
+        const QString text = c < static_cast<int>(item.texts.size()) ? ToQ(item.texts[static_cast<std::size_t>(c)]) : QString();
+        if (row->text(c) != text) row->setText(c, text);
+      }
+      if (list_.CheckBoxes()) row->setCheckState(0, list_.IsChecked(i) ? Qt::Checked : Qt::Unchecked);
+      row->setSelected((item.state & LVIS_SELECTED) != 0);
+      if (item.state & LVIS_FOCUSED) w->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    }
+  }
+  ListView& list_;
+};
+
+class TabView final : public QtView {
+ public:
+  TabView(TabControl& t, QTabBar* w) : QtView(t, w), tab_(t) {
+    const HWND h = t.Handle();
+    w->setDrawBase(false);
+    w->setExpanding(false);
+    // The model decides (TCN_SELCHANGING may refuse); Sync shows its answer.
+    QObject::connect(w, &QTabBar::tabBarClicked, [h](int index) {
+      if (index >= 0) Post(h, ViewEvent::Selected, index);
+    });
+    w->setAutoFillBackground(false);
+    static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
+  }
+
+ private:
+  void SyncState() override {
+    auto* w = static_cast<QTabBar*>(widget_.data());
+    const int n = static_cast<int>(tab_.tabs.size());
+    while (w->count() > n) w->removeTab(w->count() - 1);
+    while (w->count() < n) w->addTab(QString());
+    for (int i = 0; i < n; ++i) {
+      const QString text = ToQ(tab_.tabs[static_cast<std::size_t>(i)].text);
+      if (w->tabText(i) != text) w->setTabText(i, text);
+    }
+    w->setCurrentIndex(tab_.CurSel());
+  }
+  TabControl& tab_;
+};
+
+class TrackbarView final : public QtView {
+ public:
+  TrackbarView(Trackbar& t, QSlider* w) : QtView(t, w), track_(t) {
+    const HWND h = t.Handle();
+    w->setOrientation(t.Vertical() ? Qt::Vertical : Qt::Horizontal);
+    w->setTickPosition(QSlider::TicksBelow);
+    QObject::connect(w, &QSlider::valueChanged, [h](int value) { Post(h, ViewEvent::Position, value); });
+  }
+
+ private:
+  void SyncState() override {
+    auto* w = static_cast<QSlider*>(widget_.data());
+    w->setRange(track_.Min(), std::max(track_.Min(), track_.Max()));
+    w->setValue(track_.Pos());
+  }
+  Trackbar& track_;
+};
+
+class ProgressView final : public QtView {
+ public:
+  ProgressView(Progress& p, QProgressBar* w) : QtView(p, w), progress_(p) {
+    w->setTextVisible(false);
+    w->setOrientation((p.Style() & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
+  }
+
+ private:
+  void SyncState() override {
+    auto* w = static_cast<QProgressBar*>(widget_.data());
+    w->setRange(progress_.Min(), std::max(progress_.Min(), progress_.Max()));
+    w->setValue(std::clamp(progress_.Pos(), w->minimum(), w->maximum()));
+  }
+  Progress& progress_;
+};
+
+// Two arrow buttons; each click is a step the model may refuse.
+class UpDownView final : public QtView {
+ public:
+  UpDownView(UpDown& u, QWidget* w) : QtView(u, w) {
+    const HWND h = u.Handle();
+    const bool horizontal = (u.Style() & UDS_HORZ) != 0;
+    QBoxLayout* layout = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(w)) : new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The up (or right) arrow steps towards the maximum.
+    const std::pair<Qt::ArrowType, int> arrows[] = {
+        horizontal ? std::pair{Qt::LeftArrow, -1} : std::pair{Qt::UpArrow, 1},
+        horizontal ? std::pair{Qt::RightArrow, 1} : std::pair{Qt::DownArrow, -1}};
+    for (const auto& [arrow, step] : arrows) {
+      auto* b = new QToolButton(w);
+      b->setArrowType(arrow);
+      b->setAutoRepeat(true);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      QObject::connect(b, &QToolButton::clicked, [h, step = step] { Post(h, ViewEvent::Step, step); });
+      layout->addWidget(b);
+    }
+  }
+
+ private:
+  void SyncState() override {}
+};
+
 }  // namespace
 
 std::unique_ptr<ControlView> CreateQtView(Control& control) {
@@ -283,6 +433,11 @@ std::unique_ptr<ControlView> CreateQtView(Control& control) {
   if (auto* s = dynamic_cast<Static*>(&control)) return std::make_unique<StaticView>(*s, new QLabel);
   if (auto* c = dynamic_cast<ComboBox*>(&control)) return std::make_unique<ComboView>(*c, new QComboBox);
   if (auto* l = dynamic_cast<ListBox*>(&control)) return std::make_unique<ListBoxView>(*l, new QListWidget);
+  if (auto* v = dynamic_cast<ListView*>(&control)) return std::make_unique<ListViewView>(*v, new QTreeWidget);
+  if (auto* t = dynamic_cast<TabControl*>(&control)) return std::make_unique<TabView>(*t, new QTabBar);
+  if (auto* t = dynamic_cast<Trackbar*>(&control)) return std::make_unique<TrackbarView>(*t, new QSlider);
+  if (auto* p = dynamic_cast<Progress*>(&control)) return std::make_unique<ProgressView>(*p, new QProgressBar);
+  if (auto* u = dynamic_cast<UpDown*>(&control)) return std::make_unique<UpDownView>(*u, new QWidget);
   return nullptr;
 }
 

@@ -6,8 +6,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QMenu>
+#include <QSlider>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -157,6 +162,129 @@ TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup)
     }
   EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(102, 0)}));
   DestroyMenu(bar);
+}
+
+// What the parent of the native controls is told.
+std::vector<std::pair<UINT, UINT>>*& ParentLog() {
+  static std::vector<std::pair<UINT, UINT>>* log = nullptr;
+  return log;
+}
+
+LRESULT RecordNotifications(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (auto* log = ParentLog()) {
+    if (m == WM_NOTIFY) log->emplace_back(m, reinterpret_cast<const NMHDR*>(l)->code);
+    if (m == WM_HSCROLL || m == WM_VSCROLL) log->emplace_back(m, LOWORD(w));
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+// Lets Qt deliver the user's actions and the layer dispatch what they posted.
+void PumpBoth() {
+  Msg msg;
+  for (int i = 0; i < 10; ++i) {
+    QApplication::processEvents();
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
+bool Logged(const std::vector<std::pair<UINT, UINT>>& log, UINT msg, UINT code) {
+  return std::find(log.begin(), log.end(), std::pair{msg, code}) != log.end();
+}
+
+TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBothWays) {
+  ASSERT_TRUE(RegisterStandardControls());
+  WNDCLASS wc;
+  wc.lpfnWndProc = RecordNotifications;
+  wc.lpszClassName = u"QtControlsParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindow(u"QtControlsParent", u"Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 520, 360,
+                             nullptr, nullptr, nullptr, nullptr);
+  std::vector<std::pair<UINT, UINT>> log;
+  ParentLog() = &log;
+  auto make = [parent](const char16_t* cls, DWORD style, int id, int x, int y, int w, int h) {
+    return CreateWindow(cls, u"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, ChildId(id), nullptr, nullptr);
+  };
+
+  HWND list = make(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL, 1, 10, 10, 300, 150);
+  LVCOLUMN col;
+  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.cx = 120;
+  col.pszText = const_cast<char16_t*>(u"Name");
+  SendMessage(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+  for (int i = 0; i < 2; ++i) {
+    LVITEM item;
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<char16_t*>(i == 0 ? u"Beam" : u"Column");
+    SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  HWND tabs = make(WC_TABCONTROL, 0, 2, 320, 10, 180, 100);
+  for (const char16_t* text : {u"General", u"Display"}) {
+    TCITEM tab;
+    tab.mask = TCIF_TEXT;
+    tab.pszText = const_cast<char16_t*>(text);
+    SendMessage(tabs, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&tab));
+  }
+  HWND track = make(TRACKBAR_CLASS, 0, 3, 10, 180, 200, 30);
+  SendMessage(track, TBM_SETRANGE, true, MAKELPARAM(0, 50));
+  SendMessage(track, TBM_SETPOS, true, 10);
+  HWND progress = make(PROGRESS_CLASS, 0, 4, 10, 220, 200, 20);
+  SendMessage(progress, PBM_SETRANGE32, 0, 200);
+  SendMessage(progress, PBM_SETPOS, 50, 0);
+  HWND spin = make(UPDOWN_CLASS, 0, 5, 220, 180, 20, 40);
+  SendMessage(spin, UDM_SETRANGE32, 0, 10);
+  SendMessage(spin, UDM_SETPOS32, 0, 5);
+  PumpBoth();
+
+  auto* tree = qobject_cast<QTreeWidget*>(ui::NativeWidget(list));
+  auto* bar = qobject_cast<QTabBar*>(ui::NativeWidget(tabs));
+  auto* slider = qobject_cast<QSlider*>(ui::NativeWidget(track));
+  auto* meter = qobject_cast<QProgressBar*>(ui::NativeWidget(progress));
+  QWidget* arrows = ui::NativeWidget(spin);
+  ASSERT_TRUE(tree && bar && slider && meter && arrows);
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Column"));
+  EXPECT_EQ(tree->headerItem()->text(0), QStringLiteral("Name"));
+  EXPECT_EQ(tree->columnWidth(0), 120);
+  EXPECT_EQ(bar->count(), 2);
+  EXPECT_EQ(bar->currentIndex(), 0);
+  EXPECT_EQ(slider->maximum(), 50);
+  EXPECT_EQ(slider->value(), 10);
+  EXPECT_EQ(meter->maximum(), 200);
+  EXPECT_EQ(meter->value(), 50);
+
+  // What the user does in the widgets comes back as the model's notifications.
+  const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+  slider->setValue(30);  // as a drag would
+  const QList<QToolButton*> buttons = arrows->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 2);
+  QTest::mouseClick(buttons[0], Qt::LeftButton);
+  PumpBoth();
+  EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  EXPECT_TRUE(Logged(log, WM_NOTIFY, LVN_ITEMCHANGED));
+  EXPECT_TRUE(Logged(log, WM_NOTIFY, NM_CLICK));
+  EXPECT_EQ(SendMessage(tabs, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(Logged(log, WM_NOTIFY, TCN_SELCHANGE));
+  EXPECT_EQ(SendMessage(track, TBM_GETPOS, 0, 0), 30);
+  EXPECT_TRUE(Logged(log, WM_HSCROLL, TB_THUMBPOSITION));
+  EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 6) << "the up arrow steps towards the maximum";
+  EXPECT_TRUE(Logged(log, WM_NOTIFY, UDN_DELTAPOS));
+
+  // A picture of the controls for people to look at, beside the dialog's.
+  EXPECT_TRUE(ui::HostWidget(parent)->grab().save(
+      QDir(QStringLiteral(FERRO_UI_SCREENSHOT_DIR)).filePath("ui-test-controls.png")));
+
+  // Changes made in code reach the widgets.
+  SendMessage(progress, PBM_SETPOS, 120, 0);
+  SendMessage(tabs, TCM_SETCURSEL, 0, 0);
+  EXPECT_EQ(meter->value(), 120);
+  EXPECT_EQ(bar->currentIndex(), 0);
+  ParentLog() = nullptr;
 }
 
 }  // namespace
