@@ -205,6 +205,7 @@ bool DrDbECW::WriteToStream(CWvStream& s) {
 
 bool DrDbECW::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
+    CloseView();
     ClearFileInfo();
     if (!s.ReadString(m_path, kPathLength + 1)) return false;
     m_left = s.ReadDouble();

@@ -13,6 +13,7 @@
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbImageTable.h"
+#include "database/DrDrawingLinks.h"
 #include "database/DrDrawing.h"
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
@@ -92,7 +93,21 @@ void SetImageWindowScale(double unitsPerPixel) { g_windowScale = unitsPerPixel; 
 double GetImageWindowScale() { return g_windowScale; }
 
 static DrDbEntity* CreateImageRef(DrDbBlock* block) { return new DrDbImageRef(block, 0); }
-void RegisterImageRefClass() { RegisterEntityClass(kEntImageRef, &CreateImageRef); }
+static int ImageRefUsedRecords(const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
+    const DrDbImage* image = static_cast<const DrDbImageRef&>(e).GetImage();
+    if (!image || capacity < 1) return 0;
+    out[0] = const_cast<DrDbImage*>(image);
+    return 1;
+}
+
+void RegisterImageRefClass() {
+    RegisterEntityClass(kEntImageRef, &CreateImageRef);
+    // The drawing finds the record a reference shows (use counts, refits,
+    // deletion of records).
+    DrEntityLinks links;
+    links.usedRecords = &ImageRefUsedRecords;
+    RegisterEntityLinks(kEntImageRef, links);
+}
 
 DrDbImageRef::DrDbImageRef(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntImageRef) {}
 

@@ -12,7 +12,9 @@
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
 #include "entities/raster/CWvDib.h"
+#include "database/DrDrawingLinks.h"
 #include "entities/raster/RasterCreate.h"
+#include "entities/raster/RasterEntities.h"
 
 namespace {
 
@@ -133,6 +135,31 @@ TEST_F(ImageRefTest, PixelSizeOfFewerThanFivePixelsMeansThePicturesOwn) {
     ASSERT_TRUE(ref->GetImageSize(size));
     EXPECT_EQ(size.pixelWidth, 40);
     EXPECT_EQ(size.pixelHeight, 20);
+}
+
+TEST_F(ImageRefTest, PixelSizeAndFrameChangesUndoAndRedo) {
+    DrDbImage* image = AddPicture(u"plan", 40, 20);
+    DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
+    DrUndoList* undo = drawing.GetUndoList();
+    ASSERT_NE(undo, nullptr);
+    undo->BeginGroup();
+    ASSERT_TRUE(ref->SetPixelSize(20, 10, 1, 80, 40));
+    undo->EndGroup();
+    undo->BeginGroup();
+    ASSERT_TRUE(ref->SetAlpha(30));
+    ref->Move(5, 0);
+    undo->EndGroup();
+    ASSERT_TRUE(undo->Undo(block.get()));
+    EXPECT_EQ(ref->GetAlpha(), 120);
+    EXPECT_EQ(ref->GetCentre().x, 20);
+    ASSERT_TRUE(undo->Undo(block.get()));
+    EXPECT_EQ(ref->GetPixelWidth(), 0u);
+    EXPECT_EQ(ref->GetFilter(), 3);
+    EXPECT_EQ(ref->GetWidth(), 40);
+    ASSERT_TRUE(undo->Redo(block.get()));
+    EXPECT_EQ(ref->GetPixelWidth(), 20u);
+    EXPECT_EQ(ref->GetFilter(), 1);
+    EXPECT_EQ(ref->GetWidth(), 80);
 }
 
 TEST_F(ImageRefTest, VersionNinetyNineFrameGetsItsPixelSizeAtTheFirstRegeneration) {
@@ -414,6 +441,20 @@ TEST_F(ImageRefTest, PropertyTextsAndColourParsing) {
     PropSlots().handleValue = image;
     EXPECT_EQ(ref->SetPropValue(5551, kPropHandle), 1);
     EXPECT_EQ(ref->GetImage(), image);
+}
+
+TEST_F(ImageRefTest, TheDrawingFindsTheRecordAReferenceShows) {
+    RegisterRasterEntities();
+    DrDbImage* image = AddPicture(u"plan", 40, 20);
+    DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
+    const DrEntityLinks* links = FindEntityLinks(kEntImageRef);
+    ASSERT_NE(links, nullptr);
+    ASSERT_NE(links->usedRecords, nullptr);
+    DrDbTableRecord* used[4] = {};
+    ASSERT_EQ(links->usedRecords(*ref, used, 4), 1);
+    EXPECT_EQ(used[0], image);
+    DrDbImageRef none(block.get(), 0);
+    EXPECT_EQ(links->usedRecords(none, used, 4), 0);
 }
 
 TEST_F(ImageRefTest, TessellationIsTheClosedFrame) {
