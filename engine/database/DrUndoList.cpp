@@ -560,3 +560,12 @@ bool RecordFromHost(DrUndoList& list, int32_t operation) {
         return false;
     }
 }
+
+DrRecordingPause::DrRecordingPause(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
+    if (!m_undo) return;
+    m_records = m_undo->WantsRecords();
+    m_was = m_undo->IsRecording();
+    m_undo->SetRecordingRaw(false);
+}
+
+DrRecordingPause::DrRecordingPause(DrDbBlock& block) : DrRecordingPause(block.GetDrawing()) {}

@@ -279,3 +279,28 @@ private:
 bool UndoFromHost(DrUndoList& list, DrDbBlock* block, bool redo);
 // The host's record call: 0 begin, 1 end, 2 clear; false when refused.
 bool RecordFromHost(DrUndoList& list, int32_t operation);
+
+// Switches a drawing's undo recording off for the lifetime of the object, so
+// that an operation writing one record of its own can let the entities
+// change; it notes first whether the operation is to record at all (a group
+// open and recording on).
+class DrRecordingPause {
+public:
+    explicit DrRecordingPause(DrDrawing* drawing);
+    explicit DrRecordingPause(DrDbBlock& block);
+    ~DrRecordingPause() { Restore(); }
+    DrRecordingPause(const DrRecordingPause&) = delete;
+    DrRecordingPause& operator=(const DrRecordingPause&) = delete;
+
+    // Puts the recording state back early (the destructor does it too).
+    void Restore() {
+        if (m_undo) m_undo->SetRecordingRaw(m_was);
+    }
+    bool Records() const { return m_records; }
+    DrUndoList* Undo() const { return m_undo; }
+
+private:
+    DrUndoList* m_undo = nullptr;
+    bool m_records = false;
+    bool m_was = true;
+};

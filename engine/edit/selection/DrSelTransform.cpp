@@ -26,33 +26,7 @@ DrUndoList* UndoOf(DrDbBlock& block) {
     return d ? d->GetUndoList() : nullptr;
 }
 
-// Switches the drawing's recording off while an operation that writes one
-// record of its own lets the entities change; notes first whether the
-// operation is to record at all.
-class RecordingPause {
-public:
-    explicit RecordingPause(DrDbBlock& block) : m_undo(UndoOf(block)) {
-        if (!m_undo) return;
-        m_recording = m_undo->WantsRecords();
-        m_was = m_undo->IsRecording();
-        m_undo->SetRecordingRaw(false);
-    }
-    ~RecordingPause() { Restore(); }
-    RecordingPause(const RecordingPause&) = delete;
-    RecordingPause& operator=(const RecordingPause&) = delete;
-
-    void Restore() {
-        if (m_undo) m_undo->SetRecordingRaw(m_was);
-    }
-    // The operation records (a group was open and recording on at the start).
-    bool Records() const { return m_recording; }
-    DrUndoList* Undo() const { return m_undo; }
-
-private:
-    DrUndoList* m_undo;
-    bool m_recording = false;
-    bool m_was = true;
-};
+using RecordingPause = DrRecordingPause;
 
 // The temporary id list undo records are built from.
 void AddId(CWvList& ids, uint64_t id) { ids.Add(new CWvObject(id, 0, 0)); }

@@ -51,25 +51,7 @@ CGePoint Along(const std::vector<CGePoint>& pts, const std::vector<double>& run,
     return {pts[i].x + (pts[i + 1].x - pts[i].x) * t, pts[i].y + (pts[i + 1].y - pts[i].y) * t};
 }
 
-// Suspends the undo recording of a drawing and restores its former state.
-class RecordingPause {
-public:
-    explicit RecordingPause(DrDrawing* d) : m_undo(d ? d->GetUndoList() : nullptr) {
-        if (m_undo) {
-            m_was = m_undo->IsRecording();
-            m_undo->SetRecordingRaw(false);
-        }
-    }
-    ~RecordingPause() {
-        if (m_undo) m_undo->SetRecordingRaw(m_was);
-    }
-    RecordingPause(const RecordingPause&) = delete;
-    RecordingPause& operator=(const RecordingPause&) = delete;
-
-private:
-    DrUndoList* m_undo = nullptr;
-    bool m_was = false;
-};
+using RecordingPause = DrRecordingPause;
 
 DrUndoList* RecordingList(DrDbEntity& e) {
     DrDrawing* d = e.GetDrawing();
