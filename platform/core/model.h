@@ -164,6 +164,16 @@ int DefaultHitTest(const WindowData& w, Point screen);
 using ScrollBarPress = void (*)(HWND hwnd, int bar, Point screen);
 void SetScrollBarPress(ScrollBarPress handler);
 
+// Pictures of what a window shows of its scroll bars, drawn by the control
+// layer for the view: pieces with their rectangles in window coordinates.
+struct FramePiece {
+  Rect rect;
+  std::shared_ptr<Surface> pixels;
+};
+using FramePainter = std::vector<FramePiece> (*)(HWND hwnd);
+void SetFramePainter(FramePainter painter);
+std::vector<FramePiece> PaintFrame(HWND hwnd);  // nothing without a painter
+
 // The menu bar of a top-level window, kept by the control layer: the strip
 // it takes above the client area (0 for none; the client area shrinks with
 // WM_MOVE and WM_SIZE), its pixels for the view, and the reactions to a

@@ -95,6 +95,19 @@ ScrollBarPress& ScrollBarPressHandler() {
 void SetScrollBarPress(ScrollBarPress handler) { ScrollBarPressHandler() = handler; }
 
 namespace {
+FramePainter& FramePainterSlot() {
+  static FramePainter painter = nullptr;
+  return painter;
+}
+}  // namespace
+
+void SetFramePainter(FramePainter painter) { FramePainterSlot() = painter; }
+
+std::vector<FramePiece> PaintFrame(HWND hwnd) {
+  return FramePainterSlot() && IsWindow(hwnd) ? FramePainterSlot()(hwnd) : std::vector<FramePiece>{};
+}
+
+namespace {
 struct MenuBarHandlers {
   MenuBarPress press = nullptr;
   MenuBarKey key = nullptr;

@@ -11,7 +11,9 @@
 
 #include <map>
 
+#include "core/backend.h"
 #include "core/model.h"
+#include "gdi/gdi.h"
 #include "ui/standard_controls.h"
 
 namespace os {
@@ -161,11 +163,98 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
   SendMessage(hwnd, scrollMsg, SB_ENDSCROLL, 0);
 }
 
+// ---- pictures of window scroll bars -------------------------------------------------
+
+void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled) {
+  // direction: 0 up, 1 down, 2 left, 3 right; a small filled triangle in the box.
+  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  Point p[3];
+  switch (direction) {
+    case 0: p[0] = {cx - 4, cy + 2}; p[1] = {cx + 4, cy + 2}; p[2] = {cx, cy - 2}; break;
+    case 1: p[0] = {cx - 4, cy - 2}; p[1] = {cx + 4, cy - 2}; p[2] = {cx, cy + 2}; break;
+    case 2: p[0] = {cx + 2, cy - 4}; p[1] = {cx + 2, cy + 4}; p[2] = {cx - 2, cy}; break;
+    default: p[0] = {cx - 2, cy - 4}; p[1] = {cx - 2, cy + 4}; p[2] = {cx + 2, cy}; break;
+  }
+  const COLORREF c = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  HBRUSH brush = CreateSolidBrush(c);
+  HPEN pen = CreatePen(PS_SOLID, 1, c);
+  HGDIOBJ oldBrush = dc.SelectObject(brush);
+  HGDIOBJ oldPen = dc.SelectObject(pen);
+  dc.Polygon(p, 3);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+// One bar drawn along its length: arrows at both ends, the track and the thumb.
+std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
+  const Bar* b = BarOf(hwnd, bar, false);
+  const Bar none;
+  if (!b) b = &none;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  if (!bitmap) {
+    DeleteDC(dc);
+    return nullptr;
+  }
+  HGDIOBJ old = dc->SelectObject(bitmap);
+  const bool vertical = bar == SB_VERT;
+  const BarLayout l = LayoutOf(hwnd, bar, *b);
+  auto part = [vertical, width, height](int from, int to) {
+    return vertical ? Rect{0, from, width, to} : Rect{from, 0, to, height};
+  };
+  ui::FillSolid(*dc, Rect{0, 0, width, height}, GetSysColor(COLOR_SCROLLBAR));
+  const bool enabled = MaxPos(*b) > b->min;
+  for (const Rect& r : {part(0, l.arrow), part(l.length - l.arrow, l.length)}) {
+    ui::FillSolid(*dc, r, GetSysColor(COLOR_BTNFACE));
+    ui::DrawEdge3d(*dc, r, false);
+  }
+  DrawArrow(*dc, part(0, l.arrow), vertical ? 0 : 2, enabled);
+  DrawArrow(*dc, part(l.length - l.arrow, l.length), vertical ? 1 : 3, enabled);
+  if (l.hasThumb) {
+    const Rect thumb = part(l.thumbStart, l.thumbStart + l.thumbLength);
+    ui::FillSolid(*dc, thumb, GetSysColor(COLOR_BTNFACE));
+    ui::DrawEdge3d(*dc, thumb, false);
+  }
+  dc->SelectObject(old);
+  DeleteDC(dc);
+  std::shared_ptr<Surface> pixels = GetBitmapSurface(bitmap);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+std::vector<detail::FramePiece> PaintWindowScrollBars(HWND hwnd) {
+  std::vector<detail::FramePiece> pieces;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  Rect client, window;
+  GetClientRect(hwnd, &client);
+  GetWindowRect(hwnd, &window);
+  Point origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  const int left = origin.x - window.left, top = origin.y - window.top;
+  const int cw = client.Width(), ch = client.Height();
+  const int vw = GetSystemMetrics(SM_CXVSCROLL), hh = GetSystemMetrics(SM_CYHSCROLL);
+  if ((style & WS_VSCROLL) && ch > 0)
+    pieces.push_back({Rect{left + cw, top, left + cw + vw, top + ch}, PaintBar(hwnd, SB_VERT, vw, ch)});
+  if ((style & WS_HSCROLL) && cw > 0)
+    pieces.push_back({Rect{left, top + ch, left + cw, top + ch + hh}, PaintBar(hwnd, SB_HORZ, cw, hh)});
+  return pieces;
+}
+
+// The view shows a bar's new state.
+void ShowBarChange(HWND hwnd, int bar, BOOL redraw) {
+  if (redraw && bar != SB_CTL) CurrentBackend().FrameChanged(hwnd);
+}
+
 }  // namespace
 
 namespace ui {
 
-void InstallScrollBarInput() { detail::SetScrollBarPress(PressWindowScrollBar); }
+void InstallScrollBarInput() {
+  detail::SetScrollBarPress(PressWindowScrollBar);
+  detail::SetFramePainter(PaintWindowScrollBars);
+}
 
 }  // namespace ui
 
@@ -181,6 +270,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (info->fMask & SIF_POS) b->pos = info->nPos;
   Clamp(*b);
   if (redraw) InvalidateRect(hwnd, nullptr, false);
+  ShowBarChange(hwnd, bar, redraw);
   return b->pos;
 }
 
@@ -207,6 +297,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   b->pos = pos;
   Clamp(*b);
   if (redraw) InvalidateRect(hwnd, nullptr, false);
+  ShowBarChange(hwnd, bar, redraw);
   return old;
 }
 

@@ -239,6 +239,9 @@ class HostWidget final : public QWidget {
     }
     if (w->backBuffer) p.drawImage(QPoint(in.left, in.top), OpaqueImage(*w->backBuffer));
     if (w->menuBarPixels) p.drawImage(QPoint(in.left, in.top - w->menuBarHeight), OpaqueImage(*w->menuBarPixels));
+    if ((w->style & (WS_VSCROLL | WS_HSCROLL)) && !painting_)
+      for (const FramePiece& piece : PaintFrame(hwnd))
+        if (piece.pixels) p.drawImage(QPoint(piece.rect.left, piece.rect.top), OpaqueImage(*piece.pixels));
   }
 
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, input::Action::Down); }

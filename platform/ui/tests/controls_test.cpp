@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "core/model.h"
+#include "core/surface.h"
 #include "fixture.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -281,6 +283,16 @@ TEST_F(Controls, WindowScrollBarsSendScrollCodesForArrowsTrackAndThumb) {
   Point screen{208, 5};
   ClientToScreen(view, &screen);
   EXPECT_EQ(SendMessage(view, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)), HTVSCROLL);
+
+  // The bars as the view shows them: arrows, the track and the thumb (17..29).
+  const std::vector<detail::FramePiece> pieces = detail::PaintFrame(view);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].rect, (Rect{200, 0, 217, 100}));
+  EXPECT_EQ(pieces[1].rect, (Rect{0, 100, 200, 117}));
+  const Surface& vertical = *pieces[0].pixels;
+  EXPECT_NE(vertical.Get(8, 22), vertical.Get(8, 60)) << "the thumb stands out from the track";
+  EXPECT_EQ(vertical.Get(8, 60), vertical.Get(8, 40));
+  EXPECT_LT(vertical.Get(8, 8) & 0xFF, 0x80u) << "the up arrow's glyph";
 
   struct Case {
     int x, y;

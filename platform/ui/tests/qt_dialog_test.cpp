@@ -234,6 +234,14 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   HWND progress = make(PROGRESS_CLASS, 0, 4, 10, 220, 200, 20);
   SendMessage(progress, PBM_SETRANGE32, 0, 200);
   SendMessage(progress, PBM_SETPOS, 50, 0);
+  HWND scrolled = make(u"QtControlsParent", WS_BORDER | WS_VSCROLL | WS_HSCROLL, 6, 320, 130, 180, 120);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = 99;
+  si.nPage = 25;
+  si.nPos = 30;
+  SetScrollInfo(scrolled, SB_VERT, &si, true);
+  SetScrollInfo(scrolled, SB_HORZ, &si, true);
   HWND spin = make(UPDOWN_CLASS, 0, 5, 220, 180, 20, 40);
   SendMessage(spin, UDM_SETRANGE32, 0, 10);
   SendMessage(spin, UDM_SETPOS32, 0, 5);
