@@ -457,6 +457,25 @@ TEST_F(ImageRefTest, TheDrawingFindsTheRecordAReferenceShows) {
     EXPECT_EQ(links->usedRecords(none, used, 4), 0);
 }
 
+TEST_F(ImageRefTest, CopiesIntoAnotherDrawingTakeARecordOfTheSameName) {
+    DrDbImage* image = AddPicture(u"plan", 40, 20);
+    DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
+    RasterDrawing other;
+    DrDbBlock otherBlock(&other, kBlockModel);
+    auto* copy = dynamic_cast<DrDbImageRef*>(ref->CopyToDrawing(&otherBlock));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetImage(), nullptr);
+    EXPECT_NE(copy->GetImage(), image);
+    EXPECT_TRUE(other.GetImageTable()->Contains(copy->GetImage()));
+    EXPECT_EQ(std::u16string(copy->GetImage()->GetName()), u"plan");
+    ASSERT_NE(copy->GetImage()->GetDib(), nullptr);
+    EXPECT_EQ(copy->GetImage()->GetDib()->GetWidth(), 40);
+    // A second copy shows the same record there.
+    auto* again = dynamic_cast<DrDbImageRef*>(ref->CopyToDrawing(&otherBlock));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetImage(), copy->GetImage());
+}
+
 TEST_F(ImageRefTest, TessellationIsTheClosedFrame) {
     DrDbImage* image = AddPicture(u"plan", 40, 20);
     DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
