@@ -132,7 +132,7 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
   SetCapture(hwnd);
   if (!thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
   Msg m;
-  while (IsWindow(hwnd) && GetCapture() == hwnd && GetMessage(&m, nullptr, 0, 0)) {
+  while (IsWindow(hwnd) && GetCapture() == hwnd && GetMessage(&m, nullptr, 0, 0) > 0) {
     if (m.hwnd == hwnd && IsPointerInput(m.message)) {
       pointer = ClientPointOf(m);
       if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;

@@ -303,6 +303,8 @@ class TreeView final : public Control {
  private:
   HTREEITEM Insert(const TVINSERTSTRUCT& in);
   void Delete(HTREEITEM item);
+  void RemoveSubtree(HTREEITEM item);
+  bool Within(HTREEITEM item, HTREEITEM root) const;  // the item or one of its descendants
   bool Select(HTREEITEM item, UINT action);
   bool Expand(HTREEITEM item, UINT code);
   void EnsureVisible(HTREEITEM item);

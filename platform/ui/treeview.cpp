@@ -5,8 +5,8 @@
 // TVC_BYKEYBOARD, TVC_UNKNOWN for code); expanding and collapsing send
 // TVN_ITEMEXPANDING and TVN_ITEMEXPANDED; every deleted item
 // TVN_DELETEITEM; every key TVN_KEYDOWN before the tree reacts to it.
-// Deleting the selected item selects its next sibling, else the previous
-// one, else its parent; deleting all items leaves no selection and sends no
+// Deleting the selected item, or an item above it, first selects the deleted
+// item's next sibling, else the previous one, else its parent; deleting all items leaves no selection and sends no
 // selection change.
 
 #include <algorithm>
@@ -107,27 +107,41 @@ HTREEITEM TreeView::Insert(const TVINSERTSTRUCT& in) {
   return handle;
 }
 
+bool TreeView::Within(HTREEITEM item, HTREEITEM root) const {
+  for (const TreeNode* n = Node(item); n; item = n->parent, n = Node(item))
+    if (item == root) return true;
+  return false;
+}
+
 void TreeView::Delete(HTREEITEM item) {
   const TreeNode* n = Node(item);
   if (!n) return;
-  for (HTREEITEM child : std::vector<HTREEITEM>(n->children)) Delete(child);
-  if (item == selected_) {
-    // The selection moves to a neighbour before the item goes.
+  if (selected_ && Within(selected_, item)) {
+    // The selection moves out of the subtree, once, before it goes.
     const std::vector<HTREEITEM>& siblings = Siblings(n->parent);
     const auto it = std::find(siblings.begin(), siblings.end(), item);
     HTREEITEM next = nullptr;
     if (it + 1 != siblings.end()) next = *(it + 1);
     else if (it != siblings.begin()) next = *(it - 1);
     else next = n->parent;
-    if (!next || !Select(next, TVC_UNKNOWN)) selected_ = nullptr;
+    if (!next || !Select(next, TVC_UNKNOWN) || Within(selected_, item)) selected_ = nullptr;
   }
+  RemoveSubtree(item);
+  const int rows = static_cast<int>(VisibleRows().size());
+  top_ = std::clamp(top_, 0, std::max(0, rows - 1));
+  Changed();
+}
+
+void TreeView::RemoveSubtree(HTREEITEM item) {
+  const TreeNode* n = Node(item);
+  if (!n) return;
+  for (HTREEITEM child : std::vector<HTREEITEM>(n->children)) RemoveSubtree(child);
   NotifyTree(TVN_DELETEITEM, 0, item, nullptr);
   n = Node(item);
   if (!n) return;  // the parent deleted it while it was told
   std::erase(Siblings(n->parent), item);
   nodes_.erase(item);
   if (selected_ == item) selected_ = nullptr;
-  Changed();
 }
 
 void TreeView::FillItem(HTREEITEM item, TVITEM& out) const {
@@ -166,7 +180,7 @@ bool TreeView::UserSelect(HTREEITEM item, UINT action) {
 }
 
 bool TreeView::Expand(HTREEITEM item, UINT code) {
-  TreeNode* n = item ? &nodes_.at(item) : nullptr;
+  TreeNode* n = Node(item) ? &nodes_.at(item) : nullptr;
   if (!n) return false;
   const bool expanded = (n->state & TVIS_EXPANDED) != 0;
   code &= TVE_TOGGLE;

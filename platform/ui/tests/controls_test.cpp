@@ -463,10 +463,18 @@ TEST_F(Controls, TreeViewItemsSelectionExpansionKeysAndDeletion) {
   EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(backup)));
   EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_SELCHANGING, TVC_UNKNOWN, 1001}, {TVN_SELCHANGED, TVC_UNKNOWN, 1001},
                                          {TVN_DELETEITEM, 0, 1002}}));
+  // Deleting a parent over the selection moves it once, to the parent's next sibling.
+  log.clear();
+  EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(file)));
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_SELCHANGING, TVC_UNKNOWN, 2000}, {TVN_SELCHANGED, TVC_UNKNOWN, 2000},
+                                         {TVN_DELETEITEM, 0, 1001}, {TVN_DELETEITEM, 0, 1000}}))
+      << "children before their parents";
+  EXPECT_FALSE(SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(file))) << "a deleted item";
+  InsertTreeItem(tree, colors, TVI_LAST, u"Pens", 2001);
   log.clear();
   EXPECT_TRUE(SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
-  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_DELETEITEM, 0, 1001}, {TVN_DELETEITEM, 0, 1000}, {TVN_DELETEITEM, 0, 2000}}))
-      << "children before their parents, no selection change";
+  EXPECT_EQ(log, (std::vector<TreeEvent>{{TVN_DELETEITEM, 0, 2001}, {TVN_DELETEITEM, 0, 2000}}))
+      << "no selection change when all go";
   EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
   EXPECT_FALSE(SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file))) << "a deleted item";
