@@ -272,7 +272,10 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   const QList<QToolButton*> buttons = arrows->findChildren<QToolButton*>();
   ASSERT_EQ(buttons.size(), 2);
   QTest::mouseClick(buttons[0], Qt::LeftButton);
+  // The down arrow of the scrolled window's vertical bar (inside its 1-pixel border).
+  QTest::mouseClick(ui::HostWidget(scrolled), Qt::LeftButton, Qt::NoModifier, QPoint(1 + 161 + 8, 1 + 101 - 8));
   PumpBoth();
+  EXPECT_TRUE(Logged(log, WM_VSCROLL, SB_LINEDOWN));
   EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
   EXPECT_TRUE(Logged(log, WM_NOTIFY, LVN_ITEMCHANGED));
   EXPECT_TRUE(Logged(log, WM_NOTIFY, NM_CLICK));
