@@ -5,8 +5,8 @@
 #include "database/DrDrawing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
@@ -35,7 +35,6 @@
 #include "database/DrTableType.h"
 #include "database/DrUndoList.h"
 #include "geometry/CGePointSet.h"
-#include "geometry/CItemPline.h"
 
 namespace {
 
@@ -459,10 +458,9 @@ bool DrDrawing::SetCurrentBlock(DrDbBlock* block) {
 // ---- Whole-drawing services ----
 
 void DrDrawing::CountRecordUses() {
-    for (DrDbSymbolTable* t : {static_cast<DrDbSymbolTable*>(m_layers.get()), static_cast<DrDbSymbolTable*>(m_linetypes.get()),
-                               static_cast<DrDbSymbolTable*>(m_textStyles.get()), static_cast<DrDbSymbolTable*>(m_pntStyles.get()),
-                               static_cast<DrDbSymbolTable*>(m_images.get()), static_cast<DrDbSymbolTable*>(m_blocks.get()),
-                               static_cast<DrDbSymbolTable*>(m_dimStyles.get())})
+    for (DrDbSymbolTable* t : std::initializer_list<DrDbSymbolTable*>{m_layers.get(), m_linetypes.get(),
+                                                                       m_textStyles.get(), m_pntStyles.get(),
+                                                                       m_images.get(), m_blocks.get(), m_dimStyles.get()})
         ClearCounts(t);
     ForEachEntityOf(m_blocks.get(), [](DrDbBlock*, DrDbEntity* e) {
         if (e->IsErased()) return;
@@ -514,12 +512,11 @@ bool DrDrawing::RecomputeNextId(uint64_t id) {
         m_nextId = id;
         return true;
     }
-    m_nextId = std::max<uint64_t>(0, m_blocks->GetMaxId());
+    m_nextId = m_blocks->GetMaxId();
     ForEachBlock(m_blocks.get(), [&](DrDbBlock* b) { m_nextId = std::max(m_nextId, b->GetEntityList().GetMaxId()); });
-    for (DrDbSymbolTable* t : {static_cast<DrDbSymbolTable*>(m_layers.get()), static_cast<DrDbSymbolTable*>(m_linetypes.get()),
-                               static_cast<DrDbSymbolTable*>(m_textStyles.get()), static_cast<DrDbSymbolTable*>(m_pntStyles.get()),
-                               static_cast<DrDbSymbolTable*>(m_images.get()), static_cast<DrDbSymbolTable*>(m_fillings.get()),
-                               static_cast<DrDbSymbolTable*>(m_dimStyles.get()), static_cast<DrDbSymbolTable*>(m_mlineStyles.get())})
+    for (DrDbSymbolTable* t : std::initializer_list<DrDbSymbolTable*>{
+             m_layers.get(), m_linetypes.get(), m_textStyles.get(), m_pntStyles.get(), m_images.get(),
+             m_fillings.get(), m_dimStyles.get(), m_mlineStyles.get()})
         m_nextId = std::max(m_nextId, t->GetMaxId());
     return true;
 }

@@ -40,10 +40,9 @@
 
 namespace {
 
-constexpr size_t kSkipChunk = 65536;
+constexpr size_t kReadPiece = 65536;
 constexpr size_t kOldUidCapacity = 39;        // 38 units
 constexpr size_t kLegacyNameCapacity = 256;   // 255 units
-constexpr int32_t kMaxLegacyCount = 1000000;
 
 // One scratch buffer for the header texts.
 std::u16string ReadText(CWvStream& s, std::vector<char16_t>& scratch) {
@@ -67,7 +66,7 @@ void Skip(CWvStream& s, uint64_t n) {
 bool ReadBytes(CWvStream& s, uint64_t n, std::vector<uint8_t>& out) {
     out.clear();
     while (out.size() < n && !s.HasError()) {
-        const size_t len = size_t(std::min<uint64_t>(n - out.size(), kSkipChunk));
+        const size_t len = size_t(std::min<uint64_t>(n - out.size(), kReadPiece));
         const size_t at = out.size();
         out.resize(at + len);
         if (!s.Read(out.data() + at, len)) return false;
