@@ -15,6 +15,7 @@ using namespace gdi;
 
 Dc::Dc(std::unique_ptr<DcState> state) : state_(std::move(state)) {
   DcState& s = *state_;
+  s.self = this;
   s.a.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
   s.a.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   s.a.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -690,6 +691,8 @@ void Deliver(DcState& s, DcCall& call) {
   call.textAlign = a.textAlign;
   call.position = a.position;
   call.inPath = s.pathOpen;
+  call.dc = s.self;
+  call.hwnd = s.hwnd;
   // A recorder that draws on the DC it watches is not told of its own calls.
   ReportScope scope(s);
   s.recorder->Record(call);

@@ -142,6 +142,7 @@ struct DcState {
   bool pathReady = false;
   std::vector<PathFigure> path;
   int dashPhase = 0;  // position in the pen's dash pattern, carried across LineTo
+  Dc* self = nullptr;  // the DC that owns this state
   DcRecorder* recorder = nullptr;
   int reportDepth = 0;  // > 0 inside a reported call: inner calls are not reported
   std::function<int(int)> deviceCaps;  // a DC standing for another device (a printer)

@@ -22,7 +22,13 @@ std::unordered_set<Dc*>& Live() {
   return live;
 }
 
+DcRecorder*& RecorderForNewDcs() {
+  static DcRecorder* recorder = nullptr;
+  return recorder;
+}
+
 HDC Make(std::unique_ptr<DcState> state) {
+  state->recorder = RecorderForNewDcs();
   auto* dc = new Dc(std::move(state));
   Live().insert(dc);
   return dc;
@@ -49,6 +55,8 @@ HDC CreateCompatibleDC(HDC) {
 }
 
 BOOL DeleteDC(HDC dc) { return Forget(dc); }
+
+void SetRecorderForNewDcs(DcRecorder* recorder) { RecorderForNewDcs() = recorder; }
 
 BOOL SetDeviceCapsSource(HDC dc, std::function<int(int)> caps) {
   if (!dc || !Live().count(dc)) return false;

@@ -84,6 +84,9 @@ struct DcCall {
   UINT textAlign = 0;
   Point position;      // the current position before the call
   bool inPath = false;  // made while a path was open: it added to the path, drew nothing
+
+  HDC dc = nullptr;      // the DC (an identity: it may be gone when the call is read)
+  HWND hwnd = nullptr;   // the window of a window or paint DC, else null
 };
 
 class DcRecorder {
@@ -91,6 +94,11 @@ class DcRecorder {
   virtual ~DcRecorder() = default;
   virtual void Record(const DcCall& call) = 0;
 };
+
+// Every DC made from now on (memory, window, paint and screen DCs) reports
+// to `recorder`, so that drawing done inside the layer or a window's
+// WM_PAINT can be checked; null stops it (DCs made meanwhile keep it).
+void SetRecorderForNewDcs(DcRecorder* recorder);
 
 // A recorder that keeps every call in order.
 class DcRecording : public DcRecorder {

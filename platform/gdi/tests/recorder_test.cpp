@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "core/headless.h"
+#include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
@@ -174,6 +175,38 @@ TEST(DcRecorder, DrawingFromInsideTheRecorderIsNotReportedAgain) {
   canvas.dc->SetPixelV(5, 5, RGB(0, 0, 0));
   EXPECT_EQ(marker.seen, 1);
   EXPECT_EQ(canvas.dc->GetPixel(0, 0), RGB(255, 0, 0));
+}
+
+LRESULT PaintsADiagonal(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m != WM_PAINT) return DefWindowProc(h, m, w, l);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  dc->MoveToEx(0, 0, nullptr);
+  dc->LineTo(30, 20);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+TEST(DcRecorder, DrawingInAWindowsPaintIsRecordedForNewDcs) {
+  headless::Session session;
+  WNDCLASS wc;
+  wc.lpfnWndProc = PaintsADiagonal;
+  wc.lpszClassName = u"Diagonal";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindow(u"Diagonal", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr, nullptr,
+                        nullptr);
+  DcRecording rec;
+  SetRecorderForNewDcs(&rec);
+  headless::PumpMessages();
+  SetRecorderForNewDcs(nullptr);
+  const std::vector<const DcCall*> lines = rec.Of(DcOp::LineTo);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->hwnd, w);
+  EXPECT_EQ(lines[0]->points, (std::vector<Point>{{30, 20}}));
+  EXPECT_EQ(lines[0]->position, (Point{0, 0}));
+  HDC later = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(later->GetRecorder(), nullptr) << "DCs made after it stopped do not report";
+  DeleteDC(later);
 }
 
 TEST(DeviceCapsSource, AStandInDcAnswersForItsDeviceUntilCleared) {
