@@ -24,6 +24,7 @@ struct Bar {
   int min = 0, max = 0, pos = 0, track = 0;
   UINT page = 0;
   bool shown = true;
+  bool tracking = false;  // the thumb is being dragged: it is drawn at `track`
 };
 
 std::map<std::pair<HWND, int>, Bar>& Bars() {
@@ -126,8 +127,13 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
   const bool thumb = part == SB_THUMBTRACK;
   const int grab = along(pointer) - start.thumbStart;
   int trackPos = BarOf(hwnd, bar, false)->pos;
-  if (thumb) BarOf(hwnd, bar, false)->track = trackPos;
-  else SendMessage(hwnd, scrollMsg, part, 0);
+  if (thumb) {
+    Bar* b = BarOf(hwnd, bar, false);
+    b->track = trackPos;
+    b->tracking = true;
+  } else {
+    SendMessage(hwnd, scrollMsg, part, 0);
+  }
 
   SetCapture(hwnd);
   if (!thumb) SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
@@ -141,6 +147,7 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
         const int pos = b ? PositionAt(*b, start, along(pointer) - grab) : trackPos;
         if (b && pos != trackPos) {
           trackPos = b->track = pos;
+          CurrentBackend().FrameChanged(hwnd);
           SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
         }
       }
@@ -157,6 +164,8 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
     DispatchMessage(&m);
   }
   if (!IsWindow(hwnd)) return;
+  if (Bar* b = BarOf(hwnd, bar, false)) b->tracking = false;
+  CurrentBackend().FrameChanged(hwnd);
   KillTimer(hwnd, kRepeatTimer);
   if (GetCapture() == hwnd) ReleaseCapture();
   if (thumb) SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(trackPos)), 0);
@@ -189,9 +198,9 @@ void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled) {
 
 // One bar drawn along its length: arrows at both ends, the track and the thumb.
 std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
-  const Bar* b = BarOf(hwnd, bar, false);
-  const Bar none;
-  if (!b) b = &none;
+  const Bar* found = BarOf(hwnd, bar, false);
+  Bar b = found ? *found : Bar{};
+  if (b.tracking) b.pos = b.track;
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   if (!bitmap) {
@@ -200,12 +209,12 @@ std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
   }
   HGDIOBJ old = dc->SelectObject(bitmap);
   const bool vertical = bar == SB_VERT;
-  const BarLayout l = LayoutOf(hwnd, bar, *b);
+  const BarLayout l = LayoutOf(hwnd, bar, b);
   auto part = [vertical, width, height](int from, int to) {
     return vertical ? Rect{0, from, width, to} : Rect{from, 0, to, height};
   };
   ui::FillSolid(*dc, Rect{0, 0, width, height}, GetSysColor(COLOR_SCROLLBAR));
-  const bool enabled = MaxPos(*b) > b->min;
+  const bool enabled = MaxPos(b) > b.min;
   for (const Rect& r : {part(0, l.arrow), part(l.length - l.arrow, l.length)}) {
     ui::FillSolid(*dc, r, GetSysColor(COLOR_BTNFACE));
     ui::DrawEdge3d(*dc, r, false);

@@ -47,6 +47,17 @@ std::u16string FromQ(const QString& s) {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// A label's text as shown: a single '&' marks the mnemonic and is not shown,
+// "&&" shows one ampersand.
+QString LabelText(const std::u16string& text) {
+  std::u16string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return ToQ(shown);
+}
+
 void Post(HWND hwnd, ViewEvent e, LPARAM value = 0) {
   PostMessage(hwnd, kViewInput, static_cast<WPARAM>(e), value);
 }
@@ -197,7 +208,7 @@ class StaticView final : public QtView {
   void SyncState() override {
     auto* label = static_cast<QLabel*>(widget_.data());
     const DWORD s = static_.Style();
-    label->setText(ToQ(static_.Text()));
+    label->setText((s & SS_NOPREFIX) ? ToQ(static_.Text()) : LabelText(static_.Text()));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(static_.Kind() != SS_SIMPLE && static_.Kind() != SS_LEFTNOWORDWRAP);
     Qt::Alignment a = static_.Kind() == SS_CENTER ? Qt::AlignHCenter : static_.Kind() == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;

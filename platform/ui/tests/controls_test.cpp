@@ -335,12 +335,21 @@ TEST_F(Controls, WindowScrollBarsSendScrollCodesForArrowsTrackAndThumb) {
                            {WM_VSCROLL, SB_ENDSCROLL}}));
   EXPECT_EQ(GetCapture(), nullptr);
 
-  // Dragging the thumb (at 17..29) by 26 pixels, then far past the end.
+  // Dragging the thumb (at 17..29) by 26 pixels, then far past the end; the
+  // thumb is drawn where it is dragged.
+  const std::uint32_t track = vertical.Get(8, 60), thumbLook = vertical.Get(8, 22);
+  std::uint32_t draggedAt48 = 0, draggedAt22 = 0;
   idle = 0;
   headless::SetIdleHandler([&] {
     ++idle;
-    if (idle == 1) headless::MouseMove(view, 208, 46);
-    else if (idle == 2) headless::MouseMove(view, 208, 300);
+    if (idle == 1) {
+      headless::MouseMove(view, 208, 46);
+    } else if (idle == 2) {
+      const std::vector<detail::FramePiece> dragged = detail::PaintFrame(view);
+      draggedAt48 = dragged[0].pixels->Get(8, 48);
+      draggedAt22 = dragged[0].pixels->Get(8, 22);
+      headless::MouseMove(view, 208, 300);
+    }
     else if (idle == 3) headless::MouseUp(view, 208, 300);
     else return false;
     return true;
@@ -353,6 +362,8 @@ TEST_F(Controls, WindowScrollBarsSendScrollCodesForArrowsTrackAndThumb) {
     if (e.msg == WM_VSCROLL) thumb.emplace_back(e.code, e.item);
   EXPECT_EQ(thumb, (std::vector<std::pair<UINT, int>>{
                        {SB_THUMBTRACK, 39}, {SB_THUMBTRACK, 80}, {SB_THUMBPOSITION, 80}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(draggedAt48, thumbLook) << "the thumb at track position 39 covers 42..54";
+  EXPECT_EQ(draggedAt22, track);
   SCROLLINFO t;
   t.fMask = SIF_TRACKPOS | SIF_POS;
   GetScrollInfo(view, SB_VERT, &t);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -243,6 +244,8 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   SetScrollInfo(scrolled, SB_VERT, &si, true);
   SetScrollInfo(scrolled, SB_HORZ, &si, true);
   HWND spin = make(UPDOWN_CLASS, 0, 5, 220, 180, 20, 40);
+  HWND label = make(WC_STATIC, SS_LEFT, 7, 10, 250, 120, 16);
+  SetWindowText(label, u"&Name && size:");
   SendMessage(spin, UDM_SETRANGE32, 0, 10);
   SendMessage(spin, UDM_SETPOS32, 0, 5);
   PumpBoth();
@@ -263,6 +266,9 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   EXPECT_EQ(slider->value(), 10);
   EXPECT_EQ(meter->maximum(), 200);
   EXPECT_EQ(meter->value(), 50);
+  auto* text = qobject_cast<QLabel*>(ui::NativeWidget(label));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), QStringLiteral("Name & size:")) << "the mnemonic's '&' is not shown";
 
   // What the user does in the widgets comes back as the model's notifications.
   const QRect row = tree->visualItemRect(tree->topLevelItem(1));
