@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QObject>
 
+#include "core/headless.h"
 #include "core/model.h"
 #include "core/os.h"
 #include "gdi/dc.h"
@@ -635,6 +636,30 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const Msg* msg) {
 
 namespace os::script {
 void ChooseFromNextMenu(UINT id) { M().answers.push_back(id); }
+
+bool ChooseFromMenuBar(HWND hwnd, UINT id) {
+  const HMENU bar = GetMenu(hwnd);
+  const MenuData* data = bar ? Find(bar) : nullptr;
+  const std::vector<BarSlot> cells = bar ? BarLayout(bar) : std::vector<BarSlot>{};
+  if (data && id)
+    for (std::size_t i = 0; i < data->items.size() && i < cells.size(); ++i) {
+      const MenuItem& item = data->items[i];
+      if (item.sub ? !Locate(item.sub, id, MF_BYCOMMAND) : item.id != id) continue;
+      if (item.sub) M().answers.push_back(id);
+      // A click in the middle of the item, in the strip above the client area.
+      Rect window;
+      GetWindowRect(hwnd, &window);
+      Point at{window.left + (cells[i].left + cells[i].right) / 2, 0};
+      Point origin{0, 0};
+      ClientToScreen(hwnd, &origin);
+      at.y = origin.y - GetSystemMetrics(SM_CYMENU) / 2;
+      ScreenToClient(hwnd, &at);
+      headless::Click(hwnd, at.x, at.y);
+      return true;
+    }
+  Fail("the menu bar has no item " + std::to_string(id));
+  return false;
+}
 }  // namespace os::script
 
 namespace os::ui {

@@ -152,4 +152,9 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const Msg* msg);
 namespace os::script {
 // Answers the next popup menu with the item `id` (0: the user dismisses it).
 void ChooseFromNextMenu(UINT id);
+// Chooses command `id` from the window's menu bar as a user would: queues a
+// click on the bar item that holds it and answers its popup with `id`; run
+// a loop (or headless::PumpMessages) to deliver it. A failure (and false)
+// when the bar has no such item.
+bool ChooseFromMenuBar(HWND hwnd, UINT id);
 }  // namespace os::script

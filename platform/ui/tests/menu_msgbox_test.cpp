@@ -150,6 +150,16 @@ TEST_F(Menus, TheMenuBarTakesItsStripAboveTheClientAreaAndOpensItsPopupsForClick
   EXPECT_EQ(log.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_INITMENU, 0}, {WM_INITMENUPOPUP, 0}, {WM_COMMAND, MAKEWPARAM(201, 0)},
                                                                {WM_INITMENU, 0}, {WM_COMMAND, MAKEWPARAM(301, 0)}}));
 
+  // The script driver picks a command from the bar by its id, through the same click.
+  log.messages.clear();
+  EXPECT_TRUE(script::ChooseFromMenuBar(main, 102));
+  headless::PumpMessages();
+  EXPECT_EQ(log.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_INITMENU, 0}, {WM_INITMENUPOPUP, 0}, {WM_COMMAND, MAKEWPARAM(102, 0)}}));
+  std::vector<std::string> seen;
+  script::SetFailureHandler([&seen](const std::string& what) { seen.push_back(what); });
+  EXPECT_FALSE(script::ChooseFromMenuBar(main, 999));
+  EXPECT_EQ(seen.size(), 1u);
+
   log.messages.clear();
   SetMenu(main, nullptr);
   GetClientRect(main, &client);
