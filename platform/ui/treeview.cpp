@@ -227,13 +227,14 @@ bool TreeView::ItemRect(HTREEITEM item, bool textOnly, Rect* rect) const {
     int cx = 0, cy = 0;
     if (images_[TVSIL_NORMAL] && ImageList_GetIconSize(images_[TVSIL_NORMAL], &cx, &cy)) x += cx + kImageGap;
     int width = static_cast<int>(Node(item)->text.size()) * 6;
-    if (HDC dc = GetDC(hwnd_)) {
+    // Measured on the screen DC, which shows nothing when released.
+    if (HDC dc = GetDC(nullptr)) {
       HGDIOBJ old = dc->SelectObject(ControlFont(*this));
       Size s;
       const std::u16string& text = Node(item)->text;
       if (dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &s)) width = s.cx;
       dc->SelectObject(old);
-      ReleaseDC(hwnd_, dc);
+      ReleaseDC(nullptr, dc);
     }
     r.left = x;
     r.right = x + width + 4;
