@@ -1,7 +1,7 @@
 // Scroll bars: the bars of windows with WS_HSCROLL / WS_VSCROLL and the
-// "SCROLLBAR" control share one record of range, page and position. The
-// control sends WM_HSCROLL / WM_VSCROLL to its parent when clicked. A press
-// on a window's bar (WM_NCLBUTTONDOWN on HTVSCROLL / HTHSCROLL) runs a loop
+// "SCROLLBAR" control share one record of range, page and position. A press
+// on a window's bar (WM_NCLBUTTONDOWN on HTVSCROLL / HTHSCROLL), or on a
+// SCROLLBAR control (its parent is told, lParam the control), runs a loop
 // of its own with the mouse captured, sending the window WM_VSCROLL /
 // WM_HSCROLL as Win32 does: the arrows SB_LINEUP / SB_LINEDOWN and the track
 // beside the thumb SB_PAGEUP / SB_PAGEDOWN, at once and repeated while the
@@ -46,7 +46,7 @@ int MaxPos(const Bar& b) { return b.max - std::max<int>(static_cast<int>(b.page)
 
 void Clamp(Bar& b) { b.pos = std::clamp(b.pos, b.min, std::max(b.min, MaxPos(b))); }
 
-// ---- input on window scroll bars -------------------------------------------------
+// ---- input on scroll bars -------------------------------------------------------
 
 // The tracking loop's own timer, on the window whose bar is pressed.
 constexpr UINT_PTR kRepeatTimer = 0xFFF0;
@@ -54,8 +54,9 @@ constexpr UINT kRepeatDelayMs = 400;
 constexpr UINT kRepeatRateMs = 50;
 constexpr int kMinThumb = 8;
 
-// A bar along its length, in client coordinates of its window (the bars lie
-// just beyond the client area): arrows at both ends, the thumb between.
+// A bar along its length, in client coordinates of its window (a window's
+// bars lie just beyond its client area; a SCROLLBAR control's bar is its
+// client area): arrows at both ends, the thumb between.
 struct BarLayout {
   int length = 0;
   int arrow = 0;
@@ -65,10 +66,14 @@ struct BarLayout {
   int Travel() const { return length - 2 * arrow - thumbLength; }
 };
 
+bool IsVertical(HWND hwnd, int bar) {
+  return bar == SB_VERT || (bar == SB_CTL && (GetWindowLongPtr(hwnd, GWL_STYLE) & SBS_VERT));
+}
+
 BarLayout LayoutOf(HWND hwnd, int bar, const Bar& b) {
   Rect client;
   GetClientRect(hwnd, &client);
-  const bool vertical = bar == SB_VERT;
+  const bool vertical = IsVertical(hwnd, bar);
   BarLayout l;
   l.length = vertical ? client.Height() : client.Width();
   const int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
@@ -115,13 +120,25 @@ Point ClientPointOf(const Msg& m) {
   return p;
 }
 
-void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
+// The bar shows a change: a window's bar in the view's frame, a control's in
+// its client area.
+void ShowBar(HWND hwnd, int bar) {
+  if (bar == SB_CTL) InvalidateRect(hwnd, nullptr, false);
+  else CurrentBackend().FrameChanged(hwnd);
+}
+
+// A press on a bar at a client point of its window. A window's bar tells
+// the window (lParam 0), a SCROLLBAR control its parent (lParam the control).
+void TrackPress(HWND hwnd, int bar, Point pointer) {
   if (!BarOf(hwnd, bar, true)) return;
-  const bool vertical = bar == SB_VERT;
+  const bool vertical = IsVertical(hwnd, bar);
   const UINT scrollMsg = vertical ? WM_VSCROLL : WM_HSCROLL;
+  const HWND target = bar == SB_CTL ? GetParent(hwnd) : hwnd;
+  const LPARAM from = bar == SB_CTL ? reinterpret_cast<LPARAM>(hwnd) : 0;
+  auto tell = [&](WPARAM code) {
+    if (IsWindow(target)) SendMessage(target, scrollMsg, code, from);
+  };
   auto along = [vertical](Point p) { return vertical ? p.y : p.x; };
-  Point pointer = screen;
-  ScreenToClient(hwnd, &pointer);
   const BarLayout start = LayoutOf(hwnd, bar, *BarOf(hwnd, bar, false));
   const WORD part = PartAt(start, along(pointer));
   const bool thumb = part == SB_THUMBTRACK;
@@ -132,7 +149,7 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
     b->track = trackPos;
     b->tracking = true;
   } else {
-    SendMessage(hwnd, scrollMsg, part, 0);
+    tell(part);
   }
 
   SetCapture(hwnd);
@@ -147,8 +164,8 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
         const int pos = b ? PositionAt(*b, start, along(pointer) - grab) : trackPos;
         if (b && pos != trackPos) {
           trackPos = b->track = pos;
-          CurrentBackend().FrameChanged(hwnd);
-          SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
+          ShowBar(hwnd, bar);
+          tell(MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)));
         }
       }
       continue;
@@ -157,7 +174,7 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
       SetTimer(hwnd, kRepeatTimer, kRepeatRateMs, nullptr);
       // Paging stops once the thumb has reached the pointer.
       if (const Bar* b = BarOf(hwnd, bar, false); b && PartAt(LayoutOf(hwnd, bar, *b), along(pointer)) == part)
-        SendMessage(hwnd, scrollMsg, part, 0);
+        tell(part);
       continue;
     }
     TranslateMessage(&m);
@@ -165,11 +182,16 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
   }
   if (!IsWindow(hwnd)) return;
   if (Bar* b = BarOf(hwnd, bar, false)) b->tracking = false;
-  CurrentBackend().FrameChanged(hwnd);
+  ShowBar(hwnd, bar);
   KillTimer(hwnd, kRepeatTimer);
   if (GetCapture() == hwnd) ReleaseCapture();
-  if (thumb) SendMessage(hwnd, scrollMsg, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(trackPos)), 0);
-  SendMessage(hwnd, scrollMsg, SB_ENDSCROLL, 0);
+  if (thumb) tell(MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(trackPos)));
+  tell(SB_ENDSCROLL);
+}
+
+void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
+  ScreenToClient(hwnd, &screen);
+  TrackPress(hwnd, bar, screen);
 }
 
 // ---- pictures of window scroll bars -------------------------------------------------
@@ -196,11 +218,34 @@ void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled) {
   DeleteObject(pen);
 }
 
-// One bar drawn along its length: arrows at both ends, the track and the thumb.
-std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
+// One bar drawn along its length into a width x height area at the DC's
+// origin: arrows at both ends, the track and the thumb (where it is dragged
+// to while it is dragged).
+void DrawBar(Dc& dc, HWND hwnd, int bar, int width, int height) {
   const Bar* found = BarOf(hwnd, bar, false);
   Bar b = found ? *found : Bar{};
   if (b.tracking) b.pos = b.track;
+  const bool vertical = IsVertical(hwnd, bar);
+  const BarLayout l = LayoutOf(hwnd, bar, b);
+  auto part = [vertical, width, height](int from, int to) {
+    return vertical ? Rect{0, from, width, to} : Rect{from, 0, to, height};
+  };
+  ui::FillSolid(dc, Rect{0, 0, width, height}, GetSysColor(COLOR_SCROLLBAR));
+  const bool enabled = MaxPos(b) > b.min && IsWindowEnabled(hwnd);
+  for (const Rect& r : {part(0, l.arrow), part(l.length - l.arrow, l.length)}) {
+    ui::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
+    ui::DrawEdge3d(dc, r, false);
+  }
+  DrawArrow(dc, part(0, l.arrow), vertical ? 0 : 2, enabled);
+  DrawArrow(dc, part(l.length - l.arrow, l.length), vertical ? 1 : 3, enabled);
+  if (l.hasThumb) {
+    const Rect thumb = part(l.thumbStart, l.thumbStart + l.thumbLength);
+    ui::FillSolid(dc, thumb, GetSysColor(COLOR_BTNFACE));
+    ui::DrawEdge3d(dc, thumb, false);
+  }
+}
+
+std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   if (!bitmap) {
@@ -208,24 +253,7 @@ std::shared_ptr<Surface> PaintBar(HWND hwnd, int bar, int width, int height) {
     return nullptr;
   }
   HGDIOBJ old = dc->SelectObject(bitmap);
-  const bool vertical = bar == SB_VERT;
-  const BarLayout l = LayoutOf(hwnd, bar, b);
-  auto part = [vertical, width, height](int from, int to) {
-    return vertical ? Rect{0, from, width, to} : Rect{from, 0, to, height};
-  };
-  ui::FillSolid(*dc, Rect{0, 0, width, height}, GetSysColor(COLOR_SCROLLBAR));
-  const bool enabled = MaxPos(b) > b.min;
-  for (const Rect& r : {part(0, l.arrow), part(l.length - l.arrow, l.length)}) {
-    ui::FillSolid(*dc, r, GetSysColor(COLOR_BTNFACE));
-    ui::DrawEdge3d(*dc, r, false);
-  }
-  DrawArrow(*dc, part(0, l.arrow), vertical ? 0 : 2, enabled);
-  DrawArrow(*dc, part(l.length - l.arrow, l.length), vertical ? 1 : 3, enabled);
-  if (l.hasThumb) {
-    const Rect thumb = part(l.thumbStart, l.thumbStart + l.thumbLength);
-    ui::FillSolid(*dc, thumb, GetSysColor(COLOR_BTNFACE));
-    ui::DrawEdge3d(*dc, thumb, false);
-  }
+  DrawBar(*dc, hwnd, bar, width, height);
   dc->SelectObject(old);
   DeleteDC(dc);
   std::shared_ptr<Surface> pixels = GetBitmapSurface(bitmap);
@@ -253,7 +281,7 @@ std::vector<detail::FramePiece> PaintWindowScrollBars(HWND hwnd) {
 
 // The view shows a bar's new state.
 void ShowBarChange(HWND hwnd, int bar, BOOL redraw) {
-  if (redraw && bar != SB_CTL) CurrentBackend().FrameChanged(hwnd);
+  if (redraw) ShowBar(hwnd, bar);
 }
 
 }  // namespace
@@ -362,29 +390,16 @@ LRESULT ScrollBar::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case SBM_GETRANGE: return GetScrollRange(hwnd_, SB_CTL, reinterpret_cast<int*>(wp), reinterpret_cast<int*>(lp));
     case SBM_SETSCROLLINFO: return SetScrollInfo(hwnd_, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lp), wp != 0);
     case SBM_GETSCROLLINFO: return GetScrollInfo(hwnd_, SB_CTL, reinterpret_cast<SCROLLINFO*>(lp));
-    case WM_LBUTTONDOWN: {
-      // The first and last 16 pixels are the arrows; between them, pages.
-      Rect r;
-      GetClientRect(hwnd_, &r);
-      const bool vertical = (Style() & SBS_VERT) != 0;
-      const int at = vertical ? GET_Y_LPARAM(lp) : GET_X_LPARAM(lp);
-      const int extent = vertical ? r.Height() : r.Width();
-      const WORD code = at < 16 ? SB_LINEUP : at >= extent - 16 ? SB_LINEDOWN : at < extent / 2 ? SB_PAGEUP : SB_PAGEDOWN;
-      if (HWND parent = Parent()) {
-        SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, code, reinterpret_cast<LPARAM>(hwnd_));
-        SendMessage(parent, vertical ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL, reinterpret_cast<LPARAM>(hwnd_));
-      }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (IsWindowEnabled(hwnd_)) TrackPress(hwnd_, SB_CTL, Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       return 0;
-    }
     default:
       return Control::Proc(msg, wp, lp);
   }
 }
 
-void ScrollBar::Paint(Dc& dc, const Rect& client) {
-  FillSolid(dc, client, GetSysColor(COLOR_SCROLLBAR));
-  DrawEdge3d(dc, client, true);
-}
+void ScrollBar::Paint(Dc& dc, const Rect& client) { DrawBar(dc, hwnd_, SB_CTL, client.Width(), client.Height()); }
 
 LRESULT ScrollBarProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ControlProc<ScrollBar>(h, m, w, l); }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "core/model.h"
 #include "core/surface.h"
@@ -490,6 +491,41 @@ TEST_F(Controls, TreeViewItemsSelectionExpansionKeysAndDeletion) {
   EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
   EXPECT_FALSE(SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file))) << "a deleted item";
   Answer() = nullptr;
+}
+
+// The SCROLLBAR control takes presses as a window's bar does and tells its parent.
+TEST_F(Controls, ScrollBarControlTracksArrowsAndThumbForItsParent) {
+  HWND bar = Make(WC_SCROLLBAR, SBS_VERT, 400, 17, 100);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMax = 99;
+  si.nPage = 20;
+  SendMessage(bar, SBM_SETSCROLLINFO, true, reinterpret_cast<LPARAM>(&si));
+  headless::PumpMessages();
+  HDC dc = GetDC(bar);
+  EXPECT_NE(dc->GetPixel(8, 22), dc->GetPixel(8, 60)) << "the thumb (17..29) is drawn on the track";
+  ReleaseDC(bar, dc);
+
+  Events().clear();
+  headless::Click(bar, 8, 95);
+  headless::PumpMessages();
+  int idle = 0;
+  headless::SetIdleHandler([&] {
+    ++idle;
+    if (idle == 1) headless::MouseMove(bar, 8, 46);
+    else if (idle == 2) headless::MouseUp(bar, 8, 46);
+    else return false;
+    return true;
+  });
+  headless::MouseDown(bar, 8, 20);
+  headless::PumpMessages();
+  headless::SetIdleHandler(nullptr);
+  std::vector<std::tuple<int, UINT, int>> scrolls;
+  for (const Event& e : Events())
+    if (e.msg == WM_VSCROLL) scrolls.emplace_back(e.id, e.code, e.code == SB_ENDSCROLL || e.code == SB_LINEDOWN ? 0 : e.item);
+  EXPECT_EQ(scrolls, (std::vector<std::tuple<int, UINT, int>>{{400, SB_LINEDOWN, 0}, {400, SB_ENDSCROLL, 0},
+                                                               {400, SB_THUMBTRACK, 39}, {400, SB_THUMBPOSITION, 39},
+                                                               {400, SB_ENDSCROLL, 0}}));
 }
 
 TEST_F(Controls, AutoRadioButtonsClearOnlyTheirGroup) {
