@@ -103,3 +103,10 @@ void DrDbSymbolTable::RenumberUnmarked() {
 void DrDbSymbolTable::ClearUserValues() {
     for (DrDbTableRecord* r = GetFirstRecord(); r; r = NextRecord(r)) r->ClearUserValues();
 }
+
+uint64_t RecordIdForWrite(DrDrawing* drawing, int32_t tableType, const DrDbTableRecord* record) {
+    if (record) return record->m_id;
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(tableType) : nullptr;
+    const DrDbTableRecord* first = table ? table->GetFirstRecord() : nullptr;
+    return first ? first->m_id : 0;
+}

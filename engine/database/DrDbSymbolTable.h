@@ -69,3 +69,9 @@ private:
     int64_t m_sortedCount = 0;
     DrDbTableRecord* m_currentRecord = nullptr;
 };
+
+// The record id an entity writes for a style or record reference: the
+// record's own, or, for an entity without one, the id of the first record of
+// that table of the drawing (the standard record), so that what is written
+// always reads back; 0 when the drawing has no such record.
+uint64_t RecordIdForWrite(DrDrawing* drawing, int32_t tableType, const DrDbTableRecord* record);

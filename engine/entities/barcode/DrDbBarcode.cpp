@@ -11,6 +11,8 @@
 
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrTableType.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbTextStyle.h"
@@ -666,7 +668,7 @@ bool DrDbBarcode::WriteToStream(CWvStream& s) {
     s.WriteDouble(m_width);
     s.WriteDouble(m_height);
     s.WriteByte(m_hideText ? 1 : 0);
-    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
     s.WriteDouble(m_textRatio);
     s.WriteDouble(m_textWidth);
     s.WriteDouble(m_charSpacing);

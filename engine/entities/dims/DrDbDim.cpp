@@ -9,6 +9,7 @@
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbDimStyle.h"
@@ -310,7 +311,7 @@ void DrDbDim::EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const {
 // ---- Stream record ----
 
 void DrDbDim::WriteDimHead(CWvStream& s) const {
-    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableDimStyle, m_style));
     s.WriteInt32(m_dimFlags);
 }
 

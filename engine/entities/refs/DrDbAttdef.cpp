@@ -413,7 +413,7 @@ bool DrDbAttdef::GetSnap(DrSnapRequest& q) {
 bool DrDbAttdef::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
     s.WriteInt16(int16_t(m_mode));
-    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
     s.WriteDouble(m_position.x);
     s.WriteDouble(m_position.y);
     s.WriteDouble(m_height);

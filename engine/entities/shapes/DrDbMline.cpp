@@ -456,7 +456,7 @@ void DrDbMline::Mirror(const CGeLine& line) {
 
 bool DrDbMline::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    s.WriteInt64(int64_t(m_style ? m_style->m_id : 0));
+    s.WriteInt64(int64_t(RecordIdForWrite(GetDrawing(), kTableMlineStyle, m_style)));
     s.WriteInt32(int32_t(m_flags));
     s.WriteByte(uint8_t(m_fit));
     s.WriteByte(uint8_t(m_just));

@@ -7,6 +7,8 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrTableType.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbTextStyle.h"
@@ -533,7 +535,7 @@ bool DrDbArcText::WriteToStream(CWvStream& s) {
     s.WriteDouble(m_radius);
     s.WriteDouble(m_angle);
     s.WriteByte(m_clockwise);
-    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
     s.WriteDouble(m_height);
     s.WriteDouble(m_widthFactor);
     s.WriteDouble(m_spacing);

@@ -8,6 +8,8 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrTableType.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbTextStyle.h"
@@ -652,7 +654,7 @@ void DrDbText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
 
 bool DrDbText::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    s.WriteInt64(int64_t(m_style ? m_style->m_id : 0));
+    s.WriteInt64(int64_t(RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style)));
     s.WriteDouble(m_ins.x);
     s.WriteDouble(m_ins.y);
     s.WriteDouble(m_height);

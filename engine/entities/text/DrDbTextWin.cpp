@@ -8,6 +8,8 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrTableType.h"
+#include "database/DrDbSymbolTable.h"
 #include "database/CDispBuffer.h"
 #include "database/DrDbBlock.h"
 #include "database/DrDbTextStyle.h"
@@ -391,7 +393,7 @@ void DrDbTextWin::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
 
 bool DrDbTextWin::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    WriteObjectId(s, m_style ? m_style->m_id : 0);
+    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
     s.WriteDouble(m_ins.x);
     s.WriteDouble(m_ins.y);
     s.WriteDouble(m_height);

@@ -1,0 +1,111 @@
+// The records each entity class refers to beyond its layer and linetype
+// (counted before records are purged, so a style in use is never deleted),
+// and the after-load links of hatches and points arrays.
+#include "database/DrDbEntity.h"
+#include "database/DrDbTableRecord.h"
+#include "database/DrDrawingLinks.h"
+#include "database/DrDbDimStyle.h"
+#include "database/DrDbMlineStyle.h"
+#include "database/DrDbPntStyle.h"
+#include "database/DrDbTextStyle.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/civil/DrDbPtArray.h"
+#include "entities/dims/DrDbDim.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "entities/shapes/DrDbMline.h"
+#include "entities/shapes/DrDbPoint.h"
+#include "entities/text/DrDbArcText.h"
+#include "entities/text/DrDbMText.h"
+#include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
+
+namespace {
+
+// Appends record when there is room and it is not listed yet.
+void Put(DrDbTableRecord* record, DrDbTableRecord** out, int capacity, int& n) {
+    if (!record || n >= capacity) return;
+    for (int i = 0; i < n; ++i)
+        if (out[i] == record) return;
+    out[n++] = record;
+}
+
+template <class T, class Get>
+void Links(int16_t type, Get get) {
+    DrEntityLinks links;
+    links.usedRecords = [](const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
+        int n = 0;
+        if (auto* t = dynamic_cast<const T*>(&e)) Put(Get{}(*t), out, capacity, n);
+        return n;
+    };
+    (void)get;
+    RegisterEntityLinks(type, links);
+}
+
+struct TextStyleOf {
+    DrDbTableRecord* operator()(const DrDbText& t) const { return t.GetTextStyle(); }
+};
+struct WinStyleOf {
+    DrDbTableRecord* operator()(const DrDbTextWin& t) const { return t.GetTextStyle(); }
+};
+struct ArcStyleOf {
+    DrDbTableRecord* operator()(const DrDbArcText& t) const { return t.GetTextStyle(); }
+};
+struct MTextStyleOf {
+    DrDbTableRecord* operator()(const DrDbMText& t) const { return t.GetStyle(); }
+};
+struct PointStyleOf {
+    DrDbTableRecord* operator()(const DrDbPoint& p) const { return p.GetStyle(); }
+};
+struct MlineStyleOf {
+    DrDbTableRecord* operator()(const DrDbMline& m) const { return m.GetStyle(); }
+};
+
+int DimRecords(const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
+    int n = 0;
+    if (auto* d = dynamic_cast<const DrDbDim*>(&e)) {
+        Put(d->GetDimStyle(), out, capacity, n);
+        Put(d->GetTextStyle(), out, capacity, n);
+    }
+    return n;
+}
+
+int LineRecords(const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
+    int n = 0;
+    if (auto* l = dynamic_cast<const DrDbLine*>(&e)) {
+        Put(l->GetArrow(0), out, capacity, n);
+        Put(l->GetArrow(1), out, capacity, n);
+    }
+    return n;
+}
+
+}  // namespace
+
+void RegisterEntityRecordLinks() {
+    Links<DrDbText>(kEntText, TextStyleOf{});
+    Links<DrDbTextWin>(kEntTextWin, WinStyleOf{});
+    Links<DrDbArcText>(kEntArcText, ArcStyleOf{});
+    Links<DrDbMText>(kEntMText, MTextStyleOf{});
+    Links<DrDbPoint>(kEntPoint, PointStyleOf{});
+    Links<DrDbMline>(kEntMline, MlineStyleOf{});
+    DrEntityLinks dims;
+    dims.usedRecords = &DimRecords;
+    for (int16_t t : {kEntDimLinear, kEntDimAligned, kEntDimOrdinate, kEntDimRadial, kEntDimDiametric,
+                      kEntDimAngular, kEntLeader})
+        RegisterEntityLinks(t, dims);
+    DrEntityLinks line;
+    line.usedRecords = &LineRecords;
+    RegisterEntityLinks(kEntLine, line);
+    DrEntityLinks hatch;
+    hatch.afterLoad = [](DrDbEntity& e) {
+        auto* h = dynamic_cast<DrDbHatch*>(&e);
+        return !h || h->ResolveLinks();
+    };
+    RegisterEntityLinks(kEntHatch, hatch);
+    DrEntityLinks points;
+    points.afterLoad = [](DrDbEntity& e) {
+        // A missing points file leaves the array empty; the entity stays.
+        if (auto* p = dynamic_cast<DrDbPtArray*>(&e)) p->LoadPoints(nullptr, nullptr);
+        return true;
+    };
+    RegisterEntityLinks(kEntPointsArray, points);
+}

@@ -1,0 +1,119 @@
+// Every entity class registers with the block reader, and a drawing holding
+// one entity of each class reads back from its own file image and writes the
+// same bytes again.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database/DrDbBlock.h"
+#include "database/DrDbBlockTable.h"
+#include "database/DrDbEntity.h"
+#include "database/DrDbLayerTable.h"
+#include "database/DrDbTableRecord.h"
+#include "database/DrDrawing.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "database/DrDbTextStyle.h"
+#include "database/DrDbTextStyleTable.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterCreate.h"
+
+namespace {
+
+constexpr int16_t kModelTypes[] = {101, 102, 103, 104, 107, 108, 109, 110, 111, 115, 117, 118, 120, 121, 122, 123,
+                                   124, 126, 127, 131, 132, 133, 134, 135, 136, 137, 141, 150, 160, 199, 301, 302,
+                                   303, 304, 306};
+// Classes whose bare entity cannot stand (a hatch without boundary, a Bezier
+// curve without vertices): loading erases them, so they stay out of the
+// byte-for-byte round trip.
+constexpr int16_t kCannotStandEmpty[] = {124, 306};
+
+bool InRoundTrip(int16_t type) {
+    return std::find(std::begin(kCannotStandEmpty), std::end(kCannotStandEmpty), type) == std::end(kCannotStandEmpty);
+}
+
+std::vector<uint8_t> Image(DrDrawing& d) {
+    const uint64_t size = d.GetNativeSize(nullptr, 0);
+    std::vector<uint8_t> bytes(size);
+    EXPECT_EQ(d.GetNativeSize(bytes.data(), bytes.size()), size);
+    return bytes;
+}
+
+class EntityClassesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterEntityClasses(); }
+};
+
+TEST_F(EntityClassesTest, EveryTypeCodeHasItsClass) {
+    for (int16_t type : kModelTypes) {
+        DrEntityCreator make = FindEntityClass(type);
+        ASSERT_NE(make, nullptr) << type;
+        DrDrawing d;
+        d.Reset();
+        DrDbEntity* e = make(d.GetModelSpace());
+        ASSERT_NE(e, nullptr) << type;
+        EXPECT_EQ(e->GetType(), type);
+        delete e;
+    }
+    EXPECT_NE(FindEntityClass(kEntViewport), nullptr);
+    EXPECT_NE(FindEntityClass(kEntBlockRef), nullptr);
+}
+
+TEST_F(EntityClassesTest, OneOfEachClassRoundTripsThroughTheFile) {
+    DrDrawing source;
+    source.Reset();
+    DrDbBlock* model = source.GetModelSpace();
+    for (int16_t type : kModelTypes) {
+        if (!InRoundTrip(type)) continue;
+        // An image reference stands for a picture: here the host's placeholder.
+        DrDbEntity* e = type == kEntImageRef ? static_cast<DrDbEntity*>(AddImagePlace(model, 7, {0, 0}, 10.0, 5.0, false))
+                                             : model->AddEntity(FindEntityClass(type)(model));
+        ASSERT_NE(e, nullptr) << type;
+        if (auto* p = dynamic_cast<DrDbPolyline*>(e)) {
+            p->AddVertex({0, 0}, 0, 0, 0);
+            p->AddVertex({10, 5}, 0, 0, 0);
+        }
+        e->Regen();
+    }
+    DrDbBlock* layout = source.GetBlockTable()->AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    layout->AddEntity(FindEntityClass(kEntViewport)(layout))->Regen();
+
+    source.RegenAllBlocks();
+    // The reader numbers layers 10, 20, ... in file order; so does this drawing.
+    source.GetLayerTable()->GetFirstRecord()->SetStatus(10);
+    const std::vector<uint8_t> first = Image(source);
+    DrDrawing copy;
+    copy.Reset();
+    ASSERT_TRUE(copy.LoadMem(first.data(), first.size()));
+    std::vector<int16_t> types;
+    for (DrDbEntity* e = copy.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) types.push_back(e->GetType());
+    std::vector<int16_t> expected;
+    for (int16_t t : kModelTypes)
+        if (InRoundTrip(t)) expected.push_back(t);
+    EXPECT_EQ(types, expected);
+    const std::vector<uint8_t> second = Image(copy);
+    ASSERT_EQ(second.size(), first.size());
+    size_t at = 0;
+    while (at < first.size() && first[at] == second[at]) ++at;
+    EXPECT_EQ(at, first.size());
+}
+
+TEST_F(EntityClassesTest, StylesInUseAreCounted) {
+    DrDrawing d;
+    d.Reset();
+    DrDbTextStyle* style = d.GetTextStyleTable()->AddStyle(u"Notes", u"txt", false);
+    ASSERT_NE(style, nullptr);
+    d.GetTextStyleTable()->SetCurrentRecord(style);
+    DrDbBlock* model = d.GetModelSpace();
+    ASSERT_NE(NewText(model, true), nullptr);
+    ASSERT_NE(NewMText(model, true), nullptr);
+    d.CountRecordUses();
+    EXPECT_EQ(style->GetUsageCount(), 2);
+}
+
+}  // namespace
