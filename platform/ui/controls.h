@@ -449,6 +449,40 @@ inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
 inline constexpr UINT HDM_FIRST = 0x1200;
 inline constexpr UINT HDM_GETITEMCOUNT = HDM_FIRST + 0;
 inline constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
+inline constexpr UINT HDM_GETITEMW = HDM_FIRST + 11;
+inline constexpr UINT HDM_SETITEMW = HDM_FIRST + 12;
+inline constexpr UINT HDM_GETITEM = HDM_GETITEMW;
+inline constexpr UINT HDM_SETITEM = HDM_SETITEMW;
+
+inline constexpr UINT HDI_WIDTH = 0x0001;
+inline constexpr UINT HDI_TEXT = 0x0002;
+inline constexpr UINT HDI_FORMAT = 0x0004;
+inline constexpr UINT HDI_LPARAM = 0x0008;
+inline constexpr UINT HDI_BITMAP = 0x0010;
+
+inline constexpr int HDF_LEFT = 0x0000;
+inline constexpr int HDF_RIGHT = 0x0001;
+inline constexpr int HDF_CENTER = 0x0002;
+inline constexpr int HDF_JUSTIFYMASK = 0x0003;
+inline constexpr int HDF_BITMAP_ON_RIGHT = 0x1000;
+inline constexpr int HDF_BITMAP = 0x2000;
+inline constexpr int HDF_STRING = 0x4000;
+
+// A header item: the column's heading (text, width, format, bitmap, data).
+struct HDITEM {
+  UINT mask = 0;
+  int cxy = 0;  // the width
+  char16_t* pszText = nullptr;
+  HBITMAP hbm = nullptr;  // the caller's; shown with HDF_BITMAP
+  int cchTextMax = 0;
+  int fmt = HDF_LEFT | HDF_STRING;
+  LPARAM lParam = 0;
+  int iImage = 0;
+  int iOrder = 0;
+  UINT type = 0;
+  void* pvFilter = nullptr;
+  UINT state = 0;
+};
 
 // ---- SysListView32 ------------------------------------------------------------------
 

@@ -479,6 +479,32 @@ Header::Header(HWND hwnd, const CREATESTRUCT& cs) : Control(hwnd, cs) {}
 LRESULT Header::Proc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case HDM_GETITEMCOUNT: return owner ? static_cast<LRESULT>(owner->columns.size()) : 0;
+    case HDM_GETITEMW:
+    case HDM_SETITEMW: {
+      auto* item = reinterpret_cast<HDITEM*>(lp);
+      if (!owner || !item || wp >= owner->columns.size()) return false;
+      ListViewColumn& c = owner->columns[wp];
+      if (msg == HDM_SETITEMW) {
+        if (item->mask & HDI_WIDTH) c.width = std::max(0, item->cxy);
+        if ((item->mask & HDI_TEXT) && item->pszText) c.text = item->pszText;
+        if (item->mask & HDI_FORMAT) {
+          c.fmt = item->fmt & HDF_JUSTIFYMASK;
+          c.headerFormat = item->fmt & ~HDF_JUSTIFYMASK;
+        }
+        if (item->mask & HDI_BITMAP) c.headerBitmap = item->hbm;
+        if (item->mask & HDI_LPARAM) c.headerParam = item->lParam;
+        owner->Changed();
+        Changed();
+      } else {
+        if (item->mask & HDI_WIDTH) item->cxy = c.width;
+        if ((item->mask & HDI_TEXT) && item->pszText && item->cchTextMax > 0)
+          CopyOut(c.text, item->pszText, static_cast<std::size_t>(item->cchTextMax));
+        if (item->mask & HDI_FORMAT) item->fmt = (c.fmt & HDF_JUSTIFYMASK) | c.headerFormat;
+        if (item->mask & HDI_BITMAP) item->hbm = c.headerBitmap;
+        if (item->mask & HDI_LPARAM) item->lParam = c.headerParam;
+      }
+      return true;
+    }
     case HDM_GETITEMRECT: {
       auto* r = reinterpret_cast<Rect*>(lp);
       if (!owner || !r || wp >= owner->columns.size()) return false;
@@ -511,7 +537,25 @@ void Header::Paint(Dc& dc, const Rect& client) {
   for (const ListViewColumn& c : owner->columns) {
     const Rect r{x, 0, x + c.width, client.bottom};
     DrawEdge3d(dc, r, false);
-    DrawControlText(dc, *this, c.text, Rect{r.left + 4, r.top, r.right - 2, r.bottom}, DT_LEFT | DT_VCENTER | DT_SINGLELINE, true);
+    Rect text{r.left + 4, r.top, r.right - 2, r.bottom};
+    // A heading's bitmap sits before its text, or after it with HDF_BITMAP_ON_RIGHT.
+    BITMAP bm;
+    if ((c.headerFormat & HDF_BITMAP) && c.headerBitmap && GetObject(c.headerBitmap, sizeof bm, &bm) == sizeof bm) {
+      Rect measured = text;
+      HGDIOBJ oldFont = dc.SelectObject(ControlFont(*this));
+      dc.DrawText(c.text.c_str(), static_cast<int>(c.text.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
+      dc.SelectObject(oldFont);
+      const int bx = (c.headerFormat & HDF_BITMAP_ON_RIGHT) ? std::min(measured.right + 6, r.right - 2 - bm.bmWidth) : text.left;
+      if (!(c.headerFormat & HDF_BITMAP_ON_RIGHT)) text.left += bm.bmWidth + 4;
+      HDC source = CreateCompatibleDC(&dc);
+      if (HGDIOBJ old = source->SelectObject(c.headerBitmap)) {  // fails while another DC holds it
+        dc.BitBlt(bx, (r.top + r.bottom - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
+        source->SelectObject(old);
+      }
+      DeleteDC(source);
+    }
+    const UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+    DrawControlText(dc, *this, c.text, text, align | DT_VCENTER | DT_SINGLELINE, true);
     x += c.width;
   }
 }

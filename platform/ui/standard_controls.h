@@ -187,6 +187,11 @@ struct ListViewColumn {
   int width = 0;
   int fmt = LVCFMT_LEFT;
   int subItem = 0;
+  // The heading's own format bits beyond the justification (HDF_BITMAP,
+  // HDF_BITMAP_ON_RIGHT, ...), its bitmap and data (HDM_SETITEMW).
+  int headerFormat = HDF_STRING;
+  HBITMAP headerBitmap = nullptr;
+  LPARAM headerParam = 0;
 };
 
 struct ListViewItem {

@@ -605,6 +605,64 @@ TEST_F(Controls, ListViewColumnsItemsCheckBoxesAndRefusedChanges) {
   EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{LVN_COLUMNCLICK}));
 }
 
+// The heading of a sort column: text, format and a bitmap on its right.
+TEST_F(Controls, ListViewHeaderItemsKeepTheirFormatAndShowTheirBitmap) {
+  HWND list = Make(WC_LISTVIEW, LVS_REPORT | LVS_OWNERDRAWFIXED, 110, 300, 100);
+  LVCOLUMN col;
+  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.cx = 150;
+  col.pszText = const_cast<char16_t*>(u"Name");
+  SendMessage(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+  HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  // An 8 x 8 red sort image.
+  HDC screen = GetDC(nullptr);
+  HBITMAP arrow = CreateCompatibleBitmap(screen, 8, 8);
+  ReleaseDC(nullptr, screen);
+  HDC paint = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = paint->SelectObject(arrow);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  const Rect all{0, 0, 8, 8};
+  paint->FillRect(&all, red);
+  paint->SelectObject(old);
+  DeleteDC(paint);
+  DeleteObject(red);
+
+  HDITEM item;
+  item.mask = HDI_FORMAT | HDI_BITMAP;
+  item.fmt = HDF_STRING | HDF_BITMAP | HDF_BITMAP_ON_RIGHT;
+  item.hbm = arrow;
+  ASSERT_TRUE(SendMessage(header, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  HDITEM back;
+  char16_t text[8];
+  back.mask = HDI_FORMAT | HDI_BITMAP | HDI_TEXT | HDI_WIDTH;
+  back.pszText = text;
+  back.cchTextMax = 8;
+  ASSERT_TRUE(SendMessage(header, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&back)));
+  EXPECT_EQ(back.fmt, HDF_STRING | HDF_BITMAP | HDF_BITMAP_ON_RIGHT);
+  EXPECT_EQ(back.hbm, arrow);
+  EXPECT_EQ(back.cxy, 150);
+  EXPECT_EQ(std::u16string(text), u"Name");
+  EXPECT_FALSE(SendMessage(header, HDM_SETITEMW, 3, reinterpret_cast<LPARAM>(&item))) << "no such column";
+
+  headless::PumpMessages();
+  HDC dc = GetDC(header);
+  int redPixels = 0, firstRed = 1000;
+  for (int x = 0; x < 150; ++x)
+    if (dc->GetPixel(x, 10) == RGB(255, 0, 0)) {
+      ++redPixels;
+      firstRed = std::min(firstRed, x);
+    }
+  ReleaseDC(header, dc);
+  EXPECT_EQ(redPixels, 8);
+  EXPECT_GT(firstRed, 20) << "after the text";
+  item.mask = HDI_FORMAT;
+  item.fmt = HDF_STRING;
+  SendMessage(header, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  DestroyWindow(list);
+  DeleteObject(arrow);
+}
+
 TEST_F(Controls, TabTrackbarUpDownAndProgress) {
   HWND tab = Make(WC_TABCONTROL, 0, 106, 300, 100);
   for (const char16_t* t : {u"General", u"Lines", u"Text"}) {
