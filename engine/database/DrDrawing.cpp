@@ -5,6 +5,7 @@
 #include "database/DrDrawing.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 #include <initializer_list>
 
@@ -645,16 +646,25 @@ void DrDrawing::RefreshImageRefs() {
 
 bool DrDrawing::DeleteImage(DrDbTableRecord* image) {
     if (!image || !m_images->Contains(image)) return false;
-    ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
+    // The references of the record are erased (reported as usual) and then
+    // destroyed with it: an erased reference kept in the block would point at
+    // the freed record, and undoing its erasure would bring that back.
+    std::vector<std::pair<DrDbBlock*, DrDbEntity*>> users;
+    ForEachEntityOf(m_blocks.get(), [&](DrDbBlock* b, DrDbEntity* e) {
         if (e->GetType() != kEntImageRef) return;
         DrDbTableRecord* used[kMaxUsedRecords];
         const int n = UsedRecords(*e, used);
         for (int i = 0; i < n; ++i)
             if (used[i] == image) {
                 e->SetErased(true);
+                users.emplace_back(b, e);
                 break;
             }
     });
+    for (auto& [b, e] : users) {
+        b->GetSelSet().SetSelected(e, false);
+        b->GetEntityList().Delete(e);
+    }
     return m_images->DeleteRecord(image);
 }
 

@@ -19,6 +19,10 @@
 #include "database/DrDbTextStyle.h"
 #include "database/DrDbTextStyleTable.h"
 #include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/DrDbImage.h"
+#include "database/DrDbImageTable.h"
+#include "database/DrUndoList.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/raster/RasterCreate.h"
 
 namespace {
@@ -114,6 +118,25 @@ TEST_F(EntityClassesTest, StylesInUseAreCounted) {
     ASSERT_NE(NewMText(model, true), nullptr);
     d.CountRecordUses();
     EXPECT_EQ(style->GetUsageCount(), 2);
+}
+
+TEST_F(EntityClassesTest, DeletingAnImageTakesItsReferencesAlong) {
+    DrDrawing d;
+    d.Reset();
+    std::vector<uint8_t> pixels(4 * 4, 7);
+    DrDbTableRecord* image = d.GetImageTable()->AddImageFromPixels(u"plan", 4, 4, 8, pixels.data(), false);
+    ASSERT_NE(image, nullptr);
+    DrDbBlock* model = d.GetModelSpace();
+    ASSERT_NE(AddImageRef(model, dynamic_cast<DrDbImage*>(image), {0, 0}, 10, 10, false), nullptr);
+    AddLine(model, {0, 0}, {1, 1});
+    d.GetUndoList()->BeginGroup();
+    ASSERT_TRUE(d.DeleteImage(image));
+    d.GetUndoList()->EndGroup();
+    EXPECT_EQ(model->GetEntityList().GetCount(), 1);
+    // Undo cannot bring back a reference to the freed record.
+    d.GetUndoList()->Undo(model);
+    EXPECT_EQ(model->GetEntityList().GetCount(), 1);
+    EXPECT_EQ(model->GetFirstEntity()->GetType(), kEntLine);
 }
 
 }  // namespace
