@@ -736,13 +736,12 @@ bool DrDrawing::InsertFile(const char16_t* fileName, char16_t* text, int32_t rel
 }
 
 bool DrDrawing::InsertDrawing(DrDrawing& other, int32_t reloadMode, void* window) {
-    (void)reloadMode;
-    (void)window;
     DrDbBlock* target = GetModelSpace();
     DrDbBlock* source = other.GetModelSpace();
     if (!target || !source) return false;
-    for (DrDbEntity* e = source->GetFirstEntity(); e; e = e->Next())
-        if (!e->IsErased()) e->CopyToDrawing(target);
+    // The copy brings along the blocks that block references use, found by
+    // name here or made, as the reload mode says.
+    target->CopyEntitiesFrom(source, false, false, reloadMode, window);
     RegenAllBlocks();
     return true;
 }

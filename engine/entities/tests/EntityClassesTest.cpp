@@ -23,6 +23,8 @@
 #include "database/DrDbImageTable.h"
 #include "database/DrUndoList.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "database/DrDbBlockTable.h"
 #include "entities/raster/RasterCreate.h"
 
 namespace {
@@ -137,6 +139,31 @@ TEST_F(EntityClassesTest, DeletingAnImageTakesItsReferencesAlong) {
     d.GetUndoList()->Undo(model);
     EXPECT_EQ(model->GetEntityList().GetCount(), 1);
     EXPECT_EQ(model->GetFirstEntity()->GetType(), kEntLine);
+}
+
+TEST_F(EntityClassesTest, InsertingADrawingBringsItsBlocksAlong) {
+    DrDrawing other;
+    other.Reset();
+    bool existed = false;
+    DrDbBlock* part = other.GetBlockTable()->AddBlock(u"Bolt", &existed);
+    AddLine(part, {0, 0}, {1, 0});
+    ASSERT_NE(AddBlockRef(other.GetModelSpace(), part, {5, 5}, 1, 1, 0), nullptr);
+    AddCircle(other.GetModelSpace(), {0, 0}, 2);
+
+    DrDrawing d;
+    d.Reset();
+    AddLine(d.GetModelSpace(), {9, 9}, {8, 8});
+    ASSERT_TRUE(d.InsertDrawing(other, 0, nullptr));
+    DrDbBlock* bolt = d.GetBlockTable()->FindBlock(u"Bolt");
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_NE(bolt, part);
+    EXPECT_EQ(bolt->CountEntities(), 1);
+    std::vector<int16_t> types;
+    for (DrDbEntity* e = d.GetModelSpace()->GetFirstEntity(); e; e = e->Next()) types.push_back(e->GetType());
+    EXPECT_EQ(types, (std::vector<int16_t>{kEntLine, kEntBlockRef, kEntCircle}));
+    auto* ref = dynamic_cast<DrDbBlockRef*>(d.GetModelSpace()->GetFirstEntity()->Next());
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->GetRefBlock(), bolt);
 }
 
 }  // namespace
