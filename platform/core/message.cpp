@@ -1,9 +1,12 @@
 // The message queue: posting, retrieval in Win32's priority order, dispatch,
 // the sticky quit request, timers, focus, activation, capture and cursors.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "core/constants.h"
@@ -27,6 +30,15 @@ bool MatchesRange(UINT mn, UINT mx, UINT m) { return (mn == 0 && mx == 0) || (m 
 
 bool IsMouseMessage(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL; }
 bool IsNonClientMouseMessage(UINT m) { return m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK; }
+bool IsKeyMessage(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+
+// Whether the keyboard hooks let a key message through (the newest decides first).
+bool HooksPass(const Msg& m) {
+  const auto& hooks = S().keyboardHooks;
+  if (!IsKeyMessage(m.message) || hooks.empty()) return true;
+  const HOOKPROC newest = hooks.back().second;
+  return newest(HC_ACTION, m.wParam, m.lParam) == 0;
+}
 
 Msg Stamp(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   State& s = S();
@@ -91,12 +103,20 @@ Got Retrieve(Msg* out, HWND filter, UINT mn, UINT mx, bool remove, bool forGet) 
     return Got::Message;
   }
   if (s.quit && forGet) return Got::Quit;
-  for (auto it = s.input.begin(); it != s.input.end(); ++it) {
-    if (!MatchesWindow(filter, it->msg.hwnd) || !MatchesRange(mn, mx, it->msg.message)) continue;
+  for (auto it = s.input.begin(); it != s.input.end();) {
+    if (!MatchesWindow(filter, it->msg.hwnd) || !MatchesRange(mn, mx, it->msg.message)) {
+      ++it;
+      continue;
+    }
     *out = it->msg;
     if (remove) {
       s.syncKeys = it->keys;
-      s.input.erase(it);
+      it = s.input.erase(it);
+      // A key a hook keeps is gone; the next input is looked at.
+      if (!HooksPass(*out)) {
+        it = s.input.begin();
+        continue;
+      }
       if (IsMouseMessage(out->message) && !s.capture && IsWindow(out->hwnd))
         SendMessage(out->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(out->hwnd),
                     MAKELPARAM(HTCLIENT, static_cast<int>(out->message)));
@@ -439,5 +459,33 @@ BOOL GetCursorPos(Point* pt) {
   *pt = S().cursorPos;
   return true;
 }
+
+// ---- keyboard hooks ---------------------------------------------------------------
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
+  if (idHook != WH_KEYBOARD || !proc) return nullptr;
+  State& s = S();
+  const auto hook = reinterpret_cast<HHOOK>(s.nextHook++);
+  s.keyboardHooks.emplace_back(hook, proc);
+  return hook;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& hooks = S().keyboardHooks;
+  const auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const auto& h) { return h.first == hook; });
+  if (it == hooks.end()) return false;
+  hooks.erase(it);
+  return true;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  const auto& hooks = S().keyboardHooks;
+  const auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const auto& h) { return h.first == hook; });
+  if (it == hooks.end() || it == hooks.begin()) return 0;
+  const HOOKPROC older = std::prev(it)->second;
+  return older(code, wParam, lParam);
+}
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::gettid()); }
 
 }  // namespace os

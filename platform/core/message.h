@@ -81,4 +81,21 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 BOOL GetCursorPos(Point* pt);
 
+// Keyboard hooks (WH_KEYBOARD). Each key message (WM_KEYDOWN, WM_KEYUP,
+// WM_SYSKEYDOWN, WM_SYSKEYUP) that GetMessage or PeekMessage(PM_REMOVE)
+// takes from the queue is first given to the newest hook as
+// (HC_ACTION, virtual key, the message's lParam); a non-zero answer
+// discards the message. A hook passes it on with CallNextHookEx (0 after the
+// oldest). Every hook is on the GUI thread: the thread id is not checked.
+struct HookTag;
+using HHOOK = HookTag*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+inline constexpr int WH_KEYBOARD = 2;
+inline constexpr int HC_ACTION = 0;
+// Null for another kind of hook or a null procedure.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE instance, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+DWORD GetCurrentThreadId();
+
 }  // namespace os

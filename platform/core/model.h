@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/backend.h"
+#include "core/message.h"
 #include "core/platform.h"
 #include "core/surface.h"
 #include "core/types.h"
@@ -130,6 +131,9 @@ struct State {
 
   DWORD lastMessageTime = 0;
   Point lastMessagePos;
+
+  std::vector<std::pair<HHOOK, HOOKPROC>> keyboardHooks;  // oldest first
+  std::uintptr_t nextHook = 1;
 
   std::function<bool()> idleHandler;
   std::function<void(const std::string&)> stallHandler;

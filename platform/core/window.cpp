@@ -257,6 +257,7 @@ void ClearModel() {
   s.posted.clear();
   s.input.clear();
   s.timers.clear();
+  s.keyboardHooks.clear();
   s.quit = false;
   s.exitCode = 0;
   s.stalled = false;

@@ -476,3 +476,73 @@ TEST_F(Headless, InvalidationPaintsVisibleWindowsOnlyAndUpdateWindowPaintsNow) {
 
 }  // namespace
 }  // namespace os
+
+namespace os {
+namespace {
+
+// The keyboard hooks of an in-place editor: the newest keeps Tab, the older
+// one sees what is passed on.
+struct HookLog {
+  std::vector<WPARAM> newest;
+  std::vector<WPARAM> older;
+  HHOOK newestHook = nullptr;
+};
+HookLog*& CurrentHookLog() {
+  static HookLog* log = nullptr;
+  return log;
+}
+
+LRESULT OlderHook(int code, WPARAM vk, LPARAM lp) {
+  CurrentHookLog()->older.push_back(vk);
+  return CallNextHookEx(nullptr, code, vk, lp);
+}
+
+LRESULT NewestHook(int code, WPARAM vk, LPARAM lp) {
+  HookLog& log = *CurrentHookLog();
+  log.newest.push_back(vk);
+  if (code == HC_ACTION && vk == VK_TAB) return 1;
+  return CallNextHookEx(log.newestHook, code, vk, lp);
+}
+
+TEST(KeyboardHooks, TheNewestHookSeesKeysFirstAndKeepsWhatItAnswersWithNonZero) {
+  headless::Session session;
+  testing::Recorder::Get().Reset();
+  testing::Recorder::Register();
+  HWND w = CreateWindowEx(0, u"Recorder", u"editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                          nullptr, nullptr);
+  SetFocus(w);
+  headless::PumpMessages();
+  HookLog log;
+  CurrentHookLog() = &log;
+  EXPECT_EQ(SetWindowsHookEx(99, OlderHook, nullptr, GetCurrentThreadId()), nullptr) << "only keyboard hooks";
+  HHOOK older = SetWindowsHookEx(WH_KEYBOARD, OlderHook, nullptr, GetCurrentThreadId());
+  log.newestHook = SetWindowsHookEx(WH_KEYBOARD, NewestHook, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(older && log.newestHook);
+  testing::Recorder::Get().Reset();
+  headless::KeyPress(VK_TAB);
+  headless::KeyPress('A');
+  headless::PumpMessages();
+  EXPECT_EQ(log.newest, (std::vector<WPARAM>{VK_TAB, VK_TAB, 'A', 'A'}));
+  EXPECT_EQ(log.older, (std::vector<WPARAM>{'A', 'A'}));
+  std::vector<std::pair<UINT, WPARAM>> keys;
+  for (const auto& r : testing::Recorder::Get().log)
+    if (r.msg == WM_KEYDOWN || r.msg == WM_KEYUP || r.msg == WM_CHAR) keys.emplace_back(r.msg, r.wParam);
+  EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYUP, 'A'}}))
+      << "the kept Tab never reaches the window";
+
+  EXPECT_TRUE(UnhookWindowsHookEx(log.newestHook));
+  EXPECT_FALSE(UnhookWindowsHookEx(log.newestHook));
+  testing::Recorder::Get().Reset();
+  headless::KeyPress(VK_TAB);
+  headless::PumpMessages();
+  EXPECT_EQ(log.older.size(), 4u);
+  bool tabReached = false;
+  for (const auto& r : testing::Recorder::Get().log) tabReached |= r.msg == WM_KEYDOWN && r.wParam == VK_TAB;
+  EXPECT_TRUE(tabReached);
+  EXPECT_TRUE(UnhookWindowsHookEx(older));
+  CurrentHookLog() = nullptr;
+  testing::Recorder::Get().Reset();
+}
+
+}  // namespace
+}  // namespace os
