@@ -31,4 +31,5 @@ void RegisterEntityClasses() {
     RegisterBarcodeEntities();
     RegisterBlockContentHooks();
     RegisterEntityRecordLinks();
+    RegisterExplodeServices();
 }

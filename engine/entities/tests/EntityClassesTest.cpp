@@ -14,6 +14,7 @@
 #include "database/DrDbTableRecord.h"
 #include "database/DrDrawing.h"
 #include "entities/EntityClasses.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "database/DrDbTextStyle.h"
@@ -164,6 +165,40 @@ TEST_F(EntityClassesTest, InsertingADrawingBringsItsBlocksAlong) {
     auto* ref = dynamic_cast<DrDbBlockRef*>(d.GetModelSpace()->GetFirstEntity()->Next());
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->GetRefBlock(), bolt);
+}
+
+TEST_F(EntityClassesTest, ExplodeAllTurnsModelSpaceIntoSimpleEntities) {
+    for (int mode : {0, 1}) {
+        DrDrawing d;
+        d.Reset();
+        DrDbBlock* model = d.GetModelSpace();
+        DrDbLine* line = AddLine(model, {0, 0}, {5, 0});
+        line->SetKey(42);
+        AddCircle(model, {0, 0}, 2);
+        AddArc(model, {0, 0}, 3, 0.0, 1.0);
+        const CGePoint pts[] = {{0, 0}, {4, 0}, {4, 3}};
+        AddPolylineFromPoints(model, pts, 3, true);
+        AddEllipse(model, {0, 0}, 4, 2, 0, 0, 0);
+        ASSERT_TRUE(d.ExplodeAll(mode));
+        std::vector<int16_t> types;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
+            EXPECT_FALSE(e->IsErased());
+            types.push_back(e->GetType());
+        }
+        if (mode == 0) {
+            // Line and polyline as polylines, circle and arc as such, the
+            // ellipse as its outline.
+            EXPECT_EQ(types, (std::vector<int16_t>{kEntPolyline, kEntCircle, kEntArc, kEntPolyline, kEntPolyline}));
+        } else {
+            // The triangle as three lines, the ellipse as many.
+            ASSERT_GE(types.size(), 8u);
+            EXPECT_EQ(types[0], kEntLine);
+            EXPECT_EQ(types[1], kEntCircle);
+            EXPECT_EQ(types[2], kEntArc);
+            EXPECT_EQ(std::count(types.begin(), types.end(), kEntLine), std::ptrdiff_t(types.size()) - 2);
+        }
+        EXPECT_EQ(model->GetFirstEntity()->GetKey(), 42);
+    }
 }
 
 }  // namespace
