@@ -126,3 +126,25 @@ TEST_F(RefTextCreateTest, ViewportsOnlyInPaperLayoutsAndCamerasAnywhere) {
 }
 
 }  // namespace
+
+#include "entities/civil/DrDbFace.h"
+#include "entities/civil/DrDbPtArray.h"
+#include "entities/civil/DrDbRPlan.h"
+#include "entities/create/DrCivilCreate.h"
+
+namespace {
+
+TEST_F(RefTextCreateTest, CivilBareCreatorsReportNothing) {
+    const DrFaceCorner c3[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 2}};
+    DrDbFace* f = AddFace3(model, 0, c3);
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(NewFace(model), nullptr);
+    EXPECT_NE(NewRPlan(model), nullptr);
+    EXPECT_NE(NewPtArray(model), nullptr);
+    DrDbPtArray* p = AddPtArray(model, u"/nonexistent/points.txt", nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(g_added.empty());
+    EXPECT_EQ(model->CountEntities(), 5);
+}
+
+}  // namespace
