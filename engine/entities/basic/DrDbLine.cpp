@@ -17,6 +17,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrTableType.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -855,4 +856,26 @@ int DrDbLine::SetPropValue(int id, int kind) {
 void DrDbLine::Tessellate(CDispBuffer& buffer) {
     DrawParts(buffer, buffer.m_chain);
     buffer.m_outlineParts = buffer.m_partCount;
+}
+
+bool DrDbLine::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kPropLineStartX: return SetStartX(v.d);
+    case kPropLineStartY: return SetStartY(v.d);
+    case kPropLineStartZ: return SetStartZ(v.d);
+    case kPropLineEndX: return SetEndX(v.d);
+    case kPropLineEndY: return SetEndY(v.d);
+    case kPropLineEndZ: return SetEndZ(v.d);
+    case kPropLineStartWidth: return SetStartWidth(v.d);
+    case kPropLineEndWidth: return SetEndWidth(v.d);
+    case kPropLineSolid: return SetSolid(v.i != 0);
+    case kPropLineStartArrow:
+    case kPropLineEndArrow: {
+        // Id 0 stands for no arrow; an id the drawing no longer has changes nothing.
+        DrDbDimStyle* style = v.i ? FindDimStyleById(GetDrawing(), uint64_t(v.i)) : nullptr;
+        if (v.i && !style) return false;
+        return SetArrow(propId == kPropLineStartArrow ? 0 : 1, style);
+    }
+    default: return false;
+    }
 }

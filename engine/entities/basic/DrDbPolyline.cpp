@@ -244,6 +244,26 @@ bool DrDbPolyline::DeleteVertexAt(int32_t index) {
     return true;
 }
 
+bool DrDbPolyline::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) {
+    DrVertex* v = GetVertex(index);
+    if (!v) return false;
+    switch (propId) {
+    case kPropVertexX: return SetVertexX(v, value.d, index);
+    case kPropVertexY: return SetVertexY(v, value.d, index);
+    case kPropVertexZ: return SetVertexZ(v, value.d, index);
+    case kPropVertexBulge: {
+        // Bulges have no setter of their own: stored directly and reported.
+        if (SameDouble(v->arc, value.d)) return false;
+        const double old = v->arc;
+        v->arc = value.d;
+        ReportPropDouble(*this, kPropVertexBulge, old, value.d, index);
+        MarkRegen();
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool DrDbPolyline::ReverseVertices() {
     if (m_count < 2) return false;
     ReverseList();

@@ -269,6 +269,7 @@ public:
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
     const CGePolyline* GetStraightVertices() const override { return nullptr; }
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
     bool InsertVertexBefore(int32_t index, const CGePoint& position) override;
     bool DeleteVertexAt(int32_t index) override;
     bool ReverseVertices() override;
