@@ -10,6 +10,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -621,4 +622,16 @@ bool DrDbArc::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     if (!made) return false;
     count = 1;
     return true;
+}
+
+bool DrDbArc::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdCx: return SetCenterX(v.d);
+    case kIdCy: return SetCenterY(v.d);
+    case kIdRadius: return SetRadius(v.d);
+    case kIdStart: return SetStartAngle(v.d);
+    case kIdIncluded: return SetArcAngle(v.d);
+    case kIdSector: return SetSector(v.i != 0);
+    default: return false;
+    }
 }

@@ -9,6 +9,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -419,4 +420,19 @@ bool DrDbArrow::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     if (!made) return false;
     count = 1;
     return true;
+}
+
+bool DrDbArrow::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdSx: return SetStartX(v.d);
+    case kIdSy: return SetStartY(v.d);
+    case kIdEx: return SetEndX(v.d);
+    case kIdEy: return SetEndY(v.d);
+    case kIdWidth: return SetWidth(v.d);
+    case kIdSpikeWidth: return SetSpikeWidth(v.d);
+    case kIdSpikeLength: return SetSpikeLength(v.d);
+    case kIdTag: return SetTag(int32_t(v.i));
+    case kIdSharp: return SetSharpStart(v.i != 0);
+    default: return false;
+    }
 }

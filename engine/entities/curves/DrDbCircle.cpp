@@ -13,6 +13,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/curves/DrDbArc.h"
@@ -458,4 +459,13 @@ bool DrDbCircle::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     if (!made) return false;
     count = 1;
     return true;
+}
+
+bool DrDbCircle::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdCx: return SetCenterX(v.d);
+    case kIdCy: return SetCenterY(v.d);
+    case kIdRadius: return SetRadius(v.d);
+    default: return false;
+    }
 }

@@ -11,6 +11,7 @@
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
 #include "database/DrSelSettings.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGePolyline.h"
@@ -487,5 +488,19 @@ bool DrDbEllipse::SetPropText(int id, const char16_t* text) {
         case kIdSweep: SetArcAngle(PropParseDirection(st, text)); return true;
         case kIdSector: SetSector(PropParseInt(text) != 0); return true;
         default: return false;
+    }
+}
+
+bool DrDbEllipse::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdCx: return SetCenterX(v.d);
+    case kIdCy: return SetCenterY(v.d);
+    case kIdR1: return SetRadius1(v.d);
+    case kIdR2: return SetRadius2(v.d);
+    case kIdRotation: return SetRotation(v.d);
+    case kIdStart: return SetStartAngle(v.d);
+    case kIdSweep: return SetArcAngle(v.d);
+    case kIdSector: return SetSector(v.i != 0);
+    default: return false;
     }
 }

@@ -12,6 +12,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeCircle.h"
@@ -448,4 +449,18 @@ bool DrDbSpiral::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     if (!made) return false;
     count = 1;
     return true;
+}
+
+bool DrDbSpiral::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdCx: return SetCenterX(v.d);
+    case kIdCy: return SetCenterY(v.d);
+    case kIdRadius: return SetRadius(v.d);
+    case kIdRatio: return SetRatio(v.d);
+    case kIdRotation: return SetRotation(v.d);
+    case kIdTurns: return SetTurns(v.d);
+    case kIdClockwise: return SetClockwise(v.i != 0);
+    case kIdOuter: return SetOuterCircle(v.i != 0);
+    default: return false;
+    }
 }

@@ -8,6 +8,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -366,5 +367,15 @@ bool DrDbXline::SetPropText(int id, const char16_t* text) {
         case kIdAngle: SetAngle(PropParseDirection(CurveSettings(*this), text)); return true;
         case kIdRay: SetRay(PropParseInt(text) != 0); return true;
         default: return false;
+    }
+}
+
+bool DrDbXline::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case kIdBx: return SetBaseX(v.d);
+    case kIdBy: return SetBaseY(v.d);
+    case kIdAngle: return SetAngle(v.d);
+    case kIdRay: return SetRay(v.i != 0);
+    default: return false;
     }
 }
