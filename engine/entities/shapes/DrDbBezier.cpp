@@ -12,6 +12,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "database/DrSelSettings.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
@@ -400,4 +401,16 @@ bool DrDbBezier::GetPropValue(int id) {
 int DrDbBezier::SetPropValue(int id, int kind) {
     if (id < 5100) return SetBaseProp(id, kind);
     return 0;
+}
+
+bool DrDbBezier::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    if (propId != 10001 && propId != 10002) return false;
+    if (index < 0 || uint32_t(index) >= m_count) return false;
+    DrBezVertex* vertex = GetFirstVertex();
+    for (int32_t i = 0; i < index && vertex; ++i) vertex = vertex->Next();
+    if (!vertex) return false;
+    CGePoint p = vertex->point;
+    (propId == 10001 ? p.x : p.y) = v.d;
+    // The vertex grips are numbered as the vertices.
+    return MoveGrip(index, p, 0);
 }

@@ -92,6 +92,7 @@ public:
     bool SetPropText(int, const char16_t*) override { return false; }
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
     void VerticesChanged(DrBezVertex* v);

@@ -14,6 +14,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "database/DrTableType.h"
 #include "database/RecordCompare.h"
 #include "entities/shapes/ShapeEntityKit.h"
@@ -579,5 +580,25 @@ int DrDbPoint::SetPropValue(int id, int kind) {
     case 5109: SetTextAngle(s.doubleValue); return 1;
     case 5110: SetText(s.stringValue); return 1;
     default: return 0;
+    }
+}
+
+bool DrDbPoint::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case 5101: {
+        // Id 0 stands for no point style; an id the drawing lacks changes nothing.
+        DrDbSymbolTable* table = StyleTable(this);
+        auto* r = static_cast<DrDbTableRecord*>(v.i && table ? table->FindById(uint64_t(v.i)) : nullptr);
+        if (v.i && !IsPntStyle(r)) return false;
+        return SetStyle(static_cast<DrDbPntStyle*>(r));
+    }
+    case 5102: return SetX(v.d);
+    case 5103: return SetY(v.d);
+    case 5106: return SetBlockAngle(v.d);
+    case 5107: return SetLabelDX(v.d);
+    case 5108: return SetLabelDY(v.d);
+    case 5109: return SetTextAngle(v.d);
+    case 5110: return SetText(v.text.c_str());
+    default: return false;
     }
 }

@@ -13,6 +13,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "database/DrSelSettings.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/ShapeEntityKit.h"
@@ -845,5 +846,31 @@ int DrDbRect::SetPropValue(int id, int kind) {
     case 5387: return SetWidth(s.doubleValue * m_cellsX) ? 1 : 0;
     case 5388: return SetHeight(s.doubleValue * m_cellsY) ? 1 : 0;
     default: return 0;
+    }
+}
+
+bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    switch (propId) {
+    case 5371: return SetCenterX(v.d);
+    case 5372: return SetCenterY(v.d);
+    case 5374: return SetWidth(v.d);
+    case 5375: return SetHeight(v.d);
+    case 5376: return SetAngle(v.d);
+    case 5377: {
+        // A side change that clamped the radius is recorded after the radius;
+        // undo restores the radius first, so it is stored without the clamp
+        // (the side record that follows makes the two agree again).
+        if (!(v.d >= 0.0)) return false;
+        if (ShpSameDouble(v.d, m_radius)) return true;
+        const double old = m_radius;
+        m_radius = v.d;
+        MarkRegen();
+        if (ShpNoRecord(this)) return true;
+        ShpReportDouble(this, 5377, old, m_radius);
+        AfterReport();
+        return true;
+    }
+    case 5378: return SetChamfer(v.i != 0);
+    default: return false;
     }
 }
