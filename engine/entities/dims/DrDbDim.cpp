@@ -21,6 +21,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrTableType.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -644,4 +645,28 @@ void DrDbDim::TessellateDimLine(CDispBuffer& buffer, const LineGeometry& g) {
     EmitText(buffer, text);
     DimApplyChain(buffer, firstPoint);
     buffer.m_outlineParts = buffer.m_partCount;
+}
+
+bool DrDbDim::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    if (propId == StyleRowId()) {
+        DrDbDimStyle* style = FindDimStyleById(GetDrawing(), uint64_t(v.i));
+        if (!style) return false;
+        SetDimStyle(style);
+        return true;
+    }
+    if (propId == kIdOverride) {
+        SetTextOverride(v.text.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool DrDbDim::RestoreDimCoord(double& field, int propId, double value) {
+    if (std::isnan(value)) return false;
+    if (field == value) return true;
+    const double old = field;
+    field = value;
+    MarkRegen();
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, propId, old, value);
+    return true;
 }

@@ -132,6 +132,9 @@ public:
     bool GetDimPropValue(int id);
     // 1 taken, 0 refused, -1 not a shared row.
     int SetDimPropValue(int id, int kind);
+    // Undo and redo of the style and the text override; the dimension
+    // classes pass on the ids they do not restore themselves.
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 protected:
     void SetMeasurement(double value) { m_measurement = value; }
@@ -155,6 +158,10 @@ protected:
     void EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const;
     // Copies the base fields into a clone.
     void CopyDimFrom(const DrDbDim& source);
+    // Undo and redo of a recorded coordinate: stored as recorded (no text
+    // snapping, no recentring: the record of every point that moved along
+    // is restored by itself), reported, regeneration marked.
+    bool RestoreDimCoord(double& field, int propId, double value);
 
 private:
     int StyleRowId() const { return GetType() == kEntLeader ? kIdLeaderStyle : kIdStyle; }

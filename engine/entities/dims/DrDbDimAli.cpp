@@ -12,6 +12,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -318,4 +319,20 @@ int DrDbDimAli::SetPropValue(int id, int kind) {
             return r < 0 ? 0 : r;
         }
     }
+}
+
+bool DrDbDimAli::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    bool done = false;
+    switch (propId) {
+    case kIdDp1X: done = RestoreDimCoord(m_dp1.x, propId, v.d); break;
+    case kIdDp1Y: done = RestoreDimCoord(m_dp1.y, propId, v.d); break;
+    case kIdDp2X: done = RestoreDimCoord(m_dp2.x, propId, v.d); break;
+    case kIdDp2Y: done = RestoreDimCoord(m_dp2.y, propId, v.d); break;
+    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
+    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
+    default: return DrDbDim::RestoreUndoProp(propId, v, index);
+    }
+    // The direction follows the two definition points.
+    UpdateAngle();
+    return done;
 }

@@ -13,6 +13,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -727,5 +728,26 @@ int DrDbDimAng::SetPropValue(int id, int kind) {
             const int r = SetDimPropValue(id, kind);
             return r < 0 ? 0 : r;
         }
+    }
+}
+
+bool DrDbDimAng::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    switch (propId) {
+    case kIdCpX: return RestoreDimCoord(m_centre.x, propId, v.d);
+    case kIdCpY: return RestoreDimCoord(m_centre.y, propId, v.d);
+    case kIdDp1X: case kIdV11X: return RestoreDimCoord(m_dp1.x, propId, v.d);
+    case kIdDp1Y: case kIdV11Y: return RestoreDimCoord(m_dp1.y, propId, v.d);
+    case kIdDp2X: case kIdV21X: return RestoreDimCoord(m_dp2.x, propId, v.d);
+    case kIdDp2Y: case kIdV21Y: return RestoreDimCoord(m_dp2.y, propId, v.d);
+    case kIdV12X: return RestoreDimCoord(m_line1End.x, propId, v.d);
+    case kIdV12Y: return RestoreDimCoord(m_line1End.y, propId, v.d);
+    case kIdV22X: return RestoreDimCoord(m_line2End.x, propId, v.d);
+    case kIdV22Y: return RestoreDimCoord(m_line2End.y, propId, v.d);
+    case kIdApX: return RestoreDimCoord(m_arcPoint.x, propId, v.d);
+    case kIdApY: return RestoreDimCoord(m_arcPoint.y, propId, v.d);
+    case kIdTextPos: return RestoreDimCoord(m_textPos, propId, v.d);
+    case kIdExt1: SetExtLine1Visible(v.i != 0); return true;
+    case kIdExt2: SetExtLine2Visible(v.i != 0); return true;
+    default: return DrDbDim::RestoreUndoProp(propId, v, index);
     }
 }

@@ -12,6 +12,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -385,4 +386,26 @@ bool DrDbDimDia::MoveGrip(int index, const CGePoint& p, uint32_t) {
         case 3: SetTextPoint(p, -1.0); return true;
         default: return false;
     }
+}
+
+bool DrDbDimCircular::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    double* field = nullptr;
+    const int centre = IdCentreX(), text = IdTextX();
+    if (propId == centre) field = &m_centre.x;
+    else if (propId == centre + 1) field = &m_centre.y;
+    else if (propId == centre + 2) field = &m_chord.x;
+    else if (propId == centre + 3) field = &m_chord.y;
+    else if (propId == text) field = &m_tp.x;
+    else if (propId == text + 1) field = &m_tp.y;
+    if (!field) return DrDbDim::RestoreUndoProp(propId, v, index);
+    const bool done = RestoreDimCoord(*field, propId, v.d);
+    // The direction, the measurement and the inside flag follow the points:
+    // the direction is taken from the point restored, as the setters of the
+    // text point and of the chord point and centre take it.
+    const bool onText = field == &m_tp.x || field == &m_tp.y;
+    const CGePoint& towards = onText ? m_tp : m_chord;
+    if (towards.x != m_centre.x || towards.y != m_centre.y) m_angle = ::GetAngle(m_centre, towards);
+    UpdateMeasurement();
+    UpdateInsideFlag();
+    return done;
 }

@@ -13,6 +13,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -357,5 +358,18 @@ int DrDbDimLin::SetPropValue(int id, int kind) {
             const int r = SetDimPropValue(id, kind);
             return r < 0 ? 0 : r;
         }
+    }
+}
+
+bool DrDbDimLin::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    switch (propId) {
+    case kIdDp1X: return RestoreDimCoord(m_dp1.x, propId, v.d);
+    case kIdDp1Y: return RestoreDimCoord(m_dp1.y, propId, v.d);
+    case kIdDp2X: return RestoreDimCoord(m_dp2.x, propId, v.d);
+    case kIdDp2Y: return RestoreDimCoord(m_dp2.y, propId, v.d);
+    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
+    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
+    case kIdAngle: return RestoreDimCoord(m_angle, propId, v.d);
+    default: return DrDbDim::RestoreUndoProp(propId, v, index);
     }
 }

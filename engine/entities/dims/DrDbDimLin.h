@@ -74,6 +74,7 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
     void UpdateLine();

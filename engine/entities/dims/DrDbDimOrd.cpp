@@ -11,6 +11,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/basic/DrPropText.h"
@@ -309,4 +310,18 @@ int DrDbDimOrd::SetPropValue(int id, int kind) {
             return r < 0 ? 0 : r;
         }
     }
+}
+
+bool DrDbDimOrd::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    bool done = false;
+    switch (propId) {
+    case kIdXDatum: SetXAxis(v.i != 0); return true;
+    case kIdDpX: done = RestoreDimCoord(m_dp.x, propId, v.d); break;
+    case kIdDpY: done = RestoreDimCoord(m_dp.y, propId, v.d); break;
+    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
+    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
+    default: return DrDbDim::RestoreUndoProp(propId, v, index);
+    }
+    UpdateMeasurement();
+    return done;
 }

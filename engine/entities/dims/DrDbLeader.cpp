@@ -14,6 +14,7 @@
 #include "database/DrPropRowDef.h"
 #include "database/DrPropSlots.h"
 #include "database/DrSelSet.h"
+#include "database/DrUndoList.h"
 #include "base/CWvLangTable.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrEntChange.h"
@@ -493,5 +494,20 @@ int DrDbLeader::SetPropValue(int id, int kind) {
             const int r = SetDimPropValue(id, kind);
             return r < 0 ? 0 : r;
         }
+    }
+}
+
+bool DrDbLeader::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    switch (propId) {
+    case kIdText: return SetText(v.text.c_str());
+    case kIdJustify: return SetJustify(int32_t(v.i));
+    case kIdTpX: return SetTextPointX(v.d);
+    case kIdTpY: return SetTextPointY(v.d);
+    case kIdOriginX: return SetOriginPointX(v.d);
+    case kIdOriginY: return SetOriginPointY(v.d);
+    case kIdLandingDist: return SetLandingDist(v.d);
+    case kIdLandingDir: SetLandingVertical(v.i != 0); return true;
+    case kIdAttachment: SetCornerAttach(v.i != 0); return true;
+    default: return DrDbDim::RestoreUndoProp(propId, v, index);
     }
 }
