@@ -51,7 +51,13 @@ bool CountsForExtents(const DrDbEntity* e) {
     return e->GetType() != kEntClipRect && e->GetType() != kEntXLine;
 }
 
+DrEntityReadFixup g_readFixup = nullptr;
+DrModelExtentsHook g_modelExtentsHook = nullptr;
+
 }  // namespace
+
+void SetEntityReadFixup(DrEntityReadFixup fixup) { g_readFixup = fixup; }
+void SetModelExtentsHook(DrModelExtentsHook hook) { g_modelExtentsHook = hook; }
 
 void RegisterEntityClass(int16_t type, DrEntityCreator creator) { Registry()[type] = creator; }
 
@@ -295,13 +301,44 @@ bool DrDbBlock::ReadEntities(CWvStream& s, int32_t count) {
             e = custom;
         }
         AppendEntity(e);
+        if (type == kEntClipRect) SetUpReadClipRect(*e);
         if (!e->ReadFromStream(s)) {
             s.SetError();
             return false;
         }
+        if (g_readFixup) ApplyReadFixup(*e);
         if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
     }
     return true;
+}
+
+void DrDbBlock::SetUpReadClipRect(DrDbEntity& e) {
+    // A clipping rectangle starts hidden on the drawing's first layer, in the
+    // drawing's clip colour and width 0; its record then gives its values.
+    const uint8_t quiet = m_eventsSuppressed;
+    m_eventsSuppressed = 1;
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* layers = d ? d->GetTable(kTableLayer) : nullptr;
+    if (layers) e.SetLayer(layers->GetFirstRecord());
+    e.SetFlag(kEntFlagHidden, true);
+    if (d) e.SetColor(d->GetSettings().clipColor & 0xFFFFFF);
+    e.SetWidthRaw(0);
+    m_eventsSuppressed = quiet;
+}
+
+void DrDbBlock::ApplyReadFixup(DrDbEntity& e) {
+    const uint8_t quiet = m_eventsSuppressed;
+    m_eventsSuppressed = 1;
+    DrDbEntity* made = g_readFixup(*this, e);
+    m_eventsSuppressed = quiet;
+    if (!made || made == &e) return;
+    // The replacement stands for the record read: it keeps its id and key
+    // (so that ids read later and the links by id stay sound), and the
+    // entity read, which no one refers to yet, goes.
+    made->SetId(e.GetId());
+    made->SetKey(e.GetKey());
+    m_selSet.SetSelected(&e, false);
+    m_entities.Delete(&e);
 }
 
 bool DrDbBlock::ReadFromStream(CWvStream& s) {
@@ -520,6 +557,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         else
             Grow(m_extents, entity->GetExtents());
         FixViewRect();
+        if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
         return;
     }
     bool any = false;
@@ -536,6 +574,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
     SetExtentsAndNotify(r);
+    if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
 }
 
 // ---- Picking ----
@@ -608,6 +647,26 @@ int DrDbBlock::FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFil
         if (e->HitRect(rect, crossing, insideFill)) out[n++] = e;
     }
     return n;
+}
+
+bool DrDbBlock::NearestIntersectionInAperture(const CGeLine& segment, const CGeRect& aperture, CGePoint& out) {
+    DrEntityIntersector* intersector = GetEntityIntersector();
+    if (!intersector) return false;
+    const CGePoint c = aperture.GetCenter();
+    double best = 1e9;
+    bool found = false;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || !e->IsVisible() || !e->HitRect(aperture, true, false)) continue;
+        CGePoint p;
+        if (!intersector->IntersectWithSegment(*e, segment, aperture, p)) continue;
+        const double d = PointDistance(p, c);
+        if (d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
 }
 
 // ---- Draw order ----

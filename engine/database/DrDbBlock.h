@@ -82,6 +82,18 @@ struct DrBlockRefAccess {
 };
 void SetBlockRefAccess(const DrBlockRefAccess& access);
 
+// A fix-up of every entity the block reader has read: the entity layer turns
+// a polyline of several parts into a shape and a nearly circular ellipse into
+// a circle or an arc. It answers the entity that replaces the one read
+// (appended to the block), or null when the entity stays as read.
+using DrEntityReadFixup = DrDbEntity* (*)(DrDbBlock& block, DrDbEntity& entity);
+void SetEntityReadFixup(DrEntityReadFixup fixup);
+
+// Told at the end of every extents update of model space (the view layer
+// centres a drawing's view that has no scale yet); without one, nothing.
+using DrModelExtentsHook = void (*)(DrDbBlock& modelSpace, const CGeRect& extents);
+void SetModelExtentsHook(DrModelExtentsHook hook);
+
 // One cell of the line index.
 struct DrLineCell {
     std::vector<DrDbEntity*> entities;
@@ -224,6 +236,10 @@ public:
     DrDbEntity* PickEntity(const CGeRect& rect, double margin);
     static constexpr int kFindAtMax = 8;
     int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
+    // The intersection with segment inside the aperture, over every visible,
+    // non-erased entity that crosses the aperture, nearest to its centre;
+    // false when there is none (or no intersector is installed).
+    bool NearestIntersectionInAperture(const CGeLine& segment, const CGeRect& aperture, CGePoint& out);
 
     // ---- Whole-block operations (non-erased entities) ----
     void MoveAll(double dx, double dy);
@@ -258,6 +274,17 @@ public:
     // in it; the viewport classes own the item type and its operations.
     CWvList& GetActVportList() { return m_actVports; }
 
+    // ---- Shape editing ----
+    // The shape entity whose members the block holds while it is edited,
+    // and its base point; the entity layer's BeginShapeEdit and EndShapeEdit
+    // set and clear them.
+    DrDbEntity* GetEditedShape() const { return m_editedShape; }
+    const CGePoint& GetEditedShapeBase() const { return m_editedShapeBase; }
+    void SetEditedShape(DrDbEntity* shape, const CGePoint& base) {
+        m_editedShape = shape;
+        m_editedShapeBase = base;
+    }
+
     static bool IsBlock(const DrDbTableRecord* record) {
         return record && record->GetTableType() == 10;
     }
@@ -271,6 +298,8 @@ private:
     void SetExtentsAndNotify(const CGeRect& r);
     void FixViewRect();
     bool ReadEntities(CWvStream& stream, int32_t count);
+    void SetUpReadClipRect(DrDbEntity& entity);
+    void ApplyReadFixup(DrDbEntity& entity);
     // Compares line p with line q; false once p is erased.
     bool CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& deleted, int& clipped);
 
@@ -299,4 +328,6 @@ private:
     std::vector<DrDbEntity*> m_spanning;
     CGeRect m_indexExtents;
     CWvList m_actVports;
+    DrDbEntity* m_editedShape = nullptr;
+    CGePoint m_editedShapeBase;
 };

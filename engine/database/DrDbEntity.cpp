@@ -264,6 +264,15 @@ bool DrDbEntity::IsTinyCurve(double length) const {
     return std::hypot(m_extents.GetWidth(), m_extents.GetHeight()) < length;
 }
 
+double DrDbEntity::GetLength() const {
+    switch (GetType()) {
+    case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc: case kEntEllipse: case kEntRectangle:
+        return GetCurveLength();
+    default:
+        return 0.0;
+    }
+}
+
 double DrDbEntity::SetExtents(const CGeRect& rect) {
     m_extents = rect;
     m_size = std::hypot(rect.GetWidth(), rect.GetHeight());

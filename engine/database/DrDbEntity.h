@@ -156,6 +156,12 @@ class DrEntityIntersector {
 public:
     virtual ~DrEntityIntersector() = default;
     virtual int Intersect(const DrDbEntity& a, const DrDbEntity& b, int mode) = 0;
+    // One intersection of the entity with the segment that lies inside
+    // rect; false when there is none.
+    virtual bool IntersectWithSegment(const DrDbEntity& entity, const CGeLine& segment, const CGeRect& rect,
+                                      CGePoint& out) {
+        (void)entity; (void)segment; (void)rect; (void)out; return false;
+    }
 };
 // The engine-wide intersector, or null (then no pair intersects).
 void SetEntityIntersector(DrEntityIntersector* intersector);
@@ -243,6 +249,9 @@ public:
     // An image reference answers and takes its pixel size and size.
     virtual bool GetImageSize(DrImageSize& out) const { (void)out; return false; }
     virtual bool SetImageSize(const DrImageSize& size) { (void)size; return false; }
+    // The length that GetLength answers for lines, polylines, circles,
+    // arcs, ellipses and rectangles; other classes keep 0.
+    virtual double GetCurveLength() const { return 0.0; }
 
     // ---- Identity and ownership ----
     int16_t GetType() const { return int16_t(m_type); }
@@ -331,6 +340,10 @@ public:
     bool IsLocked() const;
     bool IsEditable() const { return !IsLocked(); }
     bool IsTinyCurve(double length) const;
+    // Line: distance of its ends; polyline: its stored length; circle and
+    // arc: their arc length; ellipse: its arc length; rectangle: its
+    // perimeter; other entities 0 (property 5060).
+    double GetLength() const;
 
     // ---- Extents ----
     const CGeRect& GetExtents() const { return m_extents; }

@@ -269,6 +269,7 @@ bool DrDbEntity::GetBaseProp(int id) {
     case 5057: v.doubleValue = m_extents.GetCenter().y; return true;
     case 5058: v.doubleValue = m_extents.GetWidth(); return true;
     case 5059: v.doubleValue = m_extents.GetHeight(); return true;
+    case 5060: v.doubleValue = GetLength(); return true;
     default: return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/DrDbEntity.h"
+#include "edit/intersect/EntityEdit.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -398,6 +399,10 @@ class EditIntersector final : public DrEntityIntersector {
 public:
     int Intersect(const DrDbEntity& a, const DrDbEntity& b, int mode) override {
         return int(IntersectEntities(a, b, mode));
+    }
+    bool IntersectWithSegment(const DrDbEntity& entity, const CGeLine& segment, const CGeRect& rect,
+                              CGePoint& out) override {
+        return IntersectEntityWithSegment(entity, segment, rect, out);
     }
 };
 

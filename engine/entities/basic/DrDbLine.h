@@ -109,6 +109,8 @@ public:
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    using CGeLine::GetLength;
+    double GetCurveLength() const override { return CGeLine::GetLength(); }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return kGeometrySize; }

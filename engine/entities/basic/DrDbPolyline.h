@@ -248,6 +248,7 @@ public:
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    double GetCurveLength() const override { return m_length; }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override;

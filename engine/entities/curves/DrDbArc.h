@@ -47,6 +47,7 @@ public:
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    double GetCurveLength() const override { return radius * (included < 0.0 ? -included : included); }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return 41; }

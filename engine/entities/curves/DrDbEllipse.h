@@ -31,6 +31,8 @@ public:
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    using CGeEllipse::GetLength;
+    double GetCurveLength() const override { return CGeEllipse::GetLength(); }
     bool HitRect(const CGeRect& rect, bool crossing, bool pickInside) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return 57; }

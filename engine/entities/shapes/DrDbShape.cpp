@@ -122,6 +122,11 @@ void DrDbShape::InitBasePoint() {
     m_direction = {m_base.x + 100.0, m_base.y};
 }
 
+void DrDbShape::SetBasePoint(const CGePoint& p) {
+    m_direction = {m_direction.x + (p.x - m_base.x), m_direction.y + (p.y - m_base.y)};
+    m_base = p;
+}
+
 void DrDbShape::Transform(const CWvList& chain) {
     for (CWvObject* o = m_members.GetHead(); o; o = o->m_next) {
         auto* e = static_cast<DrDbEntity*>(o);

@@ -38,6 +38,8 @@ public:
     int32_t GetPathCount() const { return m_pathCount; }
     bool GetAllClosed() const { return m_allClosed != 0; }
     CGePoint GetBasePoint() const { return m_base; }
+    // Moves the base point, and the direction point with it.
+    void SetBasePoint(const CGePoint& p);
     CGePoint GetDirectionPoint() const { return m_direction; }
 
     // ---- Entity operations ----
