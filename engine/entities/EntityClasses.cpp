@@ -7,6 +7,7 @@
 #include "entities/dims/DrDbDimLin.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/hatch/DrDbHatch.h"
+#include "entities/ops/BlockReadFixup.h"
 #include "entities/ops/BlockShapes.h"
 #include "entities/raster/DrImageRecordMaker.h"
 #include "entities/raster/RasterEntities.h"
@@ -30,6 +31,7 @@ void RegisterEntityClasses() {
     RegisterViewportEntities();
     RegisterBarcodeEntities();
     RegisterBlockContentHooks();
+    RegisterBlockReadFixups();
     RegisterEntityRecordLinks();
     RegisterExplodeServices();
 }

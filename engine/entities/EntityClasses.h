@@ -1,6 +1,7 @@
 // The start-up of the entity layer: registers every entity class with the
 // block reader and installs the hooks the lower layers call (style fonts,
-// image records, block reference access of block copies, point labels).
+// image records, block reference access of block copies, the block
+// reader's fix-ups, point labels).
 // The engine's start-up calls it once, before any drawing is read.
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbEllipse.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "database/DrDbTextStyle.h"
 #include "database/DrDbTextStyleTable.h"
@@ -83,6 +84,8 @@ TEST_F(EntityClassesTest, OneOfEachClassRoundTripsThroughTheFile) {
             p->AddVertex({0, 0}, 0, 0, 0);
             p->AddVertex({10, 5}, 0, 0, 0);
         }
+        // The reader turns a nearly circular ellipse into a circle.
+        if (auto* el = dynamic_cast<DrDbEllipse*>(e)) el->b = el->a / 2;
         e->Regen();
     }
     DrDbBlock* layout = source.GetBlockTable()->AddLayout(u"Sheet");
