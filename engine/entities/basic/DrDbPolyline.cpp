@@ -245,6 +245,12 @@ bool DrDbPolyline::DeleteVertexAt(int32_t index) {
 }
 
 bool DrDbPolyline::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) {
+    // Property 5302: the closed state.
+    if (propId == 5302) {
+        if ((value.i != 0) == IsClosed()) return false;
+        SetClosed(value.i != 0);
+        return true;
+    }
     DrVertex* v = GetVertex(index);
     if (!v) return false;
     switch (propId) {

@@ -73,13 +73,18 @@ TEST_F(BasicUndoTest, PolylineVertexPropertiesUndoAndRedo) {
     });
 }
 
-TEST_F(BasicUndoTest, LineArrowOfAStyleTheDrawingLacksStaysAsItIs) {
+TEST_F(BasicUndoTest, MissingStylesAndVerticesChangeNothingAndTheClosedStateIsRestored) {
     DrDbLine* l = Line(NewLine(model));
     EXPECT_FALSE(l->RestoreUndoProp(kPropLineStartArrow, DrUndoValue::Int(999999), 0));
     EXPECT_EQ(l->GetArrow(0), nullptr);
     DrDbPolyline* pl = Pline(NewPline(model));
     EXPECT_FALSE(pl->RestoreUndoProp(10001, DrUndoValue::Double(1), 3));  // no vertex 3
     EXPECT_FALSE(pl->RestoreUndoProp(10001, DrUndoValue::Double(1), -1));
+    // The closed state has no report of its own but is restored when recorded.
+    EXPECT_TRUE(pl->RestoreUndoProp(5302, DrUndoValue::Int(1), 0));
+    EXPECT_TRUE(pl->IsClosed());
+    EXPECT_TRUE(pl->RestoreUndoProp(5302, DrUndoValue::Int(0), 0));
+    EXPECT_FALSE(pl->IsClosed());
 }
 
 }  // namespace
