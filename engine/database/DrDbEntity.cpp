@@ -60,6 +60,15 @@ DrDbEntity::~DrDbEntity() {
     // Undo records that point at this entity must not outlive it.
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);
+    // Nor may a block's edit of this shape.
+    if (GetType() == kEntShape) {
+        DrDrawing* drawing = GetDrawing();
+        DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
+        for (DrDbTableRecord* r = blocks ? blocks->GetFirstRecord() : nullptr; r; r = DrDbSymbolTable::NextRecord(r)) {
+            auto* b = static_cast<DrDbBlock*>(r);
+            if (b->GetEditedShape() == this) b->SetEditedShape(nullptr, b->GetEditedShapeBase());
+        }
+    }
 }
 
 DrDrawing* DrDbEntity::GetDrawing() const { return m_block ? m_block->GetDrawing() : nullptr; }

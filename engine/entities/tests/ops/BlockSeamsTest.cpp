@@ -226,6 +226,18 @@ TEST_F(BlockSeamsTest, ClipRectanglesReadInModelSpaceOnly) {
     EXPECT_FALSE(ReadBack(ordinary, refused));
 }
 
+TEST_F(BlockSeamsTest, AShapeDestroyedDuringItsEditEndsTheEdit) {
+    AddLine(model, {0, 0}, {10, 0});
+    DrDbShape* shape = ShapeFromEntitiesSince(model, nullptr);
+    ASSERT_NE(shape, nullptr);
+    bool existed = false;
+    DrDbBlock* editor = drawing.GetBlockTable()->AddBlock(u"*ShapeEdit", &existed);
+    ASSERT_TRUE(BeginShapeEdit(editor, shape));
+    model->GetEntityList().Delete(shape);
+    EXPECT_EQ(editor->GetEditedShape(), nullptr);
+    EXPECT_FALSE(EndShapeEdit(editor));
+}
+
 TEST_F(BlockSeamsTest, ShapeEditCopiesMembersOutAndBack) {
     AddLine(model, {0, 0}, {10, 0});
     AddCircle(model, {5, 5}, 2.0);
