@@ -50,11 +50,7 @@ struct PrintDevice::Impl {
   bool pdf = true;
   std::u16string name;
   PageSetup setup;
-  int dpi = 300;
-  int pageWidth = 0, pageHeight = 0;  // the whole sheet as printed, in pixels
-  int offsetX = 0, offsetY = 0;       // the printable area's corner on the sheet
-  int printWidth = 0, printHeight = 0;
-  double printWidthMm = 0, printHeightMm = 0;
+  PageGeometry g;
 
   HDC dc = nullptr;
   HBITMAP page = nullptr;
@@ -76,19 +72,20 @@ struct PrintDevice::Impl {
   // has no pixels. The resolution drops until the page bitmap is allowed.
   bool Layout(int wanted, double widthMm, double heightMm, double left, double top, double right,
               double bottom) {
+    int& dpi = g.dpi;
     for (dpi = std::clamp(wanted, kMinDpi, kMaxDpi); dpi >= kMinDpi; dpi = dpi * 9 / 10) {
-      pageWidth = ToPixels(widthMm, dpi);
-      pageHeight = ToPixels(heightMm, dpi);
-      offsetX = ToPixels(left, dpi);
-      offsetY = ToPixels(top, dpi);
-      printWidth = pageWidth - offsetX - ToPixels(right, dpi);
-      printHeight = pageHeight - offsetY - ToPixels(bottom, dpi);
-      if (printWidth <= 0 || printHeight <= 0) return false;
-      if (Surface::SizeAllowed(printWidth, printHeight)) break;
+      g.pageWidth = ToPixels(widthMm, dpi);
+      g.pageHeight = ToPixels(heightMm, dpi);
+      g.offsetX = ToPixels(left, dpi);
+      g.offsetY = ToPixels(top, dpi);
+      g.printWidth = g.pageWidth - g.offsetX - ToPixels(right, dpi);
+      g.printHeight = g.pageHeight - g.offsetY - ToPixels(bottom, dpi);
+      if (g.printWidth <= 0 || g.printHeight <= 0) return false;
+      if (Surface::SizeAllowed(g.printWidth, g.printHeight)) break;
     }
     if (dpi < kMinDpi) return false;
-    printWidthMm = widthMm - left - right;
-    printHeightMm = heightMm - top - bottom;
+    g.printWidthMm = widthMm - left - right;
+    g.printHeightMm = heightMm - top - bottom;
     return true;
   }
 
@@ -197,7 +194,8 @@ std::unique_ptr<PrintDevice> PrintDevice::CreatePrinter(std::u16string_view prin
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  d->printer->setResolution(d->dpi);
+  d->printer->setResolution(d->g.dpi);
+  d->printer->setCopyCount(std::max(1, setup.copies));
   d->dc = CreateCompatibleDC(nullptr);
   d->initialBitmap = d->dc->GetCurrentObject(OBJ_BITMAP);
   return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(d)));
@@ -207,15 +205,16 @@ HDC PrintDevice::Dc() const { return impl_->dc; }
 
 std::u16string PrintDevice::Name() const { return impl_->name; }
 
-int PrintDevice::GetDeviceCaps(int index) const {
-  const Impl& d = *impl_;
+int PrintDevice::GetDeviceCaps(int index) const { return PrinterDeviceCaps(impl_->g, index); }
+
+int PrinterDeviceCaps(const PageGeometry& g, int index) {
   switch (index) {
     case DRIVERVERSION: return 0x0400;
     case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZSIZE: return static_cast<int>(std::lround(d.printWidthMm));
-    case VERTSIZE: return static_cast<int>(std::lround(d.printHeightMm));
-    case HORZRES: return d.printWidth;
-    case VERTRES: return d.printHeight;
+    case HORZSIZE: return static_cast<int>(std::lround(g.printWidthMm));
+    case VERTSIZE: return static_cast<int>(std::lround(g.printHeightMm));
+    case HORZRES: return g.printWidth;
+    case VERTRES: return g.printHeight;
     case BITSPIXEL: return 24;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -226,11 +225,11 @@ int PrintDevice::GetDeviceCaps(int index) const {
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     case LOGPIXELSX:
-    case LOGPIXELSY: return d.dpi;
-    case PHYSICALWIDTH: return d.pageWidth;
-    case PHYSICALHEIGHT: return d.pageHeight;
-    case PHYSICALOFFSETX: return d.offsetX;
-    case PHYSICALOFFSETY: return d.offsetY;
+    case LOGPIXELSY: return g.dpi;
+    case PHYSICALWIDTH: return g.pageWidth;
+    case PHYSICALHEIGHT: return g.pageHeight;
+    case PHYSICALOFFSETX: return g.offsetX;
+    case PHYSICALOFFSETY: return g.offsetY;
     default: return 0;
   }
 }
@@ -246,7 +245,7 @@ int PrintDevice::StartDoc(const char16_t* documentName) {
     d.writer = std::make_unique<QPdfWriter>(QString::fromStdU16String(d.name));
     d.writer->setCreator(QStringLiteral("Ferrolux"));
     d.writer->setTitle(title);
-    d.writer->setResolution(d.dpi);
+    d.writer->setResolution(d.g.dpi);
     d.writer->setPageLayout(PageLayoutOf(d.setup));
     started = d.painter->begin(d.writer.get());
   } else {
@@ -266,11 +265,11 @@ int PrintDevice::StartPage() {
   Impl& d = *impl_;
   if (d.stage != Impl::Stage::Document) return Fail(ERROR_INVALID_PARAMETER);
   if (!d.page) {
-    d.page = CreateCompatibleBitmap(d.dc, d.printWidth, d.printHeight);
+    d.page = CreateCompatibleBitmap(d.dc, d.g.printWidth, d.g.printHeight);
     if (!d.page) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     d.dc->SelectObject(d.page);
   }
-  const Rect all{0, 0, d.printWidth, d.printHeight};
+  const Rect all{0, 0, d.g.printWidth, d.g.printHeight};
   d.dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   d.stage = Impl::Stage::Page;
   return 1;
@@ -288,7 +287,7 @@ int PrintDevice::EndPage() {
       return Fail(ERROR_WRITE_FAULT);
     }
   }
-  d.painter->drawImage(QPoint(d.offsetX, d.offsetY), ToImage(*surface));
+  d.painter->drawImage(QPoint(d.g.offsetX, d.g.offsetY), ToImage(*surface));
   ++d.pagesDone;
   d.stage = Impl::Stage::Document;
   return 1;

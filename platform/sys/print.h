@@ -50,7 +50,23 @@ struct PageSetup {
   int dpi = 300;
   // The unprintable border of a PDF page; a printer reports its own.
   double marginLeftMm = 0, marginTopMm = 0, marginRightMm = 0, marginBottomMm = 0;
+  // The copies a printer makes of the document; a PDF file holds one.
+  int copies = 1;
 };
+
+// A printed sheet in pixels at a resolution: the whole sheet and its
+// printable area.
+struct PageGeometry {
+  int dpi = 300;
+  int pageWidth = 0, pageHeight = 0;    // the whole sheet
+  int offsetX = 0, offsetY = 0;         // the printable area's corner on the sheet
+  int printWidth = 0, printHeight = 0;  // the printable area
+  double printWidthMm = 0, printHeightMm = 0;
+};
+
+// The GetDeviceCaps answers of a raster printer with that sheet, for DCs that
+// stand for one (SetDeviceCapsSource).
+int PrinterDeviceCaps(const PageGeometry& page, int index);
 
 class PrintDevice {
  public:

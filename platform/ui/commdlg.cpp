@@ -1,4 +1,5 @@
-// The common dialogs as dialogs of the layer, and printing through Qt.
+// The common dialogs as dialogs of the layer, and printing through the print
+// devices of sys/print.h.
 
 #include "ui/commdlg.h"
 
@@ -7,11 +8,7 @@
 #include <system_error>
 
 #include <QFontDatabase>
-#include <QImage>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QStringList>
 
 #include "core/model.h"
 #include "core/os.h"
@@ -675,29 +672,19 @@ HDC PageDc(const PrintSettings& s) {
   Rect all{0, 0, w, h};
   dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   // The whole sheet is printable: the page answers as a printer at the
-  // settings' resolution with no unprintable border.
-  const int dpi = s.dpi;
-  SetDeviceCapsSource(dc, [w, h, wMm, hMm, dpi](int index) {
-    switch (index) {
-      case TECHNOLOGY: return DT_RASPRINTER;
-      case HORZSIZE: return wMm;
-      case VERTSIZE: return hMm;
-      case HORZRES:
-      case PHYSICALWIDTH: return w;
-      case VERTRES:
-      case PHYSICALHEIGHT: return h;
-      case LOGPIXELSX:
-      case LOGPIXELSY: return dpi;
-      case BITSPIXEL: return 32;
-      case PLANES: return 1;
-      case NUMCOLORS: return -1;
-      case COLORRES: return 24;
-      case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-      case POLYGONALCAPS:
-        return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED | PC_WIDESTYLED |
-               PC_INTERIORS;
-      default: return 0;
-    }
+  // settings' resolution with no unprintable border, but for the depth of its
+  // bitmap and the driver version a page without a driver has.
+  const PageGeometry g{.dpi = s.dpi,
+                       .pageWidth = w,
+                       .pageHeight = h,
+                       .printWidth = w,
+                       .printHeight = h,
+                       .printWidthMm = static_cast<double>(wMm),
+                       .printHeightMm = static_cast<double>(hMm)};
+  SetDeviceCapsSource(dc, [g](int index) {
+    if (index == BITSPIXEL) return 32;
+    if (index == DRIVERVERSION) return 0;
+    return PrinterDeviceCaps(g, index);
   });
   return dc;
 }
@@ -804,13 +791,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   return ui::RunDialogTemplate(t, kFontTemplate, nullptr, cf->hwndOwner, FontDlgProc, reinterpret_cast<LPARAM>(&run)) == IDOK;
 }
 
-std::vector<std::u16string> PrinterNames() {
-  detail::EnsureQtApplication();
-  std::vector<std::u16string> out;
-  for (const QString& name : QPrinterInfo::availablePrinterNames())
-    out.emplace_back(reinterpret_cast<const char16_t*>(name.utf16()), static_cast<std::size_t>(name.size()));
-  return out;
-}
+std::vector<std::u16string> PrinterNames() { return ListPrinters(); }
 
 BOOL PrintDlg(PRINTDLG* pd) {
   LastError() = 0;
@@ -820,8 +801,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   PrintRun run{pd, PrinterNames()};
   if (pd->Flags & PD_RETURNDEFAULT) {
-    const QString def = QPrinterInfo::defaultPrinterName();
-    pd->settings->printer = std::u16string(reinterpret_cast<const char16_t*>(def.utf16()), static_cast<std::size_t>(def.size()));
+    pd->settings->printer = GetDefaultPrinterName();
   } else {
     DialogTemplate t;
     t.caption = (pd->Flags & PD_PRINTSETUP) ? u"Print Setup" : u"Print";
@@ -851,36 +831,37 @@ BOOL PrintDlg(PRINTDLG* pd) {
 }
 
 bool PrintPages(const PrintSettings& s, const std::vector<std::shared_ptr<Surface>>& pages, const std::u16string& documentName) {
-  detail::EnsureQtApplication();
-  QPrinter printer(QPrinter::HighResolution);
-  if (s.printer.empty()) {
-    if (s.pdfFile.empty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromUtf16(s.pdfFile.data(), static_cast<qsizetype>(s.pdfFile.size())));
-  } else {
-    printer.setPrinterName(QString::fromUtf16(s.printer.data(), static_cast<qsizetype>(s.printer.size())));
-    if (!printer.isValid()) return false;
-  }
-  printer.setDocName(QString::fromUtf16(documentName.data(), static_cast<qsizetype>(documentName.size())));
-  printer.setPageSize(QPageSize(QSizeF(s.paperWidthMm, s.paperHeightMm), QPageSize::Millimeter));
-  printer.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setCopyCount(std::max(1, s.copies));
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  bool first = true;
+  const PageSetup setup{.paperWidthMm = static_cast<double>(s.paperWidthMm),
+                        .paperHeightMm = static_cast<double>(s.paperHeightMm),
+                        .landscape = s.landscape,
+                        .dpi = s.dpi,
+                        .copies = s.copies};
+  std::unique_ptr<PrintDevice> device;
+  if (!s.printer.empty())
+    device = PrintDevice::CreatePrinter(s.printer, setup);
+  else if (!s.pdfFile.empty())
+    device = PrintDevice::CreatePdf(s.pdfFile, setup);
+  if (!device || device->StartDoc(documentName.c_str()) <= 0) return false;
+  // A page covers the whole sheet; the DC's origin is the printable area's
+  // corner, so the unprintable border is cut off.
+  const int x = -device->GetDeviceCaps(PHYSICALOFFSETX), y = -device->GetDeviceCaps(PHYSICALOFFSETY);
+  const int w = device->GetDeviceCaps(PHYSICALWIDTH), h = device->GetDeviceCaps(PHYSICALHEIGHT);
+  bool printed = false;
   for (const auto& page : pages) {
     if (!page) continue;
-    if (!first) printer.newPage();
-    first = false;
-    QImage image(page->Width(), page->Height(), QImage::Format_RGB32);
-    for (int y = 0; y < page->Height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < page->Width(); ++x) row[x] = 0xFF000000u | page->Get(x, y);
-    }
-    painter.drawImage(QRectF(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size()), image);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biWidth = page->Width();
+    bmi.bmiHeader.biHeight = page->BottomUp() ? page->Height() : -page->Height();
+    bmi.bmiHeader.biBitCount = static_cast<WORD>(page->BitsPerPixel());
+    if (device->StartPage() <= 0) return false;
+    device->Dc()->StretchDIBits(x, y, w, h, 0, 0, page->Width(), page->Height(), page->Bits(), &bmi, DIB_RGB_COLORS,
+                                SRCCOPY);
+    if (device->EndPage() <= 0) return false;
+    printed = true;
   }
-  return painter.end();
+  // A document without pages still gives one blank sheet.
+  if (!printed && device->StartPage() <= 0) return false;
+  return device->EndDoc() > 0;
 }
 
 }  // namespace os
