@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -53,7 +54,8 @@ public:
         Put32BE(out, 24, int32_t(words));
         out[28] = 0xE8; out[29] = 0x03;  // version 1000
         out[32] = uint8_t(m_type);
-        out.insert(out.end(), m_body.begin(), m_body.end());
+        out.resize(100 + m_body.size());
+        std::copy(m_body.begin(), m_body.end(), out.begin() + 100);
         return out;
     }
 
