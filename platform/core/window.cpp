@@ -30,12 +30,21 @@ std::u16string FromNullable(const char16_t* s, std::size_t limit = SIZE_MAX) {
   return std::u16string(s, n);
 }
 
-std::shared_ptr<ClassData> FindClass(const char16_t* name) {
+bool IsGlobal(const ClassData& c) { return (c.style & CS_GLOBALCLASS) != 0; }
+
+// As in Win32, a class is local to the module instance that registered it
+// unless it is registered with CS_GLOBALCLASS: a lookup finds the instance's
+// own class first, then a global class of that name.
+std::shared_ptr<ClassData> FindClass(const char16_t* name, HINSTANCE instance) {
   if (!name) return nullptr;
   const std::u16string key = FoldCase(FromNullable(name, kMaxClassName + 1));
-  for (auto& c : S().classes)
-    if (c->key == key) return c;
-  return nullptr;
+  std::shared_ptr<ClassData> global;
+  for (auto& c : S().classes) {
+    if (c->key != key) continue;
+    if (!IsGlobal(*c) && c->instance == instance) return c;
+    if (IsGlobal(*c) && !global) global = c;
+  }
+  return global;
 }
 
 std::vector<HWND>& SiblingList(WindowData& w) {
@@ -287,7 +296,9 @@ ATOM RegisterClassEx(const WNDCLASSEX* wc) {
     if (name.size() == 255) return 0;
     name += *p;
   }
-  if (FindClass(name.c_str())) return 0;
+  const bool global = (wc->style & CS_GLOBALCLASS) != 0;
+  for (const auto& c : S().classes)
+    if (c->key == FoldCase(name) && IsGlobal(*c) == global && (global || c->instance == wc->hInstance)) return 0;
   State& s = S();
   auto c = std::make_shared<ClassData>();
   c->name = name;
@@ -323,15 +334,15 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   return RegisterClassEx(&ex);
 }
 
-BOOL UnregisterClass(const char16_t* className, HINSTANCE) {
-  auto c = FindClass(className);
+BOOL UnregisterClass(const char16_t* className, HINSTANCE instance) {
+  auto c = FindClass(className, instance);
   if (!c || c->windowCount > 0) return false;
   std::erase(S().classes, c);
   return true;
 }
 
-BOOL GetClassInfoEx(HINSTANCE, const char16_t* className, WNDCLASSEX* out) {
-  auto c = FindClass(className);
+BOOL GetClassInfoEx(HINSTANCE instance, const char16_t* className, WNDCLASSEX* out) {
+  auto c = FindClass(className, instance);
   if (!c || !out) return false;
   out->style = c->style;
   out->lpfnWndProc = c->proc;
@@ -425,7 +436,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
                     DWORD style, int x, int y, int width, int height, HWND parent,
                     HMENU menuOrId, HINSTANCE instance, void* param) {
   State& s = S();
-  auto cls = FindClass(className);
+  auto cls = FindClass(className, instance);
   if (!cls) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
   if (child && !Find(parent)) return nullptr;

@@ -58,8 +58,11 @@ struct CREATESTRUCT {
 // The largest extra byte count of a class or window (cbClsExtra, cbWndExtra).
 inline constexpr int kMaxExtraBytes = 4096;
 
-// Classes. Names compare case-insensitively (ASCII). Registering a name that
-// exists fails (0).
+// Classes. Names compare case-insensitively (ASCII). A class belongs to the
+// module instance that registers it, unless its style has CS_GLOBALCLASS:
+// lookups (CreateWindowEx, GetClassInfo, UnregisterClass) find the
+// instance's own class first, then a global one. Registering a name that the
+// same instance (or, for a global class, any global class) has fails (0).
 ATOM RegisterClass(const WNDCLASS* wc);
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
 BOOL UnregisterClass(const char16_t* className, HINSTANCE instance);

@@ -62,23 +62,37 @@ int ListView::HitTest(Point p, int* sub, UINT* flags) const {
   return (Style() & LVS_TYPEMASK) == LVS_REPORT && !(exStyle_ & LVS_EX_FULLROWSELECT) ? -1 : item;
 }
 
-bool ListView::ChangeState(int item, UINT state, UINT mask) {
-  if (item < 0 || item >= static_cast<int>(items.size())) return false;
-  ListViewItem& it = items[static_cast<std::size_t>(item)];
-  const UINT next = (it.state & ~mask) | (state & mask);
-  if (next == it.state) return true;
+NMLISTVIEW ListView::StateNotice(int item, UINT next) const {
+  const ListViewItem& it = items[static_cast<std::size_t>(item)];
   NMLISTVIEW nm;
   nm.iItem = item;
   nm.uNewState = next;
   nm.uOldState = it.state;
   nm.uChanged = LVIF_STATE;
   nm.lParam = it.param;
-  if (Notify(nm.hdr, LVN_ITEMCHANGING)) return false;
+  return nm;
+}
+
+bool ListView::ChangeState(int item, UINT state, UINT mask, bool asked) {
+  if (item < 0 || item >= static_cast<int>(items.size())) return false;
+  ListViewItem& it = items[static_cast<std::size_t>(item)];
+  const UINT next = (it.state & ~mask) | (state & mask);
+  if (next == it.state) return true;
+  NMLISTVIEW nm = StateNotice(item, next);
+  if (!asked && Notify(nm.hdr, LVN_ITEMCHANGING)) return false;
   if (item >= static_cast<int>(items.size())) return false;
   items[static_cast<std::size_t>(item)].state = next;
   Changed();
   Notify(nm.hdr, LVN_ITEMCHANGED);
   return true;
+}
+
+void ListView::KeepExclusive(int item, UINT gained) {
+  UINT exclusive = gained & LVIS_FOCUSED;
+  if (SingleSel()) exclusive |= gained & LVIS_SELECTED;
+  if (!exclusive) return;
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (i != item && (items[static_cast<std::size_t>(i)].state & exclusive)) ChangeState(i, 0, exclusive);
 }
 
 int ListView::NextItem(int start, UINT flags) const {
@@ -95,12 +109,15 @@ void ListView::UserClick(int item, int sub, bool onCheckBox, bool rightButton) {
   if (!IsWindowEnabled(hwnd_)) return;
   if (item >= 0 && onCheckBox && CheckBoxes())
     ChangeState(item, IsChecked(item) ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
+  constexpr UINT kSelectedFocused = LVIS_SELECTED | LVIS_FOCUSED;
   if (item >= 0 && !(items[static_cast<std::size_t>(item)].state & LVIS_SELECTED)) {
-    for (int i = 0; i < static_cast<int>(items.size()); ++i)
-      if (i != item && (items[static_cast<std::size_t>(i)].state & (LVIS_SELECTED | LVIS_FOCUSED)))
-        ChangeState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    ChangeState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    selectionMark_ = item;
+    NMLISTVIEW ask = StateNotice(item, items[static_cast<std::size_t>(item)].state | kSelectedFocused);
+    if (!Notify(ask.hdr, LVN_ITEMCHANGING) && item < static_cast<int>(items.size())) {
+      for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (i != item && (items[static_cast<std::size_t>(i)].state & kSelectedFocused)) ChangeState(i, 0, kSelectedFocused);
+      ChangeState(item, kSelectedFocused, kSelectedFocused, true);
+      selectionMark_ = item;
+    }
   }
   NMITEMACTIVATE nm;
   nm.iItem = item;
@@ -238,7 +255,12 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         if (in->mask & LVIF_PARAM) it.param = in->lParam;
         if (in->mask & LVIF_IMAGE) it.image = in->iImage;
         Changed();
-        if (in->mask & LVIF_STATE) return ChangeState(in->iItem, in->state, in->stateMask);
+        if (in->mask & LVIF_STATE) {
+          const UINT before = it.state;
+          if (!ChangeState(in->iItem, in->state, in->stateMask)) return false;
+          KeepExclusive(in->iItem, in->state & in->stateMask & ~before);
+          return true;
+        }
       } else {
         if ((in->mask & LVIF_TEXT) && in->pszText && in->cchTextMax > 0)
           CopyOut(sub < it.texts.size() ? it.texts[sub] : std::u16string(), in->pszText, static_cast<std::size_t>(in->cchTextMax));
@@ -271,7 +293,11 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         for (int i = 0; i < static_cast<int>(items.size()); ++i) ok &= ChangeState(i, in->state, in->stateMask);
         return ok;
       }
-      return ChangeState(static_cast<int>(wp), in->state, in->stateMask);
+      if (!validItem(static_cast<std::int64_t>(wp))) return false;
+      const UINT before = items[wp].state;
+      if (!ChangeState(static_cast<int>(wp), in->state, in->stateMask)) return false;
+      KeepExclusive(static_cast<int>(wp), in->state & in->stateMask & ~before);
+      return true;
     }
     case LVM_GETITEMSTATE:
       return validItem(static_cast<std::int64_t>(wp)) ? static_cast<LRESULT>(items[wp].state & static_cast<UINT>(lp)) : 0;

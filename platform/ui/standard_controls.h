@@ -219,7 +219,8 @@ class ListView final : public Control {
   HWND Header() const { return header_; }
   Rect SubItemRect(int item, int sub, int code) const;
   // What a click on an item does: selection (LVN_ITEMCHANGING/CHANGED),
-  // then NM_CLICK; a click on the check box toggles it first.
+  // then NM_CLICK; a click on the check box toggles it first. The clicked
+  // item is asked first: when its change is refused, no item changes.
   void UserClick(int item, int sub, bool onCheckBox, bool rightButton);
   void UserDoubleClick(int item, int sub);
   void UserColumnClick(int column);
@@ -229,7 +230,13 @@ class ListView final : public Control {
   std::vector<ListViewItem> items;
 
  private:
-  bool ChangeState(int item, UINT state, UINT mask);
+  // The LVN_ITEMCHANGING/LVN_ITEMCHANGED notice of a state change.
+  NMLISTVIEW StateNotice(int item, UINT next) const;
+  // Changes an item's state; `asked` when LVN_ITEMCHANGING was answered already.
+  bool ChangeState(int item, UINT state, UINT mask, bool asked = false);
+  // After a change in code: only one item keeps the focus, and in a
+  // single-selection list only one the selection.
+  void KeepExclusive(int item, UINT gained);
   int HitTest(Point p, int* sub, UINT* flags) const;
   int NextItem(int start, UINT flags) const;
   HWND header_ = nullptr;

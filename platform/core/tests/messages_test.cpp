@@ -416,6 +416,43 @@ TEST_F(Headless, GeometryFollowsStylesAndMovesSendMoveThenSize) {
   EXPECT_EQ(update, (Rect{200 - 6 - 17, 0, 300 - 6 - 17, 94}));
 }
 
+// Two modules may register the same local class name; each creates windows
+// of its own class, and a global class serves every module.
+TEST_F(Headless, LocalClassesAreKeyedByModuleInstance) {
+  const auto moduleA = reinterpret_cast<HINSTANCE>(0x100);
+  const auto moduleB = reinterpret_cast<HINSTANCE>(0x200);
+  static int procA = 0, procB = 0;
+  procA = procB = 0;
+  WNDCLASS wc;
+  wc.lpszClassName = u"Strip";
+  wc.hInstance = moduleA;
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { ++procA; return DefWindowProc(h, m, w, l); };
+  ASSERT_NE(RegisterClass(&wc), 0);
+  EXPECT_EQ(RegisterClass(&wc), 0);  // the same module twice
+  wc.hInstance = moduleB;
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { ++procB; return DefWindowProc(h, m, w, l); };
+  ASSERT_NE(RegisterClass(&wc), 0);
+
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(moduleB, u"strip", &info));
+  EXPECT_EQ(info.hInstance, moduleB);
+  EXPECT_FALSE(GetClassInfo(nullptr, u"Strip", &info));
+  EXPECT_EQ(CreateWindowEx(0, u"Strip", u"", WS_OVERLAPPED, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
+  ASSERT_TRUE(CreateWindowEx(0, u"Strip", u"", WS_OVERLAPPED, 0, 0, 5, 5, nullptr, nullptr, moduleA, nullptr));
+  EXPECT_GT(procA, 0);
+  EXPECT_EQ(procB, 0);
+  ASSERT_TRUE(UnregisterClass(u"Strip", moduleB));
+  EXPECT_FALSE(GetClassInfo(moduleB, u"Strip", &info));
+  EXPECT_TRUE(GetClassInfo(moduleA, u"Strip", &info));
+
+  wc.lpszClassName = u"Shared";
+  wc.hInstance = nullptr;
+  wc.style = CS_GLOBALCLASS;
+  ASSERT_NE(RegisterClass(&wc), 0);
+  EXPECT_EQ(RegisterClass(&wc), 0);
+  EXPECT_TRUE(CreateWindowEx(0, u"Shared", u"", WS_OVERLAPPED, 0, 0, 5, 5, nullptr, nullptr, moduleA, nullptr));
+}
+
 TEST_F(Headless, ClassesTextLongsAndProperties) {
   WNDCLASS wc;
   wc.lpfnWndProc = &Recorder::Proc;
