@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -67,16 +68,7 @@ CWvCtrlGrid::~CWvCtrlGrid() {
 
 bool CWvCtrlGrid::Create(int x, int y, int width, int height, os::HWND parent, int controlId, os::HINSTANCE module) {
     m_module = module;
-    os::WNDCLASS existing;
-    if (!os::GetClassInfo(module, kClassName, &existing)) {
-        os::WNDCLASS wc;
-        wc.style = 0;
-        wc.lpfnWndProc = &CWvCtrlGrid::StaticWinProc;
-        wc.hInstance = module;
-        wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        if (!os::RegisterClass(&wc)) return false;
-    }
+    if (!RegisterModuleClass(module, kClassName, &CWvCtrlGrid::StaticWinProc)) return false;
     os::RegisterStandardControls();
     m_edit = nullptr;
     m_editItem = m_editColumn = -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -116,16 +117,7 @@ os::HWND CWvCtrlTabs::Create(os::HINSTANCE module, int x, int y, int width, os::
     if (m_hwnd && os::IsWindow(m_hwnd)) return m_hwnd;
     m_module = module;
     g_tooltipText[0] = 0;
-    os::WNDCLASS existing;
-    if (!os::GetClassInfo(module, kClassName, &existing)) {
-        os::WNDCLASS wc;
-        wc.style = 0;
-        wc.lpfnWndProc = &CWvCtrlTabs::StaticWinProc;
-        wc.hInstance = module;
-        wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        os::RegisterClass(&wc);
-    }
+    RegisterModuleClass(module, kClassName, &CWvCtrlTabs::StaticWinProc);
     m_hwnd = os::CreateWindowEx(0, kClassName, u"", os::WS_CHILD | os::WS_VISIBLE, x, y, width, StripHeight(),
                                 parent, nullptr, module, nullptr);
     if (!m_hwnd) return nullptr;

@@ -1,10 +1,12 @@
-// Dialog texts, markers, resource bitmaps, the transparent blit and help.
+// Dialog texts, markers, resource bitmaps, the transparent blit, help and
+// the window classes of the engine's controls.
 #include "base/win32/Win32Helpers.h"
 
 #include <cstdarg>
 #include <memory>
 
 #include "base/TextFormat.h"
+#include "core/os.h"
 #include "core/window.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -131,4 +133,18 @@ bool ShowHelpTopic(const char16_t* topic) {
         }
     }
     return os::HtmlHelp(nullptr, topic, os::HH_DISPLAY_TOPIC, 0) != nullptr;
+}
+
+// ---- window classes --------------------------------------------------------------
+
+bool RegisterModuleClass(os::HINSTANCE module, const char16_t* className, os::WNDPROC proc) {
+    os::WNDCLASS existing;
+    if (os::GetClassInfo(module, className, &existing)) return true;
+    os::WNDCLASS wc;
+    wc.style = 0;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = module;
+    wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+    wc.lpszClassName = className;
+    return os::RegisterClass(&wc) != 0;
 }

@@ -99,6 +99,13 @@ TransparentBltFunction BindTransparentBlt();
 // Replaces the binding (null: a system without it); for tests of the fallbacks.
 void SetTransparentBltBinding(TransparentBltFunction function);
 
+// ---- window classes --------------------------------------------------------------
+
+// Registers a window class of the engine's own controls for the module unless
+// the module has it already: class style 0, no extra bytes, no icon, the
+// arrow cursor, no background brush. False when registering fails.
+bool RegisterModuleClass(os::HINSTANCE module, const char16_t* className, os::WNDPROC proc);
+
 // ---- help ------------------------------------------------------------------------
 
 // Shows a topic of the engine's compiled help ("<file>::/<topic>"). The help
