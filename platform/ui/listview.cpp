@@ -423,7 +423,8 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: {
       int sub = 0;
       UINT flags = 0;
-      UserDoubleClick(HitTest(Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, &sub, &flags), sub);
+      const int item = HitTest(Point{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, &sub, &flags);
+      UserDoubleClick(item, sub);
       return 0;
     }
     case WM_KEYDOWN: {

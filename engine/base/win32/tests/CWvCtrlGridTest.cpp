@@ -60,6 +60,7 @@ public:
 struct Events {
     std::vector<std::pair<CWvTRow*, int>> rightClicks;
     std::vector<std::pair<CWvTRow*, int>> clicks;
+    std::vector<std::pair<CWvTRow*, int>> doubleClicks;
     std::vector<CWvTRow*> selections;
     bool startEditOnClick = false;
 };
@@ -254,6 +255,28 @@ TEST_F(GridTest, ReadOnlyRowsTakeNoClicksAndNoEdits) {
     ASSERT_TRUE(grid.IsEditing());
     EXPECT_EQ(grid.m_editColumn, 1);
     EXPECT_EQ(EditText(), u"2");
+}
+
+TEST_F(GridTest, DoubleClickOpensTheEditorWhenTheOwnerAsks) {
+    grid.SetCellDoubleClick([](CWvCtrlGrid*, CWvTRow* row, int32_t id, uint8_t* edit) {
+        g_events->doubleClicks.push_back({row, id});
+        *edit = 1;
+    });
+    rows[0]->m_readOnly = 1;
+    const int y = kHeaderHeight + kRowHeight / 2;
+    os::headless::DoubleClick(grid.m_list, 130, y);
+    os::headless::PumpMessages();
+    EXPECT_TRUE(events.doubleClicks.empty());
+    EXPECT_FALSE(grid.IsEditing());
+
+    os::headless::DoubleClick(grid.m_list, 130, y + kRowHeight);
+    os::headless::PumpMessages();
+    using Call = std::pair<CWvTRow*, int>;
+    EXPECT_EQ(events.doubleClicks, (std::vector<Call>{{rows[1], kSize}}));
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.m_editItem, 1);
+    EXPECT_EQ(grid.m_editColumn, 1);
+    EXPECT_EQ(EditText(), u"50");
 }
 
 TEST_F(GridTest, EnterEditsTheCurrentCellAndSavesTheTypedText) {

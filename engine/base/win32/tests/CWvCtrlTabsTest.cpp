@@ -12,6 +12,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "gdi/recorder.h"
 #include "ui/controls.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST_F(StripTest, MeasuresCaptionsWithTheDefaultMetrics) {
     EXPECT_EQ(modified->m_boldWidth, TextWidth(u"Sheet*", 13, 700) + 21);
     EXPECT_EQ(empty->m_width, 0);
     EXPECT_EQ(empty->m_boldWidth, 0);
+}
+
+TEST_F(StripTest, ModifiedTabIsDrawnWithAStar) {
+    LayoutTabs strip;
+    Open(strip, 2);
+    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
+    first->m_modified = 1;
+    strip.Select(first, false);
+    os::DcRecording recording;
+    os::SetRecorderForNewDcs(&recording);
+    os::headless::PumpMessages();
+    os::SetRecorderForNewDcs(nullptr);
+    std::vector<std::u16string> texts;
+    for (const os::DcCall* c : recording.Of(os::DcOp::TextOut)) texts.push_back(c->text);
+    // Last to first in the normal font, then the selected tab in bold on top.
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Layout B", u"Layout A*", u"Layout A*"}));
+    const auto calls = recording.Of(os::DcOp::TextOut);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2]->font.lfWeight, 700);
+    EXPECT_EQ(calls[2]->points[0].x, (first->m_left + first->m_right) / 2 - strip.m_origin + 2);
+    EXPECT_EQ(calls[2]->points[0].y, strip.m_margin + strip.m_selectedTextOffset);
 }
 
 TEST_F(StripTest, CutsLongTextsAndKeepsTextsThatAreNotGiven) {
