@@ -338,13 +338,6 @@ void CWvCtrlTabs::UpdateTooltip() {
     if (m_tooltip) os::SendMessage(m_tooltip, os::TTM_UPDATE, 0, 0);
 }
 
-void CWvCtrlTabs::SetHotButton(int button, const char16_t* tip) {
-    m_hotButton = button;
-    Invalidate();
-    CopyText(g_tooltipText, kTooltipCapacity, tip);
-    UpdateTooltip();
-}
-
 void CWvCtrlTabs::OnMouseMove(int x, int y) {
     g_tooltipText[0] = 0;
     CWvBaseTab* hoveredBefore = nullptr;
@@ -367,15 +360,25 @@ void CWvCtrlTabs::OnMouseMove(int x, int y) {
 
     const auto over = [x, y](os::Point at) { return x >= at.x && x < at.x + 13 && y >= at.y && y < at.y + 14; };
     const bool scrolls = CanScrollLeft() || CanScrollRight();
+    int button = kNoButton;
+    const char16_t* tip = nullptr;
     if (scrolls && over(m_leftButton)) {
-        if (m_hotButton != kScrollLeft) SetHotButton(kScrollLeft, m_tipLeft);
+        button = kScrollLeft;
+        tip = m_tipLeft;
     } else if (scrolls && over(m_rightButton)) {
-        if (m_hotButton != kScrollRight) SetHotButton(kScrollRight, m_tipRight);
+        button = kScrollRight;
+        tip = m_tipRight;
     } else if (m_closeButtonShown && over(m_closeButton)) {
-        if (m_hotButton != kClose) SetHotButton(kClose, m_tipClose);
-    } else {
-        m_hotButton = kNoButton;
+        button = kClose;
+        tip = m_tipClose;
+    }
+    // The tip text is kept on every move over a button, so that the tooltip
+    // finds it when the pointer comes to rest there.
+    if (tip) CopyText(g_tooltipText, kTooltipCapacity, tip);
+    if (button != m_hotButton || button == kNoButton) {
+        m_hotButton = button;
         Invalidate();
+        if (button != kNoButton) UpdateTooltip();
     }
 
     os::TRACKMOUSEEVENT tme;

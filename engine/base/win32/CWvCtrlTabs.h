@@ -138,6 +138,5 @@ private:
     void OnMouseMove(int x, int y);
     void OnLeftButtonDown(int x);
     void OnScrollTimer(os::UINT_PTR id);
-    void SetHotButton(int button, const char16_t* tip);
     void UpdateTooltip();
 };

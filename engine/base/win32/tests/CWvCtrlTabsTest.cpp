@@ -419,7 +419,11 @@ TEST_F(StripTest, TooltipShowsTheTextOfWhatIsUnderThePointer) {
     os::GetWindowText(strip.m_tooltip, shown, 64);
     EXPECT_EQ(std::u16string(shown), u"Model space");
 
+    // A button's tip, also after a further move within the button.
     os::headless::MouseMove(strip.GetWindow(), strip.m_closeButton.x + 5, strip.m_closeButton.y + 5);
+    os::headless::PumpMessages();
+    EXPECT_EQ(std::u16string(CWvCtrlTabs::TooltipText()), u"Shut");
+    os::headless::MouseMove(strip.GetWindow(), strip.m_closeButton.x + 6, strip.m_closeButton.y + 5);
     os::headless::PumpMessages();
     EXPECT_EQ(std::u16string(CWvCtrlTabs::TooltipText()), u"Shut");
 }
