@@ -1,0 +1,8 @@
+// Writing an environment file whole: the bytes go into "<path>.tmp", which
+// then replaces the file, so a failed write never leaves half a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+bool ReplaceFileContents(const std::u16string& path, std::string_view bytes);

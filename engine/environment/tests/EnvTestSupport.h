@@ -1,0 +1,42 @@
+// A fresh folder per test that serves as the configuration and string-table
+// folder, removed with its content afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "environment/DrEnvFolders.h"
+
+class EnvFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferro_env_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        saved = EnvFolders();
+        EnvFolders().config = EnvFolders().strings = dir.u16string();
+    }
+    void TearDown() override {
+        EnvFolders() = saved;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::u16string Write(const std::string& name, const std::string& content) const {
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p.u16string();
+    }
+    static std::string Read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::u16string Path(const std::string& name) const { return (dir / name).u16string(); }
+
+    std::filesystem::path dir;
+    DrEnvFolders saved;
+};

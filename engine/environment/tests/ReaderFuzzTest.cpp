@@ -1,0 +1,88 @@
+// Deterministic mutations of settings and language files through the
+// readers' fuzz entry points: bit flips, byte stores and truncations must
+// read or fail cleanly, never crash or trip a sanitizer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/CWvLangTable.h"
+#include "database/DrEvents.h"
+#include "database/DrSelSettings.h"
+#include "environment/DrDefaultStrings.h"
+#include "environment/DrEngineSettings.h"
+#include "environment/DrStringFunctions.h"
+#include "fuzz/EnvReaderFuzz.h"
+#include "EnvTestSupport.h"
+
+namespace {
+
+struct Lcg {
+    uint64_t state;
+    uint32_t Next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(state >> 33);
+    }
+    size_t Below(size_t n) { return n ? Next() % n : 0; }
+};
+
+template <class Feed>
+void Mutate(const std::vector<uint8_t>& seed, uint64_t salt, int count, Feed feed) {
+    Lcg rng{salt};
+    feed(seed);
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> m = seed;
+        for (int k = 1 + int(rng.Below(4)); k > 0; --k) {
+            const size_t at = rng.Below(m.size());
+            if (rng.Next() & 1)
+                m[at] ^= uint8_t(1u << rng.Below(8));
+            else
+                m[at] = uint8_t(rng.Next() & 1 ? 0xFF : rng.Next());
+        }
+        feed(m);
+    }
+    for (size_t cut = 0; cut < seed.size(); cut += 1 + seed.size() / 200)
+        feed(std::vector<uint8_t>(seed.begin(), seed.begin() + cut));
+}
+
+class ReaderFuzz : public EnvFolderTest {};
+
+TEST_F(ReaderFuzz, MutatedSettingsReadWithinRanges) {
+    DrEngineSettings s;
+    s.lastDir = u"/home/\u00e4";
+    s.clipPictureNumber = 2;
+    s.clipPictureBase = u"clip";
+    s.clipPictureExt = u"bmp";
+    const std::string text = s.Format();
+    Mutate(std::vector<uint8_t>(text.begin(), text.end()), 17, 1500, [](const std::vector<uint8_t>& m) {
+        SelSettings() = DrSelSettings();
+        FuzzSettingsReader(m.data(), m.size());
+        const DrSelSettings& sel = SelSettings();
+        EXPECT_TRUE(sel.pickBoxSize >= 2 && sel.pickBoxSize <= 15);
+        EXPECT_TRUE(sel.gripSize >= 2 && sel.gripSize <= 15);
+        EXPECT_TRUE(sel.gripEntityLimit >= 1 && sel.gripEntityLimit <= 50);
+    });
+    SelSettings() = DrSelSettings();
+}
+
+TEST_F(ReaderFuzz, MutatedLanguageFilesNeverAddKeys) {
+    ResetEventRecords();
+    SetDefaultStrings();
+    ASSERT_EQ(drStrFileSave(u"seed.lng", u"English"), 1);
+    const std::string bytes = Read(dir / "seed.lng");
+    // A smaller seed keeps the run short: header, name and the first pairs.
+    std::vector<uint8_t> seed(bytes.begin(), bytes.begin() + 2000);
+    seed.push_back(0x65);
+    seed.push_back(0x7a);
+    Mutate(seed, 29, 1500, [](const std::vector<uint8_t>& m) {
+        FuzzLanguageReader(m.data(), m.size());
+        EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
+    });
+    for (const CWvObject* o = LangTable().GetStrings().GetHead(); o; o = o->m_next)
+        EXPECT_LE(std::u16string(static_cast<const CWvLangStr*>(o)->GetText()).size(), 250u);
+    SetDefaultStrings();
+    LangTable().SetName(u"");
+}
+
+}  // namespace
