@@ -7,7 +7,12 @@ scripts/deps.sh
 
 build=build/test
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERRO_SANITIZE=ON
+# The compiler cache keys paths relative to the checkout, so every clone of the
+# project on this machine shares one cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR=1
+# Benchmarks are built in Release by scripts/run.sh; the test build skips them.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERRO_SANITIZE=ON -DFERRO_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
