@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
 

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "entities/basic/DrDbLine.h"
 

@@ -2,9 +2,9 @@
 // is tested, and the two zigzags cross only where their bands meet.
 #include <benchmark/benchmark.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbPolyline.h"
 

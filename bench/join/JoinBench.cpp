@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "edit/join/DrJoin.h"
 #include "entities/basic/DrDbLine.h"
 

@@ -1,13 +1,13 @@
 // The records each entity class refers to beyond its layer and linetype
 // (counted before records are purged, so a style in use is never deleted),
 // and the after-load links of hatches and points arrays.
-#include "database/DrDbEntity.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDrawingLinks.h"
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbMlineStyle.h"
-#include "database/DrDbPntStyle.h"
-#include "database/DrDbTextStyle.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawingLinks.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/styles/DrDbMlineStyle.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/styles/DrDbTextStyle.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/dims/DrDbDim.h"

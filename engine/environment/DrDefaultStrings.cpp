@@ -1,7 +1,7 @@
 #include "environment/DrDefaultStrings.h"
 
 #include "base/CWvLangTable.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStringTable.h"
 #include "environment/DrStringResult.h"
 

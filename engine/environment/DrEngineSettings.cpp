@@ -6,8 +6,8 @@
 
 #include "base/CWvCfgFile.h"
 #include "base/TextHelpers.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSettings.h"
+#include "database/props/DrPropSlots.h"
+#include "database/aids/DrSelSettings.h"
 #include "environment/DrEnvFiles.h"
 #include "environment/DrEnvFolders.h"
 #include "sys/files.h"

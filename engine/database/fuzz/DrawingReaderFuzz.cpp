@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/DrDrawing.h"
+#include "database/drawing/DrDrawing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DrDrawing drawing;

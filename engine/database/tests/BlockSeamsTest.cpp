@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropSlots.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "database/CDispBuffer.h"
+#include "database/entity/CDispBuffer.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"

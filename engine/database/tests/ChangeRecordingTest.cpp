@@ -2,8 +2,8 @@
 
 #include "UndoTestSupport.h"
 #include "base/CWvCfgFile.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSettings.h"
+#include "database/props/DrPropSlots.h"
+#include "database/aids/DrSelSettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/Color.h"
+#include "database/props/Color.h"
 #include "database/tests/DatabaseTestSupport.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 // A drawing with a counter, settings and an optional current layer colour.
 class FakeDrawing : public DrDrawing {

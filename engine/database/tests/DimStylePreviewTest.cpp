@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "database/DimStylePreview.h"
-#include "database/DrDbDimStyle.h"
+#include "database/styles/DimStylePreview.h"
+#include "database/styles/DrDbDimStyle.h"
 #include "database/tests/EntityTestSupport.h"
 
 namespace {

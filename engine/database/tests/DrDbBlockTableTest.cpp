@@ -1,6 +1,6 @@
 #include "EntityTestSupport.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrPropSlots.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/props/DrPropSlots.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "EntityTestSupport.h"
-#include "database/DrDbCustom.h"
-#include "database/DrSelSettings.h"
+#include "database/entity/DrDbCustom.h"
+#include "database/aids/DrSelSettings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbDimStyleTable.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/styles/DrDbDimStyleTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {

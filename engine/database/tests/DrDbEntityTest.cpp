@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "EntityTestSupport.h"
-#include "database/Color.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 
 namespace {
 

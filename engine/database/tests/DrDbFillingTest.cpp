@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "StyleTablesSupport.h"
-#include "database/DrDbFilling.h"
-#include "database/DrPropSlots.h"
-#include "database/RecordCompare.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/RecordCompare.h"
 
 namespace {
 

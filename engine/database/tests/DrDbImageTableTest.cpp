@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbImageTable.h"
-#include "database/DrImageRecordFactory.h"
-#include "database/DrTableType.h"
+#include "database/tables/DrDbImageTable.h"
+#include "database/tables/DrImageRecordFactory.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {

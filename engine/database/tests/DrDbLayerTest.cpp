@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StyleTablesSupport.h"
-#include "database/Color.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbLinetype.h"
-#include "database/DrLayStates.h"
-#include "database/DrPropSlots.h"
-#include "database/RecordCompare.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/tables/DrLayStates.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/RecordCompare.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <numbers>
 
 #include "StyleTablesSupport.h"
-#include "database/DrDbLinetype.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrFontLink.h"
-#include "database/DrPropSlots.h"
-#include "database/RecordCompare.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrFontLink.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/RecordCompare.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "database/Color.h"
-#include "database/DrDbMlineStyle.h"
-#include "database/DrDbMlineStyleTable.h"
-#include "database/DrTableType.h"
+#include "database/props/Color.h"
+#include "database/styles/DrDbMlineStyle.h"
+#include "database/styles/DrDbMlineStyleTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbPntStyle.h"
-#include "database/DrDbPntStyleTable.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/styles/DrDbPntStyleTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {

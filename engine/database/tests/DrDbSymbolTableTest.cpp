@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbSymbolTable.h"
-#include "database/RecordCompare.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/RecordCompare.h"
 #include "database/tests/DatabaseTestSupport.h"
 
 namespace {

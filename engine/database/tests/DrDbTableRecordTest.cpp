@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbTableRecord.h"
-#include "database/DrPropSlots.h"
-#include "database/DrTableType.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "StyleTablesSupport.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrFontLink.h"
-#include "database/DrPropSlots.h"
-#include "database/RecordCompare.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrFontLink.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/RecordCompare.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/CWvStream.h"
-#include "database/DrDrawingFileFormat.h"
-#include "database/DrDrawingLinks.h"
-#include "database/DrEvents.h"
-#include "database/DrProgress.h"
-#include "database/DrUndoList.h"
+#include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingLinks.h"
+#include "database/undo/DrEvents.h"
+#include "database/drawing/DrProgress.h"
+#include "database/undo/DrUndoList.h"
 #include "database/tests/DrawingFileSupport.h"
 
 namespace {

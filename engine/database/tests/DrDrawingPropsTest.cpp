@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "database/Color.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbLayerTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingPropId.h"
-#include "database/DrPropSlots.h"
-#include "database/DrUndoList.h"
+#include "database/props/Color.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingPropId.h"
+#include "database/props/DrPropSlots.h"
+#include "database/undo/DrUndoList.h"
 
 namespace {
 

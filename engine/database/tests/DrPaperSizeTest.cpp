@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/DrPaperSize.h"
+#include "database/drawing/DrPaperSize.h"
 #include "database/tests/DatabaseTestSupport.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "database/DrAidEvents.h"
-#include "database/DrGridSnap.h"
-#include "database/DrOsnap.h"
-#include "database/DrPolarTrack.h"
-#include "database/DrRectSnap.h"
+#include "database/aids/DrAidEvents.h"
+#include "database/aids/DrGridSnap.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/aids/DrRectSnap.h"
 #include "database/tests/DatabaseTestSupport.h"
 
 namespace {

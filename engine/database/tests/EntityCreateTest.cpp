@@ -1,5 +1,5 @@
 #include "UndoTestSupport.h"
-#include "database/DrEntityCreate.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

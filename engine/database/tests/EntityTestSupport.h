@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "DatabaseTestSupport.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrSelSet.h"
-#include "database/DrTableType.h"
-#include "database/DrUsedColors.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/entity/DrSelSet.h"
+#include "database/tables/DrTableType.h"
+#include "database/props/DrUsedColors.h"
 #include "geometry/CGePolyline.h"
 
 class TablesDrawing : public FakeDrawing {

@@ -7,11 +7,11 @@
 #include <random>
 
 #include "StyleTablesSupport.h"
-#include "database/DrDbFilling.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbLinetype.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrLayStates.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/tables/DrLayStates.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "database/DrNotify.h"
-#include "database/DrProgress.h"
+#include "database/undo/DrNotify.h"
+#include "database/drawing/DrProgress.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbDimStyleTable.h"
-#include "database/DrDbMlineStyle.h"
-#include "database/DrDbMlineStyleTable.h"
-#include "database/DrDbPntStyle.h"
-#include "database/DrDbPntStyleTable.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/styles/DrDbDimStyleTable.h"
+#include "database/styles/DrDbMlineStyle.h"
+#include "database/styles/DrDbMlineStyleTable.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/styles/DrDbPntStyleTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "database/DrDbFillingTable.h"
-#include "database/DrDbLayerTable.h"
-#include "database/DrDbLinetypeTable.h"
-#include "database/DrDbTextStyleTable.h"
+#include "database/styles/DrDbFillingTable.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/styles/DrDbLinetypeTable.h"
+#include "database/styles/DrDbTextStyleTable.h"
 
 class StyleDrawing : public FakeDrawing {
 public:

@@ -8,9 +8,9 @@
 
 #include "DatabaseTestSupport.h"
 #include "base/ObjectId.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrPropSlots.h"
-#include "database/RecordCompare.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/RecordCompare.h"
 
 class TableDrawing : public FakeDrawing {
 public:

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "database/DrEvents.h"
-#include "database/DrUndoList.h"
+#include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
 
 class UndoDrawing : public TablesDrawing {
 public:

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "database/DrDrawingSettings.h"
-#include "database/UnitText.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/props/UnitText.h"
 
 namespace {
 

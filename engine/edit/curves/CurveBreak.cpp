@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "edit/curves/CurveEditSupport.h"
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityIntersect.h"

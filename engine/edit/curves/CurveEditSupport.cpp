@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "geometry/GeAngle.h"

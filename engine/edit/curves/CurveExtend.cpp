@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrSelSet.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
 #include "edit/curves/CurveEditSupport.h"
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityIntersect.h"

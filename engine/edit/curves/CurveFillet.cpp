@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
 #include "edit/intersect/CutPoints.h"
 #include "edit/intersect/EntityEdit.h"
 #include "entities/basic/DrDbLine.h"

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "geometry/IntersectBuffer.h"
 
 bool CutPointList::Add(const CutPoint& p) {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"

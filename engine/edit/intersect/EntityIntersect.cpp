@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "edit/intersect/EntityEdit.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbArc.h"

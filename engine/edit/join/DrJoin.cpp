@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrEntityCreate.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "edit/join/JoinSupport.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/create/DrBlockCreate.h"

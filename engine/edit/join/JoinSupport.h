@@ -3,10 +3,10 @@
 // own, and the announcement of a new entity.
 #pragma once
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrUndoList.h"
 
 namespace join_detail {
 

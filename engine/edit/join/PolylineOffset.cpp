@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "database/DrDbBlock.h"
+#include "database/entity/DrDbBlock.h"
 #include "edit/join/JoinSupport.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrSelSet.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrSelSet.h"
 #include "edit/selection/DrSelection.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrEvents.h"
-#include "database/DrNotify.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrEvents.h"
+#include "database/undo/DrNotify.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "geometry/GeAngle.h"
 

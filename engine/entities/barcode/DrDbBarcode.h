@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/barcode/CGeBarcode.h"
 
 class DrDbTextStyle;

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "base/CWvLangTable.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrUndoList.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/barcode/DrDbBarcode.h"
 #include "entities/basic/DrBasicCreate.h"

@@ -1,13 +1,13 @@
 // Shared helpers of the basic entity classes: see DrBasicCreate.h.
 #include "entities/basic/DrBasicCreate.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 

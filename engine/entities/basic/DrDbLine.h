@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeLine.h"
 
 class CGePartSink;

@@ -11,7 +11,7 @@
 
 #include "base/CWvList.h"
 #include "base/CWvObject.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class DrDbPolyline;
 

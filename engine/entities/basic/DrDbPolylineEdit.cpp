@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "database/DrDrawing.h"
-#include "database/DrUndoList.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDrawingSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrEntChange.h"

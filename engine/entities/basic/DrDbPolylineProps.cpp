@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrPropText.h"

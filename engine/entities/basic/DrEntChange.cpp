@@ -1,9 +1,9 @@
 // Change reports of the basic entities: see DrEntChange.h.
 #include "entities/basic/DrEntChange.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "base/TextHelpers.h"
-#include "database/DrDrawingSettings.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "geometry/GeAngle.h"
 
 namespace {

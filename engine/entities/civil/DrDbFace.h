@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 struct DrFaceCorner {
     double x = 0.0;

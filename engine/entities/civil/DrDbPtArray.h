@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGePointSet.h"
 
 class DrDbPtArray;

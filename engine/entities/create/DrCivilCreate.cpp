@@ -1,7 +1,7 @@
 #include "entities/create/DrCivilCreate.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrEntityCreate.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/civil/DrDbFace.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/civil/DrDbRPlan.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrDrawing.h"
-#include "database/DrEntityCreate.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/tables/DrTableType.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"

@@ -1,7 +1,7 @@
 #include "entities/create/DrViewCreate.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrEntityCreate.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/viewport/DrDbCamera.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVportCmd.h"

@@ -3,7 +3,7 @@
 // start and end elevation kept as values only.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeArc.h"
 
 constexpr uint32_t kEntFlagArcElevation = 0x1000000;

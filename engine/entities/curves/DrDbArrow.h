@@ -3,7 +3,7 @@
 // end point. Shaft and head sizes are fractions of the arrow's length.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class DrDbArrow : public DrDbEntity {
 public:

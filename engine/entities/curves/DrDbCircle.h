@@ -3,7 +3,7 @@
 // its explode vertices and its split pieces begin and which way they run.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeCircle.h"
 
 class DrDbCircle : public DrDbEntity, public CGeCircle {

@@ -3,7 +3,7 @@
 // the centre and measured from the first axis.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeEllipse.h"
 
 class DrDbEllipse : public DrDbEntity, public CGeEllipse {

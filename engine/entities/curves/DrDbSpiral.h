@@ -4,7 +4,7 @@
 // axis and a rotation turns the whole curve.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class CGePolyline;
 

@@ -4,7 +4,7 @@
 // base point to extents and cannot be exploded.
 #pragma once
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeXline.h"
 
 // World units per pixel of the window that picks; 0 while no window has set

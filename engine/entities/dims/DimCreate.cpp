@@ -1,12 +1,12 @@
 // The typed block creators of the dimensions and the leader.
 #include "entities/dims/DimCreate.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrEntityCreate.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/tables/DrTableType.h"
 #include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbDimAng.h"
 #include "entities/dims/DrDbDimDia.h"

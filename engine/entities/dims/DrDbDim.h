@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGePoint.h"
 
 class DrDbDimStyle;

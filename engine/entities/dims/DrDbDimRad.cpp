@@ -1,8 +1,8 @@
 // The radial dimension: what differs from the shared circle dimension.
 #include "entities/dims/DrDbDimRad.h"
 
-#include "database/DrDbBlock.h"
-#include "database/DrSelSet.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrSelSet.h"
 
 void DrDbDimRad::Register() {
     RegisterEntityClass(kEntDimRadial, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimRad::Create(b); });

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "database/DrDbTextStyle.h"
-#include "database/DrFontLink.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrFontLink.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/FontResources.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "database/DrFontLink.h"
+#include "database/styles/DrFontLink.h"
 #include "entities/fonts/CWvFont.h"
 
 class CWvStyleFont : public DrStyleFont {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/CWvList.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/hatch/DrHatchPattern.h"
 
 class DrDbHatch : public DrDbEntity {

@@ -1,8 +1,8 @@
 // Property rows, texts and values of the hatch entity.
 #include <vector>
 
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "geometry/GeAngle.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"

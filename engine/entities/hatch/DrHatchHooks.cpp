@@ -1,7 +1,7 @@
 // The installable chaining and block-reference hooks: see DrHatchHooks.h.
 #include "entities/hatch/DrHatchHooks.h"
 
-#include "database/DrEntityCreate.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
 
 namespace {

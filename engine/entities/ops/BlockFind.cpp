@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "database/DrDbBlock.h"
+#include "database/entity/DrDbBlock.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbBlockRef.h"

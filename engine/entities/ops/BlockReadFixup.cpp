@@ -1,6 +1,6 @@
 #include "entities/ops/BlockReadFixup.h"
 
-#include "database/DrDbBlock.h"
+#include "database/entity/DrDbBlock.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/ops/BlockShapes.h"

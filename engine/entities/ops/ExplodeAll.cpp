@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "base/CWvList.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawingLinks.h"
-#include "database/DrEntityCreate.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawingLinks.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"

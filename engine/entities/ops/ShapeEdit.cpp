@@ -1,6 +1,6 @@
 #include "entities/ops/ShapeEdit.h"
 
-#include "database/DrDbBlock.h"
+#include "database/entity/DrDbBlock.h"
 #include "entities/shapes/DrDbShape.h"
 
 bool BeginShapeEdit(DrDbBlock* block, DrDbShape* shape) {

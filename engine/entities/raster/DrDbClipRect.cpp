@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "base/CWvStream.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"

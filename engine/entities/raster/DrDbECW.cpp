@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/CWvStream.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "gdi/dc.h"

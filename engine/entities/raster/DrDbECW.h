@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 namespace os {
 class Dc;

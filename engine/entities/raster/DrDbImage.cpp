@@ -10,11 +10,11 @@
 #include "base/CWvStream.h"
 #include "base/Win32Files.h"
 #include "base/ZlibBuffer.h"
-#include "database/DrDbImageTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrPropSlots.h"
-#include "database/DrTableType.h"
-#include "database/RecordCompare.h"
+#include "database/tables/DrDbImageTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
+#include "database/tables/RecordCompare.h"
 
 namespace {
 

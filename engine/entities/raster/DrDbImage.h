@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "database/DrDbTableRecord.h"
+#include "database/tables/DrDbTableRecord.h"
 #include "entities/raster/CWvDib.h"
 
 enum DrImageFlag : uint32_t {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class CWvDib;
 class DrDbImage;

@@ -1,7 +1,7 @@
 // DrImageRecordMaker: DrDbImage records for the image table.
 #include "entities/raster/DrImageRecordMaker.h"
 
-#include "database/DrTableType.h"
+#include "database/tables/DrTableType.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
 

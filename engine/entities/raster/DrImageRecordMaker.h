@@ -3,7 +3,7 @@
 // once at start-up.
 #pragma once
 
-#include "database/DrImageRecordFactory.h"
+#include "database/tables/DrImageRecordFactory.h"
 
 class DrImageRecordMaker : public DrImageRecordFactory {
 public:

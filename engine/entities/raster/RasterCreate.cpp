@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "database/DrDbBlock.h"
-#include "database/DrEntityCreate.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/tables/DrTableType.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbClipRect.h"
 #include "entities/raster/DrDbECW.h"

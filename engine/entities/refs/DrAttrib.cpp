@@ -1,9 +1,9 @@
 #include "entities/refs/DrAttrib.h"
 
-#include "database/Color.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrPropSlots.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/RefKit.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class CWvFont;
 class DrAttrib;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "base/CWvList.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "geometry/CGeInsXform.h"
 
 class DrAttrib;

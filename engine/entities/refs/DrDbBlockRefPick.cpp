@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrOsnap.h"
-#include "database/DrSelSettings.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrSelSettings.h"
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"

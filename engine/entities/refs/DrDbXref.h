@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 struct CGeInsXform;
 class DrXrefDrw;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "database/DrDbBlock.h"
+#include "database/entity/DrDbBlock.h"
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"

@@ -7,11 +7,11 @@
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrTableType.h"
-#include "database/RecordCompare.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
+#include "database/tables/RecordCompare.h"
 #include "entities/refs/DrDbXref.h"
 
 namespace {

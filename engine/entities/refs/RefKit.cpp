@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "database/CDispBuffer.h"
+#include "database/entity/CDispBuffer.h"
 
 namespace {
 

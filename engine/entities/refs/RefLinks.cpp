@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingLinks.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingLinks.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/refs/DrDbXref.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/CWvList.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/basic/DrDbPolyline.h"
 
 struct CGeArc;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class CDispBuffer;
 class DrDbPntStyle;

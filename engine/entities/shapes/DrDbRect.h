@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class CGePolyline;
 class CWvList;

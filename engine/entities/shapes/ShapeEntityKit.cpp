@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "base/CWvList.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrPropText.h"
 
 namespace {

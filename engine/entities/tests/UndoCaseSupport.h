@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
-#include "database/DrTableType.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
 
 namespace undotest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class DrDbTextStyle;
 struct CWvTextParams;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/text/DrMText.h"
 
 class DrDbTextStyle;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "database/DrDbTextStyle.h"
+#include "database/styles/DrDbTextStyle.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/text/TextKit.h"

@@ -1,8 +1,8 @@
 // Point labels drawn with the stroke and outline glyphs of their text style.
 #include <string_view>
 
-#include "database/CDispBuffer.h"
-#include "database/DrDbTextStyle.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/styles/DrDbTextStyle.h"
 #include "entities/shapes/DrDbPoint.h"
 #include "entities/text/TextKit.h"
 

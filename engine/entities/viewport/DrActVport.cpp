@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/CWvList.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"

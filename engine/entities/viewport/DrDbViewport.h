@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/CWvList.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 
 class DrActVport;
 class DrDbLayer;

@@ -4,12 +4,12 @@
 
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
-#include "database/Color.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrPropSlots.h"
-#include "database/DrTableType.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDbLayer.h"
-#include "database/DrEntityCreate.h"
-#include "database/DrLayerPropRedirect.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/tables/DrLayerPropRedirect.h"
+#include "database/tables/DrTableType.h"
 #include "entities/viewport/DrActVport.h"
 #include "entities/viewport/DrDbCamera.h"
 #include "entities/viewport/DrDbViewport.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStringTable.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrStringFunctions.h"

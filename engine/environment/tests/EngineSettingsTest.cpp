@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "database/DrSelSettings.h"
+#include "database/aids/DrSelSettings.h"
 #include "environment/DrEngineSettings.h"
 #include "EnvTestSupport.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/CWvLangTable.h"
-#include "database/DrEvents.h"
-#include "database/DrSelSettings.h"
+#include "database/undo/DrEvents.h"
+#include "database/aids/DrSelSettings.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrStringFunctions.h"

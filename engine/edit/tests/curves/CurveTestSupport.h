@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "database/DrUndoList.h"
+#include "database/undo/DrUndoList.h"
 #include "edit/tests/intersect/IntersectTestSupport.h"
 
 constexpr double kPi = std::numbers::pi;

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrEvents.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEvents.h"
 #include "database/tests/UndoTestSupport.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbLine.h"

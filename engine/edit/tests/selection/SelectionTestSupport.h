@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrEvents.h"
-#include "database/DrSelSet.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/undo/DrEvents.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
 #include "database/tests/UndoTestSupport.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "database/CDispBuffer.h"
+#include "database/entity/CDispBuffer.h"
 #include "entities/barcode/BarcodeCreate.h"
 #include "entities/barcode/DrDbBarcode.h"
 #include "entities/tests/text/TextTestSupport.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BarcodeEntityTestSupport.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrUndoList.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/undo/DrUndoList.h"
 
 using namespace barcodetest;
 using texttest::kPi;

@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include "database/CDispBuffer.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrTableType.h"
-#include "database/DrUndoList.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "entities/basic/DrEntChange.h"
 

@@ -1,9 +1,9 @@
 // Undo and redo of line and polyline property changes in a real drawing.
 #include <gtest/gtest.h>
 
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/tests/UndoCaseSupport.h"

@@ -9,9 +9,9 @@
 
 #include "BasicTestSupport.h"
 #include "base/CWvStream.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "geometry/CGeInsXform.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BasicTestSupport.h"
-#include "database/DrUndoList.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "BasicTestSupport.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/basic/DrDbPolyline.h"
 
 namespace {

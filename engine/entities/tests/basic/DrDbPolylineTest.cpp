@@ -8,9 +8,9 @@
 
 #include "BasicTestSupport.h"
 #include "base/CWvStream.h"
-#include "database/DrSelSet.h"
-#include "database/DrSelSettings.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrSelSet.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
 
 namespace {

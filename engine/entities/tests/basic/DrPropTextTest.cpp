@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "database/DrDrawingSettings.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrPropText.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "CivilTestSupport.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/civil/CivilEntities.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrEvents.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrEvents.h"
 #include "geometry/GeAngle.h"
 
 class CivilDrawing : public DrDrawing {

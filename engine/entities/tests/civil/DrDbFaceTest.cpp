@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "CivilTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
-#include "database/DrSelSettings.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
+#include "database/aids/DrSelSettings.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/civil/DrDbFace.h"
 

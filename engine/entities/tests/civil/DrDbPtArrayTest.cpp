@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CivilTestSupport.h"
-#include "database/DrProgress.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/drawing/DrProgress.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/civil/DrPointsFile.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "CivilTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/civil/DrDbRPlan.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbArrow.h"

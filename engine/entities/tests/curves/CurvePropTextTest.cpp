@@ -89,7 +89,7 @@ TEST_F(CurvePropText, SpiralAndEllipseRows) {
 }  // namespace
 
 #include "base/CWvLangTable.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 
 namespace {
 

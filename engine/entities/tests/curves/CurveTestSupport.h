@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/CDispBuffer.h"
+#include "database/entity/CDispBuffer.h"
 #include "database/tests/EntityTestSupport.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/curves/CurveSupport.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSettings.h"
+#include "database/props/DrPropSlots.h"
+#include "database/aids/DrSelSettings.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DimTestSupport.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "entities/dims/DimCreate.h"
 #include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbDimAng.h"

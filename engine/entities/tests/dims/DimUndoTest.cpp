@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbDimStyle.h"
-#include "database/DrDbDimStyleTable.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/styles/DrDbDimStyleTable.h"
 #include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbDimAng.h"
 #include "entities/dims/DrDbDimDia.h"

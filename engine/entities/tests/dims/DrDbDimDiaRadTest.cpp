@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "DimTestSupport.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimDia.h"
 #include "entities/dims/DrDbDimRad.h"
 

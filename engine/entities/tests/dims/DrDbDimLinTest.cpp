@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DimTestSupport.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimLin.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "DimTestSupport.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimOrd.h"
 
 class DimOrdTest : public DimFixture {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DimTestSupport.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimLin.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/GeAngle.h"

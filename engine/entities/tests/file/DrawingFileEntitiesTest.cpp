@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbLayerTable.h"
-#include "database/DrDbTableRecord.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/CurveSupport.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "../../../database/tests/DatabaseTestSupport.h"
-#include "database/DrDbLinetype.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/tables/DrTableType.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/fonts/DrFontCatalogue.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HatchTestSupport.h"
-#include "database/DrPropRowDef.h"
+#include "database/props/DrPropRowDef.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"

@@ -11,7 +11,7 @@
 
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropSlots.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/ops/BlockShapes.h"
 #include "entities/refs/DrDbBlockRef.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDrawing.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/shapes/DrDbShape.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "OpsTestSupport.h"
 #include "entities/create/DrBlockCreate.h"
-#include "database/DrDbCustom.h"
-#include "database/DrDbPntStyle.h"
-#include "database/DrEvents.h"
+#include "database/entity/DrDbCustom.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/undo/DrEvents.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrPropSlots.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"

@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbLayerTable.h"
-#include "database/DrDbLinetypeTable.h"
-#include "database/DrDbPntStyleTable.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrTableType.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/styles/DrDbLinetypeTable.h"
+#include "database/styles/DrDbPntStyleTable.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
 
 class OpsDrawing : public DrDrawing {
 public:

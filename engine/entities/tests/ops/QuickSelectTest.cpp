@@ -2,7 +2,7 @@
 
 #include "OpsTestSupport.h"
 #include "entities/create/DrBlockCreate.h"
-#include "database/Color.h"
+#include "database/props/Color.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"

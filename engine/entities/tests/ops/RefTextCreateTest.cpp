@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrEvents.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrEvents.h"
+#include "database/tables/DrTableType.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/curves/DrDbCircle.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "OpsTestSupport.h"
-#include "database/DrDbPntStyle.h"
+#include "database/styles/DrDbPntStyle.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/ops/ShapefileImport.h"
 #include "entities/shapes/DrDbPoint.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "RasterEntityTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/raster/RasterCreate.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "RasterEntityTestSupport.h"
 #include "core/headless.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/RasterCreate.h"
 #include "gdi/dc.h"

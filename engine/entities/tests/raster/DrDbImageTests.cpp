@@ -8,10 +8,10 @@
 
 #include "base/CWvStream.h"
 #include "base/ZlibBuffer.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrPropSlots.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/raster/ImageLibrary.h"
 
 namespace {

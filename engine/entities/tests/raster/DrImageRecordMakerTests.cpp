@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/DrDbImageTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/tables/DrDbImageTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
 

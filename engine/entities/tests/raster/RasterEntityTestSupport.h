@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbImageTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbImageTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/raster/DrDbImage.h"
 #include "entities/raster/DrImageRecordMaker.h"
 #include "entities/raster/ImageLibrary.h"

@@ -5,7 +5,7 @@
 
 #include "RefsTestSupport.h"
 #include "base/CWvStream.h"
-#include "database/CDispBuffer.h"
+#include "database/entity/CDispBuffer.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 

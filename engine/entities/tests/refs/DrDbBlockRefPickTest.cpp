@@ -2,7 +2,7 @@
 // picking inside closed entities, attribute values, nested references,
 // insertion and intersection snaps, and references whose block is gone.
 #include "RefsTestSupport.h"
-#include "database/DrSelSettings.h"
+#include "database/aids/DrSelSettings.h"
 #include "entities/shapes/DrDbRect.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"

@@ -6,7 +6,7 @@
 
 #include "RefsTestSupport.h"
 #include "base/CWvStream.h"
-#include "database/DrSelSet.h"
+#include "database/entity/DrSelSet.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 

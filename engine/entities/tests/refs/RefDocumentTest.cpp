@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrDrawing.h"
-#include "database/DrTableType.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/fonts/CWvStyleFont.h"

@@ -5,10 +5,10 @@
 
 #include "RefsTestSupport.h"
 #include "base/CWvLangTable.h"
-#include "database/Color.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrUndoList.h"
+#include "database/props/Color.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
 

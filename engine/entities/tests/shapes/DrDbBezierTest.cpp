@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "ShapesTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "geometry/TessBuffer.h"
 

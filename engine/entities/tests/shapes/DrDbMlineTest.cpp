@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "ShapesTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbMlineStyle.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/styles/DrDbMlineStyle.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "entities/basic/DrPropText.h"
-#include "database/DrTableType.h"
+#include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbMline.h"
 
 namespace {

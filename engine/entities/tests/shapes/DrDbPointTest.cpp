@@ -2,11 +2,11 @@
 #include <string>
 
 #include "ShapesTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrDbPntStyle.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
-#include "database/DrTableType.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
+#include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbPoint.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "ShapesTestSupport.h"
-#include "database/CDispBuffer.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"

@@ -2,9 +2,9 @@
 // real drawing.
 #include <gtest/gtest.h>
 
-#include "database/DrDbPntStyle.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrTableType.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbPoint.h"
 #include "entities/shapes/DrDbRect.h"

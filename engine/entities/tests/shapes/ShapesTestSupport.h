@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "entities/shapes/ShapeEntityKit.h"
 
 class ShapesDrawing : public DrDrawing {

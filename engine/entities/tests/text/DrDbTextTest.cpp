@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/text/DrDbText.h"

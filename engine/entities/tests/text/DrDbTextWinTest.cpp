@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/DrSelSet.h"
+#include "database/entity/DrSelSet.h"
 #include "entities/text/DrDbTextWin.h"
 #include "geometry/CGeLine.h"
 

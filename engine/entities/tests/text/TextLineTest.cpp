@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/DrDbPntStyle.h"
+#include "database/styles/DrDbPntStyle.h"
 #include "entities/shapes/DrDbPoint.h"
 
 #include <memory>
@@ -58,7 +58,7 @@ TEST_F(TextLineTest, BlockReaderMakesTheTextClasses) {
 
 }  // namespace
 
-#include "database/DrDbSymbolTable.h"
+#include "database/tables/DrDbSymbolTable.h"
 #include "entities/text/DrDbArcText.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "database/CDispBuffer.h"
-#include "database/DrDbTextStyle.h"
-#include "database/DrTableType.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/tables/DrTableType.h"
 #include "database/tests/EntityTestSupport.h"
 #include "entities/basic/DrEntChange.h"
 #include "entities/fonts/CWvFont.h"

@@ -1,10 +1,10 @@
 #include <numbers>
 
 #include "base/CWvStream.h"
-#include "database/DrPropRowDef.h"
-#include "database/DrPropSlots.h"
-#include "database/DrSelSet.h"
-#include "database/DrSelSettings.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
+#include "database/aids/DrSelSettings.h"
 #include "entities/tests/viewport/ViewportTestSupport.h"
 #include "entities/viewport/DrDbCamera.h"
 

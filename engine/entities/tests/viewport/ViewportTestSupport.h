@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDbLayer.h"
-#include "database/DrDbLinetype.h"
-#include "database/DrDbSymbolTable.h"
-#include "database/DrDrawing.h"
-#include "database/DrDrawingSettings.h"
-#include "database/DrTableType.h"
-#include "database/DrUndoList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/tests/basic/BasicTestSupport.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVportCmd.h"

@@ -1,0 +1,915 @@
+#include "database/entity/DrDbBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/entity/DrDbCustom.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrEvents.h"
+#include "database/props/DrPropSlots.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/tables/DrTableType.h"
+
+namespace {
+
+std::map<int16_t, DrEntityCreator>& Registry() {
+    static std::map<int16_t, DrEntityCreator> registry;
+    return registry;
+}
+
+// Metres per unit of the insertion unit codes 0-20 (0 undefined).
+constexpr double kMetresPerUnit[21] = {0.0,     0.0254,  0.3048,  1609.344, 0.001,   0.01,    1.0,
+                                       1000.0,  2.54e-8, 2.54e-5, 0.9144,   1e-10,   1e-9,    1e-6,
+                                       0.1,     10.0,    100.0,   1e9,      1.49598e11, 9.461e15, 3.0857e16};
+
+constexpr uint32_t kLayerOff = 0x8;
+constexpr uint32_t kLayerLocked = 0x2;
+constexpr uint32_t kLayerNoSnap = 0x800;
+
+// Entity counts of a stream are refused above this; each entity needs far
+// more bytes than one, so a larger count cannot be genuine.
+constexpr int32_t kMaxEntityCount = 100000000;
+constexpr int32_t kMaxLegacyCount = 1000000;
+
+void Grow(CGeRect& r, const CGeRect& e) {
+    r.xmin = std::min(r.xmin, e.xmin);
+    r.ymin = std::min(r.ymin, e.ymin);
+    r.xmax = std::max(r.xmax, e.xmax);
+    r.ymax = std::max(r.ymax, e.ymax);
+}
+
+bool CountsForExtents(const DrDbEntity* e) {
+    return e->GetType() != kEntClipRect && e->GetType() != kEntXLine;
+}
+
+DrEntityReadFixup g_readFixup = nullptr;
+DrModelExtentsHook g_modelExtentsHook = nullptr;
+
+}  // namespace
+
+void SetEntityReadFixup(DrEntityReadFixup fixup) { g_readFixup = fixup; }
+void SetModelExtentsHook(DrModelExtentsHook hook) { g_modelExtentsHook = hook; }
+
+void RegisterEntityClass(int16_t type, DrEntityCreator creator) { Registry()[type] = creator; }
+
+DrEntityCreator FindEntityClass(int16_t type) {
+    auto it = Registry().find(type);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+// ---- DrLayoutInfo ----
+
+void DrLayoutInfo::SetName(const char16_t* text) {
+    size_t i = 0;
+    for (; text && text[i] && i + 1 < kNameCapacity; ++i) name[i] = text[i];
+    name[i] = 0;
+}
+
+void DrLayoutInfo::Write(CWvStream& s) const {
+    s.WriteString(name);
+    s.WriteByte(unit == 1 ? 1 : 4);
+    paper.Write(s);
+    s.WriteDouble(originX);
+    s.WriteDouble(originY);
+    s.WriteByte(printSetting);
+    const double d[7] = {printWindow.xmin, printWindow.ymin, printWindow.xmax, printWindow.ymax,
+                         printOffsetX,     printOffsetY,     printScale};
+    for (double x : d) s.WriteDouble(x);
+    uint8_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        if (printFlags[i]) bits |= uint8_t(1 << i);
+    s.WriteByte(bits);
+    s.WriteInt16(printSetting16);
+    s.WriteInt16(layoutNumber);
+}
+
+void DrLayoutInfo::Read(CWvStream& s) {
+    s.ReadString(name, kNameCapacity);
+    unit = s.ReadByte() == 1 ? 1 : 4;
+    paper.Read(s);
+    originX = s.ReadDouble();
+    originY = s.ReadDouble();
+    printSetting = s.ReadByte();
+    printWindow.xmin = s.ReadDouble();
+    printWindow.ymin = s.ReadDouble();
+    printWindow.xmax = s.ReadDouble();
+    printWindow.ymax = s.ReadDouble();
+    printOffsetX = s.ReadDouble();
+    printOffsetY = s.ReadDouble();
+    printScale = s.ReadDouble();
+    const uint8_t bits = s.ReadByte();
+    for (int i = 0; i < 4; ++i) printFlags[i] = (bits >> i) & 1;
+    printSetting16 = s.ReadInt16();
+    layoutNumber = s.ReadInt16();
+}
+
+// ---- DrLineCell ----
+
+void DrLineCell::Assign(DrDbEntity* const* refs, size_t count) {
+    entities.clear();
+    if (count) entities.assign(refs, refs + count);
+}
+
+// ---- DrDbBlock ----
+
+namespace {
+
+std::unique_ptr<DrLayoutInfo> NewModelLayout() {
+    auto info = std::make_unique<DrLayoutInfo>();
+    info->SetName(LangTable().GetText(u"BLK_MODEL"));
+    info->unit = 0;
+    info->isLayout = 0;
+    info->layoutNumber = 0;
+    return info;
+}
+
+}  // namespace
+
+DrDbBlock::DrDbBlock(DrDrawing* drawing, uint8_t kind) : DrDbTableRecord(drawing, kTableBlock), m_kind(kind) {
+    m_selSet.SetOwner(this);
+    if (kind == kBlockLayout) {
+        m_layout = std::make_unique<DrLayoutInfo>();
+        m_extents = m_viewRect = GetPaperRect();
+    } else if (kind == kBlockModel) {
+        m_layout = NewModelLayout();
+    }
+}
+
+DrDbBlock::~DrDbBlock() {
+    m_selSet.Destroy();
+    m_entities.RemoveAll();
+    m_secondList.RemoveAll();
+}
+
+void DrDbBlock::OnRename(const char16_t*) {}
+
+const char16_t* DrDbBlock::GetLayoutDisplayName() const {
+    if (m_kind == kBlockModel) return LangTable().GetText(u"BLK_MODEL");
+    if (m_kind == kBlockLayout) return m_layout ? m_layout->name : u"";
+    return nullptr;
+}
+
+DrDbEntity* DrDbBlock::GetFirstEntity() const { return static_cast<DrDbEntity*>(m_entities.GetHead()); }
+DrDbEntity* DrDbBlock::GetLastEntity() const { return static_cast<DrDbEntity*>(m_entities.GetTail()); }
+
+DrDbEntity* DrDbBlock::AppendEntity(DrDbEntity* entity) {
+    if (!entity) return nullptr;
+    entity->SetBlock(this);
+    m_entities.Add(entity);
+    return entity;
+}
+
+void DrDbBlock::DeleteEntities() {
+    m_selSet.Init();
+    ClearLineIndex();
+    m_entities.RemoveAll();
+}
+
+int DrDbBlock::CountEntities() const {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) ++n;
+    return n;
+}
+
+DrDbEntity* DrDbBlock::FindEntityByKey(int32_t key) const {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased() && e->GetKey() == key) return e;
+    return nullptr;
+}
+
+DrDbEntity* DrDbBlock::FindEntityById(uint64_t id) const {
+    return static_cast<DrDbEntity*>(m_entities.FindById(id));
+}
+
+bool DrDbBlock::IsHatchBoundary(const DrDbEntity* entity) const {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (e->GetType() == kEntHatch && e->ListsBoundary(entity)) return true;
+    return false;
+}
+
+bool DrDbBlock::UpdateAssocHatches(DrDbEntity* entity) {
+    bool found = false;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->GetType() != kEntHatch || !e->ListsBoundary(entity)) continue;
+        found = true;
+        if (entity->IsErased() && e->IsAssociative()) e->DropAssociation();
+        e->Regen();
+    }
+    return found;
+}
+
+bool DrDbBlock::SelectionIsCurvesOnly() const {
+    DrEntPtr* p = m_selSet.GetFirst();
+    if (!p) return false;
+    for (; p; p = p->Next()) {
+        switch (p->entity ? p->entity->GetType() : 0) {
+        case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc:
+        case kEntEllipse: case kEntRectangle:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t DrDbBlock::GetInsUnits() const {
+    if (m_kind == kBlockOrdinary) return m_insUnits;
+    if (m_kind == kBlockLayout) return 4;
+    DrDrawing* d = GetDrawing();
+    return d ? d->GetSettings().insertionUnits : 0;
+}
+
+bool DrDbBlock::SetInsUnits(int32_t code) {
+    if (m_kind != kBlockOrdinary || code < 0 || code > kMaxInsUnits) return false;
+    m_insUnits = code;
+    return true;
+}
+
+double DrDbBlock::GetUnitScale() const {
+    const int32_t mine = GetInsUnits();
+    DrDrawing* d = GetDrawing();
+    const int32_t drawing = d ? d->GetSettings().insertionUnits : 0;
+    if (mine == drawing || mine <= 0 || drawing <= 0 || mine > kMaxInsUnits || drawing > kMaxInsUnits)
+        return 1.0;
+    return kMetresPerUnit[mine] / kMetresPerUnit[drawing];
+}
+
+const char16_t* DrDbBlock::GetLayoutName() const { return m_layout ? m_layout->name : u""; }
+
+CGeRect DrDbBlock::GetPaperRect() const {
+    if (!m_layout) return {};
+    return ::GetPaperRect(m_layout->paper, m_layout->originX, m_layout->originY, m_layout->unit);
+}
+
+void DrDbBlock::SetPaper(int32_t paperId, bool landscape, double width, double height) {
+    if (!m_layout) return;
+    m_layout->paper.Set(paperId, landscape, width, height);
+    m_extents = m_viewRect = GetPaperRect();
+}
+
+// ---- Bytes ----
+
+bool DrDbBlock::WriteToStream(CWvStream& s) {
+    WriteBase(s);
+    s.WriteByte(m_kind);
+    s.WriteDouble(m_basePoint.x);
+    s.WriteDouble(m_basePoint.y);
+    s.WriteDouble(0.0);
+    s.WriteByte(uint8_t(m_insUnits));
+    s.WriteDouble(m_viewRect.xmin);
+    s.WriteDouble(m_viewRect.ymin);
+    s.WriteDouble(m_viewRect.xmax);
+    s.WriteDouble(m_viewRect.ymax);
+    s.WriteByte(m_saved ? 1 : 0);
+    s.WriteInt32(CountEntities());
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        const auto* custom = e->GetType() == kEntCustom ? dynamic_cast<const DrDbCustom*>(e) : nullptr;
+        s.WriteInt16(custom && custom->GetFileType() ? custom->GetFileType() : e->GetType());
+        if (!e->WriteToStream(s)) return false;
+        if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
+    }
+    if (m_kind == kBlockLayout && m_layout) m_layout->Write(s);
+    s.WriteInt32(0);
+    return !s.HasError();
+}
+
+bool DrDbBlock::ReadEntities(CWvStream& s, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int16_t type = s.ReadInt16();
+        if (s.HasError()) return false;
+        if ((type == kEntViewport && m_kind != kBlockLayout) || (type == kEntClipRect && m_kind != kBlockModel)) {
+            s.SetError();
+            return false;
+        }
+        DrEntityCreator create = FindEntityClass(type);
+        DrDbEntity* e = create ? create(this) : nullptr;
+        if (!e) {
+            auto* custom = new DrDbCustom(this, 0);
+            custom->SetFileType(type);
+            e = custom;
+        }
+        AppendEntity(e);
+        if (type == kEntClipRect) SetUpReadClipRect(*e);
+        if (!e->ReadFromStream(s)) {
+            s.SetError();
+            return false;
+        }
+        if (g_readFixup) ApplyReadFixup(*e);
+        if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
+    }
+    return true;
+}
+
+void DrDbBlock::SetUpReadClipRect(DrDbEntity& e) {
+    // A clipping rectangle starts hidden on the drawing's first layer, in the
+    // drawing's clip colour and width 0; its record then gives its values.
+    const uint8_t quiet = m_eventsSuppressed;
+    m_eventsSuppressed = 1;
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* layers = d ? d->GetTable(kTableLayer) : nullptr;
+    if (layers) e.SetLayer(layers->GetFirstRecord());
+    e.SetFlag(kEntFlagHidden, true);
+    if (d) e.SetColor(d->GetSettings().clipColor & 0xFFFFFF);
+    e.SetWidthRaw(0);
+    m_eventsSuppressed = quiet;
+}
+
+void DrDbBlock::ApplyReadFixup(DrDbEntity& e) {
+    const uint8_t quiet = m_eventsSuppressed;
+    m_eventsSuppressed = 1;
+    DrDbEntity* made = g_readFixup(*this, e);
+    m_eventsSuppressed = quiet;
+    if (!made || made == &e) return;
+    // The replacement stands for the record read: it keeps its id and key
+    // (so that ids read later and the links by id stay sound), and the
+    // entity read, which no one refers to yet, goes.
+    made->SetId(e.GetId());
+    made->SetKey(e.GetKey());
+    m_selSet.SetSelected(&e, false);
+    m_entities.Delete(&e);
+}
+
+bool DrDbBlock::ReadFromStream(CWvStream& s) {
+    const int32_t v = s.m_fileVersion;
+    if (!ReadBase(s)) return false;
+    if (DrDrawing* d = GetDrawing()) d->RaiseMaxIdRead(m_id);
+    m_kind = s.ReadByte();
+    if (m_kind < kBlockModel || m_kind > kBlockOrdinary) {
+        s.SetError();
+        return false;
+    }
+    m_basePoint.x = s.ReadDouble();
+    m_basePoint.y = s.ReadDouble();
+    s.ReadDouble();
+    const uint8_t units = s.ReadByte();
+    m_insUnits = (m_kind == kBlockOrdinary && units <= kMaxInsUnits) ? units : 0;
+    if (v > 99) {
+        const double a = s.ReadDouble(), b = s.ReadDouble(), c = s.ReadDouble(), d = s.ReadDouble();
+        m_viewRect.SetFromCorners(a, b, c, d);
+        m_saved = v >= 127 ? s.ReadByte() : 0;
+    } else if (v >= 36 && v <= 53 && m_kind != kBlockLayout) {
+        for (int i = 0; i < 6; ++i) s.ReadDouble();
+    }
+    const int32_t count = s.ReadInt32();
+    SetFlags(GetFlags() & ~kBlockFlag40);
+    if (s.HasError() || count < 0 || count > kMaxEntityCount) {
+        s.SetError();
+        return false;
+    }
+    if (!ReadEntities(s, count)) return false;
+
+    m_layout.reset();
+    if (m_kind == kBlockLayout) {
+        m_layout = std::make_unique<DrLayoutInfo>();
+        if (v > 99) m_layout->Read(s);
+        m_extents = GetPaperRect();
+        if (m_viewRect.IsZero()) m_viewRect = m_extents;
+    } else if (m_kind == kBlockModel) {
+        m_layout = NewModelLayout();
+    }
+    if (v > 124) {
+        const int32_t n = s.ReadInt32();
+        if (s.HasError() || n < 0 || n > kMaxLegacyCount) {
+            s.SetError();
+            return false;
+        }
+        char16_t text[256];
+        for (int32_t i = 0; i < n && !s.HasError(); ++i) {
+            s.ReadInt16();
+            ReadObjectId(s);
+            for (int k = 0; k < 3; ++k) s.ReadDouble();
+            for (int k = 0; k < 10; ++k) s.ReadString(text, 256);
+        }
+    }
+    return !s.HasError();
+}
+
+// ---- Properties ----
+
+bool DrDbBlock::GetProp(int id) {
+    if (id <= 4099) return GetBaseProp(id);
+    DrPropSlots& v = PropSlots();
+    v.Clear();
+    const bool layout = m_kind == kBlockLayout && m_layout;
+    const CGeRect& e = m_extents;
+    switch (id) {
+    case 4801: v.doubleValue = m_basePoint.x; return true;
+    case 4802: v.doubleValue = m_basePoint.y; return true;
+    case 4803: v.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
+    case 4804: v.intValue = GetInsUnits(); return true;
+    case 4810: v.doubleValue = GetUnitScale(); return true;
+    case 4811: v.boolValue = m_kind == kBlockModel; return true;
+    case 4812: v.boolValue = m_kind == kBlockLayout; return true;
+    case 4813: v.boolValue = m_kind != kBlockOrdinary; return true;
+    case 4814: v.boolValue = m_kind == kBlockOrdinary; return true;
+    case 4815: v.SetString(GetLayoutName()); return true;
+    case 4817: v.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
+    case 4818: v.boolValue = GetName()[0] == u'*'; return true;
+    case 4819: v.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd'); return true;
+    case 4820: v.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h'); return true;
+    case 4821: v.intValue = CountEntities(); return true;
+    case 4822: v.intValue = int32_t(m_selSet.GetCount()); return true;
+    case 4827: v.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
+    case 4831: v.doubleValue = e.xmin; return true;
+    case 4832: v.doubleValue = e.ymin; return true;
+    case 4833: v.doubleValue = e.xmax; return true;
+    case 4834: v.doubleValue = e.ymax; return true;
+    case 4835: v.doubleValue = e.GetCenter().x; return true;
+    case 4836: v.doubleValue = e.GetCenter().y; return true;
+    case 4837: v.doubleValue = e.GetWidth(); return true;
+    case 4838: v.doubleValue = e.GetHeight(); return true;
+    case 4839: v.doubleValue = m_viewRect.xmin; return true;
+    case 4840: v.doubleValue = m_viewRect.ymin; return true;
+    case 4841: v.doubleValue = m_viewRect.xmax; return true;
+    case 4842: v.doubleValue = m_viewRect.ymax; return true;
+    case 4851: if (!layout) return false; v.boolValue = m_layout->unit == 1; return true;
+    case 4852: if (!layout) return false; v.doubleValue = m_layout->originX; return true;
+    case 4853: if (!layout) return false; v.doubleValue = m_layout->originY; return true;
+    case 4854: if (!layout) return false; v.intValue = m_layout->paper.id; return true;
+    case 4855: if (!layout) return false; v.intValue = m_layout->paper.orientation; return true;
+    case 4856: if (!layout) return false; v.doubleValue = m_layout->paper.width; return true;
+    case 4857: if (!layout) return false; v.doubleValue = m_layout->paper.height; return true;
+    default: return false;
+    }
+}
+
+bool DrDbBlock::SetProp(int id, int kind) {
+    if (id == 4002 && kind == kPropString) {
+        // Renamed through the table so that the name stays unique.
+        DrDrawing* d = GetDrawing();
+        auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
+        if (table && table->Contains(this)) return table->SetBlockName(this, PropSlots().stringValue);
+    }
+    if (id <= 4099) return SetBaseProp(id, kind);
+    const DrPropSlots& v = PropSlots();
+    const bool layout = m_kind == kBlockLayout && m_layout;
+    switch (id) {
+    case 4801: m_basePoint.x = v.doubleValue; return true;
+    case 4802: m_basePoint.y = v.doubleValue; return true;
+    case 4803: SetFlags(v.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
+    case 4804: return SetInsUnits(v.intValue);
+    case 4817: if (!layout) return false; m_layout->layoutNumber = int16_t(v.intValue); return true;
+    case 4851: if (!layout) return false; m_layout->unit = v.boolValue ? 1 : 4; return true;
+    case 4852: if (!layout) return false; m_layout->originX = v.doubleValue; return true;
+    case 4853: if (!layout) return false; m_layout->originY = v.doubleValue; return true;
+    default: return false;
+    }
+}
+
+// ---- Extents and regeneration ----
+
+CGeRect DrDbBlock::GetExtentsOrDefault() const {
+    if (m_extents.IsZero()) return {0.0, 0.0, 100.0, 100.0};
+    return m_extents;
+}
+
+void DrDbBlock::FixViewRect() {
+    if (m_viewRect.IsZero()) m_viewRect = GetExtentsOrDefault();
+}
+
+void DrDbBlock::SetExtentsAndNotify(const CGeRect& r) {
+    const bool changed = r.xmin != m_extents.xmin || r.ymin != m_extents.ymin || r.xmax != m_extents.xmax ||
+                         r.ymax != m_extents.ymax;
+    m_extents = r;
+    if (changed) {
+        DrEventRaise raise(kEventBlockExtents);
+        if (raise.Active()) {
+            const CGeRect x = GetExtentsOrDefault();
+            auto& data = raise.Data();
+            data.drawing = GetDrawing();
+            data.block = this;
+            data.doubles[1] = x.xmin;
+            data.doubles[2] = x.ymin;
+            data.doubles[3] = x.xmax;
+            data.doubles[4] = x.ymax;
+            raise.Call();
+        }
+    }
+    FixViewRect();
+}
+
+bool DrDbBlock::RegenMarked() {
+    m_allRegenerated = 1;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || !e->NeedsRegen()) continue;
+        e->Regen();
+        e->SetFlag(kEntFlagRegen, false);
+    }
+    UpdateExtents(nullptr);
+    return m_allRegenerated != 0;
+}
+
+bool DrDbBlock::Regen() {
+    m_allRegenerated = 1;
+    bool any = false;
+    CGeRect r;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        if (e->NeedsRegen()) {
+            e->Regen();
+            e->SetFlag(kEntFlagRegen, false);
+        }
+        if (!CountsForExtents(e) || e->GetSize() == 0.0) continue;
+        if (!any) {
+            r = e->GetExtents();
+            any = true;
+        } else {
+            Grow(r, e->GetExtents());
+        }
+    }
+    if (!any && m_kind == kBlockLayout) r = GetPaperRect();
+    SetExtentsAndNotify(r);
+    return m_allRegenerated != 0;
+}
+
+void DrDbBlock::RegenVisible() {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        const int16_t t = e->GetType();
+        if (e->IsErased() || t == kEntBlockRef || t == kEntImageRef || t == kEntClipRect || !e->IsLayerOn())
+            continue;
+        e->Regen();
+    }
+}
+
+void DrDbBlock::ResetExtents() {
+    m_extents = {};
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) e->MarkRegen();
+    m_allRegenerated = 0;
+}
+
+void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
+    if (entity) {
+        if (!CountsForExtents(entity)) return;
+        if (m_extents.IsZero() || entity == GetFirstEntity())
+            m_extents = entity->GetExtents();
+        else
+            Grow(m_extents, entity->GetExtents());
+        FixViewRect();
+        if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
+        return;
+    }
+    bool any = false;
+    CGeRect r;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || e->GetSize() == 0.0)
+            continue;
+        if (!any) {
+            r = e->GetExtents();
+            any = true;
+        } else {
+            Grow(r, e->GetExtents());
+        }
+    }
+    if (!any && m_kind == kBlockLayout) r = GetPaperRect();
+    SetExtentsAndNotify(r);
+    if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
+}
+
+// ---- Picking ----
+
+bool DrDbBlock::PassesPickRules(DrDbEntity* e) const {
+    if (e->IsErased()) return false;
+    if (e->GetType() != kEntViewport && (e->IsHidden() || !e->IsLayerOn())) return false;
+    DrDbTableRecord* layer = e->GetLayer();
+    if (SelSettings().pickByLayer) {
+        DrDrawing* d = GetDrawing();
+        DrDbSymbolTable* layers = d ? d->GetTable(kTableLayer) : nullptr;
+        if (layers && layer != layers->GetCurrentRecord()) return false;
+    }
+    if (layer && (layer->GetFlags() & kLayerLocked)) {
+        const DrDrawing* d = GetDrawing();
+        if (!d || !d->GetPickOnLockedLayers()) return false;
+    }
+    return true;
+}
+
+bool DrDbBlock::HostRejectsPick(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill) {
+    if (!(GetPickTolerance() > 0.0)) return false;
+    DrEventRaise raise(kEventPickFilter);
+    if (!raise.Active()) return false;
+    auto& data = raise.Data();
+    data.window = m_pickingWindow;
+    data.drawing = GetDrawing();
+    data.block = this;
+    data.entity = e;
+    data.ints[1] = crossing ? 1 : 0;
+    data.ints[2] = insideFill ? 1 : 0;
+    data.doubles[1] = rect.xmin;
+    data.doubles[2] = rect.ymin;
+    data.doubles[3] = rect.xmax;
+    data.doubles[4] = rect.ymax;
+    raise.Call();
+    return raise.Answer() != 0;
+}
+
+int DrDbBlock::PickByRect(const CGeRect& rect, bool crossing, bool insideFill) {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (!PassesPickRules(e) || !e->HitRect(rect, crossing, insideFill)) continue;
+        if (HostRejectsPick(e, rect, crossing, insideFill)) continue;
+        e->SetFlag(kEntFlagPicked, true);
+        ++n;
+    }
+    return n;
+}
+
+DrDbEntity* DrDbBlock::PickEntity(const CGeRect& rect, double margin) {
+    const CGePoint c = rect.GetCenter();
+    for (DrDbEntity* e = GetLastEntity(); e; e = e->Prev()) {
+        if (!PassesPickRules(e)) continue;
+        if (e->GetSize() != 0.0) {
+            const CGeRect& x = e->GetExtents();
+            if (!(c.x > x.xmin - margin && c.x < x.xmax + margin && c.y > x.ymin - margin && c.y < x.ymax + margin))
+                continue;
+        }
+        if (e->HitRect(rect, true, true) && !HostRejectsPick(e, rect, true, true)) return e;
+    }
+    return nullptr;
+}
+
+int DrDbBlock::FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out) {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e && n < kFindAtMax; e = e->Next()) {
+        if (e->IsErased()) continue;
+        if (e->GetLayer() && (e->GetLayer()->GetFlags() & kLayerNoSnap)) continue;
+        if (e->HitRect(rect, crossing, insideFill)) out[n++] = e;
+    }
+    return n;
+}
+
+bool DrDbBlock::NearestIntersectionInAperture(const CGeLine& segment, const CGeRect& aperture, CGePoint& out) {
+    DrEntityIntersector* intersector = GetEntityIntersector();
+    if (!intersector) return false;
+    const CGePoint c = aperture.GetCenter();
+    double best = 1e9;
+    bool found = false;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || !e->IsVisible() || !e->HitRect(aperture, true, false)) continue;
+        CGePoint p;
+        if (!intersector->IntersectWithSegment(*e, segment, aperture, p)) continue;
+        const double d = PointDistance(p, c);
+        if (d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// ---- Draw order ----
+
+void DrDbBlock::OrderEntities(bool byLayer) {
+    if (!byLayer) {
+        m_entities.Sort([](CWvObject* a, CWvObject* b) {
+            const uint64_t ka = uint64_t(static_cast<DrDbEntity*>(a)->GetOrderKey());
+            const uint64_t kb = uint64_t(static_cast<DrDbEntity*>(b)->GetOrderKey());
+            return ka < kb ? -1 : (ka > kb ? 1 : 0);
+        });
+        return;
+    }
+    // Layer by layer in the order of the layer table, each layer's entities
+    // in their previous order; entities of unknown layers go last.
+    std::vector<DrDbEntity*> all;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) all.push_back(e);
+    std::vector<DrDbTableRecord*> layers;
+    DrDrawing* d = GetDrawing();
+    if (DrDbSymbolTable* t = d ? d->GetTable(kTableLayer) : nullptr)
+        for (DrDbTableRecord* r = t->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) layers.push_back(r);
+    m_entities.DetachAll();
+    std::vector<bool> placed(all.size(), false);
+    for (DrDbTableRecord* layer : layers)
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!placed[i] && all[i]->GetLayer() == layer) {
+                m_entities.Add(all[i]);
+                placed[i] = true;
+            }
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!placed[i]) m_entities.Add(all[i]);
+}
+
+// ---- Line index ----
+
+void DrDbBlock::ClearLineIndex() {
+    m_cells.clear();
+    m_cells.shrink_to_fit();
+    m_spanning.clear();
+    m_cellSize = 0.0;
+    m_columns = m_rows = 0;
+    m_indexExtents = {};
+}
+
+bool DrDbBlock::BuildLineIndex() {
+    ClearLineIndex();
+    CGeRect r = m_extents;
+    if (r.IsZero()) r = {0.0, 0.0, 100.0, 100.0};
+    const double w = r.GetWidth(), h = r.GetHeight();
+    const double m = (w + h) / 22.0;
+    if (!(m > 0.0) || !std::isfinite(m)) return false;
+    const double fc = std::floor(w / m), fr = std::floor(h / m);
+    if (!(fc < 1e6 && fr < 1e6)) return false;
+    uint64_t columns = uint64_t(fc), rows = uint64_t(fr);
+    if (w > double(columns) * m) ++columns;
+    if (h > double(rows) * m) ++rows;
+    if (columns == 0) columns = 1;
+    if (rows == 0) rows = 1;
+
+    std::vector<DrDbEntity*> unplaced;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        const bool line = e->GetType() == kEntLine && !e->IsErased();
+        e->SetGridMark(line ? 1 : 0);
+        if (line) unplaced.push_back(e);
+    }
+    m_cells.resize(columns * rows);
+    std::vector<DrDbEntity*> refs;
+    double y0 = r.ymin;
+    for (uint64_t row = 0; row < rows; ++row) {
+        const double y1 = y0 + m;
+        double x0 = r.xmin;
+        for (uint64_t col = 0; col < columns; ++col) {
+            const double x1 = x0 + m;
+            refs.clear();
+            for (DrDbEntity* e : unplaced) {
+                if (!e->GetGridMark()) continue;
+                const CGeRect& x = e->GetExtents();
+                if (x.xmin >= x0 && x.xmax <= x1 && x.ymin >= y0 && x.ymax <= y1) {
+                    if (refs.size() + 1 >= kLineCellLimit) {
+                        ClearLineIndex();
+                        return false;
+                    }
+                    refs.push_back(e);
+                    e->SetGridMark(0);
+                }
+            }
+            DrLineCell& cell = m_cells[row * columns + col];
+            cell.rect = {x0, y0, x1, y1};
+            cell.Assign(refs.data(), refs.size());
+            x0 = x1;
+        }
+        y0 = y1;
+    }
+    for (DrDbEntity* e : unplaced) {
+        if (!e->GetGridMark()) continue;
+        if (m_spanning.size() + 1 >= kLineCellLimit) {
+            ClearLineIndex();
+            return false;
+        }
+        m_spanning.push_back(e);
+        e->SetGridMark(0);
+    }
+    m_cellSize = m;
+    m_columns = columns;
+    m_rows = rows;
+    m_indexExtents = r;
+    return true;
+}
+
+// ---- Whole-block operations ----
+
+void DrDbBlock::MoveAll(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Move(dx, dy);
+}
+
+void DrDbBlock::ScaleEntities(const CGePoint& base, double sx, double sy) {
+    if (!(sx > 0.0 && sy > 0.0)) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Scale(&base, sx, sy);
+}
+
+void DrDbBlock::RotateAll(const CGePoint& base, double angle) {
+    if (angle == 0.0) return;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Rotate(&base, angle);
+}
+
+void DrDbBlock::MirrorAll(const CGeLine& line) {
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
+        if (!e->IsErased()) e->Mirror(line);
+}
+
+int DrDbBlock::UnhideAll() {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || !e->IsHidden()) continue;
+        e->SetFlag(kEntFlagHidden, false);
+        e->Regen();
+        UpdateExtents(e);
+        ++n;
+    }
+    return n;
+}
+
+int DrDbBlock::EraseTinyCurves(double length, bool selectedOnly) {
+    int n = 0;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (selectedOnly && !e->IsSelected()) continue;
+        if (e->IsTinyCurve(length) && e->SetErased(true)) ++n;
+    }
+    return n;
+}
+
+double DrDbBlock::LayerPathLength(const DrDbTableRecord* layer) const {
+    double sum = 0.0;
+    bool have = false;
+    CGePoint last;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || e->GetLayer() != layer) continue;
+        const CGePoint c = e->GetExtents().GetCenter();
+        if (have) sum += PointDistance(last, c);
+        last = c;
+        have = true;
+    }
+    return sum;
+}
+
+bool DrDbBlock::CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& deleted, int& clipped) {
+    if (p->IsErased()) return false;
+    if (q == p || q->IsErased()) return true;
+    CGeLine lp, lq;
+    if (!p->GetSegment(lp) || !q->GetSegment(lq)) return true;
+    CGeRect ep, eq;
+    ep.SetFromCorners(lp.x1, lp.y1, lp.x2, lp.y2);
+    eq.SetFromCorners(lq.x1, lq.y1, lq.x2, lq.y2);
+    if (!ep.Overlaps(eq)) return true;
+    // Rotate q's ends about p's start by minus p's direction.
+    const double a = std::atan2(lp.y2 - lp.y1, lp.x2 - lp.x1);
+    const double c = std::cos(-a), s = std::sin(-a);
+    auto rx = [&](double x, double y) { return (x - lp.x1) * c - (y - lp.y1) * s; };
+    auto ry = [&](double x, double y) { return (x - lp.x1) * s + (y - lp.y1) * c; };
+    if (!(std::fabs(ry(lq.x1, lq.y1)) < tol && std::fabs(ry(lq.x2, lq.y2)) < tol)) return true;
+    const double q1 = rx(lq.x1, lq.y1), q2 = rx(lq.x2, lq.y2);
+    const double A = std::min(q1, q2), B = std::max(q1, q2);
+    const double m = 0.0, C = rx(lp.x2, lp.y2);
+    if (B < m || A > C) return true;
+    if (A > m - tol && B < C + tol) {
+        q->SetErased(true);
+        ++deleted;
+        return true;
+    }
+    if (m > A - tol && C < B + tol) {
+        p->SetErased(true);
+        ++deleted;
+        return false;
+    }
+    // Partial overlap: q's end that lies inside p moves to p's end or start.
+    if (A < C && C < B) {
+        if (q1 <= q2) lq.x1 = lp.x2, lq.y1 = lp.y2;
+        else lq.x2 = lp.x2, lq.y2 = lp.y2;
+        q->SetSegment(lq);
+        ++clipped;
+    } else if (A < m && m < B) {
+        if (q1 > q2) lq.x1 = lp.x1, lq.y1 = lp.y1;
+        else lq.x2 = lp.x1, lq.y2 = lp.y1;
+        q->SetSegment(lq);
+        ++clipped;
+    }
+    return true;
+}
+
+bool DrDbBlock::DeleteOverlappingLines(double tolerance, int& deleted, int& clipped) {
+    deleted = clipped = 0;
+    auto isLine = [](DrDbEntity* e) { return e->GetType() == kEntLine && !e->IsErased(); };
+    if (m_entities.GetCount() <= kLineIndexThreshold) {
+        for (DrDbEntity* p = GetFirstEntity(); p; p = p->Next()) {
+            if (!isLine(p)) continue;
+            for (DrDbEntity* q = p->Next(); q; q = q->Next())
+                if (isLine(q) && !CompareLines(p, q, tolerance, deleted, clipped)) break;
+        }
+        return deleted > 0 || clipped > 0;
+    }
+    if (!BuildLineIndex()) return false;
+    auto within = [&](const std::vector<DrDbEntity*>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j)
+                if (!CompareLines(list[i], list[j], tolerance, deleted, clipped)) break;
+    };
+    for (const DrLineCell& cell : m_cells) within(cell.entities);
+    within(m_spanning);
+    for (DrDbEntity* p : m_spanning) {
+        bool alive = true;
+        for (const DrLineCell& cell : m_cells) {
+            for (DrDbEntity* q : cell.entities)
+                if (!CompareLines(p, q, tolerance, deleted, clipped)) {
+                    alive = false;
+                    break;
+                }
+            if (!alive) break;
+        }
+    }
+    ClearLineIndex();
+    return deleted > 0 || clipped > 0;
+}

@@ -1,0 +1,333 @@
+// DrDbBlock: the table record that holds entities: model space (kind 1),
+// paper layouts (kind 2) and ordinary block definitions (kind 3). It owns
+// its entity list in drawing order, its selection set, its extents and view
+// rectangle, the layout settings of model space and paper layouts, and the
+// temporary line index used while overlapping lines are removed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/CWvList.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrPaperSize.h"
+#include "database/entity/DrSelSet.h"
+#include "geometry/CGeRect.h"
+
+class DrDbEntity;
+
+enum DrBlockKind : uint8_t {
+    kBlockModel = 1,
+    kBlockLayout = 2,
+    kBlockOrdinary = 3,
+};
+
+// Block record flags (low bits of the record flags word).
+enum : uint32_t {
+    kBlockFlagNoReload = 0x2,
+    kBlockFlagChanged = 0x4,
+    kBlockFlag8 = 0x8,
+    kBlockFlag20 = 0x20,
+    kBlockFlag40 = 0x40,
+    kBlockFlagAttributes = 0x80,
+};
+
+// Page and print settings of model space and of a paper layout.
+struct DrLayoutInfo {
+    static constexpr size_t kNameCapacity = 64;  // 63 characters
+
+    char16_t name[kNameCapacity] = {};
+    int32_t unit = 4;       // 1 inches, 4 millimetres, 0 model space
+    uint8_t isLayout = 1;
+    uint8_t printArea[256] = {};
+    CGeRect printWindow{0.0, 0.0, 100.0, 100.0};
+    double printOffsetX = 0.0;
+    double printOffsetY = 0.0;
+    double printScale = 1.0;
+    uint8_t printFlags[4] = {0, 1, 1, 0};
+    double scaleNumerator = 1.0;
+    double scaleDenominator = 1.0;
+    uint8_t printSetting = 0;
+    int16_t printSetting16 = 1;
+    double printValue = 0.0;
+    DrPaperSize paper;
+    double originX = 0.0;
+    double originY = 0.0;
+    int16_t layoutNumber = 1;
+
+    void SetName(const char16_t* text);
+    // The layout record of the block bytes.
+    void Write(CWvStream& stream) const;
+    void Read(CWvStream& stream);
+};
+
+// Creates an entity of one class, owned by block (not yet in its list).
+using DrEntityCreator = DrDbEntity* (*)(DrDbBlock* block);
+// The entity classes register themselves by type code; a code without a
+// class reads as a custom entity.
+void RegisterEntityClass(int16_t type, DrEntityCreator creator);
+DrEntityCreator FindEntityClass(int16_t type);
+
+// Whether the existing block of that name is refilled from another drawing
+// (window: the window the question belongs to); without a hook, no.
+using DrAskReloadBlock = bool (*)(void* window, const char16_t* blockName);
+void SetAskReloadBlock(DrAskReloadBlock ask);
+// The block a block reference uses, and the linking of a copied reference to
+// a block of the target drawing; the block reference class installs them.
+struct DrBlockRefAccess {
+    DrDbBlock* (*getBlock)(const DrDbEntity* reference) = nullptr;
+    void (*setBlock)(DrDbEntity* reference, DrDbBlock* block) = nullptr;
+};
+void SetBlockRefAccess(const DrBlockRefAccess& access);
+
+// A fix-up of every entity the block reader has read: the entity layer turns
+// a polyline of several parts into a shape and a nearly circular ellipse into
+// a circle or an arc. It answers the entity that replaces the one read
+// (appended to the block), or null when the entity stays as read.
+using DrEntityReadFixup = DrDbEntity* (*)(DrDbBlock& block, DrDbEntity& entity);
+void SetEntityReadFixup(DrEntityReadFixup fixup);
+
+// Told at the end of every extents update of model space (the view layer
+// centres a drawing's view that has no scale yet); without one, nothing.
+using DrModelExtentsHook = void (*)(DrDbBlock& modelSpace, const CGeRect& extents);
+void SetModelExtentsHook(DrModelExtentsHook hook);
+
+// One cell of the line index.
+struct DrLineCell {
+    std::vector<DrDbEntity*> entities;
+    CGeRect rect;
+    // Stores a copy of the references (none for a count of 0).
+    void Assign(DrDbEntity* const* refs, size_t count);
+};
+
+class DrDbBlock : public DrDbTableRecord {
+public:
+    static constexpr int kMaxInsUnits = 20;
+    // A cell or the spanning list holds fewer lines than this.
+    static constexpr size_t kLineCellLimit = 30000;
+    // A block with more entities builds a line index before comparing lines.
+    static constexpr int kLineIndexThreshold = 3000;
+
+    DrDbBlock(DrDrawing* drawing, uint8_t kind);
+    ~DrDbBlock() override;
+
+    // ---- Table record operations ----
+    void OnRename(const char16_t* name) override;
+    bool WriteToStream(CWvStream& stream) override;
+    bool ReadFromStream(CWvStream& stream) override;
+    bool IsStandard() const override { return m_kind == kBlockModel; }
+    bool GetProp(int id) override;
+    bool SetProp(int id, int kind) override;
+
+    uint8_t GetKind() const { return m_kind; }
+    bool IsModelSpace() const { return m_kind == kBlockModel; }
+    bool IsLayout() const { return m_kind == kBlockLayout; }
+    bool IsOrdinary() const { return m_kind == kBlockOrdinary; }
+
+    // ---- Entities ----
+    CWvList& GetEntityList() { return m_entities; }
+    DrDbEntity* GetFirstEntity() const;
+    DrDbEntity* GetLastEntity() const;
+    // Appends an entity owned by this block.
+    DrDbEntity* AppendEntity(DrDbEntity* entity);
+    // Deletes every entity (and empties the selection).
+    void DeleteEntities();
+    int CountEntities() const;
+    DrDbEntity* FindEntityByKey(int32_t key) const;
+    DrDbEntity* FindEntityById(uint64_t id) const;
+
+    // ---- Creation ----
+    // Appends a new entity, gives it the drawing's next id and stamps it
+    // with the drawing's current layer, linetype, linetype scale, colour,
+    // width and fill colour (events off meanwhile). Null when it cannot be
+    // appended.
+    DrDbEntity* AddEntity(DrDbEntity* entity);
+    // Set before a complete creator whose caller records the new entity
+    // itself: the creator clears it instead of reporting.
+    bool GetSkipNextReport() const { return m_skipNextReport != 0; }
+    void SetSkipNextReport(bool on) { m_skipNextReport = on ? 1 : 0; }
+
+    // ---- Content operations ----
+    // Replaces the content by clones of the source's entities that are not
+    // erased; takes the source's base point and insertion units. Returns the
+    // number of source entities, cloned or not.
+    int CopyFrom(DrDbBlock* source);
+    // Copies the source's entities (with onlyMarked those with flag 0x400)
+    // into this block, across drawings when the source belongs to another:
+    // the blocks that references use are found by name in this drawing or
+    // made and filled there (reloadMode 0 keeps existing ones, 1 refills
+    // them, 2 asks). Returns the number copied.
+    int CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMarked, int reloadMode, void* window);
+    // Empties the selection, then destroys the entities on layer (every
+    // entity for none).
+    void DeleteEntities(DrDbTableRecord* layer);
+    void PurgeErased();
+    void DeletePicked();
+    // Destroys the last entity and takes back its id; the drawing's next id.
+    uint64_t DropLastEntity();
+    int CountVisible() const { return CountEntities(); }
+    DrDbEntity* CloneEntity(DrDbEntity* entity);
+    // Clones of the entities on one layer that go onto another.
+    int CopyLayerEntities(DrDbTableRecord* from, DrDbTableRecord* to);
+    // Selected entities lose their selection marks; the selection empties.
+    void ClearSelectionMarks();
+    // A clone takes the source's common properties, flags (without the
+    // selection, pick and hatch-boundary marks, with the regeneration mark),
+    // extents and extended data.
+    static void TakeOverClone(DrDbEntity& clone, const DrDbEntity& source);
+
+    DrSelSet& GetSelSet() { return m_selSet; }
+    // Some hatch of the block lists the entity among its boundaries.
+    bool IsHatchBoundary(const DrDbEntity* entity) const;
+    // Every hatch that lists the entity: an erased entity ends an associative
+    // hatch's association; the hatch is regenerated. True when one was found.
+    bool UpdateAssocHatches(DrDbEntity* entity);
+    bool SelectionIsCurvesOnly() const;
+
+    // ---- Fields ----
+    CGePoint GetBasePoint() const { return m_basePoint; }
+    void SetBasePoint(const CGePoint& p) { m_basePoint = p; }
+    int32_t GetInsUnits() const;
+    bool SetInsUnits(int32_t code);
+    // Metres per block unit / metres per drawing unit; 1 for equal codes or 0.
+    double GetUnitScale() const;
+    const CGeRect& GetViewRect() const { return m_viewRect; }
+    void SetViewRect(const CGeRect& r) { m_viewRect = r; }
+    DrLayoutInfo* GetLayoutInfo() const { return m_layout.get(); }
+    const char16_t* GetLayoutName() const;
+    void SetPaper(int32_t paperId, bool landscape, double width, double height);
+    CGeRect GetPaperRect() const;
+    // The segment a window shows while a Bezier control point is dragged:
+    // from the control point's anchor to it.
+    struct RubberBand {
+        CGePoint from;
+        CGePoint to;
+        bool shown = false;
+    };
+    RubberBand& GetRubberBand() { return m_rubberBand; }
+    bool GetEventsSuppressed() const { return m_eventsSuppressed != 0; }
+    void SetEventsSuppressed(bool on) { m_eventsSuppressed = on ? 1 : 0; }
+    bool HoldsAlphaFills() const { return m_holdsAlpha != 0; }
+    void SetHoldsAlphaFills(bool on) { m_holdsAlpha = on ? 1 : 0; }
+    uint8_t GetSavedFlag() const { return m_saved; }
+    void SetSavedFlag(bool on) { m_saved = on ? 1 : 0; }
+    double GetScale() const { return m_scale; }
+    void SetScale(double s) { m_scale = s; }
+
+    // ---- Extents and regeneration ----
+    const CGeRect& GetExtents() const { return m_extents; }
+    CGeRect GetExtentsOrDefault() const;
+    bool RegenMarked();
+    bool Regen();
+    void RegenVisible();
+    void ResetExtents();
+    // With an entity the extents grow by it; without, they are rebuilt.
+    void UpdateExtents(DrDbEntity* entity);
+    bool IsAllRegenerated() const { return m_allRegenerated != 0; }
+
+    // ---- Picking ----
+    // While the engine-wide pick tolerance is above 0, the host may reject
+    // a hit through event 152, which names the picking window.
+    int PickByRect(const CGeRect& rect, bool crossing, bool insideFill);
+    void SetPickingWindow(void* window) { m_pickingWindow = window; }
+    void* GetPickingWindow() const { return m_pickingWindow; }
+    DrDbEntity* PickEntity(const CGeRect& rect, double margin);
+    static constexpr int kFindAtMax = 8;
+    int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
+    // The intersection with segment inside the aperture, over every visible,
+    // non-erased entity that crosses the aperture, nearest to its centre;
+    // false when there is none (or no intersector is installed).
+    bool NearestIntersectionInAperture(const CGeLine& segment, const CGeRect& aperture, CGePoint& out);
+
+    // ---- Whole-block operations (non-erased entities) ----
+    void MoveAll(double dx, double dy);
+    // Both factors must be above 0.
+    void ScaleEntities(const CGePoint& base, double sx, double sy);
+    void RotateAll(const CGePoint& base, double angle);
+    void MirrorAll(const CGeLine& line);
+    // Shows every hidden entity again; returns their count.
+    int UnhideAll();
+    int EraseTinyCurves(double length, bool selectedOnly);
+    // Sum of the distances between the extents centres of consecutive
+    // entities on the layer.
+    double LayerPathLength(const DrDbTableRecord* layer) const;
+    // Erases lines that lie on other lines and trims partial overlaps;
+    // true when anything was deleted or clipped.
+    bool DeleteOverlappingLines(double tolerance, int& deleted, int& clipped);
+
+    // ---- Draw order ----
+    void OrderEntities(bool byLayer);
+
+    // ---- Line index ----
+    bool BuildLineIndex();
+    void ClearLineIndex();
+    double GetLineCellSize() const { return m_cellSize; }
+    uint64_t GetLineColumns() const { return m_columns; }
+    uint64_t GetLineRows() const { return m_rows; }
+    const std::vector<DrLineCell>& GetLineCells() const { return m_cells; }
+    const std::vector<DrDbEntity*>& GetSpanningLines() const { return m_spanning; }
+
+    // ---- Active viewports ----
+    // Model space keeps the records of the layout viewports that are active
+    // in it; the viewport classes own the item type and its operations.
+    CWvList& GetActVportList() { return m_actVports; }
+
+    // ---- Shape editing ----
+    // The shape entity whose members the block holds while it is edited,
+    // and its base point; the entity layer's BeginShapeEdit and EndShapeEdit
+    // set and clear them.
+    DrDbEntity* GetEditedShape() const { return m_editedShape; }
+    const CGePoint& GetEditedShapeBase() const { return m_editedShapeBase; }
+    void SetEditedShape(DrDbEntity* shape, const CGePoint& base) {
+        m_editedShape = shape;
+        m_editedShapeBase = base;
+    }
+
+    static bool IsBlock(const DrDbTableRecord* record) {
+        return record && record->GetTableType() == 10;
+    }
+
+protected:
+    const char16_t* GetLayoutDisplayName() const override;
+
+private:
+    bool PassesPickRules(DrDbEntity* e) const;
+    bool HostRejectsPick(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill);
+    void SetExtentsAndNotify(const CGeRect& r);
+    void FixViewRect();
+    bool ReadEntities(CWvStream& stream, int32_t count);
+    void SetUpReadClipRect(DrDbEntity& entity);
+    void ApplyReadFixup(DrDbEntity& entity);
+    // Compares line p with line q; false once p is erased.
+    bool CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& deleted, int& clipped);
+
+    uint8_t m_kind;
+    CGePoint m_basePoint;
+    CWvList m_entities;
+    CWvList m_secondList;
+    int32_t m_insUnits = 0;
+    DrSelSet m_selSet;
+    CGeRect m_extents;
+    CGeRect m_viewRect;
+    std::unique_ptr<DrLayoutInfo> m_layout;
+    uint8_t m_allRegenerated = 0;
+    uint8_t m_eventsSuppressed = 0;
+    RubberBand m_rubberBand;
+    double m_scale = 1.0;
+    uint8_t m_holdsAlpha = 0;
+    uint8_t m_saved = 0;
+    uint8_t m_skipNextReport = 0;
+    void* m_pickingWindow = nullptr;
+
+    double m_cellSize = 0.0;
+    uint64_t m_columns = 0;
+    uint64_t m_rows = 0;
+    std::vector<DrLineCell> m_cells;
+    std::vector<DrDbEntity*> m_spanning;
+    CGeRect m_indexExtents;
+    CWvList m_actVports;
+    DrDbEntity* m_editedShape = nullptr;
+    CGePoint m_editedShapeBase;
+};

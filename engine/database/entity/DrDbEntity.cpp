@@ -1,0 +1,629 @@
+#include "database/entity/DrDbEntity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/props/Color.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
+#include "geometry/IntersectBuffer.h"
+
+namespace {
+
+DrEntityIntersector* g_intersector = nullptr;
+
+// Layer record flags read by the entity.
+constexpr uint32_t kLayerLocked = 0x2;
+constexpr uint32_t kLayerOff = 0x8;
+
+bool IsTextKindType(int16_t type) {
+    return type == kEntText || type == kEntMText || type == kEntArcText;
+}
+
+bool IsCurveType(int16_t type) {
+    return (type >= kEntLine && type <= kEntArc) || type == kEntEllipse;
+}
+
+// The pairs the intersector is asked about.
+bool IsIntersectableType(int16_t type) {
+    switch (type) {
+    case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc:
+    case kEntXLine: case kEntEllipse: case kEntRectangle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void SetEntityIntersector(DrEntityIntersector* intersector) { g_intersector = intersector; }
+DrEntityIntersector* GetEntityIntersector() { return g_intersector; }
+
+DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
+    : CWvObject(id, uint16_t(type), kEntityTag),
+      m_block(block),
+      m_color(kColorByLayer),
+      m_fillColor(kColorByBlock) {
+    if (IsTextKindType(type)) m_flags |= kEntFlagTextKind;
+}
+
+DrDbEntity::~DrDbEntity() {
+    // Undo records that point at this entity must not outlive it.
+    if (DrDrawing* drawing = GetDrawing())
+        if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);
+    // Nor may a block's edit of this shape.
+    if (GetType() == kEntShape) {
+        DrDrawing* drawing = GetDrawing();
+        DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
+        for (DrDbTableRecord* r = blocks ? blocks->GetFirstRecord() : nullptr; r; r = DrDbSymbolTable::NextRecord(r)) {
+            auto* b = static_cast<DrDbBlock*>(r);
+            if (b->GetEditedShape() == this) b->SetEditedShape(nullptr, b->GetEditedShapeBase());
+        }
+    }
+}
+
+DrDrawing* DrDbEntity::GetDrawing() const { return m_block ? m_block->GetDrawing() : nullptr; }
+
+DrDrawing* DrDbEntity::ReportTarget() const {
+    if (!m_block || m_block->GetEventsSuppressed()) return nullptr;
+    return m_block->GetDrawing();
+}
+
+namespace {
+
+uint64_t RecordId(const DrDbTableRecord* r) { return r ? r->m_id : 0; }
+
+}  // namespace
+
+void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
+    DrDbTableRecord*& slot = propId == 5020 ? m_layer : (propId == 5021 ? m_linetype : m_filling);
+    DrDbTableRecord* old = slot;
+    if (old == record) return;
+    slot = record;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedRef(this, propId, RecordId(old), RecordId(record));
+}
+
+DrDbTableRecord* DrDbEntity::FindRecordById(int32_t tableType, uint64_t id) const {
+    DrDrawing* drawing = GetDrawing();
+    DrDbSymbolTable* table = drawing ? drawing->GetTable(tableType) : nullptr;
+    if (!table || id == 0) return nullptr;
+    return static_cast<DrDbTableRecord*>(table->FindById(id));
+}
+
+namespace {
+
+DrDbSymbolTable* TableOf(const DrDbEntity& e, int32_t type) {
+    DrDrawing* drawing = e.GetDrawing();
+    return drawing ? drawing->GetTable(type) : nullptr;
+}
+
+}  // namespace
+
+bool DrDbEntity::SetLayerBySerial(int64_t serial) {
+    DrDbSymbolTable* table = TableOf(*this, kTableLayer);
+    DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
+    if (!r) return false;
+    SetRecordReported(5020, r);
+    return true;
+}
+
+bool DrDbEntity::SetLayerByName(const char16_t* name) {
+    DrDbSymbolTable* table = TableOf(*this, kTableLayer);
+    DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
+    if (!r) return false;
+    SetRecordReported(5020, r);
+    return true;
+}
+
+bool DrDbEntity::SetLinetypeBySerial(int64_t serial) {
+    DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
+    DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
+    if (!r) return false;
+    SetRecordReported(5021, r);
+    return true;
+}
+
+bool DrDbEntity::SetLinetypeByName(const char16_t* name) {
+    DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
+    DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
+    if (!r) return false;
+    SetRecordReported(5021, r);
+    return true;
+}
+
+bool DrDbEntity::SetFillingByName(const char16_t* name) {
+    DrDbSymbolTable* table = TableOf(*this, kTableFilling);
+    DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
+    if (!r || r == m_filling) return false;
+    SetRecordReported(5018, r);
+    return true;
+}
+
+bool DrDbEntity::SetLinetypeScale(double scale) {
+    if (!(scale >= 0.001 && scale <= 1000.0)) return false;
+    const float old = m_ltScale;
+    m_ltScale = float(scale);
+    if (old != m_ltScale)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, 5022, old, m_ltScale, 0);
+    return true;
+}
+
+bool DrDbEntity::SetColor(int32_t color) {
+    if (color == m_color) return false;
+    const int32_t old = m_color;
+    m_color = color;
+    if (GetType() == kEntHatch) m_fillColor = color;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5003, old, color);
+    return true;
+}
+
+bool DrDbEntity::SetColorByIndex(bool isIndex, int value) {
+    int32_t c = m_color;
+    FromIndexOrRGB(isIndex, value, c);
+    return SetColor(c);
+}
+
+bool DrDbEntity::SetColorFromText(const char16_t* text) {
+    int32_t c = m_color;
+    if (!ParseColor(text, true, c)) return false;
+    return SetColor(c);
+}
+
+bool DrDbEntity::SetFillColor(int32_t color) {
+    if (color == m_fillColor) return false;
+    const int32_t old = m_fillColor;
+    m_fillColor = color;
+    if (GetType() == kEntHatch) m_color = color;
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5012, old, color);
+    return true;
+}
+
+bool DrDbEntity::SetFillColorByIndex(bool isIndex, int value) {
+    int32_t c = m_fillColor;
+    FromIndexOrRGB(isIndex, value, c);
+    return SetFillColor(c);
+}
+
+bool DrDbEntity::SetFillColorFromText(const char16_t* text) {
+    int32_t c = m_fillColor;
+    if (!ParseColor(text, true, c)) return false;
+    return SetFillColor(c);
+}
+
+void DrDbEntity::SetFillAlpha(int alpha) {
+    if (alpha > 255) alpha = 255;
+    if (alpha < 0) alpha = 0;
+    const uint8_t old = m_fillAlpha;
+    m_fillAlpha = uint8_t(alpha);
+    if (old != m_fillAlpha)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5017, old, m_fillAlpha);
+    if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
+}
+
+int32_t DrDbEntity::SetBackgroundFill(bool on) {
+    const int32_t old = m_fillColor;
+    if (on)
+        m_fillColor = kColorBackground;
+    else if (m_fillColor == kColorBackground)
+        m_fillColor = kColorForeground;
+    return old;
+}
+
+bool DrDbEntity::SetErased(bool erase) {
+    if (erase && HasFlag(kEntFlagNotErasable)) return false;
+    if (IsErased() == erase) return false;
+    SetFlag(kEntFlagErased, erase);
+    DrDrawing* d = ReportTarget();
+    if (!d) return true;
+    DrEventRaise raise(kEventErased);
+    if (raise.Active()) {
+        auto& data = raise.Data();
+        data.drawing = d;
+        data.block = m_block;
+        data.entity = this;
+        data.ints[1] = erase ? 1 : 0;
+        raise.Call();
+        // A non-zero answer keeps the change out of the reports.
+        if (raise.Answer() != 0) return true;
+    }
+    d->EntPropChangedBool(this, 5031, erase ? 0 : 1, erase ? 1 : 0);
+    return true;
+}
+
+void DrDbEntity::SetNotErasable(bool on) {
+    const bool old = HasFlag(kEntFlagNotErasable);
+    SetFlag(kEntFlagNotErasable, on);
+    if (on) SetFlag(kEntFlagErased, false);
+    if (old != on)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5032, old, on);
+}
+
+void DrDbEntity::SetHidden(bool on) {
+    const bool old = IsHidden();
+    SetFlag(kEntFlagHidden, on);
+    if (old != on)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5028, old, on);
+}
+
+bool DrDbEntity::IsLayerOn() const { return !m_layer || (m_layer->GetFlags() & kLayerOff) == 0; }
+
+bool DrDbEntity::IsVisible() const {
+    if (IsHidden()) return false;
+    if (GetType() == kEntViewport) return true;
+    return IsLayerOn();
+}
+
+bool DrDbEntity::IsLocked() const {
+    DrDrawing* drawing = GetDrawing();
+    if (drawing && drawing->IsReadOnly()) return true;
+    return m_layer && (m_layer->GetFlags() & kLayerLocked) != 0;
+}
+
+bool DrDbEntity::IsTinyCurve(double length) const {
+    if (!IsCurveType(GetType()) || IsErased() || !IsVisible() || !IsLayerOn()) return false;
+    return std::hypot(m_extents.GetWidth(), m_extents.GetHeight()) < length;
+}
+
+double DrDbEntity::GetLength() const {
+    switch (GetType()) {
+    case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc: case kEntEllipse: case kEntRectangle:
+        return GetCurveLength();
+    default:
+        return 0.0;
+    }
+}
+
+double DrDbEntity::SetExtents(const CGeRect& rect) {
+    m_extents = rect;
+    m_size = std::hypot(rect.GetWidth(), rect.GetHeight());
+    return m_size;
+}
+
+void DrDbEntity::SaveExtents(uint8_t* buffer) const {
+    const double v[5] = {m_extents.xmin, m_extents.ymin, m_extents.xmax, m_extents.ymax, m_size};
+    std::memcpy(buffer, v, sizeof v);
+}
+
+void DrDbEntity::RestoreExtents(const uint8_t* buffer) {
+    double v[5];
+    std::memcpy(v, buffer, sizeof v);
+    m_extents = {v[0], v[1], v[2], v[3]};
+    m_size = v[4];
+}
+
+bool DrDbEntity::AlignTo(int mode, double x, double y) {
+    if (m_size == 0.0) return false;
+    const CGeRect& e = m_extents;
+    const CGePoint c = e.GetCenter();
+    double dx = 0.0, dy = 0.0;
+    switch (mode) {
+    case 1: dx = x - e.xmin; break;
+    case 2: dy = y - e.ymax; break;
+    case 3: dx = x - e.xmax; break;
+    case 4: dy = y - e.ymin; break;
+    case 5: dx = x - c.x; dy = y - c.y; break;
+    case 6: dx = x - c.x; break;
+    case 7: dy = y - c.y; break;
+    default: return false;
+    }
+    Move(dx, dy);
+    return true;
+}
+
+// ---- Extended data ----
+
+bool DrDbEntity::AllocXData(int16_t tag1, int16_t tag2, uint32_t size) {
+    FreeXData();
+    if (size == 0 || size > kXDataMaxSize) return false;
+    auto data = std::make_unique<XData>();
+    try {
+        data->bytes.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    data->tag1 = tag1;
+    data->tag2 = tag2;
+    m_xdata = std::move(data);
+    m_flags |= kEntFlagXData;
+    return true;
+}
+
+void DrDbEntity::FreeXData() {
+    m_xdata.reset();
+    m_flags &= ~kEntFlagXData;
+}
+
+bool DrDbEntity::SetXDataCopy(const XData& data) {
+    if (!AllocXData(data.tag1, data.tag2, uint32_t(data.bytes.size()))) return false;
+    std::memcpy(m_xdata->bytes.data(), data.bytes.data(), data.bytes.size());
+    return true;
+}
+
+bool DrDbEntity::SetXDataText(const char16_t* text) {
+    size_t n = 0;
+    if (text)
+        while (text[n]) ++n;
+    const size_t bytes = (n + 1) * sizeof(char16_t);
+    if (bytes > kXDataMaxSize || !AllocXData(kXDataTagText, 0, uint32_t(bytes))) return false;
+    for (size_t i = 0; i < n; ++i) {
+        m_xdata->bytes[2 * i] = uint8_t(text[i]);
+        m_xdata->bytes[2 * i + 1] = uint8_t(text[i] >> 8);
+    }
+    return true;
+}
+
+bool DrDbEntity::GetXDataText(char16_t* out, size_t capacity) const {
+    if (!HasXDataText() || !out || capacity == 0) return false;
+    const size_t size = m_xdata->bytes.size();
+    if (size >= 2 * capacity) return false;
+    const size_t n = size / 2;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = char16_t(m_xdata->bytes[2 * i] | (m_xdata->bytes[2 * i + 1] << 8));
+        if (c == 0) break;
+        out[i] = c;
+    }
+    out[i] = 0;
+    return true;
+}
+
+bool DrDbEntity::SetXDataBytes(const void* bytes) {
+    if (!m_xdata || !bytes) return false;
+    std::memcpy(m_xdata->bytes.data(), bytes, m_xdata->bytes.size());
+    return true;
+}
+
+// ---- Common record ----
+
+bool DrDbEntity::WriteBase(CWvStream& stream) const {
+    WriteObjectId(stream, m_id);
+    WriteObjectId(stream, m_block && m_layer ? m_layer->m_id : 0);
+    WriteObjectId(stream, m_block && m_linetype ? m_linetype->m_id : 0);
+    stream.WriteInt32(m_color);
+    stream.WriteFloat(m_ltScale);
+    // The selection mark is never saved; the flag and the data always agree.
+    uint32_t flags = m_flags & ~kEntFlagSelected;
+    flags = m_xdata ? (flags | kEntFlagXData) : (flags & ~kEntFlagXData);
+    stream.WriteInt32(int32_t(flags));
+    stream.WriteInt16(m_width);
+    stream.WriteDouble(m_elevation);
+    stream.WriteInt16(-1);
+    WriteObjectId(stream, m_filling ? m_filling->m_id : 0);
+    stream.WriteInt32(m_fillColor);
+    stream.WriteByte(m_fillAlpha);
+    stream.WriteInt32(m_key);
+    if (m_xdata) {
+        stream.WriteInt16(m_xdata->tag1);
+        stream.WriteInt16(m_xdata->tag2);
+        stream.WriteInt32(int32_t(m_xdata->bytes.size()));
+        stream.Write(m_xdata->bytes.data(), m_xdata->bytes.size(), 0);
+    }
+    if (!stream.HasError()) stream.WriteInt32(kEntityEndMarker);
+    return !stream.HasError();
+}
+
+namespace {
+
+// Reads n bytes into a fresh block, in pieces, so a damaged length
+// allocates no more than the stream delivers.
+bool ReadBytes(CWvStream& stream, std::vector<uint8_t>& out, uint64_t n) {
+    out.clear();
+    constexpr uint64_t kPiece = 1 << 16;
+    while (n > 0 && !stream.HasError()) {
+        const uint64_t k = n < kPiece ? n : kPiece;
+        const size_t at = out.size();
+        out.resize(at + k);
+        if (!stream.Read(out.data() + at, k)) return false;
+        n -= k;
+    }
+    return !stream.HasError();
+}
+
+}  // namespace
+
+bool DrDbEntity::ReadBase(CWvStream& stream) {
+    const int32_t v = stream.m_fileVersion;
+    DrDrawing* drawing = GetDrawing();
+
+    m_id = ReadObjectId(stream);
+    if (drawing) drawing->RaiseMaxIdRead(m_id);
+    const uint64_t layerId = ReadObjectId(stream);
+    const uint64_t linetypeId = ReadObjectId(stream);
+    m_layer = nullptr;
+    m_linetype = nullptr;
+    if (m_block && drawing) {
+        if (DrDbSymbolTable* layers = drawing->GetTable(kTableLayer)) {
+            m_layer = static_cast<DrDbTableRecord*>(layers->FindById(layerId));
+            if (!m_layer) m_layer = layers->GetFirstRecord();
+        }
+        if (DrDbSymbolTable* linetypes = drawing->GetTable(kTableLinetype)) {
+            m_linetype = static_cast<DrDbTableRecord*>(linetypes->FindById(linetypeId));
+            for (DrDbTableRecord* r = linetypes->GetFirstRecord(); !m_linetype && r;
+                 r = DrDbSymbolTable::NextRecord(r))
+                if ((r->GetFlags() & 3) == 1) m_linetype = r;
+        }
+    }
+
+    m_color = stream.ReadInt32();
+    m_ltScale = stream.ReadFloat();
+    if (v < 41)
+        m_flags = uint32_t(int32_t(stream.ReadInt16()));
+    else
+        m_flags = uint32_t(stream.ReadInt32());
+    if (v < 58) m_flags &= ~kEntFlagPre58;
+    m_width = stream.ReadInt16();
+    if (v < 100 && HasFlag(kEntFlagFilled)) stream.ReadInt32();
+    if (v >= 54) m_elevation = stream.ReadDouble();
+    if (v >= 104) stream.ReadInt16();
+    m_filling = nullptr;
+    if (v >= 106) {
+        const uint64_t fillingId = ReadObjectId(stream);
+        m_fillColor = stream.ReadInt32();
+        m_fillAlpha = stream.ReadByte();
+        if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
+        m_filling = FindRecordById(kTableFilling, fillingId);
+    } else {
+        m_fillColor = m_color;
+        m_fillAlpha = 255;
+        m_flags &= ~kEntFlagFilled;
+    }
+    if (v >= 63 && v <= 99) stream.ReadByte();
+    m_key = stream.ReadInt32();
+
+    const bool hasXData = HasFlag(kEntFlagXData);
+    FreeXData();
+    if (v >= 51) {
+        if (v == 51 && HasFlag(kEntFlagLegacy16)) {
+            uint8_t skip[16];
+            stream.Read(skip, sizeof skip);
+        }
+        if (hasXData && !stream.HasError()) {
+            auto data = std::make_unique<XData>();
+            uint32_t n = 0;
+            uint64_t toRead = 0;
+            if (v >= 131) {
+                data->tag1 = stream.ReadInt16();
+                data->tag2 = stream.ReadInt16();
+                n = uint32_t(stream.ReadInt32());
+                toRead = n;
+            } else {
+                n = uint32_t(stream.ReadInt32());
+                data->tag1 = kXDataTagLegacy;
+                data->tag2 = 0;
+                toRead = uint64_t(n) + 2;
+            }
+            if (stream.HasError() || n == 0 || n > kXDataMaxSize) {
+                stream.SetError();
+                return false;
+            }
+            if (!ReadBytes(stream, data->bytes, toRead)) {
+                stream.SetError();
+                return false;
+            }
+            if (v < 131) data->bytes.erase(data->bytes.begin(), data->bytes.begin() + 2);
+            m_xdata = std::move(data);
+            m_flags |= kEntFlagXData;
+        }
+    }
+    if (v >= 41 && v <= 53) {
+        stream.ReadDouble();
+        stream.ReadDouble();
+        stream.ReadDouble();
+    }
+    m_flags &= ~(kEntFlagHighlight | kEntFlagSelected | kEntFlagPicked | kEntFlagTransient);
+    if (stream.HasError()) return false;
+    if (v >= 100) stream.ReadInt32();
+    return !stream.HasError();
+}
+
+// ---- Copies ----
+
+void DrDbEntity::CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool copyXData) {
+    m_key = 0;
+    m_layer = source.m_layer;
+    m_linetype = source.m_linetype;
+    m_ltScale = source.m_ltScale;
+    m_width = source.m_width;
+    m_color = source.m_color;
+    m_filling = source.m_filling;
+    m_fillColor = source.m_fillColor;
+    m_fillAlpha = source.m_fillAlpha;
+    m_elevation = source.m_elevation;
+    if (copyFlags) {
+        m_flags = source.m_flags & ~(kEntFlagSelected | kEntFlagPicked);
+    }
+    if (copyXData) {
+        FreeXData();
+        if (source.m_xdata) SetXDataCopy(*source.m_xdata);
+    }
+    SetFlag(kEntFlagXData, m_xdata != nullptr);
+}
+
+DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransform* transform) {
+    if (!target) target = m_block;
+    DrDbEntity* copy = CloneInto(target);
+    if (!copy) return nullptr;
+    copy->m_key = 0;
+    copy->m_layer = m_layer;
+    copy->m_linetype = m_linetype;
+    copy->m_ltScale = m_ltScale;
+    copy->m_width = m_width;
+    copy->m_color = m_color;
+    copy->m_elevation = m_elevation;
+    copy->m_extents = m_extents;
+    copy->m_size = m_size;
+    copy->m_filling = m_filling;
+    copy->m_fillColor = m_fillColor;
+    copy->m_fillAlpha = m_fillAlpha;
+    copy->FreeXData();
+    copy->m_flags = (m_flags & ~(kEntFlagSelected | kEntFlagPicked | kEntFlagHatchBoundary | kEntFlagXData)) |
+                    kEntFlagRegen;
+    if (transform) {
+        const CGePoint base{transform->baseX, transform->baseY};
+        copy->Scale(&base, transform->sx, transform->sy);
+        copy->Rotate(&base, transform->angle);
+        copy->Move(transform->targetX - transform->baseX, transform->targetY - transform->baseY);
+    }
+    if (m_xdata) copy->SetXDataCopy(*m_xdata);
+    return copy;
+}
+
+DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
+    DrDrawing* drawing = target ? target->GetDrawing() : nullptr;
+    if (!drawing) return nullptr;
+    DrDbEntity* copy = CloneTransformed(target, nullptr);
+    if (!copy) return nullptr;
+    copy->m_key = m_key;
+    copy->m_orderKey = m_orderKey;
+    copy->FreeXData();
+    if (m_xdata) copy->SetXDataCopy(*m_xdata);
+    copy->m_layer = m_layer ? drawing->ImportRecord(m_layer) : nullptr;
+    copy->m_linetype = m_linetype ? drawing->ImportRecord(m_linetype) : nullptr;
+    copy->m_filling = nullptr;
+    if (m_filling) {
+        copy->m_filling = drawing->ImportRecord(m_filling);
+        if (!copy->m_filling)
+            if (DrDbSymbolTable* fillings = drawing->GetTable(kTableFilling))
+                copy->m_filling = fillings->GetFirstRecord();
+    }
+    copy->ResolveRefs(this, drawing);
+    return copy;
+}
+
+// ---- Intersections ----
+
+int DrDbEntity::Intersect(const DrDbEntity& other, int mode) const {
+    IntersectBuffer().count = 0;
+    if (!g_intersector || !IsIntersectableType(GetType()) || !IsIntersectableType(other.GetType()))
+        return 0;
+    return g_intersector->Intersect(*this, other, mode);
+}
+
+bool DrDbEntity::NearestIntersectionInRect(const DrDbEntity& other, const CGeRect& rect, CGePoint& out) const {
+    const int n = Intersect(other, 0);
+    const CGeIntersectBuffer& buffer = IntersectBuffer();
+    const uint64_t count = std::min<uint64_t>(uint64_t(n < 0 ? 0 : n), std::min(buffer.count, uint64_t(CGeIntersectBuffer::kCapacity)));
+    const CGePoint c = rect.GetCenter();
+    bool found = false;
+    double best = 0.0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const CGePoint& p = buffer.points[i];
+        if (!(p.x > rect.xmin && p.x < rect.xmax && p.y > rect.ymin && p.y < rect.ymax)) continue;
+        const double d = PointDistance(p, c);
+        if (!found || d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}

@@ -1,0 +1,57 @@
+// The setup bracket of the typed creators: the new entity is added to its
+// block, its class setters run with events (and, for most creators, undo
+// recording) switched off, and a complete creator then reports it once,
+// finished, as added.
+#pragma once
+
+#include "database/entity/DrDbBlock.h"
+
+class DrDbEntity;
+class DrUndoList;
+
+class DrCreateSetup {
+public:
+    // Adds entity to block (deleted when it cannot be added); then switches
+    // events off and, when switchRecording, the drawing's undo recording.
+    DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording = true);
+    // Restores what Finish has not restored yet.
+    ~DrCreateSetup();
+    DrCreateSetup(const DrCreateSetup&) = delete;
+    DrCreateSetup& operator=(const DrCreateSetup&) = delete;
+
+    // The added entity, or null when adding failed.
+    DrDbEntity* Entity() const { return m_entity; }
+    // Restores recording and events; with report, reports the entity as
+    // added (event 132 and an undo record inside an open group) unless the
+    // block's skip-next-report flag is set, which is cleared instead.
+    DrDbEntity* Finish(bool report = true);
+    // The report of a complete creator: event 132 and an undo record inside
+    // an open group, or, with the block's skip-next-report flag set, only
+    // the clearing of that flag.
+    static DrDbEntity* ReportAdded(DrDbBlock* block, DrDbEntity* entity);
+
+private:
+    void Restore();
+
+    DrDbBlock* m_block;
+    DrDbEntity* m_entity = nullptr;
+    bool m_eventsWere = true;
+    bool m_switchedRecording = false;
+    bool m_recordingWas = true;
+    bool m_restored = false;
+};
+
+// Events and the drawing's undo recording off for the lifetime of the
+// object; both are put back as they were.
+class DrQuietScope {
+public:
+    explicit DrQuietScope(DrDbBlock* block);
+    ~DrQuietScope();
+    DrQuietScope(const DrQuietScope&) = delete;
+    DrQuietScope& operator=(const DrQuietScope&) = delete;
+
+private:
+    bool m_events;
+    DrUndoList* m_undo = nullptr;
+    bool m_recording = true;
+};

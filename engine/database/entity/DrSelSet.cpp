@@ -1,0 +1,145 @@
+#include "database/entity/DrSelSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "database/entity/DrDbEntity.h"
+#include "database/aids/DrSelSettings.h"
+#include "geometry/CGePolyline.h"
+
+DrSelSettings& SelSettings() {
+    static DrSelSettings settings;
+    return settings;
+}
+
+DrEntPtr::DrEntPtr(DrDbEntity* e) : CWvObject(e ? e->GetId() : 0, 0, 0), entity(e) {}
+
+CGePoint DrGrip::GetMarkerPos(double u, double g) const {
+    double d = 0.0;
+    switch (kind) {
+    case 1: d = 32.0 * u; break;
+    case 2: d = (g + 12.0) * u; break;
+    case 3: d = (g + 25.0) * u; break;
+    case 7: d = (g + 10.0) * u; break;
+    default: return point;
+    }
+    return {point.x + d * std::cos(angle), point.y + d * std::sin(angle)};
+}
+
+void DrSelSet::Init() {
+    m_items.RemoveAll();
+    m_grips.RemoveAll();
+    m_count = 0;
+    m_gripCount = 0;
+    m_boxMode = false;
+}
+
+bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
+    if (!entity) return false;
+    if (select) {
+        if (entity->IsSelected()) return false;
+        m_items.Add(new DrEntPtr(entity));
+        entity->SetFlag(kEntFlagSelected, true);
+        ++m_count;
+        return true;
+    }
+    if (!entity->IsSelected()) return false;
+    // The entity's own item: ids may repeat in damaged drawings.
+    // A mark without an item (set by hand) leaves the count alone.
+    for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
+        if (p->entity == entity) {
+            m_items.Delete(p);
+            --m_count;
+            break;
+        }
+    }
+    entity->SetFlag(kEntFlagSelected, false);
+    return true;
+}
+
+void DrSelSet::Clear() {
+    for (DrEntPtr* p = GetFirst(); p; p = p->Next())
+        if (p->entity) p->entity->SetFlag(kEntFlagHighlight | kEntFlagSelected, false);
+    Init();
+}
+
+bool DrSelSet::OnlyPoints() const {
+    if (!GetFirst()) return false;
+    for (DrEntPtr* p = GetFirst(); p; p = p->Next())
+        if (!p->entity || p->entity->GetType() != kEntPoint) return false;
+    return true;
+}
+
+void DrSelSet::AddGrip(DrGrip* grip) {
+    m_grips.Add(grip);
+    ++m_gripCount;
+}
+
+void DrSelSet::BuildGrips(bool boxMode) {
+    m_grips.RemoveAll();
+    m_gripCount = 0;
+    if (!SelSettings().enableGrips) return;
+    if (boxMode) m_boxMode = true;
+
+    if (!m_boxMode) {
+        if (m_count > SelSettings().gripEntityLimit) return;
+        for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
+            DrDbEntity* e = p->entity;
+            if (!e) continue;
+            const CGePolyline* straight = e->GetType() == kEntPolyline ? e->GetStraightVertices() : nullptr;
+            if (straight && uint64_t(straight->GetCount()) > kPlainGripVertexCount) {
+                const uint8_t locked = e->IsLocked() ? 1 : 0;
+                int32_t index = 0;
+                // Each grip addresses its own vertex, so a drag moves that one.
+                for (CGeVertex* v = straight->GetFirst(); v; v = v->Next(), ++index) {
+                    auto* g = new DrGrip;
+                    g->entity = e;
+                    g->index = index;
+                    g->point = g->refPoint = v->GetPoint();
+                    g->locked = locked;
+                    AddGrip(g);
+                }
+                continue;
+            }
+            for (int i = 0;; ++i) {
+                auto g = std::make_unique<DrGrip>();
+                if (!e->GetGripPoint(i, *g)) break;
+                g->entity = e;
+                g->index = i;
+                g->flag = 0;
+                g->locked = e->IsLocked() ? 1 : 0;
+                AddGrip(g.release());
+            }
+        }
+        return;
+    }
+
+    // Box grips on the bounding rectangle of the selection.
+    bool any = false;
+    CGeRect r;
+    for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
+        if (!p->entity) continue;
+        const CGeRect& e = p->entity->GetExtents();
+        if (!any) {
+            r = e;
+            any = true;
+        } else {
+            r.xmin = std::min(r.xmin, e.xmin);
+            r.ymin = std::min(r.ymin, e.ymin);
+            r.xmax = std::max(r.xmax, e.xmax);
+            r.ymax = std::max(r.ymax, e.ymax);
+        }
+    }
+    const double xm = (r.xmin + r.xmax) / 2.0, ym = (r.ymin + r.ymax) / 2.0;
+    const CGePoint at[kBoxGripCount] = {{xm, ym},          {xm, ym},          {r.xmin, r.ymin}, {r.xmin, ym},
+                                        {r.xmin, r.ymax}, {xm, r.ymax},      {r.xmax, r.ymax}, {r.xmax, ym},
+                                        {r.xmax, r.ymin}, {xm, r.ymin}};
+    for (int i = 0; i < kBoxGripCount; ++i) {
+        auto* g = new DrGrip;
+        g->index = i;
+        g->kind = i == 1 ? kGripRotation : kGripSquare;
+        g->point = g->refPoint = at[i];
+        AddGrip(g);
+    }
+}

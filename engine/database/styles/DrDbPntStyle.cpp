@@ -1,0 +1,223 @@
+// DrDbPntStyle: references, setters, record bytes and properties of a point
+// style.
+#include "database/styles/DrDbPntStyle.h"
+
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "database/tables/DrDbStyleTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
+#include "database/tables/RecordCompare.h"
+
+namespace {
+
+constexpr char16_t kStandardName[] = u"Standard";
+
+DrDbSymbolTable* TableOf(DrDrawing* drawing, int32_t type) { return drawing ? drawing->GetTable(type) : nullptr; }
+
+// A record of the type from this drawing's table, or null.
+DrDbTableRecord* RecordOfDrawing(DrDrawing* drawing, int32_t type, void* handle) {
+    auto* object = static_cast<CWvObject*>(handle);
+    if (!object || !DrDbTableRecord::IsTableRecord(object) || object->m_type != type) return nullptr;
+    auto* record = static_cast<DrDbTableRecord*>(object);
+    return record->GetDrawing() == drawing ? record : nullptr;
+}
+
+}  // namespace
+
+DrDbPntStyle::DrDbPntStyle(DrDrawing* drawing, DrDbTableRecord* block, double blockScale,
+                           DrDbTableRecord* textStyle, double textHeight, double widthFactor)
+    : DrDbTableRecord(drawing, kTablePntStyle) {
+    SetBlock(block);
+    SetBlockScale(blockScale);
+    SetTextStyle(textStyle);
+    SetTextHeight(textHeight);
+    SetWidthFactor(widthFactor);
+    if (drawing) {
+        m_kind = drawing->GetSettings().pointDisplayMode;
+        m_size = drawing->GetSettings().pointSize;
+    }
+}
+
+DrDbPntStyle::~DrDbPntStyle() = default;
+
+void DrDbPntStyle::OnRename(const char16_t* name) {
+    if (NamesEqualNoCase(name, kStandardName)) SetFlags(GetFlags() | kFlagStandard);
+}
+
+void DrDbPntStyle::SetBlock(DrDbTableRecord* block) {
+    m_block = block;
+    m_blockId = block ? block->m_id : 0;
+    SetFlag(kFlagHasBlock, block != nullptr);
+}
+
+void DrDbPntStyle::SetTextStyle(DrDbTableRecord* textStyle) {
+    m_textStyle = textStyle;
+    m_textStyleId = textStyle ? textStyle->m_id : 0;
+    SetFlag(kFlagHasTextStyle, textStyle != nullptr);
+}
+
+void DrDbPntStyle::SetBlockScale(double value) {
+    if (value >= 0.0) m_blockScale = value;
+}
+
+void DrDbPntStyle::SetTextHeight(double value) {
+    if (value >= 0.0) m_textHeight = value;
+}
+
+void DrDbPntStyle::SetWidthFactor(double value) {
+    if (value >= kMinWidthFactor && value <= kMaxWidthFactor) m_widthFactor = value;
+}
+
+bool DrDbPntStyle::SetBlockByName() {
+    const char16_t* name = PropSlots().stringValue;
+    if (!name[0]) {
+        SetBlock(nullptr);
+        return true;
+    }
+    DrDbSymbolTable* table = TableOf(GetDrawing(), kTableBlock);
+    DrDbTableRecord* block = table ? table->FindByName(name) : nullptr;
+    if (!block) return false;
+    SetBlock(block);
+    return true;
+}
+
+bool DrDbPntStyle::SetTextStyleByName() {
+    const char16_t* name = PropSlots().stringValue;
+    if (!name[0]) {
+        SetTextStyle(nullptr);
+        return true;
+    }
+    DrDbSymbolTable* table = TableOf(GetDrawing(), kTableTextStyle);
+    DrDbTableRecord* style = table ? table->FindByName(name) : nullptr;
+    if (!style) return false;
+    SetTextStyle(style);
+    return true;
+}
+
+void DrDbPntStyle::ResolveRefs() {
+    auto find = [this](int32_t type, uint64_t id) -> DrDbTableRecord* {
+        DrDbSymbolTable* table = TableOf(GetDrawing(), type);
+        CWvObject* found = (table && id) ? table->FindById(id) : nullptr;
+        return static_cast<DrDbTableRecord*>(found);
+    };
+    SetBlock((GetFlags() & kFlagHasBlock) ? find(kTableBlock, m_blockId) : nullptr);
+    SetTextStyle((GetFlags() & kFlagHasTextStyle) ? find(kTableTextStyle, m_textStyleId) : nullptr);
+}
+
+bool DrDbPntStyle::MakeCurrent() {
+    if (DrDbSymbolTable* table = TableOf(GetDrawing(), kTablePntStyle))
+        if (table->Contains(this)) table->SetCurrentRecord(this);
+    return true;
+}
+
+bool DrDbPntStyle::IsCurrent() const {
+    DrDbSymbolTable* table = TableOf(GetDrawing(), kTablePntStyle);
+    return table && table->GetCurrentRecord() == this;
+}
+
+// ---- Record bytes ----
+
+bool DrDbPntStyle::WriteToStream(CWvStream& stream) {
+    WriteBase(stream);
+    if (GetFlags() & kFlagHasBlock) {
+        WriteObjectId(stream, m_block ? m_block->m_id : m_blockId);
+        stream.WriteDouble(m_blockScale);
+    }
+    if (GetFlags() & kFlagHasTextStyle) {
+        WriteObjectId(stream, m_textStyle ? m_textStyle->m_id : m_textStyleId);
+        stream.WriteDouble(m_textHeight);
+        stream.WriteDouble(m_widthFactor);
+    }
+    stream.WriteInt16(int16_t(m_kind));
+    stream.WriteDouble(m_size);
+    return !stream.HasError();
+}
+
+bool DrDbPntStyle::ReadFromStream(CWvStream& stream) {
+    m_block = nullptr;
+    m_blockId = 0;
+    m_blockScale = 1.0;
+    m_textStyle = nullptr;
+    m_textStyleId = 0;
+    m_textHeight = 2.5;
+    m_widthFactor = 1.0;
+    if (!ReadBase(stream)) return false;
+    if (GetFlags() & kFlagHasBlock) {
+        m_blockId = ReadObjectId(stream);
+        m_blockScale = stream.ReadDouble();
+    }
+    if (GetFlags() & kFlagHasTextStyle) {
+        m_textStyleId = ReadObjectId(stream);
+        m_textHeight = stream.ReadDouble();
+        m_widthFactor = stream.ReadDouble();
+    }
+    m_kind = stream.ReadInt16();
+    m_size = stream.ReadDouble();
+    if (stream.HasError()) return false;
+    if (GetDrawing()) GetDrawing()->RaiseMaxIdRead(m_id);
+    return true;
+}
+
+// ---- Properties ----
+
+bool DrDbPntStyle::GetProp(int id) {
+    DrPropSlots& slots = PropSlots();
+    switch (id) {
+        case 4265: slots.boolValue = IsStandard(); return true;
+        case 4266:
+            slots.SetString(m_block ? m_block->GetName() : u"");
+            slots.handleValue = m_block;
+            return true;
+        case 4267: slots.doubleValue = m_blockScale; return true;
+        case 4268:
+            slots.SetString(m_textStyle ? m_textStyle->GetName() : u"");
+            slots.handleValue = m_textStyle;
+            return true;
+        case 4269: slots.doubleValue = m_textHeight; return true;
+        case 4270: slots.doubleValue = m_widthFactor; return true;
+        case 4271: slots.intValue = m_kind; return true;
+        case 4272: slots.doubleValue = m_size; return true;
+        case 4273: slots.boolValue = IsSnap(); return true;
+        case 4274: slots.boolValue = IsFixed(); return true;
+        default: return id < 4100 && GetBaseProp(id);
+    }
+}
+
+bool DrDbPntStyle::SetRefProp(int kind, int32_t tableType, bool (DrDbPntStyle::*byName)(),
+                              void (DrDbPntStyle::*set)(DrDbTableRecord*)) {
+    if (kind == kPropString) return (this->*byName)();
+    if (kind != kPropHandle) return false;
+    void* handle = PropSlots().handleValue;
+    if (!handle) {
+        (this->*set)(nullptr);
+        return true;
+    }
+    DrDbTableRecord* record = RecordOfDrawing(GetDrawing(), tableType, handle);
+    if (!record) return false;
+    (this->*set)(record);
+    return true;
+}
+
+bool DrDbPntStyle::SetProp(int id, int kind) {
+    const DrPropSlots& slots = PropSlots();
+    switch (id) {
+        case 4002: {
+            auto* table = dynamic_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
+            return table && table->RenameRecord(this, slots.stringValue);
+        }
+        case 4266: return SetRefProp(kind, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
+        case 4267: SetBlockScale(slots.doubleValue); return true;
+        case 4268:
+            return SetRefProp(kind, kTableTextStyle, &DrDbPntStyle::SetTextStyleByName, &DrDbPntStyle::SetTextStyle);
+        case 4269: SetTextHeight(slots.doubleValue); return true;
+        case 4270: SetWidthFactor(slots.doubleValue); return true;
+        case 4271: SetKind(slots.intValue); return true;
+        case 4272: SetSize(slots.doubleValue); return true;
+        case 4273: SetSnap(slots.boolValue); return true;
+        case 4274: SetFixed(slots.boolValue); return true;
+        default: return id < 4100 && SetBaseProp(id, kind);
+    }
+}

@@ -1,0 +1,62 @@
+// DrDbBlockTable: the drawing's table of blocks: one model space, any number
+// of paper layouts and ordinary blocks; the naming rules that keep their
+// names unique, the current block and the walks over layouts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "database/tables/DrDbSymbolTable.h"
+
+class DrDbBlock;
+
+class DrDbBlockTable : public DrDbSymbolTable {
+public:
+    static constexpr int kMaxNameNumber = 999;
+    // Room for every generated name.
+    static constexpr size_t kNameCapacity = 256;
+
+    explicit DrDbBlockTable(DrDrawing* drawing);
+
+    // Only on an empty table: model space, current, "*Model_Space".
+    DrDbBlock* CreateModelSpace();
+    // An ordinary block without id or name, for its reader.
+    DrDbBlock* AddEmptyBlock();
+    // The block of that name (existed := true; without existed: null), or a
+    // new ordinary block.
+    DrDbBlock* AddBlock(const char16_t* name, bool* existed);
+    DrDbBlock* AddLayout(const char16_t* name);
+
+    bool SetBlockName(DrDbBlock* block, const char16_t* name);
+    bool SetLayoutName(DrDbBlock* block, const char16_t* name);
+    DrDbBlock* FindLayoutByName(const char16_t* name) const;
+    DrDbBlock* FindBlock(const char16_t* name) const;
+    // out holds at least kNameCapacity characters.
+    bool NewPaperSpaceName(char16_t* out) const;
+    bool NewLayoutDisplayName(char16_t* out) const;
+    int MaxLayoutNumber() const;
+
+    bool SetCurrent(DrDbBlock* block);
+    // By the string value slot, ignoring case.
+    bool SetCurrentByName();
+
+    DrDbBlock* FirstBlock() const;
+    DrDbBlock* FirstLayout(bool paper) const;
+    static DrDbBlock* NextLayout(const DrDbBlock* block);
+    static DrDbBlock* PrevLayout(const DrDbBlock* block);
+    int CountLayouts(bool withDeleted) const;
+    int CountSaved() const;
+    int CountOrdinaryBlocks() const;
+    int64_t CountEntitiesToSave() const;
+    uint64_t GetMaxEntityId() const;
+
+    bool RemoveBlock(DrDbBlock* block);
+    void PurgeDeleted();
+    void Clear();
+
+    static DrDbBlock* Next(const DrDbBlock* block);
+
+private:
+    DrDbBlock* NewBlock(uint8_t kind, bool withId);
+    bool LayoutShows(const char16_t* displayName) const;
+};

@@ -1,0 +1,263 @@
+#include "database/tables/DrDbLayer.h"
+
+#include "base/CWvStream.h"
+#include "database/props/Color.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrLayerPropRedirect.h"
+#include "database/props/DrPropSlots.h"
+#include "database/entity/DrSelSet.h"
+#include "database/tables/DrTableType.h"
+#include "database/tables/RecordCompare.h"
+
+namespace {
+
+int32_t NoLayerColor(int32_t color) {
+    return (color == kColorByLayer || color == kColorByBlock) ? kColorForeground : color;
+}
+
+// What a colour shows as plain RGB: palette colours their palette value,
+// special colours the engine's default colour.
+int32_t ColorAsRGB(int32_t color) {
+    if (color >= 0) return color;
+    if (IsIndexColor(color) && !IsSpecialColor(color)) return GetPaletteEntry(ColorToIndex(color));
+    return kDefaultColorRGB;
+}
+
+}  // namespace
+
+DrDbLayer::DrDbLayer()
+    : DrDbTableRecord(nullptr, kTableLayer),
+      m_color(kColorForeground),
+      m_fillColor(kColorForeground),
+      m_linetype(nullptr),
+      m_lineWeight(-3),
+      m_savedOn(1) {}
+
+DrDbLayer::DrDbLayer(DrDrawing* drawing, int32_t color, DrDbTableRecord* linetype, int32_t lineWeight)
+    : DrDbTableRecord(drawing, kTableLayer),
+      m_color(NoLayerColor(color)),
+      m_fillColor(NoLayerColor(color)),
+      m_linetype(linetype),
+      m_lineWeight(lineWeight),
+      m_savedOn(0) {
+    SetFlags(0);
+}
+
+DrDbLayer::~DrDbLayer() = default;
+
+void DrDbLayer::RaiseEvent(int32_t propId) const {
+    if (DrDrawing* d = GetDrawing()) d->OnLayerEvent(propId);
+}
+
+void DrDbLayer::OnRename(const char16_t* name) {
+    if (name && name[0] == u'0' && name[1] == 0) SetFlags(GetFlags() | kLayerFlagStandard);
+    RaiseEvent(4002);
+}
+
+void DrDbLayer::SetOn(bool on) {
+    SetBit(kLayerFlagOff, !on);
+    RaiseEvent(4115);
+}
+
+void DrDbLayer::SetColor(int32_t color) { m_color = NoLayerColor(color); }
+void DrDbLayer::SetFillColor(int32_t color) { m_fillColor = NoLayerColor(color); }
+
+bool DrDbLayer::IsCurrent() const {
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
+    return table && table->GetCurrentRecord() == this;
+}
+
+bool DrDbLayer::MakeCurrent() {
+    DrDrawing* d = GetDrawing();
+    DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
+    if (!table) return false;
+    table->SetCurrentRecord(this);
+    return true;
+}
+
+void DrDbLayer::CopyProps(const DrDbLayer& source) {
+    m_color = source.m_color;
+    m_fillColor = source.m_fillColor;
+    m_linetype = source.m_linetype;
+    m_lineWeight = source.m_lineWeight;
+    m_valueA = source.m_valueA;
+    m_valueB = source.m_valueB;
+}
+
+void DrDbLayer::CopyAll(const DrDbLayer& source) {
+    CopyBase(source);
+    SetName(source.GetName());
+    SetFlags(source.GetFlags());
+    m_id = source.m_id;
+    CopyProps(source);
+    m_savedOn = source.m_savedOn;
+    m_scratchValue = source.m_scratchValue;
+    m_scratchCount = source.m_scratchCount;
+}
+
+void DrDbLayer::Clear(DrDbBlock* block) {
+    if (!block) {
+        DrDrawing* d = GetDrawing();
+        DrDbSymbolTable* blocks = d ? d->GetTable(kTableBlock) : nullptr;
+        if (!blocks) return;
+        for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+            Clear(static_cast<DrDbBlock*>(r));
+        return;
+    }
+    CWvList& list = block->GetEntityList();
+    bool any = false;
+    for (CWvObject* o = list.GetHead(); o; o = o->m_next) {
+        auto* e = static_cast<DrDbEntity*>(o);
+        const bool mine = e->GetLayer() == this;
+        e->SetFlag(kEntFlagPicked, mine);
+        any = any || mine;
+    }
+    if (!any) return;
+    // The selection must not keep pointers to the entities that go.
+    DrSelSet& selection = block->GetSelSet();
+    bool unselected = false;
+    for (CWvObject* o = list.GetHead(); o; o = o->m_next) {
+        auto* e = static_cast<DrDbEntity*>(o);
+        if (!e->HasFlag(kEntFlagPicked)) continue;
+        unselected = selection.SetSelected(e, false) || unselected;
+        o->ClearId();
+    }
+    if (unselected && selection.GetGripCount() > 0) selection.BuildGrips(selection.IsBoxMode());
+    list.DeleteZeroIds();
+}
+
+bool DrDbLayer::WriteToStream(CWvStream& stream) {
+    WriteBase(stream);
+    stream.WriteInt32(m_color);
+    stream.WriteInt32(m_fillColor);
+    stream.WriteInt64(int64_t(m_linetype ? m_linetype->m_id : 0));
+    stream.WriteInt16(int16_t(m_lineWeight));
+    stream.WriteDouble(m_valueA);
+    stream.WriteDouble(m_valueB);
+    return !stream.HasError();
+}
+
+bool DrDbLayer::ReadFromStream(CWvStream& stream) {
+    if (!ReadBase(stream)) return false;
+    DrDrawing* d = GetDrawing();
+    if (d) d->RaiseMaxIdRead(m_id);
+    m_color = NoLayerColor(stream.ReadInt32());
+    const int32_t fill = stream.ReadInt32();
+    m_fillColor = stream.m_fileVersion < 109 ? m_color : NoLayerColor(fill);
+    const uint64_t linetypeId = uint64_t(stream.ReadInt64());
+    if (stream.HasError()) return false;
+    DrDbSymbolTable* linetypes = d ? d->GetTable(kTableLinetype) : nullptr;
+    CWvObject* linetype = linetypes ? linetypes->FindById(linetypeId) : nullptr;
+    if (!linetype || linetypeId == 0) {
+        stream.SetError();
+        return false;
+    }
+    m_linetype = static_cast<DrDbTableRecord*>(linetype);
+    m_lineWeight = stream.ReadInt16();
+    m_scratchValue = 0;
+    m_scratchCount = 0;
+    m_valueA = stream.ReadDouble();
+    m_valueB = stream.ReadDouble();
+    return !stream.HasError();
+}
+
+bool DrDbLayer::GetColorProp(int which, int32_t color) {
+    DrPropSlots& slots = PropSlots();
+    switch (which) {
+        case 0: ColorToString(color, slots.stringValue, DrPropSlots::kStringCapacity); return true;
+        case 1:
+            slots.boolValue = color < 0;
+            slots.intValue = color < 0 ? ColorToIndex(color) : 0;
+            return true;
+        default:
+            slots.boolValue = color >= 0;
+            slots.intValue = ColorAsRGB(color);
+            return true;
+    }
+}
+
+bool DrDbLayer::SetColorProp(int which, int32_t& color) {
+    DrPropSlots& slots = PropSlots();
+    int32_t value = color;
+    bool ok = true;
+    switch (which) {
+        case 0: ok = ParseColor(slots.stringValue, false, value); break;
+        case 1: IndexToColor(slots.intValue, value); break;
+        default: value = slots.intValue & 0xFFFFFF; break;
+    }
+    if (ok) color = NoLayerColor(value);
+    return ok;
+}
+
+bool DrDbLayer::GetProp(int id) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->GetLayerProp(*this, id);
+    if (id < 4100) return GetBaseProp(id);
+    DrPropSlots& slots = PropSlots();
+    const uint32_t f = GetFlags();
+    switch (id) {
+        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color);
+        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor);
+        case 4111:
+            slots.handleValue = m_linetype;
+            slots.SetString(m_linetype ? m_linetype->GetName() : u"");
+            return true;
+        case 4112: slots.intValue = m_lineWeight; return true;
+        case 4113: slots.boolValue = (f & kLayerFlagLocked) != 0; return true;
+        case 4114: slots.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
+        case 4115: slots.boolValue = (f & kLayerFlagOff) == 0; return true;
+        case 4116: slots.boolValue = (f & kLayerFlagStandard) != 0; return true;
+        case 4117: slots.boolValue = (f & kLayerFlag10) != 0; return true;
+        case 4118: slots.boolValue = (f & kLayerFlag400) == 0; return true;
+        case 4119: slots.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
+        case 4120: slots.boolValue = (f & kLayerFlag20) != 0; return true;
+        default: return false;
+    }
+}
+
+bool DrDbLayer::SetProp(int id, int kind) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, kind);
+    DrPropSlots& slots = PropSlots();
+    if (id == 4002) {
+        DrDrawing* d = GetDrawing();
+        DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
+        if (!table) return false;
+        return static_cast<DrDbLayerTable*>(table)->RenameLayer(this, slots.stringValue);
+    }
+    if (id < 4100) return SetBaseProp(id, kind);
+    const bool b = slots.boolValue;
+    switch (id) {
+        case 4101: case 4102: case 4103: return SetColorProp(id - 4101, m_color);
+        case 4104: case 4105: case 4106: return SetColorProp(id - 4104, m_fillColor);
+        case 4111: {
+            if (kind == kPropHandle) {
+                auto* o = static_cast<CWvObject*>(slots.handleValue);
+                if (!IsTableRecord(o) || o->m_type != kTableLinetype) return false;
+                m_linetype = static_cast<DrDbTableRecord*>(o);
+                return true;
+            }
+            if (kind == kPropString) {
+                DrDrawing* d = GetDrawing();
+                DrDbSymbolTable* linetypes = d ? d->GetTable(kTableLinetype) : nullptr;
+                DrDbTableRecord* r = linetypes ? linetypes->FindByName(slots.stringValue) : nullptr;
+                if (!r) return false;
+                m_linetype = r;
+                return true;
+            }
+            return false;
+        }
+        case 4112: m_lineWeight = slots.intValue; return true;
+        case 4113: SetBit(kLayerFlagLocked, b); return true;
+        case 4114: SetBit(kLayerFlagNoPrint, b); return true;
+        case 4115: SetOn(b); return true;
+        case 4117: SetBit(kLayerFlag10, b); return true;
+        case 4118: SetBit(kLayerFlag400, !b); return true;
+        case 4119: SetBit(kLayerFlagNoSnap, !b); return true;
+        case 4120: SetBit(kLayerFlag20, b); return true;
+        default: return false;
+    }
+}

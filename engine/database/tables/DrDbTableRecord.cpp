@@ -1,0 +1,315 @@
+#include "database/tables/DrDbTableRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/CWvStream.h"
+#include "base/ObjectId.h"
+#include "base/TextHelpers.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropSlots.h"
+#include "database/tables/DrTableType.h"
+
+namespace {
+
+// Standard-record flag of layers, text styles, point and dimension styles.
+constexpr uint32_t kFlagStandardRecord = 0x80;
+
+// Blobs are read in pieces, so a damaged size never allocates more than the
+// stream actually delivers.
+constexpr size_t kBlobReadChunk = 64 * 1024;
+
+int64_t TakeSerial() {
+    static int64_t next = 1;
+    return next++;
+}
+
+// Copies at most capacity - 1 units of text and terminates.
+void CopyText(char16_t* out, size_t capacity, const char16_t* text) {
+    size_t n = 0;
+    if (text)
+        while (n + 1 < capacity && text[n]) {
+            out[n] = text[n];
+            ++n;
+        }
+    out[n] = 0;
+}
+
+const char16_t* UiText(const char16_t* key) { return LangTable().GetText(key); }
+
+}  // namespace
+
+struct DrDbTableRecord::Snapshot {
+    char16_t name[kNameCapacity];
+    char16_t description[kDescriptionCapacity];
+    uint32_t flags;
+    int32_t status;
+};
+
+DrDbTableRecord::DrDbTableRecord(DrDrawing* drawing, int32_t tableType)
+    : CWvObject(0, uint16_t(tableType), kTableRecordTag), m_drawing(drawing), m_serial(TakeSerial()) {}
+
+DrDbTableRecord::~DrDbTableRecord() = default;
+
+void DrDbTableRecord::SetName(const char16_t* name) {
+    CopyText(m_name, kNameCapacity, name);
+    OnRename(m_name);
+}
+
+void DrDbTableRecord::SetDescription(const char16_t* text) {
+    CopyText(m_description, kDescriptionCapacity, text);
+}
+
+uint32_t DrDbTableRecord::SetDeleted(bool deleted) {
+    const uint32_t old = m_flags & ~kFlagDeleted;
+    m_status = 0;
+    m_flags = deleted ? (m_flags | kFlagDeleted) : old;
+    return old;
+}
+
+void DrDbTableRecord::SetStatus(int32_t value) {
+    if (!GetLayoutDisplayName()) m_status = value;
+}
+
+int DrDbTableRecord::GetSerialText(char16_t* out, size_t capacity) const {
+    return IntToText(m_serial, out, capacity);
+}
+
+void DrDbTableRecord::FreeBlob() {
+    m_blob.clear();
+    m_blob.shrink_to_fit();
+    m_flags &= ~(kFlagHasBlob | kFlagBlobIsText);
+}
+
+bool DrDbTableRecord::SetBlobSize(int32_t n) {
+    FreeBlob();
+    if (n < 1 || n > kMaxBlobSize) return false;
+    m_blob.assign(size_t(n), 0);
+    m_flags |= kFlagHasBlob;
+    return true;
+}
+
+bool DrDbTableRecord::SetBlobData(const void* bytes) {
+    if (m_blob.empty() || !bytes) return false;
+    std::memcpy(m_blob.data(), bytes, m_blob.size());
+    return true;
+}
+
+void DrDbTableRecord::SetBlobText(const char16_t* text) {
+    constexpr size_t kMaxUnits = size_t(kMaxBlobSize) / 2 - 1;
+    size_t length = 0;
+    if (text)
+        while (length < kMaxUnits && text[length]) ++length;
+    SetBlobSize(int32_t((length + 1) * 2));
+    if (length) std::memcpy(m_blob.data(), text, length * 2);
+    m_flags |= kFlagBlobIsText;
+}
+
+int DrDbTableRecord::GetBlobText(char16_t* out, size_t capacity) const {
+    if (capacity == 0) return 0;
+    size_t n = 0;
+    if ((m_flags & kFlagBlobIsText) != 0) {
+        const size_t units = m_blob.size() / 2;
+        for (; n < units && n + 1 < capacity; ++n) {
+            char16_t unit;
+            std::memcpy(&unit, m_blob.data() + 2 * n, 2);
+            if (unit == 0) break;
+            out[n] = unit;
+        }
+    }
+    out[n] = 0;
+    return int(n);
+}
+
+void DrDbTableRecord::ClearUserValues() {
+    std::fill(std::begin(m_userInts), std::end(m_userInts), 0);
+    std::fill(std::begin(m_userDoubles), std::end(m_userDoubles), 0.0);
+    FreeBlob();
+}
+
+void DrDbTableRecord::CopyUserValues(const DrDbTableRecord& other) {
+    if (&other == this) return;
+    std::copy(std::begin(other.m_userInts), std::end(other.m_userInts), m_userInts);
+    std::copy(std::begin(other.m_userDoubles), std::end(other.m_userDoubles), m_userDoubles);
+    m_blob = other.m_blob;
+    const uint32_t blobBits = kFlagHasBlob | kFlagBlobIsText;
+    m_flags = (m_flags & ~blobBits) | (other.m_flags & blobBits);
+}
+
+void DrDbTableRecord::CopyBase(const DrDbTableRecord& other) {
+    if (&other == this) return;
+    m_flags = other.m_flags;
+    CopyText(m_description, kDescriptionCapacity, other.m_description);
+    CopyUserValues(other);
+    m_status = other.m_status;
+}
+
+void DrDbTableRecord::SaveSnapshot(bool keep) {
+    m_snapshot.reset();
+    if (!keep) return;
+    m_snapshot = std::make_unique<Snapshot>();
+    std::copy(std::begin(m_name), std::end(m_name), m_snapshot->name);
+    std::copy(std::begin(m_description), std::end(m_description), m_snapshot->description);
+    m_snapshot->flags = m_flags;
+    m_snapshot->status = m_status;
+}
+
+void DrDbTableRecord::RestoreSnapshot() {
+    if (!m_snapshot) return;
+    std::copy(std::begin(m_snapshot->name), std::end(m_snapshot->name), m_name);
+    std::copy(std::begin(m_snapshot->description), std::end(m_snapshot->description), m_description);
+    m_flags = m_snapshot->flags;
+    m_status = m_snapshot->status;
+}
+
+bool DrDbTableRecord::NameStartsWith(const char16_t* text) const {
+    if (!text) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (m_name[i] != text[i]) return false;
+        if (m_name[i] == 0) break;
+    }
+    return true;
+}
+
+const char16_t* DrDbTableRecord::GetDisplayName() const {
+    static char16_t buffer[kNameCapacity];
+    const char16_t* text = m_name;
+    if (m_type == kTableLinetype) {
+        switch (m_flags & 3) {
+            case 1: text = UiText(u"PROP_CONTINUOUS"); break;
+            case 2: text = UiText(u"PROP_BYBLOCK"); break;
+            case 3: text = UiText(u"PROP_BYLAYER"); break;
+            default: break;
+        }
+    } else if (m_type == kTableTextStyle && (m_flags & kFlagStandardRecord) != 0) {
+        text = UiText(u"PROP_STANDARD");
+    } else if (const char16_t* layoutName = GetLayoutDisplayName()) {
+        text = layoutName;
+    }
+    CopyText(buffer, kNameCapacity, text);
+    return buffer;
+}
+
+bool DrDbTableRecord::IsTableRecord(const CWvObject* object) {
+    return object && object->m_tag == kTableRecordTag;
+}
+
+bool DrDbTableRecord::GetBaseProp(int id) {
+    DrPropSlots& slots = PropSlots();
+    if (id >= 4060 && id < 4060 + kUserValueCount) {
+        slots.intValue = m_userInts[id - 4060];
+        return true;
+    }
+    if (id >= 4070 && id < 4070 + kUserValueCount) {
+        slots.doubleValue = m_userDoubles[id - 4070];
+        return true;
+    }
+    switch (id) {
+        case 4001:
+            slots.SetString(IdToText(m_id));
+            slots.intValue = int32_t(uint32_t(m_id));
+            return true;
+        case 4002: slots.SetString(m_name); return true;
+        case 4003: slots.SetString(m_description); return true;
+        case 4004: slots.handleValue = m_drawing; return true;
+        case 4005: slots.boolValue = IsDeleted(); return true;
+        case 4010: slots.SetString(IdToText(m_linkedId)); return true;
+        case 4011: slots.intValue = m_type; return true;
+        case 4012: slots.intValue = m_status; return true;
+        case 4013:
+            if (m_drawing) m_drawing->CountRecordUses();
+            slots.intValue = m_usageCount;
+            return true;
+        case 4051: slots.intValue = GetBlobSize(); return true;
+        case 4052: slots.handleValue = GetBlobData(); return true;
+        case 4053: GetBlobText(slots.stringValue, DrPropSlots::kStringCapacity); return true;
+        default: return false;
+    }
+}
+
+bool DrDbTableRecord::SetBaseProp(int id, int kind) {
+    DrPropSlots& slots = PropSlots();
+    if (id >= 4060 && id < 4060 + kUserValueCount) {
+        m_userInts[id - 4060] = slots.intValue;
+        return true;
+    }
+    if (id >= 4070 && id < 4070 + kUserValueCount) {
+        m_userDoubles[id - 4070] = slots.doubleValue;
+        return true;
+    }
+    switch (id) {
+        case 4001:
+            if (kind == kPropInt) {
+                m_id = uint32_t(slots.intValue);
+                return true;
+            }
+            if (kind == kPropString) {
+                ParseHexId(slots.stringValue, &m_id);
+                return true;
+            }
+            return false;
+        case 4003: SetDescription(slots.stringValue); return true;
+        case 4010: ParseHexId(slots.stringValue, &m_linkedId); return true;
+        case 4012: SetStatus(slots.intValue); return true;
+        case 4051: return SetBlobSize(slots.intValue);
+        case 4052: return SetBlobData(slots.handleValue);
+        case 4053: SetBlobText(slots.stringValue); return true;
+        default: return false;
+    }
+}
+
+void DrDbTableRecord::WriteBase(CWvStream& stream) const {
+    SaveId(stream);
+    stream.WriteString(m_name);
+    stream.WriteString(m_description);
+    stream.WriteInt32(int32_t(m_flags));
+    stream.WriteInt32(m_status);
+    for (int32_t v : m_userInts) stream.WriteInt32(v);
+    for (double v : m_userDoubles) stream.WriteDouble(v);
+    if ((m_flags & kFlagHasBlob) != 0) {
+        stream.WriteInt32(GetBlobSize());
+        stream.Write(m_blob.data(), m_blob.size(), kWvBytes);
+    }
+}
+
+bool DrDbTableRecord::ReadBlob(CWvStream& stream, int32_t size) {
+    if (size > kMaxBlobSize) {
+        stream.SetError();
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    for (size_t done = 0; done < size_t(size);) {
+        const size_t n = std::min(kBlobReadChunk, size_t(size) - done);
+        bytes.resize(done + n);
+        if (!stream.Read(bytes.data() + done, n)) return false;
+        done += n;
+    }
+    m_blob = std::move(bytes);
+    return true;
+}
+
+bool DrDbTableRecord::ReadBase(CWvStream& stream) {
+    ClearUserValues();
+    LoadId(stream);
+
+    char16_t text[kDescriptionCapacity];
+    stream.ReadString(text, kNameCapacity);
+    SetName(text);
+    stream.ReadString(text, kDescriptionCapacity);
+    SetDescription(text);
+
+    m_flags = uint32_t(stream.ReadInt32());
+    m_status = stream.m_fileVersion >= kVersionStatus ? stream.ReadInt32() : 0;
+    if (stream.m_fileVersion >= kVersionUserValues) {
+        for (int32_t& v : m_userInts) v = stream.ReadInt32();
+        for (double& v : m_userDoubles) v = stream.ReadDouble();
+        if ((m_flags & kFlagHasBlob) != 0) {
+            const int32_t size = stream.ReadInt32();
+            if (size > 0) ReadBlob(stream, size);
+        }
+    }
+    // The blob bits describe the blob actually held.
+    if (m_blob.empty()) m_flags &= ~(kFlagHasBlob | kFlagBlobIsText);
+    return !stream.HasError();
+}

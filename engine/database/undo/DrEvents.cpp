@@ -1,0 +1,185 @@
+#include "database/undo/DrEvents.h"
+
+#include <array>
+#include <cstring>
+
+#include "database/props/DrPropSlots.h"
+
+namespace {
+
+constexpr int kRecordCount = 55;
+
+// The ids with a record, in table order; the last record is the spare.
+constexpr std::array<int32_t, kRecordCount - 1> kEventIds = {
+    101, 102, 103,
+    105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
+    129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141,
+    151, 152, 153, 154, 155, 156, 157, 158, 159,
+    161, 162, 163, 164, 165, 166, 167,
+    170, 171, 212, 303,
+};
+
+struct EventState {
+    std::array<std::unique_ptr<DrEventRecord>, kRecordCount> records;
+    bool enabled = true;
+    int32_t answer = 0;
+    void* focusWindow = nullptr;
+    double pickTolerance = 0.0;
+
+    EventState() { Build(); }
+    void Build() {
+        for (int i = 0; i < kRecordCount - 1; ++i) records[size_t(i)] = std::make_unique<DrEventRecord>(kEventIds[size_t(i)]);
+        records[kRecordCount - 1] = std::make_unique<DrEventRecord>(0);
+    }
+};
+
+EventState& State() {
+    static EventState state;
+    return state;
+}
+
+std::unique_ptr<std::u16string> CopyText(const std::unique_ptr<std::u16string>& text) {
+    return text ? std::make_unique<std::u16string>(*text) : nullptr;
+}
+
+}  // namespace
+
+DrEventRecord::DrEventRecord(int32_t id) : eventId(id) {}
+
+DrEventRecord* DrEventRecord::FromHandle(void* handle) {
+    if (!handle) return nullptr;
+    uint32_t word;
+    std::memcpy(&word, handle, sizeof word);
+    return word == kEventCheckWord ? static_cast<DrEventRecord*>(handle) : nullptr;
+}
+
+void DrEventRecord::SetProc(DrEventProc p, int32_t value, void* pointer) {
+    proc = p;
+    userValue = value;
+    userPointer = pointer;
+}
+
+void DrEventRecord::SetText1(const char16_t* text) {
+    text1 = std::make_unique<std::u16string>(text ? text : u"");
+}
+
+void DrEventRecord::SetText2(const char16_t* text) {
+    text2 = std::make_unique<std::u16string>(text ? text : u"");
+}
+
+void DrEventRecord::ClearEventData() {
+    void* window = data.window;
+    data = Data{};
+    data.window = window;
+}
+
+bool DrEventRecord::GetProp(int id) const {
+    DrPropSlots& v = PropSlots();
+    switch (id) {
+    case 12001: v.intValue = eventId; return true;
+    case 12002: v.intValue = userValue; return true;
+    case 12003: v.handleValue = userPointer; return true;
+    case 12004: v.handleValue = data.window; return true;
+    case 12005: v.handleValue = data.drawing; return true;
+    case 12006: v.handleValue = data.block; return true;
+    case 12007: v.handleValue = data.entity; return true;
+    case 12008: v.handleValue = data.object3; return true;
+    case 12009: v.handleValue = data.object2; return true;
+    case 12010: v.intValue = data.int0; return true;
+    case 12041:
+        if (text1) v.SetString(std::u16string_view(*text1));
+        return true;
+    case 12042:
+        if (text2) v.SetString(std::u16string_view(*text2));
+        return true;
+    default: break;
+    }
+    if (id >= 12021 && id <= 12026) {
+        v.intValue = data.ints[id - 12020];
+        return true;
+    }
+    if (id >= 12031 && id <= 12036) {
+        v.doubleValue = data.doubles[id - 12030];
+        return true;
+    }
+    return false;
+}
+
+bool DrEventRecord::SetProp(int id, int kind) {
+    const DrPropSlots& v = PropSlots();
+    if (id >= 12021 && id <= 12026) {
+        data.ints[id - 12020] = kind == kPropDouble ? int32_t(v.doubleValue) : v.intValue;
+        return true;
+    }
+    if (id >= 12031 && id <= 12036) {
+        data.doubles[id - 12030] = kind == kPropInt ? double(v.intValue) : v.doubleValue;
+        return true;
+    }
+    return false;
+}
+
+DrEventRecord* GetEventRecord(int32_t id) {
+    if (id == 0) return nullptr;
+    EventState& s = State();
+    for (int i = 0; i < kRecordCount - 1; ++i)
+        if (kEventIds[size_t(i)] == id) return s.records[size_t(i)].get();
+    return nullptr;
+}
+
+DrEventRecord* GetSpareEventRecord() { return State().records[kRecordCount - 1].get(); }
+
+void ResetEventRecords() {
+    EventState& s = State();
+    s.Build();
+    s.enabled = true;
+    s.answer = 0;
+    s.focusWindow = nullptr;
+    s.pickTolerance = 0.0;
+}
+
+bool SetEventsEnabled(bool on) {
+    const bool old = State().enabled;
+    State().enabled = on;
+    return old;
+}
+
+bool EventsEnabled() { return State().enabled; }
+void SetEventAnswer(int32_t code) { State().answer = code; }
+int32_t GetEventAnswer() { return State().answer; }
+void SetEventFocusWindow(void* window) { State().focusWindow = window; }
+void* GetEventFocusWindow() { return State().focusWindow; }
+
+void SetPickTolerance(double tolerance) { State().pickTolerance = tolerance; }
+double GetPickTolerance() { return State().pickTolerance; }
+
+void ClearValueSlots() { PropSlots().Clear(); }
+
+DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
+    SetEventAnswer(0);
+    if (!m_record || !m_record->proc || !EventsEnabled()) return;
+    m_active = true;
+    if (m_record->depth > 0) {
+        m_nested = true;
+        m_saved = m_record->data;
+        m_savedText1 = CopyText(m_record->text1);
+        m_savedText2 = CopyText(m_record->text2);
+    }
+    m_record->ClearEventData();
+    m_record->data.window = GetEventFocusWindow();
+}
+
+DrEventRaise::~DrEventRaise() {
+    if (!m_nested) return;
+    m_record->data = m_saved;
+    m_record->text1 = std::move(m_savedText1);
+    m_record->text2 = std::move(m_savedText2);
+}
+
+int32_t DrEventRaise::Call() {
+    if (!m_active || m_called) return 0;
+    m_called = true;
+    ++m_record->depth;
+    const int32_t result = m_record->proc(m_record);
+    --m_record->depth;
+    return result;
+}

@@ -1,0 +1,571 @@
+#include "database/undo/DrUndoList.h"
+
+#include <algorithm>
+
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrTableType.h"
+#include "geometry/CGeLine.h"
+
+namespace {
+
+std::vector<uint64_t> IdsOf(const CWvList& list) {
+    std::vector<uint64_t> ids;
+    for (CWvObject* o = list.GetHead(); o; o = o->m_next) ids.push_back(o->m_id);
+    return ids;
+}
+
+bool PointsAtEntity(const CUndoRecord* r) {
+    switch (r->Kind()) {
+    case kUndoEntProp: case kUndoAddEntity: case kUndoPlineVer: case kUndoPlineReduce: case kUndoResizeImage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DrDbTableRecord* FindRecord(DrDbEntity* e, int32_t tableType, uint64_t id) {
+    DrDrawing* d = e->GetDrawing();
+    DrDbSymbolTable* table = d ? d->GetTable(tableType) : nullptr;
+    if (!table || id == 0) return nullptr;
+    return static_cast<DrDbTableRecord*>(table->FindById(id));
+}
+
+// Finds the undo block's entities by id. A record with many ids first
+// indexes the block's entities (the first entity of an id wins, as in the
+// list search), so undoing a large selection stays linear.
+class EntityFinder {
+public:
+    static constexpr size_t kIndexedLookups = 64;
+
+    EntityFinder(const DrDbBlock* block, size_t lookups) : m_block(block) {
+        if (!block || lookups < kIndexedLookups) return;
+        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) m_index.emplace(e->GetId(), e);
+        m_indexed = true;
+    }
+    DrDbEntity* operator()(uint64_t id) const {
+        if (!m_block) return nullptr;
+        if (!m_indexed) return m_block->FindEntityById(id);
+        const auto it = m_index.find(id);
+        return it == m_index.end() ? nullptr : it->second;
+    }
+
+private:
+    const DrDbBlock* m_block;
+    bool m_indexed = false;
+    std::unordered_map<uint64_t, DrDbEntity*> m_index;
+};
+
+}  // namespace
+
+DrUndoList::~DrUndoList() { Clear(); }
+
+void DrUndoList::Clear() {
+    m_records.RemoveAll();
+    m_refs.clear();
+    m_groupOpen = 0;
+    m_redo = nullptr;
+}
+
+bool DrUndoList::SetRecording(bool on) {
+    if (m_groupOpen) return false;
+    m_recording = on ? 1 : 0;
+    return true;
+}
+
+void DrUndoList::DeleteUncommitted() { m_records.DeleteZeroIds(); }
+
+void DrUndoList::BeginGroup() {
+    if (!m_recording) return;
+    if (m_redo) {
+        // New work drops every undone group for good.
+        for (CWvObject* o = m_redo; o; o = o->m_next) o->m_id = 0;
+        DeleteUncommitted();
+        m_redo = nullptr;
+    }
+    CWvObject* tail = m_records.GetTail();
+    if (tail && tail->m_type != kUndoEnd) {
+        // A group opened and never closed goes with its records.
+        DeleteUncommitted();
+        tail = m_records.GetTail();
+        if (tail && tail->m_type != kUndoEnd) return;
+    }
+    m_groupOpen = 1;
+    Append(new CUndoRecord(kUndoBegin));
+}
+
+void DrUndoList::EndGroup() {
+    m_groupOpen = 0;
+    if (!m_recording) return;
+    if (m_redo) {
+        // An end without a begin after undo: the undone groups cannot be
+        // redone past it, and must not be undone a second time either.
+        for (CWvObject* o = m_redo; o; o = o->m_next) o->m_id = 0;
+        DeleteUncommitted();
+        m_redo = nullptr;
+    }
+    Append(new CUndoRecord(kUndoEnd));
+    for (CWvObject* o = m_records.GetTail(); o && o->m_id == 0; o = o->m_prev) o->m_id = 1;
+}
+
+bool DrUndoList::Undo(DrDbBlock* block) {
+    m_block = block;
+    m_drawing = block ? block->GetDrawing() : nullptr;
+    CWvObject* end = m_redo ? m_redo->m_prev : m_records.GetTail();
+    if (!end || end->m_type != kUndoEnd) return false;
+    for (CWvObject* o = end->m_prev; o; o = o->m_prev) {
+        auto* r = static_cast<CUndoRecord*>(o);
+        if (r->Kind() == kUndoBegin) {
+            m_redo = r;
+            return true;
+        }
+        if (r->Kind() != kUndoEnd) Apply(r, true);
+    }
+    return true;
+}
+
+bool DrUndoList::Redo(DrDbBlock* block) {
+    m_block = block;
+    m_drawing = block ? block->GetDrawing() : nullptr;
+    if (!m_redo) return false;
+    for (CWvObject* o = m_redo->m_next; o; o = o->m_next) {
+        auto* r = static_cast<CUndoRecord*>(o);
+        if (r->Kind() == kUndoEnd) {
+            m_redo = static_cast<CUndoRecord*>(r->m_next);
+            return true;
+        }
+        if (r->Kind() != kUndoBegin) Apply(r, false);
+    }
+    return true;
+}
+
+// ---- Recording ----
+
+void DrUndoList::Append(CUndoRecord* record) { m_records.Add(record); }
+
+void DrUndoList::AppendRef(CUndoEntityRecord* record) {
+    if (record->entity) ++m_refs[record->entity];
+    Append(record);
+}
+
+void DrUndoList::ForgetEntity(const DrDbEntity* e) {
+    auto it = m_refs.find(e);
+    if (it == m_refs.end()) return;
+    m_refs.erase(it);
+    for (CWvObject* o = m_records.GetHead(); o; o = o->m_next) {
+        auto* r = static_cast<CUndoRecord*>(o);
+        if (PointsAtEntity(r)) {
+            auto* er = static_cast<CUndoEntityRecord*>(r);
+            if (er->entity == e) er->entity = nullptr;
+        }
+    }
+}
+
+void DrUndoList::RecordDrwPropInt(int32_t propId, int32_t oldValue, int32_t newValue) {
+    auto* r = new CUndoDrwPropVar;
+    r->propId = propId;
+    r->oldValue = DrUndoValue::Int(oldValue);
+    r->newValue = DrUndoValue::Int(newValue);
+    Append(r);
+}
+
+void DrUndoList::RecordDrwPropDouble(double oldValue, double newValue) {
+    auto* r = new CUndoDrwPropVar;
+    r->propId = 3064;
+    r->oldValue = DrUndoValue::Double(oldValue);
+    r->newValue = DrUndoValue::Double(newValue);
+    Append(r);
+}
+
+void DrUndoList::RecordEntPropDouble(DrDbEntity* e, int32_t propId, double oldValue, double newValue, int32_t index) {
+    auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
+    r->propId = propId;
+    r->oldValue = DrUndoValue::Double(oldValue);
+    r->newValue = DrUndoValue::Double(newValue);
+    r->index = index;
+    AppendRef(r);
+}
+
+void DrUndoList::RecordEntPropInt(DrDbEntity* e, int32_t propId, int32_t oldValue, int32_t newValue) {
+    auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
+    r->propId = propId;
+    r->oldValue = DrUndoValue::Int(oldValue);
+    r->newValue = DrUndoValue::Int(newValue);
+    AppendRef(r);
+}
+
+void DrUndoList::RecordEntPropBool(DrDbEntity* e, int32_t propId, uint8_t oldValue, uint8_t newValue) {
+    RecordEntPropInt(e, propId, oldValue, newValue);
+}
+
+void DrUndoList::RecordEntPropRef(DrDbEntity* e, int32_t propId, uint64_t oldId, uint64_t newId) {
+    auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
+    r->propId = propId;
+    r->oldValue = DrUndoValue::Int(int64_t(oldId));
+    r->newValue = DrUndoValue::Int(int64_t(newId));
+    AppendRef(r);
+}
+
+void DrUndoList::RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t* oldText, const char16_t* newText) {
+    auto* r = new CUndoEntPropVar(e, kUndoValueText);
+    r->propId = propId;
+    r->oldValue = DrUndoValue::Text(oldText);
+    r->newValue = DrUndoValue::Text(newText);
+    AppendRef(r);
+}
+
+void DrUndoList::RecordAddEntity(DrDbEntity* e) { AppendRef(new CUndoAddEntity(e)); }
+
+void DrUndoList::RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position) {
+    auto* r = new CUndoPlineVer(pline);
+    r->vertexIndex = index;
+    r->position = position;
+    r->subKind = kPlineVertexDeleted;
+    AppendRef(r);
+}
+
+void DrUndoList::RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position) {
+    auto* r = new CUndoPlineVer(pline);
+    r->vertexIndex = index;
+    r->position = position;
+    r->subKind = kPlineVertexInserted;
+    AppendRef(r);
+}
+
+void DrUndoList::RecordPlineReverse(DrDbEntity* pline) {
+    auto* r = new CUndoPlineVer(pline);
+    r->subKind = kPlineReversed;
+    AppendRef(r);
+}
+
+void DrUndoList::RecordPlineStartVertex(DrDbEntity* pline, int32_t index, const CGePoint& position,
+                                        const CGePoint& formerFirst) {
+    auto* r = new CUndoPlineVer(pline);
+    r->vertexIndex = index;
+    r->position = position;
+    r->subKind = kPlineStartChanged;
+    r->formerFirst = formerFirst;
+    AppendRef(r);
+}
+
+void DrUndoList::RecordPlineReduce(DrDbEntity* pline) { AppendRef(new CUndoPlineReduce(pline)); }
+
+void DrUndoList::RecordSelErase(const CWvList& ids) {
+    auto* r = new CUndoSelEdit;
+    r->subKind = kSelEditErase;
+    r->ids = IdsOf(ids);
+    Append(r);
+}
+
+void DrUndoList::RecordSelMove(const CWvList& ids, double dx, double dy) {
+    auto* r = new CUndoSelEdit;
+    r->subKind = kSelEditMove;
+    r->ids = IdsOf(ids);
+    r->pointA = {dx, dy};
+    Append(r);
+}
+
+void DrUndoList::RecordSelRotate(const CWvList& ids, const CGePoint& base, double angle) {
+    auto* r = new CUndoSelEdit;
+    r->subKind = kSelEditRotate;
+    r->ids = IdsOf(ids);
+    r->pointA = base;
+    r->value = angle;
+    Append(r);
+}
+
+void DrUndoList::RecordSelScale(const CWvList& ids, const CGePoint& base, double factor) {
+    auto* r = new CUndoSelEdit;
+    r->subKind = kSelEditScale;
+    r->ids = IdsOf(ids);
+    r->pointA = base;
+    r->value = factor;
+    Append(r);
+}
+
+void DrUndoList::RecordSelMirror(const CWvList& ids, const CGePoint& a, const CGePoint& b) {
+    auto* r = new CUndoSelEdit;
+    r->subKind = kSelEditMirror;
+    r->ids = IdsOf(ids);
+    r->pointA = a;
+    r->pointB = b;
+    Append(r);
+}
+
+void DrUndoList::RecordSelCopy(const CWvList& ids) {
+    auto* r = new CUndoSelCopy;
+    r->ids = IdsOf(ids);
+    Append(r);
+}
+
+void DrUndoList::RecordSelAlign(const CWvList& moves) {
+    auto* r = new CUndoSelAlign;
+    for (CWvObject* o = moves.GetHead(); o; o = o->m_next) {
+        r->ids.push_back(o->m_id);
+        r->offsets.push_back(static_cast<CUndoEntMove*>(o)->offset);
+    }
+    Append(r);
+}
+
+void DrUndoList::RecordExplode(const CWvList& values) { RecordExplode(IdsOf(values)); }
+
+void DrUndoList::RecordExplode(const std::vector<uint64_t>& values) {
+    auto* r = new CUndoExplode;
+    r->values = values;
+    Append(r);
+}
+
+void DrUndoList::RecordJoin(const CWvList& ids, int32_t mode) {
+    auto* r = new CUndoJoin;
+    r->mode = mode;
+    r->ids = IdsOf(ids);
+    Append(r);
+}
+
+void DrUndoList::RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize) {
+    auto* r = new CUndoResizeImage(image);
+    r->oldSize = oldSize;
+    if (image) image->GetImageSize(r->newSize);
+    AppendRef(r);
+}
+
+// ---- Applying ----
+
+void DrUndoList::UpdateBlockExtents() {
+    if (m_block) m_block->UpdateExtents(nullptr);
+}
+
+void DrUndoList::Apply(CUndoRecord* record, bool undo) {
+    switch (record->Kind()) {
+    case kUndoDrwProp:
+        ApplyDrwProp(*static_cast<CUndoDrwPropVar*>(record), undo);
+        break;
+    case kUndoEntProp:
+        ApplyEntProp(*static_cast<CUndoEntPropVar*>(record), undo);
+        break;
+    case kUndoAddEntity: {
+        DrDbEntity* e = static_cast<CUndoAddEntity*>(record)->entity;
+        if (!e) break;
+        e->SetErased(undo);
+        if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+        break;
+    }
+    case kUndoPlineVer:
+        ApplyPlineVer(*static_cast<CUndoPlineVer*>(record), undo);
+        break;
+    case kUndoSelEdit:
+        ApplySelEdit(*static_cast<CUndoSelEdit*>(record), undo);
+        break;
+    case kUndoSelCopy: {
+        const auto& ids = static_cast<CUndoSelCopy*>(record)->ids;
+        const EntityFinder find(m_block, ids.size());
+        for (uint64_t id : ids)
+            if (DrDbEntity* e = find(id)) e->SetErased(undo);
+        UpdateBlockExtents();
+        break;
+    }
+    case kUndoSelAlign: {
+        auto& r = *static_cast<CUndoSelAlign*>(record);
+        const size_t n = std::min(r.ids.size(), r.offsets.size());
+        const EntityFinder find(m_block, n);
+        for (size_t i = 0; i < n; ++i) {
+            DrDbEntity* e = find(r.ids[i]);
+            if (!e) continue;
+            const double s = undo ? -1.0 : 1.0;
+            e->Move(s * r.offsets[i].x, s * r.offsets[i].y);
+            e->Regen();
+        }
+        UpdateBlockExtents();
+        break;
+    }
+    case kUndoExplode: {
+        const auto& v = static_cast<CUndoExplode*>(record)->values;
+        const EntityFinder find(m_block, v.size());
+        size_t i = 0;
+        while (i + 1 < v.size()) {
+            if (DrDbEntity* e = find(v[i])) e->SetErased(!undo);
+            const size_t left = v.size() - (i + 2);
+            const size_t k = v[i + 1] < left ? size_t(v[i + 1]) : left;
+            for (size_t j = 0; j < k; ++j)
+                if (DrDbEntity* e = find(v[i + 2 + j])) e->SetErased(undo);
+            i += 2 + k;
+        }
+        break;
+    }
+    case kUndoJoin: {
+        auto& r = *static_cast<CUndoJoin*>(record);
+        const EntityFinder find(m_block, r.ids.size());
+        if (r.mode == 0) {
+            for (size_t i = 0; i < r.ids.size(); ++i)
+                if (DrDbEntity* e = find(r.ids[i])) e->SetErased(i == 0 ? undo : !undo);
+        } else if (r.mode == 1) {
+            for (size_t i = 0; i + 1 < r.ids.size(); i += 2) {
+                if (DrDbEntity* made = find(r.ids[i])) made->SetErased(undo);
+                if (DrDbEntity* source = find(r.ids[i + 1])) source->SetErased(!undo);
+            }
+        }
+        break;
+    }
+    case kUndoResizeImage: {
+        auto& r = *static_cast<CUndoResizeImage*>(record);
+        if (r.entity) r.entity->SetImageSize(undo ? r.oldSize : r.newSize);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DrUndoList::ApplyDrwProp(CUndoDrwPropVar& r, bool undo) {
+    DrDrawing* d = m_drawing;
+    if (!d) return;
+    const DrUndoValue& v = undo ? r.oldValue : r.newValue;
+    switch (r.propId) {
+    case 3063: {
+        const int32_t present = d->GetWidthDisplayMode();
+        if (v.i < 0 || v.i > 2 || v.i == present) return;
+        d->SetWidthDisplayMode(int32_t(v.i));
+        d->DrwPropChangedInt(3063, present, int32_t(v.i));
+        break;
+    }
+    case 3064: {
+        const double present = d->GetWidthScale();
+        if (!(v.d > 0.0) || v.d == present) return;
+        d->SetWidthScale(v.d);
+        d->DrwPropChangedDouble(present, v.d);
+        break;
+    }
+    case 3066: {
+        const int32_t present = d->GetDefaultLineWidth();
+        if (v.i < 0 || v.i > 32500 || v.i == present) return;
+        d->SetDefaultLineWidth(int32_t(v.i));
+        d->DrwPropChangedInt(3066, present, int32_t(v.i));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DrUndoList::ApplyEntProp(CUndoEntPropVar& r, bool undo) {
+    DrDbEntity* e = r.entity;
+    if (!e) return;
+    const DrUndoValue& v = undo ? r.oldValue : r.newValue;
+    switch (r.propId) {
+    case 5002: e->SetKey(int32_t(v.i)); return;
+    case 5003: e->SetColor(int32_t(v.i)); return;
+    case 5012: e->SetFillColor(int32_t(v.i)); return;
+    case 5017: e->SetFillAlpha(int(v.i)); return;
+    case 5018:
+        if (DrDbTableRecord* rec = FindRecord(e, kTableFilling, uint64_t(v.i)))
+            if (rec != e->GetFilling()) e->SetFilling(rec);
+        return;
+    case 5020:
+        if (DrDbTableRecord* rec = FindRecord(e, kTableLayer, uint64_t(v.i))) e->SetLayer(rec);
+        return;
+    case 5021:
+        if (DrDbTableRecord* rec = FindRecord(e, kTableLinetype, uint64_t(v.i))) e->SetLinetype(rec);
+        return;
+    case 5022:
+        if (v.d >= 0.001 && v.d <= 1000.0) e->SetLinetypeScaleRaw(float(v.d));
+        return;
+    case 5023:
+        if (v.i >= kWidthDefault && v.i <= 32500) e->SetWidthRaw(int16_t(v.i));
+        return;
+    case 5028: e->SetFlag(kEntFlagHidden, v.i != 0); return;
+    case 5031: e->SetErased(v.i != 0); return;
+    case 5032: e->SetNotErasable(v.i != 0); return;
+    default: break;
+    }
+    e->RestoreUndoProp(r.propId, v, r.index);
+    e->Regen();
+    UpdateBlockExtents();
+}
+
+void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
+    DrDbEntity* e = r.entity;
+    if (!e) return;
+    const bool insert = (r.subKind == kPlineVertexDeleted) == undo;
+    switch (r.subKind) {
+    case kPlineVertexDeleted:
+    case kPlineVertexInserted:
+        if (insert)
+            e->InsertVertexBefore(r.vertexIndex, r.position);
+        else
+            e->DeleteVertexAt(r.vertexIndex);
+        break;
+    case kPlineReversed: e->ReverseVertices(); break;
+    default: break;
+    }
+    e->Regen();
+    if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+}
+
+void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
+    const EntityFinder find(m_block, r.ids.size());
+    for (uint64_t id : r.ids) {
+        DrDbEntity* e = find(id);
+        if (!e) continue;
+        switch (r.subKind) {
+        case kSelEditErase:
+            e->SetErased(!undo);
+            continue;
+        case kSelEditMove:
+            e->Move(undo ? -r.pointA.x : r.pointA.x, undo ? -r.pointA.y : r.pointA.y);
+            break;
+        case kSelEditRotate:
+            e->Rotate(&r.pointA, undo ? -r.value : r.value);
+            break;
+        case kSelEditScale: {
+            if (r.value == 0.0) continue;
+            const double k = undo ? 1.0 / r.value : r.value;
+            e->Scale(&r.pointA, k, k);
+            break;
+        }
+        case kSelEditMirror:
+            e->Mirror(CGeLine{r.pointA.x, r.pointA.y, r.pointB.x, r.pointB.y});
+            break;
+        default:
+            continue;
+        }
+        e->Regen();
+    }
+    UpdateBlockExtents();
+}
+
+bool UndoFromHost(DrUndoList& list, DrDbBlock* block, bool redo) {
+    if (!block || (list.IsGroupOpen() && list.IsRecording())) return false;
+    return redo ? list.Redo(block) : list.Undo(block);
+}
+
+bool RecordFromHost(DrUndoList& list, int32_t operation) {
+    const bool busy = list.IsGroupOpen() && list.IsRecording();
+    switch (operation) {
+    case 0:
+        if (busy) return false;
+        list.BeginGroup();
+        return true;
+    case 1:
+        if (!busy) return false;
+        list.EndGroup();
+        return true;
+    case 2:
+        if (list.IsGroupOpen()) return false;
+        list.Clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+DrRecordingPause::DrRecordingPause(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
+    if (!m_undo) return;
+    m_records = m_undo->WantsRecords();
+    m_was = m_undo->IsRecording();
+    m_undo->SetRecordingRaw(false);
+}
+
+DrRecordingPause::DrRecordingPause(DrDbBlock& block) : DrRecordingPause(block.GetDrawing()) {}
