@@ -33,6 +33,12 @@ function(ferro_add_tests target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # The sanitized test build compiles the tests themselves unoptimised: the
+  # assertion macros made them the slowest sources to build at -O1, and the
+  # engine code under test keeps its optimisation.
+  if(FERRO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
