@@ -48,6 +48,7 @@ HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
+inline constexpr DWORD ASFW_ANY = 0xFFFFFFFF;  // any process
 BOOL AllowSetForegroundWindow(DWORD processId);
 
 // Capture: mouse input goes to the capture window, wherever the pointer is.

@@ -1,0 +1,68 @@
+// Painting many lines through the window's draw primitives into a memory
+// bitmap: 100,000 segments one call each, and one long vertex list whose
+// repeated pixels are dropped.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "geometry/CGePolyline.h"
+#include "view/CCoordSpace.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+
+struct Canvas {
+    Canvas() {
+        os::HDC screen = os::GetDC(nullptr);
+        dc = os::CreateCompatibleDC(screen);
+        bitmap = os::CreateCompatibleBitmap(screen, 1000, 1000);
+        old = dc->SelectObject(bitmap);
+        os::ReleaseDC(nullptr, screen);
+        space.SetPixelSize(1000, 1000, false);
+        space.SetView({0, 0, 1000, 1000}, true);
+    }
+    ~Canvas() {
+        dc->SelectObject(old);
+        os::DeleteObject(bitmap);
+        os::DeleteDC(dc);
+    }
+    os::HDC dc;
+    os::HBITMAP bitmap;
+    os::HBITMAP old;
+    CCoordSpace space;
+};
+
+std::vector<double> RandomCoords(size_t n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> d(-100.0, 1100.0);
+    std::vector<double> v(n);
+    for (double& x : v) x = d(rng);
+    return v;
+}
+
+void BM_PaintSegments(benchmark::State& state) {
+    Canvas canvas;
+    const std::vector<double> c = RandomCoords(size_t(kLines) * 4);
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            canvas.space.DrawSegment(canvas.dc, c[size_t(i) * 4], c[size_t(i) * 4 + 1], c[size_t(i) * 4 + 2],
+                                     c[size_t(i) * 4 + 3]);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PaintSegments)->Unit(benchmark::kMillisecond);
+
+void BM_PaintDenseVertexList(benchmark::State& state) {
+    Canvas canvas;
+    CGePolyline list;
+    for (int i = 0; i < kLines; ++i) list.AddPoint(100.0 + i * 0.008, 500.0 + (i % 50) * 0.01, 0.0);
+    for (auto _ : state) canvas.space.DrawVertexList(canvas.dc, list);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PaintDenseVertexList)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "view/DrViewOptions.h"
+
+#include <string_view>
+
+#include "database/DrPropSlots.h"
+
+namespace {
+
+int32_t IntOf(int kind) {
+    const DrPropSlots& v = PropSlots();
+    if (kind == kPropBool) return v.boolValue ? 1 : 0;
+    if (kind == kPropDouble) return int32_t(v.doubleValue);
+    return v.intValue;
+}
+
+bool BoolOf(int kind) { return IntOf(kind) != 0; }
+
+bool* BoolField(DrViewOptions& o, int id) {
+    switch (id) {
+    case 29: return &o.pointSizeInPixels;
+    case 42: return &o.coarseWhileDragging;
+    case 43: return &o.extentsOutlines;
+    case 226: return &o.snapMarkerOn;
+    case 227: return &o.apertureOn;
+    case 250: return &o.rasterNotFast;
+    case 251: return &o.rasterKeepsColors;
+    case 252: return &o.rasterSkipsNonPrinting;
+    case 401: return &o.panKeepsLineWidths;
+    case 402: return &o.panSuppressesEcw;
+    case 403: return &o.panUnfilledMpgons;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+DrViewOptions& ViewOptions() {
+    static DrViewOptions options;
+    return options;
+}
+
+void ResetViewOptions() { ViewOptions() = DrViewOptions{}; }
+
+bool DrViewOptions::GetProp(int id) const {
+    DrPropSlots& v = PropSlots();
+    if (const bool* b = BoolField(const_cast<DrViewOptions&>(*this), id)) {
+        v.boolValue = *b;
+        v.intValue = *b ? 1 : 0;
+        return true;
+    }
+    switch (id) {
+    case 36: v.SetString(watermarkText); return true;
+    case 37: v.intValue = watermarkHeight; return true;
+    case 38: v.intValue = int32_t(watermarkColor); return true;
+    case 228: v.intValue = snapMarkerSize; return true;
+    case 229: v.intValue = apertureSize; return true;
+    case 230: v.intValue = int32_t(snapMarkerColor); return true;
+    case 400: v.intValue = dragThreshold; return true;
+    default: break;
+    }
+    if (id >= 191 && id <= 196) {
+        v.intValue = int32_t(nodeColors[id - 191]);
+        return true;
+    }
+    return false;
+}
+
+bool DrViewOptions::SetProp(int id, int kind) {
+    if (bool* b = BoolField(*this, id)) {
+        *b = BoolOf(kind);
+        return true;
+    }
+    const int32_t n = IntOf(kind);
+    auto inRange = [n](int32_t lo, int32_t hi) { return n >= lo && n <= hi; };
+    switch (id) {
+    case 36: {
+        std::u16string_view text(PropSlots().stringValue);
+        text = text.substr(0, kWatermarkCapacity - 1);
+        text.copy(watermarkText, text.size());
+        watermarkText[text.size()] = 0;
+        return true;
+    }
+    case 37:
+        if (!inRange(kMinWatermarkHeight, kMaxWatermarkHeight)) return false;
+        watermarkHeight = n;
+        return true;
+    case 38: watermarkColor = os::COLORREF(n); return true;
+    case 228:
+    case 229:
+        if (!inRange(kMinMarkSize, kMaxMarkSize)) return false;
+        (id == 228 ? snapMarkerSize : apertureSize) = n;
+        return true;
+    case 230: snapMarkerColor = os::COLORREF(n); return true;
+    case 400:
+        if (!inRange(0, kMaxDragThreshold)) return false;
+        dragThreshold = n;
+        return true;
+    default: break;
+    }
+    if (id >= 191 && id <= 196) {
+        nodeColors[id - 191] = os::COLORREF(n);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,69 @@
+// DrViewOptions: the engine-wide display options the window painters read
+// (engine properties with a null handle, the engine-wide window properties
+// 400-403 and the linetype view limits of the engine settings), with their
+// defaults. One record for the whole engine, GUI thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/types.h"
+
+// The paint-text settings (engine properties 141-150) host texts and the
+// watermark are drawn with.
+struct DrPaintTextSettings {
+    int32_t alignment = 0;      // 0..12; 4 centred on the point
+    double height = 1.0;
+    double widthFactor = 1.0;
+    int32_t mode = 0;           // 0..3
+    double angle = 0.0;
+    double oblique = 0.0;
+    bool flags[4] = {};
+};
+
+struct DrViewOptions {
+    static constexpr size_t kWatermarkCapacity = 32;  // 31 characters
+    static constexpr int32_t kMinMarkSize = 1;
+    static constexpr int32_t kMaxMarkSize = 15;
+    static constexpr int32_t kMinWatermarkHeight = 10;
+    static constexpr int32_t kMaxWatermarkHeight = 100;
+    static constexpr int32_t kMaxDragThreshold = 20;
+
+    bool pointSizeInPixels = false;                // 29
+    char16_t watermarkText[kWatermarkCapacity] = {};  // 36
+    int32_t watermarkHeight = 50;                  // 37, pixels
+    os::COLORREF watermarkColor = 0x0000FF;        // 38
+    bool coarseWhileDragging = false;              // 42
+    bool extentsOutlines = false;                  // 43
+    // 191-196: node-marker colours; 191-193 centre, inner, outer of the
+    // second marker kind, 194-196 of the first.
+    os::COLORREF nodeColors[6] = {0xFFD2D2, 0xFFD2D2, 0x0000FF, 0x0000FF, 0x00FF00, 0x00FF00};
+    bool snapMarkerOn = true;                      // 226
+    bool apertureOn = true;                        // 227
+    int32_t snapMarkerSize = 6;                    // 228
+    int32_t apertureSize = 8;                      // 229
+    os::COLORREF snapMarkerColor = 0x7FBFFF;       // 230
+    bool rasterNotFast = true;                     // 250
+    bool rasterKeepsColors = true;                 // 251
+    bool rasterSkipsNonPrinting = false;           // 252
+    int32_t dragThreshold = 3;                     // 400
+    bool panKeepsLineWidths = false;               // 401
+    bool panSuppressesEcw = false;                 // 402
+    bool panUnfilledMpgons = true;                 // 403
+    int32_t ltViewMin = 10;                        // LTYPEVIEWMIN
+    int32_t ltViewMax = 3000;                      // LTYPEVIEWMAX
+    // Reference height of percent-sized point marks instead of the window's
+    // pixel height (0: none); the point-style preview sets it.
+    int32_t pointReferenceHeight = 0;
+    DrPaintTextSettings paintText;
+
+    // Engine-wide properties 29-252 and 400-403 to and from the value slots;
+    // false for another id or a refused value.
+    bool GetProp(int id) const;
+    bool SetProp(int id, int kind);
+};
+
+// The one record of the engine.
+DrViewOptions& ViewOptions();
+// Back to the defaults (engine unload; tests).
+void ResetViewOptions();

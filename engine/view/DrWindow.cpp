@@ -1,0 +1,498 @@
+// DrWindow: creation and destruction, the window procedure, layout, focus,
+// cursors, the commands in progress and the ortho switch.
+#include "view/DrWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "base/CWvLangTable.h"
+#include "core/os.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "database/DrEvents.h"
+#include "database/DrSelSettings.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/refs/DrXrefDrw.h"
+#include "gdi/dc.h"
+#include "ui/controls.h"
+#include "ui/msgbox.h"
+#include "view/CPaintObjects.h"
+#include "view/DrViewOptions.h"
+
+namespace {
+
+std::unordered_set<DrWindow*>& LiveWindows() {
+    static std::unordered_set<DrWindow*> windows;
+    return windows;
+}
+
+constexpr const char16_t* kAreaClass = u"ClassBaseWnd";
+constexpr const char16_t* kFrameClasses[4] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
+                                              u"BaseWndFrameB"};
+
+os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
+    return os::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Copies text into a fixed buffer of capacity units, cut at max characters.
+void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) {
+    size_t n = 0;
+    if (text)
+        while (text[n] && n < max && n + 1 < capacity) ++n;
+    if (n) std::memcpy(out, text, n * sizeof(char16_t));
+    out[n] = 0;
+}
+
+}  // namespace
+
+DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
+                   int32_t renderMode, bool svgRequest)
+    : m_hInstance(instance), m_hParent(parent), m_nRenderMode(renderMode), m_bSvgRequest(svgRequest) {
+    LiveWindows().insert(this);
+    m_bModeAa = renderMode == 10;
+    m_bModeHost = renderMode == 100;
+    m_gridDefault.SetLinesColor(0x402020);
+    m_gridDefault.SetBoldLinesColor(0x402084);
+    RegisterClasses(instance);
+    m_hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+    m_hHandCursor = os::LoadCursor(nullptr, os::IDC_HAND);
+    m_rcControl[0] = x;
+    m_rcControl[1] = y;
+    m_rcControl[2] = width;
+    m_rcControl[3] = height;
+    m_bBorder = (flags & kWndBorder) != 0;
+    m_bRulers = (flags & kWndRulers) != 0;
+    CreateWindows(flags, x, y, width, height);
+    m_paper.SetById(6);
+    CancelCommand(true);
+    Invalidate();
+    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
+    TakeFocus();
+    m_pPolar = &m_polarDefault;
+    m_pOsnap = &m_osnapDefault;
+    m_pGrid = &m_gridDefault;
+    m_pLimits = &m_limitsDefault;
+    if (WindowHostHooks().terrainModel) m_pTin = WindowHostHooks().terrainModel();
+    m_nLtViewMin = ViewOptions().ltViewMin;
+    m_nLtViewMax = ViewOptions().ltViewMax;
+    BuildCommands();
+    DrEventRaise raise(kEventWindowCreated);
+    if (raise.Active()) {
+        raise.Data().window = this;
+        raise.Call();
+    }
+}
+
+DrWindow::~DrWindow() {
+    if (m_hWnd && os::IsWindow(m_hWnd)) {
+        os::KillTimer(m_hWnd, kTimerCamera);
+        os::KillTimer(m_hWnd, kTimerXrefCheck);
+    }
+    m_pCmd = nullptr;
+    m_cmdList.clear();
+    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
+    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    for (os::HWND frame : m_hWndFrame)
+        if (frame) os::DestroyWindow(frame);
+    if (m_hWnd) {
+        os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, 0);
+        os::DestroyWindow(m_hWnd);
+    }
+    m_nMagic = 0;
+    LiveWindows().erase(this);
+}
+
+DrWindow* DrWindow::Create(os::HWND parent, uint32_t flags, int x, int y, int width, int height,
+                           int32_t renderMode) {
+    auto* w = new DrWindow(nullptr, parent, flags, x, y, width, height, renderMode, false);
+    w->Resize(x, y, width, height);
+    w->ZoomExtents();
+    w->TakeFocus();
+    return w;
+}
+
+bool DrWindow::Delete(void* handle) {
+    auto* w = static_cast<DrWindow*>(handle);
+    if (!LiveWindows().count(w) || w->m_nMagic != kTag) return false;
+    delete w;
+    return true;
+}
+
+DrWindow* DrWindow::FromHandle(void* handle) {
+    auto* w = static_cast<DrWindow*>(handle);
+    if (!LiveWindows().count(w) || w->m_nMagic != kTag || !os::IsWindow(w->m_hWnd)) return nullptr;
+    return w;
+}
+
+bool DrWindow::IsValid(void* handle) {
+    auto* w = static_cast<DrWindow*>(handle);
+    return LiveWindows().count(w) && w->m_nMagic == kTag;
+}
+
+void DrWindow::RegisterClasses(os::HINSTANCE instance) {
+    os::WNDCLASSEX wc;
+    if (!os::GetClassInfoEx(instance, kAreaClass, &wc)) {
+        os::WNDCLASSEX area;
+        area.style = os::CS_HREDRAW | os::CS_VREDRAW | os::CS_DBLCLKS;
+        area.lpfnWndProc = &DrWindow::WndProc;
+        area.hInstance = instance;
+        area.lpszClassName = kAreaClass;
+        os::RegisterClassEx(&area);
+    }
+    for (const char16_t* name : kFrameClasses) {
+        if (os::GetClassInfoEx(instance, name, &wc)) continue;
+        os::WNDCLASSEX frame;
+        frame.style = os::CS_HREDRAW | os::CS_VREDRAW;
+        frame.lpfnWndProc = &FrameProc;
+        frame.hInstance = instance;
+        frame.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+        frame.lpszClassName = name;
+        os::RegisterClassEx(&frame);
+    }
+}
+
+void DrWindow::CreateWindows(uint32_t flags, int x, int y, int width, int height) {
+    uint32_t style = os::WS_CHILD | os::WS_VISIBLE;
+    if (flags & kWndHScroll) style |= os::WS_HSCROLL;
+    if (flags & kWndVScroll) style |= os::WS_VSCROLL;
+    if (flags & kWndBorder) style |= os::WS_BORDER;
+    uint32_t exStyle = 0;
+    if (flags & kWndClientEdge) exStyle |= os::WS_EX_CLIENTEDGE;
+    if (flags & kWndStaticEdge) exStyle |= os::WS_EX_STATICEDGE;
+    m_hWnd = os::CreateWindowEx(exStyle, kAreaClass, u"", style, x, y, width, height, m_hParent, nullptr,
+                                m_hInstance, nullptr);
+    if (!m_hWnd) {
+        m_dwStyle = 0;
+        return;
+    }
+    os::Rect client;
+    os::GetClientRect(m_hWnd, &client);
+    SetPixelSize(client.right, client.bottom, false);
+    m_bScrollDisableNoScroll = true;
+    m_dwStyle = uint32_t(os::GetWindowLongPtr(m_hWnd, os::GWL_STYLE));
+    os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
+    const int frames = (flags & kWndTabs) ? 3 : (flags & kWndRulers) ? 2 : 0;
+    for (int i = 0; i < frames; ++i) {
+        m_hWndFrame[i] = os::CreateWindowEx(0, kFrameClasses[i], u"", os::WS_CHILD | os::WS_VISIBLE, x, y, width,
+                                            height, m_hParent, nullptr, m_hInstance, nullptr);
+        if (m_hWndFrame[i])
+            os::SetWindowLongPtr(m_hWndFrame[i], os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
+    }
+    os::AllowSetForegroundWindow(os::ASFW_ANY);
+}
+
+void DrWindow::BuildCommands() {
+    const DrCommandTableEntry* entries = nullptr;
+    size_t count = 0;
+    GetWindowCommandTable(entries, count);
+    for (size_t i = 0; i < count; ++i) {
+        const DrCommandTableEntry& e = entries[i];
+        if (!e.create || FindCommand(e.id)) continue;
+        DrWindowCommand* c = AddCommand(e.create(*this, e));
+        if (c && e.id == 111) m_pCmdDist = c;
+        if (c && e.id == 112) m_pCmdArea = c;
+    }
+}
+
+DrWindowCommand* DrWindow::AddCommand(DrWindowCommand* command) {
+    if (!command) return nullptr;
+    if (FindCommand(command->GetCommandId())) {
+        delete command;
+        return nullptr;
+    }
+    m_cmdList.emplace_back(command);
+    return command;
+}
+
+DrWindowCommand* DrWindow::FindCommand(int32_t id) const {
+    for (const auto& c : m_cmdList)
+        if (c->GetCommandId() == id) return c.get();
+    return nullptr;
+}
+
+os::LRESULT DrWindow::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
+    auto* w = reinterpret_cast<DrWindow*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
+    if (w && w->m_hWnd == hwnd) {
+        const auto handler = WindowCommandHooks().handleMessage;
+        const bool handled = handler ? handler(*w, message, wParam, lParam) : w->HandleOwnMessage(message, wParam, lParam);
+        if (handled) return 0;
+    }
+    return os::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void DrWindow::TakeFocus() {
+    if (m_hWnd && os::GetFocus() != m_hWnd) {
+        os::SetFocus(m_hWnd);
+        RestoreCursor();
+        ShowBackBuffer();
+    }
+    if (!m_pCmd) m_nPickMode = m_bSelectMode ? 1 : 0;
+}
+
+void DrWindow::Invalidate() {
+    if (!m_hWnd) return;
+    os::InvalidateRect(m_hWnd, nullptr, true);
+    for (os::HWND frame : m_hWndFrame)
+        if (frame) os::InvalidateRect(frame, nullptr, true);
+    if (m_dwStyle & os::WS_HSCROLL) os::ShowScrollBar(m_hWnd, os::SB_HORZ, true);
+    if (m_dwStyle & os::WS_VSCROLL) os::ShowScrollBar(m_hWnd, os::SB_VERT, true);
+}
+
+bool DrWindow::Resize(int x, int y, int width, int height) {
+    if (!m_hWnd || !os::IsWindow(m_hWnd)) return false;
+    const int r = m_bRulers ? kRulerSize : 0;
+    os::MoveWindow(m_hWnd, x + r, y + r, std::max(0, width - r), std::max(0, height - r), false);
+    os::Rect client;
+    os::GetClientRect(m_hWnd, &client);
+    SetPixelSize(client.right, client.bottom, true);
+    RecreateBackBuffers(client.right, client.bottom);
+    m_rcControl[0] = x;
+    m_rcControl[1] = y;
+    m_rcControl[2] = width;
+    m_rcControl[3] = height;
+    const int l = r;
+    if (m_hWndFrame[0]) os::MoveWindow(m_hWndFrame[0], x, y, l, height, true);
+    if (m_hWndFrame[1]) os::MoveWindow(m_hWndFrame[1], x + l, y, std::max(0, width - l), l, true);
+    if (m_hWndFrame[2]) os::MoveWindow(m_hWndFrame[2], x + width, y + l, 0, std::max(0, height - l), true);
+    UpdateScrollBars();
+    Invalidate();
+    return true;
+}
+
+void DrWindow::RecreateBackBuffers(int width, int height) {
+    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
+    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    m_hBackBuffer = m_hBackBuffer2 = nullptr;
+    m_pBackBits.clear();
+    if (width <= 0 || height <= 0) {
+        width = kDefaultBufferWidth;
+        height = kDefaultBufferHeight;
+    }
+    os::HDC screen = os::GetDC(nullptr);
+    m_hBackBuffer = os::CreateCompatibleBitmap(screen, width, height);
+    m_hBackBuffer2 = os::CreateCompatibleBitmap(screen, width, height);
+    m_bmiBack = os::BITMAPINFO{};
+    m_bmiBack.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    if (m_hBackBuffer && os::GetDIBits(screen, m_hBackBuffer, 0, 0, nullptr, &m_bmiBack, os::DIB_RGB_COLORS))
+        m_pBackBits.assign(m_bmiBack.bmiHeader.biSizeImage, 0);
+    os::ReleaseDC(nullptr, screen);
+}
+
+void DrWindow::ShowBackBuffer() {
+    if (!m_hWnd || !m_hBackBuffer) return;
+    os::HDC dc = os::GetDC(m_hWnd);
+    if (!dc) return;
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(m_hBackBuffer);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+    os::ReleaseDC(m_hWnd, dc);
+}
+
+int DrWindow::MessageBox(const char16_t* text, os::UINT type) {
+    os::HWND focus = os::GetFocus();
+    const auto caption = WindowHostHooks().engineCaption;
+    int answer = os::MessageBox(m_hWnd, text, caption ? caption() : nullptr, type);
+    if (focus) os::SetFocus(focus);
+    return answer;
+}
+
+void DrWindow::UpdateScrollBars() {
+    const bool h = (m_dwStyle & os::WS_HSCROLL) != 0, v = (m_dwStyle & os::WS_VSCROLL) != 0;
+    if (!h && !v) return;
+    CGeRect u = m_rcVisible;
+    if (m_rcExtents.IsNonZero()) {
+        u.xmin = std::min(u.xmin, m_rcExtents.xmin);
+        u.ymin = std::min(u.ymin, m_rcExtents.ymin);
+        u.xmax = std::max(u.xmax, m_rcExtents.xmax);
+        u.ymax = std::max(u.ymax, m_rcExtents.ymax);
+    }
+    const double s = m_dScaleX;
+    auto px = [s](double value) { return PixelFromDouble(value / s + 0.5); };
+    auto bar = [](int32_t page, int32_t range, int32_t pos, int32_t out[3]) {
+        if (page < range) {
+            if (pos < 0) pos = 0;
+            if (pos > range - page) pos = range;
+        } else {
+            pos = range / 2;
+        }
+        while (range > 65535) {
+            range /= 2;
+            page /= 2;
+            pos /= 2;
+        }
+        out[0] = range;
+        out[1] = page;
+        out[2] = pos;
+    };
+    int32_t hb[3], vb[3];
+    bar(px(m_rcVisible.GetWidth()), px(u.GetWidth()), px(m_rcVisible.xmin - u.xmin), hb);
+    bar(px(m_rcVisible.GetHeight()), px(u.GetHeight()), px(u.ymax - m_rcVisible.ymax), vb);
+    auto set = [this](int which, const int32_t b[3]) {
+        os::SCROLLINFO si;
+        si.fMask = os::SIF_RANGE | os::SIF_PAGE | os::SIF_POS | os::SIF_TRACKPOS;
+        if (m_bScrollDisableNoScroll) si.fMask |= os::SIF_DISABLENOSCROLL;
+        si.nMin = 1;
+        si.nMax = b[0];
+        si.nPage = os::UINT(b[1]);
+        si.nPos = b[2];
+        os::SetScrollInfo(m_hWnd, which, &si, true);
+    };
+    if (h && m_hWnd) set(os::SB_HORZ, hb);
+    if (v && m_hWnd) set(os::SB_VERT, vb);
+    m_aScrollInfo[0] = hb[0];
+    m_aScrollInfo[1] = vb[0];
+    m_aScrollInfo[2] = hb[1];
+    m_aScrollInfo[3] = vb[1];
+    m_aScrollInfo[4] = hb[2];
+    m_aScrollInfo[5] = vb[2];
+}
+
+void DrWindow::OnViewChanged() {
+    if (m_bNoViewNotify) return;
+    Invalidate();
+    if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
+    DrEventRaise raise(kEventViewChanged);
+    if (raise.Active()) {
+        raise.Data().window = this;
+        raise.Call();
+    }
+    if (m_pBlock) m_pBlock->SetViewRect(m_rcVisible);
+}
+
+bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM) {
+    switch (message) {
+    case os::WM_PAINT: OnPaintMessage(); return true;
+    case os::WM_TIMER:
+        if (wParam == kTimerXrefCheck) {
+            if (XrefCheckTick(GetDrawing())) Invalidate();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void DrWindow::CancelCommand(bool selectMode) {
+    m_bSelectMode = selectMode;
+    m_nPickMode = selectMode ? 1 : 0;
+    m_nCmdStep = 0;
+    if (m_pCmd) {
+        DrWindowCommand* c = m_pCmd;
+        c->SetFinishing(true);
+        c->Finish(selectMode ? 1 : 0);
+        c->SetFinishing(false);
+        m_pCmd = nullptr;
+        m_szInput[0] = 0;
+        m_szPrompt[0] = 0;
+        m_bHasBase = false;
+        m_bHasPrevBase = false;
+    }
+    ClearSelection(0);
+    m_bPrintPreview = false;
+    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
+    m_szInput[0] = 0;
+    TakeFocus();
+}
+
+void DrWindow::Escape(int32_t code, bool cancel) {
+    m_nCmdStep = 0;
+    m_nPickMode = m_bSelectMode ? 1 : 0;
+    if (cancel && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, code);
+    ClearSelection(code);
+    m_bPrintPreview = false;
+    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
+    m_szInput[0] = 0;
+}
+
+void DrWindow::ClearSelection(int32_t code) {
+    if (WindowCommandHooks().clearSelection) {
+        WindowCommandHooks().clearSelection(*this, code);
+        return;
+    }
+    if (m_pBlock) UnselectAll(*m_pBlock);
+    m_hostGrips.clear();
+    if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
+}
+
+void DrWindow::SetHintText(const char16_t* key) {
+    m_szPrompt[0] = 0;
+    if (!key) return;
+    char16_t text[kHintMax + 1];
+    CopyText(text, sizeof text / sizeof text[0], LangTable().GetText(key), kHintMax);
+    size_t n = std::char_traits<char16_t>::length(text);
+    m_szPrompt[0] = u' ';
+    std::memcpy(m_szPrompt + 1, text, n * sizeof(char16_t));
+    m_szPrompt[n + 1] = u' ';
+    m_szPrompt[n + 2] = 0;
+}
+
+void DrWindow::SetInputText(const char16_t* key) {
+    m_szInput[0] = 0;
+    if (key) CopyText(m_szInput, kTextCapacity, LangTable().GetText(key), kTextCapacity - 1);
+}
+
+bool DrWindow::SetCursorById(int64_t value) {
+    static constexpr os::UINT kStandard[] = {os::IDC_ARROW, os::IDC_CROSS, os::IDC_HAND,
+                                             os::IDC_HELP,  os::IDC_NO,    os::IDC_WAIT};
+    os::HCURSOR cursor = nullptr;
+    if (value < 0 || (value >= 9 && value <= 19)) return false;
+    if (value >= 1 && value <= 6) cursor = os::LoadCursor(nullptr, kStandard[value - 1]);
+    else if (value == 7 || value == 8) cursor = os::LoadCursor(m_hInstance, value == 7 ? 101 : 102);
+    else if (value >= 20) cursor = reinterpret_cast<os::HCURSOR>(static_cast<intptr_t>(value));
+    m_hCursor = cursor;
+    RestoreCursor();
+    return true;
+}
+
+void DrWindow::RestoreCursor() {
+    if (m_bPanning) os::SetCursor(os::LoadCursor(m_hInstance, 101));
+    else os::SetCursor(m_bSysCursor ? m_hCursor : nullptr);
+}
+
+double DrWindow::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_dScaleX; }
+
+CGeRect DrWindow::GetPickRectAt(const CGePoint& p) const {
+    const double h = GetPickBoxSize();
+    return {p.x - h, p.y - h, p.x + h, p.y + h};
+}
+
+bool DrWindow::SetOrtho(bool on) {
+    if (on == m_bOrtho) return false;
+    m_bOrtho = on;
+    DrEventRaise raise(kEventOrtho);
+    if (raise.Active()) {
+        raise.Data().window = this;
+        raise.Data().block = m_pBlock;
+        raise.Data().drawing = GetDrawing();
+        raise.Data().ints[1] = on ? 1 : 0;
+        raise.Call();
+    }
+    return true;
+}
+
+void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
+    m_nRenderMode = mode;
+    m_bRenderOption = option;
+    if (mode == 0) m_bModeAa = m_bModeHost = false;
+    if (mode == 10) m_bModeAa = true;
+    if (mode == 100) m_bModeHost = true;
+}
+
+void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {
+    if (m_bViewLocked) return;
+    CGeRect r;
+    r.SetFromCorners(x0, y0, x1, y1);
+    ShowRect(r);
+}
+
+bool DrWindow::ZoomToSelection() {
+    CGeRect r;
+    if (!m_pBlock || !GetSelBounds(*m_pBlock, r)) return false;
+    r.Scale(1.5);
+    if (!m_bViewLocked) ShowRect(r);
+    return true;
+}

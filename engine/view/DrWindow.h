@@ -1,0 +1,390 @@
+// DrWindow: the engine's CAD window. One child window of the host shows one
+// block of a drawing; the window owns its drawing-area and frame windows,
+// its back buffers, its command objects and the running command, its
+// typed-input, prompt and cursor state, the display options taken from the
+// drawing and its own drawing-aid records. Its first base is the coordinate
+// space. Hosts address it by its handle (the object), checked against the
+// set of live windows before its tag.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/types.h"
+#include "database/DrGridSnap.h"
+#include "database/DrOsnap.h"
+#include "database/DrPaperSize.h"
+#include "database/DrPolarTrack.h"
+#include "database/DrRectSnap.h"
+#include "gdi/gdi.h"
+#include "view/CCoordSpace.h"
+#include "view/DrWindowHooks.h"
+
+class CWvList;
+class CPaintBrush;
+class CPaintPen;
+class CWvDib;
+class DrGridTrans;
+
+class DrDbBlock;
+class DrDbEntity;
+class DrDrawing;
+class DrDbShape;
+
+// Creation flags of a window.
+enum DrWndFlags : uint32_t {
+    kWndHScroll = 0x1,
+    kWndVScroll = 0x2,
+    kWndBorder = 0x4,
+    kWndClientEdge = 0x8,
+    kWndStaticEdge = 0x10,
+    kWndTabs = 0x100,
+    kWndRulers = 0x200,
+};
+
+// Host events the window raises.
+enum : int32_t {
+    kEventPaint = 102,
+    kEventViewChanged = 103,
+    kEventDrawingAttached = 112,
+    kEventWindowExtents = 113,
+    kEventOrtho = 121,
+    kEventWindowCreated = 154,
+    kEventHostGrip = 165,
+    kEventCursorMarks = 166,
+    kEventLayer = 303,
+};
+
+// Timers of the drawing area.
+enum : os::UINT_PTR {
+    kTimerPrintPreview = 349,
+    kTimerCommandStart = 350,
+    kTimerCamera = 18223,
+    kTimerXrefCheck = 18224,
+};
+
+// A grip the host placed in the window.
+struct DrHostGrip {
+    intptr_t userValue = 0;
+    int32_t key = 0;
+    CGePoint point;
+    CGePoint base;
+    uint8_t kind = 0;  // 0..6
+    double angle = 0.0;
+};
+
+class DrWindow : public CCoordSpace {
+public:
+    using CCoordSpace::SetExtents;
+
+    static constexpr uint32_t kTag = 0x023B7319;
+    static constexpr int kRulerSize = 19;
+    static constexpr int kTabFrameSize = 5;
+    static constexpr size_t kTextCapacity = 256;
+    static constexpr size_t kHintMax = 253;
+    static constexpr int kRecentCommands = 20;
+    static constexpr double kNoPoint = -12345.678;
+    static constexpr int32_t kDefaultBufferWidth = 320;
+    static constexpr int32_t kDefaultBufferHeight = 240;
+    static constexpr const char16_t* kShapeBlockName = u"_Shape_tmp_block_";
+
+    DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
+             int32_t renderMode, bool svgRequest);
+    ~DrWindow() override;
+
+    // The host's creation: constructs the window, lays it out, zooms to the
+    // extents and takes the focus. Never null.
+    static DrWindow* Create(os::HWND parent, uint32_t flags, int x, int y, int width, int height,
+                            int32_t renderMode);
+    // Destroys and frees a live window; false (nothing touched) for any
+    // other handle, a deleted one included.
+    static bool Delete(void* handle);
+    // The window behind a handle: a live window whose tag is set and whose
+    // drawing area is still a window; else null.
+    static DrWindow* FromHandle(void* handle);
+    // The tag alone (of a live window).
+    static bool IsValid(void* handle);
+    static void RegisterClasses(os::HINSTANCE instance);
+    static os::LRESULT WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
+
+    void OnViewChanged() override;
+
+    // ---- Commands ----
+    DrWindowCommand* AddCommand(DrWindowCommand* command);
+    DrWindowCommand* FindCommand(int32_t id) const;
+    int CountCommands() const { return int(m_cmdList.size()); }
+
+    // ---- Messages, focus, layout ----
+    // The view's own handling: true when it took the message.
+    bool HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
+    void TakeFocus();
+    void Invalidate();
+    bool Resize(int x, int y, int width, int height);
+    int MessageBox(const char16_t* text, os::UINT type);
+    void UpdateScrollBars();
+    // Shows the unchanged back buffer again.
+    void ShowBackBuffer();
+    // WM_PAINT: the paint cycle into the back buffer, then to the screen.
+    void OnPaintMessage();
+
+    // ---- Commands in progress ----
+    void CancelCommand(bool selectMode);
+    void Escape(int32_t code, bool cancel);
+    void ClearSelection(int32_t code);
+    void SetHintText(const char16_t* key);
+    void SetInputText(const char16_t* key);
+
+    // ---- Cursor ----
+    bool SetCursorById(int64_t value);
+    void RestoreCursor();
+    double GetPickBoxSize() const;
+    CGeRect GetPickRect() const { return GetPickRectAt(m_ptCursor); }
+    CGeRect GetPickRectAt(const CGePoint& p) const;
+
+    // ---- Switches ----
+    bool SetOrtho(bool on);
+    bool IsOrtho() const { return m_bOrtho; }
+    void SetInputDisabled(bool on) { m_nInputState = on ? 2 : 0; }
+    void SetRenderingParameters(int32_t mode, bool option);
+
+    // ---- View ----
+    void ZoomRect(double x0, double y0, double x1, double y1);
+    bool ZoomToSelection();
+
+    // ---- Current block, extents and block editing ----
+    bool SetBlock(DrDbBlock* block, bool rebuildTabs);
+    void ApplyBlockSettings();
+    void SetExtents(const CGeRect& rect, bool notify);
+    void UpdateExtents();
+    bool BeginBlockEdit(DrDbBlock* block);
+    bool EndBlockEdit();
+    bool BeginShapeEdit(DrDbShape* shape);
+    void ShowModelSpace();
+    bool ShowPrevLayout();
+    bool ShowNextLayout();
+    bool IsEditingBlock() const;
+    DrDrawing* GetDrawing() const;
+    DrDbBlock* GetBlock() const { return m_pBlock; }
+    bool SetLtViewMin(int32_t value);
+    bool SetLtViewMax(int32_t value);
+    // "%d - %d" of the limits; ParseLtView takes two digit groups.
+    void FormatLtView(char16_t* out, size_t capacity) const;
+    bool ParseLtView(const char16_t* text);
+
+    // ---- Paint cycle and paint objects ----
+    // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
+    void PaintGdi(os::HDC dc, int kind);
+    void DrawHostGrips(os::HDC dc);
+    void ResetPenCache();
+    void ResetFillCache();
+    CPaintPen* CreatePaintPen(int64_t key, os::COLORREF color, double width, int32_t type);
+    CPaintBrush* CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha);
+    bool SelectPaintPen(const void* pen);
+    bool SelectPaintPenByKey(int64_t key);
+    bool SelectPaintBrush(const void* brush);
+    bool SelectPaintBrushByKey(int64_t key);
+    // Deletes the pens and brushes made during this paint.
+    void ClearPaintObjects();
+    os::HDC GetPaintDC() const { return m_hPaintDC; }
+
+    // ---- Draw primitives of the window ----
+    void DrawPointMark(os::HDC dc, const CGePoint& p, int32_t mode, double size);
+    void DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                   const CGePolyline* clip, os::HRGN restoreClip);
+    void DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                         const CGePolyline* clip, os::HRGN restoreClip);
+    void DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
+    void DrawImagePlaceholder(os::HDC dc, const CGePoint& centre, double width, double height, double angle);
+    // A multipolygon: a list of CItemPline items.
+    void DrawMpgon(os::HDC dc, const CWvList& mpgon, bool filled, bool border);
+    void FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border);
+    void DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
+                      os::COLORREF labelColor);
+    void DrawJumps(os::HDC dc);
+    bool CreateRasterDC(os::HDC reference);
+    void FreeRasterDC();
+
+    // ---- Overlays ----
+    void DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color);
+    void DrawCrosshair(os::HDC dc);
+    bool DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& point, int px, int py,
+                         DrWindowCommand* command, bool enable);
+    bool DrawPaper(os::HDC dc);
+    void DrawGridLines(os::HDC dc);
+    void DrawGridNodes(os::HDC dc);
+    void DrawHoverText(os::HDC dc);
+    void DrawWatermark(os::HDC dc);
+    // A mouse move's picture: the pixel copy of the last paint with the
+    // cursor overlays at (x, y), shown.
+    void ShowCursorOverlays(int x, int y, uint32_t keys);
+
+    // ---- Hover text and text box ----
+    void SetHoverText(const char16_t* text, int x, int y, int placement);
+    void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
+
+    // ---- Fields ----
+    int32_t m_nUserValue = 0;
+    uint32_t m_nMagic = kTag;
+    os::HINSTANCE m_hInstance = nullptr;
+    os::HWND m_hWnd = nullptr;
+    os::HWND m_hWndFrame[3] = {};
+    os::HWND m_hParent = nullptr;
+    int32_t m_rcControl[4] = {};
+    bool m_bBorder = false;
+    bool m_bRulers = false;
+    bool m_bTabs = false;
+    os::HCURSOR m_hHandCursor = nullptr;
+    uint32_t m_dwStyle = 0;
+    os::HBITMAP m_hBackBuffer = nullptr;
+    os::HBITMAP m_hBackBuffer2 = nullptr;
+    os::BITMAPINFO m_bmiBack{};
+    std::vector<uint8_t> m_pBackBits;
+    int32_t m_nRenderMode = 0;
+    bool m_bSvgRequest = false;
+    bool m_bRenderOption = false;
+    bool m_bModeAa = false;
+    bool m_bModeHost = false;
+    bool m_bAaOwnBuffer = true;
+    bool m_bDibResample = false;
+    int32_t m_aDibResample[3] = {1, 1, 2};
+    bool m_bRasterImageDib = false;
+    bool m_bBackImage = false;
+    std::unique_ptr<CWvDib> m_pBackImage;
+    int32_t m_aScrollInfo[6] = {};
+    bool m_bScrollDisableNoScroll = true;
+    CGePoint m_ptCursor;
+    int32_t m_nCursorPx = 0;
+    int32_t m_nCursorPy = 0;
+    char16_t m_szInput[kTextCapacity] = {};
+    bool m_bPanning = false;
+    CGePoint m_ptLastInput{kNoPoint, kNoPoint};
+    bool m_bSelectMode = true;
+    int32_t m_nPickMode = 1;
+    uint8_t m_nCmdStep = 0;
+    std::vector<std::unique_ptr<DrWindowCommand>> m_cmdList;
+    int32_t m_aRecentCmd[kRecentCommands] = {};
+    DrWindowCommand* m_pCmd = nullptr;
+    char16_t m_szPrompt[kTextCapacity] = {};
+    CGePoint m_ptBase;
+    bool m_bHasBase = false;
+    CGePoint m_ptPrevBase;
+    bool m_bHasPrevBase = false;
+    std::vector<DrHostGrip> m_hostGrips;
+    int32_t m_nPaintDuration = 0;
+    uint32_t m_nLastPaintTick = 0;
+    DrWindowCommand* m_pCmdDist = nullptr;
+    DrWindowCommand* m_pCmdArea = nullptr;
+    bool m_bPrintPreview = false;
+    DrPaperSize m_paper;
+    bool m_bPainting = false;
+    bool m_bPrinting = false;
+    int32_t m_nInputState = 0;
+    bool m_bTwoPassSelection = true;
+    int32_t m_nRasterRender = 0;
+    os::HCURSOR m_hCursor = nullptr;
+    os::COLORREF m_clrBackground = 0x646464;
+    os::COLORREF m_clrCursor = 0xDB9834;
+    os::COLORREF m_clrForeground = 0x227EE6;
+    os::COLORREF m_clrPaper = 0xFFFFFF;
+    os::COLORREF m_clrPaperBorder = 0xFFFFFF;
+    os::COLORREF m_clrTextBack = 0xC8FFFF;
+    os::COLORREF m_clrTextBorder = 0;
+    os::COLORREF m_clrText = 0;
+    bool m_bSysCursor = true;
+    bool m_bCrosshair = true;
+    int32_t m_nCrosshairSize = 100;
+    double m_dPenWidthUnit = 0.2;
+    int32_t m_nPenWidthMode = 2;
+    DrGridSnap m_gridDefault;
+    DrOsnap m_osnapDefault;
+    DrPolarTrack m_polarDefault;
+    DrRectSnap m_limitsDefault;
+    DrDbBlock* m_pBlock = nullptr;
+    DrDbBlock* m_pPrevBlock = nullptr;
+    CGePoint m_ptEditBase;
+    void* m_pPropWnd = nullptr;
+    int32_t m_nLtViewMin = 10;
+    int32_t m_nLtViewMax = 3000;
+    DrTinModelLink* m_pTin = nullptr;
+    DrPolarTrack* m_pPolar = nullptr;
+    DrOsnap* m_pOsnap = nullptr;
+    DrGridSnap* m_pGrid = nullptr;
+    DrRectSnap* m_pLimits = nullptr;
+    // Layout settings of the shown block: a copy of its page-layout record,
+    // or marked as no paper layout.
+    bool m_bPaperLayout = false;
+    int32_t m_nLayoutUnit = 0;
+    DrPaperSize m_layoutPaper;
+    bool m_bOrtho = false;
+    bool m_bShowHidden = false;
+    bool m_bShowBasePoint = true;
+    bool m_bShowEditFrame = true;
+    bool m_bShowPaper = true;
+    bool m_bSwitch359 = false;
+    bool m_bTinShown = false;
+    bool m_bShowJumps = false;
+    bool m_bNoViewNotify = false;
+
+    // Paint-time state.
+    os::HDC m_hPaintDC = nullptr;
+    os::HPEN m_hDefaultPen = nullptr;
+    os::HBRUSH m_hDefaultBrush = nullptr;
+    std::vector<std::unique_ptr<CPaintPen>> m_paintPens;
+    std::vector<std::unique_ptr<CPaintBrush>> m_paintBrushes;
+    os::COLORREF m_nFillColor = 0;
+    int32_t m_nFillHatch = 0;
+    int32_t m_nFillAlpha = 255;
+    bool m_bPaperDrawn = false;
+    // Layout page settings the printed pen widths use.
+    bool m_bScaleLineweights = false;
+    double m_dPrintScale = 1.0;
+    // The entity pen and fill caches (empty while the keys hold their marks).
+    os::HPEN m_hCachePen = nullptr;
+    os::HPEN m_hCachePenPrev = nullptr;
+    os::HBRUSH m_hCachePenBrush = nullptr;
+    os::COLORREF m_clrByBlock = 0;
+    uint32_t m_nPenKeyColor = 0xAABBCCDD;
+    int32_t m_nPenKeyWidth = 1000000;
+    int32_t m_nPenKeyStyle = 11;
+    os::HBRUSH m_hFillBrush = nullptr;
+    os::COLORREF m_clrByBlockFill = 0;
+    uint32_t m_nFillKeyColor = 0xAABBCCDD;
+    int32_t m_nFillKeyStyle = -1;
+    int32_t m_nFillKeyAlpha = 255;
+    // The grid transform shown (drGridSetView): display kind 2 shows its
+    // destination nodes.
+    const DrGridTrans* m_pGridView = nullptr;
+    int32_t m_nGridViewKind = 0;
+    os::COLORREF m_clrGridView = 0xFFFFFF;
+    os::COLORREF m_clrGridLabel = 0xFFFFFF;
+    // Raster surface of one paint.
+    os::HDC m_hRasterDC = nullptr;
+    os::HBITMAP m_hRasterDib = nullptr;
+    os::HBITMAP m_hRasterPrev = nullptr;
+    uint8_t* m_pRasterBits = nullptr;
+    // Cursor overlays.
+    int32_t m_nCursorMode = 0;  // 0 pointing, 1 picking, 2 selection window
+    CGePoint m_ptSelStart;
+    bool m_bGripDrag = false;
+    char16_t m_szCursorText[kTextCapacity] = {};
+    bool m_bCoordReadout = false;
+    bool m_bShowMagnifier = false;
+    CGePoint m_ptLastSnap;
+    int32_t m_nLastSnapKind = 0;
+    os::Point m_ptSnapMarkPx{};
+    int32_t m_nSnapMarkKind = 0;
+    // Hover text.
+    static constexpr size_t kHoverCapacity = 64;
+    char16_t m_szHover[kHoverCapacity] = {};
+    int32_t m_nHoverX = 0;
+    int32_t m_nHoverY = 0;
+    uint32_t m_nHoverAlign = 0;
+
+private:
+    void CreateWindows(uint32_t flags, int x, int y, int width, int height);
+    void BuildCommands();
+    void RecreateBackBuffers(int width, int height);
+    void UpdateXrefTimer();
+    void RaisePaintEvent(os::HDC dc, int32_t phase, bool clear);
+};

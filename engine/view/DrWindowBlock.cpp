@@ -1,0 +1,293 @@
+// DrWindow: the shown block, the settings the window takes from it and its
+// drawing, the window extents, and block and shape editing.
+#include <algorithm>
+#include <cstdio>
+
+#include "base/CWvLangTable.h"
+#include "core/os.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbBlockTable.h"
+#include "database/DrDbLayerTable.h"
+#include "database/DrDrawing.h"
+#include "database/DrEvents.h"
+#include "entities/ops/ShapeEdit.h"
+#include "entities/refs/DrXrefDrw.h"
+#include "entities/shapes/DrDbShape.h"
+#include "ui/msgbox.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr CGeRect kDefaultExtents{0.0, 0.0, 100.0, 100.0};
+
+CGeRect ExtentsOf(const DrDbBlock& block) {
+    const CGeRect& e = block.GetExtents();
+    return e.IsZero() ? kDefaultExtents : e;
+}
+
+CGeRect Union(const CGeRect& a, const CGeRect& b) {
+    return {std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax), std::max(a.ymax, b.ymax)};
+}
+
+void UpdatePropWnd(void* propWnd, bool rebuild) {
+    if (propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(propWnd, rebuild);
+}
+
+}  // namespace
+
+DrDrawing* DrWindow::GetDrawing() const { return m_pBlock ? m_pBlock->GetDrawing() : nullptr; }
+
+bool DrWindow::IsEditingBlock() const { return m_pBlock && m_pBlock->IsOrdinary(); }
+
+void DrWindow::UpdateXrefTimer() {
+    if (!m_hWnd) return;
+    if (!m_pBlock) os::KillTimer(m_hWnd, kTimerXrefCheck);
+    else if (XrefCheckWanted()) os::SetTimer(m_hWnd, kTimerXrefCheck, DrXrefDrw::kCheckIntervalMs, nullptr);
+}
+
+bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
+    (void)rebuildTabs;  // the layout tab strip rebuilds itself when it exists
+    if (block == m_pBlock) {
+        if (block) ApplyBlockSettings();
+        UpdateXrefTimer();
+        return true;
+    }
+    m_pBlock = block;
+    if (block) {
+        DrDrawing* drawing = block->GetDrawing();
+        ApplyBlockSettings();
+        SetExtents(ExtentsOf(*block), true);
+        if (!m_bViewLocked) ShowRect(block->GetViewRect().IsNonZero() ? block->GetViewRect() : m_rcExtents);
+        if (drawing) drawing->UpdateWinFonts();
+        {
+            DrEventRaise raise(kEventDrawingAttached);
+            if (raise.Active()) {
+                raise.Data().window = this;
+                raise.Data().block = block;
+                raise.Data().drawing = drawing;
+                raise.Call();
+            }
+        }
+        void* layer = drawing && drawing->GetLayerTable() ? drawing->GetLayerTable()->GetCurrentLayer() : nullptr;
+        {
+            DrEventRaise raise(kEventLayer);
+            if (raise.Active()) {
+                raise.Data().window = nullptr;
+                raise.Data().drawing = static_cast<DrDrawing*>(layer);
+                raise.Call();
+            }
+        }
+        if (WindowHostHooks().layerChanged) WindowHostHooks().layerChanged(*this, layer, kEventLayer);
+    } else {
+        DrEventRaise raise(kEventViewChanged);
+        if (raise.Active()) {
+            raise.Data().window = this;
+            raise.Call();
+        }
+    }
+    UpdatePropWnd(m_pPropWnd, block != nullptr);
+    UpdateXrefTimer();
+    return true;
+}
+
+void DrWindow::ApplyBlockSettings() {
+    if (!m_pBlock) {
+        m_pPolar = &m_polarDefault;
+        m_pOsnap = &m_osnapDefault;
+        m_pGrid = &m_gridDefault;
+        m_pLimits = &m_limitsDefault;
+        return;
+    }
+    DrDbBlock& block = *m_pBlock;
+    block.RegenMarked();
+    SetExtents(ExtentsOf(block), true);
+    DrDrawing* drawing = block.GetDrawing();
+    if (!drawing) return;
+    const DrDrawingSettings& s = drawing->GetSettings();
+    if (block.IsLayout()) {
+        m_rcPaper = block.GetPaperRect();
+        m_clrBackground = os::COLORREF(s.paperBackgroundColor);
+        m_clrCursor = os::COLORREF(s.paperCursorColor);
+        m_clrForeground = os::COLORREF(s.paperForegroundColor);
+        m_clrPaper = os::COLORREF(s.paperSheetColor);
+        m_clrPaperBorder = os::COLORREF(s.paperSheetColor);
+    } else {
+        m_rcPaper = CGeRect{};
+        m_clrBackground = os::COLORREF(s.modelBackgroundColor);
+        m_clrCursor = os::COLORREF(s.modelCursorColor);
+        m_clrForeground = os::COLORREF(s.modelForegroundColor);
+    }
+    const int32_t mode = drawing->GetWidthDisplayMode();
+    if (mode >= 0 && mode <= 2) m_nPenWidthMode = mode;
+    if (drawing->GetWidthScale() > 0.0) m_dPenWidthUnit = drawing->GetWidthScale();
+    m_pGrid = &drawing->GetGridSnap();
+    m_pOsnap = &drawing->GetOsnap();
+    m_pPolar = &drawing->GetPolarTrack();
+    m_pLimits = &drawing->GetRectSnap();
+    m_bRasterImageDib = block.HoldsAlphaFills();
+    if (const DrLayoutInfo* info = block.GetLayoutInfo()) {
+        m_bPaperLayout = info->isLayout != 0;
+        m_nLayoutUnit = info->unit;
+        m_layoutPaper = info->paper;
+    } else {
+        m_bPaperLayout = false;
+    }
+    if (drawing->GetMinPixelSize() >= 1e-10) m_dMinScale = drawing->GetMinPixelSize();
+    m_rcLimit = CGeRect{};
+    m_dLimitScale = 0.0;
+    if (block.IsModelSpace() && drawing->AreViewLimitsOn()) SetLimitRect(&drawing->GetViewLimits());
+}
+
+void DrWindow::SetExtents(const CGeRect& rect, bool notify) {
+    CGeRect r = rect;
+    if (m_bTinShown && m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) r = Union(r, m_pTin->GetExtents());
+    CCoordSpace::SetExtents(r);
+    if (!notify) return;
+    DrEventRaise raise(kEventWindowExtents);
+    if (!raise.Active()) return;
+    raise.Data().window = this;
+    raise.Data().block = m_pBlock;
+    raise.Data().drawing = GetDrawing();
+    raise.Data().doubles[1] = r.xmin;
+    raise.Data().doubles[2] = r.ymin;
+    raise.Data().doubles[3] = r.xmax;
+    raise.Data().doubles[4] = r.ymax;
+    raise.Call();
+}
+
+void DrWindow::UpdateExtents() {
+    if (!m_pBlock) return;
+    const bool tin = m_bTinShown && m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag;
+    CGeRect r;
+    if (m_pBlock->CountEntities() > 0) r = tin ? m_rcExtents : ExtentsOf(*m_pBlock);
+    else if (tin) r = m_pTin->GetExtents();
+    else return;
+    SetExtents(r, true);
+}
+
+bool DrWindow::BeginBlockEdit(DrDbBlock* block) {
+    if (!m_pPrevBlock) m_pPrevBlock = m_pBlock;
+    m_ptEditBase = block->GetBasePoint();
+    SetBlock(block, true);
+    ZoomExtents();
+    ClearViewHistory();
+    UpdatePropWnd(m_pPropWnd, true);
+    return true;
+}
+
+bool DrWindow::BeginShapeEdit(DrDbShape* shape) {
+    DrDrawing* drawing = shape && shape->GetBlock() ? shape->GetBlock()->GetDrawing() : nullptr;
+    DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
+    if (!table || table->FindBlock(kShapeBlockName)) return false;
+    // A shape without items would leave a temporary block no later edit
+    // could get past.
+    if (shape->GetMemberCount() == 0) return false;
+    bool existed = false;
+    DrDbBlock* block = table->AddBlock(kShapeBlockName, &existed);
+    if (!block || existed) return false;
+    if (!::BeginShapeEdit(block, shape)) {
+        table->RemoveBlock(block);
+        return false;
+    }
+    block->SetBasePoint(shape->GetBasePoint());
+    return BeginBlockEdit(block);
+}
+
+bool DrWindow::EndBlockEdit() {
+    if (!m_pBlock || !m_pBlock->IsOrdinary()) return false;
+    DrDrawing* drawing = m_pBlock->GetDrawing();
+    if (!m_pPrevBlock) {
+        SetBlock(drawing ? drawing->GetModelSpace() : nullptr, true);
+    } else {
+        DrDbBlock* edited = m_pBlock;
+        auto* shape = static_cast<DrDbShape*>(edited->GetEditedShape());
+        const CGePoint base = edited->GetBasePoint();
+        bool moveRefs = false;
+        if (!shape && (base.x != m_ptEditBase.x || base.y != m_ptEditBase.y)) {
+            const int answer = MessageBox(LangTable().GetText(u"BASEPOINT_CHANGED"), os::MB_YESNO | os::MB_ICONQUESTION);
+            TakeFocus();
+            moveRefs = answer == os::IDNO;
+        }
+        SetBlock(m_pPrevBlock, true);
+        m_pPrevBlock = nullptr;
+        if (shape) {
+            ::EndShapeEdit(edited);
+            shape->SetBasePoint(base);
+            if (drawing) drawing->GetBlockTable()->RemoveBlock(edited);
+        } else if (drawing) {
+            if (moveRefs) drawing->MoveBlockRefsOf(edited, base.x - m_ptEditBase.x, base.y - m_ptEditBase.y);
+            drawing->RegenBlockRefsOf(edited);
+        }
+        if (m_pBlock) m_pBlock->UpdateExtents(nullptr);
+        ApplyBlockSettings();
+        Escape(0, true);
+    }
+    ClearViewHistory();
+    UpdatePropWnd(m_pPropWnd, true);
+    return true;
+}
+
+void DrWindow::ShowModelSpace() {
+    if (!m_pBlock || m_pBlock->IsOrdinary()) return;
+    DrDrawing* drawing = m_pBlock->GetDrawing();
+    DrDbBlock* model = drawing ? drawing->GetBlockTable()->FirstBlock() : nullptr;
+    if (model && model != m_pBlock) SetBlock(model, true);
+}
+
+bool DrWindow::ShowPrevLayout() {
+    if (!m_pBlock || m_pBlock->IsOrdinary()) return false;
+    DrDbBlock* prev = DrDbBlockTable::PrevLayout(m_pBlock);
+    if (!prev) return false;
+    SetBlock(prev, true);
+    return true;
+}
+
+bool DrWindow::ShowNextLayout() {
+    if (!m_pBlock || m_pBlock->IsOrdinary()) return false;
+    DrDbBlock* next = DrDbBlockTable::NextLayout(m_pBlock);
+    if (!next) return false;
+    SetBlock(next, true);
+    return true;
+}
+
+bool DrWindow::SetLtViewMin(int32_t value) {
+    if (value < 1 || !(value < m_nLtViewMax / 2.0)) return false;
+    m_nLtViewMin = ViewOptions().ltViewMin = value;
+    return true;
+}
+
+bool DrWindow::SetLtViewMax(int32_t value) {
+    if (!(int64_t(m_nLtViewMin) * 2 < value)) return false;
+    m_nLtViewMax = ViewOptions().ltViewMax = value;
+    return true;
+}
+
+void DrWindow::FormatLtView(char16_t* out, size_t capacity) const {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d - %d", m_nLtViewMin, m_nLtViewMax);
+    size_t i = 0;
+    for (; i < size_t(n) && i + 1 < capacity; ++i) out[i] = char16_t(text[i]);
+    if (capacity) out[i] = 0;
+}
+
+bool DrWindow::ParseLtView(const char16_t* text) {
+    static constexpr int kMaxDigits = 30;
+    int64_t values[2] = {};
+    int groups = 0;
+    for (const char16_t* p = text; p && *p && groups < 2;) {
+        if (*p < u'0' || *p > u'9') {
+            ++p;
+            continue;
+        }
+        int digits = 0;
+        int64_t v = 0;
+        for (; *p >= u'0' && *p <= u'9'; ++p, ++digits) v = std::min<int64_t>(v * 10 + (*p - u'0'), INT32_MAX);
+        if (digits > kMaxDigits) return false;
+        values[groups++] = v;
+    }
+    if (groups < 2 || values[0] < 1 || !(values[0] < values[1] / 2.0)) return false;
+    m_nLtViewMin = ViewOptions().ltViewMin = int32_t(values[0]);
+    m_nLtViewMax = ViewOptions().ltViewMax = int32_t(values[1]);
+    return true;
+}

@@ -1,0 +1,433 @@
+// DrWindow draw primitives that need the window: point marks, images,
+// multipolygons with path and alpha fills, the grid transform, the
+// drawing-order path and the raster surface of a paint.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "base/win32/Win32Helpers.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbEntity.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/CWvDibDraw.h"
+#include "gdi/dc.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CItemPline.h"
+#include "geometry/DrGridTrans.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+#include "view/PixelRun.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kPlaceholderStep = 20.0;  // pixels
+
+// The points and types of a path read back, grown when a longer path comes
+// and kept for the next one.
+struct PathBuffer {
+    std::vector<os::Point> points;
+    std::vector<os::BYTE> types;
+    void Reserve(size_t n) {
+        if (points.size() < n) {
+            points.resize(n);
+            types.resize(n);
+        }
+    }
+};
+
+PathBuffer& Paths() {
+    static PathBuffer buffer;
+    return buffer;
+}
+
+bool StrictlyInside(const CGeRect& r, const CGePoint& p) {
+    return p.x > r.xmin && p.x < r.xmax && p.y > r.ymin && p.y < r.ymax;
+}
+
+bool SegmentShows(const CGeRect& r, const CGePoint& a, const CGePoint& b) {
+    return StrictlyInside(r, a) || StrictlyInside(r, b) || r.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y});
+}
+
+}  // namespace
+
+void DrWindow::DrawPointMark(os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+    const os::Point p = ToPixel(point.x, point.y);
+    if (mode == 10000 || mode == 10001) {
+        const os::COLORREF* c = ViewOptions().nodeColors;
+        const os::COLORREF centre = mode == 10000 ? c[3] : c[0], inner = mode == 10000 ? c[4] : c[1],
+                           outer = mode == 10000 ? c[5] : c[2];
+        if (mode == 10001 && size >= 7) {
+            const int f = PixelFromDouble(size * 0.5 + 0.5);
+            dc->Ellipse(p.x - f, p.y - f, p.x + f + 1, p.y + f + 1);
+        }
+        static const char* const kPattern[5] = {".OOO.", "OOIOO", "OICIO", "OOIOO", ".OOO."};
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 5; ++col) {
+                const char k = kPattern[row][col];
+                if (k == '.') continue;
+                dc->SetPixel(p.x - 2 + col, p.y - 2 + row, k == 'C' ? centre : k == 'I' ? inner : outer);
+            }
+        return;
+    }
+    const bool pixels = ViewOptions().pointSizeInPixels;
+    if (size == 0.0) size = pixels ? -6.0 : -0.9;
+    int h;
+    if (size > 0.0) {
+        h = PixelFromDouble(size / m_dScaleX + 0.5) / 2;
+    } else if (pixels) {
+        h = std::max(1, PixelFromDouble(0.5 - size) / 2);
+    } else {
+        const double ref = ViewOptions().pointReferenceHeight > 0 ? ViewOptions().pointReferenceHeight : m_nHeight;
+        h = std::max(1, PixelFromDouble(ref * (-size / 100.0) + 0.5) / 2);
+    }
+    const bool filled = (mode & 0x100) != 0;
+    if (mode & 0x40) DrawSquareMarker(dc, p, h, filled);
+    if (mode & 0x20) DrawCircleMarker(dc, p, h, filled);
+    if (mode & 0x80) DrawDiamondMarker(dc, p, h, filled);
+    switch (mode & 0x1F) {
+    case 0: {
+        os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+        dc->Polyline(dot, 2);
+        break;
+    }
+    case 2: DrawCrossMarker(dc, p, h); break;
+    case 3: {
+        os::Point a[2] = {{p.x - h, p.y - h}, {p.x + h + 1, p.y + h + 1}};
+        os::Point b[2] = {{p.x - h, p.y + h}, {p.x + h + 1, p.y - h - 1}};
+        dc->Polyline(a, 2);
+        dc->Polyline(b, 2);
+        break;
+    }
+    case 4: {
+        os::Point tick[2] = {p, {p.x, p.y - h}};
+        dc->Polyline(tick, 2);
+        break;
+    }
+    default: break;
+    }
+}
+
+void DrWindow::DrawImagePlaceholder(os::HDC dc, const CGePoint& c, double w, double h, double a) {
+    const double ca = std::cos(a), sa = std::sin(a);
+    const CGePoint k{c.x + (-w / 2) * ca - (-h / 2) * sa, c.y + (-w / 2) * sa + (-h / 2) * ca};
+    const double s = kPlaceholderStep * m_dScaleX;
+    if (!(s > 0.0)) return;
+    if (h > s)
+        for (double d = s; d < h; d += s) {
+            const CGePoint from{k.x - d * sa, k.y + d * ca};
+            DrawSegment(dc, from.x, from.y, from.x + w * ca, from.y + w * sa);
+        }
+    if (w > s)
+        for (double d = s; d < w; d += s) {
+            const CGePoint from{k.x + d * ca, k.y + d * sa};
+            DrawSegment(dc, from.x, from.y, from.x - h * sa, from.y + h * ca);
+        }
+}
+
+void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                         const CGePolyline* clip, os::HRGN restoreClip) {
+    if (dib) {
+        if (!(width > 0.0) && !(height > 0.0)) return;
+        const double r = dib->GetRowCount() ? double(dib->GetWidth()) / dib->GetRowCount() : 1e9;
+        if (!(width > 0.0)) width = r * height;
+        if (!(height > 0.0)) height = width / r;
+        const bool framesOnly = m_bPanning && ViewOptions().panSuppressesEcw;
+        os::HRGN region = nullptr;
+        if (clip) {
+            PixelRun run(false);
+            for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
+            region = os::CreatePolygonRgn(run.Points(), run.Count(), os::ALTERNATE);
+            if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
+        }
+        if (!framesOnly) {
+            const os::Point p = ToPixel(ins.x, ins.y);
+            CWvDibDrawParams params;
+            params.dc = dc;
+            params.x = p.x;
+            params.y = p.y;
+            params.width = PixelFromDouble(width / m_dScaleX + 0.5);
+            params.height = PixelFromDouble(height / m_dScaleX + 0.5);
+            params.anchor = 1;
+            params.clip = 1;
+            params.clipRight = int32_t(m_nWidth) - 1;
+            params.clipBottom = int32_t(m_nHeight) - 1;
+            params.resampling = m_bDibResample ? 1 : 0;
+            params.resampleMode = m_aDibResample[0];
+            params.resampleParam = m_aDibResample[1];
+            params.stretchMode = m_aDibResample[2];
+            dib->Draw(params);
+        }
+        const bool frame = dib->m_frame != 0 || framesOnly;
+        if (frame) DrawImagePlaceholder(dc, {ins.x + width / 2, ins.y + height / 2}, width, height, dib->m_angle);
+        if (clip) {
+            dc->SelectClipRgn(restoreClip);
+            if (region) os::DeleteObject(region);
+        }
+        if (!frame) return;
+    }
+    if (clip) {
+        DrawPtbuf(dc, *clip, clip->m_closed);
+        if (!dib && clip->GetCount() == 4) {
+            const CGeVertex* v0 = clip->GetFirst();
+            const CGeVertex* v1 = v0->Next();
+            const CGeVertex* v2 = v1->Next();
+            const CGeVertex* v3 = v2->Next();
+            DrawSegment(dc, v0->x, v0->y, v2->x, v2->y);
+            DrawSegment(dc, v1->x, v1->y, v3->x, v3->y);
+        }
+    } else if (width > 0.0 || height > 0.0) {
+        const double w = width > 0.0 ? width : height, h = height > 0.0 ? height : width;
+        DrawRect(dc, ins.x, ins.y, ins.x + w, ins.y + h);
+    }
+}
+
+void DrWindow::DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                               const CGePolyline* clip, os::HRGN restoreClip) {
+    if (m_nRenderMode == 0) DrawImage(dc, dib, ins, width, height, clip, restoreClip);
+}
+
+void DrWindow::DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& point, double zoom) {
+    if (!dib || dib->GetWidth() <= 0 || dib->GetRowCount() == 0) {
+        DrawPointMark(dc, point, 0x40, 7);
+        return;
+    }
+    const int32_t w = PixelFromDouble(dib->GetWidth() * zoom + 0.5), h = PixelFromDouble(dib->GetRowCount() * zoom + 0.5);
+    const os::Point p = ToPixel(point.x, point.y);
+    CWvDibDrawParams params;
+    params.dc = dc;
+    params.x = p.x;
+    params.y = p.y;
+    params.width = w;
+    params.height = h;
+    params.anchor = 1;
+    dib->Draw(params);
+    if (dib->m_frame != 0 || (m_bPanning && ViewOptions().panSuppressesEcw)) {
+        const double wu = w * m_dScaleX, hu = h * m_dScaleX;
+        DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
+        DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
+    }
+}
+
+void DrWindow::DrawMpgon(os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
+    const bool fill = filled && !(m_bPanning && ViewOptions().panUnfilledMpgons);
+    if (fill) dc->BeginPath();
+    for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
+        PixelRun run(false);
+        for (const CGeVertex* v = static_cast<const CItemPline*>(o)->m_pline.GetFirst(); v; v = v->Next())
+            run.Add(ToPixel(v->x, v->y));
+        if (run.Count() == 1) {
+            const os::Point p = run.Points()[0];
+            os::Point dash[2] = {p, {p.x + 1, p.y}};
+            dc->Polyline(dash, 2);
+            continue;
+        }
+        if (!fill && (filled || border)) run.Close();
+        run.Draw(dc);
+    }
+    if (!fill) return;
+    dc->EndPath();
+    if (m_nFillHatch == 0 && m_nFillAlpha < 255) FillPathAlpha(dc, nullptr, m_nFillColor, m_nFillAlpha, border);
+    else if (border) dc->StrokeAndFillPath();
+    else dc->FillPath();
+}
+
+void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border) {
+    if (!m_hRasterDC) {
+        dc->AbortPath();
+        return;
+    }
+    PathBuffer& path = Paths();
+    int count = 0;
+    if (border) {
+        // The whole path, however long: its size first, then its points.
+        count = std::max(0, dc->GetPath(nullptr, nullptr, 0));
+        path.Reserve(size_t(count));
+        if (count > 0) count = std::max(0, dc->GetPath(path.points.data(), path.types.data(), count));
+    }
+    os::HRGN region = dc->PathToRegion();
+    if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
+    if (m_pRasterBits) {
+        const size_t pixels = size_t(m_nWidth) * m_nHeight;
+        for (size_t i = 0; i < pixels; ++i) {
+            uint8_t* px = m_pRasterBits + i * 4;
+            px[0] = os::GetBValue(color);
+            px[1] = os::GetGValue(color);
+            px[2] = os::GetRValue(color);
+            px[3] = 0;
+        }
+    }
+    os::BLENDFUNCTION blend;
+    blend.SourceConstantAlpha = os::BYTE(alpha);
+    dc->AlphaBlend(0, 0, int(m_nWidth), int(m_nHeight), m_hRasterDC, 0, 0, int(m_nWidth), int(m_nHeight), blend);
+    dc->SelectClipRgn(restoreClip);
+    if (region) os::DeleteObject(region);
+    if (count <= 0) return;
+    // Each figure of more than two points is closed with its first point.
+    os::Point* pts = SharedPointBuffer();
+    int n = 0;
+    auto flush = [&]() {
+        if (n > 2) {
+            pts[n++] = pts[0];
+            dc->Polyline(pts, n);
+        }
+        n = 0;
+    };
+    for (int i = 0; i < count; ++i) {
+        if ((path.types[size_t(i)] & os::PT_MOVETO) == os::PT_MOVETO) flush();
+        if (n < kPointBufferSize) pts[n++] = path.points[size_t(i)];
+    }
+    flush();
+}
+
+void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
+                            os::COLORREF labelColor) {
+    if (grid.GetExtents().IsZero()) return;
+    const int64_t nx = int64_t(grid.GetColumns()), ny = int64_t(grid.GetRows());
+    auto node = [&](int64_t i, int64_t j, CGePoint& out) { return grid.GetNode(destination, i, j, out); };
+    // The mean diagonal of two sample cells, from the nodes that exist.
+    double sum = 0.0;
+    int diagonals = 0;
+    auto sample = [&](int64_t i, int64_t j) {
+        CGePoint a, b, c, d;
+        if (i < 0 || j < 0 || i + 1 > nx || j + 1 > ny) return;
+        if (!node(i, j, a) || !node(i + 1, j + 1, b) || !node(i + 1, j, c) || !node(i, j + 1, d)) return;
+        sum += std::hypot(b.x - a.x, b.y - a.y) + std::hypot(d.x - c.x, d.y - c.y);
+        diagonals += 2;
+    };
+    sample(3, 3);
+    sample(nx / 2, ny / 2);
+    if (diagonals == 0) sample(0, 0);
+    const double cell = diagonals ? sum / diagonals / m_dScaleX : 0.0;
+
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, lineColor);
+    os::HPEN oldPen = dc->SelectObject(pen);
+    const CGeRect& v = m_rcVisible;
+    auto segment = [&](int64_t i0, int64_t j0, int64_t i1, int64_t j1) {
+        CGePoint a, b;
+        if (!node(i0, j0, a) || !node(i1, j1, b) || !SegmentShows(v, a, b)) return;
+        const os::Point pa = ToPixel(a.x, a.y), pb = ToPixel(b.x, b.y);
+        dc->MoveToEx(pa.x, pa.y, nullptr);
+        dc->LineTo(pb.x, pb.y);
+    };
+    for (int64_t j = 0; j <= ny; ++j)
+        for (int64_t i = 1; i <= nx; ++i) segment(i - 1, j, i, j);
+    for (int64_t i = 0; i <= nx; ++i)
+        for (int64_t j = 1; j <= ny; ++j) segment(i, j - 1, i, j);
+    os::HFONT oldFont = nullptr;
+    if (cell > 30.0) {
+        dc->SetTextColor(labelColor);
+        dc->SetBkMode(os::TRANSPARENT);
+        dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
+        oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+        for (int64_t j = 0; j <= ny; ++j)
+            for (int64_t i = 0; i <= nx; ++i) {
+                CGePoint a;
+                if (!node(i, j, a) || !StrictlyInside(v, a)) continue;
+                const os::Point p = ToPixel(a.x, a.y);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) dc->SetPixel(p.x + dx, p.y + dy, labelColor);
+                if (cell > 90.0) {
+                    char text[48];
+                    const int n = std::snprintf(text, sizeof text, "%lld, %lld", (long long)i, (long long)j);
+                    char16_t wide[48];
+                    for (int k = 0; k < n; ++k) wide[k] = char16_t(text[k]);
+                    dc->TextOut(p.x + 5, p.y - 5, wide, n);
+                }
+            }
+    }
+    dc->SelectObject(oldPen);
+    if (oldFont) dc->SelectObject(oldFont);
+    os::DeleteObject(pen);
+}
+
+void DrWindow::DrawJumps(os::HDC dc) {
+    if (!m_pBlock) return;
+    const CGeRect& v = m_rcVisible;
+    os::HPEN dot = os::CreatePen(os::PS_DOT, 1, 0x0080FF);
+    os::HPEN solid = os::CreatePen(os::PS_SOLID, 1, 0x0080FF);
+    os::HBRUSH brush = os::CreateSolidBrush(0x0080FF);
+    os::HPEN oldPen = dc->SelectObject(dot);
+    os::HBRUSH oldBrush = dc->SelectObject(brush);
+    bool havePrev = false;
+    CGePoint prev;
+    for (DrDbEntity* e = m_pBlock->GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased() || e->IsHidden() || (!e->IsLayerOn() && e->GetType() != 116)) continue;
+        const CGePoint q = e->GetExtents().GetCenter();
+        if (havePrev && std::fabs(q.x - prev.x) <= 1e-7 && std::fabs(q.y - prev.y) <= 1e-7) continue;
+        if (havePrev && SegmentShows(v, prev, q)) {
+            dc->SelectObject(dot);
+            DrawSegment(dc, prev.x, prev.y, q.x, q.y);
+            const os::Point pq = ToPixel(q.x, q.y), pp = ToPixel(prev.x, prev.y);
+            const double len = std::hypot(double(pq.x - pp.x), double(pq.y - pp.y));
+            if (StrictlyInside(v, q) && len > 30.0) {
+                const double ux = (pq.x - pp.x) / len, uy = (pq.y - pp.y) / len;
+                const double bx = pq.x - 15 * ux, by = pq.y - 15 * uy;
+                os::Point head[3] = {pq, {PixelFromDouble(bx - 4 * uy), PixelFromDouble(by + 4 * ux)},
+                                     {PixelFromDouble(bx + 4 * uy), PixelFromDouble(by - 4 * ux)}};
+                dc->SelectObject(solid);
+                dc->BeginPath();
+                dc->Polygon(head, 3);
+                dc->EndPath();
+                dc->FillPath();
+            }
+        }
+        prev = q;
+        havePrev = true;
+    }
+    dc->SelectObject(solid);
+    for (DrDbEntity* e = m_pBlock->GetFirstEntity(); e; e = e->Next()) {
+        if (e->GetType() != 104 || e->IsErased() || e->IsHidden() || !e->IsLayerOn()) continue;
+        const auto* arc = static_cast<const DrDbArc*>(e);
+        const double mid = arc->start + arc->included / 2;
+        const CGePoint m{arc->cx + arc->radius * std::cos(mid), arc->cy + arc->radius * std::sin(mid)};
+        if (!StrictlyInside(v, m)) continue;
+        const double dir = mid + (arc->included >= 0 ? kPi / 2 : -kPi / 2);
+        const os::Point pm = ToPixel(m.x, m.y);
+        const double ux = std::cos(dir), uy = -std::sin(dir);  // screen y grows downwards
+        const double bx = pm.x - 20 * ux, by = pm.y - 20 * uy;
+        os::Point chevron[3] = {{PixelFromDouble(bx - 7 * uy), PixelFromDouble(by + 7 * ux)},
+                                pm,
+                                {PixelFromDouble(bx + 7 * uy), PixelFromDouble(by - 7 * ux)}};
+        dc->Polyline(chevron, 3);
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(dot);
+    os::DeleteObject(solid);
+    os::DeleteObject(brush);
+}
+
+bool DrWindow::CreateRasterDC(os::HDC reference) {
+    FreeRasterDC();
+    m_hRasterDC = os::CreateCompatibleDC(reference);
+    if (!m_hRasterDC) return false;
+    os::BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = int32_t(m_nWidth);
+    bmi.bmiHeader.biHeight = int32_t(m_nHeight);
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biSizeImage = m_nWidth * m_nHeight * 4;
+    void* bits = nullptr;
+    m_hRasterDib = os::CreateDIBSection(m_hRasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_hRasterDib) {
+        FreeRasterDC();
+        return false;
+    }
+    m_pRasterBits = static_cast<uint8_t*>(bits);
+    m_hRasterPrev = m_hRasterDC->SelectObject(m_hRasterDib);
+    return true;
+}
+
+void DrWindow::FreeRasterDC() {
+    if (m_hRasterDC && m_hRasterPrev) m_hRasterDC->SelectObject(m_hRasterPrev);
+    if (m_hRasterDib) os::DeleteObject(m_hRasterDib);
+    if (m_hRasterDC) os::DeleteDC(m_hRasterDC);
+    m_hRasterDC = nullptr;
+    m_hRasterDib = nullptr;
+    m_hRasterPrev = nullptr;
+    m_pRasterBits = nullptr;
+}

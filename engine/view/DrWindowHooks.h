@@ -1,0 +1,108 @@
+// The seams between the CAD window and the layers above it. The window calls
+// its commands through DrWindowCommand and builds them from the command
+// table; the commands layer fills the table and the hooks at start-up, the
+// environment and terrain layers fill theirs. Whatever is not installed is
+// skipped: without a message handler the window paints and passes every
+// other message on; without commands it runs none.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/types.h"
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+
+class DrWindow;
+
+// A command object of a window, as the window drives it.
+class DrWindowCommand {
+public:
+    virtual ~DrWindowCommand() = default;
+    virtual int32_t GetCommandId() const = 0;
+    // Set while the window ends the command.
+    virtual void SetFinishing(bool on) = 0;
+    // Whether the command takes object snaps.
+    virtual bool TakesSnap() const = 0;
+    virtual void Finish(int32_t code) = 0;
+    // The rubber band at the cursor.
+    virtual void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                             os::COLORREF color) = 0;
+    // The command's overlay of a paint.
+    virtual void OnPaint(os::HDC dc, os::COLORREF color) = 0;
+    // True with an adjusted point; false declines.
+    virtual bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t mode) = 0;
+};
+
+// One row of the command table: the window creates a command object of
+// each row, in table order, skipping ids it already holds.
+struct DrCommandTableEntry {
+    int32_t id = 0;
+    const char16_t* name = nullptr;       // typed or run by name; may be empty
+    const char16_t* promptKey = nullptr;  // UI string key; may be empty
+    DrWindowCommand* (*create)(DrWindow& window, const DrCommandTableEntry& entry) = nullptr;
+};
+
+// The table every new window builds its commands from (empty until set).
+void SetWindowCommandTable(const DrCommandTableEntry* entries, size_t count);
+void GetWindowCommandTable(const DrCommandTableEntry*& entries, size_t& count);
+
+// What the commands layer does for the window.
+struct DrWindowCommandHooks {
+    // The window's message handler: true when it handled the message.
+    bool (*handleMessage)(DrWindow& window, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) = nullptr;
+    // Ends the running command with a code.
+    void (*endCommand)(DrWindow& window, int32_t code) = nullptr;
+    // Empties the selection and grips (asking first while a block or shape
+    // is edited).
+    void (*clearSelection)(DrWindow& window, int32_t code) = nullptr;
+    // Cursor marks the commands own.
+    void (*drawSelectionWindow)(DrWindow& window, os::HDC dc, const CGeRect& rect, bool leftward,
+                                os::COLORREF color) = nullptr;
+    void (*drawGripDrag)(DrWindow& window, os::HDC dc, os::COLORREF color, const CGePoint& point, bool shift,
+                         bool ctrl) = nullptr;
+    void (*drawCornerMarks)(os::HDC dc, os::Point pixel, int halfSize) = nullptr;
+    void (*drawSnapMarker)(os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
+                           int32_t flag) = nullptr;
+};
+void SetWindowCommandHooks(const DrWindowCommandHooks& hooks);
+const DrWindowCommandHooks& WindowCommandHooks();
+
+// The engine's terrain model as the window sees it.
+class DrTinModelLink {
+public:
+    static constexpr uint32_t kTag = 0x2DCAC578;
+    virtual ~DrTinModelLink() = default;
+    virtual uint32_t GetTag() const = 0;
+    virtual CGeRect GetExtents() const = 0;
+};
+
+// What the layers above give the window.
+struct DrWindowHostHooks {
+    // Refreshes an attached property window.
+    void (*updatePropWnd)(void* propWnd, bool rebuild) = nullptr;
+    // The engine's terrain model (null without one).
+    DrTinModelLink* (*terrainModel)() = nullptr;
+    // The engine caption (engine property 3) of message boxes.
+    const char16_t* (*engineCaption)() = nullptr;
+    // The engine's layer listener, told with the current layer and id 303
+    // whenever a window shows another block.
+    void (*layerChanged)(DrWindow& window, void* layer, int32_t id) = nullptr;
+};
+void SetWindowHostHooks(const DrWindowHostHooks& hooks);
+
+// The painters of the layers that draw into a window's paint.
+struct DrWindowPainters {
+    // The shown block with all its entities.
+    void (*paintBlock)(DrWindow& window, os::HDC dc) = nullptr;
+    // Frames and handles of the active viewports.
+    void (*viewportFrames)(DrWindow& window, os::HDC dc) = nullptr;
+    // Text at a drawing point with the window's paint font and the paint-text
+    // settings (the watermark).
+    void (*paintText)(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text) = nullptr;
+    // The magnifier picture at the cursor.
+    void (*magnifier)(DrWindow& window, os::HDC dc) = nullptr;
+};
+void SetWindowPainters(const DrWindowPainters& painters);
+const DrWindowPainters& WindowPainters();
+const DrWindowHostHooks& WindowHostHooks();

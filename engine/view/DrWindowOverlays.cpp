@@ -1,0 +1,311 @@
+// DrWindow overlays: the paper sheet, the drawing grid under and over the
+// entities, the watermark, and the cursor overlays a mouse move draws on a
+// copy of the last painted picture.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/TextHelpers.h"
+#include "base/win32/Win32Helpers.h"
+#include "core/os.h"
+#include "database/DrDbBlock.h"
+#include "database/DrEvents.h"
+#include "database/DrSelSettings.h"
+#include "gdi/dc.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double DirectionOf(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return 0.0;
+    double a = std::atan2(dy, dx);
+    if (a < 0.0) a += 2.0 * kPi;
+    return a;
+}
+
+// Start of the grid lines at or below the low edge L of one axis.
+double GridStart(double origin, double low, double step, bool extraStep) {
+    if (low > origin) return origin + std::floor((low - origin) / step) * step;
+    return origin - std::floor((origin - low) / step) * step - (extraStep ? step : 0.0);
+}
+
+}  // namespace
+
+bool DrWindow::DrawPaper(os::HDC dc) {
+    if (!m_bPaperLayout || !m_bShowPaper) return false;
+    const CGeRect sheet = m_layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrPaperBorder);
+    os::HBRUSH brush = os::CreateSolidBrush(m_clrPaper);
+    os::HPEN oldPen = dc->SelectObject(pen);
+    os::HBRUSH oldBrush = dc->SelectObject(brush);
+    os::Point pts[4] = {ToPixel(sheet.xmin, sheet.ymin), ToPixel(sheet.xmin, sheet.ymax),
+                        ToPixel(sheet.xmax, sheet.ymax), ToPixel(sheet.xmax, sheet.ymin)};
+    dc->Polygon(pts, 4);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(pen);
+    os::DeleteObject(brush);
+    return true;
+}
+
+void DrWindow::DrawGridLines(os::HDC dc) {
+    if (!m_pGrid) return;
+    const DrGridSnap& g = *m_pGrid;
+    const double u = m_dScaleX;
+    const CGeRect region = m_bPaperLayout && m_bShowPaper ? m_rcPaper : m_rcVisible;
+    double dx = g.GetSpacingX(), dy = g.GetSpacingY();
+    const double bx = g.GetBoldStepX() * dx, by = g.GetBoldStepY() * dy;
+    if (!(dx > 0.0) || !(dy > 0.0)) return;
+    bool bold = true;
+    if (20.0 * u > std::min(dx, dy)) {
+        if (20.0 * u > std::min(bx, by)) return;
+        dx = bx;
+        dy = by;
+        bold = false;
+    }
+    os::HPEN minor = os::CreatePen(g.AreLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetLinesColor()));
+    os::HPEN major =
+        os::CreatePen(g.AreBoldLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetBoldLinesColor()));
+    os::HPEN oldPen = dc->SelectObject(minor);
+    auto lines = [&](double sx, double sy) {
+        for (double y = GridStart(g.GetOriginY(), region.ymin, sy, true); y <= region.ymax; y += sy) {
+            if (!(y > region.ymin)) continue;
+            const os::Point a = ToPixel(region.xmin, y), b = ToPixel(region.xmax, y);
+            dc->MoveToEx(a.x, a.y, nullptr);
+            dc->LineTo(b.x, b.y);
+        }
+        for (double x = GridStart(g.GetOriginX(), region.xmin, sx, true); x <= region.xmax; x += sx) {
+            if (!(x > region.xmin)) continue;
+            const os::Point a = ToPixel(x, region.ymin), b = ToPixel(x, region.ymax);
+            dc->MoveToEx(a.x, a.y, nullptr);
+            dc->LineTo(b.x, b.y);
+        }
+    };
+    lines(dx, dy);
+    if (bold) {
+        dc->SelectObject(major);
+        lines(bx, by);
+    }
+    dc->SelectObject(oldPen);
+    os::DeleteObject(minor);
+    os::DeleteObject(major);
+}
+
+void DrWindow::DrawGridNodes(os::HDC dc) {
+    if (!m_pGrid) return;
+    const DrGridSnap& g = *m_pGrid;
+    const double u = m_dScaleX;
+    const CGeRect region = m_bPaperLayout ? m_rcPaper : m_rcVisible;
+    double dx = g.GetSpacingX(), dy = g.GetSpacingY();
+    const double bx = g.GetBoldStepX() * dx, by = g.GetBoldStepY() * dy;
+    if (!(dx > 0.0) || !(dy > 0.0)) return;
+    bool both = true;
+    if (20.0 * u > std::min(dx, dy)) {
+        if (20.0 * u > std::min(bx, by)) return;
+        dx = bx;
+        dy = by;
+        both = false;
+    }
+    const CGeRect& v = m_rcVisible;
+    auto inside = [&v](double x, double y) { return x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax; };
+    for (double y = GridStart(g.GetOriginY(), region.ymin, dy, false); y <= region.ymax; y += dy)
+        for (double x = GridStart(g.GetOriginX(), region.xmin, dx, false); x <= region.xmax; x += dx)
+            if (inside(x, y)) {
+                const os::Point p = ToPixel(x, y);
+                dc->SetPixel(p.x, p.y, 0);
+            }
+    if (!both) return;
+    for (double y = GridStart(g.GetOriginY(), region.ymin, by, false); y <= region.ymax; y += by)
+        for (double x = GridStart(g.GetOriginX(), region.xmin, bx, false); x <= region.xmax; x += bx)
+            if (inside(x, y)) {
+                const os::Point p = ToPixel(x, y);
+                dc->SetPixel(p.x - 1, p.y, 0);
+                dc->SetPixel(p.x + 1, p.y, 0);
+                dc->SetPixel(p.x, p.y - 1, 0);
+                dc->SetPixel(p.x, p.y + 1, 0);
+            }
+}
+
+void DrWindow::DrawWatermark(os::HDC dc) {
+    const DrViewOptions& o = ViewOptions();
+    if (!o.watermarkText[0] || !WindowPainters().paintText) return;
+    DrPaintTextSettings saved = o.paintText;
+    DrPaintTextSettings& t = ViewOptions().paintText;
+    t = DrPaintTextSettings{};
+    t.alignment = 4;
+    t.height = o.watermarkHeight * m_dScaleX;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, o.watermarkColor);
+    os::HPEN oldPen = dc->SelectObject(pen);
+    const CGePoint c = m_rcVisible.GetCenter();
+    WindowPainters().paintText(*this, dc, c.x, c.y, o.watermarkText);
+    dc->SelectObject(oldPen);
+    os::DeleteObject(pen);
+    t = saved;
+}
+
+void DrWindow::DrawCrosshair(os::HDC dc) {
+    const int x = m_nCursorPx, y = m_nCursorPy, s = m_nCrosshairSize;
+    int half = 1;
+    if (s > 0) {
+        half = int(std::max(m_nWidth, m_nHeight));
+        if (s >= 2 && s <= 99) half = s * half / 200;
+    } else if (s < 0) {
+        half = -s;
+    }
+    int h = half, v = half;
+    CGePoint a, b;
+    if (m_pPolar && m_pPolar->IsOn() && m_pPolar->GetSegment(a, b)) {
+        if (std::fabs(b.y - a.y) < 0.001) h = 0;
+        else if (std::fabs(b.x - a.x) < 0.001) v = 0;
+    }
+    if (h) {
+        os::Point pts[2] = {{x - h, y}, {x + h, y}};
+        dc->Polyline(pts, 2);
+    }
+    if (v) {
+        os::Point pts[2] = {{x, y - v}, {x, y + v}};
+        dc->Polyline(pts, 2);
+    }
+}
+
+bool DrWindow::DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& point, int px, int py,
+                               DrWindowCommand* command, bool enable) {
+    if (!enable) return false;
+    {
+        DrEventRaise raise(kEventCursorMarks);
+        if (raise.Active()) {
+            DrEventRecord::Data& d = raise.Data();
+            d.window = this;
+            d.block = m_pBlock;
+            d.drawing = GetDrawing();
+            d.object2 = dc;
+            d.doubles[1] = point.x;
+            d.doubles[2] = point.y;
+            d.ints[1] = px;
+            d.ints[2] = py;
+            m_hPaintDC = dc;
+            raise.Call();
+            m_hPaintDC = nullptr;
+            ClearPaintObjects();
+            if (raise.Answer() != 0) return true;
+        }
+    }
+    const DrViewOptions& o = ViewOptions();
+    if (m_pOsnap) {
+        const int32_t oneShot = m_pOsnap->GetOverride();
+        const bool snapping = (oneShot != 0 && oneShot != 0x400) ||
+                              (oneShot == 0 && m_pOsnap->IsOn() && m_pOsnap->GetModes() != 0);
+        if (snapping && (!command || command->TakesSnap())) {
+            const auto& hooks = WindowCommandHooks();
+            if (o.apertureOn && hooks.drawCornerMarks) hooks.drawCornerMarks(dc, {px, py}, o.apertureSize);
+            if (o.snapMarkerOn) {
+                m_ptSnapMarkPx = ToPixel(m_ptLastSnap.x, m_ptLastSnap.y);
+                m_nSnapMarkKind = m_nLastSnapKind;
+                if (hooks.drawSnapMarker)
+                    hooks.drawSnapMarker(dc, m_ptSnapMarkPx, m_nLastSnapKind, o.snapMarkerSize, o.snapMarkerColor, 0);
+            }
+        }
+    }
+    CGePoint a, b;
+    if (m_pPolar && m_pPolar->IsOn() && m_pPolar->GetSegment(a, b)) {
+        const double dir = DirectionOf(b.x - a.x, b.y - a.y);
+        const double diag = std::hypot(m_rcVisible.GetWidth(), m_rcVisible.GetHeight());
+        DrawDottedLine(dc, a, {b.x + diag * std::cos(dir), b.y + diag * std::sin(dir)}, color);
+        m_pPolar->SetSegment();  // drawn once: the segment becomes the previous one
+    }
+    return true;
+}
+
+void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
+    if (m_nInputState == 2) return;
+    m_nCursorPx = x;
+    m_nCursorPy = y;
+    const bool shift = (keys & os::MK_SHIFT) != 0, ctrl = (keys & os::MK_CONTROL) != 0;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
+    os::HBRUSH brush = os::CreateSolidBrush(color);
+    os::HPEN oldPen = dc->SelectObject(pen);
+    os::HBRUSH oldBrush = dc->SelectObject(brush);
+    const auto& hooks = WindowCommandHooks();
+    if (m_bCrosshair && m_nCursorMode != 2) DrawCrosshair(dc);
+    if (m_nCursorMode == 0) {
+        DrawCursorMarks(dc, color, m_ptCursor, x, y, m_pCmd, true);
+    } else if (m_nCursorMode == 1) {
+        DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
+    } else if (m_nCursorMode == 2 && hooks.drawSelectionWindow) {
+        CGeRect r;
+        r.SetFromCorners(m_ptSelStart.x, m_ptSelStart.y, m_ptCursor.x, m_ptCursor.y);
+        hooks.drawSelectionWindow(*this, dc, r, !(m_ptCursor.x > m_ptSelStart.x), color);
+    }
+    const double fromLast = std::hypot(m_ptCursor.x - m_ptLastInput.x, m_ptCursor.y - m_ptLastInput.y);
+    if (m_bGripDrag && fromLast > 1.9 * m_dScaleX && hooks.drawGripDrag)
+        hooks.drawGripDrag(*this, dc, color, m_ptCursor, shift, ctrl);
+    if (m_pCmd) {
+        if (fromLast > m_dScaleX) {
+            m_hPaintDC = dc;
+            const int mode = dc->SetBkMode(os::TRANSPARENT);
+            m_pCmd->OnMouseMove(dc, m_ptCursor, {x, y}, shift, ctrl, color);
+            if (m_bHasBase) {
+                const os::Point b = ToPixel(m_ptBase.x, m_ptBase.y);
+                dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
+            }
+            dc->SetBkMode(mode);
+            m_hPaintDC = nullptr;
+        }
+        if (m_szPrompt[0]) DrawTextBox(dc, 3, 3, true, m_szPrompt);
+    }
+    if (m_szCursorText[0]) {
+        const int mode = dc->SetBkMode(os::OPAQUE);
+        dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
+        dc->SetTextColor(m_clrText);
+        dc->SetBkColor(m_clrTextBack);
+        os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+        os::Size t;
+        dc->GetTextExtentPoint32(u"T", 1, &t);
+        const char16_t* line = m_szCursorText;
+        for (int k = 0; *line; ++k) {
+            const char16_t* end = line;
+            while (*end && *end != u'\n') ++end;
+            char16_t text[kTextCapacity + 2];
+            const size_t n = size_t(end - line);
+            text[0] = u' ';
+            std::memcpy(text + 1, line, n * sizeof(char16_t));
+            text[n + 1] = u' ';
+            dc->TextOut(x + 16, y + 16 + k * t.cy, text, int(n + 2));
+            line = *end ? end + 1 : end;
+        }
+        dc->SelectObject(oldFont);
+        dc->SetBkMode(mode);
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(pen);
+    os::DeleteObject(brush);
+    if (m_bCoordReadout) {
+        char16_t xs[40], ys[40], text[96];
+        FormatDouble(m_ptCursor.x, xs, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_ptCursor.y, ys, 40, 3, true, true, u'.', 'f');
+        std::u16string s = u" X=" + std::u16string(xs) + u"  Y=" + std::u16string(ys) + u" ";
+        s.copy(text, 95);
+        text[std::min<size_t>(s.size(), 95)] = 0;
+        DrawTextBox(dc, 3, int(m_nHeight) - 3, false, text);
+    }
+    if (m_bShowMagnifier && WindowPainters().magnifier) WindowPainters().magnifier(*this, dc);
+}
+
+void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {
+    if (!m_hWnd || !m_hBackBuffer2 || m_pBackBits.empty()) return;
+    os::HDC dc = os::GetDC(m_hWnd);
+    if (!dc) return;
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::SetDIBits(mem, m_hBackBuffer2, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),
+                  &m_bmiBack, os::DIB_RGB_COLORS);
+    os::HBITMAP old = mem->SelectObject(m_hBackBuffer2);
+    DrawOverlays(mem, x, y, keys, m_clrCursor);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+    os::ReleaseDC(m_hWnd, dc);
+}

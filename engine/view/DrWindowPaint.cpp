@@ -1,0 +1,353 @@
+// DrWindow: the paint message and the paint cycle of the GDI render mode,
+// the host's grips, and the pens and brushes a host makes during a paint.
+#include <algorithm>
+#include <cmath>
+
+#include "core/os.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "database/DrEvents.h"
+#include "database/DrSelSettings.h"
+#include "gdi/dc.h"
+#include "entities/raster/CWvDib.h"
+#include "view/CPaintObjects.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+// The sine and cosine of the last angle a painter used.
+struct AngleCache {
+    double angle = 0.0, sine = 0.0, cosine = 1.0;
+    void Set(double a) {
+        if (a == angle) return;
+        angle = a;
+        sine = std::sin(a);
+        cosine = std::cos(a);
+    }
+};
+
+AngleCache& Angles() {
+    static AngleCache cache;
+    return cache;
+}
+
+}  // namespace
+
+void DrWindow::OnPaintMessage() {
+    os::PAINTSTRUCT ps;
+    os::HDC dc = os::BeginPaint(m_hWnd, &ps);
+    if (!dc) return;
+    if (!m_hBackBuffer) RecreateBackBuffers(int(m_nWidth), int(m_nHeight));
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP oldBitmap = mem->SelectObject(m_hBackBuffer);
+    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
+    if (m_bBackImage && m_pBackImage) {
+        m_pBackImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
+    } else {
+        os::HBRUSH background = os::CreateSolidBrush(m_clrBackground);
+        os::HBRUSH oldBrush = mem->SelectObject(background);
+        mem->PatBlt(0, 0, int(m_nWidth), int(m_nHeight), os::PATCOPY);
+        mem->SelectObject(oldBrush);
+        os::DeleteObject(background);
+    }
+
+    const uint64_t start = os::GetTickCount64();
+    if (m_nRenderMode == 0) PaintGdi(mem, 0);
+    m_nPaintDuration = int32_t(os::GetTickCount64() - start);
+
+    if (m_pCmd) {
+        m_hPaintDC = mem;
+        m_pCmd->OnPaint(mem, m_clrCursor);
+        m_hPaintDC = nullptr;
+    } else {
+        if (m_pCmdDist) m_pCmdDist->OnPaint(mem, m_clrCursor);
+        if (m_pCmdArea) m_pCmdArea->OnPaint(mem, m_clrCursor);
+    }
+    if (!m_pBackBits.empty())
+        os::GetDIBits(mem, m_hBackBuffer, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),
+                      &m_bmiBack, os::DIB_RGB_COLORS);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    if (raster) FreeRasterDC();
+    mem->SelectObject(oldBitmap);
+    os::DeleteDC(mem);
+    os::EndPaint(m_hWnd, &ps);
+}
+
+void DrWindow::ResetPenCache() {
+    if (m_hCachePen) {
+        if (m_hPaintDC && m_hCachePenPrev) m_hPaintDC->SelectObject(m_hCachePenPrev);
+        os::DeleteObject(m_hCachePen);
+    }
+    if (m_hCachePenBrush) os::DeleteObject(m_hCachePenBrush);
+    m_hCachePen = nullptr;
+    m_hCachePenPrev = nullptr;
+    m_hCachePenBrush = nullptr;
+    m_clrByBlock = m_clrForeground;
+    m_nPenKeyColor = 0xAABBCCDD;
+    m_nPenKeyWidth = 1000000;
+    m_nPenKeyStyle = 11;
+}
+
+void DrWindow::ResetFillCache() {
+    if (m_hFillBrush) os::DeleteObject(m_hFillBrush);
+    m_hFillBrush = nullptr;
+    m_clrByBlockFill = m_clrForeground;
+    m_nFillKeyColor = 0xAABBCCDD;
+    m_nFillKeyStyle = -1;
+    m_nFillKeyAlpha = 255;
+}
+
+void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
+    DrEventRecord* record = GetEventRecord(kEventPaint);
+    if (!clear) {
+        // Phase 1 keeps the record of phase 0 and ignores the answer.
+        if (!record || !record->proc || !EventsEnabled()) return;
+        record->data.ints[1] = phase;
+        record->proc(record);
+        return;
+    }
+    DrEventRaise raise(kEventPaint);
+    if (!raise.Active()) return;
+    raise.Data().window = this;
+    raise.Data().drawing = GetDrawing();
+    raise.Data().block = m_pBlock;
+    raise.Data().object2 = dc;
+    raise.Data().ints[1] = phase;
+    raise.Call();
+}
+
+void DrWindow::PaintGdi(os::HDC dc, int kind) {
+    const os::COLORREF foreground = m_clrForeground;
+    ResetPenCache();
+    ResetFillCache();
+    if (m_bPrinting) m_clrForeground = 0;
+    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+    m_hDefaultBrush = os::CreateSolidBrush(m_clrForeground);
+    os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
+    os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
+    dc->SetBkMode(os::TRANSPARENT);
+
+    m_bPaperDrawn = false;
+    if (kind == 1) {
+        m_bPaperDrawn = DrawPaper(dc);
+    } else if (!m_bPrinting) {
+        m_bPaperDrawn = DrawPaper(dc);
+        if (m_pGrid && m_pGrid->IsGridOn()) DrawGridLines(dc);
+        if (m_pBlock && m_pLimits && m_pLimits->IsVisible()) {
+            const os::COLORREF c =
+                os::COLORREF(m_pBlock->IsLayout() ? m_pLimits->GetPaperColor() : m_pLimits->GetModelColor());
+            os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, c);
+            os::HBRUSH brush = os::CreateSolidBrush(c);
+            os::HPEN p0 = dc->SelectObject(pen);
+            os::HBRUSH b0 = dc->SelectObject(brush);
+            const os::Point a = ToPixel(m_pLimits->GetLeft(), m_pLimits->GetTop());
+            const os::Point b = ToPixel(m_pLimits->GetRight(), m_pLimits->GetBottom());
+            dc->Rectangle(a.x, a.y, b.x, b.y);
+            dc->SelectObject(p0);
+            dc->SelectObject(b0);
+            os::DeleteObject(pen);
+            os::DeleteObject(brush);
+        }
+    }
+
+    m_hPaintDC = dc;
+    RaisePaintEvent(dc, 0, true);
+    const bool hostDrew = GetEventAnswer() != 0;
+    if (!hostDrew) {
+        if (m_pGridView) DrawMeshGrid(dc, *m_pGridView, m_nGridViewKind == 2, m_clrGridView, m_clrGridLabel);
+        const bool frame = m_bShowEditFrame, basePoint = m_bShowBasePoint;
+        if (kind == 1) m_bShowEditFrame = m_bShowBasePoint = false;
+        if (WindowPainters().paintBlock) WindowPainters().paintBlock(*this, dc);
+        m_bShowEditFrame = frame;
+        m_bShowBasePoint = basePoint;
+    }
+    if (kind == 0 && m_nInputState == 0 && ViewOptions().watermarkText[0]) DrawWatermark(dc);
+    RaisePaintEvent(dc, 1, false);
+    if (!m_hostGrips.empty()) DrawHostGrips(dc);
+    if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);
+    if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
+    DrawHoverText(dc);
+
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(m_hDefaultPen);
+    os::DeleteObject(m_hDefaultBrush);
+    m_hDefaultPen = nullptr;
+    m_hDefaultBrush = nullptr;
+    ClearPaintObjects();
+    m_clrForeground = foreground;
+    m_hPaintDC = nullptr;
+    ResetPenCache();
+    ResetFillCache();
+    m_nLastPaintTick = uint32_t(os::GetTickCount64());
+}
+
+void DrWindow::DrawHostGrips(os::HDC dc) {
+    const DrSelSettings& sel = SelSettings();
+    const int size = sel.gripSize;
+    const os::COLORREF fill = os::COLORREF(sel.gripColorF), border = os::COLORREF(sel.gripColorB);
+    os::HPEN p1 = os::CreatePen(os::PS_SOLID, 1, border);
+    os::HPEN p2 = os::CreatePen(os::PS_SOLID, 2, fill);
+    os::HPEN p3 = os::CreatePen(os::PS_DOT, 1, fill);
+    os::HBRUSH brush = os::CreateSolidBrush(fill);
+    os::HPEN oldPen = dc->SelectObject(p1);
+    os::HBRUSH oldBrush = dc->SelectObject(brush);
+
+    auto octagon = [dc](os::Point p) {
+        const int x = p.x, y = p.y;
+        os::Point pts[9] = {{x - 3, y - 1}, {x - 1, y - 3}, {x + 1, y - 3}, {x + 3, y - 1}, {x + 3, y + 1},
+                            {x + 1, y + 3}, {x - 1, y + 3}, {x - 3, y + 1}, {x - 3, y - 1}};
+        dc->Polygon(pts, 8);
+        dc->Polyline(pts, 9);
+    };
+    for (const DrHostGrip& g : m_hostGrips) {
+        double shift = 0.0;
+        if (g.kind == 1) shift = 32.0;
+        else if (g.kind == 2) shift = size + 12.0;
+        else if (g.kind == 3) shift = size + 25.0;
+        Angles().Set(g.angle);
+        const CGePoint marker{g.point.x + shift * m_dScaleX * Angles().cosine,
+                              g.point.y + shift * m_dScaleX * Angles().sine};
+        {
+            DrEventRaise raise(kEventHostGrip);
+            if (raise.Active()) {
+                DrEventRecord::Data& d = raise.Data();
+                d.window = this;
+                d.object2 = dc;
+                d.doubles[1] = marker.x;
+                d.doubles[2] = marker.y;
+                d.doubles[3] = g.base.x;
+                d.doubles[4] = g.base.y;
+                d.doubles[5] = g.angle;
+                d.ints[1] = g.key;
+                d.ints[2] = g.kind;
+                d.entity = reinterpret_cast<DrDbEntity*>(g.userValue);
+                raise.Call();
+                if (raise.Answer() != 0) continue;
+            }
+        }
+        const os::Point p = ToPixel(marker.x, marker.y);
+        switch (g.kind) {
+        case 0:
+            if (size > 0) {
+                os::Point sq[4] = {{p.x - size, p.y - size}, {p.x + size, p.y - size}, {p.x + size, p.y + size},
+                                   {p.x - size, p.y + size}};
+                dc->Polygon(sq, 4);
+            } else {
+                os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+                dc->Polyline(dot, 2);
+            }
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            dc->SelectObject(g.kind == 1 ? p2 : p3);
+            os::Point line[2] = {ToPixel(g.base.x, g.base.y), p};
+            dc->Polyline(line, 2);
+            dc->SelectObject(p1);
+            octagon(p);
+            break;
+        }
+        case 4:
+        case 5: octagon(p); break;
+        case 6: {
+            const double c = Angles().cosine, s = -Angles().sine;  // screen y grows downwards
+            const double bx = p.x - 2 * c, by = p.y - 2 * s;
+            os::Point tri[4] = {{PixelFromDouble(p.x + 8 * c), PixelFromDouble(p.y + 8 * s)},
+                                {PixelFromDouble(bx - 4 * s), PixelFromDouble(by + 4 * c)},
+                                {PixelFromDouble(bx + 4 * s), PixelFromDouble(by - 4 * c)},
+                                {0, 0}};
+            tri[3] = tri[0];
+            dc->Polygon(tri, 3);
+            dc->Polyline(tri, 4);
+            break;
+        }
+        default: break;
+        }
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(p1);
+    os::DeleteObject(p2);
+    os::DeleteObject(p3);
+    os::DeleteObject(brush);
+}
+
+CPaintPen* DrWindow::CreatePaintPen(int64_t key, os::COLORREF color, double width, int32_t type) {
+    if (!m_hPaintDC) return nullptr;
+    static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
+    const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
+    int w = 1;
+    if (m_bPanning && ViewOptions().panKeepsLineWidths) {
+        w = 1;
+    } else if (width > 0.0 && m_bPrinting) {
+        if (m_nPenWidthMode == 0) w = 1;
+        else if (m_bScaleLineweights) w = PixelFromDouble(width / m_dScaleX + 0.5);
+        else w = PixelFromDouble(width / (m_dScaleX * m_dPrintScale) + 0.5);
+    } else if (width > 0.0) {
+        if (m_nPenWidthMode == 1) w = PixelFromDouble(width / m_dScaleX + 0.5);
+        else if (m_nPenWidthMode == 2) w = PixelFromDouble(width / m_dPenWidthUnit + 0.49);
+    } else if (width < 0.0) {
+        const int32_t px = PixelFromDouble(-width);
+        w = px >= 1 && px <= 10 ? px : 1;
+    }
+    if (m_bPrinting && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 && os::GetBValue(color) >= 250)
+        color = 0;
+    m_paintPens.push_back(std::make_unique<CPaintPen>(key, os::CreatePen(style, w, color)));
+    return m_paintPens.back().get();
+}
+
+CPaintBrush* DrWindow::CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha) {
+    if (!m_hPaintDC) return nullptr;
+    if (m_bPrinting && color == 0xFFFFFF) color = 0;
+    static constexpr int kHatches[6] = {os::HS_BDIAGONAL, os::HS_CROSS,      os::HS_DIAGCROSS,
+                                        os::HS_FDIAGONAL, os::HS_HORIZONTAL, os::HS_VERTICAL};
+    const bool hatched = type >= 1 && type <= 6;
+    os::HBRUSH brush = hatched ? os::CreateHatchBrush(kHatches[type - 1], color) : os::CreateSolidBrush(color);
+    const int32_t a = !hatched && alpha >= 1 && alpha <= 254 ? alpha : 255;
+    m_paintBrushes.push_back(std::make_unique<CPaintBrush>(key, color, hatched ? type : 0, a, brush));
+    return m_paintBrushes.back().get();
+}
+
+bool DrWindow::SelectPaintPen(const void* pen) {
+    if (!m_hPaintDC || !pen) return false;
+    for (const auto& p : m_paintPens)
+        if (p.get() == pen) {
+            m_hPaintDC->SelectObject(p->m_hPen);
+            return true;
+        }
+    return false;
+}
+
+bool DrWindow::SelectPaintPenByKey(int64_t key) {
+    if (!m_hPaintDC) return false;
+    for (const auto& p : m_paintPens)
+        if (p->GetKey() == key) return SelectPaintPen(p.get());
+    return false;
+}
+
+bool DrWindow::SelectPaintBrush(const void* brush) {
+    if (!m_hPaintDC || !brush) return false;
+    for (const auto& b : m_paintBrushes)
+        if (b.get() == brush) {
+            m_hPaintDC->SelectObject(b->m_hBrush);
+            m_nFillColor = b->m_nColor;
+            m_nFillHatch = b->m_nHatch;
+            m_nFillAlpha = b->m_nAlpha;
+            return true;
+        }
+    return false;
+}
+
+bool DrWindow::SelectPaintBrushByKey(int64_t key) {
+    if (!m_hPaintDC) return false;
+    for (const auto& b : m_paintBrushes)
+        if (b->GetKey() == key) return SelectPaintBrush(b.get());
+    return false;
+}
+
+void DrWindow::ClearPaintObjects() {
+    m_paintPens.clear();
+    m_paintBrushes.clear();
+}

@@ -1,0 +1,71 @@
+// DrWindow: the host's hover text and the text box of hints, read-outs and
+// host prompts.
+#include <cstring>
+
+#include "gdi/dc.h"
+#include "view/DrWindow.h"
+
+void DrWindow::SetHoverText(const char16_t* text, int x, int y, int placement) {
+    if (!text || !text[0]) {
+        if (!m_szHover[0]) return;
+        std::memset(m_szHover, 0, sizeof m_szHover);
+        Invalidate();
+        return;
+    }
+    size_t n = 0;
+    while (text[n] && n < kHoverCapacity - 1) ++n;
+    std::memcpy(m_szHover, text, n * sizeof(char16_t));
+    m_szHover[n] = 0;
+    m_nHoverX = x;
+    m_nHoverY = y;
+    switch (placement) {
+    case 1: m_nHoverAlign = os::TA_BOTTOM | os::TA_CENTER; break;
+    case 2: m_nHoverAlign = os::TA_BOTTOM | os::TA_RIGHT; break;
+    case 3: m_nHoverAlign = os::TA_BASELINE | os::TA_LEFT; break;
+    case 4: m_nHoverAlign = os::TA_BASELINE | os::TA_CENTER; break;
+    case 5: m_nHoverAlign = os::TA_BASELINE | os::TA_RIGHT; break;
+    case 6: m_nHoverAlign = os::TA_TOP | os::TA_LEFT; break;
+    case 7: m_nHoverAlign = os::TA_TOP | os::TA_CENTER; break;
+    case 8: m_nHoverAlign = os::TA_TOP | os::TA_RIGHT; break;
+    default: m_nHoverAlign = os::TA_BOTTOM | os::TA_LEFT; break;
+    }
+    Invalidate();
+}
+
+void DrWindow::DrawHoverText(os::HDC dc) {
+    if (!m_szHover[0]) return;
+    const int mode = dc->SetBkMode(os::OPAQUE);
+    dc->SetTextAlign(m_nHoverAlign);
+    dc->SetTextColor(m_clrText);
+    dc->SetBkColor(m_clrTextBack);
+    os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    dc->TextOut(m_nHoverX, m_nHoverY, m_szHover, -1);
+    dc->SelectObject(oldFont);
+    dc->SetBkMode(mode);
+}
+
+void DrWindow::DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text) {
+    if (!text) return;
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    dc->SetTextAlign(os::TA_BOTTOM);
+    dc->SetTextColor(m_clrText);
+    os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    const int length = int(std::char_traits<char16_t>::length(text));
+    os::Size size;
+    dc->GetTextExtentPoint32(text, length, &size);
+    const int w = size.cx, h = size.cy;
+    const int bottom = anchorTop ? y + h + 4 : y;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrTextBorder);
+    os::HBRUSH brush = os::CreateSolidBrush(m_clrTextBack);
+    os::HPEN oldPen = dc->SelectObject(pen);
+    os::HBRUSH oldBrush = dc->SelectObject(brush);
+    os::Point box[4] = {{x, bottom}, {x + w + 6, bottom}, {x + w + 6, bottom - h - 4}, {x, bottom - h - 4}};
+    dc->Polygon(box, 4);
+    dc->TextOut(x + 3, bottom - 2, text, length);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldFont);
+    dc->SetBkMode(mode);
+    os::DeleteObject(pen);
+    os::DeleteObject(brush);
+}

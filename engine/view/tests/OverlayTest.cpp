@@ -1,0 +1,156 @@
+// Cursor overlays, the drawing grid, the coordinate read-out, the hover text
+// and the text box.
+#include "ViewTestSupport.h"
+#include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+
+namespace {
+
+class OverlayTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        window = DrWindow::Create(host, 0, 0, 0, 800, 600, 0);
+        window->SetView({0, 0, 800, 600}, true);
+    }
+    void TearDown() override {
+        DrWindow::Delete(window);
+        ViewTest::TearDown();
+    }
+    DrWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
+    struct Case {
+        int32_t size;
+        int half;
+    };
+    for (const Case& c : {Case{100, 800}, Case{50, 200}, Case{-20, 20}}) {
+        window->m_nCrosshairSize = c.size;
+        os::testing::Canvas canvas(800, 600);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
+        canvas.dc->SetRecorder(nullptr);
+        const auto lines = rec.Of(os::DcOp::Polyline);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->points, (std::vector<os::Point>{{400 - c.half, 300}, {400 + c.half, 300}}));
+        EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{400, 300 - c.half}, {400, 300 + c.half}}));
+    }
+    // A horizontal tracking line takes the horizontal hair away.
+    window->m_polarDefault.SetOn(true);
+    window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+    os::testing::Canvas canvas(800, 600);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawCrosshair(canvas.dc);
+    canvas.dc->SetRecorder(nullptr);
+    ASSERT_EQ(rec.Of(os::DcOp::Polyline).size(), 1u);
+    EXPECT_EQ(rec.Of(os::DcOp::Polyline)[0]->points[0].x, 400);
+}
+
+TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
+    DrGridSnap& g = window->m_gridDefault;
+    g.SetSpacingX(10);
+    g.SetSpacingY(10);
+    g.SetBoldStepX(10);
+    g.SetBoldStepY(10);
+    g.SetLinesColor(0x111111);
+    g.SetBoldLinesColor(0x222222);
+    os::testing::Canvas canvas(800, 600);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawGridLines(canvas.dc);
+    canvas.dc->SetRecorder(nullptr);
+    std::vector<int> rows, columns;
+    for (const os::DcCall* c : rec.Of(os::DcOp::LineTo)) {
+        EXPECT_EQ(c->pen.lopnColor, 0x111111u);
+        if (c->position.y == c->points[0].y) rows.push_back(c->points[0].y);
+        else columns.push_back(c->points[0].x);
+    }
+    // Lines every 100 units; the one on the bottom edge (y 0) is left out,
+    // the one on the top edge (y 600, pixel row 0) is drawn.
+    EXPECT_EQ(rows, (std::vector<int>{500, 400, 300, 200, 100, 0}));
+    EXPECT_EQ(columns, (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800}));
+
+    // Spacing 30 draws minor and bold lines.
+    g.SetSpacingX(30);
+    g.SetSpacingY(30);
+    rec.Clear();
+    canvas.dc->SetRecorder(&rec);
+    window->DrawGridLines(canvas.dc);
+    canvas.dc->SetRecorder(nullptr);
+    bool minor = false, bold = false;
+    for (const os::DcCall* c : rec.Of(os::DcOp::LineTo)) {
+        minor |= c->pen.lopnColor == 0x111111u;
+        bold |= c->pen.lopnColor == 0x222222u;
+    }
+    EXPECT_TRUE(minor && bold);
+}
+
+TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
+    window->m_bCoordReadout = true;
+    window->m_bCrosshair = false;
+    struct Case {
+        CGePoint p;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{{1.5, -2}, u" X=1.5  Y=-2.0 "}, Case{{0.12345, 3}, u" X=0.123  Y=3.0 "}}) {
+        window->m_ptCursor = c.p;
+        os::testing::Canvas canvas(800, 600);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawOverlays(canvas.dc, 10, 10, 0, 0xFF);
+        canvas.dc->SetRecorder(nullptr);
+        const auto texts = rec.Of(os::DcOp::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->text, c.text);
+        // The box stands on (3, height - 3).
+        const auto box = rec.Of(os::DcOp::Polygon);
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_EQ(box[0]->points[0], (os::Point{3, 597}));
+    }
+}
+
+TEST_F(OverlayTest, HoverTextIsCutAndClearedOnce) {
+    const std::u16string longText(100, u'h');
+    window->SetHoverText(longText.c_str(), 20, 30, 7);
+    EXPECT_EQ(std::u16string(window->m_szHover), std::u16string(63, u'h'));
+    EXPECT_EQ(window->m_nHoverAlign, os::TA_TOP | os::TA_CENTER);
+    os::testing::Canvas canvas(800, 600);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawHoverText(canvas.dc);
+    canvas.dc->SetRecorder(nullptr);
+    ASSERT_EQ(rec.Of(os::DcOp::TextOut).size(), 1u);
+    EXPECT_EQ(rec.Of(os::DcOp::TextOut)[0]->textAlign, os::TA_TOP | os::TA_CENTER);
+    EXPECT_EQ(rec.Of(os::DcOp::TextOut)[0]->bkMode, os::OPAQUE);
+
+    window->SetHoverText(nullptr, 0, 0, 0);
+    EXPECT_EQ(window->m_szHover[0], 0);
+    os::headless::PumpMessages();
+    window->SetHoverText(u"", 0, 0, 0);  // nothing stored: no repaint asked
+    os::Rect update;
+    EXPECT_FALSE(os::GetUpdateRect(window->m_hWnd, &update, false));
+}
+
+TEST_F(OverlayTest, ATopAnchoredTextBoxHangsFromItsPoint) {
+    os::testing::Canvas canvas(800, 600);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawTextBox(canvas.dc, 3, 3, true, u"Pick a point");
+    canvas.dc->SetRecorder(nullptr);
+    os::Size size;
+    canvas.dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    canvas.dc->GetTextExtentPoint32(u"Pick a point", 12, &size);
+    const auto box = rec.Of(os::DcOp::Polygon);
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0]->points,
+              (std::vector<os::Point>{{3, 3 + size.cy + 4}, {9 + size.cx, 3 + size.cy + 4}, {9 + size.cx, 3}, {3, 3}}));
+    const auto text = rec.Of(os::DcOp::TextOut);
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0]->points[0], (os::Point{6, 3 + size.cy + 2}));
+    EXPECT_EQ(text[0]->textAlign, os::TA_BOTTOM);
+}

@@ -1,0 +1,342 @@
+// The paint cycle, the host's pens, brushes and grips, and the draw
+// primitives, checked by their device calls and pixels.
+#include <functional>
+
+#include "ViewTestSupport.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "database/DrSelSettings.h"
+#include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+#include "geometry/CGeCircle.h"
+#include "geometry/CItemPline.h"
+#include "geometry/DrGridTrans.h"
+#include "view/CPaintObjects.h"
+
+namespace {
+
+// The host's procedure of event 102, per test.
+std::function<void(DrEventRecord*)>& OnPaintEvent() {
+    static std::function<void(DrEventRecord*)> f;
+    return f;
+}
+
+int32_t PaintProc(DrEventRecord* r) {
+    ViewTest::Log().push_back({r->eventId, r->data});
+    if (OnPaintEvent()) OnPaintEvent()(r);
+    return 0;
+}
+
+class PaintTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        OnPaintEvent() = nullptr;
+        GetEventRecord(kEventPaint)->SetProc(&PaintProc, 0, nullptr);
+        window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+        window->SetView({0, 0, 200, 100}, true);  // one unit per pixel
+    }
+    void TearDown() override {
+        OnPaintEvent() = nullptr;
+        DrWindow::Delete(window);
+        SelSettings() = DrSelSettings{};
+        ViewTest::TearDown();
+    }
+
+    os::LOGPEN PenOf(CPaintPen* pen) {
+        os::LOGPEN lp;
+        os::GetObject(pen->m_hPen, sizeof lp, &lp);
+        return lp;
+    }
+
+    DrWindow* window = nullptr;
+};
+
+std::vector<const os::DcCall*> Polylines(const os::DcRecording& r) { return r.Of(os::DcOp::Polyline); }
+
+}  // namespace
+
+TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
+    struct Case {
+        double width;
+        int32_t type;
+        bool printing;
+        os::COLORREF color;
+        os::UINT style;
+        int pixels;
+        os::COLORREF drawn;
+    };
+    const Case cases[] = {
+        {0.0, 2, false, 0x123456, os::PS_DOT, 1, 0x123456},
+        {0.5, 2, false, 0x123456, os::PS_SOLID, 2, 0x123456},
+        {0.25, 0, false, 0x123456, os::PS_SOLID, 1, 0x123456},
+        {0.35, 0, false, 0x123456, os::PS_SOLID, 2, 0x123456},
+        {-3.0, 0, false, 0x123456, os::PS_SOLID, 3, 0x123456},
+        {-11.0, 0, false, 0x123456, os::PS_SOLID, 1, 0x123456},
+        {0.0, 0, true, os::RGB(250, 250, 250), os::PS_SOLID, 1, 0},
+        {0.0, 0, true, os::RGB(250, 249, 250), os::PS_SOLID, 1, os::RGB(250, 249, 250)},
+    };
+    EXPECT_EQ(window->CreatePaintPen(1, 0, 1, 0), nullptr);  // outside a paint
+    os::testing::Canvas canvas(200, 100);
+    for (const Case& c : cases) {
+        window->m_bPrinting = c.printing;
+        OnPaintEvent() = [&](DrEventRecord* r) {
+            if (r->data.ints[1] != 0) return;
+            CPaintPen* pen = window->CreatePaintPen(7, c.color, c.width, c.type);
+            ASSERT_NE(pen, nullptr);
+            const os::LOGPEN lp = PenOf(pen);
+            EXPECT_EQ(lp.lopnStyle, c.style) << c.width;
+            EXPECT_EQ(lp.lopnWidth.x, c.pixels) << c.width;
+            EXPECT_EQ(lp.lopnColor, c.drawn) << c.width;
+        };
+        window->PaintGdi(canvas.dc, 0);
+    }
+}
+
+TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
+    os::testing::Canvas canvas(200, 100);
+    CPaintPen* kept = nullptr;
+    window->m_bPrinting = true;
+    OnPaintEvent() = [&](DrEventRecord* r) {
+        if (r->data.ints[1] != 0) return;
+        EXPECT_EQ(window->CreatePaintBrush(1, 0xFFFFFF, 0, 0)->m_nColor, 0u);
+        EXPECT_EQ(window->CreatePaintBrush(2, 0xFFFFFE, 0, 0)->m_nColor, 0xFFFFFEu);
+        CPaintBrush* opaque = window->CreatePaintBrush(3, 0x10, 0, 0);
+        CPaintBrush* half = window->CreatePaintBrush(4, 0x20, 0, 128);
+        CPaintBrush* hatched = window->CreatePaintBrush(5, 0x30, 2, 128);
+        EXPECT_EQ(opaque->m_nAlpha, 255);
+        EXPECT_EQ(half->m_nAlpha, 128);
+        EXPECT_EQ(hatched->m_nAlpha, 255);
+        EXPECT_EQ(hatched->m_nHatch, 2);
+        EXPECT_TRUE(window->SelectPaintBrushByKey(4));
+        EXPECT_EQ(window->m_nFillAlpha, 128);
+        EXPECT_EQ(window->m_nFillColor, 0x20u);
+        if (!kept) {
+            kept = window->CreatePaintPen(9, 0, 1, 0);
+            EXPECT_TRUE(window->SelectPaintPen(kept));
+        } else {
+            // A pen of an earlier paint is looked up, not used.
+            EXPECT_FALSE(window->SelectPaintPen(kept));
+            EXPECT_FALSE(window->SelectPaintPenByKey(9));
+        }
+    };
+    window->PaintGdi(canvas.dc, 0);
+    window->PaintGdi(canvas.dc, 0);
+    EXPECT_FALSE(window->SelectPaintBrushByKey(4));
+    EXPECT_TRUE(window->m_paintPens.empty());
+}
+
+TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
+    static int blocks = 0;
+    blocks = 0;
+    DrWindowPainters painters;
+    painters.paintBlock = [](DrWindow&, os::HDC) { ++blocks; };
+    painters.paintText = [](DrWindow&, os::HDC, double, double, const char16_t*) { ++blocks; };
+    SetWindowPainters(painters);
+    DrDrawing drawing;
+    drawing.Reset();
+    window->SetBlock(drawing.GetModelSpace(), false);
+    window->SetView({0, 0, 200, 100}, true);
+    drawing.GetGridSnap().SetGridOn(true);
+    drawing.GetGridSnap().SetSpacingX(25);
+    drawing.GetGridSnap().SetSpacingY(25);
+    drawing.GetRectSnap().SetVisible(true);
+    window->m_bPaperLayout = true;
+    window->m_rcPaper = {10, 10, 60, 60};
+
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    OnPaintEvent() = [](DrEventRecord* r) {
+        if (r->data.ints[1] == 0) SetEventAnswer(1);
+    };
+    window->PaintGdi(canvas.dc, 0);
+    EXPECT_EQ(blocks, 0);
+    EXPECT_EQ(rec.Of(os::DcOp::Polygon).size(), 1u);    // the paper
+    EXPECT_FALSE(rec.Of(os::DcOp::LineTo).empty());     // the grid
+    EXPECT_EQ(rec.Of(os::DcOp::Rectangle).size(), 1u);  // the limits
+    ASSERT_EQ(Count(kEventPaint), 2);
+    EXPECT_EQ(Log()[0].data.ints[1], 0);
+    EXPECT_EQ(Log()[1].data.ints[1], 1);
+    EXPECT_EQ(Log()[0].data.object2, canvas.dc);
+    EXPECT_EQ(Log()[0].data.block, drawing.GetModelSpace());
+
+    // The magnifier's picture: the paper, the block, no grid lines, limits
+    // or watermark.
+    rec.Clear();
+    OnPaintEvent() = nullptr;
+    ViewOptions().watermarkText[0] = u'W';
+    window->PaintGdi(canvas.dc, 1);
+    EXPECT_EQ(rec.Of(os::DcOp::Polygon).size(), 1u);
+    EXPECT_TRUE(rec.Of(os::DcOp::LineTo).empty());
+    EXPECT_TRUE(rec.Of(os::DcOp::Rectangle).empty());
+    EXPECT_EQ(blocks, 1);
+    canvas.dc->SetRecorder(nullptr);
+    window->SetBlock(nullptr, false);
+    SetWindowPainters({});
+}
+
+TEST_F(PaintTest, HostGripsAreDrawnByKind) {
+    os::testing::Canvas canvas(200, 100, 0);
+    SelSettings().gripSize = 0;
+    window->m_hostGrips.push_back(DrHostGrip{0, 1, {50, 50}, {}, 0, 0.0});
+    window->PaintGdi(canvas.dc, 0);
+    int set = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) set += canvas.dc->GetPixel(x, y) != 0;
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(canvas.dc->GetPixel(50, 50), os::COLORREF(SelSettings().gripColorB));
+
+    // The host may draw a grip itself.
+    static int asked = 0;
+    asked = 0;
+    GetEventRecord(kEventHostGrip)->SetProc(
+        [](DrEventRecord* r) {
+            ++asked;
+            EXPECT_EQ(r->data.ints[1], 1);
+            SetEventAnswer(1);
+            return 0;
+        },
+        0, nullptr);
+    os::testing::Canvas other(200, 100, 0);
+    window->PaintGdi(other.dc, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(other.dc->GetPixel(50, 50), 0u);
+}
+
+TEST_F(PaintTest, PolylinePrimitivesDropRepeatedPixelsAndCapCircles) {
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    const CGePoint samePixel[3] = {{10.1, 10.1}, {10.2, 10.2}, {10.3, 10.0}};
+    window->DrawPolyline(canvas.dc, samePixel, 3, true);
+    EXPECT_TRUE(Polylines(rec).empty());
+    window->DrawPolyline(canvas.dc, samePixel, 1, false);
+    ASSERT_EQ(Polylines(rec).size(), 1u);
+    EXPECT_EQ(Polylines(rec)[0]->points, (std::vector<os::Point>{{10, 90}, {11, 91}}));
+
+    rec.Clear();
+    CGeCircle circle;
+    circle.cx = 100;
+    circle.cy = 50;
+    circle.radius = 1000;  // every point its own pixel
+    window->DrawCircle(canvas.dc, circle, 1000);
+    ASSERT_EQ(Polylines(rec).size(), 1u);
+    EXPECT_EQ(Polylines(rec)[0]->points.size(), 513u);
+
+    // A closed list whose last vertex is its first gets no second closing point.
+    rec.Clear();
+    CGePolyline square;
+    for (const CGePoint& p : {CGePoint{0, 0}, {10, 0}, {10, 10}, {0, 0}}) square.AddPoint(p.x, p.y, 0);
+    window->DrawPtbuf(canvas.dc, square, true);
+    ASSERT_EQ(Polylines(rec).size(), 1u);
+    EXPECT_EQ(Polylines(rec)[0]->points.size(), 4u);
+    canvas.dc->SetRecorder(nullptr);
+}
+
+TEST_F(PaintTest, DottedLinesStepSevenPixelsAndEndOnTheLastPoint) {
+    os::testing::Canvas canvas(200, 100);
+    window->DrawDottedLinePx(canvas.dc, {10, 20}, {30, 20}, 0x0000FF);
+    std::vector<int> set;
+    for (int x = 0; x < 200; ++x)
+        if (canvas.dc->GetPixel(x, 20) == 0x0000FF) set.push_back(x - 10);
+    EXPECT_EQ(set, (std::vector<int>{0, 7, 14, 20}));
+}
+
+TEST_F(PaintTest, ConstructionLinesAreClippedToTheView) {
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    EXPECT_TRUE(window->DrawXline(canvas.dc, {50, 50}, 0.0, false));
+    EXPECT_TRUE(window->DrawXline(canvas.dc, {50, 50}, 0.0, true));
+    EXPECT_FALSE(window->DrawXline(canvas.dc, {50, 150}, 0.0, false));
+    EXPECT_FALSE(window->DrawXline(canvas.dc, {250, 50}, 0.0, true));
+    const auto lines = Polylines(rec);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->points, (std::vector<os::Point>{{0, 50}, {200, 50}}));
+    EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{50, 50}, {200, 50}}));
+    canvas.dc->SetRecorder(nullptr);
+}
+
+TEST_F(PaintTest, PointMarksBySizeAndMode) {
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    ViewOptions().pointSizeInPixels = true;
+    window->DrawPointMark(canvas.dc, {50, 50}, 0x43, -6);
+    const auto lines = Polylines(rec);
+    ASSERT_GE(lines.size(), 3u);  // the square's outline, then the two strokes of the X
+    EXPECT_EQ(lines[lines.size() - 2]->points, (std::vector<os::Point>{{47, 47}, {54, 54}}));
+    EXPECT_EQ(lines.back()->points, (std::vector<os::Point>{{47, 53}, {54, 46}}));
+    canvas.dc->SetRecorder(nullptr);
+
+    os::testing::Canvas nodes(200, 100, 0);
+    window->DrawPointMark(nodes.dc, {50, 50}, 10000, 0);
+    EXPECT_EQ(nodes.dc->GetPixel(50, 50), 0x0000FFu);
+    EXPECT_EQ(nodes.dc->GetPixel(51, 50), 0x00FF00u);
+    EXPECT_EQ(nodes.dc->GetPixel(48, 48), 0u);
+}
+
+TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
+    os::testing::Canvas canvas(200, 100, 0xFFFFFF);
+    ASSERT_TRUE(window->CreateRasterDC(canvas.dc));
+    CWvList mpgon;
+    auto* item = new CItemPline;
+    for (int i = 0; i < 3000; ++i) {
+        const double a = i * 2 * M_PI / 3000;
+        item->m_pline.AddPoint(100 + 40 * std::cos(a), 50 + 40 * std::sin(a), 0);
+    }
+    item->m_pline.m_closed = true;
+    mpgon.Add(item);
+    window->m_nFillColor = 0x0000FF;
+    window->m_nFillAlpha = 128;
+    window->m_nFillHatch = 0;
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawMpgon(canvas.dc, mpgon, true, true);
+    canvas.dc->SetRecorder(nullptr);
+    ASSERT_FALSE(Polylines(rec).empty());
+    const os::DcCall* outline = Polylines(rec).back();
+    EXPECT_FALSE(outline->inPath);
+    EXPECT_GT(outline->points.size(), 2047u);
+    EXPECT_EQ(outline->points.front(), outline->points.back());
+    // Half red over white inside.
+    EXPECT_EQ(canvas.dc->GetPixel(100, 50), os::RGB(255, 127, 127));
+    EXPECT_EQ(canvas.dc->GetPixel(5, 5), 0xFFFFFFu);
+    window->FreeRasterDC();
+}
+
+TEST_F(PaintTest, MeshGridsWithFewCellsSampleOnlyTheirNodes) {
+    for (int cells : {1, 2, 3, 6}) {
+        DrGridTrans grid;
+        ASSERT_TRUE(grid.Set(10, 10, 60.0 * cells / 6, 60.0 * cells / 6, cells, cells));
+        os::testing::Canvas canvas(200, 100);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
+        canvas.dc->SetRecorder(nullptr);
+        EXPECT_EQ(rec.Of(os::DcOp::LineTo).size(), size_t(2 * cells * (cells + 1))) << cells;
+        // Cells of 14 pixels' diagonal: no node dots.
+        EXPECT_TRUE(rec.Of(os::DcOp::SetPixel).empty()) << cells;
+    }
+    struct Case {
+        double side;
+        size_t dots, labels;
+    };
+    // Cells of about 50 pixels' diagonal get node dots, of 100 and more also labels.
+    for (const Case& c : {Case{35, 6, 0}, Case{80, 6, 6}}) {
+        DrGridTrans grid;
+        ASSERT_TRUE(grid.Set(10, 10, 2 * c.side, c.side, 2, 1));
+        os::testing::Canvas canvas(200, 100);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
+        canvas.dc->SetRecorder(nullptr);
+        EXPECT_EQ(rec.Of(os::DcOp::SetPixel).size(), c.dots * 9) << c.side;
+        const auto labels = rec.Of(os::DcOp::TextOut);
+        ASSERT_EQ(labels.size(), c.labels) << c.side;
+        if (!labels.empty()) {
+            EXPECT_EQ(labels[0]->text, u"0, 0");
+        }
+    }
+}

@@ -1,0 +1,83 @@
+// The window under the Qt back-end: its drawing area is a widget of the
+// host's window, and what the paint cycle draws is what the widget shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include "core/os.h"
+#include "database/DrEvents.h"
+#include "gdi/dc.h"
+#include "view/CPaintObjects.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+class QtWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+        ResetEventRecords();
+        SetEventsEnabled(true);
+        os::WNDCLASSEX wc;
+        wc.lpfnWndProc = &os::DefWindowProc;
+        wc.lpszClassName = u"QtViewHost";
+        os::RegisterClassEx(&wc);
+        host = os::CreateWindowEx(0, u"QtViewHost", u"CAD host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 50, 50,
+                                  320, 240, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(host);
+    }
+    void TearDown() override {
+        ResetEventRecords();
+        os::Shutdown();
+    }
+
+    // Pumps the layer's queue and Qt for a while.
+    static void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            os::Msg m;
+            while (os::PeekMessage(&m, nullptr, 0, 0, os::PM_REMOVE)) {
+                os::TranslateMessage(&m);
+                os::DispatchMessage(&m);
+            }
+            QTest::qWait(5);
+        }
+    }
+
+    static QImage Grab() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QStringLiteral("CAD host") && w->isVisible()) return w->grab().toImage();
+        return {};
+    }
+
+    os::HWND host = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QtWindowTest, TheGrabbedPictureShowsTheBackgroundAndTheHostsLine) {
+    GetEventRecord(kEventPaint)->SetProc(
+        [](DrEventRecord* r) {
+            if (r->data.ints[1] != 0) return 0;
+            auto* w = static_cast<DrWindow*>(r->data.window);
+            CPaintPen* pen = w->CreatePaintPen(1, os::RGB(255, 0, 0), -3, 0);
+            w->SelectPaintPen(pen);
+            w->DrawSegment(static_cast<os::HDC>(r->data.object2), 10, 50, 90, 50);
+            return 0;
+        },
+        0, nullptr);
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+    w->SetView({0, 0, 200, 100}, true);
+    w->Invalidate();
+    Pump(300);
+    const QImage image = Grab();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(150, 20)), QColor(100, 100, 100));
+    EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(255, 0, 0));
+    EXPECT_TRUE(DrWindow::Delete(w));
+}

@@ -1,0 +1,185 @@
+// The shown block: events of switching, extents, block and shape editing
+// and the linetype view limits.
+#include "ViewTestSupport.h"
+#include "database/DrDbBlock.h"
+#include "database/DrDbBlockTable.h"
+#include "database/DrDrawing.h"
+#include "entities/EntityClasses.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/ops/BlockShapes.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/shapes/DrDbShape.h"
+
+namespace {
+
+class WindowBlockTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        RegisterEntityClasses();
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        window = DrWindow::Create(host, 0, 0, 0, 500, 500, 0);
+    }
+    void TearDown() override {
+        DrWindow::Delete(window);
+        ViewTest::TearDown();
+    }
+
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WindowBlockTest, SwitchingRaisesTheEventsAndReshowingOnlyReloads) {
+    Listen({kEventDrawingAttached, kEventWindowExtents, kEventLayer});
+    window->SetBlock(model, true);
+    EXPECT_EQ(Count(kEventWindowExtents), 2);
+    EXPECT_EQ(Count(kEventDrawingAttached), 1);
+    EXPECT_EQ(Count(kEventLayer), 1);
+    for (const Raised& r : Log()) {
+        if (r.id == kEventDrawingAttached) {
+            EXPECT_EQ(r.data.window, window);
+            EXPECT_EQ(r.data.block, model);
+            EXPECT_EQ(r.data.drawing, &drawing);
+        }
+        if (r.id == kEventLayer) {
+            EXPECT_EQ(r.data.window, nullptr);
+        }
+    }
+    // An empty block shows the default extents.
+    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmax, 100.0);
+    EXPECT_DOUBLE_EQ(window->m_rcVisible.GetCenter().x, 50.0);
+    EXPECT_EQ(window->m_clrBackground, os::COLORREF(drawing.GetSettings().modelBackgroundColor));
+    EXPECT_EQ(window->m_pGrid, &drawing.GetGridSnap());
+
+    Log().clear();
+    window->SetBlock(model, true);
+    EXPECT_EQ(Count(kEventWindowExtents), 1);
+    EXPECT_EQ(Count(kEventDrawingAttached), 0);
+    EXPECT_EQ(Count(kEventLayer), 0);
+
+    window->SetBlock(nullptr, true);
+    EXPECT_EQ(window->m_pGrid, &window->m_gridDefault);
+}
+
+TEST_F(WindowBlockTest, ExtentsTakeTheTerrainModelWhenItIsShown) {
+    struct Tin : DrTinModelLink {
+        uint32_t GetTag() const override { return kTag; }
+        CGeRect GetExtents() const override { return {-50, -50, 10, 10}; }
+    } tin;
+    AddLine(model, {0, 0}, {200, 100});
+    window->SetBlock(model, true);
+    window->m_pTin = &tin;
+    window->m_bTinShown = true;
+    window->SetExtents({0, 0, 200, 100}, false);
+    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmin, -50.0);
+    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmax, 200.0);
+    window->UpdateExtents();  // keeps the previous extents with the model
+    EXPECT_DOUBLE_EQ(window->m_rcExtents.ymin, -50.0);
+    EXPECT_DOUBLE_EQ(window->m_rcExtents.ymax, 100.0);
+}
+
+TEST_F(WindowBlockTest, AMovedBasePointMovesTheReferencesOnlyWhenAnsweredNo) {
+    bool existed = false;
+    DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"Door", &existed);
+    ASSERT_NE(def, nullptr);
+    AddLine(def, {0, 0}, {1, 1});
+    DrDbBlockRef* ref = AddBlockRefUniform(model, def, {5, 5}, 1.0, 0.0);
+    ASSERT_NE(ref, nullptr);
+    window->SetBlock(model, true);
+
+    for (int answer : {os::IDYES, os::IDNO}) {
+        const double before = ref->GetInsPoint().x;
+        ASSERT_TRUE(window->BeginBlockEdit(def));
+        EXPECT_EQ(window->GetBlock(), def);
+        EXPECT_TRUE(window->IsEditingBlock());
+        def->SetBasePoint({def->GetBasePoint().x + 10, def->GetBasePoint().y});
+        os::script::on(os::kMessageBoxTemplate).click(answer);
+        ASSERT_TRUE(window->EndBlockEdit());
+        EXPECT_EQ(window->GetBlock(), model);
+        EXPECT_EQ(window->m_pPrevBlock, nullptr);
+        EXPECT_DOUBLE_EQ(ref->GetInsPoint().x, before + (answer == os::IDNO ? 10.0 : 0.0));
+    }
+    EXPECT_TRUE(os::script::Unused().empty());
+    EXPECT_FALSE(window->EndBlockEdit());  // model space is not edited
+}
+
+TEST_F(WindowBlockTest, EndingAShapeEditKeepsTheCurveKinds) {
+    AddLine(model, {0, 0}, {10, 0});
+    AddCircle(model, {5, 5}, 2.0);
+    DrDbShape* shape = ShapeFromEntitiesSince(model, nullptr);
+    ASSERT_NE(shape, nullptr);
+    window->SetBlock(model, true);
+    ASSERT_TRUE(window->BeginShapeEdit(shape));
+    DrDbBlock* temp = window->GetBlock();
+    ASSERT_EQ(temp, drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName));
+    EXPECT_EQ(temp->GetEditedShape(), shape);
+    EXPECT_FALSE(window->BeginShapeEdit(shape));  // one shape edit at a time
+
+    AddText(temp, u"label", {1, 1});
+    const CGePoint pts[3] = {{0, 0}, {1, 0}, {1, 1}};
+    AddPolylineFromPoints(temp, pts, 3, false);
+    AddArc(temp, {0, 0}, 3.0, 0.0, 1.0);
+    ASSERT_TRUE(window->EndBlockEdit());
+    EXPECT_EQ(window->GetBlock(), model);
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName), nullptr);
+    int kinds[4] = {};
+    for (CWvObject* o = shape->GetMembers().GetHead(); o; o = o->m_next) {
+        const int16_t type = static_cast<DrDbEntity*>(o)->GetType();
+        kinds[0] += type == kEntLine;
+        kinds[1] += type == kEntCircle;
+        kinds[2] += type == kEntPolyline;
+        kinds[3] += type == kEntArc;
+    }
+    EXPECT_EQ(shape->GetMemberCount(), 4);
+    EXPECT_EQ(kinds[0] + kinds[1] + kinds[2] + kinds[3], 4);
+}
+
+TEST_F(WindowBlockTest, AShapeWithoutItemsIsRefusedWithoutATemporaryBlock) {
+    DrDbShape* empty = NewShape(model);
+    ASSERT_NE(empty, nullptr);
+    window->SetBlock(model, true);
+    EXPECT_FALSE(window->BeginShapeEdit(empty));
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName), nullptr);
+    EXPECT_EQ(window->GetBlock(), model);
+    // A real shape can still be edited afterwards.
+    AddLine(model, {0, 0}, {1, 0});
+    DrDbShape* shape = ShapeFromEntitiesSince(model, empty);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(window->BeginShapeEdit(shape));
+    EXPECT_TRUE(window->EndBlockEdit());
+}
+
+TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
+    struct Case {
+        const char16_t* text;
+        bool taken;
+        int32_t min, max;
+    };
+    const Case cases[] = {
+        {u"2 - 10", true, 2, 10},
+        {u"5 - 9", false, 10, 3000},
+        {u"0 - 10", false, 10, 3000},
+        {u"12", false, 10, 3000},
+        {u"1234567890123456789012345678901 - 5", false, 10, 3000},
+        {u"x3;40", true, 3, 40},
+    };
+    for (const Case& c : cases) {
+        window->m_nLtViewMin = ViewOptions().ltViewMin = 10;
+        window->m_nLtViewMax = ViewOptions().ltViewMax = 3000;
+        EXPECT_EQ(window->ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
+        EXPECT_EQ(window->m_nLtViewMin, c.min);
+        EXPECT_EQ(window->m_nLtViewMax, c.max);
+        EXPECT_EQ(ViewOptions().ltViewMin, c.min);
+    }
+    char16_t text[32];
+    window->FormatLtView(text, 32);
+    EXPECT_EQ(std::u16string(text), u"10 - 3000");
+    EXPECT_FALSE(window->SetLtViewMin(1500));
+    EXPECT_TRUE(window->SetLtViewMin(1499));
+    EXPECT_FALSE(window->SetLtViewMax(2998));
+}

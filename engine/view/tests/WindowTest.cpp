@@ -1,0 +1,252 @@
+// The window object: its child windows and layout, handles, the message
+// seam, commands, cursors, hints, cancelling, the ortho switch and the
+// scroll bars.
+#include <string>
+
+#include "ViewTestSupport.h"
+
+namespace {
+
+os::Rect RectInParent(os::HWND child) {
+    os::Rect r;
+    os::GetWindowRect(child, &r);
+    os::Point a{r.left, r.top}, b{r.right, r.bottom};
+    os::ScreenToClient(os::GetParent(child), &a);
+    os::ScreenToClient(os::GetParent(child), &b);
+    return {a.x, a.y, b.x, b.y};
+}
+
+struct FakeCommand : DrWindowCommand {
+    explicit FakeCommand(int32_t id) : id(id) {}
+    int32_t GetCommandId() const override { return id; }
+    void SetFinishing(bool on) override { finishing = on; }
+    bool TakesSnap() const override { return true; }
+    void Finish(int32_t code) override {
+        finishedWhileMarked = finishing;
+        finishCode = code;
+    }
+    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
+    void OnPaint(os::HDC dc, os::COLORREF color) override {
+        ++paints;
+        dc->SetPixel(1, 1, color);
+    }
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    int32_t id;
+    bool finishing = false;
+    bool finishedWhileMarked = false;
+    int32_t finishCode = -1;
+    int paints = 0;
+};
+
+int g_created = 0;
+DrWindowCommand* MakeFake(DrWindow&, const DrCommandTableEntry& e) {
+    ++g_created;
+    return new FakeCommand(e.id);
+}
+
+}  // namespace
+
+using WindowTest = ViewTest;
+
+TEST_F(WindowTest, FlagsOfTheProgramGiveRulerFramesAndAnInsetDrawingArea) {
+    Listen({kEventWindowCreated});
+    DrWindow* w = DrWindow::Create(host, 519, 10, 20, 400, 300, 0);
+    ASSERT_TRUE(os::IsWindow(w->m_hWnd));
+    EXPECT_EQ(RectInParent(w->m_hWnd), (os::Rect{29, 39, 410, 320}));
+    ASSERT_TRUE(w->m_hWndFrame[0] && w->m_hWndFrame[1]);
+    EXPECT_EQ(w->m_hWndFrame[2], nullptr);
+    EXPECT_EQ(RectInParent(w->m_hWndFrame[0]), (os::Rect{10, 20, 29, 320}));
+    EXPECT_EQ(RectInParent(w->m_hWndFrame[1]), (os::Rect{29, 20, 410, 39}));
+    const os::LONG_PTR style = os::GetWindowLongPtr(w->m_hWnd, os::GWL_STYLE);
+    EXPECT_TRUE(style & os::WS_CHILD);
+    EXPECT_TRUE(style & os::WS_HSCROLL);
+    EXPECT_TRUE(style & os::WS_VSCROLL);
+    EXPECT_TRUE(style & os::WS_BORDER);
+    // The coordinate space covers the client area inside the border and bars.
+    os::Rect client;
+    os::GetClientRect(w->m_hWnd, &client);
+    EXPECT_EQ(w->m_nWidth, uint32_t(client.right));
+    EXPECT_EQ(w->m_nHeight, uint32_t(client.bottom));
+    EXPECT_EQ(Count(kEventWindowCreated), 1);
+    EXPECT_EQ(os::GetFocus(), w->m_hWnd);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, ASideOfZeroGivesDefaultBackBuffers) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 0, 200, 0);
+    os::BITMAP bm;
+    ASSERT_TRUE(os::GetObject(w->m_hBackBuffer, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 320);
+    EXPECT_EQ(bm.bmHeight, 240);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, ADeletedHandleFailsUntouched) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    void* handle = w;
+    EXPECT_EQ(DrWindow::FromHandle(handle), w);
+    ASSERT_TRUE(DrWindow::Delete(handle));
+    // The handle is no live window: it is refused without being read.
+    EXPECT_FALSE(DrWindow::Delete(handle));
+    EXPECT_EQ(DrWindow::FromHandle(handle), nullptr);
+    EXPECT_FALSE(DrWindow::IsValid(handle));
+    int notAWindow = 7;
+    EXPECT_FALSE(DrWindow::Delete(&notAWindow));
+
+    DrWindow* orphan = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    os::DestroyWindow(orphan->m_hWnd);
+    EXPECT_EQ(DrWindow::FromHandle(orphan), nullptr);
+    EXPECT_TRUE(DrWindow::IsValid(orphan));
+    EXPECT_TRUE(DrWindow::Delete(orphan));
+}
+
+TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    os::headless::PumpMessages();
+    os::HDC dc = os::GetDC(w->m_hWnd);
+    EXPECT_EQ(dc->GetPixel(5, 5), os::COLORREF(0x646464));
+    EXPECT_EQ(dc->GetPixel(299, 199), os::COLORREF(0x646464));
+    os::ReleaseDC(w->m_hWnd, dc);
+    // The pixel copy holds the painted picture.
+    ASSERT_FALSE(w->m_pBackBits.empty());
+    EXPECT_EQ(w->m_pBackBits[0], 0x64);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, AnInstalledHandlerGetsTheMessages) {
+    static std::vector<os::UINT> seen;
+    seen.clear();
+    DrWindowCommandHooks hooks;
+    hooks.handleMessage = [](DrWindow& w, os::UINT m, os::WPARAM wp, os::LPARAM lp) {
+        seen.push_back(m);
+        return w.HandleOwnMessage(m, wp, lp);
+    };
+    SetWindowCommandHooks(hooks);
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    os::headless::PumpMessages();
+    os::headless::Click(w->m_hWnd, 10, 10);
+    os::headless::PumpMessages();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_LBUTTONDOWN), seen.end());
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, CommandsComeFromTheTableOncePerId) {
+    g_created = 0;
+    const DrCommandTableEntry table[] = {
+        {111, u"DIST", u"CMD_DIST", &MakeFake},
+        {112, u"AREA", u"CMD_AREA", &MakeFake},
+        {111, u"DIST", u"CMD_DIST", &MakeFake},
+        {202, u"LINE", u"CMD_LINE", nullptr},
+    };
+    SetWindowCommandTable(table, 4);
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    EXPECT_EQ(w->CountCommands(), 2);
+    EXPECT_EQ(g_created, 2);
+    EXPECT_EQ(w->m_pCmdDist, w->FindCommand(111));
+    EXPECT_EQ(w->m_pCmdArea, w->FindCommand(112));
+    EXPECT_EQ(w->AddCommand(new FakeCommand(112)), nullptr);
+    // Without a running command the resident commands draw their overlays.
+    w->Invalidate();
+    os::headless::PumpMessages();
+    EXPECT_GE(static_cast<FakeCommand*>(w->m_pCmdDist)->paints, 1);
+    EXPECT_TRUE(DrWindow::Delete(w));
+
+    SetWindowCommandTable(nullptr, 0);
+    DrWindow* bare = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    EXPECT_EQ(bare->CountCommands(), 0);
+    EXPECT_TRUE(DrWindow::Delete(bare));
+}
+
+TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    auto* c = new FakeCommand(202);
+    w->AddCommand(c);
+    w->m_pCmd = c;
+    w->m_bHasBase = true;
+    w->m_szPrompt[0] = u'x';
+    w->m_bPrintPreview = true;
+    os::SetTimer(w->m_hWnd, kTimerPrintPreview, 500, nullptr);
+    w->CancelCommand(true);
+    EXPECT_TRUE(c->finishedWhileMarked);
+    EXPECT_FALSE(c->finishing);
+    EXPECT_EQ(w->m_pCmd, nullptr);
+    EXPECT_FALSE(w->m_bHasBase);
+    EXPECT_EQ(w->m_szPrompt[0], 0);
+    EXPECT_FALSE(w->m_bPrintPreview);
+    EXPECT_TRUE(w->m_bSelectMode);
+    EXPECT_EQ(w->m_nPickMode, 1);
+    EXPECT_FALSE(os::KillTimer(w->m_hWnd, kTimerPrintPreview));
+
+    // Escape ends a command through the commands layer.
+    static int ended = -1;
+    DrWindowCommandHooks hooks;
+    hooks.endCommand = [](DrWindow&, int32_t code) { ended = code; };
+    SetWindowCommandHooks(hooks);
+    w->Escape(4, true);
+    EXPECT_EQ(ended, 4);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, CursorsByIdAndHintTexts) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    EXPECT_FALSE(w->SetCursorById(12));
+    EXPECT_EQ(w->m_hCursor, os::LoadCursor(nullptr, os::IDC_ARROW));
+    EXPECT_TRUE(w->SetCursorById(3));
+    EXPECT_EQ(w->m_hCursor, os::LoadCursor(nullptr, os::IDC_HAND));
+    EXPECT_TRUE(w->SetCursorById(0));
+    EXPECT_EQ(w->m_hCursor, nullptr);
+    const os::HCURSOR cross = os::LoadCursor(nullptr, os::IDC_CROSS);
+    EXPECT_TRUE(w->SetCursorById(reinterpret_cast<intptr_t>(cross)));
+    EXPECT_EQ(w->m_hCursor, cross);
+
+    w->SetHintText(u"NO_SUCH_KEY");
+    EXPECT_EQ(std::u16string(w->m_szPrompt), u" NO_SUCH_KEY ");
+    const std::u16string longKey(300, u'k');
+    w->SetHintText(longKey.c_str());
+    EXPECT_EQ(std::u16string(w->m_szPrompt), u" " + std::u16string(253, u'k') + u" ");
+    w->SetHintText(nullptr);
+    EXPECT_EQ(w->m_szPrompt[0], 0);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, OrthoSwitchRaisesOnlyOnAChange) {
+    Listen({kEventOrtho});
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    EXPECT_FALSE(w->SetOrtho(false));
+    EXPECT_EQ(Count(kEventOrtho), 0);
+    EXPECT_TRUE(w->SetOrtho(true));
+    ASSERT_EQ(Count(kEventOrtho), 1);
+    const DrEventRecord::Data& d = Log().back().data;
+    EXPECT_EQ(d.window, w);
+    EXPECT_EQ(d.drawing, nullptr);
+    EXPECT_EQ(d.block, nullptr);
+    EXPECT_EQ(d.ints[1], 1);
+    EXPECT_FALSE(w->SetOrtho(true));
+    EXPECT_TRUE(w->SetOrtho(false));
+    EXPECT_EQ(Log().back().data.ints[1], 0);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, ScrollRangesAboveTheLimitAreHalvedWithPageAndPosition) {
+    DrWindow* w = DrWindow::Create(host, kWndHScroll | kWndVScroll, 0, 0, 517, 517, 0);
+    ASSERT_EQ(w->m_nWidth, 500u);
+    w->m_rcExtents = {0, 0, 40000, 100};
+    w->SetView({20000, 0, 20100, 100}, true);
+    w->UpdateScrollBars();
+    // 200000 pixels wide with a 500-pixel page at 100000: halved twice.
+    EXPECT_EQ(w->m_aScrollInfo[0], 50000);
+    EXPECT_EQ(w->m_aScrollInfo[2], 125);
+    EXPECT_EQ(w->m_aScrollInfo[4], 25000);
+    // All visible vertically: the position is the middle.
+    EXPECT_EQ(w->m_aScrollInfo[1], 500);
+    EXPECT_EQ(w->m_aScrollInfo[3], 500);
+    EXPECT_EQ(w->m_aScrollInfo[5], 250);
+    os::SCROLLINFO si;
+    si.fMask = os::SIF_ALL;
+    ASSERT_TRUE(os::GetScrollInfo(w->m_hWnd, os::SB_HORZ, &si));
+    EXPECT_EQ(si.nMax, 50000);
+    EXPECT_EQ(si.nPos, 25000);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
