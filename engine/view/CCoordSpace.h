@@ -60,9 +60,11 @@ public:
     virtual void OnViewChanged() {}
 
     // ---- Transforms ----
+    // Multiplying by the reciprocal of the scale keeps pixel centres exact
+    // where a quotient would fall just short (49.9 at 0.2 is pixel 249.5).
     os::Point ToPixel(double x, double y) const {
-        return {PixelFromDouble((x - m_dLeft) / m_dScaleX + 0.5) + m_nOriginX,
-                PixelFromDouble((m_dTop - y) / m_dScaleY + 0.5) + m_nOriginY};
+        return {PixelFromDouble((x - m_dLeft) * (1.0 / m_dScaleX) + 0.5) + m_nOriginX,
+                PixelFromDouble((m_dTop - y) * (1.0 / m_dScaleY) + 0.5) + m_nOriginY};
     }
     void ToWorld(int px, int py, double& x, double& y) const {
         x = (px - m_nOriginX) * m_dScaleX + m_dLeft;

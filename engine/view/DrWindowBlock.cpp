@@ -80,6 +80,8 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
         }
         if (WindowHostHooks().layerChanged) WindowHostHooks().layerChanged(*this, layer, kEventLayer);
     } else {
+        // The aid pointers leave the drawing, which may go next.
+        ApplyBlockSettings();
         DrEventRaise raise(kEventViewChanged);
         if (raise.Active()) {
             raise.Data().window = this;

@@ -176,6 +176,8 @@ TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
         EXPECT_EQ(window->m_nLtViewMax, c.max);
         EXPECT_EQ(ViewOptions().ltViewMin, c.min);
     }
+    window->m_nLtViewMin = 10;
+    window->m_nLtViewMax = 3000;
     char16_t text[32];
     window->FormatLtView(text, 32);
     EXPECT_EQ(std::u16string(text), u"10 - 3000");
