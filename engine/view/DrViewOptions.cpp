@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropSlots.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/types.h"
-#include "database/DrGridSnap.h"
-#include "database/DrOsnap.h"
-#include "database/DrPaperSize.h"
-#include "database/DrPolarTrack.h"
-#include "database/DrRectSnap.h"
+#include "database/aids/DrGridSnap.h"
+#include "database/aids/DrOsnap.h"
+#include "database/drawing/DrPaperSize.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/aids/DrRectSnap.h"
 #include "gdi/gdi.h"
 #include "view/CCoordSpace.h"
 #include "view/DrWindowHooks.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/win32/Win32Helpers.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/CWvDibDraw.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/os.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
-#include "database/DrEvents.h"
-#include "database/DrSelSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrEvents.h"
+#include "database/aids/DrSelSettings.h"
 #include "gdi/dc.h"
 #include "entities/raster/CWvDib.h"
 #include "view/CPaintObjects.h"

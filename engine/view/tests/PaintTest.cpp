@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "ViewTestSupport.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
-#include "database/DrSelSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/aids/DrSelSettings.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "geometry/CGeCircle.h"

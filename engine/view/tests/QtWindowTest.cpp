@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "core/os.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "view/CPaintObjects.h"
 #include "view/DrWindow.h"

@@ -9,7 +9,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"

@@ -1,9 +1,9 @@
 // The shown block: events of switching, extents, block and shape editing
 // and the linetype view limits.
 #include "ViewTestSupport.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbBlockTable.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/EntityClasses.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
