@@ -1,0 +1,287 @@
+// CTinModel: the engine's one terrain model (a triangulated irregular
+// network): surveyed points, the triangles over them, a boundary polygon,
+// isolines, elevation fill ranges, display switches, colours, settings and
+// descriptive texts. TinModel() gives the one instance; every terrain
+// operation of the engine works on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/CWvList.h"
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+#include "tin/CTinPoint.h"
+#include "tin/CTinTrian.h"
+#include "tin/CTinTriangulator.h"
+
+class CGePolyline;
+class CItemPline;
+
+constexpr uint32_t kTinMagic = 0x2DCAC578;
+
+// Mark values that deletion passes give the object ids of what they remove.
+constexpr uint64_t kTinDeleteMark = 1234554321;
+constexpr uint64_t kTinDuplicateMark = 1773691324;
+
+// One elevation range of the colour filling.
+class CFillRange : public CWvObject {
+public:
+    CFillRange(double from, double to, double rel) : CWvObject(0, 0, 0), m_from(from), m_to(to), m_rel(rel) {}
+    CFillRange* Next() const { return static_cast<CFillRange*>(m_next); }
+    double m_from;
+    double m_to;
+    double m_rel;  // (middle of the range - z min) / (z max - z min)
+};
+
+// One crossing of a query line with a triangle edge.
+class CInterPnt : public CWvObject {
+public:
+    CInterPnt() : CWvObject(0, 0, 0) {}
+    CInterPnt* Next() const { return static_cast<CInterPnt*>(m_next); }
+    CTinPoint* m_a = nullptr;
+    CTinPoint* m_b = nullptr;
+    double x = 0.0, y = 0.0, z = 0.0;
+    double m_dist = 0.0;
+};
+
+// One cell of the triangle grid.
+struct CTinGridCell {
+    std::vector<CTinTrian*> trians;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;  // widened cell rectangle
+};
+
+// Display switches, in stored order.
+enum TinSwitch : int {
+    kTinShowPoints = 0,
+    kTinShowNames,
+    kTinShowUnnamed,       // kept and stored; nothing reads it
+    kTinShowIndices,
+    kTinShowZ,
+    kTinShowTrians,
+    kTinShowTrianIndices,
+    kTinShowFill,
+    kTinShowWaterflow,
+    kTinShowIsolines,
+    kTinShowIsoHeights,
+    kTinShowBoundary,
+    kTinShowBndIndices,
+    kTinStoredSwitchCount,  // 13: the switches files keep
+    kTinShowTiles = kTinStoredSwitchCount,
+    kTinHoverZ,
+    kTinStepSwitch,
+    kTinSwitchCount,
+};
+
+// Colours, in order.
+enum TinColour : int {
+    kTinColTrian = 0,
+    kTinColStepFill,
+    kTinColTrianIndex,
+    kTinColTrianVector,
+    kTinColIsoline,
+    kTinColBoldIsoline,
+    kTinColBoundary,
+    kTinColBndMarks,
+    kTinColFrontCurrent,
+    kTinColFront,
+    kTinColourCount,
+};
+
+// Which descriptive text SetProjectText writes.
+enum TinText : int {
+    kTinPrjName = 0,
+    kTinAppName,
+    kTinDescr,
+    kTinManuf,
+    kTinVersion,
+    kTinUrl,
+    kTinTime,
+    kTinPointFolder,
+};
+
+class CTinModel {
+public:
+    using GridProgress = void (*)(int64_t value, bool isTotal, void* user);
+    using IsoCallback = int (*)(double level, int64_t made, CTinModel* model, uint64_t user);
+
+    static constexpr int kMaxBoundary = 3000;
+    static constexpr int kMaxColours = 30;
+
+    CTinModel();
+    ~CTinModel();
+    CTinModel(const CTinModel&) = delete;
+    CTinModel& operator=(const CTinModel&) = delete;
+
+    // ---- points ----
+    CTinPoint* AddPoint(double x, double y, double z);
+    CTinPoint* AddPoint2(std::u16string_view name, double x, double y, double z, int colour,
+                         std::u16string_view description);
+    CTinPoint* GetPointI(int64_t index) const;
+    CTinPoint* GetNearPoint(double x, double y) const;
+    CTinPoint* FindPointNear(double x, double y, double d) const;
+    CTinPoint* FindPointInRect(const CGeRect& rect) const;
+    bool DelPoint(CTinPoint* point);
+    int64_t DelDupPoints(double delta);
+    CTinPoint* FirstPoint() const { return static_cast<CTinPoint*>(m_points.GetHead()); }
+    int64_t PointCount() const { return m_pointCount; }
+
+    // ---- triangles ----
+    CTinTrian* AddTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
+    CTinTrian* AddTrianI(int64_t i1, int64_t i2, int64_t i3, bool check);
+    bool DelTrian(CTinTrian* trian);
+    int64_t DelTriansOfPoint(CTinPoint* point);
+    int64_t DelMarkedTrians();
+    void ClearTrianMarks();
+    CTinTrian* FindTrian(double x, double y) const;
+    bool GetZ(double x, double y, double* z) const;
+    int64_t InterLine(double x1, double y1, double x2, double y2);
+    bool InterGetPoint(int64_t i, double& x, double& y, double& z) const;
+    bool SwapEdge(CTinTrian* t1, CTinTrian* t2);
+    bool FindEdgeInRect(const CGeRect& rect, CTinPoint*& pa, CTinPoint*& pb, CTinTrian*& t1, CTinTrian*& t2) const;
+    void NormTrians();
+    CTinTrian* FirstTrian() const { return static_cast<CTinTrian*>(m_trians.GetHead()); }
+    int64_t TrianCount() const { return m_trianCount; }
+
+    void Update();
+    int64_t UpdatePoint(CTinPoint* point);
+    void UpdateExtents();
+    void RenumPoints();
+    void RenumTrians();
+    void Clear();
+    void ClearTrians();
+
+    // ---- fill ranges ----
+    bool SetFillStep(double dz);
+    const CFillRange* FindFillRange(double z) const;
+    const CWvList& FillRanges() const { return m_fillRanges; }
+
+    // ---- settings ----
+    bool SetIsoStep(double s);
+    bool SetBoldStep(int32_t n);
+    void SetIsoBase(double z) { m_isoBase = z; }
+    void SetSmooth(bool on) { m_smooth = on ? 1 : 0; }
+    bool SetColourCount(int64_t n);
+    bool GetColour(int64_t i, uint32_t& colour) const;
+    bool SetColour(int64_t i, uint32_t colour);
+    void SetProjectText(int which, std::u16string_view text);
+    const std::u16string& GetProjectText(int which) const;
+
+    // ---- triangle grid ----
+    bool BuildTrianGrid(GridProgress progress = nullptr, void* user = nullptr);
+    void DropTrianGrid();
+    const CTinGridCell* GetGridCell(int64_t i) const;
+    bool HasGrid() const { return !m_grid.empty(); }
+
+    // ---- boundary and region operations ----
+    bool BndSetFromPline(const CGePolyline& pline);
+    bool BndAuto(double distance);
+    void BndClear();
+    CTinPoint* GetBndPoint(int64_t i) const;
+    bool IsBndPoint(const CTinPoint* point) const;
+    bool IsInsideBnd(double x, double y) const;
+    // The boundary polygon (closed, consecutive repeats dropped); false below
+    // 3 boundary points.
+    bool BuildBndPolygon(CGePolyline& out) const;
+    int64_t DelPointsInBnd();
+    int64_t DelTriansInBnd();
+    int64_t DelTriansByPline(const CGePolyline& pline);
+    int64_t BndOffset(double dx, double dy, double dz);
+    bool CopyTo(CTinModel& target, bool insideOnly);
+    int64_t BndCount() const { return static_cast<int64_t>(m_bnd.size()); }
+
+    // ---- triangulation ----
+    bool Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTriangulator::Callback progress,
+                     uint64_t user);
+    bool StepStart();
+    bool StepNext();
+    bool StepFinish();
+    bool InStepMode() const { return m_stepMode != 0; }
+    const CTinTriangulator& StepTriangulator() const { return m_stepTri; }
+
+    // ---- isolines ----
+    int64_t GenIsolines(IsoCallback callback, uint64_t user);
+    const CWvList& Isolines() const { return m_isolines; }
+
+    // ---- properties (ids 1801-1870; the engine's value slots) ----
+    bool GetPropValue(int id) const;
+    int SetPropValue(int id, int kind);
+
+    // ---- data ----
+    uint32_t m_reserved = 0;
+    uint32_t m_magic = kTinMagic;
+    std::u16string m_fileName;
+    std::u16string m_pointFolder;
+    int32_t m_fileVersion = 0;
+    std::u16string m_comment1;
+    std::u16string m_comment2;
+    double m_xmin = 0.0, m_ymin = 0.0, m_xmax = 0.0, m_ymax = 0.0, m_zmin = 0.0, m_zmax = 0.0;
+    int64_t m_nextPoint = 0;
+    int64_t m_nextTrian = 0;
+    double m_isoStep = 1.0;
+    double m_isoBase = 0.0;
+    int32_t m_boldStep = 5;
+    double m_fillStep = 1.0;
+    uint8_t m_smooth = 0;
+    std::u16string m_texts[7];
+    uint32_t m_pointColours[kMaxColours];
+    int64_t m_colourCount = 1;
+    uint8_t m_palette[3][256];  // red, green, blue
+    double m_storedRect[4] = {};
+    uint8_t m_switches[kTinSwitchCount];
+    int32_t m_storedSetting = 10;
+    double m_waterflowScale = 30.0;
+    double m_fillDz = 1.0;
+    double m_fillPixel = 1.0;
+    uint32_t m_colours[kTinColourCount];
+    std::vector<CTinPoint*> m_bnd;
+    uint8_t m_bndDefined = 0;
+    double m_bndDistance = 0.0;
+
+private:
+    friend class CTinPoint;
+    void DropDerived();
+    void AbortStep();
+    int64_t RemoveMarkedPoints(uint64_t mark);
+    CTinTrian* MakeTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
+    void CommitTriangles(const CTinTriangulator& tri, int64_t* made);
+    bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, std::vector<int32_t>& savedMarks);
+    void RestoreMarks(const std::vector<int32_t>& savedMarks);
+
+    CWvList m_points;
+    CWvList m_trians;
+    CWvList m_fillRanges;
+    CWvList m_isolines;
+    CWvList m_inter;
+    int64_t m_pointCount = 0;
+    int64_t m_trianCount = 0;
+    int64_t m_interCount = 0;
+
+    double m_gridSize = 0.0;
+    int64_t m_gridCols = 0;
+    int64_t m_gridRows = 0;
+    std::vector<CTinGridCell> m_grid;
+
+    uint8_t m_stepMode = 0;
+    CTinTriangulator m_stepTri;
+    int64_t m_stepUsed = 0;
+    int64_t m_stepMade = 0;
+    int64_t m_stepStart = 0;
+    std::vector<int32_t> m_stepMarks;
+};
+
+// The engine's one terrain model.
+CTinModel& TinModel();
+// Replaces the model by a freshly constructed one (engine unload; tests).
+void ResetTinModel();
+// The engine-wide current point colour slot (property 1842).
+int32_t& TinCurrentColourSlot();
+
+// Height and bold flag of an isoline item (the trailing value and flag of its
+// vertex list).
+double TinIsoHeight(const CItemPline& item);
+bool TinIsoBold(const CItemPline& item);
+void TinSetIsoHeight(CItemPline& item, double height, bool bold);

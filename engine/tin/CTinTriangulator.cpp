@@ -1,0 +1,553 @@
+#include "tin/CTinTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// Side of c against the directed line a -> b: positive left, negative right.
+double Orient(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+int Sign(double v) { return (v > 0.0) - (v < 0.0); }
+
+// c lies on the closed segment a-b, given that it lies on its line.
+bool WithinBox(double ax, double ay, double bx, double by, double cx, double cy) {
+    return cx >= std::min(ax, bx) && cx <= std::max(ax, bx) && cy >= std::min(ay, by) && cy <= std::max(ay, by);
+}
+
+constexpr double kQualify = 1e-6;          // strictly right of the edge
+constexpr int64_t kMaxPoints = INT64_C(0x7FFFFFFF);
+
+}  // namespace
+
+double TinCircleParam(double ax, double ay, double bx, double by, double px, double py, double cross) {
+    const double mx = 0.5 * (ax + bx);
+    const double my = 0.5 * (ay + by);
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double pm2 = (px - mx) * (px - mx) + (py - my) * (py - my);
+    return (pm2 - 0.25 * (dx * dx + dy * dy)) / (2.0 * cross) + 0.5;
+}
+
+void CTinTriangulator::Free() {
+    m_entries = {};
+    m_tris = {};
+    m_edges = {};
+    m_edgeIndex = {};
+    m_degree = {};
+    m_used = {};
+    m_cellStart = {};
+    m_cellPoints = {};
+    m_cellHead = {};
+    m_nodes = {};
+    m_capacity = 0;
+    m_triCapacity = 0;
+    m_head = m_tail = -1;
+    m_frontCount = 0;
+    m_seq = 0;
+    m_freeNode = -1;
+    m_stamp = 0;
+    m_cols = m_rows = 0;
+    m_running = false;
+    m_reach2 = 0.0;
+}
+
+bool CTinTriangulator::Init(int64_t capacity) {
+    Free();
+    if (capacity < 0 || capacity > kMaxPoints) return false;
+    m_entries.reserve(static_cast<size_t>(capacity));
+    m_degree.reserve(static_cast<size_t>(capacity));
+    m_used.reserve(static_cast<size_t>(capacity));
+    m_capacity = capacity;
+    return true;
+}
+
+bool CTinTriangulator::AddPoint(CTinPoint* point, double x, double y) {
+    if (static_cast<int64_t>(m_entries.size()) >= m_capacity) return false;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const int64_t pos = static_cast<int64_t>(m_entries.size());
+    m_entries.push_back({point, x, y, pos});
+    m_degree.push_back(0);
+    m_used.push_back(0);
+    return true;
+}
+
+int64_t CTinTriangulator::FindPoint(double x, double y, double tolerance) const {
+    for (const Entry& e : m_entries) {
+        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return e.pos;
+    }
+    return -1;
+}
+
+void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance, int64_t* out) const {
+    std::vector<int64_t> order;
+    order.reserve(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        out[i] = -1;
+        if (std::isfinite(xy[2 * i]) && std::isfinite(xy[2 * i + 1])) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) { return xy[2 * a] < xy[2 * b]; });
+    int64_t left = static_cast<int64_t>(order.size());
+    for (const Entry& e : m_entries) {
+        if (left == 0) break;
+        auto it = std::lower_bound(order.begin(), order.end(), e.x - tolerance,
+                                   [&](int64_t v, double key) { return xy[2 * v] < key; });
+        for (; it != order.end() && xy[2 * *it] <= e.x + tolerance; ++it) {
+            const int64_t v = *it;
+            if (out[v] >= 0) continue;
+            if (std::fabs(e.x - xy[2 * v]) < tolerance && std::fabs(e.y - xy[2 * v + 1]) < tolerance) {
+                out[v] = e.pos;
+                --left;
+            }
+        }
+    }
+}
+
+// ---- front ----
+
+int64_t CTinTriangulator::FindEdge(int64_t from, int64_t to) const {
+    auto it = m_edgeIndex.find(Key(from, to));
+    return it == m_edgeIndex.end() ? -1 : it->second;
+}
+
+int64_t CTinTriangulator::AppendEdge(int64_t from, int64_t to) {
+    const int64_t e = static_cast<int64_t>(m_edges.size());
+    m_edges.push_back({from, to, m_tail, -1, m_seq++, 0, true});
+    if (m_tail >= 0) m_edges[static_cast<size_t>(m_tail)].next = e;
+    else m_head = e;
+    m_tail = e;
+    ++m_frontCount;
+    m_edgeIndex.emplace(Key(from, to), e);
+    for (int64_t v : {from, to}) {
+        ++m_degree[static_cast<size_t>(v)];
+        m_used[static_cast<size_t>(v)] = 1;
+    }
+    if (m_cols > 0) RegisterEdge(e);
+    return e;
+}
+
+void CTinTriangulator::RemoveEdge(int64_t e) {
+    Edge& edge = m_edges[static_cast<size_t>(e)];
+    if (!edge.alive) return;
+    edge.alive = false;
+    if (edge.prev >= 0) m_edges[static_cast<size_t>(edge.prev)].next = edge.next;
+    else m_head = edge.next;
+    if (edge.next >= 0) m_edges[static_cast<size_t>(edge.next)].prev = edge.prev;
+    else m_tail = edge.prev;
+    --m_frontCount;
+    m_edgeIndex.erase(Key(edge.from, edge.to));
+    --m_degree[static_cast<size_t>(edge.from)];
+    --m_degree[static_cast<size_t>(edge.to)];
+}
+
+bool CTinTriangulator::AddFrontEdge(int64_t from, int64_t to) {
+    const int64_t n = static_cast<int64_t>(m_entries.size());
+    if (from == to || from < 0 || to < 0 || from >= n || to >= n) return false;
+    if (FindEdge(from, to) >= 0) return false;
+    AppendEdge(from, to);
+    return true;
+}
+
+void CTinTriangulator::CloseOrAppend(int64_t from, int64_t to) {
+    const int64_t back = FindEdge(to, from);
+    const int64_t same = FindEdge(from, to);
+    if (back >= 0 && same >= 0) {
+        RemoveEdge(m_edges[static_cast<size_t>(back)].seq < m_edges[static_cast<size_t>(same)].seq ? back : same);
+    } else if (back >= 0) {
+        RemoveEdge(back);
+    } else if (same >= 0) {
+        RemoveEdge(same);
+    } else {
+        AppendEdge(from, to);
+    }
+}
+
+// ---- search grid ----
+
+int64_t CTinTriangulator::ColOf(double x) const {
+    const double c = std::floor((x - m_x0) / m_cell);
+    if (!(c >= 0.0)) return 0;
+    if (c >= static_cast<double>(m_cols - 1)) return m_cols - 1;
+    return static_cast<int64_t>(c);
+}
+
+int64_t CTinTriangulator::RowOf(double y) const {
+    const double r = std::floor((y - m_y0) / m_cell);
+    if (!(r >= 0.0)) return 0;
+    if (r >= static_cast<double>(m_rows - 1)) return m_rows - 1;
+    return static_cast<int64_t>(r);
+}
+
+void CTinTriangulator::BuildGrid() {
+    m_x0 = m_y0 = std::numeric_limits<double>::infinity();
+    m_x1 = m_y1 = -std::numeric_limits<double>::infinity();
+    for (const Entry& e : m_entries) {
+        m_x0 = std::min(m_x0, e.x);
+        m_y0 = std::min(m_y0, e.y);
+        m_x1 = std::max(m_x1, e.x);
+        m_y1 = std::max(m_y1, e.y);
+    }
+    const double n = static_cast<double>(m_entries.size());
+    const double target = std::max(1.0, n / 2.0);
+    const double w = m_x1 - m_x0;
+    const double h = m_y1 - m_y0;
+    const double ext = std::max(w, h);
+    m_cols = m_rows = 1;
+    m_cell = 1.0;
+    if (std::isfinite(ext) && ext > 0.0) {
+        m_cell = std::max(std::sqrt(w * h / target), ext / target);
+        m_cols = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(w / m_cell)));
+        m_rows = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(h / m_cell)));
+    } else if (!std::isfinite(ext)) {
+        m_cell = std::numeric_limits<double>::infinity();
+    }
+    const double mag = std::max({std::fabs(m_x0), std::fabs(m_x1), std::fabs(m_y0), std::fabs(m_y1)});
+    m_pad = 1e-9 * (mag + (std::isfinite(ext) ? ext : 0.0)) + 1e-200;
+
+    const int64_t cells = m_cols * m_rows;
+    m_cellStart.assign(static_cast<size_t>(cells + 1), 0);
+    std::vector<int64_t> cellOf(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        cellOf[i] = RowOf(m_entries[i].y) * m_cols + ColOf(m_entries[i].x);
+        ++m_cellStart[static_cast<size_t>(cellOf[i] + 1)];
+    }
+    std::partial_sum(m_cellStart.begin(), m_cellStart.end(), m_cellStart.begin());
+    m_cellPoints.assign(m_entries.size(), 0);
+    std::vector<int64_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        m_cellPoints[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int64_t>(i);
+    }
+    m_cellHead.assign(static_cast<size_t>(cells), -1);
+    m_nodes.clear();
+    m_freeNode = -1;
+    for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) RegisterEdge(e);
+}
+
+// Calls f(cell) for every cell a convex polygon of n points (n = 2: a
+// segment) meets, row by row; f returns false to stop.
+template <class F>
+void CTinTriangulator::ForCellsOfConvex(const double* xy, int n, F&& f) const {
+    double ylo = xy[1], yhi = xy[1];
+    for (int i = 1; i < n; ++i) {
+        ylo = std::min(ylo, xy[2 * i + 1]);
+        yhi = std::max(yhi, xy[2 * i + 1]);
+    }
+    const int64_t r0 = RowOf(ylo - m_pad);
+    const int64_t r1 = RowOf(yhi + m_pad);
+    for (int64_t r = r0; r <= r1; ++r) {
+        double ya = m_y0 + static_cast<double>(r) * m_cell - m_pad;
+        double yb = m_y0 + static_cast<double>(r + 1) * m_cell + m_pad;
+        if (r == 0) ya = -std::numeric_limits<double>::infinity();
+        if (r == m_rows - 1) yb = std::numeric_limits<double>::infinity();
+        double xlo = std::numeric_limits<double>::infinity();
+        double xhi = -xlo;
+        for (int i = 0; i < n; ++i) {
+            const double x1 = xy[2 * i], y1 = xy[2 * i + 1];
+            const double x2 = xy[2 * ((i + 1) % n)], y2 = xy[2 * ((i + 1) % n) + 1];
+            if (y1 == y2) {
+                if (y1 >= ya && y1 <= yb) {
+                    xlo = std::min({xlo, x1, x2});
+                    xhi = std::max({xhi, x1, x2});
+                }
+                continue;
+            }
+            double ta = (ya - y1) / (y2 - y1);
+            double tb = (yb - y1) / (y2 - y1);
+            if (ta > tb) std::swap(ta, tb);
+            ta = std::max(ta, 0.0);
+            tb = std::min(tb, 1.0);
+            if (!(ta <= tb)) continue;
+            const double xa = x1 + ta * (x2 - x1);
+            const double xb = x1 + tb * (x2 - x1);
+            xlo = std::min({xlo, xa, xb});
+            xhi = std::max({xhi, xa, xb});
+        }
+        if (!(xlo <= xhi)) continue;
+        const int64_t c0 = ColOf(xlo - m_pad);
+        const int64_t c1 = ColOf(xhi + m_pad);
+        for (int64_t c = c0; c <= c1; ++c) {
+            if (!f(r * m_cols + c)) return;
+        }
+    }
+}
+
+void CTinTriangulator::RegisterEdge(int64_t e) {
+    const Edge& edge = m_edges[static_cast<size_t>(e)];
+    const Entry& a = m_entries[static_cast<size_t>(edge.from)];
+    const Entry& b = m_entries[static_cast<size_t>(edge.to)];
+    const double xy[4] = {a.x, a.y, b.x, b.y};
+    ForCellsOfConvex(xy, 2, [&](int64_t cell) {
+        int64_t node;
+        if (m_freeNode >= 0) {
+            node = m_freeNode;
+            m_freeNode = m_nodes[static_cast<size_t>(node)].next;
+            m_nodes[static_cast<size_t>(node)] = {e, m_cellHead[static_cast<size_t>(cell)]};
+        } else {
+            node = static_cast<int64_t>(m_nodes.size());
+            m_nodes.push_back({e, m_cellHead[static_cast<size_t>(cell)]});
+        }
+        m_cellHead[static_cast<size_t>(cell)] = node;
+        return true;
+    });
+}
+
+// ---- admission ----
+
+// The new edge s1-s2 and the front edge u-v meet anywhere but in shared end
+// points.
+bool CTinTriangulator::Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const {
+    if ((u == s1 && v == s2) || (u == s2 && v == s1)) return false;
+    const Entry& S1 = m_entries[static_cast<size_t>(s1)];
+    const Entry& S2 = m_entries[static_cast<size_t>(s2)];
+    const Entry& U = m_entries[static_cast<size_t>(u)];
+    const Entry& V = m_entries[static_cast<size_t>(v)];
+    const bool shared = u == s1 || u == s2 || v == s1 || v == s2;
+    if (shared) {
+        const Entry& X = (u == s1 || u == s2) ? U : V;
+        const Entry& Y = (X.pos == s1) ? S2 : S1;
+        const Entry& Z = (X.pos == u) ? V : U;
+        if (Orient(X.x, X.y, Y.x, Y.y, Z.x, Z.y) != 0.0) return false;
+        return (Y.x - X.x) * (Z.x - X.x) + (Y.y - X.y) * (Z.y - X.y) > 0.0;
+    }
+    const int o1 = Sign(Orient(S1.x, S1.y, S2.x, S2.y, U.x, U.y));
+    const int o2 = Sign(Orient(S1.x, S1.y, S2.x, S2.y, V.x, V.y));
+    const int o3 = Sign(Orient(U.x, U.y, V.x, V.y, S1.x, S1.y));
+    const int o4 = Sign(Orient(U.x, U.y, V.x, V.y, S2.x, S2.y));
+    if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+    if (o1 == 0 && WithinBox(S1.x, S1.y, S2.x, S2.y, U.x, U.y)) return true;
+    if (o2 == 0 && WithinBox(S1.x, S1.y, S2.x, S2.y, V.x, V.y)) return true;
+    if (o3 == 0 && WithinBox(U.x, U.y, V.x, V.y, S1.x, S1.y)) return true;
+    if (o4 == 0 && WithinBox(U.x, U.y, V.x, V.y, S2.x, S2.y)) return true;
+    return false;
+}
+
+bool CTinTriangulator::Admissible(int64_t a, int64_t b, int64_t p) {
+    const Entry& A = m_entries[static_cast<size_t>(a)];
+    const Entry& B = m_entries[static_cast<size_t>(b)];
+    const Entry& P = m_entries[static_cast<size_t>(p)];
+    if (++m_stamp == 0) {
+        for (Edge& e : m_edges) e.stamp = 0;
+        m_stamp = 1;
+    }
+    bool ok = true;
+    auto edgesOf = [&](int64_t cell) {
+        int64_t* link = &m_cellHead[static_cast<size_t>(cell)];
+        while (*link >= 0) {
+            const int64_t node = *link;
+            const int64_t e = m_nodes[static_cast<size_t>(node)].edge;
+            Edge& edge = m_edges[static_cast<size_t>(e)];
+            if (!edge.alive) {
+                *link = m_nodes[static_cast<size_t>(node)].next;
+                m_nodes[static_cast<size_t>(node)].next = m_freeNode;
+                m_freeNode = node;
+                continue;
+            }
+            link = &m_nodes[static_cast<size_t>(node)].next;
+            if (edge.stamp == m_stamp) continue;
+            edge.stamp = m_stamp;
+            if (Conflicts(a, p, edge.from, edge.to) || Conflicts(p, b, edge.from, edge.to)) {
+                ok = false;
+                return false;
+            }
+        }
+        return true;
+    };
+    const double ap[4] = {A.x, A.y, P.x, P.y};
+    ForCellsOfConvex(ap, 2, edgesOf);
+    if (!ok) return false;
+    const double pb[4] = {P.x, P.y, B.x, B.y};
+    ForCellsOfConvex(pb, 2, edgesOf);
+    if (!ok) return false;
+
+    // No open point inside the triangle or on its new edges.
+    auto same = [](const Entry& q, const Entry& r) { return q.x == r.x && q.y == r.y; };
+    const double abp[6] = {A.x, A.y, B.x, B.y, P.x, P.y};
+    ForCellsOfConvex(abp, 3, [&](int64_t cell) {
+        for (int64_t k = m_cellStart[static_cast<size_t>(cell)]; k < m_cellStart[static_cast<size_t>(cell + 1)]; ++k) {
+            const int64_t q = m_cellPoints[static_cast<size_t>(k)];
+            if (q == a || q == b || q == p || IsClosed(q)) continue;
+            const Entry& Q = m_entries[static_cast<size_t>(q)];
+            if (same(Q, A) || same(Q, B) || same(Q, P)) continue;
+            if (!(Orient(A.x, A.y, B.x, B.y, Q.x, Q.y) < 0.0)) continue;
+            if (Orient(B.x, B.y, P.x, P.y, Q.x, Q.y) <= 0.0 && Orient(P.x, P.y, A.x, A.y, Q.x, Q.y) <= 0.0) {
+                ok = false;
+                return false;
+            }
+        }
+        return true;
+    });
+    return ok;
+}
+
+// ---- candidate search ----
+
+int64_t CTinTriangulator::FindBest(int64_t ia, int64_t ib) {
+    if (m_cols <= 0) BuildGrid();
+    const Entry& A = m_entries[static_cast<size_t>(ia)];
+    const Entry& B = m_entries[static_cast<size_t>(ib)];
+    const double dx = B.x - A.x;
+    const double dy = B.y - A.y;
+    const double mx = 0.5 * (A.x + B.x);
+    const double my = 0.5 * (A.y + B.y);
+    const bool reach = m_reach2 > 0.0;
+    if (reach && 0.25 * (dx * dx + dy * dy) > m_reach2) return -1;
+    const double reachR = reach ? std::sqrt(m_reach2) + m_pad : 0.0;
+
+    int64_t best = -1;
+    double bestT = std::numeric_limits<double>::infinity();
+    double cx = 0.0, cy = 0.0, radius = 0.0;
+    uint64_t version = 0;
+
+    auto consider = [&](int64_t q) {
+        if (q == ia || q == ib || IsClosed(q)) return;
+        const Entry& P = m_entries[static_cast<size_t>(q)];
+        const double cross = (P.x - A.x) * dy - (P.y - A.y) * dx;
+        if (!(cross > kQualify)) return;
+        if (reach) {
+            const double da = (P.x - A.x) * (P.x - A.x) + (P.y - A.y) * (P.y - A.y);
+            const double db = (P.x - B.x) * (P.x - B.x) + (P.y - B.y) * (P.y - B.y);
+            if (da > m_reach2 || db > m_reach2) return;
+        }
+        const double t = TinCircleParam(A.x, A.y, B.x, B.y, P.x, P.y, cross);
+        if (!(t < bestT || (t == bestT && q < best))) return;
+        if (!Admissible(ia, ib, q)) return;
+        best = q;
+        bestT = t;
+        cx = mx + (t - 0.5) * dy;
+        cy = my - (t - 0.5) * dx;
+        radius = std::hypot(A.x - cx, A.y - cy) * (1.0 + 1e-9) + m_pad;
+        ++version;
+    };
+
+    // Columns of row r that can still hold a better point.
+    auto rowRange = [&](int64_t r, int64_t& c0, int64_t& c1) {
+        double ya = m_y0 + static_cast<double>(r) * m_cell - m_pad;
+        double yb = m_y0 + static_cast<double>(r + 1) * m_cell + m_pad;
+        if (r == 0) ya = -std::numeric_limits<double>::infinity();
+        if (r == m_rows - 1) yb = std::numeric_limits<double>::infinity();
+        double lo = -std::numeric_limits<double>::infinity();
+        double hi = std::numeric_limits<double>::infinity();
+        auto disk = [&](double ccx, double ccy, double rad) {
+            double d = 0.0;
+            if (ccy < ya) d = ya - ccy;
+            else if (ccy > yb) d = ccy - yb;
+            if (d > rad) return false;
+            const double h = std::sqrt(rad * rad - d * d) + m_pad;
+            lo = std::max(lo, ccx - h);
+            hi = std::min(hi, ccx + h);
+            return lo <= hi;
+        };
+        if (reach && (!disk(A.x, A.y, reachR) || !disk(B.x, B.y, reachR))) return false;
+        if (best >= 0 && !disk(cx, cy, radius)) return false;
+        if (dy != 0.0) {
+            const double k = dx / dy;
+            const double b1 = A.x + (ya - A.y) * k;
+            const double b2 = A.x + (yb - A.y) * k;
+            if (dy > 0.0) {
+                const double m = std::min(b1, b2) - m_pad;
+                if (std::isfinite(m)) lo = std::max(lo, m);
+                else if (m > 0.0) return false;
+            } else {
+                const double m = std::max(b1, b2) + m_pad;
+                if (std::isfinite(m)) hi = std::min(hi, m);
+                else if (m < 0.0) return false;
+            }
+        } else if ((dx > 0.0 && ya > A.y + m_pad) || (dx < 0.0 && yb < A.y - m_pad)) {
+            return false;
+        }
+        if (!(lo <= hi)) return false;
+        if (hi < m_x0 - m_pad || lo > m_x1 + m_pad) return false;
+        c0 = ColOf(lo);
+        c1 = ColOf(hi);
+        return true;
+    };
+
+    auto scanCell = [&](int64_t r, int64_t c) {
+        const int64_t cell = r * m_cols + c;
+        for (int64_t k = m_cellStart[static_cast<size_t>(cell)]; k < m_cellStart[static_cast<size_t>(cell + 1)]; ++k) {
+            consider(m_cellPoints[static_cast<size_t>(k)]);
+        }
+    };
+
+    const int64_t cm = ColOf(mx);
+    auto scanRow = [&](int64_t r) {
+        int64_t lo = 0, hi = 0;
+        if (!rowRange(r, lo, hi)) return false;
+        const int64_t start = std::clamp(cm, lo, hi);
+        uint64_t seen = version;
+        for (int64_t c = start; c <= hi; ++c) {
+            scanCell(r, c);
+            if (version != seen) {
+                seen = version;
+                int64_t l2, h2;
+                if (!rowRange(r, l2, h2)) return true;
+                lo = std::max(lo, l2);
+                hi = std::min(hi, h2);
+            }
+        }
+        for (int64_t c = start - 1; c >= lo; --c) {
+            scanCell(r, c);
+            if (version != seen) {
+                seen = version;
+                int64_t l2, h2;
+                if (!rowRange(r, l2, h2)) return true;
+                lo = std::max(lo, l2);
+            }
+        }
+        return true;
+    };
+
+    const int64_t r0 = RowOf(my);
+    if (!scanRow(r0)) return best;
+    bool up = true, down = true;
+    for (int64_t k = 1; up || down; ++k) {
+        if (up && (r0 + k >= m_rows || !scanRow(r0 + k))) up = false;
+        if (down && (r0 - k < 0 || !scanRow(r0 - k))) down = false;
+    }
+    return best;
+}
+
+// ---- run ----
+
+bool CTinTriangulator::Start() {
+    if (m_entries.size() < 3) return false;
+    m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
+    m_tris.clear();
+    BuildGrid();
+    m_running = true;
+    return true;
+}
+
+bool CTinTriangulator::Step() {
+    if (!m_running || m_head < 0 || static_cast<int64_t>(m_tris.size()) >= m_triCapacity) return false;
+    const int64_t e = m_head;
+    const int64_t a = m_edges[static_cast<size_t>(e)].from;
+    const int64_t b = m_edges[static_cast<size_t>(e)].to;
+    const int64_t p = FindBest(a, b);
+    if (p >= 0) {
+        CloseOrAppend(a, p);
+        CloseOrAppend(p, b);
+        m_tris.push_back({a, b, p});
+    }
+    RemoveEdge(e);
+    return m_head >= 0 && static_cast<int64_t>(m_tris.size()) < m_triCapacity;
+}
+
+bool CTinTriangulator::Run(double reach, int64_t* out) {
+    if (reach >= 0.0) m_reach2 = reach * reach;
+    int64_t steps = 0;
+    bool finished = true;
+    while (Step()) {
+        if (++steps % 101 == 0 && m_callback && m_callback(this, m_user) == 0) {
+            finished = false;
+            break;
+        }
+    }
+    m_running = false;
+    if (out) *out = static_cast<int64_t>(m_tris.size());
+    return finished;
+}

@@ -1,0 +1,151 @@
+// CTinTriangulator: boundary-constrained advancing-front triangulation with
+// the empty-circle point choice. The boundary edges form the first front;
+// the first front edge A->B is closed by the point P right of it whose
+// circle through A and B lies furthest back (smallest t, earlier entry on
+// ties), and A->P, P->B replace it in the front (or close front edges they
+// meet). A candidate is taken only when the new triangle is free: its new
+// edges cross no front edge and no open point lies in it, so fronts of
+// concave regions stay valid.
+//
+// Points sit in a uniform grid and the front edges in a grid of the same
+// cells; the candidate search walks cell rows outward from the edge and
+// stops where no better point can lie, and front edges are found by a hash
+// of their two positions, so a run costs about n log n.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class CTinPoint;
+
+class CTinTriangulator {
+public:
+    using Callback = int (*)(CTinTriangulator* tri, uint64_t user);
+
+    struct Entry {
+        CTinPoint* point = nullptr;
+        double x = 0.0;
+        double y = 0.0;
+        int64_t pos = 0;
+    };
+    struct Triangle {
+        int64_t a, b, c;  // edge start, edge end, chosen point
+    };
+
+    CTinTriangulator() = default;
+    CTinTriangulator(const CTinTriangulator&) = delete;
+    CTinTriangulator& operator=(const CTinTriangulator&) = delete;
+
+    // Empties everything and makes room for capacity points.
+    bool Init(int64_t capacity);
+    // Refused at capacity and for coordinates that are not finite.
+    bool AddPoint(CTinPoint* point, double x, double y);
+    // First entry with |dx| < tolerance and |dy| < tolerance, or -1.
+    int64_t FindPoint(double x, double y, double tolerance) const;
+    // FindPoint for n positions at once (out[i] = -1 when none).
+    void FindPoints(const double* xy, int64_t n, double tolerance, int64_t* out) const;
+    // Refused when from = to, a position is not below the point count or the
+    // same directed edge is in the front already.
+    bool AddFrontEdge(int64_t from, int64_t to);
+    // Builds the search grid; refused below 3 points. Running from then on.
+    bool Start();
+    // One front edge; true while the run goes on (front not empty, triangle
+    // capacity not reached).
+    bool Step();
+    // Steps until the run ends; the callback is asked after every 101 steps
+    // that leave work; a zero answer cancels (false). reach >= 0 sets the
+    // squared reach limit first. out receives the triangles made.
+    bool Run(double reach, int64_t* out);
+    void SetCallback(Callback callback, uint64_t user) {
+        m_callback = callback;
+        m_user = user;
+    }
+    void SetReach2(double reach2) { m_reach2 = reach2; }
+    // The best candidate for the edge a->b, or -1.
+    int64_t FindBest(int64_t a, int64_t b);
+    void Free();
+
+    bool IsRunning() const { return m_running; }
+    int64_t PointCount() const { return static_cast<int64_t>(m_entries.size()); }
+    const Entry& GetEntry(int64_t i) const { return m_entries[static_cast<size_t>(i)]; }
+    int64_t TriangleCount() const { return static_cast<int64_t>(m_tris.size()); }
+    int64_t TriangleCapacity() const { return m_triCapacity; }
+    const Triangle& GetTriangle(int64_t i) const { return m_tris[static_cast<size_t>(i)]; }
+    int64_t FrontCount() const { return m_frontCount; }
+    // Front edges in queue order: the first, then each next (-1 at the end).
+    int64_t FrontFirst() const { return m_head; }
+    int64_t FrontNext(int64_t e) const { return m_edges[static_cast<size_t>(e)].next; }
+    int64_t FrontFrom(int64_t e) const { return m_edges[static_cast<size_t>(e)].from; }
+    int64_t FrontTo(int64_t e) const { return m_edges[static_cast<size_t>(e)].to; }
+
+private:
+    struct Edge {
+        int64_t from, to;
+        int64_t prev, next;
+        uint64_t seq;
+        uint32_t stamp;
+        bool alive;
+    };
+    struct CellNode {
+        int64_t edge;
+        int64_t next;
+    };
+
+    static uint64_t Key(int64_t from, int64_t to) {
+        return (static_cast<uint64_t>(from) << 32) ^ static_cast<uint64_t>(to);
+    }
+    int64_t FindEdge(int64_t from, int64_t to) const;
+    int64_t AppendEdge(int64_t from, int64_t to);
+    void RemoveEdge(int64_t e);
+    void CloseOrAppend(int64_t from, int64_t to);
+    bool IsClosed(int64_t i) const { return m_used[static_cast<size_t>(i)] && m_degree[static_cast<size_t>(i)] == 0; }
+
+    void BuildGrid();
+    int64_t ColOf(double x) const;
+    int64_t RowOf(double y) const;
+    template <class F>
+    void ForCellsOfConvex(const double* xy, int n, F&& f) const;
+    void RegisterEdge(int64_t e);
+    bool Admissible(int64_t a, int64_t b, int64_t p);
+    bool Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const;
+
+    std::vector<Entry> m_entries;
+    int64_t m_capacity = 0;
+    std::vector<Triangle> m_tris;
+    int64_t m_triCapacity = 0;
+
+    std::vector<Edge> m_edges;
+    std::unordered_map<uint64_t, int64_t> m_edgeIndex;
+    int64_t m_head = -1;
+    int64_t m_tail = -1;
+    int64_t m_frontCount = 0;
+    uint64_t m_seq = 0;
+    std::vector<int32_t> m_degree;
+    std::vector<uint8_t> m_used;
+
+    // Search grid: points by cell (m_cellStart / m_cellPoints) and front
+    // edges by cell (singly linked nodes, dead edges unlinked when met).
+    double m_x0 = 0.0, m_y0 = 0.0, m_x1 = 0.0, m_y1 = 0.0;
+    double m_cell = 1.0;
+    double m_pad = 0.0;
+    int64_t m_cols = 0;
+    int64_t m_rows = 0;
+    std::vector<int64_t> m_cellStart;
+    std::vector<int64_t> m_cellPoints;
+    std::vector<int64_t> m_cellHead;
+    std::vector<CellNode> m_nodes;
+    int64_t m_freeNode = -1;
+    uint32_t m_stamp = 0;
+
+    Callback m_callback = nullptr;
+    uint64_t m_user = 0;
+    bool m_running = false;
+    double m_reach2 = 0.0;
+};
+
+// The parameter t of the circumcentre of a, b, p on the bisector
+// M + (t - 1/2) (dy, -dx) of a->b; cross is (p - a) x (b - a) (> 0 for p
+// right of a->b).
+double TinCircleParam(double ax, double ay, double bx, double by, double px, double py, double cross);

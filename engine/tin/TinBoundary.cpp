@@ -1,0 +1,346 @@
+// Boundary and region operations of the terrain model: setting the boundary
+// from a polyline or by the automatic hull walk, the inside test and the
+// operations on what lies inside, cut or outside it.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "geometry/CGeLine.h"
+#include "geometry/CGePolyline.h"
+#include "tin/CTinModel.h"
+#include "tin/TinPolygon.h"
+
+namespace {
+
+double EngineTolerance() { return VertexListSettings().pointTolerance; }
+
+bool SameXY(double ax, double ay, double bx, double by) {
+    return std::fabs(ax - bx) <= 1e-7 && std::fabs(ay - by) <= 1e-7;
+}
+
+// Angle difference a - b brought into [0, 2 pi).
+double Wrap(double a) {
+    constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+    a = std::fmod(a, kTwoPi);
+    if (a < 0.0) a += kTwoPi;
+    return a;
+}
+
+}  // namespace
+
+bool CTinModel::BuildBndPolygon(CGePolyline& out) const {
+    out.Clear();
+    if (m_bnd.size() < 3) return false;
+    for (const CTinPoint* p : m_bnd) out.AddPoint(p->x, p->y, 0.0);
+    out.m_closed = true;
+    return true;
+}
+
+void CTinModel::BndClear() {
+    m_bnd.clear();
+    m_bndDefined = 0;
+}
+
+bool CTinModel::BndSetFromPline(const CGePolyline& pline) {
+    m_bnd.clear();
+    if (pline.m_count < 3 || pline.m_count > 2999 || !pline.IsClockwise()) return false;
+    std::unordered_map<int64_t, CTinPoint*> byIndex;
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) byIndex.emplace(p->m_index, p);
+    for (CGeVertex* v = pline.GetFirst(); v; v = v->Next()) {
+        auto it = byIndex.find(v->kind);
+        if (it != byIndex.end()) m_bnd.push_back(it->second);
+    }
+    m_bndDefined = 1;
+    return true;
+}
+
+CTinPoint* CTinModel::GetBndPoint(int64_t i) const {
+    if (m_bnd.empty()) return nullptr;
+    if (i < 0) return m_bnd.back();
+    if (i < static_cast<int64_t>(m_bnd.size())) return m_bnd[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+bool CTinModel::IsBndPoint(const CTinPoint* point) const {
+    return point && std::find(m_bnd.begin(), m_bnd.end(), point) != m_bnd.end();
+}
+
+bool CTinModel::IsInsideBnd(double x, double y) const {
+    if (!m_bndDefined) return false;
+    CGePolyline poly;
+    if (!BuildBndPolygon(poly) || poly.m_count < 3) return false;
+    return TinPolygon(poly).Inside(x, y, EngineTolerance());
+}
+
+bool CTinModel::BndAuto(double d) {
+    m_bnd.clear();
+    m_bndDefined = 0;
+    m_bndDistance = d;
+    std::vector<CTinPoint*> pts;
+    pts.reserve(static_cast<size_t>(m_pointCount));
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
+        p->m_mark = 0;
+        pts.push_back(p);
+    }
+    if (pts.empty()) return false;
+    size_t s = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        if (pts[i]->x < pts[s]->x || (pts[i]->x == pts[s]->x && pts[i]->y < pts[s]->y)) s = i;
+    }
+    CTinPoint* S = pts[s];
+    S->m_mark = 1;
+    auto within = [](const CTinPoint* a, const CTinPoint* b, double dist) {
+        return dist <= 0.0 || std::hypot(b->x - a->x, b->y - a->y) <= dist;
+    };
+
+    // Second point: largest direction from S, later point on equal angles.
+    CTinPoint* second = nullptr;
+    for (int pass = 0; pass < 2 && !second; ++pass) {
+        const double dist = pass == 0 ? d : 2.0 * d;
+        double bestA = 0.0;
+        for (CTinPoint* p : pts) {
+            if (p == S || p->m_mark != 0 || !within(S, p, dist)) continue;
+            const double a = std::atan2(p->y - S->y, p->x - S->x);
+            if (!(a >= -0.75 * 3.14159265358979323846)) continue;
+            if (!second || a >= bestA) {
+                second = p;
+                bestA = a;
+            }
+        }
+    }
+    if (!second) return false;
+    second->m_mark = 2;
+    m_bnd.push_back(S);
+    m_bnd.push_back(second);
+
+    CTinPoint* B = S;
+    CTinPoint* C = second;
+    for (;;) {
+        CTinPoint* cand = nullptr;
+        for (int pass = 0; pass < 2 && !cand; ++pass) {
+            const double dist = pass == 0 ? d : 2.0 * d;
+            const double back = std::atan2(B->y - C->y, B->x - C->x);
+            double best = 6.284;
+            for (CTinPoint* p : pts) {
+                if (p->m_mark >= 2 || p == B || p == C || !within(C, p, dist)) continue;
+                const double turn = Wrap(back - std::atan2(p->y - C->y, p->x - C->x));
+                if (turn > 0.25 * 3.14159265358979323846 && turn < best) {
+                    best = turn;
+                    cand = p;
+                }
+            }
+        }
+        if (!cand) return false;
+        cand->m_mark = 2;
+        if (m_bnd.size() >= 3) {
+            // The new segment C -> cand against the boundary found so far,
+            // the edge ending at C excepted.
+            bool crosses = false;
+            const size_t count = m_bnd.size();
+            for (size_t i = count - 2; i >= 1 && !crosses; --i) {
+                const CTinPoint* v0 = m_bnd[i - 1];
+                const CTinPoint* v1 = m_bnd[i];
+                double ex0 = v0->x, ey0 = v0->y;
+                const double ex1 = v1->x, ey1 = v1->y;
+                if (i == 1) {
+                    ex0 += 0.001 * (ex1 - ex0);
+                    ey0 += 0.001 * (ey1 - ey0);
+                }
+                const double sx = cand->x - C->x, sy = cand->y - C->y;
+                const double fx = ex1 - ex0, fy = ey1 - ey0;
+                const double cr = sx * fy - sy * fx;
+                const bool atEnd0 = SameXY(cand->x, cand->y, ex0, ey0);
+                const bool atEnd1 = SameXY(cand->x, cand->y, ex1, ey1);
+                if (std::fabs(cr) <= 1e-7) {
+                    const int side = ClassifyPointToSegment(CGeLine{ex0, ey0, ex1, ey1}, CGePoint{C->x, C->y}, kGeTolerance);
+                    if (side == kGeLeft || side == kGeRight) continue;
+                    if (atEnd0 || atEnd1) {
+                        const double ox = atEnd0 ? ex1 : ex0, oy = atEnd0 ? ey1 : ey0;
+                        const double diff = std::fabs(Wrap(std::atan2(oy - cand->y, ox - cand->x) -
+                                                           std::atan2(C->y - cand->y, C->x - cand->x)) -
+                                                      3.14159265358979323846);
+                        crosses = diff <= 0.01;
+                    }
+                    continue;
+                }
+                if (atEnd0 || atEnd1) {
+                    crosses = true;
+                    continue;
+                }
+                const double gx = ex0 - C->x, gy = ey0 - C->y;
+                const double t = (gx * fy - gy * fx) / cr;   // along C -> cand
+                const double u = (gx * sy - gy * sx) / cr;   // along the edge
+                crosses = t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0;
+            }
+            if (crosses) {
+                cand->m_mark = 3;
+                continue;
+            }
+        }
+        if (cand == S) {
+            m_bndDefined = 1;
+            return true;
+        }
+        if (m_bnd.size() >= static_cast<size_t>(kMaxBoundary)) return false;
+        m_bnd.push_back(cand);
+        B = C;
+        C = cand;
+    }
+}
+
+int64_t CTinModel::DelPointsInBnd() {
+    CGePolyline outline;
+    if (!BuildBndPolygon(outline)) return 0;
+    const TinPolygon poly(outline);
+    const double tol = EngineTolerance();
+    int64_t n = 0;
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
+        if (!IsBndPoint(p) && poly.Inside(p->x, p->y, tol)) {
+            p->m_id = kTinDeleteMark;
+            ++n;
+        } else if (p->m_id == kTinDeleteMark) {
+            p->m_id = 0;
+        }
+    }
+    if (n == 0) return 0;
+    AbortStep();
+    return RemoveMarkedPoints(kTinDeleteMark);
+}
+
+int64_t CTinModel::DelTriansInBnd() {
+    CGePolyline outline;
+    if (!BuildBndPolygon(outline)) return 0;
+    const TinPolygon poly(outline);
+    const double tol = EngineTolerance();
+    int64_t n = 0;
+    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+        if (poly.Inside(t->cx, t->cy, tol)) {
+            t->m_id = kTinDeleteMark;
+            ++n;
+        }
+    }
+    if (n == 0) return 0;
+    m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
+    DropDerived();
+    return n;
+}
+
+int64_t CTinModel::DelTriansByPline(const CGePolyline& pline) {
+    std::vector<CGeLine> segs;
+    for (CGeVertex* v = pline.GetFirst(); v && v->Next(); v = v->Next()) {
+        segs.push_back({v->x, v->y, v->Next()->x, v->Next()->y});
+    }
+    if (pline.m_closed && segs.size() >= 2) {
+        segs.push_back({pline.GetLast()->x, pline.GetLast()->y, pline.GetFirst()->x, pline.GetFirst()->y});
+    }
+    if (segs.empty()) return 0;
+    auto crossesProperly = [](const CGeLine& e, const CGeLine& s) {
+        const double ex = e.x2 - e.x1, ey = e.y2 - e.y1;
+        const double sx = s.x2 - s.x1, sy = s.y2 - s.y1;
+        const double det = ex * sy - ey * sx;
+        if (!(std::fabs(det) > 1e-7)) return false;
+        const double gx = s.x1 - e.x1, gy = s.y1 - e.y1;
+        const double t = (gx * sy - gy * sx) / det;
+        const double u = (gx * ey - gy * ex) / det;
+        return t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0;
+    };
+    int64_t n = 0;
+    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+        bool hit = false;
+        for (int i = 0; i < 3 && !hit; ++i) {
+            const CTinPoint* a = t->m_p[i];
+            const CTinPoint* b = t->m_p[(i + 1) % 3];
+            const CGeLine edge{a->x, a->y, b->x, b->y};
+            for (const CGeLine& s : segs) {
+                if (crossesProperly(edge, s)) {
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (hit) {
+            t->m_id = kTinDeleteMark;
+            ++n;
+        }
+    }
+    if (n == 0) return 0;
+    m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
+    DropDerived();
+    return n;
+}
+
+int64_t CTinModel::BndOffset(double dx, double dy, double dz) {
+    if (!m_bndDefined) return 0;
+    CGePolyline outline;
+    if (!BuildBndPolygon(outline)) return 0;
+    const TinPolygon poly(outline);
+    const double tol = EngineTolerance();
+    std::unordered_set<const CTinPoint*> bnd(m_bnd.begin(), m_bnd.end());
+    std::vector<CTinPoint*> moving;
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
+        if (bnd.count(p) || poly.Inside(p->x, p->y, tol)) moving.push_back(p);
+    }
+    for (CTinPoint* p : moving) {
+        p->x += dx;
+        p->y += dy;
+        p->z += dz;
+    }
+    if (moving.empty()) return 0;
+    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) t->Update();
+    UpdateExtents();
+    DropDerived();
+    return static_cast<int64_t>(moving.size());
+}
+
+bool CTinModel::CopyTo(CTinModel& target, bool insideOnly) {
+    if (&target == this) return false;
+    CGePolyline outline;
+    TinPolygon poly;
+    if (insideOnly) {
+        if (!m_bndDefined || m_bnd.size() < 3 || !BuildBndPolygon(outline)) return false;
+        poly.Assign(outline);
+    }
+    target.Clear();
+    const double tol = EngineTolerance();
+    std::unordered_set<const CTinPoint*> bnd(m_bnd.begin(), m_bnd.end());
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
+        if (insideOnly) {
+            p->m_mark = 0;
+            if (!bnd.count(p) && !(poly.InsideExtents(p->x, p->y) && poly.Inside(p->x, p->y, tol))) continue;
+            p->m_mark = 1;
+        }
+        CTinPoint* q = target.AddPoint(p->x, p->y, p->z);
+        q->CopyFrom(*p);
+    }
+    target.m_nextPoint = m_nextPoint;
+    std::unordered_map<int64_t, CTinPoint*> byIndex;
+    for (CTinPoint* q = target.FirstPoint(); q; q = q->Next()) byIndex.emplace(q->m_index, q);
+    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+        if (insideOnly && !(t->m_p[0]->m_mark && t->m_p[1]->m_mark && t->m_p[2]->m_mark)) continue;
+        CTinPoint* a = byIndex[t->m_p[0]->m_index];
+        CTinPoint* b = byIndex[t->m_p[1]->m_index];
+        CTinPoint* c = byIndex[t->m_p[2]->m_index];
+        if (a && b && c) target.MakeTrian(a, b, c);
+    }
+    target.UpdateExtents();
+    target.DropDerived();
+
+    std::copy(m_switches, m_switches + kTinStoredSwitchCount, target.m_switches);
+    target.m_storedSetting = m_storedSetting;
+    target.m_waterflowScale = m_waterflowScale;
+    target.m_isoStep = m_isoStep;
+    for (int i : {kTinColTrian, kTinColStepFill, kTinColTrianIndex, kTinColTrianVector, kTinColIsoline,
+                  kTinColBoundary, kTinColBndMarks}) {
+        target.m_colours[i] = m_colours[i];
+    }
+    if (m_bndDefined) {
+        target.m_bndDistance = m_bndDistance;
+        target.m_bndDefined = 1;
+        for (CTinPoint* p : m_bnd) {
+            auto it = byIndex.find(p->m_index);
+            if (it != byIndex.end()) target.m_bnd.push_back(it->second);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "tin/TinIsolines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "geometry/CGePolyline.h"
+#include "geometry/CItemPline.h"
+#include "geometry/CurveFit.h"
+#include "geometry/GeAngle.h"
+#include "tin/CTinModel.h"
+
+namespace {
+
+constexpr double kJoinTolerance = 1e-4;
+// Runs of more levels than this are refused.
+constexpr double kMaxLevels = 100000.0;
+
+struct CellHash {
+    size_t operator()(const std::pair<double, double>& k) const {
+        return std::hash<double>()(k.first) * 0x9E3779B97F4A7C15ull ^ std::hash<double>()(k.second);
+    }
+};
+
+}  // namespace
+
+TinIsoLabels& IsoLabels() {
+    static TinIsoLabels table;
+    return table;
+}
+
+void TinJoinSegments(const std::vector<CGeLine>& segs, double tol, CWvList& out) {
+    const size_t n = segs.size();
+    if (n == 0) return;
+    double mag = 0.0;
+    for (const CGeLine& s : segs) {
+        for (double v : {s.x1, s.y1, s.x2, s.y2}) {
+            if (std::isfinite(v)) mag = std::max(mag, std::fabs(v));
+        }
+    }
+    const double cell = std::max({2.0 * tol, mag * 0x1p-50, 1e-300});
+    std::unordered_map<std::pair<double, double>, std::vector<size_t>, CellHash> index;
+    auto key = [&](double x, double y) { return std::make_pair(std::floor(x / cell), std::floor(y / cell)); };
+    for (size_t i = 0; i < n; ++i) {
+        const CGeLine& s = segs[i];
+        if (std::isfinite(s.x1) && std::isfinite(s.y1)) index[key(s.x1, s.y1)].push_back(i);
+        if (std::isfinite(s.x2) && std::isfinite(s.y2) && key(s.x2, s.y2) != key(s.x1, s.y1)) {
+            index[key(s.x2, s.y2)].push_back(i);
+        }
+    }
+    std::vector<uint8_t> alive(n, 1);
+    size_t left = n;
+    size_t cursor = 0;
+
+    // First remaining segment in order that meets p; npos when none.
+    auto findNext = [&](const CGePoint& p) {
+        size_t best = SIZE_MAX;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return best;
+        const auto k = key(p.x, p.y);
+        for (double i = -1; i <= 1; ++i) {
+            for (double j = -1; j <= 1; ++j) {
+                auto it = index.find({k.first + i, k.second + j});
+                if (it == index.end()) continue;
+                auto& list = it->second;
+                for (size_t m = 0; m < list.size();) {
+                    const size_t s = list[m];
+                    if (!alive[s]) {
+                        list[m] = list.back();
+                        list.pop_back();
+                        continue;
+                    }
+                    ++m;
+                    if (s < best && (IsPointNear(p, segs[s].Start(), tol) || IsPointNear(p, segs[s].End(), tol))) {
+                        best = s;
+                    }
+                }
+            }
+        }
+        return best;
+    };
+
+    while (left > 0) {
+        while (!alive[cursor]) ++cursor;
+        auto* item = new CItemPline;
+        out.Add(item);
+        CGePolyline& chain = item->m_pline;
+        chain.AddVertex(segs[cursor].Start(), 0, 0.0, nullptr);
+        chain.AddVertex(segs[cursor].End(), 0, 0.0, nullptr);
+        alive[cursor] = 0;
+        --left;
+        CGePoint current = chain.GetLast() ? chain.GetLast()->GetPoint() : CGePoint{};
+        bool reversed = false;
+        bool done = false;
+        while (left > 0) {
+            const size_t s = findNext(current);
+            if (s != SIZE_MAX) {
+                const CGePoint other = IsPointNear(current, segs[s].Start(), tol) ? segs[s].End() : segs[s].Start();
+                chain.AddVertex(other, 0, 0.0, nullptr);
+                current = other;
+                alive[s] = 0;
+                --left;
+                continue;
+            }
+            if (reversed) {
+                done = true;
+                break;
+            }
+            if (chain.m_closed) chain.RotateHeadToTail();
+            chain.Reverse();
+            reversed = true;
+            if (chain.GetLast()) current = chain.GetLast()->GetPoint();
+        }
+        (void)done;
+        chain.CloseIfEndsMeet();
+    }
+}
+
+int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
+    m_isolines.RemoveAll();
+    const int32_t nb = m_boldStep == 0 ? 1 : m_boldStep;
+    const double s = m_isoStep;
+    const double L = static_cast<double>(nb) * s;
+    if (!(s > 0.0) || !(L > 0.0) || !std::isfinite(L)) return 0;
+    double f = std::floor(m_zmin / L) * L;
+    if (!std::isfinite(f) || !((m_zmax - f) / s <= kMaxLevels)) return 0;
+    std::vector<CGeLine> segs;
+    int64_t made = 0;
+    for (int64_t k = 0; f <= m_zmax; ++k) {
+        if (f >= m_zmin) {
+            if (callback && callback(f, made, this, user) == 0) break;
+            segs.clear();
+            for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+                if (!(t->zmin <= f && f <= t->zmax)) continue;
+                CGeLine seg;
+                if (t->CutAtLevel(f, seg)) segs.push_back(seg);
+            }
+            CWvList chains;
+            TinJoinSegments(segs, kJoinTolerance, chains);
+            while (auto* chain = static_cast<CItemPline*>(chains.GetHead())) {
+                if (chain->m_pline.m_count > 1) {
+                    auto* item = new CItemPline;
+                    if (m_smooth) {
+                        FitQuadBSpline(chain->m_pline, item->m_pline, chain->m_pline.m_closed, 7);
+                        item->m_pline.m_closed = chain->m_pline.m_closed;
+                    } else {
+                        item->m_pline.Copy(chain->m_pline);
+                    }
+                    TinSetIsoHeight(*item, f, k % nb == 0);
+                    m_isolines.Add(item);
+                    ++made;
+                }
+                chains.DeleteHead();
+            }
+        }
+        const double next = f + s;
+        if (next == f) break;
+        f = next;
+    }
+    return made;
+}
+
+int64_t MakeIsoLabels(const CGePolyline& list) {
+    TinIsoLabels& table = IsoLabels();
+    table = TinIsoLabels{};
+    const CGeVertex* first = list.GetFirst();
+    if (!first) return 0;
+    auto turn = [](double a, bool& turned) {
+        turned = a > kGeHalfPi && a < 4.71238898038469;
+        return turned ? NormalizeAngle(a + kGePi) : a;
+    };
+    bool turned = false;
+    const int64_t n = static_cast<int64_t>(list.m_count);
+    int64_t threshold;
+    if (list.m_closed) {
+        const CGeVertex* last = list.GetLast();
+        if (last != first && std::fabs(last->x - first->x) <= 1e-7 && std::fabs(last->y - first->y) <= 1e-7) {
+            last = last->Prev();
+        }
+        TinIsoLabel& l = table.labels[0];
+        l.x = 0.5 * (last->x + first->x);
+        l.y = 0.5 * (last->y + first->y);
+        l.angle = turn(GetAngle(last->GetPoint(), first->GetPoint()), turned);
+        l.kind = kTinLabelCentred;
+        table.count = 1;
+        threshold = 8;
+    } else {
+        const CGeVertex* second = first->Next();
+        TinIsoLabel& a = table.labels[0];
+        a.x = first->x;
+        a.y = first->y;
+        a.angle = second ? turn(GetAngle(first->GetPoint(), second->GetPoint()), turned) : 0.0;
+        a.kind = (second && turned) ? kTinLabelStarts : kTinLabelEnds;
+        const CGeVertex* last = list.GetLast();
+        const CGeVertex* before = last->Prev();
+        TinIsoLabel& b = table.labels[1];
+        b.x = last->x;
+        b.y = last->y;
+        turned = false;
+        b.angle = before ? turn(GetAngle(before->GetPoint(), last->GetPoint()), turned) : 0.0;
+        b.kind = turned ? kTinLabelEnds : kTinLabelStarts;
+        table.count = 2;
+        threshold = 6;
+    }
+    if (n >= threshold) {
+        const CGeVertex* v = first;
+        for (int64_t i = 0; i < n / 2 - 1 && v; ++i) v = v->Next();
+        const CGeVertex* w = v ? v->Next() : nullptr;
+        if (v && w) {
+            TinIsoLabel& m = table.labels[table.count];
+            m.x = 0.5 * (v->x + w->x);
+            m.y = 0.5 * (v->y + w->y);
+            m.angle = turn(GetAngle(v->GetPoint(), w->GetPoint()), turned);
+            m.kind = kTinLabelCentred;
+            ++table.count;
+        }
+    }
+    return table.count;
+}

@@ -1,0 +1,45 @@
+// Isolines of the terrain model: the engine-wide height-label table that
+// MakeIsoLabels fills for one isoline at a time, and the indexed segment
+// joiner the generation uses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/CGeLine.h"
+
+class CGePolyline;
+class CWvList;
+
+// Kinds of a label: where its text stands against (x, y).
+enum TinLabelKind : int32_t {
+    kTinLabelStarts = 0,
+    kTinLabelCentred = 1,
+    kTinLabelEnds = 2,
+};
+
+struct TinIsoLabel {
+    double x = 0.0;
+    double y = 0.0;
+    double angle = 0.0;
+    int32_t kind = 0;
+};
+
+struct TinIsoLabels {
+    TinIsoLabel labels[5];
+    int64_t count = 0;
+};
+
+// The one label table (GUI thread only).
+TinIsoLabels& IsoLabels();
+// Places the height labels of one isoline into the table; returns their
+// number.
+int64_t MakeIsoLabels(const CGePolyline& list);
+
+// Joins segments end to end within tolerance into chains, as the kernel's
+// chaining does (first remaining segment starts a chain, the first segment
+// in order whose start or end meets the chain's end extends it, the chain is
+// reversed once, a chain whose ends meet is closed), but finds the next
+// segment through a hash of end points. Each chain is appended to out as a
+// CItemPline.
+void TinJoinSegments(const std::vector<CGeLine>& segments, double tolerance, CWvList& out);

@@ -1,0 +1,11 @@
+// Property handlers of the terrain model's points (ids 701-719), which the
+// engine's property functions call with a point handle. The model's own
+// handlers (ids 1801-1870) are CTinModel::GetPropValue and SetPropValue.
+// Values pass through the engine's value slots; a handler answers 1 (true)
+// when it handled the id.
+#pragma once
+
+class CWvObject;
+
+bool TinPointGetProp(const CWvObject* handle, int id);
+int TinPointSetProp(CWvObject* handle, int id, int kind);

@@ -1,0 +1,274 @@
+#include <limits>
+
+#include "TinTestSupport.h"
+
+namespace {
+
+// The plain method: every candidate search scans the whole point array, the
+// front is an array searched in order.
+struct OracleTri {
+    int64_t a, b, c;
+};
+std::vector<OracleTri> OracleTriangulate(const std::vector<CGePoint>& pts, std::vector<std::pair<int64_t, int64_t>> front) {
+    std::vector<OracleTri> tris;
+    const size_t capacity = 2 * pts.size();
+    while (!front.empty() && tris.size() < capacity) {
+        const auto [a, b] = front.front();
+        const CGePoint& A = pts[a];
+        const CGePoint& B = pts[b];
+        const double dx = B.x - A.x, dy = B.y - A.y;
+        int64_t best = -1;
+        double bestT = 10000.0;
+        for (size_t q = 0; q < pts.size(); ++q) {
+            const CGePoint& P = pts[q];
+            const double cross = (P.x - A.x) * dy - (P.y - A.y) * dx;
+            if (!(cross > 1e-6)) continue;
+            const double t = TinCircleParam(A.x, A.y, B.x, B.y, P.x, P.y, cross);
+            if (t < bestT) {
+                bestT = t;
+                best = static_cast<int64_t>(q);
+            }
+        }
+        if (best >= 0) {
+            for (auto edge : {std::make_pair(a, best), std::make_pair(best, b)}) {
+                auto it = std::find_if(front.begin(), front.end(), [&](const auto& e) {
+                    return (e.first == edge.second && e.second == edge.first) || e == edge;
+                });
+                if (it != front.end()) front.erase(it);
+                else front.push_back(edge);
+            }
+            tris.push_back({a, b, best});
+        }
+        front.erase(front.begin());
+    }
+    return tris;
+}
+
+using Tin = TinTest;
+
+const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+}  // namespace
+
+TEST_F(Tin, SquareOfFourBoundaryPointsGivesTwoTriangles) {
+    SetBoundary(M(), kSquare);
+    int64_t used = 0, made = 0;
+    ASSERT_TRUE(M().Triangulate(&used, &made, nullptr, 0));
+    EXPECT_EQ(used, 4);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(M().TrianCount(), 2);
+    EXPECT_EQ(M().m_switches[kTinShowTrians], 1);
+    ExpectValidTriangulation(M(), kSquare, used);
+}
+
+TEST_F(Tin, CoCircularCandidatesTakeTheEarlierPoint) {
+    // A (0,1), B (1,1), C (1,0), D (0,0) clockwise; from A->B both C and D lie
+    // on one circle. The point added first wins.
+    for (bool cFirst : {true, false}) {
+        ResetTinModel();
+        CTinModel& m = TinModel();
+        CTinPoint* a = m.AddPoint(0, 1, 0);
+        CTinPoint* b = m.AddPoint(1, 1, 0);
+        CTinPoint* c = cFirst ? m.AddPoint(1, 0, 0) : nullptr;
+        CTinPoint* d = m.AddPoint(0, 0, 0);
+        if (!c) c = m.AddPoint(1, 0, 0);
+        m.m_bnd = {a, b, c, d};
+        m.m_bndDefined = 1;
+        ASSERT_TRUE(m.Triangulate(nullptr, nullptr, nullptr, 0));
+        ASSERT_EQ(m.TrianCount(), 2);
+        const CTinTrian* first = m.FirstTrian();
+        EXPECT_EQ(first->m_p[0], a);
+        EXPECT_EQ(first->m_p[1], b);
+        EXPECT_EQ(first->m_p[2], cFirst ? c : d);
+    }
+}
+
+TEST_F(Tin, CounterClockwiseBoundaryIsReversedFirst) {
+    std::vector<CTinPoint*> pts = SetBoundary(M(), kSquare);
+    AddInnerPoints(M(), kSquare, 20, 7);
+    std::reverse(pts.begin(), pts.end());
+    M().m_bnd = pts;  // counter-clockwise, as a stream may bring it
+    int64_t used = 0;
+    ASSERT_TRUE(M().Triangulate(&used, nullptr, nullptr, 0));
+    EXPECT_EQ(used, 24);
+    EXPECT_EQ(M().TrianCount(), 2 * 24 - 4 - 2);
+}
+
+TEST_F(Tin, ConvexInputsMatchThePlainMethod) {
+    const std::vector<CGePoint> octagon = {{0, 3}, {3, 0}, {7, 0}, {10, 3}, {10, 7}, {7, 10}, {3, 10}, {0, 7}};
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        ResetTinModel();
+        CTinModel& m = TinModel();
+        SetBoundary(m, octagon);
+        AddInnerPoints(m, octagon, 60, seed);
+        // The oracle works on the same point array and first front.
+        std::vector<CGePoint> pts;
+        std::vector<CTinPoint*> byPos;
+        for (CTinPoint* p = m.FirstPoint(); p; p = p->Next()) {
+            pts.push_back({p->x, p->y});
+            byPos.push_back(p);
+        }
+        std::vector<std::pair<int64_t, int64_t>> front;
+        for (int64_t i = 0; i < 8; ++i) front.push_back({i, (i + 1) % 8});
+        const std::vector<OracleTri> expected = OracleTriangulate(pts, front);
+
+        int64_t used = 0;
+        ASSERT_TRUE(m.Triangulate(&used, nullptr, nullptr, 0));
+        ASSERT_EQ(m.TrianCount(), static_cast<int64_t>(expected.size())) << "seed " << seed;
+        const CTinTrian* t = m.FirstTrian();
+        for (const OracleTri& e : expected) {
+            EXPECT_EQ(t->m_p[0], byPos[e.a]);
+            EXPECT_EQ(t->m_p[1], byPos[e.b]);
+            EXPECT_EQ(t->m_p[2], byPos[e.c]);
+            t = t->Next();
+        }
+        ExpectValidTriangulation(m, octagon, used);
+    }
+}
+
+TEST_F(Tin, ConcavePolygonsTriangulateInsideTheirBoundary) {
+    const std::vector<std::vector<CGePoint>> shapes = {
+        // U
+        {{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 10}, {0, 10}},
+        // L
+        {{0, 0}, {8, 0}, {8, 3}, {3, 3}, {3, 8}, {0, 8}},
+        // comb
+        {{0, 0}, {10, 0}, {10, 6}, {8, 6}, {8, 2}, {6, 2}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}},
+        // thin C
+        {{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 9}, {10, 9}, {10, 10}, {0, 10}},
+        // star
+        {{5, 0}, {6.2, 3.4}, {10, 3.6}, {7, 5.9}, {8.1, 9.5}, {5, 7.4}, {1.9, 9.5}, {3, 5.9}, {0, 3.6}, {3.8, 3.4}},
+    };
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        for (int inner : {0, 40}) {
+            SCOPED_TRACE(testing::Message() << "shape " << s << ", " << inner << " inner points");
+            ResetTinModel();
+            CTinModel& m = TinModel();
+            SetBoundary(m, shapes[s]);
+            AddInnerPoints(m, shapes[s], inner, 11 + static_cast<unsigned>(s));
+            int64_t used = 0;
+            ASSERT_TRUE(m.Triangulate(&used, nullptr, nullptr, 0));
+            EXPECT_EQ(used, static_cast<int64_t>(shapes[s].size()) + inner);
+            ExpectValidTriangulation(m, shapes[s], used);
+        }
+    }
+}
+
+TEST_F(Tin, ReachLimitKeepsCandidatesNearTheEdge) {
+    // A boundary with a vertex every unit around a 6 x 6 square: with the
+    // reach 3 x 0.5 only corners can be cut off, no point farther than 1.5
+    // from either end of an edge is joined to it; without a reach the whole
+    // square is covered.
+    std::vector<CGePoint> outline;
+    for (int i = 0; i < 6; ++i) outline.push_back({static_cast<double>(i), 0});
+    for (int i = 0; i < 6; ++i) outline.push_back({6, static_cast<double>(i)});
+    for (int i = 6; i > 0; --i) outline.push_back({static_cast<double>(i), 6});
+    for (int i = 6; i > 0; --i) outline.push_back({0, static_cast<double>(i)});
+    SetBoundary(M(), outline);
+    M().m_bndDistance = 0.5;
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    EXPECT_GT(M().TrianCount(), 0);
+    EXPECT_LT(M().TrianCount(), 22);
+    for (const CTinTrian* t = M().FirstTrian(); t; t = t->Next()) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_LE(std::hypot(t->m_p[2]->x - t->m_p[k]->x, t->m_p[2]->y - t->m_p[k]->y), 1.5);
+        }
+    }
+    M().m_bndDistance = 0.0;
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    ExpectValidTriangulation(M(), outline, 24);
+}
+
+namespace {
+int g_calls = 0;
+int CancelAtOnce(CTinTriangulator*, uint64_t user) {
+    ++g_calls;
+    EXPECT_EQ(user, 77u);
+    return 0;
+}
+}  // namespace
+
+TEST_F(Tin, CancelledOrFailedRunLeavesTheModelAsItWas) {
+    SetBoundary(M(), kSquare);
+    AddInnerPoints(M(), kSquare, 200, 3);
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    const int64_t before = M().TrianCount();
+    const CTinTrian* first = M().FirstTrian();
+    CTinPoint* outside = M().AddPoint(20, 20, 0);
+    outside->m_triMark = 5;
+
+    g_calls = 0;
+    int64_t used = -1, made = -1;
+    EXPECT_FALSE(M().Triangulate(&used, &made, CancelAtOnce, 77));
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(M().TrianCount(), before);
+    EXPECT_EQ(M().FirstTrian(), first);
+    EXPECT_EQ(outside->m_triMark, 5);
+
+    // A boundary point without usable coordinates fails the preparation.
+    M().m_bnd[1]->x = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(M().Triangulate(&used, &made, nullptr, 0));
+    EXPECT_EQ(M().TrianCount(), before);
+    EXPECT_EQ(outside->m_triMark, 5);
+
+    M().BndClear();
+    EXPECT_FALSE(M().Triangulate(&used, &made, nullptr, 0));
+    EXPECT_FALSE(M().StepStart());
+}
+
+TEST_F(Tin, StepModeEndsWithStepNextFalseAndFinishAddsAll) {
+    SetBoundary(M(), kSquare);
+    AddInnerPoints(M(), kSquare, 30, 5);
+    M().AddPoint(30, 30, 0);
+    CTinPoint* a = M().AddPoint(30, 31, 0);
+    CTinPoint* b = M().AddPoint(31, 30, 0);
+    M().AddTrian(M().GetPointI(34), a, b);  // outside the boundary: stays
+    ASSERT_EQ(M().TrianCount(), 1);
+
+    EXPECT_FALSE(M().StepNext());
+    EXPECT_FALSE(M().StepFinish());
+    ASSERT_TRUE(M().StepStart());
+    EXPECT_TRUE(M().InStepMode());
+    int steps = 0;
+    while (M().StepNext()) ASSERT_LT(++steps, 10000);
+    EXPECT_FALSE(M().StepNext());
+    EXPECT_EQ(M().TrianCount(), 1);  // nothing committed yet
+    const int64_t made = M().StepTriangulator().TriangleCount();
+    ASSERT_TRUE(M().StepFinish());
+    EXPECT_FALSE(M().InStepMode());
+    EXPECT_EQ(made, 2 * 34 - 4 - 2);
+    EXPECT_EQ(M().TrianCount(), 1 + made);
+
+    // The run at once gives the same triangles in the same order.
+    std::vector<const CTinPoint*> stepped;
+    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next()) stepped.insert(stepped.end(), t->m_p, t->m_p + 3);
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    std::vector<const CTinPoint*> atOnce;
+    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next()) atOnce.insert(atOnce.end(), t->m_p, t->m_p + 3);
+    EXPECT_EQ(stepped, atOnce);
+}
+
+TEST_F(Tin, DegenerateInputEndsWithoutCrash) {
+    // Duplicates inside, a collinear row, NaN points and a zero-area boundary.
+    SetBoundary(M(), kSquare);
+    for (int i = 0; i < 5; ++i) M().AddPoint(5, 5, 1);
+    for (int i = 1; i < 10; ++i) M().AddPoint(i, 2, 0);
+    M().AddPoint(std::numeric_limits<double>::quiet_NaN(), 3, 0);
+    M().AddPoint(4, std::numeric_limits<double>::infinity(), 0);
+    int64_t used = 0;
+    ASSERT_TRUE(M().Triangulate(&used, nullptr, nullptr, 0));
+    EXPECT_EQ(used, 4 + 5 + 9);
+    // Four of the five equal points stay out; the rest is a full cover.
+    EXPECT_EQ(M().TrianCount(), 2 * (used - 4) - 4 - 2);
+
+    ResetTinModel();
+    CTinModel& m = TinModel();
+    SetBoundary(m, kSquare);
+    std::vector<CTinPoint*> line;
+    for (int i = 0; i < 5; ++i) line.push_back(m.AddPoint(i, i, 0));
+    m.m_bnd = line;
+    m.m_bndDefined = 1;
+    EXPECT_TRUE(m.Triangulate(&used, nullptr, nullptr, 0));
+    EXPECT_EQ(m.TrianCount(), 0);
+}
