@@ -37,7 +37,8 @@ void CTinTriangulator::Free() {
     m_entries = {};
     m_tris = {};
     m_edges = {};
-    m_edgeIndex = {};
+    m_slots = {};
+    m_slotsUsed = 0;
     m_degree = {};
     m_used = {};
     m_cellStart = {};
@@ -109,9 +110,56 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
 
 // ---- front ----
 
+namespace {
+size_t SlotOf(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 17) & mask; }
+}  // namespace
+
 int64_t CTinTriangulator::FindEdge(int64_t from, int64_t to) const {
-    auto it = m_edgeIndex.find(Key(from, to));
-    return it == m_edgeIndex.end() ? -1 : it->second;
+    if (m_slots.empty()) return -1;
+    const uint64_t key = Key(from, to);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        const Slot& s = m_slots[i];
+        if (s.edge == -1) return -1;
+        if (s.edge >= 0 && s.key == key) return s.edge;
+    }
+}
+
+void CTinTriangulator::IndexRehash(size_t capacity) {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{0, -1});
+    m_slotsUsed = 0;
+    for (const Slot& s : old) {
+        if (s.edge >= 0) IndexInsert(s.key, s.edge);
+    }
+}
+
+void CTinTriangulator::IndexInsert(uint64_t key, int64_t edge) {
+    if ((m_slotsUsed + 1) * 2 > m_slots.size()) {
+        size_t live = 0;
+        for (const Slot& s : m_slots) live += s.edge >= 0;
+        size_t cap = 64;
+        while (cap < 4 * (live + 1)) cap *= 2;
+        IndexRehash(cap);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t i = SlotOf(key, mask);
+    while (m_slots[i].edge >= 0) i = (i + 1) & mask;
+    if (m_slots[i].edge == -1) ++m_slotsUsed;
+    m_slots[i] = {key, edge};
+}
+
+void CTinTriangulator::IndexErase(uint64_t key) {
+    if (m_slots.empty()) return;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        Slot& s = m_slots[i];
+        if (s.edge == -1) return;
+        if (s.edge >= 0 && s.key == key) {
+            s.edge = -2;
+            return;
+        }
+    }
 }
 
 int64_t CTinTriangulator::AppendEdge(int64_t from, int64_t to) {
@@ -121,7 +169,7 @@ int64_t CTinTriangulator::AppendEdge(int64_t from, int64_t to) {
     else m_head = e;
     m_tail = e;
     ++m_frontCount;
-    m_edgeIndex.emplace(Key(from, to), e);
+    IndexInsert(Key(from, to), e);
     for (int64_t v : {from, to}) {
         ++m_degree[static_cast<size_t>(v)];
         m_used[static_cast<size_t>(v)] = 1;
@@ -139,7 +187,7 @@ void CTinTriangulator::RemoveEdge(int64_t e) {
     if (edge.next >= 0) m_edges[static_cast<size_t>(edge.next)].prev = edge.prev;
     else m_tail = edge.prev;
     --m_frontCount;
-    m_edgeIndex.erase(Key(edge.from, edge.to));
+    IndexErase(Key(edge.from, edge.to));
     --m_degree[static_cast<size_t>(edge.from)];
     --m_degree[static_cast<size_t>(edge.to)];
 }
@@ -223,6 +271,7 @@ void CTinTriangulator::BuildGrid() {
     }
     m_cellHead.assign(static_cast<size_t>(cells), -1);
     m_nodes.clear();
+    m_nodes.reserve(4 * m_entries.size() + 64);
     m_freeNode = -1;
     for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) RegisterEdge(e);
 }
@@ -387,6 +436,19 @@ bool CTinTriangulator::Admissible(int64_t a, int64_t b, int64_t p) {
 
 int64_t CTinTriangulator::FindBest(int64_t ia, int64_t ib) {
     if (m_cols <= 0) BuildGrid();
+    // The point of smallest t is nearly always free; look for it first and
+    // test only it. A refused point is left out of the next search; after a
+    // few refusals every better point is tested as it is met.
+    std::vector<int64_t> refused;
+    for (int round = 0; round < 16; ++round) {
+        const int64_t best = Search(ia, ib, false, refused);
+        if (best < 0 || Admissible(ia, ib, best)) return best;
+        refused.push_back(best);
+    }
+    return Search(ia, ib, true, refused);
+}
+
+int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const std::vector<int64_t>& refused) {
     const Entry& A = m_entries[static_cast<size_t>(ia)];
     const Entry& B = m_entries[static_cast<size_t>(ib)];
     const double dx = B.x - A.x;
@@ -414,7 +476,8 @@ int64_t CTinTriangulator::FindBest(int64_t ia, int64_t ib) {
         }
         const double t = TinCircleParam(A.x, A.y, B.x, B.y, P.x, P.y, cross);
         if (!(t < bestT || (t == bestT && q < best))) return;
-        if (!Admissible(ia, ib, q)) return;
+        if (std::find(refused.begin(), refused.end(), q) != refused.end()) return;
+        if (admitEach && !Admissible(ia, ib, q)) return;
         best = q;
         bestT = t;
         cx = mx + (t - 0.5) * dy;
@@ -517,6 +580,8 @@ bool CTinTriangulator::Start() {
     if (m_entries.size() < 3) return false;
     m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
     m_tris.clear();
+    m_tris.reserve(static_cast<size_t>(m_triCapacity));
+    m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
     BuildGrid();
     m_running = true;
     return true;

@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class CTinPoint;
@@ -108,6 +107,7 @@ private:
     template <class F>
     void ForCellsOfConvex(const double* xy, int n, F&& f) const;
     void RegisterEdge(int64_t e);
+    int64_t Search(int64_t a, int64_t b, bool admitEach, const std::vector<int64_t>& refused);
     bool Admissible(int64_t a, int64_t b, int64_t p);
     bool Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const;
 
@@ -117,7 +117,16 @@ private:
     int64_t m_triCapacity = 0;
 
     std::vector<Edge> m_edges;
-    std::unordered_map<uint64_t, int64_t> m_edgeIndex;
+    // Open-addressing hash of the front edges: key -> edge, with tombstones.
+    struct Slot {
+        uint64_t key;
+        int64_t edge;  // -1 empty, -2 removed
+    };
+    void IndexInsert(uint64_t key, int64_t edge);
+    void IndexErase(uint64_t key);
+    void IndexRehash(size_t capacity);
+    std::vector<Slot> m_slots;
+    size_t m_slotsUsed = 0;  // live and removed slots
     int64_t m_head = -1;
     int64_t m_tail = -1;
     int64_t m_frontCount = 0;
