@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "database/DrPropSlots.h"
+#include "database/props/DrPropSlots.h"
 #include "tin/CTinModel.h"
 
 namespace {
