@@ -1,4 +1,4 @@
-// Painting many lines through the window's draw primitives into a memory
+// Painting many lines through the window's draw primitives and its paint cycle into a memory
 // bitmap: 100,000 segments one call each, and one long vertex list whose
 // repeated pixels are dropped.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGePolyline.h"
 #include "view/CCoordSpace.h"
+#include "view/DrWindow.h"
 
 namespace {
 
@@ -64,5 +65,33 @@ void BM_PaintDenseVertexList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_PaintDenseVertexList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The whole paint of a window whose block painter draws 100,000 lines.
+const std::vector<double>& PaintedLines() {
+    static const std::vector<double> lines = RandomCoords(size_t(kLines) * 4);
+    return lines;
+}
+
+void BM_PaintCycle(benchmark::State& state) {
+    DrWindowPainters painters;
+    painters.paintBlock = [](DrWindow& w, os::HDC dc) {
+        const std::vector<double>& c = PaintedLines();
+        for (int i = 0; i < kLines; ++i)
+            w.DrawSegment(dc, c[size_t(i) * 4], c[size_t(i) * 4 + 1], c[size_t(i) * 4 + 2], c[size_t(i) * 4 + 3]);
+    };
+    SetWindowPainters(painters);
+    DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1000, 1000, 0);
+    window->SetView({0, 0, 1000, 1000}, true);
+    Canvas canvas;
+    for (auto _ : state) window->PaintGdi(canvas.dc, 0);
+    state.SetItemsProcessed(state.iterations() * kLines);
+    DrWindow::Delete(window);
+    SetWindowPainters({});
+}
+BENCHMARK(BM_PaintCycle)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,29 @@ double GridStart(double origin, double low, double step, bool extraStep) {
     return origin - std::floor((origin - low) / step) * step - (extraStep ? step : 0.0);
 }
 
+// The spacings a grid is drawn with at scale u: the minor and bold ones, or
+// the bold ones alone (both false) when minor lines would be closer than
+// 20 pixels; false when even those would be.
+struct GridSteps {
+    double dx, dy, bx, by;
+    bool both;
+    bool Fit(const DrGridSnap& g, double u) {
+        dx = g.GetSpacingX();
+        dy = g.GetSpacingY();
+        bx = g.GetBoldStepX() * dx;
+        by = g.GetBoldStepY() * dy;
+        both = true;
+        if (!(dx > 0.0) || !(dy > 0.0)) return false;
+        if (20.0 * u > std::min(dx, dy)) {
+            if (20.0 * u > std::min(bx, by)) return false;
+            dx = bx;
+            dy = by;
+            both = false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 bool DrWindow::DrawPaper(os::HDC dc) {
@@ -54,18 +77,11 @@ bool DrWindow::DrawPaper(os::HDC dc) {
 void DrWindow::DrawGridLines(os::HDC dc) {
     if (!m_pGrid) return;
     const DrGridSnap& g = *m_pGrid;
-    const double u = m_dScaleX;
     const CGeRect region = m_bPaperLayout && m_bShowPaper ? m_rcPaper : m_rcVisible;
-    double dx = g.GetSpacingX(), dy = g.GetSpacingY();
-    const double bx = g.GetBoldStepX() * dx, by = g.GetBoldStepY() * dy;
-    if (!(dx > 0.0) || !(dy > 0.0)) return;
-    bool bold = true;
-    if (20.0 * u > std::min(dx, dy)) {
-        if (20.0 * u > std::min(bx, by)) return;
-        dx = bx;
-        dy = by;
-        bold = false;
-    }
+    GridSteps st;
+    if (!st.Fit(g, m_dScaleX)) return;
+    const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
+    const bool bold = st.both;
     os::HPEN minor = os::CreatePen(g.AreLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetLinesColor()));
     os::HPEN major =
         os::CreatePen(g.AreBoldLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetBoldLinesColor()));
@@ -97,18 +113,11 @@ void DrWindow::DrawGridLines(os::HDC dc) {
 void DrWindow::DrawGridNodes(os::HDC dc) {
     if (!m_pGrid) return;
     const DrGridSnap& g = *m_pGrid;
-    const double u = m_dScaleX;
     const CGeRect region = m_bPaperLayout ? m_rcPaper : m_rcVisible;
-    double dx = g.GetSpacingX(), dy = g.GetSpacingY();
-    const double bx = g.GetBoldStepX() * dx, by = g.GetBoldStepY() * dy;
-    if (!(dx > 0.0) || !(dy > 0.0)) return;
-    bool both = true;
-    if (20.0 * u > std::min(dx, dy)) {
-        if (20.0 * u > std::min(bx, by)) return;
-        dx = bx;
-        dy = by;
-        both = false;
-    }
+    GridSteps st;
+    if (!st.Fit(g, m_dScaleX)) return;
+    const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
+    const bool both = st.both;
     const CGeRect& v = m_rcVisible;
     auto inside = [&v](double x, double y) { return x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax; };
     for (double y = GridStart(g.GetOriginY(), region.ymin, dy, false); y <= region.ymax; y += dy)

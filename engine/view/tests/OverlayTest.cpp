@@ -154,3 +154,66 @@ TEST_F(OverlayTest, ATopAnchoredTextBoxHangsFromItsPoint) {
     EXPECT_EQ(text[0]->points[0], (os::Point{6, 3 + size.cy + 2}));
     EXPECT_EQ(text[0]->textAlign, os::TA_BOTTOM);
 }
+
+TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
+    static int corners = 0;
+    corners = 0;
+    DrWindowCommandHooks hooks;
+    hooks.drawCornerMarks = [](os::HDC, os::Point, int) { ++corners; };
+    SetWindowCommandHooks(hooks);
+    window->m_osnapDefault.SetOn(true);
+    window->m_osnapDefault.SetModes(1);
+    window->m_polarDefault.SetOn(true);
+    window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+    window->m_szCursorText[0] = u'A';
+    window->m_szCursorText[1] = u'\n';
+    window->m_szCursorText[2] = u'B';
+    window->m_szCursorText[3] = 0;
+    Listen({kEventCursorMarks});
+    for (int answer : {1, 0}) {
+        Answers()[kEventCursorMarks] = answer;
+        corners = 0;
+        os::testing::Canvas canvas(800, 600);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
+        canvas.dc->SetRecorder(nullptr);
+        EXPECT_EQ(corners, answer ? 0 : 1);
+        // The tracking line's dots appear only without the host's answer.
+        EXPECT_EQ(rec.Of(os::DcOp::SetPixel).empty(), answer == 1);
+        EXPECT_EQ(rec.Of(os::DcOp::Polyline).size(), 1u);  // the vertical hair
+        const auto texts = rec.Of(os::DcOp::TextOut);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0]->text, u" A ");
+        EXPECT_EQ(texts[1]->text, u" B ");
+        EXPECT_EQ(texts[0]->points[0], (os::Point{416, 316}));
+        EXPECT_GT(texts[1]->points[0].y, 316);
+        window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+    }
+    ASSERT_EQ(Count(kEventCursorMarks), 2);
+    EXPECT_EQ(Log()[0].data.ints[1], 400);
+    EXPECT_EQ(Log()[0].data.object2 != nullptr, true);
+}
+
+TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
+    static int paints = 0;
+    paints = 0;
+    DrWindowPainters painters;
+    painters.paintBlock = [](DrWindow&, os::HDC) { ++paints; };
+    SetWindowPainters(painters);
+    window->m_pBlock = nullptr;
+    window->Invalidate();
+    os::headless::PumpMessages();
+    ASSERT_EQ(paints, 1);
+    window->ShowCursorOverlays(100, 100, 0);
+    os::HDC dc = os::GetDC(window->m_hWnd);
+    EXPECT_EQ(dc->GetPixel(100, 50), window->m_clrCursor);
+    EXPECT_EQ(dc->GetPixel(50, 50), window->m_clrBackground);
+    os::ReleaseDC(window->m_hWnd, dc);
+    window->ShowCursorOverlays(300, 300, 0);  // the old hairs are gone
+    dc = os::GetDC(window->m_hWnd);
+    EXPECT_EQ(dc->GetPixel(100, 50), window->m_clrBackground);
+    os::ReleaseDC(window->m_hWnd, dc);
+    EXPECT_EQ(paints, 1);
+    SetWindowPainters({});
+}

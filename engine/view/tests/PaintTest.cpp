@@ -6,6 +6,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/aids/DrSelSettings.h"
+#include "entities/raster/CWvDib.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "geometry/CGeCircle.h"
@@ -339,4 +340,48 @@ TEST_F(PaintTest, MeshGridsWithFewCellsSampleOnlyTheirNodes) {
             EXPECT_EQ(labels[0]->text, u"0, 0");
         }
     }
+}
+
+TEST_F(PaintTest, AnImageWithoutWidthTakesItFromItsAspect) {
+    CWvDib dib;
+    ASSERT_TRUE(dib.Create(200, 100, 24, nullptr, false));
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawImage(canvas.dc, &dib, {10, 10}, 0, 10, nullptr, nullptr);
+    // Without a bitmap: the frame of the rectangle, a missing side taking the other.
+    window->DrawImage(canvas.dc, nullptr, {50, 50}, 0, 10, nullptr, nullptr);
+    canvas.dc->SetRecorder(nullptr);
+    ASSERT_FALSE(rec.calls.empty());
+    const os::DcCall* blit = nullptr;
+    for (const os::DcCall& c : rec.calls)
+        if (c.op == os::DcOp::StretchDIBits || c.op == os::DcOp::StretchBlt || c.op == os::DcOp::SetDIBitsToDevice)
+            blit = &c;
+    ASSERT_NE(blit, nullptr);
+    EXPECT_EQ(blit->rect.right - blit->rect.left, 20);
+    EXPECT_EQ(blit->rect.bottom - blit->rect.top, 10);
+    const auto frame = Polylines(rec);
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0]->points, (std::vector<os::Point>{{50, 50}, {60, 50}, {60, 40}, {50, 40}, {50, 50}}));
+}
+
+TEST_F(PaintTest, MultipolygonsWhilePanningDrawClosedOutlinesOnly) {
+    CWvList mpgon;
+    auto* item = new CItemPline;
+    for (const CGePoint& p : {CGePoint{10, 10}, {50, 10}, {50, 50}}) item->m_pline.AddPoint(p.x, p.y, 0);
+    mpgon.Add(item);
+    window->m_bPanning = true;
+    os::testing::Canvas canvas(200, 100);
+    os::DcRecording rec;
+    canvas.dc->SetRecorder(&rec);
+    window->DrawMpgon(canvas.dc, mpgon, true, false);
+    window->m_bPanning = false;
+    window->DrawMpgon(canvas.dc, mpgon, true, false);
+    canvas.dc->SetRecorder(nullptr);
+    const auto lines = Polylines(rec);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0]->inPath);
+    EXPECT_EQ(lines[0]->points.size(), 4u);
+    EXPECT_TRUE(lines[1]->inPath);
+    EXPECT_EQ(rec.Of(os::DcOp::FillPath).size(), 1u);
 }

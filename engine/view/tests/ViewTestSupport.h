@@ -33,6 +33,7 @@ public:
         SetWindowCommandTable(nullptr, 0);
         SetWindowCommandHooks({});
         SetWindowHostHooks({});
+        SetWindowPainters({});
         Log().clear();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
     }
@@ -42,6 +43,7 @@ public:
         SetWindowCommandTable(nullptr, 0);
         SetWindowCommandHooks({});
         SetWindowHostHooks({});
+        SetWindowPainters({});
     }
 
     // Every raise of the ids is logged with a copy of its data.
