@@ -1,5 +1,7 @@
 #include "view/DrViewOptions.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "database/props/DrPropSlots.h"
@@ -9,7 +11,11 @@ namespace {
 int32_t IntOf(int kind) {
     const DrPropSlots& v = PropSlots();
     if (kind == kPropBool) return v.boolValue ? 1 : 0;
-    if (kind == kPropDouble) return int32_t(v.doubleValue);
+    if (kind == kPropDouble) {
+        const double d = v.doubleValue;
+        if (!(d == d)) return 0;
+        return int32_t(std::clamp(d, double(INT32_MIN), double(INT32_MAX)));
+    }
     return v.intValue;
 }
 
