@@ -496,3 +496,31 @@ bool DrWindow::ZoomToSelection() {
     if (!m_bViewLocked) ShowRect(r);
     return true;
 }
+
+bool DrWindow::SetBackImageFile(const char16_t* path) {
+    auto dib = std::make_unique<CWvDib>();
+    if (!path || !dib->LoadFile(path)) {
+        m_szBackImage[0] = 0;
+        m_bBackImage = false;
+        return false;
+    }
+    m_pBackImage = std::move(dib);
+    CopyText(m_szBackImage, kTextCapacity, path, kTextCapacity - 1);
+    return true;
+}
+
+void DrWindow::ShowBackImage(bool on) {
+    m_bBackImage = on && m_pBackImage && m_pBackImage->GetBits() && m_pBackImage->GetWidth() > 0;
+}
+
+void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
+    m_bDibResample = on;
+    m_aDibResample[0] = a;
+    m_aDibResample[1] = b;
+    m_aDibResample[2] = c;
+}
+
+void DrWindow::GetCursorPos(os::Point* pixel, CGePoint* point) const {
+    if (pixel) *pixel = {m_nCursorPx, m_nCursorPy};
+    if (point) *point = m_ptCursor;
+}

@@ -148,6 +148,17 @@ public:
     void SetInputDisabled(bool on) { m_nInputState = on ? 2 : 0; }
     void SetRenderingParameters(int32_t mode, bool option);
 
+    // ---- Background image and DIB resampling ----
+    // Loads the picture; on failure the path is cleared and it is hidden.
+    bool SetBackImageFile(const char16_t* path);
+    // Shown only while a picture with pixels and a positive width is loaded.
+    void ShowBackImage(bool on);
+    bool IsBackImageShown() const { return m_bBackImage; }
+    const char16_t* GetBackImagePath() const { return m_szBackImage; }
+    void SetDibResampling(bool on, int32_t a, int32_t b, int32_t c);
+    // Either pointer may be null.
+    void GetCursorPos(os::Point* pixel, CGePoint* point) const;
+
     // ---- View ----
     void ZoomRect(double x0, double y0, double x1, double y1);
     bool ZoomToSelection();
@@ -251,6 +262,7 @@ public:
     bool m_bRasterImageDib = false;
     bool m_bBackImage = false;
     std::unique_ptr<CWvDib> m_pBackImage;
+    char16_t m_szBackImage[kTextCapacity] = {};
     int32_t m_aScrollInfo[6] = {};
     bool m_bScrollDisableNoScroll = true;
     CGePoint m_ptCursor;

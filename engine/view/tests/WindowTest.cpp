@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ViewTestSupport.h"
+#include "entities/raster/CWvDib.h"
 
 namespace {
 
@@ -248,5 +249,35 @@ TEST_F(WindowTest, ScrollRangesAboveTheLimitAreHalvedWithPageAndPosition) {
     ASSERT_TRUE(os::GetScrollInfo(w->m_hWnd, os::SB_HORZ, &si));
     EXPECT_EQ(si.nMax, 50000);
     EXPECT_EQ(si.nPos, 25000);
+    EXPECT_TRUE(DrWindow::Delete(w));
+}
+
+TEST_F(WindowTest, ABackgroundImageTakesThePlaceOfTheBackgroundColour) {
+    CWvDib red;
+    ASSERT_TRUE(red.Create(8, 8, 24, nullptr, false));
+    for (uint32_t row = 0; row < 8; ++row)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = red.GetBits() + row * red.m_stride + x * 3;
+            p[0] = 0;
+            p[1] = 0;
+            p[2] = 255;
+        }
+    const std::string file = ::testing::TempDir() + "view_back.bmp";
+    const std::u16string path(file.begin(), file.end());
+    ASSERT_TRUE(red.SaveFile(path.c_str()));
+
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    EXPECT_FALSE(w->SetBackImageFile(u"/no/such/picture.bmp"));
+    w->ShowBackImage(true);
+    EXPECT_FALSE(w->IsBackImageShown());
+    ASSERT_TRUE(w->SetBackImageFile(path.c_str()));
+    EXPECT_EQ(std::u16string(w->GetBackImagePath()), path);
+    w->ShowBackImage(true);
+    EXPECT_TRUE(w->IsBackImageShown());
+    w->Invalidate();
+    os::headless::PumpMessages();
+    os::HDC dc = os::GetDC(w->m_hWnd);
+    EXPECT_EQ(dc->GetPixel(2, 2), os::RGB(255, 0, 0));
+    os::ReleaseDC(w->m_hWnd, dc);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
