@@ -1,3 +1,16 @@
 // DraftelCore: the shared library that carries the engine. Its content comes
-// from the engine's static libraries, linked whole; this file only anchors the
-// target.
+// from the engine's static libraries, linked whole; this file starts the
+// engine when the library is loaded, so that a host finds every layer's hooks
+// installed as the tests do.
+#include "startup/EngineStartup.h"
+
+namespace {
+
+// The hook slots StartEngine fills are function-local statics or constant
+// initialised, so they are ready before any other object of the library is.
+[[maybe_unused]] const bool g_started = [] {
+    StartEngine();
+    return true;
+}();
+
+}  // namespace

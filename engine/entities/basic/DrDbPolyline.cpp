@@ -16,7 +16,6 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrEntChange.h"
-#include "entities/curves/DrDbArc.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"

@@ -14,6 +14,7 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/EntityClasses.h"
+#include "startup/EngineStartup.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbEllipse.h"
@@ -52,7 +53,7 @@ std::vector<uint8_t> Image(DrDrawing& d) {
 
 class EntityClassesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterEntityClasses(); }
+    static void SetUpTestSuite() { StartEngine(); }
 };
 
 TEST_F(EntityClassesTest, EveryTypeCodeHasItsClass) {

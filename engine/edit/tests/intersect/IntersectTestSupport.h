@@ -12,6 +12,7 @@
 #include "database/undo/DrEvents.h"
 #include "database/tests/UndoTestSupport.h"
 #include "edit/intersect/EntityIntersect.h"
+#include "startup/EngineStartup.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -25,7 +26,7 @@ class IntersectFixture : public ::testing::Test {
 public:
     void SetUp() override {
         ResetEventRecords();
-        RegisterEditIntersector();
+        StartEngine();
         drawing.AddRecord(kTableLayer, u"0");
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "edit/tests/selection/SelectionTestSupport.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
+#include "startup/EngineStartup.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double kPi = std::numbers::pi;
 struct Offset : public SelectionFixture {
     void SetUp() override {
         SelectionFixture::SetUp();
-        RegisterPolylineOffset();
+        StartEngine();
     }
     void TearDown() override {
         SetPolylineOffsetter(nullptr);

@@ -10,6 +10,7 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
+#include "startup/EngineStartup.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/CurveSupport.h"
@@ -27,9 +28,7 @@ std::vector<uint8_t> Save(DrDrawing& d) {
 class DrawingFileEntities : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterBasicEntities();
-        RegisterCurveEntities();
-        RegisterShapeEntities();
+        StartEngine();
         drawing.Reset();
         DrDbBlock* m = drawing.GetModelSpace();
         AddLine(m, {0, 0}, {10, 5});

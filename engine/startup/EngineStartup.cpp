@@ -1,0 +1,12 @@
+#include "startup/EngineStartup.h"
+
+// One include and one call per layer that has hooks to install.
+#include "edit/intersect/EntityIntersect.h"
+#include "edit/join/PolylineOffset.h"
+#include "entities/EntityClasses.h"
+
+void StartEngine() {
+    RegisterEntityClasses();
+    RegisterEditIntersector();
+    RegisterPolylineOffset();
+}

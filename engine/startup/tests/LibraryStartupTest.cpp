@@ -1,0 +1,57 @@
+// The shared library starts the engine when it is loaded: with nothing
+// installed by hand, a polyline of a new drawing offsets; starting the engine
+// again keeps it so.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "database/DrDbBlock.h"
+#include "database/DrDrawing.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "startup/EngineStartup.h"
+
+namespace {
+
+DrDbPolyline* Square(DrDbBlock& model) {
+    auto* p = static_cast<DrDbPolyline*>(model.AddEntity(DrDbPolyline::Create(&model)));
+    for (CGePoint v : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) p->AddVertex(v, 0, 0, 0);
+    p->SetClosed(true);
+    p->Regen();
+    return p;
+}
+
+int CountEntities(const DrDbBlock& block) {
+    int n = 0;
+    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) ++n;
+    return n;
+}
+
+TEST(LibraryStartup, APolylineOffsetsWithoutAnyHookInstalledByHand) {
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbBlock* model = drawing.GetModelSpace();
+    ASSERT_NE(model, nullptr);
+    DrDbPolyline* square = Square(*model);
+
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    ASSERT_TRUE(square->Offset(1.0, count, made));
+    ASSERT_EQ(count, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), square->GetType());
+    EXPECT_EQ(CountEntities(*model), 2);
+}
+
+TEST(LibraryStartup, StartingAgainChangesNothing) {
+    StartEngine();
+    StartEngine();
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbPolyline* square = Square(*drawing.GetModelSpace());
+    int count = 0;
+    DrDbEntity* made = nullptr;
+    EXPECT_TRUE(square->Offset(-1.0, count, made));
+    EXPECT_EQ(count, 1);
+}
+
+}  // namespace
