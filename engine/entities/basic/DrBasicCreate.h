@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct CGePoint;
 class DrDbBlock;
 class DrDbDimStyle;
 class DrDbEntity;
@@ -15,6 +16,12 @@ struct DrDrawingSettings;
 // current layer and styles, regeneration mark); deletes it and answers null
 // without a block.
 DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
+
+// An arc piece of an exploded polyline (centre, radius, start and included
+// angle), added to block as AddEntityToBlock does; null without a block.
+// The arc class defines it (entities/curves/DrDbArc.cpp): the basic classes
+// make arcs without knowing the class.
+DrDbEntity* AddArcPiece(DrDbBlock* block, const CGePoint& center, double radius, double start, double included);
 
 // The unit settings of the entity's drawing (defaults without one).
 const DrDrawingSettings& SettingsOf(const DrDbEntity& entity);

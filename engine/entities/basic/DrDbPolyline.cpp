@@ -953,7 +953,7 @@ int DrDbPolyline::ExplodeRange(DrDbBlock* block) {
         CGeArc arc;
         DrDbEntity* piece = nullptr;
         if (v->arc != 0.0 && BulgeArc(*v, *next, arc)) {
-            piece = AddArcTo(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included);
+            piece = AddArcPiece(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included);
         } else {
             auto* line = static_cast<DrDbLine*>(AddEntityToBlock(block, new DrDbLine(block, 0)));
             if (line) {
@@ -1013,7 +1013,7 @@ int DrDbPolyline::ExplodeRounded(DrDbBlock* block) {
         if (c.in.x == c.out.x && c.in.y == c.out.y) continue;
         CGeArc arc;
         if (!chamfer && c.rounded && arc.SetStartEndBulge(c.in, c.bulge, c.out)) {
-            if (FinishPiece(AddArcTo(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included))) ++made;
+            if (FinishPiece(AddArcPiece(block, {arc.cx, arc.cy}, arc.radius, arc.start, arc.included))) ++made;
         } else {
             addLine(c.in, c.out);
         }

@@ -11,6 +11,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -238,6 +239,10 @@ DrDbArc* AddArcTo(DrDbBlock* block, const CGePoint& c, double r, double s, doubl
         arc->SetSweep(a);
     }
     return arc;
+}
+
+DrDbEntity* AddArcPiece(DrDbBlock* block, const CGePoint& center, double radius, double start, double included) {
+    return AddArcTo(block, center, radius, start, included);
 }
 
 bool DrDbArc::Split(int n, int& count, DrDbEntity*& first) {
