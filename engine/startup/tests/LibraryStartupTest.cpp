@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "database/DrDbBlock.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "startup/EngineStartup.h"
 
