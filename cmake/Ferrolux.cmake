@@ -21,13 +21,23 @@ function(ferro_engine_library name)
   set_property(GLOBAL APPEND PROPERTY FERRO_ENGINE_LIBS ${name})
 endfunction()
 
-# ferro_add_tests(<target> LABEL <label> SOURCES ... LIBS ...): one GoogleTest
-# executable registered with CTest, labelled by its folder.
+# ferro_add_tests(<target> LABEL <label> SOURCES ... LIBS ... [SHARDS <n>]): one
+# GoogleTest executable registered with CTest, labelled by its folder.
+#
+# The executable runs as a few CTest entries, "<target>/<i>", each one shard of
+# its cases (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), so CTest still runs them in
+# parallel while every process start serves many cases. A failing shard prints
+# the names of the failing cases. One case is run by name with
+#   build/test/<folder>/<target> --gtest_filter=Suite.Case
+# The shard count follows the number of cases unless SHARDS gives it.
+set(FERRO_TESTS_PER_SHARD 50 CACHE STRING "GoogleTest cases per CTest shard")
+set(FERRO_MAX_SHARDS 12 CACHE STRING "Most CTest shards of one test executable")
+
 function(ferro_add_tests target)
   if(NOT FERRO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -39,11 +49,34 @@ function(ferro_add_tests target)
   if(FERRO_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-    PROPERTIES LABELS "${ARG_LABEL}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # A position-dependent executable starts without relocating its data (the
+  # dynamic loader's relocation of a large sanitized PIE dominated start-up).
+  target_link_options(${target} PRIVATE -no-pie)
+
+  set(shards ${ARG_SHARDS})
+  if(NOT shards)
+    set(cases 0)
+    foreach(source IN LISTS ARG_SOURCES)
+      file(STRINGS "${source}" found REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(LENGTH found n)
+      math(EXPR cases "${cases} + ${n}")
+    endforeach()
+    math(EXPR shards "(${cases} + ${FERRO_TESTS_PER_SHARD} - 1) / ${FERRO_TESTS_PER_SHARD}")
+    if(shards LESS 1)
+      set(shards 1)
+    elseif(shards GREATER FERRO_MAX_SHARDS)
+      set(shards ${FERRO_MAX_SHARDS})
+    endif()
+  endif()
+
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}/${index} COMMAND ${target} --gtest_brief=1
+             WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_tests_properties(${target}/${index} PROPERTIES
+      LABELS "${ARG_LABEL}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # ferro_add_benchmark(<target> SOURCES ... LIBS ...): a Google Benchmark program.
