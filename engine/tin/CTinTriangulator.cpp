@@ -42,7 +42,8 @@ void CTinTriangulator::Free() {
     m_degree = {};
     m_used = {};
     m_cellStart = {};
-    m_cellPoints = {};
+    m_cellRecs = {};
+    m_recOf = {};
     m_cellHead = {};
     m_nodes = {};
     m_capacity = 0;
@@ -188,8 +189,11 @@ void CTinTriangulator::RemoveEdge(int64_t e) {
     else m_tail = edge.prev;
     --m_frontCount;
     IndexErase(Key(edge.from, edge.to));
-    --m_degree[static_cast<size_t>(edge.from)];
-    --m_degree[static_cast<size_t>(edge.to)];
+    for (int64_t v : {edge.from, edge.to}) {
+        if (--m_degree[static_cast<size_t>(v)] == 0 && !m_recOf.empty()) {
+            m_cellRecs[static_cast<size_t>(m_recOf[static_cast<size_t>(v)])].closed = 1;
+        }
+    }
 }
 
 bool CTinTriangulator::AddFrontEdge(int64_t from, int64_t to) {
@@ -264,10 +268,14 @@ void CTinTriangulator::BuildGrid() {
         ++m_cellStart[static_cast<size_t>(cellOf[i] + 1)];
     }
     std::partial_sum(m_cellStart.begin(), m_cellStart.end(), m_cellStart.begin());
-    m_cellPoints.assign(m_entries.size(), 0);
+    m_cellRecs.assign(m_entries.size(), CellRec{});
+    m_recOf.assign(m_entries.size(), 0);
     std::vector<int64_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        m_cellPoints[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int64_t>(i);
+        const int64_t k = fill[static_cast<size_t>(cellOf[i])]++;
+        const int64_t q = static_cast<int64_t>(i);
+        m_cellRecs[static_cast<size_t>(k)] = {m_entries[i].x, m_entries[i].y, q, static_cast<uint8_t>(IsClosed(q))};
+        m_recOf[i] = k;
     }
     m_cellHead.assign(static_cast<size_t>(cells), -1);
     m_nodes.clear();
@@ -417,8 +425,9 @@ bool CTinTriangulator::Admissible(int64_t a, int64_t b, int64_t p) {
     const double abp[6] = {A.x, A.y, B.x, B.y, P.x, P.y};
     ForCellsOfConvex(abp, 3, [&](int64_t cell) {
         for (int64_t k = m_cellStart[static_cast<size_t>(cell)]; k < m_cellStart[static_cast<size_t>(cell + 1)]; ++k) {
-            const int64_t q = m_cellPoints[static_cast<size_t>(k)];
-            if (q == a || q == b || q == p || IsClosed(q)) continue;
+            const CellRec& rec = m_cellRecs[static_cast<size_t>(k)];
+            const int64_t q = rec.q;
+            if (q == a || q == b || q == p || rec.closed) continue;
             const Entry& Q = m_entries[static_cast<size_t>(q)];
             if (same(Q, A) || same(Q, B) || same(Q, P)) continue;
             if (!(Orient(A.x, A.y, B.x, B.y, Q.x, Q.y) < 0.0)) continue;
@@ -464,9 +473,9 @@ int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const s
     double cx = 0.0, cy = 0.0, radius = 0.0;
     uint64_t version = 0;
 
-    auto consider = [&](int64_t q) {
-        if (q == ia || q == ib || IsClosed(q)) return;
-        const Entry& P = m_entries[static_cast<size_t>(q)];
+    auto consider = [&](const CellRec& P) {
+        const int64_t q = P.q;
+        if (q == ia || q == ib || P.closed) return;
         const double cross = (P.x - A.x) * dy - (P.y - A.y) * dx;
         if (!(cross > kQualify)) return;
         if (reach) {
@@ -532,7 +541,7 @@ int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const s
     auto scanCell = [&](int64_t r, int64_t c) {
         const int64_t cell = r * m_cols + c;
         for (int64_t k = m_cellStart[static_cast<size_t>(cell)]; k < m_cellStart[static_cast<size_t>(cell + 1)]; ++k) {
-            consider(m_cellPoints[static_cast<size_t>(k)]);
+            consider(m_cellRecs[static_cast<size_t>(k)]);
         }
     };
 

@@ -134,7 +134,7 @@ private:
     std::vector<int32_t> m_degree;
     std::vector<uint8_t> m_used;
 
-    // Search grid: points by cell (m_cellStart / m_cellPoints) and front
+    // Search grid: points by cell (m_cellStart / m_cellRecs) and front
     // edges by cell (singly linked nodes, dead edges unlinked when met).
     double m_x0 = 0.0, m_y0 = 0.0, m_x1 = 0.0, m_y1 = 0.0;
     double m_cell = 1.0;
@@ -142,7 +142,13 @@ private:
     int64_t m_cols = 0;
     int64_t m_rows = 0;
     std::vector<int64_t> m_cellStart;
-    std::vector<int64_t> m_cellPoints;
+    struct CellRec {
+        double x, y;
+        int64_t q;
+        uint8_t closed;
+    };
+    std::vector<CellRec> m_cellRecs;  // points in cell order, positions kept
+    std::vector<int64_t> m_recOf;     // position -> its record
     std::vector<int64_t> m_cellHead;
     std::vector<CellNode> m_nodes;
     int64_t m_freeNode = -1;

@@ -1,0 +1,136 @@
+#include "TinTestSupport.h"
+
+namespace {
+using TinBoundary = TinTest;
+
+const std::vector<CGePoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+bool SetFrom(CTinModel& m, const std::vector<CTinPoint*>& pts) {
+    CGePolyline pl;
+    for (CTinPoint* p : pts) pl.AddVertex({p->x, p->y}, static_cast<int32_t>(p->m_index), 0.0, nullptr);
+    return m.BndSetFromPline(pl);
+}
+}  // namespace
+
+TEST_F(TinBoundary, PolylineBoundaryMustRunClockwise) {
+    std::vector<CTinPoint*> pts;
+    for (const CGePoint& v : Clockwise(kSquare)) pts.push_back(M().AddPoint(v.x, v.y, 0));
+    std::vector<CTinPoint*> ccw(pts.rbegin(), pts.rend());
+    EXPECT_FALSE(SetFrom(M(), ccw));
+    EXPECT_EQ(M().BndCount(), 0);
+    EXPECT_FALSE(SetFrom(M(), {pts[0], pts[1]}));
+    ASSERT_TRUE(SetFrom(M(), pts));
+    EXPECT_EQ(M().BndCount(), 4);
+    EXPECT_EQ(M().GetBndPoint(-1), pts[3]);
+    EXPECT_EQ(M().GetBndPoint(0), pts[0]);
+    EXPECT_EQ(M().GetBndPoint(4), nullptr);
+    EXPECT_TRUE(M().IsBndPoint(pts[2]));
+    EXPECT_TRUE(M().IsInsideBnd(5, 5));
+    EXPECT_FALSE(M().IsInsideBnd(10, 5));  // on an edge
+    EXPECT_FALSE(M().IsInsideBnd(11, 5));
+    M().BndClear();
+    EXPECT_EQ(M().GetBndPoint(-1), nullptr);
+    EXPECT_FALSE(M().IsInsideBnd(5, 5));
+}
+
+TEST_F(TinBoundary, AutoBoundaryWalksTheHullClockwise) {
+    // A convex set: hull corners, points on the hull's sides and inside.
+    CTinPoint* c0 = M().AddPoint(0, 0, 0);
+    CTinPoint* c1 = M().AddPoint(8, -1, 0);
+    CTinPoint* c2 = M().AddPoint(10, 6, 0);
+    CTinPoint* c3 = M().AddPoint(3, 9, 0);
+    M().AddPoint(4, 4, 0);
+    M().AddPoint(6, 2, 0);
+    M().AddPoint(2, 5, 0);
+    ASSERT_TRUE(M().BndAuto(100));
+    EXPECT_EQ(M().m_bndDefined, 1);
+    ASSERT_EQ(M().BndCount(), 4);
+    EXPECT_EQ(M().GetBndPoint(0), c0);
+    EXPECT_EQ(M().GetBndPoint(1), c3);
+    EXPECT_EQ(M().GetBndPoint(2), c2);
+    EXPECT_EQ(M().GetBndPoint(3), c1);
+    CGePolyline poly;
+    ASSERT_TRUE(M().BuildBndPolygon(poly));
+    EXPECT_TRUE(poly.IsClockwise());
+    EXPECT_EQ(M().m_bndDistance, 100);
+
+    // Spacing above twice the distance: the walk fails and says so.
+    EXPECT_FALSE(M().BndAuto(1));
+    EXPECT_EQ(M().m_bndDefined, 0);
+}
+
+TEST_F(TinBoundary, PointOnABoundaryEdgeIsNeitherDeletedMovedNorCopied) {
+    SetBoundary(M(), kSquare);
+    CTinPoint* in = M().AddPoint(5, 5, 1);
+    CTinPoint* edge = M().AddPoint(10, 4, 2);  // on the right side
+    CTinPoint* out = M().AddPoint(12, 4, 3);
+    M().AddTrian(in, edge, out);
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+
+    CTinModel copy;
+    ASSERT_TRUE(M().CopyTo(copy, true));
+    EXPECT_EQ(copy.PointCount(), 5);  // four corners and the inner point
+    EXPECT_EQ(copy.BndCount(), 4);
+    EXPECT_EQ(copy.GetBndPoint(0)->m_index, M().GetBndPoint(0)->m_index);
+    EXPECT_NE(copy.GetBndPoint(0), M().GetBndPoint(0));
+    EXPECT_EQ(copy.TrianCount(), 4);  // the inner triangles; the one through the edge point stays behind
+    ExpectValidTriangulation(copy, kSquare, 5);
+
+    CTinModel full;
+    ASSERT_TRUE(M().CopyTo(full, false));
+    EXPECT_EQ(full.PointCount(), M().PointCount());
+    EXPECT_EQ(full.TrianCount(), M().TrianCount());
+
+    // Moving along the edge the point lies on keeps it on the boundary.
+    EXPECT_EQ(M().BndOffset(0, 2, 3), 5);
+    EXPECT_EQ(in->y, 7);
+    EXPECT_EQ(in->z, 4);
+    EXPECT_EQ(edge->y, 4);
+    EXPECT_EQ(M().m_ymax, 12);
+    EXPECT_EQ(M().BndOffset(0, -2, -3), 5);
+
+    EXPECT_EQ(M().DelPointsInBnd(), 1);
+    EXPECT_EQ(M().PointCount(), 6);
+    EXPECT_EQ(M().GetPointI(edge->m_index), edge);
+    EXPECT_EQ(M().BndCount(), 4);
+
+    M().BndClear();
+    CTinModel none;
+    EXPECT_FALSE(M().CopyTo(none, true));
+    EXPECT_EQ(M().BndOffset(1, 1, 1), 0);
+}
+
+TEST_F(TinBoundary, DeleteTrianglesInsideAndAlongAPolyline) {
+    SetBoundary(M(), kSquare);
+    AddInnerPoints(M(), kSquare, 30, 9);
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    const int64_t all = M().TrianCount();
+
+    // An open two-vertex cut deletes the triangles it crosses in their
+    // interiors; one that only passes through a vertex keeps its triangles.
+    CGePolyline cut;
+    cut.AddPoint(-1, 3.3, 0);
+    cut.AddPoint(11, 3.31, 0);
+    int64_t crossed = 0;
+    for (const CTinTrian* t = M().FirstTrian(); t; t = t->Next()) {
+        bool hit = false;
+        for (int i = 0; i < 3; ++i) {
+            const CTinPoint* a = t->m_p[i];
+            const CTinPoint* b = t->m_p[(i + 1) % 3];
+            const double fa = a->y - (3.3 + 0.01 * (a->x + 1) / 12), fb = b->y - (3.3 + 0.01 * (b->x + 1) / 12);
+            hit = hit || fa * fb < 0.0;
+        }
+        crossed += hit;
+    }
+    EXPECT_GT(crossed, 0);
+    EXPECT_EQ(M().DelTriansByPline(cut), crossed);
+    EXPECT_EQ(M().TrianCount(), all - crossed);
+
+    CGePolyline touch;
+    touch.AddPoint(-5, -5, 0);
+    touch.AddPoint(0, 0, 0);  // ends on a corner
+    EXPECT_EQ(M().DelTriansByPline(touch), 0);
+
+    EXPECT_EQ(M().DelTriansInBnd(), all - crossed);
+    EXPECT_EQ(M().TrianCount(), 0);
+}
