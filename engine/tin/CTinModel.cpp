@@ -180,17 +180,9 @@ int64_t CTinModel::RemoveMarkedPoints(uint64_t mark) {
     for (CTinPoint* b : m_bnd) bndHit = bndHit || b->m_id == mark;
     if (bndHit) BndClear();
     // Triangles over any removed point go first.
-    int64_t trians = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->m_p[0]->m_id == mark || t->m_p[1]->m_id == mark || t->m_p[2]->m_id == mark) {
-            t->m_id = kTinDeleteMark;
-            ++trians;
-        }
-    }
-    if (trians > 0) {
-        m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
-        DropDerived();
-    }
+    DeleteTriansWhere([mark](const CTinTrian& t) {
+        return t.m_p[0]->m_id == mark || t.m_p[1]->m_id == mark || t.m_p[2]->m_id == mark;
+    });
     const int64_t n = m_points.DeleteById(mark);
     m_pointCount -= n;
     return n;
@@ -280,28 +272,11 @@ bool CTinModel::DelTrian(CTinTrian* trian) {
 }
 
 int64_t CTinModel::DelTriansOfPoint(CTinPoint* point) {
-    int64_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->HasPoint(point)) {
-            t->m_id = kTinDeleteMark;
-            ++n;
-        }
-    }
-    if (n == 0) return 0;
-    m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
-    DropDerived();
-    return n;
+    return DeleteTriansWhere([point](const CTinTrian& t) { return t.HasPoint(point); });
 }
 
 int64_t CTinModel::DelMarkedTrians() {
-    int64_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->m_marks & 1) {
-            t->m_id = kTinDeleteMark;
-            ++n;
-        }
-    }
-    if (n > 0) m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
+    const int64_t n = DeleteTriansWhere([](const CTinTrian& t) { return (t.m_marks & 1) != 0; });
     DropDerived();
     return n;
 }

@@ -244,6 +244,22 @@ public:
 private:
     friend class CTinPoint;
     void DropDerived();
+    // Deletes every triangle for which pred holds (one pass by the deletion
+    // mark); drops the derived data when any went; returns the count.
+    template <class Pred>
+    int64_t DeleteTriansWhere(Pred pred) {
+        int64_t n = 0;
+        for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+            if (pred(*t)) {
+                t->m_id = kTinDeleteMark;
+                ++n;
+            }
+        }
+        if (n == 0) return 0;
+        m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
+        DropDerived();
+        return n;
+    }
     void AbortStep();
     int64_t RemoveMarkedPoints(uint64_t mark);
     CTinTrian* MakeTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);

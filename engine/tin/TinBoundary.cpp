@@ -213,17 +213,7 @@ int64_t CTinModel::DelTriansInBnd() {
     if (!BuildBndPolygon(outline)) return 0;
     const TinPolygon poly(outline);
     const double tol = EngineTolerance();
-    int64_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (poly.Inside(t->cx, t->cy, tol)) {
-            t->m_id = kTinDeleteMark;
-            ++n;
-        }
-    }
-    if (n == 0) return 0;
-    m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
-    DropDerived();
-    return n;
+    return DeleteTriansWhere([&](const CTinTrian& t) { return poly.Inside(t.cx, t.cy, tol); });
 }
 
 int64_t CTinModel::DelTriansByPline(const CGePolyline& pline) {
@@ -245,29 +235,17 @@ int64_t CTinModel::DelTriansByPline(const CGePolyline& pline) {
         const double u = (gx * ey - gy * ex) / det;
         return t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0;
     };
-    int64_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        bool hit = false;
-        for (int i = 0; i < 3 && !hit; ++i) {
-            const CTinPoint* a = t->m_p[i];
-            const CTinPoint* b = t->m_p[(i + 1) % 3];
+    return DeleteTriansWhere([&](const CTinTrian& t) {
+        for (int i = 0; i < 3; ++i) {
+            const CTinPoint* a = t.m_p[i];
+            const CTinPoint* b = t.m_p[(i + 1) % 3];
             const CGeLine edge{a->x, a->y, b->x, b->y};
             for (const CGeLine& s : segs) {
-                if (crossesProperly(edge, s)) {
-                    hit = true;
-                    break;
-                }
+                if (crossesProperly(edge, s)) return true;
             }
         }
-        if (hit) {
-            t->m_id = kTinDeleteMark;
-            ++n;
-        }
-    }
-    if (n == 0) return 0;
-    m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
-    DropDerived();
-    return n;
+        return false;
+    });
 }
 
 int64_t CTinModel::BndOffset(double dx, double dy, double dz) {
