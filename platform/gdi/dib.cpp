@@ -5,11 +5,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/dibtable.h"
 #include "gdi/internal.h"
 
 namespace os {
 
 using namespace gdi;
+
+DibColorTable GetDibColorTable(const BITMAPINFOHEADER& h) {
+  DibColorTable t;
+  const bool palette = h.biBitCount >= 1 && h.biBitCount <= 8;
+  const DWORD natural = palette ? DWORD{1} << h.biBitCount : 0;
+  t.masks = h.biCompression == BI_BITFIELDS ? 3 : 0;
+  t.entries = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, 256) : natural;
+  t.indexed = palette ? std::min(t.entries, natural) : 0;
+  return t;
+}
 
 namespace gdi {
 
@@ -62,13 +73,9 @@ std::shared_ptr<Surface> DibSurface(const BITMAPINFO* bmi, const void* bits) {
     masks[2] = 0xFF;
   }
   if (h.biCompression == BI_BITFIELDS) std::memcpy(masks, table, sizeof masks);
-  int entries = 0;
-  if (h.biBitCount <= 8) {
-    entries = 1 << h.biBitCount;
-    if (h.biClrUsed) entries = std::min<int>(entries, static_cast<int>(std::min<DWORD>(h.biClrUsed, 256)));
-  }
+  const DWORD entries = GetDibColorTable(h).indexed;
   auto paletteColor = [&](unsigned index) -> std::uint32_t {
-    if (static_cast<int>(index) >= entries) return 0;
+    if (index >= entries) return 0;
     const std::uint8_t* q = table + 4 * index;
     return std::uint32_t{q[0]} | (std::uint32_t{q[1]} << 8) | (std::uint32_t{q[2]} << 16);
   };
@@ -110,11 +117,10 @@ std::shared_ptr<Surface> PartialDibSurface(const BITMAPINFO* bmi, const void* bi
   part.header = h;
   part.header.biSize = sizeof(BITMAPINFOHEADER);
   part.header.biHeight = h.biHeight > 0 ? static_cast<std::int32_t>(lines) : -static_cast<std::int32_t>(lines);
-  int entries = 0;
-  if (h.biBitCount <= 8) entries = h.biClrUsed ? std::min<int>(static_cast<int>(h.biClrUsed), 256) : (1 << h.biBitCount);
-  if (h.biCompression == BI_BITFIELDS) entries = 3;
+  // The masks or the colours the pixels index: all DibSurface reads.
+  const DibColorTable table = GetDibColorTable(h);
   std::memcpy(part.colors, reinterpret_cast<const std::uint8_t*>(bmi) + h.biSize,
-              static_cast<std::size_t>(entries) * sizeof(RGBQUAD));
+              std::size_t{4} * (table.masks + table.indexed));
   return DibSurface(reinterpret_cast<const BITMAPINFO*>(&part), bits);
 }
 

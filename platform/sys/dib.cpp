@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "gdi/dibtable.h"
 #include "gdi/gdi.h"
 #include "sys/internal.h"
 
@@ -37,30 +38,23 @@ std::optional<PackedDib> CheckPackedDib(const std::uint8_t* data, std::size_t si
   const auto height = static_cast<std::int32_t>(Le32(h + 8));
   const std::uint16_t bitCount = Le16(h + 14);
   const std::uint32_t compression = Le32(h + 16);
-  const std::uint32_t colorsUsed = Le32(h + 32);
   if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > kMaxHeaderSize) return std::nullopt;
   if (width <= 0 || height == 0 || height == INT32_MIN) return std::nullopt;
   if (!Surface::SizeAllowed(width, std::abs(height))) return std::nullopt;
 
-  std::uint64_t tableBytes = 0;
   switch (bitCount) {
-    case 1: case 4: case 8:
+    case 1: case 4: case 8: case 24:
       if (compression != BI_RGB) return std::nullopt;
-      tableBytes = 4 * std::uint64_t{colorsUsed ? std::min<std::uint32_t>(colorsUsed, 256) : (1u << bitCount)};
       break;
     case 16: case 32:
-      if (compression == BI_BITFIELDS) {
-        tableBytes = 12;
-        break;
-      }
-      [[fallthrough]];
-    case 24:
-      if (compression != BI_RGB) return std::nullopt;
-      tableBytes = 4 * std::uint64_t{colorsUsed};  // an optional palette the pixels do not use
+      if (compression != BI_RGB && compression != BI_BITFIELDS) return std::nullopt;
       break;
     default:
       return std::nullopt;
   }
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, h, sizeof header);
+  const std::uint64_t tableBytes = GetDibColorTable(header).Bytes();
   std::uint64_t bitsOffset = at + std::uint64_t{headerSize} + tableBytes;
   if (at && fileBitsOffset >= bitsOffset && fileBitsOffset <= size) bitsOffset = fileBitsOffset;
   const std::uint64_t bitsSize =
@@ -79,8 +73,9 @@ HBITMAP BitmapFromPackedDib(const std::uint8_t* data, std::size_t size) {
   } info{};
   std::memcpy(&info.header, data + dib->headerOffset, sizeof info.header);
   const std::size_t tableAt = dib->headerOffset + info.header.biSize;
+  const std::size_t tableBytes = std::min<std::size_t>(GetDibColorTable(info.header).Bytes(), sizeof info.colors);
   if (tableAt < dib->bitsOffset)
-    std::memcpy(info.colors, data + tableAt, std::min(dib->bitsOffset - tableAt, sizeof info.colors));
+    std::memcpy(info.colors, data + tableAt, std::min(dib->bitsOffset - tableAt, tableBytes));
   info.header.biSize = sizeof(BITMAPINFOHEADER);
   const std::vector<std::uint8_t> bits(data + dib->bitsOffset, data + dib->bitsOffset + dib->bitsSize);
   return CreateDIBitmap(nullptr, &info.header, CBM_INIT, bits.data(), reinterpret_cast<const BITMAPINFO*>(&info),

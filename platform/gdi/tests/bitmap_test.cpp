@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "core/os.h"
+#include "gdi/dibtable.h"
 
 namespace os {
 namespace {
@@ -107,6 +108,51 @@ TEST_F(Bitmaps, StretchDIBitsReadsPalettesFromTheLowerLeftCorner) {
   Canvas partial(4, 1);
   EXPECT_EQ(partial.dc->SetDIBitsToDevice(0, 0, 4, 1, 0, 1, 1, 1, pixels + 4, info, DIB_RGB_COLORS), 1);
   EXPECT_EQ(partial.dc->GetPixel(1, 0), RGB(0, 0, 255));
+}
+
+TEST_F(Bitmaps, ColourCountsFollowOneRuleInEveryTransfer) {
+  // A 4 x 1 8-bit picture with a full grey table; entry i is (i, i, i).
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colors[256];
+  } bi{};
+  bi.h.biWidth = 4;
+  bi.h.biHeight = 1;
+  bi.h.biBitCount = 8;
+  for (int i = 0; i < 256; ++i) bi.colors[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+  const std::uint8_t pixels[4] = {0, 1, 200, 255};
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(&bi);
+  struct Case {
+    DWORD used;
+    COLORREF at2;  // pixel value 200
+  } cases[] = {{0, RGB(200, 200, 200)},          {0x80000000u, RGB(200, 200, 200)},
+               {0xFFFFFFFFu, RGB(200, 200, 200)}, {300, RGB(200, 200, 200)},
+               {100, RGB(0, 0, 0)}};
+  for (const Case& c : cases) {
+    bi.h.biClrUsed = c.used;
+    const DibColorTable table = GetDibColorTable(bi.h);
+    EXPECT_LE(table.entries, 256u) << c.used;
+    Canvas device(4, 1);
+    EXPECT_EQ(device.dc->SetDIBitsToDevice(0, 0, 4, 1, 0, 0, 0, 1, pixels, info, DIB_RGB_COLORS), 1) << c.used;
+    EXPECT_EQ(device.dc->GetPixel(2, 0), c.at2) << c.used;
+    Canvas bitmap(4, 1);
+    EXPECT_EQ(SetDIBits(bitmap.dc, bitmap.bitmap, 0, 1, pixels, info, DIB_RGB_COLORS), 1) << c.used;
+    EXPECT_EQ(bitmap.dc->GetPixel(2, 0), c.at2) << c.used;
+    Canvas stretched(4, 1);
+    EXPECT_EQ(stretched.dc->StretchDIBits(0, 0, 4, 1, 0, 0, 4, 1, pixels, info, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(stretched.dc->GetPixel(2, 0), c.at2) << c.used;
+  }
+  // A 1-bit picture indexes two entries whatever its colours used say.
+  bi.h.biBitCount = 1;
+  bi.h.biClrUsed = 256;
+  EXPECT_EQ(GetDibColorTable(bi.h).indexed, 2u);
+  EXPECT_EQ(GetDibColorTable(bi.h).Bytes(), 1024u);
+  BITMAPINFOHEADER masked{};
+  masked.biBitCount = 32;
+  masked.biCompression = BI_BITFIELDS;
+  masked.biClrUsed = 2;
+  EXPECT_EQ(GetDibColorTable(masked).Bytes(), 20u);  // three masks, then two colours
+  EXPECT_EQ(GetDibColorTable(masked).indexed, 0u);
 }
 
 TEST_F(Bitmaps, MalformedHeadersAreRefused) {

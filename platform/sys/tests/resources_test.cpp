@@ -12,6 +12,7 @@
 
 #include "core/headless.h"
 #include "core/surface.h"
+#include "gdi/dibtable.h"
 #include "gdi/gdi.h"
 #include "sys/error.h"
 #include "sys/files.h"
@@ -242,6 +243,41 @@ TEST(CheckPackedDib, AcceptsOnlyBlocksThatHoldWhatTheHeaderSays) {
   }
   for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(sys::CheckPackedDib(good.data(), n)) << n;
   EXPECT_FALSE(sys::CheckPackedDib(nullptr, 100));
+}
+
+TEST(BitmapFromPackedDib, ColourCountsBeyondTheTableAreCappedAtItsSize) {
+  // A 2 x 2 8-bit BMP file with a full table: entry i is (i, 0, 255 - i).
+  std::vector<std::uint8_t> bmp(14 + 40 + 1024 + 8, 0);
+  const auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&bmp[at], &v, 4); };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(10, 14 + 40 + 1024);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  bmp[26] = 1;
+  bmp[28] = 8;
+  for (int i = 0; i < 256; ++i) {
+    bmp[54 + 4 * i] = static_cast<std::uint8_t>(255 - i);  // blue
+    bmp[54 + 4 * i + 2] = static_cast<std::uint8_t>(i);    // red
+  }
+  bmp[14 + 40 + 1024] = 200;  // bottom row, first pixel
+  for (std::uint32_t used : {0xFFFFFFFFu, 0x80000000u, 256u, 0u}) {
+    put32(46, used);
+    ASSERT_TRUE(sys::CheckPackedDib(bmp.data(), bmp.size())) << used;
+    HBITMAP b = sys::BitmapFromPackedDib(bmp.data(), bmp.size());
+    ASSERT_NE(b, nullptr) << used;
+    const std::shared_ptr<Surface> s = GetBitmapSurface(b);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Get(0, 1), 0xC80037u) << used;  // red 200, blue 55
+    DeleteObject(b);
+  }
+  // Without the file header the table is as long as the capped count says.
+  put32(46, 0xFFFFFFFFu);
+  const std::vector<std::uint8_t> packed(bmp.begin() + 14, bmp.end());
+  const auto dib = sys::CheckPackedDib(packed.data(), packed.size());
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->bitsOffset, 40u + 1024u);
 }
 
 }  // namespace
