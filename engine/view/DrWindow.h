@@ -19,6 +19,7 @@
 #include "database/aids/DrRectSnap.h"
 #include "gdi/gdi.h"
 #include "view/CCoordSpace.h"
+#include "view/DrLtPattern.h"
 #include "view/DrWindowHooks.h"
 
 class CWvList;
@@ -183,6 +184,16 @@ public:
     void FormatLtView(char16_t* out, size_t capacity) const;
     bool ParseLtView(const char16_t* text);
 
+    // Frees the previous patterns; with build on makes one per linetype of
+    // the drawing (table order) and links each linetype to its own, with
+    // build off unlinks them all.
+    void BuildLinetypePatterns(DrDrawing* drawing, bool build);
+    // Draws a world polyline with the pattern at the linetype scale; a
+    // pattern that cannot be walked draws the plain polyline.
+    void DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points, int64_t count,
+                             bool closed) const;
+    int64_t GetLinetypePatternCount() const { return int64_t(m_ltPatterns.size()); }
+
     // ---- Paint cycle and paint objects ----
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
     void PaintGdi(os::HDC dc, int kind);
@@ -318,6 +329,7 @@ public:
     void* m_pPropWnd = nullptr;
     int32_t m_nLtViewMin = 10;
     int32_t m_nLtViewMax = 3000;
+    std::vector<DrLtPattern> m_ltPatterns;
     DrTinModelLink* m_pTin = nullptr;
     DrPolarTrack* m_pPolar = nullptr;
     DrOsnap* m_pOsnap = nullptr;
