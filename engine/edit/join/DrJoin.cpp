@@ -10,6 +10,7 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "database/undo/DrEntReport.h"
 #include "edit/join/JoinSupport.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/create/DrBlockCreate.h"
@@ -21,7 +22,6 @@
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
 
-using join_detail::AnnounceAdded;
 using join_detail::RecordingPause;
 
 namespace {
@@ -222,7 +222,7 @@ std::vector<uint64_t> CommitChain(DrDbPolyline& pl, const std::vector<DrJoinChai
         ids.push_back(run.entity->GetId());
         run.entity->SetErased(true);
     }
-    AnnounceAdded(pl);
+    ReportEntityAdded(pl);
     return ids;
 }
 
@@ -706,7 +706,7 @@ bool JoinAll(DrDbBlock& block, double t, int64_t& joined, int64_t& made) {
         std::vector<uint64_t> ids;
         for (DrDbEntity* e : entry) ids.push_back(e->GetId());
         for (size_t i = 1; i < entry.size(); ++i) entry[i]->SetErased(true);
-        AnnounceAdded(*entry[0]);
+        ReportEntityAdded(*entry[0]);
         records.push_back(std::move(ids));
         ++made;
     }

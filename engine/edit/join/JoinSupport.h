@@ -17,10 +17,4 @@ inline DrUndoList* UndoOf(DrDbBlock& block) {
 
 using RecordingPause = DrRecordingPause;
 
-// Event 132 for a new entity; with recording paused it writes no add record.
-inline void AnnounceAdded(DrDbEntity& e) {
-    DrDbBlock* block = e.GetBlock();
-    if (DrDrawing* d = block ? block->GetDrawing() : nullptr) d->EntityAdded(&e, false);
-}
-
 }  // namespace join_detail

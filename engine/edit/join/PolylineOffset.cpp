@@ -6,7 +6,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "edit/join/JoinSupport.h"
 #include "entities/basic/DrDbPolyline.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/create/DrBlockCreate.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"

@@ -22,7 +22,7 @@
 #include "database/entity/DrSelSet.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
 #include "geometry/CGeInsXform.h"
@@ -32,8 +32,6 @@
 #include "geometry/GeAngle.h"
 
 namespace {
-
-bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 
 CGePoint Add(const CGePoint& p, const CGePoint& v, double k) { return {p.x + k * v.x, p.y + k * v.y}; }
 double Dot(const CGePoint& p, const CGePoint& q, const CGePoint& axis) {
@@ -127,7 +125,7 @@ void RegisterBarcodeEntities() {
 // ---- Setters ----
 
 bool DrDbBarcode::SetReportedDouble(double& field, int id, double value) {
-    if (Same(field, value)) return true;
+    if (SameDouble(field, value)) return true;
     const double old = field;
     field = value;
     ReportPropDouble(*this, id, old, value);
@@ -145,14 +143,14 @@ bool DrDbBarcode::SetReportedBool(uint8_t& field, int id, bool on) {
 bool DrDbBarcode::SetCenter(const CGePoint& p) {
     const CGePoint old = m_centre;
     m_centre = p;
-    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdCenterX, old.x, p.x);
-    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdCenterY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCenterX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCenterY, old.y, p.y);
     return true;
 }
 
 bool DrDbBarcode::SetWidth(double w) {
     if (!(w > kMinSize) || !std::isfinite(w)) return false;
-    if (Same(w, m_width)) return true;
+    if (SameDouble(w, m_width)) return true;
     const double old = m_width;
     if (IsTwoDimensional()) m_height *= w / old;
     m_width = w;
@@ -162,7 +160,7 @@ bool DrDbBarcode::SetWidth(double w) {
 
 bool DrDbBarcode::SetHeight(double h) {
     if (!(h > kMinSize) || !std::isfinite(h)) return false;
-    if (Same(h, m_height)) return true;
+    if (SameDouble(h, m_height)) return true;
     const double old = m_height;
     if (IsTwoDimensional()) m_width *= h / old;
     m_height = h;
@@ -173,7 +171,7 @@ bool DrDbBarcode::SetHeight(double h) {
 bool DrDbBarcode::SetRotation(double a) {
     const double old = rotation;
     CGeBarcode::SetRotation(a);
-    if (!Same(old, rotation)) ReportPropDouble(*this, kIdRotation, old, rotation);
+    if (!SameDouble(old, rotation)) ReportPropDouble(*this, kIdRotation, old, rotation);
     return true;
 }
 
@@ -188,7 +186,7 @@ bool DrDbBarcode::SetCode(const char16_t* text) {
     const std::u16string old = code;
     code = TextPrintable(text, kMaxCode);
     codeLength = int64_t(code.size());
-    if (old != code) TextReportText(*this, kIdCode, old, code);
+    if (old != code) ReportPropText(*this, kIdCode, old, code);
     return true;
 }
 
@@ -251,11 +249,11 @@ bool DrDbBarcode::SetEcLevel(int64_t level) {
 
 void DrDbBarcode::ReportGeometryChange(const uint8_t* snapshot) {
     const Snapshot s = ReadSnapshot(snapshot);
-    if (!Same(s.x, m_centre.x)) ReportPropDouble(*this, kIdCenterX, s.x, m_centre.x);
-    if (!Same(s.y, m_centre.y)) ReportPropDouble(*this, kIdCenterY, s.y, m_centre.y);
-    if (!Same(s.w, m_width)) ReportPropDouble(*this, kIdWidth, s.w, m_width);
-    if (!Same(s.h, m_height)) ReportPropDouble(*this, kIdHeight, s.h, m_height);
-    if (!Same(s.a, rotation)) ReportPropDouble(*this, kIdRotation, s.a, rotation);
+    if (!SameDouble(s.x, m_centre.x)) ReportPropDouble(*this, kIdCenterX, s.x, m_centre.x);
+    if (!SameDouble(s.y, m_centre.y)) ReportPropDouble(*this, kIdCenterY, s.y, m_centre.y);
+    if (!SameDouble(s.w, m_width)) ReportPropDouble(*this, kIdWidth, s.w, m_width);
+    if (!SameDouble(s.h, m_height)) ReportPropDouble(*this, kIdHeight, s.h, m_height);
+    if (!SameDouble(s.a, rotation)) ReportPropDouble(*this, kIdRotation, s.a, rotation);
     MarkRegen();
 }
 

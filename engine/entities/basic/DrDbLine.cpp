@@ -19,7 +19,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeRect.h"

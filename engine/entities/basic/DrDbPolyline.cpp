@@ -15,7 +15,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"

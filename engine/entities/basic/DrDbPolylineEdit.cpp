@@ -14,7 +14,7 @@
 #include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeFillet.h"

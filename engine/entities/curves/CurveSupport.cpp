@@ -9,7 +9,7 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropRowDef.h"
 #include "entities/basic/DrDbPolyline.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbArrow.h"
 #include "entities/curves/DrDbCircle.h"
@@ -18,30 +18,6 @@
 #include "entities/curves/DrDbXline.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
-
-namespace {
-
-// Runs a shared report and puts the needs-regen flag back as it was.
-template <class Send>
-void KeepRegenFlag(DrDbEntity& e, Send send) {
-    const bool marked = e.NeedsRegen();
-    send();
-    e.SetFlag(kEntFlagRegen, marked);
-}
-
-}  // namespace
-
-bool CurveNoRecord(const DrDbEntity& e) { return EntRecordsNothing(e); }
-
-void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue) {
-    KeepRegenFlag(e, [&] { ReportPropDouble(e, propId, oldValue, newValue, 0); });
-}
-void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue) {
-    KeepRegenFlag(e, [&] { ReportPropInt(e, propId, oldValue, newValue); });
-}
-void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue) {
-    KeepRegenFlag(e, [&] { ReportPropBool(e, propId, oldValue, newValue); });
-}
 
 void CurveUpdateHatches(DrDbEntity& e) {
     if (e.HasFlag(kEntFlagHatchBoundary) && e.GetBlock()) e.GetBlock()->UpdateAssocHatches(&e);

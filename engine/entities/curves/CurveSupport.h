@@ -1,12 +1,12 @@
 // Helpers shared by the curve entities (arc, circle, construction line,
-// ellipse, spiral, arrow): change reports, the owner block's no-record state,
-// adding derived entities, point counts for the display outline and writing
+// ellipse, spiral, arrow): adding derived entities, point counts for the display outline and writing
 // one part into a display buffer.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
+#include "database/undo/DrEntReport.h"
 #include "geometry/CGePoint.h"
 
 class CDispBuffer;
@@ -15,18 +15,6 @@ class DrDbEntity;
 class DrPropRowDef;
 struct DrDrawingSettings;
 
-// Equal only when neither is NaN and they compare equal.
-inline bool CurveSame(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
-
-// The owner block suppresses reports (previews): setters store and stop.
-bool CurveNoRecord(const DrDbEntity& e);
-
-// Change reports through the entities' shared reporting (the drawing, then
-// the installed sink). Unlike the shared reports they leave the needs-regen
-// flag alone: each curve class sets it where its setters call for it.
-void CurveReportDouble(DrDbEntity& e, int32_t propId, double oldValue, double newValue);
-void CurveReportInt(DrDbEntity& e, int32_t propId, int32_t oldValue, int32_t newValue);
-void CurveReportBool(DrDbEntity& e, int32_t propId, bool oldValue, bool newValue);
 // Asks the block to regenerate the hatches an entity bounds (flag 0x40000).
 void CurveUpdateHatches(DrDbEntity& e);
 

@@ -64,33 +64,21 @@ void DrDbArc::Register() {
 }
 
 bool DrDbArc::SetCenterX(double x) {
-    if (CurveSame(x, cx)) return false;
-    const double old = cx;
-    cx = x;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdCx, old, x);
-    MarkRegen();
-    return true;
+    return StoreReported(*this, cx, x, kIdCx);
 }
 
 bool DrDbArc::SetCenterY(double y) {
-    if (CurveSame(y, cy)) return false;
-    const double old = cy;
-    cy = y;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdCy, old, y);
-    MarkRegen();
-    return true;
+    return StoreReported(*this, cy, y, kIdCy);
 }
 
 bool DrDbArc::SetCenter(const CGePoint& p) {
-    if (CurveSame(p.x, cx) && CurveSame(p.y, cy)) return false;
+    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
     const double ox = cx, oy = cy;
     cx = p.x;
     cy = p.y;
-    if (CurveNoRecord(*this)) return true;
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (EntRecordsNothing(*this)) return true;
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     MarkRegen();
     return true;
 }
@@ -99,29 +87,29 @@ bool DrDbArc::SetRadius(double r) {
     if (!(r > 1e-6)) return false;
     const double old = radius;
     radius = r;
-    if (CurveNoRecord(*this)) return true;
+    if (EntRecordsNothing(*this)) return true;
     // An equal radius is stored again but not reported as a change.
-    if (!CurveSame(old, r)) CurveReportDouble(*this, kIdRadius, old, r);
+    if (!SameDouble(old, r)) ReportPropDouble(*this, kIdRadius, old, r);
     MarkRegen();
     return true;
 }
 
 bool DrDbArc::SetStartAngle(double a) {
-    if (CurveSame(a, start)) return false;
+    if (SameDouble(a, start)) return false;
     const double old = start;
     start = NormalizeAngle(a);
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdStart, old, start);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, kIdStart, old, start);
     MarkRegen();
     return true;
 }
 
 bool DrDbArc::SetArcAngle(double a) {
-    if (CurveSame(a, included)) return false;
+    if (SameDouble(a, included)) return false;
     const double old = included;
     if (!SetSweep(a)) return false;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdIncluded, old, included);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, kIdIncluded, old, included);
     MarkRegen();
     return true;
 }
@@ -131,8 +119,8 @@ bool DrDbArc::SetSector(bool on) {
     sector = on;
     SetFlag(kEntFlagClosed, on);
     // A preview's change stays unreported like every other setter's.
-    if (CurveNoRecord(*this)) return true;
-    CurveReportBool(*this, kIdSector, !on, on);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropBool(*this, kIdSector, !on, on);
     MarkRegen();
     return true;
 }
@@ -166,12 +154,12 @@ void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
     old.start = GetD(p);
     old.included = GetD(p);
     old.sector = *p != 0;
-    if (!CurveSame(old.cx, cx)) CurveReportDouble(*this, kIdCx, old.cx, cx);
-    if (!CurveSame(old.cy, cy)) CurveReportDouble(*this, kIdCy, old.cy, cy);
-    if (!CurveSame(old.radius, radius)) CurveReportDouble(*this, kIdRadius, old.radius, radius);
-    if (!CurveSame(old.start, start)) CurveReportDouble(*this, kIdStart, old.start, start);
-    if (!CurveSame(old.included, included)) CurveReportDouble(*this, kIdIncluded, old.included, included);
-    if (old.sector != sector) CurveReportBool(*this, kIdSector, old.sector, sector);
+    if (!SameDouble(old.cx, cx)) ReportPropDouble(*this, kIdCx, old.cx, cx);
+    if (!SameDouble(old.cy, cy)) ReportPropDouble(*this, kIdCy, old.cy, cy);
+    if (!SameDouble(old.radius, radius)) ReportPropDouble(*this, kIdRadius, old.radius, radius);
+    if (!SameDouble(old.start, start)) ReportPropDouble(*this, kIdStart, old.start, start);
+    if (!SameDouble(old.included, included)) ReportPropDouble(*this, kIdIncluded, old.included, included);
+    if (old.sector != sector) ReportPropBool(*this, kIdSector, old.sector, sector);
     CurveUpdateHatches(*this);
     MarkRegen();
 }
@@ -180,7 +168,7 @@ bool DrDbArc::SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CG
     uint8_t snap[41];
     GetGeometry(snap);
     if (!SetCenterStartEnd(c, s, e, clockwise)) return false;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -188,7 +176,7 @@ bool DrDbArc::SetByStartDirEnd(const CGePoint& s, const CGePoint& e, double dir)
     uint8_t snap[41];
     GetGeometry(snap);
     if (!SetStartDirEnd(s, dir, e)) return false;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -196,7 +184,7 @@ bool DrDbArc::SetBy3Points(const CGePoint& s, const CGePoint& m, const CGePoint&
     uint8_t snap[41];
     GetGeometry(snap);
     if (!Set3Points(s, m, e)) return false;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -214,7 +202,7 @@ void DrDbArc::MoveClosestEnd(const CGePoint& p) {
     radius = rho;
     start = moveStart ? GetAngle(c, p) : GetAngle(c, s);
     included = ccw ? w : -w;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbArc::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2) {
@@ -456,10 +444,10 @@ void DrDbArc::Move(double dx, double dy) {
     const double ox = cx, oy = cy;
     cx += dx;
     cy += dy;
-    if (CurveNoRecord(*this)) return;
+    if (EntRecordsNothing(*this)) return;
     CurveUpdateHatches(*this);
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     MarkRegen();
 }
 
@@ -468,7 +456,7 @@ void DrDbArc::Scale(const CGePoint* base, double sx, double sy) {
     uint8_t snap[41];
     GetGeometry(snap);
     CGeArc::Scale(base ? *base : CGePoint{}, sx, sy);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbArc::Rotate(const CGePoint* base, double angle) {
@@ -480,7 +468,7 @@ double DrDbArc::Rotate(const CGePoint* base, double angle) {
     cx = c.x;
     cy = c.y;
     start = NormalizeAngle(start + angle);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
@@ -494,7 +482,7 @@ void DrDbArc::Mirror(const CGeLine& line) {
     cy = c.y;
     start = GetAngle(c, s);
     included = -included;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbArc::Offset(double distance, int& count, DrDbEntity*& made) {

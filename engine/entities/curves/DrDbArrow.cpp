@@ -47,22 +47,22 @@ double DrDbArrow::GetLength() const { return std::hypot(m_end.x - m_start.x, m_e
 double DrDbArrow::GetDirection() const { return GetAngle(m_start, m_end); }
 
 bool DrDbArrow::StoreCoord(double& field, double v, int32_t propId) {
-    if (CurveSame(field, v)) return false;
+    if (SameDouble(field, v)) return false;
     const double old = field;
     field = v;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, propId, old, v);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, propId, old, v);
     MarkRegen();
     return true;
 }
 
 bool DrDbArrow::StoreFactor(double& field, double v, double lo, double hi, int32_t propId) {
     if (!(v >= lo && v <= hi)) return false;
-    if (CurveSame(field, v)) return true;
+    if (SameDouble(field, v)) return true;
     const double old = field;
     field = v;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, propId, old, v);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, propId, old, v);
     MarkRegen();
     return true;
 }
@@ -99,14 +99,14 @@ bool DrDbArrow::SetTag(int32_t tag) {
     if (tag < 0 || tag == m_tag) return false;
     const int32_t old = m_tag;
     m_tag = tag;
-    if (!CurveNoRecord(*this)) CurveReportInt(*this, kIdTag, old, tag);
+    if (!EntRecordsNothing(*this)) ReportPropInt(*this, kIdTag, old, tag);
     return true;
 }
 
 bool DrDbArrow::SetSharpStart(bool on) {
     if (on == m_sharpStart) return false;
     m_sharpStart = on;
-    if (!CurveNoRecord(*this)) CurveReportBool(*this, kIdSharp, !on, on);
+    if (!EntRecordsNothing(*this)) ReportPropBool(*this, kIdSharp, !on, on);
     CurveUpdateHatches(*this);
     MarkRegen();
     return true;
@@ -133,7 +133,7 @@ void DrDbArrow::RecordGeometryChange(const uint8_t* snapshot) {
     std::memcpy(o, snapshot, sizeof o);
     const double now[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
     for (int i = 0; i < 4; ++i)
-        if (!CurveSame(o[i], now[i])) CurveReportDouble(*this, kIdSx + i, o[i], now[i]);
+        if (!SameDouble(o[i], now[i])) ReportPropDouble(*this, kIdSx + i, o[i], now[i]);
     MarkRegen();
 }
 
@@ -260,7 +260,7 @@ void DrDbArrow::Move(double dx, double dy) {
     GetGeometry(snap);
     m_start = {m_start.x + dx, m_start.y + dy};
     m_end = {m_end.x + dx, m_end.y + dy};
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbArrow::Scale(const CGePoint* base, double sx, double sy) {
@@ -270,7 +270,7 @@ void DrDbArrow::Scale(const CGePoint* base, double sx, double sy) {
     const CGePoint b = base ? *base : CGePoint{};
     m_start = {b.x + (m_start.x - b.x) * sx, b.y + (m_start.y - b.y) * sy};
     m_end = {b.x + (m_end.x - b.x) * sx, b.y + (m_end.y - b.y) * sy};
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbArrow::Rotate(const CGePoint* base, double angle) {
@@ -280,7 +280,7 @@ double DrDbArrow::Rotate(const CGePoint* base, double angle) {
     const CGePoint b = base ? *base : CGePoint{};
     RotatePoint(m_start, b, angle);
     RotatePoint(m_end, b, angle);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
@@ -289,7 +289,7 @@ void DrDbArrow::Mirror(const CGeLine& line) {
     GetGeometry(snap);
     MirrorPoint(m_start, line);
     MirrorPoint(m_end, line);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbArrow::Offset(double distance, int& count, DrDbEntity*& made) {

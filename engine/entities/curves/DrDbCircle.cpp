@@ -55,44 +55,32 @@ void DrDbCircle::AfterChange() {
 }
 
 bool DrDbCircle::SetCenterX(double x) {
-    if (CurveSame(x, cx)) return false;
-    const double old = cx;
-    cx = x;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdCx, old, x);
-    AfterChange();
-    return true;
+    return StoreReported(*this, cx, x, kIdCx, [this] { AfterChange(); });
 }
 
 bool DrDbCircle::SetCenterY(double y) {
-    if (CurveSame(y, cy)) return false;
-    const double old = cy;
-    cy = y;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, kIdCy, old, y);
-    AfterChange();
-    return true;
+    return StoreReported(*this, cy, y, kIdCy, [this] { AfterChange(); });
 }
 
 bool DrDbCircle::SetCenter(const CGePoint& p) {
-    if (CurveSame(p.x, cx) && CurveSame(p.y, cy)) return false;
+    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
     const double ox = cx, oy = cy;
     cx = p.x;
     cy = p.y;
-    if (CurveNoRecord(*this)) return true;
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (EntRecordsNothing(*this)) return true;
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     AfterChange();
     return true;
 }
 
 bool DrDbCircle::SetRadius(double r) {
-    if (!(r > 1e-6) || CurveSame(r, radius)) return false;
+    if (!(r > 1e-6) || SameDouble(r, radius)) return false;
     const double old = radius;
     radius = r;
-    if (CurveNoRecord(*this)) return true;
+    if (EntRecordsNothing(*this)) return true;
     CurveUpdateHatches(*this);
-    CurveReportDouble(*this, kIdRadius, old, r);
+    ReportPropDouble(*this, kIdRadius, old, r);
     MarkRegen();
     return true;
 }
@@ -102,7 +90,7 @@ bool DrDbCircle::SetLength(double length) {
     uint8_t snap[24];
     GetGeometry(snap);
     radius = length / (2 * kPi);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -111,7 +99,7 @@ bool DrDbCircle::SetArea(double area) {
     uint8_t snap[24];
     GetGeometry(snap);
     radius = std::sqrt(area / kPi);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -129,9 +117,9 @@ void DrDbCircle::SetGeometry(const uint8_t* b) {
 
 void DrDbCircle::RecordGeometryChange(const uint8_t* s) {
     const double ox = GetD(s), oy = GetD(s + 8), orad = GetD(s + 16);
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
-    if (!CurveSame(orad, radius)) CurveReportDouble(*this, kIdRadius, orad, radius);
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
+    if (!SameDouble(orad, radius)) ReportPropDouble(*this, kIdRadius, orad, radius);
     AfterChange();
 }
 
@@ -317,7 +305,7 @@ void DrDbCircle::Move(double dx, double dy) {
     GetGeometry(snap);
     cx += dx;
     cy += dy;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbCircle::Scale(const CGePoint* base, double sx, double sy) {
@@ -329,7 +317,7 @@ void DrDbCircle::Scale(const CGePoint* base, double sx, double sy) {
     cx = b.x + (cx - b.x) * sx;
     cy = b.y + (cy - b.y) * sy;
     radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbCircle::Rotate(const CGePoint* base, double angle) {
@@ -340,7 +328,7 @@ double DrDbCircle::Rotate(const CGePoint* base, double angle) {
     RotatePoint(c, base ? *base : CGePoint{}, angle);
     cx = c.x;
     cy = c.y;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
@@ -351,7 +339,7 @@ void DrDbCircle::Mirror(const CGeLine& line) {
     MirrorPoint(c, line);
     cx = c.x;
     cy = c.y;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbCircle::Offset(double distance, int& count, DrDbEntity*& made) {

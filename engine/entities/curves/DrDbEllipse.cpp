@@ -58,11 +58,11 @@ void DrDbEllipse::Register() {
 }
 
 bool DrDbEllipse::StoreDouble(double& field, double value, int32_t propId) {
-    if (CurveSame(field, value)) return false;
+    if (SameDouble(field, value)) return false;
     const double old = field;
     field = value;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, propId, old, value);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, propId, old, value);
     CurveUpdateHatches(*this);
     MarkRegen();
     return true;
@@ -72,13 +72,13 @@ bool DrDbEllipse::SetCenterX(double x) { return StoreDouble(cx, x, kIdCx); }
 bool DrDbEllipse::SetCenterY(double y) { return StoreDouble(cy, y, kIdCy); }
 
 bool DrDbEllipse::SetCenter(const CGePoint& p) {
-    if (CurveSame(p.x, cx) && CurveSame(p.y, cy)) return false;
+    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
     const double ox = cx, oy = cy;
     cx = p.x;
     cy = p.y;
-    if (CurveNoRecord(*this)) return true;
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (EntRecordsNothing(*this)) return true;
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     CurveUpdateHatches(*this);
     MarkRegen();
     return true;
@@ -98,10 +98,10 @@ bool DrDbEllipse::SetStartAngle(double angle) { return StoreDouble(start, Normal
 bool DrDbEllipse::SetArcAngle(double angle) {
     const double old = included;
     SetSweep(angle);
-    if (CurveSame(old, included)) return false;
-    if (CurveNoRecord(*this)) return true;
+    if (SameDouble(old, included)) return false;
+    if (EntRecordsNothing(*this)) return true;
     UpdateClosed();
-    CurveReportDouble(*this, kIdSweep, old, included);
+    ReportPropDouble(*this, kIdSweep, old, included);
     CurveUpdateHatches(*this);
     MarkRegen();
     return true;
@@ -111,8 +111,8 @@ bool DrDbEllipse::SetSector(bool on) {
     if (on == sector) return false;
     sector = on;
     UpdateClosed();
-    if (CurveNoRecord(*this)) return true;
-    CurveReportBool(*this, kIdSector, !on, on);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropBool(*this, kIdSector, !on, on);
     CurveUpdateHatches(*this);
     MarkRegen();
     return true;
@@ -143,8 +143,8 @@ void DrDbEllipse::RecordGeometryChange(const uint8_t* snapshot) {
         {kIdR2, o.b, b},   {kIdStart, o.start, start}, {kIdSweep, o.included, included},
     };
     for (const auto& r : rows)
-        if (!CurveSame(r.before, r.now)) CurveReportDouble(*this, r.id, r.before, r.now);
-    if (o.sector != sector) CurveReportBool(*this, kIdSector, o.sector, sector);
+        if (!SameDouble(r.before, r.now)) ReportPropDouble(*this, r.id, r.before, r.now);
+    if (o.sector != sector) ReportPropBool(*this, kIdSector, o.sector, sector);
     CurveUpdateHatches(*this);
     MarkRegen();
 }
@@ -319,10 +319,10 @@ void DrDbEllipse::Move(double dx, double dy) {
     const double ox = cx, oy = cy;
     cx += dx;
     cy += dy;
-    if (CurveNoRecord(*this)) return;
+    if (EntRecordsNothing(*this)) return;
     CurveUpdateHatches(*this);
-    if (!CurveSame(ox, cx)) CurveReportDouble(*this, kIdCx, ox, cx);
-    if (!CurveSame(oy, cy)) CurveReportDouble(*this, kIdCy, oy, cy);
+    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     MarkRegen();
 }
 
@@ -336,7 +336,7 @@ void DrDbEllipse::Scale(const CGePoint* base, double sx, double sy) {
     const double k = sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
     a *= k;
     b *= k;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbEllipse::Rotate(const CGePoint* base, double angle) {
@@ -347,7 +347,7 @@ double DrDbEllipse::Rotate(const CGePoint* base, double angle) {
     cx = c.x;
     cy = c.y;
     rotation = NormalizeAngle(rotation + angle);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
@@ -369,7 +369,7 @@ void DrDbEllipse::Mirror(const CGeLine& line) {
         start = NormalizeAngle(st);
         included = -included;
     }
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbEllipse::Offset(double distance, int& count, DrDbEntity*& made) {

@@ -40,11 +40,11 @@ void DrDbSpiral::Register() {
 }
 
 bool DrDbSpiral::StoreDouble(double& field, double value, int32_t propId) {
-    if (CurveSame(field, value)) return true;
+    if (SameDouble(field, value)) return true;
     const double old = field;
     field = value;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportDouble(*this, propId, old, value);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropDouble(*this, propId, old, value);
     MarkRegen();
     return true;
 }
@@ -52,8 +52,8 @@ bool DrDbSpiral::StoreDouble(double& field, double value, int32_t propId) {
 bool DrDbSpiral::StoreBool(bool& field, bool value, int32_t propId) {
     if (field == value) return true;
     field = value;
-    if (CurveNoRecord(*this)) return true;
-    CurveReportBool(*this, propId, !value, value);
+    if (EntRecordsNothing(*this)) return true;
+    ReportPropBool(*this, propId, !value, value);
     MarkRegen();
     return true;
 }
@@ -62,12 +62,12 @@ bool DrDbSpiral::SetCenterX(double x) { return StoreDouble(m_center.x, x, kIdCx)
 bool DrDbSpiral::SetCenterY(double y) { return StoreDouble(m_center.y, y, kIdCy); }
 
 bool DrDbSpiral::SetCenter(const CGePoint& p) {
-    if (CurveSame(p.x, m_center.x) && CurveSame(p.y, m_center.y)) return true;
+    if (SameDouble(p.x, m_center.x) && SameDouble(p.y, m_center.y)) return true;
     const CGePoint old = m_center;
     m_center = p;
-    if (CurveNoRecord(*this)) return true;
-    if (!CurveSame(old.x, p.x)) CurveReportDouble(*this, kIdCx, old.x, p.x);
-    if (!CurveSame(old.y, p.y)) CurveReportDouble(*this, kIdCy, old.y, p.y);
+    if (EntRecordsNothing(*this)) return true;
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
     MarkRegen();
     return true;
 }
@@ -110,7 +110,7 @@ void DrDbSpiral::RecordGeometryChange(const uint8_t* snapshot) {
     const double now[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
     const int32_t ids[5] = {kIdCx, kIdCy, kIdRadius, kIdRatio, kIdRotation};
     for (int i = 0; i < 5; ++i)
-        if (!CurveSame(o[i], now[i])) CurveReportDouble(*this, ids[i], o[i], now[i]);
+        if (!SameDouble(o[i], now[i])) ReportPropDouble(*this, ids[i], o[i], now[i]);
     MarkRegen();
 }
 
@@ -312,9 +312,9 @@ void DrDbSpiral::Move(double dx, double dy) {
     const CGePoint old = m_center;
     m_center.x += dx;
     m_center.y += dy;
-    if (CurveNoRecord(*this)) return;
-    if (!CurveSame(old.x, m_center.x)) CurveReportDouble(*this, kIdCx, old.x, m_center.x);
-    if (!CurveSame(old.y, m_center.y)) CurveReportDouble(*this, kIdCy, old.y, m_center.y);
+    if (EntRecordsNothing(*this)) return;
+    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
+    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
     MarkRegen();
 }
 
@@ -325,7 +325,7 @@ void DrDbSpiral::Scale(const CGePoint* base, double sx, double sy) {
     const CGePoint b = base ? *base : CGePoint{};
     m_center = {b.x + (m_center.x - b.x) * sx, b.y + (m_center.y - b.y) * sy};
     m_radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbSpiral::Rotate(const CGePoint* base, double angle) {
@@ -333,7 +333,7 @@ double DrDbSpiral::Rotate(const CGePoint* base, double angle) {
     GetGeometry(snap);
     RotatePoint(m_center, base ? *base : CGePoint{}, angle);
     m_rotation = NormalizeAngle(m_rotation + angle);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
@@ -344,7 +344,7 @@ void DrDbSpiral::Mirror(const CGeLine& line) {
     MirrorPoint(a, line);
     MirrorPoint(m_center, line);
     m_rotation = GetAngle(m_center, a);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {

@@ -43,33 +43,33 @@ CGePoint DrDbXline::GetDirection() const {
 }
 
 bool DrDbXline::SetBaseX(double v) {
-    if (CurveSame(v, x)) return false;
+    if (SameDouble(v, x)) return false;
     const double old = x;
     x = v;
-    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdBx, old, v);
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdBx, old, v);
     return true;
 }
 
 bool DrDbXline::SetBaseY(double v) {
-    if (CurveSame(v, y)) return false;
+    if (SameDouble(v, y)) return false;
     const double old = y;
     y = v;
-    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdBy, old, v);
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdBy, old, v);
     return true;
 }
 
 bool DrDbXline::SetAngle(double a) {
     const double old = angle;
     angle = NormalizeAngle(a);
-    if (CurveSame(old, angle)) return false;
-    if (!CurveNoRecord(*this)) CurveReportDouble(*this, kIdAngle, old, angle);
+    if (SameDouble(old, angle)) return false;
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdAngle, old, angle);
     return true;
 }
 
 bool DrDbXline::SetRay(bool on) {
     if (on == ray) return false;
     ray = on;
-    if (!CurveNoRecord(*this)) CurveReportBool(*this, kIdRay, !on, on);
+    if (!EntRecordsNothing(*this)) ReportPropBool(*this, kIdRay, !on, on);
     return true;
 }
 
@@ -78,7 +78,7 @@ void DrDbXline::SetBasePoint(const CGePoint& p) {
     GetGeometry(snap);
     x = p.x;
     y = p.y;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbXline::GetGeometry(uint8_t* b) const {
@@ -101,10 +101,10 @@ void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
     std::memcpy(&old.y, snapshot + 8, 8);
     std::memcpy(&old.angle, snapshot + 16, 8);
     old.ray = snapshot[24] != 0;
-    if (!CurveSame(old.x, x)) CurveReportDouble(*this, kIdBx, old.x, x);
-    if (!CurveSame(old.y, y)) CurveReportDouble(*this, kIdBy, old.y, y);
-    if (!CurveSame(old.angle, angle)) CurveReportDouble(*this, kIdAngle, old.angle, angle);
-    if (old.ray != ray) CurveReportBool(*this, kIdRay, old.ray, ray);
+    if (!SameDouble(old.x, x)) ReportPropDouble(*this, kIdBx, old.x, x);
+    if (!SameDouble(old.y, y)) ReportPropDouble(*this, kIdBy, old.y, y);
+    if (!SameDouble(old.angle, angle)) ReportPropDouble(*this, kIdAngle, old.angle, angle);
+    if (old.ray != ray) ReportPropBool(*this, kIdRay, old.ray, ray);
 }
 
 DrDbXline* AddXlineTo(DrDbBlock* block, const CGePoint& base, double angle, bool ray) {
@@ -235,7 +235,7 @@ bool DrDbXline::MoveGrip(int i, const CGePoint& p, uint32_t) {
         // The direction of the drag from the base point.
         const double old = angle;
         angle = NormalizeAngle(GetAngle({x, y}, p));
-        if (!CurveSame(old, angle) && !CurveNoRecord(*this)) CurveReportDouble(*this, kIdAngle, old, angle);
+        if (!SameDouble(old, angle) && !EntRecordsNothing(*this)) ReportPropDouble(*this, kIdAngle, old, angle);
         return true;
     }
     return false;
@@ -247,7 +247,7 @@ void DrDbXline::Move(double dx, double dy) {
     GetGeometry(snap);
     x += dx;
     y += dy;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbXline::Scale(const CGePoint* base, double sx, double sy) {
@@ -257,7 +257,7 @@ void DrDbXline::Scale(const CGePoint* base, double sx, double sy) {
     const CGePoint b = base ? *base : CGePoint{};
     x = b.x + (x - b.x) * sx;
     y = b.y + (y - b.y) * sy;
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbXline::Rotate(const CGePoint* base, double a) {
@@ -268,7 +268,7 @@ double DrDbXline::Rotate(const CGePoint* base, double a) {
     x = p.x;
     y = p.y;
     angle = NormalizeAngle(angle + a);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return a;
 }
 
@@ -283,7 +283,7 @@ void DrDbXline::Mirror(const CGeLine& line) {
     x = p.x;
     y = p.y;
     angle = GetAngle(p, q);
-    if (!CurveNoRecord(*this)) RecordGeometryChange(snap);
+    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbXline::Offset(double distance, int& count, DrDbEntity*& made) {

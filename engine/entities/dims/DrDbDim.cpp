@@ -23,7 +23,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/dims/DrDimText.h"
 #include "entities/dims/DrLeaderText.h"
@@ -152,8 +152,7 @@ void DrDbDim::SetTextOverride(const char16_t* text) {
     if (converted == m_override) return;
     const std::u16string old = m_override;
     m_override = converted;
-    if (EntRecordsNothing(*this)) return;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedText(this, kIdOverride, old.c_str(), m_override.c_str());
+    ReportPropText(*this, kIdOverride, old, m_override);
 }
 
 void DrDbDim::UpdateMeasurementText() {

@@ -14,7 +14,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DimSupport.h"
@@ -74,7 +74,7 @@ void DrDbDimAli::RecordGeometryChange(const uint8_t* s) {
     const double now[6] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y};
     for (int i = 0; i < 6; ++i) {
         const double old = DimGetDouble(s + 8 * i);
-        if (!CurveSame(old, now[i])) ReportPropDouble(*this, kIdDp1X + i, old, now[i]);
+        if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDp1X + i, old, now[i]);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DimSupport.h"
@@ -79,7 +79,7 @@ void DrDbDimAng::RecordGeometryChange(const uint8_t* s) {
     };
     for (const auto& v : values) {
         const double old = DimGetDouble(s + v.offset);
-        if (!CurveSame(old, v.now)) ReportPropDouble(*this, v.id, old, v.now);
+        if (!SameDouble(old, v.now)) ReportPropDouble(*this, v.id, old, v.now);
     }
 }
 

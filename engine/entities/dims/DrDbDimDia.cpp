@@ -14,7 +14,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DimSupport.h"
@@ -56,7 +56,7 @@ void DrDbDimCircular::RecordGeometryChange(const uint8_t* s) {
     const int ids[6] = {IdCentreX(), IdCentreX() + 1, IdCentreX() + 2, IdCentreX() + 3, IdTextX(), IdTextX() + 1};
     for (int i = 0; i < 6; ++i) {
         const double old = DimGetDouble(s + 8 * i);
-        if (!CurveSame(old, now[i])) ReportPropDouble(*this, ids[i], old, now[i]);
+        if (!SameDouble(old, now[i])) ReportPropDouble(*this, ids[i], old, now[i]);
     }
 }
 

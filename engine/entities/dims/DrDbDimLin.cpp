@@ -15,7 +15,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DrDbDimAli.h"
@@ -100,7 +100,7 @@ void DrDbDimLin::RecordGeometryChange(const uint8_t* s) {
     const double now[7] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y, m_angle};
     const int ids[7] = {kIdDp1X, kIdDp1Y, kIdDp2X, kIdDp2Y, kIdTpX, kIdTpY, kIdAngle};
     for (int i = 0; i < 7; ++i)
-        if (!CurveSame(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
+        if (!SameDouble(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
 }
 
 void DrDbDimLin::Finish(const uint8_t* snapshot, bool regen) {

@@ -13,7 +13,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DimSupport.h"
@@ -42,7 +42,7 @@ void DrDbDimOrd::RecordGeometryChange(const uint8_t* s) {
     const double now[4] = {m_dp.x, m_dp.y, m_tp.x, m_tp.y};
     for (int i = 0; i < 4; ++i) {
         const double old = DimGetDouble(s + 8 * i);
-        if (!CurveSame(old, now[i])) ReportPropDouble(*this, kIdDpX + i, old, now[i]);
+        if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDpX + i, old, now[i]);
     }
 }
 

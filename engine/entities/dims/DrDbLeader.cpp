@@ -17,7 +17,7 @@
 #include "database/undo/DrUndoList.h"
 #include "base/CWvLangTable.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/fonts/CWvFont.h"
@@ -37,7 +37,7 @@ double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
 void PutP(uint8_t* p, const CGePoint& q) { PutD(p, q.x); PutD(p + 8, q.y); }
 CGePoint GetP(const uint8_t* p) { return {GetD(p), GetD(p + 8)}; }
 
-bool Same(const CGePoint& a, const CGePoint& b) { return CurveSame(a.x, b.x) && CurveSame(a.y, b.y); }
+bool Same(const CGePoint& a, const CGePoint& b) { return SameDouble(a.x, b.x) && SameDouble(a.y, b.y); }
 
 }  // namespace
 
@@ -56,8 +56,7 @@ bool DrDbLeader::SetText(const char16_t* text) {
     m_text.SetText(cut.c_str());
     if (m_text.GetText() == old) return true;
     MarkRegen();
-    if (!EntRecordsNothing(*this))
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedText(this, kIdText, old.c_str(), m_text.GetText().c_str());
+    ReportPropText(*this, kIdText, old, m_text.GetText());
     return true;
 }
 
@@ -67,8 +66,8 @@ bool DrDbLeader::SetOriginPoint(const CGePoint& p) {
     m_origin = p;
     MarkRegen();
     if (EntRecordsNothing(*this)) return true;
-    if (!CurveSame(old.x, p.x)) ReportPropDouble(*this, kIdOriginX, old.x, p.x);
-    if (!CurveSame(old.y, p.y)) ReportPropDouble(*this, kIdOriginY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdOriginX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdOriginY, old.y, p.y);
     return true;
 }
 
@@ -78,14 +77,14 @@ bool DrDbLeader::SetTextPoint(const CGePoint& p) {
     m_tp = p;
     MarkRegen();
     if (EntRecordsNothing(*this)) return true;
-    if (!CurveSame(old.x, p.x)) ReportPropDouble(*this, kIdTpX, old.x, p.x);
-    if (!CurveSame(old.y, p.y)) ReportPropDouble(*this, kIdTpY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdTpX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdTpY, old.y, p.y);
     return true;
 }
 
 bool DrDbLeader::SetLandingDist(double distance) {
     if (!(distance >= 0.0) || !std::isfinite(distance)) return false;
-    if (CurveSame(distance, m_landingDist)) return true;
+    if (SameDouble(distance, m_landingDist)) return true;
     const double old = m_landingDist;
     m_landingDist = distance;
     MarkRegen();
@@ -149,7 +148,7 @@ void DrDbLeader::RecordGeometryChange(const uint8_t* s) {
     const double now[4] = {m_origin.x, m_origin.y, m_tp.x, m_tp.y};
     const int ids[4] = {kIdOriginX, kIdOriginY, kIdTpX, kIdTpY};
     for (int i = 0; i < 4; ++i)
-        if (!CurveSame(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
+        if (!SameDouble(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
 }
 
 // ---- Layout ----

@@ -68,8 +68,8 @@ bool DrDbClipRect::SetCentre(const CGePoint& p) {
     const CGePoint old = m_centre;
     if (old.x == p.x && old.y == p.y) return true;
     m_centre = p;
-    if (old.x != p.x) ShpReportDouble(this, 5392, old.x, p.x);
-    if (old.y != p.y) ShpReportDouble(this, 5393, old.y, p.y);
+    if (old.x != p.x) ReportPropDouble(*this, 5392, old.x, p.x);
+    if (old.y != p.y) ReportPropDouble(*this, 5393, old.y, p.y);
     return true;
 }
 bool DrDbClipRect::SetX(double x) { return SetCentre({x, m_centre.y}); }
@@ -80,7 +80,7 @@ bool DrDbClipRect::SetWidth(double w) {
     if (w == m_width) return true;
     const double old = m_width;
     m_width = w;
-    ShpReportDouble(this, 5394, old, w);
+    ReportPropDouble(*this, 5394, old, w);
     return true;
 }
 
@@ -89,7 +89,7 @@ bool DrDbClipRect::SetHeight(double h) {
     if (h == m_height) return true;
     const double old = m_height;
     m_height = h;
-    ShpReportDouble(this, 5395, old, h);
+    ReportPropDouble(*this, 5395, old, h);
     return true;
 }
 
@@ -98,7 +98,7 @@ bool DrDbClipRect::SetAngle(double a) {
     if (a == m_angle) return false;
     const double old = m_angle;
     m_angle = a;
-    ShpReportDouble(this, 5396, old, a);
+    ReportPropDouble(*this, 5396, old, a);
     return true;
 }
 
@@ -255,11 +255,11 @@ void DrDbClipRect::SetGeometry(const uint8_t* buffer) {
 void DrDbClipRect::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
-    if (cx != m_centre.x) ShpReportDouble(this, 5392, cx, m_centre.x);
-    if (cy != m_centre.y) ShpReportDouble(this, 5393, cy, m_centre.y);
-    if (w != m_width) ShpReportDouble(this, 5394, w, m_width);
-    if (h != m_height) ShpReportDouble(this, 5395, h, m_height);
-    if (a != m_angle) ShpReportDouble(this, 5396, a, m_angle);
+    if (cx != m_centre.x) ReportPropDouble(*this, 5392, cx, m_centre.x);
+    if (cy != m_centre.y) ReportPropDouble(*this, 5393, cy, m_centre.y);
+    if (w != m_width) ReportPropDouble(*this, 5394, w, m_width);
+    if (h != m_height) ReportPropDouble(*this, 5395, h, m_height);
+    if (a != m_angle) ReportPropDouble(*this, 5396, a, m_angle);
 }
 
 bool DrDbClipRect::GetGripPoint(int index, DrGrip& grip) {

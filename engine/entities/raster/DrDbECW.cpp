@@ -100,7 +100,7 @@ bool DrDbECW::SetBorder(bool on) {
     const uint8_t v = on ? 1 : 0;
     if (v == m_border) return true;
     m_border = v;
-    ShpReportBool(this, 5594, !on, on);
+    ReportPropBool(*this, 5594, !on, on);
     return true;
 }
 

@@ -193,7 +193,7 @@ bool DrDbImageRef::SetImage(DrDbImage* image) {
     if (image == m_image) return true;
     const uint64_t oldId = m_image ? m_image->m_id : 0;
     m_image = image;
-    ShpReportRef(this, 5551, oldId, image ? image->m_id : 0);
+    ReportPropRef(*this, 5551, oldId, image ? image->m_id : 0);
     Changed();
     if (PictureOf(image)) Regen();
     return true;
@@ -202,8 +202,8 @@ bool DrDbImageRef::SetImage(DrDbImage* image) {
 bool DrDbImageRef::SetInsPoint(const CGePoint& p) {
     const CGePoint old = m_centre;
     m_centre = p;
-    if (old.x != p.x) ShpReportDouble(this, 5552, old.x, p.x);
-    if (old.y != p.y) ShpReportDouble(this, 5553, old.y, p.y);
+    if (old.x != p.x) ReportPropDouble(*this, 5552, old.x, p.x);
+    if (old.y != p.y) ReportPropDouble(*this, 5553, old.y, p.y);
     Changed();
     return true;
 }
@@ -213,8 +213,8 @@ bool DrDbImageRef::SetSize(double w, double h) {
     const double ow = m_width, oh = m_height;
     m_width = w;
     m_height = h;
-    if (ow != w) ShpReportDouble(this, 5554, ow, w);
-    if (oh != h) ShpReportDouble(this, 5555, oh, h);
+    if (ow != w) ReportPropDouble(*this, 5554, ow, w);
+    if (oh != h) ReportPropDouble(*this, 5555, oh, h);
     Changed();
     return true;
 }
@@ -224,8 +224,8 @@ bool DrDbImageRef::SetWidth(double w) {
     const double ow = m_width, oh = m_height;
     if (m_squarePixel && ow > 0.0) m_height = oh / ow * w;
     m_width = w;
-    if (ow != m_width) ShpReportDouble(this, 5554, ow, m_width);
-    if (oh != m_height) ShpReportDouble(this, 5555, oh, m_height);
+    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
+    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
     Changed();
     return true;
 }
@@ -235,8 +235,8 @@ bool DrDbImageRef::SetHeight(double h) {
     const double ow = m_width, oh = m_height;
     if (m_squarePixel && oh > 0.0) m_width = ow / oh * h;
     m_height = h;
-    if (ow != m_width) ShpReportDouble(this, 5554, ow, m_width);
-    if (oh != m_height) ShpReportDouble(this, 5555, oh, m_height);
+    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
+    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
     Changed();
     return true;
 }
@@ -247,8 +247,8 @@ bool DrDbImageRef::SetScale(double s) {
     m_width = GetUsedPixelWidth() * s;
     m_height = GetUsedPixelHeight() * s;
     m_squarePixel = 1;
-    if (ow != m_width) ShpReportDouble(this, 5554, ow, m_width);
-    if (oh != m_height) ShpReportDouble(this, 5555, oh, m_height);
+    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
+    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
     Changed();
     return true;
 }
@@ -258,8 +258,8 @@ bool DrDbImageRef::SetScaleX(double s) {
     const double ow = m_width, oh = m_height;
     m_width = GetUsedPixelWidth() * s;
     if (m_squarePixel) m_height = GetUsedPixelHeight() * s;
-    if (ow != m_width) ShpReportDouble(this, 5554, ow, m_width);
-    if (oh != m_height) ShpReportDouble(this, 5555, oh, m_height);
+    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
+    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
     Changed();
     return true;
 }
@@ -269,8 +269,8 @@ bool DrDbImageRef::SetScaleY(double s) {
     const double ow = m_width, oh = m_height;
     m_height = GetUsedPixelHeight() * s;
     if (m_squarePixel) m_width = GetUsedPixelWidth() * s;
-    if (ow != m_width) ShpReportDouble(this, 5554, ow, m_width);
-    if (oh != m_height) ShpReportDouble(this, 5555, oh, m_height);
+    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
+    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
     Changed();
     return true;
 }
@@ -287,7 +287,7 @@ bool DrDbImageRef::SetAngle(double a) {
     if (a == m_angle) return true;
     const double old = m_angle;
     m_angle = a;
-    ShpReportDouble(this, 5564, old, a);
+    ReportPropDouble(*this, 5564, old, a);
     Changed();
     return true;
 }
@@ -297,7 +297,7 @@ bool DrDbImageRef::SetBorder(bool on) {
     m_reserved = 0;
     if (v == m_border) return true;
     m_border = v;
-    ShpReportBool(this, 5565, !on, on);
+    ReportPropBool(*this, 5565, !on, on);
     Changed();
     return true;
 }
@@ -307,7 +307,7 @@ bool DrDbImageRef::SetTransparency(int32_t mode) {
     if (mode == m_transparency) return true;
     const int32_t old = m_transparency;
     m_transparency = mode;
-    ShpReportInt(this, 5566, old, mode);
+    ReportPropInt(*this, 5566, old, mode);
     Changed();
     return true;
 }
@@ -317,7 +317,7 @@ bool DrDbImageRef::SetTransColor(int32_t rgb) {
     if (rgb == m_transColor) return true;
     const int32_t old = m_transColor;
     m_transColor = rgb;
-    ShpReportInt(this, 5567, old, rgb);
+    ReportPropInt(*this, 5567, old, rgb);
     Changed();
     return true;
 }
@@ -327,7 +327,7 @@ bool DrDbImageRef::SetAlpha(int32_t alpha) {
     if (alpha == m_alpha) return true;
     const int32_t old = m_alpha;
     m_alpha = uint8_t(alpha);
-    ShpReportInt(this, 5568, old, alpha);
+    ReportPropInt(*this, 5568, old, alpha);
     Changed();
     return true;
 }
@@ -337,7 +337,7 @@ bool SetFlagReported(DrDbImageRef* e, uint8_t& field, bool on, int32_t id) {
     const uint8_t v = on ? 1 : 0;
     if (v == field) return true;
     field = v;
-    ShpReportBool(e, id, !on, on);
+    ReportPropBool(*e, id, !on, on);
     e->MarkRegen();
     return true;
 }
@@ -618,12 +618,12 @@ void DrDbImageRef::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
     const uint8_t flip = *p;
-    if (cx != m_centre.x) ShpReportDouble(this, 5552, cx, m_centre.x);
-    if (cy != m_centre.y) ShpReportDouble(this, 5553, cy, m_centre.y);
-    if (w != m_width) ShpReportDouble(this, 5554, w, m_width);
-    if (h != m_height) ShpReportDouble(this, 5555, h, m_height);
-    if (a != m_angle) ShpReportDouble(this, 5564, a, m_angle);
-    if (flip != m_flipVer) ShpReportDouble(this, 5571, flip, m_flipVer);
+    if (cx != m_centre.x) ReportPropDouble(*this, 5552, cx, m_centre.x);
+    if (cy != m_centre.y) ReportPropDouble(*this, 5553, cy, m_centre.y);
+    if (w != m_width) ReportPropDouble(*this, 5554, w, m_width);
+    if (h != m_height) ReportPropDouble(*this, 5555, h, m_height);
+    if (a != m_angle) ReportPropDouble(*this, 5564, a, m_angle);
+    if (flip != m_flipVer) ReportPropDouble(*this, 5571, flip, m_flipVer);
     MarkRegen();
 }
 

@@ -19,7 +19,7 @@
 #include "database/undo/DrUndoList.h"
 #include "database/tables/RecordCompare.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbAttdef.h"

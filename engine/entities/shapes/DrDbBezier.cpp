@@ -266,9 +266,9 @@ bool DrDbBezier::MoveGrip(int index, const CGePoint& point, uint32_t) {
     if (point.x != v->point.x || point.y != v->point.y) {
         const CGePoint old = v->point;
         v->point = point;
-        if (!ShpNoRecord(this)) {
-            if (old.x != point.x) ShpReportDouble(this, 10001, old.x, point.x, index);
-            if (old.y != point.y) ShpReportDouble(this, 10002, old.y, point.y, index);
+        if (!EntRecordsNothing(this)) {
+            if (old.x != point.x) ReportPropDouble(*this, 10001, old.x, point.x, index);
+            if (old.y != point.y) ReportPropDouble(*this, 10002, old.y, point.y, index);
             MarkRegen();
         }
     }
@@ -283,7 +283,7 @@ void DrDbBezier::Move(double dx, double dy) {
         v->point.x += dx;
         v->point.y += dy;
     }
-    if (!ShpNoRecord(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
 }
 
 void DrDbBezier::Scale(const CGePoint* base, double sx, double sy) {
@@ -294,7 +294,7 @@ void DrDbBezier::Scale(const CGePoint* base, double sx, double sy) {
         v->inLength *= k;
         v->outLength *= k;
     }
-    if (!ShpNoRecord(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
 }
 
 double DrDbBezier::Rotate(const CGePoint* base, double angle) {
@@ -304,7 +304,7 @@ double DrDbBezier::Rotate(const CGePoint* base, double angle) {
         v->inAngle = NormalizeAngle(v->inAngle + angle);
         v->outAngle = NormalizeAngle(v->outAngle + angle);
     }
-    if (!ShpNoRecord(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
     return angle;
 }
 
@@ -317,7 +317,7 @@ void DrDbBezier::Mirror(const CGeLine& line) {
         v->outAngle = NormalizeAngle(2.0 * axis - v->outAngle);
     }
     MarkRegen();
-    if (!ShpNoRecord(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
 }
 
 bool DrDbBezier::WriteToStream(CWvStream& s) {
@@ -372,7 +372,7 @@ DrDbEntity* DrDbBezier::CloneInto(DrDbBlock* target) {
     copy->m_curveFlags = m_curveFlags;
     if (!ShpAddEntity(target, copy)) return nullptr;
     copy->MarkRegen();
-    ShpReportAdded(copy);
+    ReportEntityAdded(*copy);
     return copy;
 }
 

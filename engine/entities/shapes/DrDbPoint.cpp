@@ -59,14 +59,14 @@ DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEnt
 // ---- Setters ----
 
 void DrDbPoint::PositionChanged(const CGePoint& old) {
-    if (ShpNoRecord(this)) return;
-    if (!ShpSameDouble(old.x, m_pos.x)) ShpReportDouble(this, 5102, old.x, m_pos.x);
-    if (!ShpSameDouble(old.y, m_pos.y)) ShpReportDouble(this, 5103, old.y, m_pos.y);
+    if (EntRecordsNothing(this)) return;
+    if (!SameDouble(old.x, m_pos.x)) ReportPropDouble(*this, 5102, old.x, m_pos.x);
+    if (!SameDouble(old.y, m_pos.y)) ReportPropDouble(*this, 5103, old.y, m_pos.y);
     MarkRegen();
 }
 
 bool DrDbPoint::SetPosition(const CGePoint& p) {
-    if (ShpSameDouble(p.x, m_pos.x) && ShpSameDouble(p.y, m_pos.y)) return true;
+    if (SameDouble(p.x, m_pos.x) && SameDouble(p.y, m_pos.y)) return true;
     const CGePoint old = m_pos;
     m_pos = p;
     PositionChanged(old);
@@ -79,41 +79,41 @@ bool DrDbPoint::SetStyle(DrDbPntStyle* style) {
     if (style == m_style) return true;
     DrDbPntStyle* old = m_style;
     m_style = style;
-    if (ShpNoRecord(this)) return true;
-    ShpReportRef(this, 5101, old ? old->m_id : 0, style ? style->m_id : 0);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropRef(*this, 5101, old ? old->m_id : 0, style ? style->m_id : 0);
     MarkRegen();
     return true;
 }
 
 bool DrDbPoint::SetBlockAngle(double a) {
     a = NormalizeAngle(a);
-    if (ShpSameDouble(a, m_blockAngle)) return true;
+    if (SameDouble(a, m_blockAngle)) return true;
     const double old = m_blockAngle;
     m_blockAngle = a;
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5106, old, a);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5106, old, a);
     MarkRegen();
     return true;
 }
 
 bool DrDbPoint::SetTextAngle(double a) {
     a = NormalizeAngle(a);
-    if (ShpSameDouble(a, m_textAngle)) return true;
+    if (SameDouble(a, m_textAngle)) return true;
     const double old = m_textAngle;
     m_textAngle = a;
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5109, old, a);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5109, old, a);
     MarkRegen();
     return true;
 }
 
 bool DrDbPoint::SetLabelOffset(const CGePoint& d) {
-    if (ShpSameDouble(d.x, m_labelOffset.x) && ShpSameDouble(d.y, m_labelOffset.y)) return true;
+    if (SameDouble(d.x, m_labelOffset.x) && SameDouble(d.y, m_labelOffset.y)) return true;
     const CGePoint old = m_labelOffset;
     m_labelOffset = d;
-    if (ShpNoRecord(this)) return true;
-    if (!ShpSameDouble(old.x, d.x)) ShpReportDouble(this, 5107, old.x, d.x);
-    if (!ShpSameDouble(old.y, d.y)) ShpReportDouble(this, 5108, old.y, d.y);
+    if (EntRecordsNothing(this)) return true;
+    if (!SameDouble(old.x, d.x)) ReportPropDouble(*this, 5107, old.x, d.x);
+    if (!SameDouble(old.y, d.y)) ReportPropDouble(*this, 5108, old.y, d.y);
     MarkRegen();
     return true;
 }
@@ -126,8 +126,8 @@ bool DrDbPoint::SetText(const char16_t* text) {
     if (now.size() > kMaxFileLabel) now.resize(kMaxFileLabel);
     if (now == m_text) return true;
     m_text.swap(now);
-    if (ShpNoRecord(this)) return true;
-    ShpReportText(this, 5110, now.c_str(), m_text.c_str());
+    if (EntRecordsNothing(this)) return true;
+    ReportPropText(*this, 5110, now, m_text);
     MarkRegen();
     return true;
 }

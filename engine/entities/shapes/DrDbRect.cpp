@@ -77,18 +77,18 @@ DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntRe
 // ---- Setters ----
 
 void DrDbRect::AfterReport() {
-    if (ShpNoRecord(this)) return;
+    if (EntRecordsNothing(this)) return;
     ShpUpdateHatches(this);
     MarkRegen();
 }
 
 bool DrDbRect::SetCenter(const CGePoint& p) {
-    if (ShpSameDouble(p.x, m_center.x) && ShpSameDouble(p.y, m_center.y)) return true;
+    if (SameDouble(p.x, m_center.x) && SameDouble(p.y, m_center.y)) return true;
     const CGePoint old = m_center;
     m_center = p;
-    if (ShpNoRecord(this)) return true;
-    if (!ShpSameDouble(old.x, p.x)) ShpReportDouble(this, 5371, old.x, p.x);
-    if (!ShpSameDouble(old.y, p.y)) ShpReportDouble(this, 5372, old.y, p.y);
+    if (EntRecordsNothing(this)) return true;
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, 5371, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, 5372, old.y, p.y);
     AfterReport();
     return true;
 }
@@ -105,37 +105,37 @@ void DrDbRect::ClampRadius() {
 
 bool DrDbRect::SetWidth(double w) {
     if (!(w > kMinSide)) return false;
-    if (ShpSameDouble(w, m_width)) return true;
+    if (SameDouble(w, m_width)) return true;
     const double old = m_width, oldRadius = m_radius;
     m_width = w;
     ClampRadius();
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5374, old, w);
-    if (!ShpSameDouble(oldRadius, m_radius)) ShpReportDouble(this, 5377, oldRadius, m_radius);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5374, old, w);
+    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, 5377, oldRadius, m_radius);
     AfterReport();
     return true;
 }
 
 bool DrDbRect::SetHeight(double h) {
     if (!(h > kMinSide)) return false;
-    if (ShpSameDouble(h, m_height)) return true;
+    if (SameDouble(h, m_height)) return true;
     const double old = m_height, oldRadius = m_radius;
     m_height = h;
     ClampRadius();
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5375, old, h);
-    if (!ShpSameDouble(oldRadius, m_radius)) ShpReportDouble(this, 5377, oldRadius, m_radius);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5375, old, h);
+    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, 5377, oldRadius, m_radius);
     AfterReport();
     return true;
 }
 
 bool DrDbRect::SetAngle(double a) {
     a = NormalizeAngle(a);
-    if (ShpSameDouble(a, m_angle)) return true;
+    if (SameDouble(a, m_angle)) return true;
     const double old = m_angle;
     m_angle = a;
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5376, old, a);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5376, old, a);
     AfterReport();
     return true;
 }
@@ -143,11 +143,11 @@ bool DrDbRect::SetAngle(double a) {
 bool DrDbRect::SetCornerRadius(double r) {
     if (!(r > kMinSide)) r = 0.0;
     r = std::min(r, std::min(m_width, m_height) / 2.0);
-    if (ShpSameDouble(r, m_radius)) return true;
+    if (SameDouble(r, m_radius)) return true;
     const double old = m_radius;
     m_radius = r;
-    if (ShpNoRecord(this)) return true;
-    ShpReportDouble(this, 5377, old, r);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropDouble(*this, 5377, old, r);
     AfterReport();
     return true;
 }
@@ -156,8 +156,8 @@ bool DrDbRect::SetChamfer(bool on) {
     const uint8_t v = on ? 1 : 0;
     if (v == m_chamfer) return true;
     m_chamfer = v;
-    if (ShpNoRecord(this)) return true;
-    ShpReportBool(this, 5378, !on, on);
+    if (EntRecordsNothing(this)) return true;
+    ReportPropBool(*this, 5378, !on, on);
     AfterReport();
     return true;
 }
@@ -198,7 +198,7 @@ void DrDbRect::SetParams(const CGePoint& centre, double width, double height, do
     ClampRadius();
     m_angle = angle;
     m_chamfer = chamfer ? 1 : 0;
-    if (record && !ShpNoRecord(this)) {
+    if (record && !EntRecordsNothing(this)) {
         RecordGeometryChange(snapshot);
         MarkRegen();
     }
@@ -207,11 +207,11 @@ void DrDbRect::SetParams(const CGePoint& centre, double width, double height, do
 void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
-    if (!ShpSameDouble(cx, m_center.x)) ShpReportDouble(this, 5371, cx, m_center.x);
-    if (!ShpSameDouble(cy, m_center.y)) ShpReportDouble(this, 5372, cy, m_center.y);
-    if (!ShpSameDouble(w, m_width)) ShpReportDouble(this, 5374, w, m_width);
-    if (!ShpSameDouble(h, m_height)) ShpReportDouble(this, 5375, h, m_height);
-    if (!ShpSameDouble(a, m_angle)) ShpReportDouble(this, 5376, a, m_angle);
+    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, 5371, cx, m_center.x);
+    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, 5372, cy, m_center.y);
+    if (!SameDouble(w, m_width)) ReportPropDouble(*this, 5374, w, m_width);
+    if (!SameDouble(h, m_height)) ReportPropDouble(*this, 5375, h, m_height);
+    if (!SameDouble(a, m_angle)) ReportPropDouble(*this, 5376, a, m_angle);
     ShpUpdateHatches(this);
 }
 
@@ -645,11 +645,11 @@ void DrDbRect::Move(double dx, double dy) {
     const CGePoint old = m_center;
     m_center.x += dx;
     m_center.y += dy;
-    if (ShpNoRecord(this)) return;
+    if (EntRecordsNothing(this)) return;
     MarkRegen();
     ShpUpdateHatches(this);
-    if (!ShpSameDouble(old.x, m_center.x)) ShpReportDouble(this, 5371, old.x, m_center.x);
-    if (!ShpSameDouble(old.y, m_center.y)) ShpReportDouble(this, 5372, old.y, m_center.y);
+    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, 5371, old.x, m_center.x);
+    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, 5372, old.y, m_center.y);
 }
 
 void DrDbRect::Scale(const CGePoint* base, double sx, double sy) {
@@ -662,7 +662,7 @@ void DrDbRect::Scale(const CGePoint* base, double sx, double sy) {
     m_width *= k;
     m_height *= k;
     m_radius *= k;
-    if (ShpNoRecord(this)) return;
+    if (EntRecordsNothing(this)) return;
     RecordGeometryChange(snapshot);
     MarkRegen();
 }
@@ -673,7 +673,7 @@ double DrDbRect::Rotate(const CGePoint* base, double angle) {
     GetGeometry(snapshot);
     RotatePoint(m_center, base ? *base : CGePoint{}, angle);
     m_angle = NormalizeAngle(angle + m_angle);
-    if (!ShpNoRecord(this)) {
+    if (!EntRecordsNothing(this)) {
         RecordGeometryChange(snapshot);
         MarkRegen();
     }
@@ -688,7 +688,7 @@ void DrDbRect::Mirror(const CGeLine& line) {
     MirrorPoint(far, line);
     m_center = c;
     m_angle = ::GetAngle(c, far);
-    if (ShpNoRecord(this)) return;
+    if (EntRecordsNothing(this)) return;
     RecordGeometryChange(snapshot);
     MarkRegen();
 }
@@ -710,7 +710,7 @@ bool DrDbRect::Explode() {
     pl->SetFlag(kEntFlagClosed, true);
     pl->MarkRegen();
     pl->Regen();
-    ShpReportAdded(pl);
+    ReportEntityAdded(*pl);
     return true;
 }
 
@@ -729,7 +729,7 @@ bool DrDbRect::Offset(double distance, int& count, DrDbEntity*& made) {
     rect->CopyBaseFrom(*this, true, true);
     rect->MarkRegen();
     rect->Regen();
-    ShpReportAdded(rect);
+    ReportEntityAdded(*rect);
     count = 1;
     made = rect;
     return true;
@@ -861,12 +861,12 @@ bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
         // undo restores the radius first, so it is stored without the clamp
         // (the side record that follows makes the two agree again).
         if (!(v.d >= 0.0)) return false;
-        if (ShpSameDouble(v.d, m_radius)) return true;
+        if (SameDouble(v.d, m_radius)) return true;
         const double old = m_radius;
         m_radius = v.d;
         MarkRegen();
-        if (ShpNoRecord(this)) return true;
-        ShpReportDouble(this, 5377, old, m_radius);
+        if (EntRecordsNothing(this)) return true;
+        ReportPropDouble(*this, 5377, old, m_radius);
         AfterReport();
         return true;
     }

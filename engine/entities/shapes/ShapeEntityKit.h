@@ -1,44 +1,18 @@
-// What the rectangle, Bezier, point, shape and multiline classes share: the
-// change-report seam, adding a new entity to a block with the drawing's
-// current properties, the shape-collecting target and the scratch display
-// buffer of hit tests.
+// What the rectangle, Bezier, point, shape and multiline classes share:
+// adding a new entity to a block with the drawing's current properties, the
+// shape-collecting target and the scratch display buffer of hit tests. Their
+// changes go through the entity change reports (database/undo/DrEntReport.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "database/undo/DrEntReport.h"
+
 class CDispBuffer;
 class CWvList;
 class DrDbBlock;
 class DrDbEntity;
-
-// Hears the property changes and additions of these classes after the
-// drawing has recorded them (host events, undo records, modified flag).
-class DrShapeChangeSink {
-public:
-    virtual ~DrShapeChangeSink() = default;
-    virtual void PropDouble(DrDbEntity* e, int32_t id, double oldValue, double newValue, int32_t index) = 0;
-    virtual void PropBool(DrDbEntity* e, int32_t id, uint8_t oldValue, uint8_t newValue) = 0;
-    virtual void PropInt(DrDbEntity* e, int32_t id, int32_t oldValue, int32_t newValue) = 0;
-    // Record references as record ids, 0 for none.
-    virtual void PropRef(DrDbEntity* e, int32_t id, uint64_t oldId, uint64_t newId) = 0;
-    virtual void PropText(DrDbEntity* e, int32_t id, const char16_t* oldText, const char16_t* newText) = 0;
-    virtual void Added(DrDbEntity* e) = 0;
-};
-void SetShapeChangeSink(DrShapeChangeSink* sink);
-DrShapeChangeSink* GetShapeChangeSink();
-
-// The owner block's no-record flag (previews and rubber bands): setters and
-// transforms then store without reporting and without the regen mark.
-bool ShpNoRecord(const DrDbEntity* e);
-void ShpReportDouble(DrDbEntity* e, int32_t id, double oldValue, double newValue, int32_t index = 0);
-void ShpReportBool(DrDbEntity* e, int32_t id, bool oldValue, bool newValue);
-void ShpReportInt(DrDbEntity* e, int32_t id, int32_t oldValue, int32_t newValue);
-void ShpReportRef(DrDbEntity* e, int32_t id, uint64_t oldId, uint64_t newId);
-void ShpReportText(DrDbEntity* e, int32_t id, const char16_t* oldText, const char16_t* newText);
-void ShpReportAdded(DrDbEntity* e);
-// Doubles are equal only when neither is NaN and they compare equal.
-inline bool ShpSameDouble(double a, double b) { return a == b; }
 
 // Regenerates the hatches that use e as an associative boundary (flag
 // 0x40000).

@@ -19,7 +19,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -54,7 +54,6 @@ int Canonical(int id) {
     }
 }
 
-bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
 double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
@@ -89,7 +88,7 @@ CGePoint DrDbArcText::GetAnchorPoint() const {
 bool DrDbArcText::SetText(const char16_t* text) {
     const std::u16string old = m_text;
     m_text = TextPrintable(text, kMaxContents);
-    if (old != m_text) TextReportText(*this, kIdText, old, m_text);
+    if (old != m_text) ReportPropText(*this, kIdText, old, m_text);
     return true;
 }
 
@@ -115,14 +114,14 @@ bool DrDbArcText::SetTextStyleByKey(int64_t key) {
 bool DrDbArcText::SetCenter(const CGePoint& p) {
     const CGePoint old = m_center;
     m_center = p;
-    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
-    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
     return true;
 }
 
 bool DrDbArcText::SetRadius(double r) {
     if (!(r > 0.000001)) return false;
-    if (Same(r, m_radius)) return true;
+    if (SameDouble(r, m_radius)) return true;
     const double old = m_radius;
     m_radius = r;
     ReportPropDouble(*this, kIdRadius, old, r);
@@ -131,7 +130,7 @@ bool DrDbArcText::SetRadius(double r) {
 
 bool DrDbArcText::SetAngle(double a) {
     a = NormalizeAngle(a);
-    if (Same(a, m_angle)) return true;
+    if (SameDouble(a, m_angle)) return true;
     const double old = m_angle;
     m_angle = a;
     ReportPropDouble(*this, kIdAngle, old, a);
@@ -147,7 +146,7 @@ bool DrDbArcText::SetClockwise(bool on) {
 
 bool DrDbArcText::SetHeight(double h) {
     if (!(h >= 0.0)) return false;
-    if (Same(h, m_height)) return true;
+    if (SameDouble(h, m_height)) return true;
     const double old = m_height;
     m_height = h;
     ReportPropDouble(*this, kIdHeight, old, h);
@@ -156,7 +155,7 @@ bool DrDbArcText::SetHeight(double h) {
 
 bool DrDbArcText::SetWidthFactor(double w) {
     if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
-    if (Same(w, m_widthFactor)) return true;
+    if (SameDouble(w, m_widthFactor)) return true;
     const double old = m_widthFactor;
     m_widthFactor = w;
     ReportPropDouble(*this, kIdWidth, old, w);
@@ -165,7 +164,7 @@ bool DrDbArcText::SetWidthFactor(double w) {
 
 bool DrDbArcText::SetCharSpacing(double s) {
     if (!(s >= 0.0 && s <= 10.0)) return false;
-    if (Same(s, m_spacing)) return true;
+    if (SameDouble(s, m_spacing)) return true;
     const double old = m_spacing;
     m_spacing = s;
     ReportPropDouble(*this, kIdSpacing, old, s);
@@ -384,9 +383,9 @@ void DrDbArcText::SetGeometry(const uint8_t* buffer) {
 void DrDbArcText::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     const double cx = GetD(p), cy = GetD(p), r = GetD(p);
-    if (!Same(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
-    if (!Same(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
-    if (!Same(r, m_radius)) ReportPropDouble(*this, kIdRadius, r, m_radius);
+    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
+    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
+    if (!SameDouble(r, m_radius)) ReportPropDouble(*this, kIdRadius, r, m_radius);
     MarkRegen();
 }
 
@@ -428,8 +427,8 @@ void DrDbArcText::Move(double dx, double dy) {
     const CGePoint old = m_center;
     m_center = {m_center.x + dx, m_center.y + dy};
     if (EntRecordsNothing(*this)) return;
-    if (!Same(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
-    if (!Same(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
+    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
+    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
     MarkRegen();
 }
 

@@ -20,7 +20,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -57,7 +57,6 @@ int Canonical(int id) {
     }
 }
 
-bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
 double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
@@ -91,7 +90,7 @@ void DrDbMText::UpdateSinCos() {
 // ---- Setters ----
 
 bool DrDbMText::ReportDouble(int id, double& field, double value) {
-    if (Same(field, value)) return true;
+    if (SameDouble(field, value)) return true;
     const double old = field;
     field = value;
     ReportPropDouble(*this, id, old, value);
@@ -101,7 +100,7 @@ bool DrDbMText::ReportDouble(int id, double& field, double value) {
 bool DrDbMText::SetText(const char16_t* text) {
     const std::u16string old = m_contents;
     DrMText::SetText(text);
-    if (old != m_contents) TextReportText(*this, kIdText, old, m_contents);
+    if (old != m_contents) ReportPropText(*this, kIdText, old, m_contents);
     MarkRegen();
     return true;
 }
@@ -118,8 +117,8 @@ bool DrDbMText::SetTextStyle(DrDbTextStyle* style) {
 bool DrDbMText::SetPosition(const CGePoint& p) {
     const CGePoint old = m_ins;
     m_ins = p;
-    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
-    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
     return true;
 }
 
@@ -128,7 +127,7 @@ bool DrDbMText::SetCharHeight(double h) { return h >= 0.0 && ReportDouble(kIdHei
 bool DrDbMText::SetRotation(double a) {
     if (std::isnan(a)) return false;
     a = NormalizeAngle(a);
-    if (Same(a, m_rotation)) return true;
+    if (SameDouble(a, m_rotation)) return true;
     const double old = m_rotation;
     m_rotation = a;
     UpdateSinCos();
@@ -344,11 +343,11 @@ void DrDbMText::RecordGeometryChanges(const uint8_t* snapshot) {
     const double x = GetD(p), y = GetD(p), h = GetD(p), rot = GetD(p);
     p += 16 + 8;
     const double wrap = GetD(p);
-    if (!Same(x, m_ins.x)) ReportPropDouble(*this, kIdX, x, m_ins.x);
-    if (!Same(y, m_ins.y)) ReportPropDouble(*this, kIdY, y, m_ins.y);
-    if (!Same(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
-    if (!Same(wrap, m_wrapWidth)) ReportPropDouble(*this, kIdWrap, wrap, m_wrapWidth);
-    if (!Same(rot, m_rotation)) ReportPropDouble(*this, kIdRotation, rot, m_rotation);
+    if (!SameDouble(x, m_ins.x)) ReportPropDouble(*this, kIdX, x, m_ins.x);
+    if (!SameDouble(y, m_ins.y)) ReportPropDouble(*this, kIdY, y, m_ins.y);
+    if (!SameDouble(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
+    if (!SameDouble(wrap, m_wrapWidth)) ReportPropDouble(*this, kIdWrap, wrap, m_wrapWidth);
+    if (!SameDouble(rot, m_rotation)) ReportPropDouble(*this, kIdRotation, rot, m_rotation);
 }
 
 bool DrDbMText::GetGripPoint(int i, DrGrip& grip) {
@@ -389,8 +388,8 @@ void DrDbMText::Move(double dx, double dy) {
     const CGePoint old = m_ins;
     m_ins = {m_ins.x + dx, m_ins.y + dy};
     if (EntRecordsNothing(*this)) return;
-    if (!Same(old.x, m_ins.x)) ReportPropDouble(*this, kIdX, old.x, m_ins.x);
-    if (!Same(old.y, m_ins.y)) ReportPropDouble(*this, kIdY, old.y, m_ins.y);
+    if (!SameDouble(old.x, m_ins.x)) ReportPropDouble(*this, kIdX, old.x, m_ins.x);
+    if (!SameDouble(old.y, m_ins.y)) ReportPropDouble(*this, kIdY, old.y, m_ins.y);
     MarkRegen();
 }
 

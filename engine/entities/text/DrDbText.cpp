@@ -20,7 +20,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -39,8 +39,6 @@ enum : int {
 };
 
 constexpr int32_t kSnapInsertion = 512;
-
-bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 
 void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
 double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
@@ -130,7 +128,7 @@ bool DrDbText::SetTextStyleBySerial(int64_t key) {
 bool DrDbText::SetText(const char16_t* text) {
     const std::u16string old = m_text;
     m_text = TextPrintable(text, kMaxContents);
-    if (old != m_text) TextReportText(*this, kIdText, old, m_text);
+    if (old != m_text) ReportPropText(*this, kIdText, old, m_text);
     MarkRegen();
     return true;
 }
@@ -145,7 +143,7 @@ bool DrDbText::SetAlign(int code) {
 
 bool DrDbText::SetHeight(double h) {
     if (std::isnan(h) || h < -50.0) return false;
-    if (Same(h, m_height)) return true;
+    if (SameDouble(h, m_height)) return true;
     const double old = m_height;
     m_height = h;
     ReportPropDouble(*this, kIdHeight, old, h);
@@ -153,19 +151,19 @@ bool DrDbText::SetHeight(double h) {
 }
 
 bool DrDbText::SetPosition(const CGePoint& p) {
-    if (Same(p.x, m_ins.x) && Same(p.y, m_ins.y)) return true;
+    if (SameDouble(p.x, m_ins.x) && SameDouble(p.y, m_ins.y)) return true;
     const CGePoint old = m_ins;
     m_align.x += p.x - old.x;
     m_align.y += p.y - old.y;
     m_ins = p;
-    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
-    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
     return true;
 }
 
 bool DrDbText::SetWidthFactor(double w) {
     if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
-    if (Same(w, m_widthFactor)) return true;
+    if (SameDouble(w, m_widthFactor)) return true;
     const double old = m_widthFactor;
     m_widthFactor = w;
     ReportPropDouble(*this, kIdWidth, old, w);
@@ -175,13 +173,13 @@ bool DrDbText::SetWidthFactor(double w) {
 bool DrDbText::SetRotation(double a) {
     const double old = m_rotation;
     m_rotation = NormalizeAngle(a);
-    if (!Same(old, m_rotation)) ReportPropDouble(*this, kIdRotation, old, m_rotation);
+    if (!SameDouble(old, m_rotation)) ReportPropDouble(*this, kIdRotation, old, m_rotation);
     return true;
 }
 
 bool DrDbText::SetOblique(double a) {
     if (std::isnan(a) || std::fabs(a) > kMaxOblique) return false;
-    if (Same(a, m_oblique)) return true;
+    if (SameDouble(a, m_oblique)) return true;
     const double old = m_oblique;
     m_oblique = a;
     ReportPropDouble(*this, kIdOblique, old, a);
@@ -190,7 +188,7 @@ bool DrDbText::SetOblique(double a) {
 
 bool DrDbText::SetCharSpacing(double s) {
     if (!(s >= 0.0 && s <= 3.0)) return false;
-    if (Same(s, m_spacing)) return true;
+    if (SameDouble(s, m_spacing)) return true;
     const double old = m_spacing;
     m_spacing = s;
     ReportPropDouble(*this, kIdSpacing, old, s);
@@ -198,11 +196,11 @@ bool DrDbText::SetCharSpacing(double s) {
 }
 
 bool DrDbText::SetAlignOffset(const CGePoint& p) {
-    if (Same(p.x, m_second.x) && Same(p.y, m_second.y)) return true;
+    if (SameDouble(p.x, m_second.x) && SameDouble(p.y, m_second.y)) return true;
     const CGePoint old = m_second;
     m_second = p;
-    if (!Same(old.x, p.x)) ReportPropDouble(*this, kIdSecondX, old.x, p.x);
-    if (!Same(old.y, p.y)) ReportPropDouble(*this, kIdSecondY, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdSecondX, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdSecondY, old.y, p.y);
     return true;
 }
 
@@ -436,13 +434,13 @@ void DrDbText::SetGeometry(const uint8_t* buffer) {
 
 void DrDbText::RecordGeometryChange(const uint8_t* snapshot) {
     const Snapshot s = ReadSnapshot(snapshot);
-    if (!Same(s.ins.x, m_ins.x)) ReportPropDouble(*this, kIdX, s.ins.x, m_ins.x);
-    if (!Same(s.ins.y, m_ins.y)) ReportPropDouble(*this, kIdY, s.ins.y, m_ins.y);
-    if (!Same(s.second.x, m_second.x)) ReportPropDouble(*this, kIdSecondX, s.second.x, m_second.x);
-    if (!Same(s.second.y, m_second.y)) ReportPropDouble(*this, kIdSecondY, s.second.y, m_second.y);
-    if (!Same(s.height, m_height)) ReportPropDouble(*this, kIdHeight, s.height, m_height);
-    if (!Same(s.width, m_widthFactor)) ReportPropDouble(*this, kIdWidth, s.width, m_widthFactor);
-    if (!Same(s.rotation, m_rotation)) ReportPropDouble(*this, kIdRotation, s.rotation, m_rotation);
+    if (!SameDouble(s.ins.x, m_ins.x)) ReportPropDouble(*this, kIdX, s.ins.x, m_ins.x);
+    if (!SameDouble(s.ins.y, m_ins.y)) ReportPropDouble(*this, kIdY, s.ins.y, m_ins.y);
+    if (!SameDouble(s.second.x, m_second.x)) ReportPropDouble(*this, kIdSecondX, s.second.x, m_second.x);
+    if (!SameDouble(s.second.y, m_second.y)) ReportPropDouble(*this, kIdSecondY, s.second.y, m_second.y);
+    if (!SameDouble(s.height, m_height)) ReportPropDouble(*this, kIdHeight, s.height, m_height);
+    if (!SameDouble(s.width, m_widthFactor)) ReportPropDouble(*this, kIdWidth, s.width, m_widthFactor);
+    if (!SameDouble(s.rotation, m_rotation)) ReportPropDouble(*this, kIdRotation, s.rotation, m_rotation);
     MarkRegen();
 }
 

@@ -20,7 +20,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/fonts/CWvWinFont.h"
@@ -39,7 +39,6 @@ enum : int {
 
 constexpr int32_t kSnapInsertion = 512;
 
-bool Same(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
 void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
 double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
@@ -124,7 +123,7 @@ bool DrDbTextWin::SetAlign(int code) {
 
 bool DrDbTextWin::SetHeight(double h) {
     if (std::isnan(h) || h < -50.0) return false;
-    if (Same(h, m_height)) return true;
+    if (SameDouble(h, m_height)) return true;
     const double old = m_height;
     m_height = h;
     MarkRegen();

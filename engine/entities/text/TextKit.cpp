@@ -20,7 +20,7 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/fonts/CWvFont.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
@@ -58,11 +58,6 @@ int CodePageOfDigit(int d) {
         case 5: return 14;
         default: return 16;
     }
-}
-
-DrTextChangeSink*& TextSink() {
-    static DrTextChangeSink* sink = nullptr;
-    return sink;
 }
 
 int& MinimumSize() {
@@ -365,21 +360,6 @@ double TextAddLine(CDispPartBuffer& out, const DrDbTextStyle* style, std::u16str
         CWvFont::AdvanceBase(*g, params);
     }
     return TextLineLength(style, display, h, w);
-}
-
-// ---- Change reports ----
-
-DrTextChangeSink* SetTextChangeSink(DrTextChangeSink* sink) {
-    DrTextChangeSink* previous = TextSink();
-    TextSink() = sink;
-    return previous;
-}
-
-void TextReportText(DrDbEntity& e, int id, const std::u16string& oldText, const std::u16string& newText) {
-    if (EntRecordsNothing(e)) return;
-    if (DrDrawing* d = e.GetDrawing()) d->EntPropChangedText(&e, id, oldText.c_str(), newText.c_str());
-    if (DrTextChangeSink* sink = TextSink()) sink->PropChangedText(e, id, oldText, newText);
-    e.MarkRegen();
 }
 
 // ---- Explode ----

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "database/undo/DrEntReport.h"
 #include "geometry/CGePoint.h"
 
 class CDispBuffer;
@@ -116,20 +117,6 @@ double TextAddLine(CDispPartBuffer& out, const DrDbTextStyle* style, std::u16str
                    const CGePoint& start, double h, double w, double angle, int quality);
 // Makes point labels draw through TextAddLine (done by RegisterTextEntities).
 void InstallTextPointLabelPainter();
-
-// ---- Change reports ----
-
-// Hears text changes after the drawing recorded them (tests put a spy).
-class DrTextChangeSink {
-public:
-    virtual ~DrTextChangeSink() = default;
-    virtual void PropChangedText(DrDbEntity& e, int id, const std::u16string& oldText,
-                                 const std::u16string& newText) = 0;
-};
-DrTextChangeSink* SetTextChangeSink(DrTextChangeSink* sink);
-// The contents changed: recorded by the drawing, heard by the sink, and the
-// needs-regen flag set; nothing while the owner block records nothing.
-void TextReportText(DrDbEntity& e, int id, const std::u16string& oldText, const std::u16string& newText);
 
 // ---- Explode ----
 

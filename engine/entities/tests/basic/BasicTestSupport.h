@@ -19,7 +19,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tests/DatabaseTestSupport.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/tests/ReportRecorder.h"
 
 class BasicDrawing : public DrDrawing {
 public:
@@ -52,7 +52,7 @@ public:
 };
 
 // Records every change report while it lives.
-class ChangeSpy : public DrEntChangeSink {
+class ChangeSpy : public ReportRecorder {
 public:
     struct Report {
         int id;
@@ -60,22 +60,6 @@ public:
         double newValue;
         int index;
     };
-    ChangeSpy() { m_previous = SetEntChangeSink(this); }
-    ~ChangeSpy() override { SetEntChangeSink(m_previous); }
-
-    void PropChangedDouble(DrDbEntity&, int id, double o, double n, int index) override {
-        reports.push_back({id, o, n, index});
-    }
-    void PropChangedInt(DrDbEntity&, int id, int64_t o, int64_t n) override {
-        reports.push_back({id, double(o), double(n), 0});
-    }
-    void PropChangedBool(DrDbEntity&, int id, bool o, bool n) override {
-        reports.push_back({id, o ? 1.0 : 0.0, n ? 1.0 : 0.0, 0});
-    }
-    void PropChangedRef(DrDbEntity&, int id, uint64_t o, uint64_t n) override {
-        reports.push_back({id, double(o), double(n), 0});
-    }
-    void EntityAdded(DrDbEntity&) override { ++added; }
 
     std::vector<int> Ids() const {
         std::vector<int> ids;
@@ -86,8 +70,11 @@ public:
     std::vector<Report> reports;
     int added = 0;
 
-private:
-    DrEntChangeSink* m_previous = nullptr;
+protected:
+    void Heard(const DrEntReported& r) override {
+        if (r.kind == 'a') ++added;
+        else if (r.kind != 't') reports.push_back({r.id, r.oldValue, r.newValue, r.index});
+    }
 };
 
 // A drawing with a model-space block.

@@ -7,20 +7,21 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/tests/ReportRecorder.h"
 #include "entities/civil/DrDbFace.h"
 
 namespace {
 
-class ChangeSpy : public DrEntChangeSink {
+class ChangeSpy : public ReportRecorder {
 public:
-    void PropChangedDouble(DrDbEntity&, int id, double, double, int) override { ids.push_back(id); }
-    void PropChangedInt(DrDbEntity&, int id, int64_t, int64_t) override { ids.push_back(id); }
-    void PropChangedBool(DrDbEntity&, int id, bool, bool) override { ids.push_back(id); }
-    void PropChangedRef(DrDbEntity&, int id, uint64_t, uint64_t) override { ids.push_back(id); }
-    void EntityAdded(DrDbEntity&) override { ++added; }
     std::vector<int> ids;
     int added = 0;
+
+protected:
+    void Heard(const DrEntReported& r) override {
+        if (r.kind == 'a') ++added;
+        else if (r.kind != 't') ids.push_back(r.id);
+    }
 };
 
 class FaceTest : public CivilFixture {
@@ -28,10 +29,8 @@ protected:
     void SetUp() override {
         CivilFixture::SetUp();
         SelSettings() = DrSelSettings{};
-        previous = SetEntChangeSink(&spy);
     }
     void TearDown() override {
-        SetEntChangeSink(previous);
         SelSettings() = DrSelSettings{};
         CivilFixture::TearDown();
     }
@@ -50,7 +49,6 @@ protected:
     }
 
     ChangeSpy spy;
-    DrEntChangeSink* previous = nullptr;
 };
 
 TEST_F(FaceTest, CreateDefaults) {

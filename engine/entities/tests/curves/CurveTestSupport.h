@@ -8,7 +8,7 @@
 
 #include "database/entity/CDispBuffer.h"
 #include "database/tests/EntityTestSupport.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/tests/ReportRecorder.h"
 #include "entities/curves/CurveSupport.h"
 
 constexpr double kPi = std::numbers::pi;
@@ -22,32 +22,26 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-class RecordingReporter : public DrEntChangeSink {
+class RecordingReporter : public ReportRecorder {
 public:
-    void PropChangedDouble(DrDbEntity& e, int id, double o, double n, int) override { log.push_back({'d', id, o, n, &e}); }
-    void PropChangedInt(DrDbEntity& e, int id, int64_t o, int64_t n) override {
-        log.push_back({'i', id, double(o), double(n), &e});
-    }
-    void PropChangedBool(DrDbEntity& e, int id, bool o, bool n) override { log.push_back({'b', id, double(o), double(n), &e}); }
-    void PropChangedRef(DrDbEntity& e, int id, uint64_t o, uint64_t n) override {
-        log.push_back({'r', id, double(o), double(n), &e});
-    }
-    void EntityAdded(DrDbEntity& e) override { log.push_back({'a', 0, 0, 0, &e}); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
         for (const Report& r : log) ids.push_back(r.id);
         return ids;
     }
     std::vector<Report> log;
+
+protected:
+    void Heard(const DrEntReported& r) override {
+        if (r.kind != 't') log.push_back({r.kind, r.id, r.kind == 'a' ? 0 : r.oldValue, r.kind == 'a' ? 0 : r.newValue, r.entity});
+    }
 };
 
 class CurveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetEntChangeSink(&reporter);
         layer = drawing.AddRecord(kTableLayer, u"0");
     }
-    void TearDown() override { SetEntChangeSink(nullptr); }
 
     // Writes the entity and returns the bytes after its common record.
     template <class E>

@@ -22,7 +22,6 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tests/EntityTestSupport.h"
-#include "entities/basic/DrEntChange.h"
 #include "entities/tests/curves/CurveTestSupport.h"
 
 class HatchDrawing : public FakeDrawing {
@@ -67,11 +66,9 @@ public:
 class HatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetEntChangeSink(&reporter);
         PropSlots().Clear();
     }
     void TearDown() override {
-        SetEntChangeSink(nullptr);
         PropSlots().Clear();
     }
     // A common record as a reader of the version expects it.

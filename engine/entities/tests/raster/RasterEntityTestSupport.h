@@ -17,7 +17,7 @@
 #include "entities/raster/DrDbImage.h"
 #include "entities/raster/DrImageRecordMaker.h"
 #include "entities/raster/ImageLibrary.h"
-#include "entities/shapes/ShapeEntityKit.h"
+#include "database/tests/ReportRecorder.h"
 
 class RasterDrawing : public DrDrawing {
 public:
@@ -36,20 +36,20 @@ struct RasterReport {
     double newValue;
 };
 
-class RasterSink : public DrShapeChangeSink {
+class RasterSink : public ReportRecorder {
 public:
-    void PropDouble(DrDbEntity*, int32_t id, double o, double n, int32_t) override { reports.push_back({'d', id, o, n}); }
-    void PropBool(DrDbEntity*, int32_t id, uint8_t o, uint8_t n) override { reports.push_back({'b', id, double(o), double(n)}); }
-    void PropInt(DrDbEntity*, int32_t id, int32_t o, int32_t n) override { reports.push_back({'i', id, double(o), double(n)}); }
-    void PropRef(DrDbEntity*, int32_t id, uint64_t o, uint64_t n) override { reports.push_back({'r', id, double(o), double(n)}); }
-    void PropText(DrDbEntity*, int32_t id, const char16_t*, const char16_t*) override { reports.push_back({'t', id, 0, 0}); }
-    void Added(DrDbEntity*) override { reports.push_back({'a', 0, 0, 0}); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
         for (const auto& r : reports) ids.push_back(r.id);
         return ids;
     }
     std::vector<RasterReport> reports;
+
+protected:
+    void Heard(const DrEntReported& r) override {
+        const bool values = r.kind != 'a' && r.kind != 't';
+        reports.push_back({r.kind, r.id, values ? r.oldValue : 0, values ? r.newValue : 0});
+    }
 };
 
 class RasterEntityFixture : public ::testing::Test {
@@ -58,10 +58,8 @@ protected:
         UnloadImageLibrary();
         RegisterImageRecordMaker();
         block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
-        SetShapeChangeSink(&sink);
     }
     void TearDown() override {
-        SetShapeChangeSink(nullptr);
         block.reset();
     }
     // An 8-bit grey picture (value (column + row) mod 256) as an image record.

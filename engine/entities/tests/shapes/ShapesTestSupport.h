@@ -16,6 +16,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/tests/ReportRecorder.h"
 #include "entities/shapes/ShapeEntityKit.h"
 
 class ShapesDrawing : public DrDrawing {
@@ -45,19 +46,8 @@ struct ShapesReport {
     int32_t index;
 };
 
-class RecordingSink : public DrShapeChangeSink {
+class RecordingSink : public ReportRecorder {
 public:
-    void PropDouble(DrDbEntity*, int32_t id, double o, double n, int32_t index) override {
-        reports.push_back({'d', id, o, n, index});
-    }
-    void PropBool(DrDbEntity*, int32_t id, uint8_t o, uint8_t n) override { reports.push_back({'b', id, double(o), double(n), 0}); }
-    void PropInt(DrDbEntity*, int32_t id, int32_t o, int32_t n) override { reports.push_back({'i', id, double(o), double(n), 0}); }
-    void PropRef(DrDbEntity*, int32_t id, uint64_t o, uint64_t n) override { reports.push_back({'r', id, double(o), double(n), 0}); }
-    void PropText(DrDbEntity*, int32_t id, const char16_t*, const char16_t* n) override {
-        reports.push_back({'t', id, 0, 0, 0});
-        lastText = n;
-    }
-    void Added(DrDbEntity*) override { reports.push_back({'a', 0, 0, 0, 0}); }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
         for (const auto& r : reports) ids.push_back(r.id);
@@ -65,16 +55,24 @@ public:
     }
     std::vector<ShapesReport> reports;
     std::u16string lastText;
+
+protected:
+    void Heard(const DrEntReported& r) override {
+        if (r.kind == 'a' || r.kind == 't') {
+            reports.push_back({r.kind, r.id, 0, 0, 0});
+            if (r.kind == 't') lastText = r.newText;
+        } else {
+            reports.push_back({r.kind, r.id, r.oldValue, r.newValue, r.index});
+        }
+    }
 };
 
 class ShapesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
-        SetShapeChangeSink(&sink);
     }
     void TearDown() override {
-        SetShapeChangeSink(nullptr);
         ClearShapeTarget();
         block.reset();
     }

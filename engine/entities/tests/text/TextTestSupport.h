@@ -10,7 +10,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/tables/DrTableType.h"
 #include "database/tests/EntityTestSupport.h"
-#include "entities/basic/DrEntChange.h"
+#include "database/tests/ReportRecorder.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/tests/fonts/FontImageBuilder.h"
@@ -59,17 +59,8 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-class Recorder : public DrEntChangeSink, public DrTextChangeSink {
+class Recorder : public ReportRecorder {
 public:
-    void PropChangedDouble(DrDbEntity&, int id, double o, double n, int) override { log.push_back({'d', id, o, n}); }
-    void PropChangedInt(DrDbEntity&, int id, int64_t o, int64_t n) override { log.push_back({'i', id, double(o), double(n)}); }
-    void PropChangedBool(DrDbEntity&, int id, bool o, bool n) override { log.push_back({'b', id, double(o), double(n)}); }
-    void PropChangedRef(DrDbEntity&, int id, uint64_t o, uint64_t n) override { log.push_back({'r', id, double(o), double(n)}); }
-    void EntityAdded(DrDbEntity&) override { log.push_back({'a', 0, 0, 0}); }
-    void PropChangedText(DrDbEntity&, int id, const std::u16string& o, const std::u16string& n) override {
-        log.push_back({'t', id, double(o.size()), double(n.size())});
-        texts.push_back(n);
-    }
     std::vector<int32_t> Ids() const {
         std::vector<int32_t> ids;
         for (const Report& r : log) ids.push_back(r.id);
@@ -77,20 +68,26 @@ public:
     }
     std::vector<Report> log;
     std::vector<std::u16string> texts;
+
+protected:
+    void Heard(const DrEntReported& r) override {
+        if (r.kind == 'a') {
+            log.push_back({'a', 0, 0, 0});
+            return;
+        }
+        log.push_back({r.kind, r.id, r.oldValue, r.newValue});
+        if (r.kind == 't') texts.push_back(r.newText);
+    }
 };
 
 class TextFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterStyleFontLink();
-        SetEntChangeSink(&recorder);
-        SetTextChangeSink(&recorder);
         drawing.AddRecord(kTableLayer, u"0");
         style = AddStyle(u"Squares", SquareFontImage());
     }
     void TearDown() override {
-        SetEntChangeSink(nullptr);
-        SetTextChangeSink(nullptr);
         SetFontServices(DrFontServices());
     }
     DrDbTextStyle* AddStyle(const char16_t* name, const std::vector<uint8_t>& image) {

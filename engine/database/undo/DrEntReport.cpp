@@ -1,0 +1,73 @@
+// Entity change reports: see DrEntReport.h.
+#include "database/undo/DrEntReport.h"
+
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
+
+namespace {
+
+DrEntReportListener*& Listener() {
+    static DrEntReportListener* listener = nullptr;
+    return listener;
+}
+
+// Common tail of every property report: the drawing records it, the
+// listener hears of it, the entity is marked for regeneration.
+template <class Record>
+void Report(DrDbEntity& e, Record record, DrEntReported heard) {
+    if (EntRecordsNothing(e)) return;
+    if (DrDrawing* d = e.GetDrawing()) record(*d);
+    if (DrEntReportListener* listener = Listener()) listener->Reported(heard);
+    if (e.GetType() != kEntXLine) e.MarkRegen();
+}
+
+DrEntReported Heard(char kind, DrDbEntity& e, int32_t id, double oldValue, double newValue, int32_t index = 0) {
+    return DrEntReported{kind, &e, id, oldValue, newValue, index, {}, {}};
+}
+
+}  // namespace
+
+DrEntReportListener* SetEntReportListener(DrEntReportListener* listener) {
+    DrEntReportListener* previous = Listener();
+    Listener() = listener;
+    return previous;
+}
+
+bool EntRecordsNothing(const DrDbEntity* e) {
+    if (!e) return true;
+    const DrDbBlock* block = e->GetBlock();
+    return block && block->GetEventsSuppressed();
+}
+
+void ReportPropDouble(DrDbEntity& e, int32_t id, double oldValue, double newValue, int32_t index) {
+    Report(e, [&](DrDrawing& d) { d.EntPropChangedDouble(&e, id, oldValue, newValue, index); },
+           Heard('d', e, id, oldValue, newValue, index));
+}
+
+void ReportPropInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newValue) {
+    Report(e, [&](DrDrawing& d) { d.EntPropChangedInt(&e, id, oldValue, newValue); },
+           Heard('i', e, id, oldValue, newValue));
+}
+
+void ReportPropBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {
+    Report(e, [&](DrDrawing& d) { d.EntPropChangedBool(&e, id, oldValue ? 1 : 0, newValue ? 1 : 0); },
+           Heard('b', e, id, oldValue ? 1 : 0, newValue ? 1 : 0));
+}
+
+void ReportPropRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId) {
+    Report(e, [&](DrDrawing& d) { d.EntPropChangedRef(&e, id, oldId, newId); },
+           Heard('r', e, id, double(oldId), double(newId)));
+}
+
+void ReportPropText(DrDbEntity& e, int32_t id, const std::u16string& oldText, const std::u16string& newText) {
+    DrEntReported heard = Heard('t', e, id, double(oldText.size()), double(newText.size()));
+    heard.oldText = oldText;
+    heard.newText = newText;
+    Report(e, [&](DrDrawing& d) { d.EntPropChangedText(&e, id, oldText.c_str(), newText.c_str()); }, heard);
+}
+
+void ReportEntityAdded(DrDbEntity& e) {
+    if (DrDrawing* d = e.GetDrawing()) d->EntityAdded(&e, false);
+    if (DrEntReportListener* listener = Listener()) listener->Reported(Heard('a', e, 0, 0, 0));
+}
