@@ -5,18 +5,32 @@
 
 #include "base/TextHelpers.h"
 
-bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
+namespace {
+
+std::string Native(const std::u16string& path) {
     std::vector<char> native(4 * path.size() + 8);
-    if (!PathToNative(path.c_str(), native.data(), native.size()) || !native[0]) return false;
-    const std::string target(native.data());
-    const std::string temporary = target + ".tmp";
+    if (!PathToNative(path.c_str(), native.data(), native.size())) return {};
+    return native.data();
+}
+
+}  // namespace
+
+std::u16string TemporaryFileOf(const std::u16string& path) { return path + u".tmp"; }
+
+bool CommitTemporaryFile(const std::u16string& path, bool written) {
+    const std::string target = Native(path), temporary = Native(TemporaryFileOf(path));
+    if (target.empty() || temporary.empty()) return false;
+    if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
+    const std::string temporary = Native(TemporaryFileOf(path));
+    if (temporary.empty()) return false;
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return CommitTemporaryFile(path, written && closed);
 }

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "environment/DrMruFunctions.h"
+#include "environment/DrMruList.h"
+#include "EnvTestSupport.h"
+
+namespace {
+
+// Little-endian pieces of a list file.
+struct Bytes {
+    std::string b;
+    Bytes& raw(const std::string& s) { b += s; return *this; }
+    Bytes& i16(int v) { b += char(v & 0xFF); b += char((v >> 8) & 0xFF); return *this; }
+    Bytes& i32(int32_t v) { for (int i = 0; i < 4; ++i) b += char((uint32_t(v) >> (8 * i)) & 0xFF); return *this; }
+    Bytes& i64(uint64_t v) { for (int i = 0; i < 8; ++i) b += char((v >> (8 * i)) & 0xFF); return *this; }
+    Bytes& f64(double d) { uint64_t v; std::memcpy(&v, &d, 8); return i64(v); }
+    Bytes& str(const std::u16string& s) {
+        i16(int(s.size()));
+        for (char16_t c : s) i16(c);
+        return *this;
+    }
+};
+
+std::u16string Numbered(int i) {
+    const std::string s = "/d/f" + std::to_string(i) + ".qdt";
+    return std::u16string(s.begin(), s.end());
+}
+
+class MruListTest : public EnvFolderTest {
+protected:
+    void SetUp() override {
+        EnvFolderTest::SetUp();
+        MruList().Reset();
+    }
+    void TearDown() override {
+        MruList().Reset();
+        EnvFolderTest::TearDown();
+    }
+    std::u16string ListPath() const { return Path("Draft.mru"); }
+    std::vector<std::u16string> Names() const {
+        std::vector<std::u16string> names;
+        for (const CWvObject* o = MruList().Entries().GetHead(); o; o = o->m_next)
+            names.push_back(static_cast<const CItemFile*>(o)->fileName);
+        return names;
+    }
+    static const CItemFile* Head() { return static_cast<const CItemFile*>(MruList().Entries().GetHead()); }
+};
+
+TEST_F(MruListTest, WritesTagCountAndEntriesByteForByte) {
+    EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);  // no file yet: the path is remembered
+    ASSERT_EQ(drMru_AddFile(u"/d/a.qdt", 0), 1);
+    ASSERT_EQ(drMru_AddFile(u"/d/b.qdt", 1), 1);
+    ASSERT_EQ(drMru_SetViewRect(u"/d/b.qdt", 10, 20, -1, -2), 1);
+    const std::string picture(300, 'p');
+    ASSERT_EQ(drMru_SetImage(u"/d/b.qdt", picture.data(), int32_t(picture.size())), 1);
+    ASSERT_EQ(drMru_Save(u"ignored"), 1);
+
+    const CItemFile* b = Head();
+    const CItemFile* a = static_cast<const CItemFile*>(b->m_next);
+    EXPECT_EQ(b->m_id, 2u);  // the most recent carries the highest number
+    EXPECT_EQ(a->m_id, 1u);
+    Bytes expected;
+    expected.raw("DRMRU003").i16(2);
+    expected.str(u"/d/b.qdt").i64(b->time).i32(int32_t(b->preview.size()));
+    expected.raw(std::string(b->preview.begin(), b->preview.end()));
+    expected.f64(-1).f64(-2).f64(10).f64(20).raw(std::string(1, '\1'));
+    expected.str(u"/d/a.qdt").i64(a->time).i32(0).f64(0).f64(0).f64(0).f64(0).raw(std::string(1, '\0'));
+    EXPECT_EQ(Read(dir / "Draft.mru"), expected.b);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Draft.mru.tmp"));
+
+    // The preview inflates back to the picture.
+    std::vector<uint8_t> back(picture.size());
+    uLongf n = uLongf(back.size());
+    ASSERT_EQ(uncompress(back.data(), &n, b->preview.data(), uLong(b->preview.size())), Z_OK);
+    EXPECT_EQ(std::string(back.begin(), back.end()), picture);
+
+    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"/d/b.qdt", u"/d/a.qdt"}));
+    EXPECT_EQ(Head()->exists, 0);  // the files are not there
+    double r[4];
+    EXPECT_EQ(drMru_GetViewRect(u"/d/b.qdt", &r[0], &r[1], &r[2], &r[3]), 1);
+    EXPECT_EQ(r[0], -1);
+    EXPECT_EQ(r[3], 20);
+    EXPECT_EQ(drMru_HasImage(u"/d/b.qdt"), 1);
+    EXPECT_EQ(drMru_HasImage(u"/d/a.qdt"), 0);
+}
+
+TEST_F(MruListTest, WritesTheFiftyMostRecent) {
+    drMru_Load(ListPath().c_str());
+    for (int i = 0; i < 60; ++i) drMru_AddFile(Numbered(i).c_str(), 0);
+    ASSERT_EQ(drMru_Save(nullptr), 1);
+    const std::string bytes = Read(dir / "Draft.mru");
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\x32\0", 2));
+    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    ASSERT_EQ(MruList().Count(), 50);
+    EXPECT_EQ(Names().front(), Numbered(59));
+    EXPECT_EQ(Names().back(), Numbered(10));
+}
+
+TEST_F(MruListTest, SamePathInOtherCaseAndSlashesMovesToTheFront) {
+    drMru_AddFile(u"/Work/Plans/a.qdt", 0);
+    drMru_AddFile(u"/work/b.qdt", 0);
+    drMru_AddFile(u"\\work\\plans\\A.QDT", 1);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"/Work/Plans/a.qdt", u"/work/b.qdt"}));
+    EXPECT_EQ(Head()->flag, 1);
+    EXPECT_EQ(Head()->m_id, 2u);
+}
+
+TEST_F(MruListTest, ReadsOlderVersionsAndRefusesNewerOnes) {
+    const std::u16string existing = Write("here.qdt", "x");
+    Bytes v1;
+    v1.raw("DRMRU001").i16(2).str(existing).i64(7).i32(0).str(u"/gone.qdt").i64(8).i32(0);
+    Write("v1.mru", v1.b);
+    ASSERT_EQ(drMru_Load(Path("v1.mru").c_str()), 1);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{existing, u"/gone.qdt"}));
+    EXPECT_EQ(Head()->exists, 1);
+    EXPECT_EQ(Head()->time, 7u);
+    EXPECT_FALSE(Head()->HasViewRect());
+
+    Bytes v2;
+    v2.raw("DRMRU002").i16(1).str(u"/a.qdt").i64(1).i32(0).f64(5).f64(6).f64(1).f64(2);
+    Write("v2.mru", v2.b);
+    ASSERT_EQ(drMru_Load(Path("v2.mru").c_str()), 1);
+    EXPECT_EQ(Head()->viewRect[0], 1);
+    EXPECT_EQ(Head()->viewRect[3], 6);
+
+    Bytes untagged;  // read on after the first eight bytes as version 0
+    untagged.raw("OLDLIST!").i16(1).str(u"/old.qdt").i64(1).i32(0);
+    Write("v0.mru", untagged.b);
+    EXPECT_EQ(drMru_Load(Path("v0.mru").c_str()), 1);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"/old.qdt"});
+
+    for (const char* tag : {"DRMRU004", "DRMRU000"}) {
+        Bytes newer;
+        newer.raw(tag).i16(1).str(u"/a.qdt").i64(1).i32(0).f64(0).f64(0).f64(0).f64(0).raw("\1");
+        Write("new.mru", newer.b);
+        EXPECT_EQ(drMru_Load(Path("new.mru").c_str()), 0) << tag;
+        EXPECT_EQ(MruList().Count(), 0);
+    }
+}
+
+// Counts and sizes are bounded by the bytes present; the entries before the
+// damage stay and the damaged file is kept beside the new one.
+TEST_F(MruListTest, DamagedFilesKeepTheEntriesBeforeTheDamage) {
+    struct Case {
+        const char* what;
+        Bytes tail;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"preview larger than the file", Bytes().str(u"/b.qdt").i64(2).i32(400)});
+    cases.push_back({"preview above the limit", Bytes().str(u"/b.qdt").i64(2).i32(600000)});
+    cases.push_back({"negative preview size", Bytes().str(u"/b.qdt").i64(2).i32(-5)});
+    cases.push_back({"name of 255 units", Bytes().i16(255).raw(std::string(510, 'a'))});
+    cases.push_back({"name longer than the file", Bytes().i16(200).raw("ab")});
+    cases.push_back({"count beyond the entries", Bytes()});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file;
+        file.raw("DRMRU003").i16(30000).str(u"/a.qdt").i64(1).i32(0).f64(0).f64(0).f64(0).f64(0).raw(std::string(1, '\0'));
+        file.raw(c.tail.b);
+        const std::string bytes = file.b;
+        Write("Draft.mru", bytes);
+        EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);
+        ASSERT_GE(MruList().Count(), 1);
+        EXPECT_EQ(Names().front(), u"/a.qdt");
+        EXPECT_LE(MruList().Count(), 2);
+        drMru_AddFile(u"/new.qdt", 0);
+        ASSERT_EQ(drMru_Save(nullptr), 1);
+        EXPECT_EQ(Read(dir / "Draft.mru.bad"), bytes);
+        ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+        EXPECT_EQ(Names().front(), u"/new.qdt");
+    }
+    Write("Draft.mru", std::string("DRMRU003\xff\xff", 10));  // negative count
+    EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);
+    EXPECT_EQ(MruList().Count(), 0);
+}
+
+TEST_F(MruListTest, AnEmptiedListIsWrittenEmpty) {
+    drMru_Load(ListPath().c_str());
+    drMru_AddFile(u"/gone/a.qdt", 0);
+    ASSERT_EQ(drMru_Save(nullptr), 1);
+    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    EXPECT_EQ(MruList().RemoveMissing(), 1);
+    ASSERT_EQ(drMru_Save(nullptr), 1);
+    EXPECT_EQ(Read(dir / "Draft.mru"), std::string("DRMRU003\0\0", 10));
+
+    // Never loaded: an empty list writes nothing and succeeds, a full one fails.
+    MruList().Reset();
+    EXPECT_EQ(drMru_Save(nullptr), 1);
+    drMru_AddFile(u"/a.qdt", 0);
+    EXPECT_EQ(drMru_Save(nullptr), 0);
+}
+
+TEST_F(MruListTest, ViewRectanglesImagesAndExtensions) {
+    drMru_AddFile(u"/a.qdt", 0);
+    double r[4] = {9, 9, 9, 9};
+    EXPECT_EQ(drMru_SetViewRect(u"/a.qdt", 1, 2, 3, 4), 1);
+    EXPECT_EQ(drMru_SetViewRect(u"/a.qdt", 0, 0, 0, 0), 0);
+    EXPECT_EQ(drMru_GetViewRect(u"/a.qdt", &r[0], &r[1], &r[2], &r[3]), 1);
+    EXPECT_EQ(r[2], 3);
+    EXPECT_EQ(drMru_SetViewRect(u"/none.qdt", 1, 2, 3, 4), 0);
+    EXPECT_EQ(drMru_GetViewRect(u"/none.qdt", &r[0], &r[1], &r[2], &r[3]), 0);
+    EXPECT_EQ(r[0] + r[1] + r[2] + r[3], 0);
+
+    // A picture that does not shrink is not kept.
+    const unsigned char noise[8] = {1, 200, 3, 77, 5, 9, 250, 13};
+    EXPECT_EQ(drMru_SetImage(u"/a.qdt", noise, 8), 0);
+    EXPECT_EQ(drMru_HasImage(u"/a.qdt"), 0);
+    EXPECT_EQ(drMru_SetImage(u"/none.qdt", noise, 8), 0);
+
+    EXPECT_EQ(drMru_EnableFileExt(u"qdt"), 1);
+    EXPECT_EQ(drMru_EnableFileExt(u"DXF"), 1);
+    EXPECT_EQ(drMru_EnableFileExt(u"ninechars"), 0);
+    EXPECT_EQ(MruList().ShownExtensions(), u"qdt;DXF;");
+    EXPECT_TRUE(MruList().IsExtensionShown(u"dxf"));
+    EXPECT_FALSE(MruList().IsExtensionShown(u"dwg"));
+    drMru_AddFile(u"/b.dwg", 0);
+    EXPECT_EQ(MruList().RemoveUnsupported(), 1);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"/a.qdt"});
+    EXPECT_EQ(drMru_EnableFileExt(nullptr), 1);
+    EXPECT_EQ(MruList().ShownExtensions(), u"");
+    for (int i = 0; i < 150; ++i) drMru_EnableFileExt(u"abcdefg");
+    EXPECT_LE(MruList().ShownExtensions().size(), 1022u);
+}
+
+}  // namespace
