@@ -9,7 +9,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
-#include "database/DrEvents.h"
+#include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrMruFunctions.h"
 #include "environment/DrMruList.h"
