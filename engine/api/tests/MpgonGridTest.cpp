@@ -181,6 +181,7 @@ struct FakeWindows {
 };
 
 TEST_F(GridQuadTest, DeletingAShownGridDetachesItFirst) {
+    const GridViewPort saved = GridViewHooks();
     GridViewHooks() = {&FakeWindows::IsWindow, &FakeWindows::Show};
     int window = 0;
     void* g = drGridCreate();
@@ -191,7 +192,7 @@ TEST_F(GridQuadTest, DeletingAShownGridDetachesItFirst) {
     EXPECT_EQ(drGridDelete(g), 1);
     EXPECT_EQ(FakeWindows::shownGrid, nullptr);
     EXPECT_EQ(drGridSetView(nullptr, 0, nullptr, 0, 0), 0);
-    GridViewHooks() = {};
+    GridViewHooks() = saved;
 }
 
 TEST_F(GridQuadTest, QuadCorners) {

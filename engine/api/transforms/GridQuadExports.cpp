@@ -9,6 +9,7 @@
 #include "api/transforms/GridTransforms.h"
 #include "geometry/DrGridTrans.h"
 #include "geometry/DrQuadTrans.h"
+#include "view/DrWindow.h"
 
 namespace {
 
@@ -63,8 +64,26 @@ DrQuadTrans* QuadFromHandle(const void* handle) {
     return static_cast<DrQuadTrans*>(const_cast<void*>(handle));
 }
 
+namespace {
+
+bool IsCadWindow(void* window) { return DrWindow::FromHandle(window) != nullptr; }
+
+// A window deleted meanwhile is skipped: FromHandle knows only live ones.
+void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colour1, uint32_t colour2) {
+    DrWindow* w = DrWindow::FromHandle(window);
+    if (!w) return;
+    w->m_pGridView = grid;
+    w->m_nGridViewKind = grid ? mode : 0;
+    if (grid) {
+        w->m_clrGridView = colour1;
+        w->m_clrGridLabel = colour2;
+    }
+}
+
+}  // namespace
+
 GridViewPort& GridViewHooks() {
-    static GridViewPort port;
+    static GridViewPort port{&IsCadWindow, &ShowOnWindow};
     return port;
 }
 
