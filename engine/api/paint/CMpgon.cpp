@@ -26,22 +26,6 @@ void ForEachVertex(CWvList& list, F f) {
     }
 }
 
-bool IsKnownBarcodeType(int type) {
-    switch (type) {
-        case kBarcodeCode39:
-        case kBarcodeCode93:
-        case kBarcodeCode128:
-        case kBarcodeEan13:
-        case kBarcodeItf:
-        case kBarcodeEan8:
-        case kBarcodeQr:
-        case kBarcodeMicroQr:
-        case kBarcodeDataMatrix:
-        case kBarcodeDataMatrixRect: return true;
-        default: return false;
-    }
-}
-
 bool IsBlankText(const char16_t* text) {
     for (; *text; ++text) {
         if (*text != u' ') return false;
@@ -148,9 +132,8 @@ bool CMpgon::AddBarcode(int type, double x, double y, double width, double heigh
                         const PaintBarcodeOptions& options) {
     PaintBarcodeCaption& caption = BarcodeCaption();
     caption = {};
-    if (!code || IsBlankText(code) || !IsKnownBarcodeType(type)) return false;
-
     CGeBarcode encoder;
+    if (!code || IsBlankText(code) || !encoder.SetType(type)) return false;
     encoder.SetCode(code);
     if (width > kMinBarcodeSize) encoder.SetWidth(width);
     if (height > kMinBarcodeSize) encoder.SetHeight(height);
