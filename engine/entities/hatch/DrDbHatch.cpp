@@ -131,10 +131,15 @@ bool DrDbHatch::ParsePattern(const char16_t* text) {
     }
     m_solid = 0;
     std::fill(std::begin(m_name), std::end(m_name), u'\0');
-    const int count = CountHatchPatternLines(text);
-    m_lines.assign(size_t(count), DrHatchPatLine{});
-    ParseHatchPatternText(text, m_lines.data(), count);
+    m_lines.assign(size_t(CountHatchPatternLines(text)), DrHatchPatLine{});
+    const int count = ParseHatchPatternText(text, m_lines.data(), int(m_lines.size()));
+    m_lines.resize(size_t(count));
     m_patternSize = HatchPatternSize(m_lines.data(), count);
+    // Text whose every line was refused is no pattern.
+    if (count == 0) {
+        SetSolid();
+        return false;
+    }
     return true;
 }
 
@@ -242,6 +247,7 @@ void DrDbHatch::ClearDashes() {
 
 bool DrDbHatch::GenerateLines() {
     ClearDashes();
+    m_tooDense = false;
     if (m_points.empty() || m_solid) return false;
     // Without a pattern extent or a boundary extent there are no rows to lay.
     const double c = std::fmax(m_bounds.GetWidth(), m_bounds.GetHeight()) / m_patternSize;
@@ -249,17 +255,28 @@ bool DrDbHatch::GenerateLines() {
     const double repeats = c / m_scale;
     if (repeats < kHatchMinRepeats) m_scale = c / kHatchMinRepeats;
     else if (repeats > kHatchMaxRepeats) m_scale = c / kHatchMaxRepeats;
-    for (const DrHatchPatLine& line : m_lines) GeneratePatternLine(line);
+    DrHatchBudget budget;
+    for (const DrHatchPatLine& line : m_lines) {
+        if (!GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget)) break;
+    }
+    if (budget.exhausted) {
+        // Too dense to draw: the hatch shows its boundary instead.
+        ClearDashes();
+        m_tooDense = true;
+        return false;
+    }
     m_dashCount = m_dashes.GetCount();
     return m_dashCount >= 3;
 }
 
 void DrDbHatch::GeneratePatternLine(const DrHatchPatLine& line) {
-    GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes);
+    DrHatchBudget budget;
+    GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget);
 }
 
 void DrDbHatch::AddDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset) {
-    AddHatchDashes(p, q, e, n, offset, m_dashes);
+    DrHatchBudget budget;
+    AddHatchDashes(p, q, e, n, offset, m_dashes, budget);
 }
 
 void DrDbHatch::ExportDashes(CWvList& out) const {

@@ -65,6 +65,9 @@ public:
     void GeneratePatternLine(const DrHatchPatLine& line);
     void AddDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset);
     int GetDashCount() const { return m_dashCount; }
+    // The last generation ran out of its budget (DrHatchBudget): the pattern
+    // is too dense to draw, and the hatch shows its boundary only.
+    bool IsTooDense() const { return m_tooDense; }
     const DrHatchDash* GetFirstDash() const { return static_cast<const DrHatchDash*>(m_dashes.GetHead()); }
     // One two-point CItemPline per dash into out.
     void ExportDashes(CWvList& out) const;
@@ -163,6 +166,7 @@ private:
     double m_area = 0.0;
     CWvList m_dashes;
     int m_dashCount = 0;
+    bool m_tooDense = false;
     CWvList m_links;
     std::vector<uint64_t> m_pendingIds;
     CWvList m_pendingEdges;

@@ -188,7 +188,7 @@ int ParseHatchPatternText(const char16_t* text, DrHatchPatLine* lines, int capac
         while (*end && *end != u'\n' && *end != u'\r') ++end;
         lines[count] = DrHatchPatLine{};
         ParseLine(p, end, lines[count]);
-        ++count;
+        if (lines[count].dy != 0.0) ++count;
         p = end;
         while (*p == u'\n' || *p == u'\r') ++p;
     }
@@ -282,12 +282,13 @@ int CompareCrossingsForward(const CGePoint& a, const CGePoint& b) {
 
 int CompareCrossingsReverse(const CGePoint& a, const CGePoint& b) { return CompareCrossingsForward(b, a); }
 
-void AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset, CWvList& out) {
-    if (n <= 0) return;
+bool AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset, CWvList& out,
+                    DrHatchBudget& budget) {
+    if (n <= 0) return true;
     double sum = 0.0;
     for (int k = 0; k < n; ++k) sum += std::fabs(e[k]);
     const double length = std::hypot(q.x - p.x, q.y - p.y);
-    if (!(sum > 0.0) || !(length > 0.0)) return;
+    if (!(sum > 0.0) || !(length > 0.0)) return true;
     int i = 0;
     double c = std::fabs(e[0]);
     while (c <= offset) {
@@ -302,6 +303,7 @@ void AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n
     // whose lengths are below the coordinates' resolution.
     const double steps = (length / sum + 2.0) * n * 4.0 + 16.0;
     for (double step = 0; step < steps; ++step) {
+        if (!budget.Spend(budget.pieces, 1)) return false;
         CGePoint end = cur;
         bool last = false;
         if (r > 0.0) {
@@ -316,16 +318,17 @@ void AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n
             if (end.x == cur.x && end.y == cur.y) out.Add(new DrHatchDash(cur));
             else out.Add(new DrHatchDash(cur, end));
         }
-        if (last) return;
+        if (last) return true;
         i = (i + 1) % n;
         down = e[i] >= 0.0;
         r = std::fabs(e[i]);
         cur = end;
     }
+    return true;
 }
 
-void GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double scale,
-                              const DrHatchBoundaryView& b, CWvList& out) {
+bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double scale,
+                              const DrHatchBoundaryView& b, CWvList& out, DrHatchBudget& budget) {
     const int n = line.n < kHatchMaxDashes ? line.n : kHatchMaxDashes;
     double e[kHatchMaxDashes];
     double period = 0.0;
@@ -359,7 +362,7 @@ void GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
     const double t = scale * dy;
     const double spacing = std::fabs(t);
     // Rows without spacing would all be one row: the line gives nothing.
-    if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(h)) return;
+    if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(h)) return true;
     const CGePoint u{std::cos(w), std::sin(w)};
     const double vAngle = t > 0.0 ? w - kPi / 2.0 : w + kPi / 2.0;
     const CGePoint v{std::cos(vAngle), std::sin(vAngle)};
@@ -376,6 +379,15 @@ void GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
     }
     double k0 = std::trunc(qmin / spacing);
     if (qmin < 0.0) k0 -= 1.0;
+    // Rows that the extents need, each tried against every boundary edge:
+    // known before any is laid, so a line too dense for the budget (or rows
+    // too close to be told apart) costs nothing.
+    const double rowsNeeded = (qmax - qmin) / spacing + 2.0;
+    if (!(rowsNeeded <= double(kHatchMaxRows)) || !(std::fabs(k0) < 1e15)) {
+        budget.exhausted = true;
+        return false;
+    }
+    if (!budget.Spend(budget.edgeTests, uint64_t(rowsNeeded) * (b.pointCount + 1))) return false;
 
     CGePoint crossings[64];
     for (int rows = 0; rows < kHatchMaxRows; ++rows) {
@@ -420,13 +432,15 @@ void GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
             const CGePoint& q = crossings[i + 1];
             if (p.x == q.x && p.y == q.y) continue;
             if (continuous) {
+                if (!budget.Spend(budget.pieces, 1)) return false;
                 out.Add(new DrHatchDash(p, q));
                 continue;
             }
             const double d = std::hypot(p.x - rs.x, p.y - rs.y) + phase;
             const double o = d - std::floor(d / period) * period + period;
-            AddHatchDashes(p, q, e, n, o, out);
+            if (!AddHatchDashes(p, q, e, n, o, out, budget)) return false;
         }
         if (j * spacing >= qmax) break;
     }
+    return true;
 }

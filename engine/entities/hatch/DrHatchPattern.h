@@ -26,6 +26,27 @@ constexpr int kHatchMaxRows = 20000;             // rows per pattern line
 constexpr double kHatchMinRepeats = 0.1;         // pattern repeats across the larger side
 constexpr double kHatchMaxRepeats = 5000.0;
 
+// What generating the dashes of one hatch may spend. The repeat clamp bounds
+// rows, not dashes: a pattern whose rows or dash lengths are small beside its
+// size still asks for millions of pieces. A hatch that needs more than this is
+// drawn as its boundary and says so (DrDbHatch::IsTooDense).
+struct DrHatchBudget {
+    static constexpr uint64_t kPieces = 250000;        // dashes, gaps and dots walked
+    static constexpr uint64_t kEdgeTests = 50000000;   // boundary edges tried against rows
+    uint64_t pieces = kPieces;
+    uint64_t edgeTests = kEdgeTests;
+    bool exhausted = false;
+    // Takes n units from left; false (and exhausted) when they are not there.
+    bool Spend(uint64_t& left, uint64_t n) {
+        if (exhausted || n > left) {
+            exhausted = true;
+            return false;
+        }
+        left -= n;
+        return true;
+    }
+};
+
 // One line of a pattern: 15 values of 8 bytes.
 struct DrHatchPatLine {
     double angle = 0.0;  // radians
@@ -71,6 +92,8 @@ void SetHatchPatternFolder(const std::u16string& folder);
 const std::u16string& GetHatchPatternFolder();
 
 // Parses definition text into at most capacity lines; returns the count.
+// A line without row spacing (dy 0) would lay every row on one line: it is
+// refused and not counted.
 int ParseHatchPatternText(const char16_t* text, DrHatchPatLine* lines, int capacity);
 // Counts the lines of definition text that carry a definition (more than 3
 // characters), capped at kHatchMaxPatternLines.
@@ -94,12 +117,17 @@ struct DrHatchBoundaryView {
 
 // Appends to out the dashes of one pattern line over the boundary at the
 // hatch angle and scale: parallel rows clipped by the even-odd rule and cut
-// by the dash lengths. A line whose rows have no spacing gives nothing.
-void GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double scale,
-                              const DrHatchBoundaryView& boundary, CWvList& out);
+// by the dash lengths. A line whose rows have no spacing gives nothing. A
+// line that needs more rows than kHatchMaxRows, or more than is left of
+// budget, stops with the budget exhausted (false); what it appended stays
+// for the caller to drop.
+bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double scale,
+                              const DrHatchBoundaryView& boundary, CWvList& out, DrHatchBudget& budget);
 // Cuts the segment p-q into dashes, gaps and dots of the scaled lengths
 // e[0..n-1], starting offset (> 0) into the cycle; appends the drawn ones.
-void AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset, CWvList& out);
+// Every piece walked is taken from budget; false when it ran out.
+bool AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset, CWvList& out,
+                    DrHatchBudget& budget);
 
 // Row crossing order: forward y ascending, ties within 0.001 by x
 // ascending; reverse both descending. Negative, 0 or positive.

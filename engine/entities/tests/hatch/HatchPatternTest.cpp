@@ -11,6 +11,7 @@
 
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
+#include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropSlots.h"
 
 namespace {
@@ -258,14 +259,16 @@ TEST(HatchRows, ZeroSpacingAndZeroSizeMakeNothing) {
     DrDbHatch h(nullptr, 0);
     Square(h, 0, 0, 10, 10);
     h.EndBoundary();
-    // A line without row spacing next to a sound one: only the sound one draws.
+    // A line without row spacing next to a sound one is refused: only the
+    // sound one draws.
     h.ParsePattern(u"0, 0,0, 0.5,0,  1,-1\n90, 0,0, 0,1");
+    EXPECT_EQ(h.GetPatternLineCount(), 1);
     ASSERT_TRUE(h.GenerateLines());
     for (const DrHatchDash* p : Dashes(h)) EXPECT_NEAR(p->sx, p->ex, 2e-4);
     // Ten rows and the sliver of an eleventh at the slanted right edge.
     EXPECT_EQ(h.GetDashCount(), 11);
-    // Nothing at all has a size: no rows, no division by zero.
-    h.ParsePattern(u"0, 0,0, 0,0");
+    // Nothing at all has a size: no pattern, no rows, no division by zero.
+    EXPECT_FALSE(h.ParsePattern(u"0, 0,0, 0,0"));
     EXPECT_EQ(h.GetPatternSize(), 0.0);
     EXPECT_FALSE(h.GenerateLines());
     EXPECT_EQ(h.GetDashCount(), 0);
@@ -320,5 +323,48 @@ TEST(HatchPatternFile, SetPatternLoadsByName) {
     EXPECT_TRUE(h.SetPropText(5631, u"GRID"));
     EXPECT_FALSE(h.IsSolid());
     SetCurrentHatchPatternFile(u"");
+    std::remove(path.c_str());
+}
+
+TEST(HatchPatternFile, LinesWithoutRowSpacingAreRefused) {
+    const std::string path = TempPath("flat");
+    WriteFile(path, "*FLAT,rows on one line\n0, 0,0, 0.5,0, 1,-1\n*MIXED,one sound line\n0, 0,0, 0,0\n90, 0,0, 0,1\n");
+    DrDbHatch h(nullptr, 0);
+    EXPECT_FALSE(h.LoadPattern(Wide(path).c_str(), u"FLAT", true));
+    EXPECT_TRUE(h.IsSolid());
+    ASSERT_TRUE(h.LoadPattern(Wide(path).c_str(), u"MIXED", true));
+    ASSERT_EQ(h.GetPatternLineCount(), 1);
+    EXPECT_EQ(h.GetPatternLines()[0].dy, 1.0);
+    std::remove(path.c_str());
+}
+
+TEST(HatchRows, APatternTooDenseForTheBudgetShowsItsBoundary) {
+    // 5,000 rows of 2,500 dashes each on a 10 x 10 square.
+    const std::string path = TempPath("dense");
+    WriteFile(path, "*BRICK, dense\n0, 0,0, 0,0.002, 0.002,-0.002\n0, 0,0, 0,10\n");
+    DrDbHatch h(nullptr, 0);
+    Square(h, 0, 0, 10, 10);
+    h.EndBoundary();
+    ASSERT_TRUE(h.LoadPattern(Wide(path).c_str(), u"BRICK", true));
+    h.SetScale(1.0);
+    EXPECT_FALSE(h.GenerateLines());
+    EXPECT_TRUE(h.IsTooDense());
+    EXPECT_EQ(h.GetDashCount(), 0);
+    EXPECT_EQ(h.GetFirstDash(), nullptr);
+    CDispBuffer buffer;
+    buffer.Alloc(64, 16);
+    h.Tessellate(buffer);
+    EXPECT_GE(buffer.m_pointCount, 4);  // the boundary loop, no dash marker
+    EXPECT_NE(buffer.m_spare, DrDbHatch::kDashMarker);
+
+    // Rows closer than the row limit allows: too dense as well.
+    h.ParsePattern(u"0, 0,0, 0,0.0001\n0, 0,0, 0,10");
+    EXPECT_FALSE(h.GenerateLines());
+    EXPECT_TRUE(h.IsTooDense());
+    // A sparser pattern draws again and clears the state.
+    h.ParsePattern(u"0, 0,0, 0,1, 0.5,-0.5\n0, 0,0, 0,10");
+    EXPECT_TRUE(h.GenerateLines());
+    EXPECT_FALSE(h.IsTooDense());
+    EXPECT_GT(h.GetDashCount(), 3);
     std::remove(path.c_str());
 }
