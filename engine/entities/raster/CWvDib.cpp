@@ -45,8 +45,7 @@ void CWvDib::CopyOptionsFrom(const CWvDib& source) {
 
 bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void* data, bool topDown) {
     Clear();
-    if (uint32_t(width) <= 1 || uint32_t(height) <= 1) return false;
-    if (width < 0 || height < 0) return false;  // far beyond any size limit
+    if (width <= 1 || height <= 1 || !SizeAllowed(width, height)) return false;
     uint64_t rowBytes = 0;
     switch (bitCount) {
         case 1: rowBytes = (uint64_t(width) + 7) / 8; break;
@@ -58,7 +57,6 @@ bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void*
     }
     const uint64_t stride = (rowBytes + 3) / 4 * 4;
     const uint64_t imageSize = stride * uint64_t(height);
-    if (imageSize >= kMaxImageSize) return false;
     std::unique_ptr<uint8_t[]> pixels = AllocatePixels(imageSize);
     if (!pixels) return false;
 
@@ -181,14 +179,21 @@ bool CWvDib::LoadBmpMemory(const void* data, size_t length, bool fileHeader, boo
     DibLayout layout;
     if (!LayoutPalette(m_header, kDibInfoHeaderSize + masks, available, layout)) return false;
     ReadPalette(*this, info + layout.tableOffset, layout.tableEntries);
+    // The file header says where the pixels start; an offset inside the
+    // headers or the table, or past the end, is not taken (as the platform's
+    // own check of packed pictures does).
+    if (fileHeader) {
+        const uint64_t offBits = GetLe32(bytes + 10);
+        if (offBits >= infoStart + layout.pixelOffset && offBits <= length) layout.pixelOffset = offBits - infoStart;
+    }
 
-    if (m_header.width <= 0) return false;
+    if (!SizeAllowed(m_header.width, m_rowCount)) return false;
     const uint32_t width = uint32_t(m_header.width);
     const bool convert = m_header.bitCount == 32 && to24;
     if (convert) m_header.bitCount = 24;
     const uint64_t stride = DibStride(width, m_header.bitCount);
     const uint64_t imageSize = stride * m_rowCount;
-    if (imageSize <= 3 || imageSize >= kMaxImageSize) return false;
+    if (imageSize <= 3) return false;
     const uint64_t sourceRow = convert ? 4 * uint64_t(width) : stride;
     if (sourceRow * m_rowCount > available - layout.pixelOffset) return false;
 
@@ -231,10 +236,10 @@ bool CWvDib::LoadGlobalMemory(const void* block, size_t blockSize) {
     m_header.size = kDibInfoHeaderSize;
     m_header.compression = kDibRgb;
 
-    if (m_header.width <= 0) return false;
+    if (!SizeAllowed(m_header.width, m_rowCount)) return false;
     const uint64_t stride = DibStride(uint32_t(m_header.width), m_header.bitCount);
     const uint64_t imageSize = stride * m_rowCount;
-    if (imageSize <= 3 || imageSize >= kMaxImageSize) return false;
+    if (imageSize <= 3) return false;
     if (imageSize > blockSize - layout.pixelOffset) return false;
     std::unique_ptr<uint8_t[]> pixels = AllocatePixels(imageSize);
     if (!pixels) return false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/surface.h"
 #include "entities/raster/DibFormat.h"
 
 namespace os {
@@ -26,9 +27,18 @@ enum CWvDibTransparency : uint32_t {
 
 class CWvDib {
 public:
-    // The largest pixel buffer a picture may have: stride x rows must stay
-    // below this many bytes.
-    static constexpr uint64_t kMaxImageSize = 4200100100ull;
+    // Pictures are bounded by the platform's surface limits: a side of
+    // os::Surface::kMaxSide pixels and os::Surface::kMaxPixels in all. Every
+    // path that makes a picture from stored or given sizes refuses larger ones.
+    static bool SizeAllowed(int64_t width, int64_t rows) {
+        return width > 0 && rows > 0 && width <= INT32_MAX && rows <= INT32_MAX &&
+               os::Surface::SizeAllowed(int(width), int(rows));
+    }
+    // The largest pixel buffer a picture may have (32 bits at the largest size).
+    static constexpr uint64_t kMaxImageSize = 4 * uint64_t(os::Surface::kMaxPixels);
+    // The largest BMP file image read: those pixels with room for the headers,
+    // a colour table and a gap before the pixels.
+    static constexpr uint64_t kMaxBmpFileSize = kMaxImageSize + (uint64_t(1) << 20);
     static constexpr int32_t kCreateResolution = 5905;  // pixels per metre (150 dpi)
 
     CWvDib();

@@ -53,7 +53,7 @@ bool CWvDib::LoadFile(const char16_t* fileName) {
         m_fileSize = uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu));
         return true;
     }
-    if (size < kBmpHeadersSize || size >= kMaxImageSize) return false;
+    if (size < kBmpHeadersSize || size > kMaxBmpFileSize) return false;
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
     if (!bytes) return false;
     FILE* f = std::fopen(name.c_str(), "rb");

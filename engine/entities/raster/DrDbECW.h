@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/surface.h"
 #include "database/entity/DrDbEntity.h"
 
 namespace os {
@@ -19,8 +20,8 @@ public:
     static constexpr size_t kTextLength = 15;
     // The largest pixel buffer a paint reads into (sides and pixels as the
     // device's DIB transfers take them).
-    static constexpr int32_t kMaxOutputSide = 16384;
-    static constexpr int64_t kMaxOutputPixels = int64_t(1) << 26;
+    static constexpr int32_t kMaxOutputSide = os::Surface::kMaxSide;
+    static constexpr int64_t kMaxOutputPixels = os::Surface::kMaxPixels;
 
     DrDbECW(DrDbBlock* block, uint64_t id);
     ~DrDbECW() override;

@@ -25,7 +25,6 @@ constexpr uint64_t kReadPiece = 1u << 20;
 // zlib cannot expand data by more than about 1032 to 1; a stored
 // uncompressed size beyond this bound cannot belong to the stored bytes.
 constexpr uint64_t kMaxInflateRatio = 1040;
-constexpr uint64_t kMaxBmpImage = CWvDib::kMaxImageSize + kBmpHeadersSize + 4 * kDibPaletteSize;
 
 void CopyPath(char16_t* out, const char16_t* path) {
     size_t n = 0;
@@ -280,7 +279,7 @@ bool DrDbImage::ReadEmbedded(CWvStream& stream) {
     const int32_t storedCount = stream.ReadInt32();
     if (stream.HasError() || uncompressed <= 0 || storedCount <= 0) return false;
     const auto count = uint64_t(storedCount);
-    if (uint64_t(uncompressed) > kMaxBmpImage || uint64_t(uncompressed) > count * kMaxInflateRatio + 1024) return false;
+    if (uint64_t(uncompressed) > CWvDib::kMaxBmpFileSize || uint64_t(uncompressed) > count * kMaxInflateRatio + 1024) return false;
     std::vector<uint8_t> data;
     while (data.size() < count) {
         const uint64_t piece = std::min<uint64_t>(kReadPiece, count - data.size());
@@ -308,6 +307,13 @@ bool DrDbImage::ReadFromStream(CWvStream& stream) {
     m_dib.reset();
     if (HasFlag(kImageCreated)) {
         const uint8_t bitCount = stream.ReadByte();
+        // A created picture is made again from its stored sizes: sizes beyond
+        // what a picture may have are a damaged record. Sizes of 0 (a record
+        // whose picture could not be made) read back as an empty picture.
+        if ((m_storedWidth != 0 || m_storedHeight != 0) && !CWvDib::SizeAllowed(m_storedWidth, m_storedHeight)) {
+            stream.SetError();
+            return false;
+        }
         m_dib = std::make_unique<CWvDib>();
         m_dib->Create(m_storedWidth, m_storedHeight, bitCount, nullptr, false);
     } else if (HasFlag(kImageEmbedded)) {

@@ -792,7 +792,9 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
     m_hostPicture = v >= 149 ? s.ReadInt32() : 0;
     const uint64_t imageId = ReadObjectId(s);
     m_image = nullptr;
-    if (m_hostPicture == 0) {
+    // Id 0 without a host picture is a reference made without a picture (as
+    // its class creator makes it): it reads back as such.
+    if (m_hostPicture == 0 && imageId != 0) {
         DrDbImageTable* table = ImageTableOf(this);
         CWvObject* found = table ? table->FindById(imageId) : nullptr;
         if (!found || s.HasError()) {

@@ -199,6 +199,8 @@ bool CWvDib::RescaleWithLibrary(const CWvDib& source, int32_t newWidth, int32_t 
     const Transfer t;
     auto* rescale = Bind<RescaleFn>("FreeImage_Rescale");
     if (!t.Complete() || !rescale || !source.HasPixels()) return false;
+    // The library would make the picture before its size is checked.
+    if (!SizeAllowed(newWidth, newHeight)) return false;
     // Palette values are not numbers to interpolate: a picture whose colour
     // table is not its own grey ramp is resampled in colour.
     CWvDib colour;
@@ -248,10 +250,10 @@ bool CWvDib::LoadFileWithLibrary(const char16_t* fileName) {
     m_header.compression = kDibRgb;
     m_header.clrUsed = 0;
     m_header.clrImportant = 0;
-    if (m_header.width <= 0) return false;
+    if (!SizeAllowed(m_header.width, m_rowCount)) return false;
     const uint64_t stride = DibStride(uint32_t(m_header.width), uint32_t(bitCount));
     const uint64_t imageSize = stride * m_rowCount;
-    if (imageSize < 4 || imageSize >= kMaxImageSize) return false;
+    if (imageSize < 4) return false;
     m_pixels.reset(new (std::nothrow) uint8_t[imageSize]);
     if (!m_pixels) return false;
     std::memcpy(m_pixels.get(), bits, imageSize);

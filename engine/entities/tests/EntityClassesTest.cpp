@@ -114,6 +114,34 @@ TEST_F(EntityClassesTest, OneOfEachClassRoundTripsThroughTheFile) {
     EXPECT_EQ(at, first.size());
 }
 
+TEST_F(EntityClassesTest, EveryBareEntityReadsBackFromItsFile) {
+    // Each class's entity as its creator makes it, alone in a drawing: what
+    // the writer wrote the reader takes, and the second image is the first.
+    int classes = 0;
+    for (int16_t type = 100; type < 1100; ++type) {
+        DrEntityCreator make = FindEntityClass(type);
+        if (!make) continue;
+        ++classes;
+        DrDrawing source;
+        source.Reset();
+        DrDbBlock* block = source.GetModelSpace();
+        if (type == kEntViewport) block = source.GetBlockTable()->AddLayout(u"Sheet");
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(block->AddEntity(make(block)), nullptr) << type;
+        source.GetLayerTable()->GetFirstRecord()->SetStatus(10);
+        const std::vector<uint8_t> first = Image(source);
+        DrDrawing copy;
+        copy.Reset();
+        ASSERT_TRUE(copy.LoadMem(first.data(), first.size())) << type;
+        const std::vector<uint8_t> second = Image(copy);
+        if (InRoundTrip(type)) EXPECT_EQ(second, first) << type;
+        DrDrawing again;
+        again.Reset();
+        EXPECT_TRUE(again.LoadMem(second.data(), second.size())) << type;
+    }
+    EXPECT_GE(classes, int(std::size(kModelTypes)) + 2);
+}
+
 TEST_F(EntityClassesTest, StylesInUseAreCounted) {
     DrDrawing d;
     d.Reset();

@@ -3,17 +3,25 @@
 // a sanitizer report.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrDbTableRecord.h"
-#include "database/drawing/DrDrawing.h"
 #include "startup/EngineStartup.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/CurveSupport.h"
+#include "entities/hatch/DrDbHatch.h"
 #include "entities/shapes/ShapeEntities.h"
 
 namespace {
@@ -83,6 +91,127 @@ TEST_F(DrawingFileEntities, MutatedImagesLoadOrFail) {
         d.LoadMem(seed.data(), cut);
     }
     EXPECT_GT(inputs, 2500);
+}
+
+// Where needle occurs in bytes; fails the test unless exactly once.
+size_t FindOnce(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& needle) {
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    EXPECT_NE(at, bytes.end());
+    if (at == bytes.end()) return 0;
+    EXPECT_EQ(std::search(at + 1, bytes.end(), needle.begin(), needle.end()), bytes.end());
+    return size_t(at - bytes.begin());
+}
+
+std::vector<uint8_t> DoubleBytes(double v) {
+    std::vector<uint8_t> b(8);
+    std::memcpy(b.data(), &v, 8);
+    return b;
+}
+
+DrDbHatch* AddSquareHatch(DrDbBlock* m, const char16_t* pattern, double scale) {
+    auto* h = static_cast<DrDbHatch*>(m->AddEntity(DrDbHatch::Create(m)));
+    h->BeginBoundary();
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) h->AddBoundaryPoint(q);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    h->ParsePattern(pattern);
+    h->SetScale(scale);
+    h->Regen();
+    return h;
+}
+
+const DrDbHatch* FirstHatch(DrDrawing& d) {
+    for (DrDbEntity* e = d.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
+        if (auto* h = dynamic_cast<DrDbHatch*>(e)) return h;
+    return nullptr;
+}
+
+// Damaged drawings that once made the reader allocate gigabytes or run for
+// seconds: each loads or fails at once, and a failed load keeps the open
+// drawing.
+class DamagedDrawingFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartEngine(); }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    // Loads bytes through memory, a file and an insert into an open drawing.
+    void Load(const std::vector<uint8_t>& bytes, bool loads, const char* what) {
+        DrDrawing open;
+        open.Reset();
+        AddLine(open.GetModelSpace(), {0, 0}, {1, 1});
+        EXPECT_EQ(open.LoadMem(bytes.data(), bytes.size()), loads) << what;
+        if (!loads) EXPECT_EQ(open.GetModelSpace()->CountEntities(), 1) << what;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        const std::u16string name(path.begin(), path.end());
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        DrDrawing byFile;
+        byFile.Reset();
+        EXPECT_EQ(byFile.LoadFile(name.c_str(), text, nullptr, false), loads) << what;
+        DrDrawing target;
+        target.Reset();
+        AddLine(target.GetModelSpace(), {0, 0}, {1, 1});
+        EXPECT_EQ(target.InsertFile(name.c_str(), text, 0, nullptr, nullptr), loads) << what;
+        if (!loads) EXPECT_EQ(target.GetModelSpace()->CountEntities(), 1) << what;
+    }
+
+    std::string path = "/tmp/damaged_" + std::to_string(getpid()) + ".qdt";
+};
+
+TEST_F(DamagedDrawingFiles, CreatedPictureSizesBeyondThePictureLimitsAreRefused) {
+    DrDrawing d;
+    d.Reset();
+    const std::vector<uint8_t> pixels(8 * 6, 7);
+    ASSERT_NE(d.GetImageTable()->AddImageFromPixels(u"plan", 8, 6, 8, pixels.data(), false), nullptr);
+    const std::vector<uint8_t> bytes = Save(d);
+    Load(bytes, true, "sound");
+    const size_t at = FindOnce(bytes, {8, 0, 6, 0, 8});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> sizes;
+    } cases[] = {
+        {"32767 x 32767 x 24", {0xFF, 0x7F, 0xFF, 0x7F, 0x18}},
+        {"32767 x 32767 x 8", {0xFF, 0x7F, 0xFF, 0x7F, 0x08}},
+        {"16385 x 2", {0x01, 0x40, 0x02, 0x00, 0x08}},
+        {"negative width", {0x00, 0x80, 0x06, 0x00, 0x08}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> damaged = bytes;
+        std::copy(c.sizes.begin(), c.sizes.end(), damaged.begin() + ptrdiff_t(at));
+        Load(damaged, false, c.what);
+    }
+}
+
+TEST_F(DamagedDrawingFiles, HatchesTooDenseToDrawLoadAndSaySo) {
+    DrDrawing d;
+    d.Reset();
+    AddSquareHatch(d.GetModelSpace(), u"0, 0,0, 0,1, 0.1,-0.1", 0.75);
+    ASSERT_FALSE(FirstHatch(d)->IsTooDense());
+    const std::vector<uint8_t> bytes = Save(d);
+    // The stored scale made as small as a double goes.
+    std::vector<uint8_t> tiny = bytes;
+    const std::vector<uint8_t> denormal = DoubleBytes(5e-324);
+    std::copy(denormal.begin(), denormal.end(), tiny.begin() + ptrdiff_t(FindOnce(bytes, DoubleBytes(0.75))));
+    Load(tiny, true, "scale 5e-324");
+    DrDrawing back;
+    back.Reset();
+    ASSERT_TRUE(back.LoadMem(tiny.data(), tiny.size()));
+    ASSERT_NE(FirstHatch(back), nullptr);
+    EXPECT_TRUE(FirstHatch(back)->IsTooDense());
+    EXPECT_EQ(FirstHatch(back)->GetDashCount(), 0);
+
+    DrDrawing brick;
+    brick.Reset();
+    AddSquareHatch(brick.GetModelSpace(), u"0, 0,0, 0,0.002, 0.002,-0.002\n0, 0,0, 0,10", 1.0);
+    EXPECT_TRUE(FirstHatch(brick)->IsTooDense());
+    const std::vector<uint8_t> dense = Save(brick);
+    Load(dense, true, "dense brick");
+    DrDrawing brickBack;
+    brickBack.Reset();
+    ASSERT_TRUE(brickBack.LoadMem(dense.data(), dense.size()));
+    EXPECT_TRUE(FirstHatch(brickBack)->IsTooDense());
 }
 
 }  // namespace

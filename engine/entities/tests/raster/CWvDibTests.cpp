@@ -48,11 +48,19 @@ TEST_F(CWvDibTest, CreateStridesHeaderAndPalettes) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(four.m_palette[i].green, i);
 }
 
-TEST_F(CWvDibTest, CreateRefusesThePictureAtTheSizeLimit) {
-    // 100-byte rows x 42,001,001 rows = 4,200,100,100 bytes.
-    CWvDib dib;
-    EXPECT_FALSE(dib.Create(100, 42001001, 8, nullptr, false));
-    EXPECT_FALSE(dib.HasPixels());
+TEST_F(CWvDibTest, CreateKeepsToTheSurfaceLimits) {
+    // A side of 16,384 pixels and 2^26 pixels in all, whatever the depth.
+    struct Case {
+        int32_t w, h, bits;
+        bool ok;
+    } cases[] = {{16384, 2, 32, true},      {2, 16384, 1, true},       {16385, 2, 8, false},
+                 {2, 16385, 8, false},      {8192, 8193, 1, false},    {32767, 32767, 24, false},
+                 {32767, 32767, 8, false},  {100, 42001001, 8, false}, {INT32_MAX, 2, 1, false}};
+    for (const Case& c : cases) {
+        CWvDib dib;
+        EXPECT_EQ(dib.Create(c.w, c.h, c.bits, nullptr, false), c.ok) << c.w << "x" << c.h << "x" << c.bits;
+        EXPECT_EQ(dib.HasPixels(), c.ok);
+    }
 }
 
 TEST_F(CWvDibTest, CopyIsDeepAndReportsFailure) {
@@ -161,6 +169,7 @@ TEST_F(CWvDibTest, LoadBmpMemoryBoundsCountsByTheBytesGiven) {
         {"colours used beyond the data", MakeBmp(2, 2, 8, 0xFFFFFFFFu, {}, pixels)},
         {"pixels cut short", MakeBmp(4, 4, 24, 0, {}, pixels)},
         {"huge height", MakeBmp(4, 0x7FFFFFFF, 24, 0, {}, pixels)},
+        {"side beyond the surface limit", MakeBmp(16385, 1, 1, 0, {}, std::vector<uint8_t>(2052, 0))},
         {"width 0", MakeBmp(0, 2, 24, 0, {}, pixels)},
         {"negative width", MakeBmp(-4, 2, 24, 0, {}, pixels)},
         {"other depth", MakeBmp(2, 2, 2, 0, {}, pixels)},
@@ -171,6 +180,33 @@ TEST_F(CWvDibTest, LoadBmpMemoryBoundsCountsByTheBytesGiven) {
         EXPECT_FALSE(dib.LoadBmpMemory(c.bytes.data(), c.bytes.size(), true, false)) << c.what;
         EXPECT_FALSE(dib.HasPixels()) << c.what;
     }
+}
+
+TEST_F(CWvDibTest, LoadBmpMemoryReadsThePixelsAtTheFileHeadersOffset) {
+    // A 2 x 2 24-bit picture with 6 bytes between the headers and its pixels.
+    const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    std::vector<uint8_t> image = MakeBmp(2, 2, 24, 0, {}, pixels);
+    image.insert(image.begin() + kBmpHeadersSize, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
+    auto withOffset = [&](uint32_t offBits) {
+        std::vector<uint8_t> b = image;
+        PutLe32(b.data() + 10, offBits);
+        return b;
+    };
+    CWvDib dib;
+    const std::vector<uint8_t> gap = withOffset(kBmpHeadersSize + 6);
+    ASSERT_TRUE(dib.LoadBmpMemory(gap.data(), gap.size(), true, false));
+    EXPECT_EQ(std::memcmp(dib.GetBits(), pixels.data(), pixels.size()), 0);
+    // Offsets inside the headers or past the end are not taken: the pixels
+    // are then read right after the headers.
+    for (uint32_t offBits : {0u, 20u, uint32_t(image.size() + 1), 0xFFFFFFFFu}) {
+        const std::vector<uint8_t> b = withOffset(offBits);
+        ASSERT_TRUE(dib.LoadBmpMemory(b.data(), b.size(), true, false)) << offBits;
+        EXPECT_EQ(dib.GetBits()[0], 0xEE) << offBits;
+    }
+    // An offset that leaves too few bytes for the rows fails.
+    const std::vector<uint8_t> late = withOffset(uint32_t(image.size() - 4));
+    EXPECT_FALSE(dib.LoadBmpMemory(late.data(), late.size(), true, false));
+    EXPECT_FALSE(dib.HasPixels());
 }
 
 TEST_F(CWvDibTest, LoadBmpMemoryDepthsAndConversion) {

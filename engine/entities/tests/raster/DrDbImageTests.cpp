@@ -108,7 +108,7 @@ TEST_F(DrDbImageTest, IncompressibleAndWidePicturesRoundTrip) {
     std::mt19937 random(7);
     for (uint32_t i = 0; i < noise.GetImageSize(); ++i) noise.GetBits()[i] = uint8_t(random());
     CWvDib wide;
-    MakePalettePicture(wide, 40000);
+    MakePalettePicture(wide, 16384);  // the longest side a picture may have
     for (const CWvDib* dib : {static_cast<const CWvDib*>(&noise), static_cast<const CWvDib*>(&wide)}) {
         DrDbImage image(&drawing, dib);
         image.SetEmbedded(true);
@@ -117,11 +117,6 @@ TEST_F(DrDbImageTest, IncompressibleAndWidePicturesRoundTrip) {
         EXPECT_EQ(back.GetDib()->GetWidth(), dib->GetWidth());
         EXPECT_EQ(std::memcmp(back.GetDib()->GetBits(), dib->GetBits(), dib->GetImageSize()), 0);
     }
-    DrDbImage back(&drawing, static_cast<const char16_t*>(nullptr));
-    DrDbImage image(&drawing, &wide);
-    image.SetEmbedded(true);
-    ASSERT_TRUE(Read(back, Write(image)));
-    EXPECT_EQ(back.GetStoredWidth(), int16_t(40000));  // only the int16 field wraps
 }
 
 TEST_F(DrDbImageTest, CreatedAndLinkedRecords) {
@@ -144,6 +139,19 @@ TEST_F(DrDbImageTest, CreatedAndLinkedRecords) {
     ASSERT_TRUE(Read(refusedBack, Write(refused)));
     ASSERT_NE(refusedBack.GetDib(), nullptr);
     EXPECT_FALSE(refusedBack.GetDib()->HasPixels());
+
+    // The sizes of a created picture come from the file: beyond what a
+    // picture may have, the record is damaged.
+    const std::vector<uint8_t> good = Write(created, &at);
+    for (const std::vector<uint8_t>& sizes : std::vector<std::vector<uint8_t>>{
+             {0xFF, 0x7F, 0xFF, 0x7F, 0x18}, {0xFF, 0x7F, 0xFF, 0x7F, 0x08}, {0x01, 0x40, 0x02, 0x00, 0x08},
+             {0x00, 0x20, 0x01, 0x20, 0x01}, {0xFF, 0xFF, 0x04, 0x00, 0x08}}) {
+        std::vector<uint8_t> damaged = good;
+        std::copy(sizes.begin(), sizes.end(), damaged.end() - 5);
+        DrDbImage back2(&drawing, static_cast<const char16_t*>(nullptr));
+        EXPECT_FALSE(Read(back2, damaged)) << int(sizes[1]) << " " << int(sizes[3]);
+        EXPECT_TRUE(!back2.GetDib() || !back2.GetDib()->HasPixels());
+    }
 
     DrDbImage linked(&drawing, u"C:\\plans\\site.png");
     bytes = Write(linked, &at);
