@@ -273,6 +273,26 @@ void SortCrossings(CGePoint* c, int n, bool reversed) {
     }
 }
 
+// The sum of the loops' areas: at least the area the even-odd rule fills.
+double BoundaryArea(const DrHatchBoundaryView& b) {
+    double total = 0.0;
+    uint64_t first = 0;
+    for (int loop = 0; loop < b.loopCount; ++loop) {
+        const uint64_t size = b.loopSizes[loop] > 0 ? uint64_t(b.loopSizes[loop]) : 0;
+        if (first + size > b.pointCount) break;
+        const CGePoint* pts = b.points + first;
+        first += size;
+        double twice = 0.0;
+        for (uint64_t i = 0; i < size; ++i) {
+            const CGePoint& p = pts[i == 0 ? size - 1 : i - 1];
+            const CGePoint& q = pts[i];
+            twice += p.x * q.y - q.x * p.y;
+        }
+        total += std::fabs(twice) / 2.0;
+    }
+    return total;
+}
+
 }  // namespace
 
 int CompareCrossingsForward(const CGePoint& a, const CGePoint& b) {
@@ -388,6 +408,16 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
         return false;
     }
     if (!budget.Spend(budget.edgeTests, uint64_t(rowsNeeded) * (b.pointCount + 1))) return false;
+    // The rows inside the boundary are about its area over the spacing long,
+    // so the pieces of a dashed line are known as well: one far beyond the
+    // budget is refused before a dash is made.
+    if (!continuous) {
+        const double length = BoundaryArea(b) / spacing;
+        if (!(length / period * n <= 2.0 * double(budget.pieces))) {
+            budget.exhausted = true;
+            return false;
+        }
+    }
 
     CGePoint crossings[64];
     for (int rows = 0; rows < kHatchMaxRows; ++rows) {

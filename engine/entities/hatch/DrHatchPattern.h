@@ -31,7 +31,7 @@ constexpr double kHatchMaxRepeats = 5000.0;
 // size still asks for millions of pieces. A hatch that needs more than this is
 // drawn as its boundary and says so (DrDbHatch::IsTooDense).
 struct DrHatchBudget {
-    static constexpr uint64_t kPieces = 250000;        // dashes, gaps and dots walked
+    static constexpr uint64_t kPieces = 1000000;       // dashes, gaps and dots walked
     static constexpr uint64_t kEdgeTests = 50000000;   // boundary edges tried against rows
     uint64_t pieces = kPieces;
     uint64_t edgeTests = kEdgeTests;
