@@ -150,7 +150,8 @@ bool DrDbHatch::LoadPattern(const char16_t* fileName, const char16_t* patternNam
     }
     std::vector<char16_t> text(kHatchPatternTextCapacity);
     if (fileName && *fileName && ReadHatchPattern(fileName, patternName, text.data(), text.size())) {
-        ParsePattern(text.data());
+        // A pattern whose every line is refused leaves the hatch solid.
+        if (!ParsePattern(text.data())) return false;
         SetPatternName(patternName);
         return true;
     }
