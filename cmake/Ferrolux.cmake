@@ -10,10 +10,13 @@ function(ferro_add_subdirs)
 endfunction()
 
 # ferro_engine_library(<name> SOURCES ... [LIBS ...]): a static engine library
-# (-fPIC) that DraftelCore links whole.
+# (-fPIC) that DraftelCore links whole. Symbols are hidden: the library
+# exports only the functions its C interface marks.
 function(ferro_engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -1,17 +1,22 @@
 // CWvObject: the header every engine object starts with. It carries the
 // object's kind (type code and class tag), its persistent 64-bit id and the
-// links that thread it into one owning CWvList.
+// links that thread it into one owning CWvList. Every object is in the set of
+// live handles from construction to destruction.
 #pragma once
 
 #include <cstdint>
+
+#include "base/DrLiveHandles.h"
 
 class CWvStream;
 
 class CWvObject {
 public:
     CWvObject(uint64_t id, uint16_t type, uint16_t tag)
-        : m_type(type), m_tag(tag), m_id(id) {}
-    virtual ~CWvObject() = default;
+        : m_type(type), m_tag(tag), m_id(id) {
+        DrLiveHandles::Add(this, DrLiveKind::ClassObject);
+    }
+    virtual ~CWvObject() { DrLiveHandles::Remove(this, DrLiveKind::ClassObject); }
 
     CWvObject(const CWvObject&) = delete;
     CWvObject& operator=(const CWvObject&) = delete;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/DrLiveHandles.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "database/props/Color.h"
@@ -102,9 +103,11 @@ DrDrawing::DrDrawing()
     m_polar.SetDrawing(this);
     m_rectSnap.SetDrawing(this);
     m_tag = kHandleTag;
+    DrLiveHandles::Add(this, DrLiveKind::Drawing);
 }
 
 DrDrawing::~DrDrawing() {
+    DrLiveHandles::Remove(this, DrLiveKind::Drawing);
     // Blocks go first, while the undo history still hears of their entities.
     m_blocks.reset();
     m_layers.reset();

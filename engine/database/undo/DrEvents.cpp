@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/DrLiveHandles.h"
 #include "database/props/DrPropSlots.h"
 
 namespace {
@@ -44,16 +45,18 @@ std::unique_ptr<std::u16string> CopyText(const std::unique_ptr<std::u16string>& 
 
 }  // namespace
 
-DrEventRecord::DrEventRecord(int32_t id) : eventId(id) {}
+DrEventRecord::DrEventRecord(int32_t id) : eventId(id) { DrLiveHandles::Add(this, DrLiveKind::EventRecord); }
+
+DrEventRecord::~DrEventRecord() { DrLiveHandles::Remove(this, DrLiveKind::EventRecord); }
 
 DrEventRecord* DrEventRecord::FromHandle(void* handle) {
-    if (!handle) return nullptr;
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::EventRecord)) return nullptr;
     uint32_t word;
     std::memcpy(&word, handle, sizeof word);
     return word == kEventCheckWord ? static_cast<DrEventRecord*>(handle) : nullptr;
 }
 
-void DrEventRecord::SetProc(DrEventProc p, int32_t value, void* pointer) {
+void DrEventRecord::SetProc(DrEventRecordProc p, int32_t value, void* pointer) {
     proc = p;
     userValue = value;
     userPointer = pointer;
@@ -156,6 +159,10 @@ void ClearValueSlots() { PropSlots().Clear(); }
 
 DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
     SetEventAnswer(0);
+    if (id == kEventHelp && !EventsEnabled()) {
+        SetEventsEnabled(true);
+        m_forcedOn = true;
+    }
     if (!m_record || !m_record->proc || !EventsEnabled()) return;
     m_active = true;
     if (m_record->depth > 0) {
@@ -169,6 +176,7 @@ DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
 }
 
 DrEventRaise::~DrEventRaise() {
+    if (m_forcedOn) SetEventsEnabled(false);
     if (!m_nested) return;
     m_record->data = m_saved;
     m_record->text1 = std::move(m_savedText1);

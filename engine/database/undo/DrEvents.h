@@ -15,6 +15,7 @@ struct DrEventRecord;
 
 // Event ids the drawing database raises itself.
 enum DrEventId : int32_t {
+    kEventHelp = 101,
     kEventBlockExtents = 113,
     kEventDrawingLoaded = 131,
     kEventEntityAdded = 132,
@@ -32,17 +33,19 @@ enum DrEventId : int32_t {
 
 constexpr uint32_t kEventCheckWord = 0x0A16C1BB;
 
-using DrEventProc = int32_t (*)(DrEventRecord* record);
+using DrEventRecordProc = int32_t (*)(DrEventRecord* record);
 
 struct DrEventRecord {
     explicit DrEventRecord(int32_t id);
+    ~DrEventRecord();
     DrEventRecord(const DrEventRecord&) = delete;
     DrEventRecord& operator=(const DrEventRecord&) = delete;
 
-    // A handle is an event record only when its first word is the check word.
+    // A handle is an event record only when it is a live record and its first
+    // word is the check word.
     static DrEventRecord* FromHandle(void* handle);
 
-    void SetProc(DrEventProc proc, int32_t userValue, void* userPointer);
+    void SetProc(DrEventRecordProc proc, int32_t userValue, void* userPointer);
     // Frees the previous text and keeps a copy (null gives the empty text).
     void SetText1(const char16_t* text);
     void SetText2(const char16_t* text);
@@ -74,7 +77,7 @@ struct DrEventRecord {
     int32_t eventId;
     int32_t userValue = 0;
     void* userPointer = nullptr;
-    DrEventProc proc = nullptr;
+    DrEventRecordProc proc = nullptr;
     std::unique_ptr<std::u16string> text1;
     std::unique_ptr<std::u16string> text2;
     Data data;
@@ -109,7 +112,8 @@ void ClearValueSlots();
 
 // One raise: clears the answer; when the record has a procedure and events
 // are enabled, clears the event data and sets the window. The raiser fills
-// Data() and calls Call(). A raise of a record whose procedure is still
+// Data() and calls Call(). Event 101 (help) is raised with events switched
+// on for its duration, then the switch is put back. A raise of a record whose procedure is still
 // running saves the outer event's data and texts and puts them back when it
 // ends, so the outer procedure reads its own event after the nested one.
 class DrEventRaise {
@@ -133,6 +137,7 @@ private:
     bool m_active = false;
     bool m_nested = false;
     bool m_called = false;
+    bool m_forcedOn = false;
     DrEventRecord::Data m_saved;
     std::unique_ptr<std::u16string> m_savedText1;
     std::unique_ptr<std::u16string> m_savedText2;
