@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "api/DrApiHandles.h"
-#include "database/DrDbBlock.h"
-#include "database/DrDbEntity.h"
-#include "database/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"

@@ -61,6 +61,10 @@ bool DrViewOptions::GetProp(int id) const {
     case 228: v.intValue = snapMarkerSize; return true;
     case 229: v.intValue = apertureSize; return true;
     case 230: v.intValue = int32_t(snapMarkerColor); return true;
+    case 201: v.intValue = navigatorLeft; return true;
+    case 202: v.intValue = navigatorTop; return true;
+    case 203: v.intValue = navigatorWidth; return true;
+    case 204: v.intValue = navigatorHeight; return true;
     case 400: v.intValue = dragThreshold; return true;
     default: break;
     }
@@ -97,6 +101,16 @@ bool DrViewOptions::SetProp(int id, int kind) {
         (id == 228 ? snapMarkerSize : apertureSize) = n;
         return true;
     case 230: snapMarkerColor = os::COLORREF(n); return true;
+    case 201:
+    case 202:
+        if (n < 0) return false;
+        (id == 201 ? navigatorLeft : navigatorTop) = n;
+        return true;
+    case 203:
+    case 204:
+        if (n < kMinNavigatorSize) return false;
+        (id == 203 ? navigatorWidth : navigatorHeight) = n;
+        return true;
     case 400:
         if (!inRange(0, kMaxDragThreshold)) return false;
         dragThreshold = n;

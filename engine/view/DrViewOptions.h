@@ -28,6 +28,7 @@ struct DrViewOptions {
     static constexpr int32_t kMinWatermarkHeight = 10;
     static constexpr int32_t kMaxWatermarkHeight = 100;
     static constexpr int32_t kMaxDragThreshold = 20;
+    static constexpr int32_t kMinNavigatorSize = 150;
 
     bool pointSizeInPixels = false;                // 29
     char16_t watermarkText[kWatermarkCapacity] = {};  // 36
@@ -38,6 +39,10 @@ struct DrViewOptions {
     // 191-196: node-marker colours; 191-193 centre, inner, outer of the
     // second marker kind, 194-196 of the first.
     os::COLORREF nodeColors[6] = {0xFFD2D2, 0xFFD2D2, 0x0000FF, 0x0000FF, 0x00FF00, 0x00FF00};
+    int32_t navigatorLeft = 0;                     // 201, screen x
+    int32_t navigatorTop = 0;                      // 202, screen y
+    int32_t navigatorWidth = 400;                  // 203, at least 150
+    int32_t navigatorHeight = 300;                 // 204, at least 150
     bool snapMarkerOn = true;                      // 226
     bool apertureOn = true;                        // 227
     int32_t snapMarkerSize = 6;                    // 228

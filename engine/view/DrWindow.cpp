@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "base/CWvLangTable.h"
+#include "base/DrLiveHandles.h"
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
@@ -23,10 +23,7 @@
 
 namespace {
 
-std::unordered_set<DrWindow*>& LiveWindows() {
-    static std::unordered_set<DrWindow*> windows;
-    return windows;
-}
+bool IsLiveWindow(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
 
 constexpr const char16_t* kAreaClass = u"ClassBaseWnd";
 constexpr const char16_t* kFrameClasses[4] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
@@ -50,7 +47,7 @@ void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) 
 DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
                    int32_t renderMode, bool svgRequest)
     : m_hInstance(instance), m_hParent(parent), m_nRenderMode(renderMode), m_bSvgRequest(svgRequest) {
-    LiveWindows().insert(this);
+    DrLiveHandles::Add(this, DrLiveKind::Window);
     m_bModeAa = renderMode == 10;
     m_bModeHost = renderMode == 100;
     m_gridDefault.SetLinesColor(0x402020);
@@ -101,7 +98,7 @@ DrWindow::~DrWindow() {
         os::DestroyWindow(m_hWnd);
     }
     m_nMagic = 0;
-    LiveWindows().erase(this);
+    DrLiveHandles::Remove(this, DrLiveKind::Window);
 }
 
 DrWindow* DrWindow::Create(os::HWND parent, uint32_t flags, int x, int y, int width, int height,
@@ -115,20 +112,20 @@ DrWindow* DrWindow::Create(os::HWND parent, uint32_t flags, int x, int y, int wi
 
 bool DrWindow::Delete(void* handle) {
     auto* w = static_cast<DrWindow*>(handle);
-    if (!LiveWindows().count(w) || w->m_nMagic != kTag) return false;
+    if (!IsLiveWindow(w) || w->m_nMagic != kTag) return false;
     delete w;
     return true;
 }
 
 DrWindow* DrWindow::FromHandle(void* handle) {
     auto* w = static_cast<DrWindow*>(handle);
-    if (!LiveWindows().count(w) || w->m_nMagic != kTag || !os::IsWindow(w->m_hWnd)) return nullptr;
+    if (!IsLiveWindow(w) || w->m_nMagic != kTag || !os::IsWindow(w->m_hWnd)) return nullptr;
     return w;
 }
 
 bool DrWindow::IsValid(void* handle) {
     auto* w = static_cast<DrWindow*>(handle);
-    return LiveWindows().count(w) && w->m_nMagic == kTag;
+    return IsLiveWindow(w) && w->m_nMagic == kTag;
 }
 
 void DrWindow::RegisterClasses(os::HINSTANCE instance) {

@@ -1,0 +1,236 @@
+// The engine-wide properties (null handle): each id reads or writes the
+// value where the code that uses it keeps it.
+#include "api/DrApiGeneral.h"
+#include "api/DrApiHandles.h"
+#include "api/DrPaintOptions.h"
+#include "api/DrPropDispatch.h"
+#include "api/DrPropValue.h"
+#include "database/props/DrPropSlots.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/tables/DrTableType.h"
+#include "environment/DrEngineSettings.h"
+#include "environment/DrEnvFolders.h"
+#include "environment/DrEnvironment.h"
+#include "view/DrViewOptions.h"
+
+namespace {
+
+constexpr int32_t kStatusBarHeight = 27;
+
+bool IsViewOption(int id) {
+    return id == 29 || (id >= 36 && id <= 38) || id == 42 || id == 43 || (id >= 191 && id <= 196) ||
+           (id >= 201 && id <= 204) || (id >= 226 && id <= 230) || (id >= 250 && id <= 252);
+}
+
+bool IsCamera(int id) { return id >= 80 && id <= 91; }
+bool IsPaintOption(int id) { return id >= 131 && id <= 169; }
+bool IsSelection(int id) { return id >= 51 && id <= 68; }
+
+bool GetText(std::u16string_view text) {
+    PropSlots().SetString(text);
+    return true;
+}
+
+// A text put cut to limit characters.
+bool PutLimitedText(int kind, std::u16string& field, size_t limit) {
+    std::u16string_view text;
+    if (!PutText(kind, text)) return false;
+    field.assign(text.substr(0, limit));
+    return true;
+}
+
+bool PutFolder(int kind, std::u16string& field, DrEnvironment::FolderRule rule) {
+    std::u16string_view text;
+    if (!PutText(kind, text)) return false;
+    const std::u16string copy(text);
+    return Environment().ResolveFolder(copy.c_str(), rule, field);
+}
+
+// Icons: a handle is stored as it is; a text clears the icon when empty and
+// is otherwise a file to load, which this engine has no loader for.
+bool PutIcon(int kind, void*& field) {
+    if (kind == kPropHandle) {
+        field = PropSlots().handleValue;
+        return true;
+    }
+    if (kind == kPropString) {
+        if (PropSlots().stringValue[0] != 0) return false;
+        field = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool PutHandleOf(int kind, void*& field) {
+    if (kind != kPropHandle) return false;
+    field = PropSlots().handleValue;
+    return true;
+}
+
+bool PutPositive(int kind, double& field) {
+    double v;
+    if (!PutDouble(kind, v) || !(v > 0.0)) return false;
+    field = v;
+    return true;
+}
+
+bool PutAnyDouble(int kind, double& field) { return PutDouble(kind, field); }
+
+int PutInsertDefault(int id, int kind) {
+    DrEnvironment::InsertDefaults& d = Environment().insert;
+    switch (id) {
+    case 5531:
+        if (kind != kPropHandle || !ApiTableRecord(PropSlots().handleValue, kTableBlock)) return 0;
+        d.block = PropSlots().handleValue;
+        return 1;
+    case 5532: return PutAnyDouble(kind, d.x);
+    case 5533: return PutAnyDouble(kind, d.y);
+    case 5534: {
+        double v;
+        if (!PutDouble(kind, v) || !(v > 0.0)) return 0;
+        d.xScale = d.yScale = v;
+        return 1;
+    }
+    case 5535: return PutPositive(kind, d.xScale);
+    case 5536: return PutPositive(kind, d.yScale);
+    case 5538: return PutAnyDouble(kind, d.angle);
+    case 5545: return PutBool(kind, d.pointOnScreen);
+    case 5546: return PutBool(kind, d.scaleOnScreen);
+    case 5547: return PutBool(kind, d.angleOnScreen);
+    default: return 0;
+    }
+}
+
+bool GetInsertDefault(int id) {
+    const DrEnvironment::InsertDefaults& d = Environment().insert;
+    switch (id) {
+    case 5531: PropSlots().handleValue = d.block; return true;
+    case 5532: return GetDouble(d.x);
+    case 5533: return GetDouble(d.y);
+    case 5534:
+    case 5535: return GetDouble(d.xScale);
+    case 5536: return GetDouble(d.yScale);
+    case 5538: return GetDouble(d.angle);
+    case 5545: return GetBool(d.pointOnScreen);
+    case 5546: return GetBool(d.scaleOnScreen);
+    case 5547: return GetBool(d.angleOnScreen);
+    case 5548: PropSlots().handleValue = d.lastReference; return true;
+    default: return false;
+    }
+}
+
+template <class Accept>
+int PutRangedInt(int kind, int32_t& field, Accept accept) {
+    int32_t v;
+    if (!PutInt(kind, v) || !accept(v)) return 0;
+    field = v;
+    return 1;
+}
+
+}  // namespace
+
+int EnginePutProp(int id, int kind) {
+    DrEnvironment& env = Environment();
+    DrEnvFolders& folders = EnvFolders();
+    DrEngineSettings& settings = EngineSettings();
+    if (IsSelection(id)) return SelSettings().SetProp(id, kind) ? 1 : 0;
+    if (IsPaintOption(id)) return PaintOptions().SetProp(id, kind) ? 1 : 0;
+    if (IsViewOption(id)) return ViewOptions().SetProp(id, kind) ? 1 : 0;
+    if (IsCamera(id)) return 0;  // no camera object
+    if (id >= 5531 && id <= 5548) return PutInsertDefault(id, kind);
+    switch (id) {
+    case 3:
+        if (kind != kPropString) return 0;
+        env.SetAppName(PropSlots().stringValue);
+        return 1;
+    case 10: return PutLimitedText(kind, env.helpFile, DrEnvironment::kNameLimit) ? 1 : 0;
+    case 13: return PutFolder(kind, folders.fonts, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case 14: return PutFolder(kind, folders.strings, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case 16: return PutFolder(kind, folders.templates, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case 17: return PutFolder(kind, folders.config, DrEnvironment::FolderRule::Writable) ? 1 : 0;
+    case 20: return PutIcon(kind, env.smallIcon) ? 1 : 0;
+    case 21: return PutIcon(kind, env.largeIcon) ? 1 : 0;
+    case 22:
+        // The built-in picture first; a handle other than 1 replaces it.
+        env.cornerPicture = nullptr;
+        if (kind == kPropHandle && PropSlots().handleValue != reinterpret_cast<void*>(1))
+            env.cornerPicture = PropSlots().handleValue;
+        return 0;
+    case 23:
+        if (kind != kPropString) return 0;
+        ValueBoxText() = PropSlots().stringValue;
+        return 1;
+    case 25: return PutBool(kind, settings.printToRaster) ? 1 : 0;
+    case 26:
+        if (kind == kPropString) return PutLimitedText(kind, settings.printFileName, DrEnvironment::kPathLimit) ? 1 : 0;
+        if (kind != kPropBool) return 0;
+        settings.printToFile = PropSlots().boolValue;
+        return 1;
+    case 27: return PutBool(kind, env.printRasterButton) ? 1 : 0;
+    case 28: return PutBool(kind, env.printRasterSaveControls) ? 1 : 0;
+    case 30: {
+        bool erased;
+        if (!PutBool(kind, erased)) return 0;
+        env.skipErased = !erased;
+        return 1;
+    }
+    case 33: return PutBool(kind, env.fileProgress) ? 1 : 0;
+    case 35:
+        if (!PutLimitedText(kind, env.nativeExtension, DrEnvironment::kExtensionLimit)) return 0;
+        if (env.nativeExtension.empty()) env.nativeExtension = u"qdt";
+        return 1;
+    case 39: return PutBool(kind, env.tabPointEntry) ? 1 : 0;
+    case 40: return PutBool(kind, env.undoMessages) ? 1 : 0;
+    case 41: return PutRangedInt(kind, env.minTextPixels, [](int32_t v) { return v >= 3 && v <= 15; });
+    case 232: {
+        double v;
+        if (!PutDouble(kind, v) || v < 0.0) return 0;
+        env.hostNumber = v;
+        return 1;
+    }
+    case 233: return PutInt(kind, env.hostInt) ? 1 : 0;
+    default: return 0;
+    }
+}
+
+bool EngineGetProp(int id, int kind) {
+    const DrEnvironment& env = Environment();
+    const DrEnvFolders& folders = EnvFolders();
+    const DrEngineSettings& settings = EngineSettings();
+    if (IsSelection(id)) return SelSettings().GetProp(id);
+    if (IsPaintOption(id)) return PaintOptions().GetProp(id);
+    if (IsViewOption(id)) return ViewOptions().GetProp(id);
+    if (IsCamera(id)) return true;  // no camera object: cleared slots
+    if (id >= 5531 && id <= 5548) return GetInsertDefault(id);
+    switch (id) {
+    case 2:
+        PropSlots().boolValue = true;
+        return GetText(env.versionText);
+    case 3: return GetText(env.appName);
+    case 10: return GetText(env.helpFile);
+    case 11: return GetText(folders.engine);
+    case 13: return GetText(folders.fonts);
+    case 14: return GetText(folders.strings);
+    case 16: return GetText(folders.templates);
+    case 17: return GetText(folders.config);
+    case 20: PropSlots().handleValue = env.smallIcon; return true;
+    case 21: PropSlots().handleValue = env.largeIcon; return true;
+    case 23: return GetText(ValueBoxText());
+    case 25: return GetBool(settings.printToRaster);
+    case 26:
+        if (kind == kPropString) return GetText(settings.printFileName);
+        return GetBool(settings.printToFile);
+    case 27: return GetBool(env.printRasterButton);
+    case 28: return GetBool(env.printRasterSaveControls);
+    case 30: return GetBool(!env.skipErased);
+    case 32: return GetInt(kStatusBarHeight);
+    case 33: return GetBool(env.fileProgress);
+    case 35: return GetText(env.nativeExtension);
+    case 39: return GetBool(env.tabPointEntry);
+    case 40: return GetBool(env.undoMessages);
+    case 41: return GetInt(env.minTextPixels);
+    case 232: return GetDouble(env.hostNumber);
+    case 233: return GetInt(env.hostInt);
+    default: return false;
+    }
+}

@@ -1,0 +1,96 @@
+#include "api/DrPaintOptions.h"
+
+#include "api/DrPropValue.h"
+#include "geometry/GeAngle.h"
+
+namespace {
+
+constexpr double kMaxOblique = 1.221731;  // 70 degrees
+
+bool SetBoolField(bool& field, int kind) { return PutBool(kind, field); }
+
+template <class Accept>
+bool SetIntField(int32_t& field, int kind, Accept accept) {
+    int32_t v;
+    if (!PutInt(kind, v) || !accept(v)) return false;
+    field = v;
+    return true;
+}
+
+template <class Accept>
+bool SetDoubleField(double& field, int kind, Accept accept) {
+    double v;
+    if (!PutDouble(kind, v) || !accept(v)) return false;
+    field = v;
+    return true;
+}
+
+bool Any(double) { return true; }
+
+}  // namespace
+
+bool DrPaintOptions::GetProp(int id) const {
+    switch (id) {
+    case 131: return GetInt(lastShapePoints);
+    case 132: return GetBool(clearPtbufAfterDraw);
+    case 133: return GetBool(clearMpgonAfterDraw);
+    case 141: return GetInt(textAlign);
+    case 142: return GetDouble(textHeight);
+    case 143: return GetDouble(textWidthFactor);
+    case 144: return GetDouble(textSpacing);
+    case 145: return GetDouble(textAngle);
+    case 146: return GetDouble(textOblique);
+    case 147: return GetBool(textUpsideDown);
+    case 148: return GetBool(textBackward);
+    case 149: return GetBool(textFilled);
+    case 150: return GetBool(textBorder);
+    case 161: return GetBool(barcodeCentred);
+    case 162: return GetDouble(barcodeAngle);
+    case 163: return GetDouble(barcodeGuardExtension);
+    case 164: return GetDouble(barcodeQuietZone);
+    case 165: return GetBool(barcodeChecksum);
+    case 166: return GetInt(barcodeEccLevel);
+    case 167: return GetBool(barcodeInverted);
+    case 168: return GetDouble(barcodeWideRatio);
+    case 169: return GetDouble(barcodeReduction);
+    default: return false;
+    }
+}
+
+bool DrPaintOptions::SetProp(int id, int kind) {
+    switch (id) {
+    case 132: return SetBoolField(clearPtbufAfterDraw, kind);
+    case 133: return SetBoolField(clearMpgonAfterDraw, kind);
+    case 141: return SetIntField(textAlign, kind, [](int32_t v) { return v >= 0 && v <= 12; });
+    case 142: return SetDoubleField(textHeight, kind, [](double v) { return v > 0.0; });
+    case 143: return SetDoubleField(textWidthFactor, kind, [](double v) { return v >= 0.1 && v <= 10.0; });
+    case 144: return SetDoubleField(textSpacing, kind, [](double v) { return v >= 0.0 && v <= 3.0; });
+    case 145:
+        if (!SetDoubleField(textAngle, kind, Any)) return false;
+        textAngle = NormalizeAngle(textAngle);
+        return true;
+    case 146: return SetDoubleField(textOblique, kind, [](double v) { return v > -kMaxOblique && v < kMaxOblique; });
+    case 147: return SetBoolField(textUpsideDown, kind);
+    case 148: return SetBoolField(textBackward, kind);
+    case 149: return SetBoolField(textFilled, kind);
+    case 150: return SetBoolField(textBorder, kind);
+    case 161: return SetBoolField(barcodeCentred, kind);
+    case 162:
+        if (!SetDoubleField(barcodeAngle, kind, Any)) return false;
+        barcodeAngle = NormalizeAngle(barcodeAngle);
+        return true;
+    case 163: return SetDoubleField(barcodeGuardExtension, kind, [](double v) { return v >= 0.0 && v <= 0.5; });
+    case 164: return SetDoubleField(barcodeQuietZone, kind, [](double v) { return v >= 0.0; });
+    case 165: return SetBoolField(barcodeChecksum, kind);
+    case 166: return SetIntField(barcodeEccLevel, kind, [](int32_t v) { return v >= 0 && v <= 3; });
+    case 167: return SetBoolField(barcodeInverted, kind);
+    case 168: return SetDoubleField(barcodeWideRatio, kind, [](double v) { return v >= 2.0 && v <= 3.0; });
+    case 169: return SetDoubleField(barcodeReduction, kind, [](double v) { return v >= 0.0; });
+    default: return false;
+    }
+}
+
+DrPaintOptions& PaintOptions() {
+    static DrPaintOptions options;
+    return options;
+}
