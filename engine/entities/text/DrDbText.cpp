@@ -80,18 +80,15 @@ void DrDbText::Register() {
 // ---- Values ----
 
 double DrDbText::GetHeight(bool raw) const {
-    if (!raw && m_height == 0.0 && m_style) return m_style->GetHeight();
-    return m_height;
+    return TextStyleFallback(m_height, m_style, &DrDbTextStyle::GetHeight, raw);
 }
 
 double DrDbText::GetWidthFactor(bool raw) const {
-    if (!raw && m_widthFactor == 0.0 && m_style) return m_style->GetWidthFactor();
-    return m_widthFactor;
+    return TextStyleFallback(m_widthFactor, m_style, &DrDbTextStyle::GetWidthFactor, raw);
 }
 
 double DrDbText::GetOblique(bool raw) const {
-    if (!raw && m_oblique == 0.0 && m_style) return m_style->GetOblique();
-    return m_oblique;
+    return TextStyleFallback(m_oblique, m_style, &DrDbTextStyle::GetOblique, raw);
 }
 
 bool DrDbText::IsBlank() const { return TextIsBlank(m_text); }

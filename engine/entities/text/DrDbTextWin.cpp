@@ -95,13 +95,11 @@ void DrDbTextWin::Register() {
 }
 
 double DrDbTextWin::GetHeight(bool raw) const {
-    if (!raw && m_height == 0.0 && m_style) return m_style->GetHeight();
-    return m_height;
+    return TextStyleFallback(m_height, m_style, &DrDbTextStyle::GetHeight, raw);
 }
 
 double DrDbTextWin::GetWidthFactor(bool raw) const {
-    if (!raw && m_widthFactor == 0.0 && m_style) return m_style->GetWidthFactor();
-    return m_widthFactor;
+    return TextStyleFallback(m_widthFactor, m_style, &DrDbTextStyle::GetWidthFactor, raw);
 }
 
 bool DrDbTextWin::IsBlank() const { return TextIsBlank(m_text); }

@@ -142,6 +142,11 @@ bool TextIsBlank(std::u16string_view text) {
 
 // ---- Styles and fonts ----
 
+double TextStyleFallback(double own, const DrDbTextStyle* style, double (DrDbTextStyle::*get)() const, bool raw) {
+    if (!raw && own == 0.0 && style) return (style->*get)();
+    return own;
+}
+
 CWvFont* TextStyleFont(const DrDbTextStyle* style) {
     if (!style) return nullptr;
     return static_cast<CWvFont*>(style->GetFont().GetHandle());

@@ -41,6 +41,9 @@ bool TextIsBlank(std::u16string_view text);
 
 // The engine font object behind a style (null without style or font).
 CWvFont* TextStyleFont(const DrDbTextStyle* style);
+// A text's own height, width factor or oblique angle; where the text keeps 0
+// (and raw is not asked) the style's value of the same getter stands in.
+double TextStyleFallback(double own, const DrDbTextStyle* style, double (DrDbTextStyle::*get)() const, bool raw);
 struct DrTextLook {
     CWvFont* font = nullptr;
     bool windowsFont = false;   // the style's font is a TrueType font
