@@ -61,12 +61,6 @@ bool PutIcon(int kind, void*& field) {
     return false;
 }
 
-bool PutHandleOf(int kind, void*& field) {
-    if (kind != kPropHandle) return false;
-    field = PropSlots().handleValue;
-    return true;
-}
-
 bool PutPositive(int kind, double& field) {
     double v;
     if (!PutDouble(kind, v) || !(v > 0.0)) return false;

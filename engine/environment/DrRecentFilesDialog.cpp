@@ -254,16 +254,16 @@ void RegisterRecentFilesDialog() {
     t.caption = u"Recent Files List";
     t.items = {
         {kRecentList, u"LISTBOX",
-         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 4, 140, 129},
+         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 4, 140, 129, u""},
         {kRecentPreviewGroup, u"BUTTON", BS_GROUPBOX, 152, 1, 172, 132, u"Preview"},
-        {kRecentPreview, u"STATIC", SS_OWNERDRAW, 156, 12, 164, 117},
-        {kRecentPath, u"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER, 6, 139, 318, 14},
+        {kRecentPreview, u"STATIC", SS_OWNERDRAW, 156, 12, 164, 117, u""},
+        {kRecentPath, u"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER, 6, 139, 318, 14, u""},
         {kRecentSizeLabel, u"STATIC", 0, 6, 158, 72, 10, u"Size :"},
-        {kRecentSize, u"STATIC", 0, 82, 158, 118, 10},
+        {kRecentSize, u"STATIC", 0, 82, 158, 118, 10, u""},
         {kRecentModifiedLabel, u"STATIC", 0, 6, 170, 72, 10, u"Last modified :"},
-        {kRecentModified, u"STATIC", 0, 82, 170, 118, 10},
+        {kRecentModified, u"STATIC", 0, 82, 170, 118, 10, u""},
         {kRecentOpenedLabel, u"STATIC", 0, 6, 182, 72, 10, u"Last opened :"},
-        {kRecentOpened, u"STATIC", 0, 82, 182, 118, 10},
+        {kRecentOpened, u"STATIC", 0, 82, 182, 118, 10, u""},
         {IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 254, 158, 70, 18, u"OK"},
         {IDCANCEL, u"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 254, 181, 70, 14, u"Cancel"},
     };

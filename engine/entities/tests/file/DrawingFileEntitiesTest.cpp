@@ -140,7 +140,9 @@ protected:
         open.Reset();
         AddLine(open.GetModelSpace(), {0, 0}, {1, 1});
         EXPECT_EQ(open.LoadMem(bytes.data(), bytes.size()), loads) << what;
-        if (!loads) EXPECT_EQ(open.GetModelSpace()->CountEntities(), 1) << what;
+        if (!loads) {
+            EXPECT_EQ(open.GetModelSpace()->CountEntities(), 1) << what;
+        }
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -154,7 +156,9 @@ protected:
         target.Reset();
         AddLine(target.GetModelSpace(), {0, 0}, {1, 1});
         EXPECT_EQ(target.InsertFile(name.c_str(), text, 0, nullptr, nullptr), loads) << what;
-        if (!loads) EXPECT_EQ(target.GetModelSpace()->CountEntities(), 1) << what;
+        if (!loads) {
+            EXPECT_EQ(target.GetModelSpace()->CountEntities(), 1) << what;
+        }
     }
 
     std::string path = "/tmp/damaged_" + std::to_string(getpid()) + ".qdt";
