@@ -14,6 +14,9 @@
 constexpr double kGePi = std::numbers::pi;
 constexpr double kGeTwoPi = 2.0 * std::numbers::pi;
 constexpr double kGeHalfPi = std::numbers::pi / 2.0;
+// Factors from degrees to radians and back.
+constexpr double kGeDegToRad = std::numbers::pi / 180.0;
+constexpr double kGeRadToDeg = 180.0 / std::numbers::pi;
 
 // Cosine and sine of angle through the shared cache.
 void GetCachedSinCos(double angle, double& cosine, double& sine);

@@ -10,6 +10,7 @@
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
 #include "tin/TinPolygon.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ bool SameXY(double ax, double ay, double bx, double by) {
 
 // Angle difference a - b brought into [0, 2 pi).
 double Wrap(double a) {
-    constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-    a = std::fmod(a, kTwoPi);
-    if (a < 0.0) a += kTwoPi;
+    a = std::fmod(a, kGeTwoPi);
+    if (a < 0.0) a += kGeTwoPi;
     return a;
 }
 
@@ -102,7 +102,7 @@ bool CTinModel::BndAuto(double d) {
         for (CTinPoint* p : pts) {
             if (p == S || p->m_mark != 0 || !within(S, p, dist)) continue;
             const double a = std::atan2(p->y - S->y, p->x - S->x);
-            if (!(a >= -0.75 * 3.14159265358979323846)) continue;
+            if (!(a >= -0.75 * kGePi)) continue;
             if (!second || a >= bestA) {
                 second = p;
                 bestA = a;
@@ -125,7 +125,7 @@ bool CTinModel::BndAuto(double d) {
             for (CTinPoint* p : pts) {
                 if (p->m_mark >= 2 || p == B || p == C || !within(C, p, dist)) continue;
                 const double turn = Wrap(back - std::atan2(p->y - C->y, p->x - C->x));
-                if (turn > 0.25 * 3.14159265358979323846 && turn < best) {
+                if (turn > 0.25 * kGePi && turn < best) {
                     best = turn;
                     cand = p;
                 }
@@ -159,7 +159,7 @@ bool CTinModel::BndAuto(double d) {
                         const double ox = atEnd0 ? ex1 : ex0, oy = atEnd0 ? ey1 : ey0;
                         const double diff = std::fabs(Wrap(std::atan2(oy - cand->y, ox - cand->x) -
                                                            std::atan2(C->y - cand->y, C->x - cand->x)) -
-                                                      3.14159265358979323846);
+                                                      kGePi);
                         crosses = diff <= 0.01;
                     }
                     continue;

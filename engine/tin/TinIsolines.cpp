@@ -165,7 +165,7 @@ int64_t MakeIsoLabels(const CGePolyline& list) {
     const CGeVertex* first = list.GetFirst();
     if (!first) return 0;
     auto turn = [](double a, bool& turned) {
-        turned = a > kGeHalfPi && a < 4.71238898038469;
+        turned = a > kGeHalfPi && a < 3.0 * kGeHalfPi;
         return turned ? NormalizeAngle(a + kGePi) : a;
     };
     bool turned = false;

@@ -12,10 +12,10 @@
 #include "gdi/dc.h"
 #include "view/CCoordSpace.h"
 #include "view/PixelRun.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 CGePoint* CircleBuffer() {
     static std::unique_ptr<CGePoint[]> buffer(new CGePoint[kCircleMaxPoints]());
@@ -135,10 +135,10 @@ void CCoordSpace::DrawDottedLinePx(os::HDC dc, os::Point p1, os::Point p2, os::C
     const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
     double angle = 0.0;
     if (dx == 0.0 && dy == 0.0) angle = 0.0;
-    else if (dx == 0.0) angle = dy > 0.0 ? kPi / 2.0 : 3.0 * kPi / 2.0;
+    else if (dx == 0.0) angle = dy > 0.0 ? kGePi / 2.0 : 3.0 * kGePi / 2.0;
     else {
         angle = std::atan2(dy, dx);
-        if (angle < 0.0) angle += 2.0 * kPi;
+        if (angle < 0.0) angle += 2.0 * kGePi;
     }
     const double length = std::sqrt(dx * dx + dy * dy), c = std::cos(angle), s = std::sin(angle);
     auto put = [&](double x, double y) {

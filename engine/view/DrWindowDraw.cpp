@@ -19,10 +19,10 @@
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 #include "view/PixelRun.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kPlaceholderStep = 20.0;  // pixels
 
 // The points and types of a path read back, grown when a longer path comes
@@ -384,7 +384,7 @@ void DrWindow::DrawJumps(os::HDC dc) {
         const double mid = arc->start + arc->included / 2;
         const CGePoint m{arc->cx + arc->radius * std::cos(mid), arc->cy + arc->radius * std::sin(mid)};
         if (!StrictlyInside(v, m)) continue;
-        const double dir = mid + (arc->included >= 0 ? kPi / 2 : -kPi / 2);
+        const double dir = mid + (arc->included >= 0 ? kGePi / 2 : -kGePi / 2);
         const os::Point pm = ToPixel(m.x, m.y);
         const double ux = std::cos(dir), uy = -std::sin(dir);  // screen y grows downwards
         const double bx = pm.x - 20 * ux, by = pm.y - 20 * uy;

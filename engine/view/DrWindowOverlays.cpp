@@ -14,15 +14,15 @@
 #include "gdi/dc.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double DirectionOf(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return 0.0;
     double a = std::atan2(dy, dx);
-    if (a < 0.0) a += 2.0 * kPi;
+    if (a < 0.0) a += 2.0 * kGePi;
     return a;
 }
 

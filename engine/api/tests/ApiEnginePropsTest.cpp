@@ -12,6 +12,7 @@
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEnvironment.h"
 #include "view/DrViewOptions.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -200,8 +201,8 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     EXPECT_EQ(drPropPutInt(nullptr, 85, 1000), 0);
 
     // Paint text angle is kept normalised.
-    EXPECT_EQ(drPropPutFloat(nullptr, 145, -3.14159265358979323846), 1);
-    EXPECT_NEAR(drPropGetFloat(nullptr, 145), 3.14159265358979323846, 1e-12);
+    EXPECT_EQ(drPropPutFloat(nullptr, 145, -kGePi), 1);
+    EXPECT_NEAR(drPropGetFloat(nullptr, 145), kGePi, 1e-12);
 }
 
 TEST_F(EngineProps, InsertDefaultsTakeOnlyBlocks) {

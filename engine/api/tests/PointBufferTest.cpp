@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "DraftelBuffers.h"
 #include "api/paint/CPtsBuffer.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Pt {
     double x, y;
@@ -57,20 +56,20 @@ TEST_F(PointBufferTest, BadHandlesFailAndResetTheCount) {
 
 TEST_F(PointBufferTest, ArcCountsAndSweeps) {
     // n = 100 tessellates like 64 per turn; 15 is refused.
-    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kPi, 100), 1);
+    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kGePi, 100), 1);
     CGeArc arc;
     arc.radius = 10;
-    arc.included = kPi;
+    arc.included = kGePi;
     CGePolyline ref;
     arc.ToVertexList(ref, 64);
     EXPECT_EQ(Points(h).size(), ref.m_count);
-    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kPi, 15), 0);
+    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kGePi, 15), 0);
     EXPECT_EQ(PtbufLastAdded(), 0);
 
     void* b = drPaint_CreatePtbuf();
     EXPECT_EQ(drPaint_PtbufAddArcCRAA(b, 0, 0, 1, 0, 0, 0, 64), 0);
     // 0 to pi/2 clockwise runs -3pi/2: through (0, -1) and (-1, 0) to (0, 1).
-    EXPECT_EQ(drPaint_PtbufAddArcCRAA(b, 0, 0, 1, 0, kPi / 2, 1, 64), 1);
+    EXPECT_EQ(drPaint_PtbufAddArcCRAA(b, 0, 0, 1, 0, kGePi / 2, 1, 64), 1);
     const auto p = Points(b);
     EXPECT_EQ(p.size(), 49u);
     EXPECT_NEAR(p[16].x, 0, 1e-9);
@@ -80,7 +79,7 @@ TEST_F(PointBufferTest, ArcCountsAndSweeps) {
 
 TEST_F(PointBufferTest, ArcFromTheLastPointAddsOneFewer) {
     drPaint_PtbufAddPoint2(h, 10, 0);
-    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kPi, 64), 1);
+    EXPECT_EQ(drPaint_PtbufAddArc(h, 0, 0, 10, 0, kGePi, 64), 1);
     EXPECT_EQ(PtbufLastAdded(), 32);
     EXPECT_EQ(Points(h).size(), 33u);
 }
@@ -163,7 +162,7 @@ TEST_F(PointBufferTest, InterpolateAndEllipseEdgeCases) {
     EXPECT_EQ(p[1].x, 4);
     void* e = drPaint_CreatePtbuf();
     // A sweep just beyond a full turn is the full ellipse.
-    EXPECT_EQ(drPaint_PtbufAddEllipse(e, 0, 0, 4, 2, 0, 0, 2 * kPi + 0.0005, 64), 1);
+    EXPECT_EQ(drPaint_PtbufAddEllipse(e, 0, 0, 4, 2, 0, 0, 2 * kGePi + 0.0005, 64), 1);
     EXPECT_EQ(Points(e).size(), 64u);
     EXPECT_EQ(drPaint_PtbufAddEllipse(e, 0, 0, 0, 2, 0, 0, 1, 64), 0);
 }

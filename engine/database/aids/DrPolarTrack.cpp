@@ -3,10 +3,10 @@
 #include "database/aids/DrPolarTrack.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "base/CWvStream.h"
 #include "database/aids/DrAidEvents.h"
+#include "geometry/GeAngle.h"
 
 void DrPolarTrack::Init() {
     m_on = 0;
@@ -23,7 +23,7 @@ void DrPolarTrack::Init() {
 }
 
 void DrPolarTrack::BuildAngles() {
-    constexpr double kFullTurn = 2.0 * std::numbers::pi;
+    constexpr double kFullTurn = 2.0 * kGePi;
     int n = 0;
     // The running sum is accumulated by addition, as the angles are used.
     m_angles[n++] = 0.0;

@@ -5,7 +5,6 @@
 // load leaves the document as it was.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,7 @@
 #include "database/undo/DrEvents.h"
 #include "database/tables/DrImageRecordFactory.h"
 #include "database/undo/DrUndoList.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -90,10 +90,9 @@ std::u16string UnsupportedText(int32_t version) {
 }
 
 double NormaliseAngleBase(double a) {
-    constexpr double kTwoPi = 2.0 * std::numbers::pi;
     if (!(a >= -1000000.0 && a <= 1000000.0)) return 0.0;
-    while (a < 0.0) a += kTwoPi;
-    while (a > kTwoPi) a -= kTwoPi;
+    while (a < 0.0) a += kGeTwoPi;
+    while (a > kGeTwoPi) a -= kGeTwoPi;
     if (a < 1e-6 || a > 6.283184307179586) return 0.0;
     return a;
 }

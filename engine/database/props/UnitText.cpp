@@ -3,15 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // Builds a text in a caller's buffer, never past its capacity.
 class TextOut {
@@ -190,12 +188,12 @@ int AngleToText(const DrDrawingSettings& settings, double angle, int unit, bool 
     if (unit == kAngleDrawingUnit) unit = settings.angularUnits;
     double h = settings.angleDirection == 1 ? settings.angleBase - angle : angle - settings.angleBase;
     if (normalise) {
-        h = std::fmod(h, kTwoPi);
-        if (h < 0.0) h += kTwoPi;
-        if (h >= kTwoPi) h = 0.0;
+        h = std::fmod(h, kGeTwoPi);
+        if (h < 0.0) h += kGeTwoPi;
+        if (h >= kGeTwoPi) h = 0.0;
     }
     const int p = settings.angularPrecision;
-    const double m = h * kDegreesPerRadian;
+    const double m = h * kGeRadToDeg;
     switch (unit) {
         case kAngleDegrees:
         case kAngleSurveyor:
@@ -206,7 +204,7 @@ int AngleToText(const DrDrawingSettings& settings, double angle, int unit, bool 
             AddDegMinSec(text, settings, std::fabs(m), p);
             break;
         case kAngleGrads:
-            text.AddNumber(h / std::numbers::pi * 200.0, p);
+            text.AddNumber(h / kGePi * 200.0, p);
             text.Add(u'g');
             break;
         case kAngleRadians:
@@ -229,13 +227,13 @@ double TextToAngle(const DrDrawingSettings& settings, const char16_t* text, int 
     switch (unit) {
         case kAngleDegrees:
         case kAngleSurveyor:
-            value = LeadingNumber(text, end) / kDegreesPerRadian;
+            value = LeadingNumber(text, end) / kGeRadToDeg;
             break;
         case kAngleDegMinSec:
-            value = ParseDegMinSec(settings, text, end) / kDegreesPerRadian;
+            value = ParseDegMinSec(settings, text, end) / kGeRadToDeg;
             break;
         case kAngleGrads:
-            value = LeadingNumber(text, end) * std::numbers::pi / 200.0;
+            value = LeadingNumber(text, end) * kGePi / 200.0;
             break;
         case kAngleRadians:
             value = LeadingNumber(text, end);

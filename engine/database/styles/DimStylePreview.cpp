@@ -3,15 +3,14 @@
 #include "database/styles/DimStylePreview.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/entity/DrSelSet.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using Sample = DrPreviewSample;
 
@@ -78,18 +77,18 @@ void GeneralPage(double k, std::vector<Sample>& out) {
     const CGePoint centre{a, a};
     out.push_back(Circle(centre, r));
     out.push_back(Linear({0, d}, {c, d}, {c / 2, d + b}, 0.0));
-    out.push_back(Linear({0, a}, {0, d}, {-b, (d + a) / 2}, kPi / 2));
+    out.push_back(Linear({0, a}, {0, d}, {-b, (d + a) / 2}, kGePi / 2));
 
     const CGePoint corner{L, 0};
     const CGePoint top{q, p};
     const double edgeAngle = AngleOf(corner, top);
-    out.push_back(Dim(Sample::kDimAligned, {corner, top, At(Middle(corner, top), e, edgeAngle - kPi / 2)}));
+    out.push_back(Dim(Sample::kDimAligned, {corner, top, At(Middle(corner, top), e, edgeAngle - kGePi / 2)}));
 
     const double s = 0.7 * PointDistance(corner, top);
     const CGePoint onEdge = At(corner, s, edgeAngle);
     out.push_back(Angular(corner, onEdge, {L - s, 0}, onEdge, 0.5));
 
-    const double chordAngle = 5 * kPi / 4;
+    const double chordAngle = 5 * kGePi / 4;
     const CGePoint chord = At(centre, r, chordAngle);
     out.push_back(Dim(Sample::kDimDiametric, {centre, chord, At(chord, a, chordAngle)}));
 }
@@ -97,11 +96,11 @@ void GeneralPage(double k, std::vector<Sample>& out) {
 void LinearPage(double k, std::vector<Sample>& out) {
     const double b = 15.31427 * k, c = 23.17425 * k;
     out.push_back(ClosedPolyline({{0, 0}, {0, b}, {c, 0}}));
-    out.push_back(Linear({0, 0}, {0, b}, {-4.3 * k, b / 2}, kPi / 2));
+    out.push_back(Linear({0, 0}, {0, b}, {-4.3 * k, b / 2}, kGePi / 2));
     out.push_back(Linear({0, 0}, {c, 0}, {c / 2, -4.5 * k}, 0.0));
     const CGePoint from{0, b};
     const CGePoint to{c, 0};
-    out.push_back(Dim(Sample::kDimAligned, {from, to, At(Middle(from, to), 4.5 * k, AngleOf(from, to) + kPi / 2)}));
+    out.push_back(Dim(Sample::kDimAligned, {from, to, At(Middle(from, to), 4.5 * k, AngleOf(from, to) + kGePi / 2)}));
 }
 
 void AngularPage(double k, std::vector<Sample>& out) {
@@ -135,13 +134,13 @@ void RadiusPage(double k, std::vector<Sample>& out) {
     Sample arc = Geometry(Sample::kArc, {arcCentre});
     arc.radius = 2 * r;
     arc.startAngle = 0.0;
-    arc.endAngle = kPi / 2;
+    arc.endAngle = kGePi / 2;
     out.push_back(arc);
 
-    const double diameterAngle = 330 * kPi / 180;
+    const double diameterAngle = 330 * kGePi / 180;
     out.push_back(Dim(Sample::kDimDiametric,
                       {origin, At(origin, r, diameterAngle), At(origin, 2.7 * r, diameterAngle)}));
-    const double radiusAngle = kPi / 4;
+    const double radiusAngle = kGePi / 4;
     out.push_back(Dim(Sample::kDimRadial,
                       {arcCentre, At(arcCentre, 2 * r, radiusAngle), At(arcCentre, r, radiusAngle)}));
 }

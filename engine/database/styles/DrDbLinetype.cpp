@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -15,10 +14,10 @@
 #include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Length of the gap inserted to carry the second of two brackets in a row.
 constexpr double kCarrierGap = -1e-8;
 
@@ -87,8 +86,8 @@ void ParseComplexElement(std::u16string_view contents, DrLinetypeElement& e) {
         const double v = f.size() > 2 ? ReadNumber(f.substr(2)) : 0.0;
         switch (f.front()) {
             case u'S': case u's': e.scale = v; break;
-            case u'R': case u'r': e.rotation = v * kDegToRad; e.absoluteRotation = 0; break;
-            case u'A': case u'a': e.rotation = v * kDegToRad; e.absoluteRotation = 1; break;
+            case u'R': case u'r': e.rotation = v * kGeDegToRad; e.absoluteRotation = 0; break;
+            case u'A': case u'a': e.rotation = v * kGeDegToRad; e.absoluteRotation = 1; break;
             case u'X': case u'x': e.xOffset = v; break;
             case u'Y': case u'y': e.yOffset = v; break;
             default: break;

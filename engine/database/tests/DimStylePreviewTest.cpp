@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "database/styles/DimStylePreview.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/tests/EntityTestSupport.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTol = 1e-9;
 
 using Sample = DrPreviewSample;
@@ -49,7 +48,7 @@ TEST(DimStylePreview, GeneralPageSamples) {
     EXPECT_DOUBLE_EQ(s[0].bulges[6], 0.4);
     EXPECT_DOUBLE_EQ(s[0].bulges[0], 0.0);
     EXPECT_DOUBLE_EQ(s[1].radius, 6.1);
-    EXPECT_DOUBLE_EQ(s[3].angle, kPi / 2);
+    EXPECT_DOUBLE_EQ(s[3].angle, kGePi / 2);
     EXPECT_DOUBLE_EQ(s[3].points[2].x, -5.95);
 
     // The angular dimension at the corner (40, 0).

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 
 #include "StyleTablesSupport.h"
 #include "database/styles/DrDbLinetype.h"
@@ -14,10 +13,11 @@
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropSlots.h"
 #include "database/tables/RecordCompare.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kDeg30 = 30.0 * std::numbers::pi / 180.0;
+constexpr double kDeg30 = 30.0 * kGePi / 180.0;
 
 class LinetypeTest : public ::testing::Test {
 protected:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "database/aids/DrAidEvents.h"
@@ -10,11 +9,11 @@
 #include "database/aids/DrPolarTrack.h"
 #include "database/aids/DrRectSnap.h"
 #include "database/tests/DatabaseTestSupport.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kDegree = kGePi / 180.0;
 
 struct AidEvent {
     int32_t id;
@@ -188,18 +187,18 @@ TEST_F(DrawingAidsTest, PolarAngleLists) {
     ASSERT_TRUE(polar.SetIncrement(0.2617993877991494));
     polar.BuildAngles();
     const double last = polar.GetAngles()[24];
-    EXPECT_LT(last, 2 * kPi);
-    EXPECT_NEAR(last, 2 * kPi, 1e-12);
+    EXPECT_LT(last, 2 * kGePi);
+    EXPECT_NEAR(last, 2 * kGePi, 1e-12);
     EXPECT_NEAR(polar.GetAngles()[23], 345 * kDegree, 1e-12);
 
-    polar.SetIncrement(kPi / 2);
+    polar.SetIncrement(kGePi / 2);
     polar.SetAdditionalOn(true);
     int code = -1;
-    ASSERT_TRUE(polar.AddAngle(kPi / 4, code));
+    ASSERT_TRUE(polar.AddAngle(kGePi / 4, code));
     EXPECT_EQ(code, DrPolarTrack::kAddOk);
-    ASSERT_TRUE(polar.AddAngle(kPi / 2, code));  // a multiple: not listed twice
+    ASSERT_TRUE(polar.AddAngle(kGePi / 2, code));  // a multiple: not listed twice
     EXPECT_EQ(Degrees(polar), (std::vector<double>{0, 45, 90, 180, 270}));
-    EXPECT_FALSE(polar.AddAngle(kPi / 4, code));
+    EXPECT_FALSE(polar.AddAngle(kGePi / 4, code));
     EXPECT_EQ(code, DrPolarTrack::kAddDuplicate);
     for (int i = 2; i < 50; ++i) ASSERT_TRUE(polar.AddAngle(0.01 * i, code));
     EXPECT_FALSE(polar.AddAngle(3.0, code));
@@ -215,7 +214,7 @@ TEST_F(DrawingAidsTest, PolarSettersSegmentsAndToggle) {
     DrPolarTrack polar(&drawing);
     for (double deg : {5.0, 90.0}) EXPECT_TRUE(polar.SetIncrement(deg * kDegree)) << deg;
     for (double deg : {4.9, 90.1}) EXPECT_FALSE(polar.SetIncrement(deg * kDegree)) << deg;
-    EXPECT_DOUBLE_EQ(polar.GetIncrement(), kPi / 2);
+    EXPECT_DOUBLE_EQ(polar.GetIncrement(), kGePi / 2);
 
     polar.SetDistanceStepOn(true);
     polar.SetDistanceStep(-1.0);

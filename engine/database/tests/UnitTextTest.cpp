@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/UnitText.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-double Rad(double degrees) { return degrees * kPi / 180.0; }
+double Rad(double degrees) { return degrees * kGePi / 180.0; }
 
 std::u16string Angle(const DrDrawingSettings& s, double degrees, int unit, bool normalise = true) {
     char16_t text[kUnitTextCapacity];
@@ -100,7 +99,7 @@ TEST(UnitText, TextToAngleInEveryUnit) {
         {u"12", kAngleDegMinSec, Rad(12)},
         {u"12_30_15", kAngleDegMinSec, Rad(12.5)},  // '_' stands for the degree sign only
         {u"-12d30'", kAngleDegMinSec, Rad(-12.5)},
-        {u"100", kAngleGrads, kPi / 2},
+        {u"100", kAngleGrads, kGePi / 2},
         {u"1.5", kAngleRadians, 1.5},
         {u"45", 9, 0},
         {nullptr, kAngleDegrees, 0},
@@ -133,7 +132,7 @@ TEST(UnitText, AnglesRoundTripThroughText) {
             char16_t text[kUnitTextCapacity];
             AngleToText(s, Rad(degrees), unit, true, text, kUnitTextCapacity);
             const double back = TextToAngle(s, text, unit);
-            const double diff = std::remainder(back - Rad(degrees), 2 * kPi);
+            const double diff = std::remainder(back - Rad(degrees), 2 * kGePi);
             EXPECT_NEAR(diff, 0.0, 1e-6);
         }
     }

@@ -18,9 +18,6 @@ using join_detail::RecordingPause;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kHalfPi = kPi / 2.0;
-constexpr double kTwoPi = 2.0 * kPi;
 // Offset segments are lengthened at inner ends by this many distances.
 constexpr double kExtendFactor = 100.0;
 // Arc sweeps and join angles at or below this give no bulge.
@@ -31,8 +28,8 @@ constexpr double kMitreLimit = 100.0;
 constexpr double kSameCircle = 1e-9;
 
 double Normalized(double a) {
-    a = std::fmod(a, kTwoPi);
-    if (a < 0.0) a += kTwoPi;
+    a = std::fmod(a, kGeTwoPi);
+    if (a < 0.0) a += kGeTwoPi;
     return a;
 }
 
@@ -132,7 +129,7 @@ CGePoint Nearest(const std::vector<CGePoint>& points, const CGePoint& w) {
 // goes on from the previous vertex (from the first one when the last vertex
 // of a closed path went), which finds what a walk from the first would.
 void RemoveSpikes(std::vector<OutVertex>& out, bool closed) {
-    const double limit = kPi - kOffsetSpikeAngle;
+    const double limit = kGePi - kOffsetSpikeAngle;
     size_t i = 0;
     while (out.size() >= 3 && i < out.size()) {
         const size_t n = out.size();
@@ -143,7 +140,7 @@ void RemoveSpikes(std::vector<OutVertex>& out, bool closed) {
         const CGePoint& prev = out[i == 0 ? n - 1 : i - 1].p;
         const CGePoint& next = out[i + 1 == n ? 0 : i + 1].p;
         const double d = Normalized(GetAngle(out[i].p, prev) - GetAngle(out[i].p, next));
-        if (!(std::fabs(kPi - d) > limit)) {
+        if (!(std::fabs(kGePi - d) > limit)) {
             ++i;
             continue;
         }
@@ -230,8 +227,8 @@ std::vector<COffObject> MakePieces(const std::vector<const DrVertex*>& v, bool c
             piece.arc.radius = r;
         } else {
             const double phi = GetAngle(pa, pb);
-            const CGePoint s = GetPolarPoint(pa, phi - kHalfPi, d);
-            const CGePoint e = GetPolarPoint(pb, phi - kHalfPi, d);
+            const CGePoint s = GetPolarPoint(pa, phi - kGeHalfPi, d);
+            const CGePoint e = GetPolarPoint(pb, phi - kGeHalfPi, d);
             piece.segment = {s.x, s.y, e.x, e.y};
             piece.extended = piece.segment;
             const bool atStart = closed || i > 0;
@@ -258,7 +255,7 @@ CGePoint MovedVertex(const std::vector<CGePoint>& pts, size_t i, bool closed, do
         const double an = GetAngle(v, q);
         const double ap = GetAngle(v, p);
         const double t = Normalized(ap - an) / 2.0;
-        const double c = std::cos(std::fabs(t - kHalfPi));
+        const double c = std::cos(std::fabs(t - kGeHalfPi));
         const double w = c != 0.0 ? 1.0 / c : 0.0;
         if (c != 0.0 && w <= kMitreLimit) {
             const double m = (w <= kMitreCap ? w : kMitreCap) * d;
@@ -268,7 +265,7 @@ CGePoint MovedVertex(const std::vector<CGePoint>& pts, size_t i, bool closed, do
     } else {
         phi = hasPrev ? GetAngle(p, v) : GetAngle(v, q);
     }
-    return GetPolarPoint(v, phi - kHalfPi, d);
+    return GetPolarPoint(v, phi - kGeHalfPi, d);
 }
 
 std::vector<CGePoint> PointsOf(const DrDbPolyline& pl) {
@@ -410,7 +407,7 @@ bool OffsetRounded(DrDbPolyline& pl, double d, int& count, DrDbEntity*& made) {
             const CGePoint& p = pts[i == 0 ? n - 1 : i - 1];
             const CGePoint& q = pts[i + 1 == n ? 0 : i + 1];
             const double turn = Normalized(GetAngle(pts[i], p) - GetAngle(pts[i], q));
-            rho = turn < kPi ? rho + d : rho - d;
+            rho = turn < kGePi ? rho + d : rho - d;
             if (rho < 0.0) rho = 0.0;
         }
         AppendMoved(*result, *v, MovedVertex(pts, i, closed, d), rho);

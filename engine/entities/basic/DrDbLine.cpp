@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -28,7 +27,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Presence bits of the record.
 constexpr uint8_t kRecElevations = 0x01;
 constexpr uint8_t kRecWidths = 0x02;
@@ -220,8 +218,8 @@ void DrDbLine::SetEndByDirection(const CGePoint& p, double angleP, const CGePoin
     const bool takeP = std::fabs(SignedDistance(q)) > std::fabs(SignedDistance(p));
     const CGePoint& chosen = takeP ? p : q;
     const double angle = takeP ? angleP : angleQ;
-    double diff = std::fmod(std::fabs(GetAngle() - angle), 2.0 * kPi);
-    diff = std::min(diff, 2.0 * kPi - diff);
+    double diff = std::fmod(std::fabs(GetAngle() - angle), 2.0 * kGePi);
+    diff = std::min(diff, 2.0 * kGePi - diff);
     if (diff < 1.0)
         SetStart(chosen);
     else
@@ -259,7 +257,7 @@ bool DrDbLine::Offset(double distance, int& count, DrDbEntity*& made) {
     count = 0;
     made = nullptr;
     if (IsLocked()) return false;
-    const double dir = GetAngle() - kPi / 2.0;
+    const double dir = GetAngle() - kGePi / 2.0;
     const CGePoint shift{distance * std::cos(dir), distance * std::sin(dir)};
     DrDbLine* line = MakeDerived(Add(Start(), shift), Add(End(), shift));
     if (!line) return false;
@@ -310,7 +308,7 @@ bool DrDbLine::GetGripReadout(int grip, char16_t* out, size_t capacity) const {
 int DrDbLine::GetWidthOutline(CGePoint* out) const {
     const double w0 = m_startWidth, w1 = m_endWidth;
     if (!(w0 > 0.0) && !(w1 > 0.0)) return 0;
-    const double a = GetAngle() + kPi / 2.0;
+    const double a = GetAngle() + kGePi / 2.0;
     const CGePoint n{std::cos(a), std::sin(a)};
     const CGePoint s = Start(), e = End();
     if (w0 > 0.0 && w1 > 0.0) {
@@ -351,7 +349,7 @@ void DrDbLine::DrawParts(CGePartSink& sink, const CGeInsXform* chain) const {
     bool filled = false;
     if (m_startArrow && m_startArrow->GetArrowShape(0, Start(), angle, pts, count, filled))
         AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
-    if (m_endArrow && m_endArrow->GetArrowShape(1, End(), angle + kPi, pts, count, filled))
+    if (m_endArrow && m_endArrow->GetArrowShape(1, End(), angle + kGePi, pts, count, filled))
         AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
 }
 

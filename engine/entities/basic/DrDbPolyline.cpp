@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kRegenArcPoints = 64;
 constexpr int32_t kRegenCurveSteps = 30;
 constexpr int32_t kContainsArcPoints = 128;
@@ -76,7 +75,7 @@ bool BulgeArc(const DrVertex& a, const DrVertex& b, CGeArc& arc) {
 bool InSweep(const CGeArc& arc, const CGePoint& p) {
     const double dir = GetAngle({arc.cx, arc.cy}, p);
     double rel = arc.included >= 0 ? dir - arc.start : arc.start - dir;
-    rel = std::fmod(rel + 4 * kPi, 2 * kPi);
+    rel = std::fmod(rel + 4 * kGePi, 2 * kGePi);
     return rel <= std::fabs(arc.included) + 1e-12;
 }
 
@@ -763,7 +762,7 @@ bool DrDbPolyline::GetGripPoint(int index, DrGrip& grip) {
             if (k-- == 0) {
                 grip.point = grip.refPoint = GetFirstVertex()->GetPoint();
                 grip.kind = 3;
-                grip.angle = m_startVector - kPi;
+                grip.angle = m_startVector - kGePi;
                 return true;
             }
         }
@@ -816,7 +815,7 @@ bool DrDbPolyline::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
         if (m_plineFlags & kPlineStartVector) {
             if (k-- == 0) {
                 const double angle = GetAngle(GetFirstVertex()->GetPoint(), point);
-                m_startVector = NormalizeAngle(angle + kPi);
+                m_startVector = NormalizeAngle(angle + kGePi);
                 if (IsClosed()) {
                     m_endVector = m_startVector;
                     if (!(m_plineFlags & kPlineEndVector)) m_plineFlags |= kPlineEndVector;

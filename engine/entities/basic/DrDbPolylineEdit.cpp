@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMinPolygonSides = 3;
 constexpr int kMaxPolygonSides = 100;
 constexpr double kInsertDistance = 50.0;
@@ -169,11 +168,11 @@ bool DrDbPolyline::MakeRegularPolygon(const CGePoint& centre, int sides, double 
     if (sides < kMinPolygonSides || sides > kMaxPolygonSides || !(radius > 0.0)) return false;
     ClearVertices();
     if (!onCorners) {
-        radius /= std::cos(kPi / sides);
-        startAngle += kPi / sides;
+        radius /= std::cos(kGePi / sides);
+        startAngle += kGePi / sides;
     }
     for (int i = 0; i < sides; ++i) {
-        const double a = startAngle + 2.0 * kPi * i / sides;
+        const double a = startAngle + 2.0 * kGePi * i / sides;
         AddVertex({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, 0.0, 0.0, 0.0);
     }
     SetClosed(true);
@@ -401,8 +400,8 @@ bool DrDbPolyline::MakeArrow(double w, double h) {
     if (m_count != 3) return false;
     const CGePoint p = GetVertex(0)->GetPoint(), q = GetVertex(1)->GetPoint(), r = GetVertex(2)->GetPoint();
     double diff = std::fabs(GetAngle(q, p) - GetAngle(q, r));
-    if (std::fabs(diff - kPi) > kCollinearTolerance) return false;
-    const double a = GetAngle(p, r) + kPi / 2;
+    if (std::fabs(diff - kGePi) > kCollinearTolerance) return false;
+    const double a = GetAngle(p, r) + kGePi / 2;
     const CGePoint n{std::cos(a), std::sin(a)};
     auto at = [&](const CGePoint& o, double k) { return CGePoint{o.x + n.x * k, o.y + n.y * k}; };
     const CGePoint outline[] = {p, at(q, h / 2), at(q, w / 2), at(r, w / 2), at(r, -w / 2), at(q, -w / 2), at(q, -h / 2)};
@@ -483,7 +482,7 @@ bool DrDbPolyline::GetOppositePoint(double distance, double reach, CGePoint& poi
         const CGePoint& b = pts[(i + 1) % pts.size()];
         shoelace += a.x * b.y - b.x * a.y;
     }
-    const double dir = pts.size() >= 3 && shoelace < 0.0 ? theta - kPi / 2 : theta + kPi / 2;
+    const double dir = pts.size() >= 3 && shoelace < 0.0 ? theta - kGePi / 2 : theta + kGePi / 2;
     if (reach <= 0.0) {
         double xmin = pts[0].x, xmax = pts[0].x, ymin = pts[0].y, ymax = pts[0].y;
         for (const CGePoint& q : pts) {
@@ -557,7 +556,7 @@ bool DrDbPolyline::FindSegment(const CGePoint& p, double halfSize, DrVertex*& ve
                 seg.push_back(v->GetPoint());
                 CGeArc arc;
                 if (std::fabs(v->arc) > kStraightBulge && arc.SetStartEndBulge(v->GetPoint(), v->arc, n->GetPoint())) {
-                    const int steps = std::max(2, int(std::ceil(std::fabs(arc.included) / (2 * kPi) * 64)));
+                    const int steps = std::max(2, int(std::ceil(std::fabs(arc.included) / (2 * kGePi) * 64)));
                     for (int k = 1; k < steps; ++k) {
                         const double a = arc.start + arc.included * k / steps;
                         seg.push_back({arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a)});

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <numbers>
 
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawingSettings.h"
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // Seconds at and above these (for 1 to 4 decimals of seconds) carry.
 constexpr double kSecondLimits[4] = {59.95, 59.995, 59.9995, 59.99995};
 constexpr double kCarryLimit = 59.5;
@@ -103,7 +101,7 @@ void AppendInt(char16_t* out, size_t capacity, int& len, int64_t v, bool twoDigi
 int DegMinSecText(const DrDrawingSettings& s, double a, char16_t* out, size_t capacity) {
     const int p = s.angularPrecision;
     const char16_t degree = s.angleSymbols[0], minute = s.angleSymbols[1], second = s.angleSymbols[2];
-    const double d = a * 180.0 / kPi;
+    const double d = a * 180.0 / kGePi;
     int len = 0;
     out[0] = 0;
     if (p <= 0) {
@@ -174,9 +172,9 @@ int PropAngleRender(const DrDrawingSettings& s, double a, char16_t* out, size_t 
     switch (s.angularUnits) {
     case 0:
     case 4:
-        return PropNumberText(a * 180.0 / kPi, p, out, capacity);
+        return PropNumberText(a * 180.0 / kGePi, p, out, capacity);
     case 2:
-        len = PropNumberText(a * 200.0 / kPi, p, out, capacity);
+        len = PropNumberText(a * 200.0 / kGePi, p, out, capacity);
         AppendChar(out, capacity, len, u'g');
         return len;
     case 3:
@@ -199,7 +197,7 @@ int PropAngleTextRaw(const DrDrawingSettings& s, double theta, char16_t* out, si
 }
 
 int PropDegreesText(double a, int decimals, char16_t* out, size_t capacity) {
-    return PropNumberText(a * 180.0 / kPi, decimals, out, capacity);
+    return PropNumberText(a * 180.0 / kGePi, decimals, out, capacity);
 }
 
 double PropParseNumber(const char16_t* text) {
@@ -226,9 +224,9 @@ double PropParseAngle(const DrDrawingSettings& s, const char16_t* text) {
     switch (s.angularUnits) {
     case 0:
     case 4:
-        return ParseNumberRange(begin, end) * kPi / 180.0;
+        return ParseNumberRange(begin, end) * kGePi / 180.0;
     case 2:
-        return ParseNumberRange(begin, end) * kPi / 200.0;
+        return ParseNumberRange(begin, end) * kGePi / 200.0;
     case 3:
         return ParseNumberRange(begin, end);
     case 1:
@@ -251,7 +249,7 @@ double PropParseAngle(const DrDrawingSettings& s, const char16_t* text) {
             seconds = ParseNumberRange(ms + 1, end);
         }
     }
-    return (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
+    return (degrees + minutes / 60.0 + seconds / 3600.0) * kGePi / 180.0;
 }
 
 double PropParseDirection(const DrDrawingSettings& s, const char16_t* text) {

@@ -27,7 +27,6 @@ namespace {
 constexpr double kStationTolerance = 0.001;
 constexpr double kRoomMargin = 1e-5;
 constexpr double kTangentInside = 0.01;
-constexpr double kRadToDeg = 180.0 / kGePi;
 
 void PutDouble(uint8_t*& p, double v) {
     uint64_t bits;
@@ -69,7 +68,7 @@ CDispBuffer& ScratchBuffer() {
     return *buffer;
 }
 
-int StepCount(double angle) { return std::max(3, int(std::lround(angle * kRadToDeg))); }
+int StepCount(double angle) { return std::max(3, int(std::lround(angle * kGeRadToDeg))); }
 
 }  // namespace
 

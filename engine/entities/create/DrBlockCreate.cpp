@@ -31,15 +31,15 @@
 #include "entities/shapes/DrDbRect.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGeArc.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 double NormaliseAngle(double a) {
     if (!std::isfinite(a)) return 0.0;
-    a = std::fmod(a, kTwoPi);
-    if (a < 0.0) a += kTwoPi;
+    a = std::fmod(a, kGeTwoPi);
+    if (a < 0.0) a += kGeTwoPi;
     return a;
 }
 
@@ -208,7 +208,7 @@ DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc) {
 
 DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double startAngle, double includedAngle) {
     if (!(radius > 0.0) || !(std::fabs(includedAngle) > 1e-4)) return nullptr;
-    while (std::fabs(includedAngle) > kTwoPi) includedAngle += includedAngle > 0.0 ? -kTwoPi : kTwoPi;
+    while (std::fabs(includedAngle) > kGeTwoPi) includedAngle += includedAngle > 0.0 ? -kGeTwoPi : kGeTwoPi;
     CGeArc arc;
     arc.cx = centre.x;
     arc.cy = centre.y;

@@ -17,16 +17,16 @@
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "entities/text/TextCreate.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMaxOblique = 1.2217304763960306;  // 70 degrees
 
 double NormaliseAngle(double a) {
     if (!std::isfinite(a)) return 0.0;
-    a = std::fmod(a, kTwoPi);
-    return a < 0.0 ? a + kTwoPi : a;
+    a = std::fmod(a, kGeTwoPi);
+    return a < 0.0 ? a + kGeTwoPi : a;
 }
 
 bool WidthFactorAccepted(double w) { return w == 0.0 || (w >= 0.05 && w <= 20.0); }

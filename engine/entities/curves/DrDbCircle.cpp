@@ -29,7 +29,6 @@ enum : int {
     kIdStart = 5208, kIdClockwise = 5209,
 };
 
-constexpr double kPi = 3.14159265358979323846;
 
 void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
@@ -89,7 +88,7 @@ bool DrDbCircle::SetLength(double length) {
     if (!(length > 1e-6)) return false;
     uint8_t snap[24];
     GetGeometry(snap);
-    radius = length / (2 * kPi);
+    radius = length / (2 * kGePi);
     if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
@@ -98,7 +97,7 @@ bool DrDbCircle::SetArea(double area) {
     if (!(area > 1e-6)) return false;
     uint8_t snap[24];
     GetGeometry(snap);
-    radius = std::sqrt(area / kPi);
+    radius = std::sqrt(area / kGePi);
     if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
@@ -138,7 +137,7 @@ bool DrDbCircle::Split(int n, int& count, DrDbEntity*& first) {
     first = nullptr;
     if (n < 2 || n > 1000) return false;
     const CGePoint c = GetCenter();
-    const double step = (m_clockwise ? -2.0 : 2.0) * kPi / n;
+    const double step = (m_clockwise ? -2.0 : 2.0) * kGePi / n;
     std::vector<CGePoint> pts(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) pts[size_t(k)] = GetPolarPoint(c, m_startAngle + k * step, radius);
     for (int i = 1; i <= n; ++i) {
@@ -146,7 +145,7 @@ bool DrDbCircle::Split(int n, int& count, DrDbEntity*& first) {
         const CGePoint& b = pts[size_t(i % n)];
         const double da = GetAngle(c, a), db = GetAngle(c, b);
         double w = m_clockwise ? da - db : db - da;
-        if (w < 0) w += 2 * kPi;
+        if (w < 0) w += 2 * kGePi;
         DrDbArc* piece = AddArcTo(GetBlock(), c, std::hypot(a.x - c.x, a.y - c.y), da, m_clockwise ? -w : w);
         if (!piece) continue;
         CurveFinishDerived(*piece, *this);
@@ -377,8 +376,8 @@ bool DrDbCircle::GetPropValue(int id) {
         case kIdCy: sl.doubleValue = cy; break;
         case kIdRadius: sl.doubleValue = radius; break;
         case kIdDiameter: sl.doubleValue = 2 * radius; break;
-        case kIdLength: sl.doubleValue = 2 * kPi * radius; break;
-        case kIdArea: sl.doubleValue = kPi * radius * radius; break;
+        case kIdLength: sl.doubleValue = 2 * kGePi * radius; break;
+        case kIdArea: sl.doubleValue = kGePi * radius * radius; break;
         case kIdStart: sl.doubleValue = m_startAngle; break;
         case kIdClockwise: sl.boolValue = m_clockwise; break;
         default: return false;

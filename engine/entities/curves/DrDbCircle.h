@@ -5,6 +5,7 @@
 
 #include "database/entity/DrDbEntity.h"
 #include "geometry/CGeCircle.h"
+#include "geometry/GeAngle.h"
 
 class DrDbCircle : public DrDbEntity, public CGeCircle {
 public:
@@ -41,7 +42,7 @@ public:
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
-    double GetCurveLength() const override { return 2.0 * 3.14159265358979323846 * radius; }
+    double GetCurveLength() const override { return 2.0 * kGePi * radius; }
     bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return 24; }

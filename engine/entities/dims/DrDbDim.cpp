@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr char16_t kDiameterSign = 0x2205;
 
 // The settings a dimension without a style formats with.
@@ -200,7 +199,7 @@ CWvFont& DrDbDim::GetTextFont() const { return DimTextStyleFont(GetTextStyle());
 double DrDbDim::ReadableAngle(double a) {
     if (a == 0.0) return 0.0;
     if ((a > 0.0 && a < 1.5717963267948964) || (a > 4.71338898038469 && a < 6.282185307179586)) return a;
-    return a + kPi;
+    return a + kGePi;
 }
 
 int DrDbDim::ChooseTextQuality(double h, const CGeInsXform* chain, double pixelSize, int quality,
@@ -632,12 +631,12 @@ void DrDbDim::TessellateDimLine(CDispBuffer& buffer, const LineGeometry& g) {
     }
 
     // Arrowheads, turned round when they sit outside the extension lines.
-    const double turn = outside ? kPi : 0.0;
+    const double turn = outside ? kGePi : 0.0;
     for (int k = 0; k < 2; ++k) {
         CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
         int count = 0;
         bool filled = false;
-        const double dir = g.lineAngle + (k == 0 ? 0.0 : kPi) + turn;
+        const double dir = g.lineAngle + (k == 0 ? 0.0 : kGePi) + turn;
         if (GetArrowShape(k, k == 0 ? s : e, dir, pts, count, filled))
             DimAddPart(buffer, pts, size_t(count), filled ? kDimArrowFilledKind : 0);
     }

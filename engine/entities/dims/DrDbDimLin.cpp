@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "base/TextHelpers.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kRadToGrad = 63.66197723675814;
 constexpr int kMaxDecimals = 8;
 // Truncation of degrees and minutes forgives this much below a whole unit,
@@ -80,7 +80,7 @@ std::u16string Engineering(double v, int precision, bool trim, char16_t sep) {
 }
 
 std::u16string DegMinSec(double radians, int precision, bool trim, char16_t sep) {
-    const double deg = radians * kRadToDeg;
+    const double deg = radians * kGeRadToDeg;
     const std::u16string sign = deg < 0 ? u"-" : u"";
     const double a = std::fabs(deg);
     if (precision <= 0) return sign + IntText((long long)std::floor(a + kUnitSlack)) + u"\u00B0";
@@ -120,7 +120,7 @@ std::u16string FormatDimLength(double v, int32_t format, int32_t precision, bool
 std::u16string FormatDimAngle(double radians, int32_t format, int32_t precision, bool trim, char16_t sep) {
     const int c = precision < 0 ? 0 : (precision > kMaxDecimals ? kMaxDecimals : precision);
     switch (format) {
-        case kDimAngleDegrees: return Number(radians * kRadToDeg, c, trim, sep, 'f') + u"\u00B0";
+        case kDimAngleDegrees: return Number(radians * kGeRadToDeg, c, trim, sep, 'f') + u"\u00B0";
         case kDimAngleDms: return DegMinSec(radians, c, trim, sep);
         case kDimAngleGrads: return Number(radians * kRadToGrad, c, trim, sep, 'f') + u"g";
         case kDimAngleRadians: return Number(radians, c, trim, sep, 'f') + u"r";

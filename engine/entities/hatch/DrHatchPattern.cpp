@@ -9,10 +9,10 @@
 #include "base/TextHelpers.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // Longest path handed to the file system.
 constexpr size_t kPathCapacity = 1024;
 
@@ -71,7 +71,7 @@ void ParseLine(const char16_t* begin, const char16_t* end, DrHatchPatLine& line)
         bool ok = false;
         const double v = ParseField(p, q, ok);
         switch (field) {
-            case 0: line.angle = v * kDegToRad; break;
+            case 0: line.angle = v * kGeDegToRad; break;
             case 1: line.x = v; break;
             case 2: line.y = v; break;
             case 3: line.dx = v; break;
@@ -228,7 +228,7 @@ bool FormatHatchPatternText(const DrHatchPatLine* lines, int count, char16_t* ou
             put(number);
         };
         if (i > 0) put(u"\n");
-        num(l.angle / kDegToRad, 11);
+        num(l.angle / kGeDegToRad, 11);
         put(u", ");
         num(l.x, 11);
         put(u",");
@@ -251,8 +251,6 @@ bool FormatHatchPatternText(const DrHatchPatLine* lines, int count, char16_t* ou
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 // Small offsets that keep rows off exact boundary vertices.
 constexpr double kAngleNudge = 0.00001173;
 constexpr double kOriginNudgeX = 0.000011027;
@@ -365,14 +363,14 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
     if (w > 1000000.0 || w < -1000000.0) {
         w = 0.0;
     } else {
-        w = std::fmod(w, kTwoPi);
-        if (w < 0.0) w += kTwoPi;
-        if (w < 0.000001 || w > kTwoPi - 0.000001) w = 0.0;
+        w = std::fmod(w, kGeTwoPi);
+        if (w < 0.0) w += kGeTwoPi;
+        if (w < 0.000001 || w > kGeTwoPi - 0.000001) w = 0.0;
     }
     double dy = line.dy;
-    const bool reversed = w >= kPi;
+    const bool reversed = w >= kGePi;
     if (reversed) {
-        w -= kPi;
+        w -= kGePi;
         dy = -dy;
     }
     const double ca = std::cos(a), sa = std::sin(a);
@@ -384,7 +382,7 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
     // Rows without spacing would all be one row: the line gives nothing.
     if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(h)) return true;
     const CGePoint u{std::cos(w), std::sin(w)};
-    const double vAngle = t > 0.0 ? w - kPi / 2.0 : w + kPi / 2.0;
+    const double vAngle = t > 0.0 ? w - kGePi / 2.0 : w + kGePi / 2.0;
     const CGePoint v{std::cos(vAngle), std::sin(vAngle)};
 
     const CGeRect& x = b.extents;

@@ -19,11 +19,10 @@
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/curves/DrDbXline.h"
 #include "entities/shapes/DrDbRect.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
 
 // What the entity answers for a property, and how the given value is read.
 enum class Given { Decimal, Integer, Number, Angle };
@@ -125,8 +124,8 @@ Value CircleValue(const DrDbCircle& c, int32_t id) {
     case 5202: return Dbl(c.cy);
     case 5204: return Dbl(c.radius);
     case 5205: return Dbl(2.0 * c.radius);
-    case 5206: return Dbl(kTwoPi * c.radius);
-    case 5207: return Dbl(kPi * c.radius * c.radius);
+    case 5206: return Dbl(kGeTwoPi * c.radius);
+    case 5207: return Dbl(kGePi * c.radius * c.radius);
     default: return {};
     }
 }
@@ -140,8 +139,8 @@ Value ArcValue(const DrDbArc& a, int32_t id) {
     case 5236: return Dbl(a.included, Given::Angle);
     case 5237: {
         double end = a.start + a.included;
-        if (end < 0.0) end += kTwoPi;
-        else if (end > kTwoPi) end -= kTwoPi;
+        if (end < 0.0) end += kGeTwoPi;
+        else if (end > kGeTwoPi) end -= kGeTwoPi;
         return Dbl(end, Given::Angle);
     }
     case 5238: return Dbl(a.GetStartPoint().x);
@@ -192,7 +191,7 @@ Value RectValue(const DrDbRect& r, int32_t id) {
     case 5382: {
         const double s = r.GetCornerRadius();
         double area = r.GetWidth() * r.GetHeight();
-        if (s > 0.0) area -= r.GetChamfer() ? 2.0 * s * s : (4.0 - kPi) * s * s;
+        if (s > 0.0) area -= r.GetChamfer() ? 2.0 * s * s : (4.0 - kGePi) * s * s;
         return Dbl(area);
     }
     default: return {};
@@ -317,7 +316,7 @@ double QuickParseAngle(const char16_t* text, const DrQuickAngleUnits& units) {
     double angle = 0.0;
     switch (units.kind) {
     case 0:
-    case 4: angle = TextToDouble(text) * kPi / 180.0; break;
+    case 4: angle = TextToDouble(text) * kGePi / 180.0; break;
     case 1: {
         // Degrees, minutes and seconds split at the window's separators (or
         // '_'); missing parts count as 0.
@@ -335,10 +334,10 @@ double QuickParseAngle(const char16_t* text, const DrQuickAngleUnits& units) {
         const double degrees = double(TextToInt(parts[0].c_str()));
         const double minutes = double(TextToInt(parts[1].c_str()));
         const double seconds = TextToDouble(parts[2].c_str());
-        angle = (minutes / 60.0 + degrees + seconds / 3600.0) * kPi / 180.0;
+        angle = (minutes / 60.0 + degrees + seconds / 3600.0) * kGePi / 180.0;
         break;
     }
-    case 2: angle = TextToDouble(text) * kPi / 200.0; break;
+    case 2: angle = TextToDouble(text) * kGePi / 200.0; break;
     case 3: angle = TextToDouble(text); break;
     default: angle = 0.0; break;
     }

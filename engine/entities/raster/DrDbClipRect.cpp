@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void PutDouble(uint8_t*& p, double v) {
     uint64_t bits;
@@ -288,7 +287,7 @@ bool DrDbClipRect::MoveGrip(int index, const CGePoint& t, uint32_t keys) {
     }
     CGePoint P[8];
     GetGripPoints(P);
-    const double a = m_angle, up = m_angle + kPi / 2;
+    const double a = m_angle, up = m_angle + kGePi / 2;
     auto dist = [&](const CGePoint& p, const CGePoint& q) { return DistPointToLine(t, CGeLine{p.x, p.y, q.x, q.y}); };
     switch (index) {
         case 3: {

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double g_windowScale = 0.0;
 
@@ -672,12 +671,12 @@ bool DrDbImageRef::MoveGrip(int index, const CGePoint& t, uint32_t) {
         case 5: {
             const double h = dist(P[6], P[0]);
             if (!SetHeight(h)) return false;
-            return SetInsPoint(GetPolarPoint(P[7], a + kPi / 2, h / 2));
+            return SetInsPoint(GetPolarPoint(P[7], a + kGePi / 2, h / 2));
         }
         case 9: {
             const double h = dist(P[2], P[4]);
             if (!SetHeight(h)) return false;
-            return SetInsPoint(GetPolarPoint(P[3], a - kPi / 2, h / 2));
+            return SetInsPoint(GetPolarPoint(P[3], a - kGePi / 2, h / 2));
         }
         default: break;
     }
@@ -702,7 +701,7 @@ bool DrDbImageRef::MoveGrip(int index, const CGePoint& t, uint32_t) {
     }
     const double xDir = ::GetAngle(C, P[5]);
     const double along = (index == 2 || index == 4) ? -w / 2 : w / 2;
-    const double side = (index == 2 || index == 8) ? xDir - kPi / 2 : xDir + kPi / 2;
+    const double side = (index == 2 || index == 8) ? xDir - kGePi / 2 : xDir + kGePi / 2;
     const CGePoint c = GetPolarPoint(GetPolarPoint(K, xDir, along), side, h / 2);
     SetInsPoint(c);
     return SetSize(w, h);
@@ -837,7 +836,7 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
         m_transColor = 0xFFFFFF;
         m_alpha = 120;
         m_transparency = kLegacyTransparency;
-        m_centre = GetPolarPoint(GetPolarPoint(m_centre, m_angle, m_width / 2), m_angle + kPi / 2, m_height / 2);
+        m_centre = GetPolarPoint(GetPolarPoint(m_centre, m_angle, m_width / 2), m_angle + kGePi / 2, m_height / 2);
     }
     if (v >= 150) {
         m_placed = s.ReadByte() ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include "base/TextHelpers.h"
 #include "entities/raster/CWvDib.h"
+#include "geometry/GeAngle.h"
 
 // ---- Binding ----
 //
@@ -180,7 +181,7 @@ static bool RotateDegrees(CWvDib& dib, const CWvDib& source, double degrees) {
 }
 
 bool CWvDib::Rotate(const CWvDib& source, double angle) {
-    return RotateDegrees(*this, source, angle * 57.29577951308232);
+    return RotateDegrees(*this, source, angle * kGeRadToDeg);
 }
 
 bool CWvDib::Rotate180(const CWvDib& source) { return RotateDegrees(*this, source, 180.0); }

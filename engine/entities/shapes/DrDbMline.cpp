@@ -26,8 +26,6 @@
 #include "geometry/Tessellation.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 
 DrDbEntity* CreateMline(DrDbBlock* block) { return new DrDbMline(block, 0); }
 
@@ -44,8 +42,8 @@ double GetDouble(const uint8_t*& p) {
     return v;
 }
 double Wrap(double a) {
-    while (a < 0.0) a += kTwoPi;
-    while (a >= kTwoPi) a -= kTwoPi;
+    while (a < 0.0) a += kGeTwoPi;
+    while (a >= kGeTwoPi) a -= kGeTwoPi;
     return a;
 }
 bool AddPart(CDispBuffer& b, const std::vector<CGePoint>& points, uint8_t kind) {
@@ -251,16 +249,16 @@ void DrDbMline::Tessellate(CDispBuffer& buffer) {
             const CGePoint& q = centre[i + 1 < n ? i + 1 : 0];
             CGePoint r;
             if (!hasPrev) {
-                r = GetPolarPoint(p, ::GetAngle(p, q) - kPi / 2, d);
+                r = GetPolarPoint(p, ::GetAngle(p, q) - kGePi / 2, d);
             } else if (!hasNext) {
-                r = GetPolarPoint(p, ::GetAngle(o, p) - kPi / 2, d);
+                r = GetPolarPoint(p, ::GetAngle(o, p) - kGePi / 2, d);
             } else {
                 double beta = ::GetAngle(p, o) - ::GetAngle(p, q);
-                if (beta < 0.0) beta += kTwoPi;
+                if (beta < 0.0) beta += kGeTwoPi;
                 const double u = beta / 2.0;
-                const double s = std::cos(std::fabs(u - kPi / 2));
+                const double s = std::cos(std::fabs(u - kGePi / 2));
                 if (s == 0.0 || 1.0 / s > 100.0) {
-                    r = GetPolarPoint(p, ::GetAngle(o, p) - kPi / 2, d);
+                    r = GetPolarPoint(p, ::GetAngle(o, p) - kGePi / 2, d);
                 } else {
                     const double g = 1.0 / s <= 10.0 ? d / s : 10.0 * d;
                     const double a = u + ::GetAngle(p, q);
@@ -645,9 +643,9 @@ static MlineSegment CurrentSegment(const DrDbMline& m) {
 
 static double TurnAt(const MlineSegment& s) {
     double phi = ::GetAngle(s.v->GetPoint(), s.next->GetPoint()) - ::GetAngle(s.prev->GetPoint(), s.v->GetPoint());
-    if (phi < -kPi) phi += kTwoPi;
-    while (phi > kPi) phi -= kTwoPi;
-    while (phi <= -kPi) phi += kTwoPi;
+    if (phi < -kGePi) phi += kGeTwoPi;
+    while (phi > kGePi) phi -= kGeTwoPi;
+    while (phi <= -kGePi) phi += kGeTwoPi;
     return phi;
 }
 
@@ -748,7 +746,7 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
         return true;
     case 10022: {
         double t = ShpParseAngle(this, text);
-        if (t > kPi) t -= kTwoPi;  // a clockwise included angle is shown plus 2 pi
+        if (t > kGePi) t -= kGeTwoPi;  // a clockwise included angle is shown plus 2 pi
         CGeArc arc;
         s.v->arc = (t != 0.0 && std::fabs(t) < 6.282185307179586 && arc.SetStartEndAngle(p, q, t)) ? arc.GetBulge()
                                                                                                   : 0.0;

@@ -24,7 +24,6 @@
 #include "geometry/PolyOffset.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kQuarterBulge = 0.41421356;
 constexpr double kChamferFactor = 0.5857864376;
 
@@ -220,13 +219,13 @@ void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
 double DrDbRect::GetPerimeter() const {
     const double p = 2.0 * (m_width + m_height);
     if (m_radius <= 0.0) return p;
-    return m_chamfer ? p - 4.0 * m_radius * kChamferFactor : p - 4.0 * m_radius * (2.0 - kPi / 2.0);
+    return m_chamfer ? p - 4.0 * m_radius * kChamferFactor : p - 4.0 * m_radius * (2.0 - kGePi / 2.0);
 }
 
 double DrDbRect::GetArea() const {
     const double a = m_width * m_height;
     if (m_radius <= 0.0) return a;
-    return m_chamfer ? a - 2.0 * m_radius * m_radius : a - 4.0 * m_radius * m_radius * (1.0 - kPi / 4.0);
+    return m_chamfer ? a - 2.0 * m_radius * m_radius : a - 4.0 * m_radius * m_radius * (1.0 - kGePi / 4.0);
 }
 
 CGePoint DrDbRect::Place(double x, double y) const {
@@ -265,11 +264,11 @@ int DrDbRect::ComputeOutline(CGePoint* points, bool cornerPointsOnly, int resolu
         arc.cy = r;
         arc.radius = r;
         if (m_clockwise) {
-            arc.start = 1.5 * kPi;
-            arc.included = -kPi / 2.0;
+            arc.start = 1.5 * kGePi;
+            arc.included = -kGePi / 2.0;
         } else {
-            arc.start = kPi;
-            arc.included = kPi / 2.0;
+            arc.start = kGePi;
+            arc.included = kGePi / 2.0;
         }
         CGePoint quarter[kArcMaxPoints];
         const int n = std::min(resolution, 256);
@@ -596,7 +595,7 @@ bool DrDbRect::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
     }
     CGePoint k[8];
     GetKeyPoints(k);
-    const double a = m_angle, up = m_angle + kPi / 2.0;
+    const double a = m_angle, up = m_angle + kGePi / 2.0;
     auto dist = [&](const CGePoint& p, const CGePoint& q) { return DistPointToLine(point, CGeLine{p.x, p.y, q.x, q.y}); };
     // Lines through the edges: left k0-k2, top k2-k4, right k4-k6, bottom k6-k0.
     const double toLeft = dist(k[0], k[2]), toTop = dist(k[2], k[4]);

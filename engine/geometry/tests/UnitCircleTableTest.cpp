@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 #include "geometry/GeUnitCircle.h"
 #include "geometry/UnitCircleTable.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool HasDecimals(double v, int decimals) {
 TEST(UnitCircleTable, EntriesAreRoundedAnglesCosinesAndSines) {
     for (int k = 0; k < kUnitCircleEntries; ++k) {
         const CGeUnitCircleEntry& e = kUnitCircleTable[k];
-        const double a = k * 2.0 * std::numbers::pi / kUnitCircleEntries;
+        const double a = k * 2.0 * kGePi / kUnitCircleEntries;
         EXPECT_NEAR(e.angle, 0.01227184630308513 * k, 5.1e-14) << k;
         EXPECT_NEAR(e.cosine, std::cos(a), 5.5e-15) << k;
         EXPECT_NEAR(e.sine, std::sin(a), 5.5e-15) << k;

@@ -2,6 +2,7 @@
 
 #include "CurveTestSupport.h"
 #include "edit/curves/CurveBreak.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(BreakTest, CircleIntoArcsInItsDirection) {
         bool clockwise;
         double start0, included0, start1, included1;
     };
-    for (const Case& c : {Case{false, 1.0, 1.0, 2.0, 2 * kPi - 1.0}, Case{true, 1.0, -(2 * kPi - 1.0), 2.0, -1.0}}) {
+    for (const Case& c : {Case{false, 1.0, 1.0, 2.0, 2 * kGePi - 1.0}, Case{true, 1.0, -(2 * kGePi - 1.0), 2.0, -1.0}}) {
         SCOPED_TRACE(c.clockwise);
         DrDbCircle* circle = Circle(0, 0, 5);
         circle->SetClockwise(c.clockwise);
@@ -124,10 +125,10 @@ TEST_F(BreakTest, FullEllipseIntoTwoArcsCoveringIt) {
     auto* a = As<DrDbEllipse>(pieces[0]);
     auto* b = As<DrDbEllipse>(pieces[1]);
     ASSERT_TRUE(a && b);
-    EXPECT_NEAR(a->start, kPi / 2, 1e-6);
-    EXPECT_NEAR(a->included, kPi, 1e-6);
-    EXPECT_NEAR(b->start, 3 * kPi / 2, 1e-6);
-    EXPECT_NEAR(b->included, kPi, 1e-6);
+    EXPECT_NEAR(a->start, kGePi / 2, 1e-6);
+    EXPECT_NEAR(a->included, kGePi, 1e-6);
+    EXPECT_NEAR(b->start, 3 * kGePi / 2, 1e-6);
+    EXPECT_NEAR(b->included, kGePi, 1e-6);
     EXPECT_EQ(a->a, 10.0);
     EXPECT_EQ(a->b, 5.0);
 
@@ -138,18 +139,18 @@ TEST_F(BreakTest, FullEllipseIntoTwoArcsCoveringIt) {
     // A clockwise elliptic arc over the upper half, from pi to 0, broken at
     // its top: two clockwise quarters in its direction.
     DrDbEllipse* g = Ellipse(80, 0, 10, 5, 0.0);
-    g->start = kPi;
-    g->included = -kPi;
+    g->start = kGePi;
+    g->included = -kGePi;
     g->Regen();
     ASSERT_TRUE(Break(g, {{80, 5}}, 0.05));
     pieces = After(g);
     ASSERT_EQ(pieces.size(), 2u);
     a = As<DrDbEllipse>(pieces[0]);
     b = As<DrDbEllipse>(pieces[1]);
-    EXPECT_NEAR(a->start, kPi, 1e-6);
-    EXPECT_NEAR(a->included, -kPi / 2, 1e-6);
-    EXPECT_NEAR(b->start, kPi / 2, 1e-6);
-    EXPECT_NEAR(b->included, -kPi / 2, 1e-6);
+    EXPECT_NEAR(a->start, kGePi, 1e-6);
+    EXPECT_NEAR(a->included, -kGePi / 2, 1e-6);
+    EXPECT_NEAR(b->start, kGePi / 2, 1e-6);
+    EXPECT_NEAR(b->included, -kGePi / 2, 1e-6);
 }
 
 TEST_F(BreakTest, ClosedPolylineIntoTheStretchBetweenThenTheWrapAround) {

@@ -3,13 +3,12 @@
 // selection of edges, and the records and events of an edit.
 #pragma once
 
-#include <numbers>
 #include <vector>
 
 #include "database/undo/DrUndoList.h"
 #include "edit/tests/intersect/IntersectTestSupport.h"
+#include "geometry/GeAngle.h"
 
-constexpr double kPi = std::numbers::pi;
 
 class CurveFixture : public IntersectFixture {
 public:

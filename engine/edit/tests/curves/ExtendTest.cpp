@@ -124,9 +124,9 @@ TEST_F(ExtendTest, ArcAlongItsCircleToTheCrossingOnThePickedSide) {
         double pickAngle, start, included;
     };
     const double d = 1e-4 / 10.0;
-    for (const Case& c : {Case{1.4, 2 * kPi - d, 2 * kPi / 3 + 2 * d}, Case{0.2, 4 * kPi / 3 - d, 2 * kPi / 3 + kPi / 2 + 2 * d}}) {
+    for (const Case& c : {Case{1.4, 2 * kGePi - d, 2 * kGePi / 3 + 2 * d}, Case{0.2, 4 * kGePi / 3 - d, 2 * kGePi / 3 + kGePi / 2 + 2 * d}}) {
         SCOPED_TRACE(c.pickAngle);
-        DrDbArc* arc = Arc(0, 0, 10, 0.0, kPi / 2);
+        DrDbArc* arc = Arc(0, 0, 10, 0.0, kGePi / 2);
         DrDbEntity* mark = block.GetLastEntity();
         ASSERT_TRUE(Extend(arc, {10 * std::cos(c.pickAngle), 10 * std::sin(c.pickAngle)}));
         std::vector<DrDbEntity*> made = After(mark);
@@ -142,7 +142,7 @@ TEST_F(ExtendTest, EllipticArcPastItsEndAndOneUndoStepReverts) {
     Boundary(-5);
     DrDbEllipse* e = Ellipse(0, 0, 10, 5, 0.0);
     e->start = 0.0;
-    e->included = kPi / 2;
+    e->included = kGePi / 2;
     e->Regen();
     DrDbEntity* mark = block.GetLastEntity();
     ASSERT_TRUE(Extend(e, {0.5, 5}));
@@ -151,10 +151,10 @@ TEST_F(ExtendTest, EllipticArcPastItsEndAndOneUndoStepReverts) {
     auto* longer = As<DrDbEllipse>(made[0]);
     ASSERT_NE(longer, nullptr);
     const double d = 1e-4 / 7.5;
-    EXPECT_NEAR(longer->start, 2 * kPi - d, 1e-9);
+    EXPECT_NEAR(longer->start, 2 * kGePi - d, 1e-9);
     // The end chord, continued, meets x = -5 a little above y = 5.
-    EXPECT_NEAR(longer->included, 3 * kPi / 4, 0.05);
-    EXPECT_GT(longer->included, kPi / 2 + 0.5);
+    EXPECT_NEAR(longer->included, 3 * kGePi / 4, 0.05);
+    EXPECT_GT(longer->included, kGePi / 2 + 0.5);
     EXPECT_EQ(longer->a, 10.0);
     EXPECT_EQ(longer->b, 5.0);
 

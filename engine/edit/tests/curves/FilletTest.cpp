@@ -2,6 +2,7 @@
 
 #include "CurveTestSupport.h"
 #include "edit/curves/CurveFillet.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ TEST_F(FilletTest, LinesMeetingBeyondTheirEndsGetOneArcReportedOnce) {
     EXPECT_EQ(block.GetLastEntity(), arc);
     EXPECT_NEAR(arc->radius, 2.0, 1e-12);
     EXPECT_NEAR_POINT(arc->GetCenter(), 8, 2, 1e-9);
-    EXPECT_NEAR(arc->start, 3 * kPi / 2, 1e-9);
-    EXPECT_NEAR(arc->included, kPi / 2, 1e-9);
+    EXPECT_NEAR(arc->start, 3 * kGePi / 2, 1e-9);
+    EXPECT_NEAR(arc->included, kGePi / 2, 1e-9);
     EXPECT_EQ(arc->GetLayer(), layer);
     EXPECT_EQ(arc->GetColor(), 6);
     EXPECT_NEAR_POINT(a->Start(), 0, 0, 1e-9);
@@ -146,19 +147,19 @@ TEST_F(FilletTest, PicksChooseAmongCandidatesAndIdenticalPicksMakeThemAll) {
 
 TEST_F(FilletTest, AShortArcOutsideTheCandidatesIsRefused) {
     DrDbLine* line = Line(-20, 0, 20, 0);
-    DrDbArc* arc = Arc(0, 3, 2, kPi / 4, kPi / 2);  // top quarter only
+    DrDbArc* arc = Arc(0, 3, 2, kGePi / 4, kGePi / 2);  // top quarter only
     EXPECT_FALSE(Run(line, arc, {-3, 0}, {-1, 4}, 1.0, nullptr));
     EXPECT_TRUE(After(arc).empty());
 
     // Two arcs crossing, radius 0: both nearer ends move to the crossing
     // nearer the picks.
-    DrDbArc* a = Arc(0, 0, 5, 0.0, kPi / 2);
-    DrDbArc* b = Arc(8, 0, 5, kPi / 2, kPi / 2);
+    DrDbArc* a = Arc(0, 0, 5, 0.0, kGePi / 2);
+    DrDbArc* b = Arc(8, 0, 5, kGePi / 2, kGePi / 2);
     ASSERT_TRUE(Run(a, b, {4.5, 2}, {3.5, 2}, 0.0, nullptr));
     EXPECT_NEAR(a->start, std::atan2(3.0, 4.0), 1e-9);
-    EXPECT_NEAR(a->included, kPi / 2 - std::atan2(3.0, 4.0), 1e-9);
-    EXPECT_NEAR(b->start, kPi / 2, 1e-9);
-    EXPECT_NEAR(b->included, std::atan2(3.0, -4.0) - kPi / 2, 1e-9);
+    EXPECT_NEAR(a->included, kGePi / 2 - std::atan2(3.0, 4.0), 1e-9);
+    EXPECT_NEAR(b->start, kGePi / 2, 1e-9);
+    EXPECT_NEAR(b->included, std::atan2(3.0, -4.0) - kGePi / 2, 1e-9);
 }
 
 TEST_F(FilletTest, PolylineMovesTheEndVertexNearThePicks) {

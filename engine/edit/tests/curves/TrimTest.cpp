@@ -95,7 +95,7 @@ TEST_F(TrimTest, CircleLeavesTheArcAwayFromThePickWithItsOvershoot) {
         double pick, start, included;
     };
     const double d = 1e-4 / 5.0;
-    for (const Case& c : {Case{1.0, 2.0 - d, 2 * kPi - 1.5 + 2 * d}, Case{3.0, 0.5 - d, 1.5 + 2 * d}}) {
+    for (const Case& c : {Case{1.0, 2.0 - d, 2 * kGePi - 1.5 + 2 * d}, Case{3.0, 0.5 - d, 1.5 + 2 * d}}) {
         SCOPED_TRACE(c.pick);
         block.GetSelSet().Clear();
         DrDbCircle* circle = Circle(0, 0, 5);
@@ -128,7 +128,7 @@ TEST_F(TrimTest, ArcAndEllipticArcPiecesReachPastTheirEnds) {
     block.GetSelSet().Clear();
     DrDbEllipse* e = Ellipse(50, 0, 10, 5, 0.0);
     e->start = 0.0;
-    e->included = kPi;
+    e->included = kGePi;
     e->Regen();
     DrDbLine* edge = Edge(50, -10, 50, 10);
     ASSERT_TRUE(Trim(e, {50 + 10 * std::cos(0.3), 5 * std::sin(0.3)}));
@@ -137,8 +137,8 @@ TEST_F(TrimTest, ArcAndEllipticArcPiecesReachPastTheirEnds) {
     auto* half = As<DrDbEllipse>(made[0]);
     ASSERT_NE(half, nullptr);
     const double d = 0.01 / 7.5;
-    EXPECT_NEAR(half->start, kPi / 2 - d, 1e-6);
-    EXPECT_NEAR(half->included, kPi / 2 + 2 * d, 1e-6);
+    EXPECT_NEAR(half->start, kGePi / 2 - d, 1e-6);
+    EXPECT_NEAR(half->included, kGePi / 2 + 2 * d, 1e-6);
     EXPECT_EQ(half->a, 10.0);
 
     // A full ellipse cut at its top and bottom, picked on the right: the
@@ -151,8 +151,8 @@ TEST_F(TrimTest, ArcAndEllipticArcPiecesReachPastTheirEnds) {
     ASSERT_EQ(made.size(), 1u);
     auto* left = As<DrDbEllipse>(made[0]);
     ASSERT_NE(left, nullptr);
-    EXPECT_NEAR(left->start, kPi / 2 - d, 1e-6);
-    EXPECT_NEAR(left->included, kPi + 2 * d, 1e-6);
+    EXPECT_NEAR(left->start, kGePi / 2 - d, 1e-6);
+    EXPECT_NEAR(left->included, kGePi + 2 * d, 1e-6);
 }
 
 TEST_F(TrimTest, ATinyArcPieceIsLeftOutNeverUsed) {
@@ -203,7 +203,7 @@ TEST_F(TrimTest, ClosedOutlinesLeaveOneOpenPolylineThroughTheirStart) {
     auto* outline = As<DrDbPolyline>(made[0]);
     ASSERT_NE(outline, nullptr);
     EXPECT_GT(outline->GetVertexCount(), 10u);
-    EXPECT_NEAR(outline->GetLength(), 0.75 * (2 * (20 + 10) - 8 * 2 + 2 * kPi * 2), 0.05);
+    EXPECT_NEAR(outline->GetLength(), 0.75 * (2 * (20 + 10) - 8 * 2 + 2 * kGePi * 2), 0.05);
 }
 
 TEST_F(TrimTest, OpenPolylinePiecesTakeItsElevationAndOneUndoRestores) {

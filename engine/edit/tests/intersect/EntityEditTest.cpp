@@ -1,13 +1,12 @@
 #include <functional>
-#include <numbers>
 #include <vector>
 
 #include "IntersectTestSupport.h"
 #include "edit/intersect/EntityEdit.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct SelectionEvent {
     DrDbEntity* entity;
@@ -179,9 +178,9 @@ TEST_F(EntityEditTest, SegmentIntersectionInsideTheRectangle) {
          false, {}},
         {"polyline", [](IntersectFixture& f) -> DrDbEntity* { return f.Pline({{-3, 5}, {-3, -5}, {4, -5}, {4, 5}}); },
          true, {-3, 0}},
-        {"arc keeps its sweep", [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, -kPi / 2, kPi); },
+        {"arc keeps its sweep", [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, -kGePi / 2, kGePi); },
          true, {5, 0}},
-        {"construction line", [](IntersectFixture& f) -> DrDbEntity* { return f.Xline(-2, 7, kPi / 2); }, true,
+        {"construction line", [](IntersectFixture& f) -> DrDbEntity* { return f.Xline(-2, 7, kGePi / 2); }, true,
          {-2, 0}},
         {"ellipse", [](IntersectFixture& f) -> DrDbEntity* { return f.Ellipse(0, 0, 5, 3, 0.0); }, false, {}},
     };

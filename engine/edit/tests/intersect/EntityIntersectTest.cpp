@@ -1,6 +1,5 @@
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 #include "IntersectTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
@@ -8,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using EntityIntersectTest = IntersectFixture;
 
@@ -93,7 +91,7 @@ TEST_F(EntityIntersectTest, OnlyTheEndSegmentsOfAnOpenPolylineAreExtended) {
 
 TEST_F(EntityIntersectTest, RayBehindItsBaseMeetsAnArcOnlyAsItsWholeCircle) {
     DrDbXline* ray = Xline(0, 0, 0.0, true);
-    DrDbArc* arc = Arc(-10, 0, 2, kPi / 4, kPi / 4);
+    DrDbArc* arc = Arc(-10, 0, 2, kGePi / 4, kGePi / 4);
     EXPECT_EQ(IntersectXlineArc(*ray, *arc, 0), 0);
     EXPECT_EQ(IntersectXlineArc(*ray, *arc, 1), 0);
     ASSERT_EQ(IntersectXlineArc(*ray, *arc, 2), 2);
@@ -103,7 +101,7 @@ TEST_F(EntityIntersectTest, RayBehindItsBaseMeetsAnArcOnlyAsItsWholeCircle) {
     EXPECT_EQ(IntersectArcXline(*arc, *ray, 1), 2);
     EXPECT_EQ(IntersectArcXline(*arc, *ray, 2), 0);
     // A construction line through the arc's sweep counts without extension.
-    EXPECT_EQ(IntersectXlineArc(*Xline(-10, 0, kPi / 3), *arc, 0), 1);
+    EXPECT_EQ(IntersectXlineArc(*Xline(-10, 0, kGePi / 3), *arc, 0), 1);
 }
 
 TEST_F(EntityIntersectTest, OverlappingRectanglesGiveTheCrossingsOfTheirOutlines) {
@@ -161,12 +159,12 @@ TEST_F(EntityIntersectTest, PairTableModesReachTheRightEntity) {
     Maker pline = [](IntersectFixture& f) -> DrDbEntity* { return f.Pline({{0, 3}, {1, 3}}); };
     Maker xline = [](IntersectFixture& f) -> DrDbEntity* { return f.Xline(0, 3, 0.0); };
     Maker circle = [](IntersectFixture& f) -> DrDbEntity* { return f.Circle(0, 0, 5); };
-    Maker lowerArc = [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, kPi, kPi); };
+    Maker lowerArc = [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, kGePi, kGePi); };
     Maker ellipse = [](IntersectFixture& f) -> DrDbEntity* { return f.Ellipse(0, 0, 5, 4, 0.0); };
     Maker rect = [](IntersectFixture& f) -> DrDbEntity* { return f.Rect(0, 0, 10, 10); };
     Maker bigCircle = [](IntersectFixture& f) -> DrDbEntity* { return f.Circle(0, 0, 6); };
     Maker sideCircle = [](IntersectFixture& f) -> DrDbEntity* { return f.Circle(8, 0, 5); };
-    Maker upright = [](IntersectFixture& f) -> DrDbEntity* { return f.Xline(4, 0, kPi / 2); };
+    Maker upright = [](IntersectFixture& f) -> DrDbEntity* { return f.Xline(4, 0, kGePi / 2); };
     Maker point = [](IntersectFixture& f) -> DrDbEntity* { return f.Add(new TestEntity(&f.block, kEntPoint)); };
     Maker fakeLine = [](IntersectFixture& f) -> DrDbEntity* { return f.Add(new TestEntity(&f.block, kEntLine)); };
     const PairCase cases[] = {
@@ -210,7 +208,7 @@ TEST_F(EntityIntersectTest, PairTableModesReachTheRightEntity) {
 
 TEST_F(EntityIntersectTest, ArcAndEllipseEachTakeTheirOwnExtensionBit) {
     // The ellipse crosses the arc's circle only outside the arc's sweep.
-    DrDbArc* arc = Arc(0, 0, 5, 0, kPi / 2);
+    DrDbArc* arc = Arc(0, 0, 5, 0, kGePi / 2);
     DrDbEllipse* ellipse = Ellipse(-5, 0, 1, 3, 0.0);
     EXPECT_EQ(arc->Intersect(*ellipse, 0), 0);
     EXPECT_EQ(arc->Intersect(*ellipse, 1), 2);

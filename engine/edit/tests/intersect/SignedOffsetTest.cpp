@@ -1,13 +1,12 @@
 #include <functional>
-#include <numbers>
 
 #include "IntersectTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
 #include "edit/intersect/SignedOffset.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using SignedOffsetTest = IntersectFixture;
 
@@ -25,9 +24,9 @@ TEST_F(SignedOffsetTest, SideAndDistanceByKind) {
         {"polyline right", [](IntersectFixture& f) -> DrDbEntity* { return f.Pline({{0, 0}, {10, 0}}); }, {5, -2}, 2},
         {"circle outside", [](IntersectFixture& f) -> DrDbEntity* { return f.Circle(1, 1, 5); }, {8, 1}, 2},
         {"circle inside", [](IntersectFixture& f) -> DrDbEntity* { return f.Circle(1, 1, 5); }, {1, 4}, -2},
-        {"arc outside its sweep", [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, 0, kPi / 2); },
+        {"arc outside its sweep", [](IntersectFixture& f) -> DrDbEntity* { return f.Arc(0, 0, 5, 0, kGePi / 2); },
          {0, -7}, 2},
-        {"rotated ellipse", [](IntersectFixture& f) -> DrDbEntity* { return f.Ellipse(3, 3, 4, 2, kPi / 2); },
+        {"rotated ellipse", [](IntersectFixture& f) -> DrDbEntity* { return f.Ellipse(3, 3, 4, 2, kGePi / 2); },
          {3, 9}, 2},
         {"ellipse inside on the minor axis",
          [](IntersectFixture& f) -> DrDbEntity* { return f.Ellipse(0, 0, 4, 2, 0.0); }, {0, 1}, -2},

@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "edit/join/DrJoin.h"
 #include "edit/tests/selection/SelectionTestSupport.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/shapes/DrDbRect.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Join : public SelectionFixture {
     DrDbArc* Arc(double cx, double cy, double r, double start, double included) {
@@ -152,13 +151,13 @@ TEST_F(Join, EndsMeetInsideTheToleranceBox) {
 }
 
 TEST_F(Join, ArcsKeepTheirBulgeAndPolylinesTheirVertices) {
-    Arc(0, 0, 1, 0, kPi / 2);       // (1, 0) to (0, 1), bulge tan(pi/8)
+    Arc(0, 0, 1, 0, kGePi / 2);       // (1, 0) to (0, 1), bulge tan(pi/8)
     DrDbPolyline* p = Pline({{0, 1}, {-1, 1}, {-1, 3}});
     Select({Entities()[0], p});
     DrDbPolyline* pl = nullptr;
     ASSERT_TRUE(SelJoin(model, 1e-6, pl));
     ASSERT_EQ(pl->GetVertexCount(), 4u);
-    EXPECT_NEAR(pl->GetVertex(0)->arc, std::tan(kPi / 8), 1e-12);
+    EXPECT_NEAR(pl->GetVertex(0)->arc, std::tan(kGePi / 8), 1e-12);
     ExpectNear(pl->GetVertex(1)->GetPoint(), 0, 1, 1e-12);
     EXPECT_EQ(pl->GetVertex(1)->arc, 0.0);
     ExpectNear(pl->GetVertex(3)->GetPoint(), -1, 3);
@@ -217,7 +216,7 @@ TEST_F(Join, ChainBuilderNeedsTwoCurvesAndSkipsErasedHiddenAndClosedOnes) {
     EXPECT_FALSE(JoinChains(static_cast<DrEntPtr*>(items.GetHead()), chains, count, closed, 0.01, false));
     EXPECT_EQ(count, 0);
 
-    items.Add(new DrEntPtr(Arc(0, 0, 1, 0, kPi / 2)));  // (1, 0) to (0, 1)
+    items.Add(new DrEntPtr(Arc(0, 0, 1, 0, kGePi / 2)));  // (1, 0) to (0, 1)
     items.Add(new DrEntPtr(Line(50, 0, 51, 0)));         // reaches nothing
     ASSERT_TRUE(JoinChains(static_cast<DrEntPtr*>(items.GetHead()), chains, count, closed, 0.01, true));
     ASSERT_EQ(count, 2);
@@ -303,8 +302,8 @@ TEST_F(Join, JoinAllTurnsArcsOfOneCircleIntoACircle) {
         std::vector<std::pair<double, double>> arcs;  // start, included
         double radius;
     };
-    for (const Case& k : {Case{{{0, kPi}, {kPi, kPi}}, 2.0},
-                          Case{{{0, kPi / 2}, {kPi, kPi / 2}, {kPi / 2, kPi / 2}, {3 * kPi / 2, kPi / 2}}, 3.0}}) {
+    for (const Case& k : {Case{{{0, kGePi}, {kGePi, kGePi}}, 2.0},
+                          Case{{{0, kGePi / 2}, {kGePi, kGePi / 2}, {kGePi / 2, kGePi / 2}, {3 * kGePi / 2, kGePi / 2}}, 3.0}}) {
         model.DeleteEntities();
         for (const auto& [start, included] : k.arcs) Arc(1, 1, k.radius, start, included);
         int64_t joined = 0, made = 0;
@@ -320,8 +319,8 @@ TEST_F(Join, JoinAllTurnsArcsOfOneCircleIntoACircle) {
 }
 
 TEST_F(Join, JoinAllHalfCirclesGiveTheRadiusOfTheSecondArc) {
-    Arc(0, 0, 2, 0, kPi);
-    Arc(0, 0, 2.000001, kPi, kPi);
+    Arc(0, 0, 2, 0, kGePi);
+    Arc(0, 0, 2.000001, kGePi, kGePi);
     int64_t joined = 0, made = 0;
     JoinAll(model, 1e-4, joined, made);
     const auto circles = Live<DrDbCircle>();
@@ -355,7 +354,7 @@ TEST_F(Join, JoinAllKeepsTheJointVertexOfAPolylineAfterAnotherCurve) {
 
 TEST_F(Join, JoinAllOfAClosedLoopRunsTheOtherWayAndTurnsArcs) {
     Line(0, 0, 10, 0);
-    Arc(10, 5, 5, -kPi / 2, kPi);  // (10, 0) round to (10, 10)
+    Arc(10, 5, 5, -kGePi / 2, kGePi);  // (10, 0) round to (10, 10)
     Line(0, 10, 10, 10);           // end to end with the arc's end
     Line(0, 10, 0, 0);
     int64_t joined = 0, made = 0;
@@ -373,7 +372,7 @@ TEST_F(Join, JoinAllOfAClosedLoopRunsTheOtherWayAndTurnsArcs) {
     ExpectNear(pts[2], 10, 0, 1e-9);
     ExpectNear(pts[3], 0, 0, 1e-9);
     EXPECT_NEAR(p.GetVertex(1)->arc, -1.0, 1e-9);  // the arc run clockwise
-    EXPECT_NEAR(p.GetLength(), 30 + 5 * kPi, 1e-6);
+    EXPECT_NEAR(p.GetLength(), 30 + 5 * kGePi, 1e-6);
 }
 
 TEST_F(Join, JoinAllIsUndoneAndRedone) {
@@ -409,7 +408,7 @@ TEST_F(Join, JoinAllIsUndoneAndRedone) {
 TEST_F(Join, JoinAllLeavesReversedSourcesUnchanged) {
     DrDbPolyline* p = Pline({{5, 0}, {2, 0}, {1, 0}});
     p->GetFirstVertex()->arc = 0.25;
-    DrDbArc* arc = Arc(0, 0, 1, kPi, -kPi);  // clockwise, (-1, 0) to (1, 0)
+    DrDbArc* arc = Arc(0, 0, 1, kGePi, -kGePi);  // clockwise, (-1, 0) to (1, 0)
     drawing.undo.BeginGroup();
     int64_t joined = 0, made = 0;
     JoinAll(model, 1e-6, joined, made);
@@ -417,8 +416,8 @@ TEST_F(Join, JoinAllLeavesReversedSourcesUnchanged) {
     EXPECT_EQ(joined, 2);
     EXPECT_NEAR(p->GetFirstVertex()->arc, 0.25, 0);
     ExpectNear(p->GetFirstVertex()->GetPoint(), 5, 0);
-    EXPECT_EQ(arc->included, -kPi);
-    EXPECT_EQ(arc->start, kPi);
+    EXPECT_EQ(arc->included, -kGePi);
+    EXPECT_EQ(arc->start, kGePi);
 }
 
 TEST_F(Join, JoinAllGrowsChainsBeyondAFixedWorkList) {

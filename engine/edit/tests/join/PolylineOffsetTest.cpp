@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "edit/join/PolylineOffset.h"
 #include "edit/tests/selection/SelectionTestSupport.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
 #include "startup/EngineStartup.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct Offset : public SelectionFixture {
     void SetUp() override {
@@ -97,7 +96,7 @@ TEST_F(Offset, LineMissingTheOffsetArcGetsARoundJoinAboutTheVertex) {
     // right runs outside the corner and inside the small arc.
     DrDbPolyline* p = Bulged({{0, 0, 0}, {10, 0, -1}, {13, 0, 0}});
     DrDbPolyline* out = OffsetOf(*p, 1);
-    ExpectVertices(*out, {{0, -1, 0}, {10, -1, std::tan(kPi / 8)}, {11, 0, -1}, {12, 0, 0}});
+    ExpectVertices(*out, {{0, -1, 0}, {10, -1, std::tan(kGePi / 8)}, {11, 0, -1}, {12, 0, 0}});
     CGeArc join;
     ASSERT_TRUE(join.SetStartEndBulge(out->GetVertex(1)->GetPoint(), out->GetVertex(1)->arc,
                                       out->GetVertex(2)->GetPoint()));
@@ -130,7 +129,7 @@ TEST_F(Offset, BulgedCirclePolylineKeepsItsCentre) {
     DrDbPolyline* out = OffsetOf(*c, 0.5);
     ExpectVertices(*out, {{-1.5, 0, 1}, {1.5, 0, 1}});
     EXPECT_TRUE(out->IsClosed());
-    EXPECT_NEAR(out->GetLength(), 2 * kPi * 1.5, 1e-6);
+    EXPECT_NEAR(out->GetLength(), 2 * kGePi * 1.5, 1e-6);
 }
 
 TEST_F(Offset, ZeroLengthSegmentsGiveNoPiece) {
@@ -165,14 +164,14 @@ TEST_F(Offset, SmoothedPolylineCornersAreMitredCappedOrMovedPerpendicular) {
         double cornerDegrees;
         CGePoint want;
     };
-    const double half2 = kPi / 180.0;  // half of a 2 degree corner
+    const double half2 = kGePi / 180.0;  // half of a 2 degree corner
     for (const Case& k : {
              Case{90.0, {10 + d, -d}},                                       // mitre factor sqrt 2
              Case{2.0, {10 + 10 * d * std::cos(half2), -10 * d * std::sin(half2)}},  // factor 57: capped at 10
              Case{1.0, {10, -d}},                                            // factor 115: perpendicular
          }) {
-        const double theta = k.cornerDegrees * kPi / 180.0;
-        DrDbPolyline* p = Pline({{0, 0}, {10, 0}, {10 + 10 * std::cos(kPi - theta), 10 * std::sin(kPi - theta)}});
+        const double theta = k.cornerDegrees * kGePi / 180.0;
+        DrDbPolyline* p = Pline({{0, 0}, {10, 0}, {10 + 10 * std::cos(kGePi - theta), 10 * std::sin(kGePi - theta)}});
         p->SetFitType(kPlineFitCubic);
         p->GetVertex(1)->z = 7;
         DrDbPolyline* out = OffsetOf(*p, d);

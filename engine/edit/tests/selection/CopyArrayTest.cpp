@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "SelectionTestSupport.h"
 #include "edit/selection/DrCopyArray.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct PolarCase {
     const char* name;
@@ -45,21 +44,21 @@ TEST_P(PolarStepsTable, CountsCopiesAndStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PolarStepsTable,
-    ::testing::Values(PolarCase{"FullCircleByCount", 0, 4, 2 * kPi, 0, false, 3, kPi / 2},
-                      PolarCase{"HalfCircleByCount", 0, 4, kPi, 0, false, 3, kPi / 3},
+    ::testing::Values(PolarCase{"FullCircleByCount", 0, 4, 2 * kGePi, 0, false, 3, kGePi / 2},
+                      PolarCase{"HalfCircleByCount", 0, 4, kGePi, 0, false, 3, kGePi / 3},
                       PolarCase{"JustBelowFullCircle", 0, 4, 6.27, 0, false, 3, 6.27 / 3},
-                      PolarCase{"NegativeFullCircle", 0, 4, -2 * kPi, 0, false, 3, kPi / 2},
-                      PolarCase{"Clockwise", 0, 4, 2 * kPi, 0, true, 3, -kPi / 2},
-                      PolarCase{"CountBelowTwo", 0, 1, kPi, 0, false, 0, 0},
+                      PolarCase{"NegativeFullCircle", 0, 4, -2 * kGePi, 0, false, 3, kGePi / 2},
+                      PolarCase{"Clockwise", 0, 4, 2 * kGePi, 0, true, 3, -kGePi / 2},
+                      PolarCase{"CountBelowTwo", 0, 1, kGePi, 0, false, 0, 0},
                       PolarCase{"CountAndStep", 1, 3, 0, 0.5, false, 2, 0.5},
-                      PolarCase{"CountAndStepPastAFullTurn", 1, 6, 0, kPi / 2, false, 3, kPi / 2},
+                      PolarCase{"CountAndStepPastAFullTurn", 1, 6, 0, kGePi / 2, false, 3, kGePi / 2},
                       PolarCase{"ZeroStep", 1, 4, 0, 0, false, 0, 0},
-                      PolarCase{"StepAndFill", 2, 0, kPi, kPi / 4, false, 4, kPi / 4},
-                      PolarCase{"StepAndFillWithinMargin", 2, 0, kPi - 0.0005, kPi / 4, false, 4, kPi / 4},
-                      PolarCase{"StepAndFullCircle", 2, 0, 2 * kPi, kPi / 2, false, 3, kPi / 2},
+                      PolarCase{"StepAndFill", 2, 0, kGePi, kGePi / 4, false, 4, kGePi / 4},
+                      PolarCase{"StepAndFillWithinMargin", 2, 0, kGePi - 0.0005, kGePi / 4, false, 4, kGePi / 4},
+                      PolarCase{"StepAndFullCircle", 2, 0, 2 * kGePi, kGePi / 2, false, 3, kGePi / 2},
                       PolarCase{"StepAboveFill", 2, 0, 1, 2, false, 0, 0},
-                      PolarCase{"StepOfZero", 2, 0, kPi, 0, false, 0, 0},
-                      PolarCase{"UnknownMode", 3, 4, kPi, kPi / 4, false, 0, 0}),
+                      PolarCase{"StepOfZero", 2, 0, kGePi, 0, false, 0, 0},
+                      PolarCase{"UnknownMode", 3, 4, kGePi, kGePi / 4, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using CopyArray = SelectionFixture;
@@ -99,7 +98,7 @@ TEST_F(CopyArray, PolarClockwiseWithoutTurningKeepsTheOrientation) {
     DrArrayParams p;
     p.basePoint = {1, 0};
     p.count = 2;
-    p.fillAngle = kPi / 2;
+    p.fillAngle = kGePi / 2;
     p.clockwise = 1;
     p.rotateItems = 0;
     CopyPolarArray(model, p);
@@ -150,7 +149,7 @@ TEST_F(CopyArray, RotatedGridTurnsTheCopiesAndFinallyTheSelection) {
     p.columns = 2;
     p.rows = 1;
     p.columnSpacing = 10;
-    p.gridAngle = kPi / 6;
+    p.gridAngle = kGePi / 6;
     drawing.undo.BeginGroup();
     CopyRectArray(model, p);
     drawing.undo.EndGroup();
@@ -159,7 +158,7 @@ TEST_F(CopyArray, RotatedGridTurnsTheCopiesAndFinallyTheSelection) {
     const auto all = Entities();
     ASSERT_EQ(all.size(), 2u);
     auto* copy = static_cast<DrDbLine*>(all[1]);
-    const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+    const double c = std::cos(kGePi / 6), s = std::sin(kGePi / 6);
     const CGePoint mid{1 + 10 * c, 10 * s};
     ExpectNear(copy->Start(), mid.x - c, mid.y - s);
     ExpectNear(copy->End(), mid.x + c, mid.y + s);

@@ -2,16 +2,15 @@
 // entity, copies, erase, explode, split, align and make block.
 #include <gtest/gtest.h>
 
-#include <numbers>
 
 #include "SelectionTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
 #include "edit/selection/DrSelTransform.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct SelTransform : public SelectionFixture {
     // Three lines, the middle one on a locked layer, all selected.
@@ -105,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, TransformTable,
     ::testing::Values(
         TransformCase{"Move", [](DrDbBlock& b) { return SelMove(b, 1, 1, false, false); }, {2, 1}, {4, 1}, 136},
-        TransformCase{"Rotate", [](DrDbBlock& b) { return SelRotate(b, {1, 0}, kPi / 2, false, false); },
+        TransformCase{"Rotate", [](DrDbBlock& b) { return SelRotate(b, {1, 0}, kGePi / 2, false, false); },
                       {1, 0}, {1, 2}, 138},
         TransformCase{"Scale", [](DrDbBlock& b) { return SelScale(b, {1, 0}, 3, false, false); }, {1, 0}, {7, 0},
                       137},
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SelTransform, RotatedCopiesAreRecordedOnceAndBecomeTheSelection) {
     ThreeWithOneLocked();
     drawing.undo.BeginGroup();
-    EXPECT_EQ(SelRotate(model, {0, 0}, kPi / 2, true, true), 2);
+    EXPECT_EQ(SelRotate(model, {0, 0}, kGePi / 2, true, true), 2);
     drawing.undo.EndGroup();
 
     ExpectNear(a->End(), 1, 0);

@@ -2,14 +2,12 @@
 // the grip search and grip drags.
 #include <gtest/gtest.h>
 
-#include <numbers>
 
 #include "SelectionTestSupport.h"
 #include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using SelectionSet = SelectionFixture;
 
@@ -206,7 +204,7 @@ TEST_F(BoxDrag, RotateGripTurnsByTheAbsoluteDirection) {
     ExpectNear(a->Start(), 3, -1);
     ExpectNear(a->End(), 3, 3);
     EXPECT_EQ(Events(138).size(), 2u);
-    EXPECT_NEAR(Events(138)[0].doubles[3], kPi / 2, 1e-12);
+    EXPECT_NEAR(Events(138)[0].doubles[3], kGePi / 2, 1e-12);
     // The drag is one undo step.
     ASSERT_TRUE(drawing.undo.Undo(&model));
     ExpectNear(a->Start(), 0, 0);

@@ -9,9 +9,9 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropSlots.h"
 #include "database/undo/DrUndoList.h"
+#include "geometry/GeAngle.h"
 
 using namespace barcodetest;
-using texttest::kPi;
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(BarcodePropsTest, TextsSetThroughTheSetters) {
     EXPECT_DOUBLE_EQ(b->GetBoxWidth(), 25.5);
     EXPECT_EQ(Text(*b, 5753), u"25.5");
     EXPECT_TRUE(b->SetPropText(5755, u"90"));
-    EXPECT_NEAR(b->GetRotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(b->GetRotation(), kGePi / 2, 1e-12);
     EXPECT_EQ(Text(*b, 5755), u"90.0");
     EXPECT_TRUE(b->SetPropText(5762, u"3.5"));  // refused, still handled
     EXPECT_DOUBLE_EQ(b->wideRatio, 2.5);

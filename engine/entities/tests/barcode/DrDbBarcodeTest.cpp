@@ -17,9 +17,9 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CItemPline.h"
 #include "geometry/PolylineList.h"
+#include "geometry/GeAngle.h"
 
 using namespace barcodetest;
-using texttest::kPi;
 
 namespace {
 
@@ -113,8 +113,8 @@ TEST_F(BarcodeTest, SettersRefuseOutOfRangeValues) {
     EXPECT_TRUE(b->SetTextAlign(2));
     EXPECT_TRUE(b->SetHideText(true));
     EXPECT_TRUE(b->SetType(kBarcodeItf));
-    EXPECT_TRUE(b->SetRotation(-kPi / 2));
-    EXPECT_NEAR(b->GetRotation(), 1.5 * kPi, 1e-12);
+    EXPECT_TRUE(b->SetRotation(-kGePi / 2));
+    EXPECT_NEAR(b->GetRotation(), 1.5 * kGePi, 1e-12);
     using texttest::Report;
     const std::vector<Report> expected = {
         {'d', 5762, 2.5, 3.0}, {'i', 5773, 1, -7}, {'i', 5771, 1, 2}, {'b', 5766, 0, 1},
@@ -225,7 +225,7 @@ TEST_F(BarcodeTest, TextBandAndBarHeights) {
     EXPECT_EQ(Draw(*b).size(), barCount);
 
     // Rotated a quarter turn the box stands upright about its centre.
-    b->SetRotation(kPi / 2);
+    b->SetRotation(kGePi / 2);
     b->Regen();
     EXPECT_NEAR(b->GetExtents().xmin, 45.0, 1e-9);
     EXPECT_NEAR(b->GetExtents().ymax, 50.0, 1e-9);
@@ -350,7 +350,7 @@ TEST_F(BarcodeTest, GlyphDetailFollowsTheTextHeightOnScreen) {
 }
 
 TEST_F(BarcodeTest, DragsKeepTheLastEncodingAndDrawTheOutline) {
-    DrDbBarcode* b = Make(kBarcodeCode128, u"ABC", 40, 10, {0, 0}, kPi / 2);
+    DrDbBarcode* b = Make(kBarcodeCode128, u"ABC", 40, 10, {0, 0}, kGePi / 2);
     const size_t n = ListCount(b->ownList);
     BarcodeDragActive() = true;
     b->SetCode(u"ABCDEFGHIJ");
@@ -414,7 +414,7 @@ TEST_F(BarcodeTest, GripsAndTheirDrags) {
     b->MoveGrip(0, {1, 1}, 0);
     EXPECT_PT(b->GetCenter(), 1, 1);
     b->MoveGrip(1, {1, 5}, 0);
-    EXPECT_NEAR(b->GetRotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(b->GetRotation(), kGePi / 2, 1e-12);
 
     // A square symbol keeps its square at every corner.
     DrDbBarcode* qr = Make(kBarcodeQr, u"1", 30, 30);
@@ -442,9 +442,9 @@ TEST_F(BarcodeTest, TransformsAndTheirReports) {
 
     recorder.log.clear();
     const CGePoint base{20, 0};
-    b->Rotate(&base, kPi / 2);
+    b->Rotate(&base, kGePi / 2);
     EXPECT_PT(b->GetCenter(), 35, 0);
-    EXPECT_NEAR(b->GetRotation(), 0.5 + kPi / 2, 1e-12);
+    EXPECT_NEAR(b->GetRotation(), 0.5 + kGePi / 2, 1e-12);
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5751, 5752, 5755}));
 
     recorder.log.clear();

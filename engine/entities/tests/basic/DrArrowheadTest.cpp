@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "BasicTestSupport.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct ArrowheadTest : public BasicFixture {
     DrDbDimStyle* style = drawing.AddDimStyle(u"Arrows");
@@ -28,7 +27,7 @@ TEST_F(ArrowheadTest, ClosedFilledPlacedScaledAndTurned) {
         EXPECT_NEAR(pts[i].x, straight[i].x, 1e-9);
         EXPECT_NEAR(pts[i].y, straight[i].y, 1e-9);
     }
-    ASSERT_TRUE(style->GetArrowShape(1, {10, 0}, kPi / 2, pts, count, filled));
+    ASSERT_TRUE(style->GetArrowShape(1, {10, 0}, kGePi / 2, pts, count, filled));
     const CGePoint up[] = {{10, 0}, {8.35, 5}, {11.65, 5}, {10, 0}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(pts[i].x, up[i].x, 1e-9);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "BasicTestSupport.h"
 #include "base/CWvStream.h"
@@ -14,10 +13,10 @@
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "geometry/CGeInsXform.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct LineTest : public BasicFixture {
     DrDbLine* NewLine(double ax, double ay, double bx, double by) {
@@ -146,7 +145,7 @@ TEST_F(LineTest, SettersReportOnlyRealChanges) {
     EXPECT_NEAR(line->GetLength(), 5.0, 1e-12);
     EXPECT_NEAR(line->GetAngle(), std::atan2(5, 10), 1e-12);
     spy.reports.clear();
-    EXPECT_TRUE(line->SetAngle(kPi / 2));
+    EXPECT_TRUE(line->SetAngle(kGePi / 2));
     ExpectPoint(line->End(), 0, 5);
     EXPECT_FALSE(line->SetAngle(line->GetAngle()));
     EXPECT_TRUE(line->SetSolid(true));
@@ -358,7 +357,7 @@ TEST_F(LineTest, GripsFreeAndConstrained) {
 
 TEST_F(LineTest, TransformsReportInFixedOrder) {
     DrDbLine* line = NewLine(0, 0, 10, 0);
-    line->Rotate(nullptr, kPi / 2);
+    line->Rotate(nullptr, kGePi / 2);
     ExpectPoint(line->End(), 0, 10);
     EXPECT_EQ(spy.Ids(), (std::vector<int>{kPropLineEndX, kPropLineEndY}));
     spy.reports.clear();
@@ -388,10 +387,10 @@ TEST_F(LineTest, EndMoves) {
     DrDbLine* l2 = NewLine(0, 0, 10, 0);
     // q lies farther off the line, so p is taken; its angle matches the
     // line's direction, so it replaces the start.
-    l2->SetEndByDirection({12, 0.5}, 0.0, {-2, 3}, kPi);
+    l2->SetEndByDirection({12, 0.5}, 0.0, {-2, 3}, kGePi);
     ExpectPoint(l2->Start(), 12, 0.5);
     DrDbLine* l3 = NewLine(0, 0, 10, 0);
-    l3->SetEndByDirection({5, 4}, 0.0, {5, 1}, kPi);
+    l3->SetEndByDirection({5, 4}, 0.0, {5, 1}, kGePi);
     ExpectPoint(l3->End(), 5, 1);
     ExpectPoint(l3->Start(), 0, 0);
 }

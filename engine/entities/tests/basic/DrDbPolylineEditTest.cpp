@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "BasicTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct PolylineEditTest : public BasicFixture {
     DrDbPolyline* NewPline(std::initializer_list<CGePoint> pts, bool closed = false) {
@@ -111,8 +110,8 @@ TEST_F(PolylineEditTest, RegularPolygons) {
     EXPECT_EQ(pl->GetVertexCount(), 6u);
     EXPECT_TRUE(pl->IsClosed());
     const CGePoint p = pl->GetFirstVertex()->GetPoint();
-    EXPECT_NEAR(std::hypot(p.x, p.y), 10 / std::cos(kPi / 6), 1e-9);
-    EXPECT_NEAR(std::atan2(p.y, p.x), kPi / 6, 1e-12);
+    EXPECT_NEAR(std::hypot(p.x, p.y), 10 / std::cos(kGePi / 6), 1e-9);
+    EXPECT_NEAR(std::atan2(p.y, p.x), kGePi / 6, 1e-12);
     EXPECT_FALSE(pl->MakeRegularPolygon({0, 0}, 101, 10, 0, true));
     EXPECT_FALSE(pl->MakeRegularPolygon({0, 0}, 5, 0, 0, true));
     EXPECT_EQ(pl->GetVertexCount(), 6u);
@@ -219,7 +218,7 @@ TEST_F(PolylineEditTest, PointsAlongTheOutlineAndSplit) {
     ASSERT_TRUE(pl->GetPointAtDistance(15, p, angle));
     EXPECT_NEAR(p.x, 10, 1e-12);
     EXPECT_NEAR(p.y, 5, 1e-12);
-    EXPECT_NEAR(angle, kPi / 2, 1e-12);
+    EXPECT_NEAR(angle, kGePi / 2, 1e-12);
     ASSERT_TRUE(pl->GetPointAtDistance(20, p, angle));
     EXPECT_NEAR(p.y, 10, 1e-12);
     EXPECT_FALSE(pl->GetPointAtDistance(-1, p, angle));
@@ -271,7 +270,7 @@ TEST_F(PolylineEditTest, ArrowRectangleAndFillet) {
     EXPECT_FALSE(corner->FilletVertex(corner->GetFirstVertex(), 2));
     ASSERT_TRUE(corner->FilletVertex(corner->GetVertex(1), 2));
     ExpectPoints(*corner, {{0, 0}, {8, 0}, {10, 2}, {10, 10}});
-    EXPECT_NEAR(std::fabs(corner->GetVertex(1)->arc), std::tan(kPi / 8), 1e-9);
+    EXPECT_NEAR(std::fabs(corner->GetVertex(1)->arc), std::tan(kGePi / 8), 1e-9);
     DrDbPolyline* line = NewPline({{0, 0}, {5, 0}, {10, 0}});
     EXPECT_FALSE(line->FilletVertex(line->GetVertex(1), 1));
 }

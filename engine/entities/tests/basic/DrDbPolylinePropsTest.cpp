@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "BasicTestSupport.h"
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct PolylinePropsTest : public BasicFixture {
     DrDbPolyline* NewPline(std::initializer_list<CGePoint> pts, bool closed = false, int kind = 0) {
@@ -104,12 +103,12 @@ TEST_F(PolylinePropsTest, SegmentArcs) {
     EXPECT_DOUBLE_EQ(v->arc, -0.5);
     v->arc = 1.0;  // half circle over a chord of 4
     EXPECT_NEAR(v->GetSegArcRadius(), 2.0, 1e-12);
-    EXPECT_NEAR(v->GetSegArcLength(), 2 * kPi, 1e-12);
-    EXPECT_NEAR(v->GetSegArcAngle(), kPi, 1e-12);
+    EXPECT_NEAR(v->GetSegArcLength(), 2 * kGePi, 1e-12);
+    EXPECT_NEAR(v->GetSegArcAngle(), kGePi, 1e-12);
     EXPECT_FALSE(v->SetSegArcRadius(1.0));  // no arc of radius 1 spans 4
     EXPECT_EQ(v->arc, 1.0);
-    ASSERT_TRUE(v->SetSegArcAngle(kPi / 2));
-    EXPECT_NEAR(v->arc, std::tan(kPi / 8), 1e-12);
+    ASSERT_TRUE(v->SetSegArcAngle(kGePi / 2));
+    EXPECT_NEAR(v->arc, std::tan(kGePi / 8), 1e-12);
     EXPECT_FALSE(v->SetSegArcAngle(7.0));
     EXPECT_EQ(v->arc, 0.0);
     EXPECT_EQ(pl->GetLastVertex()->GetSegmentEnd(), nullptr);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "BasicTestSupport.h"
 #include "base/CWvStream.h"
@@ -12,10 +11,10 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct PolylineTest : public BasicFixture {
     DrDbPolyline* NewPline(std::initializer_list<CGePoint> pts, bool closed = false, int kind = 0) {
@@ -191,16 +190,16 @@ TEST_F(PolylineTest, RegenMeasuresLengthAreaAndExtents) {
     // A half circle bulge on the first side bulges out of the square.
     square->GetFirstVertex()->arc = -1.0;
     square->Regen();
-    EXPECT_NEAR(square->GetLength(), 30.0 + 5.0 * kPi, 1e-9);
-    EXPECT_NEAR(square->GetArea(), 100.0 + 12.5 * kPi, 1e-9);
+    EXPECT_NEAR(square->GetLength(), 30.0 + 5.0 * kGePi, 1e-9);
+    EXPECT_NEAR(square->GetArea(), 100.0 + 12.5 * kGePi, 1e-9);
     square->GetFirstVertex()->arc = 1.0;  // cutting into it
     square->Regen();
-    EXPECT_NEAR(square->GetArea(), 100.0 - 12.5 * kPi, 1e-9);
+    EXPECT_NEAR(square->GetArea(), 100.0 - 12.5 * kGePi, 1e-9);
 
     DrDbPolyline* open = NewPline({{0, 0}, {10, 0}});
     open->GetLastVertex()->arc = 1.0;  // the open end's bulge still counts as closing the outline
     open->Regen();
-    EXPECT_NEAR(open->GetArea(), 12.5 * kPi, 1e-9);
+    EXPECT_NEAR(open->GetArea(), 12.5 * kGePi, 1e-9);
     EXPECT_DOUBLE_EQ(open->GetLength(), 10.0);
 }
 
@@ -231,10 +230,10 @@ TEST_F(PolylineTest, TransformsReportVerticesAndBulges) {
     DrDbPolyline* spline = NewPline({{0, 0}, {5, 5}, {10, 0}}, false, kPlineFitSpline);
     spline->SetHasStartVector(true);
     spline->SetStartVectorAngle(0.0);
-    spline->Rotate(nullptr, kPi / 2);
-    EXPECT_NEAR(spline->GetStartVectorAngle(), kPi / 2, 1e-12);
+    spline->Rotate(nullptr, kGePi / 2);
+    EXPECT_NEAR(spline->GetStartVectorAngle(), kGePi / 2, 1e-12);
     spline->Mirror(CGeLine{0, 0, 1, 0});
-    EXPECT_NEAR(spline->GetStartVectorAngle(), 3 * kPi / 2, 1e-9);
+    EXPECT_NEAR(spline->GetStartVectorAngle(), 3 * kGePi / 2, 1e-9);
 
     block.SetEventsSuppressed(true);
     spy.reports.clear();
@@ -341,8 +340,8 @@ TEST_F(PolylineTest, BulgeAndVectorGrips) {
     ASSERT_TRUE(spline->GetGripPoint(4, g));
     EXPECT_EQ(g.kind, 3);
     ASSERT_TRUE(spline->MoveGrip(4, {0, -5}, 0));
-    EXPECT_NEAR(spline->GetStartVectorAngle(), kPi / 2, 1e-12);
-    EXPECT_NEAR(spline->GetEndVectorAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(spline->GetStartVectorAngle(), kGePi / 2, 1e-12);
+    EXPECT_NEAR(spline->GetEndVectorAngle(), kGePi / 2, 1e-12);
     EXPECT_TRUE(spline->GetPlineFlags() & kPlineEndVector);
 }
 
@@ -355,8 +354,8 @@ TEST_F(PolylineTest, RoundedCornersInLengthAndArea) {
     sq->SetHasCommonRadius(true);
     sq->SetCommonRadius(2);
     sq->Regen();
-    EXPECT_NEAR(sq->GetLength(), 40 - 16 + 2 * kPi * 2, 1e-9);
-    EXPECT_NEAR(sq->GetArea(), 100 - 4 * 4 + kPi * 4, 1e-9);
+    EXPECT_NEAR(sq->GetLength(), 40 - 16 + 2 * kGePi * 2, 1e-9);
+    EXPECT_NEAR(sq->GetArea(), 100 - 4 * 4 + kGePi * 4, 1e-9);
     sq->SetChamfer(true);
     sq->Regen();
     EXPECT_NEAR(sq->GetLength(), 24 + 4 * std::sqrt(8.0), 1e-9);

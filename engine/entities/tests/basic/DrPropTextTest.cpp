@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrPropText.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-double Rad(double deg) { return deg * kPi / 180.0; }
+double Rad(double deg) { return deg * kGePi / 180.0; }
 
 std::u16string Number(double v, int decimals) {
     char16_t buf[64];
@@ -54,16 +53,16 @@ TEST(PropText, NumberAndLengthTexts) {
 TEST(PropText, AngleTextsWithBaseAndDirection) {
     DrDrawingSettings s;
     s.angularPrecision = 2;
-    EXPECT_EQ(Angle(s, kPi / 2), u"90.0");
-    s.angleBase = kPi / 2;
-    EXPECT_EQ(Angle(s, kPi / 2), u"0.0");
+    EXPECT_EQ(Angle(s, kGePi / 2), u"90.0");
+    s.angleBase = kGePi / 2;
+    EXPECT_EQ(Angle(s, kGePi / 2), u"0.0");
     s.angleBase = 0;
     s.angleDirection = 1;
-    EXPECT_EQ(Angle(s, kPi / 2), u"270.0");
+    EXPECT_EQ(Angle(s, kGePi / 2), u"270.0");
     char16_t buf[64];
-    PropAngleTextRaw(s, kPi / 2, buf, 64);
+    PropAngleTextRaw(s, kGePi / 2, buf, 64);
     EXPECT_EQ(std::u16string(buf), u"-90.0");
-    PropDegreesText(kPi / 4, 3, buf, 64);
+    PropDegreesText(kGePi / 4, 3, buf, 64);
     EXPECT_EQ(std::u16string(buf), u"45.0");
 }
 
@@ -71,7 +70,7 @@ TEST(PropText, GradsRadiansAndUnknownUnits) {
     DrDrawingSettings s;
     s.angularUnits = 2;
     s.angularPrecision = 1;
-    EXPECT_EQ(Angle(s, kPi), u"200.0g");
+    EXPECT_EQ(Angle(s, kGePi), u"200.0g");
     s.angularUnits = 3;
     s.angularPrecision = 3;
     EXPECT_EQ(Angle(s, 1.0), u"1.0r");
@@ -111,20 +110,20 @@ TEST(PropText, DegreesMinutesSecondsParse) {
 
 TEST(PropText, NumberAngleAndIntegerParse) {
     DrDrawingSettings s;
-    EXPECT_NEAR(PropParseAngle(s, u"  90abc"), kPi / 2, 1e-12);
+    EXPECT_NEAR(PropParseAngle(s, u"  90abc"), kGePi / 2, 1e-12);
     EXPECT_DOUBLE_EQ(PropParseAngle(s, u""), 0.0);
     // Only the first 62 characters count: 61 zeros then "12" read as 1 degree.
     std::u16string longText = u"1" + std::u16string(61, u'0') + u"12";
     EXPECT_NEAR(PropParseAngle(s, longText.c_str()), Rad(1e61), 1e50);
     s.angularUnits = 2;
-    EXPECT_NEAR(PropParseAngle(s, u"100"), kPi / 2, 1e-12);
+    EXPECT_NEAR(PropParseAngle(s, u"100"), kGePi / 2, 1e-12);
     s.angularUnits = 3;
     EXPECT_NEAR(PropParseAngle(s, u"1.5r"), 1.5, 1e-12);
     s.angularUnits = 0;
-    s.angleBase = kPi / 2;
+    s.angleBase = kGePi / 2;
     s.angleDirection = 1;
     EXPECT_NEAR(PropParseDirection(s, u"90"), 0.0, 1e-12);
-    EXPECT_NEAR(PropParseDirectionNormalized(s, u"180"), 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(PropParseDirectionNormalized(s, u"180"), 3 * kGePi / 2, 1e-12);
 
     EXPECT_DOUBLE_EQ(PropParseNumber(u" -1.5e2x"), -150.0);
     EXPECT_DOUBLE_EQ(PropParseNumber(u"2e"), 2.0);

@@ -9,6 +9,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/tests/ReportRecorder.h"
 #include "entities/civil/DrDbFace.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(FaceTest, TransformsMoveXAndYAndKeepZ) {
     face->Scale(&base, 2, 3);
     EXPECT_NEAR(face->GetCorner(0).x, 3.0, 1e-12);
     EXPECT_NEAR(face->GetCorner(0).y, -11.0, 1e-12);
-    face->Rotate(nullptr, 3.14159265358979323846);
+    face->Rotate(nullptr, kGePi);
     EXPECT_NEAR(face->GetCorner(0).x, -3.0, 1e-9);
     EXPECT_NEAR(face->GetCorner(0).y, 11.0, 1e-9);
     face->Move(1, 1);

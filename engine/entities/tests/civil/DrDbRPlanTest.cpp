@@ -12,10 +12,10 @@
 #include "entities/civil/DrDbRPlan.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class RPlanTest : public CivilFixture {
 protected:
@@ -64,20 +64,20 @@ TEST_F(RPlanTest, CircularCornerStationing) {
     DrDbRPlan* plan = MakeCorner();
     const DrRPlanRec* v = plan->GetVertex(1);
     EXPECT_TRUE(plan->IsValid());
-    EXPECT_NEAR(plan->GetDeflection(v), kPi / 2, 1e-12);
+    EXPECT_NEAR(plan->GetDeflection(v), kGePi / 2, 1e-12);
     EXPECT_TRUE(v->curve.leftTurn);
     EXPECT_NEAR(v->curve.t1, 50.0, 1e-9);
     EXPECT_NEAR(v->curve.t2, 50.0, 1e-9);
     EXPECT_NEAR(v->startStation, 50.0, 1e-9);
-    EXPECT_NEAR(v->endStation, 50.0 + 25.0 * kPi, 1e-9);
-    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kPi, 1e-9);
-    EXPECT_NEAR(plan->GetLastVertex()->startStation, 100.0 + 25.0 * kPi, 1e-9);
+    EXPECT_NEAR(v->endStation, 50.0 + 25.0 * kGePi, 1e-9);
+    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kGePi, 1e-9);
+    EXPECT_NEAR(plan->GetLastVertex()->startStation, 100.0 + 25.0 * kGePi, 1e-9);
 
     // A radius whose tangents (150) run past the neighbours is refused and
     // changes nothing.
     EXPECT_FALSE(plan->GetVertex(1)->SetCurve(150.0, 0.0, 0.0));
     EXPECT_EQ(v->radius, 50.0);
-    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kPi, 1e-9);
+    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kGePi, 1e-9);
     // Clothoids beyond the deflection are refused too; radius 0 removes the curve.
     EXPECT_FALSE(plan->GetVertex(1)->SetCurve(20.0, 40.0, 40.0));
     EXPECT_TRUE(plan->GetVertex(1)->SetCurve(0.0, 0.0, 0.0));
@@ -86,7 +86,7 @@ TEST_F(RPlanTest, CircularCornerStationing) {
 
 TEST_F(RPlanTest, PointsAtStations) {
     DrDbRPlan* plan = MakeCorner();
-    const double arcEnd = 50.0 + 25.0 * kPi;
+    const double arcEnd = 50.0 + 25.0 * kGePi;
     struct Case {
         double station;
         double x, y, dir;
@@ -95,10 +95,10 @@ TEST_F(RPlanTest, PointsAtStations) {
         {0.0, 0, 0, 0, 0},
         {25.0, 25, 0, 0, 0},
         {50.0, 50, 0, 0, 1},                  // TS
-        {50.0 + 12.5 * kPi, 50 + 50 * std::sqrt(0.5), 50 - 50 * std::sqrt(0.5), kPi / 4, 1},
-        {arcEnd, 100, 50, kPi / 2, 1},        // ST
-        {arcEnd + 25.0, 100, 75, kPi / 2, 0},
-        {arcEnd + 50.0, 100, 100, kPi / 2, 0},
+        {50.0 + 12.5 * kGePi, 50 + 50 * std::sqrt(0.5), 50 - 50 * std::sqrt(0.5), kGePi / 4, 1},
+        {arcEnd, 100, 50, kGePi / 2, 1},        // ST
+        {arcEnd + 25.0, 100, 75, kGePi / 2, 0},
+        {arcEnd + 50.0, 100, 100, kGePi / 2, 0},
     };
     for (const Case& c : cases) {
         CGePoint p;
@@ -130,7 +130,7 @@ TEST_F(RPlanTest, StationOfAPointFollowsTheCentreLine) {
     EXPECT_NEAR(station, 25.0, 1e-9);
     ASSERT_TRUE(plan->GetStationOfPoint({102, 75}, station));
     // The arc is measured on its drawn chords (one per degree).
-    EXPECT_NEAR(station, 75.0 + 25.0 * kPi, 0.01);
+    EXPECT_NEAR(station, 75.0 + 25.0 * kGePi, 0.01);
     DrDbRPlan* lone = MakePlan({{5, 5}});
     EXPECT_FALSE(lone->GetStationOfPoint({0, 0}, station));
 }
@@ -218,7 +218,7 @@ TEST_F(RPlanTest, InsertVertexOnATangent) {
     EXPECT_TRUE(plan->NeedsRegen());
     plan->Regen();
     EXPECT_TRUE(plan->IsValid());
-    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kPi, 1e-9);
+    EXPECT_NEAR(plan->GetTotalLength(), 100.0 + 25.0 * kGePi, 1e-9);
 }
 
 TEST_F(RPlanTest, TessellationDrawsTheCentreLineAndMarkers) {
@@ -297,7 +297,7 @@ TEST_F(RPlanTest, StoredRecordByteForByte) {
     EXPECT_EQ(copy.GetCurrentVertex(), copy.GetLastVertex());
     EXPECT_TRUE(copy.NeedsRegen());
     copy.Regen();
-    EXPECT_NEAR(copy.GetTotalLength(), 100.0 + 25.0 * kPi, 1e-9);
+    EXPECT_NEAR(copy.GetTotalLength(), 100.0 + 25.0 * kGePi, 1e-9);
 }
 
 TEST_F(RPlanTest, ReaderFailsWhenTheVertexCountDoesNotMatch) {
@@ -343,7 +343,7 @@ TEST_F(RPlanTest, SnapshotRestoresTheChainAndIgnoresOneOfAnotherLength) {
     EXPECT_EQ(plan->GetVertex(1)->radius, 50.0);
     EXPECT_EQ(plan->GetVertex(1)->entryLength, 0.0);
     EXPECT_NEAR(plan->GetVertex(1)->curve.t1, 50.0, 1e-9);
-    EXPECT_NEAR(plan->GetVertex(1)->endStation, 50.0 + 25.0 * kPi, 1e-9);
+    EXPECT_NEAR(plan->GetVertex(1)->endStation, 50.0 + 25.0 * kGePi, 1e-9);
 
     // After a vertex is added the old snapshot no longer matches the chain.
     plan->AddVertex({200, 100});
@@ -396,7 +396,7 @@ TEST_F(RPlanTest, PropertyRowsAndValues) {
     ASSERT_TRUE(plan->GetPropValue(10058));
     EXPECT_NEAR(PropSlots().doubleValue, 50.0, 1e-9);
     ASSERT_TRUE(plan->GetPropValue(10044));
-    EXPECT_NEAR(PropSlots().doubleValue, kPi / 2, 1e-12);
+    EXPECT_NEAR(PropSlots().doubleValue, kGePi / 2, 1e-12);
 
     // The index row takes only indices of the chain from text.
     EXPECT_TRUE(plan->SetPropText(6312, u"7"));

@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double Dist(const CGePoint& a, const CGePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 double AngleDiff(double a, double b) {
-    double d = std::fmod(a - b, 2.0 * kPi);
-    if (d > kPi) d -= 2.0 * kPi;
-    if (d < -kPi) d += 2.0 * kPi;
+    double d = std::fmod(a - b, 2.0 * kGePi);
+    if (d > kGePi) d -= 2.0 * kGePi;
+    if (d < -kGePi) d += 2.0 * kGePi;
     return std::fabs(d);
 }
 
@@ -41,7 +40,7 @@ TEST_F(TransitionCurveTest, ClothoidSeriesAtTheFullLength) {
 
 TEST_F(TransitionCurveTest, CircularQuarterTurn) {
     DrTransitionCurve c;
-    ASSERT_TRUE(ComputeTransitionCurve(c, true, kPi / 2, 100.0, 0.0, 0.0));
+    ASSERT_TRUE(ComputeTransitionCurve(c, true, kGePi / 2, 100.0, 0.0, 0.0));
     EXPECT_NEAR(c.t1, 100.0, 1e-9);
     EXPECT_NEAR(c.t2, 100.0, 1e-9);
     EXPECT_NEAR(c.ts.x, -100.0, 1e-9);
@@ -52,10 +51,10 @@ TEST_F(TransitionCurveTest, CircularQuarterTurn) {
     EXPECT_EQ(c.cs.y, c.st.y);
     EXPECT_NEAR(c.centre.x, -100.0, 1e-9);
     EXPECT_NEAR(c.centre.y, 100.0, 1e-9);
-    EXPECT_NEAR(c.curveLength, 50.0 * kPi, 1e-9);
+    EXPECT_NEAR(c.curveLength, 50.0 * kGePi, 1e-9);
     EXPECT_NEAR(c.curveLength, 157.0796, 5e-5);
     EXPECT_NEAR(c.external, 41.4214, 5e-5);
-    EXPECT_NEAR(c.tangentExcess, 200.0 - 50.0 * kPi, 1e-9);
+    EXPECT_NEAR(c.tangentExcess, 200.0 - 50.0 * kGePi, 1e-9);
 
     // Exactly half the length is measured back from ST and lands on the
     // bisector at the external distance.
@@ -64,22 +63,22 @@ TEST_F(TransitionCurveTest, CircularQuarterTurn) {
     ASSERT_TRUE(GetTransitionPointAt(c, {0, 0}, 0.0, c.curveLength / 2, mid, &dir));
     EXPECT_NEAR(mid.x, -c.external / std::sqrt(2.0), 1e-6);
     EXPECT_NEAR(mid.y, c.external / std::sqrt(2.0), 1e-6);
-    EXPECT_NEAR(dir, kPi / 4, 1e-4);
+    EXPECT_NEAR(dir, kGePi / 4, 1e-4);
 }
 
 TEST_F(TransitionCurveTest, ClothoidsThatExceedTheDeflectionAreRefused) {
     DrTransitionCurve c;
-    ASSERT_TRUE(ComputeTransitionCurve(c, true, kPi / 2, 100.0, 0.0, 0.0));
+    ASSERT_TRUE(ComputeTransitionCurve(c, true, kGePi / 2, 100.0, 0.0, 0.0));
     EXPECT_FALSE(ComputeTransitionCurve(c, false, 0.3, 100.0, 40.0, 40.0));
     // The derived values stay those of the last good computation.
     EXPECT_NEAR(c.t1, 100.0, 1e-9);
-    EXPECT_NEAR(c.curveLength, 50.0 * kPi, 1e-9);
+    EXPECT_NEAR(c.curveLength, 50.0 * kGePi, 1e-9);
 }
 
 TEST_F(TransitionCurveTest, NoDeflectionOrNoRadiusGivesZeros) {
     for (const auto& in : {std::pair{0.0, 100.0}, std::pair{0.5, 0.0}}) {
         DrTransitionCurve c;
-        ASSERT_TRUE(ComputeTransitionCurve(c, true, kPi / 2, 100.0, 20.0, 20.0));
+        ASSERT_TRUE(ComputeTransitionCurve(c, true, kGePi / 2, 100.0, 20.0, 20.0));
         ASSERT_TRUE(ComputeTransitionCurve(c, true, in.first, in.second, 20.0, 20.0));
         EXPECT_EQ(c.deflection, 0.0);
         EXPECT_EQ(c.radius, 0.0);

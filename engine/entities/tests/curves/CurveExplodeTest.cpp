@@ -32,7 +32,7 @@ protected:
 TEST_F(CurveExplode, CircleFromItsStartAngleOnlyWhenAllowed) {
     DrDbCircle* c = AddCircleTo(&block, {0, 0}, 2);
     c->SetLayer(layer);
-    PropSlots().doubleValue = kPi / 2;
+    PropSlots().doubleValue = kGePi / 2;
     c->SetPropValue(5208, kPropDouble);
     PropSlots().boolValue = true;
     c->SetPropValue(5209, kPropBool);
@@ -51,7 +51,7 @@ TEST_F(CurveExplode, CircleFromItsStartAngleOnlyWhenAllowed) {
 }
 
 TEST_F(CurveExplode, SectorEndsAtTheCentre) {
-    DrDbArc* a = AddArcTo(&block, {1, 1}, 1, 0, kPi / 2);
+    DrDbArc* a = AddArcTo(&block, {1, 1}, 1, 0, kGePi / 2);
     a->SetLayer(layer);
     a->SetSector(true);
     drawing.settings.circleResolution = 64;
@@ -102,6 +102,7 @@ TEST_F(CurveExplode, ClassesAreRegisteredForTheReader) {
 }  // namespace
 
 #include "entities/shapes/ShapeEntityKit.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 

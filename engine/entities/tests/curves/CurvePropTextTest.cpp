@@ -34,12 +34,12 @@ TEST_F(CurvePropText, CircleTakesDiameterAndRefusesLengthsBelowTheLimit) {
 }
 
 TEST_F(CurvePropText, AnglesFollowBaseAndDirection) {
-    drawing.settings.angleBase = kPi / 2;
+    drawing.settings.angleBase = kGePi / 2;
     drawing.settings.angleDirection = 1;  // clockwise
-    DrDbArc* arc = AddArcTo(&block, {0, 0}, 1, 0, kPi / 2);
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 1, 0, kGePi / 2);
     EXPECT_EQ(Text(*arc, 5235), u"90.0");  // base - value
     EXPECT_TRUE(arc->SetPropText(5235, u"45"));
-    EXPECT_NEAR(arc->start, kPi / 4, 1e-12);
+    EXPECT_NEAR(arc->start, kGePi / 4, 1e-12);
     EXPECT_EQ(Text(*arc, 5250), u"0");
     EXPECT_TRUE(arc->SetPropText(5250, u"1"));
     EXPECT_TRUE(arc->sector);
@@ -47,7 +47,7 @@ TEST_F(CurvePropText, AnglesFollowBaseAndDirection) {
 
     DrDbXline* x = AddXlineTo(&block, {0, 0}, 0, false);
     EXPECT_TRUE(x->SetPropText(5154, u"30"));
-    EXPECT_NEAR(x->angle, kPi / 2 - kPi / 6, 1e-12);
+    EXPECT_NEAR(x->angle, kGePi / 2 - kGePi / 6, 1e-12);
     EXPECT_FALSE(x->SetPropText(5155, u"1"));
 }
 
@@ -90,6 +90,7 @@ TEST_F(CurvePropText, SpiralAndEllipseRows) {
 
 #include "base/CWvLangTable.h"
 #include "database/props/DrPropRowDef.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/curves/DrDbSpiral.h"
 #include "entities/curves/DrDbXline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(CurveSnapshot, PreviewChangesAreSilentAndUndone) {
 }
 
 TEST_F(CurveSnapshot, EllipseQuadrantsWithinTheSweep) {
-    DrDbEllipse* e = AddEllipseTo(&block, {0, 0}, 2, 1, kPi / 2, 0, 2.0);
+    DrDbEllipse* e = AddEllipseTo(&block, {0, 0}, 2, 1, kGePi / 2, 0, 2.0);
     DrSnapRequest q;
     q.modes = kSnapQuadrant;
     q.cursor = {-1.5, 0.5};  // near (-1, 0), the second axis' end, inside the sweep

@@ -2,7 +2,6 @@
 // a recorder of change reports and builders of common records by version.
 #pragma once
 
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,8 @@
 #include "database/tests/EntityTestSupport.h"
 #include "database/tests/ReportRecorder.h"
 #include "entities/curves/CurveSupport.h"
+#include "geometry/GeAngle.h"
 
-constexpr double kPi = std::numbers::pi;
 
 struct Report {
     char kind;  // 'd' double, 'i' int, 'b' bool, 'r' record, 'a' added

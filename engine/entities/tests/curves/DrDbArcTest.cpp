@@ -63,7 +63,7 @@ TEST_F(ArcTest, OlderRecords) {
         EXPECT_EQ(arc.cy, 2);
         EXPECT_EQ(arc.GetElevation(), 4.5);
         EXPECT_EQ(arc.radius, 3);
-        EXPECT_NEAR(arc.start, 7 - 2 * kPi, 1e-12);
+        EXPECT_NEAR(arc.start, 7 - 2 * kGePi, 1e-12);
         EXPECT_EQ(arc.included, 0.5);
         EXPECT_FALSE(arc.sector);
     }
@@ -87,13 +87,13 @@ TEST_F(ArcTest, SettersNormaliseAndReport) {
     DrDbArc* arc = NewArc(0, 0, 1, 0, 1);
     EXPECT_FALSE(arc->SetArcAngle(0.00005));
     EXPECT_TRUE(arc->SetArcAngle(-7));
-    EXPECT_NEAR(arc->included, -(7 - 2 * kPi), 1e-12);
-    EXPECT_TRUE(arc->SetStartAngle(-kPi / 2));
-    EXPECT_NEAR(arc->start, 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->included, -(7 - 2 * kGePi), 1e-12);
+    EXPECT_TRUE(arc->SetStartAngle(-kGePi / 2));
+    EXPECT_NEAR(arc->start, 3 * kGePi / 2, 1e-12);
     EXPECT_FALSE(arc->SetRadius(1e-7));
     EXPECT_FALSE(arc->SetCenterX(0));
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5236, 5235}));
-    EXPECT_NEAR(reporter.log[1].newValue, 3 * kPi / 2, 1e-12);  // the reduced value is reported
+    EXPECT_NEAR(reporter.log[1].newValue, 3 * kGePi / 2, 1e-12);  // the reduced value is reported
 
     // An equal radius is stored but reports no change.
     reporter.log.clear();
@@ -126,28 +126,28 @@ TEST_F(ArcTest, MirrorScaleRotateKeepTheSense) {
         double start, included, radius;
     };
     const Case cases[] = {
-        {"mirror y axis", [](DrDbArc& a) { a.Mirror(CGeLine{0, 0, 0, 1}); }, kPi, -kPi / 2, 1},
-        {"scale -1,1", [](DrDbArc& a) { a.Scale(nullptr, -1, 1); }, kPi, -kPi / 2, 1},
-        {"scale -1,-1", [](DrDbArc& a) { a.Scale(nullptr, -1, -1); }, kPi, kPi / 2, 1},
-        {"scale 2,3", [](DrDbArc& a) { a.Scale(nullptr, 2, 3); }, 0, kPi / 2, 2},
-        {"scale 0,3", [](DrDbArc& a) { a.Scale(nullptr, 0, 3); }, 0, kPi / 2, 1},
-        {"rotate", [](DrDbArc& a) { a.Rotate(nullptr, kPi / 2); }, kPi / 2, kPi / 2, 1},
+        {"mirror y axis", [](DrDbArc& a) { a.Mirror(CGeLine{0, 0, 0, 1}); }, kGePi, -kGePi / 2, 1},
+        {"scale -1,1", [](DrDbArc& a) { a.Scale(nullptr, -1, 1); }, kGePi, -kGePi / 2, 1},
+        {"scale -1,-1", [](DrDbArc& a) { a.Scale(nullptr, -1, -1); }, kGePi, kGePi / 2, 1},
+        {"scale 2,3", [](DrDbArc& a) { a.Scale(nullptr, 2, 3); }, 0, kGePi / 2, 2},
+        {"scale 0,3", [](DrDbArc& a) { a.Scale(nullptr, 0, 3); }, 0, kGePi / 2, 1},
+        {"rotate", [](DrDbArc& a) { a.Rotate(nullptr, kGePi / 2); }, kGePi / 2, kGePi / 2, 1},
     };
     for (const Case& c : cases) {
-        DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+        DrDbArc* arc = NewArc(0, 0, 1, 0, kGePi / 2);
         c.apply(*arc);
         EXPECT_NEAR(NormalizeAngle(arc->start), c.start, 1e-9) << c.name;
         EXPECT_NEAR(arc->included, c.included, 1e-9) << c.name;
         EXPECT_NEAR(arc->radius, c.radius, 1e-12) << c.name;
     }
     // A mirror reports start and included angle in their fixed order.
-    DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+    DrDbArc* arc = NewArc(0, 0, 1, 0, kGePi / 2);
     arc->Mirror(CGeLine{0, 0, 0, 1});
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5235, 5236}));
 }
 
 TEST_F(ArcTest, SplitIntoEqualPieces) {
-    DrDbArc* arc = NewArc(1, 1, 2, kPi / 4, -kPi);
+    DrDbArc* arc = NewArc(1, 1, 2, kGePi / 4, -kGePi);
     int count = -1;
     DrDbEntity* first = nullptr;
     EXPECT_FALSE(arc->Split(1001, count, first));
@@ -155,23 +155,23 @@ TEST_F(ArcTest, SplitIntoEqualPieces) {
     ASSERT_TRUE(arc->Split(3, count, first));
     ASSERT_EQ(count, 3);
     auto* p = static_cast<DrDbArc*>(first);
-    EXPECT_NEAR(p->start, kPi / 4, 1e-9);
-    double expectStart = kPi / 4;
+    EXPECT_NEAR(p->start, kGePi / 4, 1e-9);
+    double expectStart = kGePi / 4;
     for (int i = 0; i < 3; ++i, p = static_cast<DrDbArc*>(p->Next())) {
         ASSERT_NE(p, nullptr);
-        EXPECT_NEAR(p->included, -kPi / 3, 1e-9);
+        EXPECT_NEAR(p->included, -kGePi / 3, 1e-9);
         EXPECT_NEAR(p->radius, 2, 1e-9);
         EXPECT_NEAR(std::cos(p->start), std::cos(expectStart), 1e-9);
         EXPECT_FALSE(p->sector);
         EXPECT_NE(p->GetId(), 0u);
-        expectStart -= kPi / 3;
+        expectStart -= kGePi / 3;
     }
     EXPECT_EQ(reporter.log.size(), 3u);  // each piece reported once as added
-    EXPECT_EQ(arc->included, -kPi);      // the source stays
+    EXPECT_EQ(arc->included, -kGePi);      // the source stays
 }
 
 TEST_F(ArcTest, SnapsWithinTheSweep) {
-    DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+    DrDbArc* arc = NewArc(0, 0, 1, 0, kGePi / 2);
     DrSnapRequest q;
     q.modes = kSnapQuadrant;
     q.cursor = {0, 1.2};
@@ -188,7 +188,7 @@ TEST_F(ArcTest, SnapsWithinTheSweep) {
     ASSERT_TRUE(arc->GetSnap(n));
     EXPECT_NEAR(n.resultPoint.x, std::sqrt(0.5), 1e-12);
 
-    DrDbArc* half = NewArc(0, 0, 1, 3 * kPi / 2, kPi);
+    DrDbArc* half = NewArc(0, 0, 1, 3 * kGePi / 2, kGePi);
     DrSnapRequest t;
     t.modes = kSnapTangent;
     t.hasBase = true;
@@ -226,14 +226,14 @@ TEST_F(ArcTest, OffsetsThatFailAndSucceed) {
 }
 
 TEST_F(ArcTest, GripsAndTessellation) {
-    DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+    DrDbArc* arc = NewArc(0, 0, 1, 0, kGePi / 2);
     DrGrip g;
     ASSERT_TRUE(arc->GetGripPoint(7, g));
     EXPECT_EQ(g.kind, 6);
     EXPECT_EQ(g.value, 1);
     EXPECT_FALSE(arc->GetGripPoint(8, g));
     EXPECT_TRUE(arc->MoveGrip(6, {-1, 0}, 0));  // the end to 180 degrees
-    EXPECT_NEAR(arc->included, kPi, 1e-12);
+    EXPECT_NEAR(arc->included, kGePi, 1e-12);
     EXPECT_TRUE(arc->MoveGrip(7, {0, 3}, 0));
     EXPECT_EQ(arc->radius, 3);
     EXPECT_FALSE(arc->MoveGrip(1, {2, 0}, 0));  // three collinear points
@@ -260,23 +260,23 @@ TEST_F(ArcTest, GripsAndTessellation) {
 namespace {
 
 TEST_F(ArcTest, DefiningAndEndMovingOperations) {
-    DrDbArc* arc = NewArc(0, 0, 1, 0, kPi / 2);
+    DrDbArc* arc = NewArc(0, 0, 1, 0, kGePi / 2);
     ASSERT_TRUE(arc->SetByCenterStartEnd({0, 0}, {2, 0}, {0, 2}, true));
     EXPECT_EQ(arc->radius, 2);
-    EXPECT_NEAR(arc->included, -3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->included, -3 * kGePi / 2, 1e-12);
     EXPECT_FALSE(arc->SetBy3Points({0, 0}, {1, 1}, {2, 2}));
 
-    arc = NewArc(0, 0, 1, 0, kPi / 2);
+    arc = NewArc(0, 0, 1, 0, kGePi / 2);
     arc->MoveClosestEnd({0, -2});  // nearer the start (1, 0): the start moves
     EXPECT_EQ(arc->radius, 2);
-    EXPECT_NEAR(arc->start, 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(arc->included, kPi, 1e-12);
+    EXPECT_NEAR(arc->start, 3 * kGePi / 2, 1e-12);
+    EXPECT_NEAR(arc->included, kGePi, 1e-12);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5234, 5235, 5236}));
 
-    arc = NewArc(0, 0, 1, 0, -kPi / 2);  // clockwise to (0, -1)
+    arc = NewArc(0, 0, 1, 0, -kGePi / 2);  // clockwise to (0, -1)
     arc->MoveClosestEnd({-1, 0.1});      // nearer the end: it moves to the far side, sense kept
     EXPECT_NEAR(arc->start, 0, 1e-12);
-    EXPECT_LT(arc->included, -kPi);
+    EXPECT_LT(arc->included, -kGePi);
     const double before = arc->included;
     arc->MoveClosestEnd({0, 0});  // the centre has no direction: no sweep, nothing happens
     EXPECT_EQ(arc->included, before);

@@ -5,6 +5,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(CircleTest, RecordAndOlderVersions) {
     EXPECT_TRUE(c.HasFlag(kEntFlagClosed));
     c.cx = 4;
     SetStart(c, 7.0, true);
-    EXPECT_NEAR(c.GetStartAngle(), 7 - 2 * kPi, 1e-12);
+    EXPECT_NEAR(c.GetStartAngle(), 7 - 2 * kGePi, 1e-12);
     Bytes want;
     want.F64(4).F64(0).F64(1).F64(c.GetStartAngle()).U8(1);
     EXPECT_EQ(ClassBytes(c), want.v);
@@ -58,9 +59,9 @@ TEST_F(CircleTest, DerivedSettersAndRefusals) {
     DrDbCircle* c = NewCircle(0, 0, 1);
     EXPECT_FALSE(c->SetRadius(1e-7));
     EXPECT_FALSE(c->SetRadius(1.0));
-    EXPECT_TRUE(c->SetLength(2 * kPi * 5));
+    EXPECT_TRUE(c->SetLength(2 * kGePi * 5));
     EXPECT_NEAR(c->radius, 5, 1e-12);
-    EXPECT_TRUE(c->SetArea(kPi * 4));
+    EXPECT_TRUE(c->SetArea(kGePi * 4));
     EXPECT_NEAR(c->radius, 2, 1e-12);
     PropSlots().doubleValue = 10;
     EXPECT_EQ(c->SetPropValue(5205, kPropDouble), 1);
@@ -72,12 +73,12 @@ TEST_F(CircleTest, ScaleKeepsTheParametrisation) {
     struct Case { double sx, sy, cx, cy, r; };
     for (Case k : {Case{3, -1, 3, -2, 2}, Case{-2, -2, -2, -4, 4}, Case{0, 5, 1, 2, 2}}) {
         DrDbCircle* c = NewCircle(1, 2, 2);
-        SetStart(*c, kPi / 2, true);
+        SetStart(*c, kGePi / 2, true);
         c->Scale(nullptr, k.sx, k.sy);
         EXPECT_DOUBLE_EQ(c->cx, k.cx);
         EXPECT_DOUBLE_EQ(c->cy, k.cy);
         EXPECT_DOUBLE_EQ(c->radius, k.r);
-        EXPECT_EQ(c->GetStartAngle(), kPi / 2);
+        EXPECT_EQ(c->GetStartAngle(), kGePi / 2);
         EXPECT_TRUE(c->IsClockwise());
     }
     DrDbCircle* c = NewCircle(1, 2, 2);
@@ -88,7 +89,7 @@ TEST_F(CircleTest, ScaleKeepsTheParametrisation) {
 
 TEST_F(CircleTest, OutlineStartsAtTheStartAngle) {
     DrDbCircle* c = NewCircle(0, 0, 1);
-    SetStart(*c, kPi / 2, true);
+    SetStart(*c, kGePi / 2, true);
     CDispBuffer& b = TestBuffer();
     b.m_curveResolution = 8;
     c->Tessellate(b);
@@ -114,11 +115,11 @@ TEST_F(CircleTest, SplitFollowsTheSense) {
         DrDbEntity* first = nullptr;
         ASSERT_TRUE(c->Split(4, count, first));
         ASSERT_EQ(count, 4);
-        const double starts[2][4] = {{0, kPi / 2, kPi, 3 * kPi / 2}, {0, 3 * kPi / 2, kPi, kPi / 2}};
+        const double starts[2][4] = {{0, kGePi / 2, kGePi, 3 * kGePi / 2}, {0, 3 * kGePi / 2, kGePi, kGePi / 2}};
         auto* a = static_cast<DrDbArc*>(first);
         for (int i = 0; i < 4; ++i, a = static_cast<DrDbArc*>(a->Next())) {
             EXPECT_NEAR(a->start, starts[clockwise][i], 1e-9);
-            EXPECT_NEAR(a->included, clockwise ? -kPi / 2 : kPi / 2, 1e-9);
+            EXPECT_NEAR(a->included, clockwise ? -kGePi / 2 : kGePi / 2, 1e-9);
         }
         EXPECT_FALSE(c->Split(1, count, first));
         EXPECT_EQ(count, 0);

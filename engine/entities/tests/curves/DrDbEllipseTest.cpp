@@ -3,6 +3,7 @@
 #include "CurveTestSupport.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/curves/DrDbEllipse.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(EllipseTest, RecordAndOlderVersions) {
         EXPECT_EQ(r.GetElevation(), 2.5);
         EXPECT_EQ(r.a, 1);
         EXPECT_EQ(r.b, 1);
-        EXPECT_NEAR(r.rotation, 7 - 2 * kPi, 1e-12);
+        EXPECT_NEAR(r.rotation, 7 - 2 * kGePi, 1e-12);
         EXPECT_TRUE(r.sector);
         EXPECT_TRUE(r.HasFlag(kEntFlagClosed));
     }
@@ -49,8 +50,8 @@ TEST_F(EllipseTest, RecordAndOlderVersions) {
 
 TEST_F(EllipseTest, SweepRules) {
     struct Case { double in, out; };
-    for (Case k : {Case{0.0005, 0}, Case{-0.0005, 0}, Case{2 * kPi - 0.0005, 0}, Case{7.0, 7.0 - 2 * kPi},
-                   Case{-7.0, -(7.0 - 2 * kPi)}}) {
+    for (Case k : {Case{0.0005, 0}, Case{-0.0005, 0}, Case{2 * kGePi - 0.0005, 0}, Case{7.0, 7.0 - 2 * kGePi},
+                   Case{-7.0, -(7.0 - 2 * kGePi)}}) {
         DrDbEllipse* e = NewEllipse(2, 1, 0, 1, 1);
         e->SetSector(true);
         e->SetArcAngle(k.in);
@@ -77,14 +78,14 @@ TEST_F(EllipseTest, RatioAndPolarStart) {
     EXPECT_FALSE(e->SetRadius1(0));
     EXPECT_TRUE(reporter.log.empty());
 
-    DrDbEllipse* arc = NewEllipse(2, 1, 0, kPi / 4, 1);
+    DrDbEllipse* arc = NewEllipse(2, 1, 0, kGePi / 4, 1);
     PropSlots().Clear();
     ASSERT_TRUE(arc->GetPropValue(5271));
     EXPECT_NEAR(PropSlots().doubleValue - 1, 0.894427, 1e-6);
     arc->GetPropValue(5277);
     EXPECT_EQ(PropSlots().doubleValue, 0);
     e->GetPropValue(5277);
-    EXPECT_NEAR(PropSlots().doubleValue, 2 * kPi, 1e-12);
+    EXPECT_NEAR(PropSlots().doubleValue, 2 * kGePi, 1e-12);
 }
 
 TEST_F(EllipseTest, TransformsAndTheirReports) {
@@ -129,7 +130,7 @@ TEST_F(EllipseTest, OutlineKinds) {
 }
 
 TEST_F(EllipseTest, SnapsAndOffsets) {
-    DrDbEllipse* arc = NewEllipse(2, 1, 0, 0, kPi / 2);
+    DrDbEllipse* arc = NewEllipse(2, 1, 0, 0, kGePi / 2);
     DrSnapRequest q;
     q.modes = kSnapNearest;
     q.cursor = {1 - 3, 2 - 3};
@@ -155,16 +156,16 @@ TEST_F(EllipseTest, SnapsAndOffsets) {
 }
 
 TEST_F(EllipseTest, EndGripsKeepTheOtherEnd) {
-    DrDbEllipse* arc = NewEllipse(2, 1, 0, 0, kPi / 2);
+    DrDbEllipse* arc = NewEllipse(2, 1, 0, 0, kGePi / 2);
     DrGrip g;
     ASSERT_TRUE(arc->GetGripPoint(7, g));
     EXPECT_EQ(g.kind, 3);
     EXPECT_FALSE(arc->GetGripPoint(8, g));
     EXPECT_TRUE(arc->MoveGrip(7, {1 - 1, 2}, 0));
-    EXPECT_NEAR(arc->included, kPi, 1e-12);
+    EXPECT_NEAR(arc->included, kGePi, 1e-12);
     EXPECT_TRUE(arc->MoveGrip(6, {1, 2 - 1}, 0));
-    EXPECT_NEAR(arc->start, 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(arc->included, 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->start, 3 * kGePi / 2, 1e-12);
+    EXPECT_NEAR(arc->included, 3 * kGePi / 2, 1e-12);
 }
 
 }  // namespace

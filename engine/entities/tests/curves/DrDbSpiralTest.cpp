@@ -106,7 +106,7 @@ TEST_F(SpiralTest, SenseRatioAndRotation) {
 
     DrDbSpiral* e = NewSpiral();
     e->SetRatio(0.5);
-    e->SetRotation(kPi / 2);
+    e->SetRotation(kGePi / 2);
     e->SetTurns(0);
     auto o = Points(*e, 64);
     double maxY = 0, maxX = 0;

@@ -2,6 +2,7 @@
 
 #include "CurveTestSupport.h"
 #include "entities/curves/DrDbXline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ TEST_F(XlineTest, RecordAndOlderVersions) {
     EXPECT_EQ(ClassBytes(l), want.v);
 
     struct Case { int32_t version; double dx, dy, angle; bool ray; };
-    for (Case k : {Case{50, 0, -3, 3 * kPi / 2, true}, Case{50, 0, 0, 0, true}, Case{50, -2, 0, kPi, true},
-                   Case{37, 1, 1, kPi / 4, false}}) {
+    for (Case k : {Case{50, 0, -3, 3 * kGePi / 2, true}, Case{50, 0, 0, 0, true}, Case{50, -2, 0, kGePi, true},
+                   Case{37, 1, 1, kGePi / 4, false}}) {
         Bytes b = BaseRecord(k.version);
         b.F64(4).F64(5).F64(7.5).F64(k.dx).F64(k.dy).F64(0);
         if (k.version >= 38) b.U8(1);
@@ -42,28 +43,28 @@ TEST_F(XlineTest, RecordAndOlderVersions) {
 
 TEST_F(XlineTest, AngleNormalisationAndReports) {
     DrDbXline* l = NewXline(0, 0, 1.0, false);
-    EXPECT_TRUE(l->SetAngle(-kPi / 2));
-    EXPECT_NEAR(l->angle, 3 * kPi / 2, 1e-12);
-    EXPECT_TRUE(l->SetAngle(2 * kPi));
+    EXPECT_TRUE(l->SetAngle(-kGePi / 2));
+    EXPECT_NEAR(l->angle, 3 * kGePi / 2, 1e-12);
+    EXPECT_TRUE(l->SetAngle(2 * kGePi));
     EXPECT_EQ(l->angle, 0.0);
-    EXPECT_FALSE(l->SetAngle(2 * kPi));
+    EXPECT_FALSE(l->SetAngle(2 * kGePi));
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5154, 5154}));
     EXPECT_FALSE(l->NeedsRegen());  // construction lines never mark themselves
 }
 
 TEST_F(XlineTest, TransformsKeepOrTurnTheAngle) {
-    DrDbXline* l = NewXline(1, 1, kPi / 4, false);
+    DrDbXline* l = NewXline(1, 1, kGePi / 4, false);
     l->Scale(nullptr, -1, 1);
     EXPECT_EQ(l->x, -1);
     EXPECT_EQ(l->y, 1);
-    EXPECT_NEAR(l->angle, kPi / 4, 1e-12);
+    EXPECT_NEAR(l->angle, kGePi / 4, 1e-12);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5151}));
 
-    DrDbXline* m = NewXline(0, 0, kPi / 4, false);
+    DrDbXline* m = NewXline(0, 0, kGePi / 4, false);
     m->Mirror(CGeLine{0, 0, 1, 0});
-    EXPECT_NEAR(m->angle, 7 * kPi / 4, 1e-12);
-    m->Rotate(nullptr, kPi / 2);
-    EXPECT_NEAR(m->angle, kPi / 4, 1e-12);
+    EXPECT_NEAR(m->angle, 7 * kGePi / 4, 1e-12);
+    m->Rotate(nullptr, kGePi / 2);
+    EXPECT_NEAR(m->angle, kGePi / 4, 1e-12);
 }
 
 TEST_F(XlineTest, SnapsOntoTheLine) {
@@ -95,7 +96,7 @@ TEST_F(XlineTest, SnapsOntoTheLine) {
 }
 
 TEST_F(XlineTest, PickingAWindowThatCrossesTheLine) {
-    DrDbXline* far = NewXline(1e7, 1e7, kPi / 4, true);
+    DrDbXline* far = NewXline(1e7, 1e7, kGePi / 4, true);
     SetXlinePickUnitsPerPixel(100.0);
     const double at = 1e7 + 5e6;
     EXPECT_TRUE(far->HitRect(CGeRect{at - 1, at - 1, at + 1, at + 1}, false, false));
@@ -136,7 +137,7 @@ TEST_F(XlineTest, RotationGripTakesTheDragDirection) {
     EXPECT_EQ(g.kind, 1);
     EXPECT_FALSE(l->GetGripPoint(2, g));
     EXPECT_TRUE(l->MoveGrip(1, {1, 5}, 0));
-    EXPECT_NEAR(l->angle, kPi / 2, 1e-12);
+    EXPECT_NEAR(l->angle, kGePi / 2, 1e-12);
     EXPECT_TRUE(l->MoveGrip(0, {3, 3}, 0));
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5154, 5151, 5152}));
 }

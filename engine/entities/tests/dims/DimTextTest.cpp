@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "entities/dims/DrDimText.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 struct LengthCase {
     double value;
@@ -70,15 +70,15 @@ TEST(DimText, AngleFormats) {
         {0.5, kDimAngleDms, 2, true, u"28\u00B038'52\""},
         {0.5, kDimAngleDms, 3, true, u"28\u00B038'52.4\""},
         // 30 degrees is not 29 degrees 59'60".
-        {kPi / 6, kDimAngleDms, 0, true, u"30\u00B0"},
-        {kPi / 6, kDimAngleDms, 1, true, u"30\u00B000'"},
-        {kPi / 6, kDimAngleDms, 2, true, u"30\u00B000'00\""},
-        {(10 + 59.0 / 60 + 59.6 / 3600) * kPi / 180, kDimAngleDms, 2, true, u"11\u00B000'00\""},
-        {kPi / 2, kDimAngleGrads, 1, false, u"100.0g"},
-        {kPi / 2, kDimAngleGrads, 1, true, u"100g"},
-        {kPi, kDimAngleRadians, 3, false, u"3.142r"},
-        {kPi / 4, kDimAngleDegrees, 2, false, u"45.00\u00B0"},
-        {kPi, 9, 2, false, u"3.14"},
+        {kGePi / 6, kDimAngleDms, 0, true, u"30\u00B0"},
+        {kGePi / 6, kDimAngleDms, 1, true, u"30\u00B000'"},
+        {kGePi / 6, kDimAngleDms, 2, true, u"30\u00B000'00\""},
+        {(10 + 59.0 / 60 + 59.6 / 3600) * kGePi / 180, kDimAngleDms, 2, true, u"11\u00B000'00\""},
+        {kGePi / 2, kDimAngleGrads, 1, false, u"100.0g"},
+        {kGePi / 2, kDimAngleGrads, 1, true, u"100g"},
+        {kGePi, kDimAngleRadians, 3, false, u"3.142r"},
+        {kGePi / 4, kDimAngleDegrees, 2, false, u"45.00\u00B0"},
+        {kGePi, 9, 2, false, u"3.14"},
     };
     for (const AngleCase& c : cases)
         EXPECT_EQ(FormatDimAngle(c.radians, c.format, c.precision, c.trim, u'.'), std::u16string(c.text))

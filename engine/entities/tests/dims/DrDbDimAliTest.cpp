@@ -5,6 +5,7 @@
 #include "DimTestSupport.h"
 #include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimAli.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ TEST_F(DimAliTest, LineFromTheDefinitionPoints) {
 
     // Vertical: the text turns with the line, or stays upright.
     DrDbDimAli* v = Dim({0, 0}, {0, 10}, {-5, 5});
-    EXPECT_DOUBLE_EQ(v->GetAngle(), kPi / 2);
-    EXPECT_DOUBLE_EQ(v->GetLineAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(v->GetAngle(), kGePi / 2);
+    EXPECT_DOUBLE_EQ(v->GetLineAngle(), kGePi / 2);
     DrDimTextLayout t;
     v->TessellateText(v->GetDisplayText(), v->GetTextPoint(), v->GetAngle(), nullptr, 0.0, 1, t);
     EXPECT_NEAR(t.box[1].y - t.box[0].y, 0.0, 1e-9);  // the box's height runs along x
@@ -177,7 +178,7 @@ TEST_F(DimAliTest, GripsMoveTheLineParallel) {
     EXPECT_NEAR(d->GetLineEnd().y, 7.0, 1e-12);
     EXPECT_FALSE(d->MoveGrip(5, {0, 0}, 0));
     ASSERT_TRUE(d->MoveGrip(1, {0, 10}, 0));
-    EXPECT_DOUBLE_EQ(d->GetAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(d->GetAngle(), kGePi / 2);
     EXPECT_NEAR(d->GetMeasurement(), 10.0, 1e-12);
 }
 
@@ -188,11 +189,11 @@ TEST_F(DimAliTest, TransformsReportCoordinates) {
     reporter.log.clear();
     d->Move(0, 0);
     EXPECT_TRUE(reporter.log.empty());
-    d->Rotate(nullptr, kPi / 2);
-    EXPECT_NEAR(d->GetAngle(), kPi / 2, 1e-12);
-    EXPECT_NEAR(d->GetLineAngle(), kPi / 2, 1e-12);
+    d->Rotate(nullptr, kGePi / 2);
+    EXPECT_NEAR(d->GetAngle(), kGePi / 2, 1e-12);
+    EXPECT_NEAR(d->GetLineAngle(), kGePi / 2, 1e-12);
     d->Mirror(CGeLine{0, 0, 1, 0});
-    EXPECT_NEAR(d->GetAngle(), 1.5 * kPi, 1e-9);
+    EXPECT_NEAR(d->GetAngle(), 1.5 * kGePi, 1e-9);
     d->Scale(nullptr, 2, 2);
     EXPECT_NEAR(d->GetMeasurement(), 20.0, 1e-9);
 }
@@ -215,7 +216,7 @@ TEST_F(DimAliTest, RecordLayoutVersionsAndLimits) {
         DrDbDimAli r(&block, 0);
         ASSERT_TRUE(ReadBytes(r, record(version, style->m_id, 251), version)) << version;
         EXPECT_EQ(r.GetElevation(), version < 54 ? 9.0 : 0.0);
-        EXPECT_DOUBLE_EQ(r.GetAngle(), kPi / 2);
+        EXPECT_DOUBLE_EQ(r.GetAngle(), kGePi / 2);
         EXPECT_EQ(r.GetTextOverride().size(), 251u);
         EXPECT_TRUE(r.HasFlag(DrDbDim::kEntFlagDimension));
     }

@@ -58,19 +58,19 @@ protected:
 TEST_F(DimAngTest, ThreePointArcAndItsOtherSide) {
     DrDbDimAng* d = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
     ASSERT_TRUE(d->HasArc());
-    EXPECT_NEAR(d->GetMeasurement(), kPi / 2, 1e-12);
+    EXPECT_NEAR(d->GetMeasurement(), kGePi / 2, 1e-12);
     EXPECT_NEAR(d->GetRadius(), std::sqrt(50.0), 1e-12);
     EXPECT_TRUE(Near(d->GetArcStart(), {std::sqrt(50.0), 0}));
     EXPECT_TRUE(Near(d->GetArcEnd(), {0, std::sqrt(50.0)}));
     EXPECT_TRUE(Near(d->GetExtOrigin1(), {10, 0}));
     // The arc point moves to the quarter of the arc; the text to its middle.
-    EXPECT_TRUE(Near(d->GetArcPoint(), GetPolarPoint({0, 0}, kPi / 8, std::sqrt(50.0))));
+    EXPECT_TRUE(Near(d->GetArcPoint(), GetPolarPoint({0, 0}, kGePi / 8, std::sqrt(50.0))));
     EXPECT_TRUE(Near(d->GetTextPoint(), {5, 5}));
     EXPECT_TRUE(d->GetDimFlags() & DrDbDimAng::kFlagTextOnArc);
     EXPECT_EQ(d->GetDisplayText(), u"90\u00b0");
 
     DrDbDimAng* o = ThreePoint({0, 0}, {10, 0}, {0, 10}, {-5, -5});
-    EXPECT_NEAR(o->GetMeasurement(), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(o->GetMeasurement(), 1.5 * kGePi, 1e-12);
     EXPECT_TRUE(Near(o->GetArcStart(), {0, std::sqrt(50.0)}));
     EXPECT_TRUE(Near(o->GetExtOrigin1(), {0, 10}));
     EXPECT_TRUE(Near(o->GetExtOrigin2(), {10, 0}));
@@ -89,7 +89,7 @@ TEST_F(DimAngTest, TwoLinesChooseTheSector) {
     DrDbDimAng* d = TwoLines({10, 0}, {20, 0}, {0, 10}, {0, 20}, {-3, -3});
     ASSERT_TRUE(d->HasArc());
     EXPECT_TRUE(Near(d->GetCenter(), {0, 0}));
-    EXPECT_NEAR(d->GetMeasurement(), kPi / 2, 1e-12);
+    EXPECT_NEAR(d->GetMeasurement(), kGePi / 2, 1e-12);
     EXPECT_NEAR(d->GetRadius(), std::sqrt(18.0), 1e-12);
     EXPECT_TRUE(Near(d->GetArcStart(), {-std::sqrt(18.0), 0}));
     EXPECT_TRUE(Near(d->GetArcEnd(), {0, -std::sqrt(18.0)}));
@@ -104,7 +104,7 @@ TEST_F(DimAngTest, TwoLinesChooseTheSector) {
     // Collinear lines sharing the first line's end: a straight angle.
     DrDbDimAng* s = TwoLines({-10, 0}, {0, 0}, {10, 0}, {0, 0}, {0, 5});
     ASSERT_TRUE(s->HasArc());
-    EXPECT_NEAR(s->GetMeasurement(), kPi, 1e-12);
+    EXPECT_NEAR(s->GetMeasurement(), kGePi, 1e-12);
     // Collinear without a shared point, and parallel lines: no arc.
     EXPECT_FALSE(TwoLines({-10, 0}, {-5, 0}, {5, 0}, {10, 0}, {0, 5})->HasArc());
     EXPECT_FALSE(TwoLines({0, 0}, {10, 0}, {0, 5}, {10, 5}, {0, 5})->HasArc());
@@ -113,7 +113,7 @@ TEST_F(DimAngTest, TwoLinesChooseTheSector) {
 TEST_F(DimAngTest, TextPosition) {
     DrDbDimAng* d = ThreePoint({0, 0}, {10, 0}, {0, 10}, {10, 0}, 1.25);
     // A quarter of the arc length beyond the end along the tangent.
-    const double len = 10 * kPi / 2;
+    const double len = 10 * kGePi / 2;
     EXPECT_NEAR(d->GetArcLength(), len, 1e-12);
     EXPECT_TRUE(Near(d->GetTextPoint(), {-len / 4, 10}, 1e-9));
     EXPECT_FALSE(d->GetDimFlags() & DrDbDimAng::kFlagTextOnArc);
@@ -127,16 +127,16 @@ TEST_F(DimAngTest, TextPosition) {
 
     // From a point: on the arc its fraction, near the middle the middle,
     // beyond the ends the distance in arc lengths.
-    d->SetTextPositionFromPoint(GetPolarPoint({0, 0}, kPi / 8, 10), 0.0);
+    d->SetTextPositionFromPoint(GetPolarPoint({0, 0}, kGePi / 8, 10), 0.0);
     EXPECT_NEAR(d->GetTextPosition(), 0.25, 1e-12);
-    d->SetTextPositionFromPoint(GetPolarPoint({0, 0}, kPi / 4 + 0.05, 10), -1.0);
+    d->SetTextPositionFromPoint(GetPolarPoint({0, 0}, kGePi / 4 + 0.05, 10), -1.0);
     EXPECT_EQ(d->GetTextPosition(), 0.5);
     d->SetTextPositionFromPoint({10, -len}, 0.0);
     EXPECT_NEAR(d->GetTextPosition(), -1.0, 1e-12);
     d->SetTextPositionFromPoint({-len / 2, 10}, 0.0);
     EXPECT_NEAR(d->GetTextPosition(), 1.5, 1e-12);
-    ASSERT_TRUE(d->MoveGrip(4, GetPolarPoint({0, 0}, kPi / 4, 10), 0));
-    EXPECT_TRUE(Near(d->GetTextPoint(), GetPolarPoint({0, 0}, kPi / 4, 10)));
+    ASSERT_TRUE(d->MoveGrip(4, GetPolarPoint({0, 0}, kGePi / 4, 10), 0));
+    EXPECT_TRUE(Near(d->GetTextPoint(), GetPolarPoint({0, 0}, kGePi / 4, 10)));
 }
 
 TEST_F(DimAngTest, ArrowsOutsideOnShortArcsAndArcPoints) {
@@ -157,7 +157,7 @@ TEST_F(DimAngTest, ArrowsOutsideOnShortArcsAndArcPoints) {
     EXPECT_TRUE(Near(arc.front(), s->GetArcStart()));
     EXPECT_TRUE(Near(arc.back(), s->GetArcEnd()));
 
-    DrDbDimAng* nine = ThreePoint({0, 0}, {10, 0}, GetPolarPoint({0, 0}, 9 * kPi / 180, 10), {100, 1}, -5);
+    DrDbDimAng* nine = ThreePoint({0, 0}, {10, 0}, GetPolarPoint({0, 0}, 9 * kGePi / 180, 10), {100, 1}, -5);
     EXPECT_EQ(ArcPart(nine).size(), 5u);
 }
 
@@ -197,7 +197,7 @@ TEST_F(DimAngTest, ExtensionLinesAndMirror) {
     EXPECT_EQ(ids[1], 6032);
     d->Regen();
     EXPECT_TRUE(d->HasArc());
-    EXPECT_NEAR(d->GetMeasurement(), kPi / 2, 1e-12);
+    EXPECT_NEAR(d->GetMeasurement(), kGePi / 2, 1e-12);
 
     // The extension line runs from the origin through the centre to the arc.
     DrDbDimAng* e = TwoLines({10, 0}, {20, 0}, {0, 10}, {0, 20}, {-3, -3});
@@ -225,7 +225,7 @@ TEST_F(DimAngTest, RecordsOfBothLayouts) {
     EXPECT_TRUE(back.IsTwoLineMode());
     EXPECT_TRUE(Near(back.GetLine2End(), {0, 20}));
     back.Regen();
-    EXPECT_NEAR(back.GetMeasurement(), kPi / 2, 1e-12);
+    EXPECT_NEAR(back.GetMeasurement(), kGePi / 2, 1e-12);
 
     for (int32_t version : {53, 54}) {
         Bytes b = BaseRecord(version);
@@ -245,7 +245,7 @@ TEST_F(DimAngTest, RecordsOfBothLayouts) {
         DrDbDimAng r(&block, 0);
         ASSERT_TRUE(ReadBytes(r, b.v, 52));
         EXPECT_TRUE(Near(r.GetDefPoint2(), {0, 10}));
-        EXPECT_TRUE(Near(r.GetArcPoint(), GetPolarPoint({0, 0}, choice ? 1.25 * kPi : kPi / 4, 20), 1e-9));
+        EXPECT_TRUE(Near(r.GetArcPoint(), GetPolarPoint({0, 0}, choice ? 1.25 * kGePi : kGePi / 4, 20), 1e-9));
     }
     Bytes bad = BaseRecord(54);
     bad.U64(777).I32(0);

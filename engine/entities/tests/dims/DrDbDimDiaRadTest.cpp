@@ -7,6 +7,7 @@
 #include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimDia.h"
 #include "entities/dims/DrDbDimRad.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(DimCircTest, CreationTakesTheTextDirection) {
     auto* r = Dim<DrDbDimRad>({0, 0}, {5, 0}, {0, 10});
     for (DrDbDimCircular* x : {static_cast<DrDbDimCircular*>(d), static_cast<DrDbDimCircular*>(r)}) {
         EXPECT_TRUE(Near(x->GetChordPoint(), {0, 5}));
-        EXPECT_DOUBLE_EQ(x->GetAngle(), kPi / 2);
+        EXPECT_DOUBLE_EQ(x->GetAngle(), kGePi / 2);
         EXPECT_FALSE(x->IsTextInside());
     }
     EXPECT_DOUBLE_EQ(d->GetMeasurement(), 10.0);
@@ -165,15 +166,15 @@ TEST_F(DimCircTest, TransformsAndReports) {
     EXPECT_TRUE(reporter.log.empty());
     auto* r = Dim<DrDbDimRad>({0, 0}, {10, 0}, {20, 0});
     const CGePoint centre{0, 0};
-    r->Rotate(&centre, kPi / 2);
+    r->Rotate(&centre, kGePi / 2);
     EXPECT_TRUE(Near(r->GetChordPoint(), {0, 10}));
     EXPECT_TRUE(Near(r->GetTextPoint(), {0, 20}));
-    EXPECT_DOUBLE_EQ(r->GetAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(r->GetAngle(), kGePi / 2);
     r->Scale(nullptr, 2, -1);
     EXPECT_DOUBLE_EQ(r->GetMeasurement(), 10.0);
-    EXPECT_DOUBLE_EQ(r->GetAngle(), 1.5 * kPi);
+    EXPECT_DOUBLE_EQ(r->GetAngle(), 1.5 * kGePi);
     r->Mirror(CGeLine{0, 0, 1, 0});
-    EXPECT_DOUBLE_EQ(r->GetAngle(), kPi / 2);
+    EXPECT_DOUBLE_EQ(r->GetAngle(), kGePi / 2);
 }
 
 TEST_F(DimCircTest, RecordAndRows) {
@@ -189,7 +190,7 @@ TEST_F(DimCircTest, RecordAndRows) {
         DrDbDimRad r(&block, 0);
         ASSERT_TRUE(ReadBytes(r, b.v, version));
         EXPECT_DOUBLE_EQ(r.GetMeasurement(), 5.0);
-        EXPECT_DOUBLE_EQ(r.GetAngle(), kPi / 2);  // towards the text point
+        EXPECT_DOUBLE_EQ(r.GetAngle(), kGePi / 2);  // towards the text point
         EXPECT_TRUE(r.IsTextInside());
         EXPECT_EQ(r.GetElevation(), version < 54 ? 2.0 : 0.0);
         EXPECT_EQ(r.GetTextOverride(), u"\u2205<>");

@@ -5,6 +5,7 @@
 #include "DimTestSupport.h"
 #include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimLin.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(DimLinTest, LineEndsAndMeasurement) {
     EXPECT_DOUBLE_EQ(d->GetMeasurement(), 100.0);
     EXPECT_EQ(d->GetDisplayText(), u"100");  // precision 2, zeros suppressed
 
-    DrDbDimLin* v = Dim({0, 0}, {100, 50}, kPi / 2, {120, 25});
+    DrDbDimLin* v = Dim({0, 0}, {100, 50}, kGePi / 2, {120, 25});
     EXPECT_NEAR(v->GetLineStart().x, 120.0, 1e-9);
     EXPECT_NEAR(v->GetLineStart().y, 0.0, 1e-9);
     EXPECT_NEAR(v->GetLineEnd().y, 50.0, 1e-9);
@@ -233,7 +234,7 @@ TEST_F(DimLinTest, TextLayoutQualityAndReadableAngle) {
     EXPECT_NEAR(t.box[1].y, 0.625 + 2.5 + 0.625, 1e-9);
 
     // Centred on the position, above the line, turned with the line.
-    d->TessellateText(u"12", {10, 10}, kPi / 2, nullptr, 0.0, 1, t);
+    d->TessellateText(u"12", {10, 10}, kGePi / 2, nullptr, 0.0, 1, t);
     const CGePoint centre{(t.box[0].x + t.box[2].x) / 2, (t.box[0].y + t.box[2].y) / 2};
     EXPECT_NEAR(centre.x, 10 - (2.5 + 2 * 0.625) / 2, 1e-9);
     EXPECT_NEAR(centre.y, 10.0, 1e-9);
@@ -242,11 +243,11 @@ TEST_F(DimLinTest, TextLayoutQualityAndReadableAngle) {
     EXPECT_NEAR((t.box[0].y + t.box[1].y) / 2, 10.0, 1e-9);
 
     const struct { double in, out; } angles[] = {
-        {kPi, 2 * kPi}, {1.5 * kPi, 0.5 * kPi}, {kPi / 4, kPi / 4}, {0.0, 0.0}, {1.7 * kPi, 1.7 * kPi}};
+        {kGePi, 2 * kGePi}, {1.5 * kGePi, 0.5 * kGePi}, {kGePi / 4, kGePi / 4}, {0.0, 0.0}, {1.7 * kGePi, 1.7 * kGePi}};
     // The turn adds pi without reducing: 3 pi / 2 is drawn at 5 pi / 2.
     for (const auto& a : angles)
-        EXPECT_NEAR(std::remainder(DrDbDim::ReadableAngle(a.in) - a.out, 2 * kPi), 0.0, 1e-12) << a.in;
-    EXPECT_DOUBLE_EQ(DrDbDim::ReadableAngle(kPi), 2 * kPi);
+        EXPECT_NEAR(std::remainder(DrDbDim::ReadableAngle(a.in) - a.out, 2 * kGePi), 0.0, 1e-12) << a.in;
+    EXPECT_DOUBLE_EQ(DrDbDim::ReadableAngle(kGePi), 2 * kGePi);
 }
 
 TEST_F(DimLinTest, CopyIntoAnotherDrawingImportsTheStyle) {
@@ -282,10 +283,10 @@ TEST_F(DimLinTest, TransformsGripsAndRows) {
     reporter.log.clear();
     d->Move(1, 2);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{6122, 6123, 6124, 6125, 6126, 6127}));
-    d->Rotate(nullptr, kPi / 2);
-    EXPECT_DOUBLE_EQ(d->GetAngle(), kPi / 2);
+    d->Rotate(nullptr, kGePi / 2);
+    EXPECT_DOUBLE_EQ(d->GetAngle(), kGePi / 2);
     d->Mirror(CGeLine{0, 0, 0, 10});
-    EXPECT_NEAR(d->GetAngle(), kPi / 2, 1e-9);
+    EXPECT_NEAR(d->GetAngle(), kGePi / 2, 1e-9);
     DrGrip g;
     EXPECT_TRUE(d->GetGripPoint(4, g));
     EXPECT_FALSE(d->GetGripPoint(5, g));

@@ -4,6 +4,7 @@
 #include "DimTestSupport.h"
 #include "database/props/DrPropRowDef.h"
 #include "entities/dims/DrDbDimOrd.h"
+#include "geometry/GeAngle.h"
 
 class DimOrdTest : public DimFixture {
 protected:
@@ -32,7 +33,7 @@ TEST_F(DimOrdTest, LeaderStraightAndJogged) {
     EXPECT_DOUBLE_EQ(d->GetMeasurement(), 12.5);
     EXPECT_TRUE(d->IsTextAligned());
     DrDimTextLayout t;
-    d->TessellateText(d->GetDisplayText(), d->GetTextPoint(), kPi / 2, nullptr, 0.0, -1, t);
+    d->TessellateText(d->GetDisplayText(), d->GetTextPoint(), kGePi / 2, nullptr, 0.0, -1, t);
     const double g = t.boxWidth / 2;
     // Straight up from the offset to the lower edge of the (turned) box.
     std::vector<CGePoint> l = Leader(d);
@@ -140,7 +141,7 @@ TEST_F(DimOrdTest, RecordAndRows) {
     EXPECT_FALSE(d->GetGripPoint(2, g));
     EXPECT_FALSE(d->MoveGrip(2, {0, 0}, 0));
     reporter.log.clear();
-    d->Rotate(nullptr, kPi / 2);
+    d->Rotate(nullptr, kGePi / 2);
     EXPECT_EQ(reporter.Ids().size(), 4u);
     EXPECT_TRUE(d->IsXAxis());  // the datum stays the drawing's x axis
 }

@@ -125,7 +125,7 @@ TEST_F(LeaderTest, TransformsAndGrips) {
     EXPECT_EQ(l->GetLandingDist(), 10.0);
     EXPECT_EQ(l->GetTextPoint().x, 100.0);
     EXPECT_EQ(l->GetTextPoint().y, 60.0);
-    l->Rotate(nullptr, kPi / 2);
+    l->Rotate(nullptr, kGePi / 2);
     EXPECT_NEAR(l->GetTextPoint().x, -60.0, 1e-9);
     EXPECT_EQ(l->TextBlock().rotation, 0.0);
     l->Regen();

@@ -12,6 +12,7 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(HatchEntityTest, AssociativeHoleFollowsTheCircleAndStaysAfterErase) {
     EXPECT_EQ(h->GetLoopSize(1), 128);
     EXPECT_FALSE(DashInsideCircle(*h, {10, 10}, 4));
     // Both loops run counter-clockwise, so their areas add.
-    EXPECT_NEAR(h->GetArea(), 400 + kPi * 16, 0.1);
+    EXPECT_NEAR(h->GetArea(), 400 + kGePi * 16, 0.1);
 
     // Moving the boundary regenerates the hatch with the hole in its new place.
     circle->SetCenter({6, 6});
@@ -117,7 +118,7 @@ TEST_F(HatchEntityTest, AssociativeHoleFollowsTheCircleAndStaysAfterErase) {
 TEST_F(HatchEntityTest, BoundaryEntityKinds) {
     DrDbHatch* h = AddHatch(block);
     EXPECT_FALSE(h->AddBoundaryEntity(AddSquarePolyline(block, 0, 0, 1, 1, false)));
-    DrDbArc* arc = AddArcTo(&block, {0, 0}, 5, 0, kPi / 2);
+    DrDbArc* arc = AddArcTo(&block, {0, 0}, 5, 0, kGePi / 2);
     EXPECT_FALSE(h->AddBoundaryEntity(arc));
     EXPECT_FALSE(arc->HasFlag(kEntFlagHatchBoundary));
     arc->sector = true;
@@ -211,7 +212,7 @@ TEST_F(HatchEntityTest, RecordLayoutAndVersionGates) {
     const std::vector<uint8_t> bytes = ClassBytes(*h);
     Bytes expect;
     expect.Str(u"LINES").U8(0).U8(0).U8(0).U8(1).F64(1.0).F64(0.0).F64(h->GetScale());
-    expect.I16(1).F64(kPi / 2).F64(0).F64(0).F64(0).F64(1).F64(1.0).I16(2).F64(0.5).F64(-0.5);
+    expect.I16(1).F64(kGePi / 2).F64(0).F64(0).F64(0).F64(1).F64(1.0).I16(2).F64(0.5).F64(-0.5);
     expect.I32(4).F64(0).F64(0).F64(10).F64(0).F64(10).F64(10).F64(0).F64(10).I16(1).I32(4);
     EXPECT_EQ(bytes, expect.v);
 
@@ -393,7 +394,7 @@ TEST_F(HatchEntityTest, TransformsMoveThePlainBoundaryOnly) {
     h->Scale(nullptr, 2, 2);
     EXPECT_EQ(h->GetBoundaryExtents().xmax, 30.0);
     EXPECT_DOUBLE_EQ(h->GetArea(), 400.0);
-    h->Rotate(nullptr, kPi / 2);
+    h->Rotate(nullptr, kGePi / 2);
     EXPECT_NEAR(h->GetBoundaryExtents().xmin, -20.0, 1e-9);
     EXPECT_EQ(h->GetAngle(), 0.5);
     DrGrip grip;
@@ -471,10 +472,10 @@ TEST_F(HatchEntityTest, PreviewBoundaryAndSnapshots) {
 
 TEST_F(HatchEntityTest, SetPatternFromTextOrSolid) {
     DrDbHatch* h = PlainSquareHatch(block, nullptr);
-    EXPECT_TRUE(h->SetPattern(nullptr, u"0, 0,0, 0,1", 2.0, -kPi / 2));
+    EXPECT_TRUE(h->SetPattern(nullptr, u"0, 0,0, 0,1", 2.0, -kGePi / 2));
     EXPECT_FALSE(h->IsSolid());
     EXPECT_EQ(h->GetScale(), 2.0);
-    EXPECT_DOUBLE_EQ(h->GetAngle(), 1.5 * kPi);
+    EXPECT_DOUBLE_EQ(h->GetAngle(), 1.5 * kGePi);
     EXPECT_GE(h->GetDashCount(), 3);
     EXPECT_TRUE(h->SetPattern(nullptr, u"solid", 1.0, 0));
     EXPECT_TRUE(h->IsSolid());

@@ -13,10 +13,10 @@
 #include "entities/hatch/DrHatchPattern.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropSlots.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::string TempPath(const char* tag) {
     return "/tmp/hatch_" + std::to_string(getpid()) + "_" + tag + ".pat";
@@ -106,7 +106,7 @@ TEST(HatchPatternText, ParsesAndPrintsDefinitionLines) {
     ASSERT_TRUE(h.ParsePattern(u"45, 0,0, 0,0.125"));
     ASSERT_EQ(h.GetPatternLineCount(), 1);
     const DrHatchPatLine& l = h.GetPatternLines()[0];
-    EXPECT_DOUBLE_EQ(l.angle, kPi / 4);
+    EXPECT_DOUBLE_EQ(l.angle, kGePi / 4);
     EXPECT_EQ(l.x, 0.0);
     EXPECT_EQ(l.dx, 0.0);
     EXPECT_EQ(l.dy, 0.125);

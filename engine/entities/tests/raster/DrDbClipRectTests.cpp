@@ -8,10 +8,10 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/raster/RasterCreate.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // The entity base of a version-106 file: id, layer, linetype, colour,
 // linetype scale, flags, width, elevation, a spare int16, filling, fill
@@ -60,7 +60,7 @@ TEST_F(ClipRectTest, SidesAtTheMinimumAreRefusedAndOnlyModelSpaceGetsOne) {
     EXPECT_EQ(c->GetWidth(), 0.00002);
     EXPECT_EQ(sink.Ids(), (std::vector<int32_t>{5394}));
     EXPECT_FALSE(c->SetAngle(0.0));
-    EXPECT_TRUE(c->SetAngle(2 * kPi + 1));
+    EXPECT_TRUE(c->SetAngle(2 * kGePi + 1));
     EXPECT_NEAR(c->GetAngle(), 1.0, 1e-12);
 
     DrDbBlock other(&drawing, 0);
@@ -135,10 +135,10 @@ TEST_F(ClipRectTest, ScaleRotateMirrorAndCopies) {
     EXPECT_EQ(c->GetCentre().x, -4);
     c->Scale(nullptr, 0, 2);
     EXPECT_EQ(c->GetWidth(), 16);
-    c->Rotate(nullptr, kPi / 2);
-    EXPECT_NEAR(c->GetAngle(), kPi / 2, 1e-12);
+    c->Rotate(nullptr, kGePi / 2);
+    EXPECT_NEAR(c->GetAngle(), kGePi / 2, 1e-12);
     c->Mirror(CGeLine{0, 0, 1, 0});
-    EXPECT_NEAR(c->GetAngle(), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(c->GetAngle(), 1.5 * kGePi, 1e-12);
 
     DrDbEntity* copy = c->CloneInto(block.get());
     auto* clip = dynamic_cast<DrDbClipRect*>(copy);
@@ -146,7 +146,7 @@ TEST_F(ClipRectTest, ScaleRotateMirrorAndCopies) {
     EXPECT_EQ(clip->GetIdentifier(), 0);
     EXPECT_EQ(std::u16string(clip->GetName()), u"");
     EXPECT_EQ(clip->GetWidth(), 16);
-    EXPECT_NEAR(clip->GetAngle(), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(clip->GetAngle(), 1.5 * kGePi, 1e-12);
 }
 
 TEST_F(ClipRectTest, CornerGripWithControlKeepsTheProportions) {
@@ -171,7 +171,7 @@ TEST_F(ClipRectTest, CornerGripWithControlKeepsTheProportions) {
 
 TEST_F(ClipRectTest, SnapsToTheNearestTurnedCornerOrEdgeMiddle) {
     DrDbClipRect* c = Make(4, 2);
-    c->SetAngle(kPi / 2);  // corners now at (+-1, +-2)
+    c->SetAngle(kGePi / 2);  // corners now at (+-1, +-2)
     DrSnapRequest q;
     q.modes = kSnapEnd | kSnapMiddle;
     q.cursor = {1.2, 1.7};

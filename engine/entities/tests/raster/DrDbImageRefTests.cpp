@@ -15,10 +15,10 @@
 #include "database/drawing/DrDrawingLinks.h"
 #include "entities/raster/RasterCreate.h"
 #include "entities/raster/RasterEntities.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class ImageRefTest : public RasterEntityFixture {
 protected:
@@ -103,8 +103,8 @@ TEST_F(ImageRefTest, SettersRefuseBadValuesAndKeepSquarePixels) {
     // Switching square pixels on takes the height to the width's scale.
     ref->SetKeepAspect(true);
     EXPECT_DOUBLE_EQ(ref->GetHeight(), 400);
-    EXPECT_TRUE(ref->SetAngle(-kPi / 2));
-    EXPECT_NEAR(ref->GetAngle(), 1.5 * kPi, 1e-12);
+    EXPECT_TRUE(ref->SetAngle(-kGePi / 2));
+    EXPECT_NEAR(ref->GetAngle(), 1.5 * kGePi, 1e-12);
     ref->SetPlaced(true);
     EXPECT_FALSE(ref->SetScale(1.0));
 }
@@ -391,7 +391,7 @@ TEST_F(ImageRefTest, PixelLookupGivesColourGreyAndPosition) {
 TEST_F(ImageRefTest, PickingByExtentsInsideTheFrameAndEdgeCrossing) {
     DrDbImage* image = AddPicture(u"plan", 40, 40);
     DrDbImageRef* ref = AddImageRef(block.get(), image, {-10, -10}, 20, 20, true);
-    ref->SetAngle(kPi / 4);
+    ref->SetAngle(kGePi / 4);
     ref->Regen();
     EXPECT_TRUE(ref->HitRect(CGeRect{-20, -20, 20, 20}, false, false));
     // A click at the centre selects it only with the pick-in-images option.

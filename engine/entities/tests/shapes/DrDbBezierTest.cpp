@@ -6,9 +6,9 @@
 #include "database/entity/DrSelSet.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "geometry/TessBuffer.h"
+#include "geometry/GeAngle.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 class BezierTest : public ShapesFixture {
 protected:
@@ -28,7 +28,7 @@ TEST_F(BezierTest, SpanKindsByHandles) {
     a->SetHandle(1, -1.0, 0.0);
     EXPECT_EQ(curve->GetPoints(nullptr, 8, 0.0), 2u);
     // Quadratic: n - 1 interior points, on the parabola.
-    a->SetHandle(1, 5.0, kPi / 2);
+    a->SetHandle(1, 5.0, kGePi / 2);
     ASSERT_EQ(curve->GetPoints(nullptr, 8, 0.0), 9u);
     const CGePoint p0{0, 0}, p1{0, 5}, p2{10, 0};
     const double t = 0.5;
@@ -37,7 +37,7 @@ TEST_F(BezierTest, SpanKindsByHandles) {
     EXPECT_NEAR(mid.y, (1 - t) * (1 - t) * p0.y + 2 * t * (1 - t) * p1.y + t * t * p2.y, 1e-9);
     EXPECT_EQ(TessBuffer().points[8].x, 10.0);
     // Cubic with both handles.
-    b->SetHandle(0, 5.0, kPi / 2);
+    b->SetHandle(0, 5.0, kGePi / 2);
     ASSERT_EQ(curve->GetPoints(nullptr, 8, 0.0), 9u);
     EXPECT_NEAR(TessBuffer().points[4].y, 0.75 * 5.0, 1e-9);
     b->SetHandle(2, 99.0, 0.0);  // neither handle
@@ -89,28 +89,28 @@ TEST_F(BezierTest, DeletingVerticesMovesTheCurrentAndOpensTheCurve) {
 
 TEST_F(BezierTest, TransformsMoveHandlesWithTheCurve) {
     curve->AddVertex({1, 0}, 0, 0, 2.0, 0.0);
-    DrBezVertex* b = curve->AddVertex({3, 0}, 1.0, kPi, 0, 0);
+    DrBezVertex* b = curve->AddVertex({3, 0}, 1.0, kGePi, 0, 0);
     const CGePoint base{1, 0};
-    curve->Rotate(&base, kPi / 2);
+    curve->Rotate(&base, kGePi / 2);
     EXPECT_NEAR(b->point.x, 1.0, 1e-12);
     EXPECT_NEAR(b->point.y, 2.0, 1e-12);
-    EXPECT_NEAR(b->inAngle, 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(curve->GetFirstVertex()->outAngle, kPi / 2, 1e-12);
+    EXPECT_NEAR(b->inAngle, 3 * kGePi / 2, 1e-12);
+    EXPECT_NEAR(curve->GetFirstVertex()->outAngle, kGePi / 2, 1e-12);
     curve->Scale(nullptr, 2, 2);
     EXPECT_EQ(curve->GetFirstVertex()->outLength, 4.0);
     EXPECT_EQ(b->inLength, 2.0);
 }
 
 TEST_F(BezierTest, MirrorReflectsPointsAndHandles) {
-    curve->AddVertex({0, 1}, 0, 0, 1.0, kPi / 4);
-    DrBezVertex* b = curve->AddVertex({4, 1}, 1.0, 3 * kPi / 4, 0, 0);
+    curve->AddVertex({0, 1}, 0, 0, 1.0, kGePi / 4);
+    DrBezVertex* b = curve->AddVertex({4, 1}, 1.0, 3 * kGePi / 4, 0, 0);
     const CGePoint before = b->InControl();
     curve->Mirror(CGeLine{0, 0, 1, 0});
     EXPECT_NEAR(b->point.y, -1.0, 1e-12);
     const CGePoint after = b->InControl();
     EXPECT_NEAR(after.x, before.x, 1e-12);
     EXPECT_NEAR(after.y, -before.y, 1e-12);
-    EXPECT_NEAR(curve->GetFirstVertex()->outAngle, 7 * kPi / 4, 1e-12);
+    EXPECT_NEAR(curve->GetFirstVertex()->outAngle, 7 * kGePi / 4, 1e-12);
 }
 
 TEST_F(BezierTest, GripReportsTheChangedCoordinateWithTheVertexIndex) {

@@ -9,6 +9,7 @@
 #include "entities/basic/DrPropText.h"
 #include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbMline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 class MlineTest : public ShapesFixture {
@@ -300,7 +301,7 @@ TEST_F(MlineTest, VertexAndSegmentRows) {
     ASSERT_TRUE(ml->SetPropText(10022, u"360"));
     EXPECT_EQ(ml->GetFirstVertex()->arc, 0.0);
     ASSERT_TRUE(ml->SetPropText(10022, u"90"));
-    EXPECT_NEAR(ml->GetFirstVertex()->arc, std::tan(3.14159265358979323846 / 8), 1e-9);
+    EXPECT_NEAR(ml->GetFirstVertex()->arc, std::tan(kGePi / 8), 1e-9);
     ASSERT_TRUE(ml->SetPropText(10023, u"0"));
     EXPECT_EQ(ml->GetFirstVertex()->arc, 0.0);
     ml->SetFitType(5);

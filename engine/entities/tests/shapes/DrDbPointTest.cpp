@@ -8,9 +8,9 @@
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbPoint.h"
+#include "geometry/GeAngle.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Draws each label character as a unit-height stroke along the label.
 class StrokePainter : public DrPointLabelPainter {
@@ -134,7 +134,7 @@ TEST_F(PointTest, LongLabelIsCutForTheFileAndAnOverlongStoredLabelFails) {
 }
 
 TEST_F(PointTest, AnglesAreNormalised) {
-    const struct { double in, out; } cases[] = {{-kPi / 2, 3 * kPi / 2}, {2 * kPi - 1e-7, 0.0}, {2e6, 0.0}};
+    const struct { double in, out; } cases[] = {{-kGePi / 2, 3 * kGePi / 2}, {2 * kGePi - 1e-7, 0.0}, {2e6, 0.0}};
     for (const auto& c : cases) {
         point->SetBlockAngle(c.in);
         EXPECT_NEAR(point->GetBlockAngle(), c.out, 1e-12) << c.in;
@@ -150,7 +150,7 @@ TEST_F(PointTest, TransformsMoveThePositionOnly) {
     point->Scale(nullptr, 1, 1);
     EXPECT_TRUE(sink.reports.empty());
     EXPECT_EQ(point->GetPosition().x, 2.0);
-    point->Rotate(nullptr, kPi / 2);
+    point->Rotate(nullptr, kGePi / 2);
     EXPECT_NEAR(point->GetPosition().x, 0.0, 1e-12);
     EXPECT_NEAR(point->GetPosition().y, 2.0, 1e-12);
     EXPECT_EQ(point->GetBlockAngle(), 0.5);

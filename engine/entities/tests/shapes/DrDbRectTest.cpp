@@ -11,9 +11,9 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 class RectTest : public ShapesFixture {
 protected:
@@ -118,9 +118,9 @@ TEST_F(RectTest, StartCornerAndDirectionOrderTheCorners) {
 
 TEST_F(RectTest, PerimeterAndArea) {
     DrDbRect* rect = MakeRect(10, 4, 1.0);
-    EXPECT_NEAR(rect->GetPerimeter(), 28 - 4 * (2 - kPi / 2), 1e-12);
+    EXPECT_NEAR(rect->GetPerimeter(), 28 - 4 * (2 - kGePi / 2), 1e-12);
     EXPECT_NEAR(rect->GetPerimeter(), 26.2832, 1e-4);
-    EXPECT_NEAR(rect->GetArea(), 40 - (4 - kPi), 1e-12);
+    EXPECT_NEAR(rect->GetArea(), 40 - (4 - kGePi), 1e-12);
     rect->SetChamfer(true);
     EXPECT_NEAR(rect->GetPerimeter(), 28 - 4 * 0.5857864376, 1e-12);
     EXPECT_NEAR(rect->GetArea(), 38.0, 1e-12);
@@ -183,11 +183,11 @@ TEST_F(RectTest, ScaleKeepsProportions) {
 
 TEST_F(RectTest, MirrorTurnsTheAngle) {
     DrDbRect* rect = MakeRect(4, 2);
-    rect->SetAngle(kPi / 4);
+    rect->SetAngle(kGePi / 4);
     rect->SetCenter({2, 1});
     rect->Mirror(CGeLine{0, 0, 1, 0});
     EXPECT_NEAR(rect->GetCenter().y, -1.0, 1e-12);
-    EXPECT_NEAR(rect->GetAngle(), 7 * kPi / 4, 1e-9);
+    EXPECT_NEAR(rect->GetAngle(), 7 * kGePi / 4, 1e-9);
 }
 
 TEST_F(RectTest, CornerGripWithCtrlKeepsProportions) {

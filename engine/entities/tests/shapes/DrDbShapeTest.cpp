@@ -13,7 +13,6 @@
 #include "entities/shapes/DrDbShape.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 class ShapeTest : public ShapesFixture {
 protected:
@@ -95,7 +94,7 @@ TEST_F(ShapeTest, LinesAndAnArcCloseOnePath) {
     arc->SetCenter({0, 0});
     arc->SetRadius(5);
     arc->SetStartAngle(0);
-    arc->SetArcAngle(kPi);
+    arc->SetArcAngle(kGePi);
     arc->Regen();
     ASSERT_NE(Take(arc), nullptr);
     shape->Regen();
@@ -222,6 +221,7 @@ TEST_F(ShapeTest, PropertyTexts) {
 }  // namespace
 
 #include "entities/shapes/ShapeEntities.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 TEST(ShapeEntitiesTest, RegistrationCoversTheFiveClasses) {

@@ -62,11 +62,11 @@ TEST_F(ArcTextTest, GlyphsLieBetweenTheRadii) {
 
 TEST_F(ArcTextTest, CentredTextIsSymmetricAboutTheAnchor) {
     DrDbArcText* t = NewText(u"ABC");
-    t->SetAngle(kPi / 2);
+    t->SetAngle(kGePi / 2);
     t->SetAlign(1);
     t->Regen();
-    EXPECT_NEAR(t->GetStartAngle() + t->GetEndAngle(), kPi, 1e-12);
-    EXPECT_LT(t->GetStartAngle(), kPi / 2);
+    EXPECT_NEAR(t->GetStartAngle() + t->GetEndAngle(), kGePi, 1e-12);
+    EXPECT_LT(t->GetStartAngle(), kGePi / 2);
     // Text starting at the anchor: the first glyph begins on the anchor's ray.
     t->SetAlign(0);
     t->Regen();
@@ -114,7 +114,7 @@ TEST_F(ArcTextTest, SettersAndTransforms) {
     recorder.log.clear();
     t->Mirror(CGeLine{0, 0, 0, 1});
     EXPECT_TRUE(t->IsClockwise());
-    EXPECT_NEAR(t->GetAngle(), kPi - 0.5, 1e-12);
+    EXPECT_NEAR(t->GetAngle(), kGePi - 0.5, 1e-12);
     EXPECT_TRUE(recorder.log.empty());  // centre and radius unchanged
     t->Move(1, 0);
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5485}));

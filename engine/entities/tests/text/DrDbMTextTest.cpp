@@ -8,6 +8,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/text/DrDbMText.h"
 #include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
 
 using namespace texttest;
 
@@ -31,7 +32,7 @@ protected:
 TEST_F(MTextTest, DrawCharPlacesRecordsAndSkipsOnlyRecordsWithoutHeight) {
     DrDbMText* t = NewText(u"AB");
     t->SetPosition({10, 5});
-    t->SetRotation(kPi / 2);
+    t->SetRotation(kGePi / 2);
     t->Regen();
     CDispBuffer& b = ItemBuffer();
     b.m_curveResolution = 2;
@@ -131,7 +132,7 @@ TEST_F(MTextTest, Transforms) {
     s->Scale(nullptr, 2, 2);
     EXPECT_DOUBLE_EQ(s->GetCharHeight(true), 2 * style->GetHeight());
     recorder.log.clear();
-    s->Rotate(nullptr, kPi);
+    s->Rotate(nullptr, kGePi);
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5460}));
 }
 
@@ -191,7 +192,7 @@ TEST_F(MTextTest, RecordByVersion) {
     EXPECT_TRUE(back.GetMirror());
 
     Bytes v53;
-    v53.U64(style->m_id).F64(1).F64(2).F64(4.5).F64(2).F64(kPi).U8(3).U8(0).F64(0).F64(1).F64(0).Str(u"a");
+    v53.U64(style->m_id).F64(1).F64(2).F64(4.5).F64(2).F64(kGePi).U8(3).U8(0).F64(0).F64(1).F64(0).Str(u"a");
     DrDbMText r53(&block, 0);
     ASSERT_TRUE(ReadRecord(r53, v53, 53));
     EXPECT_DOUBLE_EQ(r53.GetElevation(), 4.5);

@@ -9,6 +9,7 @@
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/text/DrDbText.h"
 #include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
 
 using namespace texttest;
 
@@ -74,12 +75,12 @@ TEST_F(TextTest, SetterRanges) {
     EXPECT_TRUE(t->SetWidthFactor(0));
     EXPECT_FALSE(t->SetWidthFactor(0.04));
     EXPECT_FALSE(t->SetWidthFactor(20.5));
-    EXPECT_FALSE(t->SetOblique(71.0 * kPi / 180.0));
-    EXPECT_TRUE(t->SetOblique(-70.0 * kPi / 180.0));
+    EXPECT_FALSE(t->SetOblique(71.0 * kGePi / 180.0));
+    EXPECT_TRUE(t->SetOblique(-70.0 * kGePi / 180.0));
     EXPECT_FALSE(t->SetCharSpacing(3.5));
     EXPECT_FALSE(t->SetPixelOffsetX(51));
-    t->SetRotation(-kPi / 2);
-    EXPECT_DOUBLE_EQ(t->GetRotation(), 1.5 * kPi);
+    t->SetRotation(-kGePi / 2);
+    EXPECT_DOUBLE_EQ(t->GetRotation(), 1.5 * kGePi);
     EXPECT_EQ(t->GetAlign(), 12);
     EXPECT_DOUBLE_EQ(t->GetHeight(), -50);
     EXPECT_DOUBLE_EQ(t->GetWidthFactor(), style->GetWidthFactor());  // 0: by style
@@ -105,7 +106,7 @@ TEST_F(TextTest, AlignmentPoints) {
     EXPECT_PT(t->GetAlignPoint(), 13.5, 5);
     // Rotated: the alignment point turns about the insertion point.
     t->SetBackward(false);
-    t->SetRotation(kPi / 2);
+    t->SetRotation(kGePi / 2);
     t->Regen();
     EXPECT_NEAR(t->GetAlignPoint().x, 10, 1e-12);
     EXPECT_NEAR(t->GetAlignPoint().y, 1.5, 1e-12);
@@ -117,7 +118,7 @@ TEST_F(TextTest, AlignedAndFitStretchBetweenTwoPoints) {
     t->SetAlignOffset({0, 10});
     t->Regen();
     // N = W * (0.8 + 0.6) = 1.4 with width factor 1.
-    EXPECT_DOUBLE_EQ(t->GetRotation(), kPi / 2);
+    EXPECT_DOUBLE_EQ(t->GetRotation(), kGePi / 2);
     EXPECT_DOUBLE_EQ(t->GetHeight(), 10 / 1.4);
     EXPECT_DOUBLE_EQ(t->GetTextLength(), 10);
 
@@ -147,7 +148,7 @@ TEST_F(TextTest, MirrorTogglesUpsideDownAndPreviewsRecordNothing) {
     EndPreview();
     EXPECT_TRUE(recorder.log.empty());
     EXPECT_TRUE(t->IsUpsideDown());
-    EXPECT_NEAR(t->GetRotation(), kPi, 1e-12);
+    EXPECT_NEAR(t->GetRotation(), kGePi, 1e-12);
     t->Mirror(yAxis);
     EXPECT_FALSE(t->IsUpsideDown());
     EXPECT_NEAR(t->GetRotation(), 0, 1e-12);
@@ -209,10 +210,10 @@ TEST_F(TextTest, TransformsReportTheirChanges) {
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5407, 5408, 5419, 5420}));
     EXPECT_PT(t->GetSecondPoint(), 5, 2);
     recorder.log.clear();
-    t->Rotate(nullptr, kPi / 2);
+    t->Rotate(nullptr, kGePi / 2);
     EXPECT_NEAR(t->GetPosition().x, -2, 1e-12);
     EXPECT_NEAR(t->GetPosition().y, 1, 1e-12);
-    EXPECT_DOUBLE_EQ(t->GetRotation(), kPi / 2);
+    EXPECT_DOUBLE_EQ(t->GetRotation(), kGePi / 2);
 }
 
 TEST_F(TextTest, TessellateDrawsAtMostFiveHundredCharacters) {

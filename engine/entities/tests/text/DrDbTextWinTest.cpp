@@ -5,6 +5,7 @@
 #include "database/entity/DrSelSet.h"
 #include "entities/text/DrDbTextWin.h"
 #include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
 
 using namespace texttest;
 
@@ -74,7 +75,7 @@ TEST_F(TextWinTest, CellByAlignment) {
     EXPECT_FALSE(t->SetAlign(12));
     // Rotated a quarter turn about the insertion point.
     t->SetAlign(0);
-    t->SetRotation(kPi / 2);
+    t->SetRotation(kGePi / 2);
     t->Regen();
     EXPECT_PT(t->GetCorners()[1], 0, 10);
 
@@ -110,8 +111,8 @@ TEST_F(TextWinTest, TransformsOnlyMarkForRegeneration) {
     EXPECT_DOUBLE_EQ(px->GetHeight(true), 2 * style->GetHeight());
     DrDbTextWin* t = NewText(u"x", 1.0);
     t->Mirror(CGeLine{0, 0, 0, 1});
-    EXPECT_NEAR(t->GetRotation(), kPi, 1e-12);
-    t->Rotate(nullptr, kPi);
+    EXPECT_NEAR(t->GetRotation(), kGePi, 1e-12);
+    t->Rotate(nullptr, kGePi);
     EXPECT_NEAR(t->GetRotation(), 0, 1e-12);
     EXPECT_TRUE(recorder.log.empty());
     EXPECT_TRUE(t->NeedsRegen());

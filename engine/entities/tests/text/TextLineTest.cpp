@@ -17,7 +17,7 @@ using TextLineTest = TextFixture;
 TEST_F(TextLineTest, LineAlongItsAngle) {
     EXPECT_DOUBLE_EQ(TextLineLength(style, u"AB", 2.0, 0.5), 2.0 * 0.5 * (0.8 + 0.6));
     CDispBuffer& b = ItemBuffer();
-    const double len = TextAddLine(b, style, u"A %%d", {1, 1}, 1.0, 1.0, kPi / 2, 2);
+    const double len = TextAddLine(b, style, u"A %%d", {1, 1}, 1.0, 1.0, kGePi / 2, 2);
     EXPECT_EQ(b.m_partCount, 2);  // "A" and the degree sign; the blank draws nothing
     EXPECT_DOUBLE_EQ(len, 0.8 + 0.5 + 0.8);  // the font lacks the degree sign: the box stands in
     EXPECT_PT(b.m_points[b.m_partSizes[0]], 1, 1 + 1.3);  // the second glyph starts up the line
@@ -64,6 +64,7 @@ TEST_F(TextLineTest, BlockReaderMakesTheTextClasses) {
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "entities/text/TextCreate.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 

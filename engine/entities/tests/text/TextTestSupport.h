@@ -2,7 +2,6 @@
 // small stroke font of known measures, recorders of change reports.
 #pragma once
 
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/tests/fonts/FontImageBuilder.h"
 #include "entities/text/TextKit.h"
+#include "geometry/GeAngle.h"
 
 #define EXPECT_PT(p, X, Y)              \
     do {                                 \
@@ -25,7 +25,6 @@
 
 namespace texttest {
 
-constexpr double kPi = std::numbers::pi;
 
 // Every printable ASCII character but the blank is a square of ink 0.6 and
 // advance 0.8 text heights; the blank has advance 0.5 and no ink.

@@ -1,13 +1,12 @@
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "entities/tests/viewport/ViewportTestSupport.h"
 #include "entities/viewport/DrActVport.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct ActVportTest : VportFixture {
     // Paper (0, 0)-(10, 5) showing (100, 100) at scale 2, active.
@@ -33,7 +32,7 @@ TEST_F(ActVportTest, FrameHandlesAndExtentsFollowTheView) {
     EXPECT_EQ(r->GetExtents().ymax, 105.0);
 
     // A quarter turn turns the corners by -pi/2 about the centre.
-    viewport->SetViewAngle(kPi / 2.0, true);
+    viewport->SetViewAngle(kGePi / 2.0, true);
     ExpectPoint(r->GetPoint(1), 100, 95);
     ExpectPoint(r->GetPoint(2), 95, 110);
     ExpectPoint(r->GetPoint(4), 105, 90);
@@ -72,7 +71,7 @@ TEST_F(ActVportTest, RotationHandleSetsTheNegatedDirection) {
     DrActVport* r = Activate();
     r->SetActiveHandle(1);
     ASSERT_TRUE(r->DragHandle({100, 120}));
-    EXPECT_NEAR(viewport->GetViewAngle(), -kPi / 2.0, 1e-12);
+    EXPECT_NEAR(viewport->GetViewAngle(), -kGePi / 2.0, 1e-12);
     ExpectPoint(r->GetPoint(1), 100, 105);
     ExpectPoint(r->GetPoint(2), 105, 90);
 

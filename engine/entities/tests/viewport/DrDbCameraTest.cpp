@@ -1,4 +1,3 @@
-#include <numbers>
 
 #include "base/CWvStream.h"
 #include "database/props/DrPropRowDef.h"
@@ -7,10 +6,10 @@
 #include "database/aids/DrSelSettings.h"
 #include "entities/tests/viewport/ViewportTestSupport.h"
 #include "entities/viewport/DrDbCamera.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct CameraTest : VportFixture {
     void SetUp() override {
@@ -109,7 +108,7 @@ TEST_F(CameraTest, TransformsGoThroughTheFrame) {
     camera->SetFrame({0, 0, 100, 70});
     camera->Rotate(nullptr, 0.0);
     ExpectFrame(0, 0, 100, 70);
-    camera->Rotate(nullptr, kPi / 2.0);
+    camera->Rotate(nullptr, kGePi / 2.0);
     ExpectFrame(-85, 15, 15, 85);
     spy.reports.clear();
     camera->Move(5, 0);

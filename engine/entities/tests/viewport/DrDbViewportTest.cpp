@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 
 #include "base/CWvStream.h"
 #include "base/CWvLangTable.h"
@@ -12,10 +11,10 @@
 #include "entities/viewport/DrActVport.h"
 #include "entities/viewport/DrVpLayer.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 using ViewportTest = VportFixture;
 
@@ -41,7 +40,7 @@ TEST_F(ViewportTest, PaperPointsMapThroughCentreScaleAndAngle) {
     DrDbViewport* v = AddViewport(0, 0, 10, 10, {100, 50}, 2.0, 0.0);
     const CGePoint p{v->GetPaperCenter().x + 1.0, v->GetPaperCenter().y};
     ExpectPoint(v->PaperToModel(p), 102, 50);
-    v->SetViewAngle(kPi / 2.0, true);
+    v->SetViewAngle(kGePi / 2.0, true);
     ExpectPoint(v->PaperToModel(p), 100, 48);
     ExpectPoint(v->ModelToPaper({100, 48}), p.x, p.y);
 
@@ -82,9 +81,9 @@ TEST_F(ViewportTest, ViewSettersRefuseScalesNotAboveZeroAndReportChanges) {
     EXPECT_EQ(v->GetViewScale(), 1.0);
     EXPECT_TRUE(spy.reports.empty());
 
-    v->SetView({3, 4}, -1.0, -kPi / 2.0);
+    v->SetView({3, 4}, -1.0, -kGePi / 2.0);
     EXPECT_EQ(v->GetViewScale(), 1.0);
-    EXPECT_NEAR(v->GetViewAngle(), 1.5 * kPi, 1e-12);
+    EXPECT_NEAR(v->GetViewAngle(), 1.5 * kGePi, 1e-12);
     EXPECT_EQ(spy.Ids(), (std::vector<int>{5713, 5714, 5716}));
 
     // The angle of the text and record routes is stored as given.
@@ -139,7 +138,7 @@ TEST_F(ViewportTest, PropertyTextsAndValues) {
     ASSERT_TRUE(v->SetPropText(5715, u"2.5"));
     EXPECT_EQ(v->GetViewScale(), 2.5);
     ASSERT_TRUE(v->SetPropText(5716, u"90"));
-    EXPECT_NEAR(v->GetViewAngle(), kPi / 2.0, 1e-12);
+    EXPECT_NEAR(v->GetViewAngle(), kGePi / 2.0, 1e-12);
     ASSERT_TRUE(v->SetPropText(5705, u"30"));
     EXPECT_EQ(v->GetRight(), 30.0);
     EXPECT_FALSE(v->SetPropText(5999, u"1"));
@@ -429,7 +428,7 @@ TEST_F(ViewportTest, GripDragsAndTransformsKeepTheModelView) {
     EXPECT_EQ(v->GetLeft(), 0.0);
     EXPECT_EQ(v->GetRight(), 20.0);
     EXPECT_EQ(v->GetTop(), 12.0);
-    v->Rotate(nullptr, kPi / 2.0);
+    v->Rotate(nullptr, kGePi / 2.0);
     EXPECT_NEAR(v->GetLeft(), -16.0, 1e-9);
     EXPECT_NEAR(v->GetBottom(), 4.0, 1e-9);
     EXPECT_NEAR(v->GetWidth(), 20.0, 1e-9);
@@ -469,13 +468,13 @@ TEST_F(ViewportTest, BlockAddViewportFitsTheModelOrTakesTheView) {
     EXPECT_EQ(fitted->GetExtents().xmax, 100.0);
     EXPECT_EQ(fitted->GetBlock(), drawing.layout);
 
-    DrDbViewport* given = BlockAddViewport(drawing.layout, {0, 0, 10, 10}, {3, 4}, 2.0, -kPi);
+    DrDbViewport* given = BlockAddViewport(drawing.layout, {0, 0, 10, 10}, {3, 4}, 2.0, -kGePi);
     ASSERT_NE(given, nullptr);
     ExpectPoint(given->GetViewCenter(), 3, 4);
     EXPECT_EQ(given->GetViewScale(), 2.0);
-    EXPECT_NEAR(given->GetViewAngle(), kPi, 1e-12);
+    EXPECT_NEAR(given->GetViewAngle(), kGePi, 1e-12);
 
-    EXPECT_TRUE(VportSetView(given, 1, 2, 0.0, 2 * kPi + 1.0));
+    EXPECT_TRUE(VportSetView(given, 1, 2, 0.0, 2 * kGePi + 1.0));
     ExpectPoint(given->GetViewCenter(), 1, 2);
     EXPECT_EQ(given->GetViewScale(), 2.0);
     EXPECT_NEAR(given->GetViewAngle(), 1.0, 1e-12);
