@@ -20,6 +20,8 @@
 #include "ui/msgbox.h"
 #include "view/CPaintObjects.h"
 #include "view/DrViewOptions.h"
+#include "view/panels/CWndTabs.h"
+#include "view/panels/DrFrames.h"
 
 namespace {
 
@@ -28,10 +30,6 @@ bool IsLiveWindow(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveK
 constexpr const char16_t* kAreaClass = u"ClassBaseWnd";
 constexpr const char16_t* kFrameClasses[4] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
                                               u"BaseWndFrameB"};
-
-os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
-    return os::DefWindowProc(hwnd, message, wParam, lParam);
-}
 
 // Copies text into a fixed buffer of capacity units, cut at max characters.
 void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) {
@@ -61,7 +59,10 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_rcControl[3] = height;
     m_bBorder = (flags & kWndBorder) != 0;
     m_bRulers = (flags & kWndRulers) != 0;
+    m_bTabs = (flags & kWndTabs) != 0;
+    if (m_bTabs) m_pTabs = new CWndTabs(*this);
     CreateWindows(flags, x, y, width, height);
+    if (m_pTabs) CreateTabs(x, y, width, height);
     m_paper.SetById(6);
     CancelCommand(true);
     Invalidate();
@@ -91,6 +92,7 @@ DrWindow::~DrWindow() {
     m_cmdList.clear();
     if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
     if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    DestroyPanels();
     for (os::HWND frame : m_hWndFrame)
         if (frame) os::DestroyWindow(frame);
     if (m_hWnd) {
@@ -138,11 +140,12 @@ void DrWindow::RegisterClasses(os::HINSTANCE instance) {
         area.lpszClassName = kAreaClass;
         os::RegisterClassEx(&area);
     }
-    for (const char16_t* name : kFrameClasses) {
+    for (int i = 0; i < 4; ++i) {
+        const char16_t* name = kFrameClasses[i];
         if (os::GetClassInfoEx(instance, name, &wc)) continue;
         os::WNDCLASSEX frame;
         frame.style = os::CS_HREDRAW | os::CS_VREDRAW;
-        frame.lpfnWndProc = &FrameProc;
+        frame.lpfnWndProc = FrameWindowProc(i);
         frame.hInstance = instance;
         frame.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
         frame.lpszClassName = name;
@@ -231,16 +234,14 @@ void DrWindow::TakeFocus() {
 void DrWindow::Invalidate() {
     if (!m_hWnd) return;
     os::InvalidateRect(m_hWnd, nullptr, true);
-    for (os::HWND frame : m_hWndFrame)
-        if (frame) os::InvalidateRect(frame, nullptr, true);
+    InvalidateRulers();
     if (m_dwStyle & os::WS_HSCROLL) os::ShowScrollBar(m_hWnd, os::SB_HORZ, true);
     if (m_dwStyle & os::WS_VSCROLL) os::ShowScrollBar(m_hWnd, os::SB_VERT, true);
 }
 
 bool DrWindow::Resize(int x, int y, int width, int height) {
     if (!m_hWnd || !os::IsWindow(m_hWnd)) return false;
-    const int r = m_bRulers ? kRulerSize : 0;
-    os::MoveWindow(m_hWnd, x + r, y + r, std::max(0, width - r), std::max(0, height - r), false);
+    PlaceFrames(x, y, width, height);
     os::Rect client;
     os::GetClientRect(m_hWnd, &client);
     SetPixelSize(client.right, client.bottom, true);
@@ -249,10 +250,6 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
     m_rcControl[1] = y;
     m_rcControl[2] = width;
     m_rcControl[3] = height;
-    const int l = r;
-    if (m_hWndFrame[0]) os::MoveWindow(m_hWndFrame[0], x, y, l, height, true);
-    if (m_hWndFrame[1]) os::MoveWindow(m_hWndFrame[1], x + l, y, std::max(0, width - l), l, true);
-    if (m_hWndFrame[2]) os::MoveWindow(m_hWndFrame[2], x + width, y + l, 0, std::max(0, height - l), true);
     UpdateScrollBars();
     Invalidate();
     return true;

@@ -22,7 +22,11 @@
 #include "view/DrLtPattern.h"
 #include "view/DrWindowHooks.h"
 
+class CWvBaseTab;
 class CWvList;
+class CWndTabs;
+class DrNavigator;
+class DrPropRowDef;
 class CPaintBrush;
 class CPaintPen;
 class CWvDib;
@@ -49,6 +53,11 @@ enum : int32_t {
     kEventPaint = 102,
     kEventViewChanged = 103,
     kEventDrawingAttached = 112,
+    kEventMagnifier = 115,
+    kEventNavigator = 116,
+    kEventRulers = 133,
+    kEventRulerCorner = 167,
+    kEventTabSelect = 171,
     kEventWindowExtents = 113,
     kEventOrtho = 121,
     kEventWindowCreated = 154,
@@ -241,6 +250,36 @@ public:
     // cursor overlays at (x, y), shown.
     void ShowCursorOverlays(int x, int y, uint32_t keys);
 
+    // ---- Rulers and frames (panels/DrWindowRulers.cpp) ----
+    void ShowRulers(bool on);
+    void InvalidateRulers();
+    void PaintTopRuler(os::HDC dc);
+    void PaintLeftRuler(os::HDC dc);
+    // The left frame's corner box was clicked.
+    void OnRulerCorner();
+    void ShowVersionInfo();
+
+    // ---- Layout tabs (panels/DrWindowTabs.cpp) ----
+    virtual bool OnTabSelect(CWvBaseTab* tab);
+    virtual bool OnTabMenu(CWvBaseTab* tab, os::Point point);
+    bool RebuildTabs();
+    bool AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user);
+    bool SelectTabById(int64_t id);
+    void ClearTabs();
+
+    // ---- Navigator and magnifier (panels/DrNavigator.cpp, DrWindowMagnifier.cpp) ----
+    // Window property 331: makes or closes the navigator, then notifies.
+    void ShowNavigator(bool on);
+    void NotifyNavigator();
+    void SetMagnifier(bool on, int width, int height, int zoomIndex, int options);
+    void NotifyMagnifier();
+    void PaintMagnifier(os::HDC dc);
+
+    // ---- Selection property panel (panels/DrWindowSelProps.cpp) ----
+    bool GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def);
+    bool GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text);
+    bool SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text);
+
     // ---- Hover text and text box ----
     void SetHoverText(const char16_t* text, int x, int y, int placement);
     void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
@@ -404,9 +443,21 @@ public:
     int32_t m_nHoverX = 0;
     int32_t m_nHoverY = 0;
     uint32_t m_nHoverAlign = 0;
+    // Side panels.
+    CWndTabs* m_pTabs = nullptr;
+    DrNavigator* m_pNavigator = nullptr;
+    int32_t m_nMagnifierMode = 2;
+    int32_t m_nMagnifierOpt = 1;
+    int32_t m_nMagnifierW = 200;
+    int32_t m_nMagnifierH = 200;
+    os::HBITMAP m_hMagnifierBmp = nullptr;
 
 private:
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
+    // Places the drawing area, the frames and the tab strip in x, y, w, h.
+    void PlaceFrames(int x, int y, int width, int height);
+    void CreateTabs(int x, int y, int width, int height);
+    void DestroyPanels();
     void BuildCommands();
     void RecreateBackBuffers(int width, int height);
     void UpdateXrefTimer();

@@ -47,7 +47,6 @@ void DrWindow::UpdateXrefTimer() {
 }
 
 bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
-    (void)rebuildTabs;  // the layout tab strip rebuilds itself when it exists
     if (block == m_pBlock) {
         if (block) ApplyBlockSettings();
         UpdateXrefTimer();
@@ -89,6 +88,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
         }
     }
     UpdatePropWnd(m_pPropWnd, block != nullptr);
+    if (rebuildTabs) RebuildTabs();
     UpdateXrefTimer();
     return true;
 }

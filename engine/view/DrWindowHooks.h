@@ -53,6 +53,9 @@ struct DrWindowCommandHooks {
     bool (*handleMessage)(DrWindow& window, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) = nullptr;
     // Ends the running command with a code.
     void (*endCommand)(DrWindow& window, int32_t code) = nullptr;
+    // Runs window command id with its parameter through the window's
+    // command executor (the layouts manager of the tab strip's menu).
+    void (*executeCommand)(DrWindow& window, int32_t id, int64_t parameter) = nullptr;
     // Empties the selection and grips (asking first while a block or shape
     // is edited).
     void (*clearSelection)(DrWindow& window, int32_t code) = nullptr;

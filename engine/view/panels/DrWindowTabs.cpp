@@ -1,0 +1,95 @@
+// DrWindow: the layout tab strip of windows made with tabs.
+#include "base/CWvLangTable.h"
+#include "base/win32/CWvBaseTab.h"
+#include "core/os.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/undo/DrEvents.h"
+#include "view/DrWindow.h"
+#include "view/panels/CWndTabs.h"
+
+namespace {
+
+constexpr int32_t kLayoutsCommand = 516;
+
+}  // namespace
+
+void DrWindow::CreateTabs(int x, int y, int width, int height) {
+    m_pTabs->ApplyWindowLook();
+    if (m_pTabs->Create(m_hInstance, x, y + height - m_pTabs->StripHeight(), width, m_hParent)) {
+        m_pTabs->Layout();
+        m_pTabs->Invalidate();
+    }
+}
+
+bool DrWindow::OnTabSelect(CWvBaseTab* tab) {
+    if (!tab) return false;
+    if (m_pBlock) {
+        DrDrawing* drawing = GetDrawing();
+        DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
+        auto* block = table ? static_cast<DrDbBlock*>(table->FindById(tab->m_id)) : nullptr;
+        if (!block || block == m_pBlock) return false;
+        return SetBlock(block, false);
+    }
+    DrEventRaise raise(kEventTabSelect);
+    if (!raise.Active()) return false;
+    raise.Data().window = this;
+    raise.Data().ints[1] = int32_t(uint32_t(tab->m_id));
+    raise.Call();
+    return raise.Answer() != 0;
+}
+
+bool DrWindow::OnTabMenu(CWvBaseTab*, os::Point) {
+    if (!m_pBlock) return false;
+    if (WindowCommandHooks().executeCommand) WindowCommandHooks().executeCommand(*this, kLayoutsCommand, 0);
+    RebuildTabs();
+    return false;
+}
+
+bool DrWindow::RebuildTabs() {
+    if (!m_pTabs || !m_pBlock) return false;
+    ClearTabs();
+    if (!m_pBlock->IsModelSpace() && !m_pBlock->IsLayout()) return true;
+    DrDrawing* drawing = GetDrawing();
+    DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
+    DrDbBlock* first = table ? table->FirstBlock() : nullptr;
+    for (DrDbBlock* b = first; b; b = DrDbBlockTable::Next(b)) {
+        if (b != first && !b->IsModelSpace() && !b->IsLayout()) continue;
+        if (b->GetFlags() & DrDbTableRecord::kFlagDeleted) continue;
+        AddTab(int64_t(b->m_id), b->GetDisplayName(), b->GetDescription(), b);
+    }
+    SelectTabById(int64_t(m_pBlock->m_id));
+    return true;
+}
+
+bool DrWindow::AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user) {
+    if (!m_pTabs || m_pTabs->FindTab(uint64_t(id))) return false;
+    return m_pTabs->AddTab(new CWvBaseTab(uint64_t(id), caption, tooltip, user)) != nullptr;
+}
+
+bool DrWindow::SelectTabById(int64_t id) {
+    if (!m_pTabs) return false;
+    CWvBaseTab* tab = m_pTabs->FindTab(uint64_t(id));
+    if (!tab) return false;
+    m_pTabs->Select(tab, false);
+    m_pTabs->Invalidate();
+    return true;
+}
+
+void DrWindow::ClearTabs() {
+    if (m_pTabs) m_pTabs->RemoveAllTabs();
+}
+
+void DrWindow::DestroyPanels() {
+    if (m_pTabs) {
+        ClearTabs();
+        // The strip's window goes with its object.
+        if (os::HWND strip = m_pTabs->GetWindow(); strip && os::IsWindow(strip)) {
+            os::SetWindowLongPtr(strip, os::GWLP_USERDATA, 0);
+            os::DestroyWindow(strip);
+        }
+        delete m_pTabs;
+        m_pTabs = nullptr;
+    }
+}
