@@ -246,6 +246,138 @@ DRAPI int32_t drPropGetStr2(DrHandle handle, int32_t id);
 /* One unit of the result buffer; 0 outside 0..7999. */
 DRAPI char16_t drPropGetChar(int32_t index);
 
+/* ---- Entity creation ----
+   Every creator takes a block (model space, a paper layout or a block
+   definition) and returns the new entity, or NULL. A bad block gives code 1;
+   once the block is accepted the code is 0, also when a value is refused.
+   Vertices buffered with drPlineAddVer(NULL, NULL, ...) while no polyline is
+   being built are taken by the next drBlockAddPolyline, drBlockAddSpline or
+   drBlockAddRPolygon, which empty the buffer. */
+
+/* drBlockAddPolyline with this fit adds the terrain model's isolines. */
+#define DR_FIT_ISOLINES 123123
+
+DRAPI DrHandle drBlockAddLine(DrHandle block, double x1, double y1, double x2, double y2);
+DRAPI DrHandle drBlockAddLineDir(DrHandle block, double x, double y, double angle, double length);
+/* A tangent to two circles or arcs: modes 0, 1 outer, 2, 3 inner. */
+DRAPI DrHandle drBlockAddLineTan(DrHandle block, DrHandle ent1, DrHandle ent2, int32_t mode);
+DRAPI DrHandle drBlockAddXline(DrHandle block, double x, double y, double angle, int32_t ray);
+DRAPI DrHandle drBlockAddXline2P(DrHandle block, double x1, double y1, double x2, double y2, int32_t ray);
+DRAPI DrHandle drBlockAddPoint(DrHandle block, double x, double y);
+DRAPI DrHandle drBlockAddPoint2(DrHandle block, double x, double y, int32_t mode, double size);
+DRAPI DrHandle drBlockAddPoint3d(DrHandle block, double x, double y, double z);
+DRAPI DrHandle drBlockAddCircle(DrHandle block, double xc, double yc, double r, int32_t filled);
+DRAPI DrHandle drBlockAddArc(DrHandle block, double xc, double yc, double r, double start, double arc);
+DRAPI DrHandle drBlockAddArc3P(DrHandle block, double x1, double y1, double x2, double y2, double x3, double y3);
+DRAPI DrHandle drBlockAddEllipse(DrHandle block, double xc, double yc, double rx, double ry, double rotation,
+                                 double start, double arc);
+DRAPI DrHandle drBlockAddSpiral(DrHandle block, double xc, double yc, double r, double turns, int32_t clockwise,
+                                int32_t outer);
+DRAPI DrHandle drBlockAddArrow(DrHandle block, double x1, double y1, double x2, double y2);
+/* The fillet arc of two lines; with radius 0 the corner, and the first line. */
+DRAPI DrHandle drBlockAddFillet(DrHandle block, DrHandle ent1, DrHandle ent2, double radius);
+/* A nearly circular ellipse replaced by a circle (kind 1) or an arc (2). */
+DRAPI DrHandle drBlockRepEllipse(DrHandle block, DrHandle ellipse, int32_t* kind);
+/* fit: 0, 5, 6, 7, 99, 101, 102, or DR_FIT_ISOLINES. Fewer than 2 buffered
+   vertices begin a polyline that drPlineEnd finishes. */
+DRAPI DrHandle drBlockAddPolyline(DrHandle block, int32_t fit, int32_t closed, int32_t filled);
+DRAPI DrHandle drBlockAddSpline(DrHandle block, int32_t closed, int32_t filled);
+DRAPI DrHandle drBlockAddRPolygon(DrHandle block, int32_t sides, double xc, double yc, double r, double angle,
+                                  int32_t onRadius, int32_t filled);
+DRAPI DrHandle drBlockAddMline(DrHandle block, int32_t fit, int32_t closed);
+DRAPI DrHandle drBlockAddBezier(DrHandle block);
+DRAPI DrHandle drBlockAddRPlan(DrHandle block);
+/* Selects and numbers the chain of lines and arcs from ent; always 0. */
+DRAPI DrHandle drBlockAddRPlan2(DrHandle block, DrHandle ent);
+DRAPI DrHandle drBlockAddRect(DrHandle block, double xc, double yc, double w, double h, double angle,
+                              int32_t filled);
+DRAPI DrHandle drBlockAddRect2(DrHandle block, double x, double y, double w, double h, double radius,
+                               int32_t filled);
+/* patternFile NULL or "": pattern is the pattern text itself. */
+DRAPI DrHandle drBlockAddHatch(DrHandle block, const char16_t* patternFile, const char16_t* pattern, double scale,
+                               double angle);
+DRAPI DrHandle drBlockAddFace(DrHandle block, int32_t edges, double x1, double y1, double z1, double x2, double y2,
+                              double z2, double x3, double y3, double z3);
+DRAPI DrHandle drBlockAddFace4(DrHandle block, int32_t edges, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double x3, double y3, double z3, double x4, double y4, double z4);
+/* Marks where a shape begins; drBlockAddShape moves what follows into it. */
+DRAPI int32_t drBlockBeginShape(DrHandle block);
+DRAPI DrHandle drBlockAddShape(DrHandle block);
+DRAPI DrHandle drBlockAddShapeSel(DrHandle block, int32_t eraseSources);
+DRAPI DrHandle drBlockAddClone(DrHandle block, DrHandle ent);
+
+/* ---- Polyline, multiline, road-plan and Bezier vertices ----
+   A bad entity or vertex handle gives 0 or NULL (-1 for drPlineGetDist);
+   none of these touches the last-error code. A NULL polyline in
+   drPlineAddVer, drPlineAddVer2 and drPlineAddVerDir is the polyline being
+   built, or the vertex buffer of the creators when none is;
+   drPlineAddVer(NULL, DR_VERTEX_CLEAR, 0, 0) empties it. */
+
+#define DR_VERTEX_CLEAR ((DrHandle)1)
+
+DRAPI DrHandle drPlineAddVer(DrHandle pline, DrHandle ver, double x, double y);
+DRAPI DrHandle drPlineAddVer2(DrHandle pline, DrHandle ver, double x, double y, double bulge, double startWidth,
+                              double endWidth);
+DRAPI DrHandle drPlineAddVerDir(DrHandle pline, DrHandle ver, double angle, double distance);
+DRAPI int32_t drPlineEnd(DrHandle pline);
+DRAPI DrHandle drPlineGetFirstVer(DrHandle pline);
+DRAPI DrHandle drPlineGetLastVer(DrHandle pline);
+DRAPI DrHandle drPlineGetNextVer(DrHandle pline, DrHandle ver);
+DRAPI DrHandle drPlineGetPrevVer(DrHandle pline, DrHandle ver);
+DRAPI DrHandle drPlineGetVer(DrHandle pline, int32_t index);
+DRAPI DrHandle drPlineGetVerPt(DrHandle pline, double x, double y, double tolerance);
+DRAPI DrHandle drPlineGetSeg(DrHandle pline, double x, double y, double aperture);
+DRAPI int32_t drPlineDeleteVer(DrHandle pline, DrHandle ver);
+DRAPI int32_t drPlineSetStartVer(DrHandle pline, DrHandle ver);
+DRAPI int32_t drPlineReverse(DrHandle pline);
+DRAPI double drPlineGetDist(DrHandle pline, double x, double y, double* nearX, double* nearY, double* along);
+DRAPI int32_t drPlineGetPoint(DrHandle pline, double distance, double* x, double* y, double* angle);
+DRAPI int32_t drPlineGetPointOpp(DrHandle pline, double distance, double* x, double* y, double unused,
+                                 double* oppX, double* oppY);
+DRAPI int32_t drPlineGetRoundPrm(DrHandle pline, DrHandle ver, double* x1, double* y1, double* bulge, double* x2,
+                                 double* y2);
+/* 1 inside, 0 outside, 2 on the outline. */
+DRAPI int32_t drPlineContainPoint(DrHandle pline, double x, double y, int32_t unused);
+DRAPI DrHandle drPlineSplitBySI(DrHandle pline, int32_t select, int32_t eraseSource);
+DRAPI int32_t drPlineMakeArrow(DrHandle pline, double value1, double value2);
+DRAPI int32_t drPlineFromFile(DrHandle pline, const char16_t* fileName);
+DRAPI int32_t drPlineFromPtbuf(DrHandle pline, DrHandle ptbuf);
+DRAPI int32_t drPlineFromMpgon(DrHandle pline, DrHandle mpgon);
+
+DRAPI DrHandle drMlineAddVer(DrHandle mline, DrHandle ver, double x, double y);
+DRAPI DrHandle drMlineAddVerDir(DrHandle mline, DrHandle ver, double angle, double distance);
+DRAPI int32_t drMlineDeleteVer(DrHandle mline, DrHandle ver);
+DRAPI DrHandle drMlineGetFirstVer(DrHandle mline);
+DRAPI DrHandle drMlineGetLastVer(DrHandle mline);
+DRAPI DrHandle drMlineGetNextVer(DrHandle mline, DrHandle ver);
+DRAPI DrHandle drMlineGetPrevVer(DrHandle mline, DrHandle ver);
+DRAPI DrHandle drMlineGetVer(DrHandle mline, int32_t index);
+DRAPI DrHandle drMlineGetVerPt(DrHandle mline, double x, double y, double tolerance);
+DRAPI int32_t drMlineReverse(DrHandle mline);
+/* Always 0. */
+DRAPI int32_t drMlineGetSeg(DrHandle mline, double x, double y, double aperture);
+
+DRAPI DrHandle drRPlanAddVer(DrHandle rplan, double x, double y);
+DRAPI int32_t drRPlanDeleteVer(DrHandle rplan, DrHandle ver);
+DRAPI int32_t drRPlanSetPos(DrHandle ver, double x, double y);
+DRAPI int32_t drRPlanSetCurve(DrHandle ver, double radius, double length1, double length2);
+DRAPI DrHandle drRPlanGetFirstVer(DrHandle rplan);
+DRAPI DrHandle drRPlanGetLastVer(DrHandle rplan);
+DRAPI DrHandle drRPlanGetNextVer(DrHandle rplan, DrHandle ver);
+DRAPI DrHandle drRPlanGetPrevVer(DrHandle rplan, DrHandle ver);
+DRAPI DrHandle drRPlanGetVer(DrHandle rplan, int32_t index);
+DRAPI int32_t drRPlanGetDist(DrHandle rplan, double x, double y, double* nearX, double* nearY, double* station,
+                             double* distance);
+/* kind: 0 on a straight part, 1 or -1 on a curve turning left or right. */
+DRAPI int32_t drRPlanGetPoint(DrHandle rplan, double station, double* x, double* y, double* angle, int32_t* kind);
+/* One line "x, y, R, L1, L2" per vertex, three decimals each. */
+DRAPI int32_t drRPlanWriteCSV(DrHandle rplan, const char16_t* fileName);
+
+DRAPI DrHandle drBezierAddVer(DrHandle bezier, DrHandle ver, double x, double y);
+/* which 0: the first control pair, 1: the second; others change nothing. */
+DRAPI int32_t drBezierSetVerPrm(DrHandle bezier, DrHandle ver, int32_t which, double x, double y);
+DRAPI int32_t drBezierEnd(DrHandle bezier);
+
 #ifdef __cplusplus
 }
 #endif

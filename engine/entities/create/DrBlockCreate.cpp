@@ -181,14 +181,15 @@ DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const 
     auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
     if (!pline) return nullptr;
     pline->SetFitType(fitType);
-    pline->SetClosed(closed);
     if (!source) {
+        pline->SetClosed(closed);
         // Filled vertex by vertex; reported when the caller ends it.
         pline->SetBuilding(true);
         return static_cast<DrDbPolyline*>(setup.Finish(false));
     }
     pline->ClearVertices();
     for (DrVertex* v = source->GetFirstVertex(); v; v = static_cast<DrVertex*>(v->m_next)) pline->AppendVertexCopy(*v);
+    // Closed after the copy, so a closed spline repeats its first vertex.
     pline->SetClosed(source->IsClosed());
     return static_cast<DrDbPolyline*>(setup.Finish(true));
 }

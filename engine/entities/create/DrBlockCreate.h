@@ -47,7 +47,8 @@ DrDbSpiral* NewSpiral(DrDbBlock* block);
 DrDbMline* NewMline(DrDbBlock* block);
 DrDbMline* NewMlineTyped(DrDbBlock* block, int32_t fitType, bool closed);
 // Without a source the polyline is returned unreported and marked as
-// still being built; with one its vertices are copied and it is reported.
+// still being built; with one its vertices and closed flag are copied and
+// it is reported.
 DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const DrDbPolyline* source);
 DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc);
 DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double startAngle, double includedAngle);

@@ -297,9 +297,11 @@ CWvList& PolylineExportBuffer() {
     return buffer;
 }
 
-void AddPolylinesFromBuffer(DrDbBlock* block) {
+void AddPolylinesFromBuffer(DrDbBlock* block) { AddPolylinesFromList(block, PolylineExportBuffer()); }
+
+void AddPolylinesFromList(DrDbBlock* block, const CWvList& list) {
     if (!block) return;
-    for (CWvObject* o = PolylineExportBuffer().GetHead(); o; o = o->m_next) {
+    for (CWvObject* o = list.GetHead(); o; o = o->m_next) {
         auto* item = static_cast<DrExportPline*>(o);
         DrDbPolyline* pline = nullptr;
         {

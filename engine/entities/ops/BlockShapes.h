@@ -57,6 +57,8 @@ CWvList& PolylineExportBuffer();
 // A polyline (fit type 0, the list's closed flag and points, its elevation)
 // for every vertex list of the export buffer, in order, each reported.
 void AddPolylinesFromBuffer(DrDbBlock* block);
+// The same for a list of DrExportPline items of the caller's.
+void AddPolylinesFromList(DrDbBlock* block, const CWvList& list);
 
 // Installs the services the drawing's explode-all uses (the geometry of an
 // entity as polylines, arcs and circles, and the simple entities made of
