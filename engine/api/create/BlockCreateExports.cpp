@@ -40,10 +40,9 @@
 #include "entities/shapes/DrDbRect.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGeArc.h"
+#include "geometry/GeAngle.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void RecordAdded(DrDbBlock* block, DrDbEntity* entity) {
     DrDrawing* d = block->GetDrawing();
@@ -85,10 +84,10 @@ void SetFilled(DrDbBlock* block, DrDbEntity* entity) {
 // The direction from (x1, y1) to (x2, y2) in [0, 2 pi); 0 for equal points.
 double DirectionAngle(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0.0) return dy > 0.0 ? kPi / 2.0 : dy < 0.0 ? 3.0 * kPi / 2.0 : 0.0;
+    if (dx == 0.0) return dy > 0.0 ? kGePi / 2.0 : dy < 0.0 ? 3.0 * kGePi / 2.0 : 0.0;
     double a = std::atan(dy / dx);
-    if (dx < 0.0) a += kPi;
-    else if (dy < 0.0) a += 2.0 * kPi;
+    if (dx < 0.0) a += kGePi;
+    else if (dy < 0.0) a += 2.0 * kGePi;
     return a;
 }
 

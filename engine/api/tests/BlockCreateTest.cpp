@@ -22,12 +22,11 @@
 #include "entities/curves/DrDbXline.h"
 #include "entities/shapes/DrDbRect.h"
 #include "entities/shapes/DrDbShape.h"
+#include "geometry/GeAngle.h"
 #include "entities/text/DrDbText.h"
 #include "api/DrApiHandles.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 std::vector<int32_t> g_added;
 int32_t OnAdded(DrHandle) {
@@ -138,8 +137,8 @@ TEST_F(BlockCreate, RegularPolygons) {
     }
     std::vector<CGePoint> mid = vertices(drBlockAddRPolygon(model, 4, 0, 0, 1, 0, 0, 0));
     ASSERT_EQ(mid.size(), 4u);
-    EXPECT_NEAR(std::atan2(mid[0].y, mid[0].x), kPi / 4, 1e-12);
-    EXPECT_NEAR(std::hypot(mid[0].x, mid[0].y), 1.0 / std::cos(kPi / 4), 1e-12);
+    EXPECT_NEAR(std::atan2(mid[0].y, mid[0].x), kGePi / 4, 1e-12);
+    EXPECT_NEAR(std::hypot(mid[0].x, mid[0].y), 1.0 / std::cos(kGePi / 4), 1e-12);
 
     DrHandle two = drBlockAddRPolygon(model, 2, 0, 0, 1, 0, 1, 0);
     ASSERT_NE(two, nullptr);
@@ -198,7 +197,7 @@ TEST_F(BlockCreate, PolylineBeingBuiltTakesNullVerticesUntilEnded) {
     EXPECT_TRUE(p->IsBuilding());
     DrHandle v0 = drPlineAddVer(nullptr, nullptr, 0, 0);
     drPlineAddVer2(nullptr, nullptr, 10, 0, 0.5, 1, 2);
-    EXPECT_NE(drPlineAddVerDir(nullptr, v0, kPi / 2, 2), nullptr);
+    EXPECT_NE(drPlineAddVerDir(nullptr, v0, kGePi / 2, 2), nullptr);
     ASSERT_EQ(p->GetVertexCount(), 3u);
     EXPECT_NEAR(p->GetLastVertex()->y, 2.0, 1e-12);
     EXPECT_DOUBLE_EQ(p->GetVertex(1)->arc, 0.5);
@@ -295,7 +294,7 @@ TEST_F(BlockCreate, EllipseReplacementAndConstructionLineAngles) {
     struct Case {
         double x2, y2, angle;
     };
-    const Case cases[] = {{-1, -1, 5 * kPi / 4}, {0, 0, 0}, {0, -2, 3 * kPi / 2}, {1, -1, 7 * kPi / 4}, {-1, 1, 3 * kPi / 4}};
+    const Case cases[] = {{-1, -1, 5 * kGePi / 4}, {0, 0, 0}, {0, -2, 3 * kGePi / 2}, {1, -1, 7 * kGePi / 4}, {-1, 1, 3 * kGePi / 4}};
     for (const Case& c : cases) {
         auto* x = static_cast<DrDbXline*>(drBlockAddXline2P(model, 0, 0, c.x2, c.y2, 0));
         ASSERT_NE(x, nullptr);

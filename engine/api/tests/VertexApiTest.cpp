@@ -19,6 +19,7 @@
 #include "entities/civil/DrDbRPlan.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(VertexApi, WalkingAndHandleChecks) {
     // Inserting after a vertex; the direction from it.
     DrHandle inserted = drPlineAddVer(p, first, 5, -1);
     EXPECT_EQ(drPlineGetVer(p, 1), inserted);
-    DrHandle dir = drPlineAddVerDir(p, first, M_PI / 2, 3);
+    DrHandle dir = drPlineAddVerDir(p, first, kGePi / 2, 3);
     ASSERT_NE(dir, nullptr);
     EXPECT_NEAR(static_cast<DrVertex*>(dir)->y, 3.0, 1e-12);
     EXPECT_EQ(drPlineGetLastVer(p), dir);
@@ -116,7 +117,7 @@ TEST_F(VertexApi, ContainmentDistanceAndRoundedCorners) {
     EXPECT_NEAR(y1, 0.0, 1e-9);
     EXPECT_NEAR(x2, 10.0, 1e-9);
     EXPECT_NEAR(y2, 2.0, 1e-9);
-    EXPECT_NEAR(bulge, std::tan(M_PI / 8), 1e-9);
+    EXPECT_NEAR(bulge, std::tan(kGePi / 8), 1e-9);
     // Not a rounded polyline: the vertex point twice, bulge 0.
     p->SetFitType(kPlineFitBulge);
     EXPECT_EQ(drPlineGetRoundPrm(p, corner, &x1, &y1, &bulge, &x2, &y2), 0);
