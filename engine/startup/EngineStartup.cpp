@@ -1,6 +1,7 @@
 #include "startup/EngineStartup.h"
 
 // One include and one call per layer that has hooks to install.
+#include "commands/framework/DrCommandLayer.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/join/PolylineOffset.h"
 #include "entities/EntityClasses.h"
@@ -9,4 +10,5 @@ void StartEngine() {
     RegisterEntityClasses();
     RegisterEditIntersector();
     RegisterPolylineOffset();
+    RegisterCommandLayer();
 }

@@ -88,6 +88,8 @@ DrWindow::~DrWindow() {
         os::KillTimer(m_hWnd, kTimerCamera);
         os::KillTimer(m_hWnd, kTimerXrefCheck);
     }
+    // A running command is cut short while its window still exists.
+    if (m_pCmd && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, 0);
     m_pCmd = nullptr;
     m_cmdList.clear();
     if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);

@@ -36,6 +36,7 @@ class DrDbBlock;
 class DrDbEntity;
 class DrDrawing;
 class DrDbShape;
+class DrActVport;
 
 // Creation flags of a window.
 enum DrWndFlags : uint32_t {
@@ -95,6 +96,7 @@ public:
     static constexpr size_t kHintMax = 253;
     static constexpr int kRecentCommands = 20;
     static constexpr double kNoPoint = -12345.678;
+    static constexpr int32_t kNoPixel = -12345678;
     static constexpr int32_t kDefaultBufferWidth = 320;
     static constexpr int32_t kDefaultBufferHeight = 240;
     static constexpr const char16_t* kShapeBlockName = u"_Shape_tmp_block_";
@@ -321,6 +323,7 @@ public:
     char16_t m_szInput[kTextCapacity] = {};
     bool m_bPanning = false;
     CGePoint m_ptLastInput{kNoPoint, kNoPoint};
+    os::Point m_ptLastInputPx{kNoPixel, kNoPixel};
     bool m_bSelectMode = true;
     int32_t m_nPickMode = 1;
     uint8_t m_nCmdStep = 0;
@@ -426,8 +429,7 @@ public:
     os::HBITMAP m_hRasterDib = nullptr;
     os::HBITMAP m_hRasterPrev = nullptr;
     uint8_t* m_pRasterBits = nullptr;
-    // Cursor overlays.
-    int32_t m_nCursorMode = 0;  // 0 pointing, 1 picking, 2 selection window
+    // Cursor overlays follow the pick mode: 0 pointing, 1 picking, 2 selection window.
     CGePoint m_ptSelStart;
     bool m_bGripDrag = false;
     char16_t m_szCursorText[kTextCapacity] = {};
@@ -451,6 +453,18 @@ public:
     int32_t m_nMagnifierW = 200;
     int32_t m_nMagnifierH = 200;
     os::HBITMAP m_hMagnifierBmp = nullptr;
+    // Input state of the commands layer.
+    bool m_bSwallowClick = false;  // the next left press only closes a menu
+    bool m_bHasFocus = false;
+    bool m_bMouseLeft = false;
+    bool m_bSnapPopup = true;  // Shift and the right button open the object-snap popup
+    os::Point m_ptDragPx{};  // pan start
+    CGeRect m_rcDblClickView;  // the view before a double-click zoom
+    bool m_bDblClickZoomed = false;
+    void* m_pMenuVport = nullptr;   // viewport a context menu chose
+    void* m_pMenuTarget = nullptr;  // entity a context menu was opened for
+    void* m_pCmdwin = nullptr;      // the attached command-line window
+    DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
 
 private:
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);

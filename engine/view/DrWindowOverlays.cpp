@@ -238,12 +238,12 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     const auto& hooks = WindowCommandHooks();
-    if (m_bCrosshair && m_nCursorMode != 2) DrawCrosshair(dc);
-    if (m_nCursorMode == 0) {
+    if (m_bCrosshair && m_nPickMode != 2) DrawCrosshair(dc);
+    if (m_nPickMode == 0) {
         DrawCursorMarks(dc, color, m_ptCursor, x, y, m_pCmd, true);
-    } else if (m_nCursorMode == 1) {
+    } else if (m_nPickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
-    } else if (m_nCursorMode == 2 && hooks.drawSelectionWindow) {
+    } else if (m_nPickMode == 2 && hooks.drawSelectionWindow) {
         CGeRect r;
         r.SetFromCorners(m_ptSelStart.x, m_ptSelStart.y, m_ptCursor.x, m_ptCursor.y);
         hooks.drawSelectionWindow(*this, dc, r, !(m_ptCursor.x > m_ptSelStart.x), color);

@@ -165,6 +165,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     window->m_osnapDefault.SetModes(1);
     window->m_polarDefault.SetOn(true);
     window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+    window->m_nPickMode = 0;  // pointing, as while a command runs: the cursor marks are drawn
     window->m_szCursorText[0] = u'A';
     window->m_szCursorText[1] = u'\n';
     window->m_szCursorText[2] = u'B';

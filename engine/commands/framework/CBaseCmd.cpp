@@ -1,0 +1,91 @@
+#include "commands/framework/CBaseCmd.h"
+
+#include "base/CWvLangTable.h"
+#include "base/TextFormat.h"
+#include "commands/framework/DrCommandLine.h"
+#include "commands/framework/DrCommandText.h"
+#include "core/os.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+CBaseCmd::CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
+    : CWvObject(0, 0, kTag), id(id), name(name ? name : u""), promptKey(promptKey ? promptKey : u""),
+      window(window) {}
+
+void CBaseCmd::Finish(int32_t code) {
+    endByEscape = uint8_t(code);
+    Finish();
+}
+
+bool CBaseCmd::CheckActiveLayer() {
+    DrDbBlock* block = window ? window->GetBlock() : nullptr;
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing || !drawing->GetLayerTable()) return true;
+    const DrDbLayer* layer = drawing->GetLayerTable()->GetCurrentLayer();
+    if (!layer || layer->IsOn()) return true;
+    return window->MessageBox(LangTable().GetText(u"CMD_ACTLAYEROFF"), os::MB_YESNO | os::MB_ICONEXCLAMATION) !=
+           os::IDNO;
+}
+
+void CBaseCmd::SimulatePoint(const CGePoint& point) {
+    const os::Point pixel = window->ToPixel(point.x, point.y);
+    OnPoint(point, pixel, false, false);
+}
+
+void CBaseCmd::HideCrossHair() {
+    if (crossHairHidden) return;
+    savedCrossHair = window->m_bCrosshair ? 1 : 0;
+    window->m_bCrosshair = false;
+    crossHairHidden = 1;
+    window->ShowBackBuffer();
+}
+
+void CBaseCmd::RestoreCrossHair() {
+    if (!crossHairHidden) return;
+    window->m_bCrosshair = savedCrossHair != 0;
+    crossHairHidden = 0;
+    window->ShowBackBuffer();
+}
+
+void CBaseCmd::Exit() {
+    finished = 1;
+    if (window) window->m_bSwallowClick = false;
+}
+
+int CBaseCmd::Message(const char16_t* key, os::UINT type) {
+    const int answer =
+        os::MessageBox(window->m_hWnd, LangTable().GetText(key), LangTable().GetText(promptKey.c_str()), type);
+    window->Invalidate();
+    window->TakeFocus();
+    return answer;
+}
+
+const char16_t* CBaseCmd::GetPrompt(bool raw) const {
+    return raw ? promptKey.c_str() : LangTable().GetText(promptKey.c_str());
+}
+
+bool CBaseCmd::IsCommand(const void* object) {
+    if (!DrLiveHandles::Contains(object, DrLiveKind::ClassObject)) return false;
+    return static_cast<const CWvObject*>(object)->m_tag == kTag;
+}
+
+void CBaseCmd::SetPromptLine(const char16_t* key, const char16_t* argument) {
+    char16_t text[DrWindow::kTextCapacity];
+    const char16_t* format = GetCheckedFormat(key);
+    if (argument && format && SameConversions(format, u"%s"))
+        FormatText(text, DrWindow::kTextCapacity, format, argument);
+    else
+        FormatText(text, DrWindow::kTextCapacity, u"%s", LangTable().GetText(key));
+    SetPrompt(*window, text);
+}
+
+void CBaseCmd::FinishInterrupted(int32_t code) {
+    interrupted = 1;
+    endByEscape = uint8_t(code);
+    Finish();
+    interrupted = 0;
+}

@@ -1,0 +1,83 @@
+// CBaseCmd: the base of every interactive command of a CAD window. A window
+// holds one object per command id; ExecuteCommand starts it, feeds it the
+// window's input through the virtual operations and finishes it. The object
+// is the window's command interface, so the window paints and adjusts points
+// through it, and an engine object in the live-handle set, so the API can
+// check a command handle by its class tag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/CWvObject.h"
+#include "view/DrWindowHooks.h"
+
+class CBaseCmd : public CWvObject, public DrWindowCommand {
+public:
+    // -14413 read as an unsigned 16-bit value.
+    static constexpr uint16_t kTag = 0xC7B3;
+
+    CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey);
+    ~CBaseCmd() override = default;
+
+    // ---- The operations of a command ----
+    // True: the command is interactive and runs in the window's command
+    // loop until it sets `finished`. False: done (or refused) at once.
+    virtual bool Start(uint32_t mode) = 0;
+    // Once after every run; `interrupted` is 1 when the window cut it short.
+    virtual void Finish() = 0;
+    virtual void OnText(const char16_t* text) = 0;
+    virtual void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
+    virtual void OnButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
+    virtual void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
+    virtual void OnRButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
+    // OnMouseMove, OnPaint and AdjustPoint (click 1 for a press, 0 for a
+    // move) come from the window's command interface.
+
+    // ---- The window's command interface ----
+    int32_t GetCommandId() const override { return id; }
+    void SetFinishing(bool on) override { interrupted = on ? 1 : 0; }
+    bool TakesSnap() const override { return useSnap != 0; }
+    // Cut short by the window with a code (see `endByEscape`).
+    void Finish(int32_t code) override;
+
+    // ---- Common routines ----
+    // False only when the current layer is off and the user declines to go on.
+    bool CheckActiveLayer();
+    // Offers a world point to OnPoint as a click at its pixel.
+    void SimulatePoint(const CGePoint& point);
+    void HideCrossHair();
+    void RestoreCrossHair();
+    // Ends the run: the command loop stops.
+    void Exit();
+    // A message box owned by the window, captioned with the command's title.
+    int Message(const char16_t* key, os::UINT type);
+    // The prompt key itself when raw, else its localised text.
+    const char16_t* GetPrompt(bool raw) const;
+    static bool IsCommand(const void* object);
+    // The localised text of key, used as a format with the one argument when
+    // one is given and when its conversions match the built-in text's.
+    void SetPromptLine(const char16_t* key, const char16_t* argument);
+    void FinishInterrupted(int32_t code);
+    void SetName(const char16_t* text) { name = text ? text : u""; }
+    void SetPromptKey(const char16_t* text) { promptKey = text ? text : u""; }
+    // Runs are remembered in the recent-commands list.
+    bool IsRecordable() const { return !promptKey.empty() && recordable == 1 && noRepeat == 0; }
+    void SetStep(int32_t value) { step = value; }
+
+    // ---- Fields ----
+    int32_t id;
+    std::u16string name;
+    std::u16string promptKey;
+    DrWindow* window;
+    uint8_t savedCrossHair = 0;
+    uint8_t crossHairHidden = 0;
+    int32_t step = 0;
+    uint8_t noRepeat = 0;
+    uint8_t recordable = 1;
+    uint8_t useSnap = 1;
+    uint8_t interrupted = 0;
+    uint8_t endByEscape = 0;
+    uint8_t finished = 0;
+    uint8_t result = 0;
+};

@@ -1,0 +1,208 @@
+#include "commands/framework/DrCommandRun.h"
+
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/DrLiveHandles.h"
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/CCmd_CMD1.h"
+#include "commands/framework/DrCommandLine.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "core/os.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrPolarTrack.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr uint32_t kCommandStartPeriod = 50;
+
+bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrLiveKind::Window); }
+
+void ClearCommandTexts(DrWindow& w) {
+    w.m_szCursorText[0] = 0;
+    w.m_szPrompt[0] = 0;
+    w.m_bHasBase = false;
+    w.m_bHasPrevBase = false;
+}
+
+// Cuts the running command short with a code and forgets it.
+void CutShort(DrWindow& w, int32_t code) {
+    CBaseCmd* cmd = GetRunningCommand(w);
+    if (!cmd) return;
+    cmd->FinishInterrupted(code);
+    w.m_pCmd = nullptr;
+    ClearCommandTexts(w);
+}
+
+void ViewCommand(DrWindow& w, int32_t id) {
+    if (id != kCmdZoomPrevious) w.PushViewHistory(kHistoryViewCommand);
+    switch (id) {
+    case kCmdZoomIn: w.ZoomAt(1.3, false, 0.0, 0.0); break;
+    case kCmdZoomOut: w.ZoomAt(0.7692307692307692, false, 0.0, 0.0); break;
+    case kCmdZoomExtents: w.ZoomExtents(); break;
+    case kCmdZoomPage: w.ZoomPaper(); break;
+    case kCmdZoomPrevious:
+        if (!w.m_bViewLocked) w.ViewPrevious();
+        break;
+    case kCmdZoomLimits: w.ZoomLimits(); break;
+    case kCmdPanLeft: w.PanThird(0); break;
+    case kCmdPanRight: w.PanThird(2); break;
+    case kCmdPanUp: w.PanThird(1); break;
+    case kCmdPanDown: w.PanThird(3); break;
+    default: break;
+    }
+    w.UpdateScrollBars();
+    w.Invalidate();
+}
+
+void MagnifierCommand(DrWindow& w, int32_t id) {
+    if (id == kCmdMagnifierOn) w.m_bShowMagnifier = true;
+    else if (id == kCmdMagnifierOn + 1) w.m_bShowMagnifier = false;
+    else if (id == kCmdMagnifierOn + 2) RunMagnifierDialog(&w);
+    AfterCommand(w, id);
+    w.Invalidate();
+}
+
+// The cancel id: grips, selection and print preview reset; a running
+// command is cut short.
+void CancelPath(DrWindow& w) {
+    w.m_bGripDrag = false;
+    w.m_nPickMode = w.m_bSelectMode ? 1 : 0;
+    CutShort(w, 0);
+    w.ClearSelection(0);
+    w.m_bPrintPreview = false;
+    if (w.m_hWnd) os::KillTimer(w.m_hWnd, kTimerPrintPreview);
+    w.m_szCursorText[0] = 0;
+}
+
+// The command loop: true when the command finished (or the loop ended on a
+// quit request or WM_DESTROY), false when the command was ended from inside
+// or its window went away; then the window is not touched again.
+bool RunCommandLoop(DrWindow& w, CBaseCmd* cmd) {
+    os::Msg msg;
+    for (;;) {
+        if (!os::GetMessage(&msg, nullptr, 0, 0) || msg.message == os::WM_DESTROY) return true;
+        os::TranslateMessage(&msg);
+        os::DispatchMessage(&msg);
+        if (!IsLive(&w) || w.m_pCmd != cmd) return false;
+        if (cmd->finished) return true;
+    }
+}
+
+}  // namespace
+
+CBaseCmd* GetRunningCommand(const DrWindow& window) { return dynamic_cast<CBaseCmd*>(window.m_pCmd); }
+
+CBaseCmd* AddPlainCommand(DrWindow& window, int32_t id, const char16_t* name, const char16_t* promptKey) {
+    if (window.FindCommand(id)) return nullptr;
+    return static_cast<CBaseCmd*>(window.AddCommand(new CCmd_CMD1(&window, id, name, promptKey)));
+}
+
+bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
+    const int32_t savedState = w.m_nPickMode;
+    if (w.m_nInputState == 2) return false;
+    if (w.m_bPrintPreview && id != kCmdCancel && id != kCmdPrint) {
+        w.MessageBox(LangTable().GetText(u"NOCMD_PRNPREVIEW"), os::MB_OK | os::MB_ICONSTOP);
+        return false;
+    }
+    if (id == kCmdCancel) {
+        CancelPath(w);
+        return true;
+    }
+    if (id >= kCmdZoomIn && id <= kCmdPanDown) {
+        ViewCommand(w, id);
+        return true;
+    }
+    if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) {
+        MagnifierCommand(w, id);
+        return true;
+    }
+
+    CutShort(w, 0);
+    auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
+    if (!cmd) return false;
+    w.m_pCmd = cmd;
+    if (cmd->IsRecordable()) PushRecentCommand(w, id);
+    w.m_nPickMode = 0;
+    w.ShowBackBuffer();
+    ResetLastClick(w);
+    w.m_bSwallowClick = false;
+    if (w.m_hWnd) os::SetTimer(w.m_hWnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
+    if (cmd->Start(param)) {
+        w.Invalidate();
+        cmd->finished = 0;
+        if (!RunCommandLoop(w, cmd)) return false;
+    }
+    if (w.m_pCmd == cmd) {
+        cmd->Finish();
+        ClearCommandTexts(w);
+        w.m_nPickMode = savedState;
+        SetPrompt(w, nullptr);
+        w.m_pCmd = nullptr;
+    }
+    AfterCommand(w, id);
+    w.Invalidate();
+    if (id != kCmdSelectOn && id != kCmdSelectOff) w.m_nPickMode = savedState;
+    return true;
+}
+
+void AbortCommand(DrWindow& w, int32_t escapeCode, bool) {
+    CutShort(w, escapeCode);
+    if (escapeCode != 0) w.TakeFocus();
+}
+
+void AfterCommand(DrWindow& w, int32_t id) {
+    if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
+    if (w.m_pPolar) w.m_pPolar->SetSegment();
+    w.m_pMenuVport = nullptr;
+    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    (void)id;
+}
+
+void PushRecentCommand(DrWindow& w, int32_t id) {
+    int32_t old[DrWindow::kRecentCommands];
+    std::memcpy(old, w.m_aRecentCmd, sizeof old);
+    std::memset(w.m_aRecentCmd, 0, sizeof w.m_aRecentCmd);
+    w.m_aRecentCmd[0] = id;
+    int n = 1;
+    for (int i = 0; i < DrWindow::kRecentCommands && old[i] != 0 && n < DrWindow::kRecentCommands; ++i)
+        if (old[i] != id) w.m_aRecentCmd[n++] = old[i];
+}
+
+int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, std::u16string* promptOut) {
+    if (nameOut) nameOut->clear();
+    if (promptOut) promptOut->clear();
+    if (index < 0 || index >= DrWindow::kRecentCommands) return 0;
+    const int32_t id = w.m_aRecentCmd[index];
+    auto* cmd = id ? dynamic_cast<const CBaseCmd*>(w.FindCommand(id)) : nullptr;
+    if (!cmd) return 0;
+    if (nameOut) *nameOut = cmd->name;
+    if (promptOut) *promptOut = cmd->GetPrompt(false);
+    return id;
+}
+
+void SetLastPoint(DrWindow& w, const CGePoint* point) {
+    if (!point) {
+        w.m_bHasBase = w.m_bHasPrevBase = false;
+        return;
+    }
+    if (w.m_bHasBase) {
+        w.m_ptPrevBase = w.m_ptBase;
+        w.m_bHasPrevBase = true;
+    }
+    w.m_ptBase = *point;
+    w.m_bHasBase = true;
+}
+
+bool GetLastPoint(const DrWindow& w, CGePoint& out) {
+    out = w.m_bHasBase ? w.m_ptBase : CGePoint{};
+    return w.m_bHasBase;
+}
+
+bool HasLastPoint(const DrWindow& w) { return w.m_bHasBase; }
+
+void ResetLastClick(DrWindow& w) {
+    w.m_ptLastInput = {DrWindow::kNoPoint, DrWindow::kNoPoint};
+    w.m_ptLastInputPx = {DrWindow::kNoPixel, DrWindow::kNoPixel};
+}

@@ -1,0 +1,542 @@
+#include "commands/input/DrInputDispatch.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/CWvLangTable.h"
+#include "base/DrLiveHandles.h"
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandRun.h"
+#include "commands/input/DrInputParts.h"
+#include "commands/input/DrWindowPaintInput.h"
+#include "core/os.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEvents.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/viewport/DrActVport.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "ui/controls.h"
+#include "sys/library.h"
+#include "ui/menu.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr double kRepeatWidths = 1.99;
+constexpr double kWheelFactor = 1.3;
+constexpr int kVersionCorner = 7;
+constexpr int32_t kPanThresholdMax = 20;
+
+int32_t& PanThreshold() {
+    static int32_t pixels = 3;
+    return pixels;
+}
+
+bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
+bool KeyHeld(int vk) { return os::GetKeyState(vk) < 0; }
+bool HostMode(const DrWindow& w) { return w.m_nRenderMode == 100; }
+
+bool InDrawingArea(const DrWindow& w, int x, int y) {
+    return x >= w.m_nOriginX && x <= w.m_nOriginX + int(w.m_nWidth) - 1 && y >= w.m_nOriginY &&
+           y <= w.m_nOriginY + int(w.m_nHeight) - 1;
+}
+
+// The current point and pixel from a client pixel.
+void StorePixel(DrWindow& w, int x, int y) {
+    w.m_nCursorPx = x;
+    w.m_nCursorPy = y;
+    w.ToWorld(x, y, w.m_ptCursor.x, w.m_ptCursor.y);
+}
+
+// A host-mode press: coordinates above 32000 came from a negative 16-bit value.
+int Unwrap(int v) { return v > 32000 ? v - 65536 : v; }
+
+os::Point CurrentPixel(const DrWindow& w) { return {w.m_nCursorPx, w.m_nCursorPy}; }
+
+// The running command's AdjustPoint first, else the object snap.
+void AdjustCursorPoint(DrWindow& w, bool click) {
+    CGePoint out;
+    CBaseCmd* cmd = GetRunningCommand(w);
+    bool adjusted = cmd && cmd->AdjustPoint(w.m_ptCursor, out, click ? 1 : 0);
+    if (!adjusted) adjusted = SnapPoint(w, w.m_ptCursor, out, click);
+    if (!adjusted) return;
+    w.m_ptCursor = out;
+    const os::Point p = w.ToPixel(out.x, out.y);
+    w.m_nCursorPx = p.x;
+    w.m_nCursorPy = p.y;
+}
+
+// What an input event carries besides the window, point and pixel.
+struct EventValues {
+    bool drawing = true;
+    bool keys = true;
+    bool shift = false;
+    bool ctrl = false;
+    bool scale = false;
+    bool delta = false;
+    int32_t deltaValue = 0;
+};
+
+// Raises an input event with the current point and pixel; the answer code.
+// The caller checks that the window still lives before it goes on.
+int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
+    DrEventRaise raise(id);
+    if (!raise.Active()) return 0;
+    DrEventRecord::Data& d = raise.Data();
+    d.window = &w;
+    d.block = w.GetBlock();
+    if (v.drawing) d.drawing = w.GetDrawing();
+    d.doubles[1] = w.m_ptCursor.x;
+    d.doubles[2] = w.m_ptCursor.y;
+    if (v.scale) d.doubles[3] = w.m_dScaleX;
+    d.ints[1] = w.m_nCursorPx;
+    d.ints[2] = w.m_nCursorPy;
+    if (v.keys) {
+        d.ints[3] = v.shift ? 1 : 0;
+        d.ints[4] = v.ctrl ? 1 : 0;
+    }
+    if (v.delta) d.ints[5] = v.deltaValue;
+    raise.Call();
+    return raise.Answer();
+}
+
+void StartPanning(DrWindow& w, int x, int y) {
+    w.m_ptDragPx = {x, y};
+    w.m_bPanning = true;
+    os::SetCapture(w.m_hWnd);
+    w.ShowBackBuffer();
+    w.RestoreCursor();
+}
+
+void StopPanning(DrWindow& w) {
+    w.m_bPanning = false;
+    w.UpdateScrollBars();
+    w.Invalidate();
+    os::ReleaseCapture();
+    w.RestoreCursor();
+}
+
+// The engine version box.
+void ShowVersionInfo(DrWindow& w) {
+    const auto caption = WindowHostHooks().engineCaption;
+    char16_t path[512] = {};
+    os::GetModuleFileName(nullptr, path, 511);
+    std::u16string text = std::u16string(caption ? caption() : u"") + u" (x64)  ver. ?\n Compiled at " +
+                          std::u16string(u"" __DATE__) + u"  " + std::u16string(u"" __TIME__) + u"\n Path: " + path;
+    w.MessageBox(text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    w.Invalidate();
+    w.TakeFocus();
+}
+
+// A press while active viewport frames are shown edits them.
+void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
+    if (DrActVport* frame = w.m_pEditVport) {
+        const int32_t handle = frame->GetActiveHandle();
+        const bool known = handle >= 0 && handle < DrActVport::kHandleCount && frame->DragHandle(w.m_ptCursor);
+        frame->SetActiveHandle(-1);
+        w.m_pEditVport = nullptr;
+        if (known) w.Escape(0, true);
+        return;
+    }
+    for (CWvObject* o = block.GetActVportList().GetHead(); o; o = o->m_next) {
+        auto* frame = static_cast<DrActVport*>(o);
+        if (frame->GetActiveHandle() < 0) continue;
+        w.m_pEditVport = frame;
+        w.m_nPickMode = 0;
+        w.ShowBackBuffer();
+        break;
+    }
+}
+
+// A left press with no command running.
+void IdlePress(DrWindow& w, bool shift, bool ctrl) {
+    const CGePoint p = w.m_ptCursor;
+    if (!w.m_bSelectMode) {
+        StartPanning(w, w.m_nCursorPx, w.m_nCursorPy);
+        return;
+    }
+    const DrSelSettings& sel = SelSettings();
+    if (w.m_nPickMode == 1) {
+        const double h = sel.pickBoxSize * w.m_dScaleX;
+        if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
+            w.m_bGripDrag = true;
+            w.m_nPickMode = 0;
+        } else if (!SelectAtPoint(w, p, shift, ctrl) && sel.pickByRect) {
+            w.m_nPickMode = 2;
+            w.m_ptSelStart = p;
+            w.ShowBackBuffer();
+        }
+    } else if (w.m_nPickMode == 2 && !sel.pickDrag) {
+        CGeRect r;
+        r.SetFromCorners(w.m_ptSelStart.x, w.m_ptSelStart.y, p.x, p.y);
+        SelectByRect(w, r, !(p.x > w.m_ptSelStart.x), shift, ctrl);
+        w.m_nPickMode = 1;
+        w.ShowBackBuffer();
+    } else if (w.m_nPickMode == 0 && w.m_bGripDrag) {
+        ApplyGripDrag(w, p, shift, ctrl);
+        EndGripDrag(w);
+    }
+}
+
+void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
+    w.PushViewHistory(vertical ? kHistoryVScroll : kHistoryHScroll);
+    const int code = int(os::LOWORD(wParam));
+    int delta = 0;
+    if (code == os::SB_THUMBPOSITION || code == os::SB_THUMBTRACK)
+        delta = int(int16_t(os::HIWORD(wParam))) - os::GetScrollPos(w.m_hWnd, vertical ? os::SB_VERT : os::SB_HORZ);
+    w.ScrollStep(vertical, code, delta);
+    w.UpdateScrollBars();
+    w.Invalidate();
+}
+
+// The view a double click in view mode toggles to: a tenth of the visible
+// rectangle about the point.
+void ToggleDoubleClickZoom(DrWindow& w) {
+    if (w.m_bDblClickZoomed) {
+        w.SetView(w.m_rcDblClickView, true);
+        w.m_bDblClickZoomed = false;
+    } else {
+        w.m_rcDblClickView = w.m_rcVisible;
+        w.m_bDblClickZoomed = true;
+        if (!w.m_bViewLocked) {
+            const double hw = w.m_rcVisible.GetWidth() / 20.0, hh = w.m_rcVisible.GetHeight() / 20.0;
+            const CGePoint c = w.m_ptCursor;
+            w.SetView({c.x - hw, c.y - hh, c.x + hw, c.y + hh}, true);
+        }
+    }
+    w.UpdateScrollBars();
+    w.Invalidate();
+}
+
+}  // namespace
+
+bool SetPanThreshold(int32_t pixels) {
+    if (pixels < 0 || pixels > kPanThresholdMax) return false;
+    PanThreshold() = pixels;
+    return true;
+}
+
+int32_t GetPanThreshold() { return PanThreshold(); }
+
+void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
+    if (w.m_nRenderMode == 0) {
+        TrackCursorGdi(w, flags, x, y, fromPaint);
+    } else {
+        // The anti-aliased and host-buffer trackings keep the point and tell
+        // the host; their pictures come with those render modes.
+        if (!InDrawingArea(w, x, y)) return;
+        StorePixel(w, x, y);
+        RaiseInput(w, kEventMouseMove,
+                   {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
+    }
+}
+
+void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
+    if (!InDrawingArea(w, x, y)) return;
+    w.m_nCursorPx = x;
+    w.m_nCursorPy = y;
+    if (!w.m_bHasFocus) {
+        if (!fromPaint) w.RestoreCursor();
+        return;
+    }
+    if (w.m_bMouseLeft) {
+        w.m_bMouseLeft = false;
+        w.RestoreCursor();
+    }
+    if (w.m_bPanning) {
+        const int t = PanThreshold();
+        if (std::abs(w.m_ptDragPx.x - x) > t || std::abs(w.m_ptDragPx.y - y) > t) {
+            w.PushViewHistory(kHistoryDrag);
+            w.Pan((w.m_ptDragPx.x - x) * w.m_dScaleX, (y - w.m_ptDragPx.y) * w.m_dScaleY);
+            w.UpdateScrollBars();
+            w.Invalidate();
+            w.m_ptDragPx = {x, y};
+        }
+        return;
+    }
+    StorePixel(w, x, y);
+    AdjustCursorPoint(w, false);
+    w.ShowCursorOverlays(w.m_nCursorPx, w.m_nCursorPy, flags);
+    if (!IsLive(&w)) return;
+    os::TRACKMOUSEEVENT tme;
+    tme.dwFlags = os::TME_LEAVE;
+    tme.hwndTrack = w.m_hWnd;
+    os::TrackMouseEvent(&tme);
+    RaiseInput(w, kEventMouseMove,
+               {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
+}
+
+void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
+    const bool shift = (flags & os::MK_SHIFT) != 0, ctrl = (flags & os::MK_CONTROL) != 0;
+    if (HostMode(w)) {
+        StorePixel(w, Unwrap(x), Unwrap(y));
+        RaiseInput(w, kEventLButtonDown, {.drawing = false, .shift = shift, .ctrl = ctrl});
+        return;
+    }
+    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    if (w.m_bSwallowClick) {
+        w.m_bSwallowClick = false;
+        return;
+    }
+    w.RestoreCursor();
+    if (w.m_bPrintPreview) return;
+    StorePixel(w, x, y);
+    AdjustCursorPoint(w, true);
+
+    const CGePoint point = w.m_ptCursor;
+    const os::Point pixel = CurrentPixel(w);
+    bool repeat = false;
+    if (CBaseCmd* cmd = GetRunningCommand(w)) {
+        const double dx = point.x - w.m_ptLastInput.x, dy = point.y - w.m_ptLastInput.y;
+        repeat = !(std::hypot(dx, dy) > kRepeatWidths * w.m_dScaleX);
+        if (!repeat) {
+            cmd->OnPoint(point, pixel, shift, ctrl);
+            if (!IsLive(&w)) return;
+        }
+    }
+    DrDbBlock* block = w.GetBlock();
+    if (!repeat && block && !block->GetActVportList().IsEmpty()) {
+        EditViewportFrame(w, *block);
+        if (!IsLive(&w)) return;
+    } else if (!repeat) {
+        if (block && w.m_pCmd && w.m_pOsnap) w.m_pOsnap->ClearOverride();
+        const int32_t veto = RaiseInput(w, kEventLButtonDown, {.shift = shift, .ctrl = ctrl});
+        if (!IsLive(&w)) return;
+        if (!veto && !w.m_pCmd) {
+            IdlePress(w, shift, ctrl);
+            if (!IsLive(&w)) return;
+        }
+    }
+    w.m_ptLastInput = point;
+    w.m_ptLastInputPx = pixel;
+}
+
+void OnLButtonUp(DrWindow& w, int x, int y) {
+    const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    if (HostMode(w)) {
+        StorePixel(w, x, y);
+        RaiseInput(w, kEventLButtonUp, {.drawing = false, .shift = shift, .ctrl = ctrl});
+        return;
+    }
+    if (shift && ctrl && x < kVersionCorner && y < kVersionCorner) {
+        ShowVersionInfo(w);
+        if (!IsLive(&w)) return;
+    }
+    if (CBaseCmd* cmd = GetRunningCommand(w)) {
+        cmd->OnButtonUp(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        return;
+    }
+    if (RaiseInput(w, kEventLButtonUp, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    if (w.m_bSelectMode) {
+        if (SelSettings().pickDrag && w.m_nPickMode == 2) {
+            const CGePoint p = w.m_ptCursor, s = w.m_ptSelStart;
+            CGeRect r;
+            r.SetFromCorners(s.x, s.y, p.x, p.y);
+            const double min = 2.0 * w.m_dScaleX;
+            if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
+            if (!IsLive(&w)) return;
+            w.m_nPickMode = 1;
+            w.ShowBackBuffer();
+            OnMouseMove(w, 0, x, y, false);
+        }
+    } else if (w.m_bPanning) {
+        StopPanning(w);
+    }
+}
+
+void OnLButtonDblClk(DrWindow& w, int x, int y) {
+    (void)x;
+    (void)y;
+    if (HostMode(w)) return;
+    if (w.m_bPrintPreview) {
+        ExecuteCommand(w, kCmdPrint, 0);
+        return;
+    }
+    if (DrDbBlock* block = w.GetBlock()) {
+        if (block->IsLayout()) {
+            if (DrDbViewport* vp = FindViewportAt(*block, w.m_ptCursor)) {
+                w.Escape(0, true);
+                if (vp->IsActive()) {
+                    if (DrDbBlock* model = FindModelBlock(*vp)) SetVportActive(*model, vp, false);
+                } else if (DrDbBlock* model = FindModelBlock(*vp)) {
+                    UnselectAll(*block);
+                    SetVportActive(*model, vp, true);
+                }
+                w.Invalidate();
+                return;
+            }
+        } else if (block->IsModelSpace() && HasActVports(*block) && FindActVportAt(*block, w.m_ptCursor)) {
+            return;
+        }
+    }
+    const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    if (RaiseInput(w, kEventDoubleClick, {.drawing = false, .shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    if (w.m_bSelectMode) return;
+    ToggleDoubleClickZoom(w);
+}
+
+void OnRButtonDown(DrWindow& w, int x, int y) {
+    if (HostMode(w)) return;
+    if (w.m_bPrintPreview) {
+        ExecuteCommand(w, kCmdPrint, 0);
+        return;
+    }
+    const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    if (shift && w.m_bSnapPopup && TryObjectSnapPopup(w, {x, y})) return;
+    if (CBaseCmd* cmd = GetRunningCommand(w)) {
+        cmd->OnRButton(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        return;
+    }
+    if (RaiseInput(w, kEventRButtonDown, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    os::HMENU menu = os::CreatePopupMenu();
+    w.m_bSwallowClick = true;
+    if (BuildContextMenu(w, menu, w.m_ptCursor)) {
+        os::Point p = CurrentPixel(w);
+        os::ClientToScreen(w.m_hWnd, &p);
+        os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RIGHTBUTTON, p.x, p.y, 0, w.m_hWnd, nullptr);
+    }
+    os::DestroyMenu(menu);
+    if (IsLive(&w)) w.Invalidate();
+}
+
+void OnRButtonUp(DrWindow& w) {
+    if (HostMode(w)) return;
+    const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    if (CBaseCmd* cmd = GetRunningCommand(w)) {
+        cmd->OnRButtonUp(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        return;
+    }
+    RaiseInput(w, kEventRButtonUp, {.shift = shift, .ctrl = ctrl});
+}
+
+void OnMButtonDown(DrWindow& w, int x, int y) {
+    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    w.m_ptDragPx = {x, y};
+    if (!HostMode(w)) {
+        StartPanning(w, x, y);
+        return;
+    }
+    StorePixel(w, x, y);
+    RaiseInput(w, kEventMButtonDown, {.drawing = false, .keys = false, .scale = true});
+}
+
+void OnMButtonUp(DrWindow& w, int x, int y) {
+    if (!HostMode(w)) {
+        if (w.m_bPanning) StopPanning(w);
+        return;
+    }
+    StorePixel(w, x, y);
+    RaiseInput(w, kEventMButtonUp, {.drawing = false, .keys = false, .scale = true});
+}
+
+void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
+    w.PushViewHistory(kHistoryWheel);
+    os::Point p{screenX, screenY};
+    os::ScreenToClient(w.m_hWnd, &p);
+    if (InDrawingArea(w, p.x, p.y)) {
+        double x, y;
+        w.ToWorld(p.x, p.y, x, y);
+        w.ZoomAt(delta > 0 ? kWheelFactor : 1.0 / kWheelFactor, true, x, y);
+        w.UpdateScrollBars();
+        w.Invalidate();
+    }
+    if (HostMode(w)) {
+        StorePixel(w, p.x, p.y);
+        RaiseInput(w, kEventWheel, {.drawing = false, .keys = false, .scale = true, .delta = true, .deltaValue = delta});
+    }
+}
+
+void OnSetFocus(DrWindow& w) {
+    w.m_bHasFocus = true;
+    if (!w.m_pCmd) w.m_nPickMode = w.m_bSelectMode ? 1 : 0;
+    SetEventFocusWindow(&w);
+}
+
+void OnKillFocus(DrWindow& w) {
+    w.m_bHasFocus = false;
+    w.m_nPickMode = 0;
+    SetEventFocusWindow(nullptr);
+    w.ShowBackBuffer();
+}
+
+void ClearSelection(DrWindow& w, bool ask) {
+    if (DrDbBlock* block = w.GetBlock()) {
+        bool leftEditor = false;
+        if (ask && !block->IsModelSpace() && !block->IsLayout() && block->GetSelSet().GetCount() == 0 && !w.m_pCmd) {
+            const os::HWND focus = os::GetFocus();
+            const auto caption = WindowHostHooks().engineCaption;
+            const char16_t* key = block->GetEditedShape() ? u"EDITSHAPE_EXIT" : u"EDITBLOCK_EXIT";
+            const int answer = os::MessageBox(w.m_hWnd, LangTable().GetText(key), caption ? caption() : nullptr,
+                                              os::MB_YESNO | os::MB_ICONQUESTION);
+            if (focus) os::SetFocus(focus);
+            w.TakeFocus();
+            if (answer == os::IDYES) {
+                w.EndBlockEdit();
+                leftEditor = true;
+            }
+        }
+        if (!leftEditor) {
+            UnselectAll(*block);
+            w.m_hostGrips.clear();
+        }
+        if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
+        if (w.m_pPolar) w.m_pPolar->SetSegment();
+        if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, false);
+    }
+    w.m_pMenuTarget = nullptr;
+    w.Invalidate();
+}
+
+int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
+    if (hwnd != w.m_hWnd) return 0;
+    if (w.m_nInputState == 2 && message != os::WM_PAINT) return 0;
+    const int x = os::GET_X_LPARAM(lParam), y = os::GET_Y_LPARAM(lParam);
+    switch (message) {
+    case os::WM_COMMAND: {
+        const int32_t id = int32_t(os::LOWORD(wParam));
+        if (id >= 32101 && id <= 32199) {
+            if (!OnMenuCommand(w, id)) ExecuteCommand(w, id, 0);
+            return 1;
+        }
+        if (id == 32201) {
+            if (!ExecuteCommand(w, 503, 0)) ExecuteCommand(w, 32201, 0);
+            return 1;
+        }
+        return ExecuteCommand(w, id, 0) ? 1 : 0;
+    }
+    case os::WM_TIMER: return OnTimer(w, wParam) ? 1 : 0;
+    case os::WM_HSCROLL:
+    case os::WM_VSCROLL: OnScroll(w, message == os::WM_VSCROLL, wParam); return 1;
+    case os::WM_MOUSEMOVE: OnMouseMove(w, uint32_t(wParam), x, y, false); return 1;
+    case os::WM_LBUTTONDOWN: OnLButtonDown(w, uint32_t(wParam), x, y); return 1;
+    case os::WM_LBUTTONUP: OnLButtonUp(w, x, y); return 1;
+    case os::WM_LBUTTONDBLCLK: OnLButtonDblClk(w, x, y); return 1;
+    case os::WM_RBUTTONDOWN: OnRButtonDown(w, x, y); return 1;
+    case os::WM_RBUTTONUP: OnRButtonUp(w); return 1;
+    case os::WM_MBUTTONDOWN: OnMButtonDown(w, x, y); return 1;
+    case os::WM_MBUTTONUP: OnMButtonUp(w, x, y); return 1;
+    case os::WM_MBUTTONDBLCLK:
+        if (!HostMode(w)) w.ZoomExtents();
+        return 1;
+    case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
+    case os::WM_MOUSELEAVE:
+        w.m_bMouseLeft = true;
+        w.ShowBackBuffer();
+        return 1;
+    case os::WM_SETFOCUS: OnSetFocus(w); return 1;
+    case os::WM_KILLFOCUS: OnKillFocus(w); return 1;
+    case os::WM_PAINT:
+        OnPaint(w);
+        if (IsLive(&w))
+            for (os::HWND frame : w.m_hWndFrame)
+                if (frame) os::InvalidateRect(frame, nullptr, true);
+        return 1;
+    case os::WM_KEYDOWN: OnKeyDown(w, os::UINT(wParam), lParam); return 1;
+    default: return 0;
+    }
+}

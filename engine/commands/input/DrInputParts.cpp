@@ -1,0 +1,12 @@
+#include "commands/input/DrInputParts.h"
+
+bool SnapPoint(DrWindow&, const CGePoint&, CGePoint&, bool) { return false; }
+bool SelectAtPoint(DrWindow&, const CGePoint&, bool, bool) { return false; }
+void SelectByRect(DrWindow&, const CGeRect&, bool, bool, bool) {}
+bool HitGrips(DrWindow&, const CGeRect&, bool) { return false; }
+void ApplyGripDrag(DrWindow&, const CGePoint&, bool, bool) {}
+void EndGripDrag(DrWindow&) {}
+bool OnMenuCommand(DrWindow&, int32_t) { return false; }
+void OnKeyDown(DrWindow&, os::UINT, os::LPARAM) {}
+bool TryObjectSnapPopup(DrWindow&, os::Point) { return false; }
+bool BuildContextMenu(DrWindow&, os::HMENU, const CGePoint&) { return false; }

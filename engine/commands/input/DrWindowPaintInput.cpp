@@ -1,0 +1,67 @@
+#include "commands/input/DrWindowPaintInput.h"
+
+#include "base/DrLiveHandles.h"
+#include "commands/input/DrInputDispatch.h"
+#include "core/os.h"
+#include "database/undo/DrEvents.h"
+#include "gdi/dc.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
+
+// Host-buffer mode: the host draws the picture while event 102 runs.
+void PaintHostBuffer(DrWindow& w) {
+    os::PAINTSTRUCT ps;
+    os::HDC dc = os::BeginPaint(w.m_hWnd, &ps);
+    if (!dc) return;
+    if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
+        SetEventAnswer(0);
+        record->data.ints[1] = 1;
+        record->proc(record);
+    }
+    if (!IsLive(&w)) return;
+    if (w.m_hBackBuffer) {
+        os::HDC mem = os::CreateCompatibleDC(dc);
+        os::HBITMAP old = mem->SelectObject(w.m_hBackBuffer);
+        dc->BitBlt(0, 0, int(w.m_nWidth), int(w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+        mem->SelectObject(old);
+        os::DeleteDC(mem);
+    }
+    os::EndPaint(w.m_hWnd, &ps);
+}
+
+// Timer 350: the host hears once that the cursor is inside the window.
+bool CommandStartTick(DrWindow& w) {
+    os::Point p;
+    if (!os::GetCursorPos(&p) || !os::ScreenToClient(w.m_hWnd, &p)) return true;
+    if (p.x > 0 && p.x < int(w.m_nWidth) && p.y > 0 && p.y < int(w.m_nHeight)) {
+        os::KillTimer(w.m_hWnd, kTimerCommandStart);
+        DrEventRaise raise(kEventCursorInWindow);
+        if (raise.Active()) {
+            raise.Data().window = &w;
+            raise.Call();
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void OnPaint(DrWindow& w) {
+    if (w.m_nRenderMode == 100) {
+        PaintHostBuffer(w);
+        return;
+    }
+    w.OnPaintMessage();
+    if (IsLive(&w) && !w.m_bMouseLeft) OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true);
+}
+
+bool OnTimer(DrWindow& w, os::WPARAM id) {
+    switch (id) {
+    case kTimerCommandStart: return CommandStartTick(w);
+    case kTimerXrefCheck: return w.HandleOwnMessage(os::WM_TIMER, id, 0);
+    default: return false;
+    }
+}

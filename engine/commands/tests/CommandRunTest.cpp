@@ -1,0 +1,281 @@
+// Command objects and their runs: the command list, ExecuteCommand with its
+// view ids, cutting a running command short, the recent-commands list, the
+// last point, and a window destroyed while its command runs.
+#include "CommandTestSupport.h"
+
+#include "base/CWvLangTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+class CommandRunTest : public CommandTest {
+protected:
+    TestCmd* Add(int32_t id, const char16_t* key = u"CMD_TEST", bool interactive = true) {
+        auto* cmd = new TestCmd(window, id, key, interactive);
+        EXPECT_EQ(window->AddCommand(cmd), cmd);
+        return cmd;
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandRunTest, TheCommandObjectStartsAsItsFieldsSay) {
+    TestCmd cmd(window, 7, nullptr);
+    EXPECT_EQ(cmd.m_tag, CBaseCmd::kTag);
+    EXPECT_EQ(int16_t(cmd.m_tag), -14413);
+    EXPECT_EQ(cmd.m_type, 0);
+    EXPECT_TRUE(CBaseCmd::IsCommand(&cmd));
+    EXPECT_FALSE(CBaseCmd::IsCommand(&drawing));
+    EXPECT_EQ(cmd.promptKey, u"");
+    EXPECT_EQ(cmd.recordable, 1);
+    EXPECT_EQ(cmd.useSnap, 1);
+    EXPECT_EQ(cmd.step + cmd.noRepeat + cmd.interrupted + cmd.endByEscape + cmd.finished + cmd.result, 0);
+    cmd.SetName(nullptr);
+    EXPECT_EQ(cmd.name, u"");
+}
+
+TEST_F(CommandRunTest, ASecondCommandWithAnIdIsDeleted) {
+    auto* first = new TestCmd(window, 30001);
+    EXPECT_EQ(window->AddCommand(first), first);
+    auto* second = new TestCmd(window, 30001);
+    EXPECT_EQ(window->AddCommand(second), nullptr);
+    EXPECT_EQ(window->FindCommand(30001), first);
+    EXPECT_EQ(AddPlainCommand(*window, 30001, u"X", u"CMD_X"), nullptr);
+    CBaseCmd* plain = AddPlainCommand(*window, 30002, u"X", u"CMD_X");
+    ASSERT_NE(plain, nullptr);
+    // A plain command is done at once and still counts as a run.
+    EXPECT_TRUE(ExecuteCommand(*window, 30002, 0));
+    EXPECT_EQ(window->m_pCmd, nullptr);
+}
+
+TEST_F(CommandRunTest, AnInteractiveCommandRunsItsLoopUntilItFinishes) {
+    TestCmd* cmd = Add(201);
+    cmd->points = 2;
+    Click(10, 20).Click(50, 60);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 5));
+    EXPECT_EQ(cmd->startMode, 5u);
+    ASSERT_EQ(cmd->clicks.size(), 2u);
+    EXPECT_EQ(cmd->clicks[1].x, 50.0);
+    EXPECT_EQ(cmd->clicks[1].y, 60.0);
+    EXPECT_EQ(cmd->pixels[1].x, 50);
+    EXPECT_EQ(cmd->pixels[1].y, int(window->m_nHeight) - 60);
+    ASSERT_EQ(cmd->finishes.size(), 1u);
+    EXPECT_EQ(cmd->finishes[0].interrupted, 0);
+    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(commandLine.prompts.back(), u"<idle>");
+}
+
+TEST_F(CommandRunTest, AStartThatDeclinesStillFinishesAndCounts) {
+    TestCmd* cmd = Add(202, u"CMD_TEST", false);
+    EXPECT_TRUE(ExecuteCommand(*window, 202, 0));
+    EXPECT_EQ(cmd->finishes.size(), 1u);
+    EXPECT_EQ(window->m_pCmd, nullptr);
+}
+
+TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) {
+    TestCmd* cmd = Add(201);
+    cmd->points = 1;
+    int history = 0;
+    int32_t stepDuring = -1;
+    Check([&] {
+        history = window->m_nViewHistory;
+        window->SetView({0, 0, 50, 50}, true);
+        EXPECT_TRUE(ExecuteCommand(*window, 403, 0));
+        stepDuring = cmd->step;
+        EXPECT_EQ(window->m_nViewHistory, history + 1);
+        EXPECT_EQ(window->m_pCmd, cmd);
+    })
+        .Click(20, 20);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(stepDuring, 1);
+    EXPECT_EQ(cmd->finishes.size(), 1u);
+}
+
+TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
+    TestCmd* line = Add(201);
+    TestCmd* erase = Add(301, u"CMD_ERASE", false);
+    bool inner = false;
+    Check([&] { inner = ExecuteCommand(*window, 301, 0); });
+    // The outer loop finds its command gone and answers false.
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(inner);
+    ASSERT_EQ(line->finishes.size(), 1u);
+    EXPECT_EQ(line->finishes[0].interrupted, 1);
+    EXPECT_EQ(line->finishes[0].endByEscape, 0);
+    EXPECT_EQ(line->interrupted, 0);
+    EXPECT_EQ(erase->starts, 1);
+    EXPECT_EQ(window->m_pCmd, nullptr);
+}
+
+TEST_F(CommandRunTest, AnUnknownIdCutsShortAndFailsTheOwnIdRestarts) {
+    TestCmd* line = Add(201);
+    bool unknown = true;
+    Check([&] { unknown = ExecuteCommand(*window, 9999, 0); });
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(unknown);
+    EXPECT_EQ(line->finishes.size(), 1u);
+
+    line->finishes.clear();
+    line->points = 1;
+    Check([&] { EXPECT_TRUE(ExecuteCommand(*window, 201, 0)); }).Click(5, 5);
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(line->starts, 3);
+    ASSERT_EQ(line->finishes.size(), 2u);
+    EXPECT_EQ(line->finishes[0].interrupted, 1);
+    EXPECT_EQ(line->finishes[1].interrupted, 0);
+}
+
+TEST_F(CommandRunTest, EscapeEndsTheCommandWithItsCode) {
+    TestCmd* cmd = Add(201);
+    Check([&] { window->Escape(1, true); });
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    ASSERT_EQ(cmd->finishes.size(), 1u);
+    EXPECT_EQ(cmd->finishes[0].interrupted, 1);
+    EXPECT_EQ(cmd->finishes[0].endByEscape, 1);
+    EXPECT_EQ(window->m_szPrompt[0], 0);
+}
+
+TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
+    for (int32_t id : {1, 2, 3}) Add(id, u"CMD_TEST", false);
+    Add(4, u"", false);
+    TestCmd* noRepeat = Add(5, u"CMD_TEST", false);
+    noRepeat->noRepeat = 1;
+    for (int32_t id : {1, 2, 1, 3, 4, 5}) ExecuteCommand(*window, id, 0);
+    EXPECT_EQ(window->m_aRecentCmd[0], 3);
+    EXPECT_EQ(window->m_aRecentCmd[1], 1);
+    EXPECT_EQ(window->m_aRecentCmd[2], 2);
+    EXPECT_EQ(window->m_aRecentCmd[3], 0);
+    std::u16string name, prompt;
+    EXPECT_EQ(GetRecentCommand(*window, 1, &name, &prompt), 1);
+    EXPECT_EQ(name, u"TEST");
+    EXPECT_EQ(prompt, u"CMD_TEST");
+    EXPECT_EQ(GetRecentCommand(*window, 3, &name, nullptr), 0);
+    EXPECT_EQ(name, u"");
+    EXPECT_EQ(GetRecentCommand(*window, 20, nullptr, nullptr), 0);
+
+    for (int32_t id = 100; id < 125; ++id) PushRecentCommand(*window, id);
+    EXPECT_EQ(window->m_aRecentCmd[0], 124);
+    EXPECT_EQ(window->m_aRecentCmd[19], 105);
+}
+
+TEST_F(CommandRunTest, ViewIdsActOnTheView) {
+    window->SetExtents({0, 0, 1000, 1000}, false);
+    const double width = window->m_rcVisible.GetWidth();
+    EXPECT_TRUE(ExecuteCommand(*window, 401, 0));
+    EXPECT_NEAR(window->m_rcVisible.GetWidth(), width / 1.3, 1e-6);
+    const CGeRect before = window->m_rcVisible;
+    EXPECT_TRUE(ExecuteCommand(*window, 408, 0));
+    EXPECT_NEAR(window->m_rcVisible.xmin - before.xmin, before.GetWidth() * 0.333, 1e-6);
+    EXPECT_TRUE(ExecuteCommand(*window, 405, 0));
+    EXPECT_NEAR(window->m_rcVisible.xmin, before.xmin, 1e-6);
+    // An empty history and a model-space page change nothing.
+    window->ClearViewHistory();
+    const CGeRect now = window->m_rcVisible;
+    EXPECT_TRUE(ExecuteCommand(*window, 405, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 404, 0));
+    EXPECT_NEAR(window->m_rcVisible.xmin, now.xmin, 1e-9);
+    EXPECT_NEAR(window->m_rcVisible.GetWidth(), now.GetWidth(), 1e-9);
+}
+
+TEST_F(CommandRunTest, PrintPreviewRefusesAllButPrintAndCancel) {
+    Add(201);
+    window->m_bPrintPreview = true;
+    std::u16string shown;
+    os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
+        shown = os::GetDlgItemTextString(box, os::kMessageBoxText);
+    }).click(os::IDOK);
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(shown, u"NOCMD_PRNPREVIEW");
+    EXPECT_TRUE(window->m_bPrintPreview);
+    EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
+    EXPECT_FALSE(window->m_bPrintPreview);
+}
+
+TEST_F(CommandRunTest, CancelWithoutACommandClearsTheSelection) {
+    window->m_nInputState = 0;
+    window->m_szCursorText[0] = u'x';
+    window->m_bGripDrag = true;
+    EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
+    EXPECT_EQ(window->m_szCursorText[0], 0);
+    EXPECT_FALSE(window->m_bGripDrag);
+    EXPECT_EQ(window->m_nPickMode, 1);
+}
+
+TEST_F(CommandRunTest, APassiveWindowRunsNothing) {
+    TestCmd* cmd = Add(201);
+    window->SetInputDisabled(true);
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 1003, 0));
+    EXPECT_EQ(cmd->starts, 0);
+}
+
+TEST_F(CommandRunTest, TheActiveLayerQuestion) {
+    TestCmd cmd(window, 7);
+    EXPECT_TRUE(cmd.CheckActiveLayer());
+    drawing.GetLayerTable()->GetCurrentLayer()->SetOn(false);
+    os::script::on(os::kMessageBoxTemplate).click(os::IDNO);
+    EXPECT_FALSE(cmd.CheckActiveLayer());
+    os::script::on(os::kMessageBoxTemplate).click(os::IDYES);
+    EXPECT_TRUE(cmd.CheckActiveLayer());
+}
+
+TEST_F(CommandRunTest, TheLastPointKeepsThePreviousOne) {
+    CGePoint p;
+    EXPECT_FALSE(GetLastPoint(*window, p));
+    const CGePoint a{1, 2}, b{3, 4};
+    SetLastPoint(*window, &a);
+    EXPECT_FALSE(window->m_bHasPrevBase);
+    SetLastPoint(*window, &b);
+    EXPECT_TRUE(GetLastPoint(*window, p));
+    EXPECT_EQ(p.x, 3.0);
+    EXPECT_TRUE(window->m_bHasPrevBase);
+    EXPECT_EQ(window->m_ptPrevBase.x, 1.0);
+    SetLastPoint(*window, nullptr);
+    EXPECT_FALSE(HasLastPoint(*window));
+    EXPECT_FALSE(window->m_bHasPrevBase);
+}
+
+TEST_F(CommandRunTest, CrossHairHidingRestoresTheSavedFlag) {
+    TestCmd cmd(window, 7);
+    window->m_bCrosshair = true;
+    cmd.HideCrossHair();
+    cmd.HideCrossHair();
+    EXPECT_FALSE(window->m_bCrosshair);
+    cmd.RestoreCrossHair();
+    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_EQ(cmd.crossHairHidden, 0);
+}
+
+TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
+    int finishes = 0;
+    struct DyingCmd : TestCmd {
+        using TestCmd::TestCmd;
+        int* finishes = nullptr;
+        void Finish() override {
+            ++*finishes;
+            EXPECT_EQ(interrupted, 1);
+        }
+    };
+    auto* cmd = new DyingCmd(window, 201);
+    cmd->finishes = &finishes;
+    window->AddCommand(cmd);
+    Listen({106});
+    Reactions()[106] = [this] { DrWindow::Delete(window); };
+    Click(30, 30);
+    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    Reactions().clear();
+    EXPECT_FALSE(DrWindow::IsValid(window));
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(CommandRunTest, AQuitRequestEndsTheLoopAndStaysPending) {
+    TestCmd* cmd = Add(201);
+    Check([] { os::PostQuitMessage(3); });
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(cmd->finishes.size(), 1u);
+    EXPECT_TRUE(os::IsQuitPending());
+}

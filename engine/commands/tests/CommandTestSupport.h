@@ -1,0 +1,256 @@
+// The command test harness, for every command's tests: a drawing shown in a
+// real CAD window with the commands layer installed, the focus on it, a
+// shown fake command-line window, the drawing aids off and one drawing unit
+// per pixel (the pixel of (x, y) is (x, height - y)).
+//
+// Input is an event script in drawing points, fed by the idle handler only
+// while a command's loop waits: running out while a command waits stalls
+// and fails the test. A click first moves the cursor there, so the rubber
+// band is drawn as a user would see it. Host events are logged.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandLayer.h"
+#include "commands/framework/DrCommandLine.h"
+#include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "core/headless.h"
+#include "core/os.h"
+#include "database/aids/DrGridSnap.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEvents.h"
+#include "entities/EntityClasses.h"
+#include "gdi/dc.h"
+#include "ui/controls.h"
+#include "ui/script.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+// A command-line window that remembers its prompts.
+struct FakeCommandLine : DrCommandLineLink {
+    void SetPrompt(const char16_t* text) override { prompts.push_back(text ? text : u"<idle>"); }
+    bool IsShown() const override { return true; }
+    std::vector<std::u16string> prompts;
+};
+
+class CommandTest : public ::testing::Test {
+public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    void SetUp() override {
+        os::RegisterStandardControls();
+        os::WNDCLASSEX wc;
+        wc.lpfnWndProc = &os::DefWindowProc;
+        wc.lpszClassName = u"CommandTestHost";
+        os::RegisterClassEx(&wc);
+        host = os::CreateWindowEx(0, u"CommandTestHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0,
+                                  kWidth + 100, kHeight + 100, nullptr, nullptr, nullptr, nullptr);
+        ResetEventRecords();
+        SetEventsEnabled(true);
+        ResetViewOptions();
+        SetWindowCommandTable(nullptr, 0);
+        SetDialogEntries({});
+        RegisterCommandLayer();
+        RegisterEntityClasses();
+        Log().clear();
+        Answers().clear();
+        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+        os::headless::SetStallHandler([](const std::string& what) { ADD_FAILURE() << "stalled: " << what; });
+        os::headless::SetIdleHandler([this] { return FeedScript(); });
+
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        window = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
+        window->SetBlock(model, true);
+        AttachCommandWindow(*window, &commandLine);
+        window->m_pOsnap->SetOn(false);
+        window->m_pPolar->SetOn(false);
+        window->m_pGrid->SetGridOn(false);
+        window->m_bCrosshair = false;
+        window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+        os::SetFocus(nullptr);
+        os::SetFocus(window->m_hWnd);
+        os::headless::PumpMessages();
+    }
+    void TearDown() override {
+        os::headless::SetIdleHandler(nullptr);
+        if (DrWindow::IsValid(window)) DrWindow::Delete(window);
+        os::script::Reset();
+        ResetEventRecords();
+        SetDialogEntries({});
+    }
+
+    // ---- Coordinates ----
+    os::Point PixelOf(double x, double y) const { return window->ToPixel(x, y); }
+
+    // ---- The event script ----
+    using Step = std::function<void()>;
+    CommandTest& Move(double x, double y) {
+        script.push_back([this, x, y] {
+            const os::Point p = PixelOf(x, y);
+            os::headless::MouseMove(window->m_hWnd, p.x, p.y);
+        });
+        return *this;
+    }
+    CommandTest& Click(double x, double y) {
+        Move(x, y);
+        script.push_back([this, x, y] {
+            const os::Point p = PixelOf(x, y);
+            os::headless::Click(window->m_hWnd, p.x, p.y);
+        });
+        return *this;
+    }
+    CommandTest& RightClick(double x, double y) {
+        Move(x, y);
+        script.push_back([this, x, y] {
+            const os::Point p = PixelOf(x, y);
+            os::headless::Click(window->m_hWnd, p.x, p.y, os::input::Button::Right);
+        });
+        return *this;
+    }
+    CommandTest& Key(os::UINT vk) {
+        script.push_back([vk] { os::headless::KeyPress(vk); });
+        return *this;
+    }
+    CommandTest& Type(std::u16string text) {
+        script.push_back([this, text] {
+            if (CBaseCmd* cmd = GetRunningCommand(*window)) cmd->OnText(text.c_str());
+        });
+        return *this;
+    }
+    // Holds Shift, Ctrl or another key down until Release.
+    CommandTest& Hold(os::UINT vk) {
+        script.push_back([vk] { os::headless::KeyDown(vk); });
+        return *this;
+    }
+    CommandTest& Release(os::UINT vk) {
+        script.push_back([vk] { os::headless::KeyUp(vk); });
+        return *this;
+    }
+    // Test code at that point of the script.
+    CommandTest& Check(std::function<void()> check) {
+        script.push_back(std::move(check));
+        return *this;
+    }
+    // Runs the next step while a command's loop waits.
+    bool FeedScript() {
+        if (!DrWindow::IsValid(window) || !window->m_pCmd || script.empty()) return false;
+        Step step = std::move(script.front());
+        script.pop_front();
+        step();
+        // A step may end the command without input; the loop sees that after
+        // its next message, as after a user's.
+        if (DrWindow::IsValid(window)) os::PostMessage(window->m_hWnd, os::WM_NULL, 0, 0);
+        return true;
+    }
+
+    // ---- Host events ----
+    struct Raised {
+        int32_t id;
+        DrEventRecord::Data data;
+    };
+    static std::vector<Raised>& Log() {
+        static std::vector<Raised> log;
+        return log;
+    }
+    static std::map<int32_t, int32_t>& Answers() {
+        static std::map<int32_t, int32_t> answers;
+        return answers;
+    }
+    static std::map<int32_t, std::function<void()>>& Reactions() {
+        static std::map<int32_t, std::function<void()>> reactions;
+        return reactions;
+    }
+    static int32_t Record(DrEventRecord* r) {
+        Log().push_back({r->eventId, r->data});
+        auto it = Answers().find(r->eventId);
+        if (it != Answers().end()) SetEventAnswer(it->second);
+        auto react = Reactions().find(r->eventId);
+        if (react != Reactions().end()) react->second();
+        return 0;
+    }
+    static void Listen(std::initializer_list<int32_t> ids) {
+        for (int32_t id : ids) GetEventRecord(id)->SetProc(&Record, 0, nullptr);
+    }
+    static int Count(int32_t id) {
+        int n = 0;
+        for (const Raised& r : Log()) n += r.id == id;
+        return n;
+    }
+
+    os::headless::Session session;
+    os::HWND host = nullptr;
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* window = nullptr;
+    FakeCommandLine commandLine;
+    std::deque<Step> script;
+};
+
+// A command that records what the window hands it. Start answers
+// `interactive`; it ends itself after `points` accepted points.
+class TestCmd : public CBaseCmd {
+public:
+    TestCmd(DrWindow* window, int32_t id, const char16_t* key = u"CMD_TEST", bool interactive = true)
+        : CBaseCmd(window, id, u"TEST", key), interactive(interactive) {}
+
+    bool Start(uint32_t mode) override {
+        ++starts;
+        startMode = mode;
+        step = 1;
+        return interactive;
+    }
+    void Finish() override {
+        finishes.push_back({interrupted, endByEscape});
+        step = 0;
+    }
+    void OnText(const char16_t* text) override { texts.push_back(text); }
+    void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override {
+        clicks.push_back(p);
+        pixels.push_back(pixel);
+        lastShift = shift;
+        lastCtrl = ctrl;
+        ++step;
+        if (points > 0 && int(clicks.size()) >= points) Exit();
+    }
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override { ++buttonUps; }
+    void OnRButton(const CGePoint&, os::Point, bool, bool) override { ++rightPresses; }
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC, const CGePoint& p, os::Point, bool, bool, os::COLORREF) override { moves.push_back(p); }
+    void OnPaint(os::HDC, os::COLORREF) override { ++paints; }
+    bool AdjustPoint(const CGePoint&, CGePoint& out, int32_t click) override {
+        if (!adjustTo) return false;
+        out = *adjustTo;
+        adjustedClicks += click;
+        return true;
+    }
+
+    struct FinishCall {
+        uint8_t interrupted;
+        uint8_t endByEscape;
+    };
+    bool interactive;
+    int points = 0;
+    int starts = 0;
+    uint32_t startMode = 0;
+    std::vector<FinishCall> finishes;
+    std::vector<CGePoint> clicks;
+    std::vector<os::Point> pixels;
+    std::vector<CGePoint> moves;
+    std::vector<std::u16string> texts;
+    bool lastShift = false, lastCtrl = false;
+    int buttonUps = 0, rightPresses = 0, paints = 0, adjustedClicks = 0;
+    const CGePoint* adjustTo = nullptr;
+};
