@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ApiTestSupport.h"
-#include "api/create/ApiCreateState.h"
+#include "CreateTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -34,30 +33,19 @@ int32_t OnAdded(DrHandle) {
     return 0;
 }
 
-class BlockCreate : public ApiTest {
+class BlockCreate : public CreateApiTest {
 protected:
     void SetUp() override {
-        ApiTest::SetUp();
-        RegisterEntityClasses();
-        drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
-        ClearPendingVertices();
-        ClearShapeMark();
+        CreateApiTest::SetUp();
         g_added.clear();
         drEventSetProc(132, OnAdded, 0, nullptr);
         drEventsEnable(1);
     }
     void TearDown() override {
         drEventSetProc(132, nullptr, 0, nullptr);
-        ClearPendingVertices();
-        ClearShapeMark();
-        ApiTest::TearDown();
+        CreateApiTest::TearDown();
     }
     int Count() const { return model->CountEntities(); }
-
-    std::unique_ptr<DrDrawing> drawing;
-    DrDbBlock* model = nullptr;
 };
 
 TEST_F(BlockCreate, BlockCheckSetsTheCodeAndPlainCreatorsMarkTheDrawingModified) {

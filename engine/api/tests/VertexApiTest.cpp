@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "ApiTestSupport.h"
-#include "api/create/ApiCreateState.h"
+#include "CreateTestSupport.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
 #include "database/drawing/DrDrawing.h"
@@ -23,20 +22,8 @@
 
 namespace {
 
-class VertexApi : public ApiTest {
+class VertexApi : public CreateApiTest {
 protected:
-    void SetUp() override {
-        ApiTest::SetUp();
-        RegisterEntityClasses();
-        drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
-        ClearPendingVertices();
-    }
-    void TearDown() override {
-        ClearPendingVertices();
-        ApiTest::TearDown();
-    }
     // A finished square polyline (0, 0)-(10, 10).
     DrDbPolyline* Square(bool closed) {
         for (CGePoint p : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}})
@@ -45,9 +32,6 @@ protected:
     }
     static std::string TempPath(const char* name) { return std::string("/tmp/apient_vertex_") + name; }
     static std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-    std::unique_ptr<DrDrawing> drawing;
-    DrDbBlock* model = nullptr;
 };
 
 TEST_F(VertexApi, WalkingAndHandleChecks) {
@@ -124,6 +108,33 @@ TEST_F(VertexApi, ContainmentDistanceAndRoundedCorners) {
     EXPECT_DOUBLE_EQ(x1, 10.0);
     EXPECT_DOUBLE_EQ(x2, 10.0);
     EXPECT_DOUBLE_EQ(bulge, 0.0);
+}
+
+TEST_F(VertexApi, OppositePointAndSplitAtSelfCrossings) {
+    DrDbPolyline* p = Square(true);
+    p->Regen();
+    double x, y, ox, oy;
+    EXPECT_EQ(drPlineGetPointOpp(p, 5, &x, &y, 0, &ox, &oy), 1);
+    EXPECT_NEAR(x, 5.0, 1e-9);
+    EXPECT_NEAR(y, 0.0, 1e-9);
+    EXPECT_NEAR(ox, 5.0, 1e-9);
+    EXPECT_NEAR(oy, 10.0, 1e-9);
+
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 10}, CGePoint{10, 0}, CGePoint{0, 10}, CGePoint{-5, 10}})
+        drPlineAddVer(nullptr, nullptr, q.x, q.y);
+    auto* eight = static_cast<DrDbPolyline*>(drBlockAddPolyline(model, 0, 0, 0));
+    eight->Regen();
+    DrHandle first = drPlineSplitBySI(eight, 1, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(eight->IsErased());
+    int pieces = 0;
+    for (DrDbEntity* e = static_cast<DrDbEntity*>(first); e; e = e->Next()) {
+        EXPECT_TRUE(e->IsSelected());
+        EXPECT_FALSE(static_cast<DrDbPolyline*>(e)->IsBuilding());
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 6);  // four segments, two of them cut in two
+    EXPECT_EQ(drPlineSplitBySI(model, 0, 0), nullptr);
 }
 
 TEST_F(VertexApi, PointListsReplaceTheVertices) {

@@ -236,6 +236,7 @@ DrDbPolyline* SplitPolylineAtCrossings(DrDbBlock* block, DrDbPolyline* polyline)
         DrDbPolyline* p = NewPolyline(block, 0, item->m_pline.m_closed, nullptr);
         if (!p) continue;
         for (auto* v = item->m_pline.GetFirst(); v; v = v->Next()) p->AddVertex({v->x, v->y}, 0.0, 0.0, 0.0);
+        p->SetBuilding(false);
         p->Regen();
         if (!first) first = p;
     }
