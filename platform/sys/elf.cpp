@@ -1,12 +1,14 @@
-// The reader of embedded resources: finds the ".ferro_res" section in a
-// 64-bit little-endian ELF file and splits it into entries (the layout is in
-// cmake/Resources.cmake). Files are outside input: every offset and count is
+// Readers of 64-bit little-endian ELF files: the embedded resources (the
+// ".ferro_res" section, split into entries; the layout is in
+// cmake/Resources.cmake) and the bytes of an exported data object found in
+// the dynamic symbol table. Files are outside input: every offset and count is
 // checked against what the file holds.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "sys/internal.h"
@@ -88,56 +90,140 @@ std::vector<ResourceEntry> ParseResourceEntries(const std::uint8_t* bytes, std::
   return entries;
 }
 
-std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath) {
-  File file(nativePath);
-  if (file.fd() < 0) return std::nullopt;
+namespace {
+
+// The section headers of a 64-bit little-endian ELF file, checked against the
+// file's size.
+struct SectionHeaders {
+  std::uint64_t fileSize = 0;
+  std::vector<std::uint8_t> bytes;  // count * entrySize
+  std::uint64_t count = 0;
+  std::uint16_t entrySize = 0;
+  std::uint32_t namesIndex = 0;
+  const std::uint8_t* At(std::uint64_t i) const { return bytes.data() + i * entrySize; }
+};
+
+// Nullopt when the file is not such an ELF file or its headers contradict its
+// size; a file without section headers gives a count of 0.
+std::optional<SectionHeaders> ReadSectionHeaders(int fd) {
   struct stat st {};
-  if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  SectionHeaders out;
+  out.fileSize = static_cast<std::uint64_t>(st.st_size);
 
   std::uint8_t h[kElfHeaderSize];
-  if (fileSize < kElfHeaderSize || !ReadFileRange(file.fd(), 0, h, sizeof h)) return std::nullopt;
+  if (out.fileSize < kElfHeaderSize || !ReadFileRange(fd, 0, h, sizeof h)) return std::nullopt;
   if (std::memcmp(h, "\x7f" "ELF", 4) != 0 || h[4] != 2 || h[5] != 1) return std::nullopt;
   const std::uint64_t sectionsAt = Le64(h + 0x28);
-  const std::uint16_t entrySize = Le16(h + 0x3A);
+  out.entrySize = Le16(h + 0x3A);
   std::uint64_t count = Le16(h + 0x3C);
   std::uint32_t namesIndex = Le16(h + 0x3E);
-  ResourceTable table;
-  if (sectionsAt == 0) return table;
-  if (entrySize < kSectionHeaderSize) return std::nullopt;
+  if (sectionsAt == 0) return out;
+  if (out.entrySize < kSectionHeaderSize) return std::nullopt;
 
   std::uint8_t first[kSectionHeaderSize];
-  if (!Within(sectionsAt, entrySize, fileSize) || !ReadFileRange(file.fd(), sectionsAt, first, sizeof first))
+  if (!Within(sectionsAt, out.entrySize, out.fileSize) || !ReadFileRange(fd, sectionsAt, first, sizeof first))
     return std::nullopt;
   if (count == 0) count = Le64(first + 0x20);  // more sections than the header's field holds
   if (namesIndex == 0xFFFF) namesIndex = Le32(first + 0x28);
-  if (count == 0 || count > kMaxSections || !Within(sectionsAt, count * entrySize, fileSize) ||
+  if (count == 0 || count > kMaxSections || !Within(sectionsAt, count * out.entrySize, out.fileSize) ||
       namesIndex >= count)
     return std::nullopt;
 
-  std::vector<std::uint8_t> headers(count * entrySize);
-  if (!ReadFileRange(file.fd(), sectionsAt, headers.data(), headers.size())) return std::nullopt;
-  const std::uint8_t* names = headers.data() + std::uint64_t{namesIndex} * entrySize;
-  const std::uint64_t namesAt = Le64(names + 0x18), namesSize = Le64(names + 0x20);
-  if (namesSize > kMaxNameTable || !Within(namesAt, namesSize, fileSize)) return std::nullopt;
-  std::vector<std::uint8_t> nameTable(namesSize);
-  if (namesSize && !ReadFileRange(file.fd(), namesAt, nameTable.data(), nameTable.size())) return std::nullopt;
+  out.bytes.resize(count * out.entrySize);
+  if (!ReadFileRange(fd, sectionsAt, out.bytes.data(), out.bytes.size())) return std::nullopt;
+  out.count = count;
+  out.namesIndex = namesIndex;
+  return out;
+}
 
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint8_t* s = headers.data() + i * entrySize;
+// The bytes of section `index` (at most `limit`); nullopt when they are not
+// all in the file or exceed the limit.
+std::optional<std::vector<std::uint8_t>> ReadSection(int fd, const SectionHeaders& s, std::uint64_t index,
+                                                     std::uint64_t limit) {
+  const std::uint8_t* h = s.At(index);
+  const std::uint64_t at = Le64(h + 0x18), size = Le64(h + 0x20);
+  if (size > limit || !Within(at, size, s.fileSize)) return std::nullopt;
+  std::vector<std::uint8_t> bytes(size);
+  if (size && !ReadFileRange(fd, at, bytes.data(), bytes.size())) return std::nullopt;
+  return bytes;
+}
+
+constexpr std::uint32_t kSectionDynamicSymbols = 11;
+constexpr std::size_t kSymbolSize = 24;
+constexpr std::uint64_t kMaxSymbolTable = std::uint64_t{64} << 20;
+constexpr std::uint8_t kSymbolObject = 1;
+
+}  // namespace
+
+std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath) {
+  File file(nativePath);
+  if (file.fd() < 0) return std::nullopt;
+  std::optional<SectionHeaders> headers = ReadSectionHeaders(file.fd());
+  if (!headers) return std::nullopt;
+  ResourceTable table;
+  if (headers->count == 0) return table;
+  const std::optional<std::vector<std::uint8_t>> nameTable =
+      ReadSection(file.fd(), *headers, headers->namesIndex, kMaxNameTable);
+  if (!nameTable) return std::nullopt;
+  const std::uint64_t namesSize = nameTable->size();
+
+  for (std::uint64_t i = 0; i < headers->count; ++i) {
+    const std::uint8_t* s = headers->At(i);
     const std::uint32_t nameAt = Le32(s);
     if (nameAt >= namesSize || namesSize - nameAt < sizeof kSectionName ||
-        std::memcmp(nameTable.data() + nameAt, kSectionName, sizeof kSectionName) != 0)
+        std::memcmp(nameTable->data() + nameAt, kSectionName, sizeof kSectionName) != 0)
       continue;
     if (Le32(s + 4) == kSectionNoBits) continue;
     const std::uint64_t at = Le64(s + 0x18), size = Le64(s + 0x20);
-    if (!Within(at, size, fileSize) || size > kMaxResourceSection - table.bytes.size()) return std::nullopt;
+    if (!Within(at, size, headers->fileSize) || size > kMaxResourceSection - table.bytes.size()) return std::nullopt;
     const std::size_t start = table.bytes.size();
     table.bytes.resize(start + size + (8 - size % 8) % 8);
     if (size && !ReadFileRange(file.fd(), at, table.bytes.data() + start, size)) return std::nullopt;
   }
   table.entries = ParseResourceEntries(table.bytes.data(), table.bytes.size());
   return table;
+}
+
+std::optional<std::string> ReadExportedObject(const std::string& nativePath, std::string_view name,
+                                              std::size_t maxBytes) {
+  File file(nativePath);
+  if (file.fd() < 0) return std::nullopt;
+  const std::optional<SectionHeaders> headers = ReadSectionHeaders(file.fd());
+  if (!headers) return std::nullopt;
+  for (std::uint64_t i = 0; i < headers->count; ++i) {
+    const std::uint8_t* symtab = headers->At(i);
+    if (Le32(symtab + 4) != kSectionDynamicSymbols) continue;
+    const std::uint32_t strIndex = Le32(symtab + 0x28);
+    if (strIndex >= headers->count) return std::nullopt;
+    const auto symbols = ReadSection(file.fd(), *headers, i, kMaxSymbolTable);
+    const auto strings = ReadSection(file.fd(), *headers, strIndex, kMaxNameTable);
+    if (!symbols || !strings) return std::nullopt;
+    for (std::size_t at = 0; symbols->size() - at >= kSymbolSize; at += kSymbolSize) {
+      const std::uint8_t* sym = symbols->data() + at;
+      const std::uint32_t nameAt = Le32(sym);
+      const std::uint16_t section = Le16(sym + 6);
+      if ((sym[4] & 0xF) != kSymbolObject || section == 0 || section >= headers->count) continue;
+      if (nameAt >= strings->size() || strings->size() - nameAt < name.size() + 1) continue;
+      if (std::memcmp(strings->data() + nameAt, name.data(), name.size()) != 0 ||
+          (*strings)[nameAt + name.size()] != 0)
+        continue;
+      // The symbol's value is an address; its section says where that lies in the file.
+      const std::uint8_t* sh = headers->At(section);
+      if (Le32(sh + 4) == kSectionNoBits) return std::nullopt;
+      const std::uint64_t address = Le64(sh + 0x10), offset = Le64(sh + 0x18), size = Le64(sh + 0x20);
+      const std::uint64_t value = Le64(sym + 8), symbolSize = Le64(sym + 16);
+      if (value < address || !Within(value - address, symbolSize, size) ||
+          !Within(offset, size, headers->fileSize))
+        return std::nullopt;
+      std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(symbolSize, maxBytes)), '\0');
+      if (!bytes.empty() && !ReadFileRange(file.fd(), offset + (value - address), bytes.data(), bytes.size()))
+        return std::nullopt;
+      return bytes;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace os::sys

@@ -51,6 +51,12 @@ inline constexpr std::uint64_t kMaxResourceSection = std::uint64_t{512} << 20;
 // none; nullopt when the file is not a 64-bit little-endian ELF file or its
 // headers contradict its size.
 std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath);
+// The bytes (at most maxBytes) of the exported data object `name` of an ELF
+// library, read from its dynamic symbol table and the section that holds the
+// object; nullopt when the file has no such object or its bytes are not in
+// the file.
+std::optional<std::string> ReadExportedObject(const std::string& nativePath, std::string_view name,
+                                              std::size_t maxBytes);
 // Parses the entries of a section; stops at the first malformed entry.
 std::vector<ResourceEntry> ParseResourceEntries(const std::uint8_t* bytes, std::size_t size);
 

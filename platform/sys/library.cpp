@@ -328,4 +328,19 @@ FARPROC DynamicLibrary::Find(const char* name) {
   return f;
 }
 
+bool ReadLibraryData(const char16_t* path, const char* name, std::string* out, std::size_t maxBytes) {
+  if (!path || !name || !out) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  std::optional<std::string> bytes = ReadExportedObject(NativePath(path), name, maxBytes);
+  if (!bytes) {
+    // Tell a readable library without the object from a file that is none.
+    SetLastError(ReadResourceSection(NativePath(path)) ? ERROR_PROC_NOT_FOUND : ERROR_BAD_EXE_FORMAT);
+    return false;
+  }
+  *out = std::move(*bytes);
+  return true;
+}
+
 }  // namespace os

@@ -54,6 +54,13 @@ HMODULE GetModuleHandleFromAddress(const void* address);
 DWORD GetModuleFileName(HMODULE module, char16_t* buffer, DWORD size);
 std::u16string GetModuleFilePath(HMODULE module);
 
+// The bytes of an exported data object of a library file (at most maxBytes),
+// read from the file's dynamic symbol table without loading it, so none of
+// the library's code runs. False when there is no such object
+// (ERROR_PROC_NOT_FOUND) or the file is no readable library
+// (ERROR_BAD_EXE_FORMAT).
+bool ReadLibraryData(const char16_t* path, const char* name, std::string* out, std::size_t maxBytes);
+
 // A library bound for one feature: opened by name, functions looked up by
 // name, closed with the object. A missing library or function leaves the
 // object usable for the functions that were found; the caller disables what

@@ -7,11 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "sys/error.h"
 #include "sys/files.h"
 #include "sys/library.h"
 #include "sys/resources.h"
+#include "temp_folder.h"
 
 namespace os {
 namespace {
@@ -115,6 +117,53 @@ TEST(LoadLibrary, AsDataFileRefusesFilesThatAreNotLibraries) {
   EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
   EXPECT_EQ(LoadLibraryEx(u"NoSuchLibrary.dll", LOAD_LIBRARY_AS_IMAGE_RESOURCE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST(ReadLibraryData, ReadsAnExportedObjectFromTheFileWithoutLoadingIt) {
+  const std::u16string plugin = GetProgramFolder() + u"/Plugin_SysSample.so";
+  const std::u16string sample = GetProgramFolder() + u"/libFerroSysSample.so";
+  unsetenv("FERRO_SYS_SAMPLE_LOADED");
+  std::string marker;
+  ASSERT_TRUE(ReadLibraryData(plugin.c_str(), "DrPlug_Marker", &marker, 31));
+  EXPECT_EQ(marker, std::string("DRAFTEL_PLUGIN", 15));  // the object's bytes, its terminator too
+  ASSERT_TRUE(ReadLibraryData(plugin.c_str(), "DrPlug_Marker", &marker, 5));
+  EXPECT_EQ(marker, "DRAFT");
+  EXPECT_EQ(GetModuleHandle(u"Plugin_SysSample.dll"), nullptr);
+
+  // A function is no data object; a library without the object; a file that is no library.
+  EXPECT_FALSE(ReadLibraryData(plugin.c_str(), "DrPlug_CountIfaces", &marker, 31));
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  EXPECT_FALSE(ReadLibraryData(sample.c_str(), "DrPlug_Marker", &marker, 31));
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  EXPECT_EQ(std::getenv("FERRO_SYS_SAMPLE_LOADED"), nullptr);
+  const std::u16string notLibrary = GetProgramFolder() + u"/CTestTestfile.cmake";
+  EXPECT_FALSE(ReadLibraryData(notLibrary.c_str(), "DrPlug_Marker", &marker, 31));
+  EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+}
+
+TEST(ReadLibraryData, DamagedCopiesFailOrReadWithinTheFile) {
+  const std::vector<unsigned char> bytes = testing::ReadBytes(
+      std::filesystem::path(GetProgramFolder() + u"/Plugin_SysSample.so"));
+  ASSERT_GT(bytes.size(), 64u);
+  testing::TempFolder folder;
+  std::mt19937 rng(11);
+  std::string marker;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<unsigned char> copy = bytes;
+    if (round % 3 == 0) {
+      copy.resize(rng() % copy.size());
+    } else {
+      // The ELF header and, at the end of the file, the section headers.
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t at = rng() % 2 ? rng() % 64 : copy.size() - 1 - rng() % std::min<std::size_t>(copy.size(), 4096);
+        copy[at] = static_cast<unsigned char>(rng());
+      }
+    }
+    const std::filesystem::path p = folder.Write("damaged.so", std::string(copy.begin(), copy.end()));
+    if (ReadLibraryData(p.u16string().c_str(), "DrPlug_Marker", &marker, 31)) {
+      EXPECT_LE(marker.size(), 31u);
+    }
+  }
 }
 
 TEST(DynamicLibrary, BindsTheFunctionsItFindsAndListsTheOthers) {
