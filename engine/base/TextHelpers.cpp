@@ -195,6 +195,13 @@ bool IsSamePath(const char16_t* a, const char16_t* b) {
     return true;
 }
 
+bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 const char16_t* ShortenPathForDisplay(const char16_t* path, int maximum) {
     static char16_t result[kShortPathCapacity];
     const size_t length = Length(path);

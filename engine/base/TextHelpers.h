@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // Sizes of the static result buffers, in UTF-16 units with the terminator.
 constexpr size_t kFileNamePartCapacity = 260;
@@ -56,6 +57,9 @@ bool ResolvePath(const char16_t* name, const char16_t* baseFolder, char16_t* out
 
 // Same length (at most 318), equal ignoring ASCII case, '\' equal to '/'.
 bool IsSamePath(const char16_t* a, const char16_t* b);
+
+// Equal texts when ASCII letters are compared without regard to case.
+bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 // The path as it stands when it has at most maximum characters, otherwise
 // "head\...\name" with as much of the head as fits.

@@ -20,15 +20,6 @@ constexpr size_t kTagBytes = 8;
 // the rectangle and the flag.
 constexpr uint64_t kMinEntryBytes = 2 + 8 + 4;
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-
-bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 bool FileExists(const std::u16string& path) {
     return os::GetFileAttributes(path.c_str()) != os::INVALID_FILE_ATTRIBUTES;
 }
