@@ -5,10 +5,12 @@
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/join/PolylineOffset.h"
 #include "entities/EntityClasses.h"
+#include "environment/DrEnvHooks.h"
 
 void StartEngine() {
     RegisterEntityClasses();
     RegisterEditIntersector();
     RegisterPolylineOffset();
     RegisterCommandLayer();
+    RegisterEnvironmentHooks();
 }

@@ -219,6 +219,7 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
     if (ok) {
         m_modified = 0;
         SetFileName(fileName);
+        if (DrRecentFileHook remember = GetRecentFileHook()) remember(fileName, GetRecentFilesFlag());
     }
     if (m_progress) ReportProgress(0, 0, fileName);
     m_progress = nullptr;

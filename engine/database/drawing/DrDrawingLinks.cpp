@@ -22,6 +22,7 @@ bool (*g_barcodeKindCheck)(int32_t) = nullptr;
 DrXrefCache* g_xrefCache = nullptr;
 DrTerrainSection* g_terrain = nullptr;
 DrPlugFileRegistry* g_plugins = nullptr;
+DrRecentFileHook g_recentFiles = nullptr;
 DrLayerListener g_layerListener = nullptr;
 
 }  // namespace
@@ -48,6 +49,9 @@ DrTerrainSection* GetTerrainSection() { return g_terrain; }
 
 void SetPlugFileRegistry(DrPlugFileRegistry* registry) { g_plugins = registry; }
 DrPlugFileRegistry* GetPlugFileRegistry() { return g_plugins; }
+
+void SetRecentFileHook(DrRecentFileHook hook) { g_recentFiles = hook; }
+DrRecentFileHook GetRecentFileHook() { return g_recentFiles; }
 
 void SetLayerListener(DrLayerListener listener) { g_layerListener = listener; }
 DrLayerListener GetLayerListener() { return g_layerListener; }

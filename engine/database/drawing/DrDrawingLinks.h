@@ -122,6 +122,14 @@ public:
 void SetPlugFileRegistry(DrPlugFileRegistry* registry);
 DrPlugFileRegistry* GetPlugFileRegistry();
 
+// ---- Recent files ----
+
+// Told after a drawing was loaded or saved by file name, with the drawing's
+// recent-files flag; the environment adds the file to its recent-files list.
+using DrRecentFileHook = void (*)(const char16_t* fileName, uint8_t flag);
+void SetRecentFileHook(DrRecentFileHook hook);
+DrRecentFileHook GetRecentFileHook();
+
 // ---- Environment ----
 
 // The engine's layer listener, told after every layer event.

@@ -702,6 +702,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         SetFileName(fileName);
         m_modified = 0;
         m_undo->Clear();
+        if (DrRecentFileHook remember = GetRecentFileHook()) remember(fileName, GetRecentFilesFlag());
     }
     if (m_progress) ReportProgress(0, 0, fileName);
     m_progress = nullptr;

@@ -132,6 +132,7 @@ protected:
     void TearDown() override {
         ResetEventRecords();
         SetPlugFileRegistry(nullptr);
+        SetRecentFileHook(nullptr);
     }
     DrawingFileClasses classes;
 };
@@ -513,7 +514,14 @@ public:
     static inline std::u16string seenName;
 };
 
+std::vector<std::pair<std::u16string, int>>& Remembered() {
+    static std::vector<std::pair<std::u16string, int>> files;
+    return files;
+}
+
 TEST_F(DrawingFileTest, OtherExtensionsGoThroughThePlugins) {
+    Remembered().clear();
+    SetRecentFileHook([](const char16_t* name, uint8_t flag) { Remembered().push_back({name, flag}); });
     DrDrawing d;
     d.Reset();
     char16_t text[DrDrawing::kErrorTextCapacity];
@@ -532,6 +540,9 @@ TEST_F(DrawingFileTest, OtherExtensionsGoThroughThePlugins) {
     EXPECT_EQ(EngineDrawingSettings().linearUnits, units);
     EXPECT_EQ(FakePlugins::lastIndex, 4);
     EXPECT_FALSE(d.SaveFile(u"/tmp/out.svgx", nullptr, 0, text, nullptr));
+    // Only what was loaded or saved reaches the recent files, with the drawing's flag.
+    const std::vector<std::pair<std::u16string, int>> expected = {{u"/tmp/plan.dxf", 1}, {u"/tmp/out.dxf", 1}};
+    EXPECT_EQ(Remembered(), expected);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include "base/CWvLangTable.h"
 #include "environment/DrEngineSettings.h"
+#include "environment/DrMruList.h"
+#include "environment/DrPlugHost.h"
+#include "environment/DrPlugin.h"
+#include "sys/library.h"
 
 namespace {
 
@@ -37,6 +41,38 @@ int FuzzSettingsReader(const uint8_t* data, size_t size) {
 int FuzzLanguageReader(const uint8_t* data, size_t size) {
     const std::u16string path = ScratchFile(data, size, "ferro_fuzz_lng");
     LangTable().LoadFile(path.c_str());
+    std::filesystem::remove(std::filesystem::path(path));
+    return 0;
+}
+
+int FuzzRecentFilesReader(const uint8_t* data, size_t size) {
+    const std::u16string path = ScratchFile(data, size, "ferro_fuzz_mru");
+    DrMruList list;
+    list.Load(path.c_str());
+    for (const CWvObject* o = list.Entries().GetHead(); o; o = o->m_next) {
+        const auto* item = static_cast<const CItemFile*>(o);
+        if (item->fileName.size() > DrMruList::kMaxNameLength || item->preview.size() > DrMruList::kMaxPreviewBytes)
+            __builtin_trap();
+    }
+    std::filesystem::remove(std::filesystem::path(path));
+    return 0;
+}
+
+int FuzzPluginMarkerReader(const uint8_t* data, size_t size) {
+    const std::u16string path = ScratchFile(data, size, "ferro_fuzz_plugin");
+    std::string marker;
+    if (os::ReadLibraryData(path.c_str(), drplug::kMarkerSymbol, &marker, drplug::kMarkerLimit) &&
+        marker.size() > drplug::kMarkerLimit)
+        __builtin_trap();
+    std::filesystem::remove(std::filesystem::path(path));
+    return 0;
+}
+
+int FuzzNativePreviewReader(const uint8_t* data, size_t size) {
+    const std::u16string path = ScratchFile(data, size, "ferro_fuzz_preview");
+    static uint8_t buffer[drplug::kPreviewCapacity];
+    if (ReadNativePreview(path.c_str(), buffer, drplug::kPreviewCapacity) > drplug::kPreviewCapacity)
+        __builtin_trap();
     std::filesystem::remove(std::filesystem::path(path));
     return 0;
 }

@@ -7,3 +7,7 @@
 
 int FuzzSettingsReader(const uint8_t* data, size_t size);
 int FuzzLanguageReader(const uint8_t* data, size_t size);
+int FuzzRecentFilesReader(const uint8_t* data, size_t size);
+// The marker reader of plug-in libraries (the file's dynamic symbol table).
+int FuzzPluginMarkerReader(const uint8_t* data, size_t size);
+int FuzzNativePreviewReader(const uint8_t* data, size_t size);

@@ -3,7 +3,13 @@
 // read or fail cleanly, never crash or trip a sanitizer.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEngineSettings.h"
+#include "environment/DrMruList.h"
 #include "environment/DrStringFunctions.h"
 #include "fuzz/EnvReaderFuzz.h"
 #include "EnvTestSupport.h"
@@ -83,6 +90,52 @@ TEST_F(ReaderFuzz, MutatedLanguageFilesNeverAddKeys) {
         EXPECT_LE(std::u16string(static_cast<const CWvLangStr*>(o)->GetText()).size(), 250u);
     SetDefaultStrings();
     LangTable().SetName(u"");
+}
+
+TEST_F(ReaderFuzz, MutatedRecentFilesListsKeepTheirBounds) {
+    MruList().Reset();
+    MruList().Load(Path("seed.mru").c_str());
+    const std::string picture(2000, 'q');
+    for (const char16_t* name : {u"/d/one.qdt", u"/d/two.dxf", u"/d/three.qdt"}) {
+        MruList().AddFile(name, true);
+        MruList().SetImage(name, picture.data(), int32_t(picture.size()));
+        MruList().SetViewRect(name, 1, 2, 3, 4);
+    }
+    ASSERT_TRUE(MruList().Save());
+    MruList().Reset();
+    const std::string bytes = Read(dir / "seed.mru");
+    Mutate(std::vector<uint8_t>(bytes.begin(), bytes.end()), 41, 1500,
+           [](const std::vector<uint8_t>& m) { FuzzRecentFilesReader(m.data(), m.size()); });
+}
+
+TEST_F(ReaderFuzz, MutatedPluginLibrariesReadTheMarkerWithinTheFile) {
+    std::ifstream in(std::string(FERRO_TEST_PLUGIN_DIR) + "/Plugin_TestIO.so", std::ios::binary);
+    const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(seed.size(), 4096u);
+    FuzzPluginMarkerReader(seed.data(), seed.size());
+    // The ELF header and, at the end of the file, the section headers and
+    // symbol tables are what the reader walks.
+    Lcg rng{53};
+    for (int i = 0; i < 400; ++i) {
+        std::vector<uint8_t> m = seed;
+        for (int k = 1 + int(rng.Below(4)); k > 0; --k) {
+            const size_t at = rng.Next() & 1 ? rng.Below(64) : m.size() - 1 - rng.Below(std::min<size_t>(8192, m.size()));
+            m[at] = uint8_t(rng.Next());
+        }
+        if (i % 4 == 0) m.resize(rng.Below(m.size()));
+        FuzzPluginMarkerReader(m.data(), m.size());
+    }
+}
+
+TEST_F(ReaderFuzz, MutatedNativePreviewsInflateWithinTheBuffer) {
+    const std::string picture(3000, 'r');
+    uLongf n = compressBound(picture.size());
+    std::vector<uint8_t> packed(n);
+    compress2(packed.data(), &n, reinterpret_cast<const Bytef*>(picture.data()), picture.size(), 6);
+    std::vector<uint8_t> seed = {'D', 'R', 'D', '0', '1', '5', '7', 0};
+    for (int i = 0; i < 4; ++i) seed.push_back(uint8_t(n >> (8 * i)));
+    seed.insert(seed.end(), packed.begin(), packed.begin() + n);
+    Mutate(seed, 59, 1500, [](const std::vector<uint8_t>& m) { FuzzNativePreviewReader(m.data(), m.size()); });
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#include "environment/DrEnvHooks.h"
+
+#include "database/drawing/DrDrawingLinks.h"
+#include "environment/DrMruList.h"
+#include "environment/DrPlugHost.h"
+
+void RegisterEnvironmentHooks() {
+    RegisterPlugHost();
+    SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
+}

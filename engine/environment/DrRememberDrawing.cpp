@@ -1,0 +1,32 @@
+#include "environment/DrRememberDrawing.h"
+
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "environment/DrMruList.h"
+#include "view/DrWindow.h"
+
+namespace {
+DrWindowPictureFn g_renderer = nullptr;
+}
+
+void SetWindowPictureRenderer(DrWindowPictureFn renderer) { g_renderer = renderer; }
+
+int RememberDrawingInRecentFiles(DrWindow* window, bool force) {
+    if (!window) return 0;
+    DrDbBlock* block = window->GetBlock();
+    DrDrawing* drawing = block ? window->GetDrawing() : nullptr;
+    const char16_t* name = drawing ? drawing->GetFileName() : nullptr;
+    if (!name || !name[0]) return 0;
+    DrMruList& list = MruList();
+    if (drawing->GetRecentFilesFlag() && !force && list.HasImage(name)) return 0;
+    if (g_renderer) {
+        // Rendering moves the block's view; the block keeps the one it had.
+        const CGeRect blockView = block->GetViewRect();
+        const std::vector<uint8_t> picture = g_renderer(*window, kRecentPictureWidth, kRecentPictureHeight);
+        block->SetViewRect(blockView);
+        if (!picture.empty()) list.SetImage(name, picture.data(), int32_t(picture.size()));
+    }
+    const CGeRect& view = window->m_rcView;
+    list.SetViewRect(name, view.xmin, view.ymin, view.xmax, view.ymax);
+    return 1;
+}
