@@ -377,6 +377,19 @@ DRAPI DrHandle drBezierAddVer(DrHandle bezier, DrHandle ver, double x, double y)
 /* which 0: the first control pair, 1: the second; others change nothing. */
 DRAPI int32_t drBezierSetVerPrm(DrHandle bezier, DrHandle ver, int32_t which, double x, double y);
 DRAPI int32_t drBezierEnd(DrHandle bezier);
+/* ---- Plug-in options ----
+   A plug-in is named by its library's file name without extension
+   ("Plugin_DXF"), ignoring case; options reach enabled and disabled
+   plug-ins alike. */
+
+/* The plug-in's own answer; 0 when there is no such plug-in or it has no
+   options dialog. */
+DRAPI int32_t drPlugSetOption(const char16_t* plugin, const char16_t* option, const char16_t* value,
+                              int32_t flag);
+/* The option's value in the result buffer; "" when there is no such plug-in. */
+DRAPI const char16_t* drPlugGetOption(const char16_t* plugin, const char16_t* option);
+/* As drPlugGetOption, the value in the result buffer; 1 when the plug-in exists. */
+DRAPI int32_t drPlugGetOption2(const char16_t* plugin, const char16_t* option);
 
 #ifdef __cplusplus
 }
