@@ -1,0 +1,244 @@
+// The CAD window's input switch: what reaches the running command, the host
+// events with their values and vetoes, and the idle handling (rectangle
+// selection, panning, the double-click zoom, the wheel).
+#include "CommandTestSupport.h"
+
+#include "commands/input/DrInputDispatch.h"
+#include "database/aids/DrSelSettings.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+class InputDispatchTest : public CommandTest {
+protected:
+    TestCmd* Add(int32_t id) {
+        auto* cmd = new TestCmd(window, id);
+        window->AddCommand(cmd);
+        return cmd;
+    }
+    void Press(int x, int y, uint32_t flags = 0) {
+        os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, flags, os::MAKELPARAM(x, y));
+    }
+    void Release(int x, int y) { os::SendMessage(window->m_hWnd, os::WM_LBUTTONUP, 0, os::MAKELPARAM(x, y)); }
+    void MoveTo(int x, int y) { os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(x, y)); }
+};
+
+}  // namespace
+
+TEST_F(InputDispatchTest, APressWithinTheRepeatWidthMissesOnPoint) {
+    TestCmd* cmd = Add(201);
+    cmd->points = 3;
+    // The first press of a run is never a repeat, even on the last click of
+    // the previous run. A repeat (1.41 pixel widths) still becomes the last
+    // click, so the next press is measured from it.
+    window->m_ptLastInput = {100, 100};
+    Click(100, 100).Click(101, 101).Click(103, 100).Click(150, 100);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    ASSERT_EQ(cmd->clicks.size(), 3u);
+    EXPECT_EQ(cmd->clicks[0].x, 100.0);
+    EXPECT_EQ(cmd->clicks[1].x, 103.0);
+    EXPECT_EQ(cmd->clicks[2].x, 150.0);
+}
+
+TEST_F(InputDispatchTest, TheCommandsAdjustedPointIsTheClickAndItsPixel) {
+    TestCmd* cmd = Add(201);
+    cmd->points = 1;
+    const CGePoint snapped{40, 50};
+    cmd->adjustTo = &snapped;
+    Click(10, 10);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    ASSERT_EQ(cmd->clicks.size(), 1u);
+    EXPECT_EQ(cmd->clicks[0].x, 40.0);
+    EXPECT_EQ(cmd->pixels[0].x, 40);
+    EXPECT_EQ(cmd->pixels[0].y, int(window->m_nHeight) - 50);
+    EXPECT_EQ(cmd->adjustedClicks, 1);
+    EXPECT_EQ(window->m_ptLastInput.x, 40.0);
+}
+
+TEST_F(InputDispatchTest, TheRubberBandFollowsMovesAwayFromTheLastClick) {
+    TestCmd* cmd = Add(201);
+    cmd->points = 2;
+    Click(50, 50).Move(50.5, 50).Move(80, 50).Click(80, 50);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    ASSERT_FALSE(cmd->moves.empty());
+    EXPECT_EQ(cmd->moves.back().x, 80.0);
+    // One pixel width from the last click is not a move of the band.
+    for (const CGePoint& p : cmd->moves) EXPECT_NE(p.x, 51.0);
+}
+
+TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandling) {
+    Listen({kEventLButtonDown, kEventMouseMove});
+    Answers()[kEventLButtonDown] = 1;
+    const os::Point p = PixelOf(30, 40);
+    Press(p.x, p.y, os::MK_SHIFT);
+    ASSERT_EQ(Count(kEventLButtonDown), 1);
+    const DrEventRecord::Data& d = Log().back().data;
+    EXPECT_EQ(d.window, window);
+    EXPECT_EQ(d.block, model);
+    EXPECT_EQ(d.drawing, &drawing);
+    EXPECT_EQ(d.doubles[1], 30.0);
+    EXPECT_EQ(d.doubles[2], 40.0);
+    EXPECT_EQ(d.ints[1], p.x);
+    EXPECT_EQ(d.ints[2], p.y);
+    EXPECT_EQ(d.ints[3], 1);
+    EXPECT_EQ(d.ints[4], 0);
+    // No rectangle was started, but the press is remembered.
+    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->m_ptLastInput.x, 30.0);
+    MoveTo(p.x + 5, p.y);
+    ASSERT_EQ(Count(kEventMouseMove), 1);
+    EXPECT_EQ(Log().back().data.doubles[3], window->m_dScaleX);
+}
+
+TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
+    Listen({kEventLButtonDown});
+    window->m_bSwallowClick = true;
+    window->m_ptLastInput = {1, 1};
+    Press(30, 30);
+    EXPECT_FALSE(window->m_bSwallowClick);
+    EXPECT_EQ(Count(kEventLButtonDown), 0);
+    EXPECT_EQ(window->m_ptLastInput.x, 1.0);
+}
+
+TEST_F(InputDispatchTest, PrintPreviewIgnoresPressesAndPrintsOnRightPressAndDoubleClick) {
+    auto* print = new TestCmd(window, 3, u"CMD_PRINT", false);
+    window->AddCommand(print);
+    Listen({kEventLButtonDown});
+    window->m_bPrintPreview = true;
+    Press(30, 30);
+    EXPECT_EQ(Count(kEventLButtonDown), 0);
+    os::SendMessage(window->m_hWnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(30, 30));
+    EXPECT_EQ(print->starts, 2);
+}
+
+TEST_F(InputDispatchTest, RectangleSelectionStatesAndTheSmallRectangleRule) {
+    SelSettings() = DrSelSettings{};
+    ASSERT_TRUE(SelSettings().pickDrag);
+    Press(100, 100);
+    EXPECT_EQ(window->m_nPickMode, 2);
+    EXPECT_EQ(window->m_ptSelStart.x, 100.0);
+    // At most 2 pixel widths each way: nothing selected, state back to 1.
+    Release(102, 98);
+    EXPECT_EQ(window->m_nPickMode, 1);
+
+    SelSettings().pickDrag = false;
+    Press(100, 100);
+    EXPECT_EQ(window->m_nPickMode, 2);
+    Press(150, 150);
+    EXPECT_EQ(window->m_nPickMode, 1);
+    SelSettings() = DrSelSettings{};
+}
+
+TEST_F(InputDispatchTest, ViewModeDragsPanAndDoubleClicksToggleAZoom) {
+    window->m_bSelectMode = false;
+    const CGeRect before = window->m_rcVisible;
+    Press(100, 100);
+    EXPECT_TRUE(window->m_bPanning);
+    EXPECT_EQ(os::GetCapture(), window->m_hWnd);
+    MoveTo(102, 100);  // within the threshold
+    EXPECT_EQ(window->m_rcVisible.xmin, before.xmin);
+    MoveTo(120, 90);
+    EXPECT_NEAR(window->m_rcVisible.xmin, before.xmin - 20.0, 1e-9);
+    EXPECT_NEAR(window->m_rcVisible.ymin, before.ymin - 10.0, 1e-9);
+    Release(120, 90);
+    EXPECT_FALSE(window->m_bPanning);
+    EXPECT_EQ(os::GetCapture(), nullptr);
+
+    const CGeRect panned = window->m_rcVisible;
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
+    EXPECT_NEAR(window->m_rcVisible.GetWidth(), panned.GetWidth() / 10.0, 1e-6);
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
+    EXPECT_NEAR(window->m_rcVisible.GetWidth(), panned.GetWidth(), 1e-6);
+}
+
+TEST_F(InputDispatchTest, TheWheelZoomsOnlyOverTheDrawingArea) {
+    const double width = window->m_rcVisible.GetWidth();
+    os::Point inside{100, 100}, outside{int(window->m_nWidth) + 5, 100};
+    os::ClientToScreen(window->m_hWnd, &inside);
+    os::ClientToScreen(window->m_hWnd, &outside);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), os::MAKELPARAM(outside.x, outside.y));
+    EXPECT_EQ(window->m_rcVisible.GetWidth(), width);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), os::MAKELPARAM(inside.x, inside.y));
+    EXPECT_NEAR(window->m_rcVisible.GetWidth(), width / 1.3, 1e-6);
+}
+
+TEST_F(InputDispatchTest, APassiveWindowIgnoresInput) {
+    Listen({kEventLButtonDown});
+    window->SetInputDisabled(true);
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_SETFOCUS, 0, 0), 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_PAINT, 0, 0), 1);
+    EXPECT_EQ(Count(kEventLButtonDown), 0);
+    EXPECT_EQ(HandleInputMessage(*window, host, os::WM_PAINT, 0, 0), 0);
+}
+
+TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {
+    TestCmd* cmd = Add(201);
+    bool shown = false;
+    os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
+        shown = os::GetDlgItemTextString(box, os::kMessageBoxText).find(u"ver.") != std::u16string::npos;
+    }).click(os::IDOK);
+    Hold(os::VK_SHIFT).Hold(os::VK_CONTROL).Check([&] {
+        os::headless::MouseUp(window->m_hWnd, 3, 3);
+    }).Release(os::VK_CONTROL).Release(os::VK_SHIFT).Check([&] { cmd->Exit(); });
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(cmd->buttonUps, 1);
+}
+
+TEST_F(InputDispatchTest, FocusSetsTheSelectionStateAndTheFocusedWindow) {
+    os::SetFocus(host);
+    EXPECT_EQ(window->m_nPickMode, 0);
+    EXPECT_EQ(GetEventFocusWindow(), nullptr);
+    os::SetFocus(window->m_hWnd);
+    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(GetEventFocusWindow(), window);
+    // Without the focus a move only sets the cursor.
+    Listen({kEventMouseMove});
+    os::SetFocus(host);
+    MoveTo(50, 50);
+    EXPECT_EQ(Count(kEventMouseMove), 0);
+}
+
+TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
+    TestCmd* cmd = Add(201);
+    Listen({kEventRButtonDown, kEventRButtonUp});
+    RightClick(20, 20).Check([&] { cmd->Exit(); });
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(cmd->rightPresses, 1);
+    EXPECT_EQ(Count(kEventRButtonDown), 0);
+    Answers()[kEventRButtonDown] = 1;
+    os::SendMessage(window->m_hWnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->m_hWnd, os::WM_RBUTTONUP, 0, os::MAKELPARAM(30, 30));
+    EXPECT_EQ(Count(kEventRButtonDown), 1);
+    EXPECT_EQ(Count(kEventRButtonUp), 1);
+    EXPECT_FALSE(window->m_bSwallowClick);
+}
+
+TEST_F(InputDispatchTest, HostBufferModeRaisesTheButtonAndWheelEvents) {
+    window->SetRenderingParameters(100, false);
+    window->m_nRenderMode = 100;
+    Listen({kEventLButtonDown, kEventMButtonDown, kEventWheel});
+    Press(30, 40);
+    ASSERT_EQ(Count(kEventLButtonDown), 1);
+    EXPECT_EQ(Log().back().data.drawing, nullptr);
+    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(10, 10));
+    EXPECT_EQ(Count(kEventMButtonDown), 1);
+    EXPECT_FALSE(window->m_bPanning);
+    os::Point outside{int(window->m_nWidth) + 5, 10};
+    os::ClientToScreen(window->m_hWnd, &outside);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 240), os::MAKELPARAM(outside.x, outside.y));
+    ASSERT_EQ(Count(kEventWheel), 1);
+    EXPECT_EQ(Log().back().data.ints[5], 240);
+}
+
+TEST_F(InputDispatchTest, ThePanThresholdRange) {
+    EXPECT_EQ(GetPanThreshold(), 3);
+    EXPECT_FALSE(SetPanThreshold(21));
+    EXPECT_FALSE(SetPanThreshold(-1));
+    EXPECT_TRUE(SetPanThreshold(0));
+    EXPECT_EQ(GetPanThreshold(), 0);
+    EXPECT_TRUE(SetPanThreshold(3));
+}
