@@ -1,10 +1,12 @@
 #include "environment/DrEnvHooks.h"
 
 #include "database/drawing/DrDrawingLinks.h"
+#include "environment/DrBuiltInText.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 
 void RegisterEnvironmentHooks() {
     RegisterPlugHost();
+    RegisterBuiltInTexts();
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -1,0 +1,87 @@
+// The window's paint by render mode with the cursor overlay after it, the
+// command-start timer and the pen cache reset.
+#include "CommandTestSupport.h"
+
+#include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrWindowPaintInput.h"
+
+namespace {
+
+using PaintTimerTest = CommandTest;
+
+}  // namespace
+
+TEST_F(PaintTimerTest, TimerTicksRaiseTheCursorEventOnlyStrictlyInside) {
+    auto* cmd = new TestCmd(window, 201);
+    window->AddCommand(cmd);
+    Listen({kEventCursorInWindow});
+    int onBorder = -1;
+    Check([&] {
+        os::headless::MouseMove(window->m_hWnd, 0, 20);
+        os::headless::AdvanceClock(60);
+    }).Check([&] {
+        onBorder = Count(kEventCursorInWindow);
+        os::headless::MouseMove(window->m_hWnd, 20, 20);
+        os::headless::AdvanceClock(60);
+    }).Check([&] { os::headless::AdvanceClock(60); }).Check([&] { cmd->Exit(); });
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_EQ(onBorder, 0);
+    ASSERT_EQ(Count(kEventCursorInWindow), 1);
+    EXPECT_EQ(Log().back().data.window, window);
+}
+
+TEST_F(PaintTimerTest, APaintEndsWithTheCursorOverlayUnlessTheMouseLeft) {
+    Listen({kEventMouseMove});
+    os::headless::MouseMove(window->m_hWnd, 50, 60);
+    os::headless::PumpMessages();
+    Log().clear();
+    window->Invalidate();
+    os::headless::PumpMessages();
+    ASSERT_EQ(Count(kEventMouseMove), 1);
+    EXPECT_EQ(Log().back().data.ints[1], 50);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSELEAVE, 0, 0);
+    window->Invalidate();
+    os::headless::PumpMessages();
+    EXPECT_EQ(Count(kEventMouseMove), 1);
+}
+
+TEST_F(PaintTimerTest, TheResidentMeasurementsPaintWhenNoCommandRuns) {
+    TestCmd dist(window, 111), area(window, 112), other(window, 201);
+    window->m_pCmdDist = &dist;
+    window->m_pCmdArea = &area;
+    window->Invalidate();
+    os::headless::PumpMessages();
+    EXPECT_EQ(dist.paints, 1);
+    EXPECT_EQ(area.paints, 1);
+    window->m_pCmd = &other;
+    window->Invalidate();
+    os::headless::PumpMessages();
+    window->m_pCmd = nullptr;
+    EXPECT_EQ(other.paints, 1);
+    EXPECT_EQ(dist.paints, 1);
+    window->m_pCmdDist = window->m_pCmdArea = nullptr;
+}
+
+TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
+    window->m_nRenderMode = 100;
+    Listen({kEventPaint});
+    GetEventRecord(kEventPaint)->data.ints[2] = 7;
+    window->Invalidate();
+    os::headless::PumpMessages();
+    ASSERT_EQ(Count(kEventPaint), 1);
+    EXPECT_EQ(Log().back().data.ints[1], 1);
+    EXPECT_EQ(Log().back().data.ints[2], 7);
+}
+
+TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
+    window->m_nPenKeyColor = 0x123456;
+    window->m_nPenKeyWidth = 3;
+    window->m_nPenKeyStyle = 1;
+    window->m_clrForeground = 0x00FF00;
+    window->ResetPenCache();
+    EXPECT_EQ(window->m_nPenKeyColor, 0xAABBCCDDu);
+    EXPECT_EQ(window->m_nPenKeyWidth, 1000000);
+    EXPECT_EQ(window->m_nPenKeyStyle, 11);
+    EXPECT_EQ(window->m_clrByBlock, 0x00FF00u);
+    EXPECT_EQ(window->m_hCachePen, nullptr);
+}
