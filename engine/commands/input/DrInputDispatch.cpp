@@ -366,6 +366,12 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
                 } else if (DrDbBlock* model = FindModelBlock(*vp)) {
                     UnselectAll(*block);
                     SetVportActive(*model, vp, true);
+                    if (!w.m_bViewLocked) {
+                        CGeRect frame;
+                        vp->GetFrame(frame);
+                        frame.Scale(1.5);
+                        w.SetView(frame, true);
+                    }
                 }
                 w.Invalidate();
                 return;

@@ -5,6 +5,7 @@
 
 #include "commands/input/DrInputDispatch.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 
@@ -241,4 +242,84 @@ TEST_F(InputDispatchTest, ThePanThresholdRange) {
     EXPECT_TRUE(SetPanThreshold(0));
     EXPECT_EQ(GetPanThreshold(), 0);
     EXPECT_TRUE(SetPanThreshold(3));
+}
+
+TEST_F(InputDispatchTest, MenuChoicesRunTheirCommands) {
+    auto* edit = new TestCmd(window, 32101, u"CMD_TEST", false);
+    auto* color = new TestCmd(window, 503, u"CMD_TEST", false);
+    auto* other = new TestCmd(window, 32201, u"CMD_TEST", false);
+    for (TestCmd* c : {edit, color, other}) window->AddCommand(c);
+    // A direct edit action that does not run goes on as a command.
+    EXPECT_EQ(os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32101, 0), 0);
+    EXPECT_EQ(edit->starts, 1);
+    // 32201 is the colour command when there is one.
+    os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32201, 0);
+    EXPECT_EQ(color->starts, 1);
+    EXPECT_EQ(other->starts, 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 503, 0), 1);
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 777, 0), 0);
+}
+
+TEST_F(InputDispatchTest, ScrollBarsAndTheMiddleButtonMoveTheView) {
+    const CGeRect before = window->m_rcVisible;
+    os::SendMessage(window->m_hWnd, os::WM_VSCROLL, os::SB_LINEDOWN, 0);
+    EXPECT_LT(window->m_rcVisible.ymin, before.ymin);
+    EXPECT_GT(window->m_nViewHistory, 0);
+
+    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(100, 100));
+    EXPECT_TRUE(window->m_bPanning);
+    os::SendMessage(window->m_hWnd, os::WM_MBUTTONUP, 0, os::MAKELPARAM(100, 100));
+    EXPECT_FALSE(window->m_bPanning);
+
+    window->SetExtents({0, 0, 10, 10}, false);
+    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDBLCLK, 0, os::MAKELPARAM(100, 100));
+    EXPECT_NEAR(window->m_rcView.GetWidth(), 10.1, 1e-9);
+}
+
+TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
+    static int updates = 0;
+    static bool rebuilt = false;
+    updates = 0;
+    DrWindowHostHooks hooks;
+    hooks.updatePropWnd = [](void*, bool rebuild) {
+        ++updates;
+        rebuilt = rebuild;
+    };
+    SetWindowHostHooks(hooks);
+    int propWnd = 0;
+    window->m_pPropWnd = &propWnd;
+    window->m_pOsnap->SetOverride(DrOsnap::kEndpoint);
+    window->m_pPolar->SetSegment({0, 0}, {10, 0});
+    window->m_pMenuVport = &propWnd;
+    auto* cmd = new TestCmd(window, 202, u"CMD_TEST", false);
+    window->AddCommand(cmd);
+    EXPECT_TRUE(ExecuteCommand(*window, 202, 0));
+    EXPECT_EQ(window->m_pOsnap->GetOverride(), 0);
+    CGePoint a, b;
+    EXPECT_FALSE(window->m_pPolar->GetSegment(a, b));
+    EXPECT_TRUE(window->m_pPolar->GetPreviousSegment(a, b));
+    EXPECT_EQ(b.x, 10.0);
+    EXPECT_EQ(window->m_pMenuVport, nullptr);
+    EXPECT_GE(updates, 1);
+    EXPECT_TRUE(rebuilt);
+    window->m_pPropWnd = nullptr;
+    SetWindowHostHooks({});
+}
+
+TEST_F(InputDispatchTest, ClearingTheSelectionInTheBlockEditorAsksToLeaveIt) {
+    bool existed = false;
+    DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"Door", &existed);
+    ASSERT_TRUE(window->BeginBlockEdit(def));
+    std::u16string asked;
+    os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
+        asked = os::GetDlgItemTextString(box, os::kMessageBoxText);
+    }).click(os::IDNO);
+    ClearSelection(*window, true);
+    EXPECT_EQ(asked, u"EDITBLOCK_EXIT");
+    EXPECT_EQ(window->GetBlock(), def);
+    os::script::on(os::kMessageBoxTemplate).click(os::IDYES);
+    ClearSelection(*window, true);
+    EXPECT_EQ(window->GetBlock(), model);
+    // Without asking nothing is shown.
+    ClearSelection(*window, false);
 }
