@@ -6,6 +6,9 @@
 #include "commands/input/DrInputDispatch.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrDbBlockTable.h"
+#include "entities/create/DrViewCreate.h"
+#include "entities/viewport/DrActVport.h"
+#include "entities/viewport/DrDbViewport.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 
@@ -322,4 +325,46 @@ TEST_F(InputDispatchTest, ClearingTheSelectionInTheBlockEditorAsksToLeaveIt) {
     EXPECT_EQ(window->GetBlock(), model);
     // Without asking nothing is shown.
     ClearSelection(*window, false);
+}
+
+TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsItsFrame) {
+    DrDbBlock* layout = drawing.GetBlockTable()->AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    DrDbViewport* vp = AddViewport(layout, {10, 10, 110, 110}, {500, 500}, 1.0, 0.0);
+    ASSERT_NE(vp, nullptr);
+    window->SetBlock(layout, true);
+    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    os::Point p = PixelOf(50, 50);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(vp->IsActive());
+    DrActVport* frame = FindActVport(*model, vp);
+    ASSERT_NE(frame, nullptr);
+    CGeRect shown;
+    vp->GetFrame(shown);
+    EXPECT_NEAR(window->m_rcView.GetWidth(), shown.GetWidth() * 1.5, 1e-6);
+
+    // In model space the first press picks the frame whose handle is chosen,
+    // the second moves it there.
+    window->SetBlock(model, true);
+    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    frame->SetActiveHandle(0);
+    p = PixelOf(120, 130);
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(window->m_pEditVport, frame);
+    EXPECT_EQ(window->m_nPickMode, 0);
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(window->m_pEditVport, nullptr);
+    EXPECT_EQ(frame->GetActiveHandle(), -1);
+    EXPECT_NEAR(frame->GetPoint(0).x, 120.0, 1e-6);
+    EXPECT_NEAR(frame->GetPoint(0).y, 130.0, 1e-6);
+
+    // A second double click on the layout makes it inactive again.
+    window->SetBlock(layout, true);
+    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    p = PixelOf(50, 50);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    EXPECT_FALSE(vp->IsActive());
+    EXPECT_FALSE(HasActVports(*model));
 }
