@@ -465,6 +465,7 @@ public:
     void* m_pMenuTarget = nullptr;  // entity a context menu was opened for
     void* m_pCmdwin = nullptr;      // the attached command-line window
     DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
+    os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out
 
 private:
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);

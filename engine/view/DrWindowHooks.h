@@ -78,6 +78,10 @@ public:
     virtual ~DrTinModelLink() = default;
     virtual uint32_t GetTag() const = 0;
     virtual CGeRect GetExtents() const = 0;
+    // The height read-out at the cursor: on while the model shows heights;
+    // the height of the triangle under a point (false outside the surface).
+    virtual bool ShowsHeights() const { return false; }
+    virtual bool HeightAt(const CGePoint&, double&) const { return false; }
 };
 
 // What the layers above give the window.

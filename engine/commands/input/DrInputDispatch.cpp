@@ -5,6 +5,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/DrLiveHandles.h"
+#include "base/TextFormat.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrInputParts.h"
@@ -133,6 +134,22 @@ void ShowVersionInfo(DrWindow& w) {
     w.TakeFocus();
 }
 
+// The terrain height under the cursor as the window's cursor label.
+void ShowTerrainHeight(DrWindow& w, int x, int y) {
+    const DrTinModelLink* tin = w.m_pTin;
+    if (!tin || !tin->ShowsHeights() || (w.m_ptHeightPx.x == x && w.m_ptHeightPx.y == y)) return;
+    w.m_ptHeightPx = {x, y};
+    double z = 0.0;
+    if (tin->HeightAt(w.m_ptCursor, z)) {
+        char16_t text[DrWindow::kHoverCapacity];
+        FormatText(text, DrWindow::kHoverCapacity, u"Z=%.3f", z);
+        w.SetHoverText(text, x + 8, y - 8, 0);
+        w.Invalidate();
+    } else if (w.m_szHover[0]) {
+        w.SetHoverText(nullptr, 0, 0, 0);
+    }
+}
+
 // A press while active viewport frames are shown edits them.
 void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
     if (DrActVport* frame = w.m_pEditVport) {
@@ -224,11 +241,12 @@ bool SetPanThreshold(int32_t pixels) {
 int32_t GetPanThreshold() { return PanThreshold(); }
 
 void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
-    if (w.m_nRenderMode == 0) {
+    if (!HostMode(w)) {
+        // The anti-aliased picture keeps its pixel copy the same way, so its
+        // tracking is the same.
         TrackCursorGdi(w, flags, x, y, fromPaint);
     } else {
-        // The anti-aliased and host-buffer trackings keep the point and tell
-        // the host; their pictures come with those render modes.
+        // The host draws the picture: the window keeps the point and tells it.
         if (!InDrawingArea(w, x, y)) return;
         StorePixel(w, x, y);
         RaiseInput(w, kEventMouseMove,
@@ -263,6 +281,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     AdjustCursorPoint(w, false);
     w.ShowCursorOverlays(w.m_nCursorPx, w.m_nCursorPy, flags);
     if (!IsLive(&w)) return;
+    ShowTerrainHeight(w, x, y);
     os::TRACKMOUSEEVENT tme;
     tme.dwFlags = os::TME_LEAVE;
     tme.hwndTrack = w.m_hWnd;

@@ -4,6 +4,7 @@
 #include "CommandTestSupport.h"
 
 #include "base/CWvLangTable.h"
+#include "commands/framework/DrCommandText.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/dialog.h"
@@ -278,4 +279,35 @@ TEST_F(CommandRunTest, AQuitRequestEndsTheLoopAndStaysPending) {
     EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
     EXPECT_EQ(cmd->finishes.size(), 1u);
     EXPECT_TRUE(os::IsQuitPending());
+}
+
+TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
+    TestCmd cmd(window, 7, u"CMD_TEST");
+    cmd.SimulatePoint({25.4, 30.6});
+    ASSERT_EQ(cmd.pixels.size(), 1u);
+    EXPECT_EQ(cmd.pixels[0].x, 25);
+    EXPECT_EQ(cmd.pixels[0].y, int(window->m_nHeight) - 31);
+    EXPECT_FALSE(cmd.lastShift || cmd.lastCtrl);
+
+    std::u16string caption;
+    os::script::on(u"CMD_TEST").run([&](os::HWND box) {
+        caption = os::GetDlgItemTextString(box, os::kMessageBoxText);
+    }).click(os::IDOK);
+    EXPECT_EQ(cmd.Message(u"NOSELENTS", os::MB_OK | os::MB_ICONSTOP), os::IDOK);
+    EXPECT_EQ(caption, u"NOSELENTS");
+    EXPECT_EQ(os::GetFocus(), window->m_hWnd);
+
+    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        return std::u16string(key) == u"CMD_PICK" ? u"Pick %s:" : nullptr;
+    });
+    LangTable().Add(u"CMD_PICK", u"Choose %d");
+    cmd.SetPromptLine(u"CMD_PICK", u"a point");
+    EXPECT_EQ(commandLine.prompts.back(), u"Pick a point:");
+    LangTable().SetText(u"CMD_PICK", u"Choose %s!");
+    cmd.SetPromptLine(u"CMD_PICK", u"a point");
+    EXPECT_EQ(commandLine.prompts.back(), u"Choose a point!");
+    cmd.SetPromptLine(u"CMD_PICK", nullptr);
+    EXPECT_EQ(commandLine.prompts.back(), u"Choose %s!");
+    SetBuiltInTextLookup(nullptr);
+    LangTable().Clear();
 }

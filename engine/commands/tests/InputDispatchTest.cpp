@@ -368,3 +368,25 @@ TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsI
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));
 }
+
+TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
+    struct Tin : DrTinModelLink {
+        uint32_t GetTag() const override { return kTag; }
+        CGeRect GetExtents() const override { return {0, 0, 100, 100}; }
+        bool ShowsHeights() const override { return true; }
+        bool HeightAt(const CGePoint& p, double& z) const override {
+            z = p.x / 4.0;
+            return p.x < 100.0;
+        }
+    } tin;
+    window->m_pTin = &tin;
+    const os::Point p = PixelOf(50, 50);
+    MoveTo(p.x, p.y);
+    EXPECT_EQ(std::u16string(window->m_szHover), u"Z=12.500");
+    EXPECT_EQ(window->m_nHoverX, p.x + 8);
+    EXPECT_EQ(window->m_nHoverY, p.y - 8);
+    const os::Point off = PixelOf(150, 50);
+    MoveTo(off.x, off.y);
+    EXPECT_EQ(window->m_szHover[0], 0);
+    window->m_pTin = nullptr;
+}
