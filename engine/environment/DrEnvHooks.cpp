@@ -4,9 +4,11 @@
 #include "environment/DrBuiltInText.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
+#include "environment/ProgressBox.h"
 
 void RegisterEnvironmentHooks() {
     RegisterPlugHost();
     RegisterBuiltInTexts();
+    RegisterProgressBoxFactory();
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -1,6 +1,6 @@
 // The environment's hooks in the layers below it: the plug-in registry and
-// the recent-files list of load and save by file name. Installed by the
-// engine's start-up.
+// the recent-files list of load and save by file name, and the factory of
+// progress boxes. Installed by the engine's start-up.
 #pragma once
 
 void RegisterEnvironmentHooks();

@@ -5,6 +5,7 @@
 
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/drawing/DrProgress.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ DrXrefCache* g_xrefCache = nullptr;
 DrTerrainSection* g_terrain = nullptr;
 DrPlugFileRegistry* g_plugins = nullptr;
 DrRecentFileHook g_recentFiles = nullptr;
+DrProgressBoxFactory g_progressBoxes = nullptr;
 DrLayerListener g_layerListener = nullptr;
 
 }  // namespace
@@ -52,6 +54,11 @@ DrPlugFileRegistry* GetPlugFileRegistry() { return g_plugins; }
 
 void SetRecentFileHook(DrRecentFileHook hook) { g_recentFiles = hook; }
 DrRecentFileHook GetRecentFileHook() { return g_recentFiles; }
+
+void SetProgressBoxFactory(DrProgressBoxFactory factory) { g_progressBoxes = factory; }
+std::unique_ptr<DrProgressBox> OpenProgressBox(void* owner, int32_t width, int32_t height, const char16_t* caption) {
+    return g_progressBoxes ? g_progressBoxes(owner, width, height, caption) : nullptr;
+}
 
 void SetLayerListener(DrLayerListener listener) { g_layerListener = listener; }
 DrLayerListener GetLayerListener() { return g_layerListener; }

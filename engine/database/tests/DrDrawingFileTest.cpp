@@ -461,7 +461,7 @@ public:
     void SetPosition(int64_t) override {}
     void SetCountingMode(bool) override {}
     void Paint() override {}
-    void Step() override { ++steps; }
+    bool Step() override { ++steps; return true; }
     std::u16string title;
     int64_t lastRange = 0;
     int steps = 0;

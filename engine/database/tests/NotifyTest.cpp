@@ -42,7 +42,7 @@ struct Box : DrProgressBox {
     void SetPosition(int64_t p) override { log.push_back("pos " + std::to_string(p)); }
     void SetCountingMode(bool on) override { log.push_back(on ? "count on" : "count off"); }
     void Paint() override { log.push_back("paint"); }
-    void Step() override { log.push_back("step"); }
+    bool Step() override { log.push_back("step"); return true; }
 };
 
 struct BoxDrawing : UndoDrawing {
@@ -100,7 +100,7 @@ TEST(Progress, ReportsToTheOpenBox) {
     d.ReportProgress(2, -5, nullptr);
     d.ReportProgress(3, 0, nullptr);
     d.ReportProgress(4, 0, nullptr);
-    EXPECT_EQ(box.log, (std::vector<std::string>{"title 64", "paint", "title 80", "paint", "count off", "range 0 10", "pos 0", "paint",
-                                                 "count on", "range 0 1", "paint", "count off", "range -5 0",
+    EXPECT_EQ(box.log, (std::vector<std::string>{"title 64", "paint", "title 80", "paint", "range 0 10", "pos 0", "count off", "paint",
+                                                 "range 0 1", "count on", "paint", "range -5 0", "count off",
                                                  "paint", "step"}));
 }

@@ -97,8 +97,7 @@ void DrDrawing::ReportProgress(int32_t type, int64_t value, const char16_t* text
         break;
     }
     case 2:
-        // A range ends counting mode; 0 starts it.
-        box->SetCountingMode(value == 0);
+        // A range sets percentage mode; 0 switches to counting mode after it.
         if (value >= 1) {
             box->SetRange(0, value);
             box->SetPosition(0);
@@ -107,6 +106,7 @@ void DrDrawing::ReportProgress(int32_t type, int64_t value, const char16_t* text
         } else {
             box->SetRange(value, 0);
         }
+        box->SetCountingMode(value == 0);
         box->Paint();
         break;
     case 3:

@@ -20,7 +20,7 @@ public:
     void SetPosition(int64_t) override {}
     void SetCountingMode(bool on) override { counting = on; }
     void Paint() override { ++paints; }
-    void Step() override { ++steps; }
+    bool Step() override { ++steps; return true; }
     std::u16string title;
     bool counting = false;
     int paints = 0;
