@@ -264,11 +264,11 @@ TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
     auto* cmd = new DyingCmd(window, 201);
     cmd->finishes = &finishes;
     window->AddCommand(cmd);
-    Listen({106});
-    Reactions()[106] = [this] { DrWindow::Delete(window); };
+    static DrWindow* dying = nullptr;
+    dying = window;
+    GetEventRecord(106)->SetProc([](DrEventRecord*) { return int32_t(DrWindow::Delete(dying)); }, 0, nullptr);
     Click(30, 30);
     EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
-    Reactions().clear();
     EXPECT_FALSE(DrWindow::IsValid(window));
     EXPECT_EQ(finishes, 1);
 }

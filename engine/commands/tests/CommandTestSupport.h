@@ -1,7 +1,8 @@
 // The command test harness, for every command's tests: a drawing shown in a
 // real CAD window with the commands layer installed, the focus on it, a
 // shown fake command-line window, the drawing aids off and one drawing unit
-// per pixel (the pixel of (x, y) is (x, height - y)).
+// per pixel (the pixel of (x, y) is (x, height - y)). The host window, the
+// event log and answers come from the window tests' fixture.
 //
 // Input is an event script in drawing points, fed by the idle handler only
 // while a command's loop waits: running out while a command waits stalls
@@ -11,11 +12,8 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandLayer.h"
@@ -34,8 +32,8 @@
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/script.h"
-#include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/tests/ViewTestSupport.h"
 
 // A command-line window that remembers its prompts.
 struct FakeCommandLine : DrCommandLineLink {
@@ -44,29 +42,16 @@ struct FakeCommandLine : DrCommandLineLink {
     std::vector<std::u16string> prompts;
 };
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public ViewTest {
 public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
 
     void SetUp() override {
-        os::RegisterStandardControls();
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"CommandTestHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"CommandTestHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0,
-                                  kWidth + 100, kHeight + 100, nullptr, nullptr, nullptr, nullptr);
-        ResetEventRecords();
-        SetEventsEnabled(true);
-        ResetViewOptions();
-        SetWindowCommandTable(nullptr, 0);
+        ViewTest::SetUp();
         SetDialogEntries({});
         RegisterCommandLayer();
         RegisterEntityClasses();
-        Log().clear();
-        Answers().clear();
-        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
         os::headless::SetStallHandler([](const std::string& what) { ADD_FAILURE() << "stalled: " << what; });
         os::headless::SetIdleHandler([this] { return FeedScript(); });
 
@@ -87,9 +72,8 @@ public:
     void TearDown() override {
         os::headless::SetIdleHandler(nullptr);
         if (DrWindow::IsValid(window)) DrWindow::Delete(window);
-        os::script::Reset();
-        ResetEventRecords();
         SetDialogEntries({});
+        ViewTest::TearDown();
     }
 
     // ---- Coordinates ----
@@ -156,42 +140,6 @@ public:
         return true;
     }
 
-    // ---- Host events ----
-    struct Raised {
-        int32_t id;
-        DrEventRecord::Data data;
-    };
-    static std::vector<Raised>& Log() {
-        static std::vector<Raised> log;
-        return log;
-    }
-    static std::map<int32_t, int32_t>& Answers() {
-        static std::map<int32_t, int32_t> answers;
-        return answers;
-    }
-    static std::map<int32_t, std::function<void()>>& Reactions() {
-        static std::map<int32_t, std::function<void()>> reactions;
-        return reactions;
-    }
-    static int32_t Record(DrEventRecord* r) {
-        Log().push_back({r->eventId, r->data});
-        auto it = Answers().find(r->eventId);
-        if (it != Answers().end()) SetEventAnswer(it->second);
-        auto react = Reactions().find(r->eventId);
-        if (react != Reactions().end()) react->second();
-        return 0;
-    }
-    static void Listen(std::initializer_list<int32_t> ids) {
-        for (int32_t id : ids) GetEventRecord(id)->SetProc(&Record, 0, nullptr);
-    }
-    static int Count(int32_t id) {
-        int n = 0;
-        for (const Raised& r : Log()) n += r.id == id;
-        return n;
-    }
-
-    os::headless::Session session;
-    os::HWND host = nullptr;
     DrDrawing drawing;
     DrDbBlock* model = nullptr;
     DrWindow* window = nullptr;
