@@ -1,5 +1,8 @@
 #include "commands/framework/DrCommandLayer.h"
 
+#include <vector>
+
+#include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrInputDispatch.h"
 #include "view/DrWindow.h"
@@ -14,6 +17,19 @@ void EndCommand(DrWindow& window, int32_t code) { AbortCommand(window, code, fal
 
 void ClearWindowSelection(DrWindow& window, int32_t code) { ClearSelection(window, code != 0); }
 
+// The factory of a table row: a command class constructed with the window.
+template <class Command>
+DrWindowCommand* MakeCommand(DrWindow& window, const DrCommandTableEntry&) {
+    return new Command(&window);
+}
+
+// The built-in commands, in the order every new window makes them: one row
+// (id, name, prompt key, &MakeCommand<CCmd_X>) per command class.
+const std::vector<DrCommandTableEntry>& BuiltInCommands() {
+    static const std::vector<DrCommandTableEntry> rows = {};
+    return rows;
+}
+
 }  // namespace
 
 void RegisterCommandLayer() {
@@ -22,4 +38,5 @@ void RegisterCommandLayer() {
     hooks.endCommand = &EndCommand;
     hooks.clearSelection = &ClearWindowSelection;
     SetWindowCommandHooks(hooks);
+    SetWindowCommandTable(BuiltInCommands().data(), BuiltInCommands().size());
 }
