@@ -4,6 +4,8 @@
 #include "base/TextFormat.h"
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/input/DrInputParts.h"
+#include "commands/input/DrSelTransform.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -88,4 +90,10 @@ void CBaseCmd::FinishInterrupted(int32_t code) {
     endByEscape = uint8_t(code);
     Finish();
     interrupted = 0;
+}
+
+void CBaseCmd::DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform) {
+    target.ResetPenCache();
+    const DrSelTransform copy = transform;
+    PreviewSelectionTransform(target, dc, copy);
 }

@@ -12,6 +12,8 @@
 #include "base/CWvObject.h"
 #include "view/DrWindowHooks.h"
 
+struct DrSelTransform;
+
 class CBaseCmd : public CWvObject, public DrWindowCommand {
 public:
     // -14413 read as an unsigned 16-bit value.
@@ -64,6 +66,9 @@ public:
     // Runs are remembered in the recent-commands list.
     bool IsRecordable() const { return !promptKey.empty() && recordable == 1 && noRepeat == 0; }
     void SetStep(int32_t value) { step = value; }
+    // The selection drawn as the transform would leave it (a copy of the
+    // record goes to the selection preview).
+    void DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform);
 
     // ---- Fields ----
     int32_t id;

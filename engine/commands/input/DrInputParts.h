@@ -11,12 +11,15 @@
 #include "geometry/CGeRect.h"
 
 class DrWindow;
+struct DrSelTransform;
 
 // Object snap: true with the snapped point in out (click 1 for a press).
 bool SnapPoint(DrWindow& window, const CGePoint& point, CGePoint& out, bool click);
 // Picking: true when the press picked something.
 bool SelectAtPoint(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);
 void SelectByRect(DrWindow& window, const CGeRect& rect, bool crossing, bool shift, bool ctrl);
+// Draws the selected editable entities transformed, changing none of them.
+void PreviewSelectionTransform(DrWindow& window, os::HDC dc, const DrSelTransform& transform);
 // Grips: a hit under the box starts a grip drag.
 bool HitGrips(DrWindow& window, const CGeRect& box, bool ctrl);
 void ApplyGripDrag(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);

@@ -85,3 +85,15 @@ TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
     EXPECT_EQ(window->m_clrByBlock, 0x00FF00u);
     EXPECT_EQ(window->m_hCachePen, nullptr);
 }
+
+TEST_F(PaintTimerTest, AViewChangeTellsTheHostAndTheBlockUnlessSuspended) {
+    Listen({kEventViewChanged});
+    window->SetView({0, 0, 200, 150}, true);
+    ASSERT_EQ(Count(kEventViewChanged), 1);
+    EXPECT_EQ(Log().back().data.window, window);
+    EXPECT_EQ(model->GetViewRect().xmax, window->m_rcVisible.xmax);
+    window->m_bNoViewNotify = true;
+    window->SetView({0, 0, 100, 75}, true);
+    window->m_bNoViewNotify = false;
+    EXPECT_EQ(Count(kEventViewChanged), 1);
+}
