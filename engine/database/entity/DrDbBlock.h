@@ -223,6 +223,8 @@ public:
     bool Regen();
     void RegenVisible();
     void ResetExtents();
+    // All four extents values to zero (not computed), nothing else.
+    void ClearExtents() { m_extents = {}; }
     // With an entity the extents grow by it; without, they are rebuilt.
     void UpdateExtents(DrDbEntity* entity);
     bool IsAllRegenerated() const { return m_allRegenerated != 0; }

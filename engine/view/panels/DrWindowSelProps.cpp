@@ -1,0 +1,438 @@
+// DrWindow: the back end of the property window. Rows, values and edits of
+// the selected entities of the shown block, or, with type key 0, of the
+// drawing, the block and the view. Every value crosses as UTF-16 text.
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/CWvLangTable.h"
+#include "base/TextHelpers.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/props/DrUsedColors.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr int32_t kAllTypes = 0x7FFF;
+constexpr size_t kTextCapacity = 8000;      // the caller's buffer
+constexpr size_t kCompareCapacity = 8008;   // the comparison buffer
+constexpr const char16_t* kVaries = u"#_VaRiEs_#";
+constexpr int64_t kColorChooserItem = -100761;
+constexpr int16_t kPointType = 107;
+constexpr int16_t kPolylineType = 102;
+
+// ---- numbers as the C library's wide conversions read them ----
+
+// The leading part of text that can be a number, as ASCII, after white
+// space; at most 63 characters (a longer number is cut).
+void NumberPrefix(const char16_t* text, char* out, size_t capacity) {
+    size_t i = 0, n = 0;
+    while (text && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+    while (text && text[i] && text[i] < 0x80 && n + 1 < capacity) out[n++] = char(text[i++]);
+    out[n] = 0;
+}
+
+double ReadReal(const char16_t* text) {
+    char buf[64];
+    NumberPrefix(text, buf, sizeof buf);
+    return std::strtod(buf, nullptr);
+}
+
+int64_t ReadInt64(const char16_t* text) {
+    char buf[64];
+    NumberPrefix(text, buf, sizeof buf);
+    return std::strtoll(buf, nullptr, 10);
+}
+
+int32_t ReadInt32(const char16_t* text) {
+    const int64_t v = ReadInt64(text);
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
+// ---- bounded texts ----
+
+size_t Length(const char16_t* t) {
+    size_t n = 0;
+    while (t && t[n]) ++n;
+    return n;
+}
+
+void Put(char16_t* out, const char16_t* text) {
+    size_t n = 0;
+    for (; text && text[n] && n + 1 < kTextCapacity; ++n) out[n] = text[n];
+    out[n] = 0;
+}
+
+void PutAscii(char16_t* out, const char* text) {
+    size_t n = 0;
+    for (; text[n] && n + 1 < kTextCapacity; ++n) out[n] = char16_t(uint8_t(text[n]));
+    out[n] = 0;
+}
+
+void PutInt(char16_t* out, int64_t v) { IntToText(v, out, kTextCapacity); }
+
+void PutNumber(char16_t* out, double v, int decimals) { FormatNumber(v, out, kTextCapacity, decimals, true); }
+
+// "%s  (+%s)" of two numbers.
+void PutWithSpan(char16_t* out, double value, double span, int decimals) {
+    char16_t a[64], b[64];
+    FormatNumber(value, a, 64, decimals, true);
+    FormatNumber(span, b, 64, decimals, true);
+    Put(out, a);
+    size_t n = Length(out);
+    Put(out + n, u"  (+");
+    n = Length(out);
+    Put(out + n, b);
+    n = Length(out);
+    Put(out + n, u")");
+}
+
+// "prefix (number)" with the number text.
+void PutWithNumber(char16_t* out, const char16_t* prefix, double v, int decimals) {
+    char16_t number[64];
+    FormatNumber(v, number, 64, decimals, true);
+    Put(out, prefix);
+    size_t n = Length(out);
+    Put(out + n, u" (");
+    n = Length(out);
+    Put(out + n, number);
+    n = Length(out);
+    Put(out + n, u")");
+}
+
+bool StartsLike(const char16_t* text, const char16_t* word) {
+    for (int i = 0; i < 3; ++i) {
+        const char16_t a = text[i];
+        if (!a || a > 0x7F || std::tolower(int(a)) != std::tolower(int(word[i]))) return false;
+    }
+    return true;
+}
+
+// ---- the entity side ----
+
+bool Matches(const DrDbEntity* e, int32_t key) { return e && (key == kAllTypes || e->GetType() == key); }
+
+// The entity base first, then the entity's own slots.
+void EntityText(DrDbEntity* e, uint32_t id, char16_t* out) {
+    out[0] = 0;
+    if (!e->GetBasePropText(int(id), out, kTextCapacity)) {
+        out[0] = 0;
+        if (!e->GetPropText(int(id), out, kTextCapacity)) out[0] = 0;
+    }
+}
+
+char16_t* CompareBuffer() {
+    static char16_t buffer[kCompareCapacity];
+    return buffer;
+}
+
+DrDbSymbolTable* RecordTable(DrDrawing* d, uint32_t id) {
+    switch (id) {
+    case 3051: return d->GetTable(kTableLayer);
+    case 3052: return d->GetTable(kTableLinetype);
+    case 3054: return d->GetTable(kTableTextStyle);
+    case 3055: return d->GetTable(kTableDimStyle);
+    case 3056: return d->GetTable(kTablePntStyle);
+    default: return nullptr;
+    }
+}
+
+void AddRecordItems(DrPropRowDef& def, DrDrawing* d) {
+    if (DrDbSymbolTable* t = RecordTable(d, uint32_t(def.id)))
+        for (DrDbTableRecord* r = t->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) def.AddItem(r->GetSerial());
+    def.SortList(d);
+}
+
+void AddColorItems(DrPropRowDef& def, DrDrawing* d) {
+    const DrUsedColors* used = d->GetUsedColors();
+    for (int i = 0; used && i < used->GetCount(); ++i) def.AddItem(i);
+    def.AddItem(kColorChooserItem);
+}
+
+int ColorPosition(DrDrawing* d, int32_t color) {
+    const DrUsedColors* used = d->GetUsedColors();
+    for (int i = 0; used && i < used->GetCount(); ++i)
+        if (used->Get(i) == color) return i;
+    return -1;
+}
+
+void Choices(DrPropRowDef& def, const char16_t* k0, const char16_t* k1, const char16_t* k2) {
+    const CWvLangTable& lang = LangTable();
+    def.SetChoiceTexts(lang.GetText(k0), lang.GetText(k1), k2 ? lang.GetText(k2) : u"");
+}
+
+// An undo group for the length of a scope, when the drawing keeps a history.
+struct UndoGroup {
+    DrUndoList* list;
+    explicit UndoGroup(DrDrawing* d) : list(d ? d->GetUndoList() : nullptr) {
+        if (list) list->BeginGroup();
+    }
+    ~UndoGroup() {
+        if (list) list->EndGroup();
+    }
+};
+
+}  // namespace
+
+bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def) {
+    if (!m_pBlock || !def) return false;
+    if (typeKey != 0) {
+        DrDbEntity* e = nullptr;
+        for (DrEntPtr* p = m_pBlock->GetSelSet().GetFirst(); p && !e; p = p->Next())
+            if (Matches(p->entity, typeKey)) e = p->entity;
+        if (!e) return false;
+        const uint32_t d = e->GetType() == kPointType || e->GetType() == kPolylineType ? 15 : 16;
+        return row < d ? e->GetBasePropRow(int(row), *def) : e->GetPropRow(int(row - d), *def);
+    }
+    DrDrawing* d = GetDrawing();
+    const CWvLangTable& lang = LangTable();
+    enum : uint32_t { kReadOnly = 1, kDisabled = 4 };
+    switch (row) {
+    case 0: def->SetHeading(lang.GetText(u"PROP_GENERAL"), 1); break;
+    case 1: def->Set(3002, 1, u"PROP_FILENAME", kReadOnly); break;
+    case 2: def->Set(3081, 2, u"PROP_COLOR", 0); if (d) AddColorItems(*def, d); break;
+    case 3: def->Set(3086, 2, u"PROP_FCOLOR", 0); if (d) AddColorItems(*def, d); break;
+    case 4: def->Set(3051, 2, u"PROP_LAYER", 0); if (d) AddRecordItems(*def, d); break;
+    case 5: def->Set(3052, 2, u"PROP_LINETYPE", 0); if (d) AddRecordItems(*def, d); break;
+    case 6: def->Set(3053, 1, u"PROP_LTSCALE", 0); break;
+    case 7: def->Set(3065, 1, u"PROP_LWIDTH", 0); break;
+    case 8:
+        def->Set(3063, 8, u"PROP_LWDISPLAY", 0);
+        Choices(*def, u"PROP_LW_THIN", u"PROP_LW_REAL", u"PROP_LW_PIXEL");
+        break;
+    case 9:
+        def->Set(3064, 1, u"PROP_LWSCALE", d && d->GetWidthDisplayMode() == 2 ? 0 : kDisabled);
+        break;
+    case 10: def->Set(3066, 1, u"PROP_LWDEFAULT", 0); break;
+    case 11: def->Set(3054, 2, u"PROP_TEXTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
+    case 12: def->Set(3055, 2, u"PROP_DIMSTYLE", 0); if (d) AddRecordItems(*def, d); break;
+    case 13: def->Set(3056, 2, u"PROP_PNTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
+    case 14: def->SetHeading(lang.GetText(u"PROP_BLOCK"), 2); break;
+    case 15: def->Set(323, m_pBlock->IsModelSpace() || m_pBlock->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME", 0); break;
+    case 16: def->Set(4831, 1, u"PROP_XMIN", kReadOnly); break;
+    case 17: def->Set(4832, 1, u"PROP_YMIN", kReadOnly); break;
+    case 18: def->Set(4833, 1, u"PROP_XMAX", kReadOnly); break;
+    case 19: def->Set(4834, 1, u"PROP_YMAX", kReadOnly); break;
+    case 20: def->Set(4801, 1, u"PROP_XBASE", 0); break;
+    case 21: def->Set(4802, 1, u"PROP_YBASE", 0); break;
+    case 22: def->Set(4821, 1, u"PROP_BLOCK_NENTS", kReadOnly); break;
+    case 23: def->SetHeading(lang.GetText(u"PROP_VIEW"), 3); break;
+    case 24: def->Set(312, 1, u"PROP_WND_XMIN", kReadOnly); break;
+    case 25: def->Set(313, 1, u"PROP_WND_YMIN", kReadOnly); break;
+    case 26: def->Set(314, 1, u"PROP_WND_XMAX", kReadOnly); break;
+    case 27: def->Set(315, 1, u"PROP_WND_YMAX", kReadOnly); break;
+    case 28: def->Set(316, 1, u"PROP_XCEN", 0); break;
+    case 29: def->Set(317, 1, u"PROP_YCEN", 0); break;
+    case 30: def->Set(318, 1, u"PROP_WIDTH", 0); break;
+    case 31: def->Set(319, 1, u"PROP_HEIGHT", 0); break;
+    case 32: def->Set(353, 1, u"PROP_WND_SIZE", kReadOnly); break;
+    case 33: def->Set(304, 1, u"PROP_WND_PIXELSIZE", 0); break;
+    case 34: def->Set(354, 1, u"PROP_WND_DTIME", kReadOnly); break;
+    case 35:
+        def->Set(320, 8, u"PROP_WND_RULERS", 0);
+        Choices(*def, u"PROP_NO", u"PROP_YES", nullptr);
+        break;
+    default: break;  // past the last row: true, the definition untouched
+    }
+    return true;
+}
+
+bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text) {
+    if (!m_pBlock || !text) return false;
+    if (typeKey != 0) {
+        text[0] = 0;
+        char16_t* other = CompareBuffer();
+        std::memset(other, 0, kCompareCapacity * sizeof(char16_t));
+        for (DrEntPtr* p = m_pBlock->GetSelSet().GetFirst(); p; p = p->Next()) {
+            if (!Matches(p->entity, typeKey)) continue;
+            if (!text[0]) {
+                EntityText(p->entity, id, text);
+                continue;
+            }
+            EntityText(p->entity, id, other);
+            if (std::char_traits<char16_t>::compare(text, other, Length(text) + 1) != 0) {
+                Put(text, kVaries);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    DrDrawing* d = GetDrawing();
+    const int n = d ? d->GetSettings().linearPrecision : 4;
+    const CGeRect& v = m_rcVisible;
+    if (d) {
+        switch (id) {
+        case 3002: Put(text, GetFileNamePart(d->GetFileName(), true)); return true;
+        case 3081: PutInt(text, ColorPosition(d, d->GetCurrentColor())); return true;
+        case 3086: PutInt(text, ColorPosition(d, d->GetCurrentFillColor())); return true;
+        case 3051: case 3052: case 3054: case 3055: case 3056: {
+            DrDbSymbolTable* t = RecordTable(d, id);
+            DrDbTableRecord* r = t ? t->GetCurrentRecord() : nullptr;
+            PutInt(text, r ? r->GetSerial() : 0);
+            return true;
+        }
+        case 3053: PutNumber(text, d->GetCurrentLinetypeScale(), n); return true;
+        case 3065: {
+            const int32_t w = d->GetCurrentLineWidth();
+            if (w == -1) {
+                const DrDbLayer* layer = d->GetLayerTable() ? d->GetLayerTable()->GetCurrentLayer() : nullptr;
+                const int32_t l = layer ? layer->GetLineWeight() : -1;
+                if (l == -3) Put(text, u"ByLayer (default)");
+                else if (l >= 0) PutWithNumber(text, u"ByLayer", l / 1000.0, n);
+                else Put(text, u"ByLayer (?)");
+            } else if (w == -2) {
+                Put(text, u"ByBlock");
+            } else if (w == -3) {
+                PutWithNumber(text, u"Default", d->GetDefaultLineWidth() / 1000.0, n);
+            } else {
+                PutNumber(text, w / 1000.0, n);
+            }
+            return true;
+        }
+        case 3063: PutInt(text, d->GetWidthDisplayMode()); return true;
+        case 3064: PutNumber(text, d->GetWidthScale(), n); return true;
+        case 3066: PutNumber(text, d->GetDefaultLineWidth() / 1000.0, n); return true;
+        default: break;
+        }
+    }
+    const CGeRect e = m_pBlock->GetExtentsOrDefault();
+    switch (id) {
+    case 323: Put(text, m_pBlock->GetDisplayName()); return true;
+    case 4831: PutNumber(text, e.xmin, n); return true;
+    case 4832: PutNumber(text, e.ymin, n); return true;
+    case 4833: PutWithSpan(text, e.xmax, e.xmax - e.xmin, n); return true;
+    case 4834: PutWithSpan(text, e.ymax, e.ymax - e.ymin, n); return true;
+    case 4801: PutNumber(text, m_pBlock->GetBasePoint().x, n); return true;
+    case 4802: PutNumber(text, m_pBlock->GetBasePoint().y, n); return true;
+    case 4804: PutInt(text, m_pBlock->GetInsUnits()); return true;
+    case 4821: PutInt(text, m_pBlock->CountEntities()); return true;
+    case 312: PutNumber(text, v.xmin, n); return true;
+    case 313: PutNumber(text, v.ymin, n); return true;
+    case 314: PutNumber(text, v.xmax, n); return true;
+    case 315: PutNumber(text, v.ymax, n); return true;
+    case 316: PutNumber(text, (v.xmin + v.xmax) / 2, n); return true;
+    case 317: PutNumber(text, (v.ymin + v.ymax) / 2, n); return true;
+    case 318: PutNumber(text, v.xmax - v.xmin, n); return true;
+    case 319: PutNumber(text, v.ymax - v.ymin, n); return true;
+    case 353: {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%d x %d", int(m_nWidth), int(m_nHeight));
+        PutAscii(text, buf);
+        return true;
+    }
+    case 304: PutNumber(text, m_dScaleX, 5); return true;
+    case 354: PutInt(text, m_nPaintDuration); return true;
+    case 320: PutInt(text, m_bRulers ? 1 : 0); return true;
+    default: return false;
+    }
+}
+
+bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text) {
+    if (!m_pBlock) return false;
+    if (!text) text = u"";
+    DrDbBlock& block = *m_pBlock;
+    DrDrawing* d = GetDrawing();
+    UndoGroup group(d);
+    if (typeKey != 0) {
+        for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
+            DrDbEntity* e = p->entity;
+            if (!Matches(e, typeKey)) continue;
+            const CGeRect before = e->GetExtents();
+            if (e->IsLocked()) continue;
+            if (!e->SetBasePropText(int(id), text) && !e->SetPropText(int(id), text)) continue;
+            e->Regen();
+            if (id == 5017) m_bRasterImageDib = block.HoldsAlphaFills();
+            const CGeRect& after = e->GetExtents();
+            if (after.xmin != before.xmin || after.ymin != before.ymin || after.xmax != before.xmax ||
+                after.ymax != before.ymax)
+                block.ClearExtents();
+        }
+        if (block.GetSelSet().GetGripCount() > 0) block.GetSelSet().BuildGrips(false);
+        if (block.GetExtents().IsZero()) {
+            block.UpdateExtents(nullptr);
+            SetExtents(block.GetExtentsOrDefault(), true);
+        }
+        return true;
+    }
+
+    const double v = ReadReal(text);
+    const CGeRect r = m_rcVisible;
+    switch (id) {
+    case 304: SetScale(v); return true;
+    case 316: Pan(v - (r.xmin + r.xmax) / 2, 0.0); return true;
+    case 317: Pan(0.0, v - (r.ymin + r.ymax) / 2); return true;
+    case 318: if (v > 0.0) ZoomAt(r.GetWidth() / v, false, 0.0, 0.0); return true;
+    case 319: if (v > 0.0) ZoomAt(r.GetHeight() / v, false, 0.0, 0.0); return true;
+    case 320: ShowRulers(ReadInt32(text) != 0); return true;
+    case 4801: block.SetBasePoint({v, block.GetBasePoint().y}); return true;
+    case 4802: block.SetBasePoint({block.GetBasePoint().x, v}); return true;
+    case 4804: {
+        const int32_t u = ReadInt32(text);
+        if (u < 0 || u > 20) return true;
+        if (block.IsOrdinary()) block.SetInsUnits(u);
+        else if (block.IsModelSpace() && d) d->Settings().insertionUnits = u;
+        return true;
+    }
+    default: break;
+    }
+    if (!d) return false;
+    switch (id) {
+    case 3051: case 3052: case 3054: case 3055: case 3056: {
+        DrDbSymbolTable* t = RecordTable(d, id);
+        if (DrDbTableRecord* rec = t ? t->FindBySerial(ReadInt64(text)) : nullptr) t->SetCurrentRecord(rec);
+        return true;
+    }
+    case 3053: if (v >= 0.001 && v <= 1000.0) d->SetLinetypeScale(v); return true;
+    case 3063: {
+        const int32_t e = ReadInt32(text);
+        if (e < 0 || e > 2) return true;
+        if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
+        m_nPenWidthMode = e;
+        return true;
+    }
+    case 3064:
+        d->SetWidthScale(v);
+        if (v > 0.0) m_dPenWidthUnit = v;
+        return true;
+    case 3065: {
+        int32_t w;
+        if (StartsLike(text, u"ByLayer")) w = -1;
+        else if (StartsLike(text, u"ByBlock")) w = -2;
+        else if (StartsLike(text, u"Default")) w = -3;
+        else if (v >= 0.0 && v <= 32.75) w = int16_t(std::trunc(v * 1000.0 + 0.5));
+        else if (v == -1.0 || v == -2.0) w = int32_t(v);
+        else return true;
+        d->SetCurrentWidth(w);
+        return true;
+    }
+    case 3066: {
+        if (!(v > 0.0 && v <= 32.75)) return true;
+        const int16_t w = int16_t(std::trunc(v * 1000.0 + 0.5));
+        if (w <= DrDrawing::kMaxDefaultWidth && w != d->GetDefaultLineWidth()) d->SetDefaultLineWidth(w);
+        return true;
+    }
+    case 3081: case 3086: {
+        const int32_t i = ReadInt32(text);
+        const DrUsedColors* used = d->GetUsedColors();
+        if (!used || i < 0 || i >= used->GetCount()) return true;
+        if (id == 3081) d->SetColor(used->Get(i));
+        else d->SetFillColor(used->Get(i));
+        return true;
+    }
+    default: return false;
+    }
+}
