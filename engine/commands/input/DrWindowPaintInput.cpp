@@ -61,6 +61,12 @@ void OnPaint(DrWindow& w) {
 bool OnTimer(DrWindow& w, os::WPARAM id) {
     switch (id) {
     case kTimerCommandStart: return CommandStartTick(w);
+    case kTimerCamera:
+        // The timer runs at the camera's refresh interval: the next paint
+        // takes the new picture and starts it again.
+        os::KillTimer(w.m_hWnd, kTimerCamera);
+        w.Invalidate();
+        return true;
     case kTimerXrefCheck: return w.HandleOwnMessage(os::WM_TIMER, id, 0);
     default: return false;
     }

@@ -97,3 +97,13 @@ TEST_F(PaintTimerTest, AViewChangeTellsTheHostAndTheBlockUnlessSuspended) {
     window->m_bNoViewNotify = false;
     EXPECT_EQ(Count(kEventViewChanged), 1);
 }
+
+TEST_F(PaintTimerTest, TheCameraTimerStopsAndAsksForAPaint) {
+    os::headless::PumpMessages();
+    os::SetTimer(window->m_hWnd, kTimerCamera, 40, nullptr);
+    os::headless::AdvanceClock(50);
+    os::headless::PumpMessages();
+    // Killed by its tick: a second one is not due.
+    EXPECT_FALSE(os::KillTimer(window->m_hWnd, kTimerCamera));
+    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_TIMER, 4711, 0), 0);
+}
