@@ -2,11 +2,13 @@
 
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
+#include "environment/DrEnvStartup.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/ProgressBox.h"
 
 void RegisterEnvironmentHooks() {
+    LoadEnvironment();
     RegisterPlugHost();
     RegisterBuiltInTexts();
     RegisterProgressBoxFactory();

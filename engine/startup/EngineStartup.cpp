@@ -6,6 +6,7 @@
 #include "edit/join/PolylineOffset.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrEnvHooks.h"
+#include "environment/DrEnvStartup.h"
 
 void StartEngine() {
     RegisterEntityClasses();
@@ -14,3 +15,5 @@ void StartEngine() {
     RegisterCommandLayer();
     RegisterEnvironmentHooks();
 }
+
+void StopEngine() { UnloadEnvironment(); }

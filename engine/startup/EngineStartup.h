@@ -7,3 +7,7 @@
 #pragma once
 
 void StartEngine();
+
+// The unload stage: frees what the start-up bound (the image and ECW
+// libraries). The shared library runs it when it is unloaded.
+void StopEngine();

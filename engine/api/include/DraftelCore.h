@@ -377,6 +377,14 @@ DRAPI DrHandle drBezierAddVer(DrHandle bezier, DrHandle ver, double x, double y)
 /* which 0: the first control pair, 1: the second; others change nothing. */
 DRAPI int32_t drBezierSetVerPrm(DrHandle bezier, DrHandle ver, int32_t which, double x, double y);
 DRAPI int32_t drBezierEnd(DrHandle bezier);
+/* ---- Start and end ----
+   drInitialize: 1 for the first reference, 0 for every later one (a failed
+   start for the host). drUninitialize: 1 at the last reference, after
+   writing the settings, font map, plug-in state and recent-files files when
+   save is set; 0 otherwise. */
+DRAPI int32_t drInitialize(void);
+DRAPI int32_t drUninitialize(int32_t save);
+
 /* ---- Plug-in options ----
    A plug-in is named by its library's file name without extension
    ("Plugin_DXF"), ignoring case; options reach enabled and disabled

@@ -8,6 +8,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "startup/DrInitialize.h"
 #include "startup/EngineStartup.h"
 
 namespace {
@@ -55,3 +56,14 @@ TEST(LibraryStartup, StartingAgainChangesNothing) {
 }
 
 }  // namespace
+
+// The host's start and end: the first reference starts, later ones only
+// count; without the save flag the last one writes nothing.
+TEST(LibraryStartup, InitializeCountsReferences) {
+    EXPECT_EQ(drUninitialize(0), 0);
+    EXPECT_EQ(drInitialize(), 1);
+    EXPECT_EQ(drInitialize(), 0);
+    EXPECT_EQ(drUninitialize(0), 0);
+    EXPECT_EQ(drUninitialize(0), 1);
+    EXPECT_EQ(drUninitialize(0), 0);
+}

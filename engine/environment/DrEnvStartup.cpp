@@ -1,0 +1,105 @@
+#include "environment/DrEnvStartup.h"
+
+#include <string>
+
+#include "base/TextHelpers.h"
+#include "entities/fonts/DrFontCatalogue.h"
+#include "entities/raster/EcwLibrary.h"
+#include "entities/raster/ImageLibrary.h"
+#include "environment/DrDefaultStrings.h"
+#include "environment/DrEngineSettings.h"
+#include "environment/DrEnvFolders.h"
+#include "environment/DrEnvironment.h"
+#include "environment/DrMruList.h"
+#include "environment/DrPlugHost.h"
+#include "gdi/gdi.h"
+#include "ui/commdlg.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+bool g_loaded = false;
+uint64_t g_references = 0;
+bool g_noPrinter = false;
+
+std::string Utf8(const std::u16string& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    out.resize(size_t(WideToUtf8(text.c_str(), out.data(), out.size())));
+    return out;
+}
+
+void ShowEcwMessage(const char16_t* text) {
+    os::MessageBox(nullptr, text, Environment().messageCaption.c_str(), os::MB_OK | os::MB_ICONERROR);
+}
+
+// The default printer; none (without a printer system, say) sets the flag.
+void AskDefaultPrinter() {
+    os::PrintSettings settings;
+    os::PRINTDLG pd;
+    pd.settings = &settings;
+    pd.Flags = os::PD_RETURNDEFAULT | os::PD_RETURNDC;
+    pd.nCopies = 1;
+    pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 1;
+    const bool found = os::PrintDlg(&pd) && !settings.printer.empty();
+    if (pd.hDC) os::DeleteDC(pd.hDC);
+    g_noPrinter = !found;
+}
+
+}  // namespace
+
+void LoadEnvironment() {
+    if (g_loaded) return;
+    g_loaded = true;
+    DrEnvironment& env = Environment();  // fixes the folders, names and version text
+    EngineSettings().lastDir = EnvFolders().engine;
+    LoadImageLibrary();
+    SetEcwMessageHandler(&ShowEcwMessage);
+    BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());
+    (void)env;
+}
+
+void UnloadEnvironment() {
+    if (!g_loaded) return;
+    g_loaded = false;
+    UnbindEcwLibrary();
+    UnloadImageLibrary();
+}
+
+int32_t InitializeEnvironment() {
+    if (++g_references > 1) return 0;
+    LoadEnvironment();
+    DrEngineSettings& settings = EngineSettings();
+    settings.pointsDir = EnvFolders().engine;
+    settings.Read(ConfigFilePath(kSettingsFileName).c_str());
+    LoadBuiltInFonts();
+    DrFontCatalogue::Get().SetFontsFolder(EnvFolders().fonts);
+    BuildFontCatalogue();
+    ReadReplacementMap(ConfigFilePath(kFontMapFileName));
+    DrPlugHost& plugins = PlugHost();
+    plugins.Discover();
+    plugins.ReadStateFile(ConfigFilePath(kPluginStateFileName).c_str());
+    plugins.BuildFileDialogFilters();
+    SetDefaultStrings();
+    AskDefaultPrinter();
+    DrMruList& recent = MruList();
+    recent.EnableFileExt(nullptr);
+    for (const DrFileFilter& filter : plugins.OpenFilters()) recent.EnableFileExt(filter.ext.c_str());
+    recent.Load(ConfigFilePath(kRecentFilesFileName).c_str());
+    return 1;
+}
+
+int32_t UninitializeEnvironment(int32_t save) {
+    if (g_references == 0) return 0;
+    if (--g_references > 0) return 0;
+    if (save && EnvFolders().writable) {
+        WriteReplacementMap();
+        EngineSettings().Write(ConfigFilePath(kSettingsFileName).c_str());
+        PlugHost().WriteStateFile(ConfigFilePath(kPluginStateFileName).c_str());
+        MruList().Save();
+    }
+    return 1;
+}
+
+uint64_t EnvironmentReferences() { return g_references; }
+
+bool NoDefaultPrinter() { return g_noPrinter; }

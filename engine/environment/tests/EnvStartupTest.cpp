@@ -1,0 +1,119 @@
+// The environment's start and end: the reference count, the files read at
+// the first reference and written at the last, and a second start after the
+// count went back to 0.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/CWvLangTable.h"
+#include "database/undo/DrEvents.h"
+#include "entities/fonts/DrFontCatalogue.h"
+#include "environment/DrEngineSettings.h"
+#include "environment/DrEnvStartup.h"
+#include "environment/DrEnvironment.h"
+#include "environment/DrMruList.h"
+#include "environment/DrPlugHost.h"
+#include "environment/DrPlugin.h"
+#include "sys/print.h"
+#include "EnvTestSupport.h"
+
+namespace {
+
+class EnvStartupTest : public EnvFolderTest {
+protected:
+    void SetUp() override {
+        EnvFolderTest::SetUp();
+        ResetEventRecords();
+        const std::string folder = FERRO_TEST_PLUGIN_DIR;
+        EnvFolders().engine.assign(folder.begin(), folder.end());
+        PlugHost().Reset();
+        MruList().Reset();
+        ClearReplacementFonts();
+        while (EnvironmentReferences() > 0) UninitializeEnvironment(0);
+    }
+    void TearDown() override {
+        while (EnvironmentReferences() > 0) UninitializeEnvironment(0);
+        PlugHost().Reset();
+        MruList().Reset();
+        ClearReplacementFonts();
+        ResetEventRecords();
+        EnvFolderTest::TearDown();
+    }
+    bool Exists(const char* name) const { return std::filesystem::exists(dir / name); }
+    static size_t Replacements() {
+        size_t n = 0;
+        for (const CWvObject* o = DrFontCatalogue::Get().m_replacements.GetHead(); o; o = o->m_next) ++n;
+        return n;
+    }
+};
+
+TEST_F(EnvStartupTest, CountsReferencesAndWritesTheFilesAtTheLastOne) {
+    Write("Draft.fmp", "Arial;Helvetica;Narrow\n;Skipped\nEmpty;\n\nAfterTheEnd;X\n");
+    EXPECT_EQ(UninitializeEnvironment(1), 0);  // nothing started
+    EXPECT_FALSE(Exists("Draft.cfg"));
+
+    EXPECT_EQ(InitializeEnvironment(), 1);
+    EXPECT_EQ(InitializeEnvironment(), 0);
+    EXPECT_EQ(EnvironmentReferences(), 2u);
+    // The map: the text after the first semicolon joined; an empty line ends it.
+    ASSERT_EQ(Replacements(), 1u);
+    const auto* rep = static_cast<const DrRepFont*>(DrFontCatalogue::Get().m_replacements.GetHead());
+    EXPECT_EQ(rep->m_fontName, u"Arial");
+    EXPECT_EQ(rep->m_replacement, u"HelveticaNarrow");
+    EXPECT_EQ(EngineSettings().pointsDir, EnvFolders().engine);
+    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
+    EXPECT_EQ(NoDefaultPrinter(), os::GetDefaultPrinterName().empty());
+    EXPECT_EQ(MruList().ShownExtensions(), u"qdt;abc;xyz;zon;");
+    EXPECT_EQ(MruList().ListFile(), Path("Draft.mru"));
+
+    MruList().AddFile(u"/d/plan.qdt", true);
+    EXPECT_EQ(UninitializeEnvironment(1), 0);
+    EXPECT_FALSE(Exists("Draft.cfg"));
+    EXPECT_EQ(UninitializeEnvironment(1), 1);
+    for (const char* name : {"Draft.cfg", "Draft.fmp", "Draft.plc", "Draft.mru"}) EXPECT_TRUE(Exists(name)) << name;
+    EXPECT_EQ(Read(dir / "Draft.fmp"), "Arial;HelveticaNarrow\n");
+    EXPECT_EQ(Read(dir / "Draft.plc"), "Plugin_TestIO 0 1\nPlugin_TestIO 2 1\nPlugin_Zone 0 1\n");
+    EXPECT_EQ(Read(dir / "Draft.mru").substr(0, 10), std::string("DRMRU003\1\0", 10));
+    EXPECT_EQ(UninitializeEnvironment(1), 0);
+}
+
+TEST_F(EnvStartupTest, WithoutTheSaveFlagTheLastReferenceWritesNothing) {
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    EXPECT_EQ(UninitializeEnvironment(0), 1);
+    for (const char* name : {"Draft.cfg", "Draft.fmp", "Draft.plc", "Draft.mru"}) EXPECT_FALSE(Exists(name)) << name;
+
+    // A configuration folder that cannot be written is never written.
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    EnvFolders().writable = false;
+    EXPECT_EQ(UninitializeEnvironment(1), 1);
+    EXPECT_FALSE(Exists("Draft.cfg"));
+}
+
+TEST_F(EnvStartupTest, TheStateFileSwitchesInterfacesBeforeTheFiltersAreBuilt) {
+    Write("Draft.plc", "PLUGIN_TESTIO 2 0\n" + std::string(100, 'n') + " 0 0\n");
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    EXPECT_EQ(PlugHost().FindBySerial(2)->enabled, 0);
+    ASSERT_EQ(PlugHost().SaveFilters().size(), 1u);  // the export is off
+}
+
+TEST_F(EnvStartupTest, ASecondStartGivesTheStateOfTheFirst) {
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    const int plugins = PlugHost().Plugins().GetCount();
+    const int32_t fonts = DrFontCatalogue::Get().m_loadedCount;
+    const DrPlugin* first = PlugHost().FindBySerial(1);
+    ASSERT_EQ(UninitializeEnvironment(0), 1);
+
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    EXPECT_EQ(PlugHost().Plugins().GetCount(), plugins);
+    EXPECT_EQ(PlugHost().FindBySerial(1), first);
+    EXPECT_EQ(DrFontCatalogue::Get().m_loadedCount, fonts);
+    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
+    EXPECT_EQ(PlugHost().OpenFilters().size(), 4u);
+}
+
+TEST(EnvVersion, TheVersionTextGivesEachPartAsASignedHalf) {
+    EXPECT_EQ(Environment().versionText, u"3.2.-1.7");
+}
+
+}  // namespace
