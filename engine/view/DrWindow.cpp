@@ -22,6 +22,7 @@
 #include "view/DrViewOptions.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
+#include "view/panels/DrNavigator.h"
 
 namespace {
 
@@ -349,6 +350,7 @@ void DrWindow::UpdateScrollBars() {
 
 void DrWindow::OnViewChanged() {
     if (m_bNoViewNotify) return;
+    if (m_pNavigator) m_pNavigator->OnViewChanged();
     Invalidate();
     if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
     DrEventRaise raise(kEventViewChanged);

@@ -16,6 +16,7 @@
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/panels/DrNavigator.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
             }
         }
         if (WindowHostHooks().layerChanged) WindowHostHooks().layerChanged(*this, layer, kEventLayer);
+        if (m_pNavigator) m_pNavigator->UpdatePicture();
     } else {
         // The aid pointers leave the drawing, which may go next.
         ApplyBlockSettings();

@@ -107,8 +107,6 @@ struct DrWindowPainters {
     // Text at a drawing point with the window's paint font and the paint-text
     // settings (the watermark).
     void (*paintText)(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text) = nullptr;
-    // The magnifier picture at the cursor.
-    void (*magnifier)(DrWindow& window, os::HDC dc) = nullptr;
 };
 void SetWindowPainters(const DrWindowPainters& painters);
 const DrWindowPainters& WindowPainters();

@@ -301,7 +301,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         text[std::min<size_t>(s.size(), 95)] = 0;
         DrawTextBox(dc, 3, int(m_nHeight) - 3, false, text);
     }
-    if (m_bShowMagnifier && WindowPainters().magnifier) WindowPainters().magnifier(*this, dc);
+    if (m_bShowMagnifier) PaintMagnifier(dc);
 }
 
 void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {

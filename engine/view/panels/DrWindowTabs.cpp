@@ -8,6 +8,7 @@
 #include "database/undo/DrEvents.h"
 #include "view/DrWindow.h"
 #include "view/panels/CWndTabs.h"
+#include "view/panels/DrNavigator.h"
 
 namespace {
 
@@ -92,4 +93,9 @@ void DrWindow::DestroyPanels() {
         delete m_pTabs;
         m_pTabs = nullptr;
     }
+    // The navigator is freed and its window destroyed with the CAD window.
+    delete m_pNavigator;
+    m_pNavigator = nullptr;
+    if (m_hMagnifierBmp) os::DeleteObject(m_hMagnifierBmp);
+    m_hMagnifierBmp = nullptr;
 }

@@ -1,0 +1,94 @@
+// DrWindow: the magnifier, a box in the bottom-right corner of the drawing
+// area that shows the cursor's surroundings enlarged.
+#include "core/os.h"
+#include "database/undo/DrEvents.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr int kZoomFactors[6] = {4, 6, 8, 10, 12, 14};
+constexpr int kMinSide = 50, kMaxSide = 500;
+
+bool SideAllowed(int v) { return v >= kMinSide && v <= kMaxSide; }
+
+}  // namespace
+
+void DrWindow::SetMagnifier(bool on, int width, int height, int zoomIndex, int options) {
+    m_bShowMagnifier = on;
+    if (SideAllowed(width) && SideAllowed(height) && (width != m_nMagnifierW || height != m_nMagnifierH)) {
+        if (m_hMagnifierBmp) os::DeleteObject(m_hMagnifierBmp);
+        m_hMagnifierBmp = nullptr;
+        m_nMagnifierW = width;
+        m_nMagnifierH = height;
+    }
+    if (zoomIndex >= 0 && zoomIndex <= 5) m_nMagnifierMode = zoomIndex;
+    if (options >= 0) m_nMagnifierOpt = options;
+}
+
+void DrWindow::NotifyMagnifier() {
+    DrEventRaise raise(kEventMagnifier);
+    if (!raise.Active()) return;
+    raise.Data().window = this;
+    raise.Data().drawing = GetDrawing();
+    raise.Data().block = m_pBlock;
+    raise.Data().ints[1] = m_bShowMagnifier ? 1 : 0;
+    raise.Data().ints[2] = m_nMagnifierW;
+    raise.Data().ints[3] = m_nMagnifierH;
+    raise.Data().ints[4] = m_nMagnifierMode;
+    raise.Data().ints[5] = m_nMagnifierOpt;
+    raise.Call();
+}
+
+void DrWindow::PaintMagnifier(os::HDC dc) {
+    const int W = m_nMagnifierW, H = m_nMagnifierH;
+    if (!m_hMagnifierBmp) {
+        os::HDC screen = os::GetDC(nullptr);
+        m_hMagnifierBmp = os::CreateCompatibleBitmap(screen, W, H);
+        os::ReleaseDC(nullptr, screen);
+    }
+    if (!m_hMagnifierBmp) return;
+    m_bNoViewNotify = true;
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HGDIOBJ oldBitmap = mem->SelectObject(m_hMagnifierBmp);
+    const os::Rect box{0, 0, W, H};
+    os::HBRUSH back = os::CreateSolidBrush(m_clrBackground);
+    mem->FillRect(&box, back);
+    os::DeleteObject(back);
+
+    SaveState();
+    if (!m_bViewLocked) {
+        const double f = kZoomFactors[m_nMagnifierMode], s = m_dScaleX;
+        const double hw = W * s / f / 2, hh = H * s / f / 2;
+        SetView({m_ptCursor.x - hw, m_ptCursor.y - hh, m_ptCursor.x + hw, m_ptCursor.y + hh}, false);
+    }
+    SetPixelSize(W, H, true);
+    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
+    // The anti-aliased mode paints here once its renderer exists.
+    if (m_nRenderMode == 0) PaintGdi(mem, 1);
+    if (raster) FreeRasterDC();
+    RestoreState();
+
+    const int dw = int(m_nWidth), dh = int(m_nHeight);
+    const int x = dw - W, y = dh - H;
+    dc->BitBlt(x, y, W, H, mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(oldBitmap);
+    os::DeleteDC(mem);
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+    os::HGDIOBJ oldPen = dc->SelectObject(pen);
+    const os::Point edge[3] = {{x, dh - 1}, {x, y}, {dw - 1, y}};
+    dc->Polyline(edge, 3);
+    if (m_nMagnifierOpt & 1) {
+        const int cx = x + W / 2, cy = y + H / 2;
+        const int lines[4][4] = {
+            {cx, cy - 2, cx, cy - 8}, {cx, cy + 2, cx, cy + 8}, {cx - 2, cy, cx - 8, cy}, {cx + 2, cy, cx + 8, cy}};
+        for (const auto& l : lines) {
+            dc->MoveToEx(l[0], l[1], nullptr);
+            dc->LineTo(l[2], l[3]);
+        }
+    }
+    dc->SelectObject(oldPen);
+    os::DeleteObject(pen);
+    m_bNoViewNotify = false;
+}
