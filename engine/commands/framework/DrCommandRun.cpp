@@ -56,10 +56,17 @@ void ViewCommand(DrWindow& w, int32_t id) {
     w.Invalidate();
 }
 
+// 431 on, 432 off, 433 the parameters dialog (it applies them on OK),
+// 434-439 the zoom index 0-5.
 void MagnifierCommand(DrWindow& w, int32_t id) {
-    if (id == kCmdMagnifierOn) w.m_bShowMagnifier = true;
-    else if (id == kCmdMagnifierOn + 1) w.m_bShowMagnifier = false;
-    else if (id == kCmdMagnifierOn + 2) RunMagnifierDialog(&w);
+    const int offset = id - kCmdMagnifierOn;
+    if (offset == 2) {
+        RunMagnifierDialog(&w);
+    } else {
+        const bool on = offset == 0 || (offset > 2 && w.m_bShowMagnifier);
+        const int zoom = offset > 2 ? offset - 3 : w.m_nMagnifierMode;
+        w.SetMagnifier(on, w.m_nMagnifierW, w.m_nMagnifierH, zoom, w.m_nMagnifierOpt);
+    }
     AfterCommand(w, id);
     w.Invalidate();
 }
@@ -157,7 +164,7 @@ void AfterCommand(DrWindow& w, int32_t id) {
     if (w.m_pPolar) w.m_pPolar->SetSegment();
     w.m_pMenuVport = nullptr;
     if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
-    (void)id;
+    if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.NotifyMagnifier();
 }
 
 void PushRecentCommand(DrWindow& w, int32_t id) {

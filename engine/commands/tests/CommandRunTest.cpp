@@ -311,3 +311,23 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
     SetBuiltInTextLookup(nullptr);
     LangTable().Clear();
 }
+
+TEST_F(CommandRunTest, MagnifierIdsSwitchItSetTheZoomAndTellTheHost) {
+    Listen({kEventMagnifier});
+    TestCmd* cmd = Add(201);
+    Check([&] {
+        EXPECT_TRUE(ExecuteCommand(*window, 431, 0));
+        EXPECT_TRUE(ExecuteCommand(*window, 438, 0));
+        EXPECT_EQ(window->m_pCmd, cmd);
+    }).Check([&] { cmd->Exit(); });
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(window->m_bShowMagnifier);
+    EXPECT_EQ(window->m_nMagnifierMode, 4);
+    ASSERT_EQ(Count(kEventMagnifier), 2);
+    EXPECT_EQ(Log().back().data.ints[4], 4);
+    // The parameters dialog applies what it is given; without one nothing changes.
+    EXPECT_TRUE(ExecuteCommand(*window, 433, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 432, 0));
+    EXPECT_FALSE(window->m_bShowMagnifier);
+    EXPECT_EQ(Count(kEventMagnifier), 4);
+}
