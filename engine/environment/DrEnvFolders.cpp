@@ -23,14 +23,18 @@ std::u16string SubfolderOr(const std::u16string& base, const char16_t* name) {
 }
 
 std::u16string LibraryFolder() {
-    static const int anchor = 0;
-    std::u16string path = os::GetModuleFilePath(os::GetModuleHandleFromAddress(&anchor));
+    std::u16string path = os::GetModuleFilePath(EngineModule());
     if (path.empty()) return os::GetProgramFolder();
     const size_t slash = path.find_last_of(u"/\\");
     return slash == std::u16string::npos ? os::GetProgramFolder() : path.substr(0, slash);
 }
 
 }  // namespace
+
+os::HMODULE EngineModule() {
+    static const int anchor = 0;
+    return os::GetModuleHandleFromAddress(&anchor);
+}
 
 DrEnvFolders& EnvFolders() {
     static DrEnvFolders folders;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/types.h"
+
 struct DrEnvFolders {
     std::u16string engine;
     std::u16string fonts;
@@ -17,6 +19,9 @@ struct DrEnvFolders {
     // files are then read but never written.
     bool writable = true;
 };
+
+// The module (library or program) that holds the engine.
+os::HMODULE EngineModule();
 
 // The one record of the engine (GUI thread only); empty until InitEnvFolders.
 DrEnvFolders& EnvFolders();

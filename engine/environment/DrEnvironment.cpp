@@ -38,11 +38,9 @@ bool IsFolder(const std::u16string& path, bool writable) {
     return !(writable && (a & os::FILE_ATTRIBUTE_READONLY));
 }
 
-const int g_moduleAnchor = 0;
-
 std::u16string VersionText() {
     os::VersionInfo info;
-    if (!os::GetModuleVersionInfo(os::GetModuleHandleFromAddress(&g_moduleAnchor), &info)) return u"?";
+    if (!os::GetModuleVersionInfo(EngineModule(), &info)) return u"?";
     std::u16string text;
     for (int i = 0; i < 4; ++i) {
         if (i) text += u'.';

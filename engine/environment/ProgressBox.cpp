@@ -7,7 +7,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "sys/library.h"
+#include "environment/DrEnvFolders.h"
 
 namespace {
 
@@ -238,16 +238,10 @@ os::LRESULT ProgressBox::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wPa
 
 namespace {
 
-// The engine module: the library that holds the environment.
-os::HINSTANCE EngineInstance() {
-    static const int anchor = 0;
-    return reinterpret_cast<os::HINSTANCE>(os::GetModuleHandleFromAddress(&anchor));
-}
-
 std::unique_ptr<DrProgressBox> OpenBox(void* owner, int32_t width, int32_t height, const char16_t* caption) {
     auto box = std::make_unique<ProgressBox>();
     const os::HWND parent = owner ? static_cast<os::HWND>(owner) : os::GetActiveWindow();
-    if (!box->Create(EngineInstance(), parent, width, height, caption)) return nullptr;
+    if (!box->Create(EngineModule(), parent, width, height, caption)) return nullptr;
     return box;
 }
 

@@ -385,6 +385,35 @@ DRAPI int32_t drBezierEnd(DrHandle bezier);
 DRAPI int32_t drInitialize(void);
 DRAPI int32_t drUninitialize(int32_t save);
 
+/* ---- Status bar and progress ----
+   A status bar is a child window of parent cut into text cells at fixed left
+   edges (0 and 1 become 2); texts are not repainted until drStatbarRedraw.
+   Bad status bar handles give 0 (NULL) and leave the error code alone. */
+DRAPI DrHandle drCreateStatbar(DrNativeWindow parent);
+DRAPI int32_t drDeleteStatbar(DrHandle bar);
+DRAPI int32_t drStatbarCell(DrHandle bar, int32_t id, int32_t left);
+/* 0 when no cell has the id; "" or NULL leaves the cell empty. */
+DRAPI int32_t drStatbarText(DrHandle bar, int32_t id, const char16_t* text);
+/* A height below 6 becomes 27. */
+DRAPI int32_t drStatbarResize(DrHandle bar, int32_t x, int32_t y, int32_t width, int32_t height);
+DRAPI int32_t drStatbarRedraw(DrHandle bar);
+
+/* The engine's one progress box: drProgressCreate, drProgressStart, any
+   number of drProgressSetText, drProgressInc and drProgressSetPos, then
+   drProgressDelete. owner: NULL (the active window), a native window or a
+   CAD window (a bad CAD window handle gives code 1). Texts beginning with "#"
+   stand for the UI string of the key that follows. */
+DRAPI int32_t drProgressCreate(DrHandle owner, int32_t width, int32_t height, const char16_t* caption);
+/* Equal values count steps (times first when first >= 1); else a percentage
+   over the range from the smaller to the larger. */
+DRAPI int32_t drProgressStart(int32_t first, int32_t second);
+DRAPI int32_t drProgressSetText(const char16_t* text);
+/* 1 when the box was repainted; 0 outside [start, end) or when the
+   percentage did not grow. */
+DRAPI int32_t drProgressSetPos(int32_t position);
+DRAPI int32_t drProgressInc(void);
+DRAPI int32_t drProgressDelete(void);
+
 /* ---- Plug-in options ----
    A plug-in is named by its library's file name without extension
    ("Plugin_DXF"), ignoring case; options reach enabled and disabled
