@@ -1,6 +1,7 @@
 #include "api/DrPaintOptions.h"
 
 #include "api/DrPropValue.h"
+#include "api/paint/CPtsBuffer.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool Any(double) { return true; }
 
 bool DrPaintOptions::GetProp(int id) const {
     switch (id) {
-    case 131: return GetInt(lastShapePoints);
+    case 131: return GetInt(PtbufLastAdded());
     case 132: return GetBool(clearPtbufAfterDraw);
     case 133: return GetBool(clearMpgonAfterDraw);
     case 141: return GetInt(textAlign);
@@ -88,6 +89,34 @@ bool DrPaintOptions::SetProp(int id, int kind) {
     case 169: return SetDoubleField(barcodeReduction, kind, [](double v) { return v >= 0.0; });
     default: return false;
     }
+}
+
+CWvTextParams DrPaintOptions::TextParams() const {
+    CWvTextParams p;
+    p.height = textHeight;
+    p.widthFactor = textWidthFactor;
+    // Spacing is kept in units of height times width factor, the layout's in
+    // heights.
+    p.charSpacing = textSpacing * textWidthFactor;
+    p.rotation = textAngle;
+    p.obliquing = textOblique;
+    p.upsideDown = textUpsideDown ? 1 : 0;
+    p.backward = textBackward ? 1 : 0;
+    return p;
+}
+
+PaintBarcodeOptions DrPaintOptions::BarcodeOptions() const {
+    PaintBarcodeOptions o;
+    o.centred = barcodeCentred;
+    o.rotation = barcodeAngle;
+    o.guardShare = barcodeGuardExtension;
+    o.quietZone = barcodeQuietZone;
+    o.addCheck = barcodeChecksum;
+    o.ecLevel = barcodeEccLevel;
+    o.invert = barcodeInverted;
+    o.wideRatio = barcodeWideRatio;
+    o.barReduction = barcodeReduction;
+    return o;
 }
 
 DrPaintOptions& PaintOptions() {

@@ -39,3 +39,10 @@ bool DrLiveHandles::Contains(const void* address, DrLiveKind kind) {
 }
 
 size_t DrLiveHandles::Count() { return Live().size(); }
+
+std::vector<const void*> DrLiveHandles::Collect(DrLiveKind kind) {
+    std::vector<const void*> out;
+    for (const auto& [address, kinds] : Live())
+        if (kinds & uint32_t(kind)) out.push_back(address);
+    return out;
+}

@@ -428,6 +428,109 @@ DRAPI const char16_t* drPlugGetOption(const char16_t* plugin, const char16_t* op
 /* As drPlugGetOption, the value in the result buffer; 1 when the plug-in exists. */
 DRAPI int32_t drPlugGetOption2(const char16_t* plugin, const char16_t* option);
 
+/* ---- Point buffers, multipolygons and hatch generation, grid and
+   quadrilateral transforms ----
+   These return 0 (NULL for handles) on a bad handle or argument and leave the
+   last-error code as it was, except drGridSetView, which checks its window
+   handle like every window function. Angles are radians, counter-clockwise. */
+
+/* Point buffers. */
+DRAPI DrHandle drPaint_CreatePtbuf(void);
+DRAPI int32_t drPaint_DeletePtbuf(DrHandle hPtbuf);
+DRAPI int32_t drPaint_PtbufClear(DrHandle hPtbuf);
+DRAPI int32_t drPaint_PtbufCopy(DrHandle hSrc, DrHandle hDst);
+DRAPI int32_t drPaint_PtbufAddPtbuf(DrHandle hDst, DrHandle hSrc);
+DRAPI int32_t drPaint_PtbufMirror(DrHandle hPtbuf, double x1, double y1, double x2, double y2);
+DRAPI int32_t drPaint_PtbufScale(DrHandle hPtbuf, double x0, double y0, double sx, double sy);
+DRAPI int32_t drPaint_PtbufRotate(DrHandle hPtbuf, double cx, double cy, double angle);
+DRAPI int32_t drPaint_PtbufMove(DrHandle hPtbuf, double dx, double dy);
+DRAPI int32_t drPaint_PtbufGetPoint(DrHandle hPtbuf, int32_t which, double* x, double* y);
+DRAPI int32_t drPaint_PtbufGetPoint2(DrHandle hPtbuf, int32_t which, double* x, double* y, double* value,
+                                     intptr_t* userData, int32_t* kind);
+DRAPI int32_t drPaint_PtbufAddPoint(DrHandle hPtbuf, double x, double y, double value, intptr_t userData,
+                                    int32_t kind);
+DRAPI int32_t drPaint_PtbufAddPoint2(DrHandle hPtbuf, double x, double y);
+DRAPI int32_t drPaint_PtbufAddPointP(DrHandle hPtbuf, double angle, double distance);
+DRAPI int32_t drPaint_PtbufAddLine(DrHandle hPtbuf, double x1, double y1, double x2, double y2);
+DRAPI int32_t drPaint_PtbufAddLineP(DrHandle hPtbuf, double x, double y, double angle, double distance);
+DRAPI int32_t drPaint_PtbufAddArc(DrHandle hPtbuf, double cx, double cy, double radius, double start,
+                                  double sweep, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcCRAA(DrHandle hPtbuf, double cx, double cy, double radius, double startAngle,
+                                      double endAngle, int32_t clockwise, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcCSA(DrHandle hPtbuf, double cx, double cy, double sx, double sy, double sweep,
+                                     int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcCSE(DrHandle hPtbuf, double cx, double cy, double sx, double sy, double ex,
+                                     double ey, int32_t clockwise, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcCSL(DrHandle hPtbuf, double cx, double cy, double sx, double sy, double chord,
+                                     int32_t flag, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSEA(DrHandle hPtbuf, double sx, double sy, double ex, double ey, double sweep,
+                                     int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSEB(DrHandle hPtbuf, double sx, double sy, double ex, double ey, double bulge,
+                                     int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSEL(DrHandle hPtbuf, double sx, double sy, double ex, double ey,
+                                     double length, int32_t clockwise, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSER(DrHandle hPtbuf, double sx, double sy, double ex, double ey,
+                                     double radius, int32_t clockwise, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSDAR(DrHandle hPtbuf, double sx, double sy, double direction, double sweep,
+                                      double radius, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArcSDE(DrHandle hPtbuf, double sx, double sy, double direction, double ex,
+                                     double ey, int32_t n);
+DRAPI int32_t drPaint_PtbufAddArc3p(DrHandle hPtbuf, double x1, double y1, double x2, double y2, double x3,
+                                    double y3, int32_t n);
+DRAPI int32_t drPaint_PtbufAddCircle(DrHandle hPtbuf, double cx, double cy, double radius, int32_t n);
+DRAPI int32_t drPaint_PtbufAddCircle2(DrHandle hPtbuf, double x1, double y1, double x2, double y2, int32_t n);
+DRAPI int32_t drPaint_PtbufAddCircle3(DrHandle hPtbuf, double x1, double y1, double x2, double y2, double x3,
+                                      double y3, int32_t reserved, int32_t n);
+DRAPI int32_t drPaint_PtbufAddEllipse(DrHandle hPtbuf, double cx, double cy, double a, double b,
+                                      double rotation, double start, double sweep, int32_t n);
+DRAPI int32_t drPaint_PtbufAddEllipse2(DrHandle hPtbuf, double x1, double y1, double x2, double y2,
+                                       int32_t n);
+DRAPI int32_t drPaint_PtbufAddRect(DrHandle hPtbuf, double cx, double cy, double width, double height,
+                                   double angle, double radius, int32_t n);
+DRAPI int32_t drPaint_PtbufAddRect2(DrHandle hPtbuf, double x1, double y1, double x2, double y2, double radius,
+                                    int32_t n);
+DRAPI int32_t drPaint_PtbufAddRect3(DrHandle hPtbuf, double x1, double y1, double x2, double y2, double height,
+                                    int32_t type, double radius, int32_t n);
+DRAPI int32_t drPaint_PtbufAddWline(DrHandle hPtbuf, double x1, double y1, double x2, double y2, double width,
+                                    int32_t type, int32_t round, int32_t n);
+DRAPI int32_t drPaint_PtbufInterpolate(DrHandle hSrc, int32_t closed, DrHandle hDst, int32_t type, int32_t n);
+
+/* Multipolygons and hatch generation. */
+DRAPI DrHandle drPaint_CreateMpgon(void);
+DRAPI int32_t drPaint_DeleteMpgon(DrHandle hMpgon);
+DRAPI int32_t drPaint_MpgonClear(DrHandle hMpgon);
+DRAPI int32_t drPaint_MpgonAddPgon(DrHandle hMpgon, DrHandle hPtbuf);
+DRAPI int32_t drPaint_MpgonCopy(DrHandle hSrc, DrHandle hDst);
+DRAPI int32_t drPaint_MpgonMirror(DrHandle hMpgon, double x1, double y1, double x2, double y2);
+DRAPI int32_t drPaint_MpgonScale(DrHandle hMpgon, double x0, double y0, double sx, double sy);
+DRAPI int32_t drPaint_MpgonRotate(DrHandle hMpgon, double cx, double cy, double angle);
+DRAPI int32_t drPaint_MpgonMove(DrHandle hMpgon, double dx, double dy);
+DRAPI int32_t drPaint_MpgonAddText(DrHandle hMpgon, DrHandle hFont, double x, double y, const char16_t* text,
+                                   int32_t level);
+DRAPI int32_t drPaint_MpgonAddBarcode(DrHandle hMpgon, int32_t type, double x, double y, double width,
+                                      double height, const char16_t* code);
+DRAPI int32_t drPaint_HatchGen(DrHandle hSrc, DrHandle hDst, double spacing, double angle, double clearance);
+
+/* Grid transforms (rubber sheets) and quadrilateral transforms. */
+DRAPI DrHandle drGridCreate(void);
+DRAPI int32_t drGridDelete(DrHandle hGrid);
+DRAPI int32_t drGridSet(DrHandle hGrid, double x, double y, double width, double height, int32_t nx,
+                        int32_t ny);
+DRAPI int32_t drGridSetDest(DrHandle hGrid, int32_t i, int32_t j, double x, double y);
+DRAPI int32_t drGridUpdate(DrHandle hGrid);
+DRAPI int32_t drGridTrans(DrHandle hGrid, double x, double y, double* outX, double* outY);
+DRAPI int32_t drGridGetCell(DrHandle hGrid, double x, double y, int32_t* column, int32_t* row);
+DRAPI int32_t drGridGetNode(DrHandle hGrid, int32_t which, int32_t i, int32_t j, double* outX, double* outY);
+DRAPI int32_t drGridSetView(DrHandle hGrid, int32_t mode, DrHandle hWindow, uint32_t colour1,
+                            uint32_t colour2);
+DRAPI DrHandle drQuadCreate(void);
+DRAPI int32_t drQuadDelete(DrHandle hQuad);
+DRAPI int32_t drQuadSet(DrHandle hQuad, double x0, double y0, double x1, double y1, double x2, double y2,
+                        double x3, double y3);
+DRAPI int32_t drQuadTransUVtoXY(DrHandle hQuad, double u, double v, double* outX, double* outY);
+DRAPI int32_t drQuadTransXYtoUV(DrHandle hQuad, double x, double y, double* outU, double* outV);
+DRAPI int32_t drQuadContains(DrHandle hQuad, double x, double y);
+
 #ifdef __cplusplus
 }
 #endif

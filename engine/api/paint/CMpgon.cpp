@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "api/paint/CPtsBuffer.h"
+#include "base/DrLiveHandles.h"
 #include "entities/barcode/CGeBarcode.h"
 #include "entities/fonts/CWvFont.h"
 #include "geometry/CGeLine.h"
@@ -194,28 +195,28 @@ uint64_t CMpgon::HatchInto(CMpgon& target, double spacing, double angle, double 
     return count;
 }
 
-CWvList& MpgonList() {
-    static CWvList list;
-    return list;
+CMpgon::~CMpgon() { DrLiveHandles::Remove(this, DrLiveKind::Multipolygon); }
+
+CMpgon* CreateMpgon() {
+    auto* mpgon = new CMpgon();
+    DrLiveHandles::Add(mpgon, DrLiveKind::Multipolygon);
+    return mpgon;
 }
 
-CMpgon* CreateMpgon() { return static_cast<CMpgon*>(MpgonList().Add(new CMpgon())); }
-
 CMpgon* MpgonFromHandle(const void* handle) {
-    if (!handle) return nullptr;
-    for (CWvObject* o = MpgonList().GetHead(); o; o = o->m_next) {
-        if (o == handle) return static_cast<CMpgon*>(o);
-    }
-    return nullptr;
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::Multipolygon)) return nullptr;
+    return static_cast<CMpgon*>(const_cast<void*>(handle));
 }
 
 bool DeleteMpgon(const void* handle) {
     CMpgon* mpgon = MpgonFromHandle(handle);
-    return mpgon && MpgonList().Delete(mpgon);
+    if (!mpgon) return false;
+    delete mpgon;
+    return true;
 }
 
 void DeleteAllMpgons() {
-    MpgonList().RemoveAll();
+    for (const void* handle : DrLiveHandles::Collect(DrLiveKind::Multipolygon)) DeleteMpgon(handle);
     BarcodeCaption() = {};
 }
 

@@ -5,11 +5,12 @@
 //
 // The extents are cached: every change clears the valid flag and the next
 // read recomputes them from all vertices. The engine keeps every
-// multipolygon in one list (the live set of multipolygon handles).
+// multipolygon in the live-handle set (kind Multipolygon).
 #pragma once
 
 #include <cstdint>
 
+#include "api/DrPaintOptions.h"
 #include "base/CWvList.h"
 #include "base/CWvObject.h"
 #include "geometry/CGePoint.h"
@@ -18,19 +19,6 @@
 class CPtsBuffer;
 class CWvFont;
 struct CWvTextParams;
-
-// The barcode options the engine-wide properties 161-169 hold.
-struct PaintBarcodeOptions {
-    bool centred = false;       // the position is the barcode's centre
-    double rotation = 0.0;      // radians, also the caption direction
-    double guardShare = 0.0;    // EAN guard bar extension, share of the height
-    double quietZone = 0.0;
-    bool addCheck = false;
-    int32_t ecLevel = 1;
-    bool invert = false;
-    double wideRatio = 2.5;
-    double barReduction = 0.0;
-};
 
 // Where the caption of the last barcode goes: its type and up to five
 // anchor points along the base line (EAN: five, others: two).
@@ -46,7 +34,7 @@ public:
     static constexpr uint64_t kTag = 0x1FF61ACB;
 
     CMpgon();
-    ~CMpgon() override = default;
+    ~CMpgon() override;
 
     // The cached extents, recomputed when they are not valid.
     const CGeRect& GetExtents();
@@ -78,7 +66,8 @@ public:
     CWvList m_plines;  // CItemPline items
 };
 
-CWvList& MpgonList();
+// The engine's multipolygons are the multipolygon kind of the live-handle
+// set: a handle is valid from CreateMpgon until it is deleted.
 CMpgon* CreateMpgon();
 // The multipolygon of a live handle, else null.
 CMpgon* MpgonFromHandle(const void* handle);

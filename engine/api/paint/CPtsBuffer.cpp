@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DrLiveHandles.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/CGeEllipse.h"
@@ -67,6 +68,7 @@ void EllipsePoints(const CGeEllipse& ellipse, int n, CGePolyline& run) {
 CPtsBuffer::CPtsBuffer() : CWvObject(kTag, 0, 0) {}
 
 CPtsBuffer::~CPtsBuffer() {
+    DrLiveHandles::Remove(this, DrLiveKind::PointBuffer);
     for (ReadCursor& c : g_cursors) {
         if (c.owner == this) c = {};
     }
@@ -484,28 +486,26 @@ void CPtsBuffer::Interpolate(bool closed, CPtsBuffer* target, int type, int n) {
     result.PointsReplaced();
 }
 
-CWvList& PtbufList() {
-    static CWvList list;
-    return list;
+CPtsBuffer* CreatePtbuf() {
+    auto* buffer = new CPtsBuffer();
+    DrLiveHandles::Add(buffer, DrLiveKind::PointBuffer);
+    return buffer;
 }
 
-CPtsBuffer* CreatePtbuf() { return static_cast<CPtsBuffer*>(PtbufList().Add(new CPtsBuffer())); }
-
 CPtsBuffer* PtbufFromHandle(const void* handle) {
-    if (!handle) return nullptr;
-    for (CWvObject* o = PtbufList().GetHead(); o; o = o->m_next) {
-        if (o == handle) return static_cast<CPtsBuffer*>(o);
-    }
-    return nullptr;
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::PointBuffer)) return nullptr;
+    return static_cast<CPtsBuffer*>(const_cast<void*>(handle));
 }
 
 bool DeletePtbuf(const void* handle) {
     CPtsBuffer* buffer = PtbufFromHandle(handle);
-    return buffer && PtbufList().Delete(buffer);
+    if (!buffer) return false;
+    delete buffer;
+    return true;
 }
 
 void DeleteAllPtbufs() {
-    PtbufList().RemoveAll();
+    for (const void* handle : DrLiveHandles::Collect(DrLiveKind::PointBuffer)) DeletePtbuf(handle);
     g_lastAdded = 0;
     for (ReadCursor& c : g_cursors) c = {};
 }

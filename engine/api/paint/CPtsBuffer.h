@@ -8,7 +8,7 @@
 // with points the shape's first point is left out when it repeats the last
 // point within 1e-7. Appending never changes the closed flag.
 //
-// The engine keeps every buffer in one list (the live set of buffer handles),
+// The engine keeps every buffer in the live-handle set (kind PointBuffer),
 // one last-added count (engine-wide property 131) and two read cursors. All
 // of it is GUI-thread state.
 #pragma once
@@ -90,8 +90,8 @@ private:
     int AppendOutline(const CGePoint* points, uint64_t count, double angle, double cx, double cy);
 };
 
-// The engine's buffer list; a handle is live while its buffer is in it.
-CWvList& PtbufList();
+// The engine's buffers are the point-buffer kind of the live-handle set: a
+// handle is valid from CreatePtbuf until its buffer is deleted.
 CPtsBuffer* CreatePtbuf();
 // The buffer of a live handle, else null.
 CPtsBuffer* PtbufFromHandle(const void* handle);

@@ -1,10 +1,11 @@
 // Exported point-buffer, multipolygon and hatch functions: handle checks,
 // then the buffer and multipolygon classes. None touches the last-error code.
-#include "DraftelBuffers.h"
+#include "DraftelCore.h"
 
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
-#include "api/paint/PaintSettings.h"
+#include "api/DrApiHandles.h"
+#include "api/DrPaintOptions.h"
 #include "entities/fonts/CWvFont.h"
 
 namespace {
@@ -245,7 +246,7 @@ int drPaint_MpgonAddPgon(void* hMpgon, void* hPtbuf) {
     CPtsBuffer* b = PtbufFromHandle(hPtbuf);
     if (!m || !b) return 0;
     m->AddPolygon(*b);
-    if (GetPaintSettings().clearPtbufAfterDraw) b->Clear();
+    if (PaintOptions().clearPtbufAfterDraw) b->Clear();
     return 1;
 }
 
@@ -284,9 +285,11 @@ int drPaint_MpgonMove(void* hMpgon, double dx, double dy) {
 
 int drPaint_MpgonAddText(void* hMpgon, void* hFont, double x, double y, const char16_t* text, int level) {
     CMpgon* m = MpgonFromHandle(hMpgon);
-    auto* font = static_cast<CWvFont*>(hFont);
-    if (!m || !font || font->m_tag != CWvFont::kTag) return 0;
-    m->AddText(*font, x, y, text, level, GetPaintSettings().text);
+    // Fonts are class objects of the live-handle set: a freed or foreign
+    // handle is refused unread.
+    auto* font = static_cast<CWvFont*>(ApiClassObject(hFont, CWvFont::kTag));
+    if (!m || !font) return 0;
+    m->AddText(*font, x, y, text, level, PaintOptions().TextParams());
     return 1;
 }
 
@@ -294,7 +297,7 @@ int drPaint_MpgonAddBarcode(void* hMpgon, int type, double x, double y, double w
                             const char16_t* code) {
     CMpgon* m = MpgonFromHandle(hMpgon);
     if (!m) return 0;
-    return m->AddBarcode(type, x, y, width, height, code, GetPaintSettings().barcode) ? 1 : 0;
+    return m->AddBarcode(type, x, y, width, height, code, PaintOptions().BarcodeOptions()) ? 1 : 0;
 }
 
 int drPaint_HatchGen(void* hSrc, void* hDst, double spacing, double angle, double clearance) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "DraftelBuffers.h"
+#include "DraftelCore.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
 #include "api/transforms/GridTransforms.h"

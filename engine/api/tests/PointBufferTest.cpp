@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "DraftelBuffers.h"
+#include "DraftelCore.h"
 #include "api/paint/CPtsBuffer.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGePolyline.h"

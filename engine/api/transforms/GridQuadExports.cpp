@@ -1,27 +1,17 @@
 // Exported grid and quadrilateral transform functions. Only drGridSetView
 // touches the last-error code (through the window check).
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "DraftelBuffers.h"
+#include "DraftelCore.h"
 #include "api/transforms/GridTransforms.h"
+#include "base/DrLiveHandles.h"
 #include "geometry/DrGridTrans.h"
 #include "geometry/DrQuadTrans.h"
 #include "view/DrWindow.h"
 
 namespace {
-
-std::unordered_set<const void*>& LiveGrids() {
-    static std::unordered_set<const void*> grids;
-    return grids;
-}
-
-std::unordered_set<const void*>& LiveQuads() {
-    static std::unordered_set<const void*> quads;
-    return quads;
-}
 
 // The windows that show a grid, each with its grid.
 std::vector<std::pair<void*, DrGridTrans*>>& ShownGrids() {
@@ -47,20 +37,26 @@ void DetachGrid(const DrGridTrans* grid) {
 
 void DestroyGrid(DrGridTrans* grid) {
     DetachGrid(grid);
-    LiveGrids().erase(grid);
+    DrLiveHandles::Remove(grid, DrLiveKind::GridTrans);
     grid->Destroy();
     delete grid;
+}
+
+void DestroyQuad(DrQuadTrans* quad) {
+    DrLiveHandles::Remove(quad, DrLiveKind::QuadTrans);
+    quad->Invalidate();
+    delete quad;
 }
 
 }  // namespace
 
 DrGridTrans* GridFromHandle(const void* handle) {
-    if (!handle || !LiveGrids().contains(handle)) return nullptr;
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::GridTrans)) return nullptr;
     return static_cast<DrGridTrans*>(const_cast<void*>(handle));
 }
 
 DrQuadTrans* QuadFromHandle(const void* handle) {
-    if (!handle || !LiveQuads().contains(handle)) return nullptr;
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::QuadTrans)) return nullptr;
     return static_cast<DrQuadTrans*>(const_cast<void*>(handle));
 }
 
@@ -109,10 +105,8 @@ bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
 }
 
 void DeleteAllGridTransforms() {
-    std::vector<const void*> grids(LiveGrids().begin(), LiveGrids().end());
-    for (const void* g : grids) DestroyGrid(static_cast<DrGridTrans*>(const_cast<void*>(g)));
-    for (const void* q : LiveQuads()) delete static_cast<const DrQuadTrans*>(q);
-    LiveQuads().clear();
+    for (const void* g : DrLiveHandles::Collect(DrLiveKind::GridTrans)) DestroyGrid(GridFromHandle(g));
+    for (const void* q : DrLiveHandles::Collect(DrLiveKind::QuadTrans)) DestroyQuad(QuadFromHandle(q));
     ShownGrids().clear();
 }
 
@@ -120,7 +114,7 @@ extern "C" {
 
 void* drGridCreate(void) {
     auto* grid = new DrGridTrans();
-    LiveGrids().insert(grid);
+    DrLiveHandles::Add(grid, DrLiveKind::GridTrans);
     return grid;
 }
 
@@ -193,16 +187,14 @@ int drGridSetView(void* hGrid, int mode, void* hWindow, uint32_t colour1, uint32
 
 void* drQuadCreate(void) {
     auto* quad = new DrQuadTrans();
-    LiveQuads().insert(quad);
+    DrLiveHandles::Add(quad, DrLiveKind::QuadTrans);
     return quad;
 }
 
 int drQuadDelete(void* hQuad) {
     DrQuadTrans* quad = QuadFromHandle(hQuad);
     if (!quad) return 0;
-    LiveQuads().erase(quad);
-    quad->Invalidate();
-    delete quad;
+    DestroyQuad(quad);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // Live grid and quadrilateral transforms of the API, and the link between
 // grids and the CAD windows that show them.
 //
-// A grid handle is live from drGridCreate to drGridDelete, a quad handle from
+// A grid handle is in the live-handle set (kind GridTrans) from drGridCreate
+// to drGridDelete, a quad handle (kind QuadTrans) from
 // drQuadCreate to drQuadDelete. drGridSetView records which window shows
 // which grid, so that deleting a grid first takes it off every window.
 #pragma once
