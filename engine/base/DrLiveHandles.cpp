@@ -6,14 +6,17 @@ namespace {
 
 using LiveMap = std::unordered_map<const void*, uint32_t>;
 
-// Never freed: objects destroyed during program exit still take themselves out.
+// Made by the first Add and never freed: objects destroyed during program
+// exit still take themselves out. The other calls make nothing, so a library
+// that never added anything allocates nothing while it is unloaded.
+LiveMap* g_live = nullptr;
+
 LiveMap& Live() {
-    static LiveMap* map = [] {
-        auto* m = new LiveMap;
-        m->reserve(1024);
-        return m;
-    }();
-    return *map;
+    if (!g_live) {
+        g_live = new LiveMap;
+        g_live->reserve(1024);
+    }
+    return *g_live;
 }
 
 }  // namespace
@@ -24,7 +27,8 @@ void DrLiveHandles::Add(const void* address, DrLiveKind kind) {
 }
 
 void DrLiveHandles::Remove(const void* address, DrLiveKind kind) {
-    LiveMap& live = Live();
+    if (!g_live) return;
+    LiveMap& live = *g_live;
     const auto it = live.find(address);
     if (it == live.end()) return;
     it->second &= ~uint32_t(kind);
@@ -32,17 +36,18 @@ void DrLiveHandles::Remove(const void* address, DrLiveKind kind) {
 }
 
 bool DrLiveHandles::Contains(const void* address, DrLiveKind kind) {
-    if (!address) return false;
-    const LiveMap& live = Live();
+    if (!address || !g_live) return false;
+    const LiveMap& live = *g_live;
     const auto it = live.find(address);
     return it != live.end() && (it->second & uint32_t(kind)) != 0;
 }
 
-size_t DrLiveHandles::Count() { return Live().size(); }
+size_t DrLiveHandles::Count() { return g_live ? g_live->size() : 0; }
 
 std::vector<const void*> DrLiveHandles::Collect(DrLiveKind kind) {
     std::vector<const void*> out;
-    for (const auto& [address, kinds] : Live())
+    if (!g_live) return out;
+    for (const auto& [address, kinds] : *g_live)
         if (kinds & uint32_t(kind)) out.push_back(address);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "startup/EngineStartup.h"
 
 // One include and one call per layer that has hooks to install.
+#include "api/DrApiStartup.h"
 #include "commands/framework/DrCommandLayer.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/join/PolylineOffset.h"
@@ -14,6 +15,10 @@ void StartEngine() {
     RegisterPolylineOffset();
     RegisterCommandLayer();
     RegisterEnvironmentHooks();
+    RegisterApiHooks();
 }
 
-void StopEngine() { UnloadEnvironment(); }
+void StopEngine() {
+    ReleaseApiObjects();
+    UnloadEnvironment();
+}

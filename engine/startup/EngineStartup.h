@@ -8,6 +8,8 @@
 
 void StartEngine();
 
-// The unload stage: frees what the start-up bound (the image and ECW
-// libraries). The shared library runs it when it is unloaded.
+// The unload stage: frees what the layers keep for the host (the API's point
+// buffers, multipolygons, grid and quad transforms) and what the start-up
+// bound (the image and ECW libraries). The shared library runs it when it is
+// unloaded; calling it again frees nothing more.
 void StopEngine();

@@ -85,6 +85,7 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
 }
 
 DrWindow::~DrWindow() {
+    if (WindowHostHooks().windowDeleted) WindowHostHooks().windowDeleted(*this);
     if (m_hWnd && os::IsWindow(m_hWnd)) {
         os::KillTimer(m_hWnd, kTimerCamera);
         os::KillTimer(m_hWnd, kTimerXrefCheck);

@@ -95,6 +95,8 @@ struct DrWindowHostHooks {
     // The engine's layer listener, told with the current layer and id 303
     // whenever a window shows another block.
     void (*layerChanged)(DrWindow& window, void* layer, int32_t id) = nullptr;
+    // Told first when a window is being deleted, so the layers above forget it.
+    void (*windowDeleted)(DrWindow& window) = nullptr;
 };
 void SetWindowHostHooks(const DrWindowHostHooks& hooks);
 

@@ -11,8 +11,12 @@
 #include "api/DrApiError.h"
 #include "api/DrApiGeneral.h"
 #include "api/DrApiHooks.h"
+#include "api/DrApiStartup.h"
+#include "core/headless.h"
+#include "core/os.h"
 #include "database/undo/DrEvents.h"
 #include "database/props/DrPropSlots.h"
+#include "view/DrWindow.h"
 
 // The engine's configuration folder is made beneath the per-user one: the
 // tests give it a folder of their own.
@@ -37,4 +41,30 @@ protected:
         ApiHooks() = DrApiHooks{};
         drGetStr(-1);
     }
+};
+
+// A headless host window with one CAD window in it; the API's hooks are
+// installed as the engine's start-up does.
+class ApiWindowTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        os::WNDCLASSEX wc;
+        wc.lpfnWndProc = &os::DefWindowProc;
+        wc.lpszClassName = u"ApiTestHost";
+        os::RegisterClassEx(&wc);
+        host = os::CreateWindowEx(0, u"ApiTestHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0, 900,
+                                  700, nullptr, nullptr, nullptr, nullptr);
+        RegisterApiHooks();
+        window = DrWindow::Create(host, 0, 0, 0, 500, 400, 0);
+    }
+    void TearDown() override {
+        if (window) DrWindow::Delete(window);
+        if (host) os::DestroyWindow(host);
+        ApiTest::TearDown();
+    }
+
+    os::headless::Session session;
+    os::HWND host = nullptr;
+    DrWindow* window = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ApiTestSupport.h"
 #include "DraftelCore.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
@@ -192,6 +193,33 @@ TEST_F(GridQuadTest, DeletingAShownGridDetachesItFirst) {
     EXPECT_EQ(drGridDelete(g), 1);
     EXPECT_EQ(FakeWindows::shownGrid, nullptr);
     EXPECT_EQ(drGridSetView(nullptr, 0, nullptr, 0, 0), 0);
+    GridViewHooks() = saved;
+}
+
+using GridWindowTest = ApiWindowTest;
+
+TEST_F(GridWindowTest, AShownGridLeavesWithItsWindowOrItsOwnDeletion) {
+    void* g = drGridCreate();
+    drGridSet(g, 0, 0, 10, 10, 2, 2);
+    ASSERT_EQ(drGridSetView(g, 2, window, 0xFF, 0xFF00), 1);
+    EXPECT_EQ(window->m_pGridView, static_cast<DrGridTrans*>(g));
+    EXPECT_EQ(window->m_nGridViewKind, 2);
+    EXPECT_EQ(drGridDelete(g), 1);
+    EXPECT_EQ(window->m_pGridView, nullptr);
+
+    // A deleted window is forgotten: the grid's deletion reaches no window.
+    g = drGridCreate();
+    drGridSet(g, 0, 0, 10, 10, 2, 2);
+    ASSERT_EQ(drGridSetView(g, 1, window, 0, 0), 1);
+    const GridViewPort saved = GridViewHooks();
+    int shows = 0;
+    static int* counter = nullptr;
+    counter = &shows;
+    GridViewHooks().showGrid = [](void*, const DrGridTrans*, int, uint32_t, uint32_t) { ++*counter; };
+    DrWindow::Delete(window);
+    window = nullptr;
+    EXPECT_EQ(drGridDelete(g), 1);
+    EXPECT_EQ(shows, 0);
     GridViewHooks() = saved;
 }
 

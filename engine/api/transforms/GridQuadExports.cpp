@@ -13,10 +13,13 @@
 
 namespace {
 
-// The windows that show a grid, each with its grid.
+// The windows that show a grid, each with its grid. Made on first use and
+// never freed: the engine's stop at library unload may still walk it.
+std::vector<std::pair<void*, DrGridTrans*>>* g_shown = nullptr;
+
 std::vector<std::pair<void*, DrGridTrans*>>& ShownGrids() {
-    static std::vector<std::pair<void*, DrGridTrans*>> shown;
-    return shown;
+    if (!g_shown) g_shown = new std::vector<std::pair<void*, DrGridTrans*>>;
+    return *g_shown;
 }
 
 void DetachWindow(void* window) {
@@ -84,8 +87,8 @@ GridViewPort& GridViewHooks() {
 }
 
 void ForgetGridWindow(void* window) {
-    auto& shown = ShownGrids();
-    std::erase_if(shown, [&](const auto& s) { return s.first == window; });
+    if (!g_shown) return;
+    std::erase_if(*g_shown, [&](const auto& s) { return s.first == window; });
 }
 
 bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
@@ -107,7 +110,7 @@ bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
 void DeleteAllGridTransforms() {
     for (const void* g : DrLiveHandles::Collect(DrLiveKind::GridTrans)) DestroyGrid(GridFromHandle(g));
     for (const void* q : DrLiveHandles::Collect(DrLiveKind::QuadTrans)) DestroyQuad(QuadFromHandle(q));
-    ShownGrids().clear();
+    if (g_shown) g_shown->clear();
 }
 
 extern "C" {

@@ -1,10 +1,11 @@
 // The shared library starts the engine when it is loaded: with nothing
 // installed by hand, a polyline of a new drawing offsets; starting the engine
-// again keeps it so.
+// again keeps it so. Stopping it frees what the host left behind.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "DraftelCore.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -53,6 +54,22 @@ TEST(LibraryStartup, StartingAgainChangesNothing) {
     DrDbEntity* made = nullptr;
     EXPECT_TRUE(square->Offset(-1.0, count, made));
     EXPECT_EQ(count, 1);
+}
+
+TEST(LibraryStartup, StoppingFreesTheObjectsTheHostLeft) {
+    DrHandle buffer = drPaint_CreatePtbuf();
+    DrHandle mpgon = drPaint_CreateMpgon();
+    DrHandle grid = drGridCreate();
+    DrHandle quad = drQuadCreate();
+    ASSERT_EQ(drPaint_PtbufAddPoint2(buffer, 1, 2), 1);
+    StopEngine();
+    // Every handle is dead (and, under the sanitizer, never read).
+    EXPECT_EQ(drPaint_PtbufAddPoint2(buffer, 1, 2), 0);
+    EXPECT_EQ(drPaint_DeletePtbuf(buffer), 0);
+    EXPECT_EQ(drPaint_DeleteMpgon(mpgon), 0);
+    EXPECT_EQ(drGridDelete(grid), 0);
+    EXPECT_EQ(drQuadDelete(quad), 0);
+    StopEngine();
 }
 
 }  // namespace
