@@ -428,6 +428,23 @@ DRAPI const char16_t* drPlugGetOption(const char16_t* plugin, const char16_t* op
 /* As drPlugGetOption, the value in the result buffer; 1 when the plug-in exists. */
 DRAPI int32_t drPlugGetOption2(const char16_t* plugin, const char16_t* option);
 
+/* ---- The UI string table ----
+   Null keys, texts and names count as the empty text. */
+
+/* The text of a key (the key itself when it has none), in the result buffer. */
+DRAPI const char16_t* drStrGet(const char16_t* key);
+/* Appends a pair; always 1. An earlier pair of the key stays in force. */
+DRAPI int32_t drStrAdd(const char16_t* key, const char16_t* text);
+/* Replaces the text of the key's first pair; 0 and error code 2 when no pair
+   has the key. */
+DRAPI int32_t drStrSet(const char16_t* key, const char16_t* text);
+/* A name with a backslash is used as it stands, any other name is joined to
+   the string-table folder (property 14). Save sets the language name first
+   (even when the save then fails); load replaces the texts of known keys and
+   returns 1 when the end marker was reached. */
+DRAPI int32_t drStrFileSave(const char16_t* fileName, const char16_t* languageName);
+DRAPI int32_t drStrFileLoad(const char16_t* fileName);
+
 /* ---- Point buffers, multipolygons and hatch generation, grid and
    quadrilateral transforms ----
    These return 0 (NULL for handles) on a bad handle or argument and leave the

@@ -19,7 +19,6 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrMruList.h"
-#include "environment/DrStringFunctions.h"
 #include "fuzz/EnvReaderFuzz.h"
 #include "EnvTestSupport.h"
 
@@ -76,7 +75,8 @@ TEST_F(ReaderFuzz, MutatedSettingsReadWithinRanges) {
 TEST_F(ReaderFuzz, MutatedLanguageFilesNeverAddKeys) {
     ResetEventRecords();
     SetDefaultStrings();
-    ASSERT_EQ(drStrFileSave(u"seed.lng", u"English"), 1);
+    LangTable().SetName(u"English");
+    ASSERT_TRUE(LangTable().SaveFile(Path("seed.lng").c_str()));
     const std::string bytes = Read(dir / "seed.lng");
     // A smaller seed keeps the run short: header, name and the first pairs.
     std::vector<uint8_t> seed(bytes.begin(), bytes.begin() + 2000);
