@@ -21,12 +21,7 @@ DrDrawing* ApiDrawing(const void* handle) {
     return drawing->IsValid() ? drawing : nullptr;
 }
 
-DrDbTableRecord* ApiTableRecord(const void* handle, int32_t type) {
-    CWvObject* object = ApiClassObject(handle, kTableRecordTag);
-    if (!object) return nullptr;
-    auto* record = static_cast<DrDbTableRecord*>(object);
-    return type < 0 || record->GetTableType() == type ? record : nullptr;
-}
+DrDbTableRecord* ApiTableRecord(const void* handle, int32_t type) { return DrDbTableRecord::FromHandle(handle, type); }
 
 DrDbEntity* ApiEntity(const void* handle, int32_t type) {
     CWvObject* object = ApiClassObject(handle, kEntityTag);

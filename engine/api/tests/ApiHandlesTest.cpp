@@ -7,6 +7,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "entities/basic/DrDbLine.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
@@ -45,6 +46,28 @@ TEST_F(ApiTest, HandlesAreCheckedByLiveKindThenTag) {
     drawing.reset();
     EXPECT_EQ(ApiEntity(lineHandle), nullptr);
     EXPECT_EQ(ApiDrawing(drawingHandle), nullptr);
+}
+
+TEST_F(ApiTest, PropertySettersCheckTheRecordsTheyAreHanded) {
+    RegisterBasicEntities();
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbEntity* line = AddLine(drawing.GetModelSpace(), {0, 0}, {1, 1});
+    auto other = std::make_unique<DrDrawing>();
+    other->Reset();
+    void* otherLayer = other->GetTable(kTableLayer)->GetFirstRecord();
+    ASSERT_NE(otherLayer, nullptr);
+    void* ownLayer = drawing.GetTable(kTableLayer)->GetFirstRecord();
+    EXPECT_EQ(drPropPutHandle(line, 5020, ownLayer), 1);
+    other.reset();
+    // A freed record and memory that merely holds the record tag are refused
+    // unread.
+    EXPECT_EQ(drPropPutHandle(line, 5020, otherLayer), 0);
+    uint16_t fake[64];
+    for (uint16_t& f : fake) f = uint16_t(kTableRecordTag);
+    EXPECT_EQ(drPropPutHandle(line, 5020, fake), 0);
+    EXPECT_EQ(drPropPutHandle(line, 5021, fake), 0);
+    EXPECT_EQ(drPropGetHandle(line, 5020), ownLayer);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
+#include "base/DrLiveHandles.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawing.h"
@@ -192,7 +193,14 @@ const char16_t* DrDbTableRecord::GetDisplayName() const {
 }
 
 bool DrDbTableRecord::IsTableRecord(const CWvObject* object) {
-    return object && object->m_tag == kTableRecordTag;
+    return DrLiveHandles::Contains(object, DrLiveKind::ClassObject) && object->m_tag == kTableRecordTag;
+}
+
+DrDbTableRecord* DrDbTableRecord::FromHandle(const void* handle, int32_t type) {
+    auto* object = static_cast<CWvObject*>(const_cast<void*>(handle));
+    if (!IsTableRecord(object)) return nullptr;
+    auto* record = static_cast<DrDbTableRecord*>(object);
+    return type < 0 || record->GetTableType() == type ? record : nullptr;
 }
 
 bool DrDbTableRecord::GetBaseProp(int id) {

@@ -837,7 +837,7 @@ int DrDbLine::SetPropValue(int id, int kind) {
         const int end = id == kPropLineStartArrow ? 0 : 1;
         if (kind == kPropHandle) {
             auto* object = static_cast<CWvObject*>(slots.handleValue);
-            if (!object || object->m_tag != kTableRecordTag) return 0;
+            if (!DrDbTableRecord::IsTableRecord(object)) return 0;
             auto* record = static_cast<DrDbTableRecord*>(object);
             if (record->GetTableType() != kTableDimStyle) return 0;
             SetArrow(end, static_cast<DrDbDimStyle*>(record));

@@ -433,7 +433,7 @@ int DrDbDim::SetDimPropValue(int id, int kind) {
     if (id == StyleRowId()) {
         if (kind == kPropHandle) {
             const auto* o = static_cast<const CWvObject*>(sl.handleValue);
-            const bool isStyle = o && o->m_tag == kTableRecordTag &&
+            const bool isStyle = DrDbTableRecord::IsTableRecord(o) &&
                                  static_cast<const DrDbTableRecord*>(o)->GetTableType() == kTableDimStyle;
             if (isStyle) SetDimStyle(static_cast<DrDbDimStyle*>(const_cast<CWvObject*>(o)));
             return isStyle || !leader ? 1 : 0;

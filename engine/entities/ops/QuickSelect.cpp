@@ -210,7 +210,7 @@ Value SlotValue(DrDbEntity& e, int32_t id, bool isInt, Given given) {
         if (v == 0 && slots.boolValue) v = 1;
         if (v == 0 && slots.handleValue) {
             auto* object = static_cast<CWvObject*>(slots.handleValue);
-            if (object->m_tag == kTableRecordTag) v = int64_t(object->m_id);
+            if (DrDbTableRecord::IsTableRecord(object)) v = int64_t(object->m_id);
         }
         return Int(v, given);
     }

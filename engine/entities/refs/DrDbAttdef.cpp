@@ -829,7 +829,7 @@ int DrDbAttdef::SetPropValue(int id, int kind) {
         DrDbSymbolTable* styles = d ? d->GetTable(kTableTextStyle) : nullptr;
         if (kind == kPropHandle) {
             auto* record = static_cast<DrDbTableRecord*>(s.handleValue);
-            if (record && record->m_tag == kTableRecordTag && record->GetTableType() == kTableTextStyle &&
+            if (DrDbTableRecord::IsTableRecord(record) && record->GetTableType() == kTableTextStyle &&
                 record->GetDrawing() == d)
                 style = static_cast<DrDbTextStyle*>(record);
         } else if (styles) {

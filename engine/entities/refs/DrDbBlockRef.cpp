@@ -942,7 +942,7 @@ int DrDbBlockRef::SetPropValue(int id, int kind) {
     case 5531: {
         if (kind == kPropHandle) {
             auto* record = static_cast<DrDbTableRecord*>(s.handleValue);
-            if (!record || record->m_tag != kTableRecordTag || !DrDbBlock::IsBlock(record)) return 0;
+            if (!DrDbTableRecord::IsTableRecord(record) || !DrDbBlock::IsBlock(record)) return 0;
             return SetRefBlock(static_cast<DrDbBlock*>(record)) ? 1 : 0;
         }
         return SetBlockByName(s.stringValue) ? 1 : 0;

@@ -832,7 +832,7 @@ int DrDbMline::SetPropValue(int id, int kind) {
     case 5351: {
         DrDbTableRecord* r = nullptr;
         if (kind == kPropHandle) {
-            r = static_cast<DrDbTableRecord*>(s.handleValue);
+            r = DrDbTableRecord::FromHandle(s.handleValue);
         } else if (kind == kPropString) {
             DrDrawing* drawing = GetDrawing();
             DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;

@@ -557,7 +557,7 @@ int DrDbPoint::SetPropValue(int id, int kind) {
     case 5101: {
         if (kind == kPropHandle) {
             auto* r = static_cast<DrDbTableRecord*>(s.handleValue);
-            if (r && !IsPntStyle(r)) return 0;
+            if (r && !(DrDbTableRecord::IsTableRecord(r) && IsPntStyle(r))) return 0;
             SetStyle(static_cast<DrDbPntStyle*>(r));
             return 1;
         }

@@ -185,11 +185,7 @@ DrDbTextStyle* TextStyleByName(DrDrawing* drawing, const char16_t* name) {
 }
 
 DrDbTextStyle* TextStyleFromHandle(void* handle) {
-    auto* object = static_cast<CWvObject*>(handle);
-    if (!object || object->m_tag != kTableRecordTag) return nullptr;
-    auto* record = static_cast<DrDbTableRecord*>(object);
-    if (record->GetTableType() != kTableTextStyle) return nullptr;
-    return dynamic_cast<DrDbTextStyle*>(record);
+    return dynamic_cast<DrDbTextStyle*>(DrDbTableRecord::FromHandle(handle, kTableTextStyle));
 }
 
 void TextStyleListItems(DrPropRowDef& def, DrDrawing* drawing) {

@@ -97,7 +97,7 @@ bool DrVpLayer::SetProp(int id, int kind) {
             if (kind == kPropString) return SetLinetypeByName();
             if (kind != kPropHandle) return false;
             auto* o = static_cast<CWvObject*>(slots.handleValue);
-            if (!o || o->m_tag != kTableRecordTag || o->m_type != kTableLinetype) return false;
+            if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != kTableLinetype) return false;
             m_linetype = static_cast<DrDbTableRecord*>(o);
             return true;
         }

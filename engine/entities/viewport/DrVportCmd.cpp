@@ -43,7 +43,7 @@ DrDbViewport* AsViewport(CWvObject* o) {
 }
 
 DrDbLayer* AsLayer(CWvObject* o) {
-    if (!o || o->m_tag != kTableRecordTag || o->m_type != kTableLayer) return nullptr;
+    if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != kTableLayer) return nullptr;
     return static_cast<DrDbLayer*>(o);
 }
 
@@ -119,7 +119,7 @@ bool VportSetView(CWvObject* handle, double cx, double cy, double scale, double 
 }
 
 DrDbCamera* BlockAddCamview(CWvObject* handle, double x, double y, double width, double height) {
-    if (!handle || handle->m_tag != kTableRecordTag || handle->m_type != kTableBlock) return nullptr;
+    if (!DrDbTableRecord::IsTableRecord(handle) || handle->m_type != kTableBlock) return nullptr;
     if (!(width > 0.0) || !(height > 0.0)) return nullptr;
     auto* block = static_cast<DrDbBlock*>(handle);
     DrCreateSetup setup(block, DrDbCamera::Create(block));
