@@ -1,5 +1,8 @@
 // What the API needs of layers that fill it in at start-up: the one-value
-// input box. Without it the call answers as if the box was cancelled.
+// input box and the file dialogs of the drawing functions (the dialogs layer
+// points these at the command framework's dialog entry points). Without an
+// entry the call answers as if the dialog was cancelled; without its own
+// entry the recent-files question goes to the environment's dialog.
 #pragma once
 
 #include <string>
@@ -19,8 +22,16 @@ struct DrValueBoxPlace {
 using DrValueBoxHook = bool (*)(os::HWND owner, const DrValueBoxPlace& place, const char16_t* caption,
                                 const char16_t* prompt, std::u16string& text);
 
+// The open and recent-files dialogs: true with the file the user chose.
+using DrOpenDrawingHook = bool (*)(os::HWND owner, std::u16string& fileName);
+// The save dialog, starting from the drawing's name: true with the file.
+using DrSaveDrawingHook = bool (*)(os::HWND owner, const char16_t* currentName, std::u16string& fileName);
+
 struct DrApiHooks {
     DrValueBoxHook valueBox = nullptr;
+    DrOpenDrawingHook openDrawing = nullptr;
+    DrSaveDrawingHook saveDrawing = nullptr;
+    DrOpenDrawingHook recentFile = nullptr;
 };
 
 // The one set of hooks (start-up fills it; tests may replace entries).

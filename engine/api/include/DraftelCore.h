@@ -445,6 +445,121 @@ DRAPI int32_t drStrSet(const char16_t* key, const char16_t* text);
 DRAPI int32_t drStrFileSave(const char16_t* fileName, const char16_t* languageName);
 DRAPI int32_t drStrFileLoad(const char16_t* fileName);
 
+/* ---- Drawings ----
+   Every function that takes a drawing sets the last-error code: 1 for a bad
+   handle, else 0 or the code of the failure (3 cancelled, 4 no file name,
+   5 load failed, 6 save failed). Table ids: 1 layers, 2 linetypes, 3 text
+   styles, 4 dimension styles, 5 point styles, 6 images, 8 multiline styles,
+   9 fillings, 10 blocks, 11 model space and paper layouts. */
+enum {
+    DR_TABLE_LAYER = 1,
+    DR_TABLE_LINETYPE = 2,
+    DR_TABLE_TEXT_STYLE = 3,
+    DR_TABLE_DIM_STYLE = 4,
+    DR_TABLE_PNT_STYLE = 5,
+    DR_TABLE_IMAGE = 6,
+    DR_TABLE_MLINE_STYLE = 8,
+    DR_TABLE_FILLING = 9,
+    DR_TABLE_BLOCK = 10,
+    DR_TABLE_LAYOUTS = 11
+};
+
+DRAPI DrHandle drCreateDrawing(void);
+DRAPI int32_t drDeleteDrawing(DrHandle hDrw);
+/* Resets the drawing to a new one, named fileName when not empty; a CAD
+   window (or null) then shows it. */
+DRAPI int32_t drDrwNew(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd);
+
+/* Table adders: the new record, or null (a name in use, a refused value). */
+DRAPI DrHandle drDrwAddLayer(DrHandle hDrw, const char16_t* name, const char16_t* color, DrHandle hLinetype,
+                             int32_t lineWeight);
+DRAPI DrHandle drDrwAddLayer2(DrHandle hDrw, const char16_t* name, DrHandle hLayer);
+DRAPI DrHandle drDrwAddLinetype(DrHandle hDrw, const char16_t* name, const char16_t* definition);
+DRAPI DrHandle drDrwAddLinetypeF(DrHandle hDrw, const char16_t* name, const char16_t* fileName,
+                                 const char16_t* nameInFile);
+DRAPI DrHandle drDrwAddTextStyle(DrHandle hDrw, const char16_t* name, const char16_t* fontName,
+                                 int32_t windowsFont);
+DRAPI DrHandle drDrwAddDimStyle(DrHandle hDrw, const char16_t* name);
+DRAPI DrHandle drDrwAddMlineStyle(DrHandle hDrw, const char16_t* name);
+DRAPI DrHandle drDrwAddPntStyle(DrHandle hDrw, const char16_t* name, DrHandle hBlock, double size,
+                                DrHandle hTextStyle, double value1, double value2);
+DRAPI DrHandle drDrwAddFilling(DrHandle hDrw, const char16_t* name);
+DRAPI DrHandle drDrwAddImage(DrHandle hDrw, const char16_t* name, const char16_t* fileName);
+DRAPI DrHandle drDrwAddImage2(DrHandle hDrw, const char16_t* name, int32_t width, int32_t height,
+                              int32_t bitCount, const void* pixels, uint8_t topDown);
+/* A BMP picture of size bytes in memory (with or without its file header). */
+DRAPI DrHandle drDrwAddImage3(DrHandle hDrw, const char16_t* name, const void* bmp, uint64_t size);
+DRAPI DrHandle drDrwAddImageCam(DrHandle hDrw, const char16_t* name);
+DRAPI DrHandle drDrwAddBlock(DrHandle hDrw, const char16_t* name, double x, double y);
+DRAPI DrHandle drDrwAddBlockPaper(DrHandle hDrw, const char16_t* name, int32_t paperId, int32_t orientation,
+                                  double width, double height);
+
+/* Look-ups, iteration and table maintenance. */
+DRAPI DrHandle drDrwGetFirstObject(DrHandle hDrw, int32_t tableId);
+DRAPI DrHandle drDrwGetNextObject(DrHandle hDrw, DrHandle hRecord);
+DRAPI DrHandle drDrwGetObjectByName(DrHandle hDrw, int32_t tableId, const char16_t* name);
+/* Id 349000349 is never looked up: it renumbers the tables (1-4, -1 all
+   four) that hold a record whose property 4064 holds it. */
+DRAPI DrHandle drDrwGetObjectByID(DrHandle hDrw, int32_t tableId, int32_t id);
+DRAPI DrHandle drDrwGetObjectByIDH(DrHandle hDrw, int32_t tableId, const char16_t* hexId);
+DRAPI int32_t drDrwCountObjects(DrHandle hDrw, int32_t tableId);
+DRAPI int32_t drDrwSortObjects(DrHandle hDrw, int32_t tableId);
+/* Refused (0) for a standard record and for one still in use. */
+DRAPI int32_t drDrwDeleteObject(DrHandle hDrw, DrHandle hRecord);
+DRAPI int32_t drDrwClearXData(DrHandle hDrw, int32_t tableId);
+DRAPI DrHandle drDrwGetEntByID(DrHandle hDrw, int32_t id);
+DRAPI DrHandle drDrwGetEntByIDH(DrHandle hDrw, const char16_t* hexId);
+DRAPI DrHandle drDrwGetEntByKey(DrHandle hDrw, int32_t key);
+
+/* Drawing-wide operations. drDrwUndoRecord: 0 begin group, 1 end, 2 clear. */
+DRAPI int32_t drDrwUndo(DrHandle hDrw, int32_t redo);
+DRAPI int32_t drDrwUndoRecord(DrHandle hDrw, int32_t action);
+DRAPI int32_t drDrwSetLimits(DrHandle hDrw, double x1, double y1, double x2, double y2);
+DRAPI int32_t drDrwExplode(DrHandle hDrw, int32_t flag);
+DRAPI int32_t drDrwPurge(DrHandle hDrw);
+DRAPI int32_t drDrwUpdateWinFonts(DrHandle hDrw, DrHandle hTextStyle);
+
+/* Single records (no drawing handle; the error code is left alone). */
+DRAPI int32_t drLayerCopyProps(DrHandle hTarget, DrHandle hSource);
+DRAPI int32_t drLayerClear(DrHandle hLayer, DrHandle hBlock);
+DRAPI int32_t drMLStyleAddLine(DrHandle hStyle, double offset, const char16_t* color, DrHandle hLinetype);
+DRAPI int32_t drMLStyleDelLine(DrHandle hStyle, int32_t index);
+DRAPI int32_t drMLStyleSortLines(DrHandle hStyle);
+DRAPI int32_t drFillSetLine(DrHandle hFilling, int32_t index, double spacing, double angle, double offset);
+
+/* Drawing files. Special names: "<Dialog>" asks with the open or save
+   dialog, "<Recent>" with the recent-files dialog, "<Origin>" saves under
+   the drawing's own name (asking when it has none); an empty name asks for
+   load and insert and is refused by save. hWnd: a CAD window or null (save
+   also takes a native window as the owner of its dialogs). */
+DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd);
+DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup, DrHandle hWnd);
+/* mode for blocks in both drawings: 0 keep, 1 refill, 2 ask. */
+DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode, DrHandle hWnd);
+/* Reads at most size bytes of a memory image written by drDrwSaveMem. */
+DRAPI int32_t drDrwLoadMem(DrHandle hDrw, const void* data, uint64_t size, DrHandle hWnd);
+/* The image size plus 8 (buffer null: counting only); 0 when the buffer is
+   too small. */
+DRAPI uint64_t drDrwSaveMem(DrHandle hDrw, void* buffer, uint64_t size);
+DRAPI int32_t drDrwCopy(DrHandle hTarget, DrHandle hSource);
+
+/* Placeholders that take any arguments, do nothing and return 0 (declared
+   without a parameter list for that reason). */
+DRAPI int32_t drDrwDeleteUnused();
+DRAPI int32_t drDrwLoadCB();
+DRAPI int32_t drDrwSaveCB();
+DRAPI int32_t drCRectsActive();
+DRAPI int32_t drCRectsAdd();
+DRAPI int32_t drCRectsBitmap();
+DRAPI int32_t drCRectsClear();
+DRAPI int32_t drCRectsDelete();
+DRAPI int32_t drCRectsDivide();
+DRAPI int32_t drCRectsGetActive();
+DRAPI int32_t drCRectsGetFirst();
+DRAPI int32_t drCRectsGetNext();
+DRAPI int32_t drCRectsGetWithID();
+DRAPI int32_t drCRectsSave();
+
 /* ---- Point buffers, multipolygons and hatch generation, grid and
    quadrilateral transforms ----
    These return 0 (NULL for handles) on a bad handle or argument and leave the

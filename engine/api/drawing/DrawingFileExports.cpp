@@ -1,0 +1,324 @@
+// Exported drawing file functions: load, save and insert files (with the
+// special names that ask the user), memory images and copies between
+// drawings.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "DraftelCore.h"
+#include "api/DrApiFrame.h"
+#include "api/DrApiHooks.h"
+#include "api/drawing/DrawingArgs.h"
+#include "base/CWvLangTable.h"
+#include "base/ObjectId.h"
+#include "base/TextFormat.h"
+#include "core/constants.h"
+#include "core/message.h"
+#include "core/window.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/undo/DrEvents.h"
+#include "environment/DrEnvironment.h"
+#include "environment/DrMruList.h"
+#include "environment/DrRecentFilesDialog.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr size_t kNameCapacity = 256;  // 255 characters and the terminator
+constexpr char16_t kDialogName[] = u"<Dialog>";
+constexpr char16_t kRecentName[] = u"<Recent>";
+constexpr char16_t kOriginName[] = u"<Origin>";
+constexpr int32_t kEventDrawingLoaded = 131;
+
+std::u16string Cut(const char16_t* text) {
+    std::u16string s = text ? text : u"";
+    if (s.size() >= kNameCapacity) s.resize(kNameCapacity - 1);
+    return s;
+}
+
+std::filesystem::path PathOf(const std::u16string& name) {
+    std::u16string p = name;
+    for (char16_t& c : p)
+        if (c == u'\\') c = u'/';
+    return std::filesystem::path(p);
+}
+
+os::HWND OwnerOf(DrWindow* window) { return window ? window->m_hWnd : os::GetActiveWindow(); }
+
+void ShowMessage(os::HWND owner, const char16_t* key, const std::u16string& name, const char16_t* detail) {
+    char16_t text[1024];
+    FormatText(text, std::size(text), LangTable().GetText(key), name.c_str());
+    std::u16string message = text;
+    if (detail && detail[0]) message += std::u16string(u"\n") + detail;
+    os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONERROR);
+}
+
+// The file a load or insert reads: a name as given, or one the user picks in
+// the open dialog (empty name, "<Dialog>") or the recent-files dialog
+// ("<Recent>"). False, with error 3, when the user cancelled.
+bool ChooseFileToRead(const char16_t* name, os::HWND owner, std::u16string& file, bool& fromRecent) {
+    const std::u16string given = name ? name : u"";
+    fromRecent = given == kRecentName;
+    if (!given.empty() && given != kDialogName && !fromRecent) {
+        file = Cut(name);
+        return true;
+    }
+    bool ok = false;
+    if (fromRecent) {
+        if (ApiHooks().recentFile) {
+            ok = ApiHooks().recentFile(owner, file);
+        } else {
+            char16_t buffer[kNameCapacity] = {};
+            ok = RunRecentFilesDialog(owner, 0, buffer, kNameCapacity);
+            file = buffer;
+        }
+    } else if (ApiHooks().openDrawing) {
+        ok = ApiHooks().openDrawing(owner, file);
+    }
+    if (owner) os::InvalidateRect(owner, nullptr, 1);
+    if (!ok || file.empty()) {
+        DrApiError::SetCode(DR_ERR_CANCELLED);
+        return false;
+    }
+    file = Cut(file.c_str());
+    return true;
+}
+
+void RaiseLoaded(DrDrawing& drawing, DrWindow& window) {
+    DrEventRaise raise(kEventDrawingLoaded);
+    if (!raise.Active()) return;
+    raise.Data().drawing = &drawing;
+    raise.Data().window = &window;
+    raise.Call();
+}
+
+DrDbBlock* ShownBlock(DrDrawing& drawing) {
+    DrDbBlock* layout = drawing.GetCurrentLayout();
+    return layout ? layout : drawing.GetBlockTable()->FirstBlock();
+}
+
+// The window shows the drawing after a load (or its reset) and takes the
+// focus.
+void Show(DrDrawing& drawing, DrWindow* window) {
+    if (!window) return;
+    window->SetBlock(ShownBlock(drawing), true);
+    window->TakeFocus();
+}
+
+// The drawing a window shows is put into the recent-files list with the
+// window's view.
+void RememberInRecentFiles(DrWindow* window) {
+    DrDbBlock* block = window ? window->GetBlock() : nullptr;
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (!drawing || !drawing->HasFileName()) return;
+    MruList().AddFile(drawing->GetFileName(), drawing->GetRecentFilesFlag() != 0);
+    const CGeRect& r = window->m_rcView;
+    MruList().SetViewRect(drawing->GetFileName(), r.xmin, r.ymin, r.xmax, r.ymax);
+}
+
+bool SameName(const std::u16string& a, const char16_t* b) {
+    const std::u16string other = b ? b : u"";
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = other[i];
+        if (x >= u'A' && x <= u'Z') x = char16_t(x - u'A' + u'a');
+        if (y >= u'A' && y <= u'Z') y = char16_t(y - u'A' + u'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// "x.qdt" -> "x.bak", "x" -> "x.bak".
+void MakeBackup(const std::u16string& name) {
+    const std::filesystem::path from = PathOf(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(from, ec)) return;
+    std::filesystem::path to = from;
+    to.replace_extension(".bak");
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// Memory images: the native format without a preview.
+bool CopyDrawing(DrDrawing& target, DrDrawing& source) {
+    const uint64_t size = source.GetNativeSize(nullptr, 0);
+    std::vector<uint8_t> image(size + 40);
+    source.GetNativeSize(image.data(), image.size());
+    const bool ok = target.LoadMem(image.data(), image.size());
+    if (!ok) target.Reset();
+    target.SetUidValue(NewObjectId());
+    return ok;
+}
+
+}  // namespace
+
+extern "C" {
+
+DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) {
+    return ApiCall(0, [&] {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return 0;
+        DrApiError::ClearCustomText();
+        DrWindow* window = WindowArg(hWnd);
+        const os::HWND owner = OwnerOf(window);
+        std::u16string file;
+        bool fromRecent = false;
+        if (!ChooseFileToRead(fileName, owner, file, fromRecent)) {
+            if (window) window->TakeFocus();
+            return 0;
+        }
+        double view[4] = {};
+        const bool hasView = fromRecent && MruList().GetViewRect(file.c_str(), view) &&
+                             (view[0] != 0 || view[1] != 0 || view[2] != 0 || view[3] != 0);
+        if (window) {
+            RememberInRecentFiles(window);
+            window->SetBlock(nullptr, true);
+        }
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        if (drawing->LoadFile(file.c_str(), text, nullptr, false)) {
+            MruList().AddFile(file.c_str(), drawing->GetRecentFilesFlag() != 0);
+            if (window) {
+                window->SetBlock(ShownBlock(*drawing), true);
+                if (hasView && drawing->GetRecentFilesFlag() == 0) window->ZoomRect(view[0], view[1], view[2], view[3]);
+                window->TakeFocus();
+                RaiseLoaded(*drawing, *window);
+            }
+            return 1;
+        }
+        DrApiError::SetCustomText(text);
+        if (DrApiError::Code() == 0) {
+            DrApiError::SetCode(DR_ERR_LOAD);
+            ShowMessage(owner, u"CANT_FILE_LOAD", file, text);
+        }
+        drawing->Reset();
+        Show(*drawing, window);
+        return 0;
+    });
+}
+
+DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup, DrHandle hWnd) {
+    return ApiCall(0, [&] {
+        // A native window is only the owner of dialogs and messages.
+        DrWindow* window = WindowArg(hWnd);
+        os::HWND owner = window ? window->m_hWnd : nullptr;
+        if (!window && hWnd && os::IsWindow(static_cast<os::HWND>(hWnd))) owner = static_cast<os::HWND>(hWnd);
+        if (!owner) owner = os::GetActiveWindow();
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return 0;
+        DrApiError::ClearCustomText();
+        const std::u16string given = fileName ? fileName : u"";
+        if (given.empty()) {
+            DrApiError::SetCode(DR_ERR_FILENAME);
+            if (window) window->TakeFocus();
+            return 0;
+        }
+        std::u16string file;
+        const bool ask = given == kDialogName || (given == kOriginName && !drawing->HasFileName());
+        if (ask) {
+            bool ok = false;
+            if (ApiHooks().saveDrawing) ok = ApiHooks().saveDrawing(owner, drawing->GetFileName(), file);
+            if (owner) os::InvalidateRect(owner, nullptr, 1);
+            if (!ok || file.empty()) {
+                DrApiError::SetCode(DR_ERR_CANCELLED);
+                return 0;
+            }
+            file = Cut(file.c_str());
+        } else {
+            file = given == kOriginName ? std::u16string(drawing->GetFileName()) : Cut(fileName);
+        }
+        const bool unchanged = SameName(file, drawing->GetFileName());
+        if (unchanged && backup) MakeBackup(file);
+
+        // The layout the file records as current: the window's block when it
+        // belongs to this drawing, else the drawing's own, else the first.
+        DrDbBlock* layout = window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing
+                                ? window->GetBlock()
+                                : ShownBlock(*drawing);
+        DrDbBlock* recorded = drawing->GetCurrentLayout();
+        if (layout && (layout->IsModelSpace() || layout->IsLayout()) && drawing->SetCurrentLayout(layout, true))
+            recorded = layout;
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        const bool ok = drawing->SaveFile(file.c_str(), nullptr, 0, text, nullptr);
+        // The recorded layout stays current after writing, so that undo
+        // keeps working on it.
+        if (recorded) drawing->SetCurrentLayout(recorded, false);
+        if (ok && window) {
+            if (!unchanged) MruList().AddFile(file.c_str(), drawing->GetRecentFilesFlag() != 0);
+            RememberInRecentFiles(window);
+        }
+        if (!ok) {
+            ShowMessage(owner, u"CANT_FILE_SAVE", file, nullptr);
+            if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);
+        }
+        if (window) window->TakeFocus();
+        return ok ? 1 : 0;
+    });
+}
+
+DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode, DrHandle hWnd) {
+    return ApiCall(0, [&] {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return 0;
+        DrWindow* window = WindowArg(hWnd);
+        std::u16string file;
+        bool fromRecent = false;
+        if (!ChooseFileToRead(fileName, OwnerOf(window), file, fromRecent)) return 0;
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        if (!drawing->InsertFile(file.c_str(), text, mode, window, nullptr)) {
+            DrApiError::SetCustomText(text);
+            if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
+            return 0;
+        }
+        if (window) {
+            window->TakeFocus();
+            window->ApplyBlockSettings();
+            window->ZoomExtents();
+        }
+        return 1;
+    });
+}
+
+DRAPI int32_t drDrwLoadMem(DrHandle hDrw, const void* data, uint64_t size, DrHandle hWnd) {
+    return ApiCall(0, [&] {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return 0;
+        DrWindow* window = WindowArg(hWnd);
+        if (drawing->LoadMem(data, size)) {
+            if (window) {
+                Show(*drawing, window);
+                RaiseLoaded(*drawing, *window);
+            }
+            return 1;
+        }
+        DrApiError::SetCustomText(u"Can't load from memory");
+        if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
+        drawing->Reset();
+        Show(*drawing, window);
+        return 0;
+    });
+}
+
+DRAPI uint64_t drDrwSaveMem(DrHandle hDrw, void* buffer, uint64_t size) {
+    return ApiCall<uint64_t>(0, [&]() -> uint64_t {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return 0;
+        return drawing->GetNativeSize(buffer, size);
+    });
+}
+
+DRAPI int32_t drDrwCopy(DrHandle hTarget, DrHandle hSource) {
+    return ApiCall(0, [&] {
+        DrDrawing* source = DrawingArg(hSource);
+        DrDrawing* target = ApiDrawing(hTarget);
+        if (!source || !target) return 0;
+        return CopyDrawing(*target, *source) ? 1 : 0;
+    });
+}
+
+DRAPI int32_t drDrwLoadCB(void) { return 0; }
+DRAPI int32_t drDrwSaveCB(void) { return 0; }
+
+}  // extern "C"

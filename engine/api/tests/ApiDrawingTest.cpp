@@ -1,0 +1,359 @@
+// Drawings through the C functions: tables, look-ups, iteration, records,
+// undo, and the file and memory functions with their dialogs and messages.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ApiTestSupport.h"
+#include "core/constants.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrDbLine.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/styles/DrDbMlineStyle.h"
+#include "database/tables/DrDbTableRecord.h"
+#include "entities/EntityClasses.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "ui/msgbox.h"
+#include "ui/script.h"
+
+void ResetDrawingIteration();
+
+namespace {
+
+class DrawingTest : public ApiTest {
+protected:
+    void SetUp() override {
+        ApiTest::SetUp();
+        RegisterEntityClasses();
+        ResetDrawingIteration();
+        DrDbFilling::SelectLine(0);
+        h = drCreateDrawing();
+        ASSERT_NE(h, nullptr);
+    }
+    void TearDown() override {
+        drDeleteDrawing(h);
+        ApiTest::TearDown();
+    }
+    DrDrawing& D() { return *static_cast<DrDrawing*>(h); }
+    DrDbBlock* Model() { return D().GetModelSpace(); }
+    static int Count(DrDbBlock* b) { return b->CountEntities(); }
+
+    DrHandle h = nullptr;
+};
+
+TEST_F(DrawingTest, BadHandlesSetErrorOne) {
+    int dummy = 0;
+    EXPECT_EQ(drDrwGetFirstObject(&dummy, 1), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    EXPECT_NE(drDrwGetFirstObject(h, 1), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    DrHandle gone = drCreateDrawing();
+    EXPECT_EQ(drDeleteDrawing(gone), 1);
+    EXPECT_EQ(drDeleteDrawing(gone), 0);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    // Record functions leave the code alone.
+    DrApiError::SetCode(6);
+    EXPECT_EQ(drMLStyleSortLines(h), 0);
+    EXPECT_EQ(drGetErrorCode(), 6);
+    // Unsupported table ids: failure with code 0.
+    EXPECT_EQ(drDrwCountObjects(h, 8), 0);
+    EXPECT_EQ(drGetErrorCode(), 0);
+}
+
+TEST_F(DrawingTest, LayoutIterationAndCounts) {
+    EXPECT_EQ(drDrwGetFirstObject(h, 11), nullptr);
+    EXPECT_EQ(drDrwCountObjects(h, 11), 1);
+    DrHandle block = drDrwAddBlock(h, u"B1", 0, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(drDrwAddBlock(h, u"b1", 5, 5), nullptr);  // names ignore case
+    DrHandle layout = drDrwAddBlockPaper(h, u"Sheet", 0, 0, 297, 210);
+    ASSERT_NE(layout, nullptr);
+
+    EXPECT_EQ(drDrwGetFirstObject(h, 11), layout);
+    EXPECT_EQ(drDrwGetNextObject(h, block), nullptr);
+    EXPECT_EQ(drDrwGetNextObject(h, layout), nullptr);
+    DrHandle model = drDrwGetFirstObject(h, 10);
+    EXPECT_EQ(model, static_cast<void*>(Model()));
+    EXPECT_EQ(drDrwGetNextObject(h, model), block);
+    EXPECT_EQ(drDrwGetNextObject(h, block), layout);
+    EXPECT_EQ(drDrwCountObjects(h, 10), 3);
+    EXPECT_EQ(drDrwCountObjects(h, 11), 2);
+    EXPECT_EQ(drDrwGetObjectByName(h, 10, u"b1"), block);
+    const char16_t* layoutName = static_cast<DrDbBlock*>(layout)->GetLayoutName();
+    EXPECT_EQ(drDrwGetObjectByName(h, 11, layoutName), layout);
+}
+
+TEST_F(DrawingTest, IdLookUpsAndTheRenumberingId) {
+    EXPECT_EQ(drDrwGetObjectByID(h, 1, 0), nullptr);
+    DrHandle layer = drDrwAddLayer(h, u"Walls", u"red", nullptr, 25);
+    ASSERT_NE(layer, nullptr);
+    auto* record = static_cast<DrDbTableRecord*>(layer);
+    EXPECT_EQ(drDrwGetObjectByID(h, 1, int32_t(record->m_id)), layer);
+    char16_t hex[32];
+    record->GetSerialText(hex, 32);
+    EXPECT_EQ(drDrwGetObjectByIDH(h, 1, u""), nullptr);
+
+    // Only the table that holds a marked record is renumbered.
+    DrHandle linetype = drDrwGetFirstObject(h, 2);
+    const uint64_t linetypeId = static_cast<DrDbTableRecord*>(linetype)->m_id;
+    DrHandle standard = drDrwGetFirstObject(h, 1);
+    const uint64_t standardId = static_cast<DrDbTableRecord*>(standard)->m_id;
+    const uint64_t layerId = record->m_id;
+    record->SetUserInt(4, DrDbTableRecord::kKeepIdMarker);
+    EXPECT_EQ(drDrwGetObjectByID(h, -1, DrDbTableRecord::kKeepIdMarker), nullptr);
+    EXPECT_EQ(record->m_id, layerId);
+    EXPECT_EQ(record->GetUserInt(4), 0);
+    EXPECT_NE(static_cast<DrDbTableRecord*>(standard)->m_id, standardId);
+    EXPECT_EQ(static_cast<DrDbTableRecord*>(linetype)->m_id, linetypeId);
+}
+
+TEST_F(DrawingTest, MultilineStyleLinesAndFillingLines) {
+    DrHandle style = drDrwAddMlineStyle(h, u"Double");
+    ASSERT_NE(style, nullptr);
+    auto* s = static_cast<DrDbMlineStyle*>(style);
+    ASSERT_EQ(s->GetLineCount(), 2);
+    EXPECT_EQ(drMLStyleDelLine(style, 0), 0);
+    EXPECT_EQ(drMLStyleAddLine(style, 0.5, u"", nullptr), 1);
+    EXPECT_EQ(s->GetLineCount(), 3);
+    EXPECT_EQ(drMLStyleDelLine(style, -1), 1);
+    ASSERT_EQ(s->GetLineCount(), 2);
+    EXPECT_DOUBLE_EQ(std::max(s->GetLineOffset(0), s->GetLineOffset(1)), 1.0);
+    EXPECT_DOUBLE_EQ(std::min(s->GetLineOffset(0), s->GetLineOffset(1)), -1.0);
+    while (s->GetLineCount() < 16) ASSERT_EQ(drMLStyleAddLine(style, s->GetLineCount(), nullptr, nullptr), 1);
+    EXPECT_EQ(drMLStyleAddLine(style, 99, nullptr, nullptr), 0);
+    EXPECT_EQ(s->GetLineCount(), 16);
+
+    DrHandle first = drDrwAddFilling(h, u"Hatch A");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(drFillSetLine(first, 2, 1, 0, 0), 0);
+    EXPECT_EQ(drFillSetLine(first, -1, 1, 0, 0), 0);
+    EXPECT_EQ(drFillSetLine(first, 1, 2.5, 0.3, 0.1), 1);
+    auto* f = static_cast<DrDbFilling*>(first);
+    EXPECT_TRUE(f->GetEnabled(1));
+    EXPECT_DOUBLE_EQ(f->GetDistance(1), 2.5);
+    DrHandle second = drDrwAddFilling(h, u"Hatch B");
+    auto* g = static_cast<DrDbFilling*>(second);
+    EXPECT_DOUBLE_EQ(g->GetDistance(1), 1.0);
+    EXPECT_DOUBLE_EQ(g->GetDistance(0), DrDbFilling::kDefaultDistance);
+    EXPECT_FALSE(g->GetEnabled(1));
+    EXPECT_EQ(drFillSetLine(first, 1, 0, 0, 0), 1);
+    EXPECT_FALSE(f->GetEnabled(1));
+}
+
+TEST_F(DrawingTest, DeletingRefusesStandardRecordsAndRecordsInUse) {
+    DrHandle used = drDrwAddLayer(h, u"Used", nullptr, nullptr, 0);
+    DrHandle spare = drDrwAddLayer(h, u"Spare", nullptr, nullptr, 0);
+    DrDbEntity* line = AddLine(Model(), {0, 0}, {1, 0});
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(drPropPutHandle(line, 5020, used), 1);
+    EXPECT_EQ(drDrwDeleteObject(h, used), 0);
+    EXPECT_EQ(drDrwDeleteObject(h, drDrwGetObjectByName(h, 1, u"0")), 0);
+    EXPECT_EQ(drDrwDeleteObject(h, Model()), 0);
+    EXPECT_EQ(drDrwDeleteObject(h, drDrwGetFirstObject(h, 2)), 0);  // a standard linetype
+    EXPECT_EQ(drDrwDeleteObject(h, spare), 1);
+    EXPECT_EQ(drDrwGetObjectByName(h, 1, u"Spare"), nullptr);
+    EXPECT_EQ(drDrwDeleteObject(h, spare), 0);  // gone: refused unread
+    // An erased entity may come back: its layer stays too.
+    line->SetFlag(kEntFlagErased, true);
+    EXPECT_EQ(drDrwDeleteObject(h, used), 0);
+}
+
+TEST_F(DrawingTest, LayerClearLeavesUndoSafe) {
+    DrHandle layer = drDrwAddLayer(h, u"Gone", nullptr, nullptr, 0);
+    ASSERT_TRUE(D().SetCurrentLayout(Model(), true));
+    ASSERT_EQ(drDrwUndoRecord(h, 0), 1);
+    DrDbEntity* line = AddLine(Model(), {0, 0}, {1, 0});
+    drPropPutHandle(line, 5020, layer);
+    ASSERT_EQ(drDrwUndoRecord(h, 1), 1);
+    AddLine(Model(), {0, 1}, {1, 1});
+    ASSERT_EQ(Count(Model()), 2);
+    EXPECT_EQ(drLayerClear(layer, nullptr), 1);
+    EXPECT_EQ(Count(Model()), 1);
+    // The records that named the line are inert: undo and redo touch no
+    // freed entity.
+    drDrwUndo(h, 0);
+    drDrwUndo(h, 1);
+    EXPECT_EQ(drLayerClear(Model(), nullptr), 0);
+}
+
+TEST_F(DrawingTest, UndoRecordingAndLimits) {
+    EXPECT_EQ(drDrwUndoRecord(h, 0), 1);
+    EXPECT_EQ(drDrwUndoRecord(h, 0), 0);
+    EXPECT_EQ(drDrwUndoRecord(h, 2), 0);  // a group is open
+    EXPECT_EQ(drDrwUndoRecord(h, 1), 1);
+    EXPECT_EQ(drDrwUndoRecord(h, 1), 0);
+    EXPECT_EQ(drDrwUndoRecord(h, 2), 1);
+    EXPECT_EQ(drDrwUndoRecord(h, 7), 0);
+
+    EXPECT_EQ(drDrwSetLimits(h, 10, 10, 0, 5), 1);
+    EXPECT_TRUE(D().AreViewLimitsOn());
+    EXPECT_DOUBLE_EQ(D().GetViewLimits().xmax, 10.0);
+    EXPECT_EQ(drDrwSetLimits(h, 3, 0, 3, 10), 1);
+    EXPECT_FALSE(D().AreViewLimitsOn());
+}
+
+TEST_F(DrawingTest, MemoryImagesAndTheirTruncations) {
+    drDrwAddLayer(h, u"Kept", u"blue", nullptr, 0);
+    AddLine(Model(), {0, 0}, {5, 5});
+    const uint64_t needed = drDrwSaveMem(h, nullptr, 0);
+    ASSERT_GT(needed, 8u);
+    std::vector<uint8_t> image(needed);
+    EXPECT_EQ(drDrwSaveMem(h, image.data(), needed - 8), 0u);
+    ASSERT_EQ(drDrwSaveMem(h, image.data(), needed), needed);
+
+    DrHandle other = drCreateDrawing();
+    ASSERT_EQ(drDrwLoadMem(other, image.data(), needed, nullptr), 1);
+    EXPECT_NE(drDrwGetObjectByName(other, 1, u"Kept"), nullptr);
+    EXPECT_EQ(Count(static_cast<DrDrawing*>(other)->GetModelSpace()), 1);
+
+    // Cut images: 0, code 5, the text, and an empty drawing.
+    const uint64_t image_size = needed - 8;
+    for (uint64_t cut = 0; cut < image_size; cut += (cut < 64 || cut + 64 > image_size) ? 1 : 37) {
+        DrApiError::SetCode(0);
+        ASSERT_EQ(drDrwLoadMem(other, image.data(), cut, nullptr), 0) << cut;
+        ASSERT_EQ(drGetErrorCode(), 5);
+        ASSERT_EQ(std::u16string(DrApiError::CustomText()), u"Can't load from memory");
+        ASSERT_EQ(drDrwGetObjectByName(other, 1, u"Kept"), nullptr);
+    }
+    // Mutated images load or fail, never more.
+    for (size_t at = 0; at < image_size; at += 11) {
+        std::vector<uint8_t> mutated(image.begin(), image.begin() + image_size);
+        mutated[at] ^= 0xA5;
+        drDrwLoadMem(other, mutated.data(), mutated.size(), nullptr);
+    }
+    EXPECT_EQ(drDrwLoadMem(other, nullptr, 10, nullptr), 0);
+    drDeleteDrawing(other);
+}
+
+TEST_F(DrawingTest, CopyGivesANewIdAndLeavesTheSource) {
+    drDrwAddLayer(h, u"Source", nullptr, nullptr, 0);
+    DrHandle target = drCreateDrawing();
+    int dummy = 0;
+    EXPECT_EQ(drDrwCopy(target, &dummy), 0);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    EXPECT_EQ(drDrwCopy(&dummy, h), 0);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    ASSERT_EQ(drDrwCopy(target, h), 1);
+    EXPECT_NE(drDrwGetObjectByName(target, 1, u"Source"), nullptr);
+    EXPECT_NE(static_cast<DrDrawing*>(target)->GetUid(), D().GetUid());
+    EXPECT_NE(drDrwGetObjectByName(h, 1, u"Source"), nullptr);
+    drDeleteDrawing(target);
+}
+
+// File functions with a window: dialogs through the hooks, messages through
+// the script driver.
+class DrawingFileTest : public ApiWindowTest {
+protected:
+    void SetUp() override {
+        ApiWindowTest::SetUp();
+        RegisterEntityClasses();
+        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferro_apidrw_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        h = drCreateDrawing();
+        saveCalls = 0;
+        answer.clear();
+    }
+    void TearDown() override {
+        os::script::Reset();
+        drDeleteDrawing(h);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        ApiWindowTest::TearDown();
+    }
+    std::u16string File(const char* name) const { return (dir / name).u16string(); }
+    static bool SaveDialog(os::HWND, const char16_t*, std::u16string& file) {
+        ++saveCalls;
+        file = answer;
+        return !answer.empty();
+    }
+
+    static inline int saveCalls = 0;
+    static inline std::u16string answer;
+    std::filesystem::path dir;
+    DrHandle h = nullptr;
+};
+
+TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
+    ApiHooks().saveDrawing = &SaveDialog;
+    EXPECT_EQ(drDrwSave(h, u"<Origin>", 1, window), 0);
+    EXPECT_EQ(drGetErrorCode(), 3);
+    EXPECT_EQ(saveCalls, 1);
+    EXPECT_EQ(drDrwSave(h, u"", 1, window), 0);
+    EXPECT_EQ(drGetErrorCode(), 4);
+    EXPECT_EQ(saveCalls, 1);
+
+    answer = File("x.qdt");
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.bak"));
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_EQ(saveCalls, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "x.bak"));
+
+    // Undo still has its layout after a save.
+    ASSERT_EQ(drDrwUndoRecord(h, 0), 1);
+    AddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), {0, 0}, {1, 1});
+    ASSERT_EQ(drDrwUndoRecord(h, 1), 1);
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
+    EXPECT_EQ(drDrwUndo(h, 0), 1);
+    EXPECT_EQ(static_cast<DrDrawing*>(h)->GetModelSpace()->CountEntities(), 0);
+}
+
+TEST_F(DrawingFileTest, AFailedLoadShowsTheMessageAndAnEmptyDrawing) {
+    drDrwAddLayer(h, u"Before", nullptr, nullptr, 0);
+    const std::u16string missing = File("missing.qdt");
+    std::u16string shown;
+    os::script::on(os::kMessageBoxTemplate)
+        .run([&](os::HWND box) {
+            char16_t text[600] = {};
+            os::GetWindowText(os::GetDlgItem(box, os::kMessageBoxText), text, 600);
+            shown = text;
+        })
+        .click(os::IDOK);
+    EXPECT_EQ(drDrwLoad(h, missing.c_str(), window), 0);
+    EXPECT_EQ(drGetErrorCode(), 5);
+    EXPECT_EQ(shown.substr(0, 22 + missing.size()), u"Can not load the file\n" + missing);
+    EXPECT_EQ(drDrwGetObjectByName(h, 1, u"Before"), nullptr);
+    EXPECT_EQ(window->GetBlock(), static_cast<DrDrawing*>(h)->GetModelSpace());
+
+    // Cancelling the open dialog: code 3, no message.
+    EXPECT_EQ(drDrwLoad(h, u"<Dialog>", window), 0);
+    EXPECT_EQ(drGetErrorCode(), 3);
+}
+
+TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {
+    // A file with block "B" holding one line.
+    DrHandle source = drCreateDrawing();
+    auto* b = static_cast<DrDbBlock*>(drDrwAddBlock(source, u"B", 0, 0));
+    AddLine(b, {0, 0}, {1, 0});
+    ASSERT_NE(AddBlockRefUniform(static_cast<DrDrawing*>(source)->GetModelSpace(), b, {5, 5}, 1, 0), nullptr);
+    const std::u16string file = File("source.qdt");
+    ASSERT_EQ(drDrwSave(source, file.c_str(), 0, nullptr), 1);
+    drDeleteDrawing(source);
+
+    ASSERT_EQ(drDrwLoad(h, file.c_str(), window), 1);
+    EXPECT_EQ(window->GetBlock()->GetDrawing(), static_cast<DrDrawing*>(h));
+    ASSERT_NE(drDrwGetObjectByName(h, 10, u"B"), nullptr);
+
+    DrHandle target = drCreateDrawing();
+    auto* own = static_cast<DrDbBlock*>(drDrwAddBlock(target, u"B", 0, 0));
+    AddLine(own, {0, 0}, {2, 0});
+    AddLine(own, {0, 1}, {2, 1});
+    // The reference to B in the file's model space brings B along: mode 0
+    // keeps the drawing's own B, mode 1 refills it.
+    EXPECT_EQ(drDrwInsert(target, file.c_str(), 0, nullptr), 1);
+    EXPECT_EQ(own->CountEntities(), 2);
+    EXPECT_EQ(static_cast<DrDrawing*>(target)->GetModelSpace()->CountEntities(), 1);
+    EXPECT_EQ(drDrwInsert(target, file.c_str(), 1, nullptr), 1);
+    EXPECT_EQ(own->CountEntities(), 1);
+    EXPECT_EQ(drDrwInsert(target, File("none.qdt").c_str(), 0, nullptr), 0);
+    EXPECT_EQ(drGetErrorCode(), 5);
+    drDeleteDrawing(target);
+}
+
+}  // namespace
