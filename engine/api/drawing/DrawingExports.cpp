@@ -7,6 +7,7 @@
 #include "DraftelCore.h"
 #include "api/DrApiFrame.h"
 #include "api/drawing/DrawingArgs.h"
+#include "base/CWvLangTable.h"
 #include "base/ObjectId.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -139,6 +140,44 @@ DrDbTableRecord* AddBlock(DrDrawing& drawing, const char16_t* name, double x, do
     if (!block || existed) return nullptr;
     block->SetBasePoint({x, y});
     return block;
+}
+
+// The failing block importers' message: the UI text of key, the file name
+// and the loader's error text, as the custom error text.
+void SetImportError(const char16_t* key, const char16_t* fileName, const char16_t* loaderText) {
+    std::u16string text = LangTable().GetText(key);
+    text += u"\n";
+    text += OrEmpty(fileName);
+    if (loaderText && loaderText[0]) text += std::u16string(u"\n") + loaderText;
+    DrApiError::SetCustomText(text.c_str());
+}
+
+// The file's name without folder and extension.
+std::u16string FileStem(const char16_t* fileName) {
+    std::u16string name = OrEmpty(fileName);
+    const size_t slash = name.find_last_of(u"\\/");
+    if (slash != std::u16string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of(u'.');
+    if (dot != std::u16string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+// Copies the ordinary blocks of source (only the one named blockName when
+// given) into target; the last copy, or with firstFound the first.
+DrDbBlock* CopyBlocks(DrDrawing& target, DrDrawing& source, const char16_t* blockName, int32_t mode, void* window,
+                      bool firstFound) {
+    DrDbBlockTable* into = target.GetBlockTable();
+    if (blockName && blockName[0]) {
+        auto* block = static_cast<DrDbBlock*>(source.GetBlockTable()->FindByName(blockName));
+        return block && block->IsOrdinary() ? into->CopyBlockFrom(block, mode, window) : nullptr;
+    }
+    DrDbBlock* result = nullptr;
+    for (DrDbBlock* b = source.GetBlockTable()->FirstBlock(); b; b = DrDbBlockTable::Next(b)) {
+        if (!b->IsOrdinary()) continue;
+        DrDbBlock* copy = into->CopyBlockFrom(b, mode, window);
+        if (!firstFound || !result) result = copy ? copy : result;
+    }
+    return result;
 }
 
 }  // namespace
@@ -351,6 +390,62 @@ DRAPI DrHandle drDrwAddBlockPaper(DrHandle hDrw, const char16_t* name, int32_t p
             layout->SetViewRect(layout->GetPaperRect());
         }
         return layout;
+    });
+}
+
+DRAPI DrHandle drDrwAddBlockCopy(DrHandle hDrw, const char16_t* name, DrHandle hBlock) {
+    return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        auto* source = static_cast<DrDbBlock*>(DrDbTableRecord::FromHandle(hBlock, kTableBlock));
+        if (!drawing || !source) return nullptr;
+        auto* block = static_cast<DrDbBlock*>(AddBlock(*drawing, name, 0, 0));
+        if (!block) return nullptr;
+        block->CopyFrom(source);
+        return block;
+    });
+}
+
+DRAPI DrHandle drDrwAddBlockFile(DrHandle hDrw, const char16_t* name, const char16_t* fileName, int32_t mode,
+                                 DrHandle hWnd) {
+    return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return nullptr;
+        DrDrawing file;
+        file.Reset();
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        if (!file.LoadFile(fileName, text, nullptr, false)) {
+            SetImportError(u"BLK_ERR_LOAD", fileName, text);
+            return nullptr;
+        }
+        const std::u16string blockName = name && name[0] ? std::u16string(name) : FileStem(fileName);
+        return drawing->GetBlockTable()->AddDrawingAsBlock(file, blockName.c_str(), mode, WindowArg(hWnd));
+    });
+}
+
+DRAPI DrHandle drDrwAddBlockFromFile(DrHandle hDrw, const char16_t* blockName, const char16_t* fileName,
+                                     int32_t mode, DrHandle hWnd) {
+    return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
+        DrDrawing* drawing = DrawingArg(hDrw);
+        if (!drawing) return nullptr;
+        DrDrawing file;
+        file.Reset();
+        char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        if (!file.LoadFile(fileName, text, nullptr, false)) {
+            SetImportError(u"BLK_ERR_OPENFILE", fileName, text);
+            return nullptr;
+        }
+        return CopyBlocks(*drawing, file, blockName, mode, WindowArg(hWnd), false);
+    });
+}
+
+DRAPI DrHandle drDrwAddBlockFromDrw(DrHandle hDrw, const char16_t* blockName, DrHandle hSource, int32_t mode,
+                                    DrHandle hWnd) {
+    return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
+        // The error code tells of the source handle only.
+        DrDrawing* source = DrawingArg(hSource);
+        DrDrawing* drawing = ApiDrawing(hDrw);
+        if (!source || !drawing || source == drawing) return nullptr;
+        return CopyBlocks(*drawing, *source, blockName, mode, WindowArg(hWnd), true);
     });
 }
 

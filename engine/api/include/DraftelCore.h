@@ -491,6 +491,16 @@ DRAPI DrHandle drDrwAddImage2(DrHandle hDrw, const char16_t* name, int32_t width
 DRAPI DrHandle drDrwAddImage3(DrHandle hDrw, const char16_t* name, const void* bmp, uint64_t size);
 DRAPI DrHandle drDrwAddImageCam(DrHandle hDrw, const char16_t* name);
 DRAPI DrHandle drDrwAddBlock(DrHandle hDrw, const char16_t* name, double x, double y);
+/* A copy of a block of any drawing under a new name. */
+DRAPI DrHandle drDrwAddBlockCopy(DrHandle hDrw, const char16_t* name, DrHandle hBlock);
+/* Block importers. mode for a block of the same name: 1 refill, 2 ask, other
+   keep. A failure leaves its text as the custom error text. */
+DRAPI DrHandle drDrwAddBlockFile(DrHandle hDrw, const char16_t* name, const char16_t* fileName, int32_t mode,
+                                 DrHandle hWnd);
+DRAPI DrHandle drDrwAddBlockFromFile(DrHandle hDrw, const char16_t* blockName, const char16_t* fileName,
+                                     int32_t mode, DrHandle hWnd);
+DRAPI DrHandle drDrwAddBlockFromDrw(DrHandle hDrw, const char16_t* blockName, DrHandle hSource, int32_t mode,
+                                    DrHandle hWnd);
 DRAPI DrHandle drDrwAddBlockPaper(DrHandle hDrw, const char16_t* name, int32_t paperId, int32_t orientation,
                                   double width, double height);
 

@@ -244,6 +244,38 @@ TEST_F(DrawingTest, CopyGivesANewIdAndLeavesTheSource) {
     drDeleteDrawing(target);
 }
 
+TEST_F(DrawingTest, BlockCopiesAndImports) {
+    auto* source = static_cast<DrDbBlock*>(drDrwAddBlock(h, u"Src", 2, 3));
+    AddLine(source, {0, 0}, {1, 0});
+    AddLine(source, {0, 1}, {1, 1})->SetFlag(kEntFlagErased, true);
+    auto* copy = static_cast<DrDbBlock*>(drDrwAddBlockCopy(h, u"Copy", source));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->CountEntities(), 1);
+    EXPECT_DOUBLE_EQ(copy->GetBasePoint().y, 3.0);
+    EXPECT_EQ(drDrwAddBlockCopy(h, u"COPY", source), nullptr);
+    EXPECT_EQ(drDrwAddBlockCopy(h, u"Other", Model()->GetFirstEntity()), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 0);
+
+    // From another drawing: mode 0 keeps a block of the same name, 1 refills.
+    DrHandle other = drCreateDrawing();
+    auto* theirs = static_cast<DrDbBlock*>(drDrwAddBlock(other, u"Src", 0, 0));
+    for (int i = 0; i < 3; ++i) AddLine(theirs, {0, double(i)}, {1, double(i)});
+    int dummy = 0;
+    EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", &dummy, 1, nullptr), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", other, 0, nullptr), source);
+    EXPECT_EQ(source->CountEntities(), 2);
+    EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", other, 1, nullptr), source);
+    EXPECT_EQ(source->CountEntities(), 3);
+    drDeleteDrawing(other);
+
+    // A file that cannot be read: null, and the text is the custom error text.
+    EXPECT_EQ(drDrwAddBlockFromFile(h, nullptr, u"/no/such/file.qdt", 0, nullptr), nullptr);
+    EXPECT_EQ(std::u16string(DrApiError::CustomText()).substr(0, 18), u"Can not open file\n");
+    EXPECT_EQ(drDrwAddBlockFile(h, u"", u"/no/such/file.qdt", 0, nullptr), nullptr);
+    EXPECT_EQ(std::u16string(drGetErrorStr()).substr(0, 19), u"Can not load block\n");
+}
+
 // File functions with a window: dialogs through the hooks, messages through
 // the script driver.
 class DrawingFileTest : public ApiWindowTest {

@@ -47,6 +47,7 @@ void DrDbBlock::ClearSelectionMarks() {
 }
 
 void SetAskReloadBlock(DrAskReloadBlock ask) { g_askReload = ask; }
+bool AskReloadBlock(void* window, const char16_t* blockName) { return g_askReload && g_askReload(window, blockName); }
 void SetBlockRefAccess(const DrBlockRefAccess& access) { g_refAccess = access; }
 
 int DrDbBlock::CopyFrom(DrDbBlock* source) {

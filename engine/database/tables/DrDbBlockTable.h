@@ -51,6 +51,16 @@ public:
     uint64_t GetMaxEntityId() const;
 
     bool RemoveBlock(DrDbBlock* block);
+
+    // Block import from another drawing (DrDbBlockTableImport.cpp). A block
+    // of the same name that exists here is returned as it is when its
+    // no-reload flag is set; else mode 1 refills it, mode 2 refills it when
+    // the user agrees (AskReloadBlock), any other mode keeps it. New or
+    // refilled blocks get copies of the source's entities; every block is
+    // regenerated after a copy.
+    DrDbBlock* CopyBlockFrom(DrDbBlock* source, int32_t mode, void* window);
+    // The other drawing's model space as a block named name.
+    DrDbBlock* AddDrawingAsBlock(DrDrawing& other, const char16_t* name, int32_t mode, void* window);
     void PurgeDeleted();
     void Clear();
 
