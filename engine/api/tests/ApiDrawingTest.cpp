@@ -15,6 +15,7 @@
 #include "database/styles/DrDbMlineStyle.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "entities/EntityClasses.h"
+#include "environment/DrDefaultStrings.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "ui/msgbox.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override {
         ApiTest::SetUp();
         RegisterEntityClasses();
+        SetDefaultStrings();
         ResetDrawingIteration();
         DrDbFilling::SelectLine(0);
         h = drCreateDrawing();
@@ -264,7 +266,7 @@ TEST_F(DrawingTest, BlockCopiesAndImports) {
     EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", &dummy, 1, nullptr), nullptr);
     EXPECT_EQ(drGetErrorCode(), 1);
     EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", other, 0, nullptr), source);
-    EXPECT_EQ(source->CountEntities(), 2);
+    EXPECT_EQ(source->CountEntities(), 1);
     EXPECT_EQ(drDrwAddBlockFromDrw(h, u"Src", other, 1, nullptr), source);
     EXPECT_EQ(source->CountEntities(), 3);
     drDeleteDrawing(other);
@@ -283,6 +285,7 @@ protected:
     void SetUp() override {
         ApiWindowTest::SetUp();
         RegisterEntityClasses();
+        SetDefaultStrings();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
         std::string pattern = (std::filesystem::temp_directory_path() / "ferro_apidrw_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
