@@ -130,7 +130,7 @@ int EnginePutProp(int id, int kind) {
     if (IsSelection(id)) return SelSettings().SetProp(id, kind) ? 1 : 0;
     if (IsPaintOption(id)) return PaintOptions().SetProp(id, kind) ? 1 : 0;
     if (IsViewOption(id)) return ViewOptions().SetProp(id, kind) ? 1 : 0;
-    if (IsCamera(id)) return 0;  // no camera object
+    if (IsCamera(id)) return PropHandlers().camera.put ? (PropHandlers().camera.put(nullptr, id, kind) ? 1 : 0) : 0;
     if (id >= 5531 && id <= 5548) return PutInsertDefault(id, kind);
     switch (id) {
     case 3:
@@ -194,7 +194,7 @@ bool EngineGetProp(int id, int kind) {
     if (IsSelection(id)) return SelSettings().GetProp(id);
     if (IsPaintOption(id)) return PaintOptions().GetProp(id);
     if (IsViewOption(id)) return ViewOptions().GetProp(id);
-    if (IsCamera(id)) return true;  // no camera object: cleared slots
+    if (IsCamera(id)) return PropHandlers().camera.get ? PropHandlers().camera.get(nullptr, id, kind) : true;
     if (id >= 5531 && id <= 5548) return GetInsertDefault(id);
     switch (id) {
     case 2:

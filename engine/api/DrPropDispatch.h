@@ -29,6 +29,9 @@ struct DrPropHandlers {
     DrPropHandler rplanVertex;     // 10041-10070
     DrPropHandler xdataBuilder;    // 10901-10910, any non-null handle
     DrPropHandler panels;          // 11001-11999, command-line and property windows
+    // 80-91 with a null handle: the camera object. Without one a get answers
+    // 1 with cleared slots and a put 0.
+    DrPropHandler camera;
 };
 
 DrPropHandlers& PropHandlers();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ApiTestSupport.h"
+#include "api/DrPropDispatch.h"
 #include "api/DrPaintOptions.h"
 #include "database/aids/DrSelSettings.h"
 #include "environment/DrEngineSettings.h"
@@ -199,6 +200,16 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     // No camera: gets answer with cleared slots, puts fail.
     EXPECT_EQ(drPropGetStr2(nullptr, 82), 0);
     EXPECT_EQ(drPropPutInt(nullptr, 85, 1000), 0);
+    // A camera object answers through its handler.
+    PropHandlers().camera.put = [](void*, int id, int) { return id == 85 && PropSlots().intValue >= 40; };
+    PropHandlers().camera.get = [](void*, int id, int) {
+        PropSlots().intValue = id;
+        return true;
+    };
+    EXPECT_EQ(drPropPutInt(nullptr, 85, 39), 0);
+    EXPECT_EQ(drPropPutInt(nullptr, 85, 1000), 1);
+    EXPECT_EQ(drPropGetInt(nullptr, 86), 86);
+    PropHandlers().camera = {};
 
     // Paint text angle is kept normalised.
     EXPECT_EQ(drPropPutFloat(nullptr, 145, -kGePi), 1);
