@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "base/CWvObject.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbTableRecord.h"
-#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrEvents.h"
 
@@ -21,7 +22,7 @@ DrDrawing* ApiDrawing(const void* handle) {
     return drawing->IsValid() ? drawing : nullptr;
 }
 
-DrDbTableRecord* ApiTableRecord(const void* handle, int32_t type) { return DrDbTableRecord::FromHandle(handle, type); }
+DrDbTableRecord* ApiTableRecord(const void* handle, int32_t type) { return RecordFromHandle(handle, type); }
 
 DrDbEntity* ApiEntity(const void* handle, int32_t type) {
     CWvObject* object = ApiClassObject(handle, kEntityTag);

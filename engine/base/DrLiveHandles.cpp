@@ -1,4 +1,5 @@
 #include "base/DrLiveHandles.h"
+#include "base/DrLiveHandleWalk.h"
 
 #include <unordered_map>
 
@@ -44,7 +45,7 @@ bool DrLiveHandles::Contains(const void* address, DrLiveKind kind) {
 
 size_t DrLiveHandles::Count() { return g_live ? g_live->size() : 0; }
 
-std::vector<const void*> DrLiveHandles::Collect(DrLiveKind kind) {
+std::vector<const void*> CollectLiveHandles(DrLiveKind kind) {
     std::vector<const void*> out;
     if (!g_live) return out;
     for (const auto& [address, kinds] : *g_live)

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 enum class DrLiveKind : uint32_t {
     ClassObject = 1u << 0,   // any CWvObject: its class tag and type tell the rest
@@ -37,9 +36,6 @@ public:
     static bool Contains(const void* address, DrLiveKind kind);
     // Addresses held (any kind).
     static size_t Count();
-    // Every live address of that kind, in no particular order (a walk of the
-    // whole set: for shutting down, not for checks).
-    static std::vector<const void*> Collect(DrLiveKind kind);
 };
 
 // Adds its owner for the member's lifetime: a member declared first is added

@@ -8,6 +8,7 @@
 #include "api/DrApiFrame.h"
 #include "api/drawing/DrawingArgs.h"
 #include "base/CWvLangTable.h"
+#include "base/DrLiveHandleWalk.h"
 #include "base/ObjectId.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -30,6 +31,7 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
@@ -109,7 +111,7 @@ bool IsRecordInUse(DrDrawing& drawing, DrDbTableRecord* record) {
             used = e->GetLayer() == record || e->GetLinetype() == record || e->GetFilling() == record;
     });
     if (used) return true;
-    for (const void* w : DrLiveHandles::Collect(DrLiveKind::Window)) {
+    for (const void* w : CollectLiveHandles(DrLiveKind::Window)) {
         const DrWindow* window = DrWindow::FromHandle(const_cast<void*>(w));
         if (window && window->GetBlock() == record) return true;
     }
@@ -121,7 +123,7 @@ bool IsRecordInUse(DrDrawing& drawing, DrDbTableRecord* record) {
 void LayersChanged(DrDrawing& drawing) { drawing.GetLayerTable()->RaiseTableEvent(); }
 
 DrDbTableRecord* Linetype(DrDrawing& drawing, void* handle) {
-    DrDbTableRecord* linetype = DrDbTableRecord::FromHandle(handle, kTableLinetype);
+    DrDbTableRecord* linetype = RecordFromHandle(handle, kTableLinetype);
     return linetype ? linetype : drawing.GetLinetypeTable()->FindContinuous();
 }
 
@@ -210,7 +212,7 @@ DRAPI int32_t drDeleteDrawing(DrHandle hDrw) {
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return 0;
         // Windows that show one of its blocks let go of it first.
-        for (const void* w : DrLiveHandles::Collect(DrLiveKind::Window)) {
+        for (const void* w : CollectLiveHandles(DrLiveKind::Window)) {
             DrWindow* window = DrWindow::FromHandle(const_cast<void*>(w));
             if (window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing)
                 window->SetBlock(nullptr, true);
@@ -254,7 +256,7 @@ DRAPI DrHandle drDrwAddLayer2(DrHandle hDrw, const char16_t* name, DrHandle hLay
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return nullptr;
-        auto* model = static_cast<DrDbLayer*>(DrDbTableRecord::FromHandle(hLayer, kTableLayer));
+        auto* model = static_cast<DrDbLayer*>(RecordFromHandle(hLayer, kTableLayer));
         if (!model) return nullptr;
         DrDbTableRecord* linetype = model->GetLinetype();
         if (!linetype || linetype->GetDrawing() != drawing) linetype = Linetype(*drawing, nullptr);
@@ -311,8 +313,8 @@ DRAPI DrHandle drDrwAddPntStyle(DrHandle hDrw, const char16_t* name, DrHandle hB
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return nullptr;
-        DrDbTableRecord* block = DrDbTableRecord::FromHandle(hBlock, kTableBlock);
-        DrDbTableRecord* textStyle = DrDbTableRecord::FromHandle(hTextStyle, kTableTextStyle);
+        DrDbTableRecord* block = RecordFromHandle(hBlock, kTableBlock);
+        DrDbTableRecord* textStyle = RecordFromHandle(hTextStyle, kTableTextStyle);
         if ((hBlock && !block) || (hTextStyle && !textStyle)) return nullptr;
         DrDbPntStyle* style = drawing->GetPntStyleTable()->AddStyle(OrEmpty(name), block, size, textStyle, 0.0, 1.0);
         if (!style) return nullptr;
@@ -396,7 +398,7 @@ DRAPI DrHandle drDrwAddBlockPaper(DrHandle hDrw, const char16_t* name, int32_t p
 DRAPI DrHandle drDrwAddBlockCopy(DrHandle hDrw, const char16_t* name, DrHandle hBlock) {
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         DrDrawing* drawing = DrawingArg(hDrw);
-        auto* source = static_cast<DrDbBlock*>(DrDbTableRecord::FromHandle(hBlock, kTableBlock));
+        auto* source = static_cast<DrDbBlock*>(RecordFromHandle(hBlock, kTableBlock));
         if (!drawing || !source) return nullptr;
         auto* block = static_cast<DrDbBlock*>(AddBlock(*drawing, name, 0, 0));
         if (!block) return nullptr;
@@ -467,7 +469,7 @@ DRAPI DrHandle drDrwGetFirstObject(DrHandle hDrw, int32_t tableId) {
 DRAPI DrHandle drDrwGetNextObject(DrHandle hDrw, DrHandle hRecord) {
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         if (!DrawingArg(hDrw)) return nullptr;
-        DrDbTableRecord* record = DrDbTableRecord::FromHandle(hRecord);
+        DrDbTableRecord* record = RecordFromHandle(hRecord);
         if (!record) return nullptr;
         const int32_t type = record->GetTableType();
         if (type == kTableBlock) {
@@ -551,7 +553,7 @@ DRAPI int32_t drDrwDeleteObject(DrHandle hDrw, DrHandle hRecord) {
     return ApiCall(0, [&] {
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return 0;
-        DrDbTableRecord* record = DrDbTableRecord::FromHandle(hRecord);
+        DrDbTableRecord* record = RecordFromHandle(hRecord);
         if (!record || record->GetDrawing() != drawing) return 0;
         const int32_t type = record->GetTableType();
         if (!((type >= kTableLayer && type <= kTableImage) || type == kTableFilling || type == kTableBlock))
@@ -676,7 +678,7 @@ DRAPI int32_t drDrwUpdateWinFonts(DrHandle hDrw, DrHandle hTextStyle) {
             drawing->UpdateWinFonts();
             return 1;
         }
-        DrDbTableRecord* style = DrDbTableRecord::FromHandle(hTextStyle, kTableTextStyle);
+        DrDbTableRecord* style = RecordFromHandle(hTextStyle, kTableTextStyle);
         if (!style) return 0;
         static_cast<DrDbTextStyle*>(style)->UpdateWinFontMetrics();
         return 1;
@@ -687,8 +689,8 @@ DRAPI int32_t drDrwUpdateWinFonts(DrHandle hDrw, DrHandle hTextStyle) {
 
 DRAPI int32_t drLayerCopyProps(DrHandle hTarget, DrHandle hSource) {
     return ApiCall(0, [&] {
-        auto* target = static_cast<DrDbLayer*>(DrDbTableRecord::FromHandle(hTarget, kTableLayer));
-        auto* source = static_cast<DrDbLayer*>(DrDbTableRecord::FromHandle(hSource, kTableLayer));
+        auto* target = static_cast<DrDbLayer*>(RecordFromHandle(hTarget, kTableLayer));
+        auto* source = static_cast<DrDbLayer*>(RecordFromHandle(hSource, kTableLayer));
         if (!target || !source || target == source) return 0;
         target->CopyProps(*source);
         return 1;
@@ -697,11 +699,11 @@ DRAPI int32_t drLayerCopyProps(DrHandle hTarget, DrHandle hSource) {
 
 DRAPI int32_t drLayerClear(DrHandle hLayer, DrHandle hBlock) {
     return ApiCall(0, [&] {
-        DrDbTableRecord* layer = DrDbTableRecord::FromHandle(hLayer, kTableLayer);
+        DrDbTableRecord* layer = RecordFromHandle(hLayer, kTableLayer);
         if (!layer || !layer->GetDrawing()) return 0;
         // Deleting an entity makes the undo records that name it inert.
         auto clear = [&](DrDbBlock& block) { block.DeleteEntities(layer); };
-        auto* block = static_cast<DrDbBlock*>(DrDbTableRecord::FromHandle(hBlock, kTableBlock));
+        auto* block = static_cast<DrDbBlock*>(RecordFromHandle(hBlock, kTableBlock));
         if (block)
             clear(*block);
         else
@@ -712,7 +714,7 @@ DRAPI int32_t drLayerClear(DrHandle hLayer, DrHandle hBlock) {
 
 DRAPI int32_t drMLStyleAddLine(DrHandle hStyle, double offset, const char16_t* color, DrHandle hLinetype) {
     return ApiCall(0, [&] {
-        auto* style = static_cast<DrDbMlineStyle*>(DrDbTableRecord::FromHandle(hStyle, kTableMlineStyle));
+        auto* style = static_cast<DrDbMlineStyle*>(RecordFromHandle(hStyle, kTableMlineStyle));
         if (!style || !style->GetDrawing()) return 0;
         int32_t value = kColorByLayer;
         if (color && color[0] && !ParseColor(color, true, value)) value = kColorByLayer;
@@ -724,7 +726,7 @@ DRAPI int32_t drMLStyleAddLine(DrHandle hStyle, double offset, const char16_t* c
 
 DRAPI int32_t drMLStyleDelLine(DrHandle hStyle, int32_t index) {
     return ApiCall(0, [&] {
-        auto* style = static_cast<DrDbMlineStyle*>(DrDbTableRecord::FromHandle(hStyle, kTableMlineStyle));
+        auto* style = static_cast<DrDbMlineStyle*>(RecordFromHandle(hStyle, kTableMlineStyle));
         if (!style) return 0;
         return style->DelLine(index < 0 ? DrDbMlineStyle::kSelectedIndex : index) ? 1 : 0;
     });
@@ -732,7 +734,7 @@ DRAPI int32_t drMLStyleDelLine(DrHandle hStyle, int32_t index) {
 
 DRAPI int32_t drMLStyleSortLines(DrHandle hStyle) {
     return ApiCall(0, [&] {
-        auto* style = static_cast<DrDbMlineStyle*>(DrDbTableRecord::FromHandle(hStyle, kTableMlineStyle));
+        auto* style = static_cast<DrDbMlineStyle*>(RecordFromHandle(hStyle, kTableMlineStyle));
         if (!style) return 0;
         style->SortLines();
         return 1;
@@ -741,7 +743,7 @@ DRAPI int32_t drMLStyleSortLines(DrHandle hStyle) {
 
 DRAPI int32_t drFillSetLine(DrHandle hFilling, int32_t index, double spacing, double angle, double offset) {
     return ApiCall(0, [&] {
-        auto* filling = static_cast<DrDbFilling*>(DrDbTableRecord::FromHandle(hFilling, kTableFilling));
+        auto* filling = static_cast<DrDbFilling*>(RecordFromHandle(hFilling, kTableFilling));
         if (!filling || !DrDbFilling::SelectLine(index)) return 0;
         if (spacing > 0.0) {
             filling->SetEnabled(index, true);

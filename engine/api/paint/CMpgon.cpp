@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "api/paint/CPtsBuffer.h"
+#include "base/DrLiveHandleWalk.h"
 #include "base/DrLiveHandles.h"
 #include "entities/barcode/CGeBarcode.h"
 #include "entities/fonts/CWvFont.h"
@@ -216,7 +217,7 @@ bool DeleteMpgon(const void* handle) {
 }
 
 void DeleteAllMpgons() {
-    for (const void* handle : DrLiveHandles::Collect(DrLiveKind::Multipolygon)) DeleteMpgon(handle);
+    for (const void* handle : CollectLiveHandles(DrLiveKind::Multipolygon)) DeleteMpgon(handle);
     BarcodeCaption() = {};
 }
 

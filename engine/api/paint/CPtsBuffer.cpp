@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/DrLiveHandleWalk.h"
 #include "base/DrLiveHandles.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
@@ -505,7 +506,7 @@ bool DeletePtbuf(const void* handle) {
 }
 
 void DeleteAllPtbufs() {
-    for (const void* handle : DrLiveHandles::Collect(DrLiveKind::PointBuffer)) DeletePtbuf(handle);
+    for (const void* handle : CollectLiveHandles(DrLiveKind::PointBuffer)) DeletePtbuf(handle);
     g_lastAdded = 0;
     for (ReadCursor& c : g_cursors) c = {};
 }

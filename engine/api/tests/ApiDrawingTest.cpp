@@ -278,6 +278,35 @@ TEST_F(DrawingTest, BlockCopiesAndImports) {
     EXPECT_EQ(std::u16string(drGetErrorStr()).substr(0, 19), u"Can not load block\n");
 }
 
+TEST_F(DrawingTest, LinetypeFilesAndTheirDamage) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_api_linetypes.lin";
+    auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
+    const std::string good = "*DASHED,Dashed __ __\nA,0.5,-0.25\n*LAST,Last one\nA,1,-1";
+    write(good);
+    DrHandle dashed = drDrwAddLinetypeF(h, u"Dash", file.u16string().c_str(), u"dashed");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(drDrwAddLinetypeF(h, u"DASH", file.u16string().c_str(), u"dashed"), nullptr);  // name in use
+    // The definition on the last line without a line break is refused.
+    EXPECT_EQ(drDrwAddLinetypeF(h, u"Last", file.u16string().c_str(), u"LAST"), nullptr);
+    EXPECT_EQ(drDrwAddLinetypeF(h, u"None", u"/no/such.lin", u"dashed"), nullptr);
+
+    // Mutated and cut files are read within their bounds.
+    uint32_t seed = 7;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = good.substr(0, good.size() - (round % 7) * 3);
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text[(seed >> 8) % text.size()] = char(seed >> 20);
+        }
+        if (round % 10 == 0) text += std::string(900, 'A');
+        write(text);
+        const std::u16string name = u"Fuzz" + std::u16string(1, char16_t(u'A' + round % 26)) +
+                                    std::u16string(1, char16_t(u'a' + round / 26));
+        drDrwAddLinetypeF(h, name.c_str(), file.u16string().c_str(), u"dashed");
+    }
+    std::filesystem::remove(file);
+}
+
 // File functions with a window: dialogs through the hooks, messages through
 // the script driver.
 class DrawingFileTest : public ApiWindowTest {

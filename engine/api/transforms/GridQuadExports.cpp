@@ -6,6 +6,7 @@
 
 #include "DraftelCore.h"
 #include "api/transforms/GridTransforms.h"
+#include "base/DrLiveHandleWalk.h"
 #include "base/DrLiveHandles.h"
 #include "geometry/DrGridTrans.h"
 #include "geometry/DrQuadTrans.h"
@@ -108,8 +109,8 @@ bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
 }
 
 void DeleteAllGridTransforms() {
-    for (const void* g : DrLiveHandles::Collect(DrLiveKind::GridTrans)) DestroyGrid(GridFromHandle(g));
-    for (const void* q : DrLiveHandles::Collect(DrLiveKind::QuadTrans)) DestroyQuad(QuadFromHandle(q));
+    for (const void* g : CollectLiveHandles(DrLiveKind::GridTrans)) DestroyGrid(GridFromHandle(g));
+    for (const void* q : CollectLiveHandles(DrLiveKind::QuadTrans)) DestroyQuad(QuadFromHandle(q));
     if (g_shown) g_shown->clear();
 }
 

@@ -74,8 +74,6 @@ DrEntityCreator FindEntityClass(int16_t type);
 // (window: the window the question belongs to); without a hook, no.
 using DrAskReloadBlock = bool (*)(void* window, const char16_t* blockName);
 void SetAskReloadBlock(DrAskReloadBlock ask);
-// Asks through the installed hook; false without one.
-bool AskReloadBlock(void* window, const char16_t* blockName);
 // The block a block reference uses, and the linking of a copied reference to
 // a block of the target drawing; the block reference class installs them.
 struct DrBlockRefAccess {

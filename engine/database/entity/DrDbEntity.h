@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/CWvObject.h"
-#include "base/DrLiveHandles.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
@@ -265,10 +264,7 @@ public:
     DrDrawing* ReportTarget() const;
     DrDbEntity* Next() const { return static_cast<DrDbEntity*>(m_next); }
     DrDbEntity* Prev() const { return static_cast<DrDbEntity*>(m_prev); }
-    // A live object (asked of the live-handle set first) with the entity tag.
-    static bool IsEntity(const CWvObject* object) {
-        return DrLiveHandles::Contains(object, DrLiveKind::ClassObject) && object->m_tag == kEntityTag;
-    }
+    static bool IsEntity(const CWvObject* object) { return object && object->m_tag == kEntityTag; }
 
     // ---- Common fields ----
     int32_t GetKey() const { return m_key; }

@@ -70,3 +70,6 @@ private:
     DrDbBlock* NewBlock(uint8_t kind, bool withId);
     bool LayoutShows(const char16_t* displayName) const;
 };
+
+// Asks through the hook SetAskReloadBlock installed; false without one.
+bool AskReloadBlock(void* window, const char16_t* blockName);

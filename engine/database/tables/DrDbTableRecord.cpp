@@ -6,6 +6,7 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/DrLiveHandles.h"
+#include "database/tables/DrRecordHandle.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawing.h"
@@ -192,13 +193,16 @@ const char16_t* DrDbTableRecord::GetDisplayName() const {
     return buffer;
 }
 
-bool DrDbTableRecord::IsTableRecord(const CWvObject* object) {
+// Asks the live-handle set first: host handles are checked here.
+bool DrDbTableRecord::IsTableRecord(const CWvObject* object) { return IsLiveRecord(object); }
+
+bool IsLiveRecord(const CWvObject* object) {
     return DrLiveHandles::Contains(object, DrLiveKind::ClassObject) && object->m_tag == kTableRecordTag;
 }
 
-DrDbTableRecord* DrDbTableRecord::FromHandle(const void* handle, int32_t type) {
+DrDbTableRecord* RecordFromHandle(const void* handle, int32_t type) {
     auto* object = static_cast<CWvObject*>(const_cast<void*>(handle));
-    if (!IsTableRecord(object)) return nullptr;
+    if (!IsLiveRecord(object)) return nullptr;
     auto* record = static_cast<DrDbTableRecord*>(object);
     return type < 0 || record->GetTableType() == type ? record : nullptr;
 }

@@ -127,12 +127,7 @@ public:
     // has failed.
     bool ReadBase(CWvStream& stream);
 
-    // A live object (asked of the live-handle set before anything is read)
-    // with the record tag: host handles are checked here.
     static bool IsTableRecord(const CWvObject* object);
-    // The record a host handle names: live, with the record tag and, with type
-    // 0 or more, of that table type; else null.
-    static DrDbTableRecord* FromHandle(const void* handle, int32_t type = -1);
 
 protected:
     // Model space and paper layouts answer the name they show and keep their

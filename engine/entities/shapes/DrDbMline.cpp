@@ -16,6 +16,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/shapes/ShapeEntityKit.h"
@@ -832,7 +833,7 @@ int DrDbMline::SetPropValue(int id, int kind) {
     case 5351: {
         DrDbTableRecord* r = nullptr;
         if (kind == kPropHandle) {
-            r = DrDbTableRecord::FromHandle(s.handleValue);
+            r = RecordFromHandle(s.handleValue);
         } else if (kind == kPropString) {
             DrDrawing* drawing = GetDrawing();
             DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;

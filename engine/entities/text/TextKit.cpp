@@ -18,6 +18,7 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropRowDef.h"
+#include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "database/undo/DrEntReport.h"
@@ -185,7 +186,7 @@ DrDbTextStyle* TextStyleByName(DrDrawing* drawing, const char16_t* name) {
 }
 
 DrDbTextStyle* TextStyleFromHandle(void* handle) {
-    return dynamic_cast<DrDbTextStyle*>(DrDbTableRecord::FromHandle(handle, kTableTextStyle));
+    return dynamic_cast<DrDbTextStyle*>(RecordFromHandle(handle, kTableTextStyle));
 }
 
 void TextStyleListItems(DrPropRowDef& def, DrDrawing* drawing) {

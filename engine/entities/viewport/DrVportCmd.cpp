@@ -38,7 +38,9 @@ ViewportLayerRedirect& Redirect() {
 }
 
 DrDbViewport* AsViewport(CWvObject* o) {
-    if (!DrDbEntity::IsEntity(o) || o->m_type != uint16_t(kEntViewport)) return nullptr;
+    if (!DrLiveHandles::Contains(o, DrLiveKind::ClassObject) || !DrDbEntity::IsEntity(o) ||
+        o->m_type != uint16_t(kEntViewport))
+        return nullptr;
     return static_cast<DrDbViewport*>(o);
 }
 
