@@ -519,8 +519,9 @@ DRAPI DrHandle drDrwGetObjectByIDH(DrHandle hDrw, int32_t tableId, const char16_
         if (!drawing || !hexId || !hexId[0]) return nullptr;
         DrDbSymbolTable* table = TableOf(*drawing, tableId);
         uint64_t id = 0;
-        if (!table || !ParseHexId(hexId, &id)) return nullptr;
-        return FindById(*table, id);
+        if (!table) return nullptr;
+        ParseHexId(hexId, &id);
+        return id ? FindById(*table, id) : nullptr;
     });
 }
 
@@ -605,7 +606,8 @@ DRAPI DrHandle drDrwGetEntByIDH(DrHandle hDrw, const char16_t* hexId) {
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         DrDrawing* drawing = DrawingArg(hDrw);
         uint64_t id = 0;
-        if (!drawing || !hexId || !hexId[0] || !ParseHexId(hexId, &id)) return nullptr;
+        if (!drawing || !hexId || !hexId[0]) return nullptr;
+        ParseHexId(hexId, &id);
         return FindEntity(*drawing, id);
     });
 }

@@ -23,6 +23,7 @@
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
+#include "environment/DrRememberDrawing.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 
@@ -109,17 +110,6 @@ void Show(DrDrawing& drawing, DrWindow* window) {
     window->TakeFocus();
 }
 
-// The drawing a window shows is put into the recent-files list with the
-// window's view.
-void RememberInRecentFiles(DrWindow* window) {
-    DrDbBlock* block = window ? window->GetBlock() : nullptr;
-    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    if (!drawing || !drawing->HasFileName()) return;
-    MruList().AddFile(drawing->GetFileName(), drawing->GetRecentFilesFlag() != 0);
-    const CGeRect& r = window->m_rcView;
-    MruList().SetViewRect(drawing->GetFileName(), r.xmin, r.ymin, r.xmax, r.ymax);
-}
-
 bool SameName(const std::u16string& a, const char16_t* b) {
     const std::u16string other = b ? b : u"";
     if (a.size() != other.size()) return false;
@@ -174,12 +164,13 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         const bool hasView = fromRecent && MruList().GetViewRect(file.c_str(), view) &&
                              (view[0] != 0 || view[1] != 0 || view[2] != 0 || view[3] != 0);
         if (window) {
-            RememberInRecentFiles(window);
+            RememberDrawingInRecentFiles(window, false);
             window->SetBlock(nullptr, true);
         }
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
+        // A file read or written goes into the recent-files list (the
+        // database's hook).
         if (drawing->LoadFile(file.c_str(), text, nullptr, false)) {
-            MruList().AddFile(file.c_str(), drawing->GetRecentFilesFlag() != 0);
             if (window) {
                 window->SetBlock(ShownBlock(*drawing), true);
                 if (hasView && drawing->GetRecentFilesFlag() == 0) window->ZoomRect(view[0], view[1], view[2], view[3]);
@@ -245,10 +236,7 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
         // The recorded layout stays current after writing, so that undo
         // keeps working on it.
         if (recorded) drawing->SetCurrentLayout(recorded, false);
-        if (ok && window) {
-            if (!unchanged) MruList().AddFile(file.c_str(), drawing->GetRecentFilesFlag() != 0);
-            RememberInRecentFiles(window);
-        }
+        if (ok && window) RememberDrawingInRecentFiles(window, true);
         if (!ok) {
             ShowMessage(owner, u"CANT_FILE_SAVE", file, nullptr);
             if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);

@@ -95,9 +95,11 @@ TEST_F(DrawingTest, IdLookUpsAndTheRenumberingId) {
     ASSERT_NE(layer, nullptr);
     auto* record = static_cast<DrDbTableRecord*>(layer);
     EXPECT_EQ(drDrwGetObjectByID(h, 1, int32_t(record->m_id)), layer);
-    char16_t hex[32];
-    record->GetSerialText(hex, 32);
+    std::u16string hex;
+    for (uint64_t v = record->m_id; v; v >>= 4) hex.insert(hex.begin(), u"0123456789abcdef"[v & 15]);
+    EXPECT_EQ(drDrwGetObjectByIDH(h, 1, hex.c_str()), layer);
     EXPECT_EQ(drDrwGetObjectByIDH(h, 1, u""), nullptr);
+    EXPECT_EQ(drDrwGetObjectByIDH(h, 2, hex.c_str()), nullptr);
 
     // Only the table that holds a marked record is renumbered.
     DrHandle linetype = drDrwGetFirstObject(h, 2);
@@ -168,17 +170,18 @@ TEST_F(DrawingTest, LayerClearLeavesUndoSafe) {
     DrHandle layer = drDrwAddLayer(h, u"Gone", nullptr, nullptr, 0);
     ASSERT_TRUE(D().SetCurrentLayout(Model(), true));
     ASSERT_EQ(drDrwUndoRecord(h, 0), 1);
-    DrDbEntity* line = AddLine(Model(), {0, 0}, {1, 0});
-    drPropPutHandle(line, 5020, layer);
+    DrHandle line = drBlockAddLine(Model(), 0, 0, 1, 0);
+    ASSERT_EQ(drPropPutHandle(line, 5020, layer), 1);
     ASSERT_EQ(drDrwUndoRecord(h, 1), 1);
     AddLine(Model(), {0, 1}, {1, 1});
     ASSERT_EQ(Count(Model()), 2);
     EXPECT_EQ(drLayerClear(layer, nullptr), 1);
     EXPECT_EQ(Count(Model()), 1);
     // The records that named the line are inert: undo and redo touch no
-    // freed entity.
-    drDrwUndo(h, 0);
-    drDrwUndo(h, 1);
+    // freed entity (the sanitizer watches), and the other line stays.
+    EXPECT_EQ(drDrwUndo(h, 0), 1);
+    EXPECT_EQ(drDrwUndo(h, 1), 1);
+    EXPECT_EQ(Count(Model()), 1);
     EXPECT_EQ(drLayerClear(Model(), nullptr), 0);
 }
 
@@ -361,7 +364,7 @@ TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
 
     // Undo still has its layout after a save.
     ASSERT_EQ(drDrwUndoRecord(h, 0), 1);
-    AddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), {0, 0}, {1, 1});
+    ASSERT_NE(drBlockAddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), 0, 0, 1, 1), nullptr);
     ASSERT_EQ(drDrwUndoRecord(h, 1), 1);
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
     EXPECT_EQ(drDrwUndo(h, 0), 1);
