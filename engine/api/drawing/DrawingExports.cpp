@@ -154,6 +154,16 @@ void SetImportError(const char16_t* key, const char16_t* fileName, const char16_
     DrApiError::SetCustomText(text.c_str());
 }
 
+// Reads a file for the block importers; a failure leaves the importer's
+// text (errorKey) as the custom error text.
+bool ReadBlockFile(DrDrawing& file, const char16_t* fileName, const char16_t* errorKey) {
+    file.Reset();
+    char16_t text[DrDrawing::kErrorTextCapacity] = {};
+    if (file.LoadFile(fileName, text, nullptr, false)) return true;
+    SetImportError(errorKey, fileName, text);
+    return false;
+}
+
 // The file's name without folder and extension.
 std::u16string FileStem(const char16_t* fileName) {
     std::u16string name = OrEmpty(fileName);
@@ -413,12 +423,7 @@ DRAPI DrHandle drDrwAddBlockFile(DrHandle hDrw, const char16_t* name, const char
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return nullptr;
         DrDrawing file;
-        file.Reset();
-        char16_t text[DrDrawing::kErrorTextCapacity] = {};
-        if (!file.LoadFile(fileName, text, nullptr, false)) {
-            SetImportError(u"BLK_ERR_LOAD", fileName, text);
-            return nullptr;
-        }
+        if (!ReadBlockFile(file, fileName, u"BLK_ERR_LOAD")) return nullptr;
         const std::u16string blockName = name && name[0] ? std::u16string(name) : FileStem(fileName);
         return drawing->GetBlockTable()->AddDrawingAsBlock(file, blockName.c_str(), mode, WindowArg(hWnd));
     });
@@ -430,12 +435,7 @@ DRAPI DrHandle drDrwAddBlockFromFile(DrHandle hDrw, const char16_t* blockName, c
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return nullptr;
         DrDrawing file;
-        file.Reset();
-        char16_t text[DrDrawing::kErrorTextCapacity] = {};
-        if (!file.LoadFile(fileName, text, nullptr, false)) {
-            SetImportError(u"BLK_ERR_OPENFILE", fileName, text);
-            return nullptr;
-        }
+        if (!ReadBlockFile(file, fileName, u"BLK_ERR_OPENFILE")) return nullptr;
         return CopyBlocks(*drawing, file, blockName, mode, WindowArg(hWnd), false);
     });
 }
