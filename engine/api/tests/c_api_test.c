@@ -39,5 +39,19 @@ int RunCApiTest(void) {
     drEventReturnCode(0);
     drEventSetProc(DR_EVENT_ENTITY_ADDED, NULL, 0, NULL);
     if (drGetErrorCode() != DR_ERR_NONE) ++failures;
+    /* A drawing, its memory image and a placeholder called with arguments. */
+    {
+        DrHandle drawing = drCreateDrawing();
+        DrHandle buffer = drPaint_CreatePtbuf();
+        uint64_t size = drDrwSaveMem(drawing, NULL, 0);
+        if (drawing == NULL || size <= 8) ++failures;
+        if (drDrwGetFirstObject(drawing, DR_TABLE_LAYOUTS) != NULL || drDrwCountObjects(drawing, DR_TABLE_LAYOUTS) != 1)
+            ++failures;
+        if (drCRectsAdd(drawing, 1, 2.0) != 0) ++failures;
+        if (drStrAdd(u"C_KEY", u"from C") != 1 || !Same(drStrGet(u"C_KEY"), u"from C")) ++failures;
+        if (drPaint_PtbufAddPoint2(buffer, 1.0, 2.0) != 1 || drPaint_DeletePtbuf(buffer) != 1) ++failures;
+        if (drDeleteDrawing(drawing) != 1 || drDeleteDrawing(drawing) != 0 || drGetErrorCode() != DR_ERR_WRONG_OBJECT)
+            ++failures;
+    }
     return failures + g_calls;
 }
