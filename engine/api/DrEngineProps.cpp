@@ -5,13 +5,16 @@
 #include "api/DrPaintOptions.h"
 #include "api/DrPropDispatch.h"
 #include "api/DrPropValue.h"
-#include "database/props/DrPropSlots.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
+#include "entities/raster/CWvDib.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEnvironment.h"
+#include "gdi/gdi.h"
 #include "view/DrViewOptions.h"
+#include "view/panels/DrFrames.h"
 
 namespace {
 
@@ -59,6 +62,32 @@ bool PutIcon(int kind, void*& field) {
         return true;
     }
     return false;
+}
+
+// The picture of the rulers' corner: the built-in one first; a handle other
+// than 1 replaces it (the host keeps it), a picture file is loaded into a
+// bitmap the engine keeps until the next put.
+void PutCornerPicture(int kind) {
+    static os::HBITMAP loaded = nullptr;
+    DrEnvironment& env = Environment();
+    UseBuiltInRulerCorner();
+    env.cornerPicture = nullptr;
+    os::HBITMAP picture = nullptr;
+    if (kind == kPropHandle && PropSlots().handleValue != reinterpret_cast<void*>(1)) {
+        picture = static_cast<os::HBITMAP>(PropSlots().handleValue);
+    } else if (kind == kPropString && PropSlots().stringValue[0]) {
+        CWvDib dib;
+        if (dib.LoadFile(PropSlots().stringValue)) {
+            os::HDC screen = os::GetDC(nullptr);
+            picture = screen ? dib.CreateDDB(screen) : nullptr;
+            if (screen) os::ReleaseDC(nullptr, screen);
+        }
+        if (loaded) os::DeleteObject(loaded);
+        loaded = picture;
+    }
+    if (!picture) return;
+    SetRulerCornerPicture(picture);
+    env.cornerPicture = picture;
 }
 
 bool PutPositive(int kind, double& field) {
@@ -144,12 +173,7 @@ int EnginePutProp(int id, int kind) {
     case 17: return PutFolder(kind, folders.config, DrEnvironment::FolderRule::Writable) ? 1 : 0;
     case 20: return PutIcon(kind, env.smallIcon) ? 1 : 0;
     case 21: return PutIcon(kind, env.largeIcon) ? 1 : 0;
-    case 22:
-        // The built-in picture first; a handle other than 1 replaces it.
-        env.cornerPicture = nullptr;
-        if (kind == kPropHandle && PropSlots().handleValue != reinterpret_cast<void*>(1))
-            env.cornerPicture = PropSlots().handleValue;
-        return 0;
+    case 22: PutCornerPicture(kind); return 0;
     case 23:
         if (kind != kPropString) return 0;
         ValueBoxText() = PropSlots().stringValue;

@@ -1,12 +1,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "ApiTestSupport.h"
 #include "api/DrPropDispatch.h"
+#include "view/panels/DrFrames.h"
 #include "api/DrPaintOptions.h"
 #include "database/aids/DrSelSettings.h"
 #include "environment/DrEngineSettings.h"
@@ -192,10 +194,33 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     EXPECT_EQ(drPropGetHandle(nullptr, 20), nullptr);
 
     // The rulers' corner picture: always 0, the handle 1 keeps the built-in one.
+    const os::HBITMAP builtIn = GetRulerCornerPicture();
     EXPECT_EQ(drPropPutHandle(nullptr, 22, &icon), 0);
     EXPECT_EQ(Environment().cornerPicture, &icon);
+    EXPECT_EQ(GetRulerCornerPicture(), reinterpret_cast<os::HBITMAP>(&icon));
     EXPECT_EQ(drPropPutInt(nullptr, 22, 1), 0);
     EXPECT_EQ(Environment().cornerPicture, nullptr);
+    EXPECT_EQ(GetRulerCornerPicture(), builtIn);
+    // A picture file becomes the corner picture; a missing one leaves the
+    // built-in picture.
+    {
+        // 2 x 2 pixels, 24 bits, rows of 8 bytes.
+        std::string bmp = std::string("BM") + std::string("\x46\0\0\0\0\0\0\0\x36\0\0\0", 12);
+        bmp += std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24, '\0');
+        bmp += std::string(16, '\x7f');
+        const std::string path = std::string(::testing::TempDir()) + "corner.bmp";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bmp.data(), 1, bmp.size(), f);
+        std::fclose(f);
+        const std::u16string name(path.begin(), path.end());
+        EXPECT_EQ(drPropPutStr(nullptr, 22, name.c_str()), 0);
+        EXPECT_NE(GetRulerCornerPicture(), builtIn);
+        EXPECT_NE(GetRulerCornerPicture(), nullptr);
+        EXPECT_EQ(drPropPutStr(nullptr, 22, u"/no/such/picture.bmp"), 0);
+        EXPECT_EQ(GetRulerCornerPicture(), builtIn);
+        std::remove(path.c_str());
+    }
 
     // No camera: gets answer with cleared slots, puts fail.
     EXPECT_EQ(drPropGetStr2(nullptr, 82), 0);
