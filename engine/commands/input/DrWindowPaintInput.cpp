@@ -67,7 +67,8 @@ bool OnTimer(DrWindow& w, os::WPARAM id) {
         os::KillTimer(w.m_hWnd, kTimerCamera);
         w.Invalidate();
         return true;
-    case kTimerXrefCheck: return w.HandleOwnMessage(os::WM_TIMER, id, 0);
-    default: return false;
+    default:
+        // The view's own timers (print preview, external references).
+        return w.HandleOwnMessage(os::WM_TIMER, id, 0);
     }
 }
