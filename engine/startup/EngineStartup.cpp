@@ -8,11 +8,13 @@
 #include "entities/EntityClasses.h"
 #include "environment/DrEnvHooks.h"
 #include "environment/DrEnvStartup.h"
+#include "view/panels/ViewPanels.h"
 
 void StartEngine() {
     RegisterEntityClasses();
     RegisterEditIntersector();
     RegisterPolylineOffset();
+    RegisterViewPanels();
     RegisterCommandLayer();
     RegisterEnvironmentHooks();
     RegisterApiHooks();

@@ -49,6 +49,11 @@ public:
     // Shows only layer; the same layer again restores every on state; null
     // only restores.
     void IsolateLayer(DrDbLayer* layer);
+    // The solo switch of the layer-order window: the solo layer again ends
+    // solo, any other layer becomes the one shown (null does nothing).
+    void ToggleSolo(DrDbLayer* layer) {
+        if (layer) IsolateLayer(layer);
+    }
 
     // Raises the table-level layer event.
     void RaiseTableEvent(int32_t a = 0, int32_t b = 0);
