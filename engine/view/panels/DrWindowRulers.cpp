@@ -260,30 +260,61 @@ void DrWindow::InvalidateRulers() {
         if (frame) os::InvalidateRect(frame, nullptr, false);
 }
 
+namespace {
+
+// The off-screen picture of one ruler paint with its pens and label font,
+// made and deleted per paint.
+struct RulerCanvas {
+    RulerCanvas(os::HDC target, int width, int height, bool turned)
+        : dc(target), w(width), h(height), mem(os::CreateCompatibleDC(target)),
+          bitmap(os::CreateCompatibleBitmap(target, width, height)), oldBitmap(mem->SelectObject(bitmap)),
+          back(os::CreateSolidBrush(kFrameBackground)), black(os::CreatePen(os::PS_SOLID, 1, kFrameLine)),
+          ticks(os::CreatePen(os::PS_SOLID, 1, kTickColor)), clean(os::CreatePen(os::PS_SOLID, 1, kFrameBackground)),
+          font(LabelFont(turned)) {
+        const os::Rect all{0, 0, w, h};
+        mem->FillRect(&all, back);
+        oldPen = mem->SelectObject(black);
+        oldFont = mem->SelectObject(font);
+        mem->SetTextAlign(os::TA_RIGHT | os::TA_TOP);
+        mem->SetBkMode(os::TRANSPARENT);
+        mem->SetTextColor(kFrameLine);
+    }
+    ~RulerCanvas() {
+        dc->BitBlt(0, 0, w, h, mem, 0, 0, os::SRCCOPY);
+        mem->SelectObject(oldFont);
+        mem->SelectObject(oldPen);
+        mem->SelectObject(oldBitmap);
+        for (os::HGDIOBJ o : {os::HGDIOBJ(back), os::HGDIOBJ(black), os::HGDIOBJ(ticks), os::HGDIOBJ(clean),
+                              os::HGDIOBJ(font), os::HGDIOBJ(bitmap)})
+            os::DeleteObject(o);
+        os::DeleteDC(mem);
+    }
+    RulerCanvas(const RulerCanvas&) = delete;
+    RulerCanvas& operator=(const RulerCanvas&) = delete;
+
+    os::HDC dc;
+    int w, h;
+    os::HDC mem;
+    os::HBITMAP bitmap;
+    os::HGDIOBJ oldBitmap;
+    os::HBRUSH back;
+    os::HPEN black, ticks, clean;
+    os::HFONT font;
+    os::HGDIOBJ oldPen = nullptr, oldFont = nullptr;
+};
+
+}  // namespace
+
 void DrWindow::PaintTopRuler(os::HDC dc) {
     const int W = m_rcControl[2] - kRuler, H = kRuler;
     if (W <= 0) return;
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP bitmap = os::CreateCompatibleBitmap(dc, W, H);
-    os::HGDIOBJ oldBitmap = mem->SelectObject(bitmap);
-    const os::Rect all{0, 0, W, H};
-    os::HBRUSH back = os::CreateSolidBrush(kFrameBackground);
-    mem->FillRect(&all, back);
-    os::DeleteObject(back);
-    os::HPEN black = os::CreatePen(os::PS_SOLID, 1, kFrameLine);
-    os::HGDIOBJ oldPen = mem->SelectObject(black);
+    RulerCanvas c(dc, W, H, false);
+    os::HDC mem = c.mem;
     if (m_bBorder) {
         const os::Point p[3] = {{0, 0}, {W - 1, 0}, {W - 1, 19}};
         mem->Polyline(p, 3);
     }
-    os::HFONT font = LabelFont(false);
-    os::HGDIOBJ oldFont = mem->SelectObject(font);
-    mem->SetTextAlign(os::TA_RIGHT | os::TA_TOP);
-    mem->SetBkMode(os::TRANSPARENT);
-    mem->SetTextColor(kFrameLine);
-    os::HPEN tickPen = os::CreatePen(os::PS_SOLID, 1, kTickColor);
-    mem->SelectObject(tickPen);
-
+    mem->SelectObject(c.ticks);
     const double left = m_rcVisible.xmin, scale = m_dScaleX;
     const int b = m_bBorder ? 1 : 0;
     PaintTicks(
@@ -294,35 +325,17 @@ void DrWindow::PaintTopRuler(os::HDC dc) {
             mem->SetPixel(x, 16, kFrameLine);
         },
         [&](int x, double v) { Label(mem, x - 1, 0, v); });
-
-    os::HPEN clean = os::CreatePen(os::PS_SOLID, 1, kFrameBackground);
-    mem->SelectObject(clean);
+    mem->SelectObject(c.clean);
     Line(mem, 0, 1, 0, 19);
     Line(mem, 1, 1, 1, 19);
-    dc->BitBlt(0, 0, W, H, mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(oldFont);
-    mem->SelectObject(oldPen);
-    os::DeleteObject(font);
-    os::DeleteObject(black);
-    os::DeleteObject(tickPen);
-    os::DeleteObject(clean);
-    mem->SelectObject(oldBitmap);
-    os::DeleteObject(bitmap);
-    os::DeleteDC(mem);
 }
 
 void DrWindow::PaintLeftRuler(os::HDC dc) {
     const int a = m_pTabs ? m_pTabs->StripHeight() : 0;
     const int W = kRuler, H = m_rcControl[3] - a;
     if (H <= 0) return;
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP bitmap = os::CreateCompatibleBitmap(dc, W, H);
-    os::HGDIOBJ oldBitmap = mem->SelectObject(bitmap);
-    const os::Rect all{0, 0, W, H};
-    os::HBRUSH back = os::CreateSolidBrush(kFrameBackground);
-    mem->FillRect(&all, back);
-    os::HPEN black = os::CreatePen(os::PS_SOLID, 1, kFrameLine);
-    os::HGDIOBJ oldPen = mem->SelectObject(black);
+    RulerCanvas c(dc, W, H, true);
+    os::HDC mem = c.mem;
     if (m_bBorder) {
         if (m_pTabs) {
             const os::Point p[3] = {{18, 0}, {0, 0}, {0, H}};
@@ -332,13 +345,7 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
             mem->Polyline(p, 4);
         }
     }
-    os::HFONT font = LabelFont(true);
-    os::HGDIOBJ oldFont = mem->SelectObject(font);
-    mem->SetTextAlign(os::TA_RIGHT | os::TA_TOP);
-    mem->SetBkMode(os::TRANSPARENT);
-    mem->SetTextColor(kFrameLine);
-    os::HPEN tickPen = os::CreatePen(os::PS_SOLID, 1, kTickColor);
-    mem->SelectObject(tickPen);
+    mem->SelectObject(c.ticks);
 
     // The row offset that puts each tick beside the drawing-area pixel of
     // the same value.
@@ -359,24 +366,12 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
         },
         [&](int y, double v) { Label(mem, 0, y + 2, v); });
 
-    os::HPEN clean = os::CreatePen(os::PS_SOLID, 1, kFrameBackground);
-    mem->SelectObject(clean);
+    mem->SelectObject(c.clean);
     Line(mem, 1, 19, 19, 19);
     Line(mem, 1, 20, 19, 20);
     const os::Rect box = m_bBorder ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
-    mem->FillRect(&box, back);
+    mem->FillRect(&box, c.back);
     if (os::HBITMAP picture = GetRulerCornerPicture()) DrawCornerPicture(mem, picture);
-    dc->BitBlt(0, 0, W, H, mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(oldFont);
-    mem->SelectObject(oldPen);
-    os::DeleteObject(back);
-    os::DeleteObject(font);
-    os::DeleteObject(black);
-    os::DeleteObject(tickPen);
-    os::DeleteObject(clean);
-    mem->SelectObject(oldBitmap);
-    os::DeleteObject(bitmap);
-    os::DeleteDC(mem);
 }
 
 void DrWindow::OnRulerCorner() {

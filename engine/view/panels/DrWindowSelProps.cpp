@@ -70,9 +70,9 @@ size_t Length(const char16_t* t) {
     return n;
 }
 
-void Put(char16_t* out, const char16_t* text) {
+void Put(char16_t* out, const char16_t* text, size_t capacity = kTextCapacity) {
     size_t n = 0;
-    for (; text && text[n] && n + 1 < kTextCapacity; ++n) out[n] = text[n];
+    for (; text && text[n] && n + 1 < capacity; ++n) out[n] = text[n];
     out[n] = 0;
 }
 
@@ -86,18 +86,21 @@ void PutInt(char16_t* out, int64_t v) { IntToText(v, out, kTextCapacity); }
 
 void PutNumber(char16_t* out, double v, int decimals) { FormatNumber(v, out, kTextCapacity, decimals, true); }
 
+// Appends text behind what out already holds, within the buffer.
+void Append(char16_t* out, const char16_t* text) {
+    const size_t n = Length(out);
+    Put(out + n, text, kTextCapacity - n);
+}
+
 // "%s  (+%s)" of two numbers.
 void PutWithSpan(char16_t* out, double value, double span, int decimals) {
     char16_t a[64], b[64];
     FormatNumber(value, a, 64, decimals, true);
     FormatNumber(span, b, 64, decimals, true);
     Put(out, a);
-    size_t n = Length(out);
-    Put(out + n, u"  (+");
-    n = Length(out);
-    Put(out + n, b);
-    n = Length(out);
-    Put(out + n, u")");
+    Append(out, u"  (+");
+    Append(out, b);
+    Append(out, u")");
 }
 
 // "prefix (number)" with the number text.
@@ -105,12 +108,9 @@ void PutWithNumber(char16_t* out, const char16_t* prefix, double v, int decimals
     char16_t number[64];
     FormatNumber(v, number, 64, decimals, true);
     Put(out, prefix);
-    size_t n = Length(out);
-    Put(out + n, u" (");
-    n = Length(out);
-    Put(out + n, number);
-    n = Length(out);
-    Put(out + n, u")");
+    Append(out, u" (");
+    Append(out, number);
+    Append(out, u")");
 }
 
 bool StartsLike(const char16_t* text, const char16_t* word) {
@@ -214,7 +214,7 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
         Choices(*def, u"PROP_LW_THIN", u"PROP_LW_REAL", u"PROP_LW_PIXEL");
         break;
     case 9:
-        def->Set(3064, 1, u"PROP_LWSCALE", d && d->GetWidthDisplayMode() == 2 ? 0 : kDisabled);
+        def->Set(3064, 1, u"PROP_LWSCALE", d && d->GetWidthDisplayMode() == 2 ? 0u : uint32_t(kDisabled));
         break;
     case 10: def->Set(3066, 1, u"PROP_LWDEFAULT", 0); break;
     case 11: def->Set(3054, 2, u"PROP_TEXTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
