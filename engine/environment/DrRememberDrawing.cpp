@@ -10,6 +10,7 @@ DrWindowPictureFn g_renderer = nullptr;
 }
 
 void SetWindowPictureRenderer(DrWindowPictureFn renderer) { g_renderer = renderer; }
+DrWindowPictureFn GetWindowPictureRenderer() { return g_renderer; }
 
 int RememberDrawingInRecentFiles(DrWindow* window, bool force) {
     if (!window) return 0;

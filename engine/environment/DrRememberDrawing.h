@@ -12,6 +12,9 @@ class DrWindow;
 // pixels; empty when it cannot. The window rendering installs it.
 using DrWindowPictureFn = std::vector<uint8_t> (*)(DrWindow& window, int32_t width, int32_t height);
 void SetWindowPictureRenderer(DrWindowPictureFn renderer);
+// The installed renderer (null: none); the drawing files render their preview
+// with it.
+DrWindowPictureFn GetWindowPictureRenderer();
 
 inline constexpr int32_t kRecentPictureWidth = 246;
 inline constexpr int32_t kRecentPictureHeight = 190;

@@ -2,6 +2,7 @@
 // special names that ask the user), memory images and copies between
 // drawings.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/message.h"
 #include "core/window.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrProgress.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrEvents.h"
@@ -34,6 +36,27 @@ constexpr char16_t kDialogName[] = u"<Dialog>";
 constexpr char16_t kRecentName[] = u"<Recent>";
 constexpr char16_t kOriginName[] = u"<Origin>";
 constexpr int32_t kEventDrawingLoaded = 131;
+constexpr int32_t kPreviewWidth = 300;
+constexpr int32_t kPreviewHeight = 225;
+
+// The progress box of loading and saving: only with a CAD window and while
+// engine property 33 is on.
+std::unique_ptr<DrProgressBox> FileProgress(DrWindow* window, const char16_t* caption) {
+    if (!window || !Environment().fileProgress) return nullptr;
+    return OpenProgressBox(window->m_hWnd, 390, 100, caption);
+}
+
+// The preview stored in a saved file: the window's view as a BMP picture;
+// the shown block keeps its view rectangle.
+std::vector<uint8_t> Preview(DrWindow* window) {
+    const DrWindowPictureFn render = GetWindowPictureRenderer();
+    if (!window || !render) return {};
+    DrDbBlock* block = window->GetBlock();
+    const CGeRect view = block ? block->GetViewRect() : CGeRect{};
+    std::vector<uint8_t> picture = render(*window, kPreviewWidth, kPreviewHeight);
+    if (block) block->SetViewRect(view);
+    return picture;
+}
 
 std::u16string Cut(const char16_t* text) {
     std::u16string s = text ? text : u"";
@@ -170,7 +193,10 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
         // A file read or written goes into the recent-files list (the
         // database's hook).
-        if (drawing->LoadFile(file.c_str(), text, nullptr, false)) {
+        std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Loading the file...");
+        const bool loaded = drawing->LoadFile(file.c_str(), text, progress.get(), false);
+        progress.reset();
+        if (loaded) {
             if (window) {
                 window->SetBlock(ShownBlock(*drawing), true);
                 if (hasView && drawing->GetRecentFilesFlag() == 0) window->ZoomRect(view[0], view[1], view[2], view[3]);
@@ -232,7 +258,11 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
         if (layout && (layout->IsModelSpace() || layout->IsLayout()) && drawing->SetCurrentLayout(layout, true))
             recorded = layout;
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
-        const bool ok = drawing->SaveFile(file.c_str(), nullptr, 0, text, nullptr);
+        const std::vector<uint8_t> preview = Preview(window);
+        std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Saving the file...");
+        const bool ok = drawing->SaveFile(file.c_str(), preview.empty() ? nullptr : preview.data(),
+                                          int32_t(preview.size()), text, progress.get());
+        progress.reset();
         // The recorded layout stays current after writing, so that undo
         // keeps working on it.
         if (recorded) drawing->SetCurrentLayout(recorded, false);
@@ -255,7 +285,10 @@ DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode,
         bool fromRecent = false;
         if (!ChooseFileToRead(fileName, OwnerOf(window), file, fromRecent)) return 0;
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
-        if (!drawing->InsertFile(file.c_str(), text, mode, window, nullptr)) {
+        std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Loading the file...");
+        const bool inserted = drawing->InsertFile(file.c_str(), text, mode, window, progress.get());
+        progress.reset();
+        if (!inserted) {
             DrApiError::SetCustomText(text);
             if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
             return 0;

@@ -16,6 +16,7 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
+#include "environment/DrRememberDrawing.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "ui/msgbox.h"
@@ -355,8 +356,18 @@ TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
     EXPECT_EQ(drGetErrorCode(), 4);
     EXPECT_EQ(saveCalls, 1);
 
+    // The preview is the window's view at 300 x 225.
+    static int previewWidth = 0, previewHeight = 0;
+    SetWindowPictureRenderer([](DrWindow&, int32_t w, int32_t hgt) {
+        previewWidth = w;
+        previewHeight = hgt;
+        return std::vector<uint8_t>(64, 0);
+    });
     answer = File("x.qdt");
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    SetWindowPictureRenderer(nullptr);
+    EXPECT_EQ(previewWidth, 300);
+    EXPECT_EQ(previewHeight, 225);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.bak"));
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
     EXPECT_EQ(saveCalls, 2);
