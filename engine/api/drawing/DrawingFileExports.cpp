@@ -22,6 +22,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrEvents.h"
+#include "entities/refs/DrXrefDrw.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
@@ -112,6 +113,18 @@ bool ChooseFileToRead(const char16_t* name, os::HWND owner, std::u16string& file
     return true;
 }
 
+// After a load with a window: the referenced drawings are read again and the
+// external references regenerated; failures are told in a message box.
+void ReloadXrefs(DrDrawing& drawing, os::HWND owner) {
+    static std::u16string message;
+    message.clear();
+    const DrXrefMessageHook previous = SetXrefMessageHook([](const char16_t* text) { message = text ? text : u""; });
+    XrefAfterDrawingOpen(&drawing);
+    SetXrefMessageHook(previous);
+    if (!message.empty())
+        os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+}
+
 void RaiseLoaded(DrDrawing& drawing, DrWindow& window) {
     DrEventRaise raise(kEventDrawingLoaded);
     if (!raise.Active()) return;
@@ -196,6 +209,7 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Loading the file...");
         const bool loaded = drawing->LoadFile(file.c_str(), text, progress.get(), false);
         progress.reset();
+        if (window) ReloadXrefs(*drawing, owner);
         if (loaded) {
             if (window) {
                 window->SetBlock(ShownBlock(*drawing), true);
