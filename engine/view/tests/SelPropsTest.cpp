@@ -313,7 +313,7 @@ TEST_F(SelPropsTest, EntityEditsSkipLockedAndUpdateExtents) {
     EXPECT_TRUE(Set(103, 5003, u"1"));
 }
 
-TEST_F(SelPropsTest, NothingWithoutABlockAndEveryCallGroupsItsUndo) {
+TEST_F(SelPropsTest, NothingWithoutABlock) {
     window->SetBlock(nullptr, false);
     DrPropRowDef def;
     EXPECT_FALSE(window->GetSelectionPropRow(0, 1, &def));
