@@ -13,6 +13,7 @@
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEnvironment.h"
 #include "gdi/gdi.h"
+#include "gdi/icon.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/DrFrames.h"
 
@@ -49,19 +50,22 @@ bool PutFolder(int kind, std::u16string& field, DrEnvironment::FolderRule rule) 
     return Environment().ResolveFolder(copy.c_str(), rule, field);
 }
 
-// Icons: a handle is stored as it is; a text clears the icon when empty and
-// is otherwise a file to load, which this engine has no loader for.
-bool PutIcon(int kind, void*& field) {
+// Icons: a handle is stored as it is (the host keeps it); a text clears the
+// icon when empty and is otherwise a picture file loaded at size x size,
+// an icon the engine keeps until the next put of the id.
+bool PutIcon(int kind, void*& field, os::HICON& loaded, int size) {
+    if (kind != kPropHandle && kind != kPropString) return false;
+    os::HICON icon = nullptr;
     if (kind == kPropHandle) {
-        field = PropSlots().handleValue;
-        return true;
+        icon = static_cast<os::HICON>(PropSlots().handleValue);
+    } else if (PropSlots().stringValue[0] != 0) {
+        icon = os::LoadIconFile(PropSlots().stringValue, size, size);
+        if (!icon) return false;
     }
-    if (kind == kPropString) {
-        if (PropSlots().stringValue[0] != 0) return false;
-        field = nullptr;
-        return true;
-    }
-    return false;
+    if (loaded && loaded != icon) os::DestroyIcon(loaded);
+    loaded = kind == kPropString ? icon : nullptr;
+    field = icon;
+    return true;
 }
 
 // The picture of the rulers' corner: the built-in one first; a handle other
@@ -171,8 +175,14 @@ int EnginePutProp(int id, int kind) {
     case 14: return PutFolder(kind, folders.strings, DrEnvironment::FolderRule::Plain) ? 1 : 0;
     case 16: return PutFolder(kind, folders.templates, DrEnvironment::FolderRule::Plain) ? 1 : 0;
     case 17: return PutFolder(kind, folders.config, DrEnvironment::FolderRule::Writable) ? 1 : 0;
-    case 20: return PutIcon(kind, env.smallIcon) ? 1 : 0;
-    case 21: return PutIcon(kind, env.largeIcon) ? 1 : 0;
+    case 20: {
+        static os::HICON loaded = nullptr;
+        return PutIcon(kind, env.smallIcon, loaded, 16) ? 1 : 0;
+    }
+    case 21: {
+        static os::HICON loaded = nullptr;
+        return PutIcon(kind, env.largeIcon, loaded, 32) ? 1 : 0;
+    }
     case 22: PutCornerPicture(kind); return 0;
     case 23:
         if (kind != kPropString) return 0;

@@ -8,6 +8,7 @@
 
 #include "ApiTestSupport.h"
 #include "api/DrPropDispatch.h"
+#include "gdi/icon.h"
 #include "view/panels/DrFrames.h"
 #include "api/DrPaintOptions.h"
 #include "database/aids/DrSelSettings.h"
@@ -18,6 +19,19 @@
 #include "geometry/GeAngle.h"
 
 namespace {
+
+// A 2 x 2 24-bit BMP file (rows of 8 bytes) in the test folder; its path.
+std::string WriteBmp(const char* name) {
+    std::string bmp = std::string("BM") + std::string("\x46\0\0\0\0\0\0\0\x36\0\0\0", 12);
+    bmp += std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24, '\0');
+    bmp += std::string(16, '\x7f');
+    const std::string path = std::string(::testing::TempDir()) + name;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bmp.data(), 1, bmp.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
 
 namespace fs = std::filesystem;
 
@@ -181,7 +195,7 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     EXPECT_EQ(drPropPutStr(nullptr, 26, u"out.bmp"), 1);
     EXPECT_EQ(std::u16string(drPropGetStr(nullptr, 26)), u"out.bmp");
 
-    // Icons: handles are kept, ints refused, files cannot be loaded.
+    // Icons: handles are kept, ints refused, picture files loaded at 16 or 32.
     int icon = 0;
     EXPECT_EQ(drPropPutHandle(nullptr, 20, &icon), 1);
     EXPECT_EQ(drPropGetHandle(nullptr, 20), &icon);
@@ -190,6 +204,16 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     EXPECT_EQ(drPropPutInt(nullptr, 21, 1), 0);
     EXPECT_EQ(drPropGetHandle(nullptr, 20), &icon);
     EXPECT_EQ(drPropPutStr(nullptr, 21, u"/no/such.ico"), 0);
+    {
+        const std::string path = WriteBmp("icon.bmp");
+        const std::u16string name(path.begin(), path.end());
+        ASSERT_EQ(drPropPutStr(nullptr, 21, name.c_str()), 1);
+        int w = 0, h = 0;
+        ASSERT_TRUE(os::GetIconSize(static_cast<os::HICON>(drPropGetHandle(nullptr, 21)), &w, &h));
+        EXPECT_EQ(w, 32);
+        EXPECT_EQ(h, 32);
+        std::remove(path.c_str());
+    }
     EXPECT_EQ(drPropPutStr(nullptr, 20, u""), 1);
     EXPECT_EQ(drPropGetHandle(nullptr, 20), nullptr);
 
@@ -204,15 +228,7 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
     // A picture file becomes the corner picture; a missing one leaves the
     // built-in picture.
     {
-        // 2 x 2 pixels, 24 bits, rows of 8 bytes.
-        std::string bmp = std::string("BM") + std::string("\x46\0\0\0\0\0\0\0\x36\0\0\0", 12);
-        bmp += std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24, '\0');
-        bmp += std::string(16, '\x7f');
-        const std::string path = std::string(::testing::TempDir()) + "corner.bmp";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(bmp.data(), 1, bmp.size(), f);
-        std::fclose(f);
+        const std::string path = WriteBmp("corner.bmp");
         const std::u16string name(path.begin(), path.end());
         EXPECT_EQ(drPropPutStr(nullptr, 22, name.c_str()), 0);
         EXPECT_NE(GetRulerCornerPicture(), builtIn);
