@@ -434,4 +434,34 @@ TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {
     drDeleteDrawing(target);
 }
 
+int g_loadedEvents = 0;
+int32_t CountLoaded(DrHandle) {
+    ++g_loadedEvents;
+    return 0;
+}
+
+TEST_F(DrawingFileTest, MemoryLoadsTellTheHostOnlyWithAWindowAndNewShowsTheDrawing) {
+    drDrwAddLayer(h, u"Mem", nullptr, nullptr, 0);
+    std::vector<uint8_t> image(drDrwSaveMem(h, nullptr, 0));
+    ASSERT_EQ(drDrwSaveMem(h, image.data(), image.size()), image.size());
+    DrHandle other = drCreateDrawing();
+    g_loadedEvents = 0;
+    drEventSetProc(DR_EVENT_DRAWING_LOADED, CountLoaded, 0, nullptr);
+    ASSERT_EQ(drDrwLoadMem(other, image.data(), image.size(), nullptr), 1);
+    EXPECT_EQ(g_loadedEvents, 0);
+    ASSERT_EQ(drDrwLoadMem(other, image.data(), image.size(), window), 1);
+    EXPECT_EQ(g_loadedEvents, 1);
+    EXPECT_EQ(window->GetBlock()->GetDrawing(), static_cast<DrDrawing*>(other));
+    drEventSetProc(DR_EVENT_DRAWING_LOADED, nullptr, 0, nullptr);
+
+    // A new drawing in place: the handle stays, the window shows it.
+    ASSERT_EQ(drDrwNew(other, u"named.qdt", window), 1);
+    EXPECT_EQ(drDrwGetObjectByName(other, 1, u"Mem"), nullptr);
+    EXPECT_EQ(std::u16string(static_cast<DrDrawing*>(other)->GetFileName()).find(u"named"), 0u);
+    EXPECT_EQ(window->GetBlock(), static_cast<DrDrawing*>(other)->GetModelSpace());
+    // Deleting a shown drawing first takes it off the window.
+    EXPECT_EQ(drDeleteDrawing(other), 1);
+    EXPECT_EQ(window->GetBlock(), nullptr);
+}
+
 }  // namespace

@@ -158,4 +158,26 @@ TEST_F(ValueBox, DeadOrForeignHandleFailsWithWrongObject) {
     EXPECT_EQ(g_box.calls, 0);
 }
 
+class ValueBoxOnWindow : public ApiWindowTest {
+protected:
+    void SetUp() override {
+        ApiWindowTest::SetUp();
+        g_box = BoxAnswer{};
+        ApiHooks().valueBox = AnswerBox;
+    }
+};
+
+TEST_F(ValueBoxOnWindow, ALiveCadWindowOwnsTheBoxAndClearsTheCode) {
+    DrApiError::SetCode(6);
+    g_box.answer = u"7";
+    EXPECT_EQ(drDgGetValue(window, -1, -1, u"T", u"P"), 1);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    EXPECT_EQ(g_box.owner, window->m_hWnd);
+    os::Rect rect;
+    os::GetWindowRect(window->m_hWnd, &rect);
+    EXPECT_TRUE(g_box.place.centred);
+    EXPECT_EQ(g_box.place.centreOn, rect);
+    EXPECT_EQ(ResultText(), u"7");
+}
+
 }  // namespace
