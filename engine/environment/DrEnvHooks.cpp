@@ -1,10 +1,12 @@
 #include "environment/DrEnvHooks.h"
 
+#include "commands/framework/DrPlainCommands.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
+#include "environment/DrPluginsDialog.h"
 #include "environment/ProgressBox.h"
 
 void RegisterEnvironmentHooks() {
@@ -12,5 +14,6 @@ void RegisterEnvironmentHooks() {
     RegisterPlugHost();
     RegisterBuiltInTexts();
     RegisterProgressBoxFactory();
+    SetPluginsDialogHook(&RunPluginsDialogOn);
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -14,7 +14,10 @@
 #include "environment/DrEnvHooks.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRememberDrawing.h"
+#include "commands/framework/DrPlainCommands.h"
+#include "environment/DrPluginsDialog.h"
 #include "ui/controls.h"
+#include "ui/script.h"
 #include "view/DrWindow.h"
 #include "EnvTestSupport.h"
 
@@ -111,6 +114,20 @@ TEST_F(RememberDrawingTest, LoadAndSaveByNameAddTheFileToTheFront) {
     EXPECT_EQ(head->flag, 1);
     EXPECT_FALSE(loaded.LoadFile(Path("missing.qdt").c_str(), text, nullptr, false));
     EXPECT_EQ(MruList().Count(), 2);
+    SetRecentFileHook(nullptr);
+}
+
+TEST_F(RememberDrawingTest, CommandOneFortyOneOpensThePluginsDialogOnTheWindow) {
+    RegisterEnvironmentHooks();
+    os::script::Reset();
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    os::HWND owner = nullptr;
+    os::script::on(kPluginsTemplate).run([&](os::HWND d) { owner = os::GetParent(d); }).close();
+    EXPECT_TRUE(DispatchPlainCommand(*window, kPlainCommandPlugins, 0));
+    EXPECT_EQ(owner, host);  // a dialog is owned by the top-level window of the CAD window
+    EXPECT_TRUE(os::script::Unused().empty());
+    EXPECT_FALSE(DispatchPlainCommand(*window, 140, 0));
+    os::script::Reset();
     SetRecentFileHook(nullptr);
 }
 
