@@ -3,6 +3,7 @@
 // One include and one call per layer that has hooks to install.
 #include "api/DrApiStartup.h"
 #include "commands/framework/DrCommandLayer.h"
+#include "dialogs/DrEngineDialogs.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/join/PolylineOffset.h"
 #include "entities/EntityClasses.h"
@@ -17,6 +18,7 @@ void StartEngine() {
     RegisterViewPanels();
     RegisterCommandLayer();
     RegisterEnvironmentHooks();
+    RegisterEngineDialogs();
     RegisterApiHooks();
 }
 

@@ -430,6 +430,30 @@ void DefineCursor(HCURSOR cursor, UINT standardId) {
     S().cursorLooks[static_cast<UINT>(v - kProgramCursorBase)] = standardId;
 }
 
+HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels) {
+  if (!pixels || width < 1 || height < 1 || width > 256 || height > 256) return nullptr;
+  State& s = S();
+  const HICON icon = reinterpret_cast<HICON>(s.nextIcon);
+  s.nextIcon += 4;
+  State::IconData& data = s.icons[icon];
+  data.width = width;
+  data.height = height;
+  data.pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
+  return icon;
+}
+
+BOOL DestroyIcon(HICON icon) { return S().icons.erase(icon) ? 1 : 0; }
+
+bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* pixels) {
+  const auto& icons = S().icons;
+  const auto it = icons.find(icon);
+  if (it == icons.end()) return false;
+  if (width) *width = it->second.width;
+  if (height) *height = it->second.height;
+  if (pixels) *pixels = it->second.pixels;
+  return true;
+}
+
 UINT CursorStandardId(HCURSOR cursor) {
   const auto v = reinterpret_cast<std::uintptr_t>(cursor);
   if (v == 0) return 0;

@@ -12,6 +12,8 @@
 // PeekMessage never reports WM_QUIT; use IsQuitPending.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
 
 namespace os {
@@ -80,6 +82,14 @@ void DefineCursor(HCURSOR cursor, UINT standardId);
 UINT CursorStandardId(HCURSOR cursor);  // the IDC_ value it shows; 0 for none
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+
+// Icons: pictures of 32-bit pixels (0xAARRGGBB, top row first) that windows
+// take with WM_SETICON (ICON_SMALL or ICON_BIG; the old icon is returned) and
+// give back with WM_GETICON. Null for a size outside 1-256 or no pixels.
+HICON CreateIconFromPixels(int width, int height, const std::uint32_t* pixels);
+BOOL DestroyIcon(HICON icon);
+// The picture of a live icon; false for any other handle.
+bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* pixels);
 BOOL GetCursorPos(Point* pt);
 
 // Keyboard hooks (WH_KEYBOARD). Each key message (WM_KEYDOWN, WM_KEYUP,

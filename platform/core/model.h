@@ -74,6 +74,8 @@ struct WindowData {
   Rect restoreRect;
   std::shared_ptr<Surface> backBuffer;  // client-sized, top-down, 32 bits
   void* view = nullptr;                 // the back-end's object for the window
+  HICON iconSmall = nullptr;            // WM_SETICON
+  HICON iconBig = nullptr;
 
   int ClientWidth() const { return std::max(0, rect.Width() - insets.left - insets.right); }
   int ClientHeight() const { return std::max(0, rect.Height() - insets.top - insets.bottom); }
@@ -128,6 +130,13 @@ struct State {
   Point cursorPos;
   HCURSOR cursor = nullptr;
   std::unordered_map<UINT, UINT> cursorLooks;  // program cursor id -> IDC_ value
+
+  struct IconData {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::unordered_map<HICON, IconData> icons;
+  std::uintptr_t nextIcon = 0x40000;
 
   DWORD lastMessageTime = 0;
   Point lastMessagePos;

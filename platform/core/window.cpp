@@ -637,6 +637,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: {
+      HICON& slot = wParam == ICON_SMALL ? w->iconSmall : w->iconBig;
+      const HICON old = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_SMALL ? w->iconSmall : w->iconBig);
     case WM_SETCURSOR:
       if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return true;
       if (LOWORD(static_cast<std::uint64_t>(lParam)) == HTCLIENT && w->cls->cursor) {

@@ -104,7 +104,7 @@ enum DrYesNoAllAnswer : int32_t {
     X(bool, RunImagePositionDialog, false, (os::HWND owner, CGePoint* first, CGePoint* second),                       \
       (owner, first, second))                                                                                         \
     X(bool, RunImageResolutionDialog, false, (os::HWND owner, DrDbImageRef* image), (owner, image))                   \
-    /* Output: print 1 print, 2 pick, 3 preview, 0 cancelled; raster export 1 export, 115 pick, 0 cancelled */       \
+    /* Output: print 1 print, 2 pick, 3 preview, 0 cancelled; raster export 1 export, 2 pick, 0 cancelled */         \
     X(int32_t, RunPrintDialog, 0, (DrWindow * window), (window))                                                      \
     X(int32_t, RunRasterExportDialog, 0, (DrWindow * window, DrRasterExportParams* params), (window, params))         \
     /* Drawing aids and settings (1913, 1915, 1914, 1947, 1987, 2021, 2022, 2031) */                                 \

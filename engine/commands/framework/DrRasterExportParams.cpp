@@ -1,0 +1,12 @@
+#include "commands/framework/DrRasterExportParams.h"
+
+#include <string>
+
+void DrRasterExportParams::SetDefaultFileName(const char16_t* folder) {
+    std::u16string name = folder ? folder : u"";
+    if (!name.empty() && name.back() != u'/') name += u'/';
+    name += u"Image001.bmp";
+    const size_t n = name.size() < size_t(kFileNameCapacity) ? name.size() : size_t(kFileNameCapacity) - 1;
+    name.copy(fileName, n);
+    fileName[n] = 0;
+}

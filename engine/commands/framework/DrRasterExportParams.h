@@ -1,0 +1,21 @@
+// The raster export settings of one CAD window's export command: the target
+// file, the resolution in image pixels per drawing unit and the region. The
+// command owns the record, so every run starts from the last choices.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/CGeRect.h"
+
+struct DrRasterExportParams {
+    static constexpr int kFileNameCapacity = 256;
+    enum Region : int32_t { kExtents = 0, kDisplay = 1, kRectangle = 2 };
+
+    char16_t fileName[kFileNameCapacity] = {};
+    double pixelsPerUnit = 0.0;  // 0 or below: the window's current resolution
+    int32_t region = kExtents;
+    CGeRect rect;                // the exported region, drawing units
+
+    // "<folder>/Image001.bmp", cut to the capacity.
+    void SetDefaultFileName(const char16_t* folder);
+};

@@ -1,0 +1,315 @@
+#include "dialogs/DrDialogFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "base/CWvLangTable.h"
+#include "base/TextHelpers.h"
+#include "base/win32/Win32Helpers.h"
+#include "core/constants.h"
+#include "core/message.h"
+#include "core/platform.h"
+#include "core/window.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
+#include "database/props/Color.h"
+#include "database/props/UnitText.h"
+#include "database/undo/DrEvents.h"
+#include "entities/basic/DrPropText.h"
+#include "environment/DrEnvironment.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+
+using namespace os;
+
+namespace {
+
+struct TopicRow {
+    int templateId;
+    int topic;
+};
+
+constexpr TopicRow kHelpTopics[] = {
+    {1903, 1},  {1908, 2},  {1921, 10}, {1922, 11}, {1926, 12}, {1924, 13}, {1925, 14}, {1927, 15},
+    {1931, 16}, {2006, 17}, {2015, 18}, {1970, 19}, {1937, 20}, {1941, 21}, {1961, 22}, {1962, 23},
+    {1940, 30}, {1956, 31}, {1932, 32}, {1935, 33}, {1942, 34}, {1928, 35}, {1951, 40}, {1952, 40},
+    {1954, 41}, {1902, 42}, {1936, 45}, {1982, 52}, {1983, 53}, {1971, 54}, {1972, 54}, {1913, 61},
+    {1914, 62}, {1915, 63}, {1987, 64}, {1945, 65}, {1946, 66}, {1947, 67}, {1975, 69}, {2031, 72},
+    {1973, 74},
+};
+
+// The engine's icon: a steel I-section, white on a blue tile with a darker rim.
+std::vector<uint32_t> DrawIconPixels(int n) {
+    std::vector<uint32_t> px(size_t(n) * size_t(n), 0);
+    const uint32_t tile = 0xFF1F5FA8, rim = 0xFF103A6B, steel = 0xFFFFFFFF;
+    const int corner = n / 8;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            // Rounded corners stay transparent.
+            const int cx = x < corner ? corner - x : (x >= n - corner ? x - (n - corner - 1) : 0);
+            const int cy = y < corner ? corner - y : (y >= n - corner ? y - (n - corner - 1) : 0);
+            if (cx * cx + cy * cy > corner * corner) continue;
+            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1 || cx * cx + cy * cy > (corner - 1) * (corner - 1);
+            px[size_t(y) * size_t(n) + size_t(x)] = edge ? rim : tile;
+        }
+    }
+    // Flanges a quarter of the side wide at top and bottom, a web between.
+    const int margin = n / 5, flange = std::max(2, n / 7), web = std::max(2, n / 8);
+    for (int y = margin; y < n - margin; ++y) {
+        for (int x = margin; x < n - margin; ++x) {
+            const bool inFlange = y < margin + flange || y >= n - margin - flange;
+            const bool inWeb = x >= (n - web) / 2 && x < (n - web) / 2 + web;
+            if (inFlange || inWeb) px[size_t(y) * size_t(n) + size_t(x)] = steel;
+        }
+    }
+    return px;
+}
+
+void MoveKeepingSize(HWND dialog, int x, int y) {
+    Rect r;
+    GetWindowRect(dialog, &r);
+    MoveWindow(dialog, x, y, r.Width(), r.Height(), 0);
+}
+
+// The degree-minute-second reading of a typed angle: the degrees end at the
+// degree sign or the first '_', the minutes at the minute sign or the next
+// '_', the seconds are the rest. Degrees and minutes are whole numbers.
+double ParseDegMinSecText(const char16_t* text, size_t length, const DrDrawingSettings& s) {
+    const char16_t* end = text + length;
+    auto find = [end](const char16_t* from, char16_t c) -> const char16_t* {
+        if (c == 0) return nullptr;
+        for (const char16_t* p = from; p < end; ++p)
+            if (*p == c) return p;
+        return nullptr;
+    };
+    auto wholeNumber = [](const char16_t* from, const char16_t* to) {
+        const std::u16string part(from, to);
+        return std::trunc(PropParseNumber(part.c_str()));
+    };
+    const char16_t* degreeEnd = find(text, s.angleSymbols[0]);
+    if (!degreeEnd) degreeEnd = find(text, u'_');
+    if (!degreeEnd) return wholeNumber(text, end);
+    const double degrees = wholeNumber(text, degreeEnd);
+    const char16_t* rest = degreeEnd + 1;
+    const char16_t* minuteEnd = find(rest, s.angleSymbols[1]);
+    if (!minuteEnd) minuteEnd = find(rest, u'_');
+    const double minutes = wholeNumber(rest, minuteEnd ? minuteEnd : end);
+    double seconds = 0.0;
+    if (minuteEnd) {
+        const std::u16string part(minuteEnd + 1, end);
+        seconds = PropParseNumber(part.c_str());
+    }
+    return minutes / 60.0 + degrees + seconds / 3600.0;
+}
+
+}  // namespace
+
+int DialogHelpTopic(int templateId) {
+    for (const TopicRow& row : kHelpTopics)
+        if (row.templateId == templateId) return row.topic;
+    return 0;
+}
+
+const char16_t* DlgText(const char16_t* key) { return LangTable().GetText(key); }
+
+void SetDialogTexts(HWND dialog, const char16_t* captionKey, std::initializer_list<DrDialogText> texts) {
+    if (captionKey) SetWindowText(dialog, DlgText(captionKey));
+    for (const DrDialogText& t : texts) SetDlgItemText(dialog, t.id, DlgText(t.key));
+}
+
+HICON EngineIcon(bool big) {
+    static HICON icons[2] = {};
+    HICON& icon = icons[big ? 1 : 0];
+    int w = 0;
+    if (!icon || !GetIconPixels(icon, &w, nullptr, nullptr)) {
+        const int n = big ? 32 : 16;
+        const std::vector<uint32_t> px = DrawIconPixels(n);
+        icon = CreateIconFromPixels(n, n, px.data());
+    }
+    return icon;
+}
+
+void SetDialogIcons(HWND dialog) {
+    const DrEnvironment& env = Environment();
+    HICON small = env.smallIcon ? static_cast<HICON>(env.smallIcon) : EngineIcon(false);
+    HICON big = env.largeIcon ? static_cast<HICON>(env.largeIcon) : EngineIcon(true);
+    if (small) SendMessage(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (big) SendMessage(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+}
+
+void CentreOnScreen(HWND dialog) {
+    Rect r;
+    GetWindowRect(dialog, &r);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) + r.left - r.right) >> 1;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) + r.top - r.bottom) >> 1;
+    MoveKeepingSize(dialog, x, y);
+}
+
+void CentreOver(HWND dialog, const Rect& owner) {
+    Rect r;
+    GetWindowRect(dialog, &r);
+    MoveKeepingSize(dialog, owner.left + ((owner.Width() - r.Width()) >> 1),
+                    owner.top + ((owner.Height() - r.Height()) >> 1));
+}
+
+void PlaceRemembered(HWND dialog, DrDialogGeometry& g, bool size) {
+    Rect r;
+    GetWindowRect(dialog, &r);
+    int w = r.Width(), h = r.Height();
+    if (size && g.width > 0 && g.height > 0) {
+        w = g.width;
+        h = g.height;
+    }
+    if (g.x < 0 || g.y < 0) {
+        g.x = (GetSystemMetrics(SM_CXSCREEN) - w) >> 1;
+        g.y = (GetSystemMetrics(SM_CYSCREEN) - h) >> 1;
+    }
+    // Moving sends WM_MOVE, which stores the corner again: keep a copy.
+    const int x = g.x, y = g.y;
+    MoveWindow(dialog, x, y, w, h, 0);
+    g.x = x;
+    g.y = y;
+}
+
+void RememberPosition(HWND dialog, DrDialogGeometry& g) {
+    Rect r;
+    if (!GetWindowRect(dialog, &r)) return;
+    g.x = r.left;
+    g.y = r.top;
+}
+
+void RememberSize(HWND dialog, DrDialogGeometry& g) {
+    Rect r;
+    if (!GetWindowRect(dialog, &r)) return;
+    g.width = r.Width();
+    g.height = r.Height();
+}
+
+void KeepMinimumSize(WPARAM edge, Rect* r, int minWidth, int minHeight) {
+    if (!r) return;
+    if (r->Width() < minWidth) {
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT) r->left = r->right - minWidth;
+        else if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT) r->right = r->left + minWidth;
+    }
+    if (r->Height() < minHeight) {
+        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT) r->top = r->bottom - minHeight;
+        else if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT) r->bottom = r->top + minHeight;
+    }
+}
+
+bool HasHelpProcedure() {
+    const DrEventRecord* record = GetEventRecord(kEventDialogHelp);
+    return record && record->proc;
+}
+
+void RaiseDialogHelpEvent(void* owner, int topic) {
+    // The raise forces host events on for its duration and puts the switch
+    // back; the answer code is cleared and not read.
+    DrEventRaise raise(kEventDialogHelp);
+    if (!raise.Active()) return;
+    raise.Data().window = owner;
+    raise.Data().ints[1] = topic;
+    raise.Call();
+}
+
+void HideHelpButton(HWND dialog, const int* ids, int count) {
+    HWND help = GetDlgItem(dialog, kDlgHelp);
+    if (!help) return;
+    if (ids && count > 0) {
+        HWND last = GetDlgItem(dialog, ids[count - 1]);
+        Rect helpRect, lastRect;
+        if (last && GetWindowRect(help, &helpRect) && GetWindowRect(last, &lastRect)) {
+            const int shift = helpRect.right - lastRect.right;
+            for (int i = 0; i < count; ++i) {
+                HWND control = GetDlgItem(dialog, ids[i]);
+                Rect r;
+                if (!control || !GetWindowRect(control, &r)) continue;
+                Point corner{r.left + shift, r.top};
+                ScreenToClient(GetParent(control), &corner);
+                MoveWindow(control, corner.x, corner.y, r.Width(), r.Height(), 1);
+            }
+        }
+    }
+    ShowWindow(help, SW_HIDE);
+}
+
+void HideHelpButton(HWND dialog, std::initializer_list<int> ids) {
+    HideHelpButton(dialog, ids.begin(), int(ids.size()));
+}
+
+bool GetDlgItemDouble(HWND dialog, int id, int limit, double* value) {
+    if (!GetDlgItem(dialog, id)) return false;
+    std::vector<char16_t> text(size_t(std::max(limit, 1)), 0);
+    GetDlgItemText(dialog, id, text.data(), int(text.size()));
+    const double v = PropParseNumber(text.data());
+    if (value) *value = v;
+    return true;
+}
+
+void SetDlgItemNumber(HWND dialog, int id, double value) {
+    char16_t text[64];
+    FormatNumber(value, text, 64, 5, false);
+    SetDlgItemTextF(dialog, id, u"%s", text);
+}
+
+int FormatAngleText(double angle, const DrDrawingSettings& s, char16_t* out, size_t capacity) {
+    return AngleToText(s, angle, kAngleDrawingUnit, true, out, capacity);
+}
+
+int FormatAngleText(double angle, const DrDrawing* drawing, char16_t* out, size_t capacity) {
+    const DrDrawingSettings defaults;
+    return FormatAngleText(angle, drawing ? drawing->GetSettings() : defaults, out, capacity);
+}
+
+double ParseAngleText(const char16_t* text, const DrDrawingSettings& s) {
+    if (!text) text = u"";
+    if (s.angularUnits != kAngleDegMinSec) return TextToAngle(s, text, kAngleDrawingUnit);
+    size_t length = 0;
+    while (length < kMaxAngleTextLength && text[length]) ++length;
+    const double r = ParseDegMinSecText(text, length, s) * std::numbers::pi / 180.0;
+    return s.angleDirection == 1 ? s.angleBase - r : r + s.angleBase;
+}
+
+double ParseAngleText(const char16_t* text, const DrDrawing* drawing) {
+    const DrDrawingSettings defaults;
+    return ParseAngleText(text, drawing ? drawing->GetSettings() : defaults);
+}
+
+void DrawColorCell(HDC dc, const Rect& cell, int32_t color, const int32_t* foreground) {
+    if (!dc) return;
+    const Rect strip{cell.left, cell.top, cell.left + 16, cell.bottom};
+    HBRUSH white = CreateSolidBrush(0xFFFFFF);
+    dc->FillRect(&strip, white);
+    DeleteObject(white);
+
+    COLORREF fill = 0xFFFFFF;
+    if (color >= 0) fill = COLORREF(color);
+    else if (color == kColorForeground) fill = foreground ? COLORREF(*foreground) : 0xFFFFFF;
+    else if (color == kColorByBlock || color == kColorByLayer || color == kColorByColor || color == kColorBackground)
+        fill = 0xFFFFFF;
+    else fill = COLORREF(GetPaletteEntry(ColorToIndex(color)));
+
+    const int x = cell.left + 2, y = cell.top + (cell.Height() - 9) / 2;
+    HPEN black = CreatePen(PS_SOLID, 1, 0);
+    HBRUSH brush = CreateSolidBrush(fill);
+    HPEN oldPen = dc->SelectObject(black);
+    HBRUSH oldBrush = dc->SelectObject(brush);
+    dc->Rectangle(x, y, x + 10, y + 10);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    DeleteObject(brush);
+    DeleteObject(black);
+
+    const char16_t* name = ColorToDisplayText(color);
+    if (name) dc->TextOut(cell.left + 18, cell.top + 2, name, int(std::char_traits<char16_t>::length(name)));
+}
+
+int DialogMessageBox(HWND owner, const char16_t* text, UINT type) {
+    return MessageBox(owner, text, Environment().messageCaption.c_str(), type);
+}

@@ -1,0 +1,133 @@
+// What every engine dialog shares: translated texts, the engine icons,
+// placement and remembered geometry, the Help button and the host's help
+// event, hiding the Help button, the filling guard, numbers and angles in
+// edits, colour cells and the engine's message boxes.
+//
+// A dialog is a template (registered under its id by RegisterEngineDialogs),
+// a module state that lives for the process, a fill step on WM_INITDIALOG, a
+// dialog procedure and a runner that copies the caller's values in, runs the
+// dialog modally and writes the results back on its accepting code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/types.h"
+
+class DrDrawing;
+struct DrDrawingSettings;
+
+// Control ids with the same meaning in every template.
+inline constexpr int kDlgOk = 1;
+inline constexpr int kDlgCancel = 2;
+inline constexpr int kDlgHelp = 9;
+inline constexpr int kDlgManagerOk = 901;
+
+// The host event a Help button raises.
+inline constexpr int32_t kEventDialogHelp = 101;
+
+// The help topic of a dialog template; 0 for a template without one.
+int DialogHelpTopic(int templateId);
+
+// ---- texts ----
+
+// The UI string of a key; the key itself when the table has none.
+const char16_t* DlgText(const char16_t* key);
+
+struct DrDialogText {
+    int id;
+    const char16_t* key;
+};
+// Sets the caption from its key (none when null) and each control's text from
+// its key.
+void SetDialogTexts(os::HWND dialog, const char16_t* captionKey, std::initializer_list<DrDialogText> texts);
+
+// ---- icons ----
+
+// The engine's own icons (drawn once, kept for the process): 16 x 16, or
+// 32 x 32 with big.
+os::HICON EngineIcon(bool big);
+// WM_SETICON with the small and the big icon: the host's (engine-wide
+// properties 20 and 21) where set, else the engine's own.
+void SetDialogIcons(os::HWND dialog);
+
+// ---- placement ----
+
+// Remembered geometry of a dialog kind: the top-left corner in screen pixels
+// (-1, -1 until shown once) and, for resizable dialogs, the outer size (0:
+// the dialog's default).
+struct DrDialogGeometry {
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Rule 1: centred on the screen, size kept.
+void CentreOnScreen(os::HWND dialog);
+// Rule 4: centred over a screen rectangle (the owner's), size kept.
+void CentreOver(os::HWND dialog, const os::Rect& owner);
+// Rules 2 and 3 on WM_INITDIALOG: centred (and remembered) on the first run,
+// else moved to the remembered corner; with size the remembered size is set
+// too (the centring uses it).
+void PlaceRemembered(os::HWND dialog, DrDialogGeometry& geometry, bool size);
+// WM_MOVE and WM_SIZE of remembered dialogs: store the window's corner, or its
+// outer size.
+void RememberPosition(os::HWND dialog, DrDialogGeometry& geometry);
+void RememberSize(os::HWND dialog, DrDialogGeometry& geometry);
+// WM_SIZING: moves the dragged edges of the proposed rectangle so that it is
+// at least minWidth x minHeight.
+void KeepMinimumSize(os::WPARAM edge, os::Rect* proposed, int minWidth, int minHeight);
+
+// ---- Help ----
+
+// True when the host registered a procedure for the help event.
+bool HasHelpProcedure();
+// The Help button: calls the host's help procedure with the owner object and
+// the topic, host events forced on for the call and then put back.
+void RaiseDialogHelpEvent(void* owner, int topic);
+// Hides the Help button (id 9) and moves the listed controls right, keeping
+// their size and top, so that the last of them ends where Help ended.
+void HideHelpButton(os::HWND dialog, const int* ids, int count);
+void HideHelpButton(os::HWND dialog, std::initializer_list<int> ids);
+
+// The filling guard: set while a fill step writes the controls; a dialog's
+// WM_COMMAND handler does nothing while it is set.
+class DrFillingScope {
+public:
+    explicit DrFillingScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~DrFillingScope() { m_flag = m_old; }
+    DrFillingScope(const DrFillingScope&) = delete;
+    DrFillingScope& operator=(const DrFillingScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+// ---- numbers and angles ----
+
+// The number in an edit, read as at most limit - 1 characters; a text with no
+// leading number reads 0. False only when the control does not exist.
+bool GetDlgItemDouble(os::HWND dialog, int id, int limit, double* value);
+// A number with 5 decimals, trailing zeros trimmed.
+void SetDlgItemNumber(os::HWND dialog, int id, double value);
+
+// An absolute angle (radians) in the drawing's angular units, base and
+// direction; returns the text's length.
+int FormatAngleText(double angle, const DrDrawingSettings& settings, char16_t* out, size_t capacity);
+int FormatAngleText(double angle, const DrDrawing* drawing, char16_t* out, size_t capacity);
+// A typed angle (at most 62 characters are read) back to an absolute angle.
+double ParseAngleText(const char16_t* text, const DrDrawingSettings& settings);
+double ParseAngleText(const char16_t* text, const DrDrawing* drawing);
+
+// ---- colour cells and message boxes ----
+
+// A colour cell: white strip of 16 pixels, a 10 x 10 swatch with a black
+// outline, the colour's display name at (left + 18, top + 2). The foreground
+// colour shows as *foreground, or white without one.
+void DrawColorCell(os::HDC dc, const os::Rect& cell, int32_t color, const int32_t* foreground = nullptr);
+
+// A message box over owner with the engine's message caption.
+int DialogMessageBox(os::HWND owner, const char16_t* text, os::UINT type);

@@ -1,0 +1,21 @@
+#include "dialogs/DrEngineDialogs.h"
+
+#include "commands/framework/DrDialogEntries.h"
+#include "dialogs/DrDrawingFileDialogs.h"
+#include "dialogs/DrQuestionDialogs.h"
+#include "dialogs/DrRasterExportDialog.h"
+
+void RegisterEngineDialogs() {
+    dlg::RegisterQuestionTemplates();
+    dlg::RegisterRasterExportTemplate();
+
+    // Entries of dialogs not built yet keep what they hold.
+    DrDialogEntries entries = DialogEntries();
+    //FILEDLG
+    entries.AskYesNoAll = dlg::AskYesNoAll;
+    entries.RunInputDialog = dlg::RunInputDialog;
+    entries.RunValueDialog = dlg::RunValueDialog;
+    entries.RunEditStringDialog = dlg::RunEditStringDialog;
+    entries.RunRasterExportDialog = dlg::RunRasterExportDialog;
+    SetDialogEntries(entries);
+}

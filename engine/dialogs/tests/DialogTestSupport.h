@@ -1,0 +1,74 @@
+// Shared set-up of the dialog tests: a fresh headless layer with a host
+// window, the engine's dialogs registered, the built-in strings, clean event
+// records, and script answers that must all be used.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/headless.h"
+#include "core/os.h"
+#include "database/undo/DrEvents.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "dialogs/DrEngineDialogs.h"
+#include "environment/DrDefaultStrings.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+#include "ui/script.h"
+
+class DialogTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        os::RegisterStandardControls();
+        os::WNDCLASSEX wc;
+        wc.lpfnWndProc = &os::DefWindowProc;
+        wc.lpszClassName = u"DialogTestHost";
+        os::RegisterClassEx(&wc);
+        host = os::CreateWindowEx(0, u"DialogTestHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 100, 80,
+                                  600, 400, nullptr, nullptr, nullptr, nullptr);
+        ResetEventRecords();
+        SetEventsEnabled(true);
+        SetDefaultStrings();
+        RegisterEngineDialogs();
+        os::script::Reset();
+        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+    void TearDown() override {
+        EXPECT_TRUE(os::script::Unused().empty());
+        os::script::Reset();
+        ResetEventRecords();
+    }
+
+    static os::Rect WindowRect(os::HWND w) {
+        os::Rect r;
+        os::GetWindowRect(w, &r);
+        return r;
+    }
+    static os::Rect ItemRect(os::HWND dialog, int id) { return WindowRect(os::GetDlgItem(dialog, id)); }
+    static std::u16string ItemText(os::HWND dialog, int id) { return os::GetDlgItemTextString(dialog, id); }
+
+    // The help events the host received: window and topic of each.
+    struct Help {
+        void* window;
+        int32_t topic;
+        bool eventsOn;
+    };
+    static std::vector<Help>& HelpLog() {
+        static std::vector<Help> log;
+        return log;
+    }
+    static int32_t RecordHelp(DrEventRecord* r) {
+        HelpLog().push_back({r->data.window, r->data.ints[1], EventsEnabled()});
+        return 0;
+    }
+    static void ListenForHelp() {
+        HelpLog().clear();
+        GetEventRecord(101)->SetProc(&RecordHelp, 0, nullptr);
+    }
+
+    os::headless::Session session;
+    os::HWND host = nullptr;
+};
