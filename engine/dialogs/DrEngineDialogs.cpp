@@ -5,13 +5,25 @@
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
 
+namespace {
+
+constexpr int kTemplateIds[] = {
+    kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
+    kValueTemplate,
+};
+
+}  // namespace
+
+std::span<const int> EngineDialogTemplateIds() { return kTemplateIds; }
+
 void RegisterEngineDialogs() {
     dlg::RegisterQuestionTemplates();
     dlg::RegisterRasterExportTemplate();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
-    //FILEDLG
+    entries.RunOpenDrawingDialog = dlg::RunOpenDrawingDialog;
+    entries.RunSaveDrawingDialog = dlg::RunSaveDrawingDialog;
     entries.AskYesNoAll = dlg::AskYesNoAll;
     entries.RunInputDialog = dlg::RunInputDialog;
     entries.RunValueDialog = dlg::RunValueDialog;

@@ -3,4 +3,9 @@
 // the layers below reach the dialogs without including them.
 #pragma once
 
+#include <span>
+
 void RegisterEngineDialogs();
+
+// The ids of the templates RegisterEngineDialogs registers.
+std::span<const int> EngineDialogTemplateIds();

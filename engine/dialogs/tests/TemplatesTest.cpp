@@ -1,0 +1,92 @@
+// Every engine template: controls inside the client area and not overlapping
+// (a group box holds its controls), and each shown under the Qt back-end and
+// saved as a picture for review.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include <string>
+
+#include "core/os.h"
+#include "dialogs/DrEngineDialogs.h"
+#include "environment/DrDefaultStrings.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/qt/native.h"
+#include "ui/script.h"
+
+namespace {
+
+bool Inside(const os::DialogItem& a, const os::DialogItem& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.cx <= b.x + b.cx && a.y + a.cy <= b.y + b.cy;
+}
+bool Overlap(const os::DialogItem& a, const os::DialogItem& b) {
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+bool IsGroupBox(const os::DialogItem& item) {
+    return item.className == u"BUTTON" && (item.style & 0xF) == os::BS_GROUPBOX;
+}
+
+}  // namespace
+
+TEST(EngineTemplates, ControlsInsideTheClientAreaAndApart) {
+    RegisterEngineDialogs();
+    ASSERT_FALSE(EngineDialogTemplateIds().empty());
+    for (int id : EngineDialogTemplateIds()) {
+        const os::DialogTemplate* t = os::FindDialogTemplate(id);
+        ASSERT_NE(t, nullptr) << id;
+        for (size_t i = 0; i < t->items.size(); ++i) {
+            const os::DialogItem& a = t->items[i];
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.cx <= t->cx && a.y + a.cy <= t->cy)
+                << "template " << id << " control " << a.id << " leaves the client area";
+            for (size_t j = i + 1; j < t->items.size(); ++j) {
+                const os::DialogItem& b = t->items[j];
+                const bool grouped = (IsGroupBox(a) && Inside(b, a)) || (IsGroupBox(b) && Inside(a, b));
+                EXPECT_FALSE(Overlap(a, b) && !grouped)
+                    << "template " << id << ": controls " << a.id << " and " << b.id << " overlap";
+            }
+        }
+    }
+}
+
+TEST(EngineTemplates, ShownUnderQtAndSaved) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    os::script::Reset();
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    SetDefaultStrings();
+    RegisterEngineDialogs();
+    const QDir out(QStringLiteral(FERRO_DIALOG_SCREENSHOT_DIR));
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"TemplateHost";
+    os::RegisterClassEx(&wc);
+    os::HWND owner = os::CreateWindowEx(0, u"TemplateHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 20, 20,
+                                        640, 480, nullptr, nullptr, nullptr, nullptr);
+    for (int id : EngineDialogTemplateIds()) {
+        os::script::on(id)
+            .run([id, &out](os::HWND dialog) {
+                QWidget* widget = os::ui::HostWidget(dialog);
+                ASSERT_NE(widget, nullptr) << id;
+                const QImage picture = widget->grab().toImage();
+                ASSERT_FALSE(picture.isNull()) << id;
+                os::Rect client;
+                os::GetClientRect(dialog, &client);
+                EXPECT_GE(picture.width(), client.Width()) << id;
+                EXPECT_TRUE(picture.save(out.filePath(QStringLiteral("dialog-%1.png").arg(id))));
+            })
+            .close();
+        os::DialogBoxParam(
+            nullptr, id, owner, [](os::HWND d, os::UINT m, os::WPARAM, os::LPARAM) -> os::INT_PTR {
+                if (m == os::WM_CLOSE) os::EndDialog(d, 2);
+                return m == os::WM_INITDIALOG || m == os::WM_CLOSE;
+            },
+            0);
+    }
+    os::DestroyWindow(owner);
+    EXPECT_TRUE(os::script::Unused().empty());
+    os::script::Reset();
+    os::script::SetFailureHandler(nullptr);
+    os::Shutdown();
+}
