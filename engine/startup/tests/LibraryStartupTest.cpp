@@ -11,6 +11,11 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "startup/DrInitialize.h"
 #include "startup/EngineStartup.h"
+#include "core/headless.h"
+#include "core/window.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/script.h"
 
 namespace {
 
@@ -83,4 +88,21 @@ TEST(LibraryStartup, InitializeCountsReferences) {
     EXPECT_EQ(drUninitialize(0), 0);
     EXPECT_EQ(drUninitialize(0), 1);
     EXPECT_EQ(drUninitialize(0), 0);
+}
+
+// The host's one-value question is the engine's input dialog.
+TEST(LibraryStartup, TheHostsValueQuestionOpensTheInputDialog) {
+    os::headless::Session session;
+    os::RegisterStandardControls();
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    os::script::on(1901)
+        .run([](os::HWND d) {
+            EXPECT_EQ(os::GetWindowTextString(d), u"Beam");
+            EXPECT_EQ(os::GetDlgItemTextString(d, 101), u"Length");
+        })
+        .type(102, u"4.5")
+        .click(1);
+    ASSERT_EQ(drDgGetValue(nullptr, -1, -1, u"Beam", u"Length"), 1);
+    EXPECT_TRUE(os::script::Unused().empty());
+    os::script::Reset();
 }
