@@ -10,6 +10,7 @@
 
 #include "base/CWvLangTable.h"
 #include "environment/DrEngineSettings.h"
+#include "entities/fonts/DrFontCatalogue.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPlugin.h"
@@ -73,6 +74,25 @@ int FuzzNativePreviewReader(const uint8_t* data, size_t size) {
     static uint8_t buffer[drplug::kPreviewCapacity];
     if (ReadNativePreview(path.c_str(), buffer, drplug::kPreviewCapacity) > drplug::kPreviewCapacity)
         __builtin_trap();
+    std::filesystem::remove(std::filesystem::path(path));
+    return 0;
+}
+
+int FuzzFontMapReader(const uint8_t* data, size_t size) {
+    const std::u16string path = ScratchFile(data, size, "ferro_fuzz_fmp");
+    ReadReplacementMap(path);
+    for (const CWvObject* o = DrFontCatalogue::Get().m_replacements.GetHead(); o; o = o->m_next) {
+        const auto* rep = static_cast<const DrRepFont*>(o);
+        if (rep->m_fontName.empty() || rep->m_replacement.empty()) __builtin_trap();
+    }
+    ClearReplacementFonts();
+    std::filesystem::remove(std::filesystem::path(path));
+    return 0;
+}
+
+int FuzzPluginStateReader(const uint8_t* data, size_t size) {
+    const std::u16string path = ScratchFile(data, size, "ferro_fuzz_plc");
+    PlugHost().ReadStateFile(path.c_str());
     std::filesystem::remove(std::filesystem::path(path));
     return 0;
 }

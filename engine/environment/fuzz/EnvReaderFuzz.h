@@ -11,3 +11,5 @@ int FuzzRecentFilesReader(const uint8_t* data, size_t size);
 // The marker reader of plug-in libraries (the file's dynamic symbol table).
 int FuzzPluginMarkerReader(const uint8_t* data, size_t size);
 int FuzzNativePreviewReader(const uint8_t* data, size_t size);
+int FuzzFontMapReader(const uint8_t* data, size_t size);
+int FuzzPluginStateReader(const uint8_t* data, size_t size);

@@ -19,6 +19,7 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrMruList.h"
+#include "environment/DrPlugHost.h"
 #include "fuzz/EnvReaderFuzz.h"
 #include "EnvTestSupport.h"
 
@@ -136,6 +137,23 @@ TEST_F(ReaderFuzz, MutatedNativePreviewsInflateWithinTheBuffer) {
     for (int i = 0; i < 4; ++i) seed.push_back(uint8_t(n >> (8 * i)));
     seed.insert(seed.end(), packed.begin(), packed.begin() + n);
     Mutate(seed, 59, 1500, [](const std::vector<uint8_t>& m) { FuzzNativePreviewReader(m.data(), m.size()); });
+}
+
+TEST_F(ReaderFuzz, MutatedFontMapsAndPluginStatesReadCleanly) {
+    const std::string map = "Arial;Helvetica\nTimes New Roman;Liberation Serif;Bold\nCourier;Mono\n";
+    Mutate(std::vector<uint8_t>(map.begin(), map.end()), 61, 1500,
+           [](const std::vector<uint8_t>& m) { FuzzFontMapReader(m.data(), m.size()); });
+    // The state lines switch the test plug-ins; a long name must never overrun the parse.
+    const std::string folder = FERRO_TEST_PLUGIN_DIR;
+    EnvFolders().engine.assign(folder.begin(), folder.end());
+    PlugHost().Reset();
+    PlugHost().Discover();
+    const std::string state = "Plugin_TestIO 0 1\nPlugin_TestIO 2 0\n" + std::string(200, 'P') + " 0 1\nPlugin_Zone 0 0\n";
+    Mutate(std::vector<uint8_t>(state.begin(), state.end()), 67, 1500, [](const std::vector<uint8_t>& m) {
+        FuzzPluginStateReader(m.data(), m.size());
+        EXPECT_EQ(PlugHost().Plugins().GetCount(), 3);
+    });
+    PlugHost().Reset();
 }
 
 }  // namespace
