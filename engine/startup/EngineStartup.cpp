@@ -9,6 +9,7 @@
 #include "entities/EntityClasses.h"
 #include "environment/DrEnvHooks.h"
 #include "environment/DrEnvStartup.h"
+#include "tin/TinFiles.h"
 #include "view/panels/ViewPanels.h"
 
 void StartEngine() {
@@ -20,6 +21,7 @@ void StartEngine() {
     RegisterEnvironmentHooks();
     RegisterEngineDialogs();
     RegisterApiHooks();
+    RegisterTinSection();
 }
 
 void StopEngine() {

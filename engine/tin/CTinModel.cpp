@@ -45,8 +45,6 @@ std::unique_ptr<CTinModel>& ModelSlot() {
 
 // Upper bound of fill ranges one step may make.
 constexpr double kMaxFillRanges = 1e6;
-// Upper bound of grid cells.
-constexpr int64_t kMaxGridCells = 4'000'000;
 
 bool SegmentInRect(const CGeRect& r, const CGeLine& s) {
     auto inside = [&](double x, double y) { return x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax; };
@@ -57,12 +55,16 @@ bool SegmentInRect(const CGeRect& r, const CGeLine& s) {
 
 CTinModel& TinModel() {
     auto& slot = ModelSlot();
-    if (!slot) slot = std::make_unique<CTinModel>();
+    if (!slot) {
+        slot = std::make_unique<CTinModel>();
+        slot->m_publishes = true;
+    }
     return *slot;
 }
 
 void ResetTinModel() {
-    ModelSlot() = std::make_unique<CTinModel>();
+    ModelSlot().reset();
+    TinModel();
     TinCurrentColourSlot() = 0;
 }
 
@@ -95,6 +97,7 @@ CTinModel::CTinModel() {
 }
 
 CTinModel::~CTinModel() {
+    ClearIsolines();
     m_stepTri.Free();
     m_trians.RemoveAll();
     m_points.RemoveAll();
@@ -114,11 +117,17 @@ void CTinModel::AbortStep() {
 
 // ---- points ----
 
-CTinPoint* CTinModel::AddPoint(double x, double y, double z) {
+CTinPoint* CTinModel::NewPoint(double x, double y, double z) {
     auto* p = new CTinPoint(x, y, z);
-    p->m_index = m_nextPoint++;
+    p->m_owner = this;
     m_points.Add(p);
     ++m_pointCount;
+    return p;
+}
+
+CTinPoint* CTinModel::AddPoint(double x, double y, double z) {
+    CTinPoint* p = NewPoint(x, y, z);
+    p->m_index = m_nextPoint++;
     return p;
 }
 
@@ -238,6 +247,7 @@ int64_t CTinModel::DelDupPoints(double delta) {
 
 CTinTrian* CTinModel::MakeTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
     auto* t = new CTinTrian(a, b, c);
+    t->m_owner = this;
     t->m_index = m_nextTrian++;
     m_trians.Add(t);
     ++m_trianCount;
@@ -635,7 +645,7 @@ bool CTinModel::BuildTrianGrid(GridProgress progress, void* user) {
             for (int64_t c = c0; c <= c1; ++c) {
                 CTinGridCell& cell = grid[static_cast<size_t>(r * nc + c)];
                 if (t->xmax < cell.xmin || t->xmin > cell.xmax || t->ymax < cell.ymin || t->ymin > cell.ymax) continue;
-                if (cell.trians.size() >= 29999) return false;
+                if (static_cast<int64_t>(cell.trians.size()) >= kMaxCellTrians) return false;
                 cell.trians.push_back(t);
                 const double ix0 = cell.xmin + 2.0 * w, iy0 = cell.ymin + 2.0 * w;
                 const double ix1 = cell.xmax - 2.0 * w, iy1 = cell.ymax - 2.0 * w;

@@ -19,7 +19,9 @@
 #include "tin/CTinTriangulator.h"
 
 class CGePolyline;
+class CGeVertex;
 class CItemPline;
+class CWvStream;
 
 constexpr uint32_t kTinMagic = 0x2DCAC578;
 
@@ -110,6 +112,15 @@ public:
 
     static constexpr int kMaxBoundary = 3000;
     static constexpr int kMaxColours = 30;
+    // Places of the boundary array: what a stream may hold.
+    static constexpr int kBoundaryPlaces = kMaxBoundary + 3;
+    // Limits of the triangle grid: cells in all, triangles in one cell.
+    static constexpr int64_t kMaxGridCells = 4'000'000;
+    static constexpr int64_t kMaxCellTrians = 29999;
+    // Vertices of one stored isoline.
+    static constexpr int64_t kMaxIsoVertices = 333000;
+    // Version of the model stream written; versions 1 to it are read.
+    static constexpr int32_t kStreamVersion = 16;
 
     CTinModel();
     ~CTinModel();
@@ -206,6 +217,29 @@ public:
     int64_t GenIsolines(IsoCallback callback, uint64_t user);
     const CWvList& Isolines() const { return m_isolines; }
 
+    // ---- model stream (the model file and the drawing file's terrain section) ----
+    bool WriteStream(CWvStream& stream);
+    // Adds the stream's points and triangles to those present and replaces
+    // the isolines, boundary, grid and most settings.
+    bool ReadStream(CWvStream& stream);
+    // An empty text leaves none.
+    void SetComment1(std::u16string_view text) { m_comment1.assign(text); }
+    void SetComment2(std::u16string_view text) { m_comment2.assign(text); }
+
+    // ---- files by extension: "xml" LandXML, "tot" TOT text, else the stream ----
+    bool FileSave(const char16_t* path, bool boundaryOnly);
+    bool FileLoad(const char16_t* path);
+    bool WriteLandXml(const char16_t* path) const;
+    bool ReadTot(const char16_t* path);
+    bool LoadPoints(const char16_t* path);
+
+    // ---- membership: what the API may hand out and take back ----
+    bool Owns(const CTinPoint* point) const { return point && point->m_owner == this; }
+    bool Owns(const CTinTrian* trian) const { return trian && trian->m_owner == this; }
+    // The address is an isoline item (a vertex of one) of the engine's model.
+    static bool IsLiveIsoline(const void* address);
+    static bool IsLiveIsoVertex(const void* address);
+
     // ---- properties (ids 1801-1870; the engine's value slots) ----
     bool GetPropValue(int id) const;
     int SetPropValue(int id, int kind);
@@ -241,9 +275,22 @@ public:
     uint8_t m_bndDefined = 0;
     double m_bndDistance = 0.0;
 
+    // Set on the engine's one model: its isolines and their vertices join the
+    // live-handle set while they are in the model.
+    bool m_publishes = false;
+
 private:
     friend class CTinPoint;
     void DropDerived();
+    // The isoline list changes only here, so the live-handle entries of
+    // isolines and vertices follow it.
+    void AddIsoline(CItemPline* item);
+    void ClearIsolines();
+    CTinPoint* NewPoint(double x, double y, double z);
+    // The fields the model stream carries besides points, triangles,
+    // isolines, boundary and grid.
+    void CopyStreamSettings(const CTinModel& from);
+    bool ReadStreamBody(CWvStream& stream, int32_t version);
     // Deletes every triangle for which pred holds (one pass by the deletion
     // mark); drops the derived data when any went; returns the count.
     template <class Pred>

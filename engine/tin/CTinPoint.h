@@ -10,6 +10,9 @@
 
 #include "base/CWvObject.h"
 
+class CTinModel;
+class CWvStream;
+
 constexpr uint16_t kTinObjectType = 2206;
 constexpr uint16_t kTinPointTag = 11351;
 constexpr uint16_t kTinTrianTag = 11352;
@@ -65,4 +68,9 @@ public:
     double z = 0.0;
     int32_t m_triMark = kTinUnused;
     int32_t m_visible = 0;         // written by the window's terrain drawing
+    const CTinModel* m_owner = nullptr;  // the model whose list holds the point
+
+    // The point record of the model stream (version gates the fields read).
+    void WriteRecord(CWvStream& stream) const;
+    bool ReadRecord(CWvStream& stream, int32_t version);
 };

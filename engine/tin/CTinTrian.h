@@ -9,6 +9,7 @@
 #include "tin/CTinPoint.h"
 
 struct CGeLine;
+class CTinModel;
 
 class CTinTrian : public CWvObject {
 public:
@@ -48,4 +49,5 @@ public:
     CTinPoint* m_p[3] = {};
     void* m_drawFlags = nullptr;  // written by the window's terrain drawing
     uint8_t m_gridMark = 0;
+    const CTinModel* m_owner = nullptr;  // the model whose list holds the triangle
 };

@@ -115,8 +115,37 @@ void TinJoinSegments(const std::vector<CGeLine>& segs, double tol, CWvList& out)
     }
 }
 
-int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
+void CTinModel::AddIsoline(CItemPline* item) {
+    m_isolines.Add(item);
+    if (!m_publishes) return;
+    DrLiveHandles::Add(item, DrLiveKind::TinIsoline);
+    for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) DrLiveHandles::Add(v, DrLiveKind::TinVertex);
+}
+
+void CTinModel::ClearIsolines() {
+    if (m_publishes) {
+        for (auto* item = static_cast<CItemPline*>(m_isolines.GetHead()); item; item = item->Next()) {
+            DrLiveHandles::Remove(item, DrLiveKind::TinIsoline);
+            for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) {
+                DrLiveHandles::Remove(v, DrLiveKind::TinVertex);
+            }
+        }
+    }
     m_isolines.RemoveAll();
+}
+
+bool CTinModel::IsLiveIsoline(const void* address) {
+    return DrLiveHandles::Contains(address, DrLiveKind::TinIsoline) &&
+           DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
+}
+
+bool CTinModel::IsLiveIsoVertex(const void* address) {
+    return DrLiveHandles::Contains(address, DrLiveKind::TinVertex) &&
+           DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
+}
+
+int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
+    ClearIsolines();
     const int32_t nb = m_boldStep == 0 ? 1 : m_boldStep;
     const double s = m_isoStep;
     const double L = static_cast<double>(nb) * s;
@@ -146,7 +175,7 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
                         item->m_pline.Copy(chain->m_pline);
                     }
                     TinSetIsoHeight(*item, f, k % nb == 0);
-                    m_isolines.Add(item);
+                    AddIsoline(item);
                     ++made;
                 }
                 chains.DeleteHead();

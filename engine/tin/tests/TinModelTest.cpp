@@ -8,21 +8,6 @@
 namespace {
 using TinModelTest = TinTest;
 
-// A grid of (n+1) x (n+1) points with two clockwise triangles per cell.
-void MakeGrid(CTinModel& m, int n, double step = 1.0) {
-    std::vector<CTinPoint*> p;
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) p.push_back(m.AddPoint(i * step, j * step, i + 2.0 * j));
-    }
-    auto at = [&](int i, int j) { return p[static_cast<size_t>(j * (n + 1) + i)]; };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            m.AddTrian(at(i, j), at(i, j + 1), at(i + 1, j + 1));
-            m.AddTrian(at(i, j), at(i + 1, j + 1), at(i + 1, j));
-        }
-    }
-    m.UpdateExtents();
-}
 }  // namespace
 
 TEST_F(TinModelTest, NearPointUsesManhattanDistanceAndTheEarlierOfEqualOnes) {

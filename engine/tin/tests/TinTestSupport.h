@@ -11,6 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/CWvStream.h"
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
 #include "tin/TinPolygon.h"
@@ -132,3 +139,85 @@ inline void ExpectValidTriangulation(const CTinModel& m, const std::vector<CGePo
         }
     }
 }
+
+// A grid of (n+1) x (n+1) points with two clockwise triangles per cell.
+inline void MakeGrid(CTinModel& m, int n, double step = 1.0) {
+    std::vector<CTinPoint*> p;
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) p.push_back(m.AddPoint(i * step, j * step, i + 2.0 * j));
+    }
+    auto at = [&](int i, int j) { return p[static_cast<size_t>(j * (n + 1) + i)]; };
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            m.AddTrian(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            m.AddTrian(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+        }
+    }
+    m.UpdateExtents();
+}
+
+// The model's stream as bytes.
+inline std::vector<uint8_t> StreamBytes(CTinModel& m) {
+    CWvStream count;
+    count.OpenMemory(nullptr, 1);
+    m.WriteStream(count);
+    std::vector<uint8_t> bytes(static_cast<size_t>(count.Close()) + 1);
+    CWvStream s;
+    s.OpenMemory(bytes.data(), bytes.size());
+    EXPECT_TRUE(m.WriteStream(s));
+    bytes.resize(static_cast<size_t>(s.Close()));
+    return bytes;
+}
+
+// Position of the first byte where a and b differ (their common length
+// when one is a prefix of the other), or -1 when they are equal.
+inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return long(i);
+    }
+    return a.size() == b.size() ? -1 : long(n);
+}
+
+inline bool ReadBytes(CTinModel& m, const std::vector<uint8_t>& bytes) {
+    CWvStream s;
+    std::vector<uint8_t> copy = bytes;
+    copy.push_back(0);  // a memory stream needs a non-zero capacity
+    s.OpenMemory(copy.data(), bytes.size() ? bytes.size() : 1);
+    if (bytes.empty()) s.SetError();
+    return m.ReadStream(s);
+}
+
+// A scratch folder of its own per test, removed afterwards.
+class TinFileTest : public TinTest {
+protected:
+    void SetUp() override {
+        TinTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::temp_directory_path() /
+                (std::string("tin_") + info->name() + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(m_dir);
+        TinTest::TearDown();
+    }
+    std::u16string Path(const char* name) const { return (m_dir / name).u16string(); }
+    void WriteText(const char* name, const std::string& text) const {
+        FILE* f = std::fopen((m_dir / name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    std::string ReadText(const char* name) const {
+        std::string out;
+        if (FILE* f = std::fopen((m_dir / name).c_str(), "rb")) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+            std::fclose(f);
+        }
+        return out;
+    }
+    std::filesystem::path m_dir;
+};
