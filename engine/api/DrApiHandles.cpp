@@ -41,3 +41,8 @@ void* ApiMagicObject(const void* handle, DrLiveKind kind, uint32_t magic) {
     std::memcpy(&word, handle, sizeof word);
     return word == magic ? const_cast<void*>(handle) : nullptr;
 }
+
+void*& ApiCurrentWindow() {
+    static void* window = nullptr;
+    return window;
+}

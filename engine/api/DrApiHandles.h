@@ -25,3 +25,6 @@ DrEventRecord* ApiEventRecord(const void* handle);
 // A live object registered with that kind whose first 32-bit word is the
 // magic word (the engine's panels and working objects).
 void* ApiMagicObject(const void* handle, DrLiveKind kind, uint32_t magic);
+// The API's current window: the window handle the last window-taking
+// function was given (valid or not).
+void*& ApiCurrentWindow();

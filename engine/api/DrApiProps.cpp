@@ -5,6 +5,7 @@
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/DrPropDispatch.h"
+#include "api/tin/TinApi.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
@@ -135,6 +136,8 @@ DrPropHandlers& PropHandlers() {
         // The engine's one terrain model; the handle is not looked at.
         h.tinModel.get = [](void*, int id, int) { return TinModel().GetPropValue(id); };
         h.tinModel.put = [](void*, int id, int kind) { return TinModel().SetPropValue(id, kind) != 0; };
+        h.tinPoint.get = TinApiPointGet;
+        h.tinPoint.put = TinApiPointPut;
         return h;
     }();
     return handlers;

@@ -18,6 +18,7 @@
 #include "geometry/CItemPline.h"
 #include "tin/CTinModel.h"
 #include "tin/TinFiles.h"
+#include "tin/TinWindowOps.h"
 
 namespace {
 
@@ -330,4 +331,9 @@ bool CTinModel::LoadPoints(const char16_t* path) {
     if (added == 0) return false;
     UpdateExtents();
     return true;
+}
+
+TinWindowOps& TinWindowHooks() {
+    static TinWindowOps ops;
+    return ops;
 }

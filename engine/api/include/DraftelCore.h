@@ -673,6 +673,72 @@ DRAPI int32_t drQuadTransUVtoXY(DrHandle hQuad, double u, double v, double* outX
 DRAPI int32_t drQuadTransXYtoUV(DrHandle hQuad, double x, double y, double* outU, double* outV);
 DRAPI int32_t drQuadContains(DrHandle hQuad, double x, double y);
 
+/* ---- Terrain model ----
+   One engine-wide model, without a handle of its own. Points, triangles,
+   isolines and isoline vertices cross as handles; one that is not (or no
+   longer) live in the model gives 0, 0.0 or NULL. The model's settings are
+   the properties 1801-1870 with a null handle, a point's fields the
+   properties 701-719 on the point. The five functions that take a window set
+   the last-error code: 0 with a valid window, whose interactive variant runs
+   (file dialogs, questions, redraw); 1 otherwise, and the bare operation runs
+   without any dialog. No other terrain function touches the code. */
+DRAPI DrHandle drTIN_AddPoint(double x, double y, double z);
+/* The name is kept with 1 to 99 characters. */
+DRAPI DrHandle drTIN_AddPoint2(double x, double y, double z, const char16_t* name, const char16_t* description,
+                               uint8_t colour);
+/* Drops the boundary when the point is on it and the triangles over it. */
+DRAPI int32_t drTIN_DelPoint(DrHandle point);
+DRAPI int32_t drTIN_DelDupPoints(double delta);
+DRAPI DrHandle drTIN_GetFirstPoint(void);
+DRAPI DrHandle drTIN_GetNextPoint(DrHandle point);
+DRAPI DrHandle drTIN_GetPointI(int32_t index);
+/* The point with the smallest |dx| + |dy|. */
+DRAPI DrHandle drTIN_GetNearPoint(double x, double y);
+/* Lines "name,x,y,z"; returns the number of points added. */
+DRAPI int32_t drTIN_LoadPoints(const char16_t* fileName, DrHandle window);
+DRAPI DrHandle drTIN_AddTrian(DrHandle p1, DrHandle p2, DrHandle p3);
+DRAPI DrHandle drTIN_AddTrianI(int32_t i1, int32_t i2, int32_t i3);
+DRAPI int32_t drTIN_DelTrian(DrHandle trian);
+/* Deletes the triangles whose edges a polyline entity crosses. */
+DRAPI int32_t drTIN_DelTriansByPline(DrHandle polyline);
+DRAPI DrHandle drTIN_GetFirstTrian(void);
+DRAPI DrHandle drTIN_GetNextTrian(DrHandle trian);
+DRAPI int32_t drTIN_NormTrians(void);
+DRAPI int32_t drTIN_Update(void);
+/* The boundary: clear, add its points clockwise, update (3 to 2999 points). */
+DRAPI int32_t drTIN_BndClear(void);
+DRAPI int32_t drTIN_BndAddPoint(DrHandle point);
+DRAPI int32_t drTIN_BndUpdate(void);
+/* A negative i gives the last boundary point. */
+DRAPI DrHandle drTIN_BndGetPoint(int32_t i);
+DRAPI int32_t drTIN_BndAuto(double distance, DrHandle window);
+DRAPI int32_t drTIN_BndOffset(double dx, double dy, double dz);
+DRAPI int32_t drTIN_BndFileSave(const char16_t* fileName, DrHandle window);
+DRAPI int32_t drTIN_GenIsolines(void);
+DRAPI DrHandle drTIN_GetFirstIso(void);
+DRAPI DrHandle drTIN_GetNextIso(DrHandle iso);
+DRAPI double drTIN_IsoGetHeight(DrHandle iso);
+DRAPI int32_t drTIN_IsoIsClosed(DrHandle iso);
+DRAPI int32_t drTIN_IsoGetNumVers(DrHandle iso);
+DRAPI DrHandle drTIN_IsoGetFirstVer(DrHandle iso);
+DRAPI DrHandle drTIN_IsoGetNextVer(DrHandle iso, DrHandle vertex);
+DRAPI int32_t drTIN_IsoGetVerXY(DrHandle vertex, double* x, double* y);
+/* Places the height labels of one isoline; drTIN_GetIsoLabel reads them. */
+DRAPI int32_t drTIN_IsoMakeLabels(DrHandle iso);
+DRAPI int32_t drTIN_GetIsoLabel(int32_t i, double* x, double* y, double* angle, int32_t* kind);
+/* z may be NULL to test only. */
+DRAPI int32_t drTIN_GetZ(double x, double y, double* z);
+/* Crossings of a segment with the triangle edges, nearest first. */
+DRAPI int32_t drTIN_InterLine(double x1, double y1, double x2, double y2);
+DRAPI int32_t drTIN_InterGetPoint(int32_t i, double* x, double* y, double* z);
+/* ".xml" writes LandXML, anything else the model file. */
+DRAPI int32_t drTIN_FileSave(const char16_t* fileName, DrHandle window);
+/* ".tot" reads TOT text; anything else a model file, added to the model. */
+DRAPI int32_t drTIN_FileLoad(const char16_t* fileName, DrHandle window);
+DRAPI int32_t drTIN_Triangulate(void);
+/* Points, triangles and boundary go; isolines and settings stay. */
+DRAPI int32_t drTIN_Clear(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,7 @@
 
 #include "base/CWvStream.h"
 #include "tin/CTinModel.h"
+#include "tin/CTinTileSet.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ int FuzzTinPoints(const uint8_t* data, size_t size) {
     ResetTinModel();
     const ScratchFile file(data, size, "ferro_fuzz_pts");
     TinModel().LoadPoints(file.Path().c_str());
+    return 0;
+}
+
+int FuzzTinTiles(const uint8_t* data, size_t size) {
+    const ScratchFile file(data, size, "ferro_fuzz_bri");
+    CTinTileSet set;
+    set.Read(file.Path().c_str());
     return 0;
 }
 

@@ -8,3 +8,4 @@
 int FuzzTinStream(const uint8_t* data, size_t size);
 int FuzzTinTot(const uint8_t* data, size_t size);
 int FuzzTinPoints(const uint8_t* data, size_t size);
+int FuzzTinTiles(const uint8_t* data, size_t size);
