@@ -368,20 +368,23 @@ bool CTinTileSet::Read(const char16_t* path) {
             if (raw == 0) continue;
             // A tile is the bitmap's pixel rows, nothing else.
             if (raw != static_cast<int32_t>(kTileBytes)) return fail();
-            std::unique_ptr<CWvDib> tile = NewTile();
-            if (!tile) return fail();
+            // The bitmap is made only once its bytes are in.
+            std::unique_ptr<CWvDib> tile;
             if (compressed) {
                 int32_t m = 0;
                 if (!ReadInt32(f, m) || m <= 0 || uint32_t(m) >= kCompressCapacity) return fail();
                 packed.resize(static_cast<size_t>(m));
                 if (!ReadAll(f, packed.data(), packed.size())) return fail();
+                tile = NewTile();
+                if (!tile) return fail();
                 uLongf length = kTileBytes;
                 if (uncompress(tile->GetBits(), &length, packed.data(), static_cast<uLong>(m)) != Z_OK ||
                     length != kTileBytes) {
                     return fail();
                 }
-            } else if (!ReadAll(f, tile->GetBits(), kTileBytes)) {
-                return fail();
+            } else {
+                tile = NewTile();
+                if (!tile || !ReadAll(f, tile->GetBits(), kTileBytes)) return fail();
             }
             slot = std::move(tile);
         }
