@@ -15,11 +15,17 @@ namespace {
 
 class Props : public ApiTest {
 protected:
+    // The tests install fakes; the handlers the engine starts with come back.
+    void SetUp() override {
+        ApiTest::SetUp();
+        m_saved = PropHandlers();
+    }
     void TearDown() override {
-        PropHandlers() = DrPropHandlers{};
+        PropHandlers() = m_saved;
         DrawingXData().clear();
         ApiTest::TearDown();
     }
+    DrPropHandlers m_saved;
 };
 
 TEST_F(Props, ParkedTextAndSlotsOfTheAccessors) {

@@ -34,26 +34,26 @@ struct Bytes {
     void Tag(const char* t) { b.insert(b.end(), t, t + 8); }
 };
 
-struct PointSpec {
+struct PointRecord {
     int32_t index;
     double x, y, z;
     int colour = 0;
     std::optional<std::u16string> name, description, file, user;
 };
 
-struct IsoSpec {
+struct IsoRecord {
     double height;
     bool bold;
     std::vector<CGePoint> vertices;
 };
 
-struct CellSpec {
+struct CellRecord {
     double box[4];
     std::vector<int32_t> trians;
 };
 
 // Everything a stream holds, written with the layout of the version.
-struct StreamSpec {
+struct StreamContent {
     const char* tag = "WVTIN016";
     int v = 16;
     std::optional<std::u16string> comment1, comment2, folder = u"folder";
@@ -67,18 +67,18 @@ struct StreamSpec {
     std::vector<int32_t> pointColours = {0x112233, 0x445566};
     int32_t colours[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     double extents[6] = {0, 0, 10, 10, -1, 5};
-    std::vector<PointSpec> points;
+    std::vector<PointRecord> points;
     std::vector<std::array<int32_t, 4>> trians;  // index, three positions
-    std::vector<IsoSpec> isolines;
+    std::vector<IsoRecord> isolines;
     double bndDistance = 6.0;
     std::vector<int32_t> bnd;
     std::optional<int32_t> bndCount;  // overrides the count written
     double gridSize = 0.0;
     int32_t gridCols = 0, gridRows = 0;
-    std::vector<CellSpec> cells;
+    std::vector<CellRecord> cells;
 };
 
-std::vector<uint8_t> Build(const StreamSpec& s) {
+std::vector<uint8_t> Build(const StreamContent& s) {
     Bytes o;
     const int v = s.v;
     o.Tag(s.tag);
@@ -137,7 +137,7 @@ std::vector<uint8_t> Build(const StreamSpec& s) {
         o.I32(4);
     }
     o.I32(static_cast<int64_t>(s.points.size()));
-    for (const PointSpec& p : s.points) {
+    for (const PointRecord& p : s.points) {
         if (v <= 3) {
             o.I32(0);  // object id (64 bits)
             o.I32(0);
@@ -164,7 +164,7 @@ std::vector<uint8_t> Build(const StreamSpec& s) {
     }
     if (v >= 15) {
         o.I32(static_cast<int64_t>(s.isolines.size()));
-        for (const IsoSpec& iso : s.isolines) {
+        for (const IsoRecord& iso : s.isolines) {
             o.I32(static_cast<int64_t>(iso.vertices.size()));
             o.F64(iso.height);
             o.U8(iso.bold ? 1 : 0);
@@ -184,7 +184,7 @@ std::vector<uint8_t> Build(const StreamSpec& s) {
         o.I32(s.gridCols);
         o.I32(s.gridRows);
         o.I32(static_cast<int64_t>(s.cells.size()));
-        for (const CellSpec& c : s.cells) {
+        for (const CellRecord& c : s.cells) {
             for (double d : c.box) o.F64(d);
             o.I32(static_cast<int64_t>(c.trians.size()));
             for (int32_t t : c.trians) o.I32(t);
@@ -194,8 +194,8 @@ std::vector<uint8_t> Build(const StreamSpec& s) {
 }
 
 // Four points of a unit square, two triangles, a boundary over all four.
-StreamSpec SmallSpec() {
-    StreamSpec s;
+StreamContent SmallContent() {
+    StreamContent s;
     s.comment1 = u"first";
     s.points = {{10, 0, 0, 1, 1, u"A", u"corner", u"a.jpg", u"\n\n\n\n\n\n\n\n\n"},
                 {11, 0, 1, 2, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
@@ -218,8 +218,8 @@ using TinStreamTest = TinTest;
 }  // namespace
 
 TEST_F(TinStreamTest, HandMadeVersion16ReadsFieldByFieldAndWritesTheSameBytes) {
-    const StreamSpec spec = SmallSpec();
-    const std::vector<uint8_t> bytes = Build(spec);
+    const StreamContent content = SmallContent();
+    const std::vector<uint8_t> bytes = Build(content);
     ASSERT_TRUE(ReadBytes(M(), bytes));
     CTinModel& m = M();
     EXPECT_EQ(m.m_fileVersion, 16);
@@ -256,7 +256,7 @@ TEST_F(TinStreamTest, HandMadeVersion16ReadsFieldByFieldAndWritesTheSameBytes) {
     EXPECT_EQ(m.m_bndDistance, 6.0);
 
     // Written back, the indices are the positions; everything else is as read.
-    StreamSpec again = spec;
+    StreamContent again = content;
     for (size_t i = 0; i < again.points.size(); ++i) again.points[i].index = static_cast<int32_t>(i);
     again.bnd = {0, 1, 2, 3};
     EXPECT_EQ(FirstDifference(StreamBytes(m), Build(again)), -1);
@@ -301,7 +301,7 @@ TEST_F(TinStreamTest, OlderVersionsTakeTheirDefaults) {
     CTinModel& m = M();
     ASSERT_TRUE(m.SetColourCount(3));
     m.SetColour(2, 0x123456);
-    StreamSpec s = SmallSpec();
+    StreamContent s = SmallContent();
     s.tag = "WVTIN010";
     s.v = 10;
     ASSERT_TRUE(ReadBytes(m, Build(s)));
@@ -343,28 +343,28 @@ TEST_F(TinStreamTest, OlderVersionsTakeTheirDefaults) {
 TEST_F(TinStreamTest, RefusedTagsAndHostileCounts) {
     struct Case {
         const char* what;
-        void (*change)(StreamSpec&);
+        void (*change)(StreamContent&);
     };
     const Case cases[] = {
-        {"tag", [](StreamSpec& s) { s.tag = "XXTIN016"; }},
-        {"WVTIN with 4", [](StreamSpec& s) { s.tag = "WVTIN004"; }},
-        {"DRTIN with 5", [](StreamSpec& s) { s.tag = "DRTIN005"; }},
-        {"version 17", [](StreamSpec& s) { s.tag = "WVTIN017"; }},
-        {"31 point colours", [](StreamSpec& s) { s.pointColours.assign(31, 0); }},
-        {"triangle beyond the points", [](StreamSpec& s) { s.trians[1][3] = 4; }},
-        {"negative triangle position", [](StreamSpec& s) { s.trians[0][1] = -1; }},
-        {"boundary index of no point", [](StreamSpec& s) { s.bnd[2] = 99; }},
-        {"boundary above 3003", [](StreamSpec& s) { s.bndCount = 3004; }},
-        {"isoline of no vertex", [](StreamSpec& s) { s.isolines[0].vertices.clear(); }},
-        {"comment of 1025", [](StreamSpec& s) { s.comment2 = std::u16string(1025, u'c'); }},
-        {"name of 511", [](StreamSpec& s) { s.points[0].name = std::u16string(511, u'n'); }},
-        {"grid cells not columns x rows", [](StreamSpec& s) {
+        {"tag", [](StreamContent& s) { s.tag = "XXTIN016"; }},
+        {"WVTIN with 4", [](StreamContent& s) { s.tag = "WVTIN004"; }},
+        {"DRTIN with 5", [](StreamContent& s) { s.tag = "DRTIN005"; }},
+        {"version 17", [](StreamContent& s) { s.tag = "WVTIN017"; }},
+        {"31 point colours", [](StreamContent& s) { s.pointColours.assign(31, 0); }},
+        {"triangle beyond the points", [](StreamContent& s) { s.trians[1][3] = 4; }},
+        {"negative triangle position", [](StreamContent& s) { s.trians[0][1] = -1; }},
+        {"boundary index of no point", [](StreamContent& s) { s.bnd[2] = 99; }},
+        {"boundary above 3003", [](StreamContent& s) { s.bndCount = 3004; }},
+        {"isoline of no vertex", [](StreamContent& s) { s.isolines[0].vertices.clear(); }},
+        {"comment of 1025", [](StreamContent& s) { s.comment2 = std::u16string(1025, u'c'); }},
+        {"name of 511", [](StreamContent& s) { s.points[0].name = std::u16string(511, u'n'); }},
+        {"grid cells not columns x rows", [](StreamContent& s) {
              s.gridSize = 1;
              s.gridCols = 2;
              s.gridRows = 1;
              s.cells = {{{0, 0, 1, 1}, {0}}};
          }},
-        {"grid position beyond the triangles", [](StreamSpec& s) {
+        {"grid position beyond the triangles", [](StreamContent& s) {
              s.gridSize = 1;
              s.gridCols = s.gridRows = 1;
              s.cells = {{{0, 0, 1, 1}, {0, 2}}};
@@ -374,7 +374,7 @@ TEST_F(TinStreamTest, RefusedTagsAndHostileCounts) {
         ResetTinModel();
         M().AddPoint(5, 5, 5);
         M().SetComment1(u"kept");
-        StreamSpec s = SmallSpec();
+        StreamContent s = SmallContent();
         c.change(s);
         EXPECT_FALSE(ReadBytes(M(), Build(s))) << c.what;
         // A refused stream leaves the model as it was.
@@ -384,7 +384,7 @@ TEST_F(TinStreamTest, RefusedTagsAndHostileCounts) {
     }
     // Names up to 510 units are read; only 1..99 are kept.
     ResetTinModel();
-    StreamSpec s = SmallSpec();
+    StreamContent s = SmallContent();
     s.points[0].name = std::u16string(510, u'n');
     ASSERT_TRUE(ReadBytes(M(), Build(s)));
     EXPECT_TRUE(M().FirstPoint()->m_name.empty());
@@ -408,7 +408,7 @@ TEST_F(TinStreamTest, ACutStreamFailsAndLeavesTheModel) {
 TEST_F(TinStreamTest, AMergedStreamKeepsItsBoundaryOnItsOwnPoints) {
     // The model already holds points with the indices the stream uses.
     for (int i = 0; i < 4; ++i) M().AddPoint(100 + i, 100, 0);
-    StreamSpec s = SmallSpec();
+    StreamContent s = SmallContent();
     s.bnd = {12, 13, 10};
     ASSERT_TRUE(ReadBytes(M(), Build(s)));
     ASSERT_EQ(M().PointCount(), 8);
