@@ -26,8 +26,6 @@ enum class DrLiveKind : uint32_t {
     QuadTrans = 1u << 10,
     PaintImage = 1u << 11,
     TinModel = 1u << 12,
-    TinIsoline = 1u << 13,   // an isoline item of the engine's terrain model
-    TinVertex = 1u << 14,    // a vertex of one of those isolines
 };
 
 class DrLiveHandles {
