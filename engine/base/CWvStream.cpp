@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/CWvObject.h"
+#include "base/SnapshotBytes.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 
@@ -189,7 +190,7 @@ bool CWvStream::Read(void* buffer, uint64_t n) {
 
 bool CWvStream::WriteLe(uint64_t value, int bytes, int kind) {
     uint8_t out[8];
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    PutLeBytes(out, value, bytes);
     return Write(out, bytes, kind);
 }
 
@@ -197,7 +198,7 @@ bool CWvStream::ReadLe(uint64_t& value, int bytes) {
     uint8_t in[8] = {};
     value = 0;
     if (!Read(in, bytes)) return false;
-    for (int i = 0; i < bytes; ++i) value |= uint64_t(in[i]) << (8 * i);
+    value = GetLeBytes(in, bytes);
     return true;
 }
 

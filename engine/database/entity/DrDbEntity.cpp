@@ -15,6 +15,7 @@
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
 #include "geometry/IntersectBuffer.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -289,15 +290,17 @@ double DrDbEntity::SetExtents(const CGeRect& rect) {
 }
 
 void DrDbEntity::SaveExtents(uint8_t* buffer) const {
-    const double v[5] = {m_extents.xmin, m_extents.ymin, m_extents.xmax, m_extents.ymax, m_size};
-    std::memcpy(buffer, v, sizeof v);
+    uint8_t* p = buffer;
+    for (double v : {m_extents.xmin, m_extents.ymin, m_extents.xmax, m_extents.ymax, m_size}) SnapPutDouble(p, v);
 }
 
 void DrDbEntity::RestoreExtents(const uint8_t* buffer) {
-    double v[5];
-    std::memcpy(v, buffer, sizeof v);
-    m_extents = {v[0], v[1], v[2], v[3]};
-    m_size = v[4];
+    const uint8_t* p = buffer;
+    m_extents.xmin = SnapGetDouble(p);
+    m_extents.ymin = SnapGetDouble(p);
+    m_extents.xmax = SnapGetDouble(p);
+    m_extents.ymax = SnapGetDouble(p);
+    m_size = SnapGetDouble(p);
 }
 
 bool DrDbEntity::AlignTo(int mode, double x, double y) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -30,6 +29,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/CItemPline.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ double Dot(const CGePoint& p, const CGePoint& q, const CGePoint& axis) {
     return (p.x - q.x) * axis.x + (p.y - q.y) * axis.y;
 }
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 struct Snapshot {
     double x, y, w, h, a;
@@ -48,7 +46,7 @@ struct Snapshot {
 Snapshot ReadSnapshot(const uint8_t* buffer) {
     const uint8_t* p = buffer;
     Snapshot s;
-    s.x = GetD(p); s.y = GetD(p); s.w = GetD(p); s.h = GetD(p); s.a = GetD(p);
+    s.x = SnapGetDouble(p); s.y = SnapGetDouble(p); s.w = SnapGetDouble(p); s.h = SnapGetDouble(p); s.a = SnapGetDouble(p);
     return s;
 }
 
@@ -496,11 +494,11 @@ bool DrDbBarcode::HitRect(const CGeRect& rect, bool crossing, bool) {
 
 void DrDbBarcode::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutD(p, m_centre.x);
-    PutD(p, m_centre.y);
-    PutD(p, m_width);
-    PutD(p, m_height);
-    PutD(p, rotation);
+    SnapPutDouble(p, m_centre.x);
+    SnapPutDouble(p, m_centre.y);
+    SnapPutDouble(p, m_width);
+    SnapPutDouble(p, m_height);
+    SnapPutDouble(p, rotation);
 }
 
 void DrDbBarcode::SetGeometry(const uint8_t* buffer) {

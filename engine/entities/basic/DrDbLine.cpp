@@ -24,6 +24,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeParts.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -555,17 +556,16 @@ bool DrDbLine::GetSnap(DrSnapRequest& q) {
 }
 
 void DrDbLine::GetGeometry(uint8_t* buffer) const {
-    const double v[4] = {x1, y1, x2, y2};
-    std::memcpy(buffer, v, sizeof v);
+    uint8_t* p = buffer;
+    for (double v : {x1, y1, x2, y2}) SnapPutDouble(p, v);
 }
 
 void DrDbLine::SetGeometry(const uint8_t* buffer) {
-    double v[4];
-    std::memcpy(v, buffer, sizeof v);
-    x1 = v[0];
-    y1 = v[1];
-    x2 = v[2];
-    y2 = v[3];
+    const uint8_t* p = buffer;
+    x1 = SnapGetDouble(p);
+    y1 = SnapGetDouble(p);
+    x2 = SnapGetDouble(p);
+    y2 = SnapGetDouble(p);
 }
 
 bool DrDbLine::GetGripPoint(int index, DrGrip& grip) {

@@ -2,7 +2,6 @@
 #include "entities/basic/DrDbPolyline.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -26,6 +25,7 @@
 #include "geometry/PolyOffset.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -1070,31 +1070,28 @@ int DrDbPolyline::GetGeometrySize() const {
 }
 
 void DrDbPolyline::GetGeometry(uint8_t* buffer) const {
+    uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        const double d[3] = {v->x, v->y, v->arc};
-        std::memcpy(buffer, d, sizeof d);
-        buffer += sizeof d;
+        SnapPutDouble(p, v->x);
+        SnapPutDouble(p, v->y);
+        SnapPutDouble(p, v->arc);
     }
     if (m_fitKind == kPlineFitSpline) {
-        const double d[2] = {m_startVector, m_endVector};
-        std::memcpy(buffer, d, sizeof d);
+        SnapPutDouble(p, m_startVector);
+        SnapPutDouble(p, m_endVector);
     }
 }
 
 void DrDbPolyline::SetGeometry(const uint8_t* buffer) {
+    const uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        double d[3];
-        std::memcpy(d, buffer, sizeof d);
-        buffer += sizeof d;
-        v->x = d[0];
-        v->y = d[1];
-        v->arc = d[2];
+        v->x = SnapGetDouble(p);
+        v->y = SnapGetDouble(p);
+        v->arc = SnapGetDouble(p);
     }
     if (m_fitKind == kPlineFitSpline) {
-        double d[2];
-        std::memcpy(d, buffer, sizeof d);
-        m_startVector = d[0];
-        m_endVector = d[1];
+        m_startVector = SnapGetDouble(p);
+        m_endVector = SnapGetDouble(p);
     }
 }
 

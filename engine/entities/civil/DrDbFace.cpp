@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -21,24 +20,12 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
 constexpr double kNoSnapDistance = 1e15;
 constexpr uint8_t kFillKind = kDispPartClosed | kDispPartGroupFirst | kDispPartGroupLast;
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 double& Coord(DrFaceCorner& c, int axis) { return axis == 0 ? c.x : axis == 1 ? c.y : c.z; }
 
@@ -223,18 +210,18 @@ bool DrDbFace::GetSnap(DrSnapRequest& q) {
 void DrDbFace::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
     for (const DrFaceCorner& c : m_corners) {
-        PutDouble(p, c.x);
-        PutDouble(p, c.y);
-        PutDouble(p, c.z);
+        SnapPutDouble(p, c.x);
+        SnapPutDouble(p, c.y);
+        SnapPutDouble(p, c.z);
     }
 }
 
 void DrDbFace::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
     for (DrFaceCorner& c : m_corners) {
-        c.x = GetDouble(p);
-        c.y = GetDouble(p);
-        c.z = GetDouble(p);
+        c.x = SnapGetDouble(p);
+        c.y = SnapGetDouble(p);
+        c.z = SnapGetDouble(p);
     }
     MarkRegen();
 }

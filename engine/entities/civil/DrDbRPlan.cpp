@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "base/CWvLangTable.h"
@@ -21,25 +20,13 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
 constexpr double kStationTolerance = 0.001;
 constexpr double kRoomMargin = 1e-5;
 constexpr double kTangentInside = 0.01;
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 // The 27 doubles of a curve record in snapshot order.
 template <class Curve, class Visit>
@@ -507,34 +494,32 @@ int DrDbRPlan::GetGeometrySize() const { return kSnapshotHeaderSize + int(m_coun
 
 void DrDbRPlan::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    const uint64_t n = uint64_t(m_count);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(n >> (8 * i));
+    SnapPutUInt64(p, uint64_t(m_count));
     for (const DrRPlanRec* v = GetFirstVertex(); v; v = v->Next()) {
         for (double d : {v->point.x, v->point.y, v->radius, v->entryLength, v->exitLength, v->startStation,
                          v->endStation})
-            PutDouble(p, d);
-        *p++ = v->curve.leftTurn;
-        ForCurveDoubles(v->curve, [&](const double& d) { PutDouble(p, d); });
+            SnapPutDouble(p, d);
+        SnapPutByte(p, v->curve.leftTurn);
+        ForCurveDoubles(v->curve, [&](const double& d) { SnapPutDouble(p, d); });
     }
 }
 
 void DrDbRPlan::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    uint64_t n = 0;
-    for (int i = 0; i < 8; ++i) n |= uint64_t(*p++) << (8 * i);
+    const uint64_t n = SnapGetUInt64(p);
     // A snapshot of another chain length belongs to another chain: it is
     // not applied.
     if (n != uint64_t(m_count)) return;
     for (DrRPlanRec* v = GetFirstVertex(); v; v = v->Next()) {
-        v->point.x = GetDouble(p);
-        v->point.y = GetDouble(p);
-        v->radius = GetDouble(p);
-        v->entryLength = GetDouble(p);
-        v->exitLength = GetDouble(p);
-        v->startStation = GetDouble(p);
-        v->endStation = GetDouble(p);
-        v->curve.leftTurn = *p++;
-        ForCurveDoubles(v->curve, [&](double& d) { d = GetDouble(p); });
+        v->point.x = SnapGetDouble(p);
+        v->point.y = SnapGetDouble(p);
+        v->radius = SnapGetDouble(p);
+        v->entryLength = SnapGetDouble(p);
+        v->exitLength = SnapGetDouble(p);
+        v->startStation = SnapGetDouble(p);
+        v->endStation = SnapGetDouble(p);
+        v->curve.leftTurn = SnapGetByte(p);
+        ForCurveDoubles(v->curve, [&](double& d) { d = SnapGetDouble(p); });
     }
     MarkRegen();
 }

@@ -1,7 +1,6 @@
 #include "entities/curves/DrDbArc.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -16,6 +15,7 @@
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -30,8 +30,6 @@ struct ArcSnap {
     uint8_t sector;
 };
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 // Sweep measured from the direction of `from` to `to` in the arc's sense,
 // brought into [0, 2pi) and given the sense's sign.
@@ -127,32 +125,32 @@ bool DrDbArc::SetSector(bool on) {
 
 void DrDbArc::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutD(p, cx);
-    PutD(p, cy);
-    PutD(p, radius);
-    PutD(p, start);
-    PutD(p, included);
+    SnapPutDouble(p, cx);
+    SnapPutDouble(p, cy);
+    SnapPutDouble(p, radius);
+    SnapPutDouble(p, start);
+    SnapPutDouble(p, included);
     *p = sector ? 1 : 0;
 }
 
 void DrDbArc::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    cx = GetD(p);
-    cy = GetD(p);
-    radius = GetD(p);
-    start = GetD(p);
-    included = GetD(p);
+    cx = SnapGetDouble(p);
+    cy = SnapGetDouble(p);
+    radius = SnapGetDouble(p);
+    start = SnapGetDouble(p);
+    included = SnapGetDouble(p);
     sector = *p != 0;
 }
 
 void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     CGeArc old;
-    old.cx = GetD(p);
-    old.cy = GetD(p);
-    old.radius = GetD(p);
-    old.start = GetD(p);
-    old.included = GetD(p);
+    old.cx = SnapGetDouble(p);
+    old.cy = SnapGetDouble(p);
+    old.radius = SnapGetDouble(p);
+    old.start = SnapGetDouble(p);
+    old.included = SnapGetDouble(p);
     old.sector = *p != 0;
     if (!SameDouble(old.cx, cx)) ReportPropDouble(*this, kIdCx, old.cx, cx);
     if (!SameDouble(old.cy, cy)) ReportPropDouble(*this, kIdCy, old.cy, cy);

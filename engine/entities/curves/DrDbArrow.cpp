@@ -1,7 +1,6 @@
 #include "entities/curves/DrDbArrow.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -14,6 +13,7 @@
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "geometry/CGePoint.h"
 
 namespace {
 
@@ -113,24 +113,24 @@ bool DrDbArrow::SetSharpStart(bool on) {
 }
 
 void DrDbArrow::GetGeometry(uint8_t* b) const {
-    const double f[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
-    std::memcpy(b, f, sizeof f);
-    std::memcpy(b + 32, &m_tag, 4);
-    b[36] = m_sharpStart ? 1 : 0;
+    uint8_t* p = b;
+    SnapPutPoint(p, m_start);
+    SnapPutPoint(p, m_end);
+    SnapPutInt32(p, m_tag);
+    *p = m_sharpStart ? 1 : 0;
 }
 
 void DrDbArrow::SetGeometry(const uint8_t* b) {
-    double f[4];
-    std::memcpy(f, b, sizeof f);
-    m_start = {f[0], f[1]};
-    m_end = {f[2], f[3]};
-    std::memcpy(&m_tag, b + 32, 4);
-    m_sharpStart = b[36] != 0;
+    const uint8_t* p = b;
+    m_start = SnapGetPoint(p);
+    m_end = SnapGetPoint(p);
+    m_tag = SnapGetInt32(p);
+    m_sharpStart = *p != 0;
 }
 
 void DrDbArrow::RecordGeometryChange(const uint8_t* snapshot) {
     double o[4];
-    std::memcpy(o, snapshot, sizeof o);
+    for (int i = 0; i < 4; ++i) o[i] = SnapDoubleAt(snapshot + 8 * i);
     const double now[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
     for (int i = 0; i < 4; ++i)
         if (!SameDouble(o[i], now[i])) ReportPropDouble(*this, kIdSx + i, o[i], now[i]);

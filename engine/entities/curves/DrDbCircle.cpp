@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -21,6 +20,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -30,8 +30,6 @@ enum : int {
 };
 
 
-void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
-double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
 
 bool Inside(const CGeRect& e, const CGeRect& r) {
     return e.xmin >= r.xmin && e.xmax <= r.xmax && e.ymin >= r.ymin && e.ymax <= r.ymax;
@@ -103,19 +101,19 @@ bool DrDbCircle::SetArea(double area) {
 }
 
 void DrDbCircle::GetGeometry(uint8_t* b) const {
-    PutD(b, cx);
-    PutD(b + 8, cy);
-    PutD(b + 16, radius);
+    SnapSetDoubleAt(b, cx);
+    SnapSetDoubleAt(b + 8, cy);
+    SnapSetDoubleAt(b + 16, radius);
 }
 
 void DrDbCircle::SetGeometry(const uint8_t* b) {
-    cx = GetD(b);
-    cy = GetD(b + 8);
-    radius = GetD(b + 16);
+    cx = SnapDoubleAt(b);
+    cy = SnapDoubleAt(b + 8);
+    radius = SnapDoubleAt(b + 16);
 }
 
 void DrDbCircle::RecordGeometryChange(const uint8_t* s) {
-    const double ox = GetD(s), oy = GetD(s + 8), orad = GetD(s + 16);
+    const double ox = SnapDoubleAt(s), oy = SnapDoubleAt(s + 8), orad = SnapDoubleAt(s + 16);
     if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
     if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     if (!SameDouble(orad, radius)) ReportPropDouble(*this, kIdRadius, orad, radius);

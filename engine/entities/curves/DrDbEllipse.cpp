@@ -1,7 +1,6 @@
 #include "entities/curves/DrDbEllipse.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -18,6 +17,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Snapshot {
 Snapshot ReadSnapshot(const uint8_t* p) {
     Snapshot s;
     double* f[7] = {&s.cx, &s.cy, &s.a, &s.b, &s.rotation, &s.start, &s.included};
-    for (int i = 0; i < 7; ++i) std::memcpy(f[i], p + 8 * i, 8);
+    for (int i = 0; i < 7; ++i) *f[i] = SnapDoubleAt(p + 8 * i);
     s.sector = p[56] != 0;
     return s;
 }
@@ -119,9 +119,9 @@ bool DrDbEllipse::SetSector(bool on) {
 }
 
 void DrDbEllipse::GetGeometry(uint8_t* p) const {
-    const double f[7] = {cx, cy, a, b, rotation, start, included};
-    std::memcpy(p, f, sizeof f);
-    p[56] = sector ? 1 : 0;
+    uint8_t* q = p;
+    for (double v : {cx, cy, a, b, rotation, start, included}) SnapPutDouble(q, v);
+    *q = sector ? 1 : 0;
 }
 
 void DrDbEllipse::SetGeometry(const uint8_t* p) {

@@ -1,7 +1,6 @@
 #include "entities/curves/DrDbSpiral.h"
 
 #include <cmath>
-#include <cstring>
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeTransform.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -91,13 +91,13 @@ bool DrDbSpiral::SetClockwise(bool on) { return StoreBool(m_clockwise, on, kIdCl
 bool DrDbSpiral::SetOuterCircle(bool on) { return StoreBool(m_outerCircle, on, kIdOuter); }
 
 void DrDbSpiral::GetGeometry(uint8_t* b) const {
-    const double f[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
-    std::memcpy(b, f, sizeof f);
+    uint8_t* p = b;
+    for (double v : {m_center.x, m_center.y, m_radius, m_ratio, m_rotation}) SnapPutDouble(p, v);
 }
 
 void DrDbSpiral::SetGeometry(const uint8_t* b) {
     double f[5];
-    std::memcpy(f, b, sizeof f);
+    for (int i = 0; i < 5; ++i) f[i] = SnapDoubleAt(b + 8 * i);
     m_center = {f[0], f[1]};
     m_radius = f[2];
     m_ratio = f[3];
@@ -106,7 +106,7 @@ void DrDbSpiral::SetGeometry(const uint8_t* b) {
 
 void DrDbSpiral::RecordGeometryChange(const uint8_t* snapshot) {
     double o[5];
-    std::memcpy(o, snapshot, sizeof o);
+    for (int i = 0; i < 5; ++i) o[i] = SnapDoubleAt(snapshot + 8 * i);
     const double now[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
     const int32_t ids[5] = {kIdCx, kIdCy, kIdRadius, kIdRatio, kIdRotation};
     for (int i = 0; i < 5; ++i)

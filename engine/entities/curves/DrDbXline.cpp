@@ -1,7 +1,6 @@
 #include "entities/curves/DrDbXline.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/DrDbBlock.h"
@@ -13,6 +12,7 @@
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -82,25 +82,28 @@ void DrDbXline::SetBasePoint(const CGePoint& p) {
 }
 
 void DrDbXline::GetGeometry(uint8_t* b) const {
-    std::memcpy(b, &x, 8);
-    std::memcpy(b + 8, &y, 8);
-    std::memcpy(b + 16, &angle, 8);
-    b[24] = ray ? 1 : 0;
+    uint8_t* p = b;
+    SnapPutDouble(p, x);
+    SnapPutDouble(p, y);
+    SnapPutDouble(p, angle);
+    *p = ray ? 1 : 0;
 }
 
 void DrDbXline::SetGeometry(const uint8_t* b) {
-    std::memcpy(&x, b, 8);
-    std::memcpy(&y, b + 8, 8);
-    std::memcpy(&angle, b + 16, 8);
-    ray = b[24] != 0;
+    const uint8_t* p = b;
+    x = SnapGetDouble(p);
+    y = SnapGetDouble(p);
+    angle = SnapGetDouble(p);
+    ray = *p != 0;
 }
 
 void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
     CGeXline old;
-    std::memcpy(&old.x, snapshot, 8);
-    std::memcpy(&old.y, snapshot + 8, 8);
-    std::memcpy(&old.angle, snapshot + 16, 8);
-    old.ray = snapshot[24] != 0;
+    const uint8_t* p = snapshot;
+    old.x = SnapGetDouble(p);
+    old.y = SnapGetDouble(p);
+    old.angle = SnapGetDouble(p);
+    old.ray = *p != 0;
     if (!SameDouble(old.x, x)) ReportPropDouble(*this, kIdBx, old.x, x);
     if (!SameDouble(old.y, y)) ReportPropDouble(*this, kIdBy, old.y, y);
     if (!SameDouble(old.angle, angle)) ReportPropDouble(*this, kIdAngle, old.angle, angle);

@@ -2,7 +2,6 @@
 #include "entities/dims/DrDbDimAli.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -50,30 +49,30 @@ void DrDbDimAli::Recentre() {
 }
 
 void DrDbDimAli::GetGeometry(uint8_t* b) const {
-    DimPutPoint(b, m_dp1);
-    DimPutPoint(b + 16, m_dp2);
-    DimPutPoint(b + 32, m_tp);
-    DimPutPoint(b + 48, m_lineStart);
-    DimPutPoint(b + 64, m_lineEnd);
-    DimPutDouble(b + 80, m_angle);
-    DimPutDouble(b + 88, m_lineAngle);
+    SnapSetPointAt(b, m_dp1);
+    SnapSetPointAt(b + 16, m_dp2);
+    SnapSetPointAt(b + 32, m_tp);
+    SnapSetPointAt(b + 48, m_lineStart);
+    SnapSetPointAt(b + 64, m_lineEnd);
+    SnapSetDoubleAt(b + 80, m_angle);
+    SnapSetDoubleAt(b + 88, m_lineAngle);
     b[96] = 0;
 }
 
 void DrDbDimAli::SetGeometry(const uint8_t* b) {
-    m_dp1 = DimGetPoint(b);
-    m_dp2 = DimGetPoint(b + 16);
-    m_tp = DimGetPoint(b + 32);
-    m_lineStart = DimGetPoint(b + 48);
-    m_lineEnd = DimGetPoint(b + 64);
-    m_angle = DimGetDouble(b + 80);
-    m_lineAngle = DimGetDouble(b + 88);
+    m_dp1 = SnapPointAt(b);
+    m_dp2 = SnapPointAt(b + 16);
+    m_tp = SnapPointAt(b + 32);
+    m_lineStart = SnapPointAt(b + 48);
+    m_lineEnd = SnapPointAt(b + 64);
+    m_angle = SnapDoubleAt(b + 80);
+    m_lineAngle = SnapDoubleAt(b + 88);
 }
 
 void DrDbDimAli::RecordGeometryChange(const uint8_t* s) {
     const double now[6] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y};
     for (int i = 0; i < 6; ++i) {
-        const double old = DimGetDouble(s + 8 * i);
+        const double old = SnapDoubleAt(s + 8 * i);
         if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDp1X + i, old, now[i]);
     }
 }

@@ -53,17 +53,17 @@ void DrDbDimAng::Register() {
 void DrDbDimAng::GetGeometry(uint8_t* b) const {
     const CGePoint pts[9] = {m_centre, m_dp1, m_dp2, m_line1End, m_line2End, m_arcStart, m_arcEnd, m_arcPoint,
                              m_textPoint};
-    for (int i = 0; i < 9; ++i) DimPutPoint(b + 16 * i, pts[i]);
-    DimPutDouble(b + 144, m_radius);
-    DimPutDouble(b + 152, m_textPos);
+    for (int i = 0; i < 9; ++i) SnapSetPointAt(b + 16 * i, pts[i]);
+    SnapSetDoubleAt(b + 144, m_radius);
+    SnapSetDoubleAt(b + 152, m_textPos);
 }
 
 void DrDbDimAng::SetGeometry(const uint8_t* b) {
     CGePoint* pts[9] = {&m_centre, &m_dp1, &m_dp2, &m_line1End, &m_line2End, &m_arcStart, &m_arcEnd, &m_arcPoint,
                         &m_textPoint};
-    for (int i = 0; i < 9; ++i) *pts[i] = DimGetPoint(b + 16 * i);
-    m_radius = DimGetDouble(b + 144);
-    m_textPos = DimGetDouble(b + 152);
+    for (int i = 0; i < 9; ++i) *pts[i] = SnapPointAt(b + 16 * i);
+    m_radius = SnapDoubleAt(b + 144);
+    m_textPos = SnapDoubleAt(b + 152);
     MarkRegen();
 }
 
@@ -78,7 +78,7 @@ void DrDbDimAng::RecordGeometryChange(const uint8_t* s) {
         {kIdTextPos, 152, m_textPos},
     };
     for (const auto& v : values) {
-        const double old = DimGetDouble(s + v.offset);
+        const double old = SnapDoubleAt(s + v.offset);
         if (!SameDouble(old, v.now)) ReportPropDouble(*this, v.id, old, v.now);
     }
 }

@@ -36,17 +36,17 @@ double DrDbDimCircular::UpdateInsideFlag() {
 }
 
 void DrDbDimCircular::GetGeometry(uint8_t* b) const {
-    DimPutPoint(b, m_centre);
-    DimPutPoint(b + 16, m_chord);
-    DimPutPoint(b + 32, m_tp);
-    DimPutDouble(b + 48, m_angle);
+    SnapSetPointAt(b, m_centre);
+    SnapSetPointAt(b + 16, m_chord);
+    SnapSetPointAt(b + 32, m_tp);
+    SnapSetDoubleAt(b + 48, m_angle);
 }
 
 void DrDbDimCircular::SetGeometry(const uint8_t* b) {
-    m_centre = DimGetPoint(b);
-    m_chord = DimGetPoint(b + 16);
-    m_tp = DimGetPoint(b + 32);
-    m_angle = DimGetDouble(b + 48);
+    m_centre = SnapPointAt(b);
+    m_chord = SnapPointAt(b + 16);
+    m_tp = SnapPointAt(b + 32);
+    m_angle = SnapDoubleAt(b + 48);
     UpdateMeasurement();
 }
 
@@ -55,7 +55,7 @@ void DrDbDimCircular::RecordGeometryChange(const uint8_t* s) {
     const double now[6] = {m_centre.x, m_centre.y, m_chord.x, m_chord.y, m_tp.x, m_tp.y};
     const int ids[6] = {IdCentreX(), IdCentreX() + 1, IdCentreX() + 2, IdCentreX() + 3, IdTextX(), IdTextX() + 1};
     for (int i = 0; i < 6; ++i) {
-        const double old = DimGetDouble(s + 8 * i);
+        const double old = SnapDoubleAt(s + 8 * i);
         if (!SameDouble(old, now[i])) ReportPropDouble(*this, ids[i], old, now[i]);
     }
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -26,14 +25,11 @@
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
 
-void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
-double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
-void PutP(uint8_t* p, const CGePoint& q) { PutD(p, q.x); PutD(p + 8, q.y); }
-CGePoint GetP(const uint8_t* p) { return {GetD(p), GetD(p + 8)}; }
 
 
 }  // namespace
@@ -74,28 +70,28 @@ void DrDbDimLin::UpdateLine() {
 }
 
 void DrDbDimLin::GetGeometry(uint8_t* b) const {
-    PutP(b, m_dp1);
-    PutP(b + 16, m_dp2);
-    PutP(b + 32, m_tp);
-    PutP(b + 48, m_lineStart);
-    PutP(b + 64, m_lineEnd);
-    PutD(b + 80, m_angle);
-    PutD(b + 88, m_lineAngle);
+    SnapSetPointAt(b, m_dp1);
+    SnapSetPointAt(b + 16, m_dp2);
+    SnapSetPointAt(b + 32, m_tp);
+    SnapSetPointAt(b + 48, m_lineStart);
+    SnapSetPointAt(b + 64, m_lineEnd);
+    SnapSetDoubleAt(b + 80, m_angle);
+    SnapSetDoubleAt(b + 88, m_lineAngle);
     b[96] = 0;
 }
 
 void DrDbDimLin::SetGeometry(const uint8_t* b) {
-    m_dp1 = GetP(b);
-    m_dp2 = GetP(b + 16);
-    m_tp = GetP(b + 32);
-    m_lineStart = GetP(b + 48);
-    m_lineEnd = GetP(b + 64);
-    m_angle = GetD(b + 80);
-    m_lineAngle = GetD(b + 88);
+    m_dp1 = SnapPointAt(b);
+    m_dp2 = SnapPointAt(b + 16);
+    m_tp = SnapPointAt(b + 32);
+    m_lineStart = SnapPointAt(b + 48);
+    m_lineEnd = SnapPointAt(b + 64);
+    m_angle = SnapDoubleAt(b + 80);
+    m_lineAngle = SnapDoubleAt(b + 88);
 }
 
 void DrDbDimLin::RecordGeometryChange(const uint8_t* s) {
-    const double old[7] = {GetD(s), GetD(s + 8), GetD(s + 16), GetD(s + 24), GetD(s + 32), GetD(s + 40), GetD(s + 80)};
+    const double old[7] = {SnapDoubleAt(s), SnapDoubleAt(s + 8), SnapDoubleAt(s + 16), SnapDoubleAt(s + 24), SnapDoubleAt(s + 32), SnapDoubleAt(s + 40), SnapDoubleAt(s + 80)};
     const double now[7] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y, m_angle};
     const int ids[7] = {kIdDp1X, kIdDp1Y, kIdDp2X, kIdDp2Y, kIdTpX, kIdTpY, kIdAngle};
     for (int i = 0; i < 7; ++i)

@@ -29,19 +29,19 @@ void DrDbDimOrd::Register() {
 // ---- Geometry ----
 
 void DrDbDimOrd::GetGeometry(uint8_t* b) const {
-    DimPutPoint(b, m_dp);
-    DimPutPoint(b + 16, m_tp);
+    SnapSetPointAt(b, m_dp);
+    SnapSetPointAt(b + 16, m_tp);
 }
 
 void DrDbDimOrd::SetGeometry(const uint8_t* b) {
-    m_dp = DimGetPoint(b);
-    m_tp = DimGetPoint(b + 16);
+    m_dp = SnapPointAt(b);
+    m_tp = SnapPointAt(b + 16);
 }
 
 void DrDbDimOrd::RecordGeometryChange(const uint8_t* s) {
     const double now[4] = {m_dp.x, m_dp.y, m_tp.x, m_tp.y};
     for (int i = 0; i < 4; ++i) {
-        const double old = DimGetDouble(s + 8 * i);
+        const double old = SnapDoubleAt(s + 8 * i);
         if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDpX + i, old, now[i]);
     }
 }

@@ -2,7 +2,6 @@
 #include "entities/dims/DrDbLeader.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -25,6 +24,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -32,10 +32,6 @@ constexpr uint8_t kArrowFilledKind = 22;
 constexpr double kFrameInset = 0.0001;
 constexpr int kLeaderMinPixels = 8;
 
-void PutD(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
-double GetD(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
-void PutP(uint8_t* p, const CGePoint& q) { PutD(p, q.x); PutD(p + 8, q.y); }
-CGePoint GetP(const uint8_t* p) { return {GetD(p), GetD(p + 8)}; }
 
 bool Same(const CGePoint& a, const CGePoint& b) { return SameDouble(a.x, b.x) && SameDouble(a.y, b.y); }
 
@@ -126,25 +122,25 @@ bool DrDbLeader::SetLandingDistTo(const CGePoint& p) {
 }
 
 void DrDbLeader::GetGeometry(uint8_t* b) const {
-    PutP(b, m_origin);
-    PutP(b + 16, m_landingEnd);
-    PutP(b + 32, m_attach);
-    PutP(b + 48, m_tp);
-    PutD(b + 64, m_landingDist);
-    PutD(b + 72, m_leaderAngle);
+    SnapSetPointAt(b, m_origin);
+    SnapSetPointAt(b + 16, m_landingEnd);
+    SnapSetPointAt(b + 32, m_attach);
+    SnapSetPointAt(b + 48, m_tp);
+    SnapSetDoubleAt(b + 64, m_landingDist);
+    SnapSetDoubleAt(b + 72, m_leaderAngle);
 }
 
 void DrDbLeader::SetGeometry(const uint8_t* b) {
-    m_origin = GetP(b);
-    m_landingEnd = GetP(b + 16);
-    m_attach = GetP(b + 32);
-    m_tp = GetP(b + 48);
-    m_landingDist = GetD(b + 64);
-    m_leaderAngle = GetD(b + 72);
+    m_origin = SnapPointAt(b);
+    m_landingEnd = SnapPointAt(b + 16);
+    m_attach = SnapPointAt(b + 32);
+    m_tp = SnapPointAt(b + 48);
+    m_landingDist = SnapDoubleAt(b + 64);
+    m_leaderAngle = SnapDoubleAt(b + 72);
 }
 
 void DrDbLeader::RecordGeometryChange(const uint8_t* s) {
-    const double old[4] = {GetD(s), GetD(s + 8), GetD(s + 48), GetD(s + 56)};
+    const double old[4] = {SnapDoubleAt(s), SnapDoubleAt(s + 8), SnapDoubleAt(s + 48), SnapDoubleAt(s + 56)};
     const double now[4] = {m_origin.x, m_origin.y, m_tp.x, m_tp.y};
     const int ids[4] = {kIdOriginX, kIdOriginY, kIdTpX, kIdTpY};
     for (int i = 0; i < 4; ++i)

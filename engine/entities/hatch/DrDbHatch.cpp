@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
@@ -752,7 +751,8 @@ bool DrDbHatch::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
 
 void DrDbHatch::GetGeometry(uint8_t* buffer) const {
     if (!buffer || m_points.empty()) return;
-    std::memcpy(buffer, m_points.data(), m_points.size() * sizeof(CGePoint));
+    uint8_t* p = buffer;
+    for (const CGePoint& q : m_points) SnapPutPoint(p, q);
 }
 
 void DrDbHatch::GetGeometrySized(uint8_t* buffer, size_t size) {
@@ -762,19 +762,22 @@ void DrDbHatch::GetGeometrySized(uint8_t* buffer, size_t size) {
         return;
     }
     m_snapshot.resize(need);
-    if (need) std::memcpy(m_snapshot.data(), m_points.data(), need);
+    GetGeometry(m_snapshot.data());
     m_hasSnapshot = true;
 }
 
 void DrDbHatch::SetGeometry(const uint8_t* buffer) {
-    const size_t need = m_points.size() * sizeof(CGePoint);
+    // The first n points from a snapshot.
+    auto readPoints = [this](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) m_points[i] = SnapGetPoint(p);
+    };
     if (m_hasSnapshot) {
-        std::memcpy(m_points.data(), m_snapshot.data(), std::min(need, m_snapshot.size()));
+        readPoints(m_snapshot.data(), std::min(m_points.size(), m_snapshot.size() / sizeof(CGePoint)));
         m_snapshot.clear();
         m_hasSnapshot = false;
         return;
     }
-    if (buffer && need) std::memcpy(m_points.data(), buffer, need);
+    if (buffer) readPoints(buffer, m_points.size());
 }
 
 bool DrDbHatch::GetGripPoint(int index, DrGrip& grip) {

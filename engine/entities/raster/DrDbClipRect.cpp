@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -15,22 +14,10 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 void CopyText(const char16_t* text, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return;
@@ -235,25 +222,25 @@ bool DrDbClipRect::GetSnap(DrSnapRequest& q) {
 
 void DrDbClipRect::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_centre.x);
-    PutDouble(p, m_centre.y);
-    PutDouble(p, m_width);
-    PutDouble(p, m_height);
-    PutDouble(p, m_angle);
+    SnapPutDouble(p, m_centre.x);
+    SnapPutDouble(p, m_centre.y);
+    SnapPutDouble(p, m_width);
+    SnapPutDouble(p, m_height);
+    SnapPutDouble(p, m_angle);
 }
 
 void DrDbClipRect::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_centre.x = GetDouble(p);
-    m_centre.y = GetDouble(p);
-    m_width = GetDouble(p);
-    m_height = GetDouble(p);
-    m_angle = GetDouble(p);
+    m_centre.x = SnapGetDouble(p);
+    m_centre.y = SnapGetDouble(p);
+    m_width = SnapGetDouble(p);
+    m_height = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
 }
 
 void DrDbClipRect::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
-    const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
+    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
     if (cx != m_centre.x) ReportPropDouble(*this, 5392, cx, m_centre.x);
     if (cy != m_centre.y) ReportPropDouble(*this, 5393, cy, m_centre.y);
     if (w != m_width) ReportPropDouble(*this, 5394, w, m_width);

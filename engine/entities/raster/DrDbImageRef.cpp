@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "base/CWvLangTable.h"
@@ -27,24 +26,12 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
 
 double g_windowScale = 0.0;
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 const CWvDib* PictureOf(const DrDbImage* image) {
     const CWvDib* dib = image ? image->GetDib() : nullptr;
@@ -594,28 +581,28 @@ bool DrDbImageRef::HitRect(const CGeRect& rect, bool crossing, bool insideFill) 
 
 void DrDbImageRef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_centre.x);
-    PutDouble(p, m_centre.y);
-    PutDouble(p, m_width);
-    PutDouble(p, m_height);
-    PutDouble(p, m_angle);
+    SnapPutDouble(p, m_centre.x);
+    SnapPutDouble(p, m_centre.y);
+    SnapPutDouble(p, m_width);
+    SnapPutDouble(p, m_height);
+    SnapPutDouble(p, m_angle);
     *p = m_flipVer;
 }
 
 void DrDbImageRef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_centre.x = GetDouble(p);
-    m_centre.y = GetDouble(p);
-    m_width = GetDouble(p);
-    m_height = GetDouble(p);
-    m_angle = GetDouble(p);
+    m_centre.x = SnapGetDouble(p);
+    m_centre.y = SnapGetDouble(p);
+    m_width = SnapGetDouble(p);
+    m_height = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
     m_flipVer = *p ? 1 : 0;
     MarkRegen();
 }
 
 void DrDbImageRef::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
-    const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
+    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
     const uint8_t flip = *p;
     if (cx != m_centre.x) ReportPropDouble(*this, 5552, cx, m_centre.x);
     if (cy != m_centre.y) ReportPropDouble(*this, 5553, cy, m_centre.y);

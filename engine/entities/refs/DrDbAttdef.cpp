@@ -30,6 +30,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
 #include "geometry/CGeLine.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -542,28 +543,28 @@ void DrDbAttdef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 void DrDbAttdef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    RefPutDouble(p, m_position.x);
-    RefPutDouble(p, m_position.y);
-    RefPutDouble(p, m_angle);
-    RefPutDouble(p, m_height);
-    RefPutDouble(p, m_widthFactor);
-    RefPutDouble(p, m_layoutStart.x);
-    RefPutDouble(p, m_layoutStart.y);
-    RefPutDouble(p, m_alignPoint.x);
-    RefPutDouble(p, m_alignPoint.y);
+    SnapPutDouble(p, m_position.x);
+    SnapPutDouble(p, m_position.y);
+    SnapPutDouble(p, m_angle);
+    SnapPutDouble(p, m_height);
+    SnapPutDouble(p, m_widthFactor);
+    SnapPutDouble(p, m_layoutStart.x);
+    SnapPutDouble(p, m_layoutStart.y);
+    SnapPutDouble(p, m_alignPoint.x);
+    SnapPutDouble(p, m_alignPoint.y);
 }
 
 void DrDbAttdef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_position.x = RefGetDouble(p);
-    m_position.y = RefGetDouble(p);
-    m_angle = RefGetDouble(p);
-    m_height = RefGetDouble(p);
-    m_widthFactor = RefGetDouble(p);
-    m_layoutStart.x = RefGetDouble(p);
-    m_layoutStart.y = RefGetDouble(p);
-    m_alignPoint.x = RefGetDouble(p);
-    m_alignPoint.y = RefGetDouble(p);
+    m_position.x = SnapGetDouble(p);
+    m_position.y = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
+    m_height = SnapGetDouble(p);
+    m_widthFactor = SnapGetDouble(p);
+    m_layoutStart.x = SnapGetDouble(p);
+    m_layoutStart.y = SnapGetDouble(p);
+    m_alignPoint.x = SnapGetDouble(p);
+    m_alignPoint.y = SnapGetDouble(p);
     MarkRegen();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvLangTable.h"
@@ -26,6 +25,7 @@
 #include "entities/refs/RefKit.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -431,9 +431,9 @@ double DrDbBlockRef::Regen() {
         }
     }
     const double size = std::hypot(single.xmax - single.xmin, single.ymax - single.ymin);
-    const double values[5] = {all.xmin, all.ymin, all.xmax, all.ymax, size};
     uint8_t bytes[kExtentsSnapshotSize];
-    std::memcpy(bytes, values, sizeof values);
+    uint8_t* p = bytes;
+    for (double v : {all.xmin, all.ymin, all.xmax, all.ymax, size}) SnapPutDouble(p, v);
     RestoreExtents(bytes);
     ClearRegenMark();
     return size;
@@ -594,38 +594,38 @@ void DrDbBlockRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 void DrDbBlockRef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    RefPutDouble(p, m_ins.x);
-    RefPutDouble(p, m_ins.y);
-    RefPutDouble(p, m_sx);
-    RefPutDouble(p, m_sy);
-    RefPutDouble(p, m_angle);
-    RefPutDouble(p, m_arrayAngle);
-    RefPutDouble(p, m_singleBox.xmin);
-    RefPutDouble(p, m_singleBox.ymin);
-    RefPutDouble(p, m_singleBox.xmax);
-    RefPutDouble(p, m_singleBox.ymax);
+    SnapPutDouble(p, m_ins.x);
+    SnapPutDouble(p, m_ins.y);
+    SnapPutDouble(p, m_sx);
+    SnapPutDouble(p, m_sy);
+    SnapPutDouble(p, m_angle);
+    SnapPutDouble(p, m_arrayAngle);
+    SnapPutDouble(p, m_singleBox.xmin);
+    SnapPutDouble(p, m_singleBox.ymin);
+    SnapPutDouble(p, m_singleBox.xmax);
+    SnapPutDouble(p, m_singleBox.ymax);
 }
 
 void DrDbBlockRef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = RefGetDouble(p);
-    m_ins.y = RefGetDouble(p);
-    m_sx = RefGetDouble(p);
-    m_sy = RefGetDouble(p);
-    m_angle = RefGetDouble(p);
-    m_arrayAngle = RefGetDouble(p);
-    m_singleBox.xmin = RefGetDouble(p);
-    m_singleBox.ymin = RefGetDouble(p);
-    m_singleBox.xmax = RefGetDouble(p);
-    m_singleBox.ymax = RefGetDouble(p);
+    m_ins.x = SnapGetDouble(p);
+    m_ins.y = SnapGetDouble(p);
+    m_sx = SnapGetDouble(p);
+    m_sy = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
+    m_arrayAngle = SnapGetDouble(p);
+    m_singleBox.xmin = SnapGetDouble(p);
+    m_singleBox.ymin = SnapGetDouble(p);
+    m_singleBox.xmax = SnapGetDouble(p);
+    m_singleBox.ymax = SnapGetDouble(p);
     MarkRegen();
 }
 
 void DrDbBlockRef::ReportTransformChanges(const uint8_t* snapshot) {
     if (!Reporting()) return;
     const uint8_t* p = snapshot;
-    const double x = RefGetDouble(p), y = RefGetDouble(p), sx = RefGetDouble(p), sy = RefGetDouble(p);
-    const double a = RefGetDouble(p);
+    const double x = SnapGetDouble(p), y = SnapGetDouble(p), sx = SnapGetDouble(p), sy = SnapGetDouble(p);
+    const double a = SnapGetDouble(p);
     if (x != m_ins.x) ReportDouble(5532, x, m_ins.x);
     if (y != m_ins.y) ReportDouble(5533, y, m_ins.y);
     if (sx != m_sx) ReportDouble(5535, sx, m_sx);

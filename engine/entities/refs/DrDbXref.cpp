@@ -21,6 +21,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -225,20 +226,20 @@ DrDbEntity* DrDbXref::CloneInto(DrDbBlock* target) {
 
 void DrDbXref::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    RefPutDouble(p, m_ins.x);
-    RefPutDouble(p, m_ins.y);
-    RefPutDouble(p, m_sx);
-    RefPutDouble(p, m_sy);
-    RefPutDouble(p, m_angle);
+    SnapPutDouble(p, m_ins.x);
+    SnapPutDouble(p, m_ins.y);
+    SnapPutDouble(p, m_sx);
+    SnapPutDouble(p, m_sy);
+    SnapPutDouble(p, m_angle);
 }
 
 void DrDbXref::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = RefGetDouble(p);
-    m_ins.y = RefGetDouble(p);
-    m_sx = RefGetDouble(p);
-    m_sy = RefGetDouble(p);
-    m_angle = RefGetDouble(p);
+    m_ins.x = SnapGetDouble(p);
+    m_ins.y = SnapGetDouble(p);
+    m_sx = SnapGetDouble(p);
+    m_sy = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
     MarkRegen();
 }
 
@@ -246,7 +247,7 @@ void DrDbXref::ReportChanges(const uint8_t* snapshot) {
     MarkRegen();
     if (!Reporting()) return;
     const uint8_t* p = snapshot;
-    const double values[5] = {RefGetDouble(p), RefGetDouble(p), RefGetDouble(p), RefGetDouble(p), RefGetDouble(p)};
+    const double values[5] = {SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p)};
     const double now[5] = {m_ins.x, m_ins.y, m_sx, m_sy, m_angle};
     for (int i = 0; i < 5; ++i) {
         if (values[i] != now[i]) ReportPropDouble(*this, 5844 + i, values[i], now[i]);

@@ -1,7 +1,6 @@
 #include "entities/refs/RefKit.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "database/entity/CDispBuffer.h"
@@ -63,16 +62,3 @@ CDispBuffer& RefScratchBuffer() {
     return *buffer;
 }
 
-void RefPutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-
-double RefGetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}

@@ -48,6 +48,3 @@ int RefNestingDepth();
 // classes (allocated on first use).
 CDispBuffer& RefScratchBuffer();
 
-// Little-endian doubles of the geometry snapshots.
-void RefPutDouble(uint8_t*& p, double v);
-double RefGetDouble(const uint8_t*& p);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -19,20 +18,9 @@
 #include "geometry/GeAngle.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 DrDbEntity* CreateBezier(DrDbBlock* block) { return new DrDbBezier(block, 0); }
 }  // namespace
 
@@ -223,12 +211,12 @@ void DrDbBezier::GetGeometry(uint8_t* buffer) const {
     if (!buffer) return;
     uint8_t* p = buffer;
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        PutDouble(p, v->point.x);
-        PutDouble(p, v->point.y);
-        PutDouble(p, v->inLength);
-        PutDouble(p, v->inAngle);
-        PutDouble(p, v->outLength);
-        PutDouble(p, v->outAngle);
+        SnapPutDouble(p, v->point.x);
+        SnapPutDouble(p, v->point.y);
+        SnapPutDouble(p, v->inLength);
+        SnapPutDouble(p, v->inAngle);
+        SnapPutDouble(p, v->outLength);
+        SnapPutDouble(p, v->outAngle);
     }
 }
 
@@ -236,12 +224,12 @@ void DrDbBezier::SetGeometry(const uint8_t* buffer) {
     if (!buffer) return;
     const uint8_t* p = buffer;
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        v->point.x = GetDouble(p);
-        v->point.y = GetDouble(p);
-        v->inLength = GetDouble(p);
-        v->inAngle = GetDouble(p);
-        v->outLength = GetDouble(p);
-        v->outAngle = GetDouble(p);
+        v->point.x = SnapGetDouble(p);
+        v->point.y = SnapGetDouble(p);
+        v->inLength = SnapGetDouble(p);
+        v->inAngle = SnapGetDouble(p);
+        v->outLength = SnapGetDouble(p);
+        v->outAngle = SnapGetDouble(p);
     }
 }
 

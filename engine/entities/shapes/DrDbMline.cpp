@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "base/CWvStream.h"
@@ -25,23 +24,12 @@
 #include "geometry/GeAngle.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
 DrDbEntity* CreateMline(DrDbBlock* block) { return new DrDbMline(block, 0); }
 
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 double Wrap(double a) {
     while (a < 0.0) a += kGeTwoPi;
     while (a >= kGeTwoPi) a -= kGeTwoPi;
@@ -346,9 +334,9 @@ void DrDbMline::GetGeometry(uint8_t* buffer) const {
     if (!buffer) return;
     uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        PutDouble(p, v->x);
-        PutDouble(p, v->y);
-        PutDouble(p, v->arc);
+        SnapPutDouble(p, v->x);
+        SnapPutDouble(p, v->y);
+        SnapPutDouble(p, v->arc);
     }
 }
 
@@ -356,9 +344,9 @@ void DrDbMline::SetGeometry(const uint8_t* buffer) {
     if (!buffer) return;
     const uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        v->x = GetDouble(p);
-        v->y = GetDouble(p);
-        v->arc = GetDouble(p);
+        v->x = SnapGetDouble(p);
+        v->y = SnapGetDouble(p);
+        v->arc = SnapGetDouble(p);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -20,23 +19,12 @@
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 DrPointLabelPainter*& Painter() {
     static DrPointLabelPainter* painter = nullptr;
     return painter;
-}
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
 }
 DrDbEntity* CreatePoint(DrDbBlock* block) { return new DrDbPoint(block, 0); }
 DrDbSymbolTable* StyleTable(const DrDbEntity* e) {
@@ -218,22 +206,22 @@ bool DrDbPoint::GetSnap(DrSnapRequest& q) {
 
 void DrDbPoint::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_pos.x);
-    PutDouble(p, m_pos.y);
-    PutDouble(p, m_labelOffset.x);
-    PutDouble(p, m_labelOffset.y);
-    PutDouble(p, m_blockAngle);
-    PutDouble(p, m_textAngle);
+    SnapPutDouble(p, m_pos.x);
+    SnapPutDouble(p, m_pos.y);
+    SnapPutDouble(p, m_labelOffset.x);
+    SnapPutDouble(p, m_labelOffset.y);
+    SnapPutDouble(p, m_blockAngle);
+    SnapPutDouble(p, m_textAngle);
 }
 
 void DrDbPoint::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_pos.x = GetDouble(p);
-    m_pos.y = GetDouble(p);
-    m_labelOffset.x = GetDouble(p);
-    m_labelOffset.y = GetDouble(p);
-    m_blockAngle = GetDouble(p);
-    m_textAngle = GetDouble(p);
+    m_pos.x = SnapGetDouble(p);
+    m_pos.y = SnapGetDouble(p);
+    m_labelOffset.x = SnapGetDouble(p);
+    m_labelOffset.y = SnapGetDouble(p);
+    m_blockAngle = SnapGetDouble(p);
+    m_textAngle = SnapGetDouble(p);
 }
 
 bool DrDbPoint::GetGripPoint(int index, DrGrip& grip) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvList.h"
 #include "base/CWvStream.h"
@@ -22,6 +21,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 constexpr double kQuarterBulge = 0.41421356;
@@ -34,19 +34,6 @@ CGePoint* OutlineBuffer() {
 CGePoint* ContainsBuffer() {
     static CGePoint points[40];
     return points;
-}
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
 }
 
 // Corner c of the own frame: 0 lower-left, 1 upper-left, 2 upper-right,
@@ -205,7 +192,7 @@ void DrDbRect::SetParams(const CGePoint& centre, double width, double height, do
 
 void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
-    const double cx = GetDouble(p), cy = GetDouble(p), w = GetDouble(p), h = GetDouble(p), a = GetDouble(p);
+    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
     if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, 5371, cx, m_center.x);
     if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, 5372, cy, m_center.y);
     if (!SameDouble(w, m_width)) ReportPropDouble(*this, 5374, w, m_width);
@@ -546,23 +533,23 @@ bool DrDbRect::GetSnap(DrSnapRequest& q) {
 
 void DrDbRect::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_center.x);
-    PutDouble(p, m_center.y);
-    PutDouble(p, m_width);
-    PutDouble(p, m_height);
-    PutDouble(p, m_angle);
-    PutDouble(p, m_radius);
+    SnapPutDouble(p, m_center.x);
+    SnapPutDouble(p, m_center.y);
+    SnapPutDouble(p, m_width);
+    SnapPutDouble(p, m_height);
+    SnapPutDouble(p, m_angle);
+    SnapPutDouble(p, m_radius);
     *p = m_chamfer;
 }
 
 void DrDbRect::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_center.x = GetDouble(p);
-    m_center.y = GetDouble(p);
-    m_width = GetDouble(p);
-    m_height = GetDouble(p);
-    m_angle = GetDouble(p);
-    m_radius = GetDouble(p);
+    m_center.x = SnapGetDouble(p);
+    m_center.y = SnapGetDouble(p);
+    m_width = SnapGetDouble(p);
+    m_height = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
+    m_radius = SnapGetDouble(p);
     m_chamfer = *p;
 }
 

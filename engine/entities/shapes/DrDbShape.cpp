@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -19,24 +18,12 @@
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeTransform.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 constexpr double kPointTolerance = 1e-7;
 
 DrDbEntity* CreateShape(DrDbBlock* block) { return new DrDbShape(block, 0); }
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 // The second scratch buffer: members tessellate into it one by one.
 CDispBuffer& MemberBuffer() {
@@ -269,15 +256,15 @@ void DrDbShape::GetGeometry(uint8_t* buffer) const {
         e->GetGeometry(p);
         p += e->GetGeometrySize();
         const CGeRect& r = e->GetExtents();
-        PutDouble(p, r.xmin);
-        PutDouble(p, r.ymin);
-        PutDouble(p, r.xmax);
-        PutDouble(p, r.ymax);
+        SnapPutDouble(p, r.xmin);
+        SnapPutDouble(p, r.ymin);
+        SnapPutDouble(p, r.xmax);
+        SnapPutDouble(p, r.ymax);
     }
-    PutDouble(p, m_base.x);
-    PutDouble(p, m_base.y);
-    PutDouble(p, m_direction.x);
-    PutDouble(p, m_direction.y);
+    SnapPutDouble(p, m_base.x);
+    SnapPutDouble(p, m_base.y);
+    SnapPutDouble(p, m_direction.x);
+    SnapPutDouble(p, m_direction.y);
 }
 
 void DrDbShape::SetGeometry(const uint8_t* buffer) {
@@ -288,16 +275,16 @@ void DrDbShape::SetGeometry(const uint8_t* buffer) {
         e->SetGeometry(p);
         p += e->GetGeometrySize();
         CGeRect r;
-        r.xmin = GetDouble(p);
-        r.ymin = GetDouble(p);
-        r.xmax = GetDouble(p);
-        r.ymax = GetDouble(p);
+        r.xmin = SnapGetDouble(p);
+        r.ymin = SnapGetDouble(p);
+        r.xmax = SnapGetDouble(p);
+        r.ymax = SnapGetDouble(p);
         e->SetExtents(r);
     }
-    m_base.x = GetDouble(p);
-    m_base.y = GetDouble(p);
-    m_direction.x = GetDouble(p);
-    m_direction.y = GetDouble(p);
+    m_base.x = SnapGetDouble(p);
+    m_base.y = SnapGetDouble(p);
+    m_direction.x = SnapGetDouble(p);
+    m_direction.y = SnapGetDouble(p);
 }
 
 bool DrDbShape::GetGripPoint(int index, DrGrip& grip) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -28,6 +27,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -54,8 +54,6 @@ int Canonical(int id) {
     }
 }
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 constexpr int kGuidePoints = 32;
 
@@ -362,25 +360,25 @@ bool DrDbArcText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
 
 void DrDbArcText::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutD(p, m_center.x);
-    PutD(p, m_center.y);
-    PutD(p, m_radius);
-    PutD(p, m_angle);
-    PutD(p, m_height);
+    SnapPutDouble(p, m_center.x);
+    SnapPutDouble(p, m_center.y);
+    SnapPutDouble(p, m_radius);
+    SnapPutDouble(p, m_angle);
+    SnapPutDouble(p, m_height);
 }
 
 void DrDbArcText::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_center.x = GetD(p);
-    m_center.y = GetD(p);
-    m_radius = GetD(p);
-    m_angle = GetD(p);
-    m_height = GetD(p);
+    m_center.x = SnapGetDouble(p);
+    m_center.y = SnapGetDouble(p);
+    m_radius = SnapGetDouble(p);
+    m_angle = SnapGetDouble(p);
+    m_height = SnapGetDouble(p);
 }
 
 void DrDbArcText::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
-    const double cx = GetD(p), cy = GetD(p), r = GetD(p);
+    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), r = SnapGetDouble(p);
     if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
     if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
     if (!SameDouble(r, m_radius)) ReportPropDouble(*this, kIdRadius, r, m_radius);

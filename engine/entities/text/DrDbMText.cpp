@@ -29,6 +29,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ int Canonical(int id) {
     }
 }
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 const CWvGlyph& BoxGlyph() {
     static const CWvGlyph glyph = [] {
@@ -318,31 +317,31 @@ bool DrDbMText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
 void DrDbMText::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    PutD(p, m_ins.x); PutD(p, m_ins.y);
-    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor); PutD(p, m_oblique);
+    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
+    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor); SnapPutDouble(p, m_oblique);
     p[0] = m_align;
     p[1] = m_mirror;
     p += 8;
-    PutD(p, m_wrapWidth); PutD(p, m_lineSpacing); PutD(p, m_charSpacing);
-    PutD(p, m_cos); PutD(p, m_sin);
+    SnapPutDouble(p, m_wrapWidth); SnapPutDouble(p, m_lineSpacing); SnapPutDouble(p, m_charSpacing);
+    SnapPutDouble(p, m_cos); SnapPutDouble(p, m_sin);
 }
 
 void DrDbMText::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = GetD(p); m_ins.y = GetD(p);
-    m_height = GetD(p); m_rotation = GetD(p); m_widthFactor = GetD(p); m_oblique = GetD(p);
+    m_ins.x = SnapGetDouble(p); m_ins.y = SnapGetDouble(p);
+    m_height = SnapGetDouble(p); m_rotation = SnapGetDouble(p); m_widthFactor = SnapGetDouble(p); m_oblique = SnapGetDouble(p);
     m_align = p[0];
     m_mirror = p[1];
     p += 8;
-    m_wrapWidth = GetD(p); m_lineSpacing = GetD(p); m_charSpacing = GetD(p);
-    m_cos = GetD(p); m_sin = GetD(p);
+    m_wrapWidth = SnapGetDouble(p); m_lineSpacing = SnapGetDouble(p); m_charSpacing = SnapGetDouble(p);
+    m_cos = SnapGetDouble(p); m_sin = SnapGetDouble(p);
 }
 
 void DrDbMText::RecordGeometryChanges(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
-    const double x = GetD(p), y = GetD(p), h = GetD(p), rot = GetD(p);
+    const double x = SnapGetDouble(p), y = SnapGetDouble(p), h = SnapGetDouble(p), rot = SnapGetDouble(p);
     p += 16 + 8;
-    const double wrap = GetD(p);
+    const double wrap = SnapGetDouble(p);
     if (!SameDouble(x, m_ins.x)) ReportPropDouble(*this, kIdX, x, m_ins.x);
     if (!SameDouble(y, m_ins.y)) ReportPropDouble(*this, kIdY, y, m_ins.y);
     if (!SameDouble(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);

@@ -28,6 +28,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ enum : int {
 
 constexpr int32_t kSnapInsertion = 512;
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 struct Snapshot {
     CGePoint ins, align, second;
@@ -53,14 +52,14 @@ struct Snapshot {
 Snapshot ReadSnapshot(const uint8_t* buffer) {
     Snapshot s;
     const uint8_t* p = buffer;
-    s.ins.x = GetD(p); s.ins.y = GetD(p);
-    s.align.x = GetD(p); s.align.y = GetD(p);
-    s.second.x = GetD(p); s.second.y = GetD(p);
-    s.height = GetD(p); s.rotation = GetD(p); s.width = GetD(p); s.oblique = GetD(p); s.spacing = GetD(p);
+    s.ins.x = SnapGetDouble(p); s.ins.y = SnapGetDouble(p);
+    s.align.x = SnapGetDouble(p); s.align.y = SnapGetDouble(p);
+    s.second.x = SnapGetDouble(p); s.second.y = SnapGetDouble(p);
+    s.height = SnapGetDouble(p); s.rotation = SnapGetDouble(p); s.width = SnapGetDouble(p); s.oblique = SnapGetDouble(p); s.spacing = SnapGetDouble(p);
     s.alignCode = p[0];
     s.flags = p[1];
     p += 8;
-    s.length = GetD(p);
+    s.length = SnapGetDouble(p);
     return s;
 }
 
@@ -404,14 +403,14 @@ bool DrDbText::GetSnap(DrSnapRequest& q) {
 void DrDbText::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    PutD(p, m_ins.x); PutD(p, m_ins.y);
-    PutD(p, m_align.x); PutD(p, m_align.y);
-    PutD(p, m_second.x); PutD(p, m_second.y);
-    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor); PutD(p, m_oblique); PutD(p, m_spacing);
+    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
+    SnapPutDouble(p, m_align.x); SnapPutDouble(p, m_align.y);
+    SnapPutDouble(p, m_second.x); SnapPutDouble(p, m_second.y);
+    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor); SnapPutDouble(p, m_oblique); SnapPutDouble(p, m_spacing);
     p[0] = m_alignCode;
     p[1] = m_textFlags;
     p += 8;
-    PutD(p, m_length);
+    SnapPutDouble(p, m_length);
 }
 
 void DrDbText::SetGeometry(const uint8_t* buffer) {

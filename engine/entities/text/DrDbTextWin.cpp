@@ -29,6 +29,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ enum : int {
 
 constexpr int32_t kSnapInsertion = 512;
 
-void PutD(uint8_t*& p, double v) { std::memcpy(p, &v, 8); p += 8; }
-double GetD(const uint8_t*& p) { double v; std::memcpy(&v, p, 8); p += 8; return v; }
 
 // Distance of p from the segment a-b.
 double SegmentDistance(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
@@ -292,30 +291,28 @@ bool DrDbTextWin::GetSnap(DrSnapRequest& q) {
 void DrDbTextWin::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    PutD(p, m_ins.x); PutD(p, m_ins.y);
-    PutD(p, m_base.x); PutD(p, m_base.y);
-    for (const CGePoint& c : m_corners) { PutD(p, c.x); PutD(p, c.y); }
-    std::memcpy(p, &m_pixelX, 4);
-    std::memcpy(p + 4, &m_pixelY, 4);
-    p += 8;
-    PutD(p, m_height); PutD(p, m_rotation); PutD(p, m_widthFactor);
+    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
+    SnapPutDouble(p, m_base.x); SnapPutDouble(p, m_base.y);
+    for (const CGePoint& c : m_corners) { SnapPutDouble(p, c.x); SnapPutDouble(p, c.y); }
+    SnapPutInt32(p, m_pixelX);
+    SnapPutInt32(p, m_pixelY);
+    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor);
     *p = m_alignCode;
     p += 8;
-    PutD(p, m_length);
+    SnapPutDouble(p, m_length);
 }
 
 void DrDbTextWin::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = GetD(p); m_ins.y = GetD(p);
-    m_base.x = GetD(p); m_base.y = GetD(p);
-    for (CGePoint& c : m_corners) { c.x = GetD(p); c.y = GetD(p); }
-    std::memcpy(&m_pixelX, p, 4);
-    std::memcpy(&m_pixelY, p + 4, 4);
-    p += 8;
-    m_height = GetD(p); m_rotation = GetD(p); m_widthFactor = GetD(p);
+    m_ins.x = SnapGetDouble(p); m_ins.y = SnapGetDouble(p);
+    m_base.x = SnapGetDouble(p); m_base.y = SnapGetDouble(p);
+    for (CGePoint& c : m_corners) { c.x = SnapGetDouble(p); c.y = SnapGetDouble(p); }
+    m_pixelX = SnapGetInt32(p);
+    m_pixelY = SnapGetInt32(p);
+    m_height = SnapGetDouble(p); m_rotation = SnapGetDouble(p); m_widthFactor = SnapGetDouble(p);
     m_alignCode = *p;
     p += 8;
-    m_length = GetD(p);
+    m_length = SnapGetDouble(p);
 }
 
 bool DrDbTextWin::GetGripPoint(int i, DrGrip& grip) {

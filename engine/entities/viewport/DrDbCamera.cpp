@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -22,6 +21,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -31,19 +31,6 @@ enum : int {
     kPropWidth = 5603,
     kPropHeight = 5604,
 };
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 CGeRect Normalized(const CGeRect& r) {
     CGeRect n;
@@ -188,18 +175,18 @@ bool DrDbCamera::HitRect(const CGeRect& rect, bool crossing, bool pickInside) {
 
 void DrDbCamera::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_frame.xmin);
-    PutDouble(p, m_frame.ymin);
-    PutDouble(p, m_frame.xmax);
-    PutDouble(p, m_frame.ymax);
+    SnapPutDouble(p, m_frame.xmin);
+    SnapPutDouble(p, m_frame.ymin);
+    SnapPutDouble(p, m_frame.xmax);
+    SnapPutDouble(p, m_frame.ymax);
 }
 
 void DrDbCamera::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_frame.xmin = GetDouble(p);
-    m_frame.ymin = GetDouble(p);
-    m_frame.xmax = GetDouble(p);
-    m_frame.ymax = GetDouble(p);
+    m_frame.xmin = SnapGetDouble(p);
+    m_frame.ymin = SnapGetDouble(p);
+    m_frame.xmax = SnapGetDouble(p);
+    m_frame.ymax = SnapGetDouble(p);
 }
 
 bool DrDbCamera::GetGripPoint(int index, DrGrip& grip) {

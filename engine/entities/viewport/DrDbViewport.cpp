@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
@@ -22,6 +21,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "base/SnapshotBytes.h"
 
 namespace {
 
@@ -36,19 +36,6 @@ enum : int {
     kPropAngle = 5716,
     kPropFixedScale = 5717,
 };
-
-void PutDouble(uint8_t*& p, double v) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i) *p++ = uint8_t(bits >> (8 * i));
-}
-double GetDouble(const uint8_t*& p) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t(*p++) << (8 * i);
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-}
 
 DrDbEntity* CreateViewport(DrDbBlock* block) { return new DrDbViewport(block, 0); }
 
@@ -454,18 +441,18 @@ bool DrDbViewport::HitRect(const CGeRect& rect, bool crossing, bool) {
 
 void DrDbViewport::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    PutDouble(p, m_left);
-    PutDouble(p, m_bottom);
-    PutDouble(p, m_right);
-    PutDouble(p, m_top);
+    SnapPutDouble(p, m_left);
+    SnapPutDouble(p, m_bottom);
+    SnapPutDouble(p, m_right);
+    SnapPutDouble(p, m_top);
 }
 
 void DrDbViewport::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_left = GetDouble(p);
-    m_bottom = GetDouble(p);
-    m_right = GetDouble(p);
-    m_top = GetDouble(p);
+    m_left = SnapGetDouble(p);
+    m_bottom = SnapGetDouble(p);
+    m_right = SnapGetDouble(p);
+    m_top = SnapGetDouble(p);
 }
 
 bool DrDbViewport::GetGripPoint(int index, DrGrip& grip) {
