@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "base/CWvObject.h"
-#include "base/SnapshotBytes.h"
 
 // Two coordinates closer than this (in both x and y) are the same point.
 constexpr double kGeTolerance = 1e-7;
@@ -30,24 +29,6 @@ inline bool PointsCoincide(const CGePoint& a, const CGePoint& b) {
 inline double PointDistance(const CGePoint& a, const CGePoint& b) {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
-
-// A point in a byte snapshot (base/SnapshotBytes.h): x, then y.
-inline void SnapPutPoint(uint8_t*& p, const CGePoint& q) {
-    SnapPutDouble(p, q.x);
-    SnapPutDouble(p, q.y);
-}
-
-inline CGePoint SnapGetPoint(const uint8_t*& p) {
-    const double x = SnapGetDouble(p);
-    return {x, SnapGetDouble(p)};
-}
-
-inline void SnapSetPointAt(uint8_t* p, const CGePoint& q) {
-    SnapSetDoubleAt(p, q.x);
-    SnapSetDoubleAt(p + 8, q.y);
-}
-
-inline CGePoint SnapPointAt(const uint8_t* p) { return {SnapDoubleAt(p), SnapDoubleAt(p + 8)}; }
 
 // A point as a list item: x, y, a word the point set leaves 0, and a value z
 // (the points array keeps the elevation there).

@@ -14,6 +14,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "geometry/CGePoint.h"
+#include "geometry/GeSnapshot.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "entities/dims/DimSupport.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeSnapshot.h"
 
 // ---- Geometry ----
 

@@ -25,7 +25,7 @@
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
-#include "base/SnapshotBytes.h"
+#include "geometry/GeSnapshot.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "entities/dims/DimSupport.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeSnapshot.h"
 
 DrDbDimOrd::DrDbDimOrd(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimOrdinate, block, id) {}
 

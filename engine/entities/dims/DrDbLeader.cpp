@@ -24,7 +24,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
-#include "base/SnapshotBytes.h"
+#include "geometry/GeSnapshot.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeUnitCircle.h"
+#include "geometry/GeSnapshot.h"
 
 namespace {
 
