@@ -235,6 +235,33 @@ TEST_F(DrawingTest, MemoryImagesAndTheirTruncations) {
     drDeleteDrawing(other);
 }
 
+TEST_F(DrawingTest, MemoryPicturesAreReadWithinTheirLength) {
+    // A 2 x 2 24-bit BMP file image, rows of 8 bytes.
+    std::string bmp = std::string("BM") + std::string("\x46\0\0\0\0\0\0\0\x36\0\0\0", 12);
+    bmp += std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) + std::string(24, '\0');
+    bmp += std::string(16, '\x7f');
+    DrHandle image = drDrwAddImage3(h, u"Pic", bmp.data(), bmp.size());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(static_cast<DrDbTableRecord*>(image)->GetTableType(), 6);
+    EXPECT_NE(drPropGetHandle(image, 4412), nullptr);  // its pixels
+    EXPECT_EQ(drDrwAddImage3(h, u"pic", bmp.data(), bmp.size()), nullptr);  // name in use
+    // A cut picture is read only as far as its length: the record, if made,
+    // has no pixels.
+    int n = 0;
+    for (size_t cut : {size_t(0), size_t(13), size_t(40), size_t(60), bmp.size() - 1}) {
+        const std::u16string name = u"Cut" + std::u16string(1, char16_t(u'a' + n++));
+        DrHandle cutImage = drDrwAddImage3(h, name.c_str(), bmp.data(), cut);
+        if (cutImage) EXPECT_EQ(drPropGetHandle(cutImage, 4412), nullptr) << cut;
+    }
+    EXPECT_EQ(drDrwAddImage3(h, u"Null", nullptr, 70), nullptr);
+    const uint8_t pixels[16] = {};
+    DrHandle raw = drDrwAddImage2(h, u"Raw", 2, 2, 24, pixels, 0);
+    ASSERT_NE(raw, nullptr);
+    EXPECT_NE(drPropGetHandle(raw, 4412), nullptr);
+    DrHandle tiny = drDrwAddImage2(h, u"Tiny", 1, 2, 24, pixels, 0);
+    if (tiny) EXPECT_EQ(drPropGetHandle(tiny, 4412), nullptr);
+}
+
 TEST_F(DrawingTest, CopyGivesANewIdAndLeavesTheSource) {
     drDrwAddLayer(h, u"Source", nullptr, nullptr, 0);
     DrHandle target = drCreateDrawing();
