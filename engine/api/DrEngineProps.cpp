@@ -5,6 +5,7 @@
 #include "api/DrPaintOptions.h"
 #include "api/DrPropDispatch.h"
 #include "api/DrPropValue.h"
+#include "core/message.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"

@@ -3,48 +3,29 @@
 #include <QImage>
 #include <QString>
 
-#include <memory>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
+
+#include "core/message.h"
 
 namespace os {
-namespace {
-
-struct IconImage : Icon {
-  QImage image;
-};
-
-// The live icons; a handle not in it is never read.
-std::unordered_map<const Icon*, std::unique_ptr<IconImage>>& Icons() {
-  static std::unordered_map<const Icon*, std::unique_ptr<IconImage>> icons;
-  return icons;
-}
-
-}  // namespace
 
 HICON LoadIconFile(const char16_t* path, int width, int height) {
   if (!path || !path[0] || width <= 0 || height <= 0) return nullptr;
   std::u16string_view p(path);
   QString name = QString::fromUtf16(p.data(), static_cast<qsizetype>(p.size()));
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  QImage image(name);
+  const QImage image(name);
   if (image.isNull()) return nullptr;
-  auto icon = std::make_unique<IconImage>();
-  icon->image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_ARGB32);
-  HICON handle = icon.get();
-  Icons()[handle] = std::move(icon);
-  return handle;
+  const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(scaled.constScanLine(y));
+    std::copy(row, row + width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  return CreateIconFromPixels(width, height, pixels.data());
 }
-
-bool GetIconSize(HICON icon, int* width, int* height) {
-  const auto it = Icons().find(icon);
-  if (it == Icons().end()) return false;
-  if (width) *width = it->second->image.width();
-  if (height) *height = it->second->image.height();
-  return true;
-}
-
-BOOL DestroyIcon(HICON icon) { return Icons().erase(icon) ? 1 : 0; }
 
 }  // namespace os

@@ -8,6 +8,7 @@
 
 #include "ApiTestSupport.h"
 #include "api/DrPropDispatch.h"
+#include "core/message.h"
 #include "gdi/icon.h"
 #include "view/panels/DrFrames.h"
 #include "api/DrPaintOptions.h"
@@ -209,7 +210,7 @@ TEST_F(EngineProps, FixedAndSpecialIds) {
         const std::u16string name(path.begin(), path.end());
         ASSERT_EQ(drPropPutStr(nullptr, 21, name.c_str()), 1);
         int w = 0, h = 0;
-        ASSERT_TRUE(os::GetIconSize(static_cast<os::HICON>(drPropGetHandle(nullptr, 21)), &w, &h));
+        ASSERT_TRUE(os::GetIconPixels(static_cast<os::HICON>(drPropGetHandle(nullptr, 21)), &w, &h, nullptr));
         EXPECT_EQ(w, 32);
         EXPECT_EQ(h, 32);
         std::remove(path.c_str());

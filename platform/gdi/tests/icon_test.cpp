@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/os.h"
+#include "core/message.h"
 #include "gdi/icon.h"
 
 namespace os {
@@ -25,12 +28,14 @@ TEST(Icons, LoadScaledAndDestroyOnce) {
   HICON icon = LoadIconFile(name.c_str(), 16, 16);
   ASSERT_NE(icon, nullptr);
   int w = 0, h = 0;
-  ASSERT_TRUE(GetIconSize(icon, &w, &h));
+  std::vector<std::uint32_t> pixels;
+  ASSERT_TRUE(GetIconPixels(icon, &w, &h, &pixels));
   EXPECT_EQ(w, 16);
   EXPECT_EQ(h, 16);
+  ASSERT_EQ(pixels.size(), 256u);
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x7F7F7Fu);
   EXPECT_EQ(DestroyIcon(icon), 1);
   EXPECT_EQ(DestroyIcon(icon), 0);
-  EXPECT_FALSE(GetIconSize(icon, &w, &h));
 
   EXPECT_EQ(LoadIconFile(u"/no/such/icon.ico", 16, 16), nullptr);
   EXPECT_EQ(LoadIconFile(name.c_str(), 0, 16), nullptr);
