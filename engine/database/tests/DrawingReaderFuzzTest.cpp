@@ -7,20 +7,11 @@
 #include <vector>
 
 #include "database/tests/DrawingFileSupport.h"
+#include "base/tests/ByteMutations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
-
-// A small linear congruential generator: the same inputs on every run.
-struct Lcg {
-    uint64_t state;
-    uint32_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return uint32_t(state >> 33);
-    }
-    size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
 
 void Feed(const std::vector<uint8_t>& input) { LLVMFuzzerTestOneInput(input.data(), input.size()); }
 
@@ -31,7 +22,7 @@ TEST(DrawingReaderFuzz, MutatedDrawingsLoadOrFail) {
     DrDrawing plain;
     plain.Reset();
     const std::vector<uint8_t> seeds[] = {SaveToMemory(rich), SaveToMemory(plain)};
-    Lcg rng{20090213};
+    MutationRng rng{20090213};
     int inputs = 0;
     for (const auto& seed : seeds) {
         Feed(seed);

@@ -22,36 +22,9 @@
 #include "environment/DrPlugHost.h"
 #include "fuzz/EnvReaderFuzz.h"
 #include "EnvTestSupport.h"
+#include "base/tests/ByteMutations.h"
 
 namespace {
-
-struct Lcg {
-    uint64_t state;
-    uint32_t Next() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return uint32_t(state >> 33);
-    }
-    size_t Below(size_t n) { return n ? Next() % n : 0; }
-};
-
-template <class Feed>
-void Mutate(const std::vector<uint8_t>& seed, uint64_t salt, int count, Feed feed) {
-    Lcg rng{salt};
-    feed(seed);
-    for (int i = 0; i < count; ++i) {
-        std::vector<uint8_t> m = seed;
-        for (int k = 1 + int(rng.Below(4)); k > 0; --k) {
-            const size_t at = rng.Below(m.size());
-            if (rng.Next() & 1)
-                m[at] ^= uint8_t(1u << rng.Below(8));
-            else
-                m[at] = uint8_t(rng.Next() & 1 ? 0xFF : rng.Next());
-        }
-        feed(m);
-    }
-    for (size_t cut = 0; cut < seed.size(); cut += 1 + seed.size() / 200)
-        feed(std::vector<uint8_t>(seed.begin(), seed.begin() + cut));
-}
 
 class ReaderFuzz : public EnvFolderTest {};
 
@@ -62,7 +35,7 @@ TEST_F(ReaderFuzz, MutatedSettingsReadWithinRanges) {
     s.clipPictureBase = u"clip";
     s.clipPictureExt = u"bmp";
     const std::string text = s.Format();
-    Mutate(std::vector<uint8_t>(text.begin(), text.end()), 17, 1500, [](const std::vector<uint8_t>& m) {
+    FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 17, 1500, [](const std::vector<uint8_t>& m) {
         SelSettings() = DrSelSettings();
         FuzzSettingsReader(m.data(), m.size());
         const DrSelSettings& sel = SelSettings();
@@ -83,7 +56,7 @@ TEST_F(ReaderFuzz, MutatedLanguageFilesNeverAddKeys) {
     std::vector<uint8_t> seed(bytes.begin(), bytes.begin() + 2000);
     seed.push_back(0x65);
     seed.push_back(0x7a);
-    Mutate(seed, 29, 1500, [](const std::vector<uint8_t>& m) {
+    FeedMutations(seed, 29, 1500, [](const std::vector<uint8_t>& m) {
         FuzzLanguageReader(m.data(), m.size());
         EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
     });
@@ -105,7 +78,7 @@ TEST_F(ReaderFuzz, MutatedRecentFilesListsKeepTheirBounds) {
     ASSERT_TRUE(MruList().Save());
     MruList().Reset();
     const std::string bytes = Read(dir / "seed.mru");
-    Mutate(std::vector<uint8_t>(bytes.begin(), bytes.end()), 41, 1500,
+    FeedMutations(std::vector<uint8_t>(bytes.begin(), bytes.end()), 41, 1500,
            [](const std::vector<uint8_t>& m) { FuzzRecentFilesReader(m.data(), m.size()); });
 }
 
@@ -116,7 +89,7 @@ TEST_F(ReaderFuzz, MutatedPluginLibrariesReadTheMarkerWithinTheFile) {
     FuzzPluginMarkerReader(seed.data(), seed.size());
     // The ELF header and, at the end of the file, the section headers and
     // symbol tables are what the reader walks.
-    Lcg rng{53};
+    MutationRng rng{53};
     for (int i = 0; i < 400; ++i) {
         std::vector<uint8_t> m = seed;
         for (int k = 1 + int(rng.Below(4)); k > 0; --k) {
@@ -136,12 +109,12 @@ TEST_F(ReaderFuzz, MutatedNativePreviewsInflateWithinTheBuffer) {
     std::vector<uint8_t> seed = {'D', 'R', 'D', '0', '1', '5', '7', 0};
     for (int i = 0; i < 4; ++i) seed.push_back(uint8_t(n >> (8 * i)));
     seed.insert(seed.end(), packed.begin(), packed.begin() + n);
-    Mutate(seed, 59, 1500, [](const std::vector<uint8_t>& m) { FuzzNativePreviewReader(m.data(), m.size()); });
+    FeedMutations(seed, 59, 1500, [](const std::vector<uint8_t>& m) { FuzzNativePreviewReader(m.data(), m.size()); });
 }
 
 TEST_F(ReaderFuzz, MutatedFontMapsAndPluginStatesReadCleanly) {
     const std::string map = "Arial;Helvetica\nTimes New Roman;Liberation Serif;Bold\nCourier;Mono\n";
-    Mutate(std::vector<uint8_t>(map.begin(), map.end()), 61, 1500,
+    FeedMutations(std::vector<uint8_t>(map.begin(), map.end()), 61, 1500,
            [](const std::vector<uint8_t>& m) { FuzzFontMapReader(m.data(), m.size()); });
     // The state lines switch the test plug-ins; a long name must never overrun the parse.
     const std::string folder = FERRO_TEST_PLUGIN_DIR;
@@ -149,7 +122,7 @@ TEST_F(ReaderFuzz, MutatedFontMapsAndPluginStatesReadCleanly) {
     PlugHost().Reset();
     PlugHost().Discover();
     const std::string state = "Plugin_TestIO 0 1\nPlugin_TestIO 2 0\n" + std::string(200, 'P') + " 0 1\nPlugin_Zone 0 0\n";
-    Mutate(std::vector<uint8_t>(state.begin(), state.end()), 67, 1500, [](const std::vector<uint8_t>& m) {
+    FeedMutations(std::vector<uint8_t>(state.begin(), state.end()), 67, 1500, [](const std::vector<uint8_t>& m) {
         FuzzPluginStateReader(m.data(), m.size());
         EXPECT_EQ(PlugHost().Plugins().GetCount(), 3);
     });
