@@ -1,5 +1,7 @@
 #include "api/DrApiStartup.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "api/DrApiHooks.h"
@@ -34,6 +36,25 @@ bool InputDialogBox(os::HWND owner, const DrValueBoxPlace& place, const char16_t
     return true;
 }
 
+// The open and save dialogs of the drawing file functions.
+constexpr size_t kFileNameCapacity = 256;
+
+bool OpenDrawingDialog(os::HWND owner, std::u16string& fileName) {
+    char16_t buffer[kFileNameCapacity] = {};
+    if (!RunOpenDrawingDialog(owner, buffer, kFileNameCapacity)) return false;
+    fileName = buffer;
+    return true;
+}
+
+bool SaveDrawingDialog(os::HWND owner, const char16_t* currentName, std::u16string& fileName) {
+    char16_t buffer[kFileNameCapacity] = {};
+    const std::u16string seed = currentName ? currentName : u"";
+    seed.copy(buffer, std::min(seed.size(), kFileNameCapacity - 1));
+    if (!RunSaveDrawingDialog(owner, buffer, kFileNameCapacity, currentName ? currentName : u"")) return false;
+    fileName = buffer;
+    return true;
+}
+
 }  // namespace
 
 void RegisterApiHooks() {
@@ -41,6 +62,8 @@ void RegisterApiHooks() {
     hooks.windowDeleted = &WindowDeleted;
     SetWindowHostHooks(hooks);
     if (!ApiHooks().valueBox) ApiHooks().valueBox = &InputDialogBox;
+    if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
+    if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
 }
 
 void ReleaseApiObjects() {

@@ -13,6 +13,7 @@
 #include "startup/EngineStartup.h"
 #include "core/headless.h"
 #include "core/window.h"
+#include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/script.h"
@@ -75,6 +76,22 @@ TEST(LibraryStartup, StoppingFreesTheObjectsTheHostLeft) {
     EXPECT_EQ(drGridDelete(grid), 0);
     EXPECT_EQ(drQuadDelete(quad), 0);
     StopEngine();
+}
+
+TEST(LibraryStartup, DrawingFilesAskThroughTheEngineFileDialogs) {
+    os::headless::Session session;
+    os::RegisterStandardControls();
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    DrHandle drawing = drCreateDrawing();
+    os::script::on(os::kSaveFileTemplate).click(os::IDCANCEL);
+    EXPECT_EQ(drDrwSave(drawing, u"<Origin>", 0, nullptr), 0);
+    EXPECT_EQ(drGetErrorCode(), DR_ERR_CANCELLED);
+    os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+    EXPECT_EQ(drDrwLoad(drawing, u"<Dialog>", nullptr), 0);
+    EXPECT_EQ(drGetErrorCode(), DR_ERR_CANCELLED);
+    EXPECT_TRUE(os::script::Unused().empty());
+    os::script::Reset();
+    drDeleteDrawing(drawing);
 }
 
 }  // namespace
