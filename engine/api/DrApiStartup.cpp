@@ -31,7 +31,7 @@ bool InputDialogBox(os::HWND owner, const DrValueBoxPlace& place, const char16_t
     }
     std::vector<char16_t> buffer(DrPropSlots::kStringCapacity, 0);
     text.copy(buffer.data(), std::min(text.size(), buffer.size() - 1));
-    if (!DialogEntries().RunInputDialog(owner, position, caption, prompt, buffer.data(), buffer.size())) return false;
+    if (!RunInputDialog(owner, position, caption, prompt, buffer.data(), buffer.size())) return false;
     text = buffer.data();
     return true;
 }

@@ -134,7 +134,8 @@ enum DrYesNoAllAnswer : int32_t {
     X(RunDrawingInfoDialog, (DrWindow * window), (window))                                                            \
     X(RunOptionsDialog, (DrWindow * window), (window))
 
-// The entries, one function pointer per dialog, null until filled.
+// The entries, one function pointer per dialog, null until filled: call the
+// free functions, never a pointer of DialogEntries() directly.
 struct DrDialogEntries {
 #define DR_DIALOG_FIELD(result, name, cancelled, params, args) result(*name) params = nullptr;
 #define DR_DIALOG_FIELD_VOID(name, params, args) void(*name) params = nullptr;
