@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/types.h"
@@ -27,13 +28,27 @@ class CWvList;
 class CWndTabs;
 class DrNavigator;
 class DrPropRowDef;
+struct CGeInsXform;
 class CPaintBrush;
 class CPaintPen;
 class CWvDib;
 class DrGridTrans;
 
 class DrDbBlock;
+class DrDbBlockRef;
+class DrDbECW;
 class DrDbEntity;
+class DrDbFilling;
+class DrDbHatch;
+class DrDbImageRef;
+class DrDbLinetype;
+class DrDbMText;
+class DrDbPoint;
+class DrDbPtArray;
+class DrDbText;
+class DrDbTextWin;
+class DrDbViewport;
+class DrDbXref;
 class DrDrawing;
 class DrDbShape;
 class DrActVport;
@@ -62,6 +77,7 @@ enum : int32_t {
     kEventWindowExtents = 113,
     kEventOrtho = 121,
     kEventWindowCreated = 154,
+    kEventHostImage = 141,
     kEventHostGrip = 165,
     kEventCursorMarks = 166,
     kEventLayer = 303,
@@ -83,6 +99,17 @@ struct DrHostGrip {
     CGePoint base;
     uint8_t kind = 0;  // 0..6
     double angle = 0.0;
+};
+
+// What an SVG picture of the window is written with: the file (none, or
+// "Do_Not_Save", or a name of 5 characters or fewer writes none), the
+// picture size, the scale of the numbers and the pixel origin.
+struct DrSvgSettings {
+    std::string fileName;
+    double width = 0.0;
+    double height = 0.0;
+    double scale = 1.0;
+    double xOffset = 0.0;
 };
 
 class DrWindow : public CCoordSpace {
@@ -205,6 +232,73 @@ public:
                              bool closed) const;
     int64_t GetLinetypePatternCount() const { return int64_t(m_ltPatterns.size()); }
 
+    // ---- Block painter ----
+    // The shown block with its entities and decorations.
+    void PaintBlock(os::HDC dc);
+    // One pass over the entity list; false when navigation input ended it.
+    bool PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount);
+    // The whole window picture into a DC that is not the window's own; mode 1
+    // leaves out the block-edit frame and the base-point marker.
+    void RenderTo(os::HDC dc, int mode);
+    // The numbers beside the vertices of the one selected entity.
+    void DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& entity);
+
+    // ---- Entity painter ----
+    void DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain);
+    void DrawBlockRefEntity(os::HDC dc, DrDbBlockRef& ref, bool preview, const CGeInsXform* chain);
+    void DrawXrefEntity(os::HDC dc, DrDbXref& xref, bool preview);
+    void DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool fast, const CGeInsXform* chain);
+    void DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview);
+    void DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain);
+    void DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight, const CGeInsXform* chain);
+    void DrawPixelTextEntity(os::HDC dc, DrDbText& text);
+    void DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain);
+
+    // ---- Display buffer painting (the painters' display buffer) ----
+    void DrawBuffer(os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferAA(os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferOutline(os::HDC dc, DrDbLinetype* linetype);
+    void DrawSelectionFill(os::HDC dc);
+    void DrawFillingLines(os::HDC dc, const DrDbFilling& filling);
+    // Polyline items (CItemPline with their kind in the item's value).
+    void DrawPolylineList(os::HDC dc, const CWvList& list, bool force);
+    // The window's polyline output: GDI in render mode 0, the anti-aliased
+    // renderer in mode 10 (pen colour and width of the paint), an SVG
+    // polyline while SVG output is on.
+    void AaPolyline(os::HDC dc, const os::Point* points, int count);
+    // A filled path of contours in the fill colour through the output of the
+    // render mode (in mode 0 a GDI path filled with the selected brush).
+    void AaFillContours(os::HDC dc, const os::Point* points, const int* contours, int contourCount,
+                        os::COLORREF fill);
+
+    // ---- Entity painting helpers ----
+    // The window colour rule for a pen (fill false) or a fill.
+    os::COLORREF ResolveEntityColor(int32_t color, const DrDbEntity& entity, bool fill) const;
+    void SelectEntityPen(os::HDC dc, DrDbEntity& entity);
+    // Makes the pen of these keys current (the cached one when they match)
+    // with its brush of the same colour.
+    void SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style);
+    void SelectEntityFill(os::HDC dc, DrDbEntity& entity);
+    void DrawCameraEntity(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain);
+    void DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool preview, const CGeInsXform* chain);
+    void DrawImageRefEntity(os::HDC dc, DrDbImageRef& entity, bool preview, const CGeInsXform* chain);
+    // The entity's outline from its tessellation as polyline items.
+    void DrawEntityOutline(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain);
+    void DrawPolylineVertexNumbers(os::HDC dc, DrDbEntity& entity);
+    void DrawMlineVertexNumbers(os::HDC dc, DrDbEntity& entity);
+    void DrawRPlanVertexNumbers(os::HDC dc, DrDbEntity& entity);
+    void DrawBezierVertexNumbers(os::HDC dc, DrDbEntity& entity);
+
+    // ---- Viewports in the window ----
+    void DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool preview);
+    void DrawActiveViewportFrames(os::HDC dc);
+    void DrawViewportDragPreview(os::HDC dc, os::Point cursor);
+    bool HasViewportViews() const;
+    void SetViewportActiveAtCursor(bool activate);
+    void SwitchViewportAtCursor();
+
     // ---- Paint cycle and paint objects ----
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
     void PaintGdi(os::HDC dc, int kind);
@@ -227,6 +321,9 @@ public:
                    const CGePolyline* clip, os::HRGN restoreClip);
     void DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                          const CGePolyline* clip, os::HRGN restoreClip);
+    // The picture through the anti-aliased renderer (rows in picture order,
+    // resampled bilinearly), or as an SVG image while SVG output is on.
+    void DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height);
     void DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
     void DrawImagePlaceholder(os::HDC dc, const CGePoint& centre, double width, double height, double angle);
     // A multipolygon: a list of CItemPline items.
@@ -404,6 +501,10 @@ public:
     bool m_bPaperDrawn = false;
     // Layout page settings the printed pen widths use.
     bool m_bScaleLineweights = false;
+    bool m_bPrintNoColor = false;
+    // Line weight of entities and layers set to the default (thousandths of
+    // a millimetre).
+    int32_t m_nDefaultLineWeight = 25;
     double m_dPrintScale = 1.0;
     // The entity pen and fill caches (empty while the keys hold their marks).
     os::HPEN m_hCachePen = nullptr;
@@ -414,10 +515,23 @@ public:
     int32_t m_nPenKeyWidth = 1000000;
     int32_t m_nPenKeyStyle = 11;
     os::HBRUSH m_hFillBrush = nullptr;
+    os::HBRUSH m_hCachePrevBrush = nullptr;
     os::COLORREF m_clrByBlockFill = 0;
     uint32_t m_nFillKeyColor = 0xAABBCCDD;
     int32_t m_nFillKeyStyle = -1;
     int32_t m_nFillKeyAlpha = 255;
+    // Entity painting: the viewport being painted and its clip region, the
+    // text colour of the last entity pen, the selection fill brush of the
+    // selected pass, the off-screen render kind and the SVG picture.
+    DrDbViewport* m_pPaintViewport = nullptr;
+    os::HRGN m_hViewportClip = nullptr;
+    os::COLORREF m_clrPenText = 0;
+    os::HBRUSH m_hSelFillBrush = nullptr;
+    DrSvgSettings m_svg;
+    std::string m_strSvgText;
+    // The anti-aliased path state: closed, fill and stroke, fill only,
+    // stroke only, path starts, path continues.
+    uint8_t m_aaPathState[6] = {};
     // The grid transform shown (drGridSetView): display kind 2 shows its
     // destination nodes.
     const DrGridTrans* m_pGridView = nullptr;

@@ -16,6 +16,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CItemPline.h"
 #include "geometry/DrGridTrans.h"
+#include "view/DrAaRenderer.h"
+#include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 #include "view/PixelRun.h"
@@ -187,6 +189,19 @@ void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, dou
 void DrWindow::DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                                const CGePolyline* clip, os::HRGN restoreClip) {
     if (m_nRenderMode == 0) DrawImage(dc, dib, ins, width, height, clip, restoreClip);
+    else if (m_nRenderMode == 10) DrawImageAA(dc, dib, ins, width, height);
+}
+
+void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height) {
+    if (!dib || !dib->HasPixels() || !(width > 0.0) || !(height > 0.0)) return;
+    const os::Point lowLeft = ToPixel(ins.x, ins.y), upRight = ToPixel(ins.x + width, ins.y + height);
+    if (SvgState().on) {
+        SvgAddImage(*dib, lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y);
+        return;
+    }
+    DrAaRenderer& aa = DrAaRenderer::Engine();
+    if (!aa.GetSurface() || aa.GetSurface() != dc->GetSurface()) return;
+    aa.TransformImage(*dib, lowLeft.x, upRight.y, upRight.x, lowLeft.y);
 }
 
 void DrWindow::DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& point, double zoom) {

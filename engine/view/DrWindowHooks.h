@@ -109,6 +109,8 @@ struct DrWindowPainters {
     // Text at a drawing point with the window's paint font and the paint-text
     // settings (the watermark).
     void (*paintText)(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text) = nullptr;
+    // The grips of the shown block's selection; true when grips were drawn.
+    bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
 };
 void SetWindowPainters(const DrWindowPainters& painters);
 const DrWindowPainters& WindowPainters();

@@ -11,6 +11,7 @@
 #include "gdi/dc.h"
 #include "entities/raster/CWvDib.h"
 #include "view/CPaintObjects.h"
+#include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -53,7 +54,16 @@ void DrWindow::OnPaintMessage() {
     }
 
     const uint64_t start = os::GetTickCount64();
-    if (m_nRenderMode == 0) PaintGdi(mem, 0);
+    if (m_nRenderMode == 0) {
+        PaintGdi(mem, 0);
+    } else if (m_nRenderMode == 10) {
+        // The anti-aliased renderer draws on the back buffer's own pixels,
+        // so what the painters draw through the DC lands there in order.
+        DrAaRenderer& aa = DrAaRenderer::Engine();
+        aa.Attach(mem->GetSurface());
+        RenderTo(mem, 0);
+        aa.Detach();
+    }
     m_nPaintDuration = int32_t(os::GetTickCount64() - start);
 
     if (m_pCmd) {
@@ -90,8 +100,12 @@ void DrWindow::ResetPenCache() {
 }
 
 void DrWindow::ResetFillCache() {
-    if (m_hFillBrush) os::DeleteObject(m_hFillBrush);
+    if (m_hFillBrush) {
+        if (m_hPaintDC && m_hCachePrevBrush) m_hPaintDC->SelectObject(m_hCachePrevBrush);
+        os::DeleteObject(m_hFillBrush);
+    }
     m_hFillBrush = nullptr;
+    m_hCachePrevBrush = nullptr;
     m_clrByBlockFill = m_clrForeground;
     m_nFillKeyColor = 0xAABBCCDD;
     m_nFillKeyStyle = -1;
@@ -159,6 +173,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         const bool frame = m_bShowEditFrame, basePoint = m_bShowBasePoint;
         if (kind == 1) m_bShowEditFrame = m_bShowBasePoint = false;
         if (WindowPainters().paintBlock) WindowPainters().paintBlock(*this, dc);
+        else PaintBlock(dc);
         m_bShowEditFrame = frame;
         m_bShowBasePoint = basePoint;
     }
@@ -166,6 +181,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     RaisePaintEvent(dc, 1, false);
     if (!m_hostGrips.empty()) DrawHostGrips(dc);
     if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);
+    else DrawActiveViewportFrames(dc);
     if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
     DrawHoverText(dc);
 

@@ -43,6 +43,7 @@ void CDispPartBuffer::ClearContent() {
     Reset();
     m_content = 0;
     m_spare = 0;
+    m_noPattern = 0;
 }
 
 bool CDispPartBuffer::AddPoint(const CGePoint& p) {
@@ -234,6 +235,7 @@ void CDispBuffer::Init() {
     m_spareMore[0] = 0;
     m_spareMore[1] = 0;
     m_itemCount = 0;
+    m_subBuffersUsed = 0;
     m_outlineParts = 0;
     ResetParameters();
 }
@@ -246,6 +248,7 @@ void CDispBuffer::Clear() {
     ClearContent();
     for (int i = 0; i < SubBufferCount(); ++i) m_subs[static_cast<size_t>(i)].ClearContent();
     m_itemCount = 0;
+    m_subBuffersUsed = 0;
     m_outlineParts = 0;
     ResetParameters();
 }
@@ -256,4 +259,5 @@ void CDispBuffer::ResetParameters() {
     m_curveResolution = -1;
     m_resolutionMode = 0;
     m_charFilter = -1;
+    m_previewMark = 0;
 }

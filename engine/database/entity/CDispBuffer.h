@@ -109,8 +109,10 @@ public:
     int64_t m_partCount = 0;
     uint8_t m_content = 0;  // set by some entities (wide lines, point labels), read by the painter
     int64_t m_spare = 0;
+    uint8_t m_noPattern = 0;  // the painter draws this list without the entity's linetype pattern
 
-    // Empties points, parts, the content flag and the spare value.
+    // Empties points, parts, the content flag, the spare value and the
+    // no-pattern mark.
     void ClearContent();
 
 private:
@@ -145,6 +147,8 @@ public:
 
     int64_t m_spareMore[2] = {0, 0};  // the second and third spare values, cleared by Init
     int64_t m_itemCount = 0;          // items (for example characters) the entity delivered
+    int64_t m_subBuffersUsed = 0;     // 0: the main list holds everything; n: sub-buffers 0..n-1 do
+    int32_t m_previewMark = 0;        // set while the entity is drawn as a preview
     int64_t m_charFilter = -1;        // -1 all characters of a text, else only that index
     int64_t m_outlineParts = 0;       // parts that form the entity's outline
     const CGeInsXform* m_chain = nullptr;  // insertion chain the entity is drawn through

@@ -320,7 +320,10 @@ void DrDbArcText::Tessellate(CDispBuffer& buffer) {
     if (look.font && count > 0) {
         const DrTextQuality q = TextQualityFor(buffer, GetHeight(), look.detailLevels, SettingsOf(*this));
         const uint32_t request = TextPartRequest(*this, look);
-        for (int i = 0; i < count; ++i) buffer.SubBuffer(i).Reset();
+        for (int i = 0; i < count; ++i) {
+            buffer.SubBuffer(i).Reset();
+            buffer.SubBuffer(i).m_noPattern = 1;
+        }
         for (const auto& [i, p] : PlaceCharacters()) {
             if (int(i) >= count) break;
             if (buffer.m_charFilter >= 0 && buffer.m_charFilter != int64_t(i)) continue;
@@ -348,6 +351,7 @@ void DrDbArcText::Tessellate(CDispBuffer& buffer) {
         ++items;
     }
     buffer.m_itemCount = items;
+    buffer.m_subBuffersUsed = items;
     buffer.m_outlineParts = parts;
 }
 

@@ -363,11 +363,13 @@ void DrDbText::Tessellate(CDispBuffer& buffer) {
     if (q.pixels < 15) request &= ~uint32_t(0x02 | 0x04 | 0x10);
     const int count = std::min<int>(int(m_display.size()), std::min(kMaxDrawnChars, buffer.SubBufferCount()));
     buffer.m_itemCount = count;
+    buffer.m_subBuffersUsed = count;
     CWvTextParams params = PlacementAt(m_align);
     int64_t parts = 0;
     for (int i = 0; i < count; ++i) {
         CDispPartBuffer& item = buffer.SubBuffer(i);
         item.Reset();
+        item.m_noPattern = 1;
         const char16_t ch = m_display[size_t(i)];
         const CWvGlyph* g = look.font->GetGlyph(ch, true);
         if (!g) continue;

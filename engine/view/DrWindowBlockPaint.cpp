@@ -1,0 +1,382 @@
+// DrWindow: the block painter. It visits the shown block's entities in list
+// order, reduces small ones to a pixel, draws the selection in a second
+// pass with the selection pen, gives way to navigation input on long
+// paints, and draws what lies over the entities: grips with vertex
+// numbers, the block-edit frame, the base-point marker and the jumps. Also
+// the SVG picture of a block paint and RenderTo, the whole window picture
+// into another DC.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/win32/Win32Helpers.h"
+#include "core/os.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrSelSet.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/undo/DrEvents.h"
+#include "entities/civil/DrDbFace.h"
+#include "gdi/dc.h"
+#include "gdi/recorder.h"
+#include "geometry/CGeLine.h"
+#include "view/CPaintObjects.h"
+#include "view/DrAaRenderer.h"
+#include "view/DrPaintState.h"
+#include "view/DrSvgOutput.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+#include "view/SimpleSvg.h"
+
+namespace {
+
+constexpr int64_t kGiveWayCount = 50000;
+constexpr uint32_t kGiveWayMs = 100;
+constexpr int32_t kShapeEditCommand = 116;
+constexpr os::COLORREF kRed = 0x0000FF;
+constexpr os::COLORREF kDarkRed = 0x000080;
+constexpr os::COLORREF kWhite = 0xFFFFFF;
+
+// The keys that navigate: a waiting one ends a long pass.
+bool NavigationKey(os::WPARAM key) {
+    switch (key) {
+    case os::VK_LEFT: case os::VK_UP: case os::VK_RIGHT: case os::VK_DOWN:
+    case '2': case '4': case '6': case '8': case 'A':
+    case os::VK_NUMPAD2: case os::VK_NUMPAD4: case os::VK_NUMPAD6: case os::VK_NUMPAD8:
+    case os::VK_ADD: case os::VK_SUBTRACT: return true;
+    default: return false;
+    }
+}
+
+bool NavigationWaiting(os::HWND hwnd) {
+    os::Msg msg;
+    if (os::PeekMessage(&msg, hwnd, os::WM_MOUSEWHEEL, os::WM_MOUSEWHEEL, os::PM_NOREMOVE)) return true;
+    return os::PeekMessage(&msg, hwnd, os::WM_KEYDOWN, os::WM_KEYDOWN, os::PM_NOREMOVE) && NavigationKey(msg.wParam);
+}
+
+// What an SVG picture collects beside the display buffers: every drawing
+// call the painters make on the DC becomes an element (lines, dots, marks,
+// texts), then goes on to the recorder that was attached before.
+class SvgCallWriter : public os::DcRecorder {
+public:
+    explicit SvgCallWriter(os::DcRecorder* next) : m_next(next) {}
+    void Record(const os::DcCall& c) override {
+        if (!c.inPath) Write(c);
+        if (m_next) m_next->Record(c);
+    }
+
+private:
+    void Write(const os::DcCall& c) {
+        const os::COLORREF pen = c.pen.lopnColor;
+        switch (c.op) {
+        case os::DcOp::MoveToEx: m_at = c.points.empty() ? m_at : c.points[0]; break;
+        case os::DcOp::LineTo:
+            if (!c.points.empty()) {
+                const os::Point seg[2] = {c.position, c.points[0]};
+                if (c.pen.lopnStyle != os::UINT(os::PS_NULL)) SvgAddPolyline(seg, 2, pen);
+            }
+            break;
+        case os::DcOp::Polyline:
+            if (c.points.size() >= 2 && c.pen.lopnStyle != os::UINT(os::PS_NULL))
+                SvgAddPolyline(c.points.data(), int(c.points.size()), pen);
+            break;
+        case os::DcOp::Polygon:
+            if (!c.points.empty()) SvgAddPath(c.points.data(), int(c.points.size()), pen, c.brush.lbColor);
+            break;
+        case os::DcOp::SetPixel: {
+            const os::Point p = c.points.empty() ? os::Point{} : c.points[0];
+            const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+            SvgAddPolyline(dot, 2, c.color);
+            break;
+        }
+        case os::DcOp::TextOut:
+        case os::DcOp::ExtTextOut:
+            if (!c.points.empty()) {
+                const double size = c.font.lfHeight == 0 ? 12.0 : std::fabs(double(c.font.lfHeight));
+                SvgAddText(c.points[0].x, c.points[0].y, c.text.c_str(), int(c.text.size()), c.font.lfFaceName, size,
+                           c.textColor, c.font.lfEscapement / 10.0, c.textAlign);
+            }
+            break;
+        default: break;
+        }
+    }
+    os::DcRecorder* m_next;
+    os::Point m_at{};
+};
+
+bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != "Do_Not_Save"; }
+
+}  // namespace
+
+bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
+    const double s = m_dScaleX;
+    const CGeRect cull{m_rcVisible.xmin - s, m_rcVisible.ymin - s, m_rcVisible.xmax + s, m_rcVisible.ymax + s};
+    const int oldMode = selectedPass ? dc->SetBkMode(os::OPAQUE) : 0;
+    const bool filter = selectedPass || selectedCount;
+    uint32_t start = os::GetTickCount();
+    int64_t drawn = 0, selected = 0;
+    bool finished = true;
+    for (DrDbEntity* e = m_pBlock ? m_pBlock->GetFirstEntity() : nullptr; e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        const auto* layer = static_cast<const DrDbLayer*>(e->GetLayer());
+        const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
+        if ((e->IsHidden() || layerOff) && !m_bShowHidden) continue;
+        if (layer && !layer->IsPrinted() &&
+            (m_bPrinting || (m_nRasterRender != 0 && ViewOptions().rasterSkipsNonPrinting)))
+            continue;
+        if (filter) {
+            if (selectedPass && !e->IsSelected()) continue;
+            if (!selectedPass && e->IsSelected()) {
+                ++selected;
+                continue;
+            }
+        }
+        const double size = e->GetSize();
+        const CGeRect& x = e->GetExtents();
+        if (size != 0.0 &&
+            (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin))
+            continue;
+        if (size == 0.0 || size / s > 3.0) {
+            DrawEntity(dc, e, false, nullptr);
+        } else {
+            const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
+            if (selectedPass) {
+                const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+                dc->Polyline(dot, 2);
+            } else {
+                int32_t c = e->GetColor();
+                if (c == kColorByLayer) {
+                    c = layer ? layer->GetColor() : kColorByLayer;
+                    if (c == kColorByLayer || c == kColorByBlock) c = kColorByColor;
+                }
+                os::COLORREF rgb;
+                if (c == kColorByBlock || c == kColorForeground) rgb = m_clrForeground;
+                else if (c >= 0) rgb = os::COLORREF(c & 0xFFFFFF);
+                else if (c == kColorByColor || c == kColorBackground) rgb = kWhite;
+                else rgb = os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
+                dc->SetPixel(p.x, p.y, rgb);
+            }
+        }
+        if (++drawn > kGiveWayCount) {
+            drawn = 0;
+            const uint32_t now = os::GetTickCount();
+            if (now - start > kGiveWayMs) {
+                if (NavigationWaiting(m_hWnd)) {
+                    finished = false;
+                    break;
+                }
+                start = os::GetTickCount();
+            }
+        }
+    }
+    if (selectedPass) dc->SetBkMode(oldMode);
+    if (selectedCount) *selectedCount = selected;
+    return finished;
+}
+
+void DrWindow::PaintBlock(os::HDC dc) {
+    // The SVG picture: the document is started afresh and the painters'
+    // drawing calls on the DC are written into it too.
+    DrSvgState& svg = SvgState();
+    svg.on = m_bSvgRequest;
+    os::DcRecorder* previousRecorder = dc->GetRecorder();
+    std::unique_ptr<SvgCallWriter> writer;
+    if (svg.on) {
+        simple_svg::SvgLayout layout;
+        layout.width = m_svg.width > 0.0 ? m_svg.width : double(m_nWidth);
+        layout.height = m_svg.height > 0.0 ? m_svg.height : double(m_nHeight);
+        layout.scale = m_svg.scale;
+        layout.origin = simple_svg::SvgLayout::kBottomLeft;
+        simple_svg::EngineDocument().Reset(m_svg.fileName, layout);
+        svg.xOffset = m_svg.xOffset;
+        svg.yReference = layout.height;
+        writer = std::make_unique<SvgCallWriter>(previousRecorder);
+        dc->SetRecorder(writer.get());
+    }
+
+    if (m_pBlock) {
+        DrDrawing* drawing = GetDrawing();
+        BuildLinetypePatterns(drawing, true);
+        const DrSelSettings& sel = SelSettings();
+        if (m_bTwoPassSelection) {
+            int64_t count = 0;
+            PaintEntityPass(dc, false, &count);
+            if (count > 0) {
+                const os::COLORREF c1 = os::COLORREF(sel.lineColor1), c2 = os::COLORREF(sel.lineColor2);
+                os::HPEN pen = os::CreatePen(os::PS_DOT, 1, c1);
+                os::HPEN oldPen = dc->SelectObject(pen);
+                const os::COLORREF oldBk = dc->SetBkColor(c2);
+                const int oldMode = dc->SetBkMode(os::OPAQUE);
+                const uint32_t fillKey = m_nFillKeyColor;
+                m_nPenKeyColor = uint32_t(c1);
+                m_nFillKeyColor = uint32_t(sel.fillColor);
+                m_clrPenText = c1;
+                m_hSelFillBrush = sel.hatchFill ? os::CreateHatchBrush(os::HS_DIAGCROSS, os::COLORREF(sel.fillColor))
+                                                : os::CreateSolidBrush(os::COLORREF(sel.fillColor));
+                PaintEntityPass(dc, true, nullptr);
+                m_nPenKeyColor = 0xAABBCCDD;
+                m_nFillKeyColor = fillKey;
+                dc->SelectObject(oldPen);
+                os::DeleteObject(pen);
+                os::DeleteObject(m_hSelFillBrush);
+                m_hSelFillBrush = nullptr;
+                dc->SetBkColor(oldBk);
+                dc->SetBkMode(oldMode);
+                bool grips = false;
+                if (sel.enableGrips && WindowPainters().selectionGrips) grips = WindowPainters().selectionGrips(*this, dc);
+                if (grips && count == 1 && m_pBlock->GetSelSet().GetFirst())
+                    DrawSelectedVertexNumbers(dc, *m_pBlock->GetSelSet().GetFirst()->entity);
+            }
+        } else {
+            PaintEntityPass(dc, false, nullptr);
+        }
+
+        // The frame and caption of a block being edited.
+        if (m_pBlock->GetKind() == kBlockOrdinary && m_bShowEditFrame && m_nInputState != 2 &&
+            !(m_pCmd && m_pCmd->GetCommandId() == kShapeEditCommand)) {
+            os::HPEN pen = os::CreatePen(os::PS_SOLID, 3, kRed);
+            os::HPEN old = dc->SelectObject(pen);
+            const int w = int(m_nWidth), h = int(m_nHeight);
+            const os::Point frame[5] = {{1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}, {1, 1}};
+            dc->Polyline(frame, 5);
+            dc->SelectObject(old);
+            os::DeleteObject(pen);
+            std::u16string caption = u"  ";
+            caption += m_pBlock->GetEditedShape() ? u"Edit Shape object" : m_pBlock->GetName();
+            caption += u"  ";
+            const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+            const os::UINT align = dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
+            const os::COLORREF text = dc->SetTextColor(kDarkRed), back = dc->SetBkColor(kWhite);
+            const int mode = dc->SetBkMode(os::OPAQUE);
+            dc->TextOut(4, 3, caption.c_str(), int(caption.size()));
+            dc->SetBkMode(mode);
+            dc->SetBkColor(back);
+            dc->SetTextColor(text);
+            dc->SetTextAlign(align);
+            dc->SelectObject(oldFont);
+        }
+        if (m_bShowBasePoint) {
+            const CGePoint b = m_pBlock->GetBasePoint();
+            const os::Point p = ToPixel(b.x, b.y);
+            os::HPEN red = os::CreatePen(os::PS_SOLID, 1, kRed);
+            os::HPEN old = dc->SelectObject(red);
+            DrawCrossMarker(dc, p, 10);
+            os::HPEN fore = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+            dc->SelectObject(fore);
+            const os::Point sq[5] = {{p.x - 3, p.y - 3}, {p.x + 3, p.y - 3}, {p.x + 3, p.y + 3}, {p.x - 3, p.y + 3},
+                                     {p.x - 3, p.y - 3}};
+            dc->Polyline(sq, 5);
+            const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+            dc->Polyline(dot, 2);
+            dc->SelectObject(old);
+            os::DeleteObject(red);
+            os::DeleteObject(fore);
+        }
+        BuildLinetypePatterns(drawing, false);
+        if (m_bShowJumps) DrawJumps(dc);
+    }
+
+    if (svg.on) {
+        dc->SetRecorder(previousRecorder);
+        m_strSvgText = simple_svg::EngineDocument().Text();
+        if (WritesSvgFile(m_svg.fileName)) simple_svg::EngineDocument().Save();
+        svg.on = false;
+    }
+}
+
+void DrWindow::DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& e) {
+    const int16_t type = e.GetType();
+    switch (type) {
+    case kEntPolyline: DrawPolylineVertexNumbers(dc, e); return;
+    case kEntMline: DrawMlineVertexNumbers(dc, e); return;
+    case kEntRoadPlan: DrawRPlanVertexNumbers(dc, e); return;
+    case kEntBezier: DrawBezierVertexNumbers(dc, e); return;
+    case kEntLine: case kEntFace3D: break;
+    default: return;
+    }
+    const DrSelSettings& sel = SelSettings();
+    if (!sel.gripNumbers) return;
+    CGePoint points[4];
+    int count = 0;
+    if (type == kEntLine) {
+        CGeLine line;
+        if (!e.GetSegment(line)) return;
+        points[0] = {line.x1, line.y1};
+        points[1] = {line.x2, line.y2};
+        count = 2;
+    } else {
+        const auto& face = static_cast<const DrDbFace&>(e);
+        count = std::min(4, face.GetCornerCount());
+        for (int i = 0; i < count; ++i) points[i] = {face.GetCorner(i).x, face.GetCorner(i).y};
+    }
+    const int s = sel.gripSize + 2;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorF));
+    os::HPEN oldPen = dc->SelectObject(pen);
+    const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    const os::COLORREF color = dc->SetTextColor(os::COLORREF(sel.gripColorF));
+    const os::UINT align = dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
+    const CGeRect& v = m_rcVisible;
+    for (int i = 0; i < count; ++i) {
+        const CGePoint& p = points[i];
+        if (!(p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax)) continue;
+        const os::Point q = ToPixel(p.x, p.y);
+        const char16_t digit[2] = {char16_t(u'0' + i), 0};
+        dc->TextOut(q.x + s + 2, q.y - s - 2, digit, 1);
+    }
+    dc->SetTextAlign(align);
+    dc->SetTextColor(color);
+    dc->SetBkMode(mode);
+    dc->SelectObject(oldFont);
+    dc->SelectObject(oldPen);
+    os::DeleteObject(pen);
+}
+
+void DrWindow::RenderTo(os::HDC dc, int mode) {
+    const os::COLORREF foreground = m_clrForeground;
+    os::HDC paintDc = m_hPaintDC;
+    m_hPaintDC = dc;
+    ResetPenCache();
+    ResetFillCache();
+    if (m_bPrinting) m_clrForeground = 0;
+    m_clrByBlock = m_clrByBlockFill = m_clrForeground;
+    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+    m_hDefaultBrush = os::CreateSolidBrush(m_clrForeground);
+    os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
+    os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
+    dc->SetBkMode(os::TRANSPARENT);
+    if (DrEventRecord* record = GetEventRecord(kEventPaint)) {
+        record->data = DrEventRecord::Data{};
+        record->data.window = this;
+        record->data.drawing = GetDrawing();
+        record->data.block = m_pBlock;
+        record->data.object2 = dc;
+    }
+    if (m_pGridView) DrawMeshGrid(dc, *m_pGridView, m_nGridViewKind == 2, m_clrGridView, m_clrGridLabel);
+    const bool frame = m_bShowEditFrame, basePoint = m_bShowBasePoint;
+    if (mode == 1) m_bShowEditFrame = m_bShowBasePoint = false;
+    PaintBlock(dc);
+    m_bShowEditFrame = frame;
+    m_bShowBasePoint = basePoint;
+    if (!m_bSvgRequest) {
+        if (!m_hostGrips.empty()) DrawHostGrips(dc);
+        DrawActiveViewportFrames(dc);
+        if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
+        DrawHoverText(dc);
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(m_hDefaultPen);
+    os::DeleteObject(m_hDefaultBrush);
+    m_hDefaultPen = nullptr;
+    m_hDefaultBrush = nullptr;
+    ClearPaintObjects();
+    m_clrForeground = foreground;
+    m_hPaintDC = nullptr;
+    ResetPenCache();
+    ResetFillCache();
+    m_hPaintDC = paintDc;
+    m_nLastPaintTick = os::GetTickCount();
+}

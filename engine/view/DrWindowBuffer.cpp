@@ -1,0 +1,547 @@
+// DrWindow: painting the painters' display buffer in each output form (GDI,
+// anti-aliased, SVG, outlines, the selection fill, filling lines), polyline
+// item lists, and the window's polyline and path outputs.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "base/win32/Win32Helpers.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/styles/DrDbLinetype.h"
+#include "gdi/dc.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CItemPline.h"
+#include "geometry/HatchLines.h"
+#include "view/DrAaRenderer.h"
+#include "view/DrPaintState.h"
+#include "view/DrSvgOutput.h"
+#include "view/DrWindow.h"
+#include "view/PixelRun.h"
+
+namespace {
+
+constexpr int kAaPointLimit = 16350;
+constexpr int kDragKind = 279;       // drawn only while dragging (or forced)
+constexpr int kFillFromKind = 278;   // this item and all after it form one filled path
+
+// The contours of one filled path, kept between parts and paints.
+struct ContourStore {
+    std::vector<os::Point> points;
+    std::vector<int> sizes;
+    void Clear() {
+        points.clear();
+        sizes.clear();
+    }
+    void Add(const os::Point* p, int n) {
+        points.insert(points.end(), p, p + n);
+        sizes.push_back(n);
+    }
+};
+
+ContourStore& Contours() {
+    static ContourStore store;
+    return store;
+}
+
+// The pixels of a part in the shared point buffer: repeats of the kept pixel
+// dropped (near: within one pixel, the part's last point always kept), at
+// most limit pixels, one slot left for closing.
+int CollectPixels(const CCoordSpace& space, const CGePoint* p, int64_t n, int limit, bool near) {
+    os::Point* out = SharedPointBuffer();
+    int count = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        const os::Point q = space.ToPixel(p[i].x, p[i].y);
+        if (count > 0) {
+            const os::Point& k = out[count - 1];
+            const bool same = near ? std::abs(q.x - k.x) <= 1 && std::abs(q.y - k.y) <= 1 : q == k;
+            if (same && !(near && i + 1 == n && !(q == k))) continue;
+        }
+        if (count >= limit) break;
+        out[count++] = q;
+    }
+    return count;
+}
+
+int CloseRun(int count) {
+    os::Point* out = SharedPointBuffer();
+    if (count > 0 && !(out[count - 1] == out[0])) out[count++] = out[0];
+    return count;
+}
+
+// The lists of the buffer to paint: its sub-buffers in use, else the main
+// list.
+template <class Visit>
+void ForEachList(CDispBuffer& buffer, Visit visit) {
+    const int64_t subs = std::min<int64_t>(buffer.m_subBuffersUsed, buffer.SubBufferCount());
+    if (subs <= 0) {
+        visit(static_cast<CDispPartBuffer&>(buffer));
+        return;
+    }
+    for (int64_t i = 0; i < subs; ++i) visit(buffer.SubBuffer(int(i)));
+}
+
+DrLtPattern* PatternOf(DrDbLinetype* linetype, const CDispPartBuffer& list) {
+    if (!linetype || list.m_noPattern) return nullptr;
+    return static_cast<DrLtPattern*>(linetype->m_rendererPattern);
+}
+
+void Dot(os::HDC dc, os::Point p) {
+    const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+    dc->Polyline(dot, 2);
+}
+
+}  // namespace
+
+// ---- Outputs ----
+
+void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
+    if (count < 2) return;
+    if (SvgState().on) {
+        SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+        return;
+    }
+    if (m_nRenderMode == 0) {
+        dc->Polyline(points, count);
+        return;
+    }
+    if (m_nRenderMode != 10) return;
+    // Strokes run through the pixel centres.
+    DrAaRenderer& r = DrAaRenderer::Engine();
+    r.ResetPath();
+    r.MoveTo(points[0].x + 0.5, points[0].y + 0.5);
+    for (int i = 1; i < count; ++i) r.LineTo(points[i].x + 0.5, points[i].y + 0.5);
+    const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
+    r.LineColor(os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+    r.LineWidth(width);
+    r.DrawPath(DrAaRenderer::kStrokeOnly);
+}
+
+void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* contours, int contourCount,
+                              os::COLORREF fill) {
+    if (contourCount <= 0) return;
+    if (SvgState().on) {
+        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), fill);
+        return;
+    }
+    if (m_nRenderMode == 10) {
+        int k = 0;
+        for (int c = 0; c < contourCount; ++c) {
+            AaAddPath(points + k, contours[c], true, c == 0 ? 0 : 10);
+            k += contours[c];
+        }
+        AaDrawPath(2, fill, fill, 1.0);
+        return;
+    }
+    if (m_nRenderMode != 0) return;
+    const int mode = dc->SetPolyFillMode(os::ALTERNATE);
+    dc->BeginPath();
+    int k = 0;
+    for (int c = 0; c < contourCount; ++c) {
+        dc->Polyline(points + k, contours[c]);
+        k += contours[c];
+    }
+    dc->EndPath();
+    dc->FillPath();
+    dc->SetPolyFillMode(mode);
+}
+
+// ---- The buffer in each form ----
+
+void DrWindow::DrawBuffer(os::HDC dc, DrDbLinetype* linetype) {
+    if (m_nRenderMode == 0) DrawBufferGdi(dc, linetype);
+    else if (m_nRenderMode == 10) {
+        if (SvgState().on) DrawBufferSvg(dc, linetype);
+        else DrawBufferAA(dc, linetype);
+    }
+}
+
+void DrWindow::DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = PaintBuffer();
+    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+    const bool transparency = m_bRasterImageDib;
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        DrLtPattern* pattern = PatternOf(linetype, list);
+        ContourStore& contours = Contours();
+        bool inPath = false, patternOutlines = false;
+        const int polyMode = dc->SetPolyFillMode(os::ALTERNATE);
+        const CGePoint* p = list.m_points.get();
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            const CGePoint* pts = p;
+            p += n;
+            if (n == 0) continue;
+            if (n == 1 && !inPath && !(kind & kDispPartGroupFirst)) {
+                Dot(dc, ToPixel(pts[0].x, pts[0].y));
+                continue;
+            }
+            if (kind & kDispPartGroupFirst) {
+                dc->BeginPath();
+                inPath = true;
+                contours.Clear();
+            }
+            if (!inPath && pattern) {
+                DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                continue;
+            }
+            int count = CollectPixels(*this, pts, n, kPointBufferSize, false);
+            os::Point* px = SharedPointBuffer();
+            if (inPath) {
+                if (count < 2) {
+                    const os::Point q = px[0];
+                    px[1] = {q.x + 1, q.y};
+                    px[2] = {q.x, q.y + 1};
+                    count = 3;
+                }
+                dc->Polyline(px, count);
+                contours.Add(px, count);
+                contours.points.push_back(px[0]);
+                ++contours.sizes.back();
+            } else {
+                if (count < 2) {
+                    px[1] = {px[0].x + 1, px[0].y + 1};
+                    count = 2;
+                } else if (kind & kDispPartClosed) {
+                    count = CloseRun(count);
+                }
+                dc->Polyline(px, count);
+            }
+            if (inPath && (kind & kDispPartGroupLast)) {
+                dc->EndPath();
+                inPath = false;
+                if (kind & kDispPartSolid) {
+                    os::HBRUSH old = m_hCachePenBrush ? dc->SelectObject(m_hCachePenBrush) : nullptr;
+                    dc->FillPath();
+                    if (old) dc->SelectObject(old);
+                } else if (m_nFillKeyAlpha < 255 && transparency) {
+                    FillPathAlpha(dc, m_hViewportClip, os::COLORREF(m_nFillKeyColor & 0xFFFFFF), m_nFillKeyAlpha,
+                                  false);
+                } else {
+                    dc->FillPath();
+                }
+                if (pattern) {
+                    patternOutlines = true;
+                } else if (kind & kDispPartOutline) {
+                    size_t k = 0;
+                    for (int size : contours.sizes) {
+                        dc->Polyline(contours.points.data() + k, size);
+                        k += size_t(size);
+                    }
+                }
+            }
+        }
+        if (inPath) dc->AbortPath();
+        dc->SetPolyFillMode(polyMode);
+        if (!patternOutlines) return;
+        p = list.m_points.get();
+        bool member = false;
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            if (kind & kDispPartGroupFirst) member = true;
+            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
+            if (kind & kDispPartGroupLast) member = false;
+            p += n;
+        }
+    });
+}
+
+void DrWindow::DrawBufferAA(os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = PaintBuffer();
+    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+    const bool transparency = m_bRasterImageDib;
+    const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
+    const double width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1.0;
+    std::fill(std::begin(m_aaPathState), std::end(m_aaPathState), uint8_t(0));
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        DrLtPattern* pattern = PatternOf(linetype, list);
+        ContourStore& contours = Contours();
+        bool inPath = false, patternOutlines = false, outlines = false;
+        int contourIndex = 0;
+        const CGePoint* p = list.m_points.get();
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            const CGePoint* pts = p;
+            p += n;
+            if (n == 0) continue;
+            if (kind & kDispPartGroupFirst) {
+                inPath = true;
+                contourIndex = 0;
+                contours.Clear();
+            }
+            if (!inPath) {
+                if (n == 1) {
+                    const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                    const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
+                    AaPolyline(dc, dot, 2);
+                    continue;
+                }
+                if (pattern) {
+                    DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    continue;
+                }
+                int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+                if (kind & kDispPartClosed) count = CloseRun(count);
+                m_aaPathState[0] = (kind & kDispPartClosed) != 0;
+                if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
+                continue;
+            }
+            int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+            m_aaPathState[4] = contourIndex == 0;
+            m_aaPathState[5] = contourIndex > 0;
+            AaAddPath(SharedPointBuffer(), count, true, contourIndex == 0 ? 0 : 10);
+            contours.Add(SharedPointBuffer(), CloseRun(count));
+            ++contourIndex;
+            if (kind & kDispPartGroupLast) {
+                inPath = false;
+                m_aaPathState[0] = 1;
+                m_aaPathState[2] = 1;
+                if (kind & kDispPartSolid) {
+                    AaDrawPath(2, pen, pen, width);
+                } else if (m_nFillKeyAlpha < 255 && transparency) {
+                    DrAaRenderer::Engine().FillColor(fill, m_nFillKeyAlpha);
+                    DrAaRenderer::Engine().DrawPath(DrAaRenderer::kFillOnly);
+                } else {
+                    AaDrawPath(2, pen, fill, width);
+                }
+                if (pattern) patternOutlines = true;
+                else if (kind & kDispPartOutline) outlines = true;
+                if (outlines) {
+                    size_t k = 0;
+                    for (int size : contours.sizes) {
+                        AaPolyline(dc, contours.points.data() + k, size);
+                        k += size_t(size);
+                    }
+                    outlines = false;
+                }
+            }
+        }
+        if (!patternOutlines) return;
+        p = list.m_points.get();
+        bool member = false;
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            if (kind & kDispPartGroupFirst) member = true;
+            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
+            if (kind & kDispPartGroupLast) member = false;
+            p += n;
+        }
+    });
+}
+
+void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = PaintBuffer();
+    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+    const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        DrLtPattern* pattern = PatternOf(linetype, list);
+        ContourStore& contours = Contours();
+        bool inPath = false;
+        const CGePoint* p = list.m_points.get();
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            const CGePoint* pts = p;
+            p += n;
+            if (n == 0) continue;
+            if (kind & kDispPartGroupFirst) {
+                inPath = true;
+                contours.Clear();
+            }
+            if (!inPath) {
+                if (n == 1) {
+                    // Dots are written too, as one-pixel polylines.
+                    const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                    const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
+                    SvgAddPolyline(dot, 2, pen);
+                    continue;
+                }
+                if (pattern) {
+                    // The pattern's dashes reach the document through the
+                    // DC's SVG translation of the block paint.
+                    DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    continue;
+                }
+                int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+                if (kind & kDispPartClosed) count = CloseRun(count);
+                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen);
+                continue;
+            }
+            const int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+            contours.Add(SharedPointBuffer(), count);
+            if (kind & kDispPartGroupLast) {
+                inPath = false;
+                const os::COLORREF f = (kind & kDispPartSolid) ? pen : fill;
+                SvgAddMultiPath(contours.points.data(), contours.sizes.data(), int(contours.sizes.size()), pen, f);
+                if ((kind & kDispPartOutline) && !pattern) {
+                    size_t k = 0;
+                    for (int size : contours.sizes) {
+                        os::Point* out = SharedPointBuffer();
+                        std::copy_n(contours.points.data() + k, size, out);
+                        const int c = CloseRun(size);
+                        if (c >= 2) SvgAddPolyline(out, c, pen);
+                        k += size_t(size);
+                    }
+                }
+            }
+        }
+        if (!pattern) return;
+        // The pattern outlines of the filled paths.
+        p = list.m_points.get();
+        bool member = false;
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            if (kind & kDispPartGroupFirst) member = true;
+            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
+            if (kind & kDispPartGroupLast) member = false;
+            p += n;
+        }
+    });
+}
+
+void DrWindow::DrawBufferOutline(os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = PaintBuffer();
+    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        DrLtPattern* pattern = PatternOf(linetype, list);
+        const CGePoint* p = list.m_points.get();
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            const CGePoint* pts = p;
+            p += n;
+            if (n == 0) continue;
+            if (n == 1) {
+                const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
+                if (SvgState().on) SvgAddPolyline(dot, 2, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+                else dc->Polyline(dot, 2);
+                continue;
+            }
+            if (pattern) {
+                DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & (kDispPartClosed | kDispPartSolid)) != 0);
+                continue;
+            }
+            int count = CollectPixels(*this, pts, n, kPointBufferSize, true);
+            if (kind & kDispPartClosed) count = CloseRun(count);
+            if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
+        }
+    });
+}
+
+void DrWindow::DrawSelectionFill(os::HDC dc) {
+    CDispBuffer& buffer = PaintBuffer();
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        ContourStore& contours = Contours();
+        bool inPath = false;
+        const CGePoint* p = list.m_points.get();
+        for (int64_t part = 0; part < list.m_partCount; ++part) {
+            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+            const uint8_t kind = list.m_partKinds[size_t(part)];
+            const CGePoint* pts = p;
+            p += n;
+            if (kind & kDispPartGroupFirst) {
+                inPath = true;
+                contours.Clear();
+            }
+            if (!inPath) continue;
+            const int count = CollectPixels(*this, pts, n, kPointBufferSize, true);
+            if (count > 0) contours.Add(SharedPointBuffer(), count);
+            if (!(kind & kDispPartGroupLast)) continue;
+            inPath = false;
+            if (contours.sizes.empty()) continue;
+            const int mode = dc->SetBkMode(os::TRANSPARENT);
+            os::HBRUSH old = m_hSelFillBrush ? dc->SelectObject(m_hSelFillBrush) : nullptr;
+            AaFillContours(dc, contours.points.data(), contours.sizes.data(), int(contours.sizes.size()),
+                           os::COLORREF(m_nFillKeyColor & 0xFFFFFF));
+            if (old) dc->SelectObject(old);
+            dc->SetBkMode(mode);
+        }
+    });
+}
+
+void DrWindow::DrawFillingLines(os::HDC dc, const DrDbFilling& filling) {
+    CDispBuffer& buffer = PaintBuffer();
+    ForEachList(buffer, [&](CDispPartBuffer& list) {
+        for (int family = 0; family < 2; ++family) {
+            if (!filling.GetEnabled(family)) continue;
+            CGeHatchParams params;
+            params.spacing = filling.GetDistance(family);
+            params.angle = filling.GetAngle(family);
+            params.firstRow = filling.GetStartOffset(family);
+            CWvList lines;
+            GenerateHatchFromBuffer(params, list.GetParts(), lines);
+            for (const CWvObject* o = lines.GetHead(); o; o = o->m_next) {
+                const CItemLine* line = static_cast<const CItemLine*>(o);
+                const os::Point seg[2] = {ToPixel(line->m_line.x1, line->m_line.y1),
+                                          ToPixel(line->m_line.x2, line->m_line.y2)};
+                AaPolyline(dc, seg, 2);
+            }
+            lines.RemoveAll();
+        }
+    });
+}
+
+void DrWindow::DrawPolylineList(os::HDC dc, const CWvList& list, bool force) {
+    const bool dragging = PaintState().dragPreview || m_bGripDrag;
+    for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
+        const auto* item = static_cast<const CItemPline*>(o);
+        const CGePolyline& pl = item->m_pline;
+        const int kind = int(item->m_user);
+        if (kind == kDragKind && !dragging && !force) continue;
+        if (kind == kFillFromKind && !dragging && !force) {
+            // This item and all after it: one path filled in the pen colour.
+            std::vector<os::Point>& pts = Contours().points;
+            std::vector<int>& sizes = Contours().sizes;
+            Contours().Clear();
+            int total = 0;
+            for (const CWvObject* f = o; f; f = f->m_next) {
+                const CGePolyline& fl = static_cast<const CItemPline*>(f)->m_pline;
+                PixelRun run(true);
+                for (const CGeVertex* v = fl.GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
+                if (run.Count() <= 2 || total + run.Count() > kPointBufferSize) continue;
+                pts.insert(pts.end(), run.Points(), run.Points() + run.Count());
+                sizes.push_back(run.Count());
+                total += run.Count();
+            }
+            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+            os::HBRUSH old = dc->SelectObject(brush);
+            AaFillContours(dc, pts.data(), sizes.data(), int(sizes.size()), os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+            dc->SelectObject(old);
+            os::DeleteObject(brush);
+            return;
+        }
+        const CGeVertex* first = pl.GetFirst();
+        if (!first) continue;
+        if (!first->Next()) {
+            const os::Point q = ToPixel(first->x, first->y);
+            const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
+            AaPolyline(dc, dot, 2);
+            continue;
+        }
+        os::Point* out = SharedPointBuffer();
+        int count = 0;
+        for (const CGeVertex* v = first; v; v = v->Next()) {
+            const os::Point q = ToPixel(v->x, v->y);
+            if (count > 0 && std::abs(q.x - out[count - 1].x) <= 1 && std::abs(q.y - out[count - 1].y) <= 1 &&
+                v->Next())
+                continue;
+            if (count >= kPointBufferSize) break;
+            out[count++] = q;
+        }
+        if (pl.m_closed) count = CloseRun(count);
+        if (count >= 2) {
+            AaPolyline(dc, out, count);
+        } else if (count == 1 && PaintState().highlight && out[0].x >= 0 && out[0].y >= 0 &&
+                   out[0].x < int(m_nWidth) && out[0].y < int(m_nHeight)) {
+            DrawCrossMarker(dc, out[0], 2);
+        }
+    }
+}

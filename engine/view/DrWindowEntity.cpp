@@ -1,0 +1,506 @@
+// DrWindow: the entity painter. DrawEntity decides per entity whether it is
+// drawn, with which pen, fill and linetype pattern and in which selection
+// state, and hands it to the painter of its type: most types tessellate
+// into the painters' display buffer, which is then painted; references walk
+// their blocks through the drawing walk of the entities layer.
+#include <algorithm>
+#include <cmath>
+
+#include "base/win32/Win32Helpers.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbPntStyle.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/tables/DrDbLayer.h"
+#include "entities/civil/DrDbPtArray.h"
+#include "entities/curves/DrDbXline.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "entities/raster/DrDbECW.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/refs/DrDbXref.h"
+#include "entities/refs/DrRefWalk.h"
+#include "entities/shapes/DrDbPoint.h"
+#include "entities/text/DrDbMText.h"
+#include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "gdi/dc.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGePolyline.h"
+#include "view/DrPaintState.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr uint32_t kFlagNoLinetype = 0x100000;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr os::COLORREF kExtentsColor = 0xFFC800;  // RGB(0, 200, 255)
+
+// The walk of block and external references hands every entity back to
+// the painter with its chain.
+class RefPainter : public DrRefVisitor {
+public:
+    RefPainter(DrWindow& w, os::HDC dc, bool preview) : m_w(w), m_dc(dc), m_preview(preview) {}
+    void Draw(DrDbEntity& entity, const CGeInsXform* chain) override {
+        m_w.DrawEntity(m_dc, &entity, m_preview, chain);
+    }
+    void DrawXrefMarker(DrDbXref&, const CGePoint& at) override {
+        // '+' of 8 pixels and "XREF" beside it.
+        const bool pixels = ViewOptions().pointSizeInPixels;
+        ViewOptions().pointSizeInPixels = true;
+        m_w.DrawPointMark(m_dc, at, 2, -8.0);
+        ViewOptions().pointSizeInPixels = pixels;
+        const os::Point p = m_w.ToPixel(at.x, at.y);
+        const os::HFONT old = m_dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+        const os::UINT align = m_dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
+        const int mode = m_dc->SetBkMode(os::TRANSPARENT);
+        const os::COLORREF color = m_dc->SetTextColor(m_w.m_clrForeground);
+        m_dc->TextOut(p.x + 4, p.y - 4, u"XREF", 4);
+        m_dc->SetTextColor(color);
+        m_dc->SetBkMode(mode);
+        m_dc->SetTextAlign(align);
+        m_dc->SelectObject(old);
+    }
+
+private:
+    DrWindow& m_w;
+    os::HDC m_dc;
+    bool m_preview;
+};
+
+class ArrayPainter : public DrPtArrayPainter {
+public:
+    ArrayPainter(DrWindow& w, os::HDC dc) : m_w(w), m_dc(dc) {}
+    void BeginPoints(const DrDbPtArray&) override {}
+    void DrawPointMarker(const CGePoint& p, int32_t mode, double size) override { m_w.DrawPointMark(m_dc, p, mode, size); }
+    void DrawValueText(const CGePoint& p, const char16_t* text) override {
+        const os::Point q = m_w.ToPixel(p.x, p.y);
+        m_dc->TextOut(q.x, q.y - 4, text, -1);
+    }
+
+private:
+    DrWindow& m_w;
+    os::HDC m_dc;
+};
+
+bool BufferHasParts(CDispBuffer& b) {
+    if (b.m_partCount > 0) return true;
+    const int64_t subs = std::min<int64_t>(b.m_subBuffersUsed, b.SubBufferCount());
+    for (int64_t i = 0; i < subs; ++i)
+        if (b.SubBuffer(int(i)).m_partCount > 0) return true;
+    return false;
+}
+
+int32_t Trunc(double v) { return PixelFromDouble(v); }
+
+os::HFONT CreateAngledFont(int32_t height, double angle, const char16_t* face, int32_t width, bool pitchFamily) {
+    os::LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = lf.lfOrientation = Trunc(angle * kDegreesPerRadian * 10.0 + 0.5);
+    lf.lfWeight = 400;
+    lf.lfCharSet = 1;
+    if (pitchFamily) lf.lfPitchAndFamily = 32;
+    if (face)
+        for (int i = 0; i < 31 && face[i]; ++i) lf.lfFaceName[i] = face[i];
+    return os::CreateFontIndirect(&lf);
+}
+
+}  // namespace
+
+void DrWindow::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style) {
+    if (uint32_t(color) == m_nPenKeyColor && width == m_nPenKeyWidth && style == m_nPenKeyStyle) return;
+    if (m_hCachePen) {
+        dc->SelectObject(m_hCachePenPrev);
+        os::DeleteObject(m_hCachePen);
+        if (m_hCachePenBrush) os::DeleteObject(m_hCachePenBrush);
+        m_hCachePen = nullptr;
+        m_hCachePenBrush = nullptr;
+    }
+    m_nPenKeyColor = uint32_t(color);
+    m_nPenKeyWidth = width;
+    m_nPenKeyStyle = style;
+    m_clrPenText = color;
+    m_hCachePen = os::CreatePen(style, width, color);
+    os::HPEN previous = dc->SelectObject(m_hCachePen);
+    if (!m_hCachePenPrev) m_hCachePenPrev = previous;
+    m_hCachePenBrush = os::CreateSolidBrush(color);
+}
+
+void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
+    if (!entity) return;
+    DrDbEntity& e = *entity;
+    if (e.NeedsRegen()) e.Regen();
+    const bool raster = m_nRasterRender != 0;
+    const bool fast = raster && !ViewOptions().rasterNotFast ? true : m_bPanning;
+    const double tessScale = fast && !raster && ViewOptions().coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+
+    DrDbLinetype* linetype = nullptr;
+    if (!e.HasFlag(kFlagNoLinetype)) {
+        auto* lt = static_cast<DrDbLinetype*>(e.GetLinetype());
+        const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
+        if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
+        if (lt && (lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer())) lt = nullptr;
+        if (lt) {
+            lt->m_rendererScale = e.GetLinetypeScale();
+            const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
+            if (onScreen >= m_nLtViewMin && onScreen <= m_nLtViewMax) linetype = lt;
+        }
+    }
+    if (e.IsHidden() && !preview) return;
+
+    bool highlight;
+    if (!chain) {
+        highlight = e.IsSelected();
+        PaintState().highlight = highlight;
+    } else {
+        highlight = PaintState().highlight;
+    }
+    PaintState().pixelSize = m_dScaleX;
+    SetImageWindowScale(m_dScaleX);
+
+    if (!preview && !highlight) {
+        SelectEntityPen(dc, e);
+        SelectEntityFill(dc, e);
+    }
+    if (ViewOptions().extentsOutlines && !chain) {
+        os::HPEN pen = os::CreatePen(os::PS_DOT, 1, kExtentsColor);
+        os::HPEN old = dc->SelectObject(pen);
+        const CGeRect& x = e.GetExtents();
+        DrawRect(dc, x.xmin, x.ymin, x.xmax, x.ymax);
+        dc->SelectObject(old);
+        os::DeleteObject(pen);
+    }
+
+    switch (e.GetType()) {
+    case kEntBlockRef:
+        if (!chain) {
+            m_clrByBlock = os::COLORREF(m_nPenKeyColor);
+            m_clrByBlockFill = os::COLORREF(m_nFillKeyColor);
+        }
+        DrawBlockRefEntity(dc, static_cast<DrDbBlockRef&>(e), preview, chain);
+        if (!chain) {
+            // The reference's colours serve only what it contains: a later
+            // top-level ByBlock entity takes the foreground colour again.
+            m_clrByBlock = m_clrForeground;
+            m_clrByBlockFill = m_clrForeground;
+        }
+        break;
+    case kEntPoint: DrawPointEntity(dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
+    case kEntXLine: {
+        auto& x = static_cast<DrDbXline&>(e);
+        os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+        os::HPEN old = dc->SelectObject(pen);
+        CGePoint base = x.GetBasePoint();
+        double angle = x.angle;
+        if (chain) {
+            CGePoint tip{base.x + std::cos(angle), base.y + std::sin(angle)};
+            ApplyInsXform(base, chain);
+            ApplyInsXform(tip, chain);
+            angle = std::atan2(tip.y - base.y, tip.x - base.x);
+        }
+        DrawXline(dc, base, angle, x.ray);
+        dc->SelectObject(old);
+        os::DeleteObject(pen);
+        break;
+    }
+    case kEntText:
+        if (static_cast<DrDbText&>(e).IsPixelHeight()) DrawPixelTextEntity(dc, static_cast<DrDbText&>(e));
+        else goto generic;
+        break;
+    case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
+    case kEntImageRef: DrawImageRefEntity(dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
+    case kEntViewport: DrawViewportEntity(dc, static_cast<DrDbViewport&>(e), preview); break;
+    case kEntEcwImage: DrawEcwEntity(dc, static_cast<DrDbECW&>(e), preview, chain); break;
+    case kEntMText: DrawMTextEntity(dc, static_cast<DrDbMText&>(e), fast, chain); break;
+    case kEntXRef: DrawXrefEntity(dc, static_cast<DrDbXref&>(e), preview); break;
+    case kEntCameraView: DrawCameraEntity(dc, e, preview, chain); break;
+    case kEntPointsArray: DrawPointArrayEntity(dc, static_cast<DrDbPtArray&>(e), preview); break;
+    default:
+    generic: {
+        CDispBuffer& buffer = PaintBuffer();
+        buffer.Clear();
+        buffer.m_viewScale = tessScale;
+        buffer.m_chain = chain;
+        e.Tessellate(buffer);
+        if (buffer.m_spare == DrDbHatch::kDashMarker && e.GetType() == kEntHatch) {
+            DrawHatchDashes(dc, static_cast<DrDbHatch&>(e), chain);
+        } else if (!BufferHasParts(buffer)) {
+            break;
+        } else if (fast || highlight || preview) {
+            DrawBufferOutline(dc, linetype);
+            if (highlight && !preview && !fast) DrawSelectionFill(dc);
+        } else {
+            DrawBuffer(dc, linetype);
+            if (const auto* filling = static_cast<const DrDbFilling*>(static_cast<const DrDbTableRecord*>(e.GetFilling())))
+                DrawFillingLines(dc, *filling);
+        }
+        break;
+    }
+    }
+    if (!chain) {
+        PaintState().highlight = false;
+        PaintState().pixelSize = 0.0;
+    }
+}
+
+void DrWindow::DrawBlockRefEntity(os::HDC dc, DrDbBlockRef& ref, bool preview, const CGeInsXform* chain) {
+    if (!ref.GetRefBlock()) return;
+    if (!chain && (ref.GetArrayRows() < 1 || ref.GetArrayCols() < 1)) return;
+    DrRefWalkOptions options;
+    options.showAll = m_bShowHidden;
+    RefPainter painter(*this, dc, preview);
+    WalkBlockRef(ref, chain, options, painter);
+}
+
+void DrWindow::DrawXrefEntity(os::HDC dc, DrDbXref& xref, bool preview) {
+    DrRefWalkOptions options;
+    options.showAll = m_bShowHidden;
+    RefPainter painter(*this, dc, preview);
+    WalkXref(xref, nullptr, options, painter);
+}
+
+void DrWindow::DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool fast, const CGeInsXform* chain) {
+    CGePoint at = point.GetPosition();
+    ApplyInsXform(at, chain);
+    int32_t mode = point.GetMode();
+    double size = point.GetPointSize();
+    if (DrDbPntStyle* style = point.GetStyle()) {
+        const uint32_t flags = style->GetFlags();
+        auto* block = static_cast<DrDbBlock*>(style->GetBlock());
+        if ((flags & DrDbPntStyle::kFlagHasBlock) && block) {
+            CGeInsXform level;
+            level.base = block->GetBasePoint();
+            level.insertion = point.GetPosition();
+            level.sx = level.sy = style->GetBlockScale();
+            level.cosA = std::cos(point.GetBlockAngle());
+            level.sinA = std::sin(point.GetBlockAngle());
+            level.outer = chain;
+            for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
+                if (!e->IsErased()) DrawEntity(dc, e, preview, &level);
+        }
+        if (flags & DrDbPntStyle::kFlagHasTextStyle) {
+            CDispBuffer& buffer = PaintBuffer();
+            buffer.Clear();
+            if (preview) buffer.m_previewMark = 1;
+            else buffer.m_viewScale = fast && m_nRasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
+            buffer.m_chain = chain;
+            point.Tessellate(buffer);
+            DrawBuffer(dc, nullptr);
+        }
+        mode = style->GetKind();
+        size = style->GetSize();
+    }
+    DrawPointMark(dc, at, mode, size);
+}
+
+void DrWindow::DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview) {
+    if (preview) return;
+    const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    const os::HFONT font = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    ArrayPainter painter(*this, dc);
+    array.Paint(painter, m_rcVisible, m_dScaleX, false);
+    dc->SetTextColor(color);
+    dc->SelectObject(font);
+    dc->SetBkMode(mode);
+    dc->SetTextAlign(align);
+}
+
+void DrWindow::DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain) {
+    const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
+    const int style = m_nPenKeyStyle == 11 ? os::PS_SOLID : m_nPenKeyStyle;
+    const bool highlight = text.IsSelected() || PaintState().highlight;
+    const DrDrawing* drawing = text.GetDrawing();
+    const bool layout = m_pBlock && m_pBlock->IsLayout();
+    auto drawingColor = [&](int32_t c) -> os::COLORREF {
+        if (!drawing) return 0xFFFFFF;
+        const DrDrawingSettings& s = drawing->GetSettings();
+        if (c == kColorBackground) return os::COLORREF(layout ? s.paperBackgroundColor : s.modelBackgroundColor);
+        return os::COLORREF(layout ? s.paperForegroundColor : s.modelForegroundColor);
+    };
+    const auto* layer = static_cast<const DrDbLayer*>(text.GetLayer());
+    auto layerColor = [&](bool windowForeground) -> os::COLORREF {
+        const int32_t c = layer ? layer->GetColor() : kColorByLayer;
+        if (c == kColorForeground && windowForeground) return m_clrForeground;
+        if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
+        if (c == kColorForeground || c == kColorByColor || c == kColorBackground || c == kColorByLayer ||
+            c == kColorByBlock)
+            return drawingColor(c);
+        return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
+    };
+    const double tessScale = fast && m_nRasterRender == 0 && ViewOptions().coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+    CDispBuffer& buffer = PaintBuffer();
+    for (size_t i = 0;; ++i) {
+        buffer.Clear();
+        buffer.m_viewScale = tessScale;
+        buffer.m_chain = chain;
+        int code = 257;
+        if (!text.DrawChar(i, buffer, code)) break;
+        if (!BufferHasParts(buffer)) continue;
+        if (!highlight) {
+            os::COLORREF c;
+            if (code == 257) {
+                const int32_t own = text.GetColor();
+                if (own >= 0) c = os::COLORREF(own & 0xFFFFFF);
+                else if (own == kColorByBlock) c = m_clrByBlock;
+                else if (own == kColorByLayer) c = layerColor(true);
+                else if (own == kColorForeground || own == kColorByColor || own == kColorBackground) c = drawingColor(own);
+                else c = os::COLORREF(GetPaletteEntry(own & 0xFF) & 0xFFFFFF);
+            } else if (code == 256) {
+                c = layerColor(false);
+            } else if (code == 0) {
+                c = m_clrByBlockFill;
+            } else if (code == 7) {
+                c = 0xFFFFFF;
+            } else if (code >= 1 && code <= 255) {
+                c = os::COLORREF(GetPaletteEntry(code) & 0xFFFFFF);
+            } else {
+                c = 0;
+            }
+            SetEntityPen(dc, c, width, style);
+        }
+        if (m_nRenderMode == 0) DrawBufferGdi(dc, nullptr);
+        else if (m_nRenderMode == 10) {
+            if (m_bSvgRequest) DrawBufferSvg(dc, nullptr);
+            else DrawBufferAA(dc, nullptr);
+        }
+    }
+}
+
+void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight,
+                                 const CGeInsXform* chain) {
+    const DrDbTextStyle* style = text.GetTextStyle();
+    const double heightFactor = style && style->GetCapHeightRatio() > 0.0 ? style->GetCapHeightRatio() : 1.0;
+    const double widthRatio = style && style->GetAverageWidthRatio() > 0.0 ? style->GetAverageWidthRatio() : 0.5;
+    const double widthFactor = text.GetWidthFactor();
+    const char16_t* face = style ? style->GetFontName() : nullptr;
+    auto lfWidth = [&](int32_t h) { return widthFactor != 1.0 ? Trunc(h * widthRatio * widthFactor + 0.5) : 0; };
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    os::UINT align = os::TA_BASELINE | os::TA_LEFT;
+    CGePoint at;
+    double angle = 0.0;
+    int32_t height = 0;
+    if (text.IsPixelHeight()) {
+        height = Trunc(std::fabs(text.GetHeight(true)) / heightFactor + 0.5);
+        angle = text.GetRotation();
+        switch (text.GetAlign()) {
+        case 1: case 4: align = os::TA_BASELINE | os::TA_CENTER; break;
+        case 2: case 5: align = os::TA_BASELINE | os::TA_RIGHT; break;
+        case 6: align = os::TA_TOP | os::TA_LEFT; break;
+        case 7: align = os::TA_TOP | os::TA_CENTER; break;
+        case 8: align = os::TA_TOP | os::TA_RIGHT; break;
+        default: break;
+        }
+        at = text.GetPosition();
+        ApplyInsXform(at, chain);
+    } else {
+        const bool simple = m_bPanning || preview;
+        const CGePoint* corners = text.GetCorners();
+        if (text.IsSelected() || highlight || simple) {
+            CGePolyline frame;
+            for (int k = 0; k < 4; ++k) {
+                CGePoint p = corners[k];
+                ApplyInsXform(p, chain);
+                frame.AddVertex(p, 0, 0.0, nullptr);
+            }
+            DrawPtbuf(dc, frame, true);
+        }
+        if (simple) {
+            dc->SetTextColor(color);
+            dc->SetBkMode(mode);
+            return;
+        }
+        double h;
+        if (!chain) {
+            at = text.GetBasePoint();
+            h = text.GetHeight();
+            angle = text.GetRotation();
+        } else {
+            CGePoint c0 = corners[0], c1 = corners[1], c3 = corners[3];
+            ApplyInsXform(c0, chain);
+            ApplyInsXform(c1, chain);
+            ApplyInsXform(c3, chain);
+            at = c0;
+            angle = std::atan2(c1.y - c0.y, c1.x - c0.x);
+            h = PointDistance(c0, c3);
+        }
+        height = Trunc(h / heightFactor / m_dScaleX + 0.5);
+    }
+    os::HFONT font = CreateAngledFont(height, angle, face, lfWidth(height), false);
+    const os::HFONT oldFont = dc->SelectObject(font);
+    const os::UINT oldAlign = dc->SetTextAlign(align);
+    os::Point p = ToPixel(at.x, at.y);
+    if (text.IsPixelHeight()) {
+        p.x += text.GetPixelOffsetX();
+        p.y -= text.GetPixelOffsetY();
+    }
+    dc->TextOut(p.x, p.y, text.GetText().c_str(), int(text.GetText().size()));
+    dc->SetTextAlign(oldAlign);
+    dc->SelectObject(oldFont);
+    os::DeleteObject(font);
+    dc->SetTextColor(color);
+    dc->SetBkMode(mode);
+}
+
+void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
+    os::UINT align;
+    switch (text.GetAlign()) {
+    case 1: align = os::TA_BOTTOM | os::TA_CENTER; break;
+    case 2: align = os::TA_BOTTOM | os::TA_RIGHT; break;
+    case 3: align = os::TA_BASELINE | os::TA_LEFT; break;
+    case 4: align = os::TA_BASELINE | os::TA_CENTER; break;
+    case 5: align = os::TA_BASELINE | os::TA_RIGHT; break;
+    case 6: align = os::TA_TOP | os::TA_LEFT; break;
+    case 7: align = os::TA_TOP | os::TA_CENTER; break;
+    case 8: align = os::TA_TOP | os::TA_RIGHT; break;
+    default: align = os::TA_BOTTOM | os::TA_LEFT; break;
+    }
+    const os::UINT oldAlign = dc->SetTextAlign(align);
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    double h = text.GetHeight(true);
+    if (h == 0.0 && text.GetTextStyle()) h = text.GetTextStyle()->GetHeight();
+    os::HFONT made = nullptr;
+    if (text.GetRotation() != 0.0 || Trunc(h) < -5) made = CreateAngledFont(Trunc(h), text.GetRotation(), nullptr, 0, true);
+    const os::HFONT oldFont =
+        dc->SelectObject(made ? made : static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    const CGePoint at = text.GetPosition();
+    const os::Point p = ToPixel(at.x, at.y);
+    const std::u16string& s = text.GetDisplayText().empty() ? text.GetText() : text.GetDisplayText();
+    dc->TextOut(p.x + text.GetPixelOffsetX(), p.y - text.GetPixelOffsetY(), s.c_str(), int(s.size()));
+    dc->SelectObject(oldFont);
+    if (made) os::DeleteObject(made);
+    dc->SetTextColor(color);
+    dc->SetBkMode(mode);
+    dc->SetTextAlign(oldAlign);
+}
+
+void DrWindow::DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain) {
+    const CGeRect& v = m_rcVisible;
+    for (const DrHatchDash* d = hatch.GetFirstDash(); d; d = d->Next()) {
+        CGePoint a{d->sx, d->sy}, b{d->ex, d->ey};
+        ApplyInsXform(a, chain);
+        ApplyInsXform(b, chain);
+        if (d->dot) {
+            if (!(a.x > v.xmin && a.x < v.xmax && a.y > v.ymin && a.y < v.ymax)) continue;
+            const os::Point p = ToPixel(a.x, a.y);
+            const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+            dc->Polyline(dot, 2);
+            continue;
+        }
+        if (std::max(a.x, b.x) < v.xmin || std::min(a.x, b.x) > v.xmax || std::max(a.y, b.y) < v.ymin ||
+            std::min(a.y, b.y) > v.ymax)
+            continue;
+        const os::Point seg[2] = {ToPixel(a.x, a.y), ToPixel(b.x, b.y)};
+        dc->Polyline(seg, 2);
+    }
+}

@@ -1,0 +1,420 @@
+// DrWindow: the entity painting helpers: the window colour rule, the entity
+// pen and fill with their caches, the painters of the camera, ECW and image
+// reference entities, and vertex numbers beside a single selected entity.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/CWvList.h"
+#include "core/os.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrSelSet.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/undo/DrEvents.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/civil/DrDbRPlan.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbECW.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/shapes/DrDbBezier.h"
+#include "entities/shapes/DrDbMline.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "entities/viewport/DrVpLayer.h"
+#include "gdi/dc.h"
+#include "geometry/CGeInsXform.h"
+#include "geometry/CGePolyline.h"
+#include "view/DrPaintState.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr os::COLORREF kWhite = 0xFFFFFF;
+constexpr double kNumberThinning = 11.0;  // pixels
+
+void Grow(CGeRect& r, const CGePoint& p) {
+    r.xmin = std::min(r.xmin, p.x);
+    r.ymin = std::min(r.ymin, p.y);
+    r.xmax = std::max(r.xmax, p.x);
+    r.ymax = std::max(r.ymax, p.y);
+}
+
+const DrDbLayer* LayerOf(const DrDbEntity& e) { return static_cast<const DrDbLayer*>(e.GetLayer()); }
+
+const DrVpLayer* ViewportState(const DrDbViewport* viewport, const DrDbEntity& e) {
+    const DrDbLayer* layer = LayerOf(e);
+    return viewport && layer ? viewport->FindVpLayer(layer) : nullptr;
+}
+
+double AngleOf(const CGePoint& from, const CGePoint& to) {
+    double a = std::atan2(to.y - from.y, to.x - from.x);
+    if (a < 0.0) a += 2.0 * 3.14159265358979323846;
+    return a;
+}
+
+DrCameraFrames*& CameraFrames() {
+    static DrCameraFrames* frames = nullptr;
+    return frames;
+}
+
+}  // namespace
+
+CDispBuffer& PaintBuffer() {
+    static CDispBuffer* buffer = [] {
+        auto* b = new CDispBuffer;
+        b->Init();
+        return b;
+    }();
+    return *buffer;
+}
+
+DrPaintState& PaintState() {
+    static DrPaintState state;
+    return state;
+}
+
+void SetCameraFrames(DrCameraFrames* frames) { CameraFrames() = frames; }
+DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
+
+// ---- Colour rule, pen and fill ----
+
+os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, bool fill) const {
+    if (c == kColorByLayer) {
+        const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
+        const DrDbLayer* layer = LayerOf(entity);
+        if (state) c = fill ? state->GetFillColor() : state->GetColor();
+        else if (layer) c = fill ? layer->GetFillColor() : layer->GetColor();
+    } else if (c == kColorByBlock) {
+        return fill ? m_clrByBlockFill : m_clrByBlock;
+    }
+    if (c == kColorForeground) return m_clrForeground;
+    if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
+    if (c == kColorByBlock || c == kColorByLayer || c == kColorByColor || c == kColorBackground) return kWhite;
+    return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
+}
+
+void DrWindow::SelectEntityPen(os::HDC dc, DrDbEntity& entity) {
+    int width = 1;
+    int style = os::PS_SOLID;
+    bool gap = false;
+    os::COLORREF color = m_clrForeground;
+    const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
+    const bool foregroundOnly = m_nInputState != 2 && m_nRasterRender == 1 && !ViewOptions().rasterKeepsColors;
+    if (!foregroundOnly) {
+        if (m_nInputState != 2) {
+            if (PaintState().highlight) {
+                if (!PaintState().dragPreview) {
+                    style = os::PS_DOT;
+                    gap = true;
+                }
+            } else {
+                const int mode = m_bPrinting ? 1 : m_nPenWidthMode;
+                const bool weights = m_bPrinting || (mode != 0 && !(m_bPanning && !ViewOptions().panKeepsLineWidths));
+                int32_t w = entity.GetWidth();
+                if (weights && w != 0 && w != kWidthByBlock) {
+                    const DrDbLayer* layer = LayerOf(entity);
+                    if (w == kWidthByLayer) w = state ? state->GetWidth() : layer ? layer->GetLineWeight() : 0;
+                    if (w == kWidthDefault) w = m_nDefaultLineWeight;
+                    if (w > 0) {
+                        const double mm = w / 1000.0;
+                        if (mode == 1) {
+                            double s = m_dScaleX;
+                            if (m_bPrinting && !m_bScaleLineweights) s *= m_dPrintScale;
+                            width = PixelFromDouble(mm / s + 0.5);
+                        } else {
+                            width = PixelFromDouble(mm / m_dPenWidthUnit + 0.49);
+                        }
+                    } else if (w == 0) {
+                        width = 0;
+                    }
+                }
+            }
+        }
+        if (m_bPrinting && m_bPrintNoColor) color = m_clrForeground;
+        else color = ResolveEntityColor(entity.GetColor(), entity, false);
+        if (gap) dc->SetBkColor(m_bPaperDrawn ? m_clrPaper : m_clrBackground);
+    }
+    SetEntityPen(dc, color, width, style);
+}
+
+void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
+    if (!entity.HasFlag(kEntFlagFilled)) return;
+    const int32_t alpha = entity.GetFillAlpha();
+    os::COLORREF color;
+    if (entity.GetFillColor() == kColorBackground && entity.GetType() != kEntPoint)
+        color = m_pBlock && m_pBlock->IsLayout() ? m_clrPaper : m_clrBackground;
+    else
+        color = ResolveEntityColor(entity.GetFillColor(), entity, true);
+    if (uint32_t(color) == m_nFillKeyColor && m_nFillKeyStyle == -1 && alpha == m_nFillKeyAlpha) return;
+    if (m_hFillBrush) {
+        dc->SelectObject(m_hCachePrevBrush);
+        os::DeleteObject(m_hFillBrush);
+        m_hFillBrush = nullptr;
+    }
+    m_nFillKeyColor = uint32_t(color);
+    m_nFillKeyStyle = -1;
+    m_nFillKeyAlpha = alpha;
+    m_hFillBrush = os::CreateSolidBrush(color);
+    os::HBRUSH previous = dc->SelectObject(m_hFillBrush);
+    if (!m_hCachePrevBrush) m_hCachePrevBrush = previous;
+    dc->SetBkMode(os::TRANSPARENT);
+}
+
+// ---- Raster entities ----
+
+void DrWindow::DrawEntityOutline(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain) {
+    CDispBuffer& buffer = PaintBuffer();
+    buffer.Clear();
+    buffer.m_chain = chain;
+    entity.Tessellate(buffer);
+    static CWvList items;  // kept: only its items come and go
+    buffer.GetPolylines(items);
+    DrawPolylineList(dc, items, preview);
+    items.RemoveAll();
+}
+
+void DrWindow::DrawCameraEntity(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain) {
+    DrCameraFrames* frames = GetCameraFrames();
+    if (frames && !preview) {
+        const CGeRect& e = entity.GetExtents();
+        CGePolyline frame;
+        frame.SetRect(e);
+        bool open = false;
+        int32_t interval = 0;
+        const CWvDib* picture = frames->Frame(open, interval);
+        if (picture) {
+            const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
+            DrawImageByMode(dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
+                            m_hViewportClip);
+        }
+        if (open && interval > 0 && m_hWnd) os::SetTimer(m_hWnd, kTimerCamera, os::UINT(interval), nullptr);
+    }
+    DrawEntityOutline(dc, entity, preview, chain);
+}
+
+void DrWindow::DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool, const CGeInsXform* chain) {
+    double x = entity.GetLeft(), y = entity.GetBottom(), w = entity.GetWidth(), h = entity.GetHeight();
+    if (chain) {
+        CGePoint corner{x, y}, centre{x + w / 2, y + h / 2}, top{x + w / 2, y + h}, right{x + w, y + h / 2};
+        ApplyInsXform(corner, chain);
+        ApplyInsXform(centre, chain);
+        ApplyInsXform(top, chain);
+        ApplyInsXform(right, chain);
+        if (AngleOf(centre, right) != 0.0) return;  // rotated pictures are not drawn
+        x = corner.x;
+        y = corner.y;
+        w = 2.0 * PointDistance(centre, right);
+        h = 2.0 * PointDistance(centre, top);
+    }
+    const os::Point lt = ToPixel(x, y), rb = ToPixel(x + w, y + h);
+    const os::Point outline[5] = {lt, {rb.x, lt.y}, rb, {lt.x, rb.y}, lt};
+    if (!entity.HasView()) {
+        dc->Polyline(outline, 5);
+        dc->MoveToEx(lt.x, lt.y, nullptr);
+        dc->LineTo(rb.x, rb.y);
+        dc->MoveToEx(rb.x, lt.y, nullptr);
+        dc->LineTo(lt.x, rb.y);
+        return;
+    }
+    const bool suppressed = m_bPanning && ViewOptions().panSuppressesEcw;
+    if (!suppressed) {
+        const int32_t clip[4] = {m_nOriginX, m_nOriginY, m_nOriginX + int32_t(m_nWidth), m_nOriginY + int32_t(m_nHeight)};
+        DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_dScaleX + 0.5),
+                          PixelFromDouble(h / m_dScaleX + 0.5), entity.GetColumns(), entity.GetRows());
+    }
+    if (entity.GetBorder() || entity.IsSelected() || suppressed) dc->Polyline(outline, 5);
+    if (entity.IsSelected() || suppressed) DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
+}
+
+void DrWindow::DrawImageRefEntity(os::HDC dc, DrDbImageRef& entity, bool preview, const CGeInsXform* chain) {
+    const bool highlight = entity.IsSelected() || PaintState().highlight;
+    const bool unscaled = entity.IsPlaced();
+    CGeRect box;
+    CGePolyline frame;
+    double angle = 0.0;
+    if (unscaled) {
+        box = entity.GetPlacedRect(m_dScaleX);
+        frame.SetRect(box);
+    } else {
+        CGePoint corners[4];
+        entity.GetFrame(corners);
+        angle = entity.GetAngle();
+        box = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const CGePoint& p : corners) Grow(box, p);
+        if (angle != 0.0) {
+            for (const CGePoint& p : corners) frame.AddVertex(p, 0, 0.0, nullptr);
+            frame.m_closed = true;
+        } else {
+            frame.SetRect(box);
+        }
+        if (chain) {
+            for (CGeVertex* v = frame.GetFirst(); v; v = v->Next()) {
+                CGePoint p{v->x, v->y};
+                ApplyInsXform(p, chain);
+                v->x = p.x;
+                v->y = p.y;
+            }
+            const CGeVertex* f = frame.GetFirst();
+            box = {f->x, f->y, f->x, f->y};
+            for (const CGeVertex* v = f; v; v = v->Next()) Grow(box, {v->x, v->y});
+            CGePoint c = entity.GetCentre();
+            CGePoint r{c.x + entity.GetWidth() / 2 * std::cos(entity.GetAngle()),
+                       c.y + entity.GetWidth() / 2 * std::sin(entity.GetAngle())};
+            ApplyInsXform(c, chain);
+            ApplyInsXform(r, chain);
+            angle = AngleOf(c, r);
+        }
+    }
+    if (entity.GetImage() || entity.GetHostPicture() == 0) {
+        auto* shown = const_cast<CWvDib*>(entity.GetShownPicture());
+        if (shown) {
+            shown->m_frame = highlight ? 1 : 0;
+            shown->m_angle = angle;
+            shown->m_transparency = uint32_t(entity.GetTransparency());
+            shown->m_transparentColor = entity.GetTransColor();
+            shown->m_alphaLevel = entity.GetAlpha();
+        }
+        if (!preview) {
+            if (unscaled) DrawDibZoomed(dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
+            else if (shown) DrawImageByMode(dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin,
+                                            &frame, m_hViewportClip);
+        }
+    } else {
+        DrEventRaise raise(kEventHostImage);
+        if (raise.Active()) {
+            DrEventRecord::Data& d = raise.Data();
+            const os::Point p = ToPixel(box.xmin, box.ymin);
+            d.window = this;
+            d.drawing = GetDrawing();
+            d.block = m_pBlock;
+            d.entity = &entity;
+            d.object2 = dc;
+            d.ints[1] = p.x;
+            d.ints[2] = p.y;
+            d.ints[3] = int32_t(m_nWidth);
+            d.ints[4] = int32_t(m_nHeight);
+            d.ints[6] = entity.GetHostPicture();
+            d.doubles[1] = box.xmax - box.xmin;
+            d.doubles[2] = box.ymax - box.ymin;
+            raise.Call();
+        }
+    }
+    if (entity.GetBorder() || preview) {
+        if (unscaled) DrawRect(dc, box.xmin, box.ymin, box.xmax, box.ymax);
+        else DrawEntityOutline(dc, entity, preview, chain);
+    }
+}
+
+// ---- Vertex numbers ----
+
+namespace {
+
+// Numbers beside points in vertex order, with the current vertex's square.
+class VertexNumbers {
+public:
+    VertexNumbers(DrWindow& w, os::HDC dc) : m_w(w), m_dc(dc) {
+        const DrSelSettings& sel = SelSettings();
+        m_grip = sel.gripSize;
+        m_pen = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorF));
+        m_oldPen = dc->SelectObject(m_pen);
+        m_oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+        m_oldColor = dc->SetTextColor(os::COLORREF(sel.gripColorF));
+        m_oldMode = dc->SetBkMode(os::TRANSPARENT);
+        m_oldAlign = dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
+    }
+    ~VertexNumbers() {
+        m_dc->SetTextAlign(m_oldAlign);
+        m_dc->SetBkMode(m_oldMode);
+        m_dc->SetTextColor(m_oldColor);
+        m_dc->SelectObject(m_oldFont);
+        m_dc->SelectObject(m_oldPen);
+        os::DeleteObject(m_pen);
+    }
+    void Current(const CGePoint& p) {
+        if (!Inside(p)) return;
+        const os::Point q = m_w.ToPixel(p.x, p.y);
+        const int g = m_grip + 2;
+        if (g == 0) {
+            const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
+            m_dc->Polyline(dot, 2);
+            return;
+        }
+        const os::Point sq[5] = {{q.x - g, q.y - g}, {q.x - g, q.y + g}, {q.x + g, q.y + g}, {q.x + g, q.y - g},
+                                 {q.x - g, q.y - g}};
+        m_dc->Polyline(sq, 5);
+    }
+    void Number(const CGePoint& p, bool thin) {
+        const int64_t index = m_index++;
+        if (thin) {
+            if (std::hypot(p.x - m_last.x, p.y - m_last.y) <= kNumberThinning * m_w.m_dScaleX) return;
+            m_last = p;
+        }
+        if (!Inside(p)) return;
+        const os::Point q = m_w.ToPixel(p.x, p.y);
+        char16_t text[24];
+        char narrow[24];
+        const int n = std::snprintf(narrow, sizeof narrow, "%lld", static_cast<long long>(index));
+        for (int i = 0; i <= n; ++i) text[i] = char16_t(narrow[i]);
+        m_dc->TextOut(q.x + m_grip + 4, q.y - m_grip - 4, text, n);
+    }
+
+private:
+    bool Inside(const CGePoint& p) const {
+        const CGeRect& v = m_w.m_rcVisible;
+        return p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax;
+    }
+    DrWindow& m_w;
+    os::HDC m_dc;
+    int m_grip = 0;
+    int64_t m_index = 0;
+    CGePoint m_last{1234567.8, -987654321.0};
+    os::HPEN m_pen = nullptr, m_oldPen = nullptr;
+    os::HFONT m_oldFont = nullptr;
+    os::COLORREF m_oldColor = 0;
+    int m_oldMode = 0;
+    os::UINT m_oldAlign = 0;
+};
+
+bool NumbersWanted(DrWindow& w) {
+    if (!SelSettings().gripNumbers) return false;
+    DrDbBlock* b = w.GetBlock();
+    return !(b && b->GetSelSet().HasBoxGrips());
+}
+
+}  // namespace
+
+void DrWindow::DrawPolylineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+    auto& pl = static_cast<DrDbPolyline&>(entity);
+    VertexNumbers numbers(*this, dc);
+    if (const DrVertex* c = pl.GetCurrentVertex()) numbers.Current(c->GetPoint());
+    if (!NumbersWanted(*this)) return;
+    for (const DrVertex* v = pl.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->GetPoint(), true);
+}
+
+void DrWindow::DrawMlineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+    auto& ml = static_cast<DrDbMline&>(entity);
+    VertexNumbers numbers(*this, dc);
+    if (const DrVertex* c = ml.GetCurrent()) numbers.Current(c->GetPoint());
+    if (!NumbersWanted(*this)) return;
+    for (const DrVertex* v = ml.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->GetPoint(), true);
+}
+
+void DrWindow::DrawBezierVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+    auto& bz = static_cast<DrDbBezier&>(entity);
+    VertexNumbers numbers(*this, dc);
+    if (const DrBezVertex* c = bz.GetCurrent()) numbers.Current(c->point);
+    if (!NumbersWanted(*this)) return;
+    for (const DrBezVertex* v = bz.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->point, true);
+}
+
+void DrWindow::DrawRPlanVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+    auto& rp = static_cast<DrDbRPlan&>(entity);
+    VertexNumbers numbers(*this, dc);
+    if (const DrRPlanRec* c = rp.GetCurrentVertex()) numbers.Current(c->point);
+    if (!SelSettings().gripNumbers) return;
+    for (const DrRPlanRec* v = rp.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->point, false);
+}

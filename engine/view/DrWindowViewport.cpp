@@ -1,0 +1,197 @@
+// DrWindow: viewports in the window: model space painted through a
+// viewport of a layout, the frames and handles of active viewports in model
+// space, the rubber band of a frame being dragged, and switching between a
+// layout and model space by the viewport under the cursor.
+#include <cmath>
+
+#include "database/aids/DrSelSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/tables/DrDbLayer.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/viewport/DrActVport.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "entities/viewport/DrVpLayer.h"
+#include "gdi/dc.h"
+#include "geometry/CGeInsXform.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+bool ViewportShowsLayer(DrDbViewport& viewport, const DrDbEntity& e) {
+    const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
+    if (!layer) return true;
+    if (const DrVpLayer* state = viewport.FindVpLayer(layer)) return state->IsOn();
+    return layer->IsOn();
+}
+
+// A double-line frame of pixels: the rectangle and the one inside it.
+void DrawPixelFrame(os::HDC dc, const os::Rect& r) {
+    for (int k = 0; k < 2; ++k) {
+        const os::Point f[5] = {{r.left + k, r.top + k}, {r.right - k, r.top + k}, {r.right - k, r.bottom - k},
+                                {r.left + k, r.bottom - k}, {r.left + k, r.top + k}};
+        dc->Polyline(f, 5);
+    }
+}
+
+CGeRect Enlarged(const CGeRect& r, double k) {
+    const CGePoint c = r.GetCenter();
+    const double hw = r.GetWidth() * k / 2, hh = r.GetHeight() * k / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
+}  // namespace
+
+void DrWindow::DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool preview) {
+    const os::Point a = ToPixel(viewport.GetLeft(), viewport.GetTop());
+    const os::Point b = ToPixel(viewport.GetRight(), viewport.GetBottom());
+    const os::Rect px{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    if (!preview) {
+        DrDrawing* drawing = viewport.GetDrawing();
+        DrDbBlock* model = drawing ? drawing->GetModelSpace() : nullptr;
+        if (model && viewport.GetViewScale() != 0.0) {
+            CGeInsXform level;
+            level.base = viewport.GetViewCenter();
+            level.insertion = viewport.GetPaperCenter();
+            level.sx = level.sy = 1.0 / viewport.GetViewScale();
+            level.cosA = std::cos(viewport.GetViewAngle());
+            level.sinA = std::sin(viewport.GetViewAngle());
+            os::HRGN clip = os::CreateRectRgn(px.left, px.top, px.right, px.bottom);
+            const int saved = dc->SaveDC();
+            dc->ExtSelectClipRgn(clip, os::RGN_AND);
+            DrDbViewport* previous = m_pPaintViewport;
+            os::HRGN previousClip = m_hViewportClip;
+            m_pPaintViewport = &viewport;
+            m_hViewportClip = clip;
+            for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
+                if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
+                DrawEntity(dc, e, false, &level);
+            }
+            m_pPaintViewport = previous;
+            m_hViewportClip = previousClip;
+            dc->RestoreDC(saved);
+            os::DeleteObject(clip);
+        }
+    }
+    SelectEntityPen(dc, viewport);
+    if (viewport.IsActive()) {
+        os::HPEN pen = os::CreatePen(os::PS_DOT, 1, 0);
+        os::HPEN old = dc->SelectObject(pen);
+        const int mode = dc->SetBkMode(os::TRANSPARENT);
+        const int rop = dc->SetROP2(os::R2_NOTXORPEN);
+        DrawPixelFrame(dc, px);
+        dc->SetROP2(rop);
+        dc->SetBkMode(mode);
+        dc->SelectObject(old);
+        os::DeleteObject(pen);
+    } else if (viewport.HasFrame()) {
+        DrawRect(dc, viewport.GetLeft(), viewport.GetBottom(), viewport.GetRight(), viewport.GetTop());
+    }
+    if (viewport.IsSelected()) {
+        const CGePoint c = viewport.GetPaperCenter();
+        DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
+    }
+}
+
+bool DrWindow::HasViewportViews() const { return m_pBlock && HasActVports(*m_pBlock); }
+
+void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
+    if (!m_pBlock || !m_pBlock->IsModelSpace()) return;
+    const DrSelSettings& sel = SelSettings();
+    os::HPEN frame = os::CreatePen(os::PS_SOLID, 3, os::COLORREF(sel.lineColor1));
+    os::HPEN border = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorB));
+    os::HBRUSH fill = os::CreateSolidBrush(os::COLORREF(sel.gripColorF));
+    os::HPEN oldPen = dc->SelectObject(frame);
+    os::HBRUSH oldBrush = dc->SelectObject(fill);
+    for (CWvObject* o = m_pBlock->GetActVportList().GetHead(); o; o = o->m_next) {
+        const auto* r = static_cast<const DrActVport*>(o);
+        if (!r->GetExtents().Overlaps(m_rcVisible)) continue;
+        dc->SelectObject(frame);
+        os::Point px[DrActVport::kPointCount];
+        for (int i = 0; i < DrActVport::kPointCount; ++i) px[i] = ToPixel(r->GetPoint(i).x, r->GetPoint(i).y);
+        const os::Point box[5] = {px[2], px[3], px[4], px[5], px[2]};
+        dc->Polyline(box, 5);
+        const os::Point axis[3] = {px[6], px[0], px[1]};
+        dc->Polyline(axis, 3);
+        dc->SelectObject(border);
+        const int g = sel.gripSize;
+        for (int i = 0; i < DrActVport::kHandleCount; ++i) {
+            const os::Point p = px[i];
+            if (g == 0) {
+                const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
+                dc->Polyline(dot, 2);
+                continue;
+            }
+            const os::Point sq[4] = {{p.x - g, p.y - g}, {p.x + g, p.y - g}, {p.x + g, p.y + g}, {p.x - g, p.y + g}};
+            dc->Polygon(sq, 4);
+        }
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    os::DeleteObject(frame);
+    os::DeleteObject(border);
+    os::DeleteObject(fill);
+}
+
+void DrWindow::DrawViewportDragPreview(os::HDC dc, os::Point cursor) {
+    if (!m_pBlock) return;
+    DrActVport* record = FindDraggedActVport(*m_pBlock);
+    if (!record) return;
+    const int h = record->GetActiveHandle();
+    CGePoint w;
+    ToWorld(cursor.x, cursor.y, w.x, w.y);
+    CGePoint preview[DrActVport::kPointCount];
+    for (int i = 0; i < DrActVport::kPointCount; ++i) preview[i] = record->GetPoint(i);
+    if (!record->DragHandle(w, preview)) return;
+    const CGePoint& to = h <= 1 ? preview[0] : preview[h];
+    const os::Point line[2] = {cursor, ToPixel(to.x, to.y)};
+    dc->Polyline(line, 2);
+    os::Point box[5];
+    for (int i = 0; i < 4; ++i) box[i] = ToPixel(preview[2 + i].x, preview[2 + i].y);
+    box[4] = box[0];
+    dc->Polyline(box, 5);
+}
+
+void DrWindow::SetViewportActiveAtCursor(bool activate) {
+    if (!m_pBlock || !m_pBlock->IsLayout()) return;
+    DrDbViewport* viewport = FindViewportAt(*m_pBlock, m_ptCursor);
+    if (!viewport || viewport->IsActive() == activate) return;
+    DrDbBlock* model = FindModelBlock(*viewport);
+    if (!model) return;
+    if (!activate) {
+        if (FindActVport(*model, viewport)) SetVportActive(*model, viewport, false);
+        Escape(0, true);
+        return;
+    }
+    ShowModelSpace();
+    UnselectAll(*model);
+    SetVportActive(*model, viewport, true);
+    if (m_bViewLocked) return;
+    CGeRect frame;
+    viewport->GetFrame(frame);
+    SetView(frame.IsZero() ? frame : Enlarged(frame, 1.5), false);
+    Recalc();
+}
+
+void DrWindow::SwitchViewportAtCursor() {
+    if (!m_pBlock) return;
+    CGeRect target;
+    if (m_pBlock->IsLayout()) {
+        DrDbViewport* viewport = FindViewportAt(*m_pBlock, m_ptCursor);
+        DrDbBlock* model = viewport ? FindModelBlock(*viewport) : nullptr;
+        if (!model) return;
+        ShowModelSpace();
+        UnselectAll(*model);
+        SetVportActive(*model, viewport, true);
+        viewport->GetFrame(target);
+    } else {
+        DrActVport* record = FindActVportAt(*m_pBlock, m_ptCursor);
+        DrDbViewport* viewport = record ? record->GetViewport() : nullptr;
+        if (!viewport || !viewport->GetBlock()) return;
+        SetBlock(viewport->GetBlock(), true);
+        target = {viewport->GetLeft(), viewport->GetBottom(), viewport->GetRight(), viewport->GetTop()};
+    }
+    if (m_bViewLocked) return;
+    SetView(target.IsZero() ? target : Enlarged(target, 1.5), false);
+    Recalc();
+}
