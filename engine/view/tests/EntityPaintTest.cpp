@@ -1,0 +1,478 @@
+// The display buffer painters, the entity pens and fills, the entity
+// painter's dispatch and the raster and text painters, by their device
+// calls and pixels.
+#include <algorithm>
+
+#include "ViewTestSupport.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/entity/CDispBuffer.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/shapes/DrDbPoint.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/curves/DrDbXline.h"
+#include "entities/refs/DrDbXref.h"
+#include "entities/create/DrViewCreate.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "entities/viewport/DrVpLayer.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbLinetypeTable.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/text/DrDbText.h"
+#include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+#include "view/DrPaintState.h"
+
+namespace {
+
+class EntityPaintTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        RegisterEntityClasses();
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+        window->SetView({0, 0, 200, 100}, true);  // one unit per pixel, y up from 0
+        window->m_pBlock = model;
+        window->m_clrForeground = 0x00FF00;
+        window->ResetPenCache();
+        window->ResetFillCache();
+        PaintState() = DrPaintState{};
+    }
+    void TearDown() override {
+        window->m_pBlock = nullptr;
+        DrWindow::Delete(window);
+        SelSettings() = DrSelSettings{};
+        PaintState() = DrPaintState{};
+        ViewTest::TearDown();
+    }
+
+    // A canvas with a recorder attached, as a paint would have it.
+    struct Paint {
+        explicit Paint(DrWindow* w) : window(w), canvas(200, 100, 0x000000) {
+            canvas.dc->SetRecorder(&calls);
+            window->m_hPaintDC = canvas.dc;
+        }
+        ~Paint() {
+            window->ResetPenCache();
+            window->ResetFillCache();
+            window->m_hPaintDC = nullptr;
+            canvas.dc->SetRecorder(nullptr);
+        }
+        DrWindow* window;
+        os::testing::Canvas canvas;
+        os::DcRecording calls;
+    };
+
+    static void Part(CDispPartBuffer& list, std::initializer_list<CGePoint> points, uint8_t kind) {
+        std::vector<CGePoint> p(points);
+        list.AddPoints(p.data(), p.size(), kind);
+    }
+
+    os::LOGPEN CachedPen() const {
+        os::LOGPEN lp;
+        os::GetObject(window->m_hCachePen, sizeof lp, &lp);
+        return lp;
+    }
+
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* window = nullptr;
+};
+
+}  // namespace
+
+// ---- Display buffer ----
+
+TEST_F(EntityPaintTest, ABandOnOnePixelFillsAOnePixelTriangle) {
+    Paint p(window);
+    CDispBuffer& b = PaintBuffer();
+    b.Clear();
+    Part(b, {{10.2, 90.2}, {10.3, 90.1}}, 23);
+    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    const auto lines = p.calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0]->inPath);
+    ASSERT_EQ(lines[0]->points.size(), 3u);
+    EXPECT_EQ(lines[0]->points[1].x, lines[0]->points[0].x + 1);
+    EXPECT_EQ(lines[0]->points[2].y, lines[0]->points[0].y + 1);
+    EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
+}
+
+TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
+    // A square with a square hole, kinds first/last; the outline bit decides
+    // the plain outlines, a pattern outlines every contour.
+    auto fill = [&](uint8_t lastKind, DrDbLinetype* lt, os::DcRecording& calls, os::HDC dc) {
+        CDispBuffer& b = PaintBuffer();
+        b.Clear();
+        Part(b, {{10, 10}, {90, 10}, {90, 90}, {10, 90}}, 0x3);
+        Part(b, {{30, 30}, {60, 30}, {60, 60}, {30, 60}}, lastKind);
+        calls.Clear();
+        window->DrawBufferGdi(dc, lt);
+    };
+    Paint p(window);
+    // Polylines drawn outside the path that reach another pixel.
+    auto outside = [&] {
+        int n = 0;
+        for (const os::DcCall* c : p.calls.Of(os::DcOp::Polyline))
+            n += !c->inPath && std::any_of(c->points.begin(), c->points.end(),
+                                           [&](const os::Point& q) { return !(q == c->points.front()); });
+        return n;
+    };
+    fill(0x5, nullptr, p.calls, p.canvas.dc);
+    EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
+    EXPECT_EQ(outside(), 0);
+    fill(0x5 | 0x8, nullptr, p.calls, p.canvas.dc);
+    EXPECT_EQ(outside(), 2);
+
+    DrLtPattern pattern;
+    pattern.AddDash(5);
+    pattern.AddGap(5);
+    pattern.UpdateTotal();
+    DrDbLinetype* lt = static_cast<DrDbLinetype*>(drawing.GetLinetypeTable()->GetFirstRecord());
+    lt->m_rendererPattern = &pattern;
+    lt->m_rendererScale = 1.0;
+    fill(0x5, lt, p.calls, p.canvas.dc);
+    EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
+    // 320 + 120 units of outline in 10-unit steps: one dash each.
+    EXPECT_EQ(outside(), 32 + 12);
+    lt->m_rendererPattern = nullptr;
+}
+
+TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
+    Paint p(window);
+    window->m_nFillKeyAlpha = 128;
+    window->m_nFillKeyColor = 0x0000FF;
+    CDispBuffer& b = PaintBuffer();
+    b.Clear();
+    Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
+    window->m_bRasterImageDib = false;
+    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
+    EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 0u);
+
+    p.calls.Clear();
+    window->m_bRasterImageDib = true;
+    ASSERT_TRUE(window->CreateRasterDC(p.canvas.dc));
+    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->FreeRasterDC();
+    EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 0u);
+    EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 1u);
+}
+
+TEST_F(EntityPaintTest, SubBuffersInUseArePaintedInsteadOfTheMainList) {
+    Paint p(window);
+    CDispBuffer& b = PaintBuffer();
+    b.Clear();
+    Part(b, {{1, 1}, {100, 1}}, 0);
+    Part(b.SubBuffer(0), {{1, 10}, {100, 10}}, 0);
+    Part(b.SubBuffer(1), {{1, 20}, {100, 20}}, 0);
+    Part(b.SubBuffer(2), {{1, 30}, {100, 30}}, 0);
+    b.m_subBuffersUsed = 2;
+    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    const auto lines = p.calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->points[0].y, 90);
+    EXPECT_EQ(lines[1]->points[0].y, 80);
+}
+
+TEST_F(EntityPaintTest, GdiKeeps64000PixelsOfAPart) {
+    Paint p(window);
+    window->SetView({0, 0, 2000000, 1000000}, true);
+    window->m_dScaleX = window->m_dScaleY = 1.0 / 128;  // every unit step is a new pixel
+    window->m_dLeft = 0;
+    window->m_dTop = 100;
+    CDispBuffer& b = PaintBuffer();
+    b.Clear();
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < 63000; ++i) pts.push_back({i / 64.0, 50});
+    b.AddPoints(pts.data(), pts.size(), 0);
+    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    const auto lines = p.calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->points.size(), 63000u);
+}
+
+// ---- Pens and fills ----
+
+TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
+    DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
+    line->SetColor(0x123456);
+    struct Case {
+        int32_t mode;
+        double scale;
+        int16_t weight;
+        int pixels;
+    };
+    const Case cases[] = {{2, 1.0, 250, 1}, {2, 1.0, 350, 2}, {2, 1.0, 600, 3}, {1, 0.1, 250, 3}, {0, 1.0, 600, 1}};
+    for (const Case& c : cases) {
+        Paint p(window);
+        window->m_nPenWidthMode = c.mode;
+        window->m_dPenWidthUnit = 0.2;
+        window->m_dScaleX = c.scale;
+        line->SetWidthRaw(c.weight);
+        window->SelectEntityPen(p.canvas.dc, *line);
+        EXPECT_EQ(CachedPen().lopnWidth.x, c.pixels) << c.weight << " mode " << c.mode;
+        EXPECT_EQ(CachedPen().lopnColor, 0x123456u);
+    }
+}
+
+TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
+    DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
+    Paint p(window);
+    window->m_clrPaper = 0xABCDEF;
+    window->m_clrBackground = 0x111111;
+    PaintState().highlight = true;
+    window->m_bPaperDrawn = true;
+    window->SelectEntityPen(p.canvas.dc, *line);
+    EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
+    EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
+    window->m_bPaperDrawn = false;
+    window->ResetPenCache();
+    window->SelectEntityPen(p.canvas.dc, *line);
+    EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
+    // While dragging copies the pen is solid.
+    PaintState().dragPreview = true;
+    window->ResetPenCache();
+    window->SelectEntityPen(p.canvas.dc, *line);
+    EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_SOLID));
+}
+
+TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
+    DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
+    auto* layer = static_cast<DrDbLayer*>(line->GetLayer());
+    ASSERT_NE(layer, nullptr);
+    window->m_clrByBlock = 0x0000FF;
+    layer->SetColor(0x00AA00);
+    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x00AA00u);
+    EXPECT_EQ(window->ResolveEntityColor(kColorByBlock, *line, false), 0x0000FFu);
+    EXPECT_EQ(window->ResolveEntityColor(kColorForeground, *line, false), 0x00FF00u);
+    EXPECT_EQ(window->ResolveEntityColor(kColorBackground, *line, false), 0xFFFFFFu);
+    EXPECT_EQ(window->ResolveEntityColor(int32_t(0x80000000u | 1), *line, false), os::COLORREF(GetPaletteEntry(1)));
+    // A viewport's layer state overrides the layer; a state coloured by
+    // block makes the entities white.
+    DrDbBlock layout(&drawing, kBlockLayout);
+    DrDbViewport* viewport = NewViewport(&layout);
+    DrVpLayer* state = viewport->AddVpLayer(layer);
+    ASSERT_NE(state, nullptr);
+    window->m_pPaintViewport = viewport;
+    state->SetColor(0x000077);
+    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x000077u);
+    state->SetColor(kColorByBlock);
+    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0xFFFFFFu);
+    window->m_pPaintViewport = nullptr;
+}
+
+TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints) {
+    DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
+    line->SetFlag(kEntFlagFilled, true);
+    line->SetFillColor(kColorBackground);
+    window->m_clrPaper = 0x00EEEE;
+    window->m_clrBackground = 0x222222;
+    Paint p(window);
+    auto brushColor = [&] {
+        os::LOGBRUSH lb;
+        os::GetObject(window->m_hFillBrush, sizeof lb, &lb);
+        return lb.lbColor;
+    };
+    window->SelectEntityFill(p.canvas.dc, *line);
+    EXPECT_EQ(brushColor(), 0x222222u);
+    DrDbBlock layout(&drawing, kBlockLayout);
+    window->m_pBlock = &layout;
+    window->SelectEntityFill(p.canvas.dc, *line);
+    EXPECT_EQ(brushColor(), 0x00EEEEu);
+    window->m_pBlock = model;
+    // A point's background fill goes through the colour rule: white.
+    DrDbEntity* point = AddPoint(model, {5, 5});
+    ASSERT_NE(point, nullptr);
+    point->SetFlag(kEntFlagFilled, true);
+    point->SetFillColor(kColorBackground);
+    window->SelectEntityFill(p.canvas.dc, *point);
+    EXPECT_EQ(brushColor(), 0xFFFFFFu);
+    // Only a changed alpha makes a new brush of the same colour.
+    window->SelectEntityFill(p.canvas.dc, *line);
+    const os::HBRUSH before = window->m_hFillBrush;
+    window->SelectEntityFill(p.canvas.dc, *line);
+    EXPECT_EQ(window->m_hFillBrush, before);
+    line->SetFillAlpha(100);
+    window->SelectEntityFill(p.canvas.dc, *line);
+    EXPECT_NE(window->m_hFillBrush, before);
+}
+
+TEST_F(EntityPaintTest, EntitiesOfOneLookShareOnePen) {
+    Paint p(window);
+    std::vector<DrDbLine*> lines;
+    for (int i = 0; i < 50; ++i) {
+        lines.push_back(AddLine(model, {1.0 + i, 1}, {1.0 + i, 50}));
+        lines.back()->SetColor(0x445566);
+    }
+    window->DrawEntity(p.canvas.dc, lines[0], false, nullptr);
+    const os::HPEN pen = window->m_hCachePen;
+    for (DrDbLine* l : lines) window->DrawEntity(p.canvas.dc, l, false, nullptr);
+    EXPECT_EQ(window->m_hCachePen, pen);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 51u);
+}
+
+// ---- Vertex numbers ----
+
+TEST_F(EntityPaintTest, VertexNumbersAreThinnedAndTheCurrentVertexBoxed) {
+    std::vector<CGePoint> points;
+    for (int i = 0; i < 100; ++i) points.push_back({10.0 + i, 50});
+    DrDbPolyline* pl = AddPolylineFromPoints(model, points.data(), points.size(), false);
+    ASSERT_NE(pl, nullptr);
+    Paint p(window);
+    SelSettings().gripSize = 0;
+    window->DrawPolylineVertexNumbers(p.canvas.dc, *pl);
+    const auto texts = p.calls.Of(os::DcOp::TextOut);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->text, u"0");
+    EXPECT_EQ(texts[1]->text, u"12");
+    EXPECT_EQ(texts[2]->text, u"24");
+
+    struct Case {
+        int grip;
+        size_t points;
+        int half;
+    };
+    for (const Case c : {Case{-2, 2, 0}, Case{0, 5, 2}}) {
+        p.calls.Clear();
+        SelSettings().gripSize = c.grip;
+        pl->SetCurrentVertex(pl->GetVertex(3));
+        window->DrawPolylineVertexNumbers(p.canvas.dc, *pl);
+        const auto marks = p.calls.Of(os::DcOp::Polyline);
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks[0]->points.size(), c.points);
+        if (c.half) {
+            EXPECT_EQ(marks[0]->points[2].x - marks[0]->points[0].x, 2 * c.half);
+        }
+    }
+}
+
+// ---- Image references ----
+
+TEST_F(EntityPaintTest, AHostImageRaisesItsEventThenTheBorder) {
+    Listen({kEventHostImage});
+    DrDbImageRef* ref = NewImageRef(model);
+    ref->SetFrameRaw({50, 50}, 40, 20, false);
+    ref->SetHostPictureRaw(7);
+    ref->SetBorder(true);
+    ref->Regen();
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
+    ASSERT_EQ(Count(kEventHostImage), 1);
+    EXPECT_EQ(Log()[0].data.ints[6], 7);
+    EXPECT_EQ(Log()[0].data.entity, ref);
+    EXPECT_DOUBLE_EQ(Log()[0].data.doubles[1], 40.0);
+    EXPECT_FALSE(p.calls.Of(os::DcOp::Polyline).empty());
+}
+
+// ---- The entity painter ----
+
+TEST_F(EntityPaintTest, HiddenEntitiesDrawOnlyAsPreviews) {
+    DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
+    line->SetHidden(true);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, line, false, nullptr);
+    EXPECT_TRUE(p.calls.Of(os::DcOp::Polyline).empty());
+    window->DrawEntity(p.canvas.dc, line, true, nullptr);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
+}
+
+TEST_F(EntityPaintTest, AConstructionLineIsDashDottedAndDottedWhenSelected) {
+    DrDbXline* x = NewXline(model);
+    x->SetBasePoint({100, 50});
+    x->Regen();
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    ASSERT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline)[0]->pen.lopnStyle, os::UINT(os::PS_DASHDOT));
+    p.calls.Clear();
+    x->SetFlag(kEntFlagSelected, true);
+    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline)[0]->pen.lopnStyle, os::UINT(os::PS_DOT));
+}
+
+TEST_F(EntityPaintTest, AnArrayReferenceDrawsEveryCellAndANestedOneOnce) {
+    DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"CELL", nullptr);
+    AddLine(def, {0, 0}, {5, 0});
+    DrDbBlockRef* ref = AddBlockRef(model, def, {10, 10}, 1, 1, 0);
+    ref->SetArrayRows(2);
+    ref->SetArrayCols(3);
+    ref->SetArrayRowStep(20);
+    ref->SetArrayColStep(20);
+    ref->Regen();
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 6u);
+
+    DrDbBlock* outer = drawing.GetBlockTable()->AddBlock(u"OUTER", nullptr);
+    DrDbBlockRef* inner = AddBlockRef(outer, def, {0, 0}, 1, 1, 0);
+    inner->SetArrayRows(2);
+    inner->SetArrayCols(3);
+    DrDbBlockRef* top = AddBlockRef(model, outer, {50, 50}, 1, 1, 0);
+    top->Regen();
+    p.calls.Clear();
+    window->DrawEntity(p.canvas.dc, top, false, nullptr);
+    EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
+}
+
+TEST_F(EntityPaintTest, ByBlockColoursServeOnlyTheReferenceThatSetThem) {
+    DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"RED", nullptr);
+    AddLine(def, {0, 0}, {5, 0})->SetColor(kColorByBlock);
+    DrDbBlockRef* ref = AddBlockRef(model, def, {10, 10}, 1, 1, 0);
+    ref->SetColor(0x0000FF);
+    ref->Regen();
+    DrDbLine* later = AddLine(model, {60, 60}, {90, 60});
+    later->SetColor(kColorByBlock);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, later, false, nullptr);
+    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
+    window->DrawEntity(p.canvas.dc, later, false, nullptr);
+    const auto lines = p.calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->pen.lopnColor, 0x00FF00u);
+    EXPECT_EQ(lines[1]->pen.lopnColor, 0x0000FFu);
+    EXPECT_EQ(lines[2]->pen.lopnColor, 0x00FF00u);  // not the reference's red
+}
+
+TEST_F(EntityPaintTest, AMissingExternalReferenceShowsItsMarker) {
+    DrDbXref* x = AddXref(model, u"/nonexistent/missing.drw", {100, 50}, 1, 1, 0);
+    ASSERT_NE(x, nullptr);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    const auto texts = p.calls.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, u"XREF");
+    EXPECT_EQ(texts[0]->points[0].x, 104);
+    const auto marks = p.calls.Of(os::DcOp::LineTo);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->points[0].x - marks[0]->position.x, 9);  // 2 x 4 + 1
+}
+
+TEST_F(EntityPaintTest, PixelTextsUseTheGuiFontUpToFivePixels) {
+    DrDbText* small = AddText2(model, u"ab", {20, 20}, 0, -4, 1, 0, 0);
+    DrDbText* big = AddText2(model, u"cd", {20, 60}, 0, -12, 1, 0, 0);
+    ASSERT_TRUE(small && big);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, small, false, nullptr);
+    window->DrawEntity(p.canvas.dc, big, false, nullptr);
+    const auto texts = p.calls.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    os::LOGFONT gui;
+    os::GetObject(os::GetStockObject(os::DEFAULT_GUI_FONT), sizeof gui, &gui);
+    EXPECT_EQ(texts[0]->font.lfHeight, gui.lfHeight);
+    EXPECT_EQ(texts[1]->font.lfHeight, -12);
+    EXPECT_EQ(texts[0]->textAlign, os::UINT(os::TA_BOTTOM | os::TA_LEFT));
+}
