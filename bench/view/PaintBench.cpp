@@ -1,12 +1,17 @@
 // Painting many lines through the window's draw primitives and its paint cycle into a memory
-// bitmap: 100,000 segments one call each, and one long vertex list whose
-// repeated pixels are dropped.
+// bitmap: 100,000 segments one call each, one long vertex list whose
+// repeated pixels are dropped, and a block of 100,000 entities.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "core/os.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/create/DrBlockCreate.h"
 #include "gdi/dc.h"
 #include "geometry/CGePolyline.h"
 #include "view/CCoordSpace.h"
@@ -93,5 +98,35 @@ void BM_PaintCycle(benchmark::State& state) {
     SetWindowPainters({});
 }
 BENCHMARK(BM_PaintCycle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The block painter over a drawing of 100,000 lines and circles in a few
+// colours: tessellation, the pen cache and the buffer painter.
+void BM_PaintBlockEntities(benchmark::State& state) {
+    RegisterEntityClasses();
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbBlock* model = drawing.GetModelSpace();
+    const std::vector<double>& c = PaintedLines();
+    for (int i = 0; i < kLines; ++i) {
+        const size_t k = size_t(i) * 4;
+        DrDbEntity* e = i % 10 == 0 ? static_cast<DrDbEntity*>(AddCircle(model, {c[k], c[k + 1]}, 5.0 + (i % 7)))
+                                    : AddLine(model, {c[k], c[k + 1]}, {c[k + 2], c[k + 3]});
+        e->SetColor(i % 3 == 0 ? 0x0000FF : 0x00FF00);
+        e->Regen();
+    }
+    DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1000, 1000, 0);
+    window->SetBlock(model, false);
+    window->SetView({0, 0, 1000, 1000}, true);
+    Canvas canvas;
+    for (auto _ : state) window->PaintGdi(canvas.dc, 0);
+    state.SetItemsProcessed(state.iterations() * kLines);
+    window->SetBlock(nullptr, false);
+    DrWindow::Delete(window);
+}
+BENCHMARK(BM_PaintBlockEntities)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/panels/CWndTabs.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ void DrWindow::OnPaintMessage() {
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
     os::EndPaint(m_hWnd, &ps);
+    // The tab strip paints over the frame below the picture.
+    if (m_pTabs) m_pTabs->Invalidate();
 }
 
 void DrWindow::ResetPenCache() {
@@ -136,6 +139,8 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     ResetPenCache();
     ResetFillCache();
     if (m_bPrinting) m_clrForeground = 0;
+    // ByBlock entities take the foreground of this paint (black on paper).
+    m_clrByBlock = m_clrByBlockFill = m_clrForeground;
     m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
     m_hDefaultBrush = os::CreateSolidBrush(m_clrForeground);
     os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);

@@ -1,0 +1,277 @@
+// The block painter: which entities a pass paints and how, the selected
+// pass with its grips and vertex numbers, giving way to navigation input,
+// printing, the SVG picture and viewports.
+#include <cstdio>
+#include <fstream>
+
+#include "ViewTestSupport.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbCustom.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/create/DrViewCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/viewport/DrActVport.h"
+#include "entities/viewport/DrDbViewport.h"
+#include "entities/viewport/DrVpLayer.h"
+#include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+#include "view/DrPaintState.h"
+
+namespace {
+
+// An entity of a given size whose drawing can make time pass.
+class TimedEntity : public DrDbCustom {
+public:
+    TimedEntity(DrDbBlock* block, const CGeRect& extents, uint64_t advanceMs)
+        : DrDbCustom(block, 0), m_extents(extents), m_advance(advanceMs) {}
+    void Tessellate(CDispBuffer&) override {
+        if (m_advance) os::headless::AdvanceClock(m_advance);
+    }
+    double Regen() override {
+        SetFlag(kEntFlagRegen, false);
+        return SetExtents(m_extents);
+    }
+
+private:
+    CGeRect m_extents;
+    uint64_t m_advance;
+};
+
+class BlockPaintTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        RegisterEntityClasses();
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+        window->SetBlock(model, false);
+        window->SetView({0, 0, 200, 100}, true);
+        window->m_bShowBasePoint = false;
+        window->m_clrForeground = 0x00FF00;
+        canvas.dc->SetRecorder(&calls);
+    }
+    void TearDown() override {
+        canvas.dc->SetRecorder(nullptr);
+        DrWindow::Delete(window);
+        SelSettings() = DrSelSettings{};
+        ViewTest::TearDown();
+    }
+
+    DrDbEntity* AddTimed(DrDbBlock* block, const CGeRect& extents, uint64_t advance = 0) {
+        auto* e = new TimedEntity(block, extents, advance);
+        AddEntityToBlock(block, e);
+        e->Regen();
+        return e;
+    }
+    void PaintGdi() {
+        calls.Clear();
+        window->PaintGdi(canvas.dc, 0);
+    }
+
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* window = nullptr;
+    os::testing::Canvas canvas{200, 100, 0x000000};
+    os::DcRecording calls;
+};
+
+}  // namespace
+
+TEST_F(BlockPaintTest, SmallEntitiesBecomeOnePixelAndHiddenOnesStayAway) {
+    DrDbLine* tiny = AddLine(model, {10, 10}, {13, 10});
+    tiny->SetColor(0x0000FF);
+    tiny->Regen();
+    ASSERT_DOUBLE_EQ(tiny->GetSize(), 3.0);
+    PaintGdi();
+    ASSERT_EQ(calls.Of(os::DcOp::SetPixel).size(), 1u);
+    EXPECT_EQ(calls.Of(os::DcOp::SetPixel)[0]->color, 0x0000FFu);
+
+    tiny->SetEnd({15, 15});
+    tiny->Regen();
+    PaintGdi();
+    EXPECT_EQ(calls.Of(os::DcOp::SetPixel).size(), 0u);
+    EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 1u);
+
+    // Erased and hidden entities are not painted; a layer that is off is
+    // shown only with the show-hidden switch.
+    auto* layer = static_cast<DrDbLayer*>(tiny->GetLayer());
+    layer->SetFlags(layer->GetFlags() | kLayerFlagOff);
+    PaintGdi();
+    EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 0u);
+    window->m_bShowHidden = true;
+    PaintGdi();
+    EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 1u);
+    tiny->SetFlag(kEntFlagErased, true);
+    PaintGdi();
+    EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 0u);
+}
+
+TEST_F(BlockPaintTest, OneSelectedLineShowsItsVertexNumbers) {
+    DrWindowPainters painters;
+    painters.selectionGrips = [](DrWindow&, os::HDC) { return true; };
+    SetWindowPainters(painters);
+    DrDbLine* a = AddLine(model, {20, 20}, {80, 60});
+    DrDbLine* b = AddLine(model, {120, 20}, {180, 60});
+    SelectEntity(*model, a, true);
+    PaintGdi();
+    auto texts = calls.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text, u"0");
+    EXPECT_EQ(texts[1]->text, u"1");
+    const int s = SelSettings().gripSize + 2;
+    EXPECT_EQ(texts[0]->points[0].x, 20 + s + 2);
+    // The selected line is drawn in the selection's dotted pen.
+    bool dotted = false;
+    for (const os::DcCall* c : calls.Of(os::DcOp::Polyline))
+        dotted = dotted || (c->pen.lopnStyle == os::UINT(os::PS_DOT) && c->pen.lopnColor == os::COLORREF(SelSettings().lineColor1));
+    EXPECT_TRUE(dotted);
+    SelectEntity(*model, b, true);
+    PaintGdi();
+    EXPECT_TRUE(calls.Of(os::DcOp::TextOut).empty());
+}
+
+TEST_F(BlockPaintTest, ALongPassGivesWayToAWaitingWheel) {
+    AddTimed(model, {10, 10, 60, 60}, 200);
+    for (int i = 0; i < 120000; ++i) AddTimed(model, {50, 50, 50.5, 50.5});
+    os::PostMessage(window->m_hWnd, os::WM_MOUSEWHEEL, 0, 0);
+    canvas.dc->SetRecorder(nullptr);
+    int64_t count = 0;
+    os::DcRecording pixels;
+    canvas.dc->SetRecorder(&pixels);
+    EXPECT_FALSE(window->PaintEntityPass(canvas.dc, false, &count));
+    // The timed entity and 50000 pixels: the 50001st drawn entity ends it.
+    EXPECT_EQ(pixels.Of(os::DcOp::SetPixel).size(), 50000u);
+    os::Msg m;
+    while (os::PeekMessage(&m, nullptr, os::WM_MOUSEWHEEL, os::WM_MOUSEWHEEL, os::PM_REMOVE)) {}
+    pixels.Clear();
+    EXPECT_TRUE(window->PaintEntityPass(canvas.dc, false, &count));
+    EXPECT_EQ(pixels.Of(os::DcOp::SetPixel).size(), 120000u);
+}
+
+TEST_F(BlockPaintTest, PrintingDropsNonPrintingLayersAndDrawsByBlockBlack) {
+    DrDbLine* line = AddLine(model, {10, 10}, {90, 10});
+    line->SetColor(kColorByBlock);
+    DrDbLine* hidden = AddLine(model, {10, 50}, {90, 50});
+    DrDbLayer* layer = drawing.GetLayerTable()->AddLayer(u"NOPRINT", 0x00FFFF, nullptr, -3);
+    ASSERT_NE(layer, nullptr);
+    layer->SetPrint(false);
+    hidden->SetLayer(layer);
+    window->m_bPrinting = true;
+    PaintGdi();
+    const auto lines = calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->pen.lopnColor, 0u);
+    window->m_bPrinting = false;
+}
+
+TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
+    AddLine(model, {10, 10}, {90, 10})->SetColor(0x0000FF);
+    window->m_nRenderMode = 10;
+    window->m_bSvgRequest = true;
+    window->m_svg.width = 200;
+    window->m_svg.height = 100;
+    for (const char* name : {"Do_Not_Save", "a.svg"}) {
+        window->m_svg.fileName = name;
+        window->RenderTo(canvas.dc, 1);
+        EXPECT_NE(window->m_strSvgText.find("<polyline points=\"10,90 90,90 \" fill=\"none\" stroke-width=\"0.5\" "
+                                            "stroke=\"rgb(255,0,0)\" />"),
+                  std::string::npos)
+            << window->m_strSvgText;
+        EXPECT_FALSE(std::ifstream(name).good());
+    }
+    const std::string path = ::testing::TempDir() + "block_paint.svg";
+    window->m_svg.fileName = path;
+    window->RenderTo(canvas.dc, 1);
+    EXPECT_TRUE(std::ifstream(path).good());
+    std::remove(path.c_str());
+    window->m_bSvgRequest = false;
+    window->m_nRenderMode = 0;
+}
+
+TEST_F(BlockPaintTest, TheEditFrameAndCaptionOfABlockBeingEdited) {
+    DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"DOOR", nullptr);
+    window->SetBlock(def, false);
+    PaintGdi();
+    const auto texts = calls.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, u"  DOOR  ");
+    EXPECT_EQ(texts[0]->textColor, os::RGB(128, 0, 0));
+    window->m_nInputState = 2;
+    PaintGdi();
+    EXPECT_TRUE(calls.Of(os::DcOp::TextOut).empty());
+}
+
+// ---- Viewports ----
+
+TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
+    DrDbLine* line = AddLine(model, {0, 0}, {10, 0});
+    auto* layer = static_cast<DrDbLayer*>(line->GetLayer());
+    layer->SetFlags(layer->GetFlags() | kLayerFlagOff);
+    DrDbBlock layout(&drawing, kBlockLayout);
+    DrDbViewport* vp = NewViewport(&layout);
+    vp->SetRect({20, 20}, {80, 80});
+    vp->SetView({5, 0}, 1.0, 0.0);
+    os::DcRecording r;
+    canvas.dc->SetRecorder(&r);
+    window->DrawViewportEntity(canvas.dc, *vp, false);
+    auto lines2 = [&] {
+        std::vector<const os::DcCall*> out;
+        for (const os::DcCall* c : r.Of(os::DcOp::Polyline))
+            if (c->points.size() == 2) out.push_back(c);
+        return out;
+    };
+    EXPECT_EQ(lines2().size(), 0u);  // only the viewport's frame
+    DrVpLayer* state = vp->AddVpLayer(layer);
+    state->SetOn(true);
+    state->SetColor(0x0000FF);
+    r.Clear();
+    window->DrawViewportEntity(canvas.dc, *vp, false);
+    const auto lines = lines2();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->pen.lopnColor, 0x0000FFu);
+    // The line's centre (5, 0) lands on the viewport's centre (50, 50).
+    EXPECT_EQ(lines[0]->points[0].x, 45);
+    EXPECT_EQ(lines[0]->points[0].y, 50);
+    EXPECT_EQ(window->m_pPaintViewport, nullptr);
+}
+
+TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
+    DrDbBlock* layout = drawing.GetBlockTable()->AddLayout(u"Layout1");
+    ASSERT_NE(layout, nullptr);
+    DrDbViewport* vp = AddViewport(layout, {20, 20, 80, 60}, {0, 0}, 1.0, 0.0);
+    ASSERT_NE(vp, nullptr);
+    window->SetBlock(layout, false);
+    window->m_ptCursor = {50, 40};
+    window->SetViewportActiveAtCursor(true);
+    EXPECT_EQ(window->GetBlock(), model);
+    EXPECT_TRUE(vp->IsActive());
+    EXPECT_TRUE(window->HasViewportViews());
+
+    // A double click inside the frame goes back to the layout, showing the
+    // viewport's paper rectangle enlarged by 1.5.
+    CGeRect frame;
+    vp->GetFrame(frame);
+    window->m_ptCursor = frame.GetCenter();
+    window->SwitchViewportAtCursor();
+    EXPECT_EQ(window->GetBlock(), layout);
+    EXPECT_NEAR(window->m_rcView.GetWidth(), 90.0, 1e-9);
+    EXPECT_NEAR(window->m_rcView.GetHeight(), 60.0, 1e-9);
+
+    // Deactivating removes the frame from model space.
+    window->m_ptCursor = {50, 40};
+    window->SetViewportActiveAtCursor(false);
+    EXPECT_FALSE(vp->IsActive());
+    EXPECT_FALSE(HasActVports(*model));
+}
