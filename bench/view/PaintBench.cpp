@@ -9,6 +9,8 @@
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/curves/DrDbCircle.h"
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
