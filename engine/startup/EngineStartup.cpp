@@ -21,7 +21,7 @@ void StartEngine() {
     RegisterEnvironmentHooks();
     RegisterEngineDialogs();
     RegisterApiHooks();
-    RegisterTinSection();
+    RegisterTinLayer();
 }
 
 void StopEngine() {

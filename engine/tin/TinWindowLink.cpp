@@ -1,0 +1,39 @@
+// The terrain model as the CAD window sees it: its tag and extents, and the
+// height read-out at the cursor while the model's elevation hover switch is
+// on.
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+#include "tin/CTinModel.h"
+#include "tin/TinFiles.h"
+#include "view/DrWindowHooks.h"
+
+namespace {
+
+class TinModelLink : public DrTinModelLink {
+public:
+    uint32_t GetTag() const override { return TinModel().m_magic; }
+    CGeRect GetExtents() const override {
+        const CTinModel& m = TinModel();
+        return CGeRect{m.m_xmin, m.m_ymin, m.m_xmax, m.m_ymax};
+    }
+    bool ShowsHeights() const override { return TinModel().m_switches[kTinHoverZ] != 0; }
+    bool HeightAt(const CGePoint& p, double& z) const override { return TinModel().GetZ(p.x, p.y, &z); }
+};
+
+DrTinModelLink* Link() {
+    static TinModelLink link;
+    return &link;
+}
+
+}  // namespace
+
+void RegisterTinWindowLink() {
+    DrWindowHostHooks hooks = WindowHostHooks();
+    hooks.terrainModel = Link;
+    SetWindowHostHooks(hooks);
+}
+
+void RegisterTinLayer() {
+    RegisterTinSection();
+    RegisterTinWindowLink();
+}

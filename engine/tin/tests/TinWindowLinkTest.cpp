@@ -1,0 +1,46 @@
+#include "TinTestSupport.h"
+#include "tin/TinFiles.h"
+#include "view/DrWindowHooks.h"
+
+namespace {
+
+const char16_t* Caption() { return u"caption"; }
+
+class TinWindowLink : public TinTest {
+protected:
+    void SetUp() override {
+        TinTest::SetUp();
+        m_saved = WindowHostHooks();
+    }
+    void TearDown() override {
+        SetWindowHostHooks(m_saved);
+        TinTest::TearDown();
+    }
+    DrWindowHostHooks m_saved;
+};
+
+}  // namespace
+
+TEST_F(TinWindowLink, TheWindowSeesTheModelAndItsHeights) {
+    DrWindowHostHooks others;
+    others.engineCaption = Caption;
+    SetWindowHostHooks(others);
+    RegisterTinWindowLink();
+    ASSERT_NE(WindowHostHooks().terrainModel, nullptr);
+    EXPECT_EQ(WindowHostHooks().engineCaption, &Caption);  // the other hooks stay
+    DrTinModelLink* link = WindowHostHooks().terrainModel();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetTag(), DrTinModelLink::kTag);
+
+    MakeGrid(M(), 2);  // z = x + 2 y
+    const CGeRect r = link->GetExtents();
+    EXPECT_EQ(r.xmax, 2.0);
+    EXPECT_EQ(r.ymax, 2.0);
+    double z = 0.0;
+    EXPECT_TRUE(link->HeightAt(CGePoint{0.75, 0.25}, z));
+    EXPECT_DOUBLE_EQ(z, 1.25);
+    EXPECT_FALSE(link->HeightAt(CGePoint{5, 5}, z));
+    EXPECT_FALSE(link->ShowsHeights());
+    M().m_switches[kTinHoverZ] = 1;  // property 1834
+    EXPECT_TRUE(link->ShowsHeights());
+}
