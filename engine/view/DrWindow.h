@@ -591,4 +591,8 @@ private:
     void RecreateBackBuffers(int width, int height);
     void UpdateXrefTimer();
     void RaisePaintEvent(os::HDC dc, int32_t phase, bool clear);
+    // The end of a paint: the previous pen and brush back, the default ones
+    // and the host's paint objects deleted, the foreground restored, the
+    // paint DC cleared and the caches emptied.
+    void EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground);
 };

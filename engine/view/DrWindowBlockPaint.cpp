@@ -366,17 +366,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
         DrawHoverText(dc);
     }
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
-    os::DeleteObject(m_hDefaultPen);
-    os::DeleteObject(m_hDefaultBrush);
-    m_hDefaultPen = nullptr;
-    m_hDefaultBrush = nullptr;
-    ClearPaintObjects();
-    m_clrForeground = foreground;
-    m_hPaintDC = nullptr;
-    ResetPenCache();
-    ResetFillCache();
+    EndPaintObjects(dc, oldPen, oldBrush, foreground);
     m_hPaintDC = paintDc;
     m_nLastPaintTick = os::GetTickCount();
 }

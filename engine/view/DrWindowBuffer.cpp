@@ -87,6 +87,20 @@ DrLtPattern* PatternOf(DrDbLinetype* linetype, const CDispPartBuffer& list) {
     return static_cast<DrLtPattern*>(linetype->m_rendererPattern);
 }
 
+// Every contour of the list's filled paths walked with the pattern.
+void DrawPathPatterns(const DrWindow& w, os::HDC dc, const CDispPartBuffer& list, DrLtPattern& pattern, double scale) {
+    const CGePoint* p = list.m_points.get();
+    bool member = false;
+    for (int64_t part = 0; part < list.m_partCount; ++part) {
+        const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
+        const uint8_t kind = list.m_partKinds[size_t(part)];
+        if (kind & kDispPartGroupFirst) member = true;
+        if (member && n > 1) w.DrawPatternPolyline(dc, pattern, scale, p, n, (kind & kDispPartClosed) != 0);
+        if (kind & kDispPartGroupLast) member = false;
+        p += n;
+    }
+}
+
 void Dot(os::HDC dc, os::Point p) {
     const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
     dc->Polyline(dot, 2);
@@ -234,17 +248,7 @@ void DrWindow::DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype) {
         }
         if (inPath) dc->AbortPath();
         dc->SetPolyFillMode(polyMode);
-        if (!patternOutlines) return;
-        p = list.m_points.get();
-        bool member = false;
-        for (int64_t part = 0; part < list.m_partCount; ++part) {
-            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
-            const uint8_t kind = list.m_partKinds[size_t(part)];
-            if (kind & kDispPartGroupFirst) member = true;
-            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
-            if (kind & kDispPartGroupLast) member = false;
-            p += n;
-        }
+        if (patternOutlines) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
     });
 }
 
@@ -320,17 +324,7 @@ void DrWindow::DrawBufferAA(os::HDC dc, DrDbLinetype* linetype) {
                 }
             }
         }
-        if (!patternOutlines) return;
-        p = list.m_points.get();
-        bool member = false;
-        for (int64_t part = 0; part < list.m_partCount; ++part) {
-            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
-            const uint8_t kind = list.m_partKinds[size_t(part)];
-            if (kind & kDispPartGroupFirst) member = true;
-            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
-            if (kind & kDispPartGroupLast) member = false;
-            p += n;
-        }
+        if (patternOutlines) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
     });
 }
 
@@ -391,18 +385,7 @@ void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
                 }
             }
         }
-        if (!pattern) return;
-        // The pattern outlines of the filled paths.
-        p = list.m_points.get();
-        bool member = false;
-        for (int64_t part = 0; part < list.m_partCount; ++part) {
-            const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
-            const uint8_t kind = list.m_partKinds[size_t(part)];
-            if (kind & kDispPartGroupFirst) member = true;
-            if (member && n > 1) DrawPatternPolyline(dc, *pattern, ltScale, p, n, (kind & kDispPartClosed) != 0);
-            if (kind & kDispPartGroupLast) member = false;
-            p += n;
-        }
+        if (pattern) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
     });
 }
 

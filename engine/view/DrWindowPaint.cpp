@@ -190,6 +190,11 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
     DrawHoverText(dc);
 
+    EndPaintObjects(dc, oldPen, oldBrush, foreground);
+    m_nLastPaintTick = uint32_t(os::GetTickCount64());
+}
+
+void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground) {
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
     os::DeleteObject(m_hDefaultPen);
@@ -201,7 +206,6 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     m_hPaintDC = nullptr;
     ResetPenCache();
     ResetFillCache();
-    m_nLastPaintTick = uint32_t(os::GetTickCount64());
 }
 
 void DrWindow::DrawHostGrips(os::HDC dc) {
