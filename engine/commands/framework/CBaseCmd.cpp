@@ -9,6 +9,7 @@
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/msgbox.h"
@@ -96,4 +97,13 @@ void CBaseCmd::DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTra
     target.ResetPenCache();
     const DrSelTransform copy = transform;
     PreviewSelectionTransform(target, dc, copy);
+}
+
+void CBaseCmd::DrawTempEntity(DrWindow& target, os::HDC dc, DrDbEntity* entity) {
+    if (!entity) return;
+    target.ResetPenCache();
+    const bool hidden = entity->IsHidden();
+    entity->SetFlag(kEntFlagHidden, false);
+    target.DrawEntity(dc, entity, false, nullptr);
+    entity->SetFlag(kEntFlagHidden, hidden);
 }

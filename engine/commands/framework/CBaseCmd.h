@@ -12,6 +12,7 @@
 #include "base/CWvObject.h"
 #include "view/DrWindowHooks.h"
 
+class DrDbEntity;
 struct DrSelTransform;
 
 class CBaseCmd : public CWvObject, public DrWindowCommand {
@@ -66,6 +67,9 @@ public:
     // Runs are remembered in the recent-commands list.
     bool IsRecordable() const { return !promptKey.empty() && recordable == 1 && noRepeat == 0; }
     void SetStep(int32_t value) { step = value; }
+    // Draws the command's temporary entity, which stays hidden from ordinary
+    // painting (its hidden flag is back as it was afterwards).
+    void DrawTempEntity(DrWindow& target, os::HDC dc, DrDbEntity* entity);
     // The selection drawn as the transform would leave it (a copy of the
     // record goes to the selection preview).
     void DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform);

@@ -5,7 +5,11 @@
 
 #include "base/CWvLangTable.h"
 #include "commands/framework/DrCommandText.h"
+#include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbLayer.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "gdi/recorder.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -330,4 +334,25 @@ TEST_F(CommandRunTest, MagnifierIdsSwitchItSetTheZoomAndTellTheHost) {
     EXPECT_TRUE(ExecuteCommand(*window, 432, 0));
     EXPECT_FALSE(window->m_bShowMagnifier);
     EXPECT_EQ(Count(kEventMagnifier), 4);
+}
+
+TEST_F(CommandRunTest, ATemporaryEntityIsDrawnAndStaysHidden) {
+    DrDbEntity* line = AddLine(model, {10, 10}, {100, 10});
+    ASSERT_NE(line, nullptr);
+    line->SetFlag(kEntFlagHidden, true);
+    TestCmd cmd(window, 7);
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC mem = os::CreateCompatibleDC(screen);
+    os::HBITMAP bitmap = os::CreateCompatibleBitmap(screen, 200, 200);
+    os::HBITMAP old = mem->SelectObject(bitmap);
+    os::DcRecording rec;
+    mem->SetRecorder(&rec);
+    cmd.DrawTempEntity(*window, mem, line);
+    mem->SetRecorder(nullptr);
+    EXPECT_FALSE(rec.calls.empty());
+    EXPECT_TRUE(line->IsHidden());
+    mem->SelectObject(old);
+    os::DeleteObject(bitmap);
+    os::DeleteDC(mem);
+    os::ReleaseDC(nullptr, screen);
 }
