@@ -1,15 +1,14 @@
-// Exported block creators: the block handle is checked (code 1, or 0 once
-// accepted), then the typed creators of the entity layer make the entity.
-// Plain creators record the entity for undo and mark the drawing modified
-// without event 132; notified ones report it through the creators (which
-// honour the block's skip-once flag) and record it themselves only when that
-// flag took the report's place.
+// Exported block creators of lines, points, curves, polylines, areas,
+// shapes and copies: the block handle is checked (code 1, or 0 once
+// accepted), then the typed creators of the entity layer make the entity and
+// one of the flow endings of CreateFlow.h finishes it.
 #include <cmath>
 
 #include "DraftelCore.h"
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/create/ApiCreateState.h"
+#include "api/create/CreateFlow.h"
 #include "base/CWvList.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -43,53 +42,6 @@
 #include "geometry/GeAngle.h"
 
 namespace {
-
-void RecordAdded(DrDbBlock* block, DrDbEntity* entity) {
-    DrDrawing* d = block->GetDrawing();
-    DrUndoList* undo = d ? d->GetUndoList() : nullptr;
-    if (undo && undo->WantsRecords()) undo->RecordAddEntity(entity);
-}
-
-// The end of the plain flow: updated (unless told otherwise), recorded, and
-// the drawing marked modified so that closing it asks to save.
-DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update = true) {
-    if (!entity) return nullptr;
-    if (update) entity->Regen();
-    RecordAdded(block, entity);
-    if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
-    return entity;
-}
-
-// The end of the notified flow; skipped tells whether the skip-once flag
-// was set when the creator ran, so that no report recorded the entity.
-DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped) {
-    if (!entity) return nullptr;
-    entity->Regen();
-    if (skipped) RecordAdded(block, entity);
-    return entity;
-}
-
-// Runs a notified creator: the skip-once flag is read before it consumes it.
-template <class Make>
-DrHandle Notified(DrDbBlock* block, Make make) {
-    const bool skipped = block->GetSkipNextReport();
-    return FinishNotified(block, make(), skipped);
-}
-
-void SetFilled(DrDbBlock* block, DrDbEntity* entity) {
-    entity->SetFlag(kEntFlagFilled, true);
-    if (DrDrawing* d = block->GetDrawing()) entity->SetFillColor(d->GetCurrentFillColor());
-}
-
-// The direction from (x1, y1) to (x2, y2) in [0, 2 pi); 0 for equal points.
-double DirectionAngle(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0.0) return dy > 0.0 ? kGePi / 2.0 : dy < 0.0 ? 3.0 * kGePi / 2.0 : 0.0;
-    double a = std::atan(dy / dx);
-    if (dx < 0.0) a += kGePi;
-    else if (dy < 0.0) a += 2.0 * kGePi;
-    return a;
-}
 
 // Polyline building from the pending vertex buffer, which holds at least two
 // vertices: the polyline is made and reported at once, then updated, filled

@@ -306,6 +306,119 @@ DRAPI DrHandle drBlockAddShape(DrHandle block);
 DRAPI DrHandle drBlockAddShapeSel(DrHandle block, int32_t eraseSources);
 DRAPI DrHandle drBlockAddClone(DrHandle block, DrHandle ent);
 
+/* Dimensions and leaders, with the current dimension style. text: an
+   override of the measured text ("%%c" shows the diameter sign), NULL or ""
+   for none. */
+DRAPI DrHandle drBlockAddDimLin(DrHandle block, double x1, double y1, double x2, double y2, double xd, double yd,
+                                double angle, const char16_t* text);
+DRAPI DrHandle drBlockAddDimHor(DrHandle block, double x1, double y1, double x2, double y2, double y,
+                                const char16_t* text);
+DRAPI DrHandle drBlockAddDimVer(DrHandle block, double x1, double y1, double x2, double y2, double x,
+                                const char16_t* text);
+DRAPI DrHandle drBlockAddDimAli(DrHandle block, double x1, double y1, double x2, double y2, double xd, double yd,
+                                const char16_t* text);
+/* offset: the distance of the dimension line, positive to the left. */
+DRAPI DrHandle drBlockAddDimAli2(DrHandle block, double x1, double y1, double x2, double y2, double offset,
+                                 const char16_t* text);
+DRAPI DrHandle drBlockAddDimRad(DrHandle block, double xc, double yc, double xr, double yr, double xt, double yt,
+                                const char16_t* text);
+DRAPI DrHandle drBlockAddDimRad2(DrHandle block, double xc, double yc, double r, double angle, double dist,
+                                 const char16_t* text);
+DRAPI DrHandle drBlockAddDimDia(DrHandle block, double xc, double yc, double xr, double yr, double xt, double yt,
+                                const char16_t* text);
+/* A negative dist puts the text on the opposite side. */
+DRAPI DrHandle drBlockAddDimDia2(DrHandle block, double xc, double yc, double r, double angle, double dist,
+                                 const char16_t* text);
+DRAPI DrHandle drBlockAddDimOrd(DrHandle block, double x, double y, double xt, double yt, int32_t xAxis,
+                                const char16_t* text);
+/* tpos is taken only for -10 < tpos < 10. */
+DRAPI DrHandle drBlockAddDimAng(DrHandle block, double xc, double yc, double x1, double y1, double x2, double y2,
+                                double xa, double ya, double tpos, const char16_t* text);
+DRAPI DrHandle drBlockAddDimAng2(DrHandle block, double x1, double y1, double x2, double y2, double x3, double y3,
+                                 double x4, double y4, double xa, double ya, double tpos, const char16_t* text);
+/* flags: bit 0 vertical landing, bit 1 corner attachment; align 0 centre,
+   1 left, 2 right. */
+DRAPI DrHandle drBlockAddLeader(DrHandle block, const char16_t* text, double xt, double yt, double landing,
+                                double x0, double y0, int32_t flags, int32_t align);
+
+/* Texts with the current text style. drBlockAddText2 refuses align 11 and
+   12, drBlockAddText3 takes only those (11 aligned, 12 fit). */
+DRAPI DrHandle drBlockAddText(DrHandle block, const char16_t* text, double x, double y);
+DRAPI DrHandle drBlockAddText2(DrHandle block, const char16_t* text, double x, double y, int32_t align,
+                               double height, double widthFactor, double angle, double oblique);
+DRAPI DrHandle drBlockAddText3(DrHandle block, const char16_t* text, double x1, double y1, double x2, double y2,
+                               int32_t align, double value, double oblique);
+DRAPI DrHandle drBlockAddTextWin(DrHandle block, const char16_t* text, double x, double y);
+DRAPI DrHandle drBlockAddTextWin2(DrHandle block, const char16_t* text, double x, double y, int32_t align,
+                                  double height, double widthFactor, double angle);
+DRAPI DrHandle drBlockAddMText(DrHandle block, const char16_t* text, double x, double y, double wrapWidth,
+                               int32_t align, double rotation, double height, double widthFactor);
+DRAPI DrHandle drBlockAddArcText(DrHandle block, const char16_t* text, double xc, double yc, double radius,
+                                 double angle, int32_t clockwise, double height, double widthFactor, int32_t align);
+/* The tag is stored upper-cased with blanks as underscores. */
+DRAPI DrHandle drBlockAddAttDef(DrHandle block, int32_t mode, const char16_t* tag, const char16_t* prompt,
+                                const char16_t* value, double x, double y, int32_t align, double height,
+                                double widthFactor, double angle, double oblique);
+
+/* Images, references, views and special entities. (x, y) of an image is its
+   lower-left corner; a size of 0 follows from the picture's proportions. */
+DRAPI DrHandle drBlockAddImageRef(DrHandle block, DrHandle image, double x, double y, double w, double h,
+                                  int32_t border);
+DRAPI DrHandle drBlockAddImageRefUns(DrHandle block, DrHandle image, double x, double y, double scale,
+                                     int32_t align, int32_t border);
+DRAPI DrHandle drBlockAddImagePlace(DrHandle block, int32_t number, double x, double y, double w, double h,
+                                    int32_t border);
+/* NULL (code 0) without the ECW library. */
+DRAPI DrHandle drBlockAddEcw(DrHandle block, const char16_t* file, int32_t reserved, void* extra);
+DRAPI DrHandle drBlockAddBlockRef(DrHandle block, DrHandle blockRecord, double x, double y, double scale,
+                                  double angle);
+DRAPI DrHandle drBlockAddBlockRefID(DrHandle block, int32_t id, double x, double y, double scale, double angle);
+/* The id as hexadecimal text of at most 16 digits. */
+DRAPI DrHandle drBlockAddBlockRefIDH(DrHandle block, const char16_t* id, double x, double y, double scale,
+                                     double angle);
+DRAPI DrHandle drBlockAddXref(DrHandle block, const char16_t* file, double x, double y, double sx, double sy,
+                              double angle);
+DRAPI DrHandle drBlockAddCamview(DrHandle block, double x, double y, double w, double h);
+/* Paper layouts only; scale 0 or less fits model space. */
+DRAPI DrHandle drBlockAddViewport(DrHandle block, double x, double y, double w, double h, double cx, double cy,
+                                  double scale, double angle);
+/* kind: 0, 1, 6-9 linear codes, 21-24 two-dimensional codes. */
+DRAPI DrHandle drBlockAddBarcode(DrHandle block, int32_t kind, double x, double y, double w, double h,
+                                 const char16_t* code);
+DRAPI DrHandle drBlockAddPtArray(DrHandle block, const char16_t* file, DrNativeWindow parent);
+
+/* ---- Block selection ----
+   The selection cursor walks the selection of the block given to
+   drBlockGetFirstSel; any change of that selection ends the walk. */
+
+DRAPI DrHandle drBlockGetFirstSel(DrHandle block);
+DRAPI DrHandle drBlockGetNextSel(DrHandle block);
+/* ent NULL: select (1) or unselect (0) everything. */
+DRAPI int32_t drBlockSelectEnt(DrHandle block, DrHandle ent, int32_t select);
+DRAPI int32_t drBlockUnselect(DrHandle block);
+DRAPI int32_t drBlockSelMove(DrHandle block, double dx, double dy, int32_t copy, int32_t selectCopies);
+DRAPI int32_t drBlockSelRotate(DrHandle block, double x, double y, double angle, int32_t copy,
+                               int32_t selectCopies);
+DRAPI int32_t drBlockSelScale(DrHandle block, double x, double y, double factor, int32_t copy,
+                              int32_t selectCopies);
+DRAPI int32_t drBlockSelMirror(DrHandle block, double x1, double y1, double x2, double y2, int32_t copy,
+                               int32_t selectCopies);
+DRAPI int32_t drBlockSelErase(DrHandle block);
+DRAPI int32_t drBlockSelExplode(DrHandle block);
+/* parts 2..1000; others change nothing. */
+DRAPI int32_t drBlockSelSplit(DrHandle block, int32_t parts);
+/* mode 1 left, 2 right, 3 top, 4 bottom, 5 centre, 6 horizontal centre,
+   7 vertical centre. */
+DRAPI int32_t drBlockSelAlign(DrHandle block, int32_t mode, double x, double y);
+DRAPI DrHandle drBlockSelJoin(DrHandle block, double tolerance);
+DRAPI DrHandle drBlockJoinAll(DrHandle block, double tolerance);
+/* mode 0: the block only, 1: a reference in place of the selection,
+   2: the selection erased. NULL when a block of that name exists and
+   overwrite is 0, or when the new block would hold itself. */
+DRAPI DrHandle drBlockSelBlock(DrHandle block, const char16_t* name, double x, double y, int32_t mode,
+                               int32_t overwrite);
+DRAPI int32_t drBlockCopyLayer(DrHandle block, DrHandle layerFrom, DrHandle layerTo);
+
 /* ---- Polyline, multiline, road-plan and Bezier vertices ----
    A bad entity or vertex handle gives 0 or NULL (-1 for drPlineGetDist);
    none of these touches the last-error code. A NULL polyline in

@@ -28,6 +28,7 @@ CGePoint DrGrip::GetMarkerPos(double u, double g) const {
 }
 
 void DrSelSet::Init() {
+    ++m_changes;
     m_items.RemoveAll();
     m_grips.RemoveAll();
     m_count = 0;
@@ -42,9 +43,11 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
         m_items.Add(new DrEntPtr(entity));
         entity->SetFlag(kEntFlagSelected, true);
         ++m_count;
+        ++m_changes;
         return true;
     }
     if (!entity->IsSelected()) return false;
+    ++m_changes;
     // The entity's own item: ids may repeat in damaged drawings.
     // A mark without an item (set by hand) leaves the count alone.
     for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {

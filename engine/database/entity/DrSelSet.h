@@ -75,6 +75,9 @@ public:
     int64_t GetGripCount() const { return m_gripCount; }
     bool IsBoxMode() const { return m_boxMode; }
     DrEntPtr* GetFirst() const { return static_cast<DrEntPtr*>(m_items.GetHead()); }
+    // Grows with every change of the entity list, so that a reader holding
+    // an item can tell that it may be gone.
+    uint64_t GetChangeCount() const { return m_changes; }
     DrGrip* GetFirstGrip() const { return static_cast<DrGrip*>(m_grips.GetHead()); }
 
 private:
@@ -86,4 +89,5 @@ private:
     CWvList m_grips;
     int64_t m_gripCount = 0;
     bool m_boxMode = false;
+    uint64_t m_changes = 0;
 };

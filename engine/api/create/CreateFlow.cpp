@@ -1,0 +1,65 @@
+#include "api/create/CreateFlow.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/undo/DrUndoList.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "geometry/GeAngle.h"
+
+void RecordAdded(DrDbBlock* block, DrDbEntity* entity) {
+    DrDrawing* d = block->GetDrawing();
+    DrUndoList* undo = d ? d->GetUndoList() : nullptr;
+    if (undo && undo->WantsRecords()) undo->RecordAddEntity(entity);
+}
+
+DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update) {
+    if (!entity) return nullptr;
+    if (update) entity->Regen();
+    RecordAdded(block, entity);
+    if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
+    return entity;
+}
+
+DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped) {
+    if (!entity) return nullptr;
+    entity->Regen();
+    if (skipped) RecordAdded(block, entity);
+    return entity;
+}
+
+void SetFilled(DrDbBlock* block, DrDbEntity* entity) {
+    entity->SetFlag(kEntFlagFilled, true);
+    if (DrDrawing* d = block->GetDrawing()) entity->SetFillColor(d->GetCurrentFillColor());
+}
+
+double DirectionAngle(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (dx == 0.0) return dy > 0.0 ? kGePi / 2.0 : dy < 0.0 ? 3.0 * kGePi / 2.0 : 0.0;
+    double a = std::atan(dy / dx);
+    if (dx < 0.0) a += kGePi;
+    else if (dy < 0.0) a += 2.0 * kGePi;
+    return a;
+}
+
+
+bool BlockHolds(const DrDbBlock* outer, const DrDbBlock* inner) {
+    if (!outer || !inner) return false;
+    std::unordered_set<const DrDbBlock*> seen{outer};
+    std::vector<const DrDbBlock*> open{outer};
+    while (!open.empty()) {
+        const DrDbBlock* b = open.back();
+        open.pop_back();
+        for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
+            if (e->GetType() != kEntBlockRef) continue;
+            const DrDbBlock* used = static_cast<const DrDbBlockRef*>(e)->GetRefBlock();
+            if (used == inner) return true;
+            if (used && seen.insert(used).second) open.push_back(used);
+        }
+    }
+    return false;
+}

@@ -1,0 +1,33 @@
+// The two endings of the creators' flows. Plain creators record the entity
+// for undo and mark the drawing modified without event 132; notified ones
+// have been reported by the typed creators (which honour the block's
+// skip-once flag) and record the entity only when that flag took the
+// report's place.
+#pragma once
+
+#include "DraftelCore.h"
+#include "database/entity/DrDbBlock.h"
+
+class DrDbEntity;
+
+// An add-entity undo record inside an open group that records.
+void RecordAdded(DrDbBlock* block, DrDbEntity* entity);
+// Updated (unless told otherwise), recorded, the drawing marked modified.
+DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update = true);
+// Updated; recorded when skipped (the skip-once flag was set before the
+// creator ran).
+DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped);
+// Runs a notified creator: the skip-once flag is read before it consumes it.
+template <class Make>
+DrHandle Notified(DrDbBlock* block, Make make) {
+    const bool skipped = block->GetSkipNextReport();
+    return FinishNotified(block, make(), skipped);
+}
+
+// The filled flag and the drawing's current fill colour.
+void SetFilled(DrDbBlock* block, DrDbEntity* entity);
+// Whether outer's entities reference inner, directly or through nested
+// references (so that inner placed in outer would hold itself).
+bool BlockHolds(const DrDbBlock* outer, const DrDbBlock* inner);
+// The direction from (x1, y1) to (x2, y2) in [0, 2 pi); 0 for equal points.
+double DirectionAngle(double x1, double y1, double x2, double y2);
