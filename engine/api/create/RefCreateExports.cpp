@@ -42,10 +42,9 @@ DrHandle MakeBlockRef(DrDbBlock* block, DrDbBlock* definition, double x, double 
     DrDbEntity* ref = byId ? AddBlockRefById(block, definition, {x, y}, scale, angle)
                            : AddBlockRefUniform(block, definition, {x, y}, scale, angle);
     if (!ref) return nullptr;
-    if (byId) {
-        if (skipped) RecordAdded(block, ref);
-        return ref;
-    }
+    // A reference by id is linked when references are resolved: no update
+    // and no undo record of its own.
+    if (byId) return ref;
     return FinishNotified(block, ref, skipped);
 }
 

@@ -12,7 +12,9 @@
 #include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbDimDia.h"
 #include "entities/dims/DrDbDimLin.h"
+#include "entities/raster/DrDbECW.h"
 #include "entities/raster/DrDbImage.h"
+#include "entities/raster/EcwLibrary.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
@@ -147,9 +149,20 @@ TEST_F(DimTextRefCreate, ImageReferencesBarcodesAndBlockReferences) {
     EXPECT_EQ(drBlockAddBarcode(model, 2, 0, 0, 10, 5, u"123"), nullptr);
     EXPECT_EQ(drGetErrorCode(), 0);
     EXPECT_NE(drBlockAddBarcode(model, 0, 0, 0, 10, 5, u"123"), nullptr);
-    // Without the ECW library: NULL, code 0.
-    EXPECT_EQ(drBlockAddEcw(model, u"/nonexistent/a.ecw", 0, nullptr), nullptr);
+    // Without the ECW library: NULL, code 0; with it a file it opens.
+    UnbindEcwLibrary();
+    EXPECT_EQ(drBlockAddEcw(model, u"plan.ecw", 0, nullptr), nullptr);
     EXPECT_EQ(drGetErrorCode(), 0);
+#ifdef FAKE_ECW_LIBRARY
+    ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
+    EXPECT_EQ(drBlockAddEcw(model, u"xmissing.ecw", 0, nullptr), nullptr);
+    auto* ecw = static_cast<DrDbECW*>(drBlockAddEcw(model, u"plan.ecw", 0, nullptr));
+    ASSERT_NE(ecw, nullptr);
+    EXPECT_EQ(ecw->GetWidth(), 500);
+    // The view is closed through the library: the entity goes first.
+    model->GetEntityList().Delete(ecw);
+    UnbindEcwLibrary();
+#endif
 
     DrDbBlock* def = Blocks()->AddBlock(u"BOX", nullptr);
     AddLine(def, {0, 0}, {1, 1});
