@@ -18,6 +18,21 @@ constexpr int32_t kMinNewVersion = 100;
 // record readers do not know; they are refused as unsupported.
 constexpr int32_t kFirstWideIdVersion = 49;
 
+// Versions at which the common part of every entity record changed.
+// Flags as 32 bits (16 before); up to kVersionEntElevation - 1 the record
+// ends with three doubles no reader keeps.
+constexpr int32_t kVersionEntFlags32 = 41;
+// Extended data follows the key.
+constexpr int32_t kVersionEntXData = 51;
+// The elevation moves from the class records into the common record.
+constexpr int32_t kVersionEntElevation = 54;
+// Flags of older files carry bits that are cleared on reading.
+constexpr int32_t kVersionEntFlagsCleaned = 58;
+// Filling record, fill colour and fill alpha.
+constexpr int32_t kVersionEntFilling = 106;
+// Extended data with two tags and its exact length.
+constexpr int32_t kVersionEntXDataTags = 131;
+
 // Spare bytes of a memory image: a memory write must end below the capacity.
 constexpr uint64_t kMemoryImageSpare = 8;
 

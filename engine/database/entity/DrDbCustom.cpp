@@ -1,6 +1,7 @@
 #include "database/entity/DrDbCustom.h"
 
 #include "base/CWvStream.h"
+#include "database/entity/DrEntPropIds.h"
 
 DrDbCustom::DrDbCustom(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCustom) {}
 
@@ -37,6 +38,6 @@ double DrDbCustom::Regen() {
     return GetSize();
 }
 
-bool DrDbCustom::GetPropValue(int id) { return id < 5100 && GetBaseProp(id); }
+bool DrDbCustom::GetPropValue(int id) { return id < kEntPropClassFirst && GetBaseProp(id); }
 
-int DrDbCustom::SetPropValue(int id, int kind) { return id < 5100 ? SetBaseProp(id, kind) : 0; }
+int DrDbCustom::SetPropValue(int id, int kind) { return id < kEntPropClassFirst ? SetBaseProp(id, kind) : 0; }

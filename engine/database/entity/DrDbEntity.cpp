@@ -16,6 +16,8 @@
 #include "database/undo/DrUndoList.h"
 #include "geometry/IntersectBuffer.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ uint64_t RecordId(const DrDbTableRecord* r) { return r ? r->m_id : 0; }
 }  // namespace
 
 void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
-    DrDbTableRecord*& slot = propId == 5020 ? m_layer : (propId == 5021 ? m_linetype : m_filling);
+    DrDbTableRecord*& slot = propId == kEntPropLayer ? m_layer : (propId == kEntPropLinetype ? m_linetype : m_filling);
     DrDbTableRecord* old = slot;
     if (old == record) return;
     slot = record;
@@ -113,7 +115,7 @@ bool DrDbEntity::SetLayerBySerial(int64_t serial) {
     DrDbSymbolTable* table = TableOf(*this, kTableLayer);
     DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
     if (!r) return false;
-    SetRecordReported(5020, r);
+    SetRecordReported(kEntPropLayer, r);
     return true;
 }
 
@@ -121,7 +123,7 @@ bool DrDbEntity::SetLayerByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableLayer);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r) return false;
-    SetRecordReported(5020, r);
+    SetRecordReported(kEntPropLayer, r);
     return true;
 }
 
@@ -129,7 +131,7 @@ bool DrDbEntity::SetLinetypeBySerial(int64_t serial) {
     DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
     DrDbTableRecord* r = table ? table->FindBySerial(serial) : nullptr;
     if (!r) return false;
-    SetRecordReported(5021, r);
+    SetRecordReported(kEntPropLinetype, r);
     return true;
 }
 
@@ -137,7 +139,7 @@ bool DrDbEntity::SetLinetypeByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableLinetype);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r) return false;
-    SetRecordReported(5021, r);
+    SetRecordReported(kEntPropLinetype, r);
     return true;
 }
 
@@ -145,7 +147,7 @@ bool DrDbEntity::SetFillingByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableFilling);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
     if (!r || r == m_filling) return false;
-    SetRecordReported(5018, r);
+    SetRecordReported(kEntPropFilling, r);
     return true;
 }
 
@@ -154,7 +156,7 @@ bool DrDbEntity::SetLinetypeScale(double scale) {
     const float old = m_ltScale;
     m_ltScale = float(scale);
     if (old != m_ltScale)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, 5022, old, m_ltScale, 0);
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, kEntPropLtScale, old, m_ltScale, 0);
     return true;
 }
 
@@ -163,7 +165,7 @@ bool DrDbEntity::SetColor(int32_t color) {
     const int32_t old = m_color;
     m_color = color;
     if (GetType() == kEntHatch) m_fillColor = color;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5003, old, color);
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropColor, old, color);
     return true;
 }
 
@@ -184,7 +186,7 @@ bool DrDbEntity::SetFillColor(int32_t color) {
     const int32_t old = m_fillColor;
     m_fillColor = color;
     if (GetType() == kEntHatch) m_color = color;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5012, old, color);
+    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropFillColor, old, color);
     return true;
 }
 
@@ -206,7 +208,7 @@ void DrDbEntity::SetFillAlpha(int alpha) {
     const uint8_t old = m_fillAlpha;
     m_fillAlpha = uint8_t(alpha);
     if (old != m_fillAlpha)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5017, old, m_fillAlpha);
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropFillAlpha, old, m_fillAlpha);
     if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
 }
 
@@ -236,7 +238,7 @@ bool DrDbEntity::SetErased(bool erase) {
         // A non-zero answer keeps the change out of the reports.
         if (raise.Answer() != 0) return true;
     }
-    d->EntPropChangedBool(this, 5031, erase ? 0 : 1, erase ? 1 : 0);
+    d->EntPropChangedBool(this, kEntPropErased, erase ? 0 : 1, erase ? 1 : 0);
     return true;
 }
 
@@ -245,14 +247,14 @@ void DrDbEntity::SetNotErasable(bool on) {
     SetFlag(kEntFlagNotErasable, on);
     if (on) SetFlag(kEntFlagErased, false);
     if (old != on)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5032, old, on);
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, kEntPropNotErasable, old, on);
 }
 
 void DrDbEntity::SetHidden(bool on) {
     const bool old = IsHidden();
     SetFlag(kEntFlagHidden, on);
     if (old != on)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, 5028, old, on);
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, kEntPropHidden, old, on);
 }
 
 bool DrDbEntity::IsLayerOn() const { return !m_layer || (m_layer->GetFlags() & kLayerOff) == 0; }
@@ -458,17 +460,17 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
 
     m_color = stream.ReadInt32();
     m_ltScale = stream.ReadFloat();
-    if (v < 41)
+    if (v < kVersionEntFlags32)
         m_flags = uint32_t(int32_t(stream.ReadInt16()));
     else
         m_flags = uint32_t(stream.ReadInt32());
-    if (v < 58) m_flags &= ~kEntFlagPre58;
+    if (v < kVersionEntFlagsCleaned) m_flags &= ~kEntFlagPre58;
     m_width = stream.ReadInt16();
-    if (v < 100 && HasFlag(kEntFlagFilled)) stream.ReadInt32();
-    if (v >= 54) m_elevation = stream.ReadDouble();
+    if (v < kMinNewVersion && HasFlag(kEntFlagFilled)) stream.ReadInt32();
+    if (v >= kVersionEntElevation) m_elevation = stream.ReadDouble();
     if (v >= 104) stream.ReadInt16();
     m_filling = nullptr;
-    if (v >= 106) {
+    if (v >= kVersionEntFilling) {
         const uint64_t fillingId = ReadObjectId(stream);
         m_fillColor = stream.ReadInt32();
         m_fillAlpha = stream.ReadByte();
@@ -484,8 +486,8 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
 
     const bool hasXData = HasFlag(kEntFlagXData);
     FreeXData();
-    if (v >= 51) {
-        if (v == 51 && HasFlag(kEntFlagLegacy16)) {
+    if (v >= kVersionEntXData) {
+        if (v == kVersionEntXData && HasFlag(kEntFlagLegacy16)) {
             uint8_t skip[16];
             stream.Read(skip, sizeof skip);
         }
@@ -493,7 +495,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
             auto data = std::make_unique<XData>();
             uint32_t n = 0;
             uint64_t toRead = 0;
-            if (v >= 131) {
+            if (v >= kVersionEntXDataTags) {
                 data->tag1 = stream.ReadInt16();
                 data->tag2 = stream.ReadInt16();
                 n = uint32_t(stream.ReadInt32());
@@ -512,19 +514,19 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
                 stream.SetError();
                 return false;
             }
-            if (v < 131) data->bytes.erase(data->bytes.begin(), data->bytes.begin() + 2);
+            if (v < kVersionEntXDataTags) data->bytes.erase(data->bytes.begin(), data->bytes.begin() + 2);
             m_xdata = std::move(data);
             m_flags |= kEntFlagXData;
         }
     }
-    if (v >= 41 && v <= 53) {
+    if (v >= kVersionEntFlags32 && v < kVersionEntElevation) {
         stream.ReadDouble();
         stream.ReadDouble();
         stream.ReadDouble();
     }
     m_flags &= ~(kEntFlagHighlight | kEntFlagSelected | kEntFlagPicked | kEntFlagTransient);
     if (stream.HasError()) return false;
-    if (v >= 100) stream.ReadInt32();
+    if (v >= kMinNewVersion) stream.ReadInt32();
     return !stream.HasError();
 }
 

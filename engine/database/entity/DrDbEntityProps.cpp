@@ -19,6 +19,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/props/DrUsedColors.h"
 #include "database/props/UnitText.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ struct WidthReport {
     explicit WidthReport(DrDbEntity& entity) : e(entity), old(entity.GetWidth()) {}
     ~WidthReport() {
         if (e.GetWidth() == old) return;
-        if (DrDrawing* d = e.ReportTarget()) d->EntPropChangedInt(&e, 5023, old, e.GetWidth());
+        if (DrDrawing* d = e.ReportTarget()) d->EntPropChangedInt(&e, kEntPropWidth, old, e.GetWidth());
     }
 };
 
@@ -183,7 +184,7 @@ bool DrDbEntity::GetBaseProp(int id) {
     v.Clear();
     const DrDrawing* d = GetDrawing();
     switch (id) {
-    case 5001: {
+    case kEntPropId: {
         char16_t hex[kIdTextCapacity];
         FormatIdText(m_id, hex);
         v.SetString(hex);
@@ -191,60 +192,60 @@ bool DrDbEntity::GetBaseProp(int id) {
         v.int64Value = int64_t(m_id);
         return true;
     }
-    case 5002: v.intValue = m_key; return true;
-    case 5003: case 5012: {
-        const int32_t c = id == 5003 ? m_color : m_fillColor;
+    case kEntPropKey: v.intValue = m_key; return true;
+    case kEntPropColor: case kEntPropFillColor: {
+        const int32_t c = id == kEntPropColor ? m_color : m_fillColor;
         char16_t text[kColorTextCapacity];
         ColorToString(c, text, kColorTextCapacity);
         v.SetString(text);
         v.intValue = ResolveColorRGB(c, d);
         return true;
     }
-    case 5004: case 5013: {
-        const int32_t c = id == 5004 ? m_color : m_fillColor;
+    case kEntPropColorIndex: case kEntPropFillColorIndex: {
+        const int32_t c = id == kEntPropColorIndex ? m_color : m_fillColor;
         const int index = c < 0 ? ColorToIndex(c) : 0;
         v.intValue = index > 256 ? 0 : index;
         v.boolValue = c < 0;
         return true;
     }
-    case 5005: case 5014: {
-        const int32_t c = id == 5005 ? m_color : m_fillColor;
+    case kEntPropColorRgb: case kEntPropFillColorRgb: {
+        const int32_t c = id == kEntPropColorRgb ? m_color : m_fillColor;
         v.intValue = ResolveColorRGB(c, d);
         v.boolValue = c >= 0;
         return true;
     }
-    case 5006: v.boolValue = m_color == kColorByLayer; return true;
-    case 5007: v.boolValue = m_color == kColorByBlock; return true;
-    case 5008: v.boolValue = HasFlag(kEntFlagFilled); return true;
-    case 5011: v.boolValue = m_fillColor == kColorBackground; return true;
-    case 5015: v.boolValue = m_fillColor == kColorByLayer; return true;
-    case 5016: v.boolValue = m_fillColor == kColorByBlock; return true;
-    case 5017: v.intValue = m_fillAlpha; return true;
-    case 5018:
+    case kEntPropColorByLayer: v.boolValue = m_color == kColorByLayer; return true;
+    case kEntPropColorByBlock: v.boolValue = m_color == kColorByBlock; return true;
+    case kEntPropFilled: v.boolValue = HasFlag(kEntFlagFilled); return true;
+    case kEntPropFillBackground: v.boolValue = m_fillColor == kColorBackground; return true;
+    case kEntPropFillByLayer: v.boolValue = m_fillColor == kColorByLayer; return true;
+    case kEntPropFillByBlock: v.boolValue = m_fillColor == kColorByBlock; return true;
+    case kEntPropFillAlpha: v.intValue = m_fillAlpha; return true;
+    case kEntPropFilling:
         v.handleValue = m_filling;
         v.SetString(m_filling ? m_filling->GetName() : u"");
         return true;
-    case 5020: case 5021: {
-        DrDbTableRecord* r = id == 5020 ? m_layer : m_linetype;
+    case kEntPropLayer: case kEntPropLinetype: {
+        DrDbTableRecord* r = id == kEntPropLayer ? m_layer : m_linetype;
         v.handleValue = r;
         v.SetString(r ? r->GetName() : u"");
         return true;
     }
-    case 5022: v.doubleValue = m_ltScale; return true;
-    case 5023: v.intValue = m_width; return true;
-    case 5024:
+    case kEntPropLtScale: v.doubleValue = m_ltScale; return true;
+    case kEntPropWidth: v.intValue = m_width; return true;
+    case kEntPropOwnerBlock:
         v.handleValue = m_block;
         v.SetString(m_block ? m_block->GetName() : u"");
         return true;
-    case 5025: v.handleValue = GetDrawing(); return true;
-    case 5026: v.boolValue = IsLocked(); return true;
-    case 5027: v.boolValue = IsVisible(); return true;
-    case 5028: v.boolValue = IsHidden(); return true;
-    case 5030: v.intValue = GetType(); return true;
-    case 5031: v.boolValue = IsErased(); return true;
-    case 5032: v.boolValue = HasFlag(kEntFlagNotErasable); return true;
-    case 5033: v.boolValue = IsSelected(); return true;
-    case 5040: {
+    case kEntPropDrawing: v.handleValue = GetDrawing(); return true;
+    case kEntPropLocked: v.boolValue = IsLocked(); return true;
+    case kEntPropVisible: v.boolValue = IsVisible(); return true;
+    case kEntPropHidden: v.boolValue = IsHidden(); return true;
+    case kEntPropType: v.intValue = GetType(); return true;
+    case kEntPropErased: v.boolValue = IsErased(); return true;
+    case kEntPropNotErasable: v.boolValue = HasFlag(kEntFlagNotErasable); return true;
+    case kEntPropSelected: v.boolValue = IsSelected(); return true;
+    case kEntPropOrderKey: {
         char16_t hex[kIdTextCapacity];
         FormatIdText(uint64_t(m_orderKey), hex);
         v.SetString(hex);
@@ -252,24 +253,24 @@ bool DrDbEntity::GetBaseProp(int id) {
         v.int64Value = m_orderKey;
         return true;
     }
-    case 5041: v.intValue = GetXDataTag1(); return true;
-    case 5042: v.intValue = GetXDataTag2(); return true;
-    case 5043: v.intValue = int32_t(GetXDataSize()); return true;
-    case 5044: v.handleValue = GetXDataBytes(); return true;
-    case 5045:
+    case kEntPropXDataTag1: v.intValue = GetXDataTag1(); return true;
+    case kEntPropXDataTag2: v.intValue = GetXDataTag2(); return true;
+    case kEntPropXDataSize: v.intValue = int32_t(GetXDataSize()); return true;
+    case kEntPropXDataBytes: v.handleValue = GetXDataBytes(); return true;
+    case kEntPropXDataText:
         v.boolValue = HasXDataText();
         if (HasXDataText() && GetXDataSize() < 15996) GetXDataText(v.stringValue, DrPropSlots::kStringCapacity);
         return true;
-    case 5051: v.doubleValue = m_elevation; return true;
-    case 5052: v.doubleValue = m_extents.xmin; return true;
-    case 5053: v.doubleValue = m_extents.ymin; return true;
-    case 5054: v.doubleValue = m_extents.xmax; return true;
-    case 5055: v.doubleValue = m_extents.ymax; return true;
-    case 5056: v.doubleValue = m_extents.GetCenter().x; return true;
-    case 5057: v.doubleValue = m_extents.GetCenter().y; return true;
-    case 5058: v.doubleValue = m_extents.GetWidth(); return true;
-    case 5059: v.doubleValue = m_extents.GetHeight(); return true;
-    case 5060: v.doubleValue = GetLength(); return true;
+    case kEntPropElevation: v.doubleValue = m_elevation; return true;
+    case kEntPropXmin: v.doubleValue = m_extents.xmin; return true;
+    case kEntPropYmin: v.doubleValue = m_extents.ymin; return true;
+    case kEntPropXmax: v.doubleValue = m_extents.xmax; return true;
+    case kEntPropYmax: v.doubleValue = m_extents.ymax; return true;
+    case kEntPropCentreX: v.doubleValue = m_extents.GetCenter().x; return true;
+    case kEntPropCentreY: v.doubleValue = m_extents.GetCenter().y; return true;
+    case kEntPropExtentsWidth: v.doubleValue = m_extents.GetWidth(); return true;
+    case kEntPropExtentsHeight: v.doubleValue = m_extents.GetHeight(); return true;
+    case kEntPropLength: v.doubleValue = GetLength(); return true;
     default: return false;
     }
 }
@@ -291,60 +292,60 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         return kind == kPropString && ParseColor(v.stringValue, true, c);
     };
     switch (id) {
-    case 5001: {
+    case kEntPropId: {
         uint64_t x;
         if (!idFromSlots(x)) return 0;
         m_id = x;
         return 1;
     }
-    case 5002: {
+    case kEntPropKey: {
         if (kind != kPropInt) return 0;
         const int32_t old = m_key;
         m_key = v.intValue;
         if (old != m_key)
-            if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, 5002, old, m_key);
+            if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropKey, old, m_key);
         return 1;
     }
-    case 5003: case 5012: {
-        int32_t c = id == 5003 ? m_color : m_fillColor;
+    case kEntPropColor: case kEntPropFillColor: {
+        int32_t c = id == kEntPropColor ? m_color : m_fillColor;
         if (!colorFromSlots(c)) return 0;
-        id == 5003 ? SetColor(c) : SetFillColor(c);
+        id == kEntPropColor ? SetColor(c) : SetFillColor(c);
         return 1;
     }
-    case 5004: case 5013: {
+    case kEntPropColorIndex: case kEntPropFillColorIndex: {
         if (kind != kPropInt) return 0;
         int32_t c = kColorByBlock;
         const int i = v.intValue;
         if ((i >= 1 && i <= 256) || i == 259) IndexToColor(i, c);
-        id == 5004 ? SetColor(c) : SetFillColor(c);
+        id == kEntPropColorIndex ? SetColor(c) : SetFillColor(c);
         return 1;
     }
-    case 5005: case 5014:
+    case kEntPropColorRgb: case kEntPropFillColorRgb:
         if (kind != kPropInt) return 0;
-        id == 5005 ? SetColor(v.intValue & 0xFFFFFF) : SetFillColor(v.intValue & 0xFFFFFF);
+        id == kEntPropColorRgb ? SetColor(v.intValue & 0xFFFFFF) : SetFillColor(v.intValue & 0xFFFFFF);
         return 1;
-    case 5006: SetColor(kColorByLayer); return 1;
-    case 5007: SetColor(kColorByBlock); return 1;
-    case 5015: SetFillColor(kColorByLayer); return 1;
-    case 5016: SetFillColor(kColorByBlock); return 1;
-    case 5008: if (kind != kPropBool) return 0; SetFlag(kEntFlagFilled, v.boolValue); return 1;
-    case 5011: if (kind != kPropBool) return 0; SetBackgroundFill(v.boolValue); return 1;
-    case 5017: if (kind != kPropInt) return 0; SetFillAlpha(v.intValue); return 1;
-    case 5018:
+    case kEntPropColorByLayer: SetColor(kColorByLayer); return 1;
+    case kEntPropColorByBlock: SetColor(kColorByBlock); return 1;
+    case kEntPropFillByLayer: SetFillColor(kColorByLayer); return 1;
+    case kEntPropFillByBlock: SetFillColor(kColorByBlock); return 1;
+    case kEntPropFilled: if (kind != kPropBool) return 0; SetFlag(kEntFlagFilled, v.boolValue); return 1;
+    case kEntPropFillBackground: if (kind != kPropBool) return 0; SetBackgroundFill(v.boolValue); return 1;
+    case kEntPropFillAlpha: if (kind != kPropInt) return 0; SetFillAlpha(v.intValue); return 1;
+    case kEntPropFilling:
         if (kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (r && (!DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != kTableFilling)) return 0;
-            SetRecordReported(5018, r);
+            SetRecordReported(kEntPropFilling, r);
             return 1;
         }
         if (kind != kPropString) return 0;
         if (DrDbTableRecord* r = TableOfDrawing(kTableFilling, v.stringValue)) {
-            SetRecordReported(5018, r);
+            SetRecordReported(kEntPropFilling, r);
             return 1;
         }
         return 0;
-    case 5020: case 5021: {
-        const int32_t type = id == 5020 ? kTableLayer : kTableLinetype;
+    case kEntPropLayer: case kEntPropLinetype: {
+        const int32_t type = id == kEntPropLayer ? kTableLayer : kTableLinetype;
         if (kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (!r || !DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != type) return 0;
@@ -352,26 +353,26 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
             return 1;
         }
         if (kind != kPropString) return 0;
-        return (id == 5020 ? SetLayerByName(v.stringValue) : SetLinetypeByName(v.stringValue)) ? 1 : 0;
+        return (id == kEntPropLayer ? SetLayerByName(v.stringValue) : SetLinetypeByName(v.stringValue)) ? 1 : 0;
     }
-    case 5022: return kind == kPropDouble && SetLinetypeScale(v.doubleValue) ? 1 : 0;
-    case 5023:
+    case kEntPropLtScale: return kind == kPropDouble && SetLinetypeScale(v.doubleValue) ? 1 : 0;
+    case kEntPropWidth:
         if (kind == kPropDouble) return SetWidthFromDouble(v.doubleValue) ? 1 : 0;
         if (kind == kPropInt) return SetWidth(v.intValue) ? 1 : 0;
         return 0;
-    case 5028: if (kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
-    case 5031: if (kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
-    case 5032: if (kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
-    case 5040: {
+    case kEntPropHidden: if (kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
+    case kEntPropErased: if (kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
+    case kEntPropNotErasable: if (kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
+    case kEntPropOrderKey: {
         uint64_t x;
         if (!idFromSlots(x)) return 0;
         m_orderKey = int64_t(x);
         return 1;
     }
-    case 5042: if (kind != kPropInt || !m_xdata) return 0; m_xdata->tag2 = int16_t(v.intValue); return 1;
-    case 5044: if (kind != kPropHandle || !m_xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
-    case 5045: if (kind != kPropString) return 0; return SetXDataText(v.stringValue) ? 1 : 0;
-    case 5051: if (kind != kPropDouble) return 0; m_elevation = v.doubleValue; return 1;
+    case kEntPropXDataTag2: if (kind != kPropInt || !m_xdata) return 0; m_xdata->tag2 = int16_t(v.intValue); return 1;
+    case kEntPropXDataBytes: if (kind != kPropHandle || !m_xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
+    case kEntPropXDataText: if (kind != kPropString) return 0; return SetXDataText(v.stringValue) ? 1 : 0;
+    case kEntPropElevation: if (kind != kPropDouble) return 0; m_elevation = v.doubleValue; return 1;
     default: return 0;
     }
 }
@@ -389,7 +390,7 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
     char buf[64];
     char16_t a[kUnitTextCapacity], b[kUnitTextCapacity];
     switch (id) {
-    case 5001: {
+    case kEntPropId: {
         char16_t hex[kIdTextCapacity];
         FormatIdText(m_id, hex);
         std::snprintf(buf, sizeof buf, "%llu (", static_cast<unsigned long long>(m_id));
@@ -400,31 +401,31 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
         Copy(out + m, capacity - m, u")");
         return true;
     }
-    case 5002: std::snprintf(buf, sizeof buf, "%d", m_key); Ascii(out, capacity, buf); return true;
-    case 5003: case 5012: {
+    case kEntPropKey: std::snprintf(buf, sizeof buf, "%d", m_key); Ascii(out, capacity, buf); return true;
+    case kEntPropColor: case kEntPropFillColor: {
         DrDrawing* d = GetDrawing();
         DrUsedColors* used = d ? d->GetUsedColors() : nullptr;
         int index = -1;
-        if (!used || !used->Find(id == 5003 ? m_color : m_fillColor, index)) index = -1;
+        if (!used || !used->Find(id == kEntPropColor ? m_color : m_fillColor, index)) index = -1;
         std::snprintf(buf, sizeof buf, "%d", index);
         Ascii(out, capacity, buf);
         return true;
     }
-    case 5008: Ascii(out, capacity, HasFlag(kEntFlagFilled) ? "1" : "0"); return true;
-    case 5017: std::snprintf(buf, sizeof buf, "%d", m_fillAlpha); Ascii(out, capacity, buf); return true;
-    case 5020: case 5021: {
-        DrDbTableRecord* r = id == 5020 ? m_layer : m_linetype;
+    case kEntPropFilled: Ascii(out, capacity, HasFlag(kEntFlagFilled) ? "1" : "0"); return true;
+    case kEntPropFillAlpha: std::snprintf(buf, sizeof buf, "%d", m_fillAlpha); Ascii(out, capacity, buf); return true;
+    case kEntPropLayer: case kEntPropLinetype: {
+        DrDbTableRecord* r = id == kEntPropLayer ? m_layer : m_linetype;
         if (r) r->GetSerialText(out, capacity);
         else Copy(out, capacity, u"");
         return true;
     }
-    case 5022: DistanceToText(s, m_ltScale, out, capacity); return true;
-    case 5023: GetWidthText(out, capacity); return true;
-    case 5051: DistanceToText(s, m_elevation, out, capacity); return true;
-    case 5052: DistanceToText(s, m_extents.xmin, out, capacity); return true;
-    case 5053: DistanceToText(s, m_extents.ymin, out, capacity); return true;
-    case 5054: case 5055: {
-        const bool x = id == 5054;
+    case kEntPropLtScale: DistanceToText(s, m_ltScale, out, capacity); return true;
+    case kEntPropWidth: GetWidthText(out, capacity); return true;
+    case kEntPropElevation: DistanceToText(s, m_elevation, out, capacity); return true;
+    case kEntPropXmin: DistanceToText(s, m_extents.xmin, out, capacity); return true;
+    case kEntPropYmin: DistanceToText(s, m_extents.ymin, out, capacity); return true;
+    case kEntPropXmax: case kEntPropYmax: {
+        const bool x = id == kEntPropXmax;
         DistanceToText(s, x ? m_extents.xmax : m_extents.ymax, a, kUnitTextCapacity);
         DistanceToText(s, x ? m_extents.GetWidth() : m_extents.GetHeight(), b, kUnitTextCapacity);
         Copy(out, capacity, a);
@@ -444,24 +445,24 @@ bool DrDbEntity::SetBasePropText(int id, const char16_t* text) {
     int64_t i;
     double d;
     switch (id) {
-    case 5002: if (!ParseInt(text, i)) return false; m_key = int32_t(i); return true;
-    case 5003: case 5012: {
+    case kEntPropKey: if (!ParseInt(text, i)) return false; m_key = int32_t(i); return true;
+    case kEntPropColor: case kEntPropFillColor: {
         DrDrawing* dr = GetDrawing();
         DrUsedColors* used = dr ? dr->GetUsedColors() : nullptr;
         if (!ParseInt(text, i)) return false;
         if (used && i >= 0 && i < used->GetCount()) {
             const int32_t c = used->Get(int(i));
-            id == 5003 ? SetColor(c) : SetFillColor(c);
+            id == kEntPropColor ? SetColor(c) : SetFillColor(c);
         }
         return true;
     }
-    case 5008: if (!ParseInt(text, i)) return false; SetFlag(kEntFlagFilled, i != 0); return true;
-    case 5017: if (!ParseInt(text, i)) return false; SetFillAlpha(int(i < 0 ? 0 : (i > 255 ? 255 : i))); return true;
-    case 5020: if (ParseInt(text, i)) SetLayerBySerial(i); return true;
-    case 5021: if (ParseInt(text, i)) SetLinetypeBySerial(i); return true;
-    case 5022: return ParseNumber(text, d) && SetLinetypeScale(d);
-    case 5023: return SetWidthFromText(text);
-    case 5051: if (!ParseNumber(text, d)) return false; m_elevation = d; return true;
+    case kEntPropFilled: if (!ParseInt(text, i)) return false; SetFlag(kEntFlagFilled, i != 0); return true;
+    case kEntPropFillAlpha: if (!ParseInt(text, i)) return false; SetFillAlpha(int(i < 0 ? 0 : (i > 255 ? 255 : i))); return true;
+    case kEntPropLayer: if (ParseInt(text, i)) SetLayerBySerial(i); return true;
+    case kEntPropLinetype: if (ParseInt(text, i)) SetLinetypeBySerial(i); return true;
+    case kEntPropLtScale: return ParseNumber(text, d) && SetLinetypeScale(d);
+    case kEntPropWidth: return SetWidthFromText(text);
+    case kEntPropElevation: if (!ParseNumber(text, d)) return false; m_elevation = d; return true;
     default: return false;
     }
 }
@@ -485,15 +486,15 @@ bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
     const bool closed = HasFlag(kEntFlagClosed), filled = HasFlag(kEntFlagFilled);
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_GENERAL"), 0); return true;
-    case 1: def.Set(5001, 1, u"PROP_ENT_ID", 1); return true;
-    case 2: def.Set(5002, 1, u"PROP_ENT_KEY", 0); return true;
+    case 1: def.Set(kEntPropId, 1, u"PROP_ENT_ID", 1); return true;
+    case 2: def.Set(kEntPropKey, 1, u"PROP_ENT_KEY", 0); return true;
     case 3:
-        def.Set(5003, 2, u"PROP_COLOR", 0);
+        def.Set(kEntPropColor, 2, u"PROP_COLOR", 0);
         FillColorItems(def, m_color, kSelectColorItem);
         return true;
     case 4: case 5: {
         const bool layer = row == 4;
-        def.Set(layer ? 5020 : 5021, 2, layer ? u"PROP_LAYER" : u"PROP_LINETYPE", 0);
+        def.Set(layer ? kEntPropLayer : kEntPropLinetype, 2, layer ? u"PROP_LAYER" : u"PROP_LINETYPE", 0);
         DrDrawing* d = GetDrawing();
         if (DrDbSymbolTable* t = d ? d->GetTable(layer ? kTableLayer : kTableLinetype) : nullptr)
             for (DrDbTableRecord* r = t->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
@@ -501,24 +502,24 @@ bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
         def.SortList(d);
         return true;
     }
-    case 6: def.Set(5022, 1, u"PROP_LTSCALE", 0); return true;
-    case 7: def.Set(5023, 1, u"PROP_LWIDTH", 0); return true;
-    case 8: def.Set(5052, 1, u"PROP_XMIN", 1); return true;
-    case 9: def.Set(5053, 1, u"PROP_YMIN", 1); return true;
-    case 10: def.Set(5054, 1, u"PROP_XMAX", 1); return true;
-    case 11: def.Set(5055, 1, u"PROP_YMAX", 1); return true;
+    case 6: def.Set(kEntPropLtScale, 1, u"PROP_LTSCALE", 0); return true;
+    case 7: def.Set(kEntPropWidth, 1, u"PROP_LWIDTH", 0); return true;
+    case 8: def.Set(kEntPropXmin, 1, u"PROP_XMIN", 1); return true;
+    case 9: def.Set(kEntPropYmin, 1, u"PROP_YMIN", 1); return true;
+    case 10: def.Set(kEntPropXmax, 1, u"PROP_XMAX", 1); return true;
+    case 11: def.Set(kEntPropYmax, 1, u"PROP_YMAX", 1); return true;
     case 12:
-        def.Set(5008, 8, u"PROP_FILLED", closed ? 0 : 4);
+        def.Set(kEntPropFilled, 8, u"PROP_FILLED", closed ? 0 : 4);
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
         return true;
     case 13:
-        def.Set(5012, 2, u"PROP_FCOLOR", filled && (closed || GetType() == kEntPoint) ? 0 : 4);
+        def.Set(kEntPropFillColor, 2, u"PROP_FCOLOR", filled && (closed || GetType() == kEntPoint) ? 0 : 4);
         FillColorItems(def, m_fillColor, kSelectFillColorItem);
         return true;
-    case 14: def.Set(5017, 1, u"PROP_FALPHA", closed && filled ? 0 : 4); return true;
+    case 14: def.Set(kEntPropFillAlpha, 1, u"PROP_FALPHA", closed && filled ? 0 : 4); return true;
     case 15:
         if (GetBasePropCount() <= 15) return false;
-        def.Set(5051, 1, u"PROP_Z", 0);
+        def.Set(kEntPropElevation, 1, u"PROP_Z", 0);
         return true;
     default: return false;
     }
@@ -532,13 +533,13 @@ bool DrDbEntity::GetPropRowAny(int row, DrPropRowDef& def) {
 }
 
 bool DrDbEntity::GetPropTextAny(int id, char16_t* out, size_t capacity) {
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     return GetPropText(id, out, capacity);
 }
 
 bool DrDbEntity::SetPropFromText(int id, const char16_t* text) {
     if (IsLocked()) return false;
-    const bool done = (id < 5100 && SetBasePropText(id, text)) || SetPropText(id, text);
+    const bool done = (id < kEntPropClassFirst && SetBasePropText(id, text)) || SetPropText(id, text);
     if (!done) return false;
     Regen();
     return true;

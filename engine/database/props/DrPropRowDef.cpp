@@ -8,6 +8,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ size_t Length(const char16_t* t) {
 
 int SortTableFor(int32_t id) {
     switch (id) {
-    case 3051: case 5020: return kTableLayer;
-    case 3052: case 5021: return kTableLinetype;
+    case 3051: case kEntPropLayer: return kTableLayer;
+    case 3052: case kEntPropLinetype: return kTableLinetype;
     case 3054: case 5401: case 5431: case 5451: case 5481: case 5767: return kTableTextStyle;
     case 3055: case 6001: return kTableDimStyle;
     case 3056: case 5101: return kTablePntStyle;

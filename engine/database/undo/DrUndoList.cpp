@@ -9,6 +9,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrTableType.h"
 #include "geometry/CGeLine.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -455,29 +456,29 @@ void DrUndoList::ApplyEntProp(CUndoEntPropVar& r, bool undo) {
     if (!e) return;
     const DrUndoValue& v = undo ? r.oldValue : r.newValue;
     switch (r.propId) {
-    case 5002: e->SetKey(int32_t(v.i)); return;
-    case 5003: e->SetColor(int32_t(v.i)); return;
-    case 5012: e->SetFillColor(int32_t(v.i)); return;
-    case 5017: e->SetFillAlpha(int(v.i)); return;
-    case 5018:
+    case kEntPropKey: e->SetKey(int32_t(v.i)); return;
+    case kEntPropColor: e->SetColor(int32_t(v.i)); return;
+    case kEntPropFillColor: e->SetFillColor(int32_t(v.i)); return;
+    case kEntPropFillAlpha: e->SetFillAlpha(int(v.i)); return;
+    case kEntPropFilling:
         if (DrDbTableRecord* rec = FindRecord(e, kTableFilling, uint64_t(v.i)))
             if (rec != e->GetFilling()) e->SetFilling(rec);
         return;
-    case 5020:
+    case kEntPropLayer:
         if (DrDbTableRecord* rec = FindRecord(e, kTableLayer, uint64_t(v.i))) e->SetLayer(rec);
         return;
-    case 5021:
+    case kEntPropLinetype:
         if (DrDbTableRecord* rec = FindRecord(e, kTableLinetype, uint64_t(v.i))) e->SetLinetype(rec);
         return;
-    case 5022:
+    case kEntPropLtScale:
         if (v.d >= 0.001 && v.d <= 1000.0) e->SetLinetypeScaleRaw(float(v.d));
         return;
-    case 5023:
+    case kEntPropWidth:
         if (v.i >= kWidthDefault && v.i <= 32500) e->SetWidthRaw(int16_t(v.i));
         return;
-    case 5028: e->SetFlag(kEntFlagHidden, v.i != 0); return;
-    case 5031: e->SetErased(v.i != 0); return;
-    case 5032: e->SetNotErasable(v.i != 0); return;
+    case kEntPropHidden: e->SetFlag(kEntFlagHidden, v.i != 0); return;
+    case kEntPropErased: e->SetErased(v.i != 0); return;
+    case kEntPropNotErasable: e->SetNotErasable(v.i != 0); return;
     default: break;
     }
     e->RestoreUndoProp(r.propId, v, r.index);

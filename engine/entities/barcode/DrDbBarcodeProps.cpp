@@ -15,6 +15,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/text/TextKit.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ bool DrDbBarcode::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbBarcode::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdCenterX: sl.doubleValue = m_centre.x; return true;
@@ -274,7 +275,7 @@ bool DrDbBarcode::GetPropValue(int id) {
 }
 
 int DrDbBarcode::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdCenterX: SetCenterX(sl.doubleValue); return 1;

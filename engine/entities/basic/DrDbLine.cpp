@@ -25,6 +25,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeParts.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -414,10 +416,10 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
     } else {
         x1 = stream.ReadDouble();
         y1 = stream.ReadDouble();
-        if (version < 54) stream.ReadDouble();
+        if (version < kVersionEntElevation) stream.ReadDouble();
         x2 = stream.ReadDouble();
         y2 = stream.ReadDouble();
-        if (version < 54) SetElevation(stream.ReadDouble());
+        if (version < kVersionEntElevation) SetElevation(stream.ReadDouble());
         if (version >= 59) {
             m_startZ = stream.ReadDouble();
             m_endZ = stream.ReadDouble();
@@ -428,7 +430,7 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
             arrowIds[0] = uint64_t(stream.ReadInt64());
             arrowIds[1] = uint64_t(stream.ReadInt64());
         }
-        if (version >= 54) SetElevation(0.0);
+        if (version >= kVersionEntElevation) SetElevation(0.0);
     }
     if (stream.HasError()) return false;
     for (int end = 0; end < 2; ++end) {
@@ -787,7 +789,7 @@ bool DrDbLine::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbLine::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& slots = PropSlots();
     switch (id) {
     case kPropLineStartX: slots.doubleValue = x1; return true;
@@ -817,7 +819,7 @@ bool DrDbLine::GetPropValue(int id) {
 }
 
 int DrDbLine::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& slots = PropSlots();
     const double v = slots.doubleValue;
     switch (id) {

@@ -26,6 +26,7 @@
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -1134,7 +1135,7 @@ bool DrDbPolyline::ReadFromStream(CWvStream& stream) {
         stream.ReadDouble();
         stream.ReadDouble();
     }
-    if (version < 54) SetElevation(stream.ReadDouble());
+    if (version < kVersionEntElevation) SetElevation(stream.ReadDouble());
     m_constWidth = m_startVector = m_endVector = m_commonRadius = 0.0;
     if (m_plineFlags & kPlineConstWidth) m_constWidth = stream.ReadDouble();
     if (m_fitKind == kPlineFitSpline && (m_plineFlags & kPlineStartVector)) m_startVector = stream.ReadDouble();
@@ -1155,7 +1156,7 @@ bool DrDbPolyline::ReadFromStream(CWvStream& stream) {
         DrVertex v;
         v.x = stream.ReadDouble();
         v.y = stream.ReadDouble();
-        if (version >= 54) v.z = stream.ReadDouble();
+        if (version >= kVersionEntElevation) v.z = stream.ReadDouble();
         if (arcs) {
             v.arc = stream.ReadDouble();
             if ((m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound) && std::fabs(v.arc) < kArcReadTolerance)

@@ -14,6 +14,7 @@
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -526,7 +527,7 @@ bool DrDbPolyline::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbPolyline::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& slots = PropSlots();
     switch (id) {
     case kPropFit: slots.intValue = m_fitKind; return true;
@@ -557,7 +558,7 @@ bool DrDbPolyline::GetPropValue(int id) {
 }
 
 int DrDbPolyline::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& slots = PropSlots();
     switch (id) {
     case kPropFit: SetFitType(slots.intValue); return 1;

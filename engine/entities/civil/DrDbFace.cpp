@@ -21,6 +21,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -343,7 +344,7 @@ bool DrDbFace::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbFace::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;
         PropLengthText(SettingsOf(*this), Coord(m_corners[k / 3], k % 3), out, capacity);
@@ -357,7 +358,7 @@ bool DrDbFace::GetPropText(int id, char16_t* out, size_t capacity) {
 }
 
 bool DrDbFace::SetPropText(int id, const char16_t* text) {
-    if (id < 5100) return SetBasePropText(id, text);
+    if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;
         return SetCoordinate(k / 3, k % 3, PropParseNumber(text));
@@ -370,7 +371,7 @@ bool DrDbFace::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbFace::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;
@@ -389,7 +390,7 @@ bool DrDbFace::GetPropValue(int id) {
 }
 
 int DrDbFace::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;

@@ -15,6 +15,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/civil/DrPointsFile.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ bool DrDbPtArray::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     auto copy = [&](const char16_t* text) {
         size_t n = 0;
         for (; text[n] && n + 1 < capacity; ++n) out[n] = text[n];
@@ -304,7 +305,7 @@ bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
 }
 
 bool DrDbPtArray::SetPropText(int id, const char16_t* text) {
-    if (id < 5100) return SetBasePropText(id, text);
+    if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     const double v = PropParseNumber(text);
     switch (id) {
     case 5118: SetTextViewLimit(v); return true;
@@ -315,7 +316,7 @@ bool DrDbPtArray::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbPtArray::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5116: s.intValue = int32_t(std::min<uint64_t>(m_points.m_pointCount, INT32_MAX)); return true;
@@ -326,7 +327,7 @@ bool DrDbPtArray::GetPropValue(int id) {
 }
 
 int DrDbPtArray::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     if (id == 5118) return SetTextViewLimit(PropSlots().doubleValue) ? 1 : 0;
     return 0;
 }

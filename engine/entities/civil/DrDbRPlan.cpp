@@ -21,6 +21,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -602,7 +603,7 @@ bool VertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double& out
 }  // namespace
 
 bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
     case 6301: PropLengthText(st, m_totalLength, out, capacity); return true;
@@ -634,7 +635,7 @@ bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
 }
 
 bool DrDbRPlan::SetPropText(int id, const char16_t* text) {
-    if (id < 5100) return SetBasePropText(id, text);
+    if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     switch (id) {
     case 6302: m_showMarkers = PropParseNumber(text) != 0.0 ? 1 : 0; break;
     case 6303: m_markerSize = PropParseNumber(text); break;
@@ -650,7 +651,7 @@ bool DrDbRPlan::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbRPlan::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 6301: s.doubleValue = m_totalLength; return true;
@@ -667,7 +668,7 @@ bool DrDbRPlan::GetPropValue(int id) {
 }
 
 int DrDbRPlan::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 6302: m_showMarkers = s.boolValue ? 1 : 0; return 1;

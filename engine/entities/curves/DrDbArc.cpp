@@ -16,6 +16,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -280,7 +282,7 @@ bool DrDbArc::ReadFromStream(CWvStream& s) {
     }
     cx = s.ReadDouble();
     cy = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     radius = s.ReadDouble();
     start = NormalizeAngle(s.ReadDouble());
     SetSweep(s.ReadDouble());
@@ -516,7 +518,7 @@ bool DrDbArc::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbArc::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     const CGePoint s = GetStartPoint(), e = GetEndPoint();
     const CGePoint m = GetPolarPoint(GetCenter(), start + included / 2, radius);
@@ -546,7 +548,7 @@ bool DrDbArc::GetPropValue(int id) {
 }
 
 int DrDbArc::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     const double v = sl.doubleValue;
     switch (id) {

@@ -15,6 +15,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/CGePoint.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ bool DrDbArrow::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbArrow::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdSx: sl.doubleValue = m_start.x; break;
@@ -348,7 +349,7 @@ bool DrDbArrow::GetPropValue(int id) {
 }
 
 int DrDbArrow::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     const double v = sl.doubleValue;
     switch (id) {

@@ -21,6 +21,8 @@
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -173,7 +175,7 @@ bool DrDbCircle::ReadFromStream(CWvStream& s) {
     }
     cx = s.ReadDouble();
     cy = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     const double r = s.ReadDouble();
     if (r > 0.0) radius = r;
     m_startAngle = 0.0;
@@ -367,7 +369,7 @@ bool DrDbCircle::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbCircle::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdCx: sl.doubleValue = cx; break;
@@ -384,7 +386,7 @@ bool DrDbCircle::GetPropValue(int id) {
 }
 
 int DrDbCircle::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     const double v = sl.doubleValue;
     switch (id) {

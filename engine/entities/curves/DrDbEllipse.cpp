@@ -18,6 +18,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -183,7 +185,7 @@ bool DrDbEllipse::ReadFromStream(CWvStream& s) {
     }
     cx = s.ReadDouble();
     cy = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     const double r1 = s.ReadDouble();
     const double r2 = s.ReadDouble();
     if (r1 > 0.0 && r2 > 0.0) {
@@ -411,7 +413,7 @@ bool DrDbEllipse::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbEllipse::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     const CGePoint s = GetPointAt(start), e = GetPointAt(start + included);
     switch (id) {
@@ -439,7 +441,7 @@ bool DrDbEllipse::GetPropValue(int id) {
 }
 
 int DrDbEllipse::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     const double v = sl.doubleValue;
     switch (id) {

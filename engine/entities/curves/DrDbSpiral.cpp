@@ -21,6 +21,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbSpiral::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdCx: sl.doubleValue = m_center.x; break;
@@ -384,7 +385,7 @@ bool DrDbSpiral::GetPropValue(int id) {
 }
 
 int DrDbSpiral::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     const double v = sl.doubleValue;
     switch (id) {

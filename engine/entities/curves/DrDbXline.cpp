@@ -13,6 +13,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ bool DrDbXline::ReadFromStream(CWvStream& s) {
     const int32_t v = s.m_fileVersion;
     x = s.ReadDouble();
     y = s.ReadDouble();
-    if (v >= 54) {
+    if (v >= kVersionEntElevation) {
         angle = s.ReadDouble();
     } else {
         SetElevation(s.ReadDouble());
@@ -321,7 +323,7 @@ bool DrDbXline::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbXline::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     const CGePoint u = GetDirection();
     switch (id) {
@@ -337,7 +339,7 @@ bool DrDbXline::GetPropValue(int id) {
 }
 
 int DrDbXline::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdBx: SetBaseX(sl.doubleValue); return 1;

@@ -20,6 +20,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimAligned, block, id) {}
 
@@ -228,7 +230,7 @@ bool DrDbDimAli::ReadFromStream(CWvStream& s) {
     m_dp1 = DimReadPoint(s);
     m_dp2 = DimReadPoint(s);
     m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     if (!ReadOverride(s) || s.HasError()) return false;
     UpdateAngle();
     SetFlag(kEntFlagDimension, true);
@@ -291,7 +293,7 @@ bool DrDbDimAli::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbDimAli::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     double& v = PropSlots().doubleValue;
     switch (id) {
         case kIdDp1X: v = m_dp1.x; return true;
@@ -305,7 +307,7 @@ bool DrDbDimAli::GetPropValue(int id) {
 }
 
 int DrDbDimAli::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const double v = PropSlots().doubleValue;
     switch (id) {
         case kIdDp1X: SetDefPoint1X(v); return 1;

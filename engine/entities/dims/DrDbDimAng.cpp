@@ -22,6 +22,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -555,7 +557,7 @@ bool DrDbDimAng::ReadFromStream(CWvStream& s) {
         m_arcPoint = DimReadPoint(s);
     }
     const double pos = s.ReadDouble();
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     if (!ReadOverride(s) || s.HasError()) return false;
     if (pos > -10.0 && pos < 10.0) m_textPos = pos;
     SetFlag(kEntFlagDimension, true);
@@ -703,7 +705,7 @@ bool DrDbDimAng::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbDimAng::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     if (CoordinateById(id, sl.doubleValue)) return true;
     switch (id) {
@@ -718,7 +720,7 @@ bool DrDbDimAng::GetPropValue(int id) {
 }
 
 int DrDbDimAng::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     if (SetCoordinateById(id, sl.doubleValue)) return 1;
     switch (id) {

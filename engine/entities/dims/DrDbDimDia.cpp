@@ -21,6 +21,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 // ---- Geometry ----
 
@@ -248,7 +250,7 @@ bool DrDbDimCircular::ReadFromStream(CWvStream& s) {
     m_centre = DimReadPoint(s);
     m_chord = DimReadPoint(s);
     m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     if (!ReadOverride(s) || s.HasError()) return false;
     m_angle = ::GetAngle(m_centre, m_tp);
     UpdateMeasurement();
@@ -281,7 +283,7 @@ bool DrDbDimCircular::GetPropRow(int row, DrPropRowDef& def) {
     const struct { int id; const char16_t* key; } rows[] = {
         {0, u"PROP_DIM"},      {kIdStyle, nullptr},         {c, u"PROP_DIM_CPX"},    {c + 1, u"PROP_DIM_CPY"},
         {c + 2, u"PROP_DIM_RPX"}, {c + 3, u"PROP_DIM_RPY"}, {t, u"PROP_DIM_TPX"},    {t + 1, u"PROP_DIM_TPY"},
-        {5051, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},   {kIdOverride, nullptr},
+        {kEntPropElevation, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},   {kIdOverride, nullptr},
     };
     // The radial dimension has no elevation row.
     const bool z = IsDiametric();
@@ -298,7 +300,7 @@ bool DrDbDimCircular::GetPropRow(int row, DrPropRowDef& def) {
 
 bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (id >= IdCentreX() && id <= IdTextX() + 1) {
         if (!GetPropValue(id)) return false;
         PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
@@ -309,7 +311,7 @@ bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    if (id < 5100) return SetBasePropText(id, text);
+    if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     if (id >= IdCentreX() && id <= IdTextX() + 1) {
         PropSlots().doubleValue = PropParseNumber(text);
         return SetPropValue(id, kPropDouble) == 1;
@@ -318,7 +320,7 @@ bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbDimCircular::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     double& v = PropSlots().doubleValue;
     const int c = IdCentreX(), t = IdTextX();
     if (id == c) v = m_centre.x;
@@ -337,7 +339,7 @@ bool DrDbDimCircular::GetPropValue(int id) {
 }
 
 int DrDbDimCircular::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const double v = PropSlots().doubleValue;
     const int c = IdCentreX(), t = IdTextX();
     if (id == c) SetCenterX(v);

@@ -26,6 +26,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -253,7 +255,7 @@ bool DrDbDimLin::ReadFromStream(CWvStream& s) {
     m_dp2.y = s.ReadDouble();
     m_tp.x = s.ReadDouble();
     m_tp.y = s.ReadDouble();
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_angle = s.ReadDouble();
     if (!ReadOverride(s) || s.HasError()) return false;
     SetFlag(kEntFlagDimension, true);
@@ -324,7 +326,7 @@ bool DrDbDimLin::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbDimLin::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     double& v = PropSlots().doubleValue;
     switch (id) {
         case kIdAngle: v = m_angle; return true;
@@ -339,7 +341,7 @@ bool DrDbDimLin::GetPropValue(int id) {
 }
 
 int DrDbDimLin::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const double v = PropSlots().doubleValue;
     switch (id) {
         case kIdAngle: SetAngle(v); return 1;

@@ -20,6 +20,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 DrDbDimOrd::DrDbDimOrd(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimOrdinate, block, id) {}
 
@@ -219,7 +221,7 @@ bool DrDbDimOrd::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s) || !ReadDimHead(s)) return false;
     m_dp = DimReadPoint(s);
     m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     if (!ReadOverride(s) || s.HasError()) return false;
     UpdateMeasurement();
     SetFlag(kEntFlagDimension, true);
@@ -247,7 +249,7 @@ void DrDbDimOrd::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 bool DrDbDimOrd::GetPropRow(int row, DrPropRowDef& def) {
     static const struct { int id; const char16_t* key; } rows[] = {
         {0, u"PROP_DIM"}, {kIdStyle, nullptr}, {kIdDpX, u"PROP_DIM_DPX"}, {kIdDpY, u"PROP_DIM_DPY"},
-        {kIdTpX, u"PROP_DIM_TPX"}, {kIdTpY, u"PROP_DIM_TPY"}, {5051, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},
+        {kIdTpX, u"PROP_DIM_TPX"}, {kIdTpY, u"PROP_DIM_TPY"}, {kEntPropElevation, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},
         {kIdOverride, nullptr},
     };
     if (row < 0 || row >= 9) return false;
@@ -262,7 +264,7 @@ bool DrDbDimOrd::GetPropRow(int row, DrPropRowDef& def) {
 
 bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    if (id < 5100) return GetBasePropText(id, out, capacity);
+    if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (id >= kIdDpX && id <= kIdTpY) {
         GetPropValue(id);
         PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
@@ -273,7 +275,7 @@ bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    if (id < 5100) return SetBasePropText(id, text);
+    if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     const double v = PropParseNumber(text);
     switch (id) {
         case kIdDpX: SetDefPointX(v); return true;
@@ -285,7 +287,7 @@ bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbDimOrd::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdXDatum: sl.boolValue = IsXAxis(); return true;
@@ -298,7 +300,7 @@ bool DrDbDimOrd::GetPropValue(int id) {
 }
 
 int DrDbDimOrd::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdXDatum: SetXAxis(sl.boolValue); return 1;

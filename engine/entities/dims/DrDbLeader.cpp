@@ -25,6 +25,8 @@
 #include "geometry/CGeVertex.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -344,7 +346,7 @@ bool DrDbLeader::ReadFromStream(CWvStream& s) {
     m_tp.x = s.ReadDouble();
     m_tp.y = s.ReadDouble();
     m_landingDist = s.ReadDouble();
-    if (s.m_fileVersion < 54) SetElevation(s.ReadDouble());
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
     std::vector<char16_t> contents(kMaxContents + 1);
     s.ReadString(contents.data(), contents.size());
     m_justify = s.ReadByte();
@@ -450,7 +452,7 @@ bool DrDbLeader::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbLeader::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdText: sl.SetString(std::u16string_view(m_text.GetText()).substr(0, kPropTextMax)); return true;
@@ -473,7 +475,7 @@ bool DrDbLeader::GetPropValue(int id) {
 }
 
 int DrDbLeader::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdText: return SetText(sl.stringValue) ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool DrDbHatch::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbHatch::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     const DrHatchPatLine& sel = SelectedPatternLine();
     switch (id) {
@@ -122,7 +123,7 @@ bool DrDbHatch::GetPropValue(int id) {
 }
 
 int DrDbHatch::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdScale: return SetScale(sl.doubleValue) ? 1 : 0;

@@ -20,6 +20,7 @@
 #include "entities/curves/DrDbXline.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/GeAngle.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -79,14 +80,14 @@ int64_t ResolvedColor(int32_t c) {
 
 Value CommonValue(DrDbEntity& e, int32_t id) {
     switch (id) {
-    case 5001: return Int(int64_t(e.GetId()), Given::Integer);
-    case 5002: return Int(e.GetKey(), Given::Integer);
-    case 5003: return Int(ResolvedColor(e.GetColor()), Given::Number);
-    case 5012: return Int(ResolvedColor(e.GetFillColor()), Given::Number);
-    case 5020: return Int(int64_t(RecordId(e.GetLayer())), Given::Number);
-    case 5021: return Int(int64_t(RecordId(e.GetLinetype())), Given::Number);
-    case 5022: return Dbl(e.GetLinetypeScale());
-    case 5023: return Int(e.GetWidth(), Given::Number);
+    case kEntPropId: return Int(int64_t(e.GetId()), Given::Integer);
+    case kEntPropKey: return Int(e.GetKey(), Given::Integer);
+    case kEntPropColor: return Int(ResolvedColor(e.GetColor()), Given::Number);
+    case kEntPropFillColor: return Int(ResolvedColor(e.GetFillColor()), Given::Number);
+    case kEntPropLayer: return Int(int64_t(RecordId(e.GetLayer())), Given::Number);
+    case kEntPropLinetype: return Int(int64_t(RecordId(e.GetLinetype())), Given::Number);
+    case kEntPropLtScale: return Dbl(e.GetLinetypeScale());
+    case kEntPropWidth: return Int(e.GetWidth(), Given::Number);
     default: return {};
     }
 }

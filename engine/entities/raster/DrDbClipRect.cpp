@@ -15,6 +15,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -416,7 +417,7 @@ bool DrDbClipRect::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbClipRect::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
         case 5390: s.intValue = m_identifier; return true;
@@ -433,7 +434,7 @@ bool DrDbClipRect::GetPropValue(int id) {
 }
 
 int DrDbClipRect::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
         case 5390: m_identifier = s.intValue; return 1;

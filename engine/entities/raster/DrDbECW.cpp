@@ -18,6 +18,7 @@
 #include "gdi/gdi.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ bool DrDbECW::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbECW::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
         case 5581: s.SetString(m_path); return true;
@@ -346,7 +347,7 @@ bool DrDbECW::GetPropValue(int id) {
 }
 
 int DrDbECW::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     if (id != 5594) return 0;
     return SetBorder(PropSlots().boolValue) ? 1 : 0;
 }

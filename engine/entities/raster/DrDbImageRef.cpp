@@ -27,6 +27,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -1073,7 +1074,7 @@ bool DrDbImageRef::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbImageRef::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
         case 5551:
@@ -1110,7 +1111,7 @@ bool DrDbImageRef::GetPropValue(int id) {
 }
 
 int DrDbImageRef::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
         case 5551: {

@@ -31,6 +31,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/CGeLine.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -449,7 +451,7 @@ bool DrDbAttdef::ReadFromStream(CWvStream& s) {
     }
     m_position.x = s.ReadDouble();
     m_position.y = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_height = s.ReadDouble();
     m_widthFactor = s.ReadDouble();
     m_angle = s.ReadDouble();
@@ -743,7 +745,7 @@ bool DrDbAttdef::GetPropText(int id, char16_t* out, size_t capacity) {
     case 3750:
     case 3751:
     case 3752: PropIntText((m_mode & ModeFlagOfProp(id)) ? 1 : 0, out, capacity); return true;
-    case 5051: PropLengthText(s, GetElevation(), out, capacity); return true;
+    case kEntPropElevation: PropLengthText(s, GetElevation(), out, capacity); return true;
     default: return false;
     }
 }
@@ -783,7 +785,7 @@ bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
         m_mode = PropParseInt(text) != 0 ? (m_mode | bit) : (m_mode & ~bit);
         break;
     }
-    case 5051: SetElevation(PropParseNumber(text)); break;
+    case kEntPropElevation: SetElevation(PropParseNumber(text)); break;
     default: return false;
     }
     MarkRegen();
@@ -791,7 +793,7 @@ bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbAttdef::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5501: s.intValue = m_mode; return true;
@@ -820,7 +822,7 @@ bool DrDbAttdef::GetPropValue(int id) {
 }
 
 int DrDbAttdef::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 5501: SetModeFlags(s.intValue); return 1;

@@ -26,6 +26,8 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -480,7 +482,7 @@ bool DrDbBlockRef::ReadLegacyValue(CWvStream& s) {
     }
     s.ReadDouble();
     s.ReadDouble();
-    if (v < 54) s.ReadDouble();
+    if (v < kVersionEntElevation) s.ReadDouble();
     for (int i = 0; i < 4; ++i) s.ReadDouble();
     const uint8_t align = s.ReadByte();
     if (align == kAttAlignAligned || align == kAttAlignFit) {
@@ -515,7 +517,7 @@ bool DrDbBlockRef::ReadFromStream(CWvStream& s) {
     m_angle = NormalizeAngle(s.ReadDouble());
     m_sx = s.ReadDouble();
     m_sy = s.ReadDouble();
-    if (v < 54) s.ReadDouble();
+    if (v < kVersionEntElevation) s.ReadDouble();
     m_rows = m_cols = 1;
     m_rowStep = m_colStep = 1.0;
     m_arrayAngle = 0.0;
@@ -909,7 +911,7 @@ bool DrDbBlockRef::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbBlockRef::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5531: {
@@ -936,7 +938,7 @@ bool DrDbBlockRef::GetPropValue(int id) {
 }
 
 int DrDbBlockRef::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 5531: {

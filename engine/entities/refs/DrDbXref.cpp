@@ -22,6 +22,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ bool DrDbXref::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbXref::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5841: s.SetString(m_fileName.c_str()); return true;
@@ -405,7 +406,7 @@ bool DrDbXref::GetPropValue(int id) {
 }
 
 int DrDbXref::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     int result = 1;
     switch (id) {

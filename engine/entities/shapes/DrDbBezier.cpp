@@ -19,6 +19,7 @@
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 DrDbEntity* CreateBezier(DrDbBlock* block) { return new DrDbBezier(block, 0); }
@@ -378,7 +379,7 @@ bool DrDbBezier::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbBezier::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     if (id == 5302) {
         PropSlots().boolValue = IsClosed();
         return true;
@@ -387,7 +388,7 @@ bool DrDbBezier::GetPropValue(int id) {
 }
 
 int DrDbBezier::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     return 0;
 }
 

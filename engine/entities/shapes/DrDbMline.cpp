@@ -25,6 +25,7 @@
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -571,7 +572,7 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
         def.Set(5355, 8, u"PROP_PLINE_CLOSED", 0);
         def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
         return true;
-    case 5: def.Set(5051, 1, u"PROP_Z", 0); return true;
+    case 5: def.Set(kEntPropElevation, 1, u"PROP_Z", 0); return true;
     case 6: def.Set(5357, 1, u"PROP_LENGTH", 1); return true;
     case 7: def.Set(5358, 1, u"PROP_AREA", 1); return true;
     case 8:
@@ -752,7 +753,7 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
 
 bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
     switch (id) {
-    case 5051: ShpLengthText(this, GetElevation(), out, capacity); return true;
+    case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
     case 5351: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
     case 5352: ShpIntText(m_just, out, capacity); return true;
     case 5353: ShpLengthText(this, m_scale, out, capacity); return true;
@@ -767,7 +768,7 @@ bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbMline::SetPropText(int id, const char16_t* text) {
     switch (id) {
-    case 5051: SetElevation(ShpParseNumber(text)); return true;
+    case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
     case 5352: {
         const int32_t j = ShpParseInt(text);
         if (j >= 0 && j <= 2) m_just = j;
@@ -796,7 +797,7 @@ bool DrDbMline::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbMline::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5351:
@@ -815,7 +816,7 @@ bool DrDbMline::GetPropValue(int id) {
 }
 
 int DrDbMline::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 5351: {

@@ -20,6 +20,8 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 DrPointLabelPainter*& Painter() {
@@ -352,7 +354,7 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
     } else if (v >= 41) {
         m_pos.x = s.ReadDouble();
         m_pos.y = s.ReadDouble();
-        if (v < 54) SetElevation(s.ReadDouble());
+        if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
         if (GetFlags() & 0x01000000u) {
             s.ReadDouble();
             s.ReadInt16();
@@ -361,7 +363,7 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
         s.ReadInt64();
         m_pos.x = s.ReadDouble();
         m_pos.y = s.ReadDouble();
-        if (v < 54) SetElevation(s.ReadDouble());
+        if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
         for (int i = 0; i < 4; ++i) s.ReadDouble();
         if (!s.ReadString(label, kMaxFileLabel + 1)) return false;
     }
@@ -405,7 +407,7 @@ bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
     }
     if (row == 1) { def.Set(5102, 1, u"PROP_POSX", 0); return true; }
     if (row == 2) { def.Set(5103, 1, u"PROP_POSY", 0); return true; }
-    if (row == 3) { def.Set(5051, 1, u"PROP_Z", 0); return true; }
+    if (row == 3) { def.Set(kEntPropElevation, 1, u"PROP_Z", 0); return true; }
     if (m_style) {
         switch (row) {
         case 4: {
@@ -453,7 +455,7 @@ bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
         if (m_style) return false;
         ShpIntText((m_mode & EnclosureBit(id)) ? 1 : 0, out, capacity);
         return true;
-    case 5051: ShpLengthText(this, GetElevation(), out, capacity); return true;
+    case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
     case 5101: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
     case 5102: ShpLengthText(this, m_pos.x, out, capacity); return true;
     case 5103: ShpLengthText(this, m_pos.y, out, capacity); return true;
@@ -482,7 +484,7 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
         else m_mode &= ~EnclosureBit(id);
         MarkRegen();
         return true;
-    case 5051: SetElevation(ShpParseNumber(text)); return true;
+    case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
     case 5102: SetX(ShpParseNumber(text)); return true;
     case 5103: SetY(ShpParseNumber(text)); return true;
     case 5104:
@@ -518,7 +520,7 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbPoint::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5101:
@@ -539,7 +541,7 @@ bool DrDbPoint::GetPropValue(int id) {
 }
 
 int DrDbPoint::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 5101: {

@@ -22,6 +22,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 constexpr double kQuarterBulge = 0.41421356;
@@ -355,7 +357,7 @@ bool DrDbRect::ReadFromStream(CWvStream& s) {
     }
     m_center.x = s.ReadDouble();
     m_center.y = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_width = s.ReadDouble();
     m_height = s.ReadDouble();
     m_angle = s.ReadDouble();
@@ -790,7 +792,7 @@ bool DrDbRect::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbRect::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
     case 5371: s.doubleValue = m_center.x; return true;
@@ -814,7 +816,7 @@ bool DrDbRect::GetPropValue(int id) {
 }
 
 int DrDbRect::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
     case 5371: SetCenterX(s.doubleValue); return 1;

@@ -19,6 +19,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 constexpr double kPointTolerance = 1e-7;
@@ -452,7 +453,7 @@ bool DrDbShape::GetPropRow(int row, DrPropRowDef& def) {
     case 0: def.SetHeading(u"PROP_SHAPE", 0); return true;
     case 1: def.Set(6341, 1, u"PROP_SHAPE_NENTS", 1); return true;
     case 2: def.Set(6342, 1, u"PROP_SHAPE_NPATHS", 1); return true;
-    case 3: def.Set(5045, 1, u"PROP_ENT_XSTR", 1); return true;
+    case 3: def.Set(kEntPropXDataText, 1, u"PROP_ENT_XSTR", 1); return true;
     default: return false;
     }
 }
@@ -461,7 +462,7 @@ bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
     switch (id) {
     case 6341: ShpIntText(GetMemberCount(), out, capacity); return true;
     case 6342: ShpIntText(m_pathCount, out, capacity); return true;
-    case 5045: {
+    case kEntPropXDataText: {
         if (capacity == 0) return true;
         out[0] = 0;
         const XData* x = GetXData();
@@ -483,7 +484,7 @@ bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
 }
 
 bool DrDbShape::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     if (id == 6341) {
         PropSlots().intValue = GetMemberCount();
         return true;
@@ -492,6 +493,6 @@ bool DrDbShape::GetPropValue(int id) {
 }
 
 int DrDbShape::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     return 0;
 }

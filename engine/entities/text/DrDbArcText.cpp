@@ -28,6 +28,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -613,7 +614,7 @@ bool DrDbArcText::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbArcText::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle:
@@ -639,7 +640,7 @@ bool DrDbArcText::GetPropValue(int id) {
 }
 
 int DrDbArcText::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle: {

@@ -30,6 +30,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -530,7 +532,7 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
     }
     m_ins.x = s.ReadDouble();
     m_ins.y = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_height = s.ReadDouble();
     m_rotation = s.ReadDouble();
     m_align = s.ReadByte();
@@ -588,7 +590,7 @@ bool DrDbMText::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbMText::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle:
@@ -615,7 +617,7 @@ bool DrDbMText::GetPropValue(int id) {
 }
 
 int DrDbMText::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle: {

@@ -29,6 +29,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -690,7 +692,7 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
     }
     m_ins.x = s.ReadDouble();
     m_ins.y = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_height = s.ReadDouble();
     m_widthFactor = s.ReadDouble();
     m_rotation = s.ReadDouble();
@@ -760,7 +762,7 @@ bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbText::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle:
@@ -792,7 +794,7 @@ bool DrDbText::GetPropValue(int id) {
 }
 
 int DrDbText::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle: {

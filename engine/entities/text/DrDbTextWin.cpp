@@ -30,6 +30,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
 
@@ -414,7 +416,7 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
     m_style = style;
     m_ins.x = s.ReadDouble();
     m_ins.y = s.ReadDouble();
-    if (v < 54) SetElevation(s.ReadDouble());
+    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
     m_height = s.ReadDouble();
     m_widthFactor = s.ReadDouble();
     m_rotation = s.ReadDouble();
@@ -458,7 +460,7 @@ bool DrDbTextWin::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbTextWin::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle:
@@ -481,7 +483,7 @@ bool DrDbTextWin::GetPropValue(int id) {
 }
 
 int DrDbTextWin::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle: {

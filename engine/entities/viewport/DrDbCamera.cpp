@@ -22,6 +22,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ bool DrDbCamera::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbCamera::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
         case kPropLeft: s.doubleValue = GetLeft(); return true;
@@ -308,7 +309,7 @@ bool DrDbCamera::GetPropValue(int id) {
 }
 
 int DrDbCamera::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const double v = PropSlots().doubleValue;
     switch (id) {
         case kPropLeft: SetLeft(v); return 1;

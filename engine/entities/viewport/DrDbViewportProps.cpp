@@ -8,6 +8,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/viewport/DrDbViewport.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool DrDbViewport::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbViewport::GetPropValue(int id) {
-    if (id < 5100) return GetBaseProp(id);
+    if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
         case 5703: s.doubleValue = m_left; return true;
@@ -101,7 +102,7 @@ bool DrDbViewport::GetPropValue(int id) {
 }
 
 int DrDbViewport::SetPropValue(int id, int kind) {
-    if (id < 5100) return SetBaseProp(id, kind);
+    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const double v = PropSlots().doubleValue;
     switch (id) {
         case 5703: SetLeft(v); return 1;

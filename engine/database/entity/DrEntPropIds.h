@@ -1,0 +1,56 @@
+// Ids of the properties every entity shares (DrDbEntity's common property
+// rows, texts, values and change reports). The numbers are part of the
+// engine's interface: callers and undo records keep them.
+#pragma once
+
+#include <cstdint>
+
+enum DrEntPropId : int32_t {
+    kEntPropId = 5001,
+    kEntPropKey = 5002,
+    kEntPropColor = 5003,
+    kEntPropColorIndex = 5004,
+    kEntPropColorRgb = 5005,
+    kEntPropColorByLayer = 5006,
+    kEntPropColorByBlock = 5007,
+    kEntPropFilled = 5008,
+    kEntPropFillBackground = 5011,
+    kEntPropFillColor = 5012,
+    kEntPropFillColorIndex = 5013,
+    kEntPropFillColorRgb = 5014,
+    kEntPropFillByLayer = 5015,
+    kEntPropFillByBlock = 5016,
+    kEntPropFillAlpha = 5017,
+    kEntPropFilling = 5018,
+    kEntPropLayer = 5020,
+    kEntPropLinetype = 5021,
+    kEntPropLtScale = 5022,
+    kEntPropWidth = 5023,
+    kEntPropOwnerBlock = 5024,
+    kEntPropDrawing = 5025,
+    kEntPropLocked = 5026,
+    kEntPropVisible = 5027,
+    kEntPropHidden = 5028,
+    kEntPropType = 5030,
+    kEntPropErased = 5031,
+    kEntPropNotErasable = 5032,
+    kEntPropSelected = 5033,
+    kEntPropOrderKey = 5040,
+    kEntPropXDataTag1 = 5041,
+    kEntPropXDataTag2 = 5042,
+    kEntPropXDataSize = 5043,
+    kEntPropXDataBytes = 5044,
+    kEntPropXDataText = 5045,
+    kEntPropElevation = 5051,
+    kEntPropXmin = 5052,
+    kEntPropYmin = 5053,
+    kEntPropXmax = 5054,
+    kEntPropYmax = 5055,
+    kEntPropCentreX = 5056,
+    kEntPropCentreY = 5057,
+    kEntPropExtentsWidth = 5058,
+    kEntPropExtentsHeight = 5059,
+    kEntPropLength = 5060,
+    // Ids from here on belong to the entity's class.
+    kEntPropClassFirst = 5100,
+};
