@@ -292,49 +292,39 @@ bool DrDbDimAli::SetPropText(int id, const char16_t* text) {
     return SetDimPropText(id, text);
 }
 
+const DimCoordProp<DrDbDimAli> DrDbDimAli::kCoordProps[] = {
+    {kIdDp1X, [](DrDbDimAli& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAli& d, double v) { d.SetDefPoint1X(v); }},
+    {kIdDp1Y, [](DrDbDimAli& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAli& d, double v) { d.SetDefPoint1Y(v); }},
+    {kIdDp2X, [](DrDbDimAli& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAli& d, double v) { d.SetDefPoint2X(v); }},
+    {kIdDp2Y, [](DrDbDimAli& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAli& d, double v) { d.SetDefPoint2Y(v); }},
+    {kIdTpX, [](DrDbDimAli& d) -> double& { return d.m_tp.x; }, [](DrDbDimAli& d, double v) { d.SetTextPointX(v); }},
+    {kIdTpY, [](DrDbDimAli& d) -> double& { return d.m_tp.y; }, [](DrDbDimAli& d, double v) { d.SetTextPointY(v); }},
+};
+
 bool DrDbDimAli::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    double& v = PropSlots().doubleValue;
-    switch (id) {
-        case kIdDp1X: v = m_dp1.x; return true;
-        case kIdDp1Y: v = m_dp1.y; return true;
-        case kIdDp2X: v = m_dp2.x; return true;
-        case kIdDp2Y: v = m_dp2.y; return true;
-        case kIdTpX: v = m_tp.x; return true;
-        case kIdTpY: v = m_tp.y; return true;
-        default: return GetDimPropValue(id);
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        PropSlots().doubleValue = c->field(*this);
+        return true;
     }
+    return GetDimPropValue(id);
 }
 
 int DrDbDimAli::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const double v = PropSlots().doubleValue;
-    switch (id) {
-        case kIdDp1X: SetDefPoint1X(v); return 1;
-        case kIdDp1Y: SetDefPoint1Y(v); return 1;
-        case kIdDp2X: SetDefPoint2X(v); return 1;
-        case kIdDp2Y: SetDefPoint2Y(v); return 1;
-        case kIdTpX: SetTextPointX(v); return 1;
-        case kIdTpY: SetTextPointY(v); return 1;
-        default: {
-            const int r = SetDimPropValue(id, kind);
-            return r < 0 ? 0 : r;
-        }
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        c->set(*this, PropSlots().doubleValue);
+        return 1;
     }
+    const int r = SetDimPropValue(id, kind);
+    return r < 0 ? 0 : r;
 }
 
 bool DrDbDimAli::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    bool done = false;
-    switch (propId) {
-    case kIdDp1X: done = RestoreDimCoord(m_dp1.x, propId, v.d); break;
-    case kIdDp1Y: done = RestoreDimCoord(m_dp1.y, propId, v.d); break;
-    case kIdDp2X: done = RestoreDimCoord(m_dp2.x, propId, v.d); break;
-    case kIdDp2Y: done = RestoreDimCoord(m_dp2.y, propId, v.d); break;
-    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
-    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
-    default: return DrDbDim::RestoreUndoProp(propId, v, index);
-    }
+    const auto* c = FindDimCoord(kCoordProps, propId);
+    if (!c) return DrDbDim::RestoreUndoProp(propId, v, index);
+    const bool done = RestoreDimCoord(c->field(*this), propId, v.d);
     // The direction follows the two definition points.
-    UpdateAngle();
+    if (propId != kIdTpX && propId != kIdTpY) UpdateAngle();
     return done;
 }

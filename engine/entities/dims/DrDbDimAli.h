@@ -6,6 +6,9 @@
 
 #include "entities/dims/DrDbDim.h"
 
+template <class D>
+struct DimCoordProp;
+
 class DrDbDimAli : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 97;
@@ -76,6 +79,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    // The coordinate properties: id, field, setter.
+    static const DimCoordProp<DrDbDimAli> kCoordProps[];
     void UpdateAngle();
     void Recentre();
     void Record(const uint8_t* snapshot);

@@ -1,5 +1,6 @@
 // The linear dimension: geometry, drawing, record and property rows.
 #include "entities/dims/DrDbDimLin.h"
+#include "entities/dims/DimSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -310,63 +311,50 @@ bool DrDbDimLin::GetPropText(int id, char16_t* out, size_t capacity) {
     }
 }
 
+const DimCoordProp<DrDbDimLin> DrDbDimLin::kCoordProps[] = {
+    {kIdAngle, [](DrDbDimLin& d) -> double& { return d.m_angle; }, [](DrDbDimLin& d, double v) { d.SetAngle(v); }},
+    {kIdDp1X, [](DrDbDimLin& d) -> double& { return d.m_dp1.x; }, [](DrDbDimLin& d, double v) { d.SetDefPoint1X(v); }},
+    {kIdDp1Y, [](DrDbDimLin& d) -> double& { return d.m_dp1.y; }, [](DrDbDimLin& d, double v) { d.SetDefPoint1Y(v); }},
+    {kIdDp2X, [](DrDbDimLin& d) -> double& { return d.m_dp2.x; }, [](DrDbDimLin& d, double v) { d.SetDefPoint2X(v); }},
+    {kIdDp2Y, [](DrDbDimLin& d) -> double& { return d.m_dp2.y; }, [](DrDbDimLin& d, double v) { d.SetDefPoint2Y(v); }},
+    {kIdTpX, [](DrDbDimLin& d) -> double& { return d.m_tp.x; }, [](DrDbDimLin& d, double v) { d.SetTextPointX(v); }},
+    {kIdTpY, [](DrDbDimLin& d) -> double& { return d.m_tp.y; }, [](DrDbDimLin& d, double v) { d.SetTextPointY(v); }},
+};
+
 bool DrDbDimLin::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdAngle: SetAngle(PropParseDirection(SettingsOf(*this), text)); return true;
-        case kIdDp1X: SetDefPoint1X(v); return true;
-        case kIdDp1Y: SetDefPoint1Y(v); return true;
-        case kIdDp2X: SetDefPoint2X(v); return true;
-        case kIdDp2Y: SetDefPoint2Y(v); return true;
-        case kIdTpX: SetTextPointX(v); return true;
-        case kIdTpY: SetTextPointY(v); return true;
-        default: return SetDimPropText(id, text);
+    if (id == kIdAngle) {
+        SetAngle(PropParseDirection(SettingsOf(*this), text));
+        return true;
     }
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        c->set(*this, v);
+        return true;
+    }
+    return SetDimPropText(id, text);
 }
 
 bool DrDbDimLin::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    double& v = PropSlots().doubleValue;
-    switch (id) {
-        case kIdAngle: v = m_angle; return true;
-        case kIdDp1X: v = m_dp1.x; return true;
-        case kIdDp1Y: v = m_dp1.y; return true;
-        case kIdDp2X: v = m_dp2.x; return true;
-        case kIdDp2Y: v = m_dp2.y; return true;
-        case kIdTpX: v = m_tp.x; return true;
-        case kIdTpY: v = m_tp.y; return true;
-        default: return GetDimPropValue(id);
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        PropSlots().doubleValue = c->field(*this);
+        return true;
     }
+    return GetDimPropValue(id);
 }
 
 int DrDbDimLin::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const double v = PropSlots().doubleValue;
-    switch (id) {
-        case kIdAngle: SetAngle(v); return 1;
-        case kIdDp1X: SetDefPoint1X(v); return 1;
-        case kIdDp1Y: SetDefPoint1Y(v); return 1;
-        case kIdDp2X: SetDefPoint2X(v); return 1;
-        case kIdDp2Y: SetDefPoint2Y(v); return 1;
-        case kIdTpX: SetTextPointX(v); return 1;
-        case kIdTpY: SetTextPointY(v); return 1;
-        default: {
-            const int r = SetDimPropValue(id, kind);
-            return r < 0 ? 0 : r;
-        }
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        c->set(*this, PropSlots().doubleValue);
+        return 1;
     }
+    const int r = SetDimPropValue(id, kind);
+    return r < 0 ? 0 : r;
 }
 
 bool DrDbDimLin::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    switch (propId) {
-    case kIdDp1X: return RestoreDimCoord(m_dp1.x, propId, v.d);
-    case kIdDp1Y: return RestoreDimCoord(m_dp1.y, propId, v.d);
-    case kIdDp2X: return RestoreDimCoord(m_dp2.x, propId, v.d);
-    case kIdDp2Y: return RestoreDimCoord(m_dp2.y, propId, v.d);
-    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
-    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
-    case kIdAngle: return RestoreDimCoord(m_angle, propId, v.d);
-    default: return DrDbDim::RestoreUndoProp(propId, v, index);
-    }
+    if (const auto* c = FindDimCoord(kCoordProps, propId)) return RestoreDimCoord(c->field(*this), propId, v.d);
+    return DrDbDim::RestoreUndoProp(propId, v, index);
 }

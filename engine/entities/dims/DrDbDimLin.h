@@ -6,6 +6,9 @@
 
 #include "entities/dims/DrDbDim.h"
 
+template <class D>
+struct DimCoordProp;
+
 class DrDbDimLin : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 97;
@@ -77,6 +80,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    // The coordinate properties: id, field, setter.
+    static const DimCoordProp<DrDbDimLin> kCoordProps[];
     void UpdateLine();
     void Finish(const uint8_t* snapshot, bool regen);
 

@@ -273,58 +273,61 @@ bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
     return GetDimPropText(id, out, capacity);
 }
 
+const DimCoordProp<DrDbDimOrd> DrDbDimOrd::kCoordProps[] = {
+    {kIdDpX, [](DrDbDimOrd& d) -> double& { return d.m_dp.x; }, [](DrDbDimOrd& d, double v) { d.SetDefPointX(v); }},
+    {kIdDpY, [](DrDbDimOrd& d) -> double& { return d.m_dp.y; }, [](DrDbDimOrd& d, double v) { d.SetDefPointY(v); }},
+    {kIdTpX, [](DrDbDimOrd& d) -> double& { return d.m_tp.x; }, [](DrDbDimOrd& d, double v) { d.SetTextPointX(v); }},
+    {kIdTpY, [](DrDbDimOrd& d) -> double& { return d.m_tp.y; }, [](DrDbDimOrd& d, double v) { d.SetTextPointY(v); }},
+};
+
 bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdDpX: SetDefPointX(v); return true;
-        case kIdDpY: SetDefPointY(v); return true;
-        case kIdTpX: SetTextPointX(v); return true;
-        case kIdTpY: SetTextPointY(v); return true;
-        default: return SetDimPropText(id, text);
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        c->set(*this, v);
+        return true;
     }
+    return SetDimPropText(id, text);
 }
 
 bool DrDbDimOrd::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdXDatum: sl.boolValue = IsXAxis(); return true;
-        case kIdDpX: sl.doubleValue = m_dp.x; return true;
-        case kIdDpY: sl.doubleValue = m_dp.y; return true;
-        case kIdTpX: sl.doubleValue = m_tp.x; return true;
-        case kIdTpY: sl.doubleValue = m_tp.y; return true;
-        default: return GetDimPropValue(id);
+    if (id == kIdXDatum) {
+        sl.boolValue = IsXAxis();
+        return true;
     }
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        sl.doubleValue = c->field(*this);
+        return true;
+    }
+    return GetDimPropValue(id);
 }
 
 int DrDbDimOrd::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdXDatum: SetXAxis(sl.boolValue); return 1;
-        case kIdDpX: SetDefPointX(sl.doubleValue); return 1;
-        case kIdDpY: SetDefPointY(sl.doubleValue); return 1;
-        case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
-        case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
-        default: {
-            const int r = SetDimPropValue(id, kind);
-            return r < 0 ? 0 : r;
-        }
+    if (id == kIdXDatum) {
+        SetXAxis(sl.boolValue);
+        return 1;
     }
+    if (const auto* c = FindDimCoord(kCoordProps, id)) {
+        c->set(*this, sl.doubleValue);
+        return 1;
+    }
+    const int r = SetDimPropValue(id, kind);
+    return r < 0 ? 0 : r;
 }
 
 bool DrDbDimOrd::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    bool done = false;
-    switch (propId) {
-    case kIdXDatum: SetXAxis(v.i != 0); return true;
-    case kIdDpX: done = RestoreDimCoord(m_dp.x, propId, v.d); break;
-    case kIdDpY: done = RestoreDimCoord(m_dp.y, propId, v.d); break;
-    case kIdTpX: return RestoreDimCoord(m_tp.x, propId, v.d);
-    case kIdTpY: return RestoreDimCoord(m_tp.y, propId, v.d);
-    default: return DrDbDim::RestoreUndoProp(propId, v, index);
+    if (propId == kIdXDatum) {
+        SetXAxis(v.i != 0);
+        return true;
     }
-    UpdateMeasurement();
+    const auto* c = FindDimCoord(kCoordProps, propId);
+    if (!c) return DrDbDim::RestoreUndoProp(propId, v, index);
+    const bool done = RestoreDimCoord(c->field(*this), propId, v.d);
+    if (propId == kIdDpX || propId == kIdDpY) UpdateMeasurement();
     return done;
 }

@@ -6,6 +6,9 @@
 
 #include "entities/dims/DrDbDim.h"
 
+template <class D>
+struct DimCoordProp;
+
 class DrDbDimOrd : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 32;
@@ -65,6 +68,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    // The coordinate properties: id, field, setter.
+    static const DimCoordProp<DrDbDimOrd> kCoordProps[];
     void UpdateMeasurement() { SetMeasurement(IsXAxis() ? m_dp.x : m_dp.y); }
     void Record(const uint8_t* snapshot);
 
