@@ -251,7 +251,9 @@ TEST_F(DrawingTest, MemoryPicturesAreReadWithinTheirLength) {
     for (size_t cut : {size_t(0), size_t(13), size_t(40), size_t(60), bmp.size() - 1}) {
         const std::u16string name = u"Cut" + std::u16string(1, char16_t(u'a' + n++));
         DrHandle cutImage = drDrwAddImage3(h, name.c_str(), bmp.data(), cut);
-        if (cutImage) EXPECT_EQ(drPropGetHandle(cutImage, 4412), nullptr) << cut;
+        if (cutImage) {
+            EXPECT_EQ(drPropGetHandle(cutImage, 4412), nullptr) << cut;
+        }
     }
     EXPECT_EQ(drDrwAddImage3(h, u"Null", nullptr, 70), nullptr);
     const uint8_t pixels[16] = {};
@@ -259,7 +261,9 @@ TEST_F(DrawingTest, MemoryPicturesAreReadWithinTheirLength) {
     ASSERT_NE(raw, nullptr);
     EXPECT_NE(drPropGetHandle(raw, 4412), nullptr);
     DrHandle tiny = drDrwAddImage2(h, u"Tiny", 1, 2, 24, pixels, 0);
-    if (tiny) EXPECT_EQ(drPropGetHandle(tiny, 4412), nullptr);
+    if (tiny) {
+        EXPECT_EQ(drPropGetHandle(tiny, 4412), nullptr);
+    }
 }
 
 TEST_F(DrawingTest, CopyGivesANewIdAndLeavesTheSource) {

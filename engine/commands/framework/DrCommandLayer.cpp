@@ -37,6 +37,9 @@ void RegisterCommandLayer() {
     hooks.handleMessage = &HandleMessage;
     hooks.endCommand = &EndCommand;
     hooks.clearSelection = &ClearWindowSelection;
+    hooks.executeCommand = [](DrWindow& window, int32_t id, int64_t parameter) {
+        ExecuteCommand(window, id, uint32_t(parameter));
+    };
     SetWindowCommandHooks(hooks);
     SetWindowCommandTable(BuiltInCommands().data(), BuiltInCommands().size());
 }
