@@ -66,24 +66,28 @@ void AcceptInput(HWND dialog, int edit) {
     EndDialog(dialog, 1);
 }
 
-INT_PTR InputDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+// Both boxes: the one-value input (prompt 101, edit 102, centred over the
+// owner when both coordinates are negative) and the value box (edit 101,
+// always at its position).
+INT_PTR OneLineDlgProc(HWND dialog, UINT message, WPARAM wParam, bool valueBox) {
+    const int edit = valueBox ? 101 : 102;
     switch (message) {
         case WM_INITDIALOG: {
             SetWindowText(dialog, g_input.caption ? g_input.caption : u"");
-            SetDlgItemText(dialog, 101, g_input.prompt ? g_input.prompt : u"");
+            if (!valueBox) SetDlgItemText(dialog, 101, g_input.prompt ? g_input.prompt : u"");
             Rect r;
             GetWindowRect(dialog, &r);
             int x = g_input.position.x, y = g_input.position.y;
-            if (x < 0 && y < 0) {
+            if (!valueBox && x < 0 && y < 0) {
                 x = g_input.owner.left + g_input.owner.Width() / 2 - r.Width() / 2;
                 y = g_input.owner.top + g_input.owner.Height() / 2 - r.Height() / 2;
             }
             MoveWindow(dialog, x, y, r.Width(), r.Height(), 0);
-            SetDlgItemText(dialog, 102, g_input.buffer);
+            SetDlgItemText(dialog, edit, g_input.buffer);
             return 1;
         }
         case WM_COMMAND:
-            if (LOWORD(wParam) == kDlgOk) AcceptInput(dialog, 102);
+            if (LOWORD(wParam) == kDlgOk) AcceptInput(dialog, edit);
             else if (LOWORD(wParam) == kDlgCancel) EndDialog(dialog, 2);
             return 1;
         case WM_CLOSE:
@@ -94,26 +98,12 @@ INT_PTR InputDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
+INT_PTR InputDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    return OneLineDlgProc(dialog, message, wParam, false);
+}
+
 INT_PTR ValueDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-        case WM_INITDIALOG: {
-            SetWindowText(dialog, g_input.caption ? g_input.caption : u"");
-            Rect r;
-            GetWindowRect(dialog, &r);
-            MoveWindow(dialog, g_input.position.x, g_input.position.y, r.Width(), r.Height(), 0);
-            SetDlgItemText(dialog, 101, g_input.buffer);
-            return 1;
-        }
-        case WM_COMMAND:
-            if (LOWORD(wParam) == kDlgOk) AcceptInput(dialog, 101);
-            else if (LOWORD(wParam) == kDlgCancel) EndDialog(dialog, 2);
-            return 1;
-        case WM_CLOSE:
-            EndDialog(dialog, 2);
-            return 1;
-        default:
-            return 0;
-    }
+    return OneLineDlgProc(dialog, message, wParam, true);
 }
 
 Rect OwnerRect(HWND owner) {
