@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -38,14 +39,9 @@ struct OpenDialogState {
     bool halftone = false;
 } g_open;
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
-
+// Extensions compare ignoring case, at most limit characters of each.
 bool SameExtension(const std::u16string& a, const std::u16string& b, size_t limit) {
-    const size_t n = std::min({a.size(), b.size(), limit});
-    if (std::min(a.size(), limit) != std::min(b.size(), limit)) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
+    return SameTextIgnoringCase(std::u16string_view(a).substr(0, limit), std::u16string_view(b).substr(0, limit));
 }
 
 // The '|'-separated filter as the platform wants it: NUL-separated, at most
@@ -279,8 +275,7 @@ bool RunSaveDrawingDialog(HWND owner, char16_t* fileName, size_t capacity, const
     if (seed.empty() && currentName) seed = currentName;
     size_t first = 0;
     if (!seed.empty()) {
-        std::u16string extension = ExtensionOf(seed).substr(0, 5);
-        for (char16_t& c : extension) c = Lower(c);
+        const std::u16string extension = ExtensionOf(seed).substr(0, 5);
         for (size_t i = 0; i < types.size(); ++i) {
             if (!extension.empty() && SameExtension(types[i].ext, extension, std::u16string::npos)) {
                 first = i;
