@@ -2,6 +2,8 @@
 
 #include "commands/framework/DrDialogEntries.h"
 #include "dialogs/DrDrawingFileDialogs.h"
+#include "dialogs/DrLayersDialog.h"
+#include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
-    kValueTemplate,
+    kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate,
 };
 
 }  // namespace
@@ -19,6 +21,8 @@ std::span<const int> EngineDialogTemplateIds() { return kTemplateIds; }
 void RegisterEngineDialogs() {
     dlg::RegisterQuestionTemplates();
     dlg::RegisterRasterExportTemplate();
+    dlg::RegisterLayersTemplate();
+    dlg::RegisterPickerTemplates();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -29,5 +33,6 @@ void RegisterEngineDialogs() {
     entries.RunValueDialog = dlg::RunValueDialog;
     entries.RunEditStringDialog = dlg::RunEditStringDialog;
     entries.RunRasterExportDialog = dlg::RunRasterExportDialog;
+    entries.RunLayersDialog = dlg::RunLayersDialog;
     SetDialogEntries(entries);
 }

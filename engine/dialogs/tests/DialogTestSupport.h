@@ -3,6 +3,8 @@
 // records, and script answers that must all be used.
 #pragma once
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,21 @@ public:
         HelpLog().clear();
         GetEventRecord(101)->SetProc(&RecordHelp, 0, nullptr);
     }
+
+    // How often each listened-to event was raised.
+    static std::map<int32_t, int>& EventCounts() {
+        static std::map<int32_t, int> counts;
+        return counts;
+    }
+    static int32_t CountEvent(DrEventRecord* r) {
+        ++EventCounts()[r->eventId];
+        return 0;
+    }
+    static void Listen(std::initializer_list<int32_t> ids) {
+        EventCounts().clear();
+        for (int32_t id : ids) GetEventRecord(id)->SetProc(&CountEvent, 0, nullptr);
+    }
+    static int Count(int32_t id) { return EventCounts()[id]; }
 
     os::headless::Session session;
     os::HWND host = nullptr;

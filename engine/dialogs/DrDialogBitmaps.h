@@ -1,0 +1,19 @@
+// The small pictures of the engine dialogs: the managers' tool buttons
+// (16 x 15), the status and flag cells of their grids and the font pickers'
+// type symbols. They are drawn by code once and kept for the process; the
+// key colour marks the transparent background.
+#pragma once
+
+#include "core/types.h"
+
+// Pictures without a number of their own.
+inline constexpr int kBitmapStrokeFont = 160;
+inline constexpr int kBitmapWindowsFont = 161;
+
+inline constexpr os::COLORREF kDialogBitmapKey = os::RGB(255, 0, 255);
+
+// The picture of an id (null for an unknown id) and its size.
+os::HBITMAP DialogBitmap(int id);
+os::Size DialogBitmapSize(int id);
+// Draws the picture with its top-left corner at (x, y), background left out.
+void DrawDialogBitmap(os::HDC dc, int id, int x, int y);
