@@ -8,12 +8,14 @@
 #include "environment/DrPlugHost.h"
 #include "environment/DrPluginsDialog.h"
 #include "environment/ProgressBox.h"
+#include "environment/panels/DrPropWnd.h"
 
 void RegisterEnvironmentHooks() {
     LoadEnvironment();
     RegisterPlugHost();
     RegisterBuiltInTexts();
     RegisterProgressBoxFactory();
+    RegisterPropWndHooks();
     SetPluginsDialogHook(&RunPluginsDialogOn);
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }
