@@ -1,9 +1,12 @@
 // The property window over a CAD window with a real selection: the summary
 // list, the rows, headings, divider and scrolling, the value painters and
 // the in-place editors driven with the input a user would give.
+#include <map>
 #include <string>
 
 #include "commands/tests/CommandTestSupport.h"
+#include "base/CWvLangTable.h"
+#include "database/aids/DrSelSettings.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
 #include "edit/selection/DrSelection.h"
@@ -11,6 +14,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/shapes/DrDbMline.h"
+#include "entities/text/DrDbText.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/RefKit.h"
 #include "entities/shapes/DrDbPoint.h"
@@ -386,4 +390,72 @@ TEST_F(PropWndTest, DeletingTheObjectTakesItsWindowsWithIt) {
     // A key after the editor went reaches no hook of the freed object.
     os::headless::KeyPress(os::VK_RETURN);
     os::headless::PumpMessages();
+}
+
+TEST_F(PropWndTest, RightClicksAndToolButtonsRunTheirCommands) {
+    std::map<int32_t, TestCmd*> commands;
+    for (int32_t id : {501, 503, 505, 104, 105}) {
+        commands[id] = new TestCmd(window, id, u"CMD_TEST", false);
+        window->AddCommand(commands[id]);
+    }
+    Select({Line(0)});
+    for (auto [row, command] : {std::pair{kEntPropLayer, 501}, {kEntPropLinetype, 505}, {kEntPropColor, 503}}) {
+        const int i = RowOf(row);
+        ASSERT_GE(i, 0) << row;
+        os::headless::Click(prop->m_hGrid, prop->m_nValueX + 20, RowY(i), os::input::Button::Right);
+        os::headless::PumpMessages();
+        EXPECT_EQ(commands[command]->starts, 1) << row;
+    }
+
+    // The tool buttons on the panel's top row.
+    auto press = [this](int k) {
+        const int x = prop->m_nButtonsX + k * (prop->m_nButtonSize + 4) + prop->m_nButtonSize / 2;
+        os::headless::Click(prop->m_hWnd, x, 5 + prop->m_nButtonSize / 2);
+        os::headless::PumpMessages();
+    };
+    const bool pickAdd = SelSettings().pickAdd;
+    press(0);
+    EXPECT_NE(SelSettings().pickAdd, pickAdd);
+    press(0);
+    EXPECT_EQ(SelSettings().pickAdd, pickAdd);
+    press(1);
+    press(2);
+    EXPECT_EQ(commands[104]->starts, 1);
+    EXPECT_EQ(commands[105]->starts, 1);
+    // Hovering another button names it in the tip.
+    os::headless::MouseMove(prop->m_hWnd, prop->m_nButtonsX + prop->m_nButtonSize / 2, 5 + prop->m_nButtonSize / 2);
+    os::headless::PumpMessages();
+    EXPECT_EQ(std::u16string(prop->m_szToolTip), LangTable().GetText(u"PROP_TIP_BUTTON1"));
+}
+
+TEST_F(PropWndTest, TextRowsOpenTheTextDialogOnASecondClick) {
+    static std::u16string caption;
+    static int calls = 0;
+    calls = 0;
+    DrDialogEntries entries;
+    entries.RunEditStringDialog = [](os::HWND, const char16_t* title, char16_t* text, size_t capacity, bool newLine) {
+        ++calls;
+        caption = title;
+        EXPECT_FALSE(newLine);
+        EXPECT_EQ(capacity, 8000u);
+        EXPECT_EQ(std::u16string(text), u"old");
+        std::u16string(u"new").copy(text, 3);
+        text[3] = 0;
+        return true;
+    };
+    SetDialogEntries(entries);
+    auto* text = new DrDbText(model, 0);
+    model->AppendEntity(text);
+    text->SetText(u"old");
+    Select({text});
+    const int row = RowOf(5402);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(prop->GetRow(row).kind, 5);
+    ClickValue(row);
+    EXPECT_EQ(calls, 0);
+    ClickValue(row);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(caption, u"TEXT_EDIT");  // no built-in text for the key
+    EXPECT_EQ(text->GetText(), u"new");
+    EXPECT_EQ(prop->GetRow(row).valueText, u"new");
 }
