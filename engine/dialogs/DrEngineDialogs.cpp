@@ -1,6 +1,7 @@
 #include "dialogs/DrEngineDialogs.h"
 
 #include "commands/framework/DrDialogEntries.h"
+#include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrPickerDialogs.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
-    kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate,
+    kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate,
 };
 
 }  // namespace
@@ -23,6 +24,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterRasterExportTemplate();
     dlg::RegisterLayersTemplate();
     dlg::RegisterPickerTemplates();
+    dlg::RegisterColorTemplate();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -34,5 +36,6 @@ void RegisterEngineDialogs() {
     entries.RunEditStringDialog = dlg::RunEditStringDialog;
     entries.RunRasterExportDialog = dlg::RunRasterExportDialog;
     entries.RunLayersDialog = dlg::RunLayersDialog;
+    entries.RunColorDialog = dlg::RunColorDialog;
     SetDialogEntries(entries);
 }
