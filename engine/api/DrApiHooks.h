@@ -9,6 +9,8 @@
 
 #include "core/types.h"
 
+class DrCommandLineLink;
+
 // Placement of the one-value box: centred on a rectangle, or its top-left
 // corner at a screen point.
 struct DrValueBoxPlace {
@@ -32,6 +34,9 @@ struct DrApiHooks {
     DrOpenDrawingHook openDrawing = nullptr;
     DrSaveDrawingHook saveDrawing = nullptr;
     DrOpenDrawingHook recentFile = nullptr;
+    // The command-line window behind a live command-line window handle, as
+    // drWndSetCmdwin attaches it (filled by the layer that makes them).
+    DrCommandLineLink* (*commandLine)(void* handle) = nullptr;
 };
 
 // The one set of hooks (start-up fills it; tests may replace entries).

@@ -12,6 +12,7 @@
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
 #include "api/transforms/GridTransforms.h"
+#include "api/window/WindowProps.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -64,6 +65,7 @@ void RegisterApiHooks() {
     if (!ApiHooks().valueBox) ApiHooks().valueBox = &InputDialogBox;
     if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
+    RegisterWindowProps();
 }
 
 void ReleaseApiObjects() {

@@ -34,6 +34,7 @@ bool* BoolField(DrViewOptions& o, int id) {
     case 401: return &o.panKeepsLineWidths;
     case 402: return &o.panSuppressesEcw;
     case 403: return &o.panUnfilledMpgons;
+    case 404: return &o.panCoarseTexts;
     default: return nullptr;
     }
 }

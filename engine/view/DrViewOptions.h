@@ -1,6 +1,6 @@
 // DrViewOptions: the engine-wide display options the window painters read
 // (engine properties with a null handle, the engine-wide window properties
-// 400-403 and the linetype view limits of the engine settings), with their
+// 400-404 and the linetype view limits of the engine settings), with their
 // defaults. One record for the whole engine, GUI thread only.
 #pragma once
 
@@ -55,6 +55,7 @@ struct DrViewOptions {
     bool panKeepsLineWidths = false;               // 401
     bool panSuppressesEcw = false;                 // 402
     bool panUnfilledMpgons = true;                 // 403
+    bool panCoarseTexts = true;                    // 404
     int32_t ltViewMin = 10;                        // LTYPEVIEWMIN
     int32_t ltViewMax = 3000;                      // LTYPEVIEWMAX
     // Reference height of percent-sized point marks instead of the window's
@@ -62,7 +63,7 @@ struct DrViewOptions {
     int32_t pointReferenceHeight = 0;
     DrPaintTextSettings paintText;
 
-    // Engine-wide properties 29-252 and 400-403 to and from the value slots;
+    // Engine-wide properties 29-252 and 400-404 to and from the value slots;
     // false for another id or a refused value.
     bool GetProp(int id) const;
     bool SetProp(int id, int kind);

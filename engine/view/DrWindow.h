@@ -384,7 +384,7 @@ public:
     void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
 
     // ---- Fields ----
-    int32_t m_nUserValue = 0;
+    int64_t m_nUserValue = 0;  // the host's value (window property 301)
     uint32_t m_nMagic = kTag;
     os::HINSTANCE m_hInstance = nullptr;
     os::HWND m_hWnd = nullptr;
@@ -580,6 +580,29 @@ public:
     void* m_pCmdwin = nullptr;      // the attached command-line window
     DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
     os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out
+    // What hosts set through the window properties and functions: the
+    // window's own paper outline and the print area it sets, the keyboard
+    // steps of the selection, the look of measurements, the prompt beside the
+    // cursor, the option byte of the rendering mode and the host's display
+    // buffer (32-bit BGRA rows, top-down) of the external-picture mode.
+    bool m_bPaperOn = false;
+    CGePoint m_ptPaperPos;
+    int32_t m_nPrintAreaMode = 0;
+    bool m_bKeyEdit = true;
+    double m_dKeyMoveStep = 0.1;
+    double m_dKeyRotateStep = 0.017453292519943295;
+    double m_dKeyScaleStep = 1.1;
+    os::COLORREF m_clrMeasureText = 0xFF;
+    os::COLORREF m_clrMeasureLine = 0xFF0000;
+    int32_t m_nMeasureLineWidth = 2;
+    int32_t m_nMeasureTextHeight = -12;
+    bool m_bMeasureFill = true;
+    bool m_bCursorPrompt = false;
+    bool m_bTransparentFill = false;
+    uint8_t m_nOptionByte = 0;
+    std::vector<uint8_t> m_displayBuffer;
+    int32_t m_nDisplayBufferWidth = 0;
+    int32_t m_nDisplayBufferHeight = 0;
 
 private:
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);

@@ -786,6 +786,133 @@ DRAPI int32_t drQuadTransUVtoXY(DrHandle hQuad, double u, double v, double* outX
 DRAPI int32_t drQuadTransXYtoUV(DrHandle hQuad, double x, double y, double* outU, double* outV);
 DRAPI int32_t drQuadContains(DrHandle hQuad, double x, double y);
 
+/* ---- CAD windows ----
+   Every function that takes a window keeps it as the API's current window
+   and sets the last-error code: 1 for a window that is not live (or whose
+   native window is gone), else 0; such a call returns 0 or NULL. Exceptions:
+   drCreateWindow, drDeleteWindow, drWndGetEntity, drGetClientSize,
+   drGetPolarPrm and drGetPolarPoint. */
+/* Creation style bits. */
+enum {
+    DR_WND_HSCROLL = 0x1,
+    DR_WND_VSCROLL = 0x2,
+    DR_WND_BORDER = 0x4,
+    DR_WND_CLIENT_EDGE = 0x8,
+    DR_WND_STATIC_EDGE = 0x10,
+    DR_WND_TABS = 0x100,
+    DR_WND_RULERS = 0x200
+};
+/* Rendering modes. */
+enum {
+    DR_RENDER_GDI = 0,
+    DR_RENDER_AA = 10,
+    DR_RENDER_HOST = 100
+};
+/* Window command numbers the API carries out itself. */
+enum {
+    DR_CMD_SAVE = 1,
+    DR_CMD_SAVE_AS = 2,
+    DR_CMD_NEW = 5,
+    DR_CMD_OPEN = 6,
+    DR_CMD_OPEN_RECENT = 7,
+    DR_CMD_INSERT = 8,
+    DR_CMD_LAYER_ORDER = 502
+};
+
+/* A child window of parent (a live native window, else NULL). */
+DRAPI DrHandle drCreateWindow(DrNativeWindow parent, uint32_t style, int32_t x, int32_t y, int32_t width,
+                              int32_t height, int32_t renderMode, uint8_t option);
+DRAPI int32_t drDeleteWindow(DrHandle hWnd);
+DRAPI int32_t drWndResize(DrHandle hWnd, int32_t x, int32_t y, int32_t width, int32_t height);
+DRAPI int32_t drWndRedraw(DrHandle hWnd);
+DRAPI int32_t drWndSetFocus(DrHandle hWnd);
+/* A block, or a drawing (its current block); anything else shows no block
+   and leaves error code 1 but returns 1. */
+DRAPI int32_t drWndSetBlock(DrHandle hWnd, DrHandle hBlockOrDrawing);
+/* A property window or a command-line window, or NULL to detach. */
+DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd);
+DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin);
+DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y);
+/* 1 when the host may close the window; 0 when it ended a command or left
+   an edited block instead (and 1 for an invalid window). */
+DRAPI int32_t drWndOnClose(DrHandle hWnd);
+DRAPI int32_t drWndExeCommand(DrHandle hWnd, int32_t id, int32_t param);
+
+DRAPI int32_t drWndSetExtents(DrHandle hWnd, double x0, double y0, double x1, double y1);
+/* Four zeros zoom to the extents. The zoom functions leave a locked view
+   (window property 357) as it is and still return 1. */
+DRAPI int32_t drWndZoomRect(DrHandle hWnd, double x0, double y0, double x1, double y1);
+DRAPI int32_t drWndZoomMove(DrHandle hWnd, double dx, double dy);
+DRAPI int32_t drWndZoomScale(DrHandle hWnd, double factor);
+DRAPI int32_t drWndZoomPos(DrHandle hWnd, double x, double y, double unitsPerPixel);
+
+/* Pixels to drawing units and back; each pair behaves the same. */
+DRAPI int32_t drWndCoordToDrw(DrHandle hWnd, int32_t px, int32_t py, double* x, double* y);
+DRAPI int32_t drCoordWndToDrw(DrHandle hWnd, int32_t px, int32_t py, double* x, double* y);
+DRAPI int32_t drWndCoordFromDrw(DrHandle hWnd, double x, double y, int32_t* px, int32_t* py);
+DRAPI int32_t drCoordDrwToWnd(DrHandle hWnd, double x, double y, int32_t* px, int32_t* py);
+DRAPI int32_t drWndGetCursorCoord(DrHandle hWnd, int32_t* px, int32_t* py, double* x, double* y);
+DRAPI int32_t drGetClientSize(DrNativeWindow window, int32_t* width, int32_t* height);
+/* Angle 0..2 pi of the direction and the distance; either out may be NULL. */
+DRAPI int32_t drGetPolarPrm(double x0, double y0, double x1, double y1, double* angle, double* distance);
+DRAPI int32_t drGetPolarPoint(double x, double y, double angle, double distance, double* outX, double* outY);
+
+/* Picking in the shown block. The two counting functions fill one
+   engine-wide result array read with drWndGetEntity (index -1 frees it). */
+DRAPI DrHandle drWndGetEntByPoint(DrHandle hWnd, int32_t px, int32_t py);
+DRAPI DrHandle drWndGetEntByPoint2(DrHandle hWnd, double x, double y, double halfSide);
+DRAPI int32_t drWndGetEntsByPoint(DrHandle hWnd, int32_t px, int32_t py, int32_t maxCount);
+DRAPI int32_t drWndGetEntsByRect(DrHandle hWnd, double x0, double y0, double x1, double y1, int32_t crossing,
+                                 int32_t maxCount);
+DRAPI DrHandle drWndGetEntity(int32_t index);
+DRAPI DrHandle drWndGetEntByID(DrHandle hWnd, int32_t id);
+DRAPI DrHandle drWndGetEntByIDH(DrHandle hWnd, const char16_t* hexId);
+DRAPI DrHandle drWndGetEntByKey(DrHandle hWnd, int32_t key);
+
+/* Layout tabs, paper, magnifier, hover text and messages. */
+DRAPI int32_t drWndTabAdd(DrHandle hWnd, int32_t id, const char16_t* caption, const char16_t* description,
+                          void* user);
+DRAPI int32_t drWndTabSelect(DrHandle hWnd, int32_t id);
+DRAPI int32_t drWndTabClear(DrHandle hWnd);
+DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on);
+DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape);
+DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height);
+DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y);
+DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
+                             int32_t option);
+/* anchor: 1 bottom centre, 2 bottom right, 3-5 baseline left, centre, right,
+   6-8 top left, centre, right, else bottom left. */
+DRAPI int32_t drWndHoverText(DrHandle hWnd, const char16_t* text, int32_t px, int32_t py, int32_t anchor);
+DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type);
+
+/* External rendering: the host's picture as 32-bit BGRA rows, top-down, at
+   most the window's client size. */
+DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option);
+DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_t width, int32_t height);
+DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t width, int32_t height);
+DRAPI int32_t DrWnd_Set_DIB_Draw_Resampling_Parameters(DrHandle hWnd, uint8_t resample, int32_t method,
+                                                       int32_t parameter, int32_t plainMode);
+/* Placeholders: any arguments, nothing done, 0. */
+DRAPI int32_t drGbrLoad();
+DRAPI int32_t drGbrClose();
+DRAPI int32_t drWndEmulator();
+
+/* ---- Host commands and grips ----
+   Host commands (ids above 30000) report every step through event 155.
+   The command functions check only the handle's command tag and leave the
+   error code alone; the grip functions check the window as above. */
+DRAPI DrHandle drCreateCommand(DrHandle hWnd, int32_t id, const char16_t* promptKey);
+DRAPI int32_t drCmdExit(DrHandle hCmd);
+DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text);
+DRAPI int32_t drCmdMessage(DrHandle hCmd, const char16_t* text, uint32_t type);
+DRAPI int32_t drCmdResetLastPt(DrHandle hCmd);
+/* kind 0..6; kinds 2 and 6 point from the base point to the point. */
+DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, double x, double y, double angle,
+                        double baseX, double baseY);
+DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, double y, double angle, double baseX,
+                        double baseY);
+DRAPI int32_t drGripClear(DrHandle hWnd);
+
 /* ---- Terrain model ----
    One engine-wide model, without a handle of its own. Points, triangles,
    isolines and isoline vertices cross as handles; one that is not (or no
