@@ -31,29 +31,24 @@ struct StepLog {
     void* window = nullptr;
 };
 
-class WindowApiTest : public ApiTest {
+// The host window of ApiWindowTest holds a second CAD window made by
+// drCreateWindow, showing a drawing at one unit per pixel.
+class WindowApiTest : public ApiWindowTest {
 protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 300;
 
     void SetUp() override {
-        ApiTest::SetUp();
+        ApiWindowTest::SetUp();
         RegisterCommandLayer();
         RegisterEntityClasses();
         SetDefaultStrings();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"WindowApiHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"WindowApiHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0, 900,
-                                  700, nullptr, nullptr, nullptr, nullptr);
-        RegisterApiHooks();
         drawing = drCreateDrawing();
         w = drCreateWindow(host, 0, 0, 0, kWidth, kHeight, 0, 0);
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(drWndSetBlock(w, drawing), 1);
-        window()->SetView({0.0, 0.0, double(kWidth), double(kHeight)}, true);
+        wnd()->SetView({0.0, 0.0, double(kWidth), double(kHeight)}, true);
         steps.clear();
         startAnswer = 0;
     }
@@ -62,11 +57,10 @@ protected:
         os::script::Reset();
         if (w) drDeleteWindow(w);
         drDeleteDrawing(drawing);
-        if (host) os::DestroyWindow(host);
-        ApiTest::TearDown();
+        ApiWindowTest::TearDown();
     }
 
-    DrWindow* window() const { return static_cast<DrWindow*>(w); }
+    DrWindow* wnd() const { return static_cast<DrWindow*>(w); }
     DrDbBlock* model() const { return static_cast<DrDrawing*>(drawing)->GetModelSpace(); }
 
     // The host's procedure of event 155: logs every step, answers step 3
@@ -88,8 +82,6 @@ protected:
         return codes;
     }
 
-    os::headless::Session session;
-    os::HWND host = nullptr;
     DrHandle drawing = nullptr;
     DrHandle w = nullptr;
     static inline std::vector<StepLog> steps;
@@ -117,14 +109,13 @@ TEST_F(WindowApiTest, CreationChecksTheParentAndHandlesAreCheckedLive) {
     EXPECT_EQ(drGetErrorCode(), 1);
 
     // An invalid window for drWndSetBlock says so in a message box.
-    std::u16string caption;
     os::script::on(u"ERROR").click(os::IDOK);
     EXPECT_EQ(drWndSetBlock(&notAWindow, drawing), 0);
     EXPECT_TRUE(os::script::Unused().empty());
     // Neither block nor drawing: no block shown, code 1, result 1.
     EXPECT_EQ(drWndSetBlock(w, nullptr), 1);
     EXPECT_EQ(drGetErrorCode(), 1);
-    EXPECT_EQ(window()->GetBlock(), nullptr);
+    EXPECT_EQ(wnd()->GetBlock(), nullptr);
     EXPECT_EQ(drPropGetHandle(w, 324), nullptr);
     EXPECT_EQ(drWndSetBlock(w, model()), 1);
     EXPECT_EQ(drGetErrorCode(), 0);
@@ -161,7 +152,7 @@ TEST_F(WindowApiTest, PropertiesFollowTheResize) {
     EXPECT_EQ(drPropGetInt(w, 497), 6);
     EXPECT_EQ(drPropGetInt(w, 498), 300);
     EXPECT_EQ(drPropGetInt(w, 499), 200);
-    EXPECT_EQ(drPropGetHandle(w, 325), window()->m_hWnd);
+    EXPECT_EQ(drPropGetHandle(w, 325), wnd()->m_hWnd);
     EXPECT_DOUBLE_EQ(drPropGetFloat(w, 318), drPropGetFloat(w, 314) - drPropGetFloat(w, 312));
 
     // 304: units per pixel about the same centre.
@@ -239,10 +230,10 @@ TEST_F(WindowApiTest, CursorShapeAsIntTakesTheIntSlot) {
     // A stale 64-bit slot must not be taken as a cursor handle.
     PropSlots().int64Value = 0x12345678;
     ASSERT_EQ(drPropPutInt(w, 338, 2), 1);
-    EXPECT_EQ(window()->m_hCursor, os::LoadCursor(nullptr, os::IDC_CROSS));
+    EXPECT_EQ(wnd()->m_hCursor, os::LoadCursor(nullptr, os::IDC_CROSS));
     EXPECT_EQ(drPropPutInt(w, 338, 12), 0);
     EXPECT_EQ(drPropPutInt(w, 338, 0), 1);
-    EXPECT_EQ(window()->m_hCursor, nullptr);
+    EXPECT_EQ(wnd()->m_hCursor, nullptr);
 }
 
 TEST_F(WindowApiTest, PickingByPixelFillsTheResultArray) {
@@ -293,7 +284,7 @@ TEST_F(WindowApiTest, NewDrawingAsksToSaveChanges) {
     EXPECT_EQ(drWndExeCommand(w, DR_CMD_NEW, 0), 1);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(model()->CountEntities(), 0);
-    EXPECT_EQ(window()->GetBlock(), model());
+    EXPECT_EQ(wnd()->GetBlock(), model());
     EXPECT_TRUE(os::script::Unused().empty());
     std::filesystem::remove(file);
     std::filesystem::path backup = file;
@@ -338,11 +329,11 @@ TEST_F(WindowApiTest, HostCommandReportsItsSteps) {
     startAnswer = 1;
     bool clicked = false;
     os::headless::SetIdleHandler([&] {
-        if (clicked || !window()->m_pCmd) return false;
+        if (clicked || !wnd()->m_pCmd) return false;
         clicked = true;
         EXPECT_EQ(drPropGetInt(w, 358), 30001);
         EXPECT_EQ(drPropGetHandle(w, 358), cmd);
-        os::headless::Click(window()->m_hWnd, 20, 20);
+        os::headless::Click(wnd()->m_hWnd, 20, 20);
         return true;
     });
     EXPECT_EQ(drWndExeCommand(w, 30001, 0), 1);
@@ -365,17 +356,17 @@ TEST_F(WindowApiTest, CommandTextsAndLastPoint) {
     DrHandle cmd = drCreateCommand(w, 30002, u"");
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(drCmdCursorText(cmd, u"Pick a point"), 1);
-    EXPECT_EQ(std::u16string(window()->m_szCursorText), u"Pick a point");
+    EXPECT_EQ(std::u16string(wnd()->m_szCursorText), u"Pick a point");
     EXPECT_EQ(drCmdCursorText(cmd, nullptr), 1);
-    EXPECT_EQ(window()->m_szCursorText[0], 0);
+    EXPECT_EQ(wnd()->m_szCursorText[0], 0);
     const std::u16string longText(300, u'a');
     EXPECT_EQ(drCmdCursorText(cmd, longText.c_str()), 1);
-    EXPECT_EQ(std::u16string(window()->m_szCursorText).size(), 255u);
+    EXPECT_EQ(std::u16string(wnd()->m_szCursorText).size(), 255u);
 
-    window()->m_ptLastInput = {1, 2};
+    wnd()->m_ptLastInput = {1, 2};
     EXPECT_EQ(drCmdResetLastPt(cmd), 1);
-    EXPECT_EQ(window()->m_ptLastInput.x, -12345.678);
-    EXPECT_EQ(window()->m_ptLastInputPx.y, -12345678);
+    EXPECT_EQ(wnd()->m_ptLastInput.x, -12345.678);
+    EXPECT_EQ(wnd()->m_ptLastInputPx.y, -12345678);
     int notACommand = 0;
     DrApiError::SetCode(7);
     EXPECT_EQ(drCmdResetLastPt(&notACommand), 0);
@@ -386,19 +377,19 @@ TEST_F(WindowApiTest, GripsKeepTheirBaseAndAngle) {
     int owner = 0;
     EXPECT_EQ(drGripAdd(w, &owner, 1, 7, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(drGripAdd(w, &owner, 1, 2, 5, 5, 1.0, 5, 5), 1);
-    EXPECT_EQ(window()->m_hostGrips.back().angle, 0.0);
+    EXPECT_EQ(wnd()->m_hostGrips.back().angle, 0.0);
     ASSERT_EQ(drGripAdd(w, &owner, 2, 1, 5, 5, 0.3, 9, 9), 1);
-    EXPECT_EQ(window()->m_hostGrips.back().base.x, 5.0);
-    EXPECT_EQ(window()->m_hostGrips.back().angle, 0.3);
+    EXPECT_EQ(wnd()->m_hostGrips.back().base.x, 5.0);
+    EXPECT_EQ(wnd()->m_hostGrips.back().angle, 0.3);
 
     EXPECT_EQ(drGripSet(w, &owner, 9, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(drGripSet(w, &owner, 1, 5, 2, 1.0, 5, 5), 1);
-    EXPECT_DOUBLE_EQ(window()->m_hostGrips[0].angle, 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(wnd()->m_hostGrips[0].angle, 3 * kPi / 2);
     ASSERT_EQ(drGripSet(w, &owner, 2, 7, 8, 0.7, 0, 0), 1);
-    EXPECT_EQ(window()->m_hostGrips[1].base.x, 7.0);
-    EXPECT_EQ(window()->m_hostGrips[1].angle, 0.7);
+    EXPECT_EQ(wnd()->m_hostGrips[1].base.x, 7.0);
+    EXPECT_EQ(wnd()->m_hostGrips[1].angle, 0.7);
     EXPECT_EQ(drGripClear(w), 1);
-    EXPECT_TRUE(window()->m_hostGrips.empty());
+    EXPECT_TRUE(wnd()->m_hostGrips.empty());
 }
 
 TEST_F(WindowApiTest, DisplayBufferIsLimitedToTheClient) {

@@ -128,9 +128,7 @@ DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, d
 
 DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, double y, double angle, double baseX,
                         double baseY) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         DrHostGrip* g = FindGrip(*w, owner, key);
         if (!g) return 0;
         g->point = {x, y};
@@ -146,12 +144,7 @@ DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, doubl
 }
 
 DRAPI int32_t drGripClear(DrHandle hWnd) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->m_hostGrips.clear();
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->m_hostGrips.clear(); });
 }
 
 }  // extern "C"

@@ -146,15 +146,21 @@ CGeRect PickSquare(const DrWindow& w, int32_t px, int32_t py) {
     return w.GetPickRectAt(p);
 }
 
-// The 32-bit top-down pixels of the window's back buffer.
-bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
-    if (!w.m_hBackBuffer) return false;
+// The 32-bit top-down layout of the window's back buffer.
+os::BITMAPINFO BackBufferInfo(const DrWindow& w) {
     os::BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = int32_t(w.m_nWidth);
     bmi.bmiHeader.biHeight = -int32_t(w.m_nHeight);
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
+    return bmi;
+}
+
+// The back buffer's pixels in that layout.
+bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
+    if (!w.m_hBackBuffer) return false;
+    os::BITMAPINFO bmi = BackBufferInfo(w);
     pixels.assign(size_t(w.m_nWidth) * w.m_nHeight * 4, 0);
     os::HDC screen = os::GetDC(nullptr);
     const int rows = os::GetDIBits(screen, w.m_hBackBuffer, 0, w.m_nHeight, pixels.data(), &bmi, os::DIB_RGB_COLORS);
@@ -163,12 +169,7 @@ bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
 }
 
 void WriteBackBuffer(const DrWindow& w, const std::vector<uint8_t>& pixels) {
-    os::BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = int32_t(w.m_nWidth);
-    bmi.bmiHeader.biHeight = -int32_t(w.m_nHeight);
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    os::BITMAPINFO bmi = BackBufferInfo(w);
     os::HDC screen = os::GetDC(nullptr);
     os::SetDIBits(screen, w.m_hBackBuffer, 0, w.m_nHeight, pixels.data(), &bmi, os::DIB_RGB_COLORS);
     os::ReleaseDC(nullptr, screen);
@@ -209,32 +210,21 @@ DRAPI int32_t drDeleteWindow(DrHandle hWnd) {
 }
 
 DRAPI int32_t drWndResize(DrHandle hWnd, int32_t x, int32_t y, int32_t width, int32_t height) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
         w->Resize(x, y, width, height);
-        return 1;
     });
 }
 
 DRAPI int32_t drWndRedraw(DrHandle hWnd) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
         w->Invalidate();
-        return 1;
     });
 }
 
 DRAPI int32_t drWndSetFocus(DrHandle hWnd) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->TakeFocus();
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->TakeFocus(); });
 }
 
 DRAPI int32_t drWndSetBlock(DrHandle hWnd, DrHandle hBlockOrDrawing) {
@@ -245,8 +235,10 @@ DRAPI int32_t drWndSetBlock(DrHandle hWnd, DrHandle hBlockOrDrawing) {
             return 0;
         }
         DrDbBlock* block = nullptr;
-        if (DrDrawing* drawing = ApiDrawing(hBlockOrDrawing)) block = drawing->GetCurrentBlock();
-        else if (DrDbTableRecord* record = ApiTableRecord(hBlockOrDrawing, 10)) block = static_cast<DrDbBlock*>(record);
+        if (DrDrawing* drawing = ApiDrawing(hBlockOrDrawing))
+            block = drawing->GetCurrentBlock();
+        else if (DrDbTableRecord* record = ApiTableRecord(hBlockOrDrawing, 10))
+            block = static_cast<DrDbBlock*>(record);
         w->SetBlock(block, true);
         DrApiError::SetCode(block ? 0 : 1);
         return 1;
@@ -254,24 +246,20 @@ DRAPI int32_t drWndSetBlock(DrHandle hWnd, DrHandle hBlockOrDrawing) {
 }
 
 DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         if (hPropWnd && !ApiMagicObject(hPropWnd, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW))) return 0;
         w->m_pPropWnd = hPropWnd;
-        if (hPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
+        if (hPropWnd && WindowHostHooks().updatePropWnd)
+            WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
         return 1;
     });
 }
 
 DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         DrCommandLineLink* link = nullptr;
         if (hCmdwin) {
-            if (!ApiMagicObject(hCmdwin, DrLiveKind::Cmdwin, uint32_t(DR_TAG_CMD_WINDOW)) ||
-                !ApiHooks().commandLine)
+            if (!ApiMagicObject(hCmdwin, DrLiveKind::Cmdwin, uint32_t(DR_TAG_CMD_WINDOW)) || !ApiHooks().commandLine)
                 return 0;
             if (!(link = ApiHooks().commandLine(hCmdwin))) return 0;
         }
@@ -282,9 +270,7 @@ DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
 }
 
 DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         if (set) {
             w->m_ptPrevBase = w->m_ptBase;
             w->m_bHasPrevBase = w->m_bHasBase;
@@ -293,7 +279,6 @@ DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y) 
         } else {
             w->m_bHasBase = w->m_bHasPrevBase = false;
         }
-        return 1;
     });
 }
 
@@ -341,68 +326,52 @@ DRAPI int32_t drWndExeCommand(DrHandle hWnd, int32_t id, int32_t param) {
 // ---- View ----
 
 DRAPI int32_t drWndSetExtents(DrHandle hWnd, double x0, double y0, double x1, double y1) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         CGeRect r;
         r.SetFromCorners(x0, y0, x1, y1);
         w->SetExtents(r, true);
-        return 1;
     });
 }
 
 DRAPI int32_t drWndZoomRect(DrHandle hWnd, double x0, double y0, double x1, double y1) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
-        if (x0 == 0.0 && y0 == 0.0 && x1 == 0.0 && y1 == 0.0) w->ZoomExtents();
-        else w->ZoomRect(x0, y0, x1, y1);
-        return 1;
+        if (x0 == 0.0 && y0 == 0.0 && x1 == 0.0 && y1 == 0.0)
+            w->ZoomExtents();
+        else
+            w->ZoomRect(x0, y0, x1, y1);
     });
 }
 
 DRAPI int32_t drWndZoomMove(DrHandle hWnd, double dx, double dy) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
         w->Pan(dx, dy);
-        return 1;
     });
 }
 
 DRAPI int32_t drWndZoomScale(DrHandle hWnd, double factor) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
         if (factor > 0.0) w->ZoomAt(factor, false, 0.0, 0.0);
-        return 1;
     });
 }
 
 DRAPI int32_t drWndZoomPos(DrHandle hWnd, double x, double y, double unitsPerPixel) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->ApplyBlockSettings();
         w->ZoomToScaleAt(x, y, unitsPerPixel);
-        return 1;
     });
 }
 
 // ---- Coordinates ----
 
 DRAPI int32_t drWndCoordToDrw(DrHandle hWnd, int32_t px, int32_t py, double* x, double* y) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         double wx = 0.0, wy = 0.0;
         w->ToWorld(px, py, wx, wy);
         if (x) *x = wx;
         if (y) *y = wy;
-        return 1;
     });
 }
 
@@ -411,16 +380,13 @@ DRAPI int32_t drCoordWndToDrw(DrHandle hWnd, int32_t px, int32_t py, double* x, 
 }
 
 DRAPI int32_t drWndCoordFromDrw(DrHandle hWnd, double x, double y, int32_t* px, int32_t* py) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         // Rounded to the nearest pixel on both sides of the origin, so a
         // pixel left of or above the view comes back as itself too.
         const double fx = std::floor((x - w->m_dLeft) * (1.0 / w->m_dScaleX) + 0.5);
         const double fy = std::floor((w->m_dTop - y) * (1.0 / w->m_dScaleY) + 0.5);
         if (px) *px = PixelFromDouble(fx) + w->m_nOriginX;
         if (py) *py = PixelFromDouble(fy) + w->m_nOriginY;
-        return 1;
     });
 }
 
@@ -429,14 +395,11 @@ DRAPI int32_t drCoordDrwToWnd(DrHandle hWnd, double x, double y, int32_t* px, in
 }
 
 DRAPI int32_t drWndGetCursorCoord(DrHandle hWnd, int32_t* px, int32_t* py, double* x, double* y) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         if (px) *px = w->m_nCursorPx;
         if (py) *py = w->m_nCursorPy;
         if (x) *x = w->m_ptCursor.x;
         if (y) *y = w->m_ptCursor.y;
-        return 1;
     });
 }
 
@@ -559,8 +522,7 @@ DRAPI DrHandle drWndGetEntByKey(DrHandle hWnd, int32_t key) {
 
 // ---- Tabs, paper, magnifier, hover text, messages ----
 
-DRAPI int32_t drWndTabAdd(DrHandle hWnd, int32_t id, const char16_t* caption, const char16_t* description,
-                          void* user) {
+DRAPI int32_t drWndTabAdd(DrHandle hWnd, int32_t id, const char16_t* caption, const char16_t* description, void* user) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
         if (!w) return 0;
@@ -580,28 +542,18 @@ DRAPI int32_t drWndTabSelect(DrHandle hWnd, int32_t id) {
 }
 
 DRAPI int32_t drWndTabClear(DrHandle hWnd) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->ClearTabs();
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->ClearTabs(); });
 }
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->m_bPaperOn = on != 0;
         if (on) w->m_nPrintAreaMode = 4;
-        return 1;
     });
 }
 
 DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         DrPaperSize paper = w->m_paper;
         if (!paper.SetById(paperId)) return 0;
         paper.SetLandscape(landscape != 0);
@@ -618,31 +570,16 @@ DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height) {
 }
 
 DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->m_ptPaperPos = {x, y};
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->m_ptPaperPos = {x, y}; });
 }
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
                              int32_t option) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->SetMagnifier(on != 0, width, height, zoomIndex, option);
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->SetMagnifier(on != 0, width, height, zoomIndex, option); });
 }
 
 DRAPI int32_t drWndHoverText(DrHandle hWnd, const char16_t* text, int32_t px, int32_t py, int32_t anchor) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->SetHoverText(text, px, py, anchor);
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->SetHoverText(text, px, py, anchor); });
 }
 
 DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
@@ -658,12 +595,9 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
 // ---- External rendering ----
 
 DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
+    return WithWindow(hWnd, [&](DrWindow* w) {
         w->SetRenderingParameters(mode, option != 0);
         w->m_nOptionByte = option;
-        return 1;
     });
 }
 
@@ -706,12 +640,7 @@ DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t
 
 DRAPI int32_t DrWnd_Set_DIB_Draw_Resampling_Parameters(DrHandle hWnd, uint8_t resample, int32_t method,
                                                        int32_t parameter, int32_t plainMode) {
-    return ApiCall(0, [&] {
-        DrWindow* w = CheckedWindow(hWnd);
-        if (!w) return 0;
-        w->SetDibResampling(resample != 0, method, parameter, plainMode);
-        return 1;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->SetDibResampling(resample != 0, method, parameter, plainMode); });
 }
 
 DRAPI int32_t drGbrLoad() { return 0; }

@@ -55,21 +55,13 @@ bool StoreColor(int kind, os::COLORREF& field) {
 bool GetView(const DrWindow& w, int id, int kind) {
     const CGeRect& v = w.m_rcVisible;
     switch (id) {
-    case 301:
-        Slots().int64Value = w.m_nUserValue;
-        return GetInt(int32_t(w.m_nUserValue));
+    case 301: Slots().int64Value = w.m_nUserValue; return GetInt(int32_t(w.m_nUserValue));
     case 302: return GetInt(int32_t(w.m_nWidth));
     case 303: return GetInt(int32_t(w.m_nHeight));
-    case 304:
-        ApiGripWindowScale() = w.m_dScaleX;
-        return GetDouble(w.m_dScaleX);
+    case 304: ApiGripWindowScale() = w.m_dScaleX; return GetDouble(w.m_dScaleX);
     case 305: return GetDouble(w.GetPickBoxSize());
-    case 306:
-        Slots().intValue = w.m_nCursorPx;
-        return GetDouble(w.m_ptCursor.x);
-    case 307:
-        Slots().intValue = w.m_nCursorPy;
-        return GetDouble(w.m_ptCursor.y);
+    case 306: Slots().intValue = w.m_nCursorPx; return GetDouble(w.m_ptCursor.x);
+    case 307: Slots().intValue = w.m_nCursorPy; return GetDouble(w.m_ptCursor.y);
     case 308: return GetDouble(w.GetPickRect().xmin);
     case 309: return GetDouble(w.GetPickRect().ymin);
     case 310: return GetDouble(w.GetPickRect().xmax);
@@ -155,9 +147,7 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     case 335: return GetInt(int32_t(w.m_clrTextBack));
     case 336: return GetInt(int32_t(w.m_clrTextBorder));
     case 337: return GetInt(int32_t(w.m_clrText));
-    case 338:
-        Slots().handleValue = w.m_hCursor;
-        return GetBool(w.m_bSysCursor);
+    case 338: Slots().handleValue = w.m_hCursor; return GetBool(w.m_bSysCursor);
     case 339: return GetBool(w.m_bCrosshair);
     case 340: return GetInt(w.m_nCrosshairSize);
     case 341: return GetBool(w.m_bCursorPrompt);
@@ -205,9 +195,12 @@ bool WindowGet(void* handle, int id, int kind) {
 int PutView(DrWindow& w, int id, int kind) {
     switch (id) {
     case 301:
-        if (kind == kPropInt64) w.m_nUserValue = Slots().int64Value;
-        else if (int32_t n = 0; PutInt(kind, n)) w.m_nUserValue = n;
-        else return 0;
+        if (kind == kPropInt64)
+            w.m_nUserValue = Slots().int64Value;
+        else if (int32_t n = 0; PutInt(kind, n))
+            w.m_nUserValue = n;
+        else
+            return 0;
         return 1;
     case 304: {
         double s = 0.0;
@@ -254,9 +247,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
         return 1;
     }
     case 341: return StoreBool(kind, w.m_bCursorPrompt) ? 1 : 0;
-    case 361:
-        StoreBool(kind, w.m_bSnapPopup);
-        return 0;
+    case 361: StoreBool(kind, w.m_bSnapPopup); return 0;
     case 362: return PutBool(kind, b) && w.SetOrtho(b) ? 1 : 0;
     case 417: return StoreBool(kind, w.m_bKeyEdit) ? 1 : 0;
     case 418:
@@ -286,9 +277,12 @@ int PutAids(DrWindow& w, int id, int kind) {
     const bool isInt = PutInt(kind, n);
     switch (id) {
     case 360:
-        if (kind == kPropBool) w.m_pOsnap->SetOn(b);
-        else if (isInt) w.m_pOsnap->SetModes(n);
-        else return 0;
+        if (kind == kPropBool)
+            w.m_pOsnap->SetOn(b);
+        else if (isInt)
+            w.m_pOsnap->SetModes(n);
+        else
+            return 0;
         return 1;
     case 363:
         if (!isBool) return 0;

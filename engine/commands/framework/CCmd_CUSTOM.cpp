@@ -74,8 +74,7 @@ void CCmd_CUSTOM::OnRButtonUp(const CGePoint& p, os::Point px, bool shift, bool 
     RaiseMouse(kStepRButtonUp, p, px, shift, ctrl);
 }
 
-void CCmd_CUSTOM::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point px, bool shift, bool ctrl,
-                              os::COLORREF color) {
+void CCmd_CUSTOM::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point px, bool shift, bool ctrl, os::COLORREF color) {
     RaiseStep(*this, kStepMouseMove, [&](DrEventRecord::Data& d) {
         d.object2 = dc;
         d.ints[2] = px.x;
