@@ -267,27 +267,32 @@ void FillFontRows(std::vector<FontEntry>& rows) {
     }
 }
 
-void FillFontGrid(bool select) {
+void FillFontGrid() {
     CWvCtrlGrid& grid = FontGrid();
     grid.Clear();
-    CWvTRow* chosen = nullptr;
-    CWvTRow* byName = nullptr;
-    const std::u16string_view wanted = g_font.name ? g_font.name : u"";
-    const bool wantWindows = g_font.windowsFont && *g_font.windowsFont;
     for (FontEntry& e : *g_font.rows) {
         auto* row = new CFontRow(&e);
         if (e.registered) row->m_background = int32_t(RGB(230, 255, 230));
         grid.AddRow(row);
-        if (!SameTextIgnoringCase(e.name.data(), wanted)) continue;
-        if (!byName) byName = row;
-        if (wantWindows && e.windowsFont && !chosen) chosen = row;
     }
-    if (!chosen) chosen = byName;
     grid.SetCurrentColumn(0);
+    grid.SetSortColumn(0);
     grid.Refresh();
     grid.Focus();
-    if (!select) return;
-    if (!chosen) chosen = grid.GetRowOfItem(0);
+    // The first shown row of the caller's name, a Windows font's when the
+    // caller asks for one; else the first row.
+    const std::u16string_view wanted = g_font.name ? g_font.name : u"";
+    const bool wantWindows = g_font.windowsFont && *g_font.windowsFont;
+    CWvTRow* chosen = nullptr;
+    CWvTRow* byName = nullptr;
+    for (int32_t i = 0; i < grid.m_rowCount && !chosen; ++i) {
+        CWvTRow* row = grid.GetRowOfItem(i);
+        const FontEntry& e = *static_cast<CFontRow*>(row)->m_entry;
+        if (!SameTextIgnoringCase(e.name.data(), wanted)) continue;
+        if (!byName) byName = row;
+        if (!wantWindows || e.windowsFont) chosen = row;
+    }
+    if (!chosen) chosen = byName ? byName : grid.GetRowOfItem(0);
     if (chosen) grid.SelectRow(chosen);
 }
 
@@ -345,7 +350,7 @@ INT_PTR FontDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             GetClientRect(dialog, &client);
             FontGrid().Create(6, 6, client.right - 12, client.bottom - 40, dialog, kFontGridId, EngineModule());
             LayoutFont(dialog, 0, 0);
-            FillFontGrid(true);
+            FillFontGrid();
             CheckDlgButton(dialog, kSeparate, g_font.separate ? BST_CHECKED : BST_UNCHECKED);
             SetDialogTexts(dialog, u"DG_SELFONT",
                            {{kSeparate, u"DG_SF_SEPARATE"}, {kDlgManagerOk, u"DG_OK"}, {kDlgCancel, u"DG_CANCEL"},
