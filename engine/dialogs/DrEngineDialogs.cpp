@@ -7,12 +7,13 @@
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
+#include "dialogs/DrXrefsDialog.h"
 
 namespace {
 
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
-    kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate,
+    kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
 };
 
 }  // namespace
@@ -25,6 +26,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterLayersTemplate();
     dlg::RegisterPickerTemplates();
     dlg::RegisterColorTemplate();
+    dlg::RegisterXrefsTemplate();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -37,5 +39,6 @@ void RegisterEngineDialogs() {
     entries.RunRasterExportDialog = dlg::RunRasterExportDialog;
     entries.RunLayersDialog = dlg::RunLayersDialog;
     entries.RunColorDialog = dlg::RunColorDialog;
+    entries.RunXrefsDialog = dlg::RunXrefsDialog;
     SetDialogEntries(entries);
 }

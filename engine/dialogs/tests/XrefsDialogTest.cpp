@@ -1,0 +1,141 @@
+// The external references manager: the cache's rows and their status,
+// deleting an entry's references in every block, reloading a moved file,
+// and the popup on the empty area.
+#include <filesystem>
+#include <fstream>
+
+#include "DialogTestSupport.h"
+#include "base/win32/tests/GridTestDriver.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "dialogs/DrDialogFrame.h"
+#include "dialogs/DrXrefsDialog.h"
+#include "entities/refs/DrDbXref.h"
+#include "entities/refs/DrXrefDrw.h"
+#include "ui/commdlg.h"
+#include "ui/menu.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr int kPathText = 102;
+
+// A loader that makes an empty drawing for every file it is given.
+class FakeLoader : public DrXrefLoader {
+public:
+    bool Load(const char16_t*, DrXrefLoadResult& out) override {
+        out.drawing = std::make_unique<DrDrawing>();
+        out.drawing->Reset();
+        return true;
+    }
+};
+
+class XrefsDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        dlg::ResetXrefsDialogState();
+        DrXrefDrw::ClearAll();
+        previous = SetXrefLoader(&loader);
+        folder = std::filesystem::temp_directory_path() / "dlg2-xrefs";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "site.qdt") << "x";
+        drawing.Reset();
+        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
+        window->SetBlock(drawing.GetModelSpace(), true);
+    }
+    void TearDown() override {
+        DrWindow::Delete(window);
+        ReleaseXrefsOf(&drawing);
+        DrXrefDrw::ClearAll();
+        SetXrefLoader(previous);
+        std::filesystem::remove_all(folder);
+        DialogTest::TearDown();
+    }
+    std::u16string Path(const char* name) const { return (folder / name).u16string(); }
+
+    FakeLoader loader;
+    DrXrefLoader* previous = nullptr;
+    std::filesystem::path folder;
+    DrDrawing drawing;
+    DrWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(XrefsDialogTest, DeletingAnEntryErasesItsReferencesInEveryBlock) {
+    DrDbBlock* model = drawing.GetModelSpace();
+    DrDbBlock* other = drawing.GetBlockTable()->AddBlock(u"Other", nullptr);
+    const std::u16string site = Path("site.qdt");
+    DrDbXref* refs[3] = {DrDbXref::AddToBlock(model, site.c_str(), 0, 0, 1, 1, 0),
+                         DrDbXref::AddToBlock(model, site.c_str(), 5, 0, 1, 1, 0),
+                         DrDbXref::AddToBlock(other, site.c_str(), 0, 5, 1, 1, 0)};
+    DrDbXref::AddToBlock(model, Path("gone.qdt").c_str(), 0, 0, 1, 1, 0);
+    DrXrefDrw::FindByPath(site.c_str())->Load();
+
+    os::script::on(kXrefsTemplate)
+        .run([&](os::HWND d) {
+            EXPECT_EQ(os::GetWindowTextString(d), u"External References  (2)");
+            GridTestDriver grid(dlg::XrefsGrid());
+            const int item = grid.FindItem(0, u"site.qdt");
+            EXPECT_EQ(grid.CellText(item, 1), u"Loaded");
+            EXPECT_EQ(grid.CellText(item, 2), u"3");
+            EXPECT_EQ(grid.CellText(grid.FindItem(0, u"gone.qdt"), 1), u"Not found");
+            os::script::ChooseFromNextMenu(4);
+            grid.RightClick(item, 0);
+            EXPECT_EQ(grid.FindItem(0, u"site.qdt"), -1);
+            EXPECT_EQ(os::GetWindowTextString(d), u"External References  (1)");
+        })
+        .key(os::VK_ESCAPE);
+    os::script::on(os::kMessageBoxTemplate)
+        .run([&](os::HWND box) {
+            EXPECT_EQ(ItemText(box, os::kMessageBoxText),
+                      u"Are you sure to delete the external reference?\n" + site);
+        })
+        .click(os::IDYES);
+    os::script::on(os::kMessageBoxTemplate)
+        .run([](os::HWND box) { EXPECT_EQ(ItemText(box, os::kMessageBoxText), u"3 Xref entities have been deleted"); })
+        .click(os::IDOK);
+    EXPECT_FALSE(dlg::RunXrefsDialog(window));
+    for (DrDbXref* x : refs) {
+        EXPECT_TRUE(x->IsErased());
+        EXPECT_EQ(x->GetXrefDrw(), nullptr);
+    }
+    EXPECT_EQ(DrXrefDrw::FindByPath(site.c_str()), nullptr);
+}
+
+TEST_F(XrefsDialogTest, ReloadFileFromTheNewPlace) {
+    DrDbXref::AddToBlock(drawing.GetModelSpace(), Path("moved.qdt").c_str(), 0, 0, 1, 1, 0);
+    const std::u16string site = Path("site.qdt");
+    os::script::on(kXrefsTemplate)
+        .run([&](os::HWND d) {
+            GridTestDriver grid(dlg::XrefsGrid());
+            EXPECT_EQ(grid.CellText(0, 1), u"Not found");
+            grid.Click(0, 3);
+            EXPECT_EQ(ItemText(d, kPathText), Path("moved.qdt"));
+            os::script::ChooseFromNextMenu(1);
+            grid.RightClick(0, 0);
+            EXPECT_EQ(grid.CellText(0, 1), u"Loaded");
+            EXPECT_EQ(grid.CellText(0, 0), u"site.qdt");
+        })
+        .close();
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, site).click(kDlgOk);
+    EXPECT_FALSE(dlg::RunXrefsDialog(window));
+}
+
+TEST_F(XrefsDialogTest, TheEmptyAreaOffersOnlyExit) {
+    os::HMENU empty = dlg::BuildXrefsPopup(false);
+    ASSERT_EQ(os::GetMenuItemCount(empty), 1);
+    EXPECT_EQ(os::GetMenuItemID(empty, 0), 5u);
+    os::DestroyMenu(empty);
+    os::HMENU row = dlg::BuildXrefsPopup(true);
+    EXPECT_EQ(os::GetMenuItemCount(row), 7);
+    os::DestroyMenu(row);
+
+    os::script::on(kXrefsTemplate).run([](os::HWND) {
+        os::script::ChooseFromNextMenu(5);
+        GridTestDriver(dlg::XrefsGrid()).ClickEmpty(os::input::Button::Right);
+    });
+    EXPECT_FALSE(dlg::RunXrefsDialog(window));
+}
