@@ -68,11 +68,6 @@ int EditSlot(int32_t column) {
     return column == kName ? 0 : column == kLineWidth ? 1 : column == kDescription ? 2 : -1;
 }
 
-int Sign(int64_t v, bool ascending) {
-    const int s = v < 0 ? -1 : v > 0 ? 1 : 0;
-    return ascending ? s : -s;
-}
-
 // The RGB a colour sorts by: special colours as white, indexes by palette.
 int32_t SortRGB(int32_t color) {
     if (color >= 0) return color;
@@ -202,26 +197,26 @@ public:
         switch (column) {
             case kStatus: {
                 const int64_t byCurrent = int64_t(a.IsCurrent()) - int64_t(b.IsCurrent());
-                return Sign(byCurrent ? byCurrent : int64_t(a.GetUsageCount()) - b.GetUsageCount(), ascending);
+                return SortOrder(byCurrent ? byCurrent : int64_t(a.GetUsageCount()) - b.GetUsageCount(), ascending);
             }
-            case kName: return Sign(std::u16string_view(a.GetName()).compare(b.GetName()), ascending);
+            case kName: return SortOrder(std::u16string_view(a.GetName()).compare(b.GetName()), ascending);
             case kDescription:
-                return Sign(std::u16string_view(a.GetDescription()).compare(b.GetDescription()), ascending);
-            case kOn: return Sign(flagKey(b, kLayerFlagOff) - flagKey(a, kLayerFlagOff), ascending);
-            case kLock: return Sign(flagKey(a, kLayerFlagLocked) - flagKey(b, kLayerFlagLocked), ascending);
-            case kColor: return Sign(int64_t(SortRGB(a.GetColor())) - SortRGB(b.GetColor()), ascending);
-            case kFillColor: return Sign(int64_t(SortRGB(a.GetFillColor())) - SortRGB(b.GetFillColor()), ascending);
-            case kLineWidth: return Sign(int64_t(a.GetLineWeight()) - b.GetLineWeight(), ascending);
+                return SortOrder(std::u16string_view(a.GetDescription()).compare(b.GetDescription()), ascending);
+            case kOn: return SortOrder(flagKey(b, kLayerFlagOff) - flagKey(a, kLayerFlagOff), ascending);
+            case kLock: return SortOrder(flagKey(a, kLayerFlagLocked) - flagKey(b, kLayerFlagLocked), ascending);
+            case kColor: return SortOrder(int64_t(SortRGB(a.GetColor())) - SortRGB(b.GetColor()), ascending);
+            case kFillColor: return SortOrder(int64_t(SortRGB(a.GetFillColor())) - SortRGB(b.GetFillColor()), ascending);
+            case kLineWidth: return SortOrder(int64_t(a.GetLineWeight()) - b.GetLineWeight(), ascending);
             case kLinetype: {
                 const auto name = [](const DrDbLayer& l) {
                     const DrDbTableRecord* lt = l.GetLinetype();
                     return lt ? std::u16string(lt->GetDisplayName()).substr(0, 255) : std::u16string();
                 };
-                return Sign(name(a).compare(name(b)), ascending);
+                return SortOrder(name(a).compare(name(b)), ascending);
             }
-            case kPrint: return Sign(flagKey(b, kLayerFlagNoPrint) - flagKey(a, kLayerFlagNoPrint), ascending);
-            case kOsnap: return Sign(flagKey(b, kLayerFlagNoSnap) - flagKey(a, kLayerFlagNoSnap), ascending);
-            case kObjects: return Sign(int64_t(a.GetUsageCount()) - b.GetUsageCount(), ascending);
+            case kPrint: return SortOrder(flagKey(b, kLayerFlagNoPrint) - flagKey(a, kLayerFlagNoPrint), ascending);
+            case kOsnap: return SortOrder(flagKey(b, kLayerFlagNoSnap) - flagKey(a, kLayerFlagNoSnap), ascending);
+            case kObjects: return SortOrder(int64_t(a.GetUsageCount()) - b.GetUsageCount(), ascending);
             default: return 0;
         }
     }

@@ -17,7 +17,9 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
 #include "dialogs/DrDialogBitmaps.h"
+#include "database/tables/RecordCompare.h"
 #include "dialogs/DrDialogFrame.h"
+#include "dialogs/DrTableManager.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "environment/DrEnvFolders.h"
 #include "gdi/dc.h"
@@ -30,11 +32,6 @@ using namespace os;
 namespace {
 
 constexpr int kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-
-int Sign(int64_t v, bool ascending) {
-    const int s = v < 0 ? -1 : v > 0 ? 1 : 0;
-    return ascending ? s : -s;
-}
 
 void CopyCell(const std::u16string_view text, char16_t* buffer, int32_t capacity) {
     const size_t n = std::min(text.size(), size_t(std::max(capacity, 0)));
@@ -74,7 +71,7 @@ public:
         const DrDbTableRecord* b = static_cast<CSltRow*>(other)->m_linetype;
         const std::u16string_view x = column == 0 ? m_linetype->GetName() : m_linetype->GetDescription();
         const std::u16string_view y = column == 0 ? b->GetName() : b->GetDescription();
-        return Sign(x.compare(y), ascending);
+        return SortOrder(x.compare(y), ascending);
     }
     DrDbTableRecord* m_linetype;
 };
@@ -226,23 +223,17 @@ public:
     int32_t Compare(CWvTRow* otherRow, int32_t column, bool ascending) override {
         const FontEntry& a = *m_entry;
         const FontEntry& b = *static_cast<CFontRow*>(otherRow)->m_entry;
-        if (a.registered != b.registered) return Sign(a.registered ? -1 : 1, ascending);
-        if (g_font.separate && a.windowsFont != b.windowsFont) return Sign(a.windowsFont ? 1 : -1, ascending);
-        const auto byName = [&] { return CompareIgnoringCase(a.name.data(), b.name.data()); };
+        if (a.registered != b.registered) return SortOrder(a.registered ? -1 : 1, ascending);
+        if (g_font.separate && a.windowsFont != b.windowsFont) return SortOrder(a.windowsFont ? 1 : -1, ascending);
+        const auto byName = [&] { return CompareNamesNoCase(a.name.data(), b.name.data()); };
         switch (column) {
-            case 0: return Sign(byName(), ascending);
-            case 1: return Sign(CompareIgnoringCase(a.file.data(), b.file.data()), ascending);
-            case 2: return Sign(a.fileSize != b.fileSize ? int64_t(a.fileSize) - b.fileSize : byName(), ascending);
+            case 0: return SortOrder(byName(), ascending);
+            case 1: return SortOrder(CompareNamesNoCase(a.file.data(), b.file.data()), ascending);
+            case 2: return SortOrder(a.fileSize != b.fileSize ? int64_t(a.fileSize) - b.fileSize : byName(), ascending);
             case 3:
-                return Sign(a.cachedSize != b.cachedSize ? int64_t(a.cachedSize) - b.cachedSize : byName(), ascending);
+                return SortOrder(a.cachedSize != b.cachedSize ? int64_t(a.cachedSize) - b.cachedSize : byName(), ascending);
             default: return 0;
         }
-    }
-    static int CompareIgnoringCase(std::u16string_view x, std::u16string_view y) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-            if (lower(x[i]) != lower(y[i])) return lower(x[i]) < lower(y[i]) ? -1 : 1;
-        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
     }
     FontEntry* m_entry;
 };
@@ -407,14 +398,9 @@ bool RunSelectLinetypeDialog(HWND owner, DrWindow* window, DrDbTableRecord** lin
     g_linetype.window = window;
     g_linetype.drawing = drawing;
     g_linetype.chosen = *linetype;
-    if (g_linetype.widths[0] <= 0) g_linetype.widths[0] = 150;
-    if (g_linetype.widths[1] <= 0) g_linetype.widths[1] = 350;
     CWvCtrlGrid& grid = LinetypeGrid();
-    grid.Clear();
-    grid.m_columnCount = 0;
-    grid.m_sortColumn = -1;
-    grid.AddColumn(0, DlgText(u"DG_SLT_H_NAME"), g_linetype.widths[0], 0, true);
-    grid.AddColumn(1, DlgText(u"DG_SLT_H_DESCR"), g_linetype.widths[1], 0, true);
+    static constexpr DrManagerColumn kColumns[2] = {{0, u"DG_SLT_H_NAME", 150, 0}, {1, u"DG_SLT_H_DESCR", 350, 0}};
+    DeclareGridColumns(grid, kColumns, g_linetype.widths);
     grid.SetCellClick(&LinetypeClick);
     grid.SetCellRightClick(&LinetypeRightClick);
     grid.SetSelectionChanged(&LinetypeSelection);
@@ -437,17 +423,10 @@ bool RunSelectFontDialog(DrWindow* window, char16_t* fontName, size_t capacity, 
     g_font.capacity = capacity;
     g_font.windowsFont = windowsFont;
     g_font.rows = &rows;
-    static constexpr int32_t kDefaults[3] = {200, 160, 85};
-    static constexpr const char16_t* kHeadings[3] = {u"DG_SF_H_NAME", u"DG_SF_H_FILE", u"DG_SF_H_FSIZE"};
-    static constexpr uint32_t kKinds[3] = {3, 0, 1};
+    static constexpr DrManagerColumn kColumns[3] = {
+        {0, u"DG_SF_H_NAME", 200, 3}, {1, u"DG_SF_H_FILE", 160, 0}, {2, u"DG_SF_H_FSIZE", 85, 1}};
     CWvCtrlGrid& grid = FontGrid();
-    grid.Clear();
-    grid.m_columnCount = 0;
-    grid.m_sortColumn = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (g_font.widths[i] <= 0) g_font.widths[i] = kDefaults[i];
-        grid.AddColumn(i, DlgText(kHeadings[i]), g_font.widths[i], kKinds[i], true);
-    }
+    DeclareGridColumns(grid, kColumns, g_font.widths);
     grid.SetCellPainter(&PaintFontCell);
     grid.SetCellDoubleClick(&FontDoubleClick);
     const HWND owner = window ? window->m_hWnd : nullptr;

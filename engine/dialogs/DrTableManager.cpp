@@ -18,6 +18,22 @@
 
 using namespace os;
 
+int SortOrder(int64_t v, bool ascending) {
+    const int s = v < 0 ? -1 : v > 0 ? 1 : 0;
+    return ascending ? s : -s;
+}
+
+void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> columns, int32_t* widths) {
+    grid.Clear();
+    grid.m_columnCount = 0;
+    grid.m_sortColumn = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (widths && widths[i] <= 0) widths[i] = columns[i].width;
+        grid.AddColumn(columns[i].id, DlgText(columns[i].headingKey), widths ? widths[i] : columns[i].width,
+                       columns[i].kind, true);
+    }
+}
+
 DrTableManager::DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId)
     : m_keys(keys), m_currentTextId(currentTextId), m_gridId(gridId) {}
 
@@ -59,15 +75,8 @@ void DrTableManager::Begin(DrWindow* window, std::span<const DrManagerColumn> co
     m_drawing = window ? window->GetDrawing() : nullptr;
     m_buttons.assign(buttons.begin(), buttons.end());
     m_widths = widths;
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (widths && widths[i] <= 0) widths[i] = columns[i].width;
     if (m_drawing) m_drawing->CountRecordUses();
-    m_grid.Clear();
-    m_grid.m_columnCount = 0;
-    m_grid.m_sortColumn = -1;
-    for (size_t i = 0; i < columns.size(); ++i)
-        m_grid.AddColumn(columns[i].id, DlgText(columns[i].headingKey), widths ? widths[i] : columns[i].width,
-                         columns[i].kind, true);
+    DeclareGridColumns(m_grid, columns, widths);
     ForgetClicks();
 }
 

@@ -58,6 +58,12 @@ struct DrManagerKeys {
     const char16_t* menuUndelete;
 };
 
+// The sign of a sort difference, negated for a descending sort.
+int SortOrder(int64_t difference, bool ascending);
+// Empties the grid, replaces zero widths by the columns' defaults (widths
+// may be null) and declares the columns, every one sortable.
+void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> columns, int32_t* widths);
+
 class DrTableManager {
 public:
     static constexpr int kButtonSize = 22;

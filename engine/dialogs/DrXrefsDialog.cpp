@@ -16,7 +16,9 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
+#include "database/tables/RecordCompare.h"
 #include "dialogs/DrDialogFrame.h"
+#include "dialogs/DrTableManager.h"
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "environment/DrEnvFolders.h"
@@ -33,7 +35,10 @@ namespace {
 constexpr int kGridId = 101;
 constexpr int kPathText = 102;
 constexpr int kMinSize = 399;
-constexpr int32_t kDefaultWidths[4] = {170, 75, 75, 350};
+constexpr DrManagerColumn kColumns[4] = {{0, u"DG_XRE_H_NAME", 170, 0},
+                                         {1, u"DG_XRE_H_STATUS", 75, 0},
+                                         {2, u"DG_XRE_H_REFS", 75, 0},
+                                         {3, u"DG_XRE_H_PATH", 350, 0}};
 
 enum : UINT { kReload = 1, kReloadFolder, kUnload, kDelete, kExit };
 
@@ -49,18 +54,6 @@ struct XrefsState {
 CWvCtrlGrid& Grid() {
     static CWvCtrlGrid* grid = new CWvCtrlGrid;
     return *grid;
-}
-
-int Sign(int64_t v, bool ascending) {
-    const int s = v < 0 ? -1 : v > 0 ? 1 : 0;
-    return ascending ? s : -s;
-}
-
-int CompareIgnoringCase(std::u16string_view x, std::u16string_view y) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-        if (lower(x[i]) != lower(y[i])) return lower(x[i]) < lower(y[i]) ? -1 : 1;
-    return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
 }
 
 // Copies: the path helpers answer in shared buffers.
@@ -89,10 +82,10 @@ public:
         const DrXrefDrw& b = *static_cast<CXreRow*>(otherRow)->m_entry;
         switch (column) {
             case 0:
-                return Sign(CompareIgnoringCase(NameOf(a), NameOf(b)), ascending);
-            case 1: return Sign(int(a.IsLoaded()) - int(b.IsLoaded()), ascending);
-            case 2: return Sign(int64_t(a.GetUseCount()) - b.GetUseCount(), ascending);
-            case 3: return Sign(CompareIgnoringCase(FolderOf(a), FolderOf(b)), ascending);
+                return SortOrder(CompareNamesNoCase(NameOf(a).c_str(), NameOf(b).c_str()), ascending);
+            case 1: return SortOrder(int(a.IsLoaded()) - int(b.IsLoaded()), ascending);
+            case 2: return SortOrder(int64_t(a.GetUseCount()) - b.GetUseCount(), ascending);
+            case 3: return SortOrder(CompareNamesNoCase(FolderOf(a).c_str(), FolderOf(b).c_str()), ascending);
             default: return 0;
         }
     }
@@ -315,18 +308,11 @@ HMENU BuildXrefsPopup(bool onRow) {
 
 bool RunXrefsDialog(DrWindow* window) {
     if (!window) return false;
-    static constexpr const char16_t* kHeadings[4] = {u"DG_XRE_H_NAME", u"DG_XRE_H_STATUS", u"DG_XRE_H_REFS",
-                                                     u"DG_XRE_H_PATH"};
-    for (int i = 0; i < 4; ++i)
-        if (g_xrefs.widths[i] <= 0) g_xrefs.widths[i] = kDefaultWidths[i];
     DrDbBlock* block = window->GetBlock();
     g_xrefs.window = window;
     g_xrefs.drawing = block ? block->GetDrawing() : window->GetDrawing();
     CWvCtrlGrid& grid = Grid();
-    grid.Clear();
-    grid.m_columnCount = 0;
-    grid.m_sortColumn = -1;
-    for (int i = 0; i < 4; ++i) grid.AddColumn(i, DlgText(kHeadings[i]), g_xrefs.widths[i], 0, true);
+    DeclareGridColumns(grid, kColumns, g_xrefs.widths);
     grid.SetCellClick(&OnClick);
     grid.SetCellRightClick(&OnPopup);
     const INT_PTR result = DialogBoxParam(nullptr, kXrefsTemplate, window->m_hWnd, XrefsDlgProc, 0);
