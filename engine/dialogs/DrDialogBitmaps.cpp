@@ -117,6 +117,13 @@ const std::map<int, Picture>& Pictures() {
         {142, {16, 14, [](const Pixel& p) { return Sheet(p, false); }}},
         {143, {16, 14, [](const Pixel& p) { return OnFrame(p, 3, 2, 13, 12) ? kGrey : kNone; }}},
         {144, {16, 14, [](const Pixel& p) { return InRect(p, 3, 2, 13, 12) ? (OnFrame(p, 3, 2, 13, 12) ? kBlack : kBlue) : kNone; }}},
+        {181, {16, 15, [](const Pixel& p) { return Over(Star(p), Over(Letter(p, false), Sheet(p, false))); }}},
+        {182, {16, 15, [](const Pixel& p) { return Over(Cross(p, 5, 4, 15, 14), Over(Letter(p, false), Sheet(p, false))); }}},
+        {183, {16, 15, [](const Pixel& p) { return Over(Check(p), Over(Letter(p, false), Sheet(p, false))); }}},
+        {184, {16, 14, [](const Pixel& p) { return Sheet(p, true); }}},
+        {185, {16, 14, [](const Pixel& p) { return Over(Check(p), Sheet(p, true)); }}},
+        {186, {16, 14, [](const Pixel& p) { return Over(Cross(p, 3, 2, 13, 12), Sheet(p, false)); }}},
+        {187, {16, 14, [](const Pixel& p) { return Sheet(p, false); }}},
         {kBitmapStrokeFont, {15, 15, [](const Pixel& p) { return Letter(p, false); }}},
         {kBitmapWindowsFont, {15, 15, [](const Pixel& p) { return Letter(p, true); }}},
     };

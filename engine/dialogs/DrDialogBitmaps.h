@@ -6,9 +6,9 @@
 
 #include "core/types.h"
 
-// Pictures without a number of their own.
-inline constexpr int kBitmapStrokeFont = 160;
-inline constexpr int kBitmapWindowsFont = 161;
+// The font type symbols of the font picker and the text styles manager.
+inline constexpr int kBitmapStrokeFont = 189;
+inline constexpr int kBitmapWindowsFont = 190;
 
 inline constexpr os::COLORREF kDialogBitmapKey = os::RGB(255, 0, 255);
 

@@ -7,6 +7,7 @@
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
+#include "dialogs/DrTextStylesDialog.h"
 #include "dialogs/DrXrefsDialog.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
+    kTextStylesTemplate,
 };
 
 }  // namespace
@@ -27,6 +29,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterPickerTemplates();
     dlg::RegisterColorTemplate();
     dlg::RegisterXrefsTemplate();
+    dlg::RegisterTextStylesTemplate();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -40,5 +43,6 @@ void RegisterEngineDialogs() {
     entries.RunLayersDialog = dlg::RunLayersDialog;
     entries.RunColorDialog = dlg::RunColorDialog;
     entries.RunXrefsDialog = dlg::RunXrefsDialog;
+    entries.RunTextStylesDialog = dlg::RunTextStylesDialog;
     SetDialogEntries(entries);
 }

@@ -19,6 +19,7 @@ bool DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t) {
         case 501: RunLayersDialog(&window, nullptr); return true;
         case 503: EditCurrentColor(window, kPropCurrentColor); return true;
         case 504: EditCurrentColor(window, kPropCurrentFillColor); return true;
+        case 507: RunTextStylesDialog(&window); return true;
         case 517: RunXrefsDialog(&window); return true;
         default: return false;
     }
