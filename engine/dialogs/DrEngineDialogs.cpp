@@ -7,6 +7,7 @@
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
+#include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
 #include "dialogs/DrXrefsDialog.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
-    kTextStylesTemplate,
+    kTextStylesTemplate, kTextTemplate, kWindowTextTemplate,
 };
 
 }  // namespace
@@ -30,6 +31,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterColorTemplate();
     dlg::RegisterXrefsTemplate();
     dlg::RegisterTextStylesTemplate();
+    dlg::RegisterTextTemplates();
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -44,5 +46,7 @@ void RegisterEngineDialogs() {
     entries.RunColorDialog = dlg::RunColorDialog;
     entries.RunXrefsDialog = dlg::RunXrefsDialog;
     entries.RunTextStylesDialog = dlg::RunTextStylesDialog;
+    entries.RunTextDialog = dlg::RunTextDialog;
+    entries.RunWindowTextDialog = dlg::RunWindowTextDialog;
     SetDialogEntries(entries);
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 #include "core/os.h"
@@ -19,11 +20,14 @@
 
 namespace {
 
+// A combo box's height in a template includes its dropped list; closed it
+// takes one line.
+int Height(const os::DialogItem& a) { return a.className == u"COMBOBOX" ? std::min(a.cy, 14) : a.cy; }
 bool Inside(const os::DialogItem& a, const os::DialogItem& b) {
-    return a.x >= b.x && a.y >= b.y && a.x + a.cx <= b.x + b.cx && a.y + a.cy <= b.y + b.cy;
+    return a.x >= b.x && a.y >= b.y && a.x + a.cx <= b.x + b.cx && a.y + Height(a) <= b.y + Height(b);
 }
 bool Overlap(const os::DialogItem& a, const os::DialogItem& b) {
-    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+    return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + Height(b) && b.y < a.y + Height(a);
 }
 bool IsGroupBox(const os::DialogItem& item) {
     return item.className == u"BUTTON" && (item.style & 0xF) == os::BS_GROUPBOX;
@@ -39,7 +43,7 @@ TEST(EngineTemplates, ControlsInsideTheClientAreaAndApart) {
         ASSERT_NE(t, nullptr) << id;
         for (size_t i = 0; i < t->items.size(); ++i) {
             const os::DialogItem& a = t->items[i];
-            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.cx <= t->cx && a.y + a.cy <= t->cy)
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.cx <= t->cx && a.y + Height(a) <= t->cy)
                 << "template " << id << " control " << a.id << " leaves the client area";
             for (size_t j = i + 1; j < t->items.size(); ++j) {
                 const os::DialogItem& b = t->items[j];
