@@ -5,6 +5,7 @@
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/DrPropDispatch.h"
+#include "api/paint/CMpgon.h"
 #include "api/tin/TinApi.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbTableRecord.h"
@@ -68,6 +69,9 @@ void* AsPanel(void* h) {
     return ApiMagicObject(h, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW));
 }
 void* AsAny(void* h) { return h; }
+// A multipolygon is an engine object with its check word kept in the object:
+// the live-handle set tells it.
+void* AsMpgon(void* h) { return MpgonFromHandle(h); }
 void* AsWindow(void* h) { return DrWindow::FromHandle(h); }
 
 constexpr uint16_t kCommandTag = uint16_t(int16_t(DR_TAG_COMMAND));
@@ -102,7 +106,7 @@ const Row kRows[] = {
     {301, 499, AsWindow, HandlerPut<&DrPropHandlers::window>,
      HandlerGet<&DrPropHandlers::window>},
     {601, 629, AsFont, NoPut, HandlerGet<&DrPropHandlers::font>},
-    {631, 649, AsMagic<DrLiveKind::Multipolygon, uint32_t(DR_TAG_MULTIPOLYGON)>, NoPut,
+    {631, 649, AsMpgon, NoPut,
      HandlerGet<&DrPropHandlers::multipolygon>},
     {2001, 2050, AsTagged<kCommandTag>, HandlerPut<&DrPropHandlers::command>, HandlerGet<&DrPropHandlers::command>},
     {1801, 1870, AsAny, HandlerPut<&DrPropHandlers::tinModel>, HandlerGet<&DrPropHandlers::tinModel>},

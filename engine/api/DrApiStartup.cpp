@@ -1,3 +1,4 @@
+#include "api/objects/ObjectProps.h"
 #include "api/DrApiStartup.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ bool SaveDrawingDialog(os::HWND owner, const char16_t* currentName, std::u16stri
 }  // namespace
 
 void RegisterApiHooks() {
+    RegisterObjectProps();
     DrWindowHostHooks hooks = WindowHostHooks();
     hooks.windowDeleted = &WindowDeleted;
     SetWindowHostHooks(hooks);

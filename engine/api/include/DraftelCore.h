@@ -979,6 +979,47 @@ DRAPI int32_t drTIN_Triangulate(void);
 /* Points, triangles and boundary go; isolines and settings stay. */
 DRAPI int32_t drTIN_Clear(void);
 
+/* ---- Property window and command-line window ----
+   The engine's docked panels. drCreateProps and drCreateCmdwin check nothing;
+   the refresh and resize functions give 0 for a handle whose magic or native
+   window is gone, and do nothing (1) while the panel is hidden (properties
+   11001 and 11002). */
+DRAPI DrHandle drCreateProps(DrNativeWindow parent);
+/* Frees the window and its native window; 0 for any other handle. */
+DRAPI int32_t drDeleteProps(DrHandle propWnd);
+DRAPI int32_t drPropsUpdate(DrHandle propWnd, int32_t rebuild);
+DRAPI int32_t drPropsResize(DrHandle propWnd, int32_t x, int32_t y, int32_t width, int32_t height);
+DRAPI DrHandle drCreateCmdwin(DrNativeWindow parent, int32_t x, int32_t y, int32_t width, int32_t height);
+/* The prompt back to the default text (key COMMAND), the typed text empty. */
+DRAPI int32_t drCmdwinUpdate(DrHandle cmdwin);
+DRAPI int32_t drCmdwinResize(DrHandle cmdwin, int32_t x, int32_t y, int32_t width, int32_t height);
+
+/* ---- Fillet calculator ----
+   drFilletSetLines: 0 for parallel lines. drFillet by radius, else by the
+   corner-to-arc distance, else by the tangent length; 1 (nothing computed)
+   when all three are 0 or less. Points 0-6: far end of the first line, its
+   tangent point, the arc's middle, the second tangent point, the second
+   line's far end, the corner twice. */
+DRAPI int32_t drFilletSetLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                               double y4);
+DRAPI int32_t drFillet(double radius, double distance, double tangentLength);
+DRAPI int32_t drFilletGetPoint(int32_t index, double* x, double* y);
+
+/* ---- Extended-data builder ----
+   Values go in and out through the properties 10901 (bool), 10902 (int),
+   10903 (double) and 10907 (text) with any non-NULL handle, at the builder's
+   position, below 65,500 bytes. drXDataBegin: a zero-filled 65,536-byte
+   buffer of the builder, NULL while one exists. drXDataSet: the caller's
+   block of size bytes from position 0. drXDataEnd: the position. */
+DRAPI void* drXDataBegin(void);
+DRAPI int32_t drXDataSet(void* data, int32_t size);
+DRAPI int32_t drXDataClear(void);
+DRAPI int32_t drXDataEnd(void);
+/* The description (string result) and the user data block (properties 3251
+   size and 3252 address with a NULL handle) of a drawing file, read without
+   opening it; 1 for an empty name. */
+DRAPI int32_t drGetDrwXData(const char16_t* fileName);
+
 #ifdef __cplusplus
 }
 #endif

@@ -571,10 +571,8 @@ bool DrDbRPlan::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
-namespace {
-
 // The values of the current-vertex rows (ids 10041 to 10060).
-bool VertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double& out) {
+bool RPlanVertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double& out) {
     const DrTransitionCurve& c = v.curve;
     switch (id) {
     case 10041: out = v.point.x; return true;
@@ -600,8 +598,6 @@ bool VertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double& out
     }
 }
 
-}  // namespace
-
 bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     const DrDrawingSettings& st = SettingsOf(*this);
@@ -614,7 +610,7 @@ bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
     default: break;
     }
     double value = 0.0;
-    if (!m_current || !VertexValue(*this, *m_current, id, value)) return false;
+    if (!m_current || !RPlanVertexValue(*this, *m_current, id, value)) return false;
     switch (id) {
     case 10043: {
         const int n = PropAngleRender(st, std::fabs(value), out, capacity);
@@ -662,7 +658,7 @@ bool DrDbRPlan::GetPropValue(int id) {
     default: break;
     }
     double value = 0.0;
-    if (!m_current || !VertexValue(*this, *m_current, id, value)) return false;
+    if (!m_current || !RPlanVertexValue(*this, *m_current, id, value)) return false;
     s.doubleValue = value;
     return true;
 }

@@ -176,3 +176,7 @@ private:
 // The block's road-plan adder: a new empty plan added to block and reported
 // as added; null without a block.
 DrDbRPlan* AddRPlan(DrDbBlock* block);
+
+// The values of a vertex as properties 10041-10060 (position, curve and
+// stations); false for another id.
+bool RPlanVertexValue(const DrDbRPlan& plan, const DrRPlanRec& vertex, int id, double& out);

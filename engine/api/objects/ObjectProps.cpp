@@ -1,0 +1,203 @@
+// Property handlers of status bars (501-507), fonts (601-607),
+// multipolygons (631-638), grid transforms (1882-1889), road-plan vertices
+// (10041-10060) and terrain triangles (731-800), and the installation of
+// every handler of this folder into the dispatcher.
+#include "api/objects/ObjectProps.h"
+
+#include <string>
+
+#include "api/DrPropDispatch.h"
+#include "api/paint/CMpgon.h"
+#include "api/transforms/GridTransforms.h"
+#include "base/CWvObject.h"
+#include "database/props/DrPropSlots.h"
+#include "entities/civil/DrDbRPlan.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/fonts/DrFontCatalogue.h"
+#include "tin/CTinPoint.h"
+#include "tin/CTinTrian.h"
+#include "view/panels/DrStatbar.h"
+
+namespace {
+
+constexpr uint16_t kFontTag = 3241;
+
+DrPropSlots& Slots() { return PropSlots(); }
+
+bool PutBool(bool value) {
+    Slots().boolValue = value;
+    Slots().intValue = value ? 1 : 0;
+    return true;
+}
+
+bool PutDouble(double value) {
+    Slots().doubleValue = value;
+    return true;
+}
+
+// An int put through the int slot (a bool put gives 0 or 1).
+bool TakeInt(int kind, int32_t& value) {
+    if (kind == kPropInt) value = Slots().intValue;
+    else if (kind == kPropBool) value = Slots().boolValue ? 1 : 0;
+    else return false;
+    return true;
+}
+
+// ---- Status bars ----
+
+bool StatbarGet(void* handle, int id, int) {
+    DrStatbar* b = DrStatbar::FromHandle(handle);
+    if (!b) return false;
+    DrPropSlots& s = Slots();
+    switch (id) {
+    case 501: s.intValue = b->m_nHeight; return true;
+    case 502: s.SetString(b->GetFontFace()); return true;
+    case 503: s.intValue = b->m_nFontHeight; return true;
+    case 504: s.intValue = b->m_nTextTop; return true;
+    case 505: s.intValue = int32_t(b->m_clrText); return true;
+    case 506: s.intValue = int32_t(b->m_clrBack); return true;
+    case 507: s.intValue = int32_t(b->m_clrLine); return true;
+    default: return false;
+    }
+}
+
+bool StatbarPut(void* handle, int id, int kind) {
+    DrStatbar* b = DrStatbar::FromHandle(handle);
+    if (!b) return false;
+    if (id == 502) {
+        if (kind != kPropString || std::char_traits<char16_t>::length(Slots().stringValue) > 31) return false;
+        b->SetFontFace(Slots().stringValue);
+        return true;
+    }
+    int32_t v = 0;
+    if (!TakeInt(kind, v)) return false;
+    switch (id) {
+    case 501:
+        if (v <= 5) return false;
+        b->m_nHeight = v;
+        return true;
+    case 503:
+        if (v == 5) return false;
+        b->m_nFontHeight = v;
+        return true;
+    case 504: b->m_nTextTop = v; return true;
+    case 505: b->m_clrText = os::COLORREF(v); return true;
+    case 506: b->m_clrBack = os::COLORREF(v); return true;
+    case 507: b->m_clrLine = os::COLORREF(v); return true;
+    default: return false;
+    }
+}
+
+// ---- Fonts and font catalogue entries ----
+
+bool FontGet(void* handle, int id, int) {
+    auto* object = static_cast<CWvObject*>(handle);
+    DrPropSlots& s = Slots();
+    if (object->m_tag == DrAvaFont::kTag) {
+        auto* entry = static_cast<DrAvaFont*>(object);
+        switch (id) {
+        case 601: s.SetString(entry->m_fileName); return true;
+        case 602: s.SetString(entry->m_fontName); return true;
+        case 603: return PutBool(entry->m_kind == 0);
+        case 606: return PutBool(entry->m_kind == 1);
+        default: return false;
+        }
+    }
+    if (object->m_tag != kFontTag) return false;
+    auto* font = static_cast<CWvFont*>(object);
+    switch (id) {
+    case 601: s.SetString(font->m_path); return true;
+    case 602: s.SetString(font->m_name); return true;
+    case 603: return PutBool(font->m_winFont == 0);
+    case 604: return PutDouble(font->m_units);
+    case 605: return PutBool(font->m_outline != 0);
+    case 606: return PutBool(font->m_pointFlags != 0);
+    case 607: s.intValue = int32_t(font->m_glyphCount); return true;
+    default: return false;
+    }
+}
+
+// ---- Multipolygons and grid transforms ----
+
+bool MpgonGet(void* handle, int id, int) {
+    CMpgon* m = MpgonFromHandle(handle);
+    double v = 0.0;
+    return m && GetMpgonExtentProperty(*m, id, v) && PutDouble(v);
+}
+
+bool GridGet(void* handle, int id, int) {
+    DrGridTrans* g = GridFromHandle(handle);
+    double v = 0.0;
+    if (!g || !GetGridProperty(*g, id, v)) return false;
+    Slots().doubleValue = v;
+    Slots().intValue = int32_t(v);
+    return true;
+}
+
+// ---- Road-plan vertices ----
+
+bool RPlanVertexGet(void* handle, int id, int) {
+    auto* v = static_cast<DrRPlanRec*>(static_cast<CWvObject*>(handle));
+    double value = 0.0;
+    return v->plan && RPlanVertexValue(*v->plan, *v, id, value) && PutDouble(value);
+}
+
+// ---- Terrain triangles ----
+
+bool TriangleGet(void* handle, int id, int) {
+    auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
+    DrPropSlots& s = Slots();
+    if (id == 731) {
+        s.intValue = int32_t(t->m_index);
+        return true;
+    }
+    if (id >= 732 && id <= 734) {
+        s.handleValue = t->m_p[id - 732];
+        return true;
+    }
+    if (id >= 735 && id <= 743) {
+        const CTinPoint* p = t->m_p[(id - 735) / 3];
+        if (!p) return false;
+        const double xyz[3] = {p->x, p->y, p->z};
+        return PutDouble(xyz[(id - 735) % 3]);
+    }
+    const double geometry[] = {t->x0,   t->y0,   t->z0,   t->A,    t->B,    t->nx,   t->ny,   t->nz,
+                               t->xmin, t->ymin, t->xmax, t->ymax, t->zmin, t->zmax, t->xmax - t->xmin,
+                               t->ymax - t->ymin, t->zmax - t->zmin};
+    if (id >= 744 && id <= 759) return PutDouble(geometry[id - 744 + (id >= 751 ? 1 : 0)]);
+    if (id == 760) {
+        s.intValue = t->m_marks;
+        return true;
+    }
+    if (id == 761) return PutBool((t->m_marks & 1) != 0);
+    return false;
+}
+
+bool TrianglePut(void* handle, int id, int kind) {
+    auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
+    int32_t v = 0;
+    if (!TakeInt(kind, v)) return false;
+    if (id == 760) {
+        t->m_marks = uint8_t(v);
+        return true;
+    }
+    if (id == 761) {
+        t->m_marks = uint8_t(v ? (t->m_marks | 1) : (t->m_marks & ~1));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RegisterObjectProps() {
+    DrPropHandlers& h = PropHandlers();
+    h.statusBar = {&StatbarGet, &StatbarPut};
+    h.font = {&FontGet, nullptr};
+    h.multipolygon = {&MpgonGet, nullptr};
+    h.gridTransform = {&GridGet, nullptr};
+    h.rplanVertex = {&RPlanVertexGet, nullptr};
+    h.tinTriangle = {&TriangleGet, &TrianglePut};
+    h.xdataBuilder = {&XDataPropGet, &XDataPropPut};
+    h.panels = {&PanelPropGet, &PanelPropPut};
+}
