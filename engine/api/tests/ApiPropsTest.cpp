@@ -119,6 +119,8 @@ bool BarPut(void*, int, int) { return ++g_barPuts > 0; }
 
 TEST_F(Props, RangesOfLaterObjectsGoThroughTheirHandlers) {
     struct FakeBar { uint32_t tag = DR_TAG_STATUS_BAR; } bar;
+    // The fake bar is no DrStatbar: the real handlers stay out of this test.
+    PropHandlers().statusBar = {};
     EXPECT_EQ(drPropPutInt(&bar, 501, 1), 0);  // not a live status bar
     DrLiveEntry live(&bar, DrLiveKind::Statbar);
     EXPECT_EQ(drPropPutInt(&bar, 501, 1), 0);  // no handler yet
@@ -131,6 +133,7 @@ TEST_F(Props, RangesOfLaterObjectsGoThroughTheirHandlers) {
     EXPECT_EQ(drPropPutInt(&bar, 501, 1), 0);  // live, but not tagged
     // A stale window handle is refused by the window's own check.
     EXPECT_EQ(drPropPutInt(&bar, 301, 1), 0);
+    PropHandlers().statusBar = {};
 }
 
 }  // namespace
