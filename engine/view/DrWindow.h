@@ -579,6 +579,7 @@ public:
     void* m_pMenuTarget = nullptr;  // entity a context menu was opened for
     void* m_pCmdwin = nullptr;      // the attached command-line window
     DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
+    CGePoint m_ptSelCentre;               // centre of the selection's extents, after each pick
     os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out
     // What hosts set through the window properties and functions: the
     // window's own paper outline and the print area it sets, the keyboard

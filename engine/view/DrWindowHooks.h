@@ -82,6 +82,9 @@ public:
     // the height of the triangle under a point (false outside the surface).
     virtual bool ShowsHeights() const { return false; }
     virtual bool HeightAt(const CGePoint&, double&) const { return false; }
+    // The first model point strictly inside the rectangle (object snap to
+    // terrain points); false without one.
+    virtual bool FirstPointInside(const CGeRect&, CGePoint&) const { return false; }
 };
 
 // What the layers above give the window.

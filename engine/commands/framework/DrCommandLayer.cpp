@@ -5,6 +5,8 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrObjectSnap.h"
+#include "commands/input/DrPicking.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -40,6 +42,10 @@ void RegisterCommandLayer() {
     hooks.executeCommand = [](DrWindow& window, int32_t id, int64_t parameter) {
         ExecuteCommand(window, id, uint32_t(parameter));
     };
+    hooks.drawSelectionWindow = &DrawSelectionRect;
+    hooks.drawCornerMarks = &DrawCornerMarks;
+    hooks.drawSnapMarker = [](os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
+                              int32_t flag) { DrawSnapMarker(dc, pixel, kind, size, color, flag != 0); };
     SetWindowCommandHooks(hooks);
     SetWindowCommandTable(BuiltInCommands().data(), BuiltInCommands().size());
 }

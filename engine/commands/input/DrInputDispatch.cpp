@@ -65,7 +65,7 @@ void AdjustCursorPoint(DrWindow& w, bool click) {
     CBaseCmd* cmd = GetRunningCommand(w);
     bool adjusted = cmd && cmd->AdjustPoint(w.m_ptCursor, out, click ? 1 : 0);
     if (!adjusted) adjusted = SnapPoint(w, w.m_ptCursor, out, click);
-    if (!adjusted) return;
+    if (!adjusted || !IsLive(&w)) return;
     w.m_ptCursor = out;
     const os::Point p = w.ToPixel(out.x, out.y);
     w.m_nCursorPx = p.x;
@@ -183,7 +183,8 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
         if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
             w.m_bGripDrag = true;
             w.m_nPickMode = 0;
-        } else if (!SelectAtPoint(w, p, shift, ctrl) && sel.pickByRect) {
+        } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
+            if (!IsLive(&w)) return;
             w.m_nPickMode = 2;
             w.m_ptSelStart = p;
             w.ShowBackBuffer();
@@ -279,6 +280,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     }
     StorePixel(w, x, y);
     AdjustCursorPoint(w, false);
+    if (!IsLive(&w)) return;
     w.ShowCursorOverlays(w.m_nCursorPx, w.m_nCursorPy, flags);
     if (!IsLive(&w)) return;
     ShowTerrainHeight(w, x, y);
@@ -306,6 +308,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
     if (w.m_bPrintPreview) return;
     StorePixel(w, x, y);
     AdjustCursorPoint(w, true);
+    if (!IsLive(&w)) return;
 
     const CGePoint point = w.m_ptCursor;
     const os::Point pixel = CurrentPixel(w);

@@ -1,9 +1,5 @@
 #include "commands/input/DrInputParts.h"
 
-bool SnapPoint(DrWindow&, const CGePoint&, CGePoint&, bool) { return false; }
-bool SelectAtPoint(DrWindow&, const CGePoint&, bool, bool) { return false; }
-void SelectByRect(DrWindow&, const CGeRect&, bool, bool, bool) {}
-void PreviewSelectionTransform(DrWindow&, os::HDC, const DrSelTransform&) {}
 bool HitGrips(DrWindow&, const CGeRect&, bool) { return false; }
 void ApplyGripDrag(DrWindow&, const CGePoint&, bool, bool) {}
 void EndGripDrag(DrWindow&) {}

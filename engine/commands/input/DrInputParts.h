@@ -1,7 +1,7 @@
 // What the input dispatch calls of picking, object snap, grips, direct edit
-// actions, keys and context menus. The signatures are final; until those
-// parts are built each answers neutrally (nothing snapped, picked, hit or
-// shown), so the dispatch runs complete without them.
+// actions, keys and context menus. Picking and object snap have their own
+// files; the others answer neutrally (nothing hit or shown) until they are
+// built, so the dispatch runs complete without them.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +9,10 @@
 #include "core/types.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
+#include "commands/input/DrObjectSnap.h"
+#include "commands/input/DrPicking.h"
 
 class DrWindow;
-struct DrSelTransform;
-
-// Object snap: true with the snapped point in out (click 1 for a press).
-bool SnapPoint(DrWindow& window, const CGePoint& point, CGePoint& out, bool click);
-// Picking: true when the press picked something.
-bool SelectAtPoint(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);
-void SelectByRect(DrWindow& window, const CGeRect& rect, bool crossing, bool shift, bool ctrl);
-// Draws the selected editable entities transformed, changing none of them.
-void PreviewSelectionTransform(DrWindow& window, os::HDC dc, const DrSelTransform& transform);
 // Grips: a hit under the box starts a grip drag.
 bool HitGrips(DrWindow& window, const CGeRect& box, bool ctrl);
 void ApplyGripDrag(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);

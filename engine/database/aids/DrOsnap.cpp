@@ -43,6 +43,8 @@ void DrOsnap::Reset() {
 
 void DrOsnap::ClearState() {
     for (double& v : m_snapState) v = 0.0;
+    m_deferredEntity = nullptr;
+    m_deferredMode = 0;
 }
 
 void DrOsnap::ApplyFrom(const DrOsnap& other) {

@@ -9,6 +9,7 @@
 #include "geometry/CGePoint.h"
 
 class CWvStream;
+class DrDbEntity;
 class DrDrawing;
 
 class DrOsnap {
@@ -90,6 +91,16 @@ public:
     bool IsOn() const { return m_on != 0; }
     bool GetReferenceFlag() const { return m_referenceFlag != 0; }
     const CGePoint& GetReferencePoint() const { return m_referencePoint; }
+    // The candidate an entity could offer only with a base point it lacked
+    // (a perpendicular foot): left by the last search that found nothing.
+    void SetDeferred(DrDbEntity* entity, int32_t mode, const CGePoint& point) {
+        m_deferredEntity = entity;
+        m_deferredMode = mode;
+        m_deferredPoint = point;
+    }
+    DrDbEntity* GetDeferredEntity() const { return m_deferredEntity; }
+    int32_t GetDeferredMode() const { return m_deferredMode; }
+    const CGePoint& GetDeferredPoint() const { return m_deferredPoint; }
     // The snap search's result: the found point and two further values.
     double* GetSnapState() { return m_snapState; }
     const double* GetSnapState() const { return m_snapState; }
@@ -106,4 +117,7 @@ private:
     uint8_t m_referenceFlag = 0;
     CGePoint m_referencePoint;
     double m_snapState[4] = {};
+    DrDbEntity* m_deferredEntity = nullptr;
+    int32_t m_deferredMode = 0;
+    CGePoint m_deferredPoint;
 };

@@ -625,7 +625,8 @@ int DrDbBlock::PickByRect(const CGeRect& rect, bool crossing, bool insideFill) {
     return n;
 }
 
-DrDbEntity* DrDbBlock::PickEntity(const CGeRect& rect, double margin) {
+DrDbEntity* DrDbBlock::PickEntity(const CGeRect& rect, double margin, bool* refused) {
+    if (refused) *refused = false;
     const CGePoint c = rect.GetCenter();
     for (DrDbEntity* e = GetLastEntity(); e; e = e->Prev()) {
         if (!PassesPickRules(e)) continue;
@@ -634,7 +635,12 @@ DrDbEntity* DrDbBlock::PickEntity(const CGeRect& rect, double margin) {
             if (!(c.x > x.xmin - margin && c.x < x.xmax + margin && c.y > x.ymin - margin && c.y < x.ymax + margin))
                 continue;
         }
-        if (e->HitRect(rect, true, true) && !HostRejectsPick(e, rect, true, true)) return e;
+        if (!e->HitRect(rect, true, true)) continue;
+        if (!HostRejectsPick(e, rect, true, true)) return e;
+        if (refused) {
+            *refused = true;
+            return nullptr;
+        }
     }
     return nullptr;
 }

@@ -235,7 +235,10 @@ public:
     int PickByRect(const CGeRect& rect, bool crossing, bool insideFill);
     void SetPickingWindow(void* window) { m_pickingWindow = window; }
     void* GetPickingWindow() const { return m_pickingWindow; }
-    DrDbEntity* PickEntity(const CGeRect& rect, double margin);
+    // The topmost entity the rectangle hits. With refused given the first
+    // hit ends the walk, and a refusal by the host's filter gives null with
+    // refused set; without it the walk passes refused entities by.
+    DrDbEntity* PickEntity(const CGeRect& rect, double margin, bool* refused = nullptr);
     static constexpr int kFindAtMax = 8;
     int FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFill, DrDbEntity** out);
     // The intersection with segment inside the aperture, over every visible,
