@@ -398,7 +398,9 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
                 w.Invalidate();
                 return;
             }
-        } else if (block->IsModelSpace() && HasActVports(*block) && FindActVportAt(*block, w.m_ptCursor)) {
+        } else if (block->IsModelSpace() && w.HasViewportViews() && FindActVportAt(*block, w.m_ptCursor)) {
+            w.SwitchViewportAtCursor();
+            w.Invalidate();
             return;
         }
     }

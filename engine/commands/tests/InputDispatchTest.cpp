@@ -359,6 +359,15 @@ TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsI
     EXPECT_NEAR(frame->GetPoint(0).x, 120.0, 1e-6);
     EXPECT_NEAR(frame->GetPoint(0).y, 130.0, 1e-6);
 
+    // A double click inside the frame in model space shows the layout at
+    // the viewport's paper rectangle enlarged 1.5 times.
+    const CGePoint inside = frame->GetExtents().GetCenter();
+    p = PixelOf(inside.x, inside.y);
+    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(window->GetBlock(), layout);
+    EXPECT_NEAR(window->m_rcView.GetWidth(), 150.0, 1e-6);
+
     // A second double click on the layout makes it inactive again.
     window->SetBlock(layout, true);
     window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
