@@ -1,0 +1,189 @@
+// The entity clipboard: the copied stream and its marks, pasting entities
+// or polylines as one undo step, damaged clipboard data, and the bounded
+// reader of the polyline format.
+#include "CommandTestSupport.h"
+
+#include <cstring>
+
+#include "base/CWvStream.h"
+#include "commands/tools/DrClipboard.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
+#include "sys/clipboard.h"
+#include "ui/dialog.h"
+
+namespace {
+
+// A "CF_DRPLINES" block of the given polylines.
+std::vector<uint8_t> PolylineList(const std::vector<std::vector<CGePoint>>& lines) {
+    std::vector<uint8_t> out;
+    auto put = [&out](const void* v, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(v);
+        out.insert(out.end(), b, b + n);
+    };
+    auto i64 = [&](int64_t v) { put(&v, 8); };
+    auto f64 = [&](double v) { put(&v, 8); };
+    i64(int64_t(lines.size()));
+    i64(0);
+    i64(0);
+    for (int i = 0; i < 5; ++i) f64(0.0);
+    for (const auto& line : lines) {
+        i64(7);
+        i64(int64_t(line.size()));
+        for (const CGePoint& p : line) {
+            f64(p.x);
+            f64(p.y);
+        }
+    }
+    return out;
+}
+
+class ClipboardTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        DrWindowHostHooks hooks;
+        hooks.engineCaption = [] { return u"Draftel"; };
+        SetWindowHostHooks(hooks);
+        Put({});
+    }
+    DrDbEntity* Line(CGePoint a, CGePoint b) {
+        DrDbLine* line = AddLine(model, a, b);
+        line->Regen();
+        model->UpdateExtents(line);
+        return line;
+    }
+    // Replaces the clipboard's contents by these formats.
+    void Put(const std::vector<std::pair<const char16_t*, std::vector<uint8_t>>>& formats) {
+        ASSERT_TRUE(os::OpenClipboard(nullptr));
+        os::EmptyClipboard();
+        for (const auto& [name, bytes] : formats)
+            os::SetClipboardData(os::RegisterClipboardFormat(name), bytes.data(), bytes.size());
+        os::CloseClipboard();
+    }
+    std::vector<uint8_t> Get(const char16_t* name) {
+        EXPECT_TRUE(os::OpenClipboard(nullptr));
+        auto bytes = os::GetClipboardData(os::RegisterClipboardFormat(name));
+        os::CloseClipboard();
+        return bytes ? *bytes : std::vector<uint8_t>{};
+    }
+    int Live() const {
+        int n = 0;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) n += !e->IsErased();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClipboardTest, CopyWritesTheStreamWithItsSlackAndLeavesNoMarks) {
+    Put({{u"CF_DRPLINES", {1, 2, 3}}});
+    DrDbEntity* a = Line({0, 0}, {10, 0});
+    EXPECT_FALSE(CopyToClipboard(*window, false));
+    EXPECT_EQ(Get(u"CF_DRPLINES").size(), 3u);
+
+    SelectEntity(*model, a, true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+    const std::vector<uint8_t> bytes = Get(u"CF_DRAFTEL3");
+    const uint64_t stream = drawing.GetNativeSize(nullptr, 0) - 8;
+    ASSERT_EQ(bytes.size(), stream + kClipboardSlack);
+    for (size_t i = stream; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_FALSE(a->HasFlag(kEntFlagCopyMark));
+    EXPECT_EQ(model->GetFlags() & kBlockFlag8, 0u);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
+    EXPECT_TRUE(CanPaste(*window));
+
+    // Cut erases the selection.
+    SelectEntity(*model, a, true);
+    ASSERT_TRUE(CopyToClipboard(*window, true));
+    EXPECT_TRUE(a->IsErased());
+}
+
+TEST_F(ClipboardTest, PastingAtAPointPutsTheLowerLeftCornerThereAndOneUndoTakesItAway) {
+    DrDbEntity* a = Line({10, 20}, {30, 20});
+    DrDbEntity* b = Line({15, 25}, {15, 40});
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+    // Polylines beside the entities are passed over.
+    std::vector<uint8_t> lines = PolylineList({{{0, 0}, {1, 1}}});
+    Put({{u"CF_DRAFTEL3", Get(u"CF_DRAFTEL3")}, {u"CF_DRPLINES", lines}});
+
+    Listen({kEventEntityAdded});
+    const CGePoint target{100, 200};
+    ASSERT_TRUE(PasteFromClipboard(*window, &target));
+    EXPECT_EQ(Live(), 4);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 2);
+    EXPECT_EQ(Count(kEventEntityAdded), 2);
+    CGeRect r;
+    GetSelBounds(*model, r);
+    EXPECT_NEAR(r.xmin, 100.0, 1e-9);
+    EXPECT_NEAR(r.ymin, 200.0, 1e-9);
+    EXPECT_NEAR(r.xmax, 120.0, 1e-9);
+    EXPECT_FALSE(a->IsSelected());
+
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(Live(), 2);
+}
+
+TEST_F(ClipboardTest, PolylinesArePastedAsOneUndoStep) {
+    Put({{u"CF_DRPLINES", PolylineList({{{0, 0}, {10, 0}, {10, 10}}, {{5, 5}, {6, 6}}})}});
+    ASSERT_TRUE(CanPaste(*window));
+    ASSERT_TRUE(PasteFromClipboard(*window, nullptr));
+    ASSERT_EQ(Live(), 2);
+    auto* first = static_cast<DrDbPolyline*>(model->GetFirstEntity());
+    EXPECT_EQ(first->GetType(), kEntPolyline);
+    EXPECT_EQ(first->GetVertexCount(), 3u);
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_EQ(model->GetExtents().xmax, 10.0);
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(ClipboardTest, DamagedDataPastesNothing) {
+    SelectEntity(*model, Line({0, 0}, {10, 0}), true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+    std::vector<uint8_t> stream = Get(u"CF_DRAFTEL3");
+    stream.resize(stream.size() / 2);
+    Put({{u"CF_DRAFTEL3", stream}});
+    std::u16string text;
+    os::script::on(u"Draftel").run([&](os::HWND box) { text = os::GetDlgItemTextString(box, os::kMessageBoxText); })
+        .click(os::IDOK);
+    EXPECT_FALSE(PasteFromClipboard(*window, nullptr));
+    EXPECT_EQ(text, u"CB_ERRREAD");
+    EXPECT_EQ(Live(), 1);
+
+    std::vector<uint8_t> lines = PolylineList({{{0, 0}, {10, 0}}, {{5, 5}, {6, 6}}});
+    lines.resize(lines.size() - 1);
+    Put({{u"CF_DRPLINES", lines}});
+    EXPECT_FALSE(PasteFromClipboard(*window, nullptr));
+    EXPECT_EQ(Live(), 1);
+}
+
+TEST_F(ClipboardTest, ThePolylineReaderChecksCountsAgainstTheBytesLeft) {
+    std::vector<std::vector<CGePoint>> out;
+    const std::vector<uint8_t> good = PolylineList({{{1, 2}, {3, 4}}, {}});
+    ASSERT_TRUE(ReadClipboardPolylines(good.data(), good.size(), out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0][1].x, 3.0);
+    EXPECT_TRUE(out[1].empty());
+
+    struct Case {
+        const char* what;
+        size_t offset;
+        int64_t value;
+    };
+    // The polyline count, then the first vertex count.
+    for (const Case& c : {Case{"huge polyline count", 0, int64_t(1) << 60}, Case{"negative count", 0, -1},
+                          Case{"huge vertex count", 72, int64_t(1) << 59}, Case{"negative vertices", 72, -5}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = good;
+        std::memcpy(bad.data() + c.offset, &c.value, 8);
+        EXPECT_FALSE(ReadClipboardPolylines(bad.data(), bad.size(), out));
+        EXPECT_TRUE(out.empty());
+    }
+    for (size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(ReadClipboardPolylines(good.data(), n, out)) << n;
+}

@@ -1,0 +1,23 @@
+// The built-in edit tools of a CAD window that run as one call, and the
+// points text file that feeds polylines and point lists.
+//
+// A points file holds one point a line: x, y and an optional z. A number is
+// a run of '-', '.' and digits; everything else separates numbers ('e' too,
+// so "1e5 2" is the point 1, 5, 2). A line of fewer than two numbers adds
+// nothing; a run of 16 characters or more ends the file there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CGePointSet;
+
+// The longest piece of a line read at once; a longer line reads as several.
+constexpr size_t kPointsLinePiece = 254;
+// A run of this many characters ends the reading.
+constexpr size_t kPointsRunLimit = 16;
+
+// Adds the points of a file to list; the count added (0 when the file
+// cannot be opened). When points were added the list's count and extents
+// are recomputed.
+int ReadPointsFile(const char16_t* path, CGePointSet& list);
