@@ -61,6 +61,7 @@ bool SaveDrawingDialog(os::HWND owner, const char16_t* currentName, std::u16stri
 
 void RegisterApiHooks() {
     RegisterObjectProps();
+    RegisterPanelHooks();
     DrWindowHostHooks hooks = WindowHostHooks();
     hooks.windowDeleted = &WindowDeleted;
     SetWindowHostHooks(hooks);

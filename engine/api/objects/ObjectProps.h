@@ -5,6 +5,8 @@
 #pragma once
 
 void RegisterObjectProps();
+// The command-line window of a handle for drWndSetCmdwin.
+void RegisterPanelHooks();
 
 // Handlers of the panels (11001-11003) and the extended-data builder
 // (10901-10907), for the table.

@@ -4,6 +4,7 @@
 
 #include "DrApiFrame.h"
 #include "DraftelCore.h"
+#include "api/DrApiHooks.h"
 #include "api/objects/ObjectProps.h"
 #include "core/os.h"
 #include "database/props/DrPropSlots.h"
@@ -33,7 +34,15 @@ bool PutBool(int kind, bool& value) {
     return true;
 }
 
+// The command-line window behind a handle as the CAD window writes it.
+DrCommandLineLink* CommandLineOf(void* handle) {
+    DrCmdwin* c = DrCmdwin::FromHandle(handle);
+    return c ? &c->Link() : nullptr;
+}
+
 }  // namespace
+
+void RegisterPanelHooks() { ApiHooks().commandLine = &CommandLineOf; }
 
 bool PanelPropGet(void* handle, int id, int) {
     DrPropSlots& s = PropSlots();

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "ApiTestSupport.h"
+#include "commands/framework/DrCommandLine.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/panels/DrCmdwin.h"
@@ -259,4 +264,34 @@ TEST_F(ApiTest, StatusBarsMultipolygonsAndGridsAnswerTheirProperties) {
     EXPECT_DOUBLE_EQ(drPropGetFloat(grid, 1886), 30.0);
     drGridDelete(grid);
     os::DestroyWindow(host);
+}
+
+TEST_F(PanelApiTest, AttachingAPropertyWindowShowsTheSelectionAtOnce) {
+    RegisterEntityClasses();
+    RegisterPropWndHooks();
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbLine* line = AddLine(drawing.GetModelSpace(), {0, 0}, {10, 10});
+    SelectEntity(*drawing.GetModelSpace(), line, true);
+    window->SetBlock(drawing.GetModelSpace(), false);
+
+    DrHandle props = drCreateProps(host);
+    DrHandle cmdwin = drCreateCmdwin(host, 0, 600, 500, 80);
+    EXPECT_EQ(drWndSetProps(window, cmdwin), 0);
+    EXPECT_EQ(drWndSetCmdwin(window, props), 0);
+    ASSERT_EQ(drWndSetProps(window, props), 1);
+    auto* p = static_cast<DrPropWnd*>(props);
+    EXPECT_EQ(p->GetShownType(), line->GetType());
+    EXPECT_EQ(p->GetRowCount(), 16 + line->GetPropCount());
+
+    ASSERT_EQ(drWndSetCmdwin(window, cmdwin), 1);
+    auto* c = static_cast<DrCmdwin*>(cmdwin);
+    EXPECT_EQ(GetCommandWindow(*window), &c->Link());
+
+    EXPECT_EQ(drWndSetProps(window, nullptr), 1);
+    EXPECT_EQ(p->GetCadWindow(), nullptr);
+    EXPECT_EQ(drWndSetCmdwin(window, nullptr), 1);
+    window->SetBlock(nullptr, false);
+    EXPECT_EQ(drDeleteProps(props), 1);
+    delete c;
 }

@@ -28,6 +28,7 @@
 #include "database/undo/DrEvents.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrRememberDrawing.h"
+#include "environment/panels/DrPropWnd.h"
 #include "gdi/dc.h"
 #include "ui/msgbox.h"
 #include "view/panels/CLayerWnd.h"
@@ -248,7 +249,10 @@ DRAPI int32_t drWndSetBlock(DrHandle hWnd, DrHandle hBlockOrDrawing) {
 DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         if (hPropWnd && !ApiMagicObject(hPropWnd, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW))) return 0;
+        // The panel and the window know each other.
+        if (DrPropWnd* old = DrPropWnd::FromHandle(w->m_pPropWnd); old && old != hPropWnd) old->Attach(nullptr);
         w->m_pPropWnd = hPropWnd;
+        if (DrPropWnd* panel = DrPropWnd::FromHandle(hPropWnd)) panel->Attach(w);
         if (hPropWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
         return 1;
