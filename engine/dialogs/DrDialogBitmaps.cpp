@@ -99,6 +99,8 @@ struct Picture {
 
 const std::map<int, Picture>& Pictures() {
     static const std::map<int, Picture> pictures = {
+        {108, {13, 14, [](const Pixel& p) { return OnFrame(p, 1, 2, 12, 13) ? kBlack : InRect(p, 1, 2, 12, 13) ? Over(Check(p), kWhite) : kNone; }}},
+        {109, {13, 14, [](const Pixel& p) { return OnFrame(p, 1, 2, 12, 13) ? kBlack : InRect(p, 1, 2, 12, 13) ? kWhite : kNone; }}},
         {127, {16, 15, [](const Pixel& p) { return Over(Star(p), Sheet(p, false)); }}},
         {128, {16, 15, [](const Pixel& p) { return Over(Cross(p, 5, 4, 15, 14), Sheet(p, true)); }}},
         {129, {16, 15, [](const Pixel& p) { return Over(Check(p), Sheet(p, true)); }}},

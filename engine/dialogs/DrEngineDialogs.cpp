@@ -1,6 +1,8 @@
 #include "dialogs/DrEngineDialogs.h"
 
 #include "commands/framework/DrDialogEntries.h"
+#include "database/entity/DrDbBlock.h"
+#include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
 #include "dialogs/DrLayersDialog.h"
@@ -16,7 +18,8 @@ namespace {
 constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
-    kTextStylesTemplate, kTextTemplate, kWindowTextTemplate,
+    kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
+    kAddBlocksTemplate,
 };
 
 }  // namespace
@@ -32,6 +35,8 @@ void RegisterEngineDialogs() {
     dlg::RegisterXrefsTemplate();
     dlg::RegisterTextStylesTemplate();
     dlg::RegisterTextTemplates();
+    dlg::RegisterBlocksTemplates();
+    SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();
@@ -48,5 +53,6 @@ void RegisterEngineDialogs() {
     entries.RunTextStylesDialog = dlg::RunTextStylesDialog;
     entries.RunTextDialog = dlg::RunTextDialog;
     entries.RunWindowTextDialog = dlg::RunWindowTextDialog;
+    entries.RunBlocksDialog = dlg::RunBlocksDialog;
     SetDialogEntries(entries);
 }
