@@ -14,6 +14,8 @@
 #include "api/paint/CPtsBuffer.h"
 #include "api/transforms/GridTransforms.h"
 #include "api/window/WindowProps.h"
+#include "api/DrApiError.h"
+#include "tin/TinWindowOps.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -69,6 +71,7 @@ void RegisterApiHooks() {
     if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
     RegisterWindowProps();
+    TinWindowHooks().cancelled = [] { DrApiError::SetCode(3); };
 }
 
 void ReleaseApiObjects() {

@@ -73,6 +73,11 @@ int32_t& TinCurrentColourSlot() {
     return slot;
 }
 
+int32_t& TinFileType() {
+    static int32_t type = 0;
+    return type;
+}
+
 double TinIsoHeight(const CItemPline& item) { return std::bit_cast<double>(item.m_pline.m_value); }
 bool TinIsoBold(const CItemPline& item) { return item.m_pline.m_valueFlag != 0; }
 void TinSetIsoHeight(CItemPline& item, double height, bool bold) {

@@ -342,6 +342,9 @@ CTinModel& TinModel();
 void ResetTinModel();
 // The engine-wide current point colour slot (property 1842).
 int32_t& TinCurrentColourSlot();
+// The engine-wide terrain file type of the save dialog (property 1870): 1
+// LandXML only, 2 model files only, else both.
+int32_t& TinFileType();
 
 // Height and bold flag of an isoline item (the trailing value and flag of its
 // vertex list).

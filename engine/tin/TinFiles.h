@@ -2,7 +2,8 @@
 // section (the model stream) and the CAD window's link to the model.
 #pragma once
 
-// Both of the below; the engine's start-up calls it.
+// The below and the window's terrain operations; the engine's start-up
+// calls it.
 void RegisterTinLayer();
 void RegisterTinSection();
 void RegisterTinWindowLink();

@@ -46,6 +46,7 @@ bool CTinModel::GetPropValue(int id) const {
         return true;
     }
     switch (id) {
+    case 1870: s.intValue = TinFileType(); return true;
     case 1801: s.SetString(std::u16string_view(m_fileName)); return true;
     case 1805: s.doubleValue = m_xmin; return true;
     case 1806: s.doubleValue = m_xmax; return true;
@@ -93,6 +94,7 @@ int CTinModel::SetPropValue(int id, int /*kind*/) {
         return 1;
     }
     switch (id) {
+    case 1870: TinFileType() = s.intValue; return 1;
     case 1841: return SetColourCount(s.intValue) ? 1 : 0;
     case 1842:
         if (s.intValue < 0 || s.intValue >= m_colourCount) return 0;

@@ -5,6 +5,7 @@
 #include "geometry/CGeRect.h"
 #include "tin/CTinModel.h"
 #include "tin/TinFiles.h"
+#include "tin/TinWindow.h"
 #include "view/DrWindowHooks.h"
 
 namespace {
@@ -36,4 +37,5 @@ void RegisterTinWindowLink() {
 void RegisterTinLayer() {
     RegisterTinSection();
     RegisterTinWindowLink();
+    RegisterTinWindowOps();
 }

@@ -14,6 +14,9 @@ struct TinWindowOps {
     int32_t (*bndAuto)(void* window, double distance) = nullptr;
     int32_t (*fileSave)(void* window, const char16_t* fileName, bool boundaryOnly) = nullptr;
     int32_t (*fileLoad)(void* window, const char16_t* fileName) = nullptr;
+    // A file dialog of these operations was cancelled (the API sets its
+    // "user cancelled" error code).
+    void (*cancelled)() = nullptr;
 };
 
 TinWindowOps& TinWindowHooks();

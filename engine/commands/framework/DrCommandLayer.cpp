@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/framework/CBaseCmd.h"
+#include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrObjectSnap.h"
@@ -25,10 +26,35 @@ DrWindowCommand* MakeCommand(DrWindow& window, const DrCommandTableEntry&) {
     return new Command(&window);
 }
 
+// A plain command of a row (its name and prompt key).
+DrWindowCommand* MakePlainCommand(DrWindow& window, const DrCommandTableEntry& entry) {
+    return new CCmd_CMD1(&window, entry.id, entry.name, entry.promptKey);
+}
+
 // The built-in commands, in the order every new window makes them: one row
-// (id, name, prompt key, &MakeCommand<CCmd_X>) per command class.
+// (id, name, prompt key, &MakeCommand<CCmd_X>) per command class, one
+// (id, name, prompt key, &MakePlainCommand) per plain command.
 const std::vector<DrCommandTableEntry>& BuiltInCommands() {
-    static const std::vector<DrCommandTableEntry> rows = {};
+    static const std::vector<DrCommandTableEntry> rows = {
+        // The terrain model's actions.
+        {251, u"", u"", &MakePlainCommand},
+        {252, u"", u"", &MakePlainCommand},
+        {253, u"", u"", &MakePlainCommand},
+        {254, u"TINPROPS", u"CMD_TIN_PROPS", &MakePlainCommand},
+        {256, u"TINLOADPT", u"CMD_TIN_LOADPT", &MakePlainCommand},
+        {259, u"", u"", &MakePlainCommand},
+        {260, u"", u"", &MakePlainCommand},
+        {263, u"TINZOOM", u"CMD_TIN_ZOOM", &MakePlainCommand},
+        {265, u"TINBNDAUTO", u"CMD_TIN_BNDAUTO", &MakePlainCommand},
+        {266, u"", u"", &MakePlainCommand},
+        {267, u"", u"", &MakePlainCommand},
+        {268, u"", u"", &MakePlainCommand},
+        {269, u"", u"", &MakePlainCommand},
+        {270, u"", u"", &MakePlainCommand},
+        {271, u"ISODRW", u"ISO_INTO_DRW", &MakePlainCommand},
+        {272, u"TINTILES", u"", &MakePlainCommand},
+        {273, u"TINZ", u"", &MakePlainCommand},
+    };
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "base/TextFormat.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrInputParts.h"
 #include "commands/input/DrWindowPaintInput.h"
 #include "core/os.h"
@@ -566,7 +567,9 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
             for (os::HWND frame : w.m_hWndFrame)
                 if (frame) os::InvalidateRect(frame, nullptr, true);
         return 1;
-    case os::WM_KEYDOWN: OnKeyDown(w, os::UINT(wParam), lParam); return 1;
+    case os::WM_KEYDOWN:
+        if (!TerrainKey(w, os::UINT(wParam))) OnKeyDown(w, os::UINT(wParam), lParam);
+        return 1;
     default: return 0;
     }
 }

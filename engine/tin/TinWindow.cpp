@@ -1,0 +1,605 @@
+#include "tin/TinWindow.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <filesystem>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "base/CWvLangTable.h"
+#include "base/DrLiveHandles.h"
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
+#include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPlainCommands.h"
+#include "core/os.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/text/DrDbText.h"
+#include "environment/DrEngineSettings.h"
+#include "environment/ProgressBox.h"
+#include "geometry/CItemPline.h"
+#include "geometry/GeAngle.h"
+#include "tin/CTinModel.h"
+#include "tin/CTinTileSet.h"
+#include "tin/ProgressWnd.h"
+#include "tin/TinIsolines.h"
+#include "tin/TinWindowOps.h"
+#include "ui/commdlg.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr uint32_t kProgressPeriod = 250;
+constexpr size_t kMessageCapacity = 1024;
+constexpr size_t kPathCapacity = 1024;
+constexpr size_t kNumberCapacity = 11;
+constexpr int kNumberDecimals = 5;
+
+CTinModel& Model() { return TinModel(); }
+
+// The fill tiles the windows show (one engine-wide model, one set).
+CTinTileSet& FillTiles() {
+    static CTinTileSet tiles;
+    return tiles;
+}
+
+// What step mode keeps of the window while it runs: the edit mode and the
+// crosshair switch.
+struct StepState {
+    bool selectMode = true;
+    bool crosshair = true;
+};
+StepState& SavedStepState() {
+    static StepState state;
+    return state;
+}
+
+const char16_t* Text(const char16_t* key) { return LangTable().GetText(key); }
+
+// "Boundary is not defined" unless a language file gives the key a text of
+// its own (the built-in table has none for it).
+const char16_t* NoBoundaryText() {
+    bool found = false;
+    const char16_t* text = LangTable().GetText(u"TIN_NOBNDR2", &found);
+    return found ? text : u"Boundary is not defined";
+}
+
+// A message box of the window; the focus comes back afterwards.
+int Message(DrWindow& w, const char16_t* text, const char16_t* caption, os::UINT type) {
+    os::HWND focus = os::GetFocus();
+    const int answer = os::MessageBox(w.m_hWnd, text, caption, type);
+    if (focus) os::SetFocus(focus);
+    return answer;
+}
+
+int Message(DrWindow& w, const char16_t* text, os::UINT type) { return w.MessageBox(text, type); }
+
+// The key's checked format with the arguments (a key without a built-in
+// text is shown as it stands).
+std::u16string Formatted(const char16_t* key, ...) {
+    const char16_t* format = GetCheckedFormat(key);
+    if (!format) return Text(key);
+    char16_t out[kMessageCapacity];
+    va_list args;
+    va_start(args, key);
+    FormatTextV(out, kMessageCapacity, format, args);
+    va_end(args);
+    return out;
+}
+
+// A cancelled file dialog: the API's "user cancelled" code.
+void SetCancelledCode() {
+    if (TinWindowHooks().cancelled) TinWindowHooks().cancelled();
+}
+
+// A number as "%lf" reads it: leading blanks, then as much as parses; 0 when
+// nothing does.
+double ReadNumber(const char16_t* text) {
+    std::string narrow;
+    for (const char16_t* p = text; p && *p; ++p) narrow += *p < 128 ? char(*p) : '?';
+    size_t i = narrow.find_first_not_of(" \t");
+    if (i == std::string::npos) return 0.0;
+    if (narrow[i] == '+') ++i;
+    double value = 0.0;
+    const auto result = std::from_chars(narrow.data() + i, narrow.data() + narrow.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+// The one-value box centred over the window; false when cancelled.
+bool AskNumber(DrWindow& w, const char16_t* captionKey, const char16_t* promptKey, double initial, double& out) {
+    char16_t buffer[kNumberCapacity] = {};
+    FormatNumber(initial, buffer, kNumberCapacity, kNumberDecimals, false);
+    if (!RunInputDialog(w.m_hWnd, {-1, -1}, Text(captionKey), Text(promptKey), buffer, kNumberCapacity)) return false;
+    out = ReadNumber(buffer);
+    return true;
+}
+
+bool IsDialogName(const char16_t* name) {
+    return !name || !name[0] || std::u16string_view(name) == u"<Dialog>";
+}
+
+// The open or save dialog from the last-used folder; the chosen path
+// becomes the last-used one. filter: "title|pattern|..." pairs.
+bool AskFileName(DrWindow& w, bool save, const char16_t* filter, const char16_t* extension, std::u16string& path) {
+    std::u16string filters = filter;
+    for (char16_t& c : filters)
+        if (c == u'|') c = 0;
+    filters.push_back(0);
+    char16_t file[kPathCapacity] = {};
+    os::OPENFILENAME ofn;
+    ofn.hwndOwner = w.m_hWnd;
+    ofn.lpstrFilter = filters.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = kPathCapacity;
+    ofn.lpstrInitialDir = EngineSettings().lastDir.c_str();
+    ofn.lpstrDefExt = extension;
+    const bool chosen = save ? os::GetSaveFileName(&ofn) : os::GetOpenFileName(&ofn);
+    if (!chosen) return false;
+    path = file;
+    const size_t slash = path.find_last_of(u"/\\");
+    if (slash != std::u16string::npos) EngineSettings().lastDir = path.substr(0, slash);
+    return true;
+}
+
+void Redraw(DrWindow& w, bool focus) {
+    w.Invalidate();
+    if (focus) w.TakeFocus();
+}
+
+void Renumber() {
+    Model().RenumPoints();
+    Model().RenumTrians();
+}
+
+// The record of one progress run, handed to the callbacks as user value.
+struct ProgressRun {
+    DrWindow* window = nullptr;
+    ProgressWnd wnd;
+    uint32_t start = 0;
+    uint32_t last = 0;
+    bool cancelled = false;
+};
+
+uint32_t Now() { return uint32_t(os::GetTickCount64()); }
+
+// The shared part of the callbacks: false while the throttle holds (go on),
+// else one mouse message of the progress window and one paint pass.
+bool ProgressDue(ProgressRun& run) {
+    const uint32_t now = Now();
+    if (now - run.last < kProgressPeriod) return false;
+    run.last = now;
+    os::Msg msg;
+    for (os::HWND target : {run.wnd.Window(), run.wnd.CancelButton()}) {
+        if (target && os::PeekMessage(&msg, target, os::WM_MOUSEFIRST, os::WM_MOUSELAST, os::PM_REMOVE)) {
+            os::TranslateMessage(&msg);
+            os::DispatchMessage(&msg);
+            break;
+        }
+    }
+    if (os::PeekMessage(&msg, nullptr, os::WM_PAINT, os::WM_PAINT, os::PM_REMOVE)) os::DispatchMessage(&msg);
+    return true;
+}
+
+std::u16string ElapsedLine(const ProgressRun& run) {
+    const uint32_t t = Now() - run.start;
+    return Formatted(u"TIN_ELAPSEDTIME2", int(t / 60000), int((t / 1000) % 60));
+}
+
+void StartProgress(ProgressRun& run, DrWindow& w, const char16_t* titleKey, const std::u16string& line1,
+                   const std::u16string& line2) {
+    run.window = &w;
+    run.start = run.last = Now();
+    run.wnd.Create(w.m_hInstance, w.m_hWnd, Text(titleKey));
+    run.wnd.SetTexts(line1.c_str(), line2.c_str(), ElapsedLine(run).c_str());
+}
+
+// The model's x, y extents, or the window's own extents when they are all 0.
+void ZoomToModel(DrWindow& w) {
+    if (Model().PointCount() == 0 || w.m_bViewLocked) return;
+    CGeRect r{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax};
+    if (r.IsZero()) r = w.m_rcExtents;
+    if (r.IsZero()) return;
+    w.m_rcView = r;
+    w.Recalc();
+}
+
+void FinishStep(DrWindow& w) {
+    Model().StepFinish();
+    w.m_bCrosshair = SavedStepState().crosshair;
+    w.CancelCommand(SavedStepState().selectMode);
+    Renumber();
+}
+
+void GridProgress(int64_t value, bool isTotal, void* user) {
+    auto* box = static_cast<ProgressBox*>(user);
+    if (!box) return;
+    if (isTotal) {
+        box->SetRange(0, value > 0 ? value : 1);
+        box->SetCountingMode(value <= 0);
+        box->SetPosition(0);
+        box->Paint();
+        return;
+    }
+    box->SetPos(value);
+}
+
+int32_t LoadPointsOp(void* window, const char16_t* name) {
+    return int32_t(TinLoadPoints(*static_cast<DrWindow*>(window), name));
+}
+int32_t BndAutoOp(void* window, double distance) {
+    return TinAutoBoundary(*static_cast<DrWindow*>(window), distance) ? 1 : 0;
+}
+int32_t FileSaveOp(void* window, const char16_t* name, bool boundaryOnly) {
+    return TinSaveFile(*static_cast<DrWindow*>(window), name, boundaryOnly) ? 1 : 0;
+}
+int32_t FileLoadOp(void* window, const char16_t* name) {
+    return TinLoadFile(*static_cast<DrWindow*>(window), name) ? 1 : 0;
+}
+
+}  // namespace
+
+TinWindowSettings& TinSettings() {
+    static TinWindowSettings settings;
+    return settings;
+}
+
+int TinTriangulationProgress(CTinTriangulator* tri, uint64_t user) {
+    auto& run = *reinterpret_cast<ProgressRun*>(user);
+    if (!ProgressDue(run)) return 1;
+    if (run.wnd.IsCancelled()) {
+        run.cancelled = true;
+        return 0;
+    }
+    run.wnd.SetTexts(Formatted(u"TIN_POINTS", int(tri ? tri->PointCount() : 0)).c_str(),
+                     Formatted(u"TIN_TRIANGLES", int(tri ? tri->TriangleCount() : 0)).c_str(),
+                     ElapsedLine(run).c_str());
+    return 1;
+}
+
+int TinIsoProgress(double level, int64_t count, CTinModel*, uint64_t user) {
+    auto& run = *reinterpret_cast<ProgressRun*>(user);
+    if (!ProgressDue(run)) return 1;
+    if (run.wnd.IsCancelled()) {
+        run.cancelled = true;
+        return 0;
+    }
+    run.wnd.SetTexts(Formatted(u"TIN_ISOGEN_Z", level).c_str(), Formatted(u"TIN_ISOGEN_NUM", int(count)).c_str(),
+                     ElapsedLine(run).c_str());
+    return 1;
+}
+
+void TinZoom(DrWindow& w) { ZoomToModel(w); }
+
+void TinTriangulate(DrWindow& w) {
+    CTinModel& m = Model();
+    if (m.BndCount() < 3) {
+        Message(w, Text(u"TIN_NOBNDR"), Text(u"TIN_TRIANG"), os::MB_OK | os::MB_ICONHAND);
+        return;
+    }
+    if (m.m_switches[kTinStepSwitch]) {
+        if (!m.StepStart()) {
+            Message(w, Text(u"TIN_TRICANTSTART"), os::MB_OK | os::MB_ICONINFORMATION);
+            return;
+        }
+        Message(w, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
+        SavedStepState() = {w.m_bSelectMode, w.m_bCrosshair};
+        w.m_bCrosshair = false;
+        w.CancelCommand(false);
+        Redraw(w, true);
+        return;
+    }
+    auto run = std::make_unique<ProgressRun>();
+    StartProgress(*run, w, u"TIN_TRIANG", Formatted(u"TIN_POINTS", 0), Formatted(u"TIN_TRIANGLES", 0));
+    int64_t used = 0, made = 0;
+    const bool done = m.Triangulate(&used, &made, &TinTriangulationProgress, reinterpret_cast<uint64_t>(run.get()));
+    run->wnd.Close();
+    if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
+    // A failed or cancelled run keeps the triangles the model had.
+    if (!done) {
+        Message(w, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"), os::MB_OK | os::MB_ICONINFORMATION);
+        Redraw(w, true);
+        return;
+    }
+    const uint32_t t = Now() - run->start;
+    const int minutes = int(t / 60000);
+    std::u16string text = Text(u"TIN_TRIANG_OK");
+    text += u"\n" + Formatted(u"TIN_POINTS", int(used));
+    text += u"\n" + Formatted(u"TIN_TRIANGLES", int(made));
+    text += u"\n" + Formatted(u"TIN_ELAPSEDTIME", minutes, double(t - uint32_t(minutes) * 60000u) / 1000.0);
+    Message(w, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    Renumber();
+    Redraw(w, true);
+}
+
+bool TinStepKey(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+    CTinModel& m = Model();
+    if (!m.InStepMode()) return false;
+    switch (key) {
+    case os::VK_RETURN:
+    case os::VK_SPACE:
+        if (!m.StepNext()) FinishStep(w);
+        break;
+    case os::VK_PRIOR:
+    case os::VK_NEXT: {
+        const int steps = shift || ctrl ? 100 : 10;
+        for (int i = 0; i < steps; ++i) {
+            if (!m.StepNext()) {
+                FinishStep(w);
+                break;
+            }
+        }
+        break;
+    }
+    case os::VK_ESCAPE:
+        Message(w, Text(u"TIN_TRICANCELLED"), os::MB_OK | os::MB_ICONINFORMATION);
+        FinishStep(w);
+        break;
+    default: break;
+    }
+    Redraw(w, true);
+    return true;
+}
+
+int64_t TinDeleteDuplicates(DrWindow& w) {
+    double delta = 0.0;
+    if (!AskNumber(w, u"TIN_DELDUPPT", u"TIN_ENTERDELTA", TinSettings().duplicateDelta, delta)) return 0;
+    if (delta >= 0.0) TinSettings().duplicateDelta = delta;
+    else delta = TinSettings().duplicateDelta;
+    const int64_t n = Model().DelDupPoints(delta);
+    const std::u16string text = n ? Formatted(u"TIN_DUPPTDELETED", int(n)) : std::u16string(Text(u"TIN_NODUPPT"));
+    Message(w, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    Redraw(w, true);
+    return n;
+}
+
+bool TinAutoBoundary(DrWindow& w, double distance) {
+    if (Model().PointCount() < 3) {
+        Message(w, Text(u"TIN_NOPOINTS"), os::MB_OK | os::MB_ICONHAND);
+        w.TakeFocus();
+        return false;
+    }
+    if (distance <= 0.0) {
+        double asked = 0.0;
+        if (!AskNumber(w, u"TIN_BNDRAUTO", u"TIN_BNDRDIST", TinSettings().boundaryDistance, asked)) return false;
+        if (!(asked > 0.0)) return true;
+        TinSettings().boundaryDistance = distance = asked;
+    }
+    const bool made = Model().BndAuto(distance);
+    Redraw(w, true);
+    return made;
+}
+
+void TinDeleteTrianglesByBoundary(DrWindow& w) {
+    if (Model().BndCount() < 3) {
+        Message(w, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
+        return;
+    }
+    if (Message(w, Text(u"TIN_TRIDELB"), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
+    const int64_t n = Model().DelTriansInBnd();
+    Message(w, Formatted(u"TIN_NDELTRS", int(n)).c_str(), Text(u"TIN_CMD_TRIDELB"), os::MB_OK | os::MB_ICONINFORMATION);
+    Redraw(w, true);
+}
+
+void TinDeletePointsByBoundary(DrWindow& w) {
+    if (Model().BndCount() < 3) {
+        Message(w, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
+        return;
+    }
+    if (Message(w, Text(u"TIN_PNTDELB"), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
+    const int64_t n = Model().DelPointsInBnd();
+    Message(w, Formatted(u"TIN_NDELPTS", int(n)).c_str(), Text(u"TIN_CMD_PNTDELB"), os::MB_OK | os::MB_ICONINFORMATION);
+    Redraw(w, true);
+}
+
+void TinDeleteBoundary(DrWindow& w) {
+    Model().BndClear();
+    Redraw(w, false);
+}
+
+int64_t TinLoadPoints(DrWindow& w, const char16_t* name) {
+    std::u16string path = name ? name : u"";
+    if (IsDialogName(name) && !AskFileName(w, false, u"Points file  (*.txt)|*.txt|", u"txt", path)) {
+        SetCancelledCode();
+        return 0;
+    }
+    w.TakeFocus();
+    const int64_t before = Model().PointCount();
+    // A file that holds no point still gets the question; one that cannot
+    // be read does not.
+    std::error_code ec;
+    if (!Model().LoadPoints(path.c_str()) && !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
+        return 0;
+    const int64_t added = Model().PointCount() - before;
+    if (Message(w, Formatted(u"TIN_PTADDED", int(added)).c_str(), os::MB_YESNO | os::MB_ICONINFORMATION) ==
+        os::IDYES)
+        TinDeleteDuplicates(w);
+    if (added <= 0) return 0;
+    ZoomToModel(w);
+    const CGeRect terrain{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax};
+    if (w.GetBlock() && w.GetBlock()->CountEntities() == 0) {
+        w.SetExtents(terrain, true);
+    } else {
+        CGeRect r = w.m_rcExtents;
+        r.xmin = std::min(r.xmin, terrain.xmin);
+        r.ymin = std::min(r.ymin, terrain.ymin);
+        r.xmax = std::max(r.xmax, terrain.xmax);
+        r.ymax = std::max(r.ymax, terrain.ymax);
+        w.SetExtents(r, true);
+    }
+    Redraw(w, false);
+    return added;
+}
+
+bool TinSaveFile(DrWindow& w, const char16_t* name, bool boundaryOnly) {
+    const int32_t type = TinFileType();
+    const char16_t* filter = type == 1   ? u"LandXML file  (*.xml)|*.xml|"
+                             : type == 2 ? u"TIN model  (*.tin)|*.tin|"
+                                         : u"TIN model  (*.tin)|*.tin|LandXML file  (*.xml)|*.xml|";
+    const char16_t* extension = type == 1 ? u"xml" : u"tin";
+    if (boundaryOnly && Model().BndCount() < 3) {
+        w.MessageBox(NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
+        w.TakeFocus();
+        return false;
+    }
+    std::u16string path = name ? name : u"";
+    if (IsDialogName(name)) {
+        const bool chosen = AskFileName(w, true, filter, extension, path);
+        w.TakeFocus();
+        if (!chosen) {
+            SetCancelledCode();
+            return false;
+        }
+    }
+    return Model().FileSave(path.c_str(), boundaryOnly);
+}
+
+bool TinLoadFile(DrWindow& w, const char16_t* name) {
+    CTinModel& m = Model();
+    std::u16string path = name ? name : u"";
+    bool clear = false;
+    if (IsDialogName(name)) {
+        if (m.PointCount() > 0) {
+            const int answer = Message(w, u"Do you want to clear current TIN data?", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+            if (answer == os::IDCANCEL) return false;
+            clear = answer == os::IDYES;
+        }
+        const bool chosen = AskFileName(w, false, u"TIN model  (*.tin)|*.tin|TOT file  (*.tot)|*.tot|", u"tin", path);
+        w.TakeFocus();
+        if (!chosen) {
+            SetCancelledCode();
+            return false;
+        }
+    }
+    // The model is cleared only once the file was read whole, so a file that
+    // fails to load leaves the points as they were.
+    if (clear) {
+        auto scratch = std::make_unique<CTinModel>();
+        if (!scratch->FileLoad(path.c_str())) return false;
+        m.Clear();
+    }
+    if (!m.FileLoad(path.c_str())) return false;
+    std::u16string tiles = path;
+    const size_t dot = tiles.find_last_of(u'.');
+    const size_t slash = tiles.find_last_of(u"/\\");
+    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) tiles.resize(dot);
+    tiles += u".bri";
+    if (tiles.size() <= 256 && FillTiles().Read(tiles.c_str())) {
+        if (FillTiles().m_pixelSize > 0.0) m.m_fillPixel = FillTiles().m_pixelSize;
+        if (FillTiles().m_fillDz > 0.0) m.m_fillDz = FillTiles().m_fillDz;
+    }
+    if (!m.HasGrid()) {
+        ProgressBox box;
+        box.Create(w.m_hInstance, w.m_hWnd, 300, 100, u"TIN");
+        box.SetText(u"Creating TIN tiles...");
+        box.Paint();
+        m.BuildTrianGrid(&GridProgress, &box);
+        box.Close();
+    }
+    ZoomToModel(w);
+    w.TakeFocus();
+    if (w.m_bTinShown) w.UpdateExtents();
+    Redraw(w, false);
+    return true;
+}
+
+void TinIsolinesToDrawing(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    CTinModel& m = Model();
+    for (auto* iso = static_cast<CItemPline*>(m.Isolines().GetHead()); iso;
+         iso = static_cast<CItemPline*>(iso->m_next)) {
+        const double height = TinIsoHeight(*iso);
+        const int32_t colour =
+            int32_t((TinIsoBold(*iso) ? m.m_colours[kTinColBoldIsoline] : m.m_colours[kTinColIsoline]) & 0xFFFFFF);
+        DrDbPolyline* pline = NewPolyline(block, 0, iso->m_pline.m_closed, nullptr);
+        if (!pline) continue;
+        int32_t index = 0;
+        for (CGeVertex* v = iso->m_pline.GetFirst(); v; v = v->Next(), ++index) {
+            DrVertex* vertex = pline->AddVertex(v->GetPoint(), 0.0, 0.0, 0.0);
+            if (vertex) pline->SetVertexZ(vertex, height, index);
+        }
+        pline->SetBuilding(false);
+        pline->Regen();
+        if (DrDrawing* drawing = block->GetDrawing()) drawing->EntityAdded(pline, false);
+        pline->SetColor(colour);
+
+        char16_t number[64];
+        FormatNumber(height, number, 64, 2, false);
+        const std::u16string label = u" " + std::u16string(number) + u" ";
+        const int64_t labels = MakeIsoLabels(iso->m_pline);
+        for (int64_t i = 0; i < labels; ++i) {
+            const TinIsoLabel& l = IsoLabels().labels[i];
+            DrDbText* text = NewText(block, true);
+            if (!text) continue;
+            text->SetPosition({l.x, l.y});
+            text->SetText(label.c_str());
+            text->SetRotation(NormalizeAngle(l.angle));
+            text->SetAlign(l.kind == 0 ? 0 : l.kind == 2 ? 2 : 1);
+            text->SetColor(colour);
+        }
+    }
+    block->UpdateExtents(nullptr);
+    w.Invalidate();
+}
+
+bool RunTinCommand(DrWindow& w, int32_t id) {
+    CTinModel& m = Model();
+    switch (id) {
+    case 251:
+        if (Message(w, Text(u"TIN_ASKCLEAR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
+            m.Clear();
+            w.ApplyBlockSettings();
+        }
+        Redraw(w, true);
+        return true;
+    case 252: TinLoadFile(w, nullptr); return true;
+    case 253: TinSaveFile(w, nullptr, false); return true;
+    case 256: TinLoadPoints(w, nullptr); return true;
+    case 259: TinDeleteDuplicates(w); return true;
+    case 260:
+        if (Message(w, Text(u"TIN_ASKDELTR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
+            m.ClearTrians();
+            w.ApplyBlockSettings();
+        }
+        Redraw(w, true);
+        return true;
+    case 263:
+        ZoomToModel(w);
+        Redraw(w, true);
+        return true;
+    case 265: TinAutoBoundary(w, -1.0); return true;
+    case 266: TinTriangulate(w); return true;
+    case 267: TinDeleteTrianglesByBoundary(w); return true;
+    case 268: TinDeletePointsByBoundary(w); return true;
+    case 269: TinDeleteBoundary(w); return true;
+    case 270: TinSaveFile(w, nullptr, true); return true;
+    case 271: TinIsolinesToDrawing(w); return true;
+    case 272: m.m_switches[kTinShowTiles] = m.m_switches[kTinShowTiles] ? 0 : 1; return true;
+    case 273:
+        m.m_switches[kTinHoverZ] = m.m_switches[kTinHoverZ] ? 0 : 1;
+        if (w.m_szHover[0]) {
+            w.SetHoverText(nullptr, 0, 0, 0);
+            w.Invalidate();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void RegisterTinWindowOps() {
+    TinWindowOps& ops = TinWindowHooks();
+    ops.loadPoints = &LoadPointsOp;
+    ops.bndAuto = &BndAutoOp;
+    ops.fileSave = &FileSaveOp;
+    ops.fileLoad = &FileLoadOp;
+    SetTerrainCommandHook(&RunTinCommand);
+    SetTerrainKeyHook(&TinStepKey);
+}
