@@ -49,13 +49,13 @@ bool ProgressWnd::Create(os::HINSTANCE instance, os::HWND owner, const char16_t*
     os::GetClientRect(m_hWnd, &client);
     m_nWidth = client.right;
     m_nHeight = client.bottom;
-    m_hCancel = os::CreateWindowEx(0, u"BUTTON", LangTable().GetText(u"TIN_CANCEL"), os::WS_CHILD | os::WS_VISIBLE,
-                                   m_nWidth / 2 - kButtonWidth / 2, m_nHeight - kButtonBand, kButtonWidth,
-                                   kButtonHeight, m_hWnd, reinterpret_cast<os::HMENU>(intptr_t(kCancelId)), instance,
-                                   nullptr);
+    m_hCancel =
+        os::CreateWindowEx(0, u"BUTTON", LangTable().GetText(u"TIN_CANCEL"), os::WS_CHILD | os::WS_VISIBLE,
+                           m_nWidth / 2 - kButtonWidth / 2, m_nHeight - kButtonBand, kButtonWidth, kButtonHeight,
+                           m_hWnd, reinterpret_cast<os::HMENU>(intptr_t(kCancelId)), instance, nullptr);
     if (m_hCancel)
-        os::SendMessage(m_hCancel, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
-                        0);
+        os::SendMessage(m_hCancel, os::WM_SETFONT,
+                        reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)), 0);
     os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     os::ShowWindow(m_hWnd, os::SW_SHOW);
     os::UpdateWindow(m_hWnd);

@@ -1,10 +1,10 @@
 #include "tin/TinWindow.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <filesystem>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -122,9 +122,7 @@ bool AskNumber(DrWindow& w, const char16_t* captionKey, const char16_t* promptKe
     return true;
 }
 
-bool IsDialogName(const char16_t* name) {
-    return !name || !name[0] || std::u16string_view(name) == u"<Dialog>";
-}
+bool IsDialogName(const char16_t* name) { return !name || !name[0] || std::u16string_view(name) == u"<Dialog>"; }
 
 // The open or save dialog from the last-used folder; the chosen path
 // becomes the last-used one. filter: "title|pattern|..." pairs.
@@ -304,7 +302,8 @@ void TinTriangulate(DrWindow& w) {
     if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
     // A failed or cancelled run keeps the triangles the model had.
     if (!done) {
-        Message(w, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"), os::MB_OK | os::MB_ICONINFORMATION);
+        Message(w, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"),
+                os::MB_OK | os::MB_ICONINFORMATION);
         Redraw(w, true);
         return;
     }
@@ -351,8 +350,10 @@ bool TinStepKey(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
 int64_t TinDeleteDuplicates(DrWindow& w) {
     double delta = 0.0;
     if (!AskNumber(w, u"TIN_DELDUPPT", u"TIN_ENTERDELTA", TinSettings().duplicateDelta, delta)) return 0;
-    if (delta >= 0.0) TinSettings().duplicateDelta = delta;
-    else delta = TinSettings().duplicateDelta;
+    if (delta >= 0.0)
+        TinSettings().duplicateDelta = delta;
+    else
+        delta = TinSettings().duplicateDelta;
     const int64_t n = Model().DelDupPoints(delta);
     const std::u16string text = n ? Formatted(u"TIN_DUPPTDELETED", int(n)) : std::u16string(Text(u"TIN_NODUPPT"));
     Message(w, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
@@ -377,26 +378,29 @@ bool TinAutoBoundary(DrWindow& w, double distance) {
     return made;
 }
 
-void TinDeleteTrianglesByBoundary(DrWindow& w) {
+namespace {
+
+// The two region deletions: refused without a boundary, asked, counted.
+void DeleteInBoundary(DrWindow& w, const char16_t* questionKey, const char16_t* countKey, const char16_t* captionKey,
+                      int64_t (CTinModel::*remove)()) {
     if (Model().BndCount() < 3) {
         Message(w, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
         return;
     }
-    if (Message(w, Text(u"TIN_TRIDELB"), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
-    const int64_t n = Model().DelTriansInBnd();
-    Message(w, Formatted(u"TIN_NDELTRS", int(n)).c_str(), Text(u"TIN_CMD_TRIDELB"), os::MB_OK | os::MB_ICONINFORMATION);
+    if (Message(w, Text(questionKey), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
+    const int64_t n = (Model().*remove)();
+    Message(w, Formatted(countKey, int(n)).c_str(), Text(captionKey), os::MB_OK | os::MB_ICONINFORMATION);
     Redraw(w, true);
 }
 
+}  // namespace
+
+void TinDeleteTrianglesByBoundary(DrWindow& w) {
+    DeleteInBoundary(w, u"TIN_TRIDELB", u"TIN_NDELTRS", u"TIN_CMD_TRIDELB", &CTinModel::DelTriansInBnd);
+}
+
 void TinDeletePointsByBoundary(DrWindow& w) {
-    if (Model().BndCount() < 3) {
-        Message(w, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
-        return;
-    }
-    if (Message(w, Text(u"TIN_PNTDELB"), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
-    const int64_t n = Model().DelPointsInBnd();
-    Message(w, Formatted(u"TIN_NDELPTS", int(n)).c_str(), Text(u"TIN_CMD_PNTDELB"), os::MB_OK | os::MB_ICONINFORMATION);
-    Redraw(w, true);
+    DeleteInBoundary(w, u"TIN_PNTDELB", u"TIN_NDELPTS", u"TIN_CMD_PNTDELB", &CTinModel::DelPointsInBnd);
 }
 
 void TinDeleteBoundary(DrWindow& w) {
@@ -418,8 +422,7 @@ int64_t TinLoadPoints(DrWindow& w, const char16_t* name) {
     if (!Model().LoadPoints(path.c_str()) && !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
         return 0;
     const int64_t added = Model().PointCount() - before;
-    if (Message(w, Formatted(u"TIN_PTADDED", int(added)).c_str(), os::MB_YESNO | os::MB_ICONINFORMATION) ==
-        os::IDYES)
+    if (Message(w, Formatted(u"TIN_PTADDED", int(added)).c_str(), os::MB_YESNO | os::MB_ICONINFORMATION) == os::IDYES)
         TinDeleteDuplicates(w);
     if (added <= 0) return 0;
     ZoomToModel(w);
@@ -467,7 +470,8 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     bool clear = false;
     if (IsDialogName(name)) {
         if (m.PointCount() > 0) {
-            const int answer = Message(w, u"Do you want to clear current TIN data?", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+            const int answer =
+                Message(w, u"Do you want to clear current TIN data?", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
             if (answer == os::IDCANCEL) return false;
             clear = answer == os::IDYES;
         }
