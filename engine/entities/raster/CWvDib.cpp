@@ -261,7 +261,11 @@ uint32_t CWvDib::SaveBmpMemory(uint8_t* destination, bool headerOnly) const {
         PutLe16(destination + 6, 0);
         PutLe16(destination + 8, 0);
         PutLe32(destination + 10, pixelOffset);
-        WriteDibInfoHeader(destination + kBmpFileHeaderSize, m_header);
+        // Colours used must agree with the table written: a value other
+        // than 0 (all) or the entries written becomes 0.
+        DibInfoHeader header = m_header;
+        if (header.clrUsed != 0 && header.clrUsed != entries) header.clrUsed = 0;
+        WriteDibInfoHeader(destination + kBmpFileHeaderSize, header);
         for (uint32_t i = 0; i < entries; ++i) WriteRgbQuad(destination + kBmpHeadersSize + 4 * i, m_palette[i]);
         if (!headerOnly) std::memcpy(destination + pixelOffset, m_pixels.get(), m_header.sizeImage);
     }

@@ -86,11 +86,17 @@ public:
     // source pixel coordinates: column, buffer row).
     bool CopyQuad(const CWvDib& source, int32_t newWidth, int32_t newHeight, const double corners[8]);
 
-    // By file name (CWvDibFile.cpp): the extension "bmp" goes to the
-    // engine's own reader and writer, any other to the image library (false
-    // without it). Loading keeps the file's size.
+    // By file name (CWvDibFile.cpp): the extension "bmp" (GetFileExtension)
+    // goes to the engine's own reader and writer, any other to the image
+    // library (false without it). Loading empties the picture first and keeps
+    // the file's size.
     bool LoadFile(const char16_t* fileName);
     bool SaveFile(const char16_t* fileName) const;
+    // The engine's own BMP reader (the file mapped, every count bounded by its
+    // size, a valid pixel offset honoured, 32-bit pixels with alpha 0 made
+    // opaque) and writer (the full colour table of the depth).
+    bool LoadBmpFile(const char16_t* fileName);
+    bool SaveBmpFile(const char16_t* fileName) const;
 
     // Through the image library (false without it).
     bool FlipVertical();
@@ -144,6 +150,14 @@ private:
     bool ResampleOwn(const CWvDib& source, int32_t newWidth, int32_t newHeight);
     void CopyOptionsFrom(const CWvDib& source);
 };
+
+// The extension of a file name: none for a name under 3 characters or
+// without a "." after its first character; else the text after the last ".",
+// cut to 5 characters and lower-cased. The result lives in one shared buffer
+// (valid until the next call) and is also copied to out when given (room for
+// 6 characters).
+constexpr size_t kFileExtensionChars = 5;
+const char16_t* GetFileExtension(const char16_t* fileName, char16_t* out);
 
 // Frees a heap picture made with new, with its pixels.
 void DeleteDib(CWvDib* dib);

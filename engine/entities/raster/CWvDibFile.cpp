@@ -1,8 +1,10 @@
 // Pictures by file name: BMP files through the engine's own reader and
 // writer, every other type through the image library when it is loaded.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,8 +12,11 @@
 #include <string>
 
 #include "base/TextHelpers.h"
+#include "core/constants.h"
+#include "core/message.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/ImageLibrary.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -25,44 +30,81 @@ bool NativeName(const char16_t* fileName, std::string& out) {
     return true;
 }
 
-// The text after the last dot, at most 5 characters, lower-cased.
-std::u16string Extension(const char16_t* fileName) {
-    const char16_t* dot = nullptr;
-    for (const char16_t* p = fileName; *p; ++p) {
-        if (*p == u'.') dot = p;
-        if (*p == u'/' || *p == u'\\') dot = nullptr;
-    }
-    std::u16string ext;
-    if (!dot) return ext;
-    for (const char16_t* p = dot + 1; *p && ext.size() < 5; ++p)
-        ext += (*p >= u'A' && *p <= u'Z') ? char16_t(*p + 32) : *p;
-    return ext;
+bool IsBmpName(const char16_t* fileName) {
+    const char16_t* ext = GetFileExtension(fileName, nullptr);
+    return ext && std::u16string_view(ext) == u"bmp";
 }
 
+void MapFailure(const char16_t* text) { os::MessageBox(os::GetActiveWindow(), text, u"CWvDib::Load", os::MB_OK); }
+
+// A read-only view of a whole file, unmapped and closed on leaving.
+struct FileView {
+    int fd = -1;
+    void* data = MAP_FAILED;
+    size_t size = 0;
+    ~FileView() {
+        if (data != MAP_FAILED) munmap(data, size);
+        if (fd >= 0) close(fd);
+    }
+};
+
 }  // namespace
+
+const char16_t* GetFileExtension(const char16_t* fileName, char16_t* out) {
+    static char16_t shared[kFileExtensionChars + 1];
+    if (!fileName) return nullptr;
+    size_t n = 0;
+    while (fileName[n]) ++n;
+    if (n < 3) return nullptr;
+    size_t dot = 0;
+    for (size_t i = n - 1; i >= 1 && !dot; --i)
+        if (fileName[i] == u'.') dot = i;
+    if (!dot) return nullptr;
+    size_t k = 0;
+    for (const char16_t* p = fileName + dot + 1; *p && k < kFileExtensionChars; ++p)
+        shared[k++] = (*p >= u'A' && *p <= u'Z') ? char16_t(*p + 32) : *p;
+    shared[k] = 0;
+    if (out) std::memcpy(out, shared, (k + 1) * sizeof(char16_t));
+    return shared;
+}
 
 bool CWvDib::LoadFile(const char16_t* fileName) {
     Clear();
     std::string name;
     struct stat info;
     if (!NativeName(fileName, name) || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const uint64_t size = uint64_t(info.st_size);
-    m_fileSize = uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu));
-    if (Extension(fileName) != u"bmp") {
-        if (!IsImageLibraryLoaded() || !LoadFileWithLibrary(fileName)) return false;
-        m_fileSize = uint32_t(std::min<uint64_t>(size, 0xFFFFFFFFu));
-        return true;
+    const uint32_t fileSize = uint32_t(uint64_t(info.st_size));
+    m_fileSize = fileSize;
+    if (IsBmpName(fileName)) return LoadBmpFile(fileName);
+    if (!IsImageLibraryLoaded() || !LoadFileWithLibrary(fileName)) return false;
+    m_fileSize = fileSize;
+    return true;
+}
+
+bool CWvDib::LoadBmpFile(const char16_t* fileName) {
+    std::string name;
+    if (!NativeName(fileName, name)) return false;
+    FileView view;
+    view.fd = open(name.c_str(), O_RDONLY);
+    if (view.fd < 0) return false;
+    struct stat info;
+    if (fstat(view.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        MapFailure(u"CreateFileMapping() error");
+        return false;
     }
-    if (size < kBmpHeadersSize || size > kMaxBmpFileSize) return false;
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
-    if (!bytes) return false;
-    FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    const size_t got = std::fread(bytes.get(), 1, size, f);
-    std::fclose(f);
-    if (got != size) return false;
-    const uint32_t fileSize = m_fileSize;
-    if (!LoadBmpMemory(bytes.get(), size, true, false)) return false;
+    // Too short for the headers: not a bitmap (an empty file cannot be mapped).
+    if (uint64_t(info.st_size) < kBmpHeadersSize || uint64_t(info.st_size) > kMaxBmpFileSize) {
+        Clear();
+        return false;
+    }
+    view.size = size_t(info.st_size);
+    view.data = mmap(nullptr, view.size, PROT_READ, MAP_PRIVATE, view.fd, 0);
+    if (view.data == MAP_FAILED) {
+        MapFailure(u"MapViewOfFile() error");
+        return false;
+    }
+    const uint32_t fileSize = uint32_t(info.st_size);
+    if (!LoadBmpMemory(view.data, view.size, true, false)) return false;
     m_fileSize = fileSize;
     // A 32-bit picture without alpha in its fourth byte is opaque.
     if (GetBitCount() == 32) {
@@ -76,10 +118,15 @@ bool CWvDib::LoadFile(const char16_t* fileName) {
 }
 
 bool CWvDib::SaveFile(const char16_t* fileName) const {
+    if (IsBmpName(fileName)) return SaveBmpFile(fileName);
     std::string name;
     if (!NativeName(fileName, name)) return false;
-    if (Extension(fileName) != u"bmp") return IsImageLibraryLoaded() && SaveFileWithLibrary(fileName);
-    if (!HasPixels()) return false;
+    return IsImageLibraryLoaded() && SaveFileWithLibrary(fileName);
+}
+
+bool CWvDib::SaveBmpFile(const char16_t* fileName) const {
+    std::string name;
+    if (!HasPixels() || !NativeName(fileName, name)) return false;
     const uint32_t size = SaveBmpMemory(nullptr, false);
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
     if (!bytes) return false;
