@@ -3,6 +3,8 @@
 #include "api/DrPropValue.h"
 #include "api/paint/CPtsBuffer.h"
 #include "geometry/GeAngle.h"
+#include "view/DrPaintText.h"
+#include "view/DrViewOptions.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ bool SetDoubleField(double& field, int kind, Accept accept) {
 
 bool Any(double) { return true; }
 
+DrPaintTextSettings& Text() { return ViewOptions().paintText; }
+
 }  // namespace
 
 bool DrPaintOptions::GetProp(int id) const {
@@ -35,16 +39,16 @@ bool DrPaintOptions::GetProp(int id) const {
     case 131: return GetInt(PtbufLastAdded());
     case 132: return GetBool(clearPtbufAfterDraw);
     case 133: return GetBool(clearMpgonAfterDraw);
-    case 141: return GetInt(textAlign);
-    case 142: return GetDouble(textHeight);
-    case 143: return GetDouble(textWidthFactor);
-    case 144: return GetDouble(textSpacing);
-    case 145: return GetDouble(textAngle);
-    case 146: return GetDouble(textOblique);
-    case 147: return GetBool(textUpsideDown);
-    case 148: return GetBool(textBackward);
-    case 149: return GetBool(textFilled);
-    case 150: return GetBool(textBorder);
+    case 141: return GetInt(Text().alignment);
+    case 142: return GetDouble(Text().height);
+    case 143: return GetDouble(Text().widthFactor);
+    case 144: return GetDouble(Text().spacing);
+    case 145: return GetDouble(Text().angle);
+    case 146: return GetDouble(Text().oblique);
+    case 147: return GetBool(Text().upsideDown);
+    case 148: return GetBool(Text().backward);
+    case 149: return GetBool(Text().filled);
+    case 150: return GetBool(Text().border);
     case 161: return GetBool(barcodeCentred);
     case 162: return GetDouble(barcodeAngle);
     case 163: return GetDouble(barcodeGuardExtension);
@@ -62,19 +66,19 @@ bool DrPaintOptions::SetProp(int id, int kind) {
     switch (id) {
     case 132: return SetBoolField(clearPtbufAfterDraw, kind);
     case 133: return SetBoolField(clearMpgonAfterDraw, kind);
-    case 141: return SetIntField(textAlign, kind, [](int32_t v) { return v >= 0 && v <= 12; });
-    case 142: return SetDoubleField(textHeight, kind, [](double v) { return v > 0.0; });
-    case 143: return SetDoubleField(textWidthFactor, kind, [](double v) { return v >= 0.1 && v <= 10.0; });
-    case 144: return SetDoubleField(textSpacing, kind, [](double v) { return v >= 0.0 && v <= 3.0; });
+    case 141: return SetIntField(Text().alignment, kind, [](int32_t v) { return v >= 0 && v <= 12; });
+    case 142: return SetDoubleField(Text().height, kind, [](double v) { return v > 0.0; });
+    case 143: return SetDoubleField(Text().widthFactor, kind, [](double v) { return v >= 0.1 && v <= 10.0; });
+    case 144: return SetDoubleField(Text().spacing, kind, [](double v) { return v >= 0.0 && v <= 3.0; });
     case 145:
-        if (!SetDoubleField(textAngle, kind, Any)) return false;
-        textAngle = NormalizeAngle(textAngle);
+        if (!SetDoubleField(Text().angle, kind, Any)) return false;
+        Text().angle = NormalizeAngle(Text().angle);
         return true;
-    case 146: return SetDoubleField(textOblique, kind, [](double v) { return v > -kMaxOblique && v < kMaxOblique; });
-    case 147: return SetBoolField(textUpsideDown, kind);
-    case 148: return SetBoolField(textBackward, kind);
-    case 149: return SetBoolField(textFilled, kind);
-    case 150: return SetBoolField(textBorder, kind);
+    case 146: return SetDoubleField(Text().oblique, kind, [](double v) { return v > -kMaxOblique && v < kMaxOblique; });
+    case 147: return SetBoolField(Text().upsideDown, kind);
+    case 148: return SetBoolField(Text().backward, kind);
+    case 149: return SetBoolField(Text().filled, kind);
+    case 150: return SetBoolField(Text().border, kind);
     case 161: return SetBoolField(barcodeCentred, kind);
     case 162:
         if (!SetDoubleField(barcodeAngle, kind, Any)) return false;
@@ -91,19 +95,7 @@ bool DrPaintOptions::SetProp(int id, int kind) {
     }
 }
 
-CWvTextParams DrPaintOptions::TextParams() const {
-    CWvTextParams p;
-    p.height = textHeight;
-    p.widthFactor = textWidthFactor;
-    // Spacing is kept in units of height times width factor, the layout's in
-    // heights.
-    p.charSpacing = textSpacing * textWidthFactor;
-    p.rotation = textAngle;
-    p.obliquing = textOblique;
-    p.upsideDown = textUpsideDown ? 1 : 0;
-    p.backward = textBackward ? 1 : 0;
-    return p;
-}
+CWvTextParams DrPaintOptions::TextParams() const { return PaintTextParams(Text(), 0.0, 0.0); }
 
 PaintBarcodeOptions DrPaintOptions::BarcodeOptions() const {
     PaintBarcodeOptions o;

@@ -1,6 +1,8 @@
 // DrPaintOptions: the engine-wide settings the paint functions read when
-// they draw: point-buffer and multipolygon clearing, the paint text
-// parameters and the barcode options. One record, GUI thread only.
+// they draw: point-buffer and multipolygon clearing and the barcode options.
+// The paint text settings (141-150) are the view layer's
+// (ViewOptions().paintText), which its text painter reads; the properties
+// here read and write them. One record, GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +25,6 @@ struct PaintBarcodeOptions {
 struct DrPaintOptions {
     bool clearPtbufAfterDraw = false;  // 132
     bool clearMpgonAfterDraw = false;  // 133
-
-    int32_t textAlign = 0;             // 141: 0 to 12
-    double textHeight = 3.0;           // 142
-    double textWidthFactor = 1.0;      // 143
-    double textSpacing = 0.0;          // 144
-    double textAngle = 0.0;            // 145, 0 to 2 pi
-    double textOblique = 0.0;          // 146, within +-70 degrees
-    bool textUpsideDown = false;       // 147
-    bool textBackward = false;         // 148
-    bool textFilled = false;           // 149
-    bool textBorder = false;           // 150
 
     bool barcodeCentred = false;       // 161
     double barcodeAngle = 0.0;         // 162

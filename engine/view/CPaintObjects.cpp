@@ -50,3 +50,18 @@ bool DeletePaintImage(CPaintImage* image) {
 }
 
 void DeleteAllPaintImages() { Images().clear(); }
+
+CPaintImage* GetFirstPaintImage() { return Images().empty() ? nullptr : Images().front().get(); }
+
+CPaintImage* GetNextPaintImage(const void* image) {
+    auto& images = Images();
+    for (size_t i = 0; i < images.size(); ++i)
+        if (images[i].get() == image) return i + 1 < images.size() ? images[i + 1].get() : nullptr;
+    return nullptr;
+}
+
+CPaintImage* FindPaintImage(int64_t key) {
+    for (const auto& image : Images())
+        if (image->GetKey() == key) return image.get();
+    return nullptr;
+}

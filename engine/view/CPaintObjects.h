@@ -37,6 +37,7 @@ public:
     static constexpr uint16_t kTag = 0x221F;
     static constexpr size_t kNameCapacity = 256;
     explicit CPaintImage(int64_t key) : CWvObject(uint64_t(key), 0, kTag) {}
+    int64_t GetKey() const { return int64_t(m_id); }
     // A handle is an image of the engine-wide list with the image tag.
     static bool IsImage(const void* handle);
     CWvDib m_dib;
@@ -49,3 +50,8 @@ CPaintImage* AddPaintImage(int64_t key);
 CPaintImage* CopyPaintImage(const CPaintImage* source, int64_t key);
 bool DeletePaintImage(CPaintImage* image);
 void DeleteAllPaintImages();
+// The list in creation order: the first image, the one after image (null at
+// the end or for an image not in the list) and the first with the key.
+CPaintImage* GetFirstPaintImage();
+CPaintImage* GetNextPaintImage(const void* image);
+CPaintImage* FindPaintImage(int64_t key);

@@ -11,14 +11,20 @@
 
 // The paint-text settings (engine properties 141-150) host texts and the
 // watermark are drawn with.
+// The paint text settings (engine-wide properties 141-150): what the host's
+// texts of a paint pass are drawn with. The text painter (DrPaintText.h) and
+// the watermark read them; the API's properties write them.
 struct DrPaintTextSettings {
-    int32_t alignment = 0;      // 0..12; 4 centred on the point
-    double height = 1.0;
-    double widthFactor = 1.0;
-    int32_t mode = 0;           // 0..3
-    double angle = 0.0;
-    double oblique = 0.0;
-    bool flags[4] = {};
+    int32_t alignment = 0;      // 141: 0..12 (9-12 act like 0); 4 centred both ways
+    double height = 3.0;        // 142: drawing units, above 0
+    double widthFactor = 1.0;   // 143: 0.1..10
+    double spacing = 0.0;       // 144: 0..3, in units of height times width factor
+    double angle = 0.0;         // 145: radians, 0..2 pi
+    double oblique = 0.0;       // 146: radians, within +-70 degrees
+    bool upsideDown = false;    // 147
+    bool backward = false;      // 148
+    bool filled = false;        // 149: fill closed glyph outlines
+    bool border = false;        // 150: outline around filled glyphs
 };
 
 struct DrViewOptions {

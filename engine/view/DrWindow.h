@@ -32,6 +32,7 @@ struct CGeInsXform;
 class CPaintBrush;
 class CPaintPen;
 class CWvDib;
+class CWvFont;
 class DrGridTrans;
 
 class DrDbBlock;
@@ -498,6 +499,9 @@ public:
     os::COLORREF m_nFillColor = 0;
     int32_t m_nFillHatch = 0;
     int32_t m_nFillAlpha = 255;
+    // The font of the host's paint texts (null: the first engine font); kept
+    // between paints, cleared when the font is closed.
+    CWvFont* m_pPaintFont = nullptr;
     bool m_bPaperDrawn = false;
     // Layout page settings the printed pen widths use.
     bool m_bScaleLineweights = false;

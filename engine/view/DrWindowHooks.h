@@ -109,9 +109,6 @@ struct DrWindowPainters {
     void (*paintBlock)(DrWindow& window, os::HDC dc) = nullptr;
     // Frames and handles of the active viewports.
     void (*viewportFrames)(DrWindow& window, os::HDC dc) = nullptr;
-    // Text at a drawing point with the window's paint font and the paint-text
-    // settings (the watermark).
-    void (*paintText)(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text) = nullptr;
     // The grips of the shown block's selection; true when grips were drawn.
     bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
 };

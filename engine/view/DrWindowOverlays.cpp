@@ -13,6 +13,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "gdi/dc.h"
 #include "view/DrViewOptions.h"
+#include "view/DrPaintText.h"
 #include "view/DrWindow.h"
 #include "geometry/GeAngle.h"
 
@@ -140,19 +141,13 @@ void DrWindow::DrawGridNodes(os::HDC dc) {
 
 void DrWindow::DrawWatermark(os::HDC dc) {
     const DrViewOptions& o = ViewOptions();
-    if (!o.watermarkText[0] || !WindowPainters().paintText) return;
-    DrPaintTextSettings saved = o.paintText;
-    DrPaintTextSettings& t = ViewOptions().paintText;
-    t = DrPaintTextSettings{};
-    t.alignment = 4;
-    t.height = o.watermarkHeight * m_dScaleX;
+    if (!o.watermarkText[0]) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, o.watermarkColor);
     os::HPEN oldPen = dc->SelectObject(pen);
     const CGePoint c = m_rcVisible.GetCenter();
-    WindowPainters().paintText(*this, dc, c.x, c.y, o.watermarkText);
+    PaintWatermarkText(*this, dc, c.x, c.y, o.watermarkHeight * m_dScaleX, o.watermarkText);
     dc->SelectObject(oldPen);
     os::DeleteObject(pen);
-    t = saved;
 }
 
 void DrWindow::DrawCrosshair(os::HDC dc) {

@@ -913,6 +913,71 @@ DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, doubl
                         double baseY);
 DRAPI int32_t drGripClear(DrHandle hWnd);
 
+/* ---- Paint pass ----
+   The drawing primitives work only inside a paint callback of a CAD window
+   (event 102 and the other paint events): outside one they answer 0 (NULL)
+   and draw nothing. Coordinates are drawing units unless a name says
+   pixels. Pens and brushes made in a paint are deleted at its end. None of
+   these functions touches the last-error code. drPaint_DrawText2 and
+   drPaint_DrawArcText always answer 0. */
+DRAPI int32_t drPaint_DrawLine(DrHandle hWnd, double x1, double y1, double x2, double y2);
+DRAPI int32_t drPaint_DrawRect2(DrHandle hWnd, double x1, double y1, double x2, double y2);
+DRAPI int32_t drPaint_DrawRect(DrHandle hWnd, double cx, double cy, double width, double height);
+DRAPI int32_t drPaint_DrawXline(DrHandle hWnd, double x, double y, double angle, int32_t ray);
+DRAPI int32_t drPaint_DrawPoint(DrHandle hWnd, double x, double y, int32_t mode, double size);
+DRAPI int32_t drPaint_DrawCPrompt(DrHandle hWnd, int32_t x, int32_t y, int32_t below, const char16_t* text);
+DRAPI int32_t drPaint_DrawGrid(DrHandle hWnd, DrHandle hGrid, int32_t destination, uint32_t lineColour,
+                               uint32_t labelColour);
+DRAPI int32_t drPaint_DrawTIN(DrHandle hWnd, DrHandle hTin);
+DRAPI int32_t drPaint_DrawPickBox(DrHandle hWnd);
+DRAPI int32_t drPaint_DrawPtbuf(DrHandle hWnd, DrHandle hPtbuf, int32_t close);
+DRAPI int32_t drPaint_DrawMpgon(DrHandle hWnd, DrHandle hMpgon, int32_t fill, int32_t border);
+DRAPI int32_t drPaint_DrawHatch(DrHandle hWnd, DrHandle hMpgon);
+DRAPI int32_t drPaint_DrawImage(DrHandle hWnd, DrHandle hImage, double x, double y, double pixelSize,
+                                int32_t transMode, int32_t transValue, DrHandle hPtbuf);
+DRAPI int32_t drPaint_DrawImage2(DrHandle hWnd, DrHandle hImage, double x, double y, double width, double height,
+                                 int32_t transMode, int32_t transValue, DrHandle hPtbuf);
+DRAPI int32_t drPaint_DrawText(DrHandle hWnd, double x, double y, const char16_t* text);
+DRAPI int32_t drPaint_DrawText2(DrHandle hWnd, double x1, double y1, double x2, double y2, int32_t mode,
+                                const char16_t* text);
+DRAPI int32_t drPaint_DrawArcText(DrHandle hWnd, const char16_t* text, double cx, double cy, double radius,
+                                  double angle, int32_t outside, double height, double widthFactor, int32_t align);
+DRAPI int32_t drPaint_DrawTextBC(DrHandle hWnd, double ignored, double gap, double height, int32_t align,
+                                 const char16_t* text);
+/* One pixel of a native device context (no window or paint check). */
+DRAPI int32_t drPaint_SetPixel(DrNativeDc hdc, int32_t x, int32_t y, uint32_t colour);
+DRAPI DrHandle drPaint_PenCreate(DrHandle hWnd, int32_t id, uint32_t colour, double width, int32_t style);
+DRAPI int32_t drPaint_PenSelect(DrHandle hWnd, DrHandle hPen);
+DRAPI int32_t drPaint_PenSelectID(DrHandle hWnd, int32_t id);
+DRAPI DrHandle drPaint_BrushCreate(DrHandle hWnd, int32_t id, uint32_t colour, int32_t type, int32_t alpha);
+DRAPI int32_t drPaint_BrushSelect(DrHandle hWnd, DrHandle hBrush);
+DRAPI int32_t drPaint_BrushSelectID(DrHandle hWnd, int32_t id);
+/* Fonts of the host's paint texts: always a font, the host's until
+   drPaint_FontClose (which takes it off every window that paints with it). */
+DRAPI DrHandle drPaint_FontOpenTT(const char16_t* name, int32_t bold, int32_t italic);
+DRAPI DrHandle drPaint_FontOpenDR(const char16_t* name);
+DRAPI int32_t drPaint_FontClose(DrHandle hFont);
+DRAPI int32_t drPaint_FontSelect(DrHandle hWnd, DrHandle hFont);
+
+/* Paint images: pictures of the host, independent of windows and drawings. */
+DRAPI DrHandle drPaint_ImageAdd(int32_t id);
+DRAPI int32_t drPaint_ImageCreate(DrHandle hImage, int32_t width, int32_t height);
+DRAPI int32_t drPaint_ImageCopy(DrHandle hSrc, DrHandle hDst);
+DRAPI int32_t drPaint_ImageLoad(DrHandle hImage, const char16_t* fileName);
+DRAPI int32_t drPaint_ImageDelete(DrHandle hImage);
+DRAPI DrHandle drPaint_ImageGetFirst(void);
+DRAPI DrHandle drPaint_ImageGetNext(DrHandle hImage);
+DRAPI DrHandle drPaint_ImageGetByID(int32_t id);
+DRAPI int32_t drPaint_ImageSetPixel(DrHandle hImage, int32_t x, int32_t y, int32_t red, int32_t green,
+                                    int32_t blue);
+DRAPI int32_t drPaint_ImageFlip(DrHandle hImage, int32_t horizontal, int32_t vertical);
+DRAPI int32_t drPaint_ImageRotate(DrHandle hImage, double angle);
+DRAPI int32_t drPaint_ImageGray(DrHandle hImage);
+DRAPI int32_t drPaint_ImageResize(DrHandle hImage, int32_t width, int32_t height, int32_t filter);
+/* The outline of the image rotated by angle, in the unit square of the
+   rotated canvas: a new point buffer (the host deletes it). */
+DRAPI DrHandle drPaint_ImageGetPtbuf(DrHandle hImage, double angle);
+
 /* ---- Terrain model ----
    One engine-wide model, without a handle of its own. Points, triangles,
    isolines and isoline vertices cross as handles; one that is not (or no

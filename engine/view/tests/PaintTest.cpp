@@ -132,7 +132,6 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     blocks = 0;
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow&, os::HDC) { ++blocks; };
-    painters.paintText = [](DrWindow&, os::HDC, double, double, const char16_t*) { ++blocks; };
     SetWindowPainters(painters);
     DrDrawing drawing;
     drawing.Reset();
