@@ -14,10 +14,13 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/fonts/DrFontCatalogue.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/panels/DrCmdwin.h"
 #include "environment/panels/DrPropWnd.h"
+#include "tin/CTinModel.h"
 
 namespace {
 
@@ -294,4 +297,56 @@ TEST_F(PanelApiTest, AttachingAPropertyWindowShowsTheSelectionAtOnce) {
     window->SetBlock(nullptr, false);
     EXPECT_EQ(drDeleteProps(props), 1);
     delete c;
+}
+
+TEST_F(ApiTest, TerrainTrianglesAndRoadPlanVerticesAnswerTheirProperties) {
+    RegisterApiHooks();
+    ResetTinModel();
+    DrHandle a = drTIN_AddPoint(0, 0, 1), b = drTIN_AddPoint(4, 0, 2), c = drTIN_AddPoint(0, 3, 3);
+    DrHandle t = drTIN_AddTrian(a, b, c);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(drPropGetHandle(t, 733), b);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 738), 4.0);  // the second point's x
+    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 743), 3.0);  // the third point's z
+    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 753), 4.0);  // xmax
+    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 758), 3.0);  // height of the extents
+    EXPECT_EQ(drPropPutBool(t, 761, 1), 1);
+    EXPECT_EQ(drPropGetBool(t, 761), 1);
+    EXPECT_EQ(drPropPutInt(t, 760, 6), 1);
+    EXPECT_EQ(drPropGetInt(t, 760), 6);
+    EXPECT_EQ(drPropGetBool(t, 761), 0);
+    EXPECT_EQ(drPropPutFloat(t, 735, 1.0), 0);  // coordinates are read only
+    ResetTinModel();
+
+    RegisterEntityClasses();
+    DrDrawing drawing;
+    drawing.Reset();
+    DrHandle plan = drBlockAddRPlan(drawing.GetModelSpace());
+    ASSERT_TRUE(plan);
+    DrHandle first = drRPlanAddVer(plan, 0, 0);
+    drRPlanAddVer(plan, 100, 0);
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(first, 10041), 0.0);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(first, 10044), 0.0);  // towards the next vertex along x
+    EXPECT_EQ(drPropPutFloat(first, 10041, 5.0), 0);
+}
+
+TEST_F(ApiTest, FontsAndCatalogueEntriesAnswerTheirProperties) {
+    RegisterApiHooks();
+    CWvFont font;
+    font.m_name = u"simplex";
+    font.m_path = u"/fonts/simplex.drf";
+    font.m_glyphCount = 96;
+    EXPECT_EQ(std::u16string(drPropGetStr(&font, 601)), u"/fonts/simplex.drf");
+    EXPECT_EQ(std::u16string(drPropGetStr(&font, 602)), u"simplex");
+    EXPECT_EQ(drPropGetBool(&font, 603), 1);  // a stroke font
+    EXPECT_DOUBLE_EQ(drPropGetFloat(&font, 604), 1.0);
+    EXPECT_EQ(drPropGetInt(&font, 607), 96);
+    EXPECT_EQ(drPropPutInt(&font, 607, 1), 0);
+
+    DrAvaFont entry(1, 1, u"Arial", u"arial.ttf", 1000);
+    EXPECT_EQ(std::u16string(drPropGetStr(&entry, 601)), u"arial.ttf");
+    EXPECT_EQ(drPropGetBool(&entry, 603), 0);
+    EXPECT_EQ(drPropGetBool(&entry, 606), 1);
+    EXPECT_EQ(drPropGetInt(&entry, 607), 0);  // no glyph count for an entry
 }
