@@ -151,7 +151,7 @@ int TinPointSetProp(CWvObject* handle, int id, int /*kind*/) {
     case 704: p->z = s.doubleValue; return 1;
     case 705: p->SetName(s.stringValue); return 1;
     case 706: p->SetDescription(s.stringValue); return 1;
-    case 707: p->SetColourIndex(s.intValue); return 1;
+    case 707: return p->SetColourIndex(s.intValue) ? 1 : 0;
     case 708: p->SetFileName(s.stringValue); return 1;
     default: return 0;
     }

@@ -316,6 +316,11 @@ TEST_F(ApiTest, TerrainTrianglesAndRoadPlanVerticesAnswerTheirProperties) {
     EXPECT_EQ(drPropGetInt(t, 760), 6);
     EXPECT_EQ(drPropGetBool(t, 761), 0);
     EXPECT_EQ(drPropPutFloat(t, 735, 1.0), 0);  // coordinates are read only
+    // A point's class only below the number of colour ranges.
+    const int32_t ranges = drPropGetInt(nullptr, 1841);
+    EXPECT_EQ(drPropPutInt(a, 707, ranges), 0);
+    EXPECT_EQ(drPropPutInt(a, 707, ranges - 1), 1);
+    EXPECT_EQ(drPropGetInt(a, 707), ranges - 1);
     ResetTinModel();
 
     RegisterEntityClasses();
