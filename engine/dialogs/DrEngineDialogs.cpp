@@ -5,6 +5,7 @@
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
+#include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
@@ -19,7 +20,7 @@ constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
-    kAddBlocksTemplate,
+    kAddBlocksTemplate, kInsertBlockTemplate,
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterTextStylesTemplate();
     dlg::RegisterTextTemplates();
     dlg::RegisterBlocksTemplates();
+    dlg::RegisterInsertBlockTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -54,5 +56,6 @@ void RegisterEngineDialogs() {
     entries.RunTextDialog = dlg::RunTextDialog;
     entries.RunWindowTextDialog = dlg::RunWindowTextDialog;
     entries.RunBlocksDialog = dlg::RunBlocksDialog;
+    entries.RunInsertBlockDialog = dlg::RunInsertBlockDialog;
     SetDialogEntries(entries);
 }

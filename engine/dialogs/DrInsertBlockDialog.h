@@ -1,0 +1,33 @@
+// The insert block dialog (template 1936): the block, insertion point,
+// scale and rotation of a block reference a command is about to place, and
+// the five switches that tell the command what to ask on screen. It edits
+// the reference directly; Cancel puts the reference back.
+#pragma once
+
+#include <cstdint>
+
+class DrDbBlockRef;
+class DrWindow;
+
+inline constexpr int kInsertBlockTemplate = 1936;
+
+// The switches the insert command reads after the dialog, kept for the
+// life of the engine.
+struct DrInsertSwitches {
+    bool pointOnScreen = true;
+    bool scaleOnScreen = false;
+    bool uniformScale = true;
+    bool rotationOnScreen = false;
+    bool explode = false;
+};
+DrInsertSwitches& InsertSwitches();
+
+namespace dlg {
+
+// 1 after OK, 0 after Cancel or the close box.
+int32_t RunInsertBlockDialog(DrWindow* window, DrDbBlockRef* reference);
+
+void ResetInsertBlockDialogState();
+void RegisterInsertBlockTemplate();
+
+}  // namespace dlg
