@@ -265,6 +265,10 @@ public:
     void DrawFillingLines(os::HDC dc, const DrDbFilling& filling);
     // Polyline items (CItemPline with their kind in the item's value).
     void DrawPolylineList(os::HDC dc, const CWvList& list, bool force);
+    // The cross mark of a selected outline that shrank to one pixel: in the
+    // DC's pen (GDI), pure blue (anti-aliased and SVG), none in host mode.
+    void DrawOutlineCrossMark(os::HDC dc, os::Point pixel);
+    static constexpr os::COLORREF kOutlineCrossColor = 0xFF0000;
     // The window's polyline output: GDI in render mode 0, the anti-aliased
     // renderer in mode 10 (pen colour and width of the paint), an SVG
     // polyline while SVG output is on.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/win32/Win32Helpers.h"
+#include "core/os.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbLinetype.h"
@@ -472,6 +473,29 @@ void DrWindow::DrawFillingLines(os::HDC dc, const DrDbFilling& filling) {
     });
 }
 
+void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
+    const os::Point arms[2][2] = {{{p.x - 2, p.y}, {p.x + 3, p.y}}, {{p.x, p.y - 2}, {p.x, p.y + 3}}};
+    if (SvgState().on) {
+        for (const auto& arm : arms) SvgAddPolyline(arm, 2, kOutlineCrossColor);
+        return;
+    }
+    if (m_nRenderMode == 0) {
+        for (const auto& arm : arms) dc->Polyline(arm, 2);
+        return;
+    }
+    if (m_nRenderMode != 10) return;
+    // The stroke width no setting gives: the back end's thinnest line.
+    DrAaRenderer& r = DrAaRenderer::Engine();
+    r.LineColor(kOutlineCrossColor);
+    r.LineWidth(0.0);
+    for (const auto& arm : arms) {
+        r.ResetPath();
+        r.MoveTo(arm[0].x + 0.5, arm[0].y + 0.5);
+        r.LineTo(arm[1].x + 0.5, arm[1].y + 0.5);
+        r.DrawPath(DrAaRenderer::kStrokeOnly);
+    }
+}
+
 void DrWindow::DrawPolylineList(os::HDC dc, const CWvList& list, bool force) {
     const bool dragging = PaintState().dragPreview || m_bGripDrag;
     for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
@@ -523,8 +547,9 @@ void DrWindow::DrawPolylineList(os::HDC dc, const CWvList& list, bool force) {
         if (count >= 2) {
             AaPolyline(dc, out, count);
         } else if (count == 1 && PaintState().highlight && out[0].x >= 0 && out[0].y >= 0 &&
-                   out[0].x < int(m_nWidth) && out[0].y < int(m_nHeight)) {
-            DrawCrossMarker(dc, out[0], 2);
+                   out[0].x < os::GetSystemMetrics(os::SM_CXSCREEN) &&
+                   out[0].y < os::GetSystemMetrics(os::SM_CYSCREEN)) {
+            DrawOutlineCrossMark(dc, out[0]);
         }
     }
 }

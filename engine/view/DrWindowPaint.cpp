@@ -13,6 +13,7 @@
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
+#include "view/DrGripPainter.h"
 #include "view/DrWindow.h"
 #include "view/panels/CWndTabs.h"
 
@@ -209,23 +210,8 @@ void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush,
 }
 
 void DrWindow::DrawHostGrips(os::HDC dc) {
-    const DrSelSettings& sel = SelSettings();
-    const int size = sel.gripSize;
-    const os::COLORREF fill = os::COLORREF(sel.gripColorF), border = os::COLORREF(sel.gripColorB);
-    os::HPEN p1 = os::CreatePen(os::PS_SOLID, 1, border);
-    os::HPEN p2 = os::CreatePen(os::PS_SOLID, 2, fill);
-    os::HPEN p3 = os::CreatePen(os::PS_DOT, 1, fill);
-    os::HBRUSH brush = os::CreateSolidBrush(fill);
-    os::HPEN oldPen = dc->SelectObject(p1);
-    os::HBRUSH oldBrush = dc->SelectObject(brush);
-
-    auto octagon = [dc](os::Point p) {
-        const int x = p.x, y = p.y;
-        os::Point pts[9] = {{x - 3, y - 1}, {x - 1, y - 3}, {x + 1, y - 3}, {x + 3, y - 1}, {x + 3, y + 1},
-                            {x + 1, y + 3}, {x - 1, y + 3}, {x - 3, y + 1}, {x - 3, y - 1}};
-        dc->Polygon(pts, 8);
-        dc->Polyline(pts, 9);
-    };
+    const double size = SelSettings().gripSize;
+    DrGripPainter painter(dc, *this);
     for (const DrHostGrip& g : m_hostGrips) {
         double shift = 0.0;
         if (g.kind == 1) shift = 32.0;
@@ -252,51 +238,9 @@ void DrWindow::DrawHostGrips(os::HDC dc) {
                 if (raise.Answer() != 0) continue;
             }
         }
-        const os::Point p = ToPixel(marker.x, marker.y);
-        switch (g.kind) {
-        case 0:
-            if (size > 0) {
-                os::Point sq[4] = {{p.x - size, p.y - size}, {p.x + size, p.y - size}, {p.x + size, p.y + size},
-                                   {p.x - size, p.y + size}};
-                dc->Polygon(sq, 4);
-            } else {
-                os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
-                dc->Polyline(dot, 2);
-            }
-            break;
-        case 1:
-        case 2:
-        case 3: {
-            dc->SelectObject(g.kind == 1 ? p2 : p3);
-            os::Point line[2] = {ToPixel(g.base.x, g.base.y), p};
-            dc->Polyline(line, 2);
-            dc->SelectObject(p1);
-            octagon(p);
-            break;
-        }
-        case 4:
-        case 5: octagon(p); break;
-        case 6: {
-            const double c = Angles().cosine, s = -Angles().sine;  // screen y grows downwards
-            const double bx = p.x - 2 * c, by = p.y - 2 * s;
-            os::Point tri[4] = {{PixelFromDouble(p.x + 8 * c), PixelFromDouble(p.y + 8 * s)},
-                                {PixelFromDouble(bx - 4 * s), PixelFromDouble(by + 4 * c)},
-                                {PixelFromDouble(bx + 4 * s), PixelFromDouble(by - 4 * c)},
-                                {0, 0}};
-            tri[3] = tri[0];
-            dc->Polygon(tri, 3);
-            dc->Polyline(tri, 4);
-            break;
-        }
-        default: break;
-        }
+        // Host grips have kinds 0 to 6.
+        if (g.kind <= 6) painter.Draw(g.kind, marker, g.base, g.angle);
     }
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
-    os::DeleteObject(p1);
-    os::DeleteObject(p2);
-    os::DeleteObject(p3);
-    os::DeleteObject(brush);
 }
 
 CPaintPen* DrWindow::CreatePaintPen(int64_t key, os::COLORREF color, double width, int32_t type) {

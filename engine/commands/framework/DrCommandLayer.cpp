@@ -5,6 +5,7 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/input/DrGrips.h"
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
@@ -73,5 +74,8 @@ void RegisterCommandLayer() {
     hooks.drawSnapMarker = [](os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
                               int32_t flag) { DrawSnapMarker(dc, pixel, kind, size, color, flag != 0); };
     SetWindowCommandHooks(hooks);
+    DrWindowPainters painters = WindowPainters();
+    painters.selectionGrips = &DrawGrips;
+    SetWindowPainters(painters);
     SetWindowCommandTable(BuiltInCommands().data(), BuiltInCommands().size());
 }
