@@ -12,7 +12,10 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/DrDbMline.h"
 #include "entities/text/DrDbText.h"
 #include "entities/refs/DrDbAttdef.h"
@@ -22,6 +25,7 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/panels/DrPropWnd.h"
 #include "gdi/recorder.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -458,4 +462,61 @@ TEST_F(PropWndTest, TextRowsOpenTheTextDialogOnASecondClick) {
     EXPECT_EQ(caption, u"TEXT_EDIT");  // no built-in text for the key
     EXPECT_EQ(text->GetText(), u"new");
     EXPECT_EQ(prop->GetRow(row).valueText, u"new");
+}
+
+TEST_F(PropWndTest, PatternAndConfirmedChoiceRowsGoThroughTheirDialogs) {
+    static int chooser = 0;
+    static std::u16string offered;
+    chooser = 0;
+    DrDialogEntries entries;
+    entries.RunSelectHatchPatternDialog = [](os::HWND, DrWindow*, char16_t* pattern, size_t capacity) {
+        ++chooser;
+        offered = pattern;
+        EXPECT_GE(capacity, 32u);
+        std::u16string(u"ANSI31").copy(pattern, 6);
+        pattern[6] = 0;
+        return true;
+    };
+    SetDialogEntries(entries);
+    const CGePoint square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    DrDbPolyline* boundary = AddPolylineFromPoints(model, square, 4, true);
+    DrDbHatch* hatch = NewHatch(model);
+    hatch->AddBoundaryEntity(boundary);
+    hatch->Regen();
+    ASSERT_TRUE(hatch->IsAssociative());
+    Select({hatch});
+
+    // An empty pattern shows as a solid fill.
+    DrPropRow solid;
+    solid.kind = 6;
+    os::DcRecording recorder;
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    dc->SetRecorder(&recorder);
+    prop->PaintValue(solid, dc, {0, 0, 100, 18});
+    dc->SetRecorder(nullptr);
+    os::DeleteDC(dc);
+    ASSERT_EQ(recorder.Of(os::DcOp::TextOut).size(), 1u);
+    EXPECT_EQ(recorder.Of(os::DcOp::TextOut)[0]->text, u"SOLID");
+
+    const int pattern = RowOf(5631);
+    ASSERT_GE(pattern, 0);
+    ClickValue(pattern);
+    EXPECT_EQ(chooser, 0);  // the first click only makes the row current
+    ClickValue(pattern);
+    EXPECT_EQ(chooser, 1);
+    EXPECT_EQ(offered, std::u16string(hatch->GetPatternName()));
+
+    // Resetting the associative mode asks first: No keeps it, Yes resets it.
+    int assoc = -1;
+    for (int i = 0; i < prop->GetRowCount() && assoc < 0; ++i)
+        if (prop->GetRow(i).kind == 7) assoc = i;
+    ASSERT_GE(assoc, 0);
+    ASSERT_FALSE(prop->GetRow(assoc).readOnly);
+    os::script::on(os::kMessageBoxTemplate).click(os::IDNO);
+    ClickValue(assoc);
+    EXPECT_TRUE(hatch->IsAssociative());
+    os::script::on(os::kMessageBoxTemplate).click(os::IDYES);
+    ClickValue(assoc);
+    EXPECT_FALSE(hatch->IsAssociative());
+    EXPECT_TRUE(os::script::Unused().empty());
 }
