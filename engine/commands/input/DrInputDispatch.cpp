@@ -232,6 +232,37 @@ void ToggleDoubleClickZoom(DrWindow& w) {
     w.Invalidate();
 }
 
+// A move after the mouse left the window brings the cursor back; while
+// panning the view follows the drag beyond the threshold. True when the move
+// was a pan.
+bool EnterAndPan(DrWindow& w, int x, int y) {
+    if (w.m_bMouseLeft) {
+        w.m_bMouseLeft = false;
+        w.RestoreCursor();
+    }
+    if (!w.m_bPanning) return false;
+    const int t = PanThreshold();
+    if (std::abs(w.m_ptDragPx.x - x) > t || std::abs(w.m_ptDragPx.y - y) > t) {
+        w.PushViewHistory(kHistoryDrag);
+        w.Pan((w.m_ptDragPx.x - x) * w.m_dScaleX, (y - w.m_ptDragPx.y) * w.m_dScaleY);
+        w.UpdateScrollBars();
+        w.Invalidate();
+        w.m_ptDragPx = {x, y};
+    }
+    return true;
+}
+
+// The end of a tracked move: the leave notice is asked for and the host hears
+// of the (adjusted) point.
+void TrackLeaveAndTell(DrWindow& w, uint32_t flags) {
+    os::TRACKMOUSEEVENT tme;
+    tme.dwFlags = os::TME_LEAVE;
+    tme.hwndTrack = w.m_hWnd;
+    os::TrackMouseEvent(&tme);
+    RaiseInput(w, kEventMouseMove,
+               {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
+}
+
 }  // namespace
 
 bool SetPanThreshold(int32_t pixels) {
@@ -243,9 +274,9 @@ bool SetPanThreshold(int32_t pixels) {
 int32_t GetPanThreshold() { return PanThreshold(); }
 
 void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
-    if (!HostMode(w)) {
-        // The anti-aliased picture keeps its pixel copy the same way, so its
-        // tracking is the same.
+    if (w.m_nRenderMode == 10) {
+        TrackCursor(w, flags, x, y, fromPaint);
+    } else if (!HostMode(w)) {
         TrackCursorGdi(w, flags, x, y, fromPaint);
     } else {
         // The host draws the picture: the window keeps the point and tells it.
@@ -264,33 +295,29 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
         if (!fromPaint) w.RestoreCursor();
         return;
     }
-    if (w.m_bMouseLeft) {
-        w.m_bMouseLeft = false;
-        w.RestoreCursor();
-    }
-    if (w.m_bPanning) {
-        const int t = PanThreshold();
-        if (std::abs(w.m_ptDragPx.x - x) > t || std::abs(w.m_ptDragPx.y - y) > t) {
-            w.PushViewHistory(kHistoryDrag);
-            w.Pan((w.m_ptDragPx.x - x) * w.m_dScaleX, (y - w.m_ptDragPx.y) * w.m_dScaleY);
-            w.UpdateScrollBars();
-            w.Invalidate();
-            w.m_ptDragPx = {x, y};
-        }
-        return;
-    }
+    if (EnterAndPan(w, x, y)) return;
     StorePixel(w, x, y);
     AdjustCursorPoint(w, false);
     if (!IsLive(&w)) return;
     w.ShowCursorOverlays(w.m_nCursorPx, w.m_nCursorPy, flags);
     if (!IsLive(&w)) return;
     ShowTerrainHeight(w, x, y);
-    os::TRACKMOUSEEVENT tme;
-    tme.dwFlags = os::TME_LEAVE;
-    tme.hwndTrack = w.m_hWnd;
-    os::TrackMouseEvent(&tme);
-    RaiseInput(w, kEventMouseMove,
-               {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
+    TrackLeaveAndTell(w, flags);
+}
+
+void TrackCursor(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
+    (void)fromPaint;
+    if (!InDrawingArea(w, x, y)) return;
+    w.m_nCursorPx = x;
+    w.m_nCursorPy = y;
+    if (EnterAndPan(w, x, y)) return;
+    StorePixel(w, x, y);
+    AdjustCursorPoint(w, false);
+    if (!IsLive(&w)) return;
+    // The anti-aliased picture shows no cursor overlays: the move only puts
+    // the painted picture back.
+    w.ShowBackBuffer();
+    TrackLeaveAndTell(w, flags);
 }
 
 void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {

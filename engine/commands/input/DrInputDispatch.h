@@ -31,6 +31,9 @@ int HandleInputMessage(DrWindow& window, os::HWND hwnd, os::UINT message, os::WP
 // The mouse handlers (client pixels; flags are MK_* of the message).
 void OnMouseMove(DrWindow& window, uint32_t flags, int x, int y, bool fromPaint);
 void TrackCursorGdi(DrWindow& window, uint32_t flags, int x, int y, bool fromPaint);
+// The anti-aliased picture's tracking: the point adjusted, the painted
+// picture shown again without overlays, the host told.
+void TrackCursor(DrWindow& window, uint32_t flags, int x, int y, bool fromPaint);
 void OnLButtonDown(DrWindow& window, uint32_t flags, int x, int y);
 void OnLButtonUp(DrWindow& window, int x, int y);
 void OnLButtonDblClk(DrWindow& window, int x, int y);

@@ -399,3 +399,23 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
     EXPECT_EQ(window->m_szHover[0], 0);
     window->m_pTin = nullptr;
 }
+
+TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
+    window->m_nRenderMode = 10;
+    TestCmd* cmd = Add(201);
+    cmd->points = 1;
+    const CGePoint snapped{40, 50};
+    cmd->adjustTo = &snapped;
+    Listen({kEventMouseMove});
+    Move(10, 10).Move(20, 20).Check([&] {
+        ASSERT_GE(Count(kEventMouseMove), 2);
+        const DrEventRecord::Data& d = Log().back().data;
+        EXPECT_EQ(d.doubles[1], 40.0);
+        EXPECT_EQ(d.ints[1], 40);
+        EXPECT_EQ(d.ints[2], int(window->m_nHeight) - 50);
+    }).Click(30, 30);
+    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    // The command's rubber band is not drawn over the anti-aliased picture.
+    EXPECT_TRUE(cmd->moves.empty());
+    EXPECT_EQ(cmd->clicks.size(), 1u);
+}
