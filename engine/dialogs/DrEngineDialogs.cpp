@@ -2,6 +2,7 @@
 
 #include "commands/framework/DrDialogEntries.h"
 #include "database/entity/DrDbBlock.h"
+#include "dialogs/DrBlockDefinitionDialog.h"
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
@@ -20,7 +21,7 @@ constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
-    kAddBlocksTemplate, kInsertBlockTemplate,
+    kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate,
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterTextTemplates();
     dlg::RegisterBlocksTemplates();
     dlg::RegisterInsertBlockTemplate();
+    dlg::RegisterBlockDefinitionTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -57,5 +59,6 @@ void RegisterEngineDialogs() {
     entries.RunWindowTextDialog = dlg::RunWindowTextDialog;
     entries.RunBlocksDialog = dlg::RunBlocksDialog;
     entries.RunInsertBlockDialog = dlg::RunInsertBlockDialog;
+    entries.RunBlockDefinitionDialog = dlg::RunBlockDefinitionDialog;
     SetDialogEntries(entries);
 }

@@ -29,7 +29,7 @@ class DrWindow;
 struct CGeArc;
 struct CGePoint;
 struct DrArrayParams;
-struct DrBlockDefParams;
+struct DrMakeBlockParams;
 struct DrHatchParams;
 struct DrImageInsertParams;
 struct DrPaperSize;
@@ -96,7 +96,7 @@ enum DrYesNoAllAnswer : int32_t {
     X(int32_t, RunRectArrayDialog, 2, (DrWindow * window, DrArrayParams* params), (window, params))                   \
     X(int32_t, RunPolarArrayDialog, 2, (DrWindow * window, DrArrayParams* params), (window, params))                  \
     /* Blocks and images */                                                                                           \
-    X(int32_t, RunBlockDefinitionDialog, 0, (DrWindow * window, DrBlockDefParams* params), (window, params))          \
+    X(int32_t, RunBlockDefinitionDialog, 0, (DrWindow * window, DrMakeBlockParams* params), (window, params))         \
     X(int32_t, RunBlocksDialog, 0, (DrWindow * window, os::HWND owner), (window, owner))                              \
     X(int32_t, RunInsertBlockDialog, 0, (DrWindow * window, DrDbBlockRef* reference), (window, reference))            \
     X(int32_t, RunImageManager, 2, (DrWindow * window), (window))                                                     \
