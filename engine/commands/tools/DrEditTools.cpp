@@ -1,11 +1,28 @@
 #include "commands/tools/DrEditTools.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandText.h"
+#include "core/os.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrEntReport.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/join/DrJoin.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/ops/BlockShapes.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/shapes/DrDbShape.h"
 #include "geometry/CGePointSet.h"
+#include "view/DrWindow.h"
 
 namespace {
 
@@ -58,6 +75,35 @@ private:
     int m_added = 0;
 };
 
+// Curves shorter than this are erased before overlaps are looked for.
+constexpr double kTinyCurveLength = 5e-5;
+constexpr double kOverlapTolerance = 1e-4;
+constexpr size_t kMessageCapacity = 512;
+
+// One undo group of the block's drawing around a tool's changes.
+class UndoGroup {
+public:
+    explicit UndoGroup(DrDbBlock& block)
+        : m_undo(block.GetDrawing() ? block.GetDrawing()->GetUndoList() : nullptr) {
+        if (m_undo) m_undo->BeginGroup();
+    }
+    ~UndoGroup() {
+        if (m_undo) m_undo->EndGroup();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    DrUndoList* m_undo;
+};
+
+// A tool's message: the engine caption, the information icon, the focus
+// back where it was.
+void Tell(DrWindow& w, const char16_t* text) {
+    w.MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
+    w.TakeFocus();
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -77,4 +123,80 @@ int ReadPointsFile(const char16_t* path, CGePointSet& list) {
         if (!reader.Piece(piece, n)) break;
     }
     return reader.Finish();
+}
+
+void DeleteOverlaps(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    int deleted = 0, clipped = 0;
+    {
+        UndoGroup group(*block);
+        UnselectAll(*block);
+        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
+            if (!e->IsErased() && e->IsTinyCurve(kTinyCurveLength)) e->SetErased(true);
+        block->DeleteOverlappingLines(kOverlapTolerance, deleted, clipped);
+    }
+    w.Invalidate();
+    char16_t text[kMessageCapacity];
+    if (deleted == 0 && clipped == 0) Tell(w, LangTable().GetText(u"DELOVER_NOTFOUND"));
+    else if (FormatLangText(text, kMessageCapacity, u"DELOVER_FOUND", deleted, clipped) >= 0) Tell(w, text);
+}
+
+void JoinAll(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    int64_t joined = 0, made = 0;
+    {
+        UndoGroup group(*block);
+        UnselectAll(*block);
+        JoinAll(*block, JoinAllTolerance(*block), joined, made);
+    }
+    w.Invalidate();
+    char16_t text[kMessageCapacity];
+    if (made == 0) Tell(w, LangTable().GetText(u"JOINALL_NONE"));
+    else if (FormatLangText(text, kMessageCapacity, u"JOINALL_RESULT", int(made), int(joined)) >= 0) Tell(w, text);
+}
+
+bool MakeShape(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block || block->GetSelSet().GetCount() == 0) return false;
+    for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
+        const int16_t type = p->entity ? p->entity->GetType() : 0;
+        if (type != kEntLine && type != kEntPolyline && type != kEntCircle && type != kEntArc &&
+            type != kEntEllipse && type != kEntRectangle)
+            return false;
+    }
+    {
+        UndoGroup group(*block);
+        // The sources are erased (recorded), not freed, so undo brings them
+        // back and takes the shape away.
+        if (DrDbShape* shape = ShapeFromSelection(block, true)) ReportEntityAdded(*shape);
+        UnselectAll(*block);
+    }
+    w.Invalidate();
+    return true;
+}
+
+void RegenSelection(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    DrSelSet& set = block->GetSelSet();
+    if (set.GetCount() == 0) {
+        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) e->Regen();
+    } else {
+        std::vector<DrDbBlock*> done;
+        for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) {
+            DrDbEntity* e = p->entity;
+            if (!e) continue;
+            if (e->GetType() == kEntBlockRef) {
+                DrDbBlock* used = static_cast<DrDbBlockRef*>(e)->GetRefBlock();
+                if (used && std::find(done.begin(), done.end(), used) == done.end()) {
+                    done.push_back(used);
+                    if (!used->IsAllRegenerated()) used->RegenMarked();
+                }
+            }
+            e->Regen();
+        }
+    }
+    w.Invalidate();
 }

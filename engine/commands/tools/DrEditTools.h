@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CGePointSet;
+class DrWindow;
 
 // The longest piece of a line read at once; a longer line reads as several.
 constexpr size_t kPointsLinePiece = 254;
@@ -21,3 +22,20 @@ constexpr size_t kPointsRunLimit = 16;
 // cannot be opened). When points were added the list's count and extents
 // are recomputed.
 int ReadPointsFile(const char16_t* path, CGePointSet& list);
+
+// ---- Tools on the window's current block (nothing without one). Each
+// change runs in one undo group; results are told in a message box. ----
+
+// Plain command 355: erases curves shorter than 5e-5, deletes lines lying
+// on other lines and clips partial overlaps (tolerance 1e-4).
+void DeleteOverlaps(DrWindow& window);
+// Plain command 345: joins every chain of curves into a polyline
+// (tolerance: the extents' diagonal / 200000).
+void JoinAll(DrWindow& window);
+// Plain command 239: a shape from a selection of lines, polylines, circles,
+// arcs, ellipses and rectangles only; the sources are erased. True when the
+// shape was made.
+bool MakeShape(DrWindow& window);
+// Plain command 354: regenerates the selection (a reference's block first,
+// once per run), or every entity of the block without a selection.
+void RegenSelection(DrWindow& window);

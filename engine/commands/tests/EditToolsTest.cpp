@@ -1,0 +1,117 @@
+// The one-call edit tools: what each changes, its message, and that one
+// undo takes the whole change back.
+#include "CommandTestSupport.h"
+
+#include "commands/framework/DrCommandText.h"
+#include "commands/tools/DrEditTools.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/text/DrDbText.h"
+#include "ui/dialog.h"
+
+namespace {
+
+class EditToolsTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        DrWindowHostHooks hooks;
+        hooks.engineCaption = [] { return u"Draftel"; };
+        SetWindowHostHooks(hooks);
+        SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+            const std::u16string k = key;
+            if (k == u"DELOVER_FOUND") return u"%d deleted, %d clipped";
+            if (k == u"JOINALL_RESULT") return u"%d polylines from %d entities";
+            return nullptr;
+        });
+    }
+    void TearDown() override {
+        SetBuiltInTextLookup(nullptr);
+        CommandTest::TearDown();
+    }
+    DrDbLine* Line(CGePoint a, CGePoint b) {
+        DrDbLine* line = AddLine(model, a, b);
+        line->Regen();
+        model->UpdateExtents(line);
+        return line;
+    }
+    // Answers the next message box and keeps its text.
+    void ExpectMessage() {
+        os::script::on(u"Draftel")
+            .run([this](os::HWND box) { message = os::GetDlgItemTextString(box, os::kMessageBoxText); })
+            .click(os::IDOK);
+    }
+    int Live(int16_t type = 0) const {
+        int n = 0;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
+            n += !e->IsErased() && (type == 0 || e->GetType() == type);
+        return n;
+    }
+    bool Undo() { return drawing.GetUndoList()->Undo(model); }
+    std::u16string message;
+};
+
+}  // namespace
+
+TEST_F(EditToolsTest, OverlapsAreDeletedAndClippedInOneUndoStep) {
+    Line({0, 0}, {100, 0});
+    Line({0, 0}, {100, 0});          // lies on the first
+    DrDbLine* part = Line({50, 0}, {150, 0});  // overlaps it by half
+    Line({0, 50}, {0.00001, 50});    // a tiny curve
+    ExpectMessage();
+    DeleteOverlaps(*window);
+    EXPECT_EQ(message, u"1 deleted, 1 clipped");
+    EXPECT_EQ(Live(), 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Live(), 4);
+    EXPECT_EQ(part->x1, 50.0);
+
+    // Nothing to do: the other message.
+    ExpectMessage();
+    DeleteOverlaps(*window);
+    ExpectMessage();
+    DeleteOverlaps(*window);
+    EXPECT_EQ(message, u"DELOVER_NOTFOUND");
+}
+
+TEST_F(EditToolsTest, JoinAllMakesPolylinesThatOneUndoTakesAway) {
+    ExpectMessage();
+    JoinAll(*window);
+    EXPECT_EQ(message, u"JOINALL_NONE");
+
+    Line({0, 0}, {10, 0});
+    Line({10, 0}, {10, 10});
+    ExpectMessage();
+    JoinAll(*window);
+    EXPECT_EQ(message, u"1 polylines from 2 entities");
+    EXPECT_EQ(Live(kEntPolyline), 1);
+    EXPECT_EQ(Live(kEntLine), 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Live(kEntPolyline), 0);
+    EXPECT_EQ(Live(kEntLine), 2);
+}
+
+TEST_F(EditToolsTest, AShapeComesOnlyFromCurvesAndUndoBringsThemBack) {
+    DrDbLine* a = Line({0, 0}, {10, 0});
+    DrDbLine* b = Line({10, 0}, {10, 10});
+    DrDbEntity* text = AddText(model, u"x", {5, 5});
+    ASSERT_NE(text, nullptr);
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, text, true);
+    EXPECT_FALSE(MakeShape(*window));
+    EXPECT_EQ(Live(kEntShape), 0);
+
+    UnselectAll(*model);
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    EXPECT_TRUE(MakeShape(*window));
+    EXPECT_EQ(Live(kEntShape), 1);
+    EXPECT_TRUE(a->IsErased() && b->IsErased());
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Live(kEntShape), 0);
+    EXPECT_FALSE(a->IsErased() || b->IsErased());
+}
