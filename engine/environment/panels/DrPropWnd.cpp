@@ -656,7 +656,8 @@ void DrPropWnd::OnPanelMouseMove(int x, int y) {
 // ---- Painting ----
 
 void DrPropWnd::PaintPanel(os::HDC dc) {
-    FillSolid(dc, {0, 0, m_nWidth, m_gridY}, kBackColor);
+    // The whole panel: the strips beside and below the grid show too.
+    FillSolid(dc, {0, 0, m_nWidth, m_nHeight}, kBackColor);
     if (GetDrawing()) PaintButtons(dc);
 }
 
