@@ -115,3 +115,77 @@ TEST_F(EditToolsTest, AShapeComesOnlyFromCurvesAndUndoBringsThemBack) {
     EXPECT_EQ(Live(kEntShape), 0);
     EXPECT_FALSE(a->IsErased() || b->IsErased());
 }
+
+namespace {
+
+// What the one-value input was shown, and what it answers.
+struct InputAnswer {
+    std::u16string caption, prompt, shown;
+    size_t capacity = 0;
+    const char16_t* typed = nullptr;  // null: cancelled
+};
+InputAnswer& Input() {
+    static InputAnswer answer;
+    return answer;
+}
+
+void AnswerInputs() {
+    DrDialogEntries entries;
+    entries.RunInputDialog = [](os::HWND, os::Point, const char16_t* caption, const char16_t* prompt, char16_t* text,
+                                size_t capacity) {
+        InputAnswer& a = Input();
+        a.caption = caption;
+        a.prompt = prompt;
+        a.shown = text;
+        a.capacity = capacity;
+        if (!a.typed) return false;
+        std::u16string(a.typed).copy(text, capacity - 1);
+        text[std::min(std::u16string(a.typed).size(), capacity - 1)] = 0;
+        return true;
+    };
+    SetDialogEntries(entries);
+}
+
+}  // namespace
+
+TEST_F(EditToolsTest, ValuePromptsShowTheValueAndTakeOnlyAcceptedAnswers) {
+    AnswerInputs();
+    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        return std::u16string(key) == u"FILLET_RADIUS" ? u"Input Radius (Max=%s)" : nullptr;
+    });
+    double r = 2.5;
+    Input() = {};
+    Input().typed = u" 1.25";
+    EXPECT_TRUE(PromptRadius(*window, r, true, 2.0));
+    EXPECT_EQ(r, 1.25);
+    EXPECT_EQ(Input().caption, u"FILLET_VAL_TITLE");
+    EXPECT_EQ(Input().prompt, u"Input Radius (Max=2)");
+    EXPECT_EQ(Input().shown, u"2");  // the smaller of value and maximum
+    EXPECT_EQ(Input().capacity, 31u);
+
+    Input().typed = u"-1";
+    EXPECT_FALSE(PromptRadius(*window, r, false, 0.0));
+    EXPECT_EQ(r, 1.25);
+    EXPECT_EQ(Input().prompt, u"RADIUS_VAL");
+    Input().typed = u"0";
+    EXPECT_TRUE(PromptRadius(*window, r, false, 0.0));
+    EXPECT_EQ(r, 0.0);
+
+    double bulge = 0.123456789;
+    Input().typed = u"-0.5";
+    EXPECT_TRUE(PromptBulge(*window, bulge));
+    EXPECT_EQ(Input().shown, u"0.1234568");
+    EXPECT_EQ(bulge, -0.5);
+    Input().typed = nullptr;
+    EXPECT_FALSE(PromptBulge(*window, bulge));
+    EXPECT_EQ(bulge, -0.5);
+
+    CoarseDeviation() = 0.01;
+    Input().typed = u"0";
+    EXPECT_FALSE(PromptCoarseValue(*window));
+    EXPECT_EQ(Input().shown, u"0.01");
+    Input().typed = u"0.2";
+    EXPECT_TRUE(PromptCoarseValue(*window));
+    EXPECT_EQ(CoarseDeviation(), 0.2);
+    CoarseDeviation() = 0.01;
+}

@@ -9,6 +9,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -102,6 +103,31 @@ private:
 void Tell(DrWindow& w, const char16_t* text) {
     w.MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
     w.TakeFocus();
+}
+
+// The one-value input's text: at most this many characters.
+constexpr size_t kPromptTextCapacity = 31;
+
+// Asks for a number starting from value (decimals shown, zeros trimmed);
+// true with the confirmed text's number in value.
+bool AskValue(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, int decimals, double& value) {
+    char16_t text[kPromptTextCapacity];
+    FormatNumber(value, text, kPromptTextCapacity, decimals, false);
+    const bool ok = RunInputDialog(w.m_hWnd, {w.m_nCursorPx, w.m_nCursorPy}, LangTable().GetText(titleKey), prompt,
+                                   text, kPromptTextCapacity);
+    w.Invalidate();
+    if (!ok) return false;
+    char ascii[kPromptTextCapacity] = {};
+    size_t n = 0;
+    for (const char16_t* c = text; *c && n + 1 < kPromptTextCapacity; ++c)
+        ascii[n++] = *c < 0x80 ? char(*c) : '?';
+    const char* begin = ascii;
+    while (*begin == ' ' || *begin == '\t') ++begin;
+    if (*begin == '+') ++begin;
+    double v = 0.0;
+    if (std::from_chars(begin, ascii + n, v).ec != std::errc{}) v = 0.0;
+    value = v;
+    return true;
 }
 
 struct FileCloser {
@@ -199,4 +225,40 @@ void RegenSelection(DrWindow& w) {
         }
     }
     w.Invalidate();
+}
+
+double& CoarseDeviation() {
+    static double deviation = 0.01;
+    return deviation;
+}
+
+bool PromptRadius(DrWindow& w, double& value, bool fillet, double maximum) {
+    double shown = value;
+    char16_t withMaximum[kMessageCapacity];
+    const char16_t* prompt = LangTable().GetText(u"RADIUS_VAL");
+    if (maximum > 0.0) {
+        char16_t max[kPromptTextCapacity];
+        FormatNumber(maximum, max, kPromptTextCapacity, 5, false);
+        FormatLangText(withMaximum, kMessageCapacity, u"FILLET_RADIUS", max);
+        prompt = withMaximum;
+        shown = std::min(value, maximum);
+    }
+    if (!AskValue(w, fillet ? u"FILLET_VAL_TITLE" : u"RADIUS_VAL_TITLE", prompt, 5, shown) || shown < 0.0)
+        return false;
+    value = shown;
+    return true;
+}
+
+bool PromptBulge(DrWindow& w, double& value) {
+    double v = value;
+    if (!AskValue(w, u"BULGE_VAL_TITLE", LangTable().GetText(u"BULGE_VAL_PROMPT"), 7, v)) return false;
+    value = v;
+    return true;
+}
+
+bool PromptCoarseValue(DrWindow& w) {
+    double v = CoarseDeviation();
+    if (!AskValue(w, u"COARSE_VAL_TITLE", LangTable().GetText(u"COARSE_VAL_DELTA"), 5, v) || !(v > 0.0)) return false;
+    CoarseDeviation() = v;
+    return true;
 }

@@ -39,3 +39,17 @@ bool MakeShape(DrWindow& window);
 // Plain command 354: regenerates the selection (a reference's block first,
 // once per run), or every entity of the block without a selection.
 void RegenSelection(DrWindow& window);
+
+// ---- Value prompts (the one-value input at the cursor, a text of at most
+// 30 characters showing the current value). A cancelled or refused value
+// changes nothing; the window is repainted either way. ----
+
+// A vertex radius (fillet true: the fillet title); with a maximum above 0
+// the prompt names it and the shown value is at most it. Accepted at 0 or
+// above.
+bool PromptRadius(DrWindow& window, double& value, bool fillet, double maximum);
+// A bulge value, any value.
+bool PromptBulge(DrWindow& window, double& value);
+// The coarse deviation (above 0), remembered for the process.
+bool PromptCoarseValue(DrWindow& window);
+double& CoarseDeviation();
