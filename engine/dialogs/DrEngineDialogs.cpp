@@ -11,6 +11,7 @@
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
+#include "dialogs/DrRasterModeDialog.h"
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
 #include "dialogs/DrXrefsDialog.h"
@@ -21,7 +22,7 @@ constexpr int kTemplateIds[] = {
     kInputTemplate, kRasterExportTemplate, kYesNoAllTemplate, kEditStringTemplate,
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
-    kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate,
+    kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
 };
 
 }  // namespace
@@ -40,6 +41,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterBlocksTemplates();
     dlg::RegisterInsertBlockTemplate();
     dlg::RegisterBlockDefinitionTemplate();
+    dlg::RegisterRasterModeTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
