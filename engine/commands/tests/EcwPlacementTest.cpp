@@ -1,0 +1,92 @@
+// Placing ECW pictures: without the library, through the file dialog with
+// the stand-in reader of the raster tests, and a picture whose file
+// information cannot be read.
+#include "CommandTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/win32/Win32Helpers.h"
+#include "commands/tools/DrEcwPlacement.h"
+#include "database/entity/DrDbEntity.h"
+#include "entities/raster/EcwLibrary.h"
+#include "ui/dialog.h"
+#include "ui/commdlg.h"
+
+namespace {
+
+class EcwPlacementTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        DrWindowHostHooks hooks;
+        hooks.engineCaption = [] { return u"Draftel"; };
+        SetWindowHostHooks(hooks);
+        ImportFolder()[0] = 0;
+    }
+    void TearDown() override {
+        // Pictures close their views through the library: they go first.
+        model->DeleteEntities();
+        UnbindEcwLibrary();
+        CommandTest::TearDown();
+    }
+    void ExpectMessage() {
+        os::script::on(u"Draftel")
+            .run([this](os::HWND box) { message = os::GetDlgItemTextString(box, os::kMessageBoxText); })
+            .click(os::IDOK);
+    }
+    int Pictures() const {
+        int n = 0;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) n += e->GetType() == kEntEcwImage;
+        return n;
+    }
+    std::u16string message;
+};
+
+}  // namespace
+
+TEST_F(EcwPlacementTest, WithoutTheLibraryNoDialogOpens) {
+    ExpectMessage();
+    EXPECT_FALSE(PlaceEcwImage(*window));
+    EXPECT_EQ(message, EcwNotSupportedText());
+}
+
+#ifdef FAKE_ECW_LIBRARY
+TEST_F(EcwPlacementTest, AChosenFileIsPlacedAndShown) {
+    ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ferro_ecw_place";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "plan.ecw") << "x";
+    const std::u16string start = folder.u16string();
+    start.copy(ImportFolder(), kFileDialogFolderCapacity - 1);
+    ImportFolder()[start.size()] = 0;
+
+    os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+    EXPECT_FALSE(PlaceEcwImage(*window));
+    EXPECT_EQ(std::u16string(ImportFolder()), start);
+
+    Listen({kEventEntityAdded});
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"plan.ecw").click(os::IDOK);
+    ASSERT_TRUE(PlaceEcwImage(*window));
+    EXPECT_EQ(Pictures(), 1);
+    EXPECT_EQ(Count(kEventEntityAdded), 1);
+    // The stand-in picture is 500 x 250 at (100, 650): the view shows it.
+    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
+    EXPECT_GE(window->m_rcVisible.xmax, 600.0);
+    EXPECT_LE(window->m_rcVisible.ymin, 650.0);
+    EXPECT_GE(window->m_rcVisible.ymax, 900.0);
+    EXPECT_LT(window->m_rcVisible.GetWidth(), 600.0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EcwPlacementTest, APictureWithoutFileInformationIsTakenOutAgain) {
+    ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
+    ExpectMessage();
+    // The stand-in has no information for paths starting with 'n'.
+    EXPECT_FALSE(PlaceEcwFile(*window, u"noinfo.ecw"));
+    EXPECT_EQ(message, u"ECW_CANTOPEN");
+    EXPECT_EQ(Pictures(), 0);
+    EXPECT_FALSE(PlaceEcwFile(*window, u"xmissing.ecw"));
+    EXPECT_EQ(Pictures(), 0);
+}
+#endif
