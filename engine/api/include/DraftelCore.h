@@ -978,6 +978,47 @@ DRAPI int32_t drPaint_ImageResize(DrHandle hImage, int32_t width, int32_t height
    rotated canvas: a new point buffer (the host deletes it). */
 DRAPI DrHandle drPaint_ImageGetPtbuf(DrHandle hImage, double angle);
 
+/* ---- Image records and fonts ----
+   Image records are a drawing's pictures (table type 6). Pixel and palette
+   functions answer 0 for a record without picture, another depth or an index
+   outside the picture. Fonts: the engine's font table (15 stroke fonts; a
+   name already in it is reloaded in its slot) and the catalogue of available
+   fonts. Only drImageLoad touches the last-error code: when it asks for a
+   file on behalf of a CAD window handle (0 valid, 1 not). drImageProc always
+   answers 0. */
+DRAPI int32_t drImageGetPalColor(DrHandle hImage, int32_t index, int32_t* red, int32_t* green, int32_t* blue);
+DRAPI int32_t drImageSetPalColor(DrHandle hImage, int32_t index, int32_t red, int32_t green, int32_t blue);
+DRAPI int32_t drImageGetPixelI(DrHandle hImage, int32_t x, int32_t y, int32_t* index);
+DRAPI int32_t drImageGetPixelRGB(DrHandle hImage, int32_t x, int32_t y, int32_t* red, int32_t* green,
+                                 int32_t* blue);
+DRAPI int32_t drImageSetPixelI(DrHandle hImage, int32_t x, int32_t y, int32_t index);
+DRAPI int32_t drImageSetPixelRGB(DrHandle hImage, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue);
+DRAPI int32_t drImageCopyQuad(DrHandle hDst, DrHandle hSrc, int32_t width, int32_t height, double x1, double y1,
+                              double x2, double y2, double x3, double y3, double x4, double y4);
+/* 1 grey levels, 2 mirror left-right, 3 top-bottom, 4 half turn. */
+DRAPI int32_t drImageProc(DrHandle hImage, int32_t operation);
+DRAPI int32_t drImageLoadCamera(DrHandle hImage);
+DRAPI int32_t drImageLoadDIB(DrHandle hImage, void* hDib);
+/* An empty file name asks for one; owner is a native window or a CAD window. */
+DRAPI int32_t drImageLoad(DrHandle hImage, const char16_t* fileName, void* owner);
+DRAPI DrHandle drFontGetFirst(void);
+DRAPI DrHandle drFontGetNext(DrHandle hAvaFont);
+DRAPI const char16_t* drFontGetName(const char16_t* fileName);
+DRAPI DrHandle drFontGetChar(DrHandle hFont, int32_t code);
+/* A stroke font image of size bytes in memory. */
+DRAPI DrHandle drFontAddBin(const char16_t* name, const void* data, int64_t size);
+DRAPI DrHandle drFontAddFile(const char16_t* name, const char16_t* filePath);
+DRAPI DrHandle drFontAddRes(const char16_t* name, void* hModule, int32_t resourceId);
+
+/* ---- Camera ----
+   The optional capture library, bound at run time; without it every
+   function answers 0. */
+DRAPI int32_t drTIS_InitLibrary(const char16_t* text, int32_t showMessages);
+DRAPI int32_t drTIS_CloseLibrary(void);
+DRAPI int32_t drCameraConnect(const char16_t* deviceName);
+DRAPI int32_t drCameraShot(void);
+DRAPI int32_t drCameraDisconnect(void);
+
 /* ---- Terrain model ----
    One engine-wide model, without a handle of its own. Points, triangles,
    isolines and isoline vertices cross as handles; one that is not (or no
