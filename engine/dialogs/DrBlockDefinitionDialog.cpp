@@ -106,18 +106,6 @@ void OnNameChosen(HWND dialog) {
     }
 }
 
-void FitPreview(const DRAWITEMSTRUCT& item) {
-    DrWindow* preview = g_def.previewWindow;
-    if (!preview) return;
-    preview->Resize(0, 0, item.rcItem.right - item.rcItem.left + 1, item.rcItem.bottom - item.rcItem.top + 1);
-    preview->UpdateExtents();
-    CGeRect e = preview->m_rcExtents;
-    if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
-    const double cx = (e.xmin + e.xmax) / 2, cy = (e.ymin + e.ymax) / 2;
-    const double hw = (e.xmax - e.xmin) / 2 / 0.95, hh = (e.ymax - e.ymin) / 2 / 0.95;
-    preview->ZoomRect(cx - hw, cy - hh, cx + hw, cy + hh);
-}
-
 INT_PTR DefinitionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
@@ -154,7 +142,7 @@ INT_PTR DefinitionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         case WM_MOVE: RememberPosition(dialog, g_def.place); return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kPreview) FitPreview(*item);
+            if (item && item->CtlID == kPreview) FitPreviewWindow(g_def.previewWindow, item->rcItem);
             return 1;
         }
         case WM_COMMAND:

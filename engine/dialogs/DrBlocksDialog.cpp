@@ -153,18 +153,6 @@ void DrawEntry(const DRAWITEMSTRUCT& item) {
     dc->SelectObject(oldFont);
 }
 
-// Resizes a preview window to its frame and zooms to the extents by 0.95.
-void FitPreview(DrWindow* preview, const DRAWITEMSTRUCT& item) {
-    if (!preview) return;
-    preview->Resize(0, 0, item.rcItem.right - item.rcItem.left + 1, item.rcItem.bottom - item.rcItem.top + 1);
-    preview->UpdateExtents();
-    CGeRect e = preview->m_rcExtents;
-    if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
-    const double cx = (e.xmin + e.xmax) / 2, cy = (e.ymin + e.ymax) / 2;
-    const double hw = (e.xmax - e.xmin) / 2 / 0.95, hh = (e.ymax - e.ymin) / 2 / 0.95;
-    preview->ZoomRect(cx - hw, cy - hh, cx + hw, cy + hh);
-}
-
 DrWindow* MakePreview(HWND frame) {
     DrWindow* preview = DrWindow::Create(frame, 0, 0, 0, 100, 50, 0);
     preview->SetInputDisabled(true);
@@ -260,7 +248,7 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item && item->CtlID == kList) DrawEntry(*item);
-            else if (item && item->CtlID == kPreview) FitPreview(g_blocks.preview, *item);
+            else if (item && item->CtlID == kPreview) FitPreviewWindow(g_blocks.preview, item->rcItem);
             return 1;
         }
         case WM_COMMAND:
@@ -390,7 +378,7 @@ INT_PTR AddDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item && item->CtlID == kEntries) DrawAddEntry(*item);
-            else if (item && item->CtlID == kEntryPreview) FitPreview(g_add.preview, *item);
+            else if (item && item->CtlID == kEntryPreview) FitPreviewWindow(g_add.preview, item->rcItem);
             return 1;
         }
         case WM_COMMAND:

@@ -16,6 +16,7 @@
 #include "core/types.h"
 
 class DrDrawing;
+class DrWindow;
 struct DrDrawingSettings;
 
 // Control ids with the same meaning in every template.
@@ -128,6 +129,11 @@ double ParseAngleText(const char16_t* text, const DrDrawing* drawing);
 // outline, the colour's display name at (left + 18, top + 2). The foreground
 // colour shows as *foreground, or white without one.
 void DrawColorCell(os::HDC dc, const os::Rect& cell, int32_t color, const int32_t* foreground = nullptr);
+
+// A preview window in its frame (a WM_DRAWITEM item rectangle): resized to
+// it, zoomed to the shown block's extents ((0, 0)-(100, 100) when they are
+// all 0) and then by 0.95 about the centre.
+void FitPreviewWindow(DrWindow* preview, const os::Rect& item);
 
 // A message box over owner with the engine's message caption.
 int DialogMessageBox(os::HWND owner, const char16_t* text, os::UINT type);

@@ -131,7 +131,6 @@ public:
     }
 
     DrDbViewport* m_viewport = nullptr;
-    DrDialogGeometry m_place;
 };
 
 LayersManager& Manager() {
@@ -416,20 +415,11 @@ void Toolbar(int id) {
     else m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow));
 }
 
-void StorePlace(const DrDialogGeometry& g) {
-    DrDialogPlace& p = EngineSettings().layers;
-    p = {g.x, g.y, g.width, g.height};
-}
-
 INT_PTR LayersDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     LayersManager& m = Manager();
     switch (message) {
         case WM_INITDIALOG: {
-            m.m_dialog = dialog;
-            const DrDialogPlace& p = EngineSettings().layers;
-            m.m_place = {p.x, p.y, p.width, p.height};
-            PlaceRemembered(dialog, m.m_place, true);
-            StorePlace(m.m_place);
+            m.PlaceFromSettings(dialog, EngineSettings().layers);
             SetDialogIcons(dialog);
             Rect client;
             GetClientRect(dialog, &client);
@@ -440,19 +430,8 @@ INT_PTR LayersDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         case WM_SIZE:
-            if (m.m_dialog == dialog) {
-                Layout(dialog, LOWORD(lParam), HIWORD(lParam));
-                RememberSize(dialog, m.m_place);
-                StorePlace(m.m_place);
-            }
-            return 0;
         case WM_MOVE:
-            if (m.m_dialog == dialog) {
-                RememberPosition(dialog, m.m_place);
-                StorePlace(m.m_place);
-            }
-            return 0;
-        case WM_SIZING: KeepMinimumSize(wParam, reinterpret_cast<Rect*>(lParam), kMinWidth, kMinHeight); return 1;
+        case WM_SIZING: m.OnGeometry(message, wParam, lParam, kMinWidth, kMinHeight, &Layout); return message == WM_SIZING;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case kButtonNew:

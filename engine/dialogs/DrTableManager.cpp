@@ -10,6 +10,7 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "dialogs/DrDialogBitmaps.h"
 #include "dialogs/DrDialogFrame.h"
+#include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -93,9 +94,36 @@ void DrTableManager::End(bool ok) {
     m_dialog = nullptr;
     m_tooltip = nullptr;
     m_widths = nullptr;
+    m_settingsPlace = nullptr;
 }
 
 // ---- dialog -----------------------------------------------------------------------
+
+void DrTableManager::PlaceFromSettings(HWND dialog, DrDialogPlace& settings) {
+    m_dialog = dialog;
+    m_settingsPlace = &settings;
+    m_place = {settings.x, settings.y, settings.width, settings.height};
+    PlaceRemembered(dialog, m_place, true);
+    settings = {m_place.x, m_place.y, m_place.width, m_place.height};
+}
+
+bool DrTableManager::OnGeometry(UINT message, WPARAM wParam, LPARAM lParam, int minWidth, int minHeight,
+                                void (*layout)(HWND, int, int)) {
+    if (message == WM_SIZING) {
+        KeepMinimumSize(wParam, reinterpret_cast<Rect*>(lParam), minWidth, minHeight);
+        return true;
+    }
+    if (message != WM_SIZE && message != WM_MOVE) return false;
+    if (!m_dialog || !m_settingsPlace) return true;
+    if (message == WM_SIZE) {
+        layout(m_dialog, LOWORD(lParam), HIWORD(lParam));
+        RememberSize(m_dialog, m_place);
+    } else {
+        RememberPosition(m_dialog, m_place);
+    }
+    *m_settingsPlace = {m_place.x, m_place.y, m_place.width, m_place.height};
+    return true;
+}
 
 void DrTableManager::CreateControls(HWND dialog, const Rect& gridRect) {
     m_dialog = dialog;

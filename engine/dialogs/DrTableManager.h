@@ -18,11 +18,13 @@
 #include "base/win32/CWvCtrlGrid.h"
 #include "base/win32/CWvTRow.h"
 #include "core/types.h"
+#include "dialogs/DrDialogFrame.h"
 
 class DrDbSymbolTable;
 class DrDbTableRecord;
 class DrDrawing;
 class DrWindow;
+struct DrDialogPlace;
 
 // A grid row of one record.
 class DrRecordRow : public CWvTRow {
@@ -100,6 +102,12 @@ public:
     void End(bool ok);
 
     // ---- the dialog ----
+    // Geometry remembered in a settings record: WM_INITDIALOG places the
+    // dialog (centred on the first run); OnGeometry lays it out on WM_SIZE
+    // and stores its size and corner, and keeps WM_SIZING above the minimum.
+    void PlaceFromSettings(os::HWND dialog, DrDialogPlace& settings);
+    bool OnGeometry(os::UINT message, os::WPARAM wParam, os::LPARAM lParam, int minWidth, int minHeight,
+                    void (*layout)(os::HWND dialog, int width, int height));
     // WM_INITDIALOG: the tooltip, the buttons' pictures and the grid.
     void CreateControls(os::HWND dialog, const os::Rect& gridRect);
     // The tool buttons at x = 6, 29, 52 and the current-record text from
@@ -142,6 +150,7 @@ protected:
     const int m_gridId;
     std::vector<DrManagerButton> m_buttons;
     int32_t* m_widths = nullptr;
-    bool m_gridBuilt = false;
+    DrDialogGeometry m_place;
+    DrDialogPlace* m_settingsPlace = nullptr;
     CWvTRow* m_lastClicked[kMaxClickColumns] = {};
 };

@@ -114,7 +114,6 @@ public:
 
     void ShowPreview(DrDbTextStyle* style);
 
-    DrDialogGeometry m_place;
     std::unique_ptr<DrDrawing> m_previewDrawing;
     DrDbText* m_previewText = nullptr;
     DrWindow* m_preview = nullptr;
@@ -350,20 +349,6 @@ void Layout(HWND dialog, int width, int height) {
     m.m_grid.Move(6, 34, std::max(0, width - 12), std::max(0, gTop - 14 - 34));
 }
 
-void StorePlace(const DrDialogGeometry& g) { EngineSettings().textStyles = {g.x, g.y, g.width, g.height}; }
-
-void FitPreview(const DRAWITEMSTRUCT& item) {
-    TextStylesManager& m = Manager();
-    if (!m.m_preview) return;
-    m.m_preview->Resize(0, 0, item.rcItem.Width(), item.rcItem.Height());
-    m.m_preview->UpdateExtents();
-    CGeRect e = m.m_preview->m_rcExtents;
-    if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
-    const double cx = (e.xmin + e.xmax) / 2, cy = (e.ymin + e.ymax) / 2;
-    const double hw = (e.xmax - e.xmin) / 2 / 0.95, hh = (e.ymax - e.ymin) / 2 / 0.95;
-    m.m_preview->ZoomRect(cx - hw, cy - hh, cx + hw, cy + hh);
-}
-
 void ClosePreview() {
     TextStylesManager& m = Manager();
     if (m.m_preview) DrWindow::Delete(m.m_preview);
@@ -374,11 +359,7 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     TextStylesManager& m = Manager();
     switch (message) {
         case WM_INITDIALOG: {
-            m.m_dialog = dialog;
-            const DrDialogPlace& p = EngineSettings().textStyles;
-            m.m_place = {p.x, p.y, p.width, p.height};
-            PlaceRemembered(dialog, m.m_place, true);
-            StorePlace(m.m_place);
+            m.PlaceFromSettings(dialog, EngineSettings().textStyles);
             SetDialogIcons(dialog);
             Rect client;
             GetClientRect(dialog, &client);
@@ -400,22 +381,11 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         case WM_SIZE:
-            if (m.m_dialog == dialog) {
-                Layout(dialog, LOWORD(lParam), HIWORD(lParam));
-                RememberSize(dialog, m.m_place);
-                StorePlace(m.m_place);
-            }
-            return 0;
         case WM_MOVE:
-            if (m.m_dialog == dialog) {
-                RememberPosition(dialog, m.m_place);
-                StorePlace(m.m_place);
-            }
-            return 0;
-        case WM_SIZING: KeepMinimumSize(wParam, reinterpret_cast<Rect*>(lParam), kMinWidth, kMinHeight); return 1;
+        case WM_SIZING: m.OnGeometry(message, wParam, lParam, kMinWidth, kMinHeight, &Layout); return message == WM_SIZING;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kPreviewPlace) FitPreview(*item);
+            if (item && item->CtlID == kPreviewPlace) FitPreviewWindow(Manager().m_preview, item->rcItem);
             return 1;
         }
         case WM_COMMAND:

@@ -32,6 +32,7 @@ bool DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t) {
         case 503: EditCurrentColor(window, kPropCurrentColor); return true;
         case 504: EditCurrentColor(window, kPropCurrentFillColor); return true;
         case 507: RunTextStylesDialog(&window); return true;
+        case 509: RunBlocksDialog(&window, nullptr); return true;
         case 517: RunXrefsDialog(&window); return true;
         default:
             if (id >= kFirstTerrainCommand && id <= kLastTerrainCommand && g_terrainCommand)

@@ -185,3 +185,19 @@ TEST_F(BlocksDialogTest, AddingAFileAndTheRedefineQuestion) {
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(BlocksDialogTest, AllAnswersLastOneBatch) {
+    dlg::BeginBlockCopyBatch();
+    os::script::on(u"Redefine Block").click(kAnswerNoToAll);
+    EXPECT_FALSE(dlg::AskReloadExistingBlock(window, u"Nut"));
+    EXPECT_FALSE(dlg::AskReloadExistingBlock(window, u"Bolt"));  // not asked again
+    dlg::BeginBlockCopyBatch();
+    os::script::on(u"Redefine Block").click(kAnswerYesToAll);
+    EXPECT_TRUE(dlg::AskReloadExistingBlock(window, u"Nut"));
+    EXPECT_TRUE(dlg::AskReloadExistingBlock(window, u"Bolt"));
+    dlg::BeginBlockCopyBatch();
+    os::script::on(u"Redefine Block").click(kAnswerNo);
+    EXPECT_FALSE(dlg::AskReloadExistingBlock(window, u"Nut"));
+    os::script::on(u"Redefine Block").click(kAnswerYes);
+    EXPECT_TRUE(dlg::AskReloadExistingBlock(window, u"Nut"));
+}

@@ -15,6 +15,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
 #include "environment/DrEngineSettings.h"
+#include "ui/menu.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -249,4 +250,30 @@ TEST_F(LayersDialogTest, NeedsADrawingAndRemembersColumnWidths) {
     EXPECT_FALSE(dlg::RunLayersDialog(window, nullptr));
     EXPECT_EQ(EngineSettings().layersColumns[1], 150);
     EXPECT_EQ(EngineSettings().layersColumns[12], 50);
+}
+
+TEST_F(LayersDialogTest, PopupUnlocksAllAndClearsALayer) {
+    Layer(u"A")->SetLocked(true);
+    Layer(u"D")->SetLocked(true);
+    os::script::on(kLayersTemplate)
+        .run([](os::HWND) {
+            os::script::ChooseFromNextMenu(5);  // Unlock All Layers
+            Grid().RightClick(Item(u"A"), kName);
+        })
+        .run([this](os::HWND) {
+            EXPECT_FALSE(Layer(u"A")->IsLocked());
+            EXPECT_FALSE(Layer(u"D")->IsLocked());
+            Grid().Click(Item(u"C"), kName);
+            os::script::ChooseFromNextMenu(7);  // Clear Layer
+            Grid().RightClick(Item(u"C"), kName);
+        })
+        .run([](os::HWND) { EXPECT_EQ(Grid().CellText(Item(u"C"), kObjects), u"0"); })
+        .click(kDlgCancel);
+    os::script::on(os::kMessageBoxTemplate)
+        .run([](os::HWND box) {
+            EXPECT_EQ(ItemText(box, os::kMessageBoxText), u"Are you sure to delete 1 entities of the layer\n'C' ?");
+        })
+        .click(os::IDYES);
+    dlg::RunLayersDialog(window, nullptr);
+    EXPECT_EQ(drawing.GetModelSpace()->CountEntities(), 0);
 }
