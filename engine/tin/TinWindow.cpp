@@ -45,12 +45,6 @@ constexpr int kNumberDecimals = 5;
 
 CTinModel& Model() { return TinModel(); }
 
-// The fill tiles the windows show (one engine-wide model, one set).
-CTinTileSet& FillTiles() {
-    static CTinTileSet tiles;
-    return tiles;
-}
-
 // What step mode keeps of the window while it runs: the edit mode and the
 // crosshair switch.
 struct StepState {
@@ -243,6 +237,11 @@ int32_t FileLoadOp(void* window, const char16_t* name) {
 }
 
 }  // namespace
+
+CTinTileSet& TinFillTiles() {
+    static CTinTileSet tiles;
+    return tiles;
+}
 
 TinWindowSettings& TinSettings() {
     static TinWindowSettings settings;
@@ -495,9 +494,9 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     const size_t slash = tiles.find_last_of(u"/\\");
     if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) tiles.resize(dot);
     tiles += u".bri";
-    if (tiles.size() <= 256 && FillTiles().Read(tiles.c_str())) {
-        if (FillTiles().m_pixelSize > 0.0) m.m_fillPixel = FillTiles().m_pixelSize;
-        if (FillTiles().m_fillDz > 0.0) m.m_fillDz = FillTiles().m_fillDz;
+    if (tiles.size() <= 256 && TinFillTiles().Read(tiles.c_str())) {
+        if (TinFillTiles().m_pixelSize > 0.0) m.m_fillPixel = TinFillTiles().m_pixelSize;
+        if (TinFillTiles().m_fillDz > 0.0) m.m_fillDz = TinFillTiles().m_fillDz;
     }
     if (!m.HasGrid()) {
         ProgressBox box;

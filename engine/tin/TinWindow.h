@@ -10,6 +10,7 @@
 #include "core/types.h"
 
 class CTinModel;
+class CTinTileSet;
 class CTinTriangulator;
 class DrWindow;
 
@@ -19,6 +20,8 @@ struct TinWindowSettings {
     double boundaryDistance = 100.0;
 };
 TinWindowSettings& TinSettings();
+// The fill tiles the windows show (one engine-wide model, one set).
+CTinTileSet& TinFillTiles();
 
 bool TinLoadFile(DrWindow& window, const char16_t* name);
 bool TinSaveFile(DrWindow& window, const char16_t* name, bool boundaryOnly);

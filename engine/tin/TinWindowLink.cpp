@@ -5,6 +5,7 @@
 #include "geometry/CGeRect.h"
 #include "tin/CTinModel.h"
 #include "tin/TinFiles.h"
+#include "tin/TinDraw.h"
 #include "tin/TinWindow.h"
 #include "view/DrWindowHooks.h"
 
@@ -19,6 +20,9 @@ public:
     }
     bool ShowsHeights() const override { return TinModel().m_switches[kTinHoverZ] != 0; }
     bool HeightAt(const CGePoint& p, double& z) const override { return TinModel().GetZ(p.x, p.y, &z); }
+    void Draw(DrWindow& window, os::HDC dc) override {
+        if (TinModel().PointCount() > 0) DrawTin(dc, window, TinModel(), &TinFillTiles());
+    }
 };
 
 DrTinModelLink* Link() {

@@ -85,6 +85,9 @@ public:
     // The first model point strictly inside the rectangle (object snap to
     // terrain points); false without one.
     virtual bool FirstPointInside(const CGeRect&, CGePoint&) const { return false; }
+    // Paints the model into the window (after the block, before the
+    // overlays); nothing unless the model implements it.
+    virtual void Draw(DrWindow&, os::HDC) {}
 };
 
 // What the layers above give the window.
