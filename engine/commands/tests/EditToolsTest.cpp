@@ -8,7 +8,10 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "entities/create/DrRefTextCreate.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterCreate.h"
 #include "entities/text/DrDbText.h"
 #include "ui/dialog.h"
 
@@ -188,4 +191,30 @@ TEST_F(EditToolsTest, ValuePromptsShowTheValueAndTakeOnlyAcceptedAnswers) {
     EXPECT_TRUE(PromptCoarseValue(*window));
     EXPECT_EQ(CoarseDeviation(), 0.2);
     CoarseDeviation() = 0.01;
+}
+
+TEST_F(EditToolsTest, HiddenEntitiesOfEveryBlockShowAgainAndOneUndoHidesThem) {
+    DrDbLine* here = Line({0, 0}, {10, 0});
+    DrDbBlock* other = drawing.GetBlockTable()->AddBlock(u"OTHER", nullptr);
+    ASSERT_NE(other, nullptr);
+    DrDbLine* there = AddLine(other, {0, 0}, {5, 5});
+    here->SetHidden(true);
+    there->SetHidden(true);
+    ShowHiddenEntities(*window);
+    EXPECT_FALSE(here->IsHidden() || there->IsHidden());
+    EXPECT_EQ(other->GetExtents().xmax, 5.0);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(here->IsHidden() && there->IsHidden());
+}
+
+TEST_F(EditToolsTest, TheUnscaledFlagOfSelectedImagesTurnsOverUndoably) {
+    DrDbImageRef* image = NewImageRef(model);
+    ASSERT_NE(image, nullptr);
+    const bool before = image->IsPlaced();
+    SelectEntity(*model, image, true);
+    ToggleUnscaledImages(*window);
+    EXPECT_EQ(image->IsPlaced(), !before);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(image->IsPlaced(), before);
 }

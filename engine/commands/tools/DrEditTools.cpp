@@ -15,11 +15,14 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/entity/DrSelSet.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/join/DrJoin.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/ops/BlockShapes.h"
+#include "entities/raster/DrDbImageRef.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGePointSet.h"
@@ -80,6 +83,8 @@ private:
 constexpr double kTinyCurveLength = 5e-5;
 constexpr double kOverlapTolerance = 1e-4;
 constexpr size_t kMessageCapacity = 512;
+// The image reference's unscaled (placed at pixel size) flag.
+constexpr int32_t kImagePropUnscaled = 5578;
 
 // One undo group of the block's drawing around a tool's changes.
 class UndoGroup {
@@ -224,6 +229,57 @@ void RegenSelection(DrWindow& w) {
             e->Regen();
         }
     }
+    w.Invalidate();
+}
+
+void ShowHiddenEntities(DrWindow& w) {
+    DrDbBlock* current = w.GetBlock();
+    DrDrawing* drawing = current ? current->GetDrawing() : nullptr;
+    DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
+    if (!blocks) return;
+    bool any = false;
+    {
+        UndoGroup group(*current);
+        for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+            if (!DrDbBlock::IsBlock(r)) continue;
+            auto* block = static_cast<DrDbBlock*>(r);
+            for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) {
+                if (!e->IsHidden()) continue;
+                e->SetHidden(false);
+                e->Regen();
+                block->UpdateExtents(e);
+                any = true;
+            }
+        }
+    }
+    if (!any) return;
+    w.ApplyBlockSettings();
+    w.Invalidate();
+}
+
+void ToggleUnscaledImages(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    bool any = false;
+    {
+        UndoGroup group(*block);
+        for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
+            if (!p->entity || p->entity->GetType() != kEntImageRef) continue;
+            auto* image = static_cast<DrDbImageRef*>(p->entity);
+            const bool placed = image->IsPlaced();
+            image->SetPlaced(!placed);
+            ReportPropBool(*image, kImagePropUnscaled, placed, !placed);
+            image->MarkRegen();
+            image->Regen();
+            any = true;
+        }
+        if (any) {
+            UnselectAll(*block);
+            block->UpdateExtents(nullptr);
+        }
+    }
+    if (!any) return;
+    w.ApplyBlockSettings();
     w.Invalidate();
 }
 

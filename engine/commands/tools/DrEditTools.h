@@ -40,6 +40,13 @@ bool MakeShape(DrWindow& window);
 // once per run), or every entity of the block without a selection.
 void RegenSelection(DrWindow& window);
 
+// Plain command 136: every hidden entity of every block of the drawing is
+// shown again.
+void ShowHiddenEntities(DrWindow& window);
+// Plain command 350: the unscaled flag of each selected image reference is
+// turned over.
+void ToggleUnscaledImages(DrWindow& window);
+
 // ---- Value prompts (the one-value input at the cursor, a text of at most
 // 30 characters showing the current value). A cancelled or refused value
 // changes nothing; the window is repainted either way. ----

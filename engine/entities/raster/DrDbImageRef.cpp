@@ -897,6 +897,7 @@ bool DrDbImageRef::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
         case 5570: m_flipHor = value.i ? 1 : 0; break;
         // Transforms report the flip as a double, the setter as a bool.
         case 5571: m_flipVer = (value.i || value.d != 0.0) ? 1 : 0; break;
+        case 5578: m_placed = value.i ? 1 : 0; break;
         default: return false;
     }
     MarkRegen();
