@@ -218,3 +218,25 @@ TEST_F(EditToolsTest, TheUnscaledFlagOfSelectedImagesTurnsOverUndoably) {
     ASSERT_TRUE(Undo());
     EXPECT_EQ(image->IsPlaced(), before);
 }
+
+TEST_F(EditToolsTest, TheResolutionDialogOpensForOneSelectedImageOnly) {
+    static DrDbImageRef* asked = nullptr;
+    DrDialogEntries entries;
+    entries.RunImageResolutionDialog = [](os::HWND, DrDbImageRef* image) {
+        asked = image;
+        return true;
+    };
+    SetDialogEntries(entries);
+    DrDbImageRef* image = NewImageRef(model);
+    DrDbLine* line = Line({0, 0}, {10, 0});
+    SelectEntity(*model, image, true);
+    SelectEntity(*model, line, true);
+    asked = nullptr;
+    EXPECT_FALSE(ChangeImageResolution(*window));
+    EXPECT_EQ(asked, nullptr);
+
+    SelectEntity(*model, line, false);
+    EXPECT_TRUE(ChangeImageResolution(*window));
+    EXPECT_EQ(asked, image);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);  // reset as by the cancel command
+}

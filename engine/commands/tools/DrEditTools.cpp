@@ -9,6 +9,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -281,6 +282,25 @@ void ToggleUnscaledImages(DrWindow& w) {
     if (!any) return;
     w.ApplyBlockSettings();
     w.Invalidate();
+}
+
+bool ChangeImageResolution(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    DrSelSet* set = block ? &block->GetSelSet() : nullptr;
+    DrDbEntity* only = set && set->GetCount() == 1 && set->GetFirst() ? set->GetFirst()->entity : nullptr;
+    const bool image = only && only->GetType() == kEntImageRef;
+    if (image) {
+        {
+            UndoGroup group(*block);
+            RunImageResolutionDialog(w.m_hWnd, static_cast<DrDbImageRef*>(only));
+            only->Regen();
+        }
+        ExecuteCommand(w, kCmdCancel, 0);
+    }
+    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    w.RestoreCursor();
+    w.ShowBackBuffer();
+    return image;
 }
 
 double& CoarseDeviation() {

@@ -47,6 +47,11 @@ void ShowHiddenEntities(DrWindow& window);
 // turned over.
 void ToggleUnscaledImages(DrWindow& window);
 
+// Plain command 331: the resolution dialog for the one selected image
+// reference (in one undo group), then the window is reset as by the cancel
+// command. True when exactly one image reference was selected.
+bool ChangeImageResolution(DrWindow& window);
+
 // ---- Value prompts (the one-value input at the cursor, a text of at most
 // 30 characters showing the current value). A cancelled or refused value
 // changes nothing; the window is repainted either way. ----
