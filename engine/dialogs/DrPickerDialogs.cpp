@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/constants.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
@@ -20,6 +22,7 @@
 #include "database/tables/RecordCompare.h"
 #include "dialogs/DrDialogFrame.h"
 #include "dialogs/DrTableManager.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "environment/DrEnvFolders.h"
 #include "gdi/dc.h"
@@ -50,7 +53,9 @@ struct LinetypeState {
     DrDbTableRecord* chosen = nullptr;
     int32_t widths[2] = {};
     DrDialogGeometry place;
-    double sampleLength = 1.0;
+    std::unique_ptr<DrDrawing> preview;  // the sample line's private drawing
+    DrDbLine* sample = nullptr;
+    DrWindow* previewWindow = nullptr;
 };
 LinetypeState g_linetype;
 
@@ -82,28 +87,18 @@ void LinetypeClick(CWvCtrlGrid*, CWvTRow* row, int32_t column, uint8_t*) {
 void LinetypeRightClick(CWvCtrlGrid* grid, CWvTRow* row, int32_t column) { LinetypeClick(grid, row, column, nullptr); }
 
 void LinetypeSelection(CWvCtrlGrid* grid, CWvTRow* row) {
-    g_linetype.sampleLength = dlg::LinetypeSampleLength(row ? static_cast<CSltRow*>(row)->m_linetype : nullptr);
+    DrDbTableRecord* linetype = row ? static_cast<CSltRow*>(row)->m_linetype : nullptr;
+    if (DrDbLine* line = g_linetype.sample) {
+        line->SetEnd({dlg::LinetypeSampleLength(linetype), 0.0});
+        line->SetLinetype(linetype);
+        line->Regen();
+    }
     if (grid->m_hwnd) InvalidateRect(GetDlgItem(GetParent(grid->m_hwnd), kLinetypePreview), nullptr, true);
 }
 
 bool Listable(const DrDbTableRecord& linetype) {
     const auto* lt = static_cast<const DrDbLinetype*>(&linetype);
     return !lt->IsByLayer() && !lt->IsByBlock();
-}
-
-// The sample: a line across the preview in the window's colours.
-void DrawSample(const DRAWITEMSTRUCT& item) {
-    HDC dc = item.hDC;
-    HBRUSH black = CreateSolidBrush(0);
-    dc->FillRect(&item.rcItem, black);
-    DeleteObject(black);
-    HPEN pen = CreatePen(PS_SOLID, 1, 0xFFFFFF);
-    HGDIOBJ old = dc->SelectObject(pen);
-    const int y = (item.rcItem.top + item.rcItem.bottom) / 2;
-    dc->MoveToEx(item.rcItem.left + 4, y, nullptr);
-    dc->LineTo(item.rcItem.right - 4, y);
-    dc->SelectObject(old);
-    DeleteObject(pen);
 }
 
 INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,6 +115,13 @@ INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             ScreenToClient(dialog, &okTop);
             GetClientRect(dialog, &client);
             const int a = corner.x;
+            if (g_linetype.preview) {
+                DrWindow* w = DrWindow::Create(GetDlgItem(dialog, kLinetypePreview), 0, 0, 0, 100, 50, 0);
+                w->SetInputDisabled(true);
+                w->m_bShowBasePoint = false;
+                w->SetBlock(g_linetype.preview->GetModelSpace(), true);
+                g_linetype.previewWindow = w;
+            }
             CWvCtrlGrid& grid = LinetypeGrid();
             grid.Create(a, a + 1, client.right - 2 * a, okTop.y - preview.Height() - a - 10, dialog,
                         kLinetypeGridId, EngineModule());
@@ -142,7 +144,7 @@ INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_MOVE: RememberPosition(dialog, g_linetype.place); return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kLinetypePreview) DrawSample(*item);
+            if (item && item->CtlID == kLinetypePreview) FitPreviewWindow(g_linetype.previewWindow, item->rcItem);
             return 1;
         }
         case WM_COMMAND:
@@ -379,6 +381,7 @@ INT_PTR FontDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace dlg {
 
 CWvCtrlGrid& SelectLinetypeGrid() { return LinetypeGrid(); }
+DrDbLine* SelectLinetypeSample() { return g_linetype.sample; }
 CWvCtrlGrid& SelectFontGrid() { return FontGrid(); }
 
 double LinetypeSampleLength(const DrDbTableRecord* record) {
@@ -404,7 +407,18 @@ bool RunSelectLinetypeDialog(HWND owner, DrWindow* window, DrDbTableRecord** lin
     grid.SetCellClick(&LinetypeClick);
     grid.SetCellRightClick(&LinetypeRightClick);
     grid.SetSelectionChanged(&LinetypeSelection);
+    g_linetype.preview = std::make_unique<DrDrawing>();
+    g_linetype.preview->Reset();
+    g_linetype.preview->Settings().modelForegroundColor = 0xFFFFFF;
+    g_linetype.preview->Settings().modelBackgroundColor = 0;
+    DrDbBlock* model = g_linetype.preview->GetModelSpace();
+    g_linetype.sample = static_cast<DrDbLine*>(model->AddEntity(new DrDbLine(model, 0)));
+    if (g_linetype.sample) g_linetype.sample->SetEnd({100.0, 0.0});
     const INT_PTR result = DialogBoxParam(nullptr, kSelectLinetypeTemplate, owner, LinetypeDlgProc, 0);
+    if (g_linetype.previewWindow) DrWindow::Delete(g_linetype.previewWindow);
+    g_linetype.previewWindow = nullptr;
+    g_linetype.sample = nullptr;
+    g_linetype.preview.reset();
     if (result == 1) *linetype = g_linetype.chosen;
     for (int i = 0; i < 2; ++i) g_linetype.widths[i] = grid.GetColumn(i)->m_width;
     grid.Clear();

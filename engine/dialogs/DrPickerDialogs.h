@@ -8,6 +8,7 @@
 #include "core/types.h"
 
 class CWvCtrlGrid;
+class DrDbLine;
 class DrDbTableRecord;
 class DrWindow;
 
@@ -29,6 +30,8 @@ double LinetypeSampleLength(const DrDbTableRecord* linetype);
 void FormatFontFileSize(int32_t bytes, char16_t* out, size_t capacity);
 
 CWvCtrlGrid& SelectLinetypeGrid();
+// The preview's sample line while the linetype picker is open, else null.
+DrDbLine* SelectLinetypeSample();
 CWvCtrlGrid& SelectFontGrid();
 // Forgets remembered widths, positions and the separate-types switch.
 void ResetPickerState();

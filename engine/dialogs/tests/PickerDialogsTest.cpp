@@ -8,6 +8,7 @@
 #include "database/tables/DrTableType.h"
 #include "dialogs/DrDialogFrame.h"
 #include "dialogs/DrPickerDialogs.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "view/DrWindow.h"
 
@@ -87,6 +88,20 @@ TEST_F(PickerDialogsTest, LinetypePickerListsNoByLayerOrByBlockAndKeepsTheIncomi
 }
 
 TEST_F(PickerDialogsTest, SampleLineLength) {
+    DrDbTableRecord* chosen = dashed;
+    os::script::on(kSelectLinetypeTemplate)
+        .run([this](os::HWND) {
+            ASSERT_NE(dlg::SelectLinetypeSample(), nullptr);
+            EXPECT_DOUBLE_EQ(dlg::SelectLinetypeSample()->x2, 8.0 * 0.75);
+            EXPECT_EQ(dlg::SelectLinetypeSample()->GetLinetype(), dashed);
+            GridTestDriver grid(dlg::SelectLinetypeGrid());
+            grid.Click(grid.FindItem(0, u"Continuous"), 0);
+            EXPECT_DOUBLE_EQ(dlg::SelectLinetypeSample()->x2, 1.0);
+        })
+        .click(kDlgCancel);
+    EXPECT_FALSE(dlg::RunSelectLinetypeDialog(host, window, &chosen));
+    EXPECT_EQ(dlg::SelectLinetypeSample(), nullptr);
+
     EXPECT_DOUBLE_EQ(dlg::LinetypeSampleLength(linetypes().FindContinuous()), 1.0);
     EXPECT_DOUBLE_EQ(dlg::LinetypeSampleLength(dashed), 8.0 * 0.75);
     dashed->SetScale(2.0);
