@@ -45,9 +45,7 @@ class ClipboardTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        DrWindowHostHooks hooks;
-        hooks.engineCaption = [] { return u"Draftel"; };
-        SetWindowHostHooks(hooks);
+        UseEngineCaption();
         Put({});
     }
     DrDbEntity* Line(CGePoint a, CGePoint b) {
@@ -149,11 +147,9 @@ TEST_F(ClipboardTest, DamagedDataPastesNothing) {
     std::vector<uint8_t> stream = Get(u"CF_DRAFTEL3");
     stream.resize(stream.size() / 2);
     Put({{u"CF_DRAFTEL3", stream}});
-    std::u16string text;
-    os::script::on(u"Draftel").run([&](os::HWND box) { text = os::GetDlgItemTextString(box, os::kMessageBoxText); })
-        .click(os::IDOK);
+    AnswerMessageBox();
     EXPECT_FALSE(PasteFromClipboard(*window, nullptr));
-    EXPECT_EQ(text, u"CB_ERRREAD");
+    EXPECT_EQ(lastMessage, u"CB_ERRREAD");
     EXPECT_EQ(Live(), 1);
 
     std::vector<uint8_t> lines = PolylineList({{{0, 0}, {10, 0}}, {{5, 5}, {6, 6}}});

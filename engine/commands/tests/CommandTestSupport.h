@@ -31,6 +31,8 @@
 #include "entities/EntityClasses.h"
 #include "gdi/dc.h"
 #include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
 #include "ui/script.h"
 #include "view/DrWindow.h"
 #include "view/tests/ViewTestSupport.h"
@@ -75,6 +77,22 @@ public:
         SetDialogEntries({});
         ViewTest::TearDown();
     }
+
+    // ---- Message boxes of the tools ----
+    // Message boxes carry the engine caption once this is called; the next
+    // one is answered OK and its text kept in lastMessage.
+    static constexpr const char16_t* kEngineCaption = u"Draftel";
+    void UseEngineCaption() {
+        DrWindowHostHooks hooks;
+        hooks.engineCaption = [] { return kEngineCaption; };
+        SetWindowHostHooks(hooks);
+    }
+    void AnswerMessageBox() {
+        os::script::on(kEngineCaption)
+            .run([this](os::HWND box) { lastMessage = os::GetDlgItemTextString(box, os::kMessageBoxText); })
+            .click(os::IDOK);
+    }
+    std::u16string lastMessage;
 
     // ---- Coordinates ----
     os::Point PixelOf(double x, double y) const { return window->ToPixel(x, y); }

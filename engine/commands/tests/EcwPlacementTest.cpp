@@ -19,9 +19,7 @@ class EcwPlacementTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        DrWindowHostHooks hooks;
-        hooks.engineCaption = [] { return u"Draftel"; };
-        SetWindowHostHooks(hooks);
+        UseEngineCaption();
         ImportFolder()[0] = 0;
     }
     void TearDown() override {
@@ -30,25 +28,19 @@ protected:
         UnbindEcwLibrary();
         CommandTest::TearDown();
     }
-    void ExpectMessage() {
-        os::script::on(u"Draftel")
-            .run([this](os::HWND box) { message = os::GetDlgItemTextString(box, os::kMessageBoxText); })
-            .click(os::IDOK);
-    }
     int Pictures() const {
         int n = 0;
         for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) n += e->GetType() == kEntEcwImage;
         return n;
     }
-    std::u16string message;
 };
 
 }  // namespace
 
 TEST_F(EcwPlacementTest, WithoutTheLibraryNoDialogOpens) {
-    ExpectMessage();
+    AnswerMessageBox();
     EXPECT_FALSE(PlaceEcwImage(*window));
-    EXPECT_EQ(message, EcwNotSupportedText());
+    EXPECT_EQ(lastMessage, EcwNotSupportedText());
 }
 
 #ifdef FAKE_ECW_LIBRARY
@@ -81,10 +73,10 @@ TEST_F(EcwPlacementTest, AChosenFileIsPlacedAndShown) {
 
 TEST_F(EcwPlacementTest, APictureWithoutFileInformationIsTakenOutAgain) {
     ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
-    ExpectMessage();
+    AnswerMessageBox();
     // The stand-in has no information for paths starting with 'n'.
     EXPECT_FALSE(PlaceEcwFile(*window, u"noinfo.ecw"));
-    EXPECT_EQ(message, u"ECW_CANTOPEN");
+    EXPECT_EQ(lastMessage, u"ECW_CANTOPEN");
     EXPECT_EQ(Pictures(), 0);
     EXPECT_FALSE(PlaceEcwFile(*window, u"xmissing.ecw"));
     EXPECT_EQ(Pictures(), 0);

@@ -21,9 +21,7 @@ class EditToolsTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        DrWindowHostHooks hooks;
-        hooks.engineCaption = [] { return u"Draftel"; };
-        SetWindowHostHooks(hooks);
+        UseEngineCaption();
         SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
             const std::u16string k = key;
             if (k == u"DELOVER_FOUND") return u"%d deleted, %d clipped";
@@ -41,12 +39,6 @@ protected:
         model->UpdateExtents(line);
         return line;
     }
-    // Answers the next message box and keeps its text.
-    void ExpectMessage() {
-        os::script::on(u"Draftel")
-            .run([this](os::HWND box) { message = os::GetDlgItemTextString(box, os::kMessageBoxText); })
-            .click(os::IDOK);
-    }
     int Live(int16_t type = 0) const {
         int n = 0;
         for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
@@ -54,7 +46,6 @@ protected:
         return n;
     }
     bool Undo() { return drawing.GetUndoList()->Undo(model); }
-    std::u16string message;
 };
 
 }  // namespace
@@ -64,32 +55,32 @@ TEST_F(EditToolsTest, OverlapsAreDeletedAndClippedInOneUndoStep) {
     Line({0, 0}, {100, 0});          // lies on the first
     DrDbLine* part = Line({50, 0}, {150, 0});  // overlaps it by half
     Line({0, 50}, {0.00001, 50});    // a tiny curve
-    ExpectMessage();
+    AnswerMessageBox();
     DeleteOverlaps(*window);
-    EXPECT_EQ(message, u"1 deleted, 1 clipped");
+    EXPECT_EQ(lastMessage, u"1 deleted, 1 clipped");
     EXPECT_EQ(Live(), 2);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Live(), 4);
     EXPECT_EQ(part->x1, 50.0);
 
     // Nothing to do: the other message.
-    ExpectMessage();
+    AnswerMessageBox();
     DeleteOverlaps(*window);
-    ExpectMessage();
+    AnswerMessageBox();
     DeleteOverlaps(*window);
-    EXPECT_EQ(message, u"DELOVER_NOTFOUND");
+    EXPECT_EQ(lastMessage, u"DELOVER_NOTFOUND");
 }
 
 TEST_F(EditToolsTest, JoinAllMakesPolylinesThatOneUndoTakesAway) {
-    ExpectMessage();
+    AnswerMessageBox();
     JoinAll(*window);
-    EXPECT_EQ(message, u"JOINALL_NONE");
+    EXPECT_EQ(lastMessage, u"JOINALL_NONE");
 
     Line({0, 0}, {10, 0});
     Line({10, 0}, {10, 10});
-    ExpectMessage();
+    AnswerMessageBox();
     JoinAll(*window);
-    EXPECT_EQ(message, u"1 polylines from 2 entities");
+    EXPECT_EQ(lastMessage, u"1 polylines from 2 entities");
     EXPECT_EQ(Live(kEntPolyline), 1);
     EXPECT_EQ(Live(kEntLine), 0);
     ASSERT_TRUE(Undo());
