@@ -16,6 +16,7 @@
 #include "entities/civil/DrDbRPlan.h"
 #include "entities/refs/DrAttrib.h"
 #include "tin/CTinModel.h"
+#include "view/CPaintObjects.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -63,7 +64,7 @@ void* AsFont(void* h) {
     if (void* font = ApiClassObject(h, DR_TAG_FONT)) return font;
     return ApiClassObject(h, DR_TAG_FONT_ENTRY);
 }
-void* AsPaintImage(void* h) { return DrLiveHandles::Contains(h, DrLiveKind::PaintImage) ? h : nullptr; }
+void* AsPaintImage(void* h) { return CPaintImage::IsImage(h) ? h : nullptr; }
 void* AsPanel(void* h) {
     if (void* w = ApiMagicObject(h, DrLiveKind::Cmdwin, uint32_t(DR_TAG_CMD_WINDOW))) return w;
     return ApiMagicObject(h, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW));

@@ -1,7 +1,8 @@
-// Property handlers of status bars (501-507), fonts (601-607),
-// multipolygons (631-638), grid transforms (1882-1889), road-plan vertices
-// (10041-10060) and terrain triangles (731-800), and the installation of
-// every handler of this folder into the dispatcher.
+// Property handlers of status bars (501-507), fonts (601-607), paint images
+// (4001, 4401, 4404, 4406), multipolygons (631-638), grid transforms
+// (1882-1889), road-plan vertices (10041-10060) and terrain triangles
+// (731-800), and the installation of every handler of this folder into the
+// dispatcher.
 #include "api/objects/ObjectProps.h"
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "entities/fonts/DrFontCatalogue.h"
 #include "tin/CTinPoint.h"
 #include "tin/CTinTrian.h"
+#include "view/CPaintObjects.h"
 #include "view/panels/DrStatbar.h"
 
 namespace {
@@ -134,6 +136,20 @@ bool GridGet(void* handle, int id, int) {
     return true;
 }
 
+// ---- Paint images ----
+
+bool PaintImageGet(void* handle, int id, int) {
+    auto* image = static_cast<CPaintImage*>(static_cast<CWvObject*>(handle));
+    DrPropSlots& s = Slots();
+    switch (id) {
+    case 4001: s.intValue = int32_t(image->GetKey()); return true;
+    case 4401: s.SetString(image->m_szName); return true;
+    case 4404: s.intValue = image->m_dib.GetWidth(); return true;
+    case 4406: s.intValue = int32_t(image->m_dib.GetRowCount()); return true;
+    default: return false;
+    }
+}
+
 // ---- Road-plan vertices ----
 
 bool RPlanVertexGet(void* handle, int id, int) {
@@ -197,6 +213,7 @@ void RegisterObjectProps() {
     h.multipolygon = {&MpgonGet, nullptr};
     h.gridTransform = {&GridGet, nullptr};
     h.rplanVertex = {&RPlanVertexGet, nullptr};
+    h.paintImage = {&PaintImageGet, nullptr};
     h.tinTriangle = {&TriangleGet, &TrianglePut};
     h.xdataBuilder = {&XDataPropGet, &XDataPropPut};
     h.panels = {&PanelPropGet, &PanelPropPut};

@@ -355,3 +355,16 @@ TEST_F(ApiTest, FontsAndCatalogueEntriesAnswerTheirProperties) {
     EXPECT_EQ(drPropGetBool(&entry, 606), 1);
     EXPECT_EQ(drPropGetInt(&entry, 607), 0);  // no glyph count for an entry
 }
+
+TEST_F(ApiTest, PaintImagesAnswerTheirIdNameAndSize) {
+    RegisterApiHooks();
+    DrHandle image = drPaint_ImageAdd(42);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(drPropGetInt(image, 4001), 42);
+    EXPECT_EQ(drPropGetInt(image, 4404), 100);
+    EXPECT_EQ(drPropGetInt(image, 4406), 100);
+    EXPECT_EQ(std::u16string(drPropGetStr(image, 4401)), u"");
+    EXPECT_EQ(drPropPutInt(image, 4001, 7), 0);
+    drPaint_ImageDelete(image);
+    EXPECT_EQ(drPropGetInt(image, 4001), 0);
+}
