@@ -10,6 +10,7 @@
 #include "api/create/ApiCreateState.h"
 #include "api/create/CreateFlow.h"
 #include "base/ObjectId.h"
+#include "core/window.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -28,6 +29,8 @@
 #include "entities/refs/DrDbXref.h"
 #include "entities/viewport/DrDbCamera.h"
 #include "entities/viewport/DrDbViewport.h"
+#include "environment/DrEnvFolders.h"
+#include "environment/ProgressBox.h"
 
 namespace {
 
@@ -89,11 +92,11 @@ DrHandle drBlockAddImagePlace(DrHandle hBlock, int32_t number, double x, double 
     });
 }
 
-DrHandle drBlockAddEcw(DrHandle hBlock, const char16_t* file, int32_t, void*) {
+DrHandle drBlockAddEcw(DrHandle hBlock, const char16_t* file, int32_t, void* extra) {
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block || !file || !*file) return nullptr;
-        return AddECW(block, file);
+        return AddECW(block, file, extra);
     });
 }
 
@@ -168,11 +171,24 @@ DrHandle drBlockAddBarcode(DrHandle hBlock, int32_t kind, double x, double y, do
     });
 }
 
-DrHandle drBlockAddPtArray(DrHandle hBlock, const char16_t* file, DrNativeWindow) {
+DrHandle drBlockAddPtArray(DrHandle hBlock, const char16_t* file, DrNativeWindow hParentWnd) {
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return AddPtArray(block, file ? file : u"", nullptr);
+        // The points are read under a counting progress box over the host's
+        // window, which gets the focus back afterwards.
+        auto parent = static_cast<os::HWND>(hParentWnd);
+        ProgressBox box;
+        const bool shown = box.Create(EngineModule(), os::IsWindow(parent) ? parent : nullptr, 300, 100, u"Draft");
+        if (shown) {
+            box.SetText(u"Loading the points...");
+            box.Paint(nullptr);
+            box.SetRange(1000, 1000);
+            box.Paint(nullptr);
+        }
+        DrDbPtArray* points = AddPtArray(block, file ? file : u"", shown ? &box : nullptr);
+        box.Close();
+        return points;
     });
 }
 

@@ -23,6 +23,15 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "geometry/GeAngle.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "core/window.h"
+#include "entities/civil/DrDbPtArray.h"
+
 namespace {
 
 int g_added = 0;
@@ -156,8 +165,18 @@ TEST_F(DimTextRefCreate, ImageReferencesBarcodesAndBlockReferences) {
 #ifdef FAKE_ECW_LIBRARY
     ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
     EXPECT_EQ(drBlockAddEcw(model, u"xmissing.ecw", 0, nullptr), nullptr);
-    auto* ecw = static_cast<DrDbECW*>(drBlockAddEcw(model, u"plan.ecw", 0, nullptr));
+    int extra = 0;
+    auto* ecw = static_cast<DrDbECW*>(drBlockAddEcw(model, u"plan.ecw", 0, &extra));
     ASSERT_NE(ecw, nullptr);
+    {
+        // The fourth argument reaches the library's opening call unchanged.
+        void* lib = dlopen(FAKE_ECW_LIBRARY, RTLD_NOW);
+        ASSERT_NE(lib, nullptr);
+        auto lastExtra = reinterpret_cast<void* (*)()>(dlsym(lib, "FakeEcwLastExtra"));
+        ASSERT_NE(lastExtra, nullptr);
+        EXPECT_EQ(lastExtra(), &extra);
+        dlclose(lib);
+    }
     EXPECT_EQ(ecw->GetWidth(), 500);
     // The view is closed through the library: the entity goes first.
     model->GetEntityList().Delete(ecw);
@@ -177,6 +196,38 @@ TEST_F(DimTextRefCreate, ImageReferencesBarcodesAndBlockReferences) {
     DrDbBlock* outer = Blocks()->AddBlock(u"OUTER", nullptr);
     ASSERT_NE(drBlockAddBlockRef(outer, def, 0, 0, 1, 0), nullptr);
     EXPECT_EQ(drBlockAddBlockRef(def, outer, 0, 0, 1, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DimTextRefCreate, PointsArraysLoadUnderAProgressBox) {
+    const std::string path = "/tmp/ptarray_api_" + std::to_string(getpid()) + ".txt";
+    {
+        FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 2500; ++i) std::fprintf(f, "%d %d %d\n", i, i % 50, i % 7);
+        std::fclose(f);
+    }
+    const std::u16string name(path.begin(), path.end());
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"PtArrayHost";
+    os::RegisterClassEx(&wc);
+    os::HWND host = os::CreateWindowEx(0, u"PtArrayHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0,
+                                       400, 300, nullptr, nullptr, nullptr, nullptr);
+    os::SetFocus(host);
+    auto* points = static_cast<DrDbPtArray*>(drBlockAddPtArray(model, name.c_str(), host));
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->GetPointCount(), 2500u);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    // The box is gone and the host has the focus again.
+    EXPECT_EQ(os::GetFocus(), host);
+    EXPECT_EQ(drBlockAddPtArray(nullptr, name.c_str(), host), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    os::DestroyWindow(host);
+    std::remove(path.c_str());
 }
 
 }  // namespace

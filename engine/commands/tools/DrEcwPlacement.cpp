@@ -57,7 +57,7 @@ bool PlaceEcwFile(DrWindow& w, const char16_t* path) {
     const EcwBinding& binding = GetEcwBinding();
     if (!block || !path || !binding.usable) return false;
     void* view = nullptr;
-    if (binding.openFileView(path, &view, nullptr) != 0 || !view) return false;
+    if (binding.openFileView(path, &view, nullptr, nullptr) != 0 || !view) return false;
     DrDbECW* ecw = NewECW(block);
     if (!ecw) {
         binding.closeFileView(view, 0);

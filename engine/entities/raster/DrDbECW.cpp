@@ -70,7 +70,7 @@ bool DrDbECW::OpenView(const char16_t* path, void* view) {
     const EcwBinding& b = GetEcwBinding();
     if (!view) {
         if (!b.usable || !path) return false;
-        if (b.openFileView(path, &view, nullptr) != 0 || !view) return false;
+        if (b.openFileView(path, &view, nullptr, nullptr) != 0 || !view) return false;
     }
     if (view != m_view) CloseView();
     m_view = view;

@@ -22,7 +22,8 @@ struct EcwFileInfo {
 };
 
 // The library's functions; 0 answers success.
-using EcwOpenFileViewFn = int32_t (*)(const char16_t* path, void** view, void* refreshCallback);
+// The fourth argument is the caller's, handed to the library unchanged.
+using EcwOpenFileViewFn = int32_t (*)(const char16_t* path, void** view, void* refreshCallback, void* extra);
 using EcwCloseFileViewFn = int32_t (*)(void* view, int32_t freeCachedFile);
 using EcwGetViewFileInfoFn = int32_t (*)(void* view, EcwFileInfo** info);
 using EcwSetFileViewFn = int32_t (*)(void* view, uint32_t bandCount, const uint32_t* bands, uint32_t firstColumn,

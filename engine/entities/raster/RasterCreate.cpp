@@ -121,11 +121,11 @@ DrDbClipRect* NewClipRect(DrDbBlock* block) {
 
 DrDbECW* NewECW(DrDbBlock* block) { return AddBare(block, new DrDbECW(block, 0)); }
 
-DrDbECW* AddECW(DrDbBlock* block, const char16_t* path) {
+DrDbECW* AddECW(DrDbBlock* block, const char16_t* path, void* extra) {
     const EcwBinding& binding = GetEcwBinding();
     if (!block || !path || !binding.usable) return nullptr;
     void* view = nullptr;
-    if (binding.openFileView(path, &view, nullptr) != 0 || !view) return nullptr;
+    if (binding.openFileView(path, &view, nullptr, extra) != 0 || !view) return nullptr;
     DrDbECW* ecw = NewECW(block);
     if (!ecw) {
         binding.closeFileView(view, 0);

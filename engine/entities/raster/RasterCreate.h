@@ -40,4 +40,5 @@ DrDbClipRect* NewClipRect(DrDbBlock* block);
 
 DrDbECW* NewECW(DrDbBlock* block);
 // Needs the usable ECW library and a file it opens; not reported.
-DrDbECW* AddECW(DrDbBlock* block, const char16_t* path);
+// extra goes unchanged to the library's file-view opening call.
+DrDbECW* AddECW(DrDbBlock* block, const char16_t* path, void* extra = nullptr);

@@ -2,7 +2,8 @@
    with cell increments 0.5 and -0.5 and origin (100, 900). A path starting
    with 'x' does not open, one starting with 'n' has no information. Cell
    (column, row) reads as blue = column % 256, green = row % 256, red = 7.
-   FakeEcwStats reports the last window asked for and the calls made. */
+   FakeEcwStats reports the last window asked for and the calls made;
+   FakeEcwLastExtra the fourth argument of the last opening call. */
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,8 +26,11 @@ typedef struct {
 static FakeInfo g_info = {1000, 500, 3, 12, 0, 0.5, -0.5, 100.0, 900.0, "WGS84", "TRANSVERSE_MERCATOR_ZONE_33"};
 static uint32_t g_stats[10];
 
-int32_t NCSOpenFileViewW(const uint16_t* path, void** view, void* callback) {
+static void* g_lastExtra;
+
+int32_t NCSOpenFileViewW(const uint16_t* path, void** view, void* callback, void* extra) {
     (void)callback;
+    g_lastExtra = extra;
     if (!path || !view || path[0] == 'x') return 1;
     FakeView* v = calloc(1, sizeof(FakeView));
     if (!v) return 1;
@@ -83,4 +87,5 @@ int32_t NCSReadViewLineBGR(void* view, uint8_t* line) {
 }
 
 void FakeEcwStats(uint32_t out[10]) { memcpy(out, g_stats, sizeof g_stats); }
+void* FakeEcwLastExtra(void) { return g_lastExtra; }
 void FakeEcwReset(void) { memset(g_stats, 0, sizeof g_stats); }
