@@ -9,6 +9,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "database/tables/DrDbBlockTable.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
@@ -26,6 +27,7 @@ protected:
             const std::u16string k = key;
             if (k == u"DELOVER_FOUND") return u"%d deleted, %d clipped";
             if (k == u"JOINALL_RESULT") return u"%d polylines from %d entities";
+            if (k == u"DELVERS_MSG") return u"%d vertices out of %d polylines";
             return nullptr;
         });
     }
@@ -230,4 +232,31 @@ TEST_F(EditToolsTest, TheResolutionDialogOpensForOneSelectedImageOnly) {
     EXPECT_TRUE(ChangeImageResolution(*window));
     EXPECT_EQ(asked, image);
     EXPECT_EQ(model->GetSelSet().GetCount(), 0);  // reset as by the cancel command
+}
+
+TEST_F(EditToolsTest, DuplicateVerticesGoAndOneUndoBringsThemBack) {
+    AnswerMessageBox();
+    DeleteDuplicateVertices(*window);
+    EXPECT_EQ(lastMessage, u"PROP_NOSEL");
+
+    DrDbPolyline* pline = NewPolyline(model, 0, false, nullptr);
+    for (const CGePoint& p : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 0}, CGePoint{10, 10}})
+        pline->AddVertex(p, 0.0, 0.0, 0.0);
+    pline->SetBuilding(false);
+    pline->Regen();
+    DrDbLine* line = Line({0, 0}, {5, 5});
+    SelectEntity(*model, pline, true);
+    SelectEntity(*model, line, true);
+    AnswerMessageBox();
+    DeleteDuplicateVertices(*window);
+    EXPECT_EQ(lastMessage, u"1 vertices out of 1 polylines");
+    EXPECT_EQ(pline->GetVertexCount(), 3u);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(pline->GetVertexCount(), 4u);
+
+    // Lines alone: nothing removed, no polyline visited.
+    SelectEntity(*model, pline, false);
+    AnswerMessageBox();
+    DeleteDuplicateVertices(*window);
+    EXPECT_EQ(lastMessage, u"0 vertices out of 0 polylines");
 }

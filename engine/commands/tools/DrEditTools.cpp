@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/join/DrJoin.h"
 #include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/ops/BlockShapes.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/refs/DrDbBlockRef.h"
@@ -84,6 +86,8 @@ private:
 constexpr double kTinyCurveLength = 5e-5;
 constexpr double kOverlapTolerance = 1e-4;
 constexpr size_t kMessageCapacity = 512;
+// Vertices nearer than a polyline's extents diagonal over this are one.
+constexpr double kDuplicateVertexRatio = 1e6;
 // The image reference's unscaled (placed at pixel size) flag.
 constexpr int32_t kImagePropUnscaled = 5578;
 
@@ -155,6 +159,32 @@ int ReadPointsFile(const char16_t* path, CGePointSet& list) {
         if (!reader.Piece(piece, n)) break;
     }
     return reader.Finish();
+}
+
+void DeleteDuplicateVertices(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    if (block->GetSelSet().GetCount() == 0) {
+        w.MessageBox(LangTable().GetText(u"PROP_NOSEL"), os::MB_OK | os::MB_ICONERROR);
+        w.TakeFocus();
+        return;
+    }
+    int removed = 0, visited = 0;
+    {
+        UndoGroup group(*block);
+        for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
+            if (!p->entity || p->entity->GetType() != kEntPolyline) continue;
+            auto* pline = static_cast<DrDbPolyline*>(p->entity);
+            const CGeRect& e = pline->GetExtents();
+            // The polyline records each vertex it removes.
+            removed += pline->DeleteDuplicateVertices(std::hypot(e.GetWidth(), e.GetHeight()) / kDuplicateVertexRatio);
+            pline->Regen();
+            ++visited;
+        }
+    }
+    w.Invalidate();
+    char16_t text[kMessageCapacity];
+    if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", removed, visited) >= 0) Tell(w, text);
 }
 
 void DeleteOverlaps(DrWindow& w) {

@@ -26,6 +26,9 @@ int ReadPointsFile(const char16_t* path, CGePointSet& list);
 // ---- Tools on the window's current block (nothing without one). Each
 // change runs in one undo group; results are told in a message box. ----
 
+// Plain command 119: duplicate vertices out of the selected polylines
+// (tolerance: each polyline's extents diagonal / 1000000).
+void DeleteDuplicateVertices(DrWindow& window);
 // Plain command 355: erases curves shorter than 5e-5, deletes lines lying
 // on other lines and clips partial overlaps (tolerance 1e-4).
 void DeleteOverlaps(DrWindow& window);
