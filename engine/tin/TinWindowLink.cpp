@@ -5,6 +5,7 @@
 #include "geometry/CGeRect.h"
 #include "tin/CTinModel.h"
 #include "tin/TinFiles.h"
+#include "tin/TinCommands.h"
 #include "tin/TinDraw.h"
 #include "tin/TinWindow.h"
 #include "view/DrWindowHooks.h"
@@ -42,4 +43,5 @@ void RegisterTinLayer() {
     RegisterTinSection();
     RegisterTinWindowLink();
     RegisterTinWindowOps();
+    RegisterTinCommands();
 }

@@ -21,19 +21,13 @@ void EndCommand(DrWindow& window, int32_t code) { AbortCommand(window, code, fal
 
 void ClearWindowSelection(DrWindow& window, int32_t code) { ClearSelection(window, code != 0); }
 
-// The factory of a table row: a command class constructed with the window.
-template <class Command>
-DrWindowCommand* MakeCommand(DrWindow& window, const DrCommandTableEntry&) {
-    return new Command(&window);
-}
-
 // A plain command of a row (its name and prompt key).
 DrWindowCommand* MakePlainCommand(DrWindow& window, const DrCommandTableEntry& entry) {
     return new CCmd_CMD1(&window, entry.id, entry.name, entry.promptKey);
 }
 
 // The built-in commands, in the order every new window makes them: one row
-// (id, name, prompt key, &MakeCommand<CCmd_X>) per command class, one
+// (id, name, prompt key, &MakeTableCommand<CCmd_X>) per command class, one
 // (id, name, prompt key, &MakePlainCommand) per plain command.
 const std::vector<DrCommandTableEntry>& BuiltInCommands() {
     static const std::vector<DrCommandTableEntry> rows = {
@@ -59,6 +53,23 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
     return rows;
 }
 
+std::vector<DrCommandTableEntry>& AddedRows() {
+    static std::vector<DrCommandTableEntry> rows;
+    return rows;
+}
+
+// The built-in rows, then the added ones that no built-in row has.
+void InstallCommandTable() {
+    static std::vector<DrCommandTableEntry> table;
+    table = BuiltInCommands();
+    for (const DrCommandTableEntry& e : AddedRows()) {
+        bool present = false;
+        for (const DrCommandTableEntry& b : BuiltInCommands()) present = present || b.id == e.id;
+        if (!present) table.push_back(e);
+    }
+    SetWindowCommandTable(table.data(), table.size());
+}
+
 }  // namespace
 
 void RegisterCommandLayer() {
@@ -77,5 +88,14 @@ void RegisterCommandLayer() {
     DrWindowPainters painters = WindowPainters();
     painters.selectionGrips = &DrawGrips;
     SetWindowPainters(painters);
-    SetWindowCommandTable(BuiltInCommands().data(), BuiltInCommands().size());
+    InstallCommandTable();
+}
+
+void AddCommandTableRows(const DrCommandTableEntry* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        bool present = false;
+        for (const DrCommandTableEntry& e : AddedRows()) present = present || e.id == rows[i].id;
+        if (!present) AddedRows().push_back(rows[i]);
+    }
+    InstallCommandTable();
 }

@@ -3,4 +3,18 @@
 // new window builds its command objects from.
 #pragma once
 
+#include <cstddef>
+
+#include "view/DrWindowHooks.h"
+
 void RegisterCommandLayer();
+
+// The factory of a table row: a command class constructed with the window.
+template <class Command>
+DrWindowCommand* MakeTableCommand(DrWindow& window, const DrCommandTableEntry&) {
+    return new Command(&window);
+}
+
+// Rows of a layer above (the terrain commands) after the built-in ones;
+// ids already in the table are skipped. The rows must outlive the engine.
+void AddCommandTableRows(const DrCommandTableEntry* rows, size_t count);

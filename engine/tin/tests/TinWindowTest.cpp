@@ -20,7 +20,9 @@
 #include "environment/DrBuiltInText.h"
 #include "environment/DrDefaultStrings.h"
 #include "geometry/CItemPline.h"
+#include "geometry/GeAngle.h"
 #include "tin/ProgressWnd.h"
+#include "tin/TinCommands.h"
 #include "tin/TinFiles.h"
 #include "tin/TinIsolines.h"
 #include "tin/TinWindow.h"
@@ -297,6 +299,124 @@ TEST_F(TinWindowTest, IsolinesIntoTheDrawing) {
         EXPECT_NEAR(text->GetRotation(), l.angle, 1e-9);
         EXPECT_EQ(text->GetAlign(), l.kind == 0 ? 0 : l.kind == 2 ? 2 : 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class TinCommandTest : public TinWindowTest {
+protected:
+    void SetUp() override {
+        TinWindowTest::SetUp();
+        window->SetView({0.0, 0.0, 400.0, 300.0}, true);
+    }
+    template <class Command>
+    Command& Cmd(int32_t id) {
+        auto* c = dynamic_cast<Command*>(window->FindCommand(id));
+        EXPECT_NE(c, nullptr) << id;
+        return *c;
+    }
+    // A click as the window hands it: snapped first, then the point.
+    static void Click(CCmd_TIN& c, const CGePoint& p) {
+        CGePoint at = p;
+        c.AdjustPoint(p, at, 1);
+        c.OnPoint(at, {}, false, false);
+    }
+    // A square of two triangles sharing the diagonal (0,0)-(100,100).
+    void Square() {
+        M().AddPoint(0, 0, 0);
+        M().AddPoint(100, 0, 0);
+        M().AddPoint(100, 100, 0);
+        M().AddPoint(0, 100, 0);
+        ASSERT_NE(M().AddTrianI(0, 2, 1, false), nullptr);
+        ASSERT_NE(M().AddTrianI(0, 3, 2, false), nullptr);
+    }
+};
+
+TEST_F(TinCommandTest, BoundaryTurnsCrossingsAndClosing) {
+    const double r10 = 190.0 * kGePi / 180.0, r99 = 189.9 * kGePi / 180.0;
+    M().AddPoint(0, 0, 0);
+    M().AddPoint(100, 0, 0);
+    CTinPoint* narrow = M().AddPoint(100 + 60 * std::cos(r99), 60 * std::sin(r99), 0);
+    CTinPoint* ten = M().AddPoint(100 + 50 * std::cos(r10), 50 * std::sin(r10), 0);
+    SetBoundary(M(), {{0, 200}, {50, 250}, {90, 200}});
+    ASSERT_EQ(M().BndCount(), 3);
+    auto& bnd = Cmd<CCmd_TIN_BND>(264);
+    ASSERT_TRUE(bnd.Start(0));
+    EXPECT_EQ(M().BndCount(), 0);  // dropped at the start
+    Click(bnd, {0, 0});
+    Click(bnd, {100, 0});
+    Click(bnd, {narrow->x, narrow->y});
+    EXPECT_EQ(bnd.chain.m_count, 2u);
+    Click(bnd, {ten->x, ten->y});
+    EXPECT_EQ(bnd.chain.m_count, 3u);
+    Click(bnd, {200, 200});  // no point there
+    EXPECT_EQ(bnd.chain.m_count, 3u);
+    bnd.Finish();
+
+    // Closed after two vertices: no boundary, the command ends.
+    ASSERT_TRUE(bnd.Start(0));
+    Click(bnd, {0, 0});
+    Click(bnd, {100, 0});
+    Click(bnd, {0, 0});
+    EXPECT_TRUE(bnd.finished);
+    EXPECT_EQ(M().BndCount(), 0);
+    bnd.Finish();
+}
+
+TEST_F(TinCommandTest, CounterClockwiseBoundaryEndsWithoutOne) {
+    M().AddPoint(0, 0, 0);
+    M().AddPoint(100, 0, 0);
+    M().AddPoint(100, 100, 0);
+    M().AddPoint(0, 100, 0);
+    auto& bnd = Cmd<CCmd_TIN_BND>(264);
+    ASSERT_TRUE(bnd.Start(0));
+    for (const CGePoint& p : std::vector<CGePoint>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}) Click(bnd, p);
+    EXPECT_TRUE(bnd.finished);
+    EXPECT_EQ(M().BndCount(), 0);
+
+    // Clockwise: the boundary is made.
+    bnd.Finish();
+    ASSERT_TRUE(bnd.Start(0));
+    for (const CGePoint& p : std::vector<CGePoint>{{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}) Click(bnd, p);
+    EXPECT_EQ(M().BndCount(), 4);
+}
+
+TEST_F(TinCommandTest, SwapDeleteAndAdd) {
+    Square();
+    auto& swap = Cmd<CCmd_TIN_SWAPTR>(262);
+    ASSERT_TRUE(swap.Start(0));
+    swap.OnPoint({50, 0}, {}, false, false);  // an outer edge: no neighbour
+    EXPECT_TRUE(M().FirstTrian()->HasEdge(M().GetPointI(0), M().GetPointI(2)));
+    swap.OnPoint({50, 50}, {}, false, false);
+    EXPECT_TRUE(M().FirstTrian()->HasEdge(M().GetPointI(1), M().GetPointI(3)));
+
+    auto& del = Cmd<CCmd_TIN_DELTR>(261);
+    ASSERT_TRUE(del.Start(0));
+    del.OnPoint({0, 100}, {}, false, false);  // a corner
+    del.OnPoint({50, 50}, {}, false, false);  // on the shared edge
+    EXPECT_EQ(M().TrianCount(), 2);
+    del.OnPoint({20, 30}, {}, false, false);
+    EXPECT_EQ(M().TrianCount(), 1);
+
+    auto& add = Cmd<CCmd_TIN_ADDPT>(255);
+    ASSERT_TRUE(add.Start(0));
+    add.OnPoint({7, 8}, {}, false, false);
+    EXPECT_EQ(M().PointCount(), 5);
+    EXPECT_EQ(M().GetPointI(4)->z, 0.0);
+    EXPECT_EQ(window->m_ptLastInput.x, 7.0);
+}
+
+TEST_F(TinCommandTest, StartRefusesWithoutWhatTheCommandNeeds) {
+    std::u16string text;
+    AnswerMessage(os::IDOK, &text);
+    EXPECT_FALSE(Cmd<CCmd_TIN_DELTR>(261).Start(0));
+    EXPECT_EQ(text, u"There are no triangles");
+    AnswerMessage(os::IDOK, &text);
+    EXPECT_FALSE(Cmd<CCmd_TIN_BND>(264).Start(0));
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(os::script::Unused().empty());
 }
 
 }  // namespace
