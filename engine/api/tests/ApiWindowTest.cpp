@@ -413,3 +413,34 @@ TEST_F(WindowApiTest, DisplayBufferIsLimitedToTheClient) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t MovePoint(DrHandle event) {
+    if (drPropGetInt(event, 12010) != CCmd_CUSTOM::kStepAdjustPoint) return 0;
+    const double x = drPropGetFloat(event, 12031);
+    drPropPutFloat(event, 12031, x + 1.0);
+    drPropPutFloat(event, 12032, 42.0);
+    drEventReturnCode(x > 0.0 ? 1 : 0);
+    return 0;
+}
+
+TEST_F(WindowApiTest, HostAdjustsThePointOnlyWhenItAnswers) {
+    ASSERT_NE(drEventSetProc(CCmd_CUSTOM::kEventId, &MovePoint, 0, nullptr), nullptr);
+    auto* cmd = static_cast<CCmd_CUSTOM*>(static_cast<CWvObject*>(drCreateCommand(w, 30003, u"")));
+    ASSERT_NE(cmd, nullptr);
+    CGePoint out{-1, -1};
+    ASSERT_TRUE(cmd->AdjustPoint({2, 3}, out, 1));
+    EXPECT_EQ(out.x, 3.0);
+    EXPECT_EQ(out.y, 42.0);
+    // Answered 0: the point is left as it was.
+    out = {-1, -1};
+    EXPECT_FALSE(cmd->AdjustPoint({-2, 3}, out, 1));
+    EXPECT_EQ(out.x, -1.0);
+    // With events off nothing is raised.
+    drEventsEnable(0);
+    EXPECT_FALSE(cmd->AdjustPoint({2, 3}, out, 1));
+    drEventsEnable(1);
+}
+
+}  // namespace
