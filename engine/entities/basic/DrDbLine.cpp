@@ -420,13 +420,13 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
         x2 = stream.ReadDouble();
         y2 = stream.ReadDouble();
         if (version < kVersionEntElevation) SetElevation(stream.ReadDouble());
-        if (version >= 59) {
+        if (version >= kVersionEndZ) {
             m_startZ = stream.ReadDouble();
             m_endZ = stream.ReadDouble();
         }
-        if (version == 111) stream.ReadByte();
-        if (version >= 112) stream.ReadInt16();
-        if (version >= 123) {
+        if (version == kVersionSpareByte) stream.ReadByte();
+        if (version >= kVersionSpareShort) stream.ReadInt16();
+        if (version >= kVersionArrowIds) {
             arrowIds[0] = uint64_t(stream.ReadInt64());
             arrowIds[1] = uint64_t(stream.ReadInt64());
         }

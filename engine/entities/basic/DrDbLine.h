@@ -45,6 +45,12 @@ public:
     static constexpr int kMaxSplitPieces = 1000;
     // First file version with the current record layout.
     static constexpr int32_t kVersionCurrentRecord = 144;
+    // Older layouts: end elevations from 59, a spare byte in 111 only, a
+    // spare 16-bit field from 112, the arrowhead ids from 123.
+    static constexpr int32_t kVersionEndZ = 59;
+    static constexpr int32_t kVersionSpareByte = 111;
+    static constexpr int32_t kVersionSpareShort = 112;
+    static constexpr int32_t kVersionArrowIds = 123;
 
     DrDbLine(DrDbBlock* block, uint64_t id);
     // The factory the block reader and the API use.

@@ -1130,7 +1130,7 @@ bool DrDbPolyline::ReadFromStream(CWvStream& stream) {
     const int32_t version = stream.m_fileVersion;
     m_plineFlags = uint32_t(stream.ReadInt32());
     m_fitKind = int32_t(int8_t(stream.ReadByte()));
-    if (version < 41) {
+    if (version < kVersionNoSpareDoubles) {
         stream.ReadDouble();
         stream.ReadDouble();
         stream.ReadDouble();
@@ -1184,7 +1184,7 @@ bool DrDbPolyline::ReadFromStream(CWvStream& stream) {
         return false;
     }
     SetFlag(kEntFlagClosed, IsClosed());
-    if (version < 62 && m_fitKind == kPlineFitSpline && IsClosed()) {
+    if (version < kVersionSplineClosedFlag && m_fitKind == kPlineFitSpline && IsClosed()) {
         SetFlag(kEntFlagClosed, false);
         m_plineFlags &= ~kPlineClosed;
         SetClosed(true);

@@ -111,6 +111,10 @@ public:
     // Bulges of this size or less draw straight.
     static constexpr double kStraightBulge = 0.001;
     static constexpr int32_t kVersionNoVertexFlags = 146;
+    // Before 41 the record held three unused doubles; before 62 a closed
+    // spline was stored with the entity's closed flag only.
+    static constexpr int32_t kVersionNoSpareDoubles = 41;
+    static constexpr int32_t kVersionSplineClosedFlag = 62;
 
     DrDbPolyline(DrDbBlock* block, uint64_t id);
     ~DrDbPolyline() override;

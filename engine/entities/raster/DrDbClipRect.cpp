@@ -116,7 +116,7 @@ bool DrDbClipRect::WriteToStream(CWvStream& s) {
 bool DrDbClipRect::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     m_name[0] = 0;
-    if (s.m_fileVersion >= 107) {
+    if (s.m_fileVersion >= kVersionNamed) {
         m_identifier = s.ReadInt32();
         char16_t name[64] = {};
         if (!s.ReadString(name, 64)) return false;

@@ -14,6 +14,8 @@ public:
     static constexpr int kGeometrySize = 56;
     static constexpr double kMinSide = 0.00001;
     static constexpr size_t kNameLength = 15;
+    // First file version with the identifier and the name.
+    static constexpr int32_t kVersionNamed = 107;
 
     DrDbClipRect(DrDbBlock* block, uint64_t id);
     static DrDbClipRect* Create(DrDbBlock* block) { return new DrDbClipRect(block, 0); }

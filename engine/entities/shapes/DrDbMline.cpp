@@ -463,7 +463,7 @@ bool DrDbMline::WriteToStream(CWvStream& s) {
 bool DrDbMline::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t version = s.m_fileVersion;
-    const uint64_t id = version < 49 ? uint64_t(uint32_t(s.ReadInt32())) : uint64_t(s.ReadInt64());
+    const uint64_t id = version < kVersionWideStyleId ? uint64_t(uint32_t(s.ReadInt32())) : uint64_t(s.ReadInt64());
     DrDrawing* drawing = GetDrawing();
     DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;
     DrDbTableRecord* r = table ? static_cast<DrDbTableRecord*>(table->FindById(id)) : nullptr;
@@ -476,7 +476,7 @@ bool DrDbMline::ReadFromStream(CWvStream& s) {
     m_fit = s.ReadByte();
     m_just = s.ReadByte();
     m_scale = s.ReadDouble();
-    m_reserved = version >= 58 ? s.ReadDouble() : 0.0;
+    m_reserved = version >= kVersionArcs ? s.ReadDouble() : 0.0;
     const int32_t n = s.ReadInt32();
     if (s.HasError() || n < 0) {
         s.SetError();
@@ -488,7 +488,7 @@ bool DrDbMline::ReadFromStream(CWvStream& s) {
         p.x = s.ReadDouble();
         p.y = s.ReadDouble();
         const double z = s.ReadDouble();
-        const double arc = version >= 58 ? s.ReadDouble() : 0.0;
+        const double arc = version >= kVersionArcs ? s.ReadDouble() : 0.0;
         // No vertices beyond what the stream holds.
         if (s.HasError()) break;
         if (DrVertex* v = AddVertex(p, arc)) {

@@ -19,6 +19,10 @@ public:
     static constexpr uint32_t kFlagClosed = 0x1;
     // Centreline points of fit kind 0 stop here.
     static constexpr uint64_t kMaxCentrePoints = 64000;
+    // File versions: 64-bit style ids from 49, the reserved value and the
+    // vertices' arcs from 58.
+    static constexpr int32_t kVersionWideStyleId = 49;
+    static constexpr int32_t kVersionArcs = 58;
 
     DrDbMline(DrDbBlock* block, uint64_t id);
     ~DrDbMline() override;

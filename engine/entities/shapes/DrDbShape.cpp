@@ -405,7 +405,7 @@ bool DrDbShape::ReadFromStream(CWvStream& s) {
             return false;
         }
     }
-    if (s.m_fileVersion >= 128) {
+    if (s.m_fileVersion >= kVersionBaseDirection) {
         m_base.x = s.ReadDouble();
         m_base.y = s.ReadDouble();
         m_direction.x = s.ReadDouble();

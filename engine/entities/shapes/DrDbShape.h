@@ -15,6 +15,8 @@ class DrDbShape : public DrDbEntity {
 public:
     // Ends within this distance on both axes join into one path.
     static constexpr double kJoinTolerance = 0.001;
+    // First file version with the base point and direction.
+    static constexpr int32_t kVersionBaseDirection = 128;
 
     DrDbShape(DrDbBlock* block, uint64_t id);
     ~DrDbShape() override;
