@@ -3,12 +3,14 @@
 #include "commands/framework/DrPlainCommands.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
+#include "environment/DrEnvironment.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPluginsDialog.h"
 #include "environment/ProgressBox.h"
 #include "environment/panels/DrPropWnd.h"
+#include "view/DrWindowHooks.h"
 
 void RegisterEnvironmentHooks() {
     LoadEnvironment();
@@ -17,5 +19,10 @@ void RegisterEnvironmentHooks() {
     RegisterProgressBoxFactory();
     RegisterPropWndHooks();
     SetPluginsDialogHook(&RunPluginsDialogOn);
+    // Message boxes of the windows carry the engine caption (the host's
+    // application name once it sets one).
+    DrWindowHostHooks hooks = WindowHostHooks();
+    if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
+    SetWindowHostHooks(hooks);
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -11,6 +11,8 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "startup/DrInitialize.h"
 #include "startup/EngineStartup.h"
+#include "environment/DrEnvironment.h"
+#include "view/DrWindowHooks.h"
 #include "core/headless.h"
 #include "core/window.h"
 #include "ui/commdlg.h"
@@ -98,6 +100,16 @@ TEST(LibraryStartup, DrawingFilesAskThroughTheEngineFileDialogs) {
 
 // The host's start and end: the first reference starts, later ones only
 // count; without the save flag the last one writes nothing.
+TEST(LibraryStartup, WindowMessageBoxesCarryTheEngineCaption) {
+    StartEngine();
+    const auto caption = WindowHostHooks().engineCaption;
+    ASSERT_NE(caption, nullptr);
+    const std::u16string before = Environment().messageCaption;
+    Environment().SetAppName(u"Ferrolux");
+    EXPECT_EQ(std::u16string(caption()), u"Ferrolux");
+    Environment().SetAppName(before.c_str());
+}
+
 TEST(LibraryStartup, InitializeCountsReferences) {
     EXPECT_EQ(drUninitialize(0), 0);
     EXPECT_EQ(drInitialize(), 1);
