@@ -624,40 +624,37 @@ bool DrDbDimAng::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DimCoordProp<DrDbDimAng> DrDbDimAng::kCoordProps[] = {
+    {kIdCpX, [](DrDbDimAng& d) -> double& { return d.m_centre.x; }, [](DrDbDimAng& d, double v) { d.SetCenterX(v); }},
+    {kIdCpY, [](DrDbDimAng& d) -> double& { return d.m_centre.y; }, [](DrDbDimAng& d, double v) { d.SetCenterY(v); }},
+    {kIdDp1X, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1X(v); }},
+    {kIdV11X, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1X(v); }},
+    {kIdDp1Y, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1Y(v); }},
+    {kIdV11Y, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1Y(v); }},
+    {kIdDp2X, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2X(v); }},
+    {kIdV21X, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2X(v); }},
+    {kIdDp2Y, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2Y(v); }},
+    {kIdV21Y, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2Y(v); }},
+    {kIdV12X, [](DrDbDimAng& d) -> double& { return d.m_line1End.x; }, [](DrDbDimAng& d, double v) { d.SetLine1EndX(v); }},
+    {kIdV12Y, [](DrDbDimAng& d) -> double& { return d.m_line1End.y; }, [](DrDbDimAng& d, double v) { d.SetLine1EndY(v); }},
+    {kIdV22X, [](DrDbDimAng& d) -> double& { return d.m_line2End.x; }, [](DrDbDimAng& d, double v) { d.SetLine2EndX(v); }},
+    {kIdV22Y, [](DrDbDimAng& d) -> double& { return d.m_line2End.y; }, [](DrDbDimAng& d, double v) { d.SetLine2EndY(v); }},
+    {kIdApX, [](DrDbDimAng& d) -> double& { return d.m_arcPoint.x; }, [](DrDbDimAng& d, double v) { d.SetArcPointX(v); }},
+    {kIdApY, [](DrDbDimAng& d) -> double& { return d.m_arcPoint.y; }, [](DrDbDimAng& d, double v) { d.SetArcPointY(v); }},
+};
+
 bool DrDbDimAng::CoordinateById(int id, double& v) const {
-    switch (id) {
-        case kIdCpX: v = m_centre.x; return true;
-        case kIdCpY: v = m_centre.y; return true;
-        case kIdDp1X: case kIdV11X: v = m_dp1.x; return true;
-        case kIdDp1Y: case kIdV11Y: v = m_dp1.y; return true;
-        case kIdDp2X: case kIdV21X: v = m_dp2.x; return true;
-        case kIdDp2Y: case kIdV21Y: v = m_dp2.y; return true;
-        case kIdV12X: v = m_line1End.x; return true;
-        case kIdV12Y: v = m_line1End.y; return true;
-        case kIdV22X: v = m_line2End.x; return true;
-        case kIdV22Y: v = m_line2End.y; return true;
-        case kIdApX: v = m_arcPoint.x; return true;
-        case kIdApY: v = m_arcPoint.y; return true;
-        default: return false;
-    }
+    const auto* c = FindDimCoord(kCoordProps, id);
+    if (!c) return false;
+    v = c->field(const_cast<DrDbDimAng&>(*this));
+    return true;
 }
 
 bool DrDbDimAng::SetCoordinateById(int id, double v) {
-    switch (id) {
-        case kIdCpX: SetCenterX(v); return true;
-        case kIdCpY: SetCenterY(v); return true;
-        case kIdDp1X: case kIdV11X: SetDefPoint1X(v); return true;
-        case kIdDp1Y: case kIdV11Y: SetDefPoint1Y(v); return true;
-        case kIdDp2X: case kIdV21X: SetDefPoint2X(v); return true;
-        case kIdDp2Y: case kIdV21Y: SetDefPoint2Y(v); return true;
-        case kIdV12X: SetLine1EndX(v); return true;
-        case kIdV12Y: SetLine1EndY(v); return true;
-        case kIdV22X: SetLine2EndX(v); return true;
-        case kIdV22Y: SetLine2EndY(v); return true;
-        case kIdApX: SetArcPointX(v); return true;
-        case kIdApY: SetArcPointY(v); return true;
-        default: return false;
-    }
+    const auto* c = FindDimCoord(kCoordProps, id);
+    if (!c) return false;
+    c->set(*this, v);
+    return true;
 }
 
 bool DrDbDimAng::IsRowCoordinate(int id) const {
@@ -735,19 +732,8 @@ int DrDbDimAng::SetPropValue(int id, int kind) {
 }
 
 bool DrDbDimAng::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
+    if (const auto* c = FindDimCoord(kCoordProps, propId)) return RestoreDimCoord(c->field(*this), propId, v.d);
     switch (propId) {
-    case kIdCpX: return RestoreDimCoord(m_centre.x, propId, v.d);
-    case kIdCpY: return RestoreDimCoord(m_centre.y, propId, v.d);
-    case kIdDp1X: case kIdV11X: return RestoreDimCoord(m_dp1.x, propId, v.d);
-    case kIdDp1Y: case kIdV11Y: return RestoreDimCoord(m_dp1.y, propId, v.d);
-    case kIdDp2X: case kIdV21X: return RestoreDimCoord(m_dp2.x, propId, v.d);
-    case kIdDp2Y: case kIdV21Y: return RestoreDimCoord(m_dp2.y, propId, v.d);
-    case kIdV12X: return RestoreDimCoord(m_line1End.x, propId, v.d);
-    case kIdV12Y: return RestoreDimCoord(m_line1End.y, propId, v.d);
-    case kIdV22X: return RestoreDimCoord(m_line2End.x, propId, v.d);
-    case kIdV22Y: return RestoreDimCoord(m_line2End.y, propId, v.d);
-    case kIdApX: return RestoreDimCoord(m_arcPoint.x, propId, v.d);
-    case kIdApY: return RestoreDimCoord(m_arcPoint.y, propId, v.d);
     case kIdTextPos: return RestoreDimCoord(m_textPos, propId, v.d);
     case kIdExt1: SetExtLine1Visible(v.i != 0); return true;
     case kIdExt2: SetExtLine2Visible(v.i != 0); return true;

@@ -9,6 +9,9 @@
 
 #include "entities/dims/DrDbDim.h"
 
+template <class D>
+struct DimCoordProp;
+
 class DrDbDimAng : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 160;
@@ -131,6 +134,9 @@ private:
     // The point fields a transform changes.
     template <class F> void ForEachPoint(F f);
     void Transformed(const uint8_t* snapshot);
+    // The coordinate properties: id, field, setter (the two-line ids share
+    // the fields of the definition points).
+    static const DimCoordProp<DrDbDimAng> kCoordProps[];
     // Single coordinates by property id; false for other ids.
     bool CoordinateById(int id, double& v) const;
     bool SetCoordinateById(int id, double v);
