@@ -34,24 +34,9 @@ struct GlyphOutline {
     }
 };
 
-// Level 0 gives the glyph's box, closed; the other levels its contours.
 void Layout(const CWvGlyph& glyph, const CWvTextParams& params, int level, GlyphOutline& out) {
-    for (uint32_t contour = 0;; ++contour) {
-        auto* item = new CItemPline();
-        if (!CWvFont::TextToPolylines(glyph, params, contour, item->m_pline, level)) {
-            delete item;
-            break;
-        }
-        if (level == 0) {
-            // The box comes back with its first corner repeated.
-            CGePolyline& box = item->m_pline;
-            if (box.m_count > 4) box.DeleteLastVertex();
-            box.m_closed = true;
-        }
-        out.Include(item->m_pline);
-        out.items.Add(item);
-        if (level == 0) break;
-    }
+    LayoutPaintGlyph(glyph, params, level, out.items);
+    for (const CWvObject* o = out.items.GetHead(); o; o = o->m_next) out.Include(static_cast<const CItemPline*>(o)->m_pline);
 }
 
 // How the glyphs of one text are drawn.
@@ -81,6 +66,24 @@ GlyphPen PenFor(DrWindow& window, os::HDC dc, const CWvFont& font, double height
 double BoxWidth(const CWvGlyph& glyph) { return glyph.m_inkWidth == 0.0 ? 0.01 : glyph.m_inkWidth; }
 
 }  // namespace
+
+void LayoutPaintGlyph(const CWvGlyph& glyph, const CWvTextParams& params, int level, CWvList& items) {
+    for (uint32_t contour = 0;; ++contour) {
+        auto* item = new CItemPline();
+        if (!CWvFont::TextToPolylines(glyph, params, contour, item->m_pline, level)) {
+            delete item;
+            break;
+        }
+        if (level == 0) {
+            // The box comes back with its first corner repeated.
+            CGePolyline& box = item->m_pline;
+            if (box.m_count > 4) box.DeleteLastVertex();
+            box.m_closed = true;
+        }
+        items.Add(item);
+        if (level == 0) break;
+    }
+}
 
 CWvTextParams PaintTextParams(const DrPaintTextSettings& t, double x, double y) {
     CWvTextParams p;

@@ -13,9 +13,15 @@
 #include "geometry/CGePoint.h"
 
 class CWvFont;
+class CWvGlyph;
+class CWvList;
 class DrWindow;
 struct CWvTextParams;
 struct DrPaintTextSettings;
+
+// Appends one glyph's outlines to items (CItemPline): at level 0 its box,
+// closed, at higher levels its contours at that curve resolution.
+void LayoutPaintGlyph(const CWvGlyph& glyph, const CWvTextParams& params, int level, CWvList& items);
 
 // The settings as glyph layout parameters at (x, y).
 CWvTextParams PaintTextParams(const DrPaintTextSettings& settings, double x, double y);

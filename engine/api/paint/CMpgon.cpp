@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/DrPaintText.h"
 #include "api/paint/CPtsBuffer.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/DrLiveHandles.h"
@@ -109,23 +110,7 @@ void CMpgon::AddText(CWvFont& font, double x, double y, const char16_t* text, in
     for (; *text; ++text) {
         const CWvGlyph* glyph = font.GetGlyph(static_cast<uint16_t>(*text), true);
         if (!glyph) continue;
-        if (*text != u' ') {
-            for (uint32_t contour = 0;; ++contour) {
-                auto* item = new CItemPline();
-                if (!CWvFont::TextToPolylines(*glyph, params, contour, item->m_pline, level)) {
-                    delete item;
-                    break;
-                }
-                if (level == 0) {
-                    // The box comes back with its first corner repeated.
-                    CGePolyline& box = item->m_pline;
-                    if (box.m_count > 4) box.DeleteLastVertex();
-                    box.m_closed = true;
-                }
-                m_plines.Add(item);
-                if (level == 0) break;
-            }
-        }
+        if (*text != u' ') LayoutPaintGlyph(*glyph, params, level, m_plines);
         CWvFont::AdvanceBase(*glyph, params);
     }
 }
