@@ -82,28 +82,6 @@ void AddIsolines(DrDbBlock* block) {
     AddPolylinesFromList(block, isolines);
 }
 
-DrDbTableRecord* SameNamed(DrDrawing* target, int32_t table, const DrDbTableRecord* record) {
-    DrDbSymbolTable* t = record ? target->GetTable(table) : nullptr;
-    return t ? t->FindByName(record->GetName()) : nullptr;
-}
-
-// A clone from another drawing must not keep that drawing's records: it
-// takes the records of the same names here, else the current layer, the
-// Continuous linetype and no filling.
-void AdoptRecords(DrDbEntity& clone, const DrDbEntity& source, DrDrawing* target) {
-    DrDbTableRecord* layer = SameNamed(target, kTableLayer, source.GetLayer());
-    if (!layer)
-        if (DrDbSymbolTable* layers = target->GetTable(kTableLayer)) layer = layers->GetCurrentRecord();
-    clone.SetLayer(layer);
-    DrDbTableRecord* linetype = SameNamed(target, kTableLinetype, source.GetLinetype());
-    if (!linetype)
-        if (DrDbSymbolTable* linetypes = target->GetTable(kTableLinetype))
-            linetype = linetypes->FindByName(u"Continuous");
-    clone.SetLinetype(linetype);
-    clone.SetFilling(SameNamed(target, kTableFilling, source.GetFilling()));
-    clone.ResolveRefs(&source, target);
-}
-
 }  // namespace
 
 extern "C" {
@@ -472,7 +450,10 @@ DrHandle drBlockAddClone(DrHandle hBlock, DrHandle hEnt) {
         DrDbEntity* clone = source->CloneTransformed(block, nullptr);
         if (!clone) return nullptr;
         DrDrawing* target = block->GetDrawing();
-        if (target && source->GetDrawing() != target) AdoptRecords(*clone, *source, target);
+        if (target && source->GetDrawing() != target) {
+            AdoptRecords(*clone, *source, target);
+            clone->ResolveRefs(source, target);
+        }
         return FinishPlain(block, clone, false);
     });
 }

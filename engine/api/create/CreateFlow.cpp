@@ -7,6 +7,8 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
@@ -35,6 +37,28 @@ DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped) {
 void SetFilled(DrDbBlock* block, DrDbEntity* entity) {
     entity->SetFlag(kEntFlagFilled, true);
     if (DrDrawing* d = block->GetDrawing()) entity->SetFillColor(d->GetCurrentFillColor());
+}
+
+namespace {
+
+DrDbTableRecord* SameNamed(DrDrawing* target, int32_t table, const DrDbTableRecord* record) {
+    DrDbSymbolTable* t = record ? target->GetTable(table) : nullptr;
+    return t ? t->FindByName(record->GetName()) : nullptr;
+}
+
+}  // namespace
+
+void AdoptRecords(DrDbEntity& entity, const DrDbEntity& source, DrDrawing* target) {
+    DrDbTableRecord* layer = SameNamed(target, kTableLayer, source.GetLayer());
+    if (!layer)
+        if (DrDbSymbolTable* layers = target->GetTable(kTableLayer)) layer = layers->GetCurrentRecord();
+    entity.SetLayer(layer);
+    DrDbTableRecord* linetype = SameNamed(target, kTableLinetype, source.GetLinetype());
+    if (!linetype)
+        if (DrDbSymbolTable* linetypes = target->GetTable(kTableLinetype))
+            linetype = linetypes->FindByName(u"Continuous");
+    entity.SetLinetype(linetype);
+    entity.SetFilling(SameNamed(target, kTableFilling, source.GetFilling()));
 }
 
 double DirectionAngle(double x1, double y1, double x2, double y2) {

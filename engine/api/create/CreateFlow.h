@@ -9,6 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 
 class DrDbEntity;
+class DrDrawing;
 
 // An add-entity undo record inside an open group that records.
 void RecordAdded(DrDbBlock* block, DrDbEntity* entity);
@@ -26,6 +27,11 @@ DrHandle Notified(DrDbBlock* block, Make make) {
 
 // The filled flag and the drawing's current fill colour.
 void SetFilled(DrDbBlock* block, DrDbEntity* entity);
+// An entity taking over the common properties of one from another drawing
+// must not keep that drawing's records: it takes the records of the same
+// names in target, else target's current layer, the Continuous linetype and
+// no filling.
+void AdoptRecords(DrDbEntity& entity, const DrDbEntity& source, DrDrawing* target);
 // Whether outer's entities reference inner, directly or through nested
 // references (so that inner placed in outer would hold itself).
 bool BlockHolds(const DrDbBlock* outer, const DrDbBlock* inner);

@@ -419,6 +419,148 @@ DRAPI DrHandle drBlockSelBlock(DrHandle block, const char16_t* name, double x, d
                                int32_t overwrite);
 DRAPI int32_t drBlockCopyLayer(DrHandle block, DrHandle layerFrom, DrHandle layerTo);
 
+/* ---- Block iteration, lookup and transforms ----
+   Every function checks the block (code 1 and 0 or NULL for a bad one, else
+   code 0). The four walking functions pass over erased entities unless
+   engine-wide property 30 is true; the key lookup never returns an erased
+   entity. None of them records undo or raises events of its own. */
+
+DRAPI DrHandle drBlockGetFirstEnt(DrHandle block);
+/* ent need not belong to block; NULL (code 0) when it is not an entity. */
+DRAPI DrHandle drBlockGetNextEnt(DrHandle block, DrHandle ent);
+DRAPI DrHandle drBlockGetPrevEnt(DrHandle block, DrHandle ent);
+DRAPI DrHandle drBlockGetLastEnt(DrHandle block);
+DRAPI DrHandle drBlockGetEntByKey(DrHandle block, int32_t key);
+/* id is widened with its sign: -1 looks for the id with all bits set. */
+DRAPI DrHandle drBlockGetEntByID(DrHandle block, int32_t id);
+/* The id as hexadecimal text of at most 16 digits. */
+DRAPI DrHandle drBlockGetEntByIDH(DrHandle block, const char16_t* id);
+/* The first reference whose attribute tag (ignoring case) holds exactly
+   value; with select every matching reference is selected. */
+DRAPI DrHandle drBlockGetBlkRefByTag(DrHandle block, const char16_t* tag, const char16_t* value, int32_t select);
+/* Frees the erased entities; their handles die. */
+DRAPI int32_t drBlockPurge(DrHandle block);
+/* NULL clears the whole block, a layer only its entities; any other handle
+   deletes nothing and gives 0. */
+DRAPI int32_t drBlockClear(DrHandle block, DrHandle layer);
+/* Transforms of every entity that is not erased; regen non-zero
+   regenerates the block afterwards. A zero move, a zero angle or a factor of
+   0 or less changes nothing and still gives 1. */
+DRAPI int32_t drBlockMove(DrHandle block, double dx, double dy, int32_t regen);
+DRAPI int32_t drBlockRotate(DrHandle block, double x, double y, double angle, int32_t regen);
+DRAPI int32_t drBlockScale(DrHandle block, double x, double y, double factor, int32_t regen);
+DRAPI int32_t drBlockMirror(DrHandle block, double x1, double y1, double x2, double y2, int32_t regen);
+/* Without an entity (NULL or not an entity) the code is 1 and the whole
+   block is updated; the result is 1 either way. */
+DRAPI int32_t drBlockUpdate(DrHandle block, int32_t regen, DrHandle ent);
+/* Paper layouts only. paperId 100: custom, the size kept; both sides above
+   0.99: by size (a standard size within 0.1 is taken); else by id. */
+DRAPI int32_t drBlockSetPaperSize(DrHandle block, int32_t paperId, int32_t orientation, double width,
+                                  double height);
+/* The box of the two corners, ordered. */
+DRAPI int32_t drBlockSetViewRect2(DrHandle block, double x1, double y1, double x2, double y2);
+/* Centre and size, stored unordered: a negative size keeps its sign. */
+DRAPI int32_t drBlockSetViewRect(DrHandle block, double xc, double yc, double w, double h);
+
+/* ---- Entity order ----
+   Reordering changes neither the entities (but their sort keys) nor the
+   selection, the extents or the undo history. Sort keys (entity property
+   5040) compare as unsigned 64-bit values. */
+
+/* One record of drBlockSortEnts2: an entity id and the key it is given. */
+typedef struct DrSortPair {
+    uint64_t id;
+    uint64_t key;
+} DrSortPair;
+
+/* byLayer: grouped in the order of the layer table, with a progress box over
+   parentWnd (a CAD or native window, or NULL) from the 10000th entity on;
+   byLayer 0: a stable sort by key. */
+DRAPI int32_t drBlockSortEnts(DrHandle block, int32_t byLayer, DrHandle parentWnd);
+DRAPI int32_t drBlockOrderByLayers(DrHandle block, DrHandle parentWnd);
+/* Reads exactly count pairs (none for a count of 0 or less): each entity
+   takes the key of the first unused pair with its id, then the block is
+   sorted by key. */
+DRAPI int32_t drBlockSortEnts2(DrHandle block, const DrSortPair* pairs, int32_t count);
+/* Sum of the distances between the extents centres of consecutive entities
+   on the layer (NULL: the current layer); with a window it is also shown in
+   a message box. */
+DRAPI double drBlockGetJumpsLen(DrHandle block, DrHandle layer, DrHandle wnd);
+/* Orders nothing: 1 when the layer (NULL: the current one) is a record. */
+DRAPI int32_t drBlockSortTSP(DrHandle block, DrHandle layer);
+
+/* ---- Entity functions ----
+   Every function checks its entity (code 1 and the failure result for a bad
+   one, else code 0); entity kinds a function does not handle give the
+   failure result with code 0. */
+
+DRAPI int32_t drEntErase(DrHandle ent, int32_t erase);
+DRAPI int32_t drEntMove(DrHandle ent, double dx, double dy);
+DRAPI int32_t drEntScale(DrHandle ent, double x, double y, double factor);
+DRAPI int32_t drEntRotate(DrHandle ent, double x, double y, double angle);
+DRAPI int32_t drEntMirror(DrHandle ent, double x1, double y1, double x2, double y2);
+/* mode 1 left, 2 top, 3 right, 4 bottom edge to x or y; 5 centre to (x, y),
+   6 horizontal centre to x, 7 vertical centre to y. 0 for an entity whose
+   extents have no size. */
+DRAPI int32_t drEntAlign(DrHandle ent, int32_t mode, double x, double y);
+/* A chain of count affine transforms, six doubles each: the matrix
+   (a, b, c, d, e, f) maps (x, y) to (a x + b y + c, d x + e y + f). They
+   compose in array order: the last acts first. Shapes only (their lines,
+   polylines and arcs, base and direction points); 1 for any entity. */
+DRAPI int32_t drEntTransform(DrHandle ent, const double* matrices, int32_t count);
+DRAPI int32_t drEntUpdate(DrHandle ent);
+DRAPI int32_t drEntOffset(DrHandle ent, double distance);
+DRAPI int32_t drEntExplode(DrHandle ent, int32_t select, int32_t eraseSource);
+/* Lines, polylines, circles and arcs into pieces (2 to 1000) that follow the
+   entity in the drawing order; the first piece when all were made. */
+DRAPI DrHandle drEntSplit(DrHandle ent, int32_t pieces, int32_t unused, int32_t eraseSource);
+DRAPI DrHandle drEntBreak(DrHandle ent, double x, double y, double aperture, int32_t select, int32_t eraseSource);
+/* A line or polyline extended to the boundary line hLine (unbounded when
+   unbounded is non-zero); the point is left in the intersection list. */
+DRAPI int32_t drEntExtend(DrHandle ent, DrHandle hLine, int32_t unbounded);
+DRAPI int32_t drEntToTop(DrHandle ent);
+DRAPI int32_t drEntToBottom(DrHandle ent);
+/* ref must be in the entity's block (else 0). */
+DRAPI int32_t drEntToAbove(DrHandle ent, DrHandle ref);
+DRAPI int32_t drEntToUnder(DrHandle ent, DrHandle ref);
+/* The position of the grip's handle; both outputs 0 on failure. */
+DRAPI int32_t drEntGetGrip(DrHandle ent, int32_t index, double* x, double* y);
+DRAPI int32_t drEntPutGrip(DrHandle ent, int32_t index, double x, double y);
+/* Copies layer, linetype and scale, width, colours, filling, fill alpha,
+   elevation, flags (without selection marks) and extended data. From another
+   drawing the records of the same names in the target's drawing are taken,
+   else its current layer, Continuous and no filling. */
+DRAPI int32_t drEntCopyBase(DrHandle target, DrHandle source);
+/* A zeroed extended-data block of size bytes (1 to 128,000,000); tag1 above
+   10000 gives 0. */
+DRAPI int32_t drEntXData(DrHandle ent, int32_t tag1, int32_t tag2, int32_t size);
+DRAPI int32_t drEntReverse(DrHandle ent);
+/* Distance from (x, y) to a line, polyline, circle or arc, its nearest point
+   and the length along the entity to it; -1 for other kinds. Outputs may be
+   NULL. */
+DRAPI double drEntGetDist(DrHandle ent, double x, double y, double* nearX, double* nearY, double* along);
+/* The point at a distance along a line, polyline, circle, arc or rectangle
+   and the tangent angle there; 0 beyond its length. Outputs may be NULL. */
+DRAPI int32_t drEntGetPoint(DrHandle ent, double distance, double* x, double* y, double* angle);
+/* flags: 1 value is a fraction of the length; 2 beside the line (to the
+   right), from the start, the end (4) or the midpoint (8). No error code. */
+DRAPI int32_t drLineGetPoint(DrHandle line, uint32_t flags, double value, double* x, double* y);
+/* The intersections of two entities (mode bit 0 / 1: the first / second
+   unbounded) into the intersection list; their count. The code reflects the
+   second handle. */
+DRAPI int32_t drIntersection(DrHandle ent1, DrHandle ent2, int32_t mode);
+DRAPI int32_t drInterGetPoint(int32_t index, double* x, double* y);
+/* The entity's drawn geometry as a list of polylines (flags 1 open parts,
+   2 closed parts and filling lines); their count. */
+DRAPI int32_t drExpEntity(DrHandle ent, int32_t flags);
+/* The next polyline of the list, reduced within tolerance when it is above
+   0; its vertex count, 0 at the end. */
+DRAPI int32_t drExpGetPline(double tolerance);
+DRAPI int32_t drExpGetVertex(double* x, double* y);
+/* Always 0. */
+DRAPI int32_t drEntCrossEnt(DrHandle ent1, DrHandle ent2);
+DRAPI int32_t drEntContainEnt(DrHandle ent1, DrHandle ent2);
+
 /* ---- Polyline, multiline, road-plan and Bezier vertices ----
    A bad entity or vertex handle gives 0 or NULL (-1 for drPlineGetDist);
    none of these touches the last-error code. A NULL polyline in

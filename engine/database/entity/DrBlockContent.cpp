@@ -13,17 +13,21 @@ namespace {
 DrAskReloadBlock g_askReload = nullptr;
 DrBlockRefAccess g_refAccess;
 
-// Destroys every entity for which the predicate holds.
+// Destroys every entity for which the predicate holds. Grips of a destroyed
+// selected entity would point at freed memory: they are built again.
 template <class Pred>
 void DestroyIf(DrDbBlock& block, Pred pred) {
+    DrSelSet& sel = block.GetSelSet();
+    bool selectedGone = false;
     for (DrDbEntity* e = block.GetFirstEntity(); e;) {
         DrDbEntity* next = e->Next();
         if (pred(e)) {
-            block.GetSelSet().SetSelected(e, false);
+            selectedGone = sel.SetSelected(e, false) || selectedGone;
             block.GetEntityList().Delete(e);
         }
         e = next;
     }
+    if (selectedGone && sel.GetGripCount() > 0) sel.BuildGrips(sel.IsBoxMode());
 }
 
 }  // namespace

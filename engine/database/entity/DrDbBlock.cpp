@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <unordered_set>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -14,6 +16,9 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/drawing/DrProgress.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
 #include "database/undo/DrEvents.h"
 #include "database/props/DrPropSlots.h"
 #include "database/aids/DrSelSettings.h"
@@ -252,10 +257,10 @@ CGeRect DrDbBlock::GetPaperRect() const {
     return ::GetPaperRect(m_layout->paper, m_layout->originX, m_layout->originY, m_layout->unit);
 }
 
-void DrDbBlock::SetPaper(int32_t paperId, bool landscape, double width, double height) {
-    if (!m_layout) return;
-    m_layout->paper.Set(paperId, landscape, width, height);
+bool DrDbBlock::SetPaper(int32_t paperId, bool landscape, double width, double height) {
+    if (!m_layout || !m_layout->paper.Set(paperId, landscape, width, height)) return false;
     m_extents = m_viewRect = GetPaperRect();
+    return true;
 }
 
 // ---- Bytes ----
@@ -677,7 +682,15 @@ bool DrDbBlock::NearestIntersectionInAperture(const CGeLine& segment, const CGeR
 
 // ---- Draw order ----
 
-void DrDbBlock::OrderEntities(bool byLayer) {
+namespace {
+
+struct OrderNode : CSimNode {
+    DrDbEntity* entity;
+};
+
+}  // namespace
+
+void DrDbBlock::OrderEntities(bool byLayer, void* progressOwner) {
     if (!byLayer) {
         m_entities.Sort([](CWvObject* a, CWvObject* b) {
             const uint64_t ka = uint64_t(static_cast<DrDbEntity*>(a)->GetOrderKey());
@@ -687,23 +700,59 @@ void DrDbBlock::OrderEntities(bool byLayer) {
         return;
     }
     // Layer by layer in the order of the layer table, each layer's entities
-    // in their previous order; entities of unknown layers go last.
-    std::vector<DrDbEntity*> all;
-    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) all.push_back(e);
-    std::vector<DrDbTableRecord*> layers;
+    // in their previous order. Entities whose layer is not a layer of the
+    // table keep their order at the bottom (drawn first).
     DrDrawing* d = GetDrawing();
-    if (DrDbSymbolTable* t = d ? d->GetTable(kTableLayer) : nullptr)
-        for (DrDbTableRecord* r = t->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) layers.push_back(r);
-    m_entities.DetachAll();
-    std::vector<bool> placed(all.size(), false);
-    for (DrDbTableRecord* layer : layers)
-        for (size_t i = 0; i < all.size(); ++i)
-            if (!placed[i] && all[i]->GetLayer() == layer) {
-                m_entities.Add(all[i]);
-                placed[i] = true;
+    DrDbLayerTable* table = d ? d->GetLayerTable() : nullptr;
+    std::unordered_set<const DrDbTableRecord*> inTable;
+    if (table)
+        for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) inTable.insert(r);
+    const int64_t n = m_entities.GetCount();
+    std::unique_ptr<DrProgressBox> box;
+    CSimList loose;
+    int64_t i = 0;
+    bool failed = false;
+    for (CWvObject* o = m_entities.GetHead(); o; o = o->m_next) {
+        auto* e = static_cast<DrDbEntity*>(o);
+        if (++i == kOrderProgressThreshold && progressOwner) {
+            box = OpenProgressBox(progressOwner, 300, 90, LangTable().GetText(u"LAYERS_ORDER"));
+            if (box) {
+                box->SetTitle(u"Sorting entities...");
+                box->SetRange(0, 2 * n);
+                box->SetPosition(kOrderProgressThreshold);
             }
-    for (size_t i = 0; i < all.size(); ++i)
-        if (!placed[i]) m_entities.Add(all[i]);
+        } else if (box) {
+            box->Step();
+        }
+        DrDbTableRecord* layer = e->GetLayer();
+        CSimList& bucket = layer && inTable.count(layer) ? static_cast<DrDbLayer*>(layer)->GetBucket() : loose;
+        OrderNode* node = bucket.AddNew<OrderNode>();
+        if (!node) {
+            // Out of memory: the list stays as it was.
+            failed = true;
+            break;
+        }
+        node->entity = e;
+    }
+    if (failed) {
+        loose.RemoveAll();
+        if (table)
+            for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+                static_cast<DrDbLayer*>(r)->GetBucket().RemoveAll();
+        return;
+    }
+    m_entities.DetachAll();
+    auto putBack = [&](CSimList& bucket) {
+        for (CSimNode* p = bucket.GetHead(); p; p = p->next) {
+            m_entities.Add(static_cast<OrderNode*>(p)->entity);
+            if (box) box->Step();
+        }
+        bucket.RemoveAll();
+    };
+    putBack(loose);
+    if (table)
+        for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+            putBack(static_cast<DrDbLayer*>(r)->GetBucket());
 }
 
 // ---- Line index ----

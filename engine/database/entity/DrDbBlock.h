@@ -197,7 +197,9 @@ public:
     void SetViewRect(const CGeRect& r) { m_viewRect = r; }
     DrLayoutInfo* GetLayoutInfo() const { return m_layout.get(); }
     const char16_t* GetLayoutName() const;
-    void SetPaper(int32_t paperId, bool landscape, double width, double height);
+    // DrPaperSize::Set; false (nothing changed) for a block without layout
+    // settings or a refused paper.
+    bool SetPaper(int32_t paperId, bool landscape, double width, double height);
     CGeRect GetPaperRect() const;
     // The segment a window shows while a Bezier control point is dragged:
     // from the control point's anchor to it.
@@ -263,7 +265,12 @@ public:
     bool DeleteOverlappingLines(double tolerance, int& deleted, int& clipped);
 
     // ---- Draw order ----
-    void OrderEntities(bool byLayer);
+    // Grouping by layer shows a progress box over progressOwner (a native
+    // window) once this many entities have been distributed.
+    static constexpr int64_t kOrderProgressThreshold = 10000;
+    // By the order keys (unsigned, stable), or grouped by layer in the order
+    // of the layer table, each layer's entities in their previous order.
+    void OrderEntities(bool byLayer, void* progressOwner = nullptr);
 
     // ---- Line index ----
     bool BuildLineIndex();

@@ -28,7 +28,8 @@ DrDbPolyline* FindLastPolyline(DrDbBlock* block) { return FindLastOpen<DrDbPolyl
 DrDbMline* FindLastMline(DrDbBlock* block) { return FindLastOpen<DrDbMline>(block, kEntMline); }
 DrDbBezier* FindLastBezier(DrDbBlock* block) { return FindLastOpen<DrDbBezier>(block, kEntBezier); }
 
-DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, const char16_t* value, bool select) {
+DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, const char16_t* value, bool select,
+                                      DrSelectRef selectRef) {
     if (!block || !tag || !value) return nullptr;
     const std::u16string wanted(value);
     DrDbBlockRef* first = nullptr;
@@ -41,7 +42,8 @@ DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, con
         if (!attrib || attrib->GetValue() != wanted) continue;
         if (!first) first = ref;
         if (!select) break;
-        block->GetSelSet().SetSelected(ref, true);
+        if (selectRef) selectRef(*block, ref);
+        else block->GetSelSet().SetSelected(ref, true);
     }
     return first;
 }

@@ -17,5 +17,8 @@ DrDbBezier* FindLastBezier(DrDbBlock* block);
 // Non-erased block references of blocks that carry attribute definitions
 // (record flag 0x80) whose attribute with the tag (ignoring case) holds
 // exactly the value. Without select the first one; with select every one is
-// selected and the first returned. Null when none matches.
-DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, const char16_t* value, bool select);
+// selected (through selectRef when given, which may tell the host) and the
+// first returned. Null when none matches.
+using DrSelectRef = void (*)(DrDbBlock& block, DrDbBlockRef* ref);
+DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, const char16_t* value, bool select,
+                                      DrSelectRef selectRef = nullptr);

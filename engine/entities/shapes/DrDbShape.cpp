@@ -14,6 +14,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
@@ -124,6 +125,16 @@ void DrDbShape::Transform(const CWvList& chain) {
             ApplyTransformChain(chain, a);
             ApplyTransformChain(chain, b);
             e->SetSegment(CGeLine{a.x, a.y, b.x, b.y});
+        } else if (e->GetType() == kEntPolyline) {
+            if (auto* pline = dynamic_cast<DrDbPolyline*>(e)) {
+                for (DrVertex* v = pline->GetFirstVertex(); v; v = v->Next()) {
+                    CGePoint p = v->GetPoint();
+                    ApplyTransformChain(chain, p);
+                    v->x = p.x;
+                    v->y = p.y;
+                }
+                e->MarkRegen();
+            }
         } else if (e->GetType() == kEntArc) {
             if (auto* arc = dynamic_cast<CGeArc*>(e)) {
                 CGePoint s = arc->GetStartPoint(), e2 = arc->GetEndPoint();

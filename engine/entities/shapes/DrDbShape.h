@@ -31,8 +31,8 @@ public:
     // Base point at the centre of the extents, direction point 100 to its
     // right.
     void InitBasePoint();
-    // Applies an affine transform chain to lines, arcs (through three
-    // points) and the base and direction points.
+    // Applies an affine transform chain to lines, polyline vertices, arcs
+    // (through three points) and the base and direction points.
     void Transform(const CWvList& chain);
 
     CWvList& GetMembers() { return m_members; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvList.h"
@@ -10,7 +9,6 @@
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrProgress.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbLayer.h"
@@ -28,11 +26,6 @@ constexpr int kBulbOn = 136, kBulbOff = 137;
 constexpr uint32_t kNotListed = 0x80000000u;
 
 const int g_moduleAnchor = 0;
-
-// One entity on its layer's list while a block is regrouped.
-struct EntityNode : CSimNode {
-    DrDbEntity* entity;
-};
 
 void Message(DrWindow* window, const char16_t* text) {
     const auto caption = WindowHostHooks().engineCaption;
@@ -243,44 +236,7 @@ void CLayerWnd::Regroup(DrDrawing& drawing) {
     DrWindow* w = LiveWindow();
     DrDbBlock* block = w ? w->GetBlock() : nullptr;
     if (!block || block->GetDrawing() != &drawing) return;
-    DrDbLayerTable& table = *drawing.GetLayerTable();
-    std::unordered_set<const DrDbTableRecord*> inTable;
-    for (DrDbTableRecord* r = table.GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) inTable.insert(r);
-
-    CWvList& list = block->GetEntityList();
-    const int64_t n = list.GetCount();
-    std::unique_ptr<DrProgressBox> box;
-    // Entities without a layer of this table keep their order at the bottom.
-    CSimList loose;
-    int64_t i = 0;
-    for (CWvObject* o = list.GetHead(); o; o = o->m_next) {
-        auto* e = static_cast<DrDbEntity*>(o);
-        if (++i == kProgressThreshold) {
-            box = OpenProgressBox(m_hWnd, 300, 90, LangTable().GetText(u"LAYERS_ORDER"));
-            if (box) {
-                box->SetTitle(u"Sorting entities...");
-                box->SetRange(0, 2 * n);
-                box->SetPosition(kProgressThreshold);
-            }
-        } else if (box) {
-            box->Step();
-        }
-        const DrDbTableRecord* layer = e->GetLayer();
-        CSimList& bucket = layer && inTable.count(layer) ? static_cast<DrDbLayer*>(e->GetLayer())->GetBucket() : loose;
-        if (EntityNode* node = bucket.AddNew<EntityNode>()) node->entity = e;
-    }
-    list.DetachAll();
-    auto putBack = [&](CSimList& bucket) {
-        for (CSimNode* p = bucket.GetHead(); p; p = p->next) {
-            list.Add(static_cast<EntityNode*>(p)->entity);
-            if (box) box->Step();
-        }
-        bucket.RemoveAll();
-    };
-    putBack(loose);
-    for (DrDbTableRecord* r = table.GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
-        putBack(static_cast<DrDbLayer*>(r)->GetBucket());
-    box.reset();
+    block->OrderEntities(true, m_hWnd);
 }
 
 void CLayerWnd::OnRButtonDown(int x, int y) {

@@ -19,7 +19,6 @@ class CLayerWnd {
 public:
     static constexpr int kRowHeight = 20;
     static constexpr int kIconColumn = 17;  // clicks at or left of it hit the bulb
-    static constexpr int kProgressThreshold = 10000;
     static constexpr const char16_t* kClassName = u"DrLayerWnd";
 
     struct Item {

@@ -1,0 +1,394 @@
+// Exported functions on one entity of any kind: erasing and the transforms,
+// explode, split, break, offset and extend, the draw order, grips, copying
+// the common properties, extended data, reversing, and the intersection of
+// two entities read back from the engine-wide intersection list. Each checks
+// its entity (code 1 for a bad handle, else 0) and forwards to the entity's
+// operations or the editing layer.
+#include <cmath>
+
+#include "DraftelCore.h"
+#include "api/DrApiError.h"
+#include "api/DrApiFrame.h"
+#include "api/DrApiHandles.h"
+#include "api/create/CreateFlow.h"
+#include "api/entity/EntityApiState.h"
+#include "base/CWvList.h"
+#include "core/os.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
+#include "edit/curves/CurveBreak.h"
+#include "edit/intersect/EntityEdit.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/shapes/DrDbShape.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeTransform.h"
+#include "geometry/IntersectBuffer.h"
+
+namespace {
+
+// The entity of a handle with the error code set: 0 when it is one, else 1.
+DrDbEntity* EntityArg(const void* handle, int32_t type = -1) {
+    DrDbEntity* e = ApiEntity(handle);
+    DrApiError::SetCode(e ? 0 : 1);
+    if (e && type >= 0 && e->GetType() != type) return nullptr;
+    return e;
+}
+
+// Runs body on a checked entity; 1 when it answers true.
+template <class Body>
+int32_t OnEntity(DrHandle hEnt, Body body) {
+    return ApiCall<int32_t>(0, [&]() -> int32_t {
+        DrDbEntity* e = EntityArg(hEnt);
+        return e && body(*e) ? 1 : 0;
+    });
+}
+
+// The pieces the class's split made, or false for a class that cannot be
+// split.
+bool SplitEntity(DrDbEntity& e, int n, int& count, DrDbEntity*& first) {
+    switch (e.GetType()) {
+    case kEntLine: return static_cast<DrDbLine&>(e).Split(n, count, first);
+    case kEntPolyline: return static_cast<DrDbPolyline&>(e).Split(n, count, first);
+    case kEntCircle: return static_cast<DrDbCircle&>(e).Split(n, count, first);
+    case kEntArc: return static_cast<DrDbArc&>(e).Split(n, count, first);
+    default: return false;
+    }
+}
+
+// Whether e is an entity of the list (not, say, a shape's member).
+bool InList(DrDbBlock* block, const DrDbEntity* e) { return block && block->GetEntityList().Contains(e); }
+
+// The segment from `from` through `to`, going on past `to` by distance.
+CGeLine ExtendedPast(const CGePoint& from, const CGePoint& to, double distance) {
+    const double length = PointDistance(from, to);
+    if (!(length > 0.0)) return CGeLine{from.x, from.y, to.x, to.y};
+    const double f = (length + distance) / length;
+    return CGeLine{from.x, from.y, from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+}
+
+bool ExtendLine(DrDbLine& line, const CGeLine& boundary, int mode, CGePoint& hit) {
+    const CGePoint s = line.Start(), e = line.End();
+    const double distance = 100.0 * line.GetLength();
+    if (IntersectSegments(ExtendedPast(s, e, distance), boundary, hit, mode)) {
+        line.SetEnd(hit);
+        return true;
+    }
+    if (IntersectSegments(ExtendedPast(e, s, distance), boundary, hit, mode)) {
+        line.SetStart(hit);
+        return true;
+    }
+    return false;
+}
+
+bool ExtendPolyline(DrDbPolyline& pline, const CGeLine& boundary, int mode, CGePoint& hit) {
+    if (!(pline.GetLength() > 0.0)) return false;
+    DrVertex* first = pline.GetFirstVertex();
+    DrVertex* last = pline.GetLastVertex();
+    if (!first || !first->Next()) return false;
+    const double distance = 100.0 * pline.GetLength();
+    if (IntersectSegments(ExtendedPast(first->Next()->GetPoint(), first->GetPoint(), distance), boundary, hit,
+                          mode)) {
+        pline.SetEndVertexPoint(false, hit);
+        return true;
+    }
+    if (IntersectSegments(ExtendedPast(last->Prev()->GetPoint(), last->GetPoint(), distance), boundary, hit, mode)) {
+        pline.SetEndVertexPoint(true, hit);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double& GripWindowScale() {
+    static double scale = 0.0;
+    return scale;
+}
+
+void DrIntersectionList::Add(const CGePoint& p) {
+    if (count >= kCapacity) return;
+    if (count > 0 && PointDistance(points[count - 1], p) < 1e-7) return;
+    points[count++] = p;
+}
+
+DrIntersectionList& IntersectionList() {
+    static DrIntersectionList list;
+    return list;
+}
+
+extern "C" {
+
+// ---- Erasing and transforms ----
+
+int32_t drEntErase(DrHandle hEnt, int32_t erase) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) { return e.SetErased(erase != 0); });
+}
+
+int32_t drEntMove(DrHandle hEnt, double dx, double dy) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        e.Move(dx, dy);
+        return true;
+    });
+}
+
+int32_t drEntScale(DrHandle hEnt, double x, double y, double factor) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        const CGePoint base{x, y};
+        e.Scale(&base, factor, factor);
+        return true;
+    });
+}
+
+int32_t drEntRotate(DrHandle hEnt, double x, double y, double angle) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        const CGePoint base{x, y};
+        e.Rotate(&base, angle);
+        return true;
+    });
+}
+
+int32_t drEntMirror(DrHandle hEnt, double x1, double y1, double x2, double y2) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        e.Mirror(CGeLine{x1, y1, x2, y2});
+        return true;
+    });
+}
+
+int32_t drEntAlign(DrHandle hEnt, int32_t mode, double x, double y) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) { return e.AlignTo(mode, x, y); });
+}
+
+int32_t drEntTransform(DrHandle hEnt, const double* matrices, int32_t count) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        if (e.GetType() != kEntShape || !matrices || count <= 0) return true;
+        auto* shape = dynamic_cast<DrDbShape*>(&e);
+        if (!shape) return true;
+        CWvList chain;
+        for (int32_t i = 0; i < count; ++i) {
+            const double* m = matrices + 6 * size_t(i);
+            chain.Add(new CGeAffineItem(m[0], m[3], m[1], m[4], m[2], m[5]));
+        }
+        shape->Transform(chain);
+        shape->Regen();
+        return true;
+    });
+}
+
+int32_t drEntUpdate(DrHandle hEnt) {
+    return OnEntity(hEnt, [](DrDbEntity& e) {
+        e.Regen();
+        return true;
+    });
+}
+
+// ---- Entities made from an entity ----
+
+int32_t drEntOffset(DrHandle hEnt, double distance) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        int count = 0;
+        DrDbEntity* made = nullptr;
+        return e.Offset(distance, count, made) && count > 0;
+    });
+}
+
+int32_t drEntExplode(DrHandle hEnt, int32_t select, int32_t erase) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrDbBlock* block = e.GetBlock();
+        return block && ExplodeOneEntity(*block, e, select != 0, erase != 0);
+    });
+}
+
+DrHandle drEntSplit(DrHandle hEnt, int32_t pieces, int32_t, int32_t erase) {
+    return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
+        DrDbEntity* e = EntityArg(hEnt);
+        if (!e) return nullptr;
+        DrDbBlock* block = e->GetBlock();
+        if (!InList(block, e)) return nullptr;
+        int count = 0;
+        DrDbEntity* first = nullptr;
+        if (!SplitEntity(*e, pieces, count, first) || !first || !InList(block, first)) return nullptr;
+        // The pieces were appended: they now follow the source.
+        block->GetEntityList().MoveRunAfter(first, e);
+        if (erase) e->SetErased(true);
+        return count == pieces ? first : nullptr;
+    });
+}
+
+DrHandle drEntBreak(DrHandle hEnt, double x, double y, double aperture, int32_t select, int32_t erase) {
+    return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
+        DrDbEntity* e = EntityArg(hEnt);
+        if (!e) return nullptr;
+        DrDbBlock* block = e->GetBlock();
+        if (!InList(block, e)) return nullptr;
+        DrDbEntity* last = block->GetLastEntity();
+        const CGePoint at{x, y};
+        if (!BreakEntity(*block, *e, &at, 1, aperture)) return nullptr;
+        DrDbEntity* first = last ? last->Next() : block->GetFirstEntity();
+        if (erase) {
+            e->SetErased(true);
+            UnselectAll(*block);
+        }
+        if (select) {
+            if (!erase) UnselectAll(*block);
+            for (DrDbEntity* p = first; p; p = p->Next()) SelectEntity(*block, p, true);
+        }
+        return first;
+    });
+}
+
+int32_t drEntExtend(DrHandle hEnt, DrHandle hLine, int32_t unbounded) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrDbEntity* boundaryEntity = ApiEntity(hLine);
+        CGeLine boundary;
+        if (!boundaryEntity || boundaryEntity->GetType() != kEntLine || !boundaryEntity->GetSegment(boundary))
+            return false;
+        const int mode = unbounded ? kGeOnlyFirstLimited : kGeBothLimited;
+        DrIntersectionList& list = IntersectionList();
+        list.Clear();
+        CGePoint hit;
+        bool extended = false;
+        if (e.GetType() == kEntLine) extended = ExtendLine(static_cast<DrDbLine&>(e), boundary, mode, hit);
+        else if (e.GetType() == kEntPolyline)
+            extended = ExtendPolyline(static_cast<DrDbPolyline&>(e), boundary, mode, hit);
+        if (!extended) return false;
+        list.Add(hit);
+        e.Regen();
+        return true;
+    });
+}
+
+// ---- Draw order ----
+
+int32_t drEntToTop(DrHandle hEnt) {
+    return OnEntity(hEnt, [](DrDbEntity& e) {
+        DrDbBlock* block = e.GetBlock();
+        if (!InList(block, &e)) return false;
+        block->GetEntityList().MoveToTail(&e);
+        return true;
+    });
+}
+
+int32_t drEntToBottom(DrHandle hEnt) {
+    return OnEntity(hEnt, [](DrDbEntity& e) {
+        DrDbBlock* block = e.GetBlock();
+        if (!InList(block, &e)) return false;
+        block->GetEntityList().MoveToHead(&e);
+        return true;
+    });
+}
+
+int32_t drEntToAbove(DrHandle hEnt, DrHandle hRef) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrDbEntity* ref = ApiEntity(hRef);
+        DrDbBlock* block = e.GetBlock();
+        // Both must be in the one list: moving next to an entity of another
+        // list would splice the two lists.
+        if (!ref || ref == &e || !InList(block, &e) || !InList(block, ref)) return false;
+        block->GetEntityList().MoveAfter(&e, ref);
+        return true;
+    });
+}
+
+int32_t drEntToUnder(DrHandle hEnt, DrHandle hRef) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrDbEntity* ref = ApiEntity(hRef);
+        DrDbBlock* block = e.GetBlock();
+        if (!ref || ref == &e || !InList(block, &e) || !InList(block, ref)) return false;
+        block->GetEntityList().MoveBefore(&e, ref);
+        return true;
+    });
+}
+
+// ---- Grips ----
+
+int32_t drEntGetGrip(DrHandle hEnt, int32_t index, double* x, double* y) {
+    if (x) *x = 0.0;
+    if (y) *y = 0.0;
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrGrip grip;
+        if (!x || !y || !e.GetGripPoint(index, grip)) return false;
+        const CGePoint at = grip.GetMarkerPos(GripWindowScale(), double(SelSettings().gripSize));
+        *x = at.x;
+        *y = at.y;
+        return true;
+    });
+}
+
+int32_t drEntPutGrip(DrHandle hEnt, int32_t index, double x, double y) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrGrip grip;
+        if (!e.GetGripPoint(index, grip)) return false;
+        uint32_t keys = 0;
+        if (os::GetKeyState(os::VK_CONTROL) < 0) keys |= kGripKeyCtrl;
+        if (os::GetKeyState(os::VK_SHIFT) < 0) keys |= kGripKeyShift;
+        return e.MoveGrip(index, {x, y}, keys);
+    });
+}
+
+// ---- Common properties and extended data ----
+
+int32_t drEntCopyBase(DrHandle hTarget, DrHandle hSource) {
+    return ApiCall<int32_t>(0, [=]() -> int32_t {
+        DrDbEntity* source = EntityArg(hSource);
+        DrDbEntity* target = ApiEntity(hTarget);
+        if (!source || !target) return 0;
+        // The target's own selection marks stay: its selection set still
+        // lists it. So do the bits that describe its own class.
+        constexpr uint32_t kOwnBits = kEntFlagHighlight | kEntFlagSelected | kEntFlagPicked | kEntFlagTextKind |
+                                      kEntFlagClassMask;
+        const uint32_t own = target->GetFlags() & kOwnBits;
+        target->CopyBaseFrom(*source, true, true);
+        target->SetFlags((target->GetFlags() & ~kOwnBits) | own);
+        DrDrawing* drawing = target->GetDrawing();
+        if (drawing && source->GetDrawing() != drawing) AdoptRecords(*target, *source, drawing);
+        return 1;
+    });
+}
+
+int32_t drEntXData(DrHandle hEnt, int32_t tag1, int32_t tag2, int32_t size) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        if (tag1 > 10000 || size <= 0) return false;
+        return e.AllocXData(int16_t(tag1), int16_t(tag2), uint32_t(size));
+    });
+}
+
+int32_t drEntReverse(DrHandle hEnt) {
+    return OnEntity(hEnt, [](DrDbEntity& e) { return ReverseEntity(e); });
+}
+
+// ---- Intersections ----
+
+int32_t drIntersection(DrHandle hEnt1, DrHandle hEnt2, int32_t mode) {
+    return ApiCall<int32_t>(0, [=]() -> int32_t {
+        DrDbEntity* second = EntityArg(hEnt2);
+        DrDbEntity* first = ApiEntity(hEnt1);
+        DrIntersectionList& list = IntersectionList();
+        list.Clear();
+        if (!first || !second) return 0;
+        const int n = first->Intersect(*second, mode & 3);
+        const CGeIntersectBuffer& found = IntersectBuffer();
+        for (int i = 0; i < n && uint64_t(i) < found.count && uint64_t(i) < CGeIntersectBuffer::kCapacity; ++i)
+            list.Add(found.points[i]);
+        return list.count;
+    });
+}
+
+int32_t drInterGetPoint(int32_t index, double* x, double* y) {
+    const DrIntersectionList& list = IntersectionList();
+    const bool ok = index >= 0 && index < list.count;
+    if (x) *x = ok ? list.points[index].x : 0.0;
+    if (y) *y = ok ? list.points[index].y : 0.0;
+    return ok ? 1 : 0;
+}
+
+int32_t drEntCrossEnt(DrHandle, DrHandle) { return 0; }
+int32_t drEntContainEnt(DrHandle, DrHandle) { return 0; }
+
+}  // extern "C"
