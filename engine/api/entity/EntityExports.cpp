@@ -105,6 +105,19 @@ bool ExtendPolyline(DrDbPolyline& pline, const CGeLine& boundary, int mode, CGeP
     return false;
 }
 
+// Moves the entity just after (or before) the reference. Both must be in the
+// one list: moving next to an entity of another list would splice the two.
+int32_t MoveNextTo(DrHandle hEnt, DrHandle hRef, bool after) {
+    return OnEntity(hEnt, [=](DrDbEntity& e) {
+        DrDbEntity* ref = ApiEntity(hRef);
+        DrDbBlock* block = e.GetBlock();
+        if (!ref || ref == &e || !InList(block, &e) || !InList(block, ref)) return false;
+        if (after) block->GetEntityList().MoveAfter(&e, ref);
+        else block->GetEntityList().MoveBefore(&e, ref);
+        return true;
+    });
+}
+
 }  // namespace
 
 double& GripWindowScale() {
@@ -284,27 +297,9 @@ int32_t drEntToBottom(DrHandle hEnt) {
     });
 }
 
-int32_t drEntToAbove(DrHandle hEnt, DrHandle hRef) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
-        DrDbEntity* ref = ApiEntity(hRef);
-        DrDbBlock* block = e.GetBlock();
-        // Both must be in the one list: moving next to an entity of another
-        // list would splice the two lists.
-        if (!ref || ref == &e || !InList(block, &e) || !InList(block, ref)) return false;
-        block->GetEntityList().MoveAfter(&e, ref);
-        return true;
-    });
-}
+int32_t drEntToAbove(DrHandle hEnt, DrHandle hRef) { return MoveNextTo(hEnt, hRef, true); }
 
-int32_t drEntToUnder(DrHandle hEnt, DrHandle hRef) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
-        DrDbEntity* ref = ApiEntity(hRef);
-        DrDbBlock* block = e.GetBlock();
-        if (!ref || ref == &e || !InList(block, &e) || !InList(block, ref)) return false;
-        block->GetEntityList().MoveBefore(&e, ref);
-        return true;
-    });
-}
+int32_t drEntToUnder(DrHandle hEnt, DrHandle hRef) { return MoveNextTo(hEnt, hRef, false); }
 
 // ---- Grips ----
 

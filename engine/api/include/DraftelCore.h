@@ -561,6 +561,100 @@ DRAPI int32_t drExpGetVertex(double* x, double* y);
 DRAPI int32_t drEntCrossEnt(DrHandle ent1, DrHandle ent2);
 DRAPI int32_t drEntContainEnt(DrHandle ent1, DrHandle ent2);
 
+/* ---- Hatches, shapes, attributes, viewports, images, rectangles ----
+   Bad handles give 0 or NULL and leave the last-error code, except where
+   told. */
+
+/* A hatch boundary: points and entities into loops, then the end. */
+DRAPI int32_t drHatchBoundStart(DrHandle hatch);
+/* 0 for the 32,001st point and a point repeating the previous one. */
+DRAPI int32_t drHatchBoundPoint(DrHandle hatch, double x, double y);
+/* Lines and arcs wait for drHatchBoundEndLoop (0); circles and rectangles
+   close a loop of their own (1). The code tells of ent. */
+DRAPI int32_t drHatchBoundEntity(DrHandle hatch, DrHandle ent);
+/* 1 when the waiting lines and arcs chained; 0 for the 1,001st loop. */
+DRAPI int32_t drHatchBoundEndLoop(DrHandle hatch);
+DRAPI int32_t drHatchBoundEnd(DrHandle hatch);
+DRAPI int32_t drHatchGetPoint(DrHandle hatch, int32_t index, double* x, double* y);
+DRAPI int32_t drHatchGetLoopSize(DrHandle hatch, int32_t loop);
+/* next 0: the first boundary link of the hatch, else the next; NULL at the
+   end or once the hatch's links have changed. */
+DRAPI DrHandle drHatchGetEnt(DrHandle hatch, int32_t next);
+/* A pattern of up to 100 lines of up to 8 dashes (negative: gaps). */
+DRAPI int32_t drHatchPatStart(DrHandle hatch);
+DRAPI int32_t drHatchPatLine(DrHandle hatch, double angle, double x, double y, double dx, double dy,
+                             int32_t dashCount, double d1, double d2, double d3, double d4, double d5, double d6,
+                             double d7, double d8);
+DRAPI int32_t drHatchPatEnd(DrHandle hatch);
+/* A pattern of a pattern file, "SOLID", or definition lines; scale (when
+   above 0) and angle follow. 0, nothing changed, for a missing pattern. */
+DRAPI int32_t drHatchSetPattern(DrHandle hatch, const char16_t* file, const char16_t* pattern, double scale,
+                                double angle);
+
+/* Shapes: copies of lines, polylines, circles, arcs, ellipses and
+   rectangles as members. */
+DRAPI int32_t drShapeAddEnt(DrHandle shape, DrHandle ent, int32_t eraseSource);
+DRAPI int32_t drShapeEnd(DrHandle shape);
+DRAPI DrHandle drShapeGetFirstEnt(DrHandle shape);
+DRAPI DrHandle drShapeGetLastEnt(DrHandle shape);
+DRAPI DrHandle drShapeGetNextEnt(DrHandle shape, DrHandle member);
+DRAPI DrHandle drShapeGetPrevEnt(DrHandle shape, DrHandle member);
+
+/* Attribute values of block references; tags compare ignoring case. */
+DRAPI DrHandle drBlkRefAddAtt(DrHandle blkRef, const char16_t* tag, const char16_t* value);
+DRAPI DrHandle drBlkRefGetAtt(DrHandle blkRef, const char16_t* tag);
+DRAPI DrHandle drBlkRefGetFirstAtt(DrHandle blkRef);
+/* att itself for a bad reference or a NULL att. */
+DRAPI DrHandle drBlkRefGetNextAtt(DrHandle blkRef, DrHandle att);
+/* The value in the result buffer; "#" when there is none. */
+DRAPI const char16_t* drBlkRefGetAttVal(DrHandle blkRef, const char16_t* tag);
+/* A NULL value empties the value and gives 0. */
+DRAPI int32_t drBlkRefPutAttVal(DrHandle blkRef, const char16_t* tag, const char16_t* value);
+
+/* Viewports: the view (scale kept unless above 0), the layer states
+   (1 clear, 2 add the layer, 3 remove it, 4 redirect layer properties to
+   the viewport, 5 end that; 1, 2 and 3 end it too) and the layers dialog
+   (code 1 for a bad CAD window). */
+DRAPI int32_t drVportSetView(DrHandle vport, double cx, double cy, double scale, double angle);
+DRAPI int32_t drVportLayerCmd(DrHandle vport, int32_t command, DrHandle layer);
+DRAPI int32_t drVportLayerDlg(DrHandle vport, DrHandle wnd);
+
+/* Image references (they keep the error code). Sizes below 5 pixels mean
+   the picture's own; filter 0-5, others 3. */
+DRAPI int32_t drImgRefResize(DrHandle imgRef, int32_t pixelWidth, int32_t pixelHeight, int32_t filter);
+/* The pixel's colour (0x00BBGGRR) and the drawing position of its centre;
+   outputs may be NULL and are 0 on failure. */
+DRAPI int32_t drImgRefGetPixel(DrHandle imgRef, int32_t column, int32_t row, double* x, double* y,
+                               int32_t* colour);
+/* The rectangle's vertices with their bulges; the arrays hold capacity
+   values each and are filled only when the vertex count (the result, at
+   most 8) fits. */
+DRAPI int32_t drRectGetPolyline(DrHandle rect, double* xs, double* ys, double* bulges, int32_t capacity);
+/* The construction line's direction becomes that of (dx, dy). */
+DRAPI int32_t drXlinePutDir(DrHandle xline, double dx, double dy);
+
+/* ---- Colours and the palette ----
+   Entries 0 (by block) and 7 (the foreground) are fixed: never set, loaded
+   or read. Colour texts: "r,g,b", 1-255, colour names, ByLayer and ByBlock
+   where told. */
+DRAPI int32_t drColorGetPalette(int32_t index, int32_t* red, int32_t* green, int32_t* blue);
+DRAPI int32_t drColorSetPalette(int32_t index, int32_t red, int32_t green, int32_t blue);
+/* "<default>" restores the default palette; NULL or "" asks for the file
+   (window: a CAD or native window, or NULL). The file name goes to the
+   result buffer. */
+DRAPI int32_t drColorLoadPalette(const char16_t* fileName, DrHandle window);
+DRAPI int32_t drColorSavePalette(const char16_t* fileName, DrHandle window);
+/* With ByLayer and ByBlock; outputs may be NULL. */
+DRAPI int32_t drColorToVal(const char16_t* text, int32_t* isRGB, int32_t* index, int32_t* red, int32_t* green,
+                           int32_t* blue);
+/* The index of a palette text, the nearest entry of an RGB text, 7 for a
+   text that does not parse. */
+DRAPI int32_t drColorGetIndex(const char16_t* text);
+DRAPI int32_t drColorGetRed(const char16_t* text);
+DRAPI int32_t drColorGetGreen(const char16_t* text);
+DRAPI int32_t drColorGetBlue(const char16_t* text);
+DRAPI int32_t drColorIsRGB(const char16_t* text);
+
 /* ---- Polyline, multiline, road-plan and Bezier vertices ----
    A bad entity or vertex handle gives 0 or NULL (-1 for drPlineGetDist);
    none of these touches the last-error code. A NULL polyline in

@@ -370,6 +370,13 @@ bool DrDbHatch::IsLinkedTo(const DrDbEntity* e) const {
     return false;
 }
 
+DrDbEntity* DrDbHatch::GetLinkedEntity(int index) const {
+    if (index < 0) return nullptr;
+    for (const CWvObject* o = m_links.GetHead(); o; o = o->m_next, --index)
+        if (index == 0) return static_cast<const DrEntPtr*>(o)->entity;
+    return nullptr;
+}
+
 void DrDbHatch::RebuildBoundary() {
     m_points.clear();
     m_loops.clear();

@@ -81,6 +81,8 @@ public:
     bool ListsBoundary(const DrDbEntity* entity) const override { return IsLinkedTo(entity); }
     bool IsLinkedTo(const DrDbEntity* entity) const;
     int GetLinkCount() const { return m_links.GetCount(); }
+    // The entity of the link at index (in link order), or null.
+    DrDbEntity* GetLinkedEntity(int index) const;
     // Entity ids read from a file, resolved after loading.
     const std::vector<uint64_t>& GetPendingIds() const { return m_pendingIds; }
 

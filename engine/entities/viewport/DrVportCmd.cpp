@@ -77,7 +77,10 @@ int VportLayerCommand(CWvObject* handle, int32_t command, CWvObject* layerHandle
             // A state refers to a layer of the viewport's own drawing: one of
             // another drawing would be stored as an id the file does not hold.
             DrDbLayer* layer = AsLayer(layerHandle);
-            if (!layer || layer->GetDrawing() != viewport->GetDrawing()) return 0;
+            if (!layer || layer->GetDrawing() != viewport->GetDrawing()) {
+                EndLayerRedirect();
+                return 0;
+            }
             bool done = true;
             if (command == kVportLayerAdd) viewport->AddVpLayer(layer);
             else done = viewport->RemoveLayerState(layer);

@@ -32,7 +32,8 @@ void EndLayerRedirectFor(const DrDbViewport* viewport);
 DrDbViewport* GetLayerRedirectViewport();
 
 // The viewport command on a viewport handle: 1 clears its layer states, 2
-// adds a state for the layer, 3 removes it (each ending the redirect), 4
+// adds a state for the layer, 3 removes it (each ending the redirect, also
+// when it fails), 4
 // starts the redirect to it, 5 ends it. 0 for a handle that is not a
 // viewport, another command, a layer handle that is not a layer of the
 // viewport's drawing (2, 3) or a layer without a state (3); else 1.

@@ -355,6 +355,12 @@ TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
     EXPECT_EQ(VportLayerCommand(v, kVportLayersClear, nullptr), 1);
     EXPECT_TRUE(v->GetVpLayers().IsEmpty());
     EXPECT_EQ(GetLayerPropRedirect(), nullptr);
+    // A refused add or remove ends it as well.
+    for (int32_t command : {int32_t(kVportLayerAdd), int32_t(kVportLayerRemove)}) {
+        VportLayerCommand(v, kVportRedirectStart, nullptr);
+        EXPECT_EQ(VportLayerCommand(v, command, v), 0);
+        EXPECT_EQ(GetLayerPropRedirect(), nullptr) << command;
+    }
 }
 
 TEST_F(ViewportTest, LayerOfAnotherDrawingGetsNoState) {
