@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/DrApiHooks.h"
+#include "api/color/PaletteFile.h"
 #include "database/props/DrPropSlots.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/window.h"
@@ -72,6 +73,7 @@ void RegisterApiHooks() {
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
     RegisterWindowProps();
     TinWindowHooks().cancelled = [] { DrApiError::SetCode(3); };
+    RegisterPaletteFileHooks();
 }
 
 void ReleaseApiObjects() {

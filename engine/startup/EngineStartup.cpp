@@ -5,6 +5,7 @@
 #include "commands/framework/DrCommandLayer.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "edit/intersect/EntityIntersect.h"
+#include "edit/join/DrJoin.h"
 #include "edit/join/PolylineOffset.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrEnvHooks.h"
@@ -16,6 +17,7 @@ void StartEngine() {
     RegisterEntityClasses();
     RegisterEditIntersector();
     RegisterPolylineOffset();
+    RegisterHatchChaining();
     RegisterViewPanels();
     RegisterCommandLayer();
     RegisterEnvironmentHooks();

@@ -2,7 +2,9 @@
 // fixed and never set, loaded or read here), its text file with the open
 // and save dialogs, and the parts of colour texts. None touches the error
 // code except through the owner window of the dialogs.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "DraftelCore.h"
 #include "api/DrApiError.h"
@@ -12,6 +14,7 @@
 #include "core/os.h"
 #include "database/props/Color.h"
 #include "database/props/DrPropSlots.h"
+#include "dialogs/DrColorDialog.h"
 #include "environment/DrEnvFolders.h"
 #include "view/DrWindow.h"
 
@@ -76,7 +79,49 @@ bool RgbOf(const char16_t* text, int32_t& rgb) {
     return true;
 }
 
+// The load and save behind the exports; the file name goes to the result
+// buffer.
+bool LoadPalette(const char16_t* name, DrHandle window) {
+    PropSlots().SetString(u"");
+    if (name && std::u16string_view(name) == u"<default>") {
+        ResetPalette();
+        return true;
+    }
+    std::u16string file;
+    if (!ChooseFile(name, window, false, file) || !PaletteFile::Load(file.c_str())) return false;
+    PropSlots().SetString(file.c_str());
+    return true;
+}
+
+bool SavePalette(const char16_t* name, DrHandle window) {
+    PropSlots().SetString(u"");
+    std::u16string file;
+    if (!ChooseFile(name, window, true, file) || !PaletteFile::Save(file.c_str())) return false;
+    PropSlots().SetString(file.c_str());
+    return true;
+}
+
+// The colour dialog's palette menu: the same load and save, the file name
+// given back in the caller's buffer.
+template <bool (*Run)(const char16_t*, DrHandle)>
+bool PaletteMenuHook(char16_t* fileName, size_t capacity, os::HWND owner) {
+    try {
+        if (!Run(fileName, owner)) return false;
+        if (fileName && capacity > 0) {
+            const std::u16string_view chosen = PropSlots().stringValue;
+            const size_t n = std::min(chosen.size(), capacity - 1);
+            chosen.copy(fileName, n);
+            fileName[n] = u'\0';
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
+
+void RegisterPaletteFileHooks() { SetPaletteFileHooks(&PaletteMenuHook<LoadPalette>, &PaletteMenuHook<SavePalette>); }
 
 extern "C" {
 
@@ -95,27 +140,11 @@ int32_t drColorSetPalette(int32_t index, int32_t red, int32_t green, int32_t blu
 }
 
 int32_t drColorLoadPalette(const char16_t* name, DrHandle window) {
-    return ApiCall<int32_t>(0, [=]() -> int32_t {
-        PropSlots().SetString(u"");
-        if (name && std::u16string_view(name) == u"<default>") {
-            ResetPalette();
-            return 1;
-        }
-        std::u16string file;
-        if (!ChooseFile(name, window, false, file) || !PaletteFile::Load(file.c_str())) return 0;
-        PropSlots().SetString(file.c_str());
-        return 1;
-    });
+    return ApiCall<int32_t>(0, [=]() -> int32_t { return LoadPalette(name, window) ? 1 : 0; });
 }
 
 int32_t drColorSavePalette(const char16_t* name, DrHandle window) {
-    return ApiCall<int32_t>(0, [=]() -> int32_t {
-        PropSlots().SetString(u"");
-        std::u16string file;
-        if (!ChooseFile(name, window, true, file) || !PaletteFile::Save(file.c_str())) return 0;
-        PropSlots().SetString(file.c_str());
-        return 1;
-    });
+    return ApiCall<int32_t>(0, [=]() -> int32_t { return SavePalette(name, window) ? 1 : 0; });
 }
 
 int32_t drColorToVal(const char16_t* text, int32_t* isRGB, int32_t* index, int32_t* red, int32_t* green,

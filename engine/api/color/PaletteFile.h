@@ -26,3 +26,7 @@ public:
     // False when the file cannot be created or written.
     static bool Save(const char16_t* fileName);
 };
+
+// Points the colour dialog's palette menu at the palette load and save of
+// the C interface (start-up).
+void RegisterPaletteFileHooks();

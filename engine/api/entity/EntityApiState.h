@@ -1,15 +1,9 @@
-// State the entity functions share with the window functions and between
-// their own calls.
+// State the entity functions share between their calls.
 #pragma once
 
 #include <cstdint>
 
 #include "geometry/CGePoint.h"
-
-// Drawing units per pixel of the window whose pixel size (window property
-// 304) was read last; 0 until then. drEntGetGrip measures grip handles
-// with it.
-double& GripWindowScale();
 
 // The intersection list: the points of the last drIntersection or
 // drEntExtend.

@@ -12,6 +12,7 @@
 #include "api/DrApiHandles.h"
 #include "api/create/CreateFlow.h"
 #include "api/entity/EntityApiState.h"
+#include "api/window/WindowProps.h"
 #include "base/CWvList.h"
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
@@ -119,11 +120,6 @@ int32_t MoveNextTo(DrHandle hEnt, DrHandle hRef, bool after) {
 }
 
 }  // namespace
-
-double& GripWindowScale() {
-    static double scale = 0.0;
-    return scale;
-}
 
 void DrIntersectionList::Add(const CGePoint& p) {
     if (count >= kCapacity) return;
@@ -309,7 +305,7 @@ int32_t drEntGetGrip(DrHandle hEnt, int32_t index, double* x, double* y) {
     return OnEntity(hEnt, [=](DrDbEntity& e) {
         DrGrip grip;
         if (!x || !y || !e.GetGripPoint(index, grip)) return false;
-        const CGePoint at = grip.GetMarkerPos(GripWindowScale(), double(SelSettings().gripSize));
+        const CGePoint at = grip.GetMarkerPos(ApiGripWindowScale(), double(SelSettings().gripSize));
         *x = at.x;
         *y = at.y;
         return true;

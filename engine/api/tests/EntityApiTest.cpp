@@ -8,6 +8,7 @@
 
 #include "CreateTestSupport.h"
 #include "api/entity/EntityApiState.h"
+#include "api/window/WindowProps.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbLinetypeTable.h"
@@ -42,7 +43,7 @@ protected:
         CreateApiTest::TearDown();
     }
     static void Reset() {
-        GripWindowScale() = 0.0;
+        ApiGripWindowScale() = 0.0;
         IntersectionList().Clear();
         ClearExportList();
     }
@@ -286,7 +287,7 @@ TEST_F(EntityApi, GripHandlesUseTheWindowScaleOnceRead) {
     ASSERT_EQ(drEntGetGrip(rect, 1, &x, &y), 1);  // the rotation grip
     EXPECT_NEAR(x, 10.0, kTol);
     EXPECT_NEAR(y, 20.0, kTol);
-    GripWindowScale() = 0.5;
+    ApiGripWindowScale() = 0.5;
     ASSERT_EQ(drEntGetGrip(rect, 1, &x, &y), 1);
     EXPECT_NEAR(x, 26.0, kTol);  // 32 pixels of half a unit
     ASSERT_EQ(drEntGetGrip(rect, 2, &x, &y), 1);

@@ -8,11 +8,13 @@
 
 #include "CreateTestSupport.h"
 #include "database/tables/DrDbBlockTable.h"
+#include "edit/join/DrJoin.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrLayerPropRedirect.h"
 #include "database/styles/DrDbTextStyleTable.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbXline.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/raster/DrDbImage.h"
@@ -29,6 +31,10 @@ constexpr double kTol = 1e-9;
 
 class HatchShapeApi : public CreateApiTest {
 protected:
+    void SetUp() override {
+        CreateApiTest::SetUp();
+        RegisterHatchChaining();
+    }
     void TearDown() override {
         EndLayerRedirect();
         CreateApiTest::TearDown();

@@ -80,8 +80,11 @@ TEST_F(PaletteApi, FileRoundTripKeepsEveryChangeableEntry) {
     EXPECT_EQ(Rgb(20), (V{255, 63, 0}));
     ASSERT_EQ(drColorLoadPalette(name.c_str(), nullptr), 1);
     EXPECT_EQ(ResultText(), name);
-    for (int i = 1; i < 256; ++i)
-        if (i != 7) EXPECT_EQ(Rgb(i), (V{i, 255 - i, (i * 7) % 256})) << i;
+    for (int i = 1; i < 256; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(Rgb(i), (V{i, 255 - i, (i * 7) % 256})) << i;
+        }
+    }
     EXPECT_EQ(GetPaletteEntry(7), MakeRGB(200, 0, 0));
     EXPECT_EQ(drColorLoadPalette(u"/nonexistent/folder/x.drp", nullptr), 0);
     EXPECT_EQ(ResultText(), u"");

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "base/DrLiveHandles.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/entity/DrEntityCreate.h"
@@ -18,6 +19,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/hatch/DrHatchHooks.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
@@ -405,6 +407,34 @@ bool JoinChains(const DrEntPtr* items, std::vector<DrJoinChain>& chains, int64_t
     count = int64_t(chains.size());
     return true;
 }
+
+namespace {
+
+bool ChainHatchCurves(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed, double tolerance, int) {
+    runs.clear();
+    closed = false;
+    // A boundary curve deleted since it was given must not be read.
+    CWvList live;
+    for (const CWvObject* o = curves.GetHead(); o; o = o->m_next) {
+        DrDbEntity* e = static_cast<const DrEntPtr*>(o)->entity;
+        if (e && DrLiveHandles::Contains(e, DrLiveKind::ClassObject)) live.Add(new DrEntPtr(e));
+    }
+    std::vector<DrJoinChain> chains;
+    int64_t count = 0;
+    if (!JoinChains(static_cast<const DrEntPtr*>(live.GetHead()), chains, count, closed, tolerance, true))
+        return false;
+    for (const DrJoinChain& chain : chains) {
+        DrChainRun run;
+        run.reserve(chain.vertices.size());
+        for (const DrJoinVertex& v : chain.vertices) run.push_back(v.GetPoint());
+        runs.push_back(std::move(run));
+    }
+    return true;
+}
+
+}  // namespace
+
+void RegisterHatchChaining() { SetChainCurves(&ChainHatchCurves); }
 
 // ---- Selection and block joins ----
 

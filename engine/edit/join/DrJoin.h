@@ -108,3 +108,7 @@ struct DrJoinItem {
 // null when none could be made.
 DrDbEntity* BuildJoinedPolyline(DrDbBlock& block, DrJoinItem* const* work, int64_t n, bool closed,
                                 int64_t& joined);
+
+// Installs the chaining of a hatch's boundary lines and arcs (JoinChains
+// with arcs as points; curves that are no longer live are left out).
+void RegisterHatchChaining();

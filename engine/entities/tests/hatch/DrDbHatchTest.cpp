@@ -160,13 +160,16 @@ TEST_F(HatchEntityTest, ApiBoundaryLoops) {
         l->y2 = corners[(i + 1) % 4].y;
         EXPECT_FALSE(chained->AddBoundaryGeometry(l));
     }
-    EXPECT_FALSE(chained->EndBoundaryLoop());  // nothing chains without the editing code
+    // Nothing chains without the editing code (which the start-up installs).
+    const DrChainCurvesFn installed = SetChainCurves(nullptr);
+    EXPECT_FALSE(chained->EndBoundaryLoop());
     EXPECT_EQ(chained->GetPointCount(), 0);
     DrChainCurvesFn before = SetChainCurves(JoinAsSquare);
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
         if (e->GetType() == kEntLine) chained->AddBoundaryGeometry(e);
     EXPECT_TRUE(chained->EndBoundaryLoop());
     SetChainCurves(before);
+    SetChainCurves(installed);
     chained->EndBoundary();
     EXPECT_EQ(chained->GetLoopCount(), 2);
     EXPECT_EQ(chained->GetLoopSize(1), 4);
