@@ -80,6 +80,18 @@ TEST_F(HatchShapeApi, BoundaryFromPointsLinesAndCircles) {
     EXPECT_EQ(drHatchGetLoopSize(h, 2), 64);
     EXPECT_EQ(drHatchGetLoopSize(h, 3), 0);
     EXPECT_EQ(drHatchBoundStart(lines[0]), 0);
+
+    // A rectangle closes a loop of its corners; a waiting line that has been
+    // freed meanwhile is left out of the chaining, never read.
+    ASSERT_EQ(drHatchBoundStart(h), 1);
+    EXPECT_EQ(drHatchBoundEntity(h, drBlockAddRect(model, 0, 0, 4, 2, 0, 0)), 1);
+    EXPECT_EQ(drHatchGetLoopSize(h, 0), 4);
+    DrHandle gone = drBlockAddLine(model, 0, 0, 1, 0);
+    EXPECT_EQ(drHatchBoundEntity(h, gone), 0);
+    EXPECT_EQ(drHatchBoundEntity(h, lines[1]), 0);
+    drEntErase(gone, 1);
+    drBlockPurge(model);
+    EXPECT_EQ(drHatchBoundEndLoop(h), 0);
 }
 
 TEST_F(HatchShapeApi, BoundaryAndPatternLimits) {
