@@ -17,6 +17,9 @@ protected:
         SelSettings() = DrSelSettings{};
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetView({0, 0, 200, 100}, true);
+        // Earlier tests may leave the engine's SVG document with their layout.
+        SvgState() = DrSvgState{};
+        simple_svg::EngineDocument().Reset("", simple_svg::SvgLayout{});
     }
     void TearDown() override {
         DrWindow::Delete(window);
