@@ -1,10 +1,11 @@
 #include "environment/DrEnvHooks.h"
 
 #include "commands/framework/DrPlainCommands.h"
+#include "commands/input/DrKeyInput.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
-#include "environment/DrEnvironment.h"
 #include "environment/DrEnvStartup.h"
+#include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPluginsDialog.h"
@@ -24,5 +25,6 @@ void RegisterEnvironmentHooks() {
     DrWindowHostHooks hooks = WindowHostHooks();
     if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
     SetWindowHostHooks(hooks);
+    SetTabInputQuery([] { return Environment().tabPointEntry; });
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -53,6 +53,7 @@ class DrDbXref;
 class DrDrawing;
 class DrDbShape;
 class DrActVport;
+struct DrGrip;
 
 // Creation flags of a window.
 enum DrWndFlags : uint32_t {
@@ -586,6 +587,21 @@ public:
     void* m_pMenuVport = nullptr;   // viewport a context menu chose
     void* m_pMenuTarget = nullptr;  // entity a context menu was opened for
     void* m_pCmdwin = nullptr;      // the attached command-line window
+    // The command line: the transcript of prompt lines (CR LF between them)
+    // and the text of the last prompt set.
+    std::u16string m_strHistory;
+    char16_t m_szLastPrompt[kTextCapacity] = {};
+    // The grip being dragged (null when none).
+    DrGrip* m_pHotGrip = nullptr;
+    // End point and direction of the last line, arc, polyline or arrow drawn
+    // (the continuation modes of the drawing commands start there).
+    CGePoint m_ptSegmentEnd;
+    double m_dSegmentAngle = 0.0;
+    // The view of the viewport placed last (centre, scale) and the polyline a
+    // vertex menu chose for continuing (its object id, 0 for none).
+    CGePoint m_ptLastViewportCentre;
+    double m_dLastViewportScale = 1.0;
+    uint64_t m_nContextPolyline = 0;
     DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
     CGePoint m_ptSelCentre;               // centre of the selection's extents, after each pick
     os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out

@@ -2,13 +2,23 @@
 
 #include <vector>
 
+#include "commands/draw/CCmd_CIRCLE.h"
+#include "commands/draw/CCmd_LINE.h"
+#include "commands/draw/CCmd_PLINE.h"
+#include "commands/draw/CCmd_POINT.h"
+#include "commands/draw/CCmd_SKETCH.h"
+#include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrGrips.h"
 #include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrKeyInput.h"
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
+#include "database/undo/DrEntityReverser.h"
+#include "edit/intersect/EntityEdit.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -49,6 +59,16 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {271, u"ISODRW", u"ISO_INTO_DRW", &MakePlainCommand},
         {272, u"TINTILES", u"", &MakePlainCommand},
         {273, u"TINZ", u"", &MakePlainCommand},
+        {CCmd_POINT::kId, u"POINT", u"CMD_POINT", &MakeTableCommand<CCmd_POINT>},
+        {CCmd_LINE::kId, u"LINE", u"CMD_LINE", &MakeTableCommand<CCmd_LINE>},
+        {CCmd_XLINE::kId, u"XLINE", u"CMD_XLINE", &MakeTableCommand<CCmd_XLINE>},
+        {CCmd_PLINE::kId, u"PLINE", u"CMD_PLINE", &MakeTableCommand<CCmd_PLINE>},
+        {CCmd_CIRCLE::kId, u"CIRC", u"CMD_CIRCLE", &MakeTableCommand<CCmd_CIRCLE>},
+        {CCmd_ARC::kId, u"ARC", u"CMD_ARC", &MakeTableCommand<CCmd_ARC>},
+        {CCmd_ARROW::kId, u"ARROW", u"CMD_ARROW", &MakeTableCommand<CCmd_ARROW>},
+        {CCmd_VPORT::kId, u"VPORT", u"CMD_VPORT", &MakeTableCommand<CCmd_VPORT>},
+        {CCmd_FACE::kId, u"FACE", u"CMD_FACE", &MakeTableCommand<CCmd_FACE>},
+        {CCmd_SKETCH::kId, u"SKETCH", u"CMD_SKETCH", &MakeTableCommand<CCmd_SKETCH>},
     };
     return rows;
 }
@@ -89,6 +109,12 @@ void RegisterCommandLayer() {
     painters.selectionGrips = &DrawGrips;
     SetWindowPainters(painters);
     InstallCommandTable();
+    SetDefaultShortcuts();
+    SetEntityReverser(&ReverseEntity);
+    SetPolylineEnterHandler([](DrWindow& window) {
+        auto* pline = dynamic_cast<CCmd_PLINE*>(GetRunningCommand(window));
+        return pline && pline->EnterFinish();
+    });
 }
 
 void AddCommandTableRows(const DrCommandTableEntry* rows, size_t count) {

@@ -10,6 +10,7 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrInputParts.h"
+#include "commands/input/DrKeyInput.h"
 #include "commands/input/DrWindowPaintInput.h"
 #include "core/os.h"
 #include "database/aids/DrOsnap.h"
@@ -595,7 +596,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
                 if (frame) os::InvalidateRect(frame, nullptr, true);
         return 1;
     case os::WM_KEYDOWN:
-        if (!TerrainKey(w, os::UINT(wParam))) OnKeyDown(w, os::UINT(wParam), lParam);
+        OnKeyDown(w, os::UINT(wParam), lParam);
         return 1;
     default: return 0;
     }

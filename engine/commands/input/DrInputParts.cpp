@@ -4,6 +4,5 @@ bool HitGrips(DrWindow&, const CGeRect&, bool) { return false; }
 void ApplyGripDrag(DrWindow&, const CGePoint&, bool, bool) {}
 void EndGripDrag(DrWindow&) {}
 bool OnMenuCommand(DrWindow&, int32_t) { return false; }
-void OnKeyDown(DrWindow&, os::UINT, os::LPARAM) {}
 bool TryObjectSnapPopup(DrWindow&, os::Point) { return false; }
 bool BuildContextMenu(DrWindow&, os::HMENU, const CGePoint&) { return false; }

@@ -19,8 +19,6 @@ void ApplyGripDrag(DrWindow& window, const CGePoint& point, bool shift, bool ctr
 void EndGripDrag(DrWindow& window);
 // Direct edit actions of the grip menus (items 32101-32199): true when run.
 bool OnMenuCommand(DrWindow& window, int32_t id);
-// Keys of the CAD window.
-void OnKeyDown(DrWindow& window, os::UINT key, os::LPARAM lParam);
 // The object-snap popup at a client pixel: true when it ran.
 bool TryObjectSnapPopup(DrWindow& window, os::Point pixel);
 // Fills the context menu for a drawing point: true when it is to be shown.

@@ -57,10 +57,10 @@ TEST_F(CommandRunTest, ASecondCommandWithAnIdIsDeleted) {
 }
 
 TEST_F(CommandRunTest, AnInteractiveCommandRunsItsLoopUntilItFinishes) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 2;
     Click(10, 20).Click(50, 60);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 5));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 5));
     EXPECT_EQ(cmd->startMode, 5u);
     ASSERT_EQ(cmd->clicks.size(), 2u);
     EXPECT_EQ(cmd->clicks[1].x, 50.0);
@@ -75,14 +75,14 @@ TEST_F(CommandRunTest, AnInteractiveCommandRunsItsLoopUntilItFinishes) {
 }
 
 TEST_F(CommandRunTest, AStartThatDeclinesStillFinishesAndCounts) {
-    TestCmd* cmd = Add(202, u"CMD_TEST", false);
-    EXPECT_TRUE(ExecuteCommand(*window, 202, 0));
+    TestCmd* cmd = Add(9202, u"CMD_TEST", false);
+    EXPECT_TRUE(ExecuteCommand(*window, 9202, 0));
     EXPECT_EQ(cmd->finishes.size(), 1u);
     EXPECT_EQ(window->m_pCmd, nullptr);
 }
 
 TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 1;
     int history = 0;
     int32_t stepDuring = -1;
@@ -95,18 +95,18 @@ TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) 
         EXPECT_EQ(window->m_pCmd, cmd);
     })
         .Click(20, 20);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(stepDuring, 1);
     EXPECT_EQ(cmd->finishes.size(), 1u);
 }
 
 TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
-    TestCmd* line = Add(201);
+    TestCmd* line = Add(9201);
     TestCmd* erase = Add(301, u"CMD_ERASE", false);
     bool inner = false;
     Check([&] { inner = ExecuteCommand(*window, 301, 0); });
     // The outer loop finds its command gone and answers false.
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_TRUE(inner);
     ASSERT_EQ(line->finishes.size(), 1u);
     EXPECT_EQ(line->finishes[0].interrupted, 1);
@@ -117,17 +117,17 @@ TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
 }
 
 TEST_F(CommandRunTest, AnUnknownIdCutsShortAndFailsTheOwnIdRestarts) {
-    TestCmd* line = Add(201);
+    TestCmd* line = Add(9201);
     bool unknown = true;
     Check([&] { unknown = ExecuteCommand(*window, 9999, 0); });
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_FALSE(unknown);
     EXPECT_EQ(line->finishes.size(), 1u);
 
     line->finishes.clear();
     line->points = 1;
-    Check([&] { EXPECT_TRUE(ExecuteCommand(*window, 201, 0)); }).Click(5, 5);
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    Check([&] { EXPECT_TRUE(ExecuteCommand(*window, 9201, 0)); }).Click(5, 5);
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(line->starts, 3);
     ASSERT_EQ(line->finishes.size(), 2u);
     EXPECT_EQ(line->finishes[0].interrupted, 1);
@@ -135,9 +135,9 @@ TEST_F(CommandRunTest, AnUnknownIdCutsShortAndFailsTheOwnIdRestarts) {
 }
 
 TEST_F(CommandRunTest, EscapeEndsTheCommandWithItsCode) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     Check([&] { window->Escape(1, true); });
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     ASSERT_EQ(cmd->finishes.size(), 1u);
     EXPECT_EQ(cmd->finishes[0].interrupted, 1);
     EXPECT_EQ(cmd->finishes[0].endByEscape, 1);
@@ -187,13 +187,13 @@ TEST_F(CommandRunTest, ViewIdsActOnTheView) {
 }
 
 TEST_F(CommandRunTest, PrintPreviewRefusesAllButPrintAndCancel) {
-    Add(201);
+    Add(9201);
     window->m_bPrintPreview = true;
     std::u16string shown;
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         shown = os::GetDlgItemTextString(box, os::kMessageBoxText);
     }).click(os::IDOK);
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(shown, u"NOCMD_PRNPREVIEW");
     EXPECT_TRUE(window->m_bPrintPreview);
     EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
@@ -211,9 +211,9 @@ TEST_F(CommandRunTest, CancelWithoutACommandClearsTheSelection) {
 }
 
 TEST_F(CommandRunTest, APassiveWindowRunsNothing) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     window->SetInputDisabled(true);
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_FALSE(ExecuteCommand(*window, 1003, 0));
     EXPECT_EQ(cmd->starts, 0);
 }
@@ -265,22 +265,22 @@ TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
             EXPECT_EQ(interrupted, 1);
         }
     };
-    auto* cmd = new DyingCmd(window, 201);
+    auto* cmd = new DyingCmd(window, 9201);
     cmd->finishes = &finishes;
     window->AddCommand(cmd);
     static DrWindow* dying = nullptr;
     dying = window;
     GetEventRecord(106)->SetProc([](DrEventRecord*) { return int32_t(DrWindow::Delete(dying)); }, 0, nullptr);
     Click(30, 30);
-    EXPECT_FALSE(ExecuteCommand(*window, 201, 0));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_FALSE(DrWindow::IsValid(window));
     EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(CommandRunTest, AQuitRequestEndsTheLoopAndStaysPending) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     Check([] { os::PostQuitMessage(3); });
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(cmd->finishes.size(), 1u);
     EXPECT_TRUE(os::IsQuitPending());
 }
@@ -318,13 +318,13 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
 
 TEST_F(CommandRunTest, MagnifierIdsSwitchItSetTheZoomAndTellTheHost) {
     Listen({kEventMagnifier});
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     Check([&] {
         EXPECT_TRUE(ExecuteCommand(*window, 431, 0));
         EXPECT_TRUE(ExecuteCommand(*window, 438, 0));
         EXPECT_EQ(window->m_pCmd, cmd);
     }).Check([&] { cmd->Exit(); });
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_TRUE(window->m_bShowMagnifier);
     EXPECT_EQ(window->m_nMagnifierMode, 4);
     ASSERT_EQ(Count(kEventMagnifier), 2);

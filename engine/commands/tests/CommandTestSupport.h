@@ -37,11 +37,25 @@
 #include "view/DrWindow.h"
 #include "view/tests/ViewTestSupport.h"
 
-// A command-line window that remembers its prompts.
+// A command-line window that remembers its prompts and shows its lines; a
+// test may give it a history view.
 struct FakeCommandLine : DrCommandLineLink {
-    void SetPrompt(const char16_t* text) override { prompts.push_back(text ? text : u"<idle>"); }
-    bool IsShown() const override { return true; }
+    void SetPrompt(const char16_t* text) override {
+        prompts.push_back(text ? text : u"<idle>");
+        prompt = text ? text : u"Command:";
+    }
+    bool IsShown() const override { return shown; }
+    const char16_t* GetPrompt() const override { return prompt.c_str(); }
+    void SetInput(const char16_t* text) override { input = text ? text : u""; }
+    const char16_t* GetInput() const override { return input.c_str(); }
+    os::HWND HistoryView() const override { return historyView; }
+    void Repaint() override { ++repaints; }
     std::vector<std::u16string> prompts;
+    std::u16string prompt;
+    std::u16string input;
+    bool shown = true;
+    os::HWND historyView = nullptr;
+    int repaints = 0;
 };
 
 class CommandTest : public ViewTest {

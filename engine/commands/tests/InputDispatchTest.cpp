@@ -31,14 +31,14 @@ protected:
 }  // namespace
 
 TEST_F(InputDispatchTest, APressWithinTheRepeatWidthMissesOnPoint) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 3;
     // The first press of a run is never a repeat, even on the last click of
     // the previous run. A repeat (1.41 pixel widths) still becomes the last
     // click, so the next press is measured from it.
     window->m_ptLastInput = {100, 100};
     Click(100, 100).Click(101, 101).Click(103, 100).Click(150, 100);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     ASSERT_EQ(cmd->clicks.size(), 3u);
     EXPECT_EQ(cmd->clicks[0].x, 100.0);
     EXPECT_EQ(cmd->clicks[1].x, 103.0);
@@ -46,12 +46,12 @@ TEST_F(InputDispatchTest, APressWithinTheRepeatWidthMissesOnPoint) {
 }
 
 TEST_F(InputDispatchTest, TheCommandsAdjustedPointIsTheClickAndItsPixel) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 1;
     const CGePoint snapped{40, 50};
     cmd->adjustTo = &snapped;
     Click(10, 10);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     ASSERT_EQ(cmd->clicks.size(), 1u);
     EXPECT_EQ(cmd->clicks[0].x, 40.0);
     EXPECT_EQ(cmd->pixels[0].x, 40);
@@ -61,10 +61,10 @@ TEST_F(InputDispatchTest, TheCommandsAdjustedPointIsTheClickAndItsPixel) {
 }
 
 TEST_F(InputDispatchTest, TheRubberBandFollowsMovesAwayFromTheLastClick) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 2;
     Click(50, 50).Move(50.5, 50).Move(80, 50).Click(80, 50);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     ASSERT_FALSE(cmd->moves.empty());
     EXPECT_EQ(cmd->moves.back().x, 80.0);
     // One pixel width from the last click is not a move of the band.
@@ -179,7 +179,7 @@ TEST_F(InputDispatchTest, APassiveWindowIgnoresInput) {
 }
 
 TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     bool shown = false;
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         shown = os::GetDlgItemTextString(box, os::kMessageBoxText).find(u"ver.") != std::u16string::npos;
@@ -187,7 +187,7 @@ TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {
     Hold(os::VK_SHIFT).Hold(os::VK_CONTROL).Check([&] {
         os::headless::MouseUp(window->m_hWnd, 3, 3);
     }).Release(os::VK_CONTROL).Release(os::VK_SHIFT).Check([&] { cmd->Exit(); });
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_TRUE(shown);
     EXPECT_EQ(cmd->buttonUps, 1);
 }
@@ -207,10 +207,10 @@ TEST_F(InputDispatchTest, FocusSetsTheSelectionStateAndTheFocusedWindow) {
 }
 
 TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     Listen({kEventRButtonDown, kEventRButtonUp});
     RightClick(20, 20).Check([&] { cmd->Exit(); });
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(cmd->rightPresses, 1);
     EXPECT_EQ(Count(kEventRButtonDown), 0);
     Answers()[kEventRButtonDown] = 1;
@@ -294,9 +294,9 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     window->m_pOsnap->SetOverride(DrOsnap::kEndpoint);
     window->m_pPolar->SetSegment({0, 0}, {10, 0});
     window->m_pMenuVport = &propWnd;
-    auto* cmd = new TestCmd(window, 202, u"CMD_TEST", false);
+    auto* cmd = new TestCmd(window, 9202, u"CMD_TEST", false);
     window->AddCommand(cmd);
-    EXPECT_TRUE(ExecuteCommand(*window, 202, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9202, 0));
     EXPECT_EQ(window->m_pOsnap->GetOverride(), 0);
     CGePoint a, b;
     EXPECT_FALSE(window->m_pPolar->GetSegment(a, b));
@@ -402,7 +402,7 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
 
 TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
     window->m_nRenderMode = 10;
-    TestCmd* cmd = Add(201);
+    TestCmd* cmd = Add(9201);
     cmd->points = 1;
     const CGePoint snapped{40, 50};
     cmd->adjustTo = &snapped;
@@ -414,7 +414,7 @@ TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
         EXPECT_EQ(d.ints[1], 40);
         EXPECT_EQ(d.ints[2], int(window->m_nHeight) - 50);
     }).Click(30, 30);
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     // The command's rubber band is not drawn over the anti-aliased picture.
     EXPECT_TRUE(cmd->moves.empty());
     EXPECT_EQ(cmd->clicks.size(), 1u);

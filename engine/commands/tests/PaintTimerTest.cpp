@@ -12,7 +12,7 @@ using PaintTimerTest = CommandTest;
 }  // namespace
 
 TEST_F(PaintTimerTest, TimerTicksRaiseTheCursorEventOnlyStrictlyInside) {
-    auto* cmd = new TestCmd(window, 201);
+    auto* cmd = new TestCmd(window, 9201);
     window->AddCommand(cmd);
     Listen({kEventCursorInWindow});
     int onBorder = -1;
@@ -24,7 +24,7 @@ TEST_F(PaintTimerTest, TimerTicksRaiseTheCursorEventOnlyStrictlyInside) {
         os::headless::MouseMove(window->m_hWnd, 20, 20);
         os::headless::AdvanceClock(60);
     }).Check([&] { os::headless::AdvanceClock(60); }).Check([&] { cmd->Exit(); });
-    EXPECT_TRUE(ExecuteCommand(*window, 201, 0));
+    EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(onBorder, 0);
     ASSERT_EQ(Count(kEventCursorInWindow), 1);
     EXPECT_EQ(Log().back().data.window, window);

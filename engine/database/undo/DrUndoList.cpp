@@ -1,4 +1,5 @@
 #include "database/undo/DrUndoList.h"
+#include "database/undo/DrEntityReverser.h"
 
 #include <algorithm>
 
@@ -219,6 +220,16 @@ void DrUndoList::RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t
 }
 
 void DrUndoList::RecordAddEntity(DrDbEntity* e) { AppendRef(new CUndoAddEntity(e)); }
+
+namespace {
+DrEntityReverser& Reverser() {
+    static DrEntityReverser reverser = nullptr;
+    return reverser;
+}
+}  // namespace
+
+void SetEntityReverser(DrEntityReverser reverser) { Reverser() = reverser; }
+DrEntityReverser GetEntityReverser() { return Reverser(); }
 
 void DrUndoList::RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position) {
     auto* r = new CUndoPlineVer(pline);
@@ -498,7 +509,9 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
         else
             e->DeleteVertexAt(r.vertexIndex);
         break;
-    case kPlineReversed: e->ReverseVertices(); break;
+    case kPlineReversed:
+        if (!e->ReverseVertices() && GetEntityReverser()) GetEntityReverser()(*e);
+        break;
     default: break;
     }
     e->Regen();

@@ -331,6 +331,8 @@ bool DrDbBarcode::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
         case kIdCharSpacing: return SetCharSpacing(v.d);
         case kIdTextAlign: return SetTextAlign(int(v.i));
         case kIdEcLevel: return SetEcLevel(v.i);
+        // The forced QR mask a key press stepped (-1 automatic).
+        case kIdMask: maskForced = v.i >= 0 && v.i <= 7 ? v.i : -1; return true;
         default: return false;
     }
 }

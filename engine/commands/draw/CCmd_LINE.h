@@ -1,0 +1,36 @@
+// CCmd_LINE (202, "LINE"): line segments, serial (each from the end of the
+// last), separate (two clicks each) or continuing the last drawn segment's
+// direction for one segment.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+
+class DrDbLine;
+
+class CCmd_LINE : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 202;
+    enum Mode : int32_t { kSerial = 0, kSeparate = 1, kContinue = 2 };
+
+    explicit CCmd_LINE(DrWindow* window) : CBaseCmd(window, kId, u"LINE", u"CMD_LINE") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    int32_t lineMode = kSerial;
+    DrDbLine* tempLine = nullptr;
+    CGePoint firstPoint;
+
+private:
+    // The end of the segment for a point (continue mode keeps the direction).
+    CGePoint EndFor(const CGePoint& point) const;
+};

@@ -1,0 +1,349 @@
+#include "commands/input/DrKeyInput.h"
+
+#include <string>
+
+#include "base/CWvLangTable.h"
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandLine.h"
+#include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrNumberText.h"
+#include "commands/framework/DrPlainCommands.h"
+#include "commands/framework/DrShortcuts.h"
+#include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrInputParts.h"
+#include "core/constants.h"
+#include "core/message.h"
+#include "core/window.h"
+#include "database/aids/DrGridSnap.h"
+#include "database/aids/DrOsnap.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/intersect/EntityEdit.h"
+#include "edit/selection/DrSelTransform.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/barcode/DrDbBarcode.h"
+#include "geometry/CGeRect.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr size_t kBoxCapacity = 257;  // at most 256 characters and the terminator
+constexpr os::Point kBoxOffset{10, 10};
+
+DrTabInputQuery& TabQuery() {
+    static DrTabInputQuery query = nullptr;
+    return query;
+}
+
+DrPolylineEnter& PolylineEnter() {
+    static DrPolylineEnter handler = nullptr;
+    return handler;
+}
+
+bool TabInputOn() { return !TabQuery() || TabQuery()(); }
+
+bool KeyHeld(os::UINT vk) { return os::GetKeyState(int(vk)) < 0; }
+
+bool IsLive(const DrWindow* w) { return DrWindow::IsValid(const_cast<DrWindow*>(w)); }
+
+os::Point CursorBoxPoint(const DrWindow& w) { return {w.m_nCursorPx + kBoxOffset.x, w.m_nCursorPy + kBoxOffset.y}; }
+
+void RefreshPropWnd(DrWindow& w) {
+    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+}
+
+// One undo group around a change of the drawing made by a key.
+class KeyUndoGroup {
+public:
+    explicit KeyUndoGroup(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
+        if (m_undo) m_undo->BeginGroup();
+    }
+    ~KeyUndoGroup() {
+        if (m_undo) m_undo->EndGroup();
+    }
+    KeyUndoGroup(const KeyUndoGroup&) = delete;
+    KeyUndoGroup& operator=(const KeyUndoGroup&) = delete;
+    DrUndoList* List() const { return m_undo && m_undo->WantsRecords() ? m_undo : nullptr; }
+
+private:
+    DrUndoList* m_undo;
+};
+
+// Stage 1: Tab opens an input box. True when the key is handled.
+bool TabStage(DrWindow& w) {
+    if (!TabInputOn()) return !HasLastPoint(w);
+    char16_t text[kBoxCapacity] = {};
+    if (CBaseCmd* cmd = GetRunningCommand(w)) {
+        const std::u16string caption = w.m_szPrompt;
+        if (RunValueDialog(w.m_hWnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && IsLive(&w) &&
+            GetRunningCommand(w) == cmd)
+            cmd->OnText(text);
+        if (IsLive(&w)) w.TakeFocus();
+        return true;
+    }
+    if (HasLastPoint(w)) return false;
+    if (RunValueDialog(w.m_hWnd, kBoxOffset, LangTable().GetText(u"CMD_BYTAB"), text, kBoxCapacity) && IsLive(&w)) {
+        w.TakeFocus();
+        if (CBaseCmd* found = FindCommandByName(w, text, false)) ExecuteCommand(w, found->id, 0);
+    }
+    if (IsLive(&w)) w.TakeFocus();
+    return true;
+}
+
+// Space with one entity selected: reversal, or the next variant of a QR
+// barcode; each recorded for undo.
+void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
+    DrDrawing* drawing = w.GetDrawing();
+    bool clear = true;
+    {
+        KeyUndoGroup group(drawing);
+        if (!ReverseEntity(entity)) {
+            auto* barcode = entity.GetType() == kEntBarcode ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
+            if (!barcode) {
+                clear = false;
+            } else if (barcode->type == kBarcodeQr) {
+                const int64_t before = barcode->maskForced;
+                const bool ctrl = KeyHeld(os::VK_CONTROL);
+                if (barcode->StepMask(!ctrl) && group.List())
+                    group.List()->RecordEntPropInt(barcode, DrDbBarcode::kIdMask, int32_t(before),
+                                                   int32_t(barcode->maskForced));
+                barcode->Regen();
+            }
+        } else {
+            // A polyline records its own reversal; the others are reversed
+            // back through the same record.
+            if (entity.GetType() != kEntPolyline && group.List()) group.List()->RecordPlineReverse(&entity);
+            entity.Regen();
+        }
+    }
+    if (!clear) return;
+    w.ClearSelection(0);
+    w.Invalidate();
+}
+
+// Stage 3: quick edits of the selection, only while no command runs and no
+// grip is dragged (a running command's edges and objects stay untouched).
+bool SelectionStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block || block->GetSelSet().GetCount() == 0 || w.m_pCmd || w.m_bGripDrag) return false;
+    DrSelSet& sel = block->GetSelSet();
+    if (sel.GetCount() == 1 && key == os::VK_SPACE) {
+        if (DrEntPtr* first = sel.GetFirst(); first && first->entity) ReverseSelected(w, *first->entity);
+        return true;
+    }
+    return w.m_bKeyEdit && NudgeSelection(w, key, shift, ctrl);
+}
+
+bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool ctrl) {
+    DrEventRaise raise(kEventKeyDown);
+    if (!raise.Active()) return false;
+    DrEventRecord::Data& d = raise.Data();
+    d.window = &w;
+    d.drawing = w.GetDrawing();
+    d.block = w.GetBlock();
+    d.doubles[1] = w.m_ptCursor.x;
+    d.doubles[2] = w.m_ptCursor.y;
+    d.ints[1] = int32_t(key);
+    d.ints[2] = int32_t(lParam);
+    d.ints[3] = shift ? 1 : 0;
+    d.ints[4] = ctrl ? 1 : 0;
+    d.ints[5] = w.m_nCursorPx;
+    d.ints[6] = w.m_nCursorPy;
+    raise.Call();
+    return raise.Answer() != 0;
+}
+
+// Stage 5: Tab during a grip drag opens the grip value box.
+bool GripStage(DrWindow& w, os::UINT key) {
+    if (!w.m_bGripDrag || !w.GetBlock() || key != os::VK_TAB) return false;
+    if (!TabInputOn()) return false;
+    const DrGrip* grip = w.m_pHotGrip;
+    const int kind = grip ? grip->kind : 0;
+    const DrDrawingSettings& settings = TextSettings(w);
+    const char16_t* caption = u"GRIP_POS";
+    std::u16string prefill;
+    if (kind >= 1 && kind <= 3) {
+        caption = u"GRIP_ANG";
+        prefill = AngleText(settings, DirectionToUser(settings, grip->angle));
+    } else if (kind == 6) {
+        caption = u"GRIP_RAD";
+        prefill = NumberText(settings, grip->value);
+    }
+    char16_t text[kBoxCapacity] = {};
+    prefill.copy(text, kBoxCapacity - 1);
+    if (RunValueDialog(w.m_hWnd, CursorBoxPoint(w), LangTable().GetText(caption), text, kBoxCapacity) &&
+        IsLive(&w)) {
+        CGePoint point;
+        bool valid = false;
+        if (kind == 6) {
+            double radius = 0.0;
+            CGePoint base;
+            if ((valid = ParseTypedValue(text, radius))) {
+                GetLastPoint(w, base);
+                point = {base.x + radius, base.y};
+            }
+        } else {
+            valid = ParseTypedPoint(w, text, point, kind < 1 || kind > 3, kind >= 1 && kind <= 3);
+        }
+        if (valid) {
+            ApplyGripDrag(w, point, false, false);
+            if (IsLive(&w)) EndGripDrag(w);
+        }
+    }
+    if (IsLive(&w)) w.TakeFocus();
+    return true;
+}
+
+void AppendTyped(DrWindow& w, char16_t c) {
+    const size_t n = std::char_traits<char16_t>::length(w.m_szInput);
+    if (n >= kTypedLimit) return;
+    w.m_szInput[n] = c;
+    w.m_szInput[n + 1] = 0;
+    DrCommandLineLink* link = GetCommandWindow(w);
+    if (link && link->IsShown()) SetCommandInput(w, w.m_szInput);
+}
+
+// Stage 6: shortcuts and the typed command line. True when it ends the
+// handling.
+bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+    const int32_t mask = (shift ? kShortcutShift : 0) | (ctrl ? kShortcutCtrl : 0);
+    int32_t commandId = 0, param = 0;
+    char16_t c = KeyToChar(key, shift);
+    if (c == 0) {
+        if (!FindShortcut(int32_t(key), false, mask, commandId, param)) return false;
+        RunShortcutCommand(w, commandId, param);
+        return true;
+    }
+    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    if (FindShortcut(c, true, mask, commandId, param)) {
+        RunShortcutCommand(w, commandId, param);
+        return true;
+    }
+    if (c == u' ' || c == u'\r') {
+        const CBaseCmd* running = GetRunningCommand(w);
+        if (c == u'\r' && running && running->id == kCmdPolyline) {
+            if (PolylineEnter()) PolylineEnter()(w);
+            return true;
+        }
+        const std::u16string line = w.m_szInput;
+        w.m_szInput[0] = 0;
+        ProcessTypedInput(w, line.c_str());
+        return true;
+    }
+    AppendTyped(w, c);
+    return false;
+}
+
+// Stage 7: the window's own keys, only while it has the focus.
+void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+    if (os::GetFocus() != w.m_hWnd) return;
+    switch (key) {
+    case os::VK_LEFT: ExecuteCommand(w, kCmdPanLeft, 0); return;
+    case os::VK_UP: ExecuteCommand(w, kCmdPanUp, 0); return;
+    case os::VK_RIGHT: ExecuteCommand(w, kCmdPanRight, 0); return;
+    case os::VK_DOWN: ExecuteCommand(w, kCmdPanDown, 0); return;
+    case os::VK_ADD: ExecuteCommand(w, kCmdZoomIn, 0); return;
+    case os::VK_SUBTRACT: ExecuteCommand(w, kCmdZoomOut, 0); return;
+    case os::VK_ESCAPE: w.Escape(1, true); return;
+    case os::VK_RETURN:
+        if (w.m_bPrintPreview) ExecuteCommand(w, kCmdPrint, 0);
+        return;
+    default: break;
+    }
+    if (ctrl && shift && key == 'V') {
+        w.ShowVersionInfo();
+    } else if (ctrl && !shift && key == 'A' && w.GetBlock()) {
+        SelectAll(*w.GetBlock());
+        RefreshPropWnd(w);
+        w.Invalidate();
+    }
+}
+
+}  // namespace
+
+void SetTabInputQuery(DrTabInputQuery query) { TabQuery() = query; }
+
+void SetPolylineEnterHandler(DrPolylineEnter handler) { PolylineEnter() = handler; }
+
+void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
+    const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    if (key == os::VK_TAB && TabStage(w)) return;
+    if (!IsLive(&w)) return;
+    if (TerrainKey(w, key) || !IsLive(&w)) return;
+    if (SelectionStage(w, key, shift, ctrl)) return;
+    if (!IsLive(&w) || RaiseKeyEvent(w, key, lParam, shift, ctrl) || !IsLive(&w)) return;
+    if (GripStage(w, key)) return;
+    if (TypedStage(w, key, shift, ctrl) || !IsLive(&w)) return;
+    NavigationStage(w, key, shift, ctrl);
+}
+
+bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+    double step = w.m_dKeyMoveStep, angle = w.m_dKeyRotateStep, factor = w.m_dKeyScaleStep;
+    if (shift) {
+        step *= 10.0;
+        angle *= 10.0;
+        factor = (factor - 1.0) * 10.0 + 1.0;
+    } else if (ctrl) {
+        step /= 10.0;
+        angle /= 10.0;
+        factor = (factor - 1.0) / 10.0 + 1.0;
+    }
+    switch (key) {
+    case os::VK_PRIOR: case os::VK_NEXT: case os::VK_HOME: case os::VK_END:
+    case os::VK_LEFT: case os::VK_RIGHT: case os::VK_UP: case os::VK_DOWN: break;
+    default: return false;
+    }
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return true;
+    CGeRect bounds;
+    GetSelBounds(*block, bounds);
+    const CGePoint centre{(bounds.xmin + bounds.xmax) / 2.0, (bounds.ymin + bounds.ymax) / 2.0};
+    int changed = 0;
+    {
+        KeyUndoGroup group(w.GetDrawing());
+        switch (key) {
+        case os::VK_PRIOR: changed = SelRotate(*block, centre, angle, false, false); break;
+        case os::VK_NEXT: changed = SelRotate(*block, centre, -angle, false, false); break;
+        case os::VK_HOME: changed = SelScale(*block, centre, factor, false, false); break;
+        case os::VK_END: changed = SelScale(*block, centre, 1.0 / factor, false, false); break;
+        case os::VK_LEFT: changed = SelMove(*block, -step, 0.0, false, false); break;
+        case os::VK_RIGHT: changed = SelMove(*block, step, 0.0, false, false); break;
+        case os::VK_UP: changed = SelMove(*block, 0.0, step, false, false); break;
+        default: changed = SelMove(*block, 0.0, -step, false, false); break;
+        }
+    }
+    if (changed > 0) {
+        block->GetSelSet().BuildGrips(block->GetSelSet().IsBoxMode());
+        RefreshPropWnd(w);
+        w.Invalidate();
+    }
+    return true;
+}
+
+void RunShortcutCommand(DrWindow& w, int32_t commandId, int32_t param) {
+    switch (commandId) {
+    case 1011:
+        if (w.m_pGrid) w.m_pGrid->ToggleGrid();
+        w.Invalidate();
+        return;
+    case 1012:
+        if (w.m_pGrid) w.m_pGrid->ToggleSnap();
+        return;
+    case 1014:
+        if (w.m_pOsnap) w.m_pOsnap->Toggle();
+        w.Invalidate();
+        return;
+    case 1015:
+        if (w.m_pPolar) w.m_pPolar->Toggle();
+        return;
+    case 1016: w.SetOrtho(!w.IsOrtho()); return;
+    default: ExecuteCommand(w, commandId, uint32_t(param)); return;
+    }
+}

@@ -1,0 +1,166 @@
+// Keys of the CAD window: shortcuts, the typed line, Tab boxes, quick edits
+// of the selection and the navigation keys.
+#include <gtest/gtest.h>
+
+#include "commands/framework/DrShortcuts.h"
+#include "commands/input/DrKeyInput.h"
+#include "commands/tests/CommandTestSupport.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+
+namespace {
+
+std::u16string g_boxCaption;
+std::u16string g_boxAnswer;
+bool AnswerBox(os::HWND, os::Point, const char16_t* caption, char16_t* buffer, size_t capacity) {
+    g_boxCaption = caption;
+    if (g_boxAnswer.empty()) return false;
+    g_boxAnswer.copy(buffer, capacity - 1);
+    buffer[std::min(g_boxAnswer.size(), capacity - 1)] = 0;
+    return true;
+}
+
+class KeyInputTest : public CommandTest {
+public:
+    void SetUp() override {
+        CommandTest::SetUp();
+        ClearShortcuts();
+        SetDefaultShortcuts();
+        undoCmd = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 304, u"CMD_UNDO", false)));
+        lineCmd = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 9202, u"CMD_DRAW")));
+        lineCmd->SetName(u"DRAW");
+        DrDialogEntries entries;
+        entries.RunValueDialog = &AnswerBox;
+        SetDialogEntries(entries);
+        g_boxCaption.clear();
+        g_boxAnswer.clear();
+    }
+    // A key press with modifiers held, delivered at once.
+    void Press(os::UINT vk, std::initializer_list<os::UINT> held = {}) {
+        for (os::UINT h : held) os::headless::KeyDown(h);
+        os::headless::KeyPress(vk);
+        for (os::UINT h : held) os::headless::KeyUp(h);
+        os::headless::PumpMessages();
+    }
+    DrDbLine* Line(double x1, double y1, double x2, double y2) { return AddLine(model, {x1, y1}, {x2, y2}); }
+
+    TestCmd* undoCmd = nullptr;
+    TestCmd* lineCmd = nullptr;
+};
+
+TEST_F(KeyInputTest, ShortcutsMatchTheModifiersExactly) {
+    Press('Z', {os::VK_CONTROL, os::VK_SHIFT});
+    EXPECT_EQ(undoCmd->starts, 0);
+    Press('Z', {os::VK_CONTROL});
+    EXPECT_EQ(undoCmd->starts, 1);
+    window->m_pGrid->SetGridOn(false);
+    Press(os::VK_F7);
+    EXPECT_TRUE(window->m_pGrid->IsGridOn());
+    Press(os::VK_F2);
+    EXPECT_TRUE(window->IsOrtho());
+    window->m_pOsnap->SetModes(1);
+    window->m_pOsnap->SetOn(true);
+    Press(os::VK_F3);
+    EXPECT_FALSE(window->m_pOsnap->IsOn());
+}
+
+TEST_F(KeyInputTest, TypedCharactersAreUpperCasedAndSubmitted) {
+    Press('D');
+    EXPECT_EQ(std::u16string(window->m_szInput), u"D");
+    Press('R');
+    Press('A');
+    Press('W');
+    EXPECT_EQ(commandLine.input, u"DRAW");
+    Press(os::VK_F5);  // no character, no shortcut
+    EXPECT_EQ(std::u16string(window->m_szInput), u"DRAW");
+    Click(1, 1).Click(2, 2).Check([&] { lineCmd->Exit(); });
+    Press(os::VK_RETURN);
+    EXPECT_EQ(lineCmd->starts, 1);
+    EXPECT_EQ(window->m_szInput[0], 0);
+    for (int i = 0; i < 70; ++i) Press('A');
+    EXPECT_EQ(std::char_traits<char16_t>::length(window->m_szInput), kTypedLimit);
+}
+
+TEST_F(KeyInputTest, TabOpensTheCommandBoxOrTheRunningCommandsBox) {
+    g_boxAnswer = u"draw";
+    Check([&] { lineCmd->Exit(); });
+    Press(os::VK_TAB);
+    EXPECT_EQ(g_boxCaption, u"CMD_BYTAB");
+    EXPECT_EQ(lineCmd->starts, 1);
+
+    g_boxAnswer = u"3,4";
+    Check([&] {
+        os::headless::KeyPress(os::VK_TAB);
+    }).Check([&] { lineCmd->Exit(); });
+    ExecuteCommand(*window, 9202, 0);
+    ASSERT_EQ(lineCmd->texts.size(), 1u);
+    EXPECT_EQ(lineCmd->texts[0], u"3,4");
+}
+
+TEST_F(KeyInputTest, SpaceReversesTheOneSelectedEntityInAnUndoGroup) {
+    DrDbLine* line = Line(0, 0, 10, 0);
+    SelectEntity(*model, line, true);
+    Press(os::VK_SPACE);
+    EXPECT_EQ(line->x1, 10.0);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(line->x1, 0.0);
+    ASSERT_TRUE(drawing.GetUndoList()->Redo(model));
+    EXPECT_EQ(line->x1, 10.0);
+}
+
+TEST_F(KeyInputTest, ArrowsNudgeTheSelectionWithUndo) {
+    DrDbLine* a = Line(0, 0, 10, 0);
+    DrDbLine* b = Line(0, 5, 10, 5);
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    Press(os::VK_RIGHT, {os::VK_SHIFT});
+    EXPECT_NEAR(a->x1, 1.0, 1e-12);
+    Press(os::VK_UP, {os::VK_CONTROL});
+    EXPECT_NEAR(b->y1, 5.01, 1e-12);
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_NEAR(a->x1, 0.0, 1e-12);
+    EXPECT_NEAR(b->y1, 5.0, 1e-12);
+
+    // With the keyboard edit off the arrows pan instead.
+    window->m_bKeyEdit = false;
+    const double left = window->m_dLeft;
+    Press(os::VK_RIGHT);
+    EXPECT_EQ(a->x1, 0.0);
+    EXPECT_NE(window->m_dLeft, left);
+}
+
+TEST_F(KeyInputTest, QuickEditsWaitWhileACommandRuns) {
+    DrDbLine* a = Line(0, 0, 10, 0);
+    SelectEntity(*model, a, true);
+    Check([&] {
+        os::headless::KeyPress(os::VK_SPACE);
+        os::headless::KeyPress(os::VK_RIGHT);
+    }).Check([&] { lineCmd->Exit(); });
+    ExecuteCommand(*window, 9202, 0);
+    EXPECT_EQ(a->x1, 0.0);
+    EXPECT_EQ(a->x2, 10.0);
+}
+
+TEST_F(KeyInputTest, TheHostMayTakeTheKey) {
+    Listen({kEventKeyDown});
+    Answers()[kEventKeyDown] = 1;
+    Press('Z', {os::VK_CONTROL});
+    EXPECT_EQ(undoCmd->starts, 0);
+    // Ctrl itself came first.
+    ASSERT_EQ(Count(kEventKeyDown), 2);
+    EXPECT_EQ(Log()[1].data.ints[1], int32_t('Z'));
+    EXPECT_EQ(Log()[1].data.ints[4], 1);
+}
+
+TEST_F(KeyInputTest, EscapeEndsTheRunningCommand) {
+    Key(os::VK_ESCAPE);
+    ExecuteCommand(*window, 9202, 0);
+    ASSERT_EQ(lineCmd->finishes.size(), 1u);
+    EXPECT_EQ(lineCmd->finishes[0].endByEscape, 1);
+}
+
+}  // namespace
