@@ -1,7 +1,8 @@
 // Property handlers of status bars (501-507), fonts (601-607), paint images
 // (4001, 4401, 4404, 4406), multipolygons (631-638), grid transforms
 // (1882-1889), road-plan vertices (10041-10060) and terrain triangles
-// (731-800), and the installation of every handler of this folder into the
+// (731-800), the command objects' 2001-2050 (answered by the commands
+// layer), and the installation of every handler of this folder into the
 // dispatcher.
 #include "api/objects/ObjectProps.h"
 
@@ -11,6 +12,8 @@
 #include "api/paint/CMpgon.h"
 #include "api/transforms/GridTransforms.h"
 #include "base/CWvObject.h"
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandProps.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/civil/DrDbRPlan.h"
 #include "entities/fonts/CWvFont.h"
@@ -204,6 +207,19 @@ bool TrianglePut(void* handle, int id, int kind) {
     return false;
 }
 
+// The dispatcher has checked the command tag; the object is a command.
+CBaseCmd* AsCommand(void* object) { return dynamic_cast<CBaseCmd*>(static_cast<CWvObject*>(object)); }
+
+bool CommandGet(void* object, int id, int) {
+    CBaseCmd* command = AsCommand(object);
+    return command && GetCommandProp(*command, id);
+}
+
+bool CommandPut(void* object, int id, int kind) {
+    CBaseCmd* command = AsCommand(object);
+    return command && PutCommandProp(*command, id, kind);
+}
+
 }  // namespace
 
 void RegisterObjectProps() {
@@ -217,4 +233,5 @@ void RegisterObjectProps() {
     h.tinTriangle = {&TriangleGet, &TrianglePut};
     h.xdataBuilder = {&XDataPropGet, &XDataPropPut};
     h.panels = {&PanelPropGet, &PanelPropPut};
+    h.command = {&CommandGet, &CommandPut};
 }

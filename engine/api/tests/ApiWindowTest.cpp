@@ -363,6 +363,18 @@ TEST_F(WindowApiTest, CommandTextsAndLastPoint) {
     EXPECT_EQ(drCmdCursorText(cmd, longText.c_str()), 1);
     EXPECT_EQ(std::u16string(wnd()->m_szCursorText).size(), 255u);
 
+    // The command's properties: its id, window and drawing, and the host
+    // command's own value slots.
+    EXPECT_EQ(drPropGetInt(cmd, 2001), 30002);
+    EXPECT_EQ(drPropGetHandle(cmd, 2004), w);
+    EXPECT_EQ(drPropPutInt(cmd, 2012, 42), 1);
+    EXPECT_EQ(drPropGetInt(cmd, 2012), 42);
+    EXPECT_EQ(drPropPutFloat(cmd, 2021, 2.5), 1);
+    EXPECT_EQ(drPropGetFloat(cmd, 2021), 2.5);
+    EXPECT_EQ(drPropPutStr(cmd, 2040, u"note"), 1);
+    EXPECT_EQ(std::u16string(drPropGetStr(cmd, 2040)), u"note");
+    EXPECT_EQ(drPropPutInt(cmd, 2001, 5), 0);  // the id is read-only
+
     wnd()->m_ptLastInput = {1, 2};
     EXPECT_EQ(drCmdResetLastPt(cmd), 1);
     EXPECT_EQ(wnd()->m_ptLastInput.x, -12345.678);
