@@ -368,3 +368,12 @@ TEST_F(ApiTest, PaintImagesAnswerTheirIdNameAndSize) {
     drPaint_ImageDelete(image);
     EXPECT_EQ(drPropGetInt(image, 4001), 0);
 }
+
+TEST_F(PanelApiTest, HostCommandsKeepTheHostsValues) {
+    DrHandle command = drCreateCommand(window, 30001, u"CMD_TEST");
+    ASSERT_TRUE(command);
+    EXPECT_EQ(drPropGetInt(command, 2001), 30001);
+    EXPECT_EQ(drPropPutInt(command, 2010, 5), 1);
+    EXPECT_EQ(drPropGetInt(command, 2010), 5);
+    EXPECT_EQ(drPropPutInt(command, 2001, 7), 0);
+}

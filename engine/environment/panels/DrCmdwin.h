@@ -69,11 +69,11 @@ private:
         explicit CommandLink(DrCmdwin& owner) : m_owner(owner) {}
         void SetPrompt(const char16_t* text) override { m_owner.SetPrompt(text); }
         bool IsShown() const override { return m_owner.IsShown(); }
-        const char16_t* GetPrompt() const { return m_owner.GetPrompt(); }
-        void SetInput(const char16_t* text) { m_owner.SetTypedText(text); }
-        const char16_t* GetInput() const { return m_owner.GetTypedText(); }
-        os::HWND HistoryView() const { return m_owner.m_hHistory; }
-        void Repaint() { m_owner.Repaint(); }
+        const char16_t* GetPrompt() const override { return m_owner.GetPrompt(); }
+        void SetInput(const char16_t* text) override { m_owner.SetTypedText(text); }
+        const char16_t* GetInput() const override { return m_owner.GetTypedText(); }
+        os::HWND HistoryView() const override { return m_owner.m_hHistory; }
+        void Repaint() override { m_owner.Repaint(); }
 
     private:
         DrCmdwin& m_owner;
