@@ -290,6 +290,12 @@ TEST_F(PanelApiTest, AttachingAPropertyWindowShowsTheSelectionAtOnce) {
     ASSERT_EQ(drWndSetCmdwin(window, cmdwin), 1);
     auto* c = static_cast<DrCmdwin*>(cmdwin);
     EXPECT_EQ(GetCommandWindow(*window), &c->Link());
+    // Attaching shows the idle prompt and the window's history.
+    EXPECT_EQ(c->GetLineText(), u"Command: ");
+    AddHistoryLine(*window, u"Command: LINE");
+    char16_t history[64] = {};
+    os::GetWindowText(c->m_hHistory, history, 64);
+    EXPECT_EQ(std::u16string(history), u"Command: LINE");
 
     EXPECT_EQ(drWndSetProps(window, nullptr), 1);
     EXPECT_EQ(p->GetCadWindow(), nullptr);
