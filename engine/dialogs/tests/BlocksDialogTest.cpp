@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DialogTestSupport.h"
+#include "sys/tests/temp_folder.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -127,8 +128,7 @@ TEST_F(BlocksDialogTest, DeleteLeavesTheBlockInTheTableUnlisted) {
 }
 
 TEST_F(BlocksDialogTest, AddingAFileAndTheRedefineQuestion) {
-    const auto folder = std::filesystem::temp_directory_path() / "dlg2-blocks";
-    std::filesystem::create_directories(folder);
+    const os::testing::TempFolder folder;  // one of this process's own
     const std::u16string file = (folder / "parts.qdt").u16string();
     {
         DrDrawing source;
@@ -183,7 +183,6 @@ TEST_F(BlocksDialogTest, AddingAFileAndTheRedefineQuestion) {
         dlg::RunBlocksDialog(window, nullptr);
         EXPECT_EQ(nut->CountEntities(), answer == kAnswerYes ? 3 : 1);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(BlocksDialogTest, AllAnswersLastOneBatch) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DialogTestSupport.h"
+#include "sys/tests/temp_folder.h"
 #include "base/win32/tests/GridTestDriver.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -38,8 +39,7 @@ protected:
         dlg::ResetXrefsDialogState();
         DrXrefDrw::ClearAll();
         previous = SetXrefLoader(&loader);
-        folder = std::filesystem::temp_directory_path() / "dlg2-xrefs";
-        std::filesystem::create_directories(folder);
+        folder = temp.path();
         std::ofstream(folder / "site.qdt") << "x";
         drawing.Reset();
         window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
@@ -50,13 +50,13 @@ protected:
         ReleaseXrefsOf(&drawing);
         DrXrefDrw::ClearAll();
         SetXrefLoader(previous);
-        std::filesystem::remove_all(folder);
         DialogTest::TearDown();
     }
     std::u16string Path(const char* name) const { return (folder / name).u16string(); }
 
     FakeLoader loader;
     DrXrefLoader* previous = nullptr;
+    os::testing::TempFolder temp;  // one of this process's own
     std::filesystem::path folder;
     DrDrawing drawing;
     DrWindow* window = nullptr;
