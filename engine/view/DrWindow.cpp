@@ -96,6 +96,8 @@ DrWindow::~DrWindow() {
     m_cmdList.clear();
     if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
     if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    FreeAaBuffers();
+    if (m_bPrintPreview && m_hWnd && os::IsWindow(m_hWnd)) os::KillTimer(m_hWnd, kTimerPrintPreview);
     DestroyPanels();
     for (os::HWND frame : m_hWndFrame)
         if (frame) os::DestroyWindow(frame);
@@ -249,7 +251,8 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
     os::Rect client;
     os::GetClientRect(m_hWnd, &client);
     SetPixelSize(client.right, client.bottom, true);
-    RecreateBackBuffers(client.right, client.bottom);
+    CreateBackBuffers();
+    CreateAaBuffers();
     m_rcControl[0] = x;
     m_rcControl[1] = y;
     m_rcControl[2] = width;
@@ -257,37 +260,6 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
     UpdateScrollBars();
     Invalidate();
     return true;
-}
-
-void DrWindow::RecreateBackBuffers(int width, int height) {
-    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
-    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
-    m_hBackBuffer = m_hBackBuffer2 = nullptr;
-    m_pBackBits.clear();
-    if (width <= 0 || height <= 0) {
-        width = kDefaultBufferWidth;
-        height = kDefaultBufferHeight;
-    }
-    os::HDC screen = os::GetDC(nullptr);
-    m_hBackBuffer = os::CreateCompatibleBitmap(screen, width, height);
-    m_hBackBuffer2 = os::CreateCompatibleBitmap(screen, width, height);
-    m_bmiBack = os::BITMAPINFO{};
-    m_bmiBack.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    if (m_hBackBuffer && os::GetDIBits(screen, m_hBackBuffer, 0, 0, nullptr, &m_bmiBack, os::DIB_RGB_COLORS))
-        m_pBackBits.assign(m_bmiBack.bmiHeader.biSizeImage, 0);
-    os::ReleaseDC(nullptr, screen);
-}
-
-void DrWindow::ShowBackBuffer() {
-    if (!m_hWnd || !m_hBackBuffer) return;
-    os::HDC dc = os::GetDC(m_hWnd);
-    if (!dc) return;
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP old = mem->SelectObject(m_hBackBuffer);
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(old);
-    os::DeleteDC(mem);
-    os::ReleaseDC(m_hWnd, dc);
 }
 
 int DrWindow::MessageBox(const char16_t* text, os::UINT type) {
@@ -366,6 +338,10 @@ bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM)
     switch (message) {
     case os::WM_PAINT: OnPaintMessage(); return true;
     case os::WM_TIMER:
+        if (wParam == kTimerPrintPreview) {
+            DrawPrintPreviewBlink();
+            return true;
+        }
         if (wParam == kTimerXrefCheck) {
             if (XrefCheckTick(GetDrawing())) Invalidate();
             return true;

@@ -112,7 +112,39 @@ struct DrSvgSettings {
     double height = 0.0;
     double scale = 1.0;
     double xOffset = 0.0;
+    // The export's first corner as it was asked for (kept, not applied:
+    // the picture's pixels already start at the rectangle's left edge).
+    double xOrigin = 0.0;
+    double yOrigin = 0.0;
 };
+
+// What a print writes: the rectangle of the drawing, its place on the paper
+// (millimetres), millimetres of paper per drawing unit, and the copies
+// (1-100; any other number prints once).
+struct DrPrintParams {
+    CGeRect m_rcPrint;
+    double m_dOffsetX = 0.0;
+    double m_dOffsetY = 0.0;
+    double m_dScale = 1.0;
+    int32_t m_nCopies = 1;
+};
+
+// A line-flags word: b = bits 2-3; a (when given) = bits 0-1, plus 4 with
+// bit 4.
+void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b);
+
+// The most pixels a cursor may move while a button is held before the view
+// is dragged (0-20, 3 by default; window property 400).
+int32_t& DragThreshold();
+
+namespace os {
+class PrintDevice;
+}
+
+// The rectangles of the drawing a print with these parameters fills, from
+// the printer's paper: inside the margins, and the whole sheet.
+void GetPrintAreaRect(const DrPrintParams& params, CGeRect& out);
+void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out);
 
 class DrWindow : public CCoordSpace {
 public:
@@ -164,8 +196,68 @@ public:
     bool Resize(int x, int y, int width, int height);
     int MessageBox(const char16_t* text, os::UINT type);
     void UpdateScrollBars();
-    // Shows the unchanged back buffer again.
+    // Shows the unchanged back buffer again (the anti-aliased picture in
+    // render modes 10 and 100).
     void ShowBackBuffer();
+
+    // ---- Back buffers and off-screen pictures (DrWindowRender.cpp) ----
+    // The two bitmaps of render mode 0 and their pixel copy, w x h of the
+    // drawing area (320 x 240 for a zero side).
+    void CreateBackBuffers();
+    // The 32-bit picture of render modes 10 and 100 and the host's pixel
+    // buffer; attaches the renderer.
+    void CreateAaBuffers();
+    bool CreateAaDib(int width, int height);
+    void FreeAaBuffers();
+    // The renderer on the picture, cleared to the engine's clear colour.
+    void AttachAaRenderer();
+    void BlitAaDib();
+    void BlitBackBuffer();
+    // The picture of the render mode copied into dc at (0, 0).
+    void CopyShownBuffer(os::HDC dc);
+    // The host's pixels (rows of width x 4 bytes, bottom row first, as the
+    // picture keeps them); false unless the size is the drawing area's.
+    bool SetDisplayBuffer(const void* pixels, int32_t width, int32_t height);
+    bool GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const;
+    // Drawing operations of the render mode: GDI in mode 0, the anti-aliased
+    // renderer in mode 10, nothing in other modes.
+    void AaMoveTo(os::HDC dc, int x, int y);
+    void AaLineTo(os::HDC dc, int x, int y);
+    void AaPolylineFill(os::HDC dc, const os::Point* points, int count);
+    void AaFillPath(os::HDC dc);
+    void SvgPolygon(const os::Point* points, int count);
+    void SvgPolyline(const os::Point* points, int count);
+    // rect at u drawing units per pixel into a 24-bit picture.
+    bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
+    bool RenderToFile(const CGeRect& rect, double unitsPerPixel, const char16_t* fileName);
+    // The view widened to width : height as a BMP file image of exactly that
+    // size; empty when it cannot be rendered.
+    std::vector<uint8_t> RenderToBmp(int32_t width, int32_t height);
+    // The same, the shown block's stored view rectangle kept.
+    std::vector<uint8_t> RenderToBmpKeepView(int32_t width, int32_t height);
+
+    // ---- Cursor tracking (DrWindowTrack.cpp) ----
+    // A mouse move of the anti-aliased mode: the cursor point, a drag pan,
+    // the adjusted point, the picture shown again and event 105.
+    void TrackCursor(uint32_t keys, int x, int y, bool noCursor);
+    // A mouse move of the host-buffer mode: the point and event 105 only.
+    void RaiseMouseMove(uint32_t keys, int x, int y);
+    bool InDrawingArea(int x, int y) const;
+
+    // ---- Printing and print preview (DrWindowPrint.cpp) ----
+    // Every copy (1-100, else one) is a job of its own; false, with the view
+    // put back, when a job, page or document could not be written.
+    bool Print(os::PrintDevice& device, const DrPrintParams& params);
+    bool RenderForPrint(const CGeRect& rect, double scale, int fx, int fy, CWvDib& picture);
+    // The printable area of a paper layout in the layout's units.
+    void GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) const;
+    void SetPrintPreview(bool on, const CGeRect* rect);
+    void DrawPrintPreviewFrame(os::HDC dc, bool withCaption);
+    // Timer 349: the frame without caption inverted on the window.
+    void DrawPrintPreviewBlink();
+    bool SetPaperSize(double width, double height);
+    bool SetPaperId(int32_t id, bool landscape);
+    void SetPaperPos(const CGePoint& point);
     // WM_PAINT: the paint cycle into the back buffer, then to the screen.
     void OnPaintMessage();
 
@@ -444,7 +536,20 @@ public:
     DrWindowCommand* m_pCmdDist = nullptr;
     DrWindowCommand* m_pCmdArea = nullptr;
     bool m_bPrintPreview = false;
+    DrPrintParams m_print;
     DrPaperSize m_paper;
+    bool m_bPaperLandscape = false;
+    CGePoint m_ptPaperPos;
+    // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB
+    // section) and the host's pixel buffer of the same layout.
+    os::HBITMAP m_hAaDib = nullptr;
+    uint8_t* m_pAaDibBits = nullptr;
+    std::vector<uint8_t> m_pAaBuffer;
+    int32_t m_nAaStride = 0;
+    // The bitmap of a raster print.
+    std::unique_ptr<CWvDib> m_dibBackImage;
+    // The cursor is set again at the next tracked move.
+    bool m_bSetCursor = false;
     bool m_bPainting = false;
     bool m_bPrinting = false;
     int32_t m_nInputState = 0;
@@ -636,7 +741,12 @@ private:
     void CreateTabs(int x, int y, int width, int height);
     void DestroyPanels();
     void BuildCommands();
-    void RecreateBackBuffers(int width, int height);
+    // rect into a width x height 24-bit picture on a fill colour;
+    // off-screen marks the painters' raster render.
+    bool RenderPicture(const CGeRect& rect, double width, double height, os::COLORREF fill, bool offscreen,
+                       CWvDib& picture);
+    // The drawing area's size for its buffers: 320 x 240 for a zero side.
+    void BufferSize(int& width, int& height) const;
     void UpdateXrefTimer();
     void RaisePaintEvent(os::HDC dc, int32_t phase, bool clear);
     // The end of a paint: the previous pen and brush back, the default ones

@@ -59,6 +59,9 @@ struct DrWindowCommandHooks {
     // Empties the selection and grips (asking first while a block or shape
     // is edited).
     void (*clearSelection)(DrWindow& window, int32_t code) = nullptr;
+    // The object snap search at a point (no click): true with the snapped
+    // point in out.
+    bool (*snapPoint)(DrWindow& window, const CGePoint& point, CGePoint& out) = nullptr;
     // Cursor marks the commands own.
     void (*drawSelectionWindow)(DrWindow& window, os::HDC dc, const CGeRect& rect, bool leftward,
                                 os::COLORREF color) = nullptr;

@@ -41,9 +41,16 @@ void DrWindow::OnPaintMessage() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_hWnd, &ps);
     if (!dc) return;
-    if (!m_hBackBuffer) RecreateBackBuffers(int(m_nWidth), int(m_nHeight));
+    if (!m_hBackBuffer) {
+        CreateBackBuffers();
+        CreateAaBuffers();
+    }
+    // The anti-aliased mode draws into its own picture, the one shown; the
+    // GDI mode into the back buffer.
+    const bool aa = m_nRenderMode == 10 && m_hAaDib;
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP oldBitmap = mem->SelectObject(m_hBackBuffer);
+    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_hAaDib : m_hBackBuffer);
+    if (aa) AttachAaRenderer();
     const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
     if (m_bBackImage && m_pBackImage) {
         m_pBackImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
@@ -58,14 +65,12 @@ void DrWindow::OnPaintMessage() {
     const uint64_t start = os::GetTickCount64();
     if (m_nRenderMode == 0) {
         PaintGdi(mem, 0);
-    } else if (m_nRenderMode == 10) {
-        // The anti-aliased renderer draws on the back buffer's own pixels,
-        // so what the painters draw through the DC lands there in order.
-        DrAaRenderer& aa = DrAaRenderer::Engine();
-        aa.Attach(mem->GetSurface());
+    } else if (aa) {
+        // What the painters draw through the DC lands on the renderer's
+        // pixels in call order.
         RenderTo(mem, 0);
-        aa.Detach();
     }
+    if (aa) DrAaRenderer::Engine().Detach();
     m_nPaintDuration = int32_t(os::GetTickCount64() - start);
 
     if (m_pCmd) {
@@ -75,6 +80,15 @@ void DrWindow::OnPaintMessage() {
     } else {
         if (m_pCmdDist) m_pCmdDist->OnPaint(mem, m_clrCursor);
         if (m_pCmdArea) m_pCmdArea->OnPaint(mem, m_clrCursor);
+    }
+    if (m_bPrintPreview) DrawPrintPreviewFrame(mem, true);
+    if (aa && m_hBackBuffer) {
+        // The back buffer keeps a copy: the cursor overlays start from it.
+        os::HDC back = os::CreateCompatibleDC(dc);
+        os::HBITMAP old = back->SelectObject(m_hBackBuffer);
+        back->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+        back->SelectObject(old);
+        os::DeleteDC(back);
     }
     if (!m_pBackBits.empty())
         os::GetDIBits(mem, m_hBackBuffer, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),

@@ -1,0 +1,164 @@
+#include "view/DrBlockExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/os.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrRecordHandle.h"
+#include "database/tables/DrTableType.h"
+#include "database/undo/DrEvents.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/DibFormat.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+std::string& SvgResult() {
+    static std::string text;
+    return text;
+}
+
+enum class Output { File, Memory, Svg };
+
+struct ExportRequest {
+    Output output = Output::File;
+    const char16_t* fileName = nullptr;
+    void* buffer = nullptr;
+    const char* svgFile = nullptr;
+    int32_t renderMode = 0;
+    uint8_t svgFlag = 0;
+    double strokeScale = 1.0;
+};
+
+// The packed bitmap's size: the info header and the rows.
+int32_t PackedSize(const CWvDib& picture) {
+    const uint64_t size = uint64_t(kDibInfoHeaderSize) + picture.GetImageSize();
+    return size > uint64_t(INT32_MAX) ? 0 : int32_t(size);
+}
+
+int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequest& request, int32_t& error) {
+    DrDbTableRecord* record = RecordFromHandle(handle, kTableBlock);
+    if (!record) {
+        error = 1;
+        return 0;
+    }
+    error = 0;
+    auto* block = static_cast<DrDbBlock*>(record);
+    int32_t width = in.width, height = in.height;
+    if (width <= 0 && height <= 0) return 0;
+    CGeRect rect;
+    rect.SetFromCorners(in.x1, in.y1, in.x2, in.y2);
+    if (rect.IsZero()) {
+        rect = block->GetExtentsOrDefault();
+        rect.Scale(1.01);
+    }
+    const double dy = rect.ymax - rect.ymin;
+    // A flat rectangle has no height to follow: its aspect would ask for a
+    // picture a thousand million pixels wide.
+    if (width < 1 && !(dy > 0.0)) return 0;
+    const double aspect = dy > 0.0 ? (rect.xmax - rect.xmin) / dy : 1e9;
+    if (width < 1) {
+        const double w = std::trunc(height * aspect + 0.5);
+        if (!(w >= 1.0 && w <= double(INT32_MAX))) return 0;
+        width = int32_t(w);
+    } else if (height < 1) {
+        const double h = std::trunc(width / aspect + 0.5);
+        height = h > double(INT32_MAX) ? INT32_MAX : int32_t(h);
+    }
+
+    const bool svg = request.output == Output::Svg;
+    os::HWND focus = os::GetFocus();
+    auto* window = new DrWindow(nullptr, os::GetActiveWindow(), 0, 0, 0, width, height,
+                                svg ? request.renderMode : 0, svg && request.svgFlag != 0);
+    if (svg) {
+        window->m_bSvgRequest = true;
+        window->m_svg.fileName = request.svgFile ? request.svgFile : "";
+        window->m_svg.width = width;
+        window->m_svg.height = height;
+        window->m_svg.xOrigin = in.x1;
+        window->m_svg.yOrigin = in.y2;
+        // The picture's pixels start at the rectangle's left edge already.
+        window->m_svg.xOffset = 0.0;
+        window->m_svg.scale = request.strokeScale;
+    }
+    const bool events = EventsEnabled();
+    SetEventsEnabled(false);
+    const CGeRect storedView = block->GetViewRect();
+    window->SetBlock(block, true);
+    if (!window->m_bViewLocked) {
+        window->m_rcView = rect;
+        window->Recalc();
+    }
+    const double u = (rect.xmax - rect.xmin) / width;
+    CWvDib picture;
+    const bool rendered = window->RenderAtScale(rect, u, picture);
+
+    int32_t result = 0;
+    switch (request.output) {
+    case Output::File: result = rendered && picture.SaveFile(request.fileName) ? 1 : 0; break;
+    case Output::Memory:
+        result = rendered ? PackedSize(picture) : 0;
+        if (result && request.buffer) {
+            auto* out = static_cast<uint8_t*>(request.buffer);
+            WriteDibInfoHeader(out, picture.m_header);
+            std::memcpy(out + kDibInfoHeaderSize, picture.GetBits(), picture.GetImageSize());
+        }
+        break;
+    case Output::Svg:
+        result = rendered ? PackedSize(picture) : 0;
+        SvgResult() = window->m_strSvgText;
+        break;
+    }
+    window->SetBlock(nullptr, false);
+    delete window;
+    block->SetViewRect(storedView);
+    SetEventsEnabled(events);
+    if (focus && os::IsWindow(focus)) os::SetFocus(focus);
+    return result;
+}
+
+}  // namespace
+
+int32_t BlockRasterizeToFile(const void* block, const char16_t* fileName, const DrBlockExportRect& rect,
+                             int32_t& error) {
+    ExportRequest r;
+    r.output = Output::File;
+    r.fileName = fileName;
+    if (!fileName) {
+        error = RecordFromHandle(block, kTableBlock) ? 0 : 1;
+        return 0;
+    }
+    return Export(block, rect, r, error);
+}
+
+int32_t BlockRasterizeToMemory(const void* block, void* buffer, const DrBlockExportRect& rect, int32_t& error) {
+    ExportRequest r;
+    r.output = Output::Memory;
+    r.buffer = buffer;
+    return Export(block, rect, r, error);
+}
+
+int32_t BlockRasterizeSvg(const void* block, const char* svgFile, const DrBlockExportRect& rect, int32_t renderMode,
+                          uint8_t svgFlag, double strokeScale, int32_t& error) {
+    ExportRequest r;
+    r.output = Output::Svg;
+    r.svgFile = svgFile;
+    r.renderMode = renderMode;
+    r.svgFlag = svgFlag;
+    r.strokeScale = strokeScale;
+    return Export(block, rect, r, error);
+}
+
+int32_t BlockGetSvgText(char* buffer) {
+    std::string& text = SvgResult();
+    if (!buffer) {
+        const size_t need = text.size() + 1;
+        return need > size_t(INT32_MAX) ? INT32_MAX : int32_t(need);
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    text.clear();
+    return 1;
+}

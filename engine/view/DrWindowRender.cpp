@@ -1,0 +1,394 @@
+// DrWindow: the back buffers of the render modes, the host's pixel buffer,
+// the drawing operations that follow the render mode, and the off-screen
+// pictures: a view at a scale into a 24-bit bitmap, into a file, and the
+// BMP file image of previews.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/os.h"
+#include "core/surface.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/raster/CWvDib.h"
+#include "gdi/dc.h"
+#include "sys/error.h"
+#include "view/DrAaRenderer.h"
+#include "view/DrSvgOutput.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+// The renderer's clear colour: white once any window exists.
+os::COLORREF& AaClearColor() {
+    static os::COLORREF color = 0xFFFFFF;
+    return color;
+}
+
+os::BITMAPINFO Header32(int width, int height) {
+    os::BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = height;  // bottom-up
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = os::BI_RGB;
+    return bmi;
+}
+
+// The pixel size a render works at: the coordinate space refuses sides below
+// 10 pixels, which small pictures still need.
+void SetRenderPixelSize(DrWindow& w, int width, int height) {
+    if (w.SetPixelSize(width, height, true)) return;
+    w.m_nWidth = uint32_t(width);
+    w.m_nHeight = uint32_t(height);
+    w.m_nOriginX = w.m_nOriginY = 0;
+    w.Recalc();
+}
+
+void FillRect(os::HDC dc, int width, int height, os::COLORREF color) {
+    os::HBRUSH brush = os::CreateSolidBrush(color);
+    os::HBRUSH old = dc->SelectObject(brush);
+    dc->PatBlt(0, 0, width, height, os::PATCOPY);
+    dc->SelectObject(old);
+    os::DeleteObject(brush);
+}
+
+}  // namespace
+
+void DrWindow::BufferSize(int& width, int& height) const {
+    width = int(m_nWidth);
+    height = int(m_nHeight);
+    os::Rect client;
+    if (m_hWnd && os::GetClientRect(m_hWnd, &client)) {
+        width = client.right;
+        height = client.bottom;
+    }
+    if (width <= 0 || height <= 0) {
+        width = kDefaultBufferWidth;
+        height = kDefaultBufferHeight;
+    }
+}
+
+void DrWindow::CreateBackBuffers() {
+    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
+    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    m_hBackBuffer = m_hBackBuffer2 = nullptr;
+    m_pBackBits.clear();
+    int width = 0, height = 0;
+    BufferSize(width, height);
+    os::HDC screen = os::GetDC(nullptr);
+    m_hBackBuffer = os::CreateCompatibleBitmap(screen, width, height);
+    m_hBackBuffer2 = os::CreateCompatibleBitmap(screen, width, height);
+    m_bmiBack = os::BITMAPINFO{};
+    m_bmiBack.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    if (m_hBackBuffer && os::GetDIBits(screen, m_hBackBuffer, 0, 0, nullptr, &m_bmiBack, os::DIB_RGB_COLORS))
+        m_pBackBits.assign(m_bmiBack.bmiHeader.biSizeImage, 0);
+    os::ReleaseDC(nullptr, screen);
+}
+
+void DrWindow::FreeAaBuffers() {
+    if (m_hAaDib) os::DeleteObject(m_hAaDib);
+    m_hAaDib = nullptr;
+    m_pAaDibBits = nullptr;
+    m_pAaBuffer.clear();
+    m_pAaBuffer.shrink_to_fit();
+}
+
+bool DrWindow::CreateAaDib(int width, int height) {
+    if (m_hAaDib) os::DeleteObject(m_hAaDib);
+    m_hAaDib = nullptr;
+    m_pAaDibBits = nullptr;
+    m_nAaStride = 4 * width;
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC mem = os::CreateCompatibleDC(screen);
+    bool made = false;
+    if (!mem) {
+        os::SetLastError(os::ERROR_NOT_ENOUGH_MEMORY);
+        std::fprintf(stderr, "DrWindow: no memory device context for the anti-aliased picture\n");
+    } else {
+        const os::BITMAPINFO bmi = Header32(width, height);
+        void* bits = nullptr;
+        m_hAaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_hAaDib) {
+            m_pAaDibBits = static_cast<uint8_t*>(bits);
+            os::GdiFlush();
+            made = true;
+        } else {
+            os::SetLastError(os::ERROR_NOT_ENOUGH_MEMORY);
+            std::fprintf(stderr, "DrWindow: the %d x %d anti-aliased picture could not be made\n", width, height);
+        }
+        os::DeleteDC(mem);
+    }
+    os::ReleaseDC(nullptr, screen);
+    return made;
+}
+
+void DrWindow::CreateAaBuffers() {
+    int width = 0, height = 0;
+    BufferSize(width, height);
+    FreeAaBuffers();
+    CreateAaDib(width, height);
+    m_pAaBuffer.assign(size_t(width) * size_t(height) * 4, 0);
+    AttachAaRenderer();
+    DrAaRenderer::Engine().Detach();
+}
+
+void DrWindow::AttachAaRenderer() {
+    DrAaRenderer& aa = DrAaRenderer::Engine();
+    if (!m_hAaDib) {
+        aa.Detach();
+        return;
+    }
+    if (!aa.Attach(os::GetBitmapSurface(m_hAaDib).get())) return;
+    aa.ClearAll(AaClearColor());
+}
+
+void DrWindow::CopyShownBuffer(os::HDC dc) {
+    os::HBITMAP source = m_nRenderMode == 0 ? m_hBackBuffer : m_hAaDib;
+    if (!dc || !source) return;
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(source);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+}
+
+void DrWindow::BlitAaDib() {
+    if (!m_hAaDib || !m_hWnd) return;
+    os::HDC dc = os::GetDC(m_hWnd);
+    if (!dc) {
+        (void)os::GetLastError();
+        return;
+    }
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(m_hAaDib);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+    os::ReleaseDC(m_hWnd, dc);
+}
+
+void DrWindow::BlitBackBuffer() {
+    if (!m_hBackBuffer || !m_hWnd) return;
+    os::HDC dc = os::GetDC(m_hWnd);
+    if (!dc) {
+        (void)os::GetLastError();
+        return;
+    }
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(m_hBackBuffer);
+    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+    os::ReleaseDC(m_hWnd, dc);
+}
+
+void DrWindow::ShowBackBuffer() {
+    if (m_nRenderMode == 0) BlitBackBuffer();
+    else if (m_nRenderMode == 10 || m_nRenderMode == 100) BlitAaDib();
+}
+
+bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
+    if (!pixels || !m_pAaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
+    std::memcpy(m_pAaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    return true;
+}
+
+bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const {
+    if (!pixels || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (m_nRenderMode != 0) {
+        if (!m_pAaDibBits) return false;
+        std::memcpy(pixels, m_pAaDibBits, bytes);
+        return true;
+    }
+    if (m_pBackBits.size() < bytes) return false;
+    std::memcpy(pixels, m_pBackBits.data(), bytes);
+    return true;
+}
+
+// ---- Drawing operations of the render mode ----
+
+void DrWindow::AaMoveTo(os::HDC dc, int x, int y) {
+    if (m_nRenderMode == 0) {
+        dc->MoveToEx(x, y, nullptr);
+    } else if (m_nRenderMode == 10) {
+        DrAaRenderer& r = DrAaRenderer::Engine();
+        r.ResetPath();
+        r.MoveTo(x + 0.5, y + 0.5);
+        r.LineColor(m_clrGridView);
+        r.LineWidth(1.0);
+    }
+}
+
+void DrWindow::AaLineTo(os::HDC dc, int x, int y) {
+    if (m_nRenderMode == 0) {
+        dc->LineTo(x, y);
+    } else if (m_nRenderMode == 10) {
+        DrAaRenderer& r = DrAaRenderer::Engine();
+        r.LineTo(x + 0.5, y + 0.5);
+        r.LineColor(m_clrGridView);
+        r.LineWidth(1.0);
+        r.DrawPath(DrAaRenderer::kStrokeOnly);
+    }
+}
+
+void DrWindow::AaPolylineFill(os::HDC dc, const os::Point* points, int count) {
+    if (count < 2) return;
+    if (m_nRenderMode == 0) {
+        dc->Polyline(points, count);
+        return;
+    }
+    if (m_nRenderMode != 10) return;
+    // The path state says whether the contour closes and how it is drawn.
+    const bool closed = m_aaPathState[0] != 0;
+    AaAddPath(points, count, closed, m_aaPathState[5] ? 10 : 0);
+    int kind = 0;
+    if (m_aaPathState[1]) kind = 1;
+    else if (m_aaPathState[2]) kind = 2;
+    else if (m_aaPathState[3]) kind = 3;
+    if (kind) AaDrawPath(kind, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor, 1.0);
+}
+
+void DrWindow::AaFillPath(os::HDC dc) {
+    if (m_nRenderMode == 0) {
+        dc->FillPath();
+        return;
+    }
+    if (m_nRenderMode != 10) return;
+    int kind = -1;
+    if (m_aaPathState[1]) kind = 3;
+    else if (m_aaPathState[2]) kind = 2;
+    else if (m_aaPathState[3]) kind = 1;
+    AaDrawPath(kind, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor, 1.0);
+}
+
+void DrWindow::SvgPolygon(const os::Point* points, int count) {
+    SvgAddPath(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor);
+}
+
+void DrWindow::SvgPolyline(const os::Point* points, int count) {
+    SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+}
+
+// ---- Off-screen pictures ----
+
+bool DrWindow::RenderAtScale(const CGeRect& rect, double u, CWvDib& picture) {
+    if (!(u > 0.0) || !std::isfinite(u)) return false;
+    const double w = std::trunc((rect.xmax - rect.xmin) / u + 0.5);
+    const double h = std::trunc((rect.ymax - rect.ymin) / u + 0.5);
+    return RenderPicture(rect, w, h, m_clrBackground, true, picture);
+}
+
+bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
+                             CWvDib& picture) {
+    if (!(fw >= 2.0 && fh >= 2.0) || !(fw <= 1e9 && fh <= 1e9) || !CWvDib::SizeAllowed(int64_t(fw), int64_t(fh)))
+        return false;
+    const int width = int(fw), height = int(fh);
+
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC mem = os::CreateCompatibleDC(screen);
+    os::ReleaseDC(nullptr, screen);
+    if (!mem) return false;
+    // The painters draw a 32-bit picture; the caller gets its 24-bit copy
+    // (at the pictures' standard resolution).
+    const os::BITMAPINFO bmi = Header32(width, height);
+    void* bits = nullptr;
+    os::HBITMAP dib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) {
+        os::DeleteDC(mem);
+        return false;
+    }
+    os::HBITMAP old = mem->SelectObject(dib);
+
+    const bool twoPass = m_bTwoPassSelection;
+    const int32_t rasterKind = m_nRasterRender;
+    const bool painting = m_bPainting;
+    if (offscreen) {
+        m_bTwoPassSelection = false;
+        m_nRasterRender = 1;
+    }
+    const bool saved = SaveState();
+    m_rcView = rect;
+    SetRenderPixelSize(*this, width, height);
+    FillRect(mem, width, height, fill);
+    m_bPainting = true;
+    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
+    if (m_nRenderMode == 0) {
+        PaintGdi(mem, 0);
+    } else if (m_nRenderMode == 10) {
+        DrAaRenderer& aa = DrAaRenderer::Engine();
+        aa.Attach(mem->GetSurface());
+        RenderTo(mem, 0);
+        aa.Detach();
+    }
+    if (raster) FreeRasterDC();
+    m_bPainting = painting;
+
+    bool made = picture.Create(width, height, 24, nullptr, false);
+    if (made) {
+        os::BITMAPINFO to24 = bmi;
+        to24.bmiHeader.biBitCount = 24;
+        made = os::GetDIBits(mem, dib, 0, os::UINT(height), picture.GetBits(), &to24, os::DIB_RGB_COLORS) == height;
+        if (!made) picture.Clear();
+    }
+    mem->SelectObject(old);
+    os::DeleteObject(dib);
+    os::DeleteDC(mem);
+    if (saved) RestoreState();
+    m_nRasterRender = rasterKind;
+    m_bTwoPassSelection = twoPass;
+    return made;
+}
+
+bool DrWindow::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
+    if (!fileName || !fileName[0]) return false;
+    CWvDib picture;
+    return RenderAtScale(rect, u, picture) && picture.SaveFile(fileName);
+}
+
+std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return {};
+    CGeRect r = m_rcVisible;
+    const CGePoint c = r.GetCenter();
+    const double vw = r.GetWidth(), vh = r.GetHeight();
+    if (double(width) / height > vw / vh) {
+        const double half = vh * width / height / 2.0;
+        r.xmin = c.x - half;
+        r.xmax = c.x + half;
+    } else {
+        const double half = vw * height / width / 2.0;
+        r.ymin = c.y - half;
+        r.ymax = c.y + half;
+    }
+    const bool basePoint = m_bShowBasePoint;
+    m_bShowBasePoint = false;
+    CWvDib rendered;
+    const bool ok = RenderAtScale(r, m_dScaleX, rendered);
+    m_bShowBasePoint = basePoint;
+    if (!ok) return {};
+    CWvDib sized;
+    if (rendered.GetWidth() == width && int32_t(rendered.GetRowCount()) == height) {
+        if (!sized.Copy(rendered)) return {};
+    } else if (!sized.Resize(rendered, width, height, 0)) {
+        return {};
+    }
+    const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
+    std::vector<uint8_t> out(size);
+    if (size) sized.SaveBmpMemory(out.data(), false);
+    return out;
+}
+
+std::vector<uint8_t> DrWindow::RenderToBmpKeepView(int32_t width, int32_t height) {
+    DrDbBlock* block = m_pBlock;
+    const CGeRect view = block ? block->GetViewRect() : CGeRect{};
+    std::vector<uint8_t> out = RenderToBmp(width, height);
+    if (block) block->SetViewRect(view);
+    return out;
+}
+
+void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b) {
+    b = int32_t((flags >> 2) & 3);
+    if (a) *a = int32_t(flags & 3) + ((flags & 0x10) ? 4 : 0);
+}

@@ -1,0 +1,251 @@
+// Off-screen pictures (bitmaps, BMP images, the host's pixel buffer), the
+// block export, printing to PDF files, and cursor tracking of the
+// anti-aliased and host-buffer modes.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ViewTestSupport.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/raster/CWvDib.h"
+#include "sys/print.h"
+#include "ui/commdlg.h"
+#include "view/DrBlockExport.h"
+#include "view/DrPrinter.h"
+
+namespace {
+
+constexpr os::COLORREF kRed = 0x0000FF;
+
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// Pixel (x, y from the top) of a 24-bit bottom-up picture as 0xBBGGRR.
+os::COLORREF PixelOf(const CWvDib& dib, int x, int y) {
+    const uint8_t* p = dib.GetBits() + size_t(dib.GetRowCount() - 1 - y) * dib.m_stride + size_t(x) * 3;
+    return os::RGB(p[2], p[1], p[0]);
+}
+
+class RenderTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        RegisterEntityClasses();
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+        window->SetBlock(model, false);
+        window->m_bShowBasePoint = false;
+        window->m_clrBackground = 0;
+        window->SetView({0, 0, 200, 100}, true);
+    }
+    void TearDown() override {
+        DrWindow::Delete(window);
+        InitPrinterSettings();
+        ViewTest::TearDown();
+    }
+    DrDbLine* RedLine(const CGePoint& a, const CGePoint& b) {
+        DrDbLine* line = AddLine(model, a, b);
+        line->SetColor(kRed);
+        return line;
+    }
+
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* window = nullptr;
+};
+
+}  // namespace
+
+// ---- Off-screen pictures ----
+
+TEST_F(RenderTest, APictureAtAScaleShowsTheRectangleAndLeavesTheViewAlone) {
+    RedLine({10, 0}, {10, 40});
+    for (int32_t mode : {0, 10}) {
+        window->SetRenderingParameters(mode, false);
+        const CGeRect before = window->m_rcVisible;
+        CWvDib picture;
+        ASSERT_TRUE(window->RenderAtScale({0, 0, 40, 20}, 0.5, picture)) << mode;
+        EXPECT_EQ(picture.GetWidth(), 80);
+        EXPECT_EQ(picture.GetRowCount(), 40u);
+        EXPECT_EQ(picture.GetBitCount(), 24);
+        // x = 10 is column 20; the background elsewhere.
+        EXPECT_EQ(PixelOf(picture, 20, 20) & 0xFF, 0xFFu) << mode;
+        EXPECT_EQ(PixelOf(picture, 60, 20), 0u) << mode;
+        EXPECT_EQ(window->m_rcVisible.xmax, before.xmax);
+        EXPECT_EQ(window->m_nWidth, 200u);
+        EXPECT_EQ(window->m_nRasterRender, 0);
+    }
+    CWvDib none;
+    EXPECT_FALSE(window->RenderAtScale({0, 0, 0.5, 20}, 0.5, none));  // one column
+    EXPECT_FALSE(window->RenderAtScale({0, 0, 40, 20}, 0.0, none));
+}
+
+TEST_F(RenderTest, ABmpImageWidensTheViewToItsAspectAroundTheCentre) {
+    window->SetView({0, 0, 100, 100}, true);
+    window->SetPixelSize(100, 100, true);
+    window->SetView({0, 0, 100, 100}, true);
+    RedLine({0, 0}, {0, 100});  // the left edge of the square view
+    const std::vector<uint8_t> bmp = window->RenderToBmp(100, 50);
+    ASSERT_EQ(bmp.size(), 54u + 50u * 300u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(Le32(bmp.data() + 2), bmp.size());
+    EXPECT_EQ(Le32(bmp.data() + 10), 54u);
+    EXPECT_EQ(Le32(bmp.data() + 18), 100u);
+    EXPECT_EQ(Le32(bmp.data() + 22), 50u);
+    CWvDib back;
+    ASSERT_TRUE(back.LoadBmpMemory(bmp.data(), bmp.size(), true, true));
+    // Twice as wide as high about the same centre: x = 0 lies a quarter in.
+    int reddest = -1, best = 0;
+    for (int x = 0; x < 100; ++x) {
+        const int r = int(PixelOf(back, x, 25) & 0xFF);
+        if (r > best) best = r, reddest = x;
+    }
+    EXPECT_NEAR(reddest, 25, 1);
+    EXPECT_EQ(window->RenderToBmp(10, 10).size(), 374u);
+
+    // The stored view rectangle follows the render; the keeping form puts it back.
+    model->SetViewRect({1, 2, 3, 4});
+    window->RenderToBmpKeepView(10, 10);
+    EXPECT_EQ(model->GetViewRect().xmax, 3.0);
+    EXPECT_TRUE(window->RenderToBmp(0, 10).empty());
+}
+
+TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
+    window->SetRenderingParameters(100, false);
+    std::vector<uint8_t> pixels(200 * 100 * 4, 0x5A), out(200 * 100 * 4, 0);
+    EXPECT_FALSE(window->SetDisplayBuffer(pixels.data(), 201, 100));
+    EXPECT_FALSE(window->SetDisplayBuffer(pixels.data(), 200, 101));
+    EXPECT_FALSE(window->GetDisplayBuffer(out.data(), 100, 100));
+    ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
+    ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
+    EXPECT_EQ(out, pixels);
+
+    // Resized to nothing, the buffers keep their default size.
+    window->Resize(0, 0, 0, 0);
+    EXPECT_EQ(os::GetBitmapSurface(window->m_hAaDib)->Width(), 320);
+    EXPECT_EQ(os::GetBitmapSurface(window->m_hAaDib)->Height(), 240);
+    EXPECT_EQ(window->m_pAaBuffer.size(), 320u * 240u * 4u);
+}
+
+TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
+    RedLine({0, 50.5}, {200, 50.5});
+    window->m_clrBackground = 0x302010;
+    window->SetRenderingParameters(10, false);
+    os::UpdateWindow(window->m_hWnd);
+    os::InvalidateRect(window->m_hWnd, nullptr, false);
+    os::UpdateWindow(window->m_hWnd);
+    const auto aa = os::GetBitmapSurface(window->m_hAaDib);
+    ASSERT_TRUE(aa);
+    EXPECT_GT((aa->Get(100, 50) >> 16) & 0xFF, 0x80u);
+    EXPECT_EQ(aa->Get(100, 10), 0x102030u);
+    // The back buffer keeps the copy the cursor overlays start from.
+    EXPECT_EQ(os::GetBitmapSurface(window->m_hBackBuffer)->Get(100, 50), aa->Get(100, 50));
+}
+
+TEST(LineFlags, DecodeIntoTwoFields) {
+    int32_t a = -1, b = -1;
+    DecodeLineFlags(0x1F, &a, b);
+    EXPECT_EQ(a, 3 + 4);
+    EXPECT_EQ(b, 3);
+    DecodeLineFlags(0x09, nullptr, b);
+    EXPECT_EQ(b, 2);
+}
+
+// ---- Block export ----
+
+TEST_F(RenderTest, ThePackedBitmapFollowsTheRequestedSizes) {
+    RedLine({0, 0}, {100, 50});
+    int32_t error = -1;
+    struct Case {
+        int32_t width, height;
+        int32_t w, h;
+    };
+    const Case cases[] = {{2000, 0, 2000, 1000}, {300, 300, 300, 150}, {0, 25, 50, 25}, {101, 7, 101, 51}};
+    for (const Case& c : cases) {
+        const DrBlockExportRect r{0, 0, 100, 50, c.width, c.height};
+        const int32_t size = BlockRasterizeToMemory(model, nullptr, r, error);
+        const int32_t row = (c.w * 3 + 3) / 4 * 4;
+        ASSERT_EQ(size, 40 + c.h * row) << c.width << " x " << c.height;
+        EXPECT_EQ(error, 0);
+        std::vector<uint8_t> packed(static_cast<size_t>(size));
+        ASSERT_EQ(BlockRasterizeToMemory(model, packed.data(), r, error), size);
+        EXPECT_EQ(Le32(&packed[0]), 40u);
+        EXPECT_EQ(int32_t(Le32(&packed[4])), c.w);
+        EXPECT_EQ(int32_t(Le32(&packed[8])), c.h);
+        EXPECT_EQ(packed[14], 24);
+        EXPECT_EQ(int32_t(Le32(&packed[20])), c.h * row);
+        EXPECT_EQ(Le32(&packed[24]), 5905u);
+        EXPECT_EQ(Le32(&packed[28]), 5905u);
+    }
+    EXPECT_EQ((101 * 3 + 3) / 4 * 4, 304);
+
+    // Swapped corners give the same picture.
+    std::vector<uint8_t> a(40 + 50 * 300), b(a.size());
+    ASSERT_EQ(BlockRasterizeToMemory(model, a.data(), {0, 0, 100, 50, 100, 0}, error), int32_t(a.size()));
+    ASSERT_EQ(BlockRasterizeToMemory(model, b.data(), {100, 50, 0, 0, 100, 0}, error), int32_t(b.size()));
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(RenderTest, TheExportRefusesBadHandlesAndSizes) {
+    int32_t error = -1;
+    auto* layer = drawing.GetLayerTable()->AddLayer(u"L1", 1, nullptr, -3);
+    EXPECT_EQ(BlockRasterizeToMemory(layer, nullptr, {0, 0, 100, 50, 100, 0}, error), 0);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(BlockRasterizeToMemory(model, nullptr, {0, 0, 100, 50, 0, 0}, error), 0);
+    EXPECT_EQ(error, 0);
+    // A flat rectangle without a width: no picture of a thousand million pixels.
+    EXPECT_EQ(BlockRasterizeToMemory(model, nullptr, {0, 5, 100, 5, 0, 10}, error), 0);
+    EXPECT_EQ(BlockRasterizeToMemory(model, nullptr, {5, 0, 5, 100, 100, 100}, error), 0);  // no width
+    // All zero: the extents widened by 1 %, (0, 0)-(100, 100) for an empty block.
+    EXPECT_EQ(BlockRasterizeToMemory(model, nullptr, {0, 0, 0, 0, 100, 0}, error), 40 + 100 * 300);
+    // The stored view rectangle and the event switch are as they were.
+    model->SetViewRect({1, 2, 3, 4});
+    BlockRasterizeToMemory(model, nullptr, {0, 0, 100, 50, 100, 0}, error);
+    EXPECT_EQ(model->GetViewRect().ymax, 4.0);
+    EXPECT_TRUE(EventsEnabled());
+}
+
+TEST_F(RenderTest, TheSvgExportKeepsItsTextUntilItIsTaken) {
+    RedLine({0, 0}, {100, 50});
+    int32_t error = -1;
+    const int32_t size = BlockRasterizeSvg(model, "Do_Not_Save", {0, 0, 100, 50, 200, 0}, 10, 1, 1.0, error);
+    EXPECT_EQ(size, 40 + 100 * 600);
+    const int32_t need = BlockGetSvgText(nullptr);
+    ASSERT_GT(need, 1);
+    EXPECT_EQ(BlockGetSvgText(nullptr), need);  // asking keeps the text
+    std::string text(size_t(need), '\0');
+    EXPECT_EQ(BlockGetSvgText(text.data()), 1);
+    EXPECT_EQ(text.back(), '\0');
+    // The line starts at the picture's left edge: the first corner is not
+    // taken off the pixels again.
+    EXPECT_NE(text.find("<polyline points=\"0,"), std::string::npos) << text;
+    EXPECT_EQ(BlockGetSvgText(nullptr), 1);  // emptied
+
+    BlockRasterizeSvg(model, "Do_Not_Save", {0, 0, 100, 50, 200, 0}, 10, 1, 1.0, error);
+    const int32_t kept = BlockGetSvgText(nullptr);
+    auto* layer = drawing.GetLayerTable()->AddLayer(u"L1", 1, nullptr, -3);
+    EXPECT_EQ(BlockRasterizeSvg(layer, "Do_Not_Save", {0, 0, 100, 50, 200, 0}, 10, 1, 1.0, error), 0);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(BlockGetSvgText(nullptr), kept);
+}
+
+TEST_F(RenderTest, TheRasterExportWritesABitmapFile) {
+    RedLine({0, 0}, {100, 50});
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "export_block.bmp";
+    int32_t error = -1;
+    EXPECT_EQ(BlockRasterizeToFile(model, file.u16string().c_str(), {0, 0, 100, 50, 50, 0}, error), 1);
+    CWvDib back;
+    ASSERT_TRUE(back.LoadFile(file.u16string().c_str()));
+    EXPECT_EQ(back.GetWidth(), 50);
+    EXPECT_EQ(back.GetRowCount(), 25u);
+    std::filesystem::remove(file);
+    EXPECT_EQ(BlockRasterizeToFile(model, u"/no/such/folder/x.bmp", {0, 0, 100, 50, 50, 0}, error), 0);
+}
