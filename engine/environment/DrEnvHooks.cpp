@@ -9,9 +9,11 @@
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPluginsDialog.h"
+#include "environment/DrRememberDrawing.h"
 #include "environment/ProgressBox.h"
 #include "environment/panels/DrPropWnd.h"
 #include "view/DrWindowHooks.h"
+#include "view/DrWindow.h"
 
 void RegisterEnvironmentHooks() {
     LoadEnvironment();
@@ -26,5 +28,10 @@ void RegisterEnvironmentHooks() {
     if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
     SetWindowHostHooks(hooks);
     SetTabInputQuery([] { return Environment().tabPointEntry; });
+    // Previews and recent-files pictures: the window's view as a BMP image,
+    // the shown block's stored view kept.
+    SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {
+        return window.RenderToBmpKeepView(width, height);
+    });
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

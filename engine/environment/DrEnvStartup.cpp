@@ -14,6 +14,7 @@
 #include "environment/DrPlugHost.h"
 #include "gdi/gdi.h"
 #include "ui/commdlg.h"
+#include "view/DrPrinter.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -32,17 +33,16 @@ void ShowEcwMessage(const char16_t* text) {
     os::MessageBox(nullptr, text, Environment().messageCaption.c_str(), os::MB_OK | os::MB_ICONERROR);
 }
 
-// The default printer; none (without a printer system, say) sets the flag.
+// The default printer with its paper and margins; none (without a printer
+// system, say) sets the flag. The raster-printing options come from the
+// settings.
 void AskDefaultPrinter() {
-    os::PrintSettings settings;
-    os::PRINTDLG pd;
-    pd.settings = &settings;
-    pd.Flags = os::PD_RETURNDEFAULT | os::PD_RETURNDC;
-    pd.nCopies = 1;
-    pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 1;
-    const bool found = os::PrintDlg(&pd) && !settings.printer.empty();
-    if (pd.hDC) os::DeleteDC(pd.hDC);
-    g_noPrinter = !found;
+    DrPrinterSettings& printer = PrinterSettings();
+    const DrEngineSettings& settings = EngineSettings();
+    printer.rasterOn = settings.printToRaster;
+    printer.rasterToFile = settings.printToFile;
+    SetRasterFileName(settings.printFileName.c_str());
+    g_noPrinter = !QueryDefaultPrinter();
 }
 
 }  // namespace

@@ -309,6 +309,10 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
         m_bTwoPassSelection = false;
         m_nRasterRender = 1;
     }
+    // The render's view is no view change: no event, no repaint, and the
+    // shown block keeps its stored view rectangle.
+    const bool notify = m_bNoViewNotify;
+    m_bNoViewNotify = true;
     const bool saved = SaveState();
     m_rcView = rect;
     SetRenderPixelSize(*this, width, height);
@@ -337,6 +341,7 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     os::DeleteObject(dib);
     os::DeleteDC(mem);
     if (saved) RestoreState();
+    m_bNoViewNotify = notify;
     m_nRasterRender = rasterKind;
     m_bTwoPassSelection = twoPass;
     return made;
@@ -362,18 +367,20 @@ std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {
         r.ymin = c.y - half;
         r.ymax = c.y + half;
     }
+    // Rendered at the picture's own size: the painters draw every pixel of
+    // it, so no resampling (which needs the image library for colour
+    // pictures) is needed and lines stay sharp.
+    const double u = r.GetWidth() / width;
+    if (!(u > 0.0)) return {};
+    const double half = u * height / 2.0;
+    r.ymin = c.y - half;
+    r.ymax = c.y + half;
     const bool basePoint = m_bShowBasePoint;
     m_bShowBasePoint = false;
-    CWvDib rendered;
-    const bool ok = RenderAtScale(r, m_dScaleX, rendered);
-    m_bShowBasePoint = basePoint;
-    if (!ok) return {};
     CWvDib sized;
-    if (rendered.GetWidth() == width && int32_t(rendered.GetRowCount()) == height) {
-        if (!sized.Copy(rendered)) return {};
-    } else if (!sized.Resize(rendered, width, height, 0)) {
-        return {};
-    }
+    const bool ok = RenderAtScale(r, u, sized);
+    m_bShowBasePoint = basePoint;
+    if (!ok || sized.GetWidth() != width || int32_t(sized.GetRowCount()) != height) return {};
     const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
     std::vector<uint8_t> out(size);
     if (size) sized.SaveBmpMemory(out.data(), false);

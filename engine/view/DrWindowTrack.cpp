@@ -58,11 +58,11 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
     if (!InDrawingArea(x, y)) return;
     m_nCursorPx = x;
     m_nCursorPy = y;
+    // A move after the mouse left the window is its way back in.
     if (m_bMouseLeft) {
+        m_bMouseLeft = false;
         if (!noCursor) RestoreCursor();
-        return;
-    }
-    if (m_bSetCursor) {
+    } else if (m_bSetCursor) {
         m_bSetCursor = false;
         RestoreCursor();
     }

@@ -97,6 +97,9 @@ void RegisterCommandLayer() {
     hooks.handleMessage = &HandleMessage;
     hooks.endCommand = &EndCommand;
     hooks.clearSelection = &ClearWindowSelection;
+    hooks.snapPoint = [](DrWindow& window, const CGePoint& point, CGePoint& out) {
+        return SnapPoint(window, point, out, false);
+    };
     hooks.executeCommand = [](DrWindow& window, int32_t id, int64_t parameter) {
         ExecuteCommand(window, id, uint32_t(parameter));
     };

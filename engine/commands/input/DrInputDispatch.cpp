@@ -35,10 +35,8 @@ constexpr double kWheelFactor = 1.3;
 constexpr int kVersionCorner = 7;
 constexpr int32_t kPanThresholdMax = 20;
 
-int32_t& PanThreshold() {
-    static int32_t pixels = 3;
-    return pixels;
-}
+// The drag threshold is the window's (engine-wide).
+int32_t& PanThreshold() { return DragThreshold(); }
 
 bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
 bool KeyHeld(int vk) { return os::GetKeyState(vk) < 0; }
@@ -281,10 +279,7 @@ void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
         TrackCursorGdi(w, flags, x, y, fromPaint);
     } else {
         // The host draws the picture: the window keeps the point and tells it.
-        if (!InDrawingArea(w, x, y)) return;
-        StorePixel(w, x, y);
-        RaiseInput(w, kEventMouseMove,
-                   {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
+        w.RaiseMouseMove(flags, x, y);
     }
 }
 
@@ -307,18 +302,10 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
 }
 
 void TrackCursor(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
-    (void)fromPaint;
-    if (!InDrawingArea(w, x, y)) return;
-    w.m_nCursorPx = x;
-    w.m_nCursorPy = y;
-    if (EnterAndPan(w, x, y)) return;
-    StorePixel(w, x, y);
-    AdjustCursorPoint(w, false);
-    if (!IsLive(&w)) return;
-    // The anti-aliased picture shows no cursor overlays: the move only puts
-    // the painted picture back.
-    w.ShowBackBuffer();
-    TrackLeaveAndTell(w, flags);
+    // The window's own tracking: the point adjusted by the running command or
+    // the snap search (the snapPoint hook), the painted picture shown again
+    // without overlays, and event 105.
+    w.TrackCursor(flags, x, y, fromPaint);
 }
 
 void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {

@@ -22,13 +22,8 @@ void PaintHostBuffer(DrWindow& w) {
         record->proc(record);
     }
     if (!IsLive(&w)) return;
-    if (w.m_hBackBuffer) {
-        os::HDC mem = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = mem->SelectObject(w.m_hBackBuffer);
-        dc->BitBlt(0, 0, int(w.m_nWidth), int(w.m_nHeight), mem, 0, 0, os::SRCCOPY);
-        mem->SelectObject(old);
-        os::DeleteDC(mem);
-    }
+    // The host's pixels (SetDisplayBuffer) are in the window's picture.
+    w.CopyShownBuffer(dc);
     os::EndPaint(w.m_hWnd, &ps);
 }
 

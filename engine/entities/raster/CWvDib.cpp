@@ -347,7 +347,6 @@ bool ExpandPaletteTo24(const CWvDib& source, CWvDib& target) {
 
 bool CWvDib::Resize(const CWvDib& source, int32_t newWidth, int32_t newHeight, int filter) {
     if (IsImageLibraryLoaded()) return RescaleWithLibrary(source, newWidth, newHeight, filter);
-    if (source.m_pixels && source.m_header.bitCount == 24) return ResampleOwn(source, newWidth, newHeight);
     if (!source.m_pixels || source.m_header.bitCount != 8) return false;
     if (HasIdentityGreyPalette(source)) return ResampleOwn(source, newWidth, newHeight);
     // Palette values are not numbers to interpolate: resample the colours.

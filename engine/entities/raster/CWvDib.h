@@ -79,7 +79,6 @@ public:
     bool ToGray();
 
     // Resampled copy of source; filter 0-5 is used by the image library.
-    // Without it 8-bit and 24-bit sources are resampled bilinearly here.
     bool Resize(const CWvDib& source, int32_t newWidth, int32_t newHeight, int filter);
     bool ResizeSelf(int32_t newWidth, int32_t newHeight, int filter);
 

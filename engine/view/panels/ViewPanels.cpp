@@ -1,7 +1,9 @@
 #include "view/panels/ViewPanels.h"
 
 #include "database/drawing/DrDrawingLinks.h"
+#include "view/DrWindow.h"
 #include "view/panels/CLayerWnd.h"
+#include "view/panels/DrNavigator.h"
 
 namespace {
 
@@ -12,9 +14,15 @@ void PanelsLayerListener(DrDrawing* drawing, int32_t propId) {
     if (g_next) g_next(drawing, propId);
 }
 
+// The overview of the navigator: the window's block at the overview's scale.
+bool NavigatorPicture(DrWindow& window, const CGeRect& overview, double scale, int32_t, int32_t, CWvDib& picture) {
+    return window.RenderAtScale(overview, scale, picture);
+}
+
 }  // namespace
 
 void RegisterViewPanels() {
+    SetNavigatorRenderer(&NavigatorPicture);
     const DrLayerListener current = GetLayerListener();
     if (current != &PanelsLayerListener) g_next = current;
     SetLayerListener(&PanelsLayerListener);

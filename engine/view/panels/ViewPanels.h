@@ -1,7 +1,8 @@
-// The view's hooks into lower layers: the layer listener that refills the
-// layer-order window whenever a layer or the layer table changes.
+// The view's start-up hooks: the layer listener that refills the layer-order
+// window whenever a layer or the layer table changes, and the navigator's
+// overview picture from the off-screen renderer.
 #pragma once
 
-// Installs the listener (idempotent); a listener installed before it by
+// Installs both (idempotent); a listener installed before it by
 // another layer is still told after it.
 void RegisterViewPanels();

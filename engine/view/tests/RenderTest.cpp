@@ -111,10 +111,14 @@ TEST_F(RenderTest, ABmpImageWidensTheViewToItsAspectAroundTheCentre) {
     EXPECT_NEAR(reddest, 25, 1);
     EXPECT_EQ(window->RenderToBmp(10, 10).size(), 374u);
 
-    // The stored view rectangle follows the render; the keeping form puts it back.
+    // The render is no view change: the stored view rectangle stays, and
+    // the host hears of none.
+    Listen({kEventViewChanged});
     model->SetViewRect({1, 2, 3, 4});
+    window->RenderToBmp(10, 10);
     window->RenderToBmpKeepView(10, 10);
     EXPECT_EQ(model->GetViewRect().xmax, 3.0);
+    EXPECT_EQ(Count(kEventViewChanged), 0);
     EXPECT_TRUE(window->RenderToBmp(0, 10).empty());
 }
 
