@@ -539,7 +539,6 @@ public:
     DrPrintParams m_print;
     DrPaperSize m_paper;
     bool m_bPaperLandscape = false;
-    CGePoint m_ptPaperPos;
     // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB
     // section) and the host's pixel buffer of the same layout.
     os::HBITMAP m_hAaDib = nullptr;
