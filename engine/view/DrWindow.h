@@ -197,7 +197,7 @@ public:
     int MessageBox(const char16_t* text, os::UINT type);
     void UpdateScrollBars();
     // Shows the unchanged back buffer again (the anti-aliased picture in
-    // render modes 10 and 100).
+    // render mode 10).
     void ShowBackBuffer();
 
     // ---- Back buffers and off-screen pictures (DrWindowRender.cpp) ----
@@ -216,7 +216,8 @@ public:
     // The picture of the render mode copied into dc at (0, 0).
     void CopyShownBuffer(os::HDC dc);
     // The host's pixels (rows of width x 4 bytes, bottom row first, as the
-    // picture keeps them); false unless the size is the drawing area's.
+    // picture keeps them), also put into the back buffer the host-buffer
+    // mode shows; false unless the size is the drawing area's.
     bool SetDisplayBuffer(const void* pixels, int32_t width, int32_t height);
     bool GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const;
     // Drawing operations of the render mode: GDI in mode 0, the anti-aliased

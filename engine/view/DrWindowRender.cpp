@@ -145,7 +145,7 @@ void DrWindow::AttachAaRenderer() {
 }
 
 void DrWindow::CopyShownBuffer(os::HDC dc) {
-    os::HBITMAP source = m_nRenderMode == 0 ? m_hBackBuffer : m_hAaDib;
+    os::HBITMAP source = m_nRenderMode == 10 ? m_hAaDib : m_hBackBuffer;
     if (!dc || !source) return;
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HBITMAP old = mem->SelectObject(source);
@@ -185,13 +185,18 @@ void DrWindow::BlitBackBuffer() {
 }
 
 void DrWindow::ShowBackBuffer() {
-    if (m_nRenderMode == 0) BlitBackBuffer();
-    else if (m_nRenderMode == 10 || m_nRenderMode == 100) BlitAaDib();
+    if (m_nRenderMode == 10) BlitAaDib();
+    else BlitBackBuffer();
 }
 
 bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
     if (!pixels || !m_pAaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
     std::memcpy(m_pAaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    // The host-buffer mode shows the back buffer: it takes the pixels too.
+    if (m_hBackBuffer) {
+        const os::BITMAPINFO bmi = Header32(width, height);
+        os::SetDIBits(nullptr, m_hBackBuffer, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
+    }
     return true;
 }
 

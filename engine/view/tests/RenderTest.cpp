@@ -131,6 +131,7 @@ TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
     ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
     ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
     EXPECT_EQ(out, pixels);
+    EXPECT_EQ(os::GetBitmapSurface(window->m_hBackBuffer)->Get(3, 3), 0x5A5A5Au);  // what mode 100 shows
 
     // Resized to nothing, the buffers keep their default size.
     window->Resize(0, 0, 0, 0);
