@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ViewTestSupport.h"
+#include "sys/tests/temp_folder.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/EntityClasses.h"
@@ -71,15 +72,13 @@ protected:
         window->SetBlock(model, false);
         window->m_bShowBasePoint = false;
         window->SetView({0, 0, 200, 100}, true);
-        folder = std::filesystem::path(::testing::TempDir()) / "render4_print";
-        std::filesystem::create_directories(folder);
+        folder = temp.path();
         params.m_rcPrint = {0, 0, 210, 297};
         params.m_dScale = 1.0;  // a millimetre of paper per unit
     }
     void TearDown() override {
         DrWindow::Delete(window);
         InitPrinterSettings();
-        std::filesystem::remove_all(folder);
         ViewTest::TearDown();
     }
     // The job number the next document of any device gets.
@@ -93,6 +92,7 @@ protected:
     DrDrawing drawing;
     DrDbBlock* model = nullptr;
     DrWindow* window = nullptr;
+    os::testing::TempFolder temp;  // one of this process's own: shards run side by side
     std::filesystem::path folder;
     DrPrintParams params;
 };
