@@ -482,6 +482,26 @@ DRAPI int32_t drBlockOrderByLayers(DrHandle block, DrHandle parentWnd);
    takes the key of the first unused pair with its id, then the block is
    sorted by key. */
 DRAPI int32_t drBlockSortEnts2(DrHandle block, const DrSortPair* pairs, int32_t count);
+
+/* Pictures of a block without a visible window. The rectangle is in drawing
+   units, corners in any order; all four 0 takes the block's extents widened
+   by 1 %. A width or height below 1 follows from the other and the
+   rectangle's aspect. Error code 1 when the handle is not a block. */
+/* 1 when the picture was rendered and saved to the file, else 0. */
+DRAPI int32_t drBlockRasterize(DrHandle block, const char16_t* fileName, double x1, double y1, double x2, double y2,
+                               int32_t width, int32_t height);
+/* The size of the packed bitmap (40-byte info header and 24-bit rows, bottom
+   row first; 0 on failure); with a buffer of that room it is copied there. */
+DRAPI int32_t drBlockRasterizeMem(DrHandle block, void* buffer, double x1, double y1, double x2, double y2,
+                                  int32_t width, int32_t height);
+/* Renders with SVG output on in the render mode (0 or 10), keeps the SVG
+   text and answers the packed bitmap's size (0 on failure). */
+DRAPI int32_t drBlockRasterizeKWRenM(DrHandle block, const char* svgFile, double x1, double y1, double x2, double y2,
+                                     int32_t width, int32_t height, int32_t renderMode, uint8_t svgFlag,
+                                     double strokeScale);
+/* With a buffer: the kept SVG text and its NUL copied into it, the text
+   emptied, 1. With NULL: the bytes needed (text and NUL), the text kept. */
+DRAPI int32_t drBlockGetSVGText(char* buffer);
 /* Sum of the distances between the extents centres of consecutive entities
    on the layer (NULL: the current layer); with a window it is also shown in
    a message box. */

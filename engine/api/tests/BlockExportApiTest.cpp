@@ -1,0 +1,67 @@
+// The exported block pictures: the packed bitmap's size and header, the
+// handle check, and the SVG text kept until the host takes it.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CreateTestSupport.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+
+namespace {
+
+class BlockExportApi : public ApiWindowTest {
+protected:
+    void SetUp() override {
+        ApiWindowTest::SetUp();
+        RegisterEntityClasses();
+        drawing = std::make_unique<DrDrawing>();
+        drawing->Reset();
+        model = drawing->GetModelSpace();
+        AddLine(model, {0, 0}, {100, 50});
+    }
+    void TearDown() override {
+        drawing.reset();
+        ApiWindowTest::TearDown();
+    }
+    std::unique_ptr<DrDrawing> drawing;
+    DrDbBlock* model = nullptr;
+};
+
+int32_t Le32(const std::vector<char>& b, size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(BlockExportApi, PackedBitmapSizeThenBytes) {
+    // 100 x 50 pixels: rows of 300 bytes (already a multiple of 4).
+    const int32_t size = drBlockRasterizeMem(model, nullptr, 0, 0, 100, 50, 100, 0);
+    ASSERT_EQ(size, 40 + 300 * 50);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    std::vector<char> bytes(size_t(size), 0);
+    ASSERT_EQ(drBlockRasterizeMem(model, bytes.data(), 0, 0, 100, 50, 100, 0), size);
+    EXPECT_EQ(Le32(bytes, 0), 40);
+    EXPECT_EQ(Le32(bytes, 4), 100);
+    EXPECT_EQ(Le32(bytes, 8), 50);
+
+    int notABlock = 0;
+    EXPECT_EQ(drBlockRasterizeMem(&notABlock, nullptr, 0, 0, 100, 50, 100, 0), 0);
+    EXPECT_EQ(drGetErrorCode(), 1);
+    EXPECT_EQ(drBlockRasterize(&notABlock, u"x.bmp", 0, 0, 100, 50, 100, 0), 0);
+    EXPECT_EQ(drGetErrorCode(), 1);
+}
+
+TEST_F(BlockExportApi, SvgTextIsKeptUntilTaken) {
+    ASSERT_GT(drBlockRasterizeKWRenM(model, "Do_Not_Save", 0, 0, 100, 50, 200, 0, 10, 1, 1.0), 0);
+    const int32_t needed = drBlockGetSVGText(nullptr);
+    ASSERT_GT(needed, 1);
+    std::vector<char> text(size_t(needed), 'x');
+    EXPECT_EQ(drBlockGetSVGText(text.data()), 1);
+    EXPECT_EQ(text.back(), '\0');
+    EXPECT_NE(std::string(text.data()).find("<svg"), std::string::npos);
+    EXPECT_EQ(drBlockGetSVGText(nullptr), 1);  // taken: only the NUL is left
+}
