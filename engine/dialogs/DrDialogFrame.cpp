@@ -253,6 +253,23 @@ bool GetDlgItemDouble(HWND dialog, int id, int limit, double* value) {
     return true;
 }
 
+int32_t ParseLeadingInt(const char16_t* text) {
+    if (!text) return 0;
+    while (*text == u' ' || *text == u'\t') ++text;
+    const bool negative = *text == u'-';
+    if (*text == u'-' || *text == u'+') ++text;
+    int64_t v = 0;
+    for (; *text >= u'0' && *text <= u'9'; ++text) v = std::min<int64_t>(v * 10 + (*text - u'0'), int64_t(INT32_MAX) + 1);
+    if (negative) v = -v;
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+int32_t GetDlgItemLeadingInt(HWND dialog, int id, int limit) {
+    std::vector<char16_t> text(size_t(std::max(limit, 1)), 0);
+    GetDlgItemText(dialog, id, text.data(), int(text.size()));
+    return ParseLeadingInt(text.data());
+}
+
 void SetDlgItemNumber(HWND dialog, int id, double value) {
     char16_t text[64];
     FormatNumber(value, text, 64, 5, false);

@@ -114,6 +114,11 @@ private:
 bool GetDlgItemDouble(os::HWND dialog, int id, int limit, double* value);
 // A number with 5 decimals, trailing zeros trimmed.
 void SetDlgItemNumber(os::HWND dialog, int id, double value);
+// The leading integer of a text, as "%ld" reads it: blanks, a sign and
+// digits; 0 when there are no digits, clamped to the int32 range.
+int32_t ParseLeadingInt(const char16_t* text);
+// The leading integer of an edit, read as at most limit - 1 characters.
+int32_t GetDlgItemLeadingInt(os::HWND dialog, int id, int limit);
 
 // An absolute angle (radians) in the drawing's angular units, base and
 // direction; returns the text's length.

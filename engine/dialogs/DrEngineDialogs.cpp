@@ -6,6 +6,7 @@
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
+#include "dialogs/DrImageDialogs.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrPickerDialogs.h"
@@ -23,6 +24,7 @@ constexpr int kTemplateIds[] = {
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
     kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
+    kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
 };
 
 }  // namespace
@@ -42,6 +44,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterInsertBlockTemplate();
     dlg::RegisterBlockDefinitionTemplate();
     dlg::RegisterRasterModeTemplate();
+    dlg::RegisterImageDialogTemplates();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -62,5 +65,8 @@ void RegisterEngineDialogs() {
     entries.RunBlocksDialog = dlg::RunBlocksDialog;
     entries.RunInsertBlockDialog = dlg::RunInsertBlockDialog;
     entries.RunBlockDefinitionDialog = dlg::RunBlockDefinitionDialog;
+    entries.RunInsertImageDialog = dlg::RunInsertImageDialog;
+    entries.RunImagePositionDialog = dlg::RunImagePositionDialog;
+    entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;
     SetDialogEntries(entries);
 }
