@@ -92,6 +92,31 @@ COLORREF Letter(const Pixel& p, bool bold) {
     return SegmentDistance(p, 2, 2, 12, 2) < w || SegmentDistance(p, 7, 2, 7, 13) < w ? c : kNone;
 }
 
+// The rectangular array orders: a 3 x 3 grid of items and the path through
+// them, row by row or column by column, snaking or starting each line anew
+// (the jumps back in grey); the first item is red.
+COLORREF ArrayOrder(const Pixel& p, int order) {
+    const double xs[3] = {16, 40, 64}, ys[3] = {60, 37, 14};
+    const bool columns = order >= 2, snake = order % 2 == 0;
+    double px[9], py[9];
+    for (int line = 0, n = 0; line < 3; ++line)
+        for (int k = 0; k < 3; ++k, ++n) {
+            const int along = snake && line % 2 ? 2 - k : k;
+            px[n] = columns ? xs[line] : xs[along];
+            py[n] = columns ? ys[along] : ys[line];
+        }
+    for (int n = 0; n < 9; ++n) {
+        const int l = int(px[n]) - 4, t = int(py[n]) - 4;
+        if (OnFrame(p, l, t, l + 9, t + 9)) return kBlack;
+        if (InRect(p, l, t, l + 9, t + 9)) return n == 0 ? kRed : kLight;
+    }
+    for (int n = 0; n + 1 < 9; ++n) {
+        const bool jump = !snake && n % 3 == 2;
+        if (SegmentDistance(p, px[n], py[n], px[n + 1], py[n + 1]) < (jump ? 0.6 : 1.0)) return jump ? kGrey : kBlue;
+    }
+    return kWhite;
+}
+
 struct Picture {
     int width, height;
     COLORREF (*pixel)(const Pixel&);
@@ -126,6 +151,10 @@ const std::map<int, Picture>& Pictures() {
         {185, {16, 14, [](const Pixel& p) { return Over(Check(p), Sheet(p, true)); }}},
         {186, {16, 14, [](const Pixel& p) { return Over(Cross(p, 3, 2, 13, 12), Sheet(p, false)); }}},
         {187, {16, 14, [](const Pixel& p) { return Sheet(p, false); }}},
+        {201, {81, 75, [](const Pixel& p) { return ArrayOrder(p, 0); }}},
+        {202, {81, 75, [](const Pixel& p) { return ArrayOrder(p, 1); }}},
+        {203, {81, 75, [](const Pixel& p) { return ArrayOrder(p, 2); }}},
+        {204, {81, 75, [](const Pixel& p) { return ArrayOrder(p, 3); }}},
         {kBitmapStrokeFont, {15, 15, [](const Pixel& p) { return Letter(p, false); }}},
         {kBitmapWindowsFont, {15, 15, [](const Pixel& p) { return Letter(p, true); }}},
     };

@@ -2,6 +2,7 @@
 
 #include "commands/framework/DrDialogEntries.h"
 #include "database/entity/DrDbBlock.h"
+#include "dialogs/DrArrayDialogs.h"
 #include "dialogs/DrBlockDefinitionDialog.h"
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
@@ -10,9 +11,11 @@
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrPickerDialogs.h"
+#include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
 #include "dialogs/DrRasterModeDialog.h"
+#include "dialogs/DrSpiralDialog.h"
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
 #include "dialogs/DrXrefsDialog.h"
@@ -25,6 +28,7 @@ constexpr int kTemplateIds[] = {
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
     kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
     kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
+    kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
 };
 
 }  // namespace
@@ -45,6 +49,9 @@ void RegisterEngineDialogs() {
     dlg::RegisterBlockDefinitionTemplate();
     dlg::RegisterRasterModeTemplate();
     dlg::RegisterImageDialogTemplates();
+    dlg::RegisterArrayTemplates();
+    dlg::RegisterSpiralTemplate();
+    dlg::RegisterPolygonTemplates();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -68,5 +75,10 @@ void RegisterEngineDialogs() {
     entries.RunInsertImageDialog = dlg::RunInsertImageDialog;
     entries.RunImagePositionDialog = dlg::RunImagePositionDialog;
     entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;
+    entries.RunRectArrayDialog = dlg::RunRectArrayDialog;
+    entries.RunPolarArrayDialog = dlg::RunPolarArrayDialog;
+    entries.RunSpiralDialog = dlg::RunSpiralDialog;
+    entries.RunPolygonDialog = dlg::RunPolygonDialog;
+    entries.RunScaleBlockDialog = dlg::RunScaleBlockDialog;
     SetDialogEntries(entries);
 }
