@@ -8,6 +8,7 @@
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
 #include "dialogs/DrImageDialogs.h"
+#include "dialogs/DrImageManager.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrPickerDialogs.h"
@@ -27,8 +28,8 @@ constexpr int kTemplateIds[] = {
     kValueTemplate, kLayersTemplate, kSelectLinetypeTemplate, kSelectFontTemplate, kSelectColorTemplate, kXrefsTemplate,
     kTextStylesTemplate, kTextTemplate, kWindowTextTemplate, kBlocksTemplate, kDeleteBlockTemplate,
     kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
-    kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
     kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
+    kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
 };
 
 }  // namespace
@@ -52,6 +53,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterArrayTemplates();
     dlg::RegisterSpiralTemplate();
     dlg::RegisterPolygonTemplates();
+    dlg::RegisterImageManagerTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -72,6 +74,8 @@ void RegisterEngineDialogs() {
     entries.RunBlocksDialog = dlg::RunBlocksDialog;
     entries.RunInsertBlockDialog = dlg::RunInsertBlockDialog;
     entries.RunBlockDefinitionDialog = dlg::RunBlockDefinitionDialog;
+    entries.RunImageManager = dlg::RunImageManager;
+    entries.AskImageFileName = dlg::AskImageFileName;
     entries.RunInsertImageDialog = dlg::RunInsertImageDialog;
     entries.RunImagePositionDialog = dlg::RunImagePositionDialog;
     entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;

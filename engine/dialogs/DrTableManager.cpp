@@ -181,9 +181,9 @@ void DrTableManager::Fill(DrDbTableRecord* select) {
             m_grid.AddRow(row);
             if (r == select) chosen = row;
         }
-    if (m_grid.m_columnCount >= 2) {
-        m_grid.SetCurrentColumn(1);
-        m_grid.SetSortColumn(1);
+    if (m_grid.m_columnCount > m_nameColumn) {
+        m_grid.SetCurrentColumn(m_nameColumn);
+        m_grid.SetSortColumn(m_nameColumn);
     }
     m_grid.Refresh();
     if (chosen) m_grid.SelectRow(chosen);

@@ -113,9 +113,11 @@ public:
     // The tool buttons at x = 6, 29, 52 and the current-record text from
     // x = 85 to 6 pixels before the right edge.
     void LayoutTop(int clientWidth);
-    // The rows again; the row of select (or of the current record) chosen.
+    // The rows again; the row of select (or of the current record) chosen,
+    // the grid sorted by the name column.
     void Fill(DrDbTableRecord* select);
-    void UpdateCurrentText();
+    // The current-record text: "label : name : description".
+    virtual void UpdateCurrentText();
     void New();
     void Delete();
     void MakeCurrent(DrDbTableRecord* record);
@@ -148,6 +150,7 @@ protected:
     const DrManagerKeys m_keys;
     const int m_currentTextId;
     const int m_gridId;
+    int32_t m_nameColumn = 1;  // the column the grid starts sorted by
     std::vector<DrManagerButton> m_buttons;
     int32_t* m_widths = nullptr;
     DrDialogGeometry m_place;

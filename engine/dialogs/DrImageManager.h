@@ -1,0 +1,61 @@
+// The image manager (template 1961): the raster images of a drawing in a
+// grid with a picture preview; adds images from a file, the scanner or the
+// clipboard, and reloads, unloads, embeds, renames and deletes them at once.
+// Closing it refits the references of the images it changed. Also the
+// open-file question for one image file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/types.h"
+
+class CWvCtrlGrid;
+class DrWindow;
+
+inline constexpr int kImageManagerTemplate = 1961;
+
+// End codes of the image manager.
+inline constexpr int32_t kImageManagerOk = 1;
+inline constexpr int32_t kImageManagerClosed = 2;
+inline constexpr int32_t kImageManagerExit = 16;
+inline constexpr int32_t kImageManagerInsert = 17;
+
+// A scanned picture as the scanner hands it to the manager window: the
+// message WM_USER + 1 with wParam pointing at one of these (null when a
+// transfer brought nothing). The window owns it from then on.
+struct DrScannedPicture {
+    uint8_t* bytes = nullptr;  // a packed DIB, allocated with new[]
+    size_t size = 0;
+};
+inline constexpr os::UINT kScannedPictureMessage = 0x0400 + 1;
+
+// The scanner binding the manager drives: acquire starts a scan for the
+// window, processMessage takes the messages of the manager's own loop first
+// (true: the message was the scanner's), active says whether the scanner is
+// still open. Without a binding "From Scanner..." reports the missing
+// scanner library and the manager goes on.
+struct DrImageScanner {
+    void (*acquire)(os::HWND window) = nullptr;
+    bool (*processMessage)(os::Msg* message, os::HWND window) = nullptr;
+    bool (*active)() = nullptr;
+};
+void SetImageScanner(const DrImageScanner& scanner);
+
+namespace dlg {
+
+int32_t RunImageManager(DrWindow* window);
+// The open-file question for one image file: the folder part of fileName as
+// the start folder, its name part as the preset name; on OK fileName holds
+// the chosen path.
+bool AskImageFileName(os::HWND owner, char16_t* fileName, size_t capacity);
+
+// The preview of a picture of pictureWidth x pictureHeight in an item of
+// width x height pixels: kept in proportion and centred.
+os::Rect ImagePreviewRect(int width, int height, int32_t pictureWidth, int32_t pictureHeight);
+
+CWvCtrlGrid& ImageManagerGrid();
+void ResetImageManagerState();
+void RegisterImageManagerTemplate();
+
+}  // namespace dlg
