@@ -4,6 +4,7 @@
 #include "commands/input/DrKeyInput.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
+#include "environment/DrEnvFolders.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
@@ -22,6 +23,10 @@ void RegisterEnvironmentHooks() {
     RegisterProgressBoxFactory();
     RegisterPropWndHooks();
     SetPluginsDialogHook(&RunPluginsDialogOn);
+    DrPlainCommandEnvironment plain;
+    plain.engineFolder = [] { return EnvFolders().engine.c_str(); };
+    plain.undoMessages = [] { return Environment().undoMessages; };
+    SetPlainCommandEnvironment(plain);
     // Message boxes of the windows carry the engine caption (the host's
     // application name once it sets one).
     DrWindowHostHooks hooks = WindowHostHooks();

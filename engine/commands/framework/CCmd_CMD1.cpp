@@ -3,6 +3,6 @@
 #include "commands/framework/DrPlainCommands.h"
 
 bool CCmd_CMD1::Start(uint32_t mode) {
-    result = DispatchPlainCommand(*window, id, mode) ? 1 : 0;
+    result = DispatchPlainCommand(*window, id, mode);
     return false;
 }

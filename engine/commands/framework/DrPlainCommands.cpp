@@ -1,18 +1,332 @@
 #include "commands/framework/DrPlainCommands.h"
 
+#include <charconv>
+#include <string>
+
+#include "base/CWvLangTable.h"
+#include "base/TextFormat.h"
 #include "commands/framework/DrCurrentColor.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/tools/DrClipboard.h"
+#include "commands/tools/DrEcwPlacement.h"
+#include "commands/tools/DrEditTools.h"
 #include "core/os.h"
+#include "database/aids/DrPolarTrack.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "ui/menu.h"
+#include "ui/msgbox.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
 
 namespace {
+
 DrWindowDialogHook g_pluginsDialog = nullptr;
 DrTerrainCommandHook g_terrainCommand = nullptr;
 DrTerrainKeyHook g_terrainKey = nullptr;
+DrPlainCommandEnvironment g_environment;
 constexpr int32_t kFirstTerrainCommand = 251;
 constexpr int32_t kLastTerrainCommand = 273;
+
+// The find menu's items and the one-value input's limit.
+constexpr os::UINT kFindById = 1;
+constexpr os::UINT kFindBlockRefs = 2;
+constexpr size_t kFindTextCapacity = 16;  // 15 characters
+
+// The keyboard-move limits of the dialog's values.
+constexpr double kMaxKeyRotateStep = 0.7853981633974483;
+constexpr double kMaxKeyScaleStep = 2.0;
+
+constexpr char16_t kOriginalStrings[] = u"DR_original.lng";
+
+DrUndoList* UndoListOf(DrWindow& w) {
+    DrDrawing* drawing = w.GetDrawing();
+    return drawing ? drawing->GetUndoList() : nullptr;
+}
+
+// One undo group around a change of the drawing.
+class UndoGroup {
+public:
+    explicit UndoGroup(DrWindow& w) : m_undo(UndoListOf(w)) {
+        if (m_undo) m_undo->BeginGroup();
+    }
+    ~UndoGroup() {
+        if (m_undo) m_undo->EndGroup();
+    }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    DrUndoList* m_undo;
+};
+
+void RaisePlainCommand(DrWindow& w, int32_t id, uint32_t mode) {
+    DrEventRaise raise(kEventPlainCommand);
+    if (!raise.Active()) return;
+    raise.Data().window = &w;
+    raise.Data().ints[1] = id;
+    raise.Data().ints[2] = int32_t(mode);
+    raise.Call();
+}
+
+// A message box of the window with the focus saved and restored around it.
+void Tell(DrWindow& w, const char16_t* text, os::UINT icon) {
+    const os::HWND focus = os::GetFocus();
+    w.MessageBox(text, os::MB_OK | icon);
+    if (focus) os::SetFocus(focus);
+}
+
+uint8_t Confirmed(DrWindow& w, bool confirmed) {
+    w.TakeFocus();
+    return confirmed ? 1 : 0;
+}
+
+uint8_t PolarTracking(DrWindow& w) {
+    if (!w.m_pPolar) return 0;
+    DrPolarTrack copy = *w.m_pPolar;
+    if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
+    *w.m_pPolar = copy;
+    w.m_pPolar->BuildAngles();
+    return Confirmed(w, true);
+}
+
+// The dialog edits the window's values; a value outside its range keeps the
+// one before.
+void KeyboardMove(DrWindow& w) {
+    const double step = w.m_dKeyMoveStep, angle = w.m_dKeyRotateStep, factor = w.m_dKeyScaleStep;
+    if (RunKeyboardMoveDialog(&w)) {
+        if (!(w.m_dKeyMoveStep > 0.0)) w.m_dKeyMoveStep = step;
+        if (!(w.m_dKeyRotateStep > 0.0 && w.m_dKeyRotateStep <= kMaxKeyRotateStep)) w.m_dKeyRotateStep = angle;
+        if (!(w.m_dKeyScaleStep > 1.0 && w.m_dKeyScaleStep <= kMaxKeyScaleStep)) w.m_dKeyScaleStep = factor;
+    }
+    w.TakeFocus();
+}
+
+// The block scale dialog scales the block's entities itself; the group
+// makes that one undo step.
+void ScaleBlock(DrWindow& w) {
+    if (!w.GetBlock()) return;
+    {
+        UndoGroup group(w);
+        RunScaleBlockDialog(&w);
+    }
+    w.Invalidate();
+}
+
+void ChooseColor(DrWindow& w) {
+    {
+        UndoGroup group(w);
+        EditCurrentColor(w, kPropCurrentColor);
+    }
+    w.Invalidate();
+    w.TakeFocus();
+}
+
+bool HasLiveEntity(const DrDbBlock* block) {
+    for (DrDbEntity* e = block ? block->GetFirstEntity() : nullptr; e; e = e->Next())
+        if (!e->IsErased()) return true;
+    return false;
+}
+
+// The text of the one-value input at the mouse cursor; false when cancelled.
+bool AskFindText(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, char16_t* text) {
+    const os::Point at{w.m_nCursorPx, w.m_nCursorPy};
+    return RunInputDialog(w.m_hWnd, at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
+}
+
+uint8_t FindById(DrWindow& w, DrDrawing& drawing) {
+    char16_t text[kFindTextCapacity] = {};
+    if (!AskFindText(w, u"FIND_BY_ID", LangTable().GetText(u"PROMPT_ID"), text)) return 0;
+    std::string digits;
+    for (const char16_t* c = text; *c && *c < 0x80; ++c) digits.push_back(char(*c));
+    size_t start = digits.find_first_not_of(" \t");
+    uint64_t id = 0;
+    if (start != std::string::npos) std::from_chars(digits.data() + start, digits.data() + digits.size(), id);
+    for (DrDbBlock* b = drawing.GetBlockTable()->FirstBlock(); b; b = DrDbBlockTable::Next(b)) {
+        DrDbEntity* e = id ? b->FindEntityById(id) : nullptr;
+        if (!e) continue;
+        if (e->IsErased()) {
+            Tell(w, u"Entity is deleted", os::MB_ICONSTOP);
+            return 0;
+        }
+        if (b != w.GetBlock()) w.SetBlock(b, true);
+        UnselectAll(*b);
+        SelectEntity(*b, e, true);
+        w.ZoomToSelection();
+        return 1;
+    }
+    Tell(w, u"Not Found", os::MB_ICONSTOP);
+    return 0;
+}
+
+uint8_t FindBlockRefs(DrWindow& w, DrDrawing& drawing) {
+    char16_t text[kFindTextCapacity] = {};
+    if (!AskFindText(w, u"FIND_BLOCKREFS", u"Block name", text)) return 0;
+    DrDbBlock* target = drawing.GetBlockTable()->FindBlock(text);
+    DrDbBlock* block = w.GetBlock();
+    UnselectAll(*block);
+    int found = 0;
+    for (DrDbEntity* e = target ? block->GetFirstEntity() : nullptr; e; e = e->Next()) {
+        if (e->IsErased() || e->GetType() != kEntBlockRef) continue;
+        auto* ref = dynamic_cast<DrDbBlockRef*>(e);
+        if (!ref || ref->GetRefBlock() != target) continue;
+        SelectEntity(*block, e, true);
+        ++found;
+    }
+    if (found == 0) {
+        Tell(w, u"Not Found", os::MB_ICONSTOP);
+        return 0;
+    }
+    char16_t message[64];
+    FormatText(message, 64, u"%d entities have been found", found);
+    Tell(w, message, os::MB_ICONSTOP);
+    w.ZoomToSelection();
+    return 1;
+}
+
+uint8_t Find(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    DrDrawing* drawing = w.GetDrawing();
+    if (!block || !drawing || !HasLiveEntity(block)) {
+        w.MessageBox(LangTable().GetText(u"DG_QS_NOENTS"), os::MB_OK | os::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    os::HMENU menu = os::CreatePopupMenu();
+    if (!menu) return 0;
+    os::AppendMenu(menu, os::MF_STRING, kFindById, LangTable().GetText(u"FIND_BY_ID"));
+    os::AppendMenu(menu, os::MF_STRING, kFindBlockRefs, LangTable().GetText(u"FIND_BLOCKREFS"));
+    os::Point at{w.m_nCursorPx, w.m_nCursorPy};
+    os::ClientToScreen(w.m_hWnd, &at);
+    const os::UINT choice = os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0,
+                                                        w.m_hWnd, nullptr));
+    os::DestroyMenu(menu);
+    uint8_t result = 0;
+    if (choice == kFindById) result = FindById(w, *drawing);
+    else if (choice == kFindBlockRefs) result = FindBlockRefs(w, *drawing);
+    w.TakeFocus();
+    return result;
+}
+
+void UndoRedo(DrWindow& w, bool redo) {
+    DrUndoList* undo = UndoListOf(w);
+    DrDbBlock* block = w.GetBlock();
+    if (!undo || !block) return;
+    if (redo ? undo->Redo(block) : undo->Undo(block)) {
+        if (!redo) w.ApplyBlockSettings();
+        w.Invalidate();
+        return;
+    }
+    if (!g_environment.undoMessages || g_environment.undoMessages())
+        w.MessageBox(LangTable().GetText(redo ? u"REDO_EMPTY" : u"UNDO_EMPTY"), os::MB_OK | os::MB_ICONEXCLAMATION);
+}
+
+// The layouts act only while a layout (model space or paper) is shown.
+void ShowLayout(DrWindow& w, int32_t id) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block || block->IsOrdinary()) return;
+    if (id == 423) w.ShowNextLayout();
+    else if (id == 424) w.ShowPrevLayout();
+    else w.ShowModelSpace();
+}
+
+// The default strings into "DR_original.lng" of the engine folder.
+void SaveOriginalStrings(DrWindow& w) {
+    CWvLangTable& table = LangTable();
+    table.SetName(u"English");
+    std::u16string path = g_environment.engineFolder ? g_environment.engineFolder() : u".";
+    if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u'/';
+    path += kOriginalStrings;
+    const bool saved = table.SaveFile(path.c_str());
+    char16_t message[CWvLangTable::kFileNameCapacity + 64];
+    FormatText(message, std::size(message),
+               saved ? u"Original strings have been saved into the file\n%s" : u"Can not write the file\n%s",
+               saved ? table.GetFileName() : path.c_str());
+    Tell(w, message, saved ? os::MB_ICONINFORMATION : os::MB_ICONSTOP);
+    w.TakeFocus();
+}
+
+void ToggleEntityExtents(DrWindow& w) {
+    ViewOptions().extentsOutlines = !ViewOptions().extentsOutlines;
+    w.Invalidate();
+}
+
+uint8_t Dispatch(DrWindow& w, int32_t id) {
+    switch (id) {
+    case 101: return Confirmed(w, RunGridSnapDialog(&w));
+    case 102: return Confirmed(w, RunOsnapDialog(&w));
+    case 103: return PolarTracking(w);
+    case 104: return Confirmed(w, RunSelectionOptionsDialog(&w));
+    case 105: return Find(w);
+    case 106: KeyboardMove(w); return 0;
+    case 113: ScaleBlock(w); return 0;
+    case 118: SaveOriginalStrings(w); return 0;
+    case 119: DeleteDuplicateVertices(w); return 0;
+    case 136: ShowHiddenEntities(w); return 0;
+    case kPlainCommandPlugins:
+        if (g_pluginsDialog) g_pluginsDialog(w);
+        return 0;
+    case 204: RunLineArrayDialog(&w); w.TakeFocus(); return 0;
+    case 234: PlaceEcwImage(w); return 0;
+    case 239: MakeShape(w); return 0;
+    case 301: CopyToClipboard(w, true); return 0;
+    case 302: CopyToClipboard(w, false); return 0;
+    case 304: UndoRedo(w, false); return 0;
+    case 305: UndoRedo(w, true); return 0;
+    case 319: w.EndBlockEdit(); return 0;
+    case 331: ChangeImageResolution(w); return 0;
+    case 345: JoinAll(w); return 0;
+    case 348: ToggleEntityExtents(w); return 0;
+    case 349: w.m_bShowJumps = !w.m_bShowJumps; w.Invalidate(); return 0;
+    case 350: ToggleUnscaledImages(w); return 0;
+    case 351:
+        if (DrUndoList* undo = UndoListOf(w)) undo->Clear();
+        return 0;
+    case 354: RegenSelection(w); return 0;
+    case 355: DeleteOverlaps(w); return 0;
+    case 422: w.ZoomToSelection(); return 0;
+    case 423: case 424: case 425: ShowLayout(w, id); return 0;
+    case 426: w.SwitchViewportAtCursor(); return 0;
+    case 427: w.SetViewportActiveAtCursor(true); return 0;
+    case 428: w.SetViewportActiveAtCursor(false); return 0;
+    case 429: w.CancelCommand(true); return 0;
+    case 430: w.CancelCommand(false); return 0;
+    case 501:
+        RunLayersDialog(&w, static_cast<DrDbViewport*>(w.m_pMenuVport));
+        w.TakeFocus();
+        return 0;
+    case 503: ChooseColor(w); return 0;
+    case 504: EditCurrentColor(w, kPropCurrentFillColor); return 0;
+    case 505: RunLinetypesDialog(&w); break;
+    case 507: RunTextStylesDialog(&w); break;
+    case 509: RunBlocksDialog(&w, nullptr); break;
+    case 511: RunPointStylesDialog(&w); break;
+    case 512: RunDimStyleDialog(&w); break;
+    case 513: RunMlineStylesDialog(&w); break;
+    case 516: RunLayoutsDialog(&w); break;
+    case 517: RunXrefsDialog(&w); break;
+    case 522: RunDrawingInfoDialog(&w); break;
+    case 523: RunOptionsDialog(&w); break;
+    case 1016: w.SetOrtho(!w.IsOrtho()); return 0;
+    default:
+        if (id >= kFirstTerrainCommand && id <= kLastTerrainCommand) RunTerrainCommand(w, id);
+        return 0;
+    }
+    // The table dialogs.
+    w.Invalidate();
+    w.TakeFocus();
+    return 0;
+}
+
 }  // namespace
 
 void SetPluginsDialogHook(DrWindowDialogHook hook) { g_pluginsDialog = hook; }
+void SetPlainCommandEnvironment(const DrPlainCommandEnvironment& environment) { g_environment = environment; }
 void SetTerrainCommandHook(DrTerrainCommandHook hook) { g_terrainCommand = hook; }
 void SetTerrainKeyHook(DrTerrainKeyHook hook) { g_terrainKey = hook; }
 
@@ -21,22 +335,10 @@ bool TerrainKey(DrWindow& window, os::UINT key) {
                                         os::GetKeyState(os::VK_CONTROL) < 0);
 }
 
-// Numbers without an action answer that nothing ran.
-bool DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t) {
-    switch (id) {
-        case kPlainCommandPlugins:
-            if (!g_pluginsDialog) return false;
-            g_pluginsDialog(window);
-            return true;
-        case 501: RunLayersDialog(&window, nullptr); return true;
-        case 503: EditCurrentColor(window, kPropCurrentColor); return true;
-        case 504: EditCurrentColor(window, kPropCurrentFillColor); return true;
-        case 507: RunTextStylesDialog(&window); return true;
-        case 509: RunBlocksDialog(&window, nullptr); return true;
-        case 517: RunXrefsDialog(&window); return true;
-        default:
-            if (id >= kFirstTerrainCommand && id <= kLastTerrainCommand && g_terrainCommand)
-                return g_terrainCommand(window, id);
-            return false;
-    }
+bool RunTerrainCommand(DrWindow& window, int32_t id) { return g_terrainCommand && g_terrainCommand(window, id); }
+
+uint8_t DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t mode) {
+    const uint8_t result = Dispatch(window, id);
+    if (DrWindow::IsValid(&window)) RaisePlainCommand(window, id, mode);
+    return result;
 }

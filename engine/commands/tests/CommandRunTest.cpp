@@ -102,9 +102,9 @@ TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) 
 
 TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
     TestCmd* line = Add(9201);
-    TestCmd* erase = Add(301, u"CMD_ERASE", false);
+    TestCmd* erase = Add(9301, u"CMD_ERASE", false);
     bool inner = false;
-    Check([&] { inner = ExecuteCommand(*window, 301, 0); });
+    Check([&] { inner = ExecuteCommand(*window, 9301, 0); });
     // The outer loop finds its command gone and answers false.
     EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_TRUE(inner);

@@ -20,6 +20,7 @@
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPlainCommands.h"
 #include "core/headless.h"
 #include "core/os.h"
 #include "database/aids/DrGridSnap.h"
@@ -66,6 +67,7 @@ public:
     void SetUp() override {
         ViewTest::SetUp();
         SetDialogEntries({});
+        SetPlainCommandEnvironment({});
         RegisterCommandLayer();
         RegisterEntityClasses();
         os::headless::SetStallHandler([](const std::string& what) { ADD_FAILURE() << "stalled: " << what; });

@@ -249,17 +249,22 @@ TEST_F(InputDispatchTest, ThePanThresholdRange) {
 
 TEST_F(InputDispatchTest, MenuChoicesRunTheirCommands) {
     auto* edit = new TestCmd(window, 32101, u"CMD_TEST", false);
-    auto* color = new TestCmd(window, 503, u"CMD_TEST", false);
     auto* other = new TestCmd(window, 32201, u"CMD_TEST", false);
-    for (TestCmd* c : {edit, color, other}) window->AddCommand(c);
+    for (TestCmd* c : {edit, other}) window->AddCommand(c);
+    static int colorDialogs;
+    colorDialogs = 0;
+    DrDialogEntries entries;
+    entries.RunColorDialog = [](os::HWND, DrWindow*, uint32_t*, bool) { return ++colorDialogs < 0; };
+    SetDialogEntries(entries);
     // A direct edit action that does not run goes on as a command.
     EXPECT_EQ(os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32101, 0), 0);
     EXPECT_EQ(edit->starts, 1);
     // 32201 is the colour command when there is one.
     os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32201, 0);
-    EXPECT_EQ(color->starts, 1);
+    EXPECT_EQ(colorDialogs, 1);
     EXPECT_EQ(other->starts, 0);
     EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 503, 0), 1);
+    EXPECT_EQ(colorDialogs, 2);
     EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 777, 0), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrKeyInput.h"
+#include "commands/framework/DrPlainCommands.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -28,7 +29,10 @@ public:
         CommandTest::SetUp();
         ClearShortcuts();
         SetDefaultShortcuts();
-        undoCmd = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 304, u"CMD_UNDO", false)));
+        DrPlainCommandEnvironment quiet;
+        quiet.undoMessages = [] { return false; };
+        SetPlainCommandEnvironment(quiet);
+        Listen({kEventPlainCommand});
         lineCmd = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 9202, u"CMD_DRAW")));
         lineCmd->SetName(u"DRAW");
         DrDialogEntries entries;
@@ -46,15 +50,20 @@ public:
     }
     DrDbLine* Line(double x1, double y1, double x2, double y2) { return AddLine(model, {x1, y1}, {x2, y2}); }
 
-    TestCmd* undoCmd = nullptr;
+    // Runs of the plain undo command (304).
+    static int Undos() {
+        int n = 0;
+        for (const Raised& r : Log()) n += r.id == kEventPlainCommand && r.data.ints[1] == 304;
+        return n;
+    }
     TestCmd* lineCmd = nullptr;
 };
 
 TEST_F(KeyInputTest, ShortcutsMatchTheModifiersExactly) {
     Press('Z', {os::VK_CONTROL, os::VK_SHIFT});
-    EXPECT_EQ(undoCmd->starts, 0);
+    EXPECT_EQ(Undos(), 0);
     Press('Z', {os::VK_CONTROL});
-    EXPECT_EQ(undoCmd->starts, 1);
+    EXPECT_EQ(Undos(), 1);
     window->m_pGrid->SetGridOn(false);
     Press(os::VK_F7);
     EXPECT_TRUE(window->m_pGrid->IsGridOn());
@@ -146,10 +155,10 @@ TEST_F(KeyInputTest, QuickEditsWaitWhileACommandRuns) {
 }
 
 TEST_F(KeyInputTest, TheHostMayTakeTheKey) {
-    Listen({kEventKeyDown});
+    Listen({kEventKeyDown, kEventPlainCommand});
     Answers()[kEventKeyDown] = 1;
     Press('Z', {os::VK_CONTROL});
-    EXPECT_EQ(undoCmd->starts, 0);
+    EXPECT_EQ(Undos(), 0);
     // Ctrl itself came first.
     ASSERT_EQ(Count(kEventKeyDown), 2);
     EXPECT_EQ(Log()[1].data.ints[1], int32_t('Z'));

@@ -20,6 +20,7 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
 #include "database/props/DrPropSlots.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrTableType.h"
@@ -841,8 +842,18 @@ void DrDbBlock::MoveAll(double dx, double dy) {
 
 void DrDbBlock::ScaleEntities(const CGePoint& base, double sx, double sy) {
     if (!(sx > 0.0 && sy > 0.0)) return;
-    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
-        if (!e->IsErased()) e->Scale(&base, sx, sy);
+    // Inside an open group a uniform scale is one record of every entity it
+    // scaled, so one undo takes it back.
+    DrRecordingPause pause(*this);
+    const bool record = pause.Records() && sx == sy;
+    CWvList ids;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        e->Scale(&base, sx, sy);
+        if (record) ids.Add(new CWvObject(e->GetId(), 0, 0));
+    }
+    pause.Restore();
+    if (record && !ids.IsEmpty()) pause.Undo()->RecordSelScale(ids, base, sx);
 }
 
 void DrDbBlock::RotateAll(const CGePoint& base, double angle) {

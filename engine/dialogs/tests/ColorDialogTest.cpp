@@ -145,7 +145,7 @@ TEST_F(ColorDialogTest, CurrentColourGoesToTheSelectionOrTheDrawing) {
     for (int i = 0; i < 3; ++i) SelectEntity(*model, lines[i], true);
     Listen({135});
     os::script::on(kSelectColorTemplate).type(kNew, u"3").click(kDlgOk);
-    EXPECT_TRUE(DispatchPlainCommand(*window, 503, 0));
+    EXPECT_EQ(DispatchPlainCommand(*window, 503, 0), 0);  // only settings and finds answer 1
     EXPECT_EQ(Count(135), 2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i]->GetColor(), int32_t(0x80000003u));
@@ -155,13 +155,13 @@ TEST_F(ColorDialogTest, CurrentColourGoesToTheSelectionOrTheDrawing) {
 
     // Nothing selected: the drawing's current fill colour.
     os::script::on(kSelectColorTemplate).type(kNew, u"200, 100, 50").click(kDlgOk);
-    EXPECT_TRUE(DispatchPlainCommand(*window, 504, 0));
+    EXPECT_EQ(DispatchPlainCommand(*window, 504, 0), 0);
     EXPECT_EQ(drawing.GetCurrentFillColor(), MakeRGB(200, 100, 50));
     int index = 0;
     EXPECT_TRUE(drawing.GetUsedColors()->Find(MakeRGB(200, 100, 50), index));
 
     os::script::on(kSelectColorTemplate).click(kDlgCancel);
-    EXPECT_TRUE(DispatchPlainCommand(*window, 503, 0));
+    EXPECT_EQ(DispatchPlainCommand(*window, 503, 0), 0);
     EXPECT_EQ(drawing.GetCurrentFillColor(), MakeRGB(200, 100, 50));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ColorDialogTest, RecentColoursStopAtTheirCapacity) {
     DrUsedColors& recent = *drawing.GetUsedColors();
     for (int i = 0; recent.GetCount() < DrUsedColors::kCapacity; ++i) recent.Add(MakeRGB(i, 0, 1));
     os::script::on(kSelectColorTemplate).type(kNew, u"1, 2, 250").click(kDlgOk);
-    EXPECT_TRUE(DispatchPlainCommand(*window, 503, 0));
+    EXPECT_EQ(DispatchPlainCommand(*window, 503, 0), 0);
     EXPECT_EQ(recent.GetCount(), DrUsedColors::kCapacity);
     EXPECT_EQ(drawing.GetCurrentColor(), MakeRGB(1, 2, 250));
 }

@@ -399,6 +399,8 @@ TEST_F(PropWndTest, DeletingTheObjectTakesItsWindowsWithIt) {
 TEST_F(PropWndTest, RightClicksAndToolButtonsRunTheirCommands) {
     std::map<int32_t, TestCmd*> commands;
     for (int32_t id : {501, 503, 505, 104, 105}) {
+        // In place of the window's own plain command.
+        std::erase_if(window->m_cmdList, [id](const auto& c) { return c->GetCommandId() == id; });
         commands[id] = new TestCmd(window, id, u"CMD_TEST", false);
         window->AddCommand(commands[id]);
     }

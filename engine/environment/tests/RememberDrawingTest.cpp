@@ -123,10 +123,10 @@ TEST_F(RememberDrawingTest, CommandOneFortyOneOpensThePluginsDialogOnTheWindow) 
     os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
     os::HWND owner = nullptr;
     os::script::on(kPluginsTemplate).run([&](os::HWND d) { owner = os::GetParent(d); }).close();
-    EXPECT_TRUE(DispatchPlainCommand(*window, kPlainCommandPlugins, 0));
+    DispatchPlainCommand(*window, kPlainCommandPlugins, 0);
     EXPECT_EQ(owner, host);  // a dialog is owned by the top-level window of the CAD window
     EXPECT_TRUE(os::script::Unused().empty());
-    EXPECT_FALSE(DispatchPlainCommand(*window, 140, 0));
+    EXPECT_EQ(DispatchPlainCommand(*window, 140, 0), 0);
     os::script::Reset();
     SetRecentFileHook(nullptr);
 }
