@@ -1,0 +1,6 @@
+#include "commands/framework/DrArcTextOnScreen.h"
+
+DrArcTextOnScreen& ArcTextOnScreenFlags() {
+    static DrArcTextOnScreen flags;
+    return flags;
+}
