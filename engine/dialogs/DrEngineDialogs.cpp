@@ -2,6 +2,7 @@
 
 #include "commands/framework/DrDialogEntries.h"
 #include "database/entity/DrDbBlock.h"
+#include "dialogs/DrArcTextDialog.h"
 #include "dialogs/DrArrayDialogs.h"
 #include "dialogs/DrBlockDefinitionDialog.h"
 #include "dialogs/DrBlocksDialog.h"
@@ -30,6 +31,7 @@ constexpr int kTemplateIds[] = {
     kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
     kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
     kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
+    kArcTextTemplate,
 };
 
 }  // namespace
@@ -54,6 +56,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterSpiralTemplate();
     dlg::RegisterPolygonTemplates();
     dlg::RegisterImageManagerTemplate();
+    dlg::RegisterArcTextTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -84,5 +87,7 @@ void RegisterEngineDialogs() {
     entries.RunSpiralDialog = dlg::RunSpiralDialog;
     entries.RunPolygonDialog = dlg::RunPolygonDialog;
     entries.RunScaleBlockDialog = dlg::RunScaleBlockDialog;
+    entries.RunArcTextDialog = dlg::RunArcTextDialog;
+    entries.AskArcRadius = dlg::AskArcRadius;
     SetDialogEntries(entries);
 }
