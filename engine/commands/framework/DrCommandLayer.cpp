@@ -9,6 +9,11 @@
 #include "commands/draw/CCmd_SKETCH.h"
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
+#include "commands/modify/CCmd_COPY.h"
+#include "commands/modify/CCmd_ERASE.h"
+#include "commands/modify/CCmd_EXPLODE.h"
+#include "commands/modify/CCmd_MOVE.h"
+#include "commands/modify/CCmd_ROTATE.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrShortcuts.h"
@@ -127,6 +132,18 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_VPORT::kId, u"VPORT", u"CMD_VPORT", &MakeTableCommand<CCmd_VPORT>},
         {CCmd_FACE::kId, u"FACE", u"CMD_FACE", &MakeTableCommand<CCmd_FACE>},
         {CCmd_SKETCH::kId, u"SKETCH", u"CMD_SKETCH", &MakeTableCommand<CCmd_SKETCH>},
+        // The modify commands.
+        {CCmd_PASTE::kId, u"CBPASTE", u"CMD_CBPASTE", &MakeTableCommand<CCmd_PASTE>},
+        {CCmd_COPY::kId, u"COPY", u"CMD_COPY", &MakeTableCommand<CCmd_COPY>},
+        {CCmd_ERASE::kId, u"ERASE", u"CMD_ERASE", &MakeTableCommand<CCmd_ERASE>},
+        {CCmd_MOVE::kId, u"MOVE", u"CMD_MOVE", &MakeTableCommand<CCmd_MOVE>},
+        {CCmd_ROTATE::kId, u"ROTATE", u"CMD_ROTATE", &MakeTableCommand<CCmd_ROTATE>},
+        {CCmd_SCALE::kId, u"SCALE", u"CMD_SCALE", &MakeTableCommand<CCmd_SCALE>},
+        {CCmd_MIRROR::kId, u"MIRROR", u"CMD_MIRROR", &MakeTableCommand<CCmd_MIRROR>},
+        {CCmd_EXPLODE::kId, u"EXPLODE", u"CMD_EXPLODE", &MakeTableCommand<CCmd_EXPLODE>},
+        {CCmd_JOIN::kId, u"JOIN", u"CMD_JOIN", &MakeTableCommand<CCmd_JOIN>},
+        {CCmd_ORDER::kId, u"ORDER", u"CMD_ORDER", &MakeTableCommand<CCmd_ORDER>},
+        {CCmd_ALIGN::kId, u"ALIGN", u"CMD_ALIGN", &MakeTableCommand<CCmd_ALIGN>},
     };
     return rows;
 }

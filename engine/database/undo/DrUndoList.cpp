@@ -337,6 +337,22 @@ void DrUndoList::RecordJoin(const CWvList& ids, int32_t mode) {
     Append(r);
 }
 
+void DrUndoList::RecordDrawOrder(const DrDbEntity& moved, const DrDbEntity* oldPrev) {
+    auto* r = new CUndoDrawOrder;
+    r->id = moved.GetId();
+    r->oldPrev = oldPrev ? oldPrev->GetId() : 0;
+    r->newPrev = moved.m_prev ? static_cast<const DrDbEntity*>(moved.m_prev)->GetId() : 0;
+    Append(r);
+}
+
+void DrUndoList::RecordDrawSwap(const DrDbEntity& a, const DrDbEntity& b) {
+    auto* r = new CUndoDrawOrder;
+    r->swap = true;
+    r->id = a.GetId();
+    r->other = b.GetId();
+    Append(r);
+}
+
 void DrUndoList::RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize) {
     auto* r = new CUndoResizeImage(image);
     r->oldSize = oldSize;
@@ -421,6 +437,9 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
         }
         break;
     }
+    case kUndoDrawOrder:
+        ApplyDrawOrder(*static_cast<CUndoDrawOrder*>(record), undo);
+        break;
     case kUndoResizeImage: {
         auto& r = *static_cast<CUndoResizeImage*>(record);
         if (r.entity) r.entity->SetImageSize(undo ? r.oldSize : r.newSize);
@@ -428,6 +447,23 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     }
     default:
         break;
+    }
+}
+
+void DrUndoList::ApplyDrawOrder(const CUndoDrawOrder& r, bool undo) {
+    if (!m_block) return;
+    CWvList& list = m_block->GetEntityList();
+    DrDbEntity* e = m_block->FindEntityById(r.id);
+    if (!e) return;
+    if (r.swap) {
+        if (DrDbEntity* other = m_block->FindEntityById(r.other)) list.Swap(e, other);
+        return;
+    }
+    const uint64_t prev = undo ? r.oldPrev : r.newPrev;
+    if (prev == 0) {
+        list.MoveToHead(e);
+    } else if (DrDbEntity* after = m_block->FindEntityById(prev)) {
+        list.MoveAfter(e, after);
     }
 }
 

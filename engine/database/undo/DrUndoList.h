@@ -35,6 +35,7 @@ enum DrUndoKind : uint16_t {
     kUndoExplode = 18,
     kUndoJoin = 19,
     kUndoResizeImage = 21,
+    kUndoDrawOrder = 22,
 };
 
 // Value types (the record's class tag).
@@ -172,6 +173,18 @@ public:
     std::vector<uint64_t> ids;
 };
 
+// A change of the draw order (the block's entity list): one entity moved
+// behind another (or to the head), or two entities swapped.
+class CUndoDrawOrder : public CUndoRecord {
+public:
+    CUndoDrawOrder() : CUndoRecord(kUndoDrawOrder) {}
+    bool swap = false;
+    uint64_t id = 0;       // the moved entity, or the first of a swap
+    uint64_t other = 0;    // the second of a swap
+    uint64_t oldPrev = 0;  // the moved entity's predecessor before and after (0: the head)
+    uint64_t newPrev = 0;
+};
+
 class CUndoResizeImage : public CUndoEntityRecord {
 public:
     explicit CUndoResizeImage(DrDbEntity* e) : CUndoEntityRecord(kUndoResizeImage, e) {}
@@ -246,6 +259,10 @@ public:
     void RecordExplode(const CWvList& values);
     void RecordExplode(const std::vector<uint64_t>& values);
     void RecordJoin(const CWvList& ids, int32_t mode);
+    // The entity has just moved in its block's list from behind oldPrev
+    // (null: the head) to its present place.
+    void RecordDrawOrder(const DrDbEntity& moved, const DrDbEntity* oldPrev);
+    void RecordDrawSwap(const DrDbEntity& a, const DrDbEntity& b);
     // The image's present size (GetImageSize) is the new one.
     void RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize);
 
@@ -262,6 +279,7 @@ private:
     void ApplyEntProp(CUndoEntPropVar& r, bool undo);
     void ApplyPlineVer(CUndoPlineVer& r, bool undo);
     void ApplySelEdit(CUndoSelEdit& r, bool undo);
+    void ApplyDrawOrder(const CUndoDrawOrder& r, bool undo);
     void UpdateBlockExtents();
 
     uint8_t m_groupOpen = 0;

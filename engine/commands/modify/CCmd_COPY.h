@@ -1,0 +1,45 @@
+// CCmd_COPY (306, "COPY"): copies of the selection, moved, rotated, scaled
+// or mirrored, as many as the user places, or a rectangular or circular
+// array driven by the array dialogs with picks in the drawing between them.
+// The selection stays where it is and stays selected.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+#include "commands/modify/DrArrayPreview.h"
+#include "edit/selection/DrCopyArray.h"
+
+class CCmd_COPY : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 306;
+    enum Mode : int32_t { kMove = 0, kRotate = 1, kScale = 2, kMirror = 3, kRectArray = 4, kPolarArray = 5 };
+    // Start's argument after a pick: back to the array dialog.
+    static constexpr uint32_t kArrayReentry = 1001;
+
+    explicit CCmd_COPY(DrWindow* window) : CBaseCmd(window, kId, u"COPY", u"CMD_COPY") { noRepeat = 1; }
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    int32_t copyMode = kMove;
+    CGePoint basePoint;
+    CGePoint refPoint;
+    double refLength = 0.0;
+    DrArrayParams array;
+    DrSelFrame frame;
+
+private:
+    // The array dialog of the mode; true when a pick step follows.
+    bool RunArrayDialog();
+    void MakeCopies(const struct DrSelTransform& transform);
+    void OnArrayPoint(const CGePoint& point);
+    void ArrayMouseMove(os::HDC dc, const CGePoint& point, os::COLORREF color);
+};

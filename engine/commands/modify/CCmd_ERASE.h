@@ -1,0 +1,34 @@
+// CCmd_ERASE (307, "ERASE"): erases the selection at once, in one undo
+// group. CCmd_PASTE (303, "CBPASTE"): places the clipboard's entities with
+// the lower-left corner of their extents at a picked point.
+#pragma once
+
+#include "commands/modify/CCmd_ROTATE.h"
+
+class CCmd_ERASE : public DrSelCommand {
+public:
+    static constexpr int32_t kId = 307;
+
+    explicit CCmd_ERASE(DrWindow* window) : DrSelCommand(window, kId, u"ERASE", u"CMD_ERASE") { noRepeat = 1; }
+
+    bool Start(uint32_t mode) override;
+    void OnText(const char16_t*) override {}
+    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
+};
+
+class CCmd_PASTE : public DrSelCommand {
+public:
+    static constexpr int32_t kId = 303;
+
+    explicit CCmd_PASTE(DrWindow* window) : DrSelCommand(window, kId, u"CBPASTE", u"CMD_CBPASTE") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+};

@@ -1,0 +1,129 @@
+#include "commands/modify/DrModifyCommand.h"
+
+#include "commands/framework/CBaseCmd.h"
+#include "commands/input/DrSelTransform.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/entity/DrSelSet.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelTransform.h"
+#include "geometry/CGeLine.h"
+#include "database/undo/DrEvents.h"
+#include "core/constants.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+int64_t SelectionCount(const DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    return block ? block->GetSelSet().GetCount() : 0;
+}
+
+bool RequireSelection(CBaseCmd& cmd) {
+    if (SelectionCount(*cmd.window) > 0) return true;
+    cmd.Message(u"NOSELENTS", os::MB_OK | os::MB_ICONSTOP);
+    return false;
+}
+
+DrUndoList* WindowUndo(const DrWindow& w) {
+    DrDrawing* drawing = w.GetDrawing();
+    return drawing ? drawing->GetUndoList() : nullptr;
+}
+
+DrUndoGroup::DrUndoGroup(const DrWindow& w) : m_undo(WindowUndo(w)) {
+    if (m_undo) m_undo->BeginGroup();
+}
+
+DrUndoGroup::~DrUndoGroup() {
+    if (m_undo) m_undo->EndGroup();
+}
+
+void RebuildGrips(DrDbBlock& block) { block.GetSelSet().BuildGrips(false); }
+
+void DrGripsSetting::Save() {
+    saved = SelSettings().enableGrips ? 1 : 0;
+    SelSettings().enableGrips = false;
+    m_held = true;
+}
+
+void DrGripsSetting::Restore() {
+    if (!m_held) return;
+    SelSettings().enableGrips = saved != 0;
+    m_held = false;
+}
+
+bool HasTypeIn(const DrDbEntity& e, uint32_t mask) {
+    const int bit = e.GetType() - kEntLine;
+    return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0;
+}
+
+CGeRect PickSquare(const DrWindow& w, const CGePoint& p) { return w.GetPickRectAt(p); }
+
+DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return nullptr;
+    block->SetPickingWindow(&w);
+    SetPickTolerance(w.m_dScaleX);
+    bool refused = false;
+    DrDbEntity* hit = block->PickEntity(PickSquare(w, p), w.GetPickBoxSize(), &refused);
+    SetPickTolerance(0.0);
+    block->SetPickingWindow(nullptr);
+    return refused ? nullptr : hit;
+}
+
+uint32_t TrackMenuKeepingClick(DrWindow& w, std::initializer_list<DrMenuItem> items) {
+    const bool swallow = w.m_bSwallowClick;
+    const uint32_t chosen = TrackCommandMenu(w, items);
+    if (DrWindow::IsValid(&w)) w.m_bSwallowClick = swallow;
+    return chosen;
+}
+
+int TransformSelection(DrWindow& w, const DrSelTransform& t, bool copy) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return 0;
+    DrUndoGroup group(w);
+    int count = 0;
+    switch (t.kind) {
+    case DrSelTransform::kMove: count = SelMove(*block, t.offset.x, t.offset.y, copy, false); break;
+    case DrSelTransform::kRotate: count = SelRotate(*block, t.first, t.angle, copy, false); break;
+    case DrSelTransform::kScale: count = SelScale(*block, t.first, t.factor, copy, false); break;
+    case DrSelTransform::kMirror:
+        count = SelMirror(*block, CGeLine{t.first.x, t.first.y, t.second.x, t.second.y}, copy, false);
+        break;
+    default: break;
+    }
+    RebuildGrips(*block);
+    return count;
+}
+
+DrSelTransform MovePreview(const CGePoint& offset) {
+    DrSelTransform t;
+    t.kind = DrSelTransform::kMove;
+    t.offset = offset;
+    return t;
+}
+
+DrSelTransform RotatePreview(const CGePoint& centre, double angle) {
+    DrSelTransform t;
+    t.kind = DrSelTransform::kRotate;
+    t.first = centre;
+    t.angle = angle;
+    return t;
+}
+
+DrSelTransform ScalePreview(const CGePoint& base, double factor) {
+    DrSelTransform t;
+    t.kind = DrSelTransform::kScale;
+    t.first = base;
+    t.factor = factor;
+    return t;
+}
+
+DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
+    DrSelTransform t;
+    t.kind = DrSelTransform::kMirror;
+    t.first = first;
+    t.second = second;
+    return t;
+}
