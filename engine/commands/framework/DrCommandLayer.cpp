@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "commands/annotate/CCmd_DIMANG.h"
+#include "commands/annotate/CCmd_DIMLIN.h"
+#include "commands/annotate/CCmd_DIMORD.h"
+#include "commands/annotate/CCmd_DIMRAD.h"
+#include "commands/annotate/CCmd_LEADER.h"
 #include "commands/draw/CCmd_CIRCLE.h"
 #include "commands/draw/CCmd_LINE.h"
 #include "commands/draw/CCmd_PLINE.h"
@@ -132,6 +137,14 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_VPORT::kId, u"VPORT", u"CMD_VPORT", &MakeTableCommand<CCmd_VPORT>},
         {CCmd_FACE::kId, u"FACE", u"CMD_FACE", &MakeTableCommand<CCmd_FACE>},
         {CCmd_SKETCH::kId, u"SKETCH", u"CMD_SKETCH", &MakeTableCommand<CCmd_SKETCH>},
+        // The annotation commands.
+        {CCmd_DIMLIN::kId, u"DIMLIN", u"CMD_DIMLIN", &MakeTableCommand<CCmd_DIMLIN>},
+        {CCmd_DIMALI::kId, u"DIMALI", u"CMD_DIMALI", &MakeTableCommand<CCmd_DIMALI>},
+        {CCmd_DIMORD::kId, u"DIMORD", u"CMD_DIMORD", &MakeTableCommand<CCmd_DIMORD>},
+        {CCmd_DIMRAD::kId, u"DIMRAD", u"CMD_DIMRAD", &MakeTableCommand<CCmd_DIMRAD>},
+        {CCmd_DIMDIA::kId, u"DIMDIA", u"CMD_DIMDIA", &MakeTableCommand<CCmd_DIMDIA>},
+        {CCmd_DIMANG::kId, u"DIMANG", u"CMD_DIMANG", &MakeTableCommand<CCmd_DIMANG>},
+        {CCmd_LEADER::kId, u"LEADER", u"CMD_LEADER", &MakeTableCommand<CCmd_LEADER>},
         // The modify commands.
         {CCmd_PASTE::kId, u"CBPASTE", u"CMD_CBPASTE", &MakeTableCommand<CCmd_PASTE>},
         {CCmd_COPY::kId, u"COPY", u"CMD_COPY", &MakeTableCommand<CCmd_COPY>},

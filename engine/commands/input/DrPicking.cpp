@@ -110,6 +110,16 @@ int SelectAtPoint(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
     return kPickHit;
 }
 
+DrDbEntity* PickEntityAt(DrWindow& w, const CGePoint& p) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return nullptr;
+    const double h = SelSettings().pickBoxSize * w.m_dScaleX;
+    bool refused = false;
+    PickScope scope(w, *block);
+    DrDbEntity* hit = block->PickEntity({p.x - h, p.y - h, p.x + h, p.y + h}, h, &refused);
+    return refused ? nullptr : hit;
+}
+
 void SelectByRect(DrWindow& w, const CGeRect& rect, bool crossing, bool shift, bool ctrl) {
     DrDbBlock* block = w.GetBlock();
     if (!block) {

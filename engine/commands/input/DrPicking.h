@@ -10,6 +10,7 @@
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
 
+class DrDbEntity;
 class DrWindow;
 struct DrSelTransform;
 
@@ -30,6 +31,9 @@ enum DrPickResult : int {
 
 // Picks the topmost entity under the pick box about point.
 int SelectAtPoint(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);
+// The topmost entity under the pick box about point, the selection left as
+// it is; null when nothing is hit or the host's pick filter refused it.
+DrDbEntity* PickEntityAt(DrWindow& window, const CGePoint& point);
 // Selects by a rectangle: crossing catches what touches it, else what lies
 // inside.
 void SelectByRect(DrWindow& window, const CGeRect& rect, bool crossing, bool shift, bool ctrl);

@@ -28,11 +28,14 @@
 #include "database/aids/DrPolarTrack.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "database/undo/DrEvents.h"
 #include "entities/EntityClasses.h"
 #include "gdi/dc.h"
+#include "gdi/recorder.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
 #include "view/DrWindow.h"
@@ -162,6 +165,11 @@ public:
         script.push_back(std::move(check));
         return *this;
     }
+    // Ends the run through the popup's Exit item.
+    CommandTest& ExitByMenu(double x, double y) {
+        Check([] { os::script::ChooseFromNextMenu(1); });
+        return RightClick(x, y);
+    }
     // Runs the next step while a command's loop waits.
     bool FeedScript() {
         if (!DrWindow::IsValid(window) || !window->m_pCmd || script.empty()) return false;
@@ -172,6 +180,28 @@ public:
         // its next message, as after a user's.
         if (DrWindow::IsValid(window)) os::PostMessage(window->m_hWnd, os::WM_NULL, 0, 0);
         return true;
+    }
+
+    // ---- What the commands made ----
+    // The entities of a class in the block that are not erased, in order.
+    template <class Entity>
+    std::vector<Entity*> Visible(DrDbBlock* block = nullptr) {
+        std::vector<Entity*> out;
+        for (DrDbEntity* e = (block ? block : model)->GetFirstEntity(); e; e = e->Next())
+            if (auto* typed = dynamic_cast<Entity*>(e); typed && !e->IsErased()) out.push_back(typed);
+        return out;
+    }
+    // The rubber band the running command draws for the cursor at p.
+    os::DcRecording RubberBand(const CGePoint& p) {
+        os::DcRecording rec;
+        os::HDC screen = os::GetDC(nullptr);
+        os::HDC mem = os::CreateCompatibleDC(screen);
+        mem->SetRecorder(&rec);
+        GetRunningCommand(*window)->OnMouseMove(mem, p, PixelOf(p.x, p.y), false, false, 0);
+        mem->SetRecorder(nullptr);
+        os::DeleteDC(mem);
+        os::ReleaseDC(nullptr, screen);
+        return rec;
     }
 
     DrDrawing drawing;

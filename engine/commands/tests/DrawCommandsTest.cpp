@@ -28,33 +28,7 @@ namespace {
 
 class DrawCommandsTest : public CommandTest {
 public:
-    // The entities of a class in the block that are not erased, in order.
-    template <class Entity>
-    std::vector<Entity*> Visible(DrDbBlock* block = nullptr) {
-        std::vector<Entity*> out;
-        for (DrDbEntity* e = (block ? block : model)->GetFirstEntity(); e; e = e->Next())
-            if (auto* typed = dynamic_cast<Entity*>(e); typed && !e->IsErased()) out.push_back(typed);
-        return out;
-    }
-    // Ends the run through the popup's Exit item.
-    CommandTest& ExitByMenu(double x, double y) {
-        Check([] { os::script::ChooseFromNextMenu(1); });
-        return RightClick(x, y);
-    }
     bool Undo() { return drawing.GetUndoList()->Undo(model); }
-
-    // The rubber band a running command draws for the cursor at p.
-    os::DcRecording RubberBand(const CGePoint& p) {
-        os::DcRecording rec;
-        os::HDC screen = os::GetDC(nullptr);
-        os::HDC mem = os::CreateCompatibleDC(screen);
-        mem->SetRecorder(&rec);
-        GetRunningCommand(*window)->OnMouseMove(mem, p, PixelOf(p.x, p.y), false, false, 0);
-        mem->SetRecorder(nullptr);
-        os::DeleteDC(mem);
-        os::ReleaseDC(nullptr, screen);
-        return rec;
-    }
 };
 
 TEST_F(DrawCommandsTest, LineRubberBandEndsAtTheCursor) {

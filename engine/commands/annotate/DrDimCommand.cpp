@@ -1,0 +1,56 @@
+#include "commands/annotate/DrDimCommand.h"
+
+#include "commands/framework/DrNumberText.h"
+#include "entities/dims/DrDbDim.h"
+#include "view/DrWindow.h"
+
+bool DrDimCommand::BeginRun(DrDbDim* entity, const char16_t* modeKey) {
+    if (!entity) return false;
+    temp = static_cast<DrDbDim*>(HideTemp(entity));
+    step = 1;
+    SetCommandTitle(*window, promptKey.c_str(), modeKey);
+    SetConstruction(*window, true);
+    return true;
+}
+
+void DrDimCommand::Finish() {
+    DropTemp(*window, temp);
+    window->Invalidate();
+    window->TakeFocus();
+    SetConstruction(*window, false);
+}
+
+void DrDimCommand::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
+
+void DrDimCommand::OnRButton(const CGePoint&, os::Point, bool, bool) {
+    if (Menu({{2, u"CMD_MENU_RESUME", false}, {1, u"CMD_MENU_EXIT", false}}) == 1) Exit();
+}
+
+uint32_t DrDimCommand::Menu(std::initializer_list<DrMenuItem> items) {
+    const uint32_t chosen = TrackCommandMenu(*window, items);
+    if (chosen != 0 && DrWindow::IsValid(window)) window->m_bSwallowClick = false;
+    return chosen;
+}
+
+bool DrDimCommand::Coincides(const CGePoint& a, const CGePoint& b) const {
+    return IsPointNear(a, b, 10.0 * window->m_dScaleX);
+}
+
+void DrDimCommand::Commit() {
+    CommitTempEntity(*window, temp);
+    temp = nullptr;
+    Exit();
+    window->Invalidate();
+}
+
+std::u16string DrDimCommand::Number(double value) const { return NumberText(TextSettings(*window), value); }
+
+void DrDimCommand::PointText(const char16_t* format, const CGePoint& p) {
+    SetCursorText(*window, format, Number(p.x), Number(p.y));
+}
+
+void DrDimCommand::DrawRubberBand(os::HDC dc) {
+    if (!temp) return;
+    temp->Regen();
+    DrawTempEntity(*window, dc, temp);
+}

@@ -1,0 +1,60 @@
+// DrDimCommand: what the dimension and leader commands share. A run keeps a
+// hidden temporary dimension in the window's block, with the block's
+// construction flag set, from Start to Finish; the last point commits it,
+// any other end takes it out again by identity. Clicks within 10 pixels of
+// a stored point are the same point; typed points act as clicks; the right
+// button offers Resume and Exit.
+#pragma once
+
+#include <initializer_list>
+
+#include "commands/draw/DrDrawCommand.h"
+#include "commands/framework/CBaseCmd.h"
+
+class DrDbDim;
+
+class DrDimCommand : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+
+    // The cancel steps: an uncommitted dimension leaves the block and gives
+    // its id back while it still holds the drawing's latest id.
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    // Resume (2) and Exit (1).
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    DrDbDim* GetTempDim() const { return temp; }
+    template <class Dim>
+    Dim* Temp() const {
+        return static_cast<Dim*>(temp);
+    }
+    // The 10-pixel rule: both differences within 10 times the window's
+    // horizontal scale.
+    bool Coincides(const CGePoint& a, const CGePoint& b) const;
+
+protected:
+    // Takes the new dimension as the run's temporary entity (hidden), step
+    // 1, the title (with the mode key's text when given), construction flag
+    // on. False without an entity.
+    bool BeginRun(DrDbDim* entity, const char16_t* modeKey = nullptr);
+    // A popup at the cursor (DrMenuItem rows); the chosen id, 0 when
+    // dismissed. A chosen item took its click, so no click is swallowed
+    // after it; after a dismissal the next left press only clears the flag.
+    uint32_t Menu(std::initializer_list<DrMenuItem> items);
+    // Visible, regenerated, in the block's extents, reported as added; the
+    // run ends.
+    void Commit();
+    // Cursor texts of the commands: "%s" conversions filled with the number
+    // texts of the values.
+    void PointText(const char16_t* format, const CGePoint& p);
+    std::u16string Number(double value) const;
+    // The rubber band: the temporary dimension regenerated and drawn.
+    void DrawRubberBand(os::HDC dc);
+
+    DrDbDim* temp = nullptr;
+};
