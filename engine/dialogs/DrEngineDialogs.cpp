@@ -8,6 +8,7 @@
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDrawingFileDialogs.h"
+#include "dialogs/DrDrawingInfoDialog.h"
 #include "dialogs/DrImageDialogs.h"
 #include "dialogs/DrImageManager.h"
 #include "dialogs/DrInsertBlockDialog.h"
@@ -32,6 +33,7 @@ constexpr int kTemplateIds[] = {
     kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
     kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
     kArcTextTemplate,
+    kDrawingInfoTemplate,
 };
 
 }  // namespace
@@ -57,6 +59,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterPolygonTemplates();
     dlg::RegisterImageManagerTemplate();
     dlg::RegisterArcTextTemplate();
+    dlg::RegisterDrawingInfoTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -82,6 +85,7 @@ void RegisterEngineDialogs() {
     entries.RunInsertImageDialog = dlg::RunInsertImageDialog;
     entries.RunImagePositionDialog = dlg::RunImagePositionDialog;
     entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;
+    entries.RunDrawingInfoDialog = dlg::RunDrawingInfoDialog;
     entries.RunRectArrayDialog = dlg::RunRectArrayDialog;
     entries.RunPolarArrayDialog = dlg::RunPolarArrayDialog;
     entries.RunSpiralDialog = dlg::RunSpiralDialog;
