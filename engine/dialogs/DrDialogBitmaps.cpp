@@ -2,11 +2,16 @@
 // built from a few shapes: sheets, crosses, check marks, discs and frames.
 #include "dialogs/DrDialogBitmaps.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "database/styles/DrDbDimStyle.h"
+#include "dialogs/DrDimStyleDialogs.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 
@@ -117,13 +122,44 @@ COLORREF ArrayOrder(const Pixel& p, int order) {
     return kWhite;
 }
 
+// An arrowhead kind of the dimension styles: its unit outline fitted into
+// the 11 x 11 picture, tip to the right, filled kinds filled.
+COLORREF DimArrow(const Pixel& p, int kind) {
+    const CGePoint* unit = nullptr;
+    bool filled = false;
+    const int n = DrDbDimStyle::ArrowUnitOutline(kind, unit, filled);
+    if (n < 1 || !unit) return kNone;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    for (int i = 0; i < n; ++i) {
+        xmin = std::min(xmin, unit[i].x), xmax = std::max(xmax, unit[i].x);
+        ymin = std::min(ymin, unit[i].y), ymax = std::max(ymax, unit[i].y);
+    }
+    const double scale = 9.0 / std::max({xmax - xmin, ymax - ymin, 1e-9});
+    auto px = [&](int i) { return 5.5 + (unit[i].x - (xmin + xmax) / 2) * scale; };
+    auto py = [&](int i) { return 5.5 - (unit[i].y - (ymin + ymax) / 2) * scale; };
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        if (i > 0 && SegmentDistance(p, px(i - 1), py(i - 1), px(i), py(i)) < 0.7) return kBlack;
+        const double yi = py(i), yj = py(j), cy = p.y + 0.5;
+        if ((yi > cy) != (yj > cy) && p.x + 0.5 < (px(j) - px(i)) * (cy - yi) / (yj - yi) + px(i)) inside = !inside;
+    }
+    return filled && inside ? kBlack : kNone;
+}
+template <int Kind>
+COLORREF DimArrowPixel(const Pixel& p) { return DimArrow(p, Kind); }
+template <size_t... Kinds>
+constexpr auto DimArrowPixels(std::index_sequence<Kinds...>) {
+    return std::array<COLORREF (*)(const Pixel&), sizeof...(Kinds)>{&DimArrowPixel<int(Kinds)>...};
+}
+
 struct Picture {
     int width, height;
     COLORREF (*pixel)(const Pixel&);
 };
 
 const std::map<int, Picture>& Pictures() {
-    static const std::map<int, Picture> pictures = {
+    static const std::map<int, Picture> pictures = [] {
+        std::map<int, Picture> made = {
         {108, {13, 14, [](const Pixel& p) { return OnFrame(p, 1, 2, 12, 13) ? kBlack : InRect(p, 1, 2, 12, 13) ? Over(Check(p), kWhite) : kNone; }}},
         {109, {13, 14, [](const Pixel& p) { return OnFrame(p, 1, 2, 12, 13) ? kBlack : InRect(p, 1, 2, 12, 13) ? kWhite : kNone; }}},
         {127, {16, 15, [](const Pixel& p) { return Over(Star(p), Sheet(p, false)); }}},
@@ -157,7 +193,12 @@ const std::map<int, Picture>& Pictures() {
         {204, {81, 75, [](const Pixel& p) { return ArrayOrder(p, 3); }}},
         {kBitmapStrokeFont, {15, 15, [](const Pixel& p) { return Letter(p, false); }}},
         {kBitmapWindowsFont, {15, 15, [](const Pixel& p) { return Letter(p, true); }}},
-    };
+        };
+        constexpr auto arrows = DimArrowPixels(std::make_index_sequence<kDimArrowKinds>{});
+        for (int kind = 0; kind < kDimArrowKinds; ++kind)
+            made.emplace(kBitmapDimArrow0 + kind, Picture{11, 11, arrows[size_t(kind)]});
+        return made;
+    }();
     return pictures;
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/DrBlockDefinitionDialog.h"
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
+#include "dialogs/DrDimStyleDialogs.h"
 #include "dialogs/DrDrawingFileDialogs.h"
 #include "dialogs/DrDrawingInfoDialog.h"
 #include "dialogs/DrImageDialogs.h"
@@ -34,6 +35,7 @@ constexpr int kTemplateIds[] = {
     kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
     kArcTextTemplate,
     kDrawingInfoTemplate,
+    kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
 };
 
 }  // namespace
@@ -60,6 +62,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterImageManagerTemplate();
     dlg::RegisterArcTextTemplate();
     dlg::RegisterDrawingInfoTemplate();
+    dlg::RegisterDimStyleTemplates();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -93,5 +96,6 @@ void RegisterEngineDialogs() {
     entries.RunScaleBlockDialog = dlg::RunScaleBlockDialog;
     entries.RunArcTextDialog = dlg::RunArcTextDialog;
     entries.AskArcRadius = dlg::AskArcRadius;
+    entries.RunDimStyleDialog = dlg::RunDimStyleDialog;
     SetDialogEntries(entries);
 }
