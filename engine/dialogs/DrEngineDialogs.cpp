@@ -14,6 +14,7 @@
 #include "dialogs/DrImageManager.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
+#include "dialogs/DrOptionsDialog.h"
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
@@ -36,6 +37,7 @@ constexpr int kTemplateIds[] = {
     kArcTextTemplate,
     kDrawingInfoTemplate,
     kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
+    kDrawingInfoTemplate, kOptionsTemplate,
 };
 
 }  // namespace
@@ -63,6 +65,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterArcTextTemplate();
     dlg::RegisterDrawingInfoTemplate();
     dlg::RegisterDimStyleTemplates();
+    dlg::RegisterOptionsTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -89,6 +92,7 @@ void RegisterEngineDialogs() {
     entries.RunImagePositionDialog = dlg::RunImagePositionDialog;
     entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;
     entries.RunDrawingInfoDialog = dlg::RunDrawingInfoDialog;
+    entries.RunOptionsDialog = dlg::RunOptionsDialog;
     entries.RunRectArrayDialog = dlg::RunRectArrayDialog;
     entries.RunPolarArrayDialog = dlg::RunPolarArrayDialog;
     entries.RunSpiralDialog = dlg::RunSpiralDialog;
