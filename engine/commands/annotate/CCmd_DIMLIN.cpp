@@ -92,9 +92,8 @@ void CCmd_DIMLIN::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
     case 3:
         dim->SetTextPoint(point, -1.0, true);
         Orient(point);
-        dim->Regen();
         PointText(u"%s, %s", point);
-        DrawTempEntity(*window, dc, dim);
+        DrawRubberBand(dc);
         break;
     default: break;
     }
@@ -129,9 +128,8 @@ void CCmd_DIMALI::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
         break;
     case 3:
         dim->SetTextPoint(point, -1.0, true);
-        dim->Regen();
         PointText(u"%s, %s", point);
-        DrawTempEntity(*window, dc, dim);
+        DrawRubberBand(dc);
         break;
     default: break;
     }

@@ -105,7 +105,6 @@ void DrCircleDimCommand::OnMouseMove(os::HDC dc, const CGePoint& point, os::Poin
     }
     if (step != 2) return;
     dim->SetTextPoint(point, 0.0);
-    dim->Regen();
     SetCursorText(*window, u"DIM_TEXTPOS");
-    DrawTempEntity(*window, dc, dim);
+    DrawRubberBand(dc);
 }

@@ -1,6 +1,5 @@
 #include "commands/annotate/DrDimCommand.h"
 
-#include "commands/framework/DrNumberText.h"
 #include "entities/dims/DrDbDim.h"
 #include "view/DrWindow.h"
 
@@ -43,14 +42,4 @@ void DrDimCommand::Commit() {
     window->Invalidate();
 }
 
-std::u16string DrDimCommand::Number(double value) const { return NumberText(TextSettings(*window), value); }
-
-void DrDimCommand::PointText(const char16_t* format, const CGePoint& p) {
-    SetCursorText(*window, format, Number(p.x), Number(p.y));
-}
-
-void DrDimCommand::DrawRubberBand(os::HDC dc) {
-    if (!temp) return;
-    temp->Regen();
-    DrawTempEntity(*window, dc, temp);
-}
+void DrDimCommand::DrawRubberBand(os::HDC dc) { DrAnnotateCommand::DrawRubberBand(dc, temp); }

@@ -8,25 +8,21 @@
 
 #include <initializer_list>
 
+#include "commands/annotate/DrAnnotateCommand.h"
 #include "commands/draw/DrDrawCommand.h"
-#include "commands/framework/CBaseCmd.h"
 
 class DrDbDim;
 
-class DrDimCommand : public CBaseCmd {
+class DrDimCommand : public DrAnnotateCommand {
 public:
-    using CBaseCmd::CBaseCmd;
+    using DrAnnotateCommand::DrAnnotateCommand;
 
     // The cancel steps: an uncommitted dimension leaves the block and gives
     // its id back while it still holds the drawing's latest id.
     void Finish() override;
     void OnText(const char16_t* text) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     // Resume (2) and Exit (1).
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbDim* GetTempDim() const { return temp; }
     template <class Dim>
@@ -49,10 +45,6 @@ protected:
     // Visible, regenerated, in the block's extents, reported as added; the
     // run ends.
     void Commit();
-    // Cursor texts of the commands: "%s" conversions filled with the number
-    // texts of the values.
-    void PointText(const char16_t* format, const CGePoint& p);
-    std::u16string Number(double value) const;
     // The rubber band: the temporary dimension regenerated and drawn.
     void DrawRubberBand(os::HDC dc);
 

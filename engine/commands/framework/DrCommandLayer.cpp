@@ -7,6 +7,7 @@
 #include "commands/annotate/CCmd_DIMORD.h"
 #include "commands/annotate/CCmd_DIMRAD.h"
 #include "commands/annotate/CCmd_LEADER.h"
+#include "commands/annotate/CCmd_TEXT.h"
 #include "commands/draw/CCmd_CIRCLE.h"
 #include "commands/draw/CCmd_LINE.h"
 #include "commands/draw/CCmd_PLINE.h"
@@ -145,6 +146,8 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_DIMDIA::kId, u"DIMDIA", u"CMD_DIMDIA", &MakeTableCommand<CCmd_DIMDIA>},
         {CCmd_DIMANG::kId, u"DIMANG", u"CMD_DIMANG", &MakeTableCommand<CCmd_DIMANG>},
         {CCmd_LEADER::kId, u"LEADER", u"CMD_LEADER", &MakeTableCommand<CCmd_LEADER>},
+        {CCmd_TEXT::kId, u"TEXT", u"CMD_TEXT", &MakeTableCommand<CCmd_TEXT>},
+        {CCmd_TEXTW::kId, u"WTEXT", u"CMD_TEXTW", &MakeTableCommand<CCmd_TEXTW>},
         // The modify commands.
         {CCmd_PASTE::kId, u"CBPASTE", u"CMD_CBPASTE", &MakeTableCommand<CCmd_PASTE>},
         {CCmd_COPY::kId, u"COPY", u"CMD_COPY", &MakeTableCommand<CCmd_COPY>},

@@ -1,0 +1,28 @@
+// DrAnnotateCommand: the base of the dimension and text commands: cursor
+// texts with the drawing's number texts, the rubber band of the temporary
+// entity, and the slots none of them uses.
+#pragma once
+
+#include <string>
+
+#include "commands/framework/CBaseCmd.h"
+
+class DrDbEntity;
+
+class DrAnnotateCommand : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+protected:
+    // A value as the drawing's number text.
+    std::u16string Number(double value) const;
+    // A cursor text of two "%s" conversions: the point's x and y.
+    void PointText(const char16_t* format, const CGePoint& p);
+    // The temporary entity regenerated and drawn.
+    void DrawRubberBand(os::HDC dc, DrDbEntity* entity);
+};

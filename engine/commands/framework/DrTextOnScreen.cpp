@@ -1,0 +1,11 @@
+#include "commands/framework/DrTextOnScreen.h"
+
+DrTextOnScreen& TextOnScreenFlags() {
+    static DrTextOnScreen flags;
+    return flags;
+}
+
+DrTextOnScreen& TextWinOnScreenFlags() {
+    static DrTextOnScreen flags;
+    return flags;
+}

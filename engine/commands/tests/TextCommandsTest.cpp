@@ -1,0 +1,239 @@
+// The text commands run through ExecuteCommand with the event script. Their
+// dialogs are answered through the dialog entry points by stand-ins that
+// edit the temporary text and the on-screen switches as the dialogs do.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+#include "commands/annotate/CCmd_TEXT.h"
+#include "commands/framework/DrArcTextOnScreen.h"
+#include "commands/framework/DrTextOnScreen.h"
+#include "commands/tests/CommandTestSupport.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrDbTextStyleTable.h"
+#include "database/undo/DrUndoList.h"
+#include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
+
+namespace {
+
+// What a dialog stand-in does at its n-th opening (0 first): false cancels.
+using TextAnswer = std::function<bool(DrDbText&, DrTextOnScreen&, int)>;
+using TextWinAnswer = std::function<bool(DrDbTextWin&, DrTextOnScreen&, int)>;
+
+class TextCommandsTest : public CommandTest {
+public:
+    void SetUp() override {
+        CommandTest::SetUp();
+        TextOnScreenFlags() = {};
+        TextWinOnScreenFlags() = {};
+        ArcTextOnScreenFlags() = {};
+        textAnswer() = nullptr;
+        textWinAnswer() = nullptr;
+        openings() = 0;
+        DrDialogEntries entries;
+        entries.RunTextDialog = [](DrWindow*, DrDbText* text) {
+            return textAnswer() && textAnswer()(*text, TextOnScreenFlags(), openings()++);
+        };
+        entries.RunWindowTextDialog = [](DrWindow*, DrDbTextWin* text) {
+            return textWinAnswer() && textWinAnswer()(*text, TextWinOnScreenFlags(), openings()++);
+        };
+        SetDialogEntries(entries);
+    }
+    static TextAnswer& textAnswer() {
+        static TextAnswer answer;
+        return answer;
+    }
+    static TextWinAnswer& textWinAnswer() {
+        static TextWinAnswer answer;
+        return answer;
+    }
+    static int& openings() {
+        static int n = 0;
+        return n;
+    }
+    // Confirms with the contents; the switches as the user left them.
+    static TextAnswer Confirm(const char16_t* contents) {
+        return [contents](DrDbText& text, DrTextOnScreen&, int) {
+            text.SetText(contents);
+            return true;
+        };
+    }
+    std::u16string CursorText() const { return window->m_szCursorText; }
+    CCmd_TEXT* Cmd() { return dynamic_cast<CCmd_TEXT*>(window->FindCommand(CCmd_TEXT::kId)); }
+};
+
+TEST_F(TextCommandsTest, WithNoOnScreenPickTheTextIsAddedAtOnce) {
+    // A blank confirmation brings the dialog back.
+    textAnswer() = [](DrDbText& text, DrTextOnScreen& screen, int n) {
+        text.SetText(n == 0 ? u"   " : u"Label");
+        text.SetPosition({50, 60});
+        screen = {false, false, false};
+        return true;
+    };
+    EXPECT_TRUE(ExecuteCommand(*window, CCmd_TEXT::kId, 0));
+    EXPECT_EQ(openings(), 2);
+    auto texts = Visible<DrDbText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0]->IsHidden());
+    EXPECT_EQ(texts[0]->GetText(), u"Label");
+    EXPECT_EQ(texts[0]->GetPosition().x, 50.0);
+    EXPECT_FALSE(model->GetEventsSuppressed());
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_TRUE(Visible<DrDbText>().empty());
+}
+
+TEST_F(TextCommandsTest, TheFirstRunPicksInsertionPointHeightAndRotation) {
+    textAnswer() = Confirm(u"Abc");
+    Move(100, 100).Check([&] { EXPECT_EQ(CursorText(), u"100.0, 100.0"); }).Click(100, 100);
+    Move(100, 120).Check([&] { EXPECT_EQ(CursorText(), u"H=20.0"); }).Click(100, 120);
+    Move(170, 170).Check([&] { EXPECT_EQ(CursorText(), u"A=45.0"); }).Click(170, 170);
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    auto texts = Visible<DrDbText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetPosition().y, 100.0);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 20.0);
+    EXPECT_NEAR(texts[0]->GetRotation(), std::numbers::pi / 4, 1e-12);
+}
+
+TEST_F(TextCommandsTest, RightClickReopensTheDialogWithThePicksStillToCome) {
+    DrTextOnScreen reopened;
+    textAnswer() = [&](DrDbText& text, DrTextOnScreen& screen, int n) {
+        if (n == 0) {
+            text.SetText(u"Abc");
+            return true;
+        }
+        reopened = screen;
+        screen = {false, false, false};
+        return true;
+    };
+    Click(100, 100).RightClick(120, 120);
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    EXPECT_FALSE(reopened.position);
+    EXPECT_TRUE(reopened.height);
+    EXPECT_TRUE(reopened.rotation);
+    ASSERT_EQ(Visible<DrDbText>().size(), 1u);
+    EXPECT_EQ(Visible<DrDbText>()[0]->GetPosition().x, 100.0);
+}
+
+TEST_F(TextCommandsTest, TheNextRunStartsWithTheLastTextAndItsSettings) {
+    textAnswer() = [](DrDbText& text, DrTextOnScreen& screen, int) {
+        text.SetText(u"First");
+        text.SetAlign(4);
+        text.SetRotation(0.5);
+        screen = {true, false, false};
+        return true;
+    };
+    Type(u"10,20");
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    ASSERT_EQ(Visible<DrDbText>().size(), 1u);
+    EXPECT_EQ(Visible<DrDbText>()[0]->GetPosition().y, 20.0);
+
+    std::u16string shown;
+    int align = -1;
+    double rotation = 0.0;
+    DrTextOnScreen switches{false, false, false};
+    textAnswer() = [&](DrDbText& text, DrTextOnScreen& screen, int) {
+        shown = text.GetText();
+        align = text.GetAlign();
+        rotation = text.GetRotation();
+        switches = screen;
+        return false;
+    };
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    EXPECT_EQ(shown, u"First");
+    EXPECT_EQ(align, 4);
+    EXPECT_DOUBLE_EQ(rotation, 0.5);
+    EXPECT_TRUE(switches.position);
+    EXPECT_FALSE(switches.height);
+    // The cancelled run leaves nothing.
+    EXPECT_EQ(model->CountEntities(), 1);
+}
+
+TEST_F(TextCommandsTest, EscapeAfterTheInsertionPointGivesTheIdBack) {
+    textAnswer() = Confirm(u"Abc");
+    const uint64_t nextId = drawing.GetNextId();
+    Click(100, 100).Key(os::VK_ESCAPE);
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    EXPECT_EQ(model->CountEntities(), 0);
+    EXPECT_EQ(drawing.GetNextId(), nextId);
+    EXPECT_FALSE(model->GetEventsSuppressed());
+}
+
+TEST_F(TextCommandsTest, TypedHeightAndRotation) {
+    textAnswer() = Confirm(u"Abc");
+    // A height of 0 or less and a point where a value is wanted are ignored.
+    Type(u"40,50").Type(u"-3").Type(u"0").Type(u"1,1").Check([&] { EXPECT_TRUE(Cmd()->pending.height); });
+    Type(u"7").Type(u"90");
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    auto texts = Visible<DrDbText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetPosition().x, 40.0);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 7.0);
+    EXPECT_NEAR(texts[0]->GetRotation(), std::numbers::pi / 2, 1e-12);
+}
+
+TEST_F(TextCommandsTest, AlignedAndFitTextsTakeTheirBaseLine) {
+    textAnswer() = [](DrDbText& text, DrTextOnScreen&, int) {
+        text.SetText(u"Base");
+        text.SetAlign(kTextAligned);
+        return true;
+    };
+    auto* cmd = Cmd();
+    // Base-line start, height, base-line end.
+    Move(20, 20).Check([&] { EXPECT_EQ(CursorText(), u"1: 20.0, 20.0"); }).Click(20, 20);
+    Check([&] { EXPECT_EQ(cmd->step, CCmd_TEXT::kAlignedHeight); }).Type(u"5");
+    Check([&] { EXPECT_EQ(cmd->step, CCmd_TEXT::kBaseEnd); }).Click(120, 20);
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    auto texts = Visible<DrDbText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetSecondPoint().x, 120.0);
+
+    // Fit without the insertion-point pick: the dialog's point is the last
+    // point, so a relative point measures from it.
+    textAnswer() = [](DrDbText& text, DrTextOnScreen& screen, int) {
+        text.SetAlign(kTextFit);
+        text.SetPosition({30, 40});
+        screen = {false, false, false};
+        return true;
+    };
+    Move(90, 40).Check([&] {
+        EXPECT_EQ(cmd->step, CCmd_TEXT::kBaseEnd);
+        EXPECT_EQ(CursorText().substr(0, 20), u"2: 90.0, 40.0 [ A=0.");
+        EXPECT_NE(CursorText().find(u"W="), std::u16string::npos);
+    });
+    Type(u"@50,0");
+    ExecuteCommand(*window, CCmd_TEXT::kId, 0);
+    texts = Visible<DrDbText>();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1]->GetText(), u"Base");
+    EXPECT_DOUBLE_EQ(texts[1]->GetSecondPoint().x, 80.0);
+}
+
+TEST_F(TextCommandsTest, TrueTypeTextNeedsATrueTypeStyle) {
+    UseEngineCaption();
+    AnswerMessageBox();
+    textWinAnswer() = [](DrDbTextWin& text, DrTextOnScreen& screen, int) {
+        text.SetText(u"Win");
+        screen = {true, false, false};
+        return true;
+    };
+    ExecuteCommand(*window, CCmd_TEXTW::kId, 0);
+    EXPECT_EQ(lastMessage, u"TEXT_NOTTFONT");
+    EXPECT_EQ(openings(), 0);
+    EXPECT_EQ(model->CountEntities(), 0);
+
+    DrDbTextStyleTable* styles = drawing.GetTextStyleTable();
+    styles->SetCurrent(styles->AddStyle(u"Sans", u"DejaVu Sans", true));
+    // Typed points are no input of the TrueType text; the pick is.
+    Type(u"5,5").Click(60, 70);
+    ExecuteCommand(*window, CCmd_TEXTW::kId, 0);
+    auto texts = Visible<DrDbTextWin>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetText(), u"Win");
+    EXPECT_EQ(texts[0]->GetPosition().x, 60.0);
+    EXPECT_FALSE(texts[0]->IsHidden());
+}
+
+}  // namespace
