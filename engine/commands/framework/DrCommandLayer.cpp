@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/annotate/CCmd_BARCODE.h"
 #include "commands/annotate/CCmd_DIMANG.h"
 #include "commands/annotate/CCmd_DIMLIN.h"
 #include "commands/annotate/CCmd_DIMORD.h"
@@ -148,6 +149,7 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_LEADER::kId, u"LEADER", u"CMD_LEADER", &MakeTableCommand<CCmd_LEADER>},
         {CCmd_TEXT::kId, u"TEXT", u"CMD_TEXT", &MakeTableCommand<CCmd_TEXT>},
         {CCmd_TEXTW::kId, u"WTEXT", u"CMD_TEXTW", &MakeTableCommand<CCmd_TEXTW>},
+        {CCmd_BARCODE::kId, u"BARCODE", u"CMD_BARCODE", &MakeTableCommand<CCmd_BARCODE>},
         // The modify commands.
         {CCmd_PASTE::kId, u"CBPASTE", u"CMD_CBPASTE", &MakeTableCommand<CCmd_PASTE>},
         {CCmd_COPY::kId, u"COPY", u"CMD_COPY", &MakeTableCommand<CCmd_COPY>},
