@@ -67,9 +67,11 @@ DrDbTextStyle* EntityStyle() { return IsText() ? g_text.text->GetTextStyle() : g
 int EntityAlign() { return IsText() ? g_text.text->GetAlign() : g_text.winText->GetAlign(); }
 void SetEntityAlign(int code) { IsText() ? g_text.text->SetAlign(code) : g_text.winText->SetAlign(code); }
 void SetEntityStyle(DrDbTextStyle* s) { IsText() ? g_text.text->SetTextStyle(s) : g_text.winText->SetTextStyle(s); }
+// Each dialog has its own switches.
+DrTextOnScreen& Flags() { return IsText() ? TextOnScreenFlags() : TextWinOnScreenFlags(); }
 
 void EnableByFlags(HWND dialog) {
-    const DrTextOnScreen& f = TextOnScreenFlags();
+    const DrTextOnScreen& f = Flags();
     EnableWindow(GetDlgItem(dialog, kHeight), !f.height);
     EnableWindow(GetDlgItem(dialog, kRotation), !f.rotation);
     for (int id : {kX, kY, kZ}) EnableWindow(GetDlgItem(dialog, id), !f.position);
@@ -116,7 +118,7 @@ void Fill(HWND dialog) {
         CheckDlgButton(dialog, kUpsideDown, g_text.text->IsUpsideDown() ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(dialog, kBackward, g_text.text->IsBackward() ? BST_CHECKED : BST_UNCHECKED);
     }
-    const DrTextOnScreen& f = TextOnScreenFlags();
+    const DrTextOnScreen& f = Flags();
     CheckDlgButton(dialog, kPositionOnScreen, f.position ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kHeightOnScreen, f.height ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kRotationOnScreen, f.rotation ? BST_CHECKED : BST_UNCHECKED);
@@ -192,7 +194,7 @@ void OnAlignment(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, kWidth), 1);
     if (code == kAligned) {
         EnableWindow(GetDlgItem(dialog, kHeight), 0);
-        TextOnScreenFlags().height = false;
+        Flags().height = false;
         CheckDlgButton(dialog, kHeightOnScreen, BST_UNCHECKED);
     } else if (code == kFit) {
         EnableWindow(GetDlgItem(dialog, kWidth), 0);
@@ -226,7 +228,7 @@ INT_PTR TextDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_COMMAND: {
             if (g_text.filling) return 0;
             const int id = LOWORD(wParam), code = HIWORD(wParam);
-            DrTextOnScreen& f = TextOnScreenFlags();
+            DrTextOnScreen& f = Flags();
             switch (id) {
                 case kDlgOk:
                     if (IsText() ? ApplyText(dialog) : ApplyWindowText(dialog)) {
@@ -321,11 +323,6 @@ os::DialogTemplate MakeTemplate(bool text) {
 }
 
 }  // namespace
-
-DrTextOnScreen& TextOnScreenFlags() {
-    static DrTextOnScreen flags;
-    return flags;
-}
 
 namespace dlg {
 

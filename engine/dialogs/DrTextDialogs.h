@@ -5,6 +5,10 @@
 // commands which values to ask for in the drawing.
 #pragma once
 
+// The on-screen switches: TextOnScreenFlags of the text dialog,
+// TextWinOnScreenFlags of the window text dialog.
+#include "commands/framework/DrTextOnScreen.h"
+
 class DrDbText;
 class DrDbTextWin;
 class DrWindow;
@@ -12,14 +16,6 @@ class DrWindow;
 inline constexpr int kTextTemplate = 1951;
 inline constexpr int kWindowTextTemplate = 1952;
 
-// Which values the command asks for in the drawing; all set at start-up and
-// kept for the process.
-struct DrTextOnScreen {
-    bool height = true;
-    bool rotation = true;
-    bool position = true;
-};
-DrTextOnScreen& TextOnScreenFlags();
 
 namespace dlg {
 

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         TextOnScreenFlags() = DrTextOnScreen{};
+        TextWinOnScreenFlags() = DrTextOnScreen{};
         drawing.Reset();
         window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
         window->SetBlock(drawing.GetModelSpace(), true);
@@ -36,6 +37,7 @@ protected:
         winText.reset();
         DrWindow::Delete(window);
         TextOnScreenFlags() = DrTextOnScreen{};
+        TextWinOnScreenFlags() = DrTextOnScreen{};
         DialogTest::TearDown();
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
