@@ -101,6 +101,10 @@ struct DrHostGrip {
     CGePoint base;
     uint8_t kind = 0;  // 0..6
     double angle = 0.0;
+    bool hot = false;  // part of the grip drag
+    // Where the marker is drawn and hit, for u drawing units per pixel and
+    // the grip size g in pixels (kinds 1-3 away from the point along the angle).
+    CGePoint GetMarkerPos(double u, double g) const;
 };
 
 // What an SVG picture of the window is written with: the file (none, or

@@ -224,17 +224,20 @@ void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush,
     ResetFillCache();
 }
 
+CGePoint DrHostGrip::GetMarkerPos(double u, double g) const {
+    double shift = 0.0;
+    if (kind == 1) shift = 32.0;
+    else if (kind == 2) shift = g + 12.0;
+    else if (kind == 3) shift = g + 25.0;
+    Angles().Set(angle);
+    return {point.x + shift * u * Angles().cosine, point.y + shift * u * Angles().sine};
+}
+
 void DrWindow::DrawHostGrips(os::HDC dc) {
     const double size = SelSettings().gripSize;
     DrGripPainter painter(dc, *this);
     for (const DrHostGrip& g : m_hostGrips) {
-        double shift = 0.0;
-        if (g.kind == 1) shift = 32.0;
-        else if (g.kind == 2) shift = size + 12.0;
-        else if (g.kind == 3) shift = size + 25.0;
-        Angles().Set(g.angle);
-        const CGePoint marker{g.point.x + shift * m_dScaleX * Angles().cosine,
-                              g.point.y + shift * m_dScaleX * Angles().sine};
+        const CGePoint marker = g.GetMarkerPos(m_dScaleX, size);
         {
             DrEventRaise raise(kEventHostGrip);
             if (raise.Active()) {

@@ -197,6 +197,7 @@ void RegisterCommandLayer() {
         ExecuteCommand(window, id, uint32_t(parameter));
     };
     hooks.drawSelectionWindow = &DrawSelectionRect;
+    hooks.drawGripDrag = &DrawGripDrag;
     hooks.drawCornerMarks = &DrawCornerMarks;
     hooks.drawSnapMarker = [](os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
                               int32_t flag) { DrawSnapMarker(dc, pixel, kind, size, color, flag != 0); };

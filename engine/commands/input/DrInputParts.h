@@ -1,7 +1,7 @@
 // What the input dispatch calls of picking, object snap, grips, direct edit
-// actions, keys and context menus. Picking and object snap have their own
-// files; the others answer neutrally (nothing hit or shown) until they are
-// built, so the dispatch runs complete without them.
+// actions, keys and context menus. Picking, object snap and grips have their
+// own files; the others answer neutrally (nothing hit or shown) until they
+// are built, so the dispatch runs complete without them.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,11 @@
 #include "core/types.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
+#include "commands/input/DrGrips.h"
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
 
 class DrWindow;
-// Grips: a hit under the box starts a grip drag.
-bool HitGrips(DrWindow& window, const CGeRect& box, bool ctrl);
-void ApplyGripDrag(DrWindow& window, const CGePoint& point, bool shift, bool ctrl);
-void EndGripDrag(DrWindow& window);
 // Direct edit actions of the grip menus (items 32101-32199): true when run.
 bool OnMenuCommand(DrWindow& window, int32_t id);
 // The object-snap popup at a client pixel: true when it ran.

@@ -81,7 +81,7 @@ bool TabStage(DrWindow& w) {
     if (!TabInputOn()) return !HasLastPoint(w);
     char16_t text[kBoxCapacity] = {};
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        const std::u16string caption = w.m_szPrompt;
+        const std::u16string caption = w.m_szCursorText;
         if (RunValueDialog(w.m_hWnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && IsLive(&w) &&
             GetRunningCommand(w) == cmd)
             cmd->OnText(text);
@@ -164,7 +164,7 @@ bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, boo
 bool GripStage(DrWindow& w, os::UINT key) {
     if (!w.m_bGripDrag || !w.GetBlock() || key != os::VK_TAB) return false;
     if (!TabInputOn()) return false;
-    const DrGrip* grip = w.m_pHotGrip;
+    const DrGrip* grip = GetHotGrip(w);
     const int kind = grip ? grip->kind : 0;
     const DrDrawingSettings& settings = TextSettings(w);
     const char16_t* caption = u"GRIP_POS";

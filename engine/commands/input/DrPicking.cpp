@@ -172,38 +172,50 @@ void DrawSelectionRect(DrWindow& w, os::HDC dc, const CGeRect& rect, bool crossi
     }
 }
 
+bool DrawEntityChanged(DrWindow& w, os::HDC dc, DrDbEntity& e, const std::function<bool(DrDbEntity&)>& change,
+                       const std::function<void(DrDbEntity&)>& shown) {
+    // The entity is put back from a copy of its own geometry, sized by the
+    // entity, so any entity comes back intact.
+    const int size = e.GetGeometrySize();
+    if (size < 0) return false;
+    std::vector<uint8_t> geometry(size_t(size), 0);
+    uint8_t extents[DrDbEntity::kExtentsSnapshotSize];
+    e.GetGeometry(geometry.data());
+    e.SaveExtents(extents);
+    const bool neededRegen = e.NeedsRegen();
+    const bool changed = change(e);
+    if (changed) {
+        e.Regen();
+        w.DrawEntity(dc, &e, true, nullptr);
+        if (shown) shown(e);
+    }
+    e.SetGeometry(geometry.data());
+    e.Regen();
+    e.RestoreExtents(extents);
+    if (neededRegen) e.MarkRegen();
+    return changed;
+}
+
 void PreviewSelectionTransform(DrWindow& w, os::HDC dc, const DrSelTransform& t) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return;
     // The setters of the moved entities record nothing while they are shown
-    // transformed; each entity is put back from a copy of its own geometry,
-    // sized by the entity.
+    // transformed.
     const bool suppressed = block->GetEventsSuppressed();
     block->SetEventsSuppressed(true);
-    std::vector<uint8_t> geometry;
-    uint8_t extents[DrDbEntity::kExtentsSnapshotSize];
     for (DrEntPtr* item = block->GetSelSet().GetFirst(); item; item = item->Next()) {
         DrDbEntity* e = item->entity;
         if (!e || !e->IsEditable()) continue;
-        const int size = e->GetGeometrySize();
-        if (size < 0) continue;
-        geometry.assign(size_t(size), 0);
-        e->GetGeometry(geometry.data());
-        e->SaveExtents(extents);
-        const bool neededRegen = e->NeedsRegen();
-        switch (t.kind) {
-        case DrSelTransform::kMove: e->Move(t.offset.x, t.offset.y); break;
-        case DrSelTransform::kRotate: e->Rotate(&t.first, t.angle); break;
-        case DrSelTransform::kScale: e->Scale(&t.first, t.factor, t.factor); break;
-        case DrSelTransform::kMirror: e->Mirror(CGeLine{t.first.x, t.first.y, t.second.x, t.second.y}); break;
-        default: break;
-        }
-        e->Regen();
-        w.DrawEntity(dc, e, true, nullptr);
-        e->SetGeometry(geometry.data());
-        e->Regen();
-        e->RestoreExtents(extents);
-        if (neededRegen) e->MarkRegen();
+        DrawEntityChanged(w, dc, *e, [&t](DrDbEntity& entity) {
+            switch (t.kind) {
+            case DrSelTransform::kMove: entity.Move(t.offset.x, t.offset.y); break;
+            case DrSelTransform::kRotate: entity.Rotate(&t.first, t.angle); break;
+            case DrSelTransform::kScale: entity.Scale(&t.first, t.factor, t.factor); break;
+            case DrSelTransform::kMirror: entity.Mirror(CGeLine{t.first.x, t.first.y, t.second.x, t.second.y}); break;
+            default: break;
+            }
+            return true;
+        });
     }
     block->SetEventsSuppressed(suppressed);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/types.h"
 #include "geometry/CGePoint.h"
@@ -48,5 +49,11 @@ void DrawPickBoxAt(DrWindow& window, os::HDC dc, const CGePoint& point, int kind
 // pen; an inside larger than 2 pixels each way is tinted (green crossing,
 // blue window).
 void DrawSelectionRect(DrWindow& window, os::HDC dc, const CGeRect& rect, bool crossing, os::COLORREF color);
+// Draws entity in preview mode as change leaves it (when change answers
+// true; shown then runs while it is changed), then puts it back as it was:
+// geometry, extents and regeneration mark. The caller keeps the block from
+// recording. True when change did.
+bool DrawEntityChanged(DrWindow& window, os::HDC dc, DrDbEntity& entity, const std::function<bool(DrDbEntity&)>& change,
+                       const std::function<void(DrDbEntity&)>& shown = {});
 // Draws the selected editable entities transformed, changing none of them.
 void PreviewSelectionTransform(DrWindow& window, os::HDC dc, const DrSelTransform& transform);

@@ -2,6 +2,7 @@
 // of the selection and the navigation keys.
 #include <gtest/gtest.h>
 
+#include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/framework/DrPlainCommands.h"
@@ -101,11 +102,14 @@ TEST_F(KeyInputTest, TabOpensTheCommandBoxOrTheRunningCommandsBox) {
 
     g_boxAnswer = u"3,4";
     Check([&] {
+        SetCursorText(*window, u"Next point");
         os::headless::KeyPress(os::VK_TAB);
     }).Check([&] { lineCmd->Exit(); });
     ExecuteCommand(*window, 9202, 0);
     ASSERT_EQ(lineCmd->texts.size(), 1u);
     EXPECT_EQ(lineCmd->texts[0], u"3,4");
+    // The box of a running command is captioned with its cursor text.
+    EXPECT_EQ(g_boxCaption, u"Next point");
 }
 
 TEST_F(KeyInputTest, SpaceReversesTheOneSelectedEntityInAnUndoGroup) {

@@ -1,0 +1,178 @@
+// Grip drags of the CAD window: the press that makes grips hot, the live
+// preview with its read-out, the drag applied by a click or a typed value
+// (one undo step), copies with C held, and the host's grips.
+#include "CommandTestSupport.h"
+
+#include "commands/input/DrGrips.h"
+#include "database/aids/DrSelSettings.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "gdi/tests/canvas.h"
+
+namespace {
+
+std::u16string g_caption;
+std::u16string g_prefill;
+std::u16string g_answer;
+
+bool AnswerBox(os::HWND, os::Point, const char16_t* caption, char16_t* buffer, size_t capacity) {
+    g_caption = caption;
+    g_prefill = buffer;
+    if (g_answer.empty()) return false;
+    g_answer.copy(buffer, capacity - 1);
+    buffer[std::min(g_answer.size(), capacity - 1)] = 0;
+    return true;
+}
+
+class GripEditTest : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        SelSettings() = DrSelSettings{};
+        DrDialogEntries entries;
+        entries.RunValueDialog = &AnswerBox;
+        SetDialogEntries(entries);
+        g_caption.clear();
+        g_prefill.clear();
+        g_answer.clear();
+    }
+    DrDbLine* Line(CGePoint a, CGePoint b) {
+        DrDbLine* line = AddLine(model, a, b);
+        line->Regen();
+        model->UpdateExtents(line);
+        return line;
+    }
+    // A left press at a drawing point while no command runs.
+    void Press(double x, double y) {
+        const os::Point p = PixelOf(x, y);
+        os::headless::MouseMove(window->m_hWnd, p.x, p.y);
+        os::headless::Click(window->m_hWnd, p.x, p.y);
+        os::headless::PumpMessages();
+    }
+    void Tab() {
+        os::headless::KeyPress(os::VK_TAB);
+        os::headless::PumpMessages();
+    }
+    // The drag overlay at a point, drawn on a canvas of its own.
+    void Preview(double x, double y) {
+        os::testing::Canvas canvas(kWidth, kHeight);
+        DrawGripDrag(*window, canvas.dc, 0xFFFFFF, {x, y}, false, false);
+    }
+};
+
+TEST_F(GripEditTest, OnePressMakesTheSharedEndHotOnBothLinesAndOneDragMovesBoth) {
+    DrDbLine* a = Line({10, 10}, {50, 10});
+    DrDbLine* b = Line({50, 10}, {50, 60});
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    Press(50, 10);
+    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_NE(GetHotGrip(*window), nullptr);
+    EXPECT_EQ(GetHotGrip(*window)->entity, a);
+    // The grip's base is the last point of typed input.
+    CGePoint base;
+    ASSERT_TRUE(GetLastPoint(*window, base));
+    EXPECT_EQ(base.x, 50.0);
+
+    // The preview changes nothing and reads the length and angle out.
+    Preview(50, 30);
+    EXPECT_EQ(a->x2, 50.0);
+    EXPECT_EQ(a->y2, 10.0);
+    EXPECT_EQ(std::u16string(window->m_szCursorText).substr(0, 2), u"L=");
+
+    Press(70, 20);
+    EXPECT_FALSE(window->m_bGripDrag);
+    EXPECT_EQ(window->m_pHotGrip, nullptr);
+    EXPECT_EQ(a->x2, 70.0);
+    EXPECT_EQ(a->y2, 20.0);
+    EXPECT_EQ(b->x1, 70.0);
+    EXPECT_EQ(b->y1, 20.0);
+    EXPECT_FALSE(HasLastPoint(*window));
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(a->x2, 50.0);
+    EXPECT_EQ(b->y1, 10.0);
+}
+
+TEST_F(GripEditTest, HoldingCWhileApplyingCopiesTheEntity) {
+    DrDbLine* a = Line({10, 10}, {50, 10});
+    SelectEntity(*model, a, true);
+    Press(50, 10);
+    ASSERT_TRUE(window->m_bGripDrag);
+    os::headless::KeyDown('C');
+    Press(80, 40);
+    os::headless::KeyUp('C');
+    EXPECT_EQ(a->x2, 50.0);
+    auto* copy = dynamic_cast<DrDbLine*>(a->Next());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->x2, 80.0);
+    EXPECT_EQ(copy->y2, 40.0);
+}
+
+TEST_F(GripEditTest, TabDuringADragTypesTheGripPosition) {
+    DrDbLine* a = Line({10, 10}, {50, 10});
+    SelectEntity(*model, a, true);
+    Press(10, 10);
+    ASSERT_TRUE(window->m_bGripDrag);
+    g_answer = u"@5,5";
+    Tab();
+    EXPECT_EQ(g_caption, u"GRIP_POS");
+    EXPECT_TRUE(g_prefill.empty());
+    EXPECT_FALSE(window->m_bGripDrag);
+    EXPECT_EQ(a->x1, 15.0);
+    EXPECT_EQ(a->y1, 15.0);
+}
+
+TEST_F(GripEditTest, TabOnTheRotationGripAsksForTheAngle) {
+    DrDbLine* a = Line({10, 10}, {50, 10});
+    DrDbLine* b = Line({10, 30}, {50, 30});
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    model->GetSelSet().BuildGrips(true);
+    // Box grip 1 turns the selection about the centre; its marker lies 32
+    // pixels along its angle.
+    const DrGrip* rotate = model->GetSelSet().GetFirstGrip()->Next();
+    ASSERT_EQ(rotate->kind, 1);
+    const CGePoint marker = rotate->GetMarkerPos(window->m_dScaleX, SelSettings().gripSize);
+    Press(marker.x, marker.y);
+    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_EQ(GetHotGrip(*window), rotate);
+    g_answer = u"90";
+    Tab();
+    EXPECT_EQ(g_caption, u"GRIP_ANG");
+    EXPECT_FALSE(g_prefill.empty());
+    // A quarter turn about (30, 20).
+    EXPECT_NEAR(a->x1, 40.0, 1e-9);
+    EXPECT_NEAR(a->y1, 0.0, 1e-9);
+}
+
+TEST_F(GripEditTest, HostGripsUnderTheBoxWithCtrlMakeOnlyTheFirstHot) {
+    window->SetBlock(nullptr, false);
+    for (int key : {1, 2}) {
+        DrHostGrip g;
+        g.key = key;
+        g.point = g.base = {100, 100};
+        AddHostGrip(*window, g);
+    }
+    const CGeRect box{95, 95, 105, 105};
+    ASSERT_TRUE(HitGrips(*window, box, true));
+    EXPECT_TRUE(window->m_hostGrips[0].hot);
+    EXPECT_FALSE(window->m_hostGrips[1].hot);
+    ASSERT_TRUE(HitGrips(*window, box, false));
+    EXPECT_TRUE(window->m_hostGrips[1].hot);
+
+    // Applying tells the host of the first hot one and moves it.
+    Listen({163});
+    ApplyGripDrag(*window, {120, 130}, false, false);
+    ASSERT_EQ(Count(163), 1);
+    EXPECT_EQ(Log()[0].data.ints[1], 1);
+    EXPECT_EQ(Log()[0].data.doubles[1], 120.0);
+    EXPECT_EQ(window->m_hostGrips[0].point.x, 120.0);
+    EXPECT_FALSE(window->m_hostGrips[0].hot);
+    EXPECT_EQ(FindHostGrip(*window, 0, 2), &window->m_hostGrips[1]);
+    ClearHostGrips(*window);
+    EXPECT_TRUE(window->m_hostGrips.empty());
+}
+
+}  // namespace
