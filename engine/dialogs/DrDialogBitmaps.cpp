@@ -152,6 +152,12 @@ constexpr auto DimArrowPixels(std::index_sequence<Kinds...>) {
     return std::array<COLORREF (*)(const Pixel&), sizeof...(Kinds)>{&DimArrowPixel<int(Kinds)>...};
 }
 
+// A dashed line across the middle: the mark of linetypes and layouts.
+COLORREF Dashes(const Pixel& p) {
+    const int mid = p.h / 2;
+    return p.y >= mid && p.y <= mid + 1 && p.x >= 3 && p.x <= 11 && (p.x - 3) % 4 < 3 ? kBlue : kNone;
+}
+
 struct Picture {
     int width, height;
     COLORREF (*pixel)(const Pixel&);
@@ -180,6 +186,13 @@ const std::map<int, Picture>& Pictures() {
         {142, {16, 14, [](const Pixel& p) { return Sheet(p, false); }}},
         {143, {16, 14, [](const Pixel& p) { return OnFrame(p, 3, 2, 13, 12) ? kGrey : kNone; }}},
         {144, {16, 14, [](const Pixel& p) { return InRect(p, 3, 2, 13, 12) ? (OnFrame(p, 3, 2, 13, 12) ? kBlack : kBlue) : kNone; }}},
+        {171, {16, 15, [](const Pixel& p) { return Over(Star(p), Over(Dashes(p), Sheet(p, false))); }}},
+        {172, {16, 15, [](const Pixel& p) { return Over(Cross(p, 5, 4, 15, 14), Over(Dashes(p), Sheet(p, false))); }}},
+        {173, {16, 15, [](const Pixel& p) { return Over(Check(p), Over(Dashes(p), Sheet(p, false))); }}},
+        {174, {16, 14, [](const Pixel& p) { return Over(Dashes(p), Sheet(p, true)); }}},
+        {175, {16, 14, [](const Pixel& p) { return Over(Check(p), Over(Dashes(p), Sheet(p, true))); }}},
+        {176, {16, 14, [](const Pixel& p) { return Over(Cross(p, 3, 2, 13, 12), Over(Dashes(p), Sheet(p, false))); }}},
+        {177, {16, 14, [](const Pixel& p) { return Over(Dashes(p), Sheet(p, false)); }}},
         {181, {16, 15, [](const Pixel& p) { return Over(Star(p), Over(Letter(p, false), Sheet(p, false))); }}},
         {182, {16, 15, [](const Pixel& p) { return Over(Cross(p, 5, 4, 15, 14), Over(Letter(p, false), Sheet(p, false))); }}},
         {183, {16, 15, [](const Pixel& p) { return Over(Check(p), Over(Letter(p, false), Sheet(p, false))); }}},

@@ -15,6 +15,7 @@
 
 #include "core/types.h"
 
+class DrDbBlock;
 class DrDrawing;
 class DrWindow;
 struct DrDrawingSettings;
@@ -137,8 +138,12 @@ void DrawColorCell(os::HDC dc, const os::Rect& cell, int32_t color, const int32_
 
 // A preview window in its frame (a WM_DRAWITEM item rectangle): resized to
 // it, zoomed to the shown block's extents ((0, 0)-(100, 100) when they are
-// all 0) and then by 0.95 about the centre.
-void FitPreviewWindow(DrWindow* preview, const os::Rect& item);
+// all 0) and then by factor (0.95 unless given) about the centre.
+void FitPreviewWindow(DrWindow* preview, const os::Rect& item, double factor = 0.95);
+// A view-only CAD window as a visible child of a dialog's preview frame,
+// 100 x 50 pixels until the frame is drawn, without base-point mark,
+// showing block (none when null).
+DrWindow* CreatePreviewWindow(os::HWND frame, DrDbBlock* block);
 
 // A message box over owner with the engine's message caption.
 int DialogMessageBox(os::HWND owner, const char16_t* text, os::UINT type);

@@ -12,9 +12,12 @@
 #include "dialogs/DrDrawingInfoDialog.h"
 #include "dialogs/DrImageDialogs.h"
 #include "dialogs/DrImageManager.h"
+#include "dialogs/DrHatchDialogs.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
 #include "dialogs/DrOptionsDialog.h"
+#include "dialogs/DrLinetypesDialog.h"
+#include "dialogs/DrLoadLinetypesDialog.h"
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
@@ -24,6 +27,7 @@
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
 #include "dialogs/DrXrefsDialog.h"
+#include "environment/DrEnvFolders.h"
 
 namespace {
 
@@ -34,10 +38,9 @@ constexpr int kTemplateIds[] = {
     kAddBlocksTemplate, kInsertBlockTemplate, kBlockDefinitionTemplate, kRasterModeTemplate,
     kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
     kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
-    kArcTextTemplate,
-    kDrawingInfoTemplate,
     kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
     kDrawingInfoTemplate, kOptionsTemplate,
+    kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
 };
 
 }  // namespace
@@ -66,6 +69,10 @@ void RegisterEngineDialogs() {
     dlg::RegisterDrawingInfoTemplate();
     dlg::RegisterDimStyleTemplates();
     dlg::RegisterOptionsTemplate();
+    dlg::RegisterLinetypesTemplate();
+    dlg::RegisterLoadLinetypesTemplate();
+    dlg::RegisterHatchTemplates();
+    dlg::InitLinetypeFile(EnvFolders().engine);
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -101,5 +108,8 @@ void RegisterEngineDialogs() {
     entries.RunArcTextDialog = dlg::RunArcTextDialog;
     entries.AskArcRadius = dlg::AskArcRadius;
     entries.RunDimStyleDialog = dlg::RunDimStyleDialog;
+    entries.RunLinetypesDialog = dlg::RunLinetypesDialog;
+    entries.RunHatchDialog = dlg::RunHatchDialog;
+    entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
     SetDialogEntries(entries);
 }
