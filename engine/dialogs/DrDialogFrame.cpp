@@ -24,6 +24,7 @@
 #include "environment/DrEnvironment.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 
@@ -345,6 +346,24 @@ void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {
     const double cx = (e.xmin + e.xmax) / 2, cy = (e.ymin + e.ymax) / 2;
     const double hw = (e.xmax - e.xmin) / 2 / factor, hh = (e.ymax - e.ymin) / 2 / factor;
     preview->ZoomRect(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
+bool BeginListItem(const DRAWITEMSTRUCT& item, COLORREF* textColor) {
+    if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || !item.hDC) return false;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    Rect r = item.rcItem;
+    Rect client;
+    GetClientRect(item.hwndItem, &client);
+    r.bottom = std::min(r.bottom, client.bottom);
+    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    item.hDC->FillRect(&r, brush);
+    DeleteObject(brush);
+    const COLORREF text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    item.hDC->SetTextColor(text);
+    item.hDC->SetBkMode(TRANSPARENT);
+    item.hDC->SelectObject(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    if (textColor) *textColor = text;
+    return true;
 }
 
 int DialogMessageBox(HWND owner, const char16_t* text, UINT type) {

@@ -15,6 +15,10 @@
 
 #include "core/types.h"
 
+namespace os {
+struct DRAWITEMSTRUCT;
+}
+
 class DrDbBlock;
 class DrDrawing;
 class DrWindow;
@@ -144,6 +148,14 @@ void FitPreviewWindow(DrWindow* preview, const os::Rect& item, double factor = 0
 // 100 x 50 pixels until the frame is drawn, without base-point mark,
 // showing block (none when null).
 DrWindow* CreatePreviewWindow(os::HWND frame, DrDbBlock* block);
+
+// An owner-drawn list box item (WM_DRAWITEM): false when neither the whole
+// item nor its selection is to be drawn. Else the item rectangle (its
+// bottom limited to the list's client height) is filled with the highlight
+// colour for a selected item or the window colour, and the device context
+// gets the matching text colour, a transparent background and the default
+// GUI font; the text colour is given back.
+bool BeginListItem(const os::DRAWITEMSTRUCT& item, os::COLORREF* textColor);
 
 // A message box over owner with the engine's message caption.
 int DialogMessageBox(os::HWND owner, const char16_t* text, os::UINT type);

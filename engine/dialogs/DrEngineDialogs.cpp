@@ -12,6 +12,7 @@
 #include "dialogs/DrDrawingInfoDialog.h"
 #include "dialogs/DrImageDialogs.h"
 #include "dialogs/DrImageManager.h"
+#include "dialogs/DrFillingDialogs.h"
 #include "dialogs/DrHatchDialogs.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
@@ -41,6 +42,7 @@ constexpr int kTemplateIds[] = {
     kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
     kDrawingInfoTemplate, kOptionsTemplate,
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
+    kHatchStylesTemplate, kFillStyleTemplate,
 };
 
 }  // namespace
@@ -72,6 +74,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterLinetypesTemplate();
     dlg::RegisterLoadLinetypesTemplate();
     dlg::RegisterHatchTemplates();
+    dlg::RegisterFillingTemplates();
     dlg::InitLinetypeFile(EnvFolders().engine);
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
@@ -110,6 +113,7 @@ void RegisterEngineDialogs() {
     entries.RunDimStyleDialog = dlg::RunDimStyleDialog;
     entries.RunLinetypesDialog = dlg::RunLinetypesDialog;
     entries.RunHatchDialog = dlg::RunHatchDialog;
+    entries.RunFillingsDialog = dlg::RunFillingsDialog;
     entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
     SetDialogEntries(entries);
 }

@@ -308,6 +308,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 511: RunPointStylesDialog(&w); break;
     case 512: RunDimStyleDialog(&w); break;
     case 513: RunMlineStylesDialog(&w); break;
+    case 515: RunFillingsDialog(&w); break;
     case 516: RunLayoutsDialog(&w); break;
     case 517: RunXrefsDialog(&w); break;
     case 522: RunDrawingInfoDialog(&w); break;

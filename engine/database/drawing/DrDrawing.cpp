@@ -464,12 +464,14 @@ bool DrDrawing::SetCurrentBlock(DrDbBlock* block) {
 void DrDrawing::CountRecordUses() {
     for (DrDbSymbolTable* t : std::initializer_list<DrDbSymbolTable*>{m_layers.get(), m_linetypes.get(),
                                                                        m_textStyles.get(), m_pntStyles.get(),
-                                                                       m_images.get(), m_blocks.get(), m_dimStyles.get()})
+                                                                       m_images.get(), m_blocks.get(), m_dimStyles.get(),
+                                                                       m_fillings.get()})
         ClearCounts(t);
     ForEachEntityOf(m_blocks.get(), [](DrDbBlock*, DrDbEntity* e) {
         if (e->IsErased()) return;
         AddUse(e->GetLayer());
         AddUse(e->GetLinetype());
+        AddUse(e->GetFilling());
         DrDbTableRecord* used[kMaxUsedRecords];
         const int n = UsedRecords(*e, used);
         for (int i = 0; i < n; ++i) AddUse(used[i]);

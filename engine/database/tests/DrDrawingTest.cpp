@@ -8,6 +8,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/styles/DrDbDimStyleTable.h"
+#include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbFillingTable.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbLayer.h"
@@ -175,6 +176,12 @@ TEST_F(DrawingTest, UsageCountsTakeLayersAndLinetypesOfEntities) {
     auto* linetype = static_cast<DrDbLayer*>(layer)->GetLinetype();
     ASSERT_NE(linetype, nullptr);
     EXPECT_GE(linetype->GetUsageCount(), 1);
+    // Fillings count their entities too, so a filling in use is not deleted.
+    DrDbTableRecord* filling = drawing.GetFillingTable()->AddFilling(u"Bricks", 0);
+    static_cast<DrDbEntity*>(model->GetFirstEntity())->SetFilling(filling);
+    filling->SetUsageCount(7);
+    drawing.CountRecordUses();
+    EXPECT_EQ(filling->GetUsageCount(), 1);
 }
 
 // An entity that never settles: it stays marked for regeneration.
