@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/window.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/entity/DrDbBlock.h"
 #include "database/props/Color.h"
 #include "database/props/UnitText.h"
 #include "database/undo/DrEvents.h"
@@ -335,6 +337,23 @@ DrWindow* CreatePreviewWindow(HWND frame, DrDbBlock* block) {
     w->m_bShowBasePoint = false;
     if (block) w->SetBlock(block, false);
     return w;
+}
+
+void SetPreviewExtents(DrWindow* preview, DrDbBlock* block) {
+    if (!block) return;
+    block->UpdateExtents(nullptr);
+    if (!preview) return;
+    CGeRect e = block->GetExtents();
+    if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
+    preview->SetExtents(e, false);
+}
+
+std::FILE* OpenInputFile(const std::u16string& path) {
+    char native[1024];
+    if (path.empty() || !PathToNative(path.c_str(), native, sizeof native)) return nullptr;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(native, error)) return nullptr;
+    return std::fopen(native, "rb");
 }
 
 void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {

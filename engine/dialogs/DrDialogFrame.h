@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "core/types.h"
 
@@ -148,6 +150,13 @@ void FitPreviewWindow(DrWindow* preview, const os::Rect& item, double factor = 0
 // 100 x 50 pixels until the frame is drawn, without base-point mark,
 // showing block (none when null).
 DrWindow* CreatePreviewWindow(os::HWND frame, DrDbBlock* block);
+// Recomputes the block's extents and gives them to the preview window
+// ((0, 0)-(100, 100) when all four are 0); either may be null.
+void SetPreviewExtents(DrWindow* preview, DrDbBlock* block);
+
+// An existing regular file opened for reading (binary), or null: the
+// dialogs' pattern and linetype files.
+std::FILE* OpenInputFile(const std::u16string& path);
 
 // An owner-drawn list box item (WM_DRAWITEM): false when neither the whole
 // item nor its selection is to be drawn. Else the item rectangle (its

@@ -19,6 +19,7 @@
 #include "dialogs/DrOptionsDialog.h"
 #include "dialogs/DrLinetypesDialog.h"
 #include "dialogs/DrLoadLinetypesDialog.h"
+#include "dialogs/DrMlineStylesDialog.h"
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
@@ -42,7 +43,7 @@ constexpr int kTemplateIds[] = {
     kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
     kDrawingInfoTemplate, kOptionsTemplate,
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
-    kHatchStylesTemplate, kFillStyleTemplate,
+    kHatchStylesTemplate, kFillStyleTemplate, kMlineStylesTemplate,
 };
 
 }  // namespace
@@ -75,6 +76,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterLoadLinetypesTemplate();
     dlg::RegisterHatchTemplates();
     dlg::RegisterFillingTemplates();
+    dlg::RegisterMlineStylesTemplate();
     dlg::InitLinetypeFile(EnvFolders().engine);
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
@@ -114,6 +116,7 @@ void RegisterEngineDialogs() {
     entries.RunLinetypesDialog = dlg::RunLinetypesDialog;
     entries.RunHatchDialog = dlg::RunHatchDialog;
     entries.RunFillingsDialog = dlg::RunFillingsDialog;
+    entries.RunMlineStylesDialog = dlg::RunMlineStylesDialog;
     entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
     SetDialogEntries(entries);
 }

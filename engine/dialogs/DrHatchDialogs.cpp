@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <vector>
 
@@ -59,14 +58,7 @@ HatchState& State() {
     return *state;
 }
 
-FILE* OpenPatternFile() {
-    char native[1024];
-    const std::u16string& path = GetCurrentHatchPatternFile();
-    if (path.empty() || !PathToNative(path.c_str(), native, sizeof native)) return nullptr;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error)) return nullptr;
-    return std::fopen(native, "rb");
-}
+FILE* OpenPatternFile() { return OpenInputFile(GetCurrentHatchPatternFile()); }
 
 bool PatternFileExists() {
     FILE* f = OpenPatternFile();
@@ -115,14 +107,7 @@ void ApplyEntry(const std::u16string& entry) {
         s.hatch->SetScale(1.0);
     }
     s.hatch->GenerateLines();
-    if (DrDbBlock* block = s.block.Get()) {
-        block->UpdateExtents(nullptr);
-        if (s.preview) {
-            CGeRect e = block->GetExtents();
-            if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
-            s.preview->SetExtents(e, false);
-        }
-    }
+    SetPreviewExtents(s.preview, s.block.Get());
 }
 
 // The preview window in frame 107 and the hatch's boundary over its client

@@ -170,12 +170,7 @@ void LinetypesManager::ShowPreview(const DrDbLinetype* linetype) {
     m_sample->SetEndX(dlg::LinetypeSampleLength(linetype));
     m_sample->SetLinetype(const_cast<DrDbLinetype*>(linetype));
     m_sample->Regen();
-    block->UpdateExtents(nullptr);
-    if (m_preview) {
-        CGeRect e = block->GetExtents();
-        if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
-        m_preview->SetExtents(e, false);
-    }
+    SetPreviewExtents(m_preview, block);
     if (m_dialog) InvalidateRect(GetDlgItem(m_dialog, kPreviewPlace), nullptr, true);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 
 #include "base/TextFormat.h"
@@ -65,16 +64,8 @@ bool ReadPiece(FILE* file, std::u16string& piece) {
     return true;
 }
 
-FILE* OpenForReading(const std::u16string& path) {
-    char native[1024];
-    if (path.empty() || !PathToNative(path.c_str(), native, sizeof native)) return nullptr;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error)) return nullptr;
-    return std::fopen(native, "rb");
-}
-
 bool FileExists(const std::u16string& path) {
-    FILE* f = OpenForReading(path);
+    FILE* f = OpenInputFile(path);
     if (f) std::fclose(f);
     return f != nullptr;
 }
@@ -254,7 +245,7 @@ CWvCtrlGrid& LoadLinetypesGrid() {
 }
 
 void ReadLinetypeFile(HWND dialog) {
-    FILE* file = OpenForReading(CurrentLinetypeFile());
+    FILE* file = OpenInputFile(CurrentLinetypeFile());
     if (!file) return;
     CWvCtrlGrid& grid = LoadLinetypesGrid();
     grid.Clear();
