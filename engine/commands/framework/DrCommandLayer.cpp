@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "commands/annotate/CCmd_ATEXT.h"
 #include "commands/annotate/CCmd_BARCODE.h"
 #include "commands/annotate/CCmd_DIMANG.h"
 #include "commands/annotate/CCmd_DIMLIN.h"
 #include "commands/annotate/CCmd_DIMORD.h"
 #include "commands/annotate/CCmd_DIMRAD.h"
 #include "commands/annotate/CCmd_LEADER.h"
+#include "commands/annotate/CCmd_MTEXT.h"
 #include "commands/annotate/CCmd_TEXT.h"
 #include "commands/draw/CCmd_CIRCLE.h"
 #include "commands/draw/CCmd_LINE.h"
@@ -149,6 +151,8 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_LEADER::kId, u"LEADER", u"CMD_LEADER", &MakeTableCommand<CCmd_LEADER>},
         {CCmd_TEXT::kId, u"TEXT", u"CMD_TEXT", &MakeTableCommand<CCmd_TEXT>},
         {CCmd_TEXTW::kId, u"WTEXT", u"CMD_TEXTW", &MakeTableCommand<CCmd_TEXTW>},
+        {CCmd_ATEXT::kId, u"ATEXT", u"CMD_ATEXT", &MakeTableCommand<CCmd_ATEXT>},
+        {CCmd_MTEXT::kId, u"MTEXT", u"CMD_MTEXT", &MakeTableCommand<CCmd_MTEXT>},
         {CCmd_BARCODE::kId, u"BARCODE", u"CMD_BARCODE", &MakeTableCommand<CCmd_BARCODE>},
         // The modify commands.
         {CCmd_PASTE::kId, u"CBPASTE", u"CMD_CBPASTE", &MakeTableCommand<CCmd_PASTE>},

@@ -6,6 +6,8 @@
 #include <functional>
 #include <numbers>
 
+#include "commands/annotate/CCmd_ATEXT.h"
+#include "commands/annotate/CCmd_MTEXT.h"
 #include "commands/annotate/CCmd_TEXT.h"
 #include "commands/framework/DrArcTextOnScreen.h"
 #include "commands/framework/DrTextOnScreen.h"
@@ -13,6 +15,9 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrDbTextStyleTable.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/fonts/DrFontCatalogue.h"
+#include "entities/text/DrDbArcText.h"
+#include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 
@@ -21,6 +26,9 @@ namespace {
 // What a dialog stand-in does at its n-th opening (0 first): false cancels.
 using TextAnswer = std::function<bool(DrDbText&, DrTextOnScreen&, int)>;
 using TextWinAnswer = std::function<bool(DrDbTextWin&, DrTextOnScreen&, int)>;
+using ArcTextAnswer = std::function<bool(DrDbArcText&, DrArcTextOnScreen&, int)>;
+// The string edit dialog: the text it opens with in, the answer out.
+using StringAnswer = std::function<bool(std::u16string&)>;
 
 class TextCommandsTest : public CommandTest {
 public:
@@ -31,6 +39,8 @@ public:
         ArcTextOnScreenFlags() = {};
         textAnswer() = nullptr;
         textWinAnswer() = nullptr;
+        arcTextAnswer() = nullptr;
+        stringAnswer() = nullptr;
         openings() = 0;
         DrDialogEntries entries;
         entries.RunTextDialog = [](DrWindow*, DrDbText* text) {
@@ -38,6 +48,17 @@ public:
         };
         entries.RunWindowTextDialog = [](DrWindow*, DrDbTextWin* text) {
             return textWinAnswer() && textWinAnswer()(*text, TextWinOnScreenFlags(), openings()++);
+        };
+        entries.RunArcTextDialog = [](DrWindow*, DrDbArcText* text) {
+            return arcTextAnswer() && arcTextAnswer()(*text, ArcTextOnScreenFlags(), openings()++);
+        };
+        entries.RunEditStringDialog = [](os::HWND, const char16_t*, char16_t* text, size_t capacity, bool newLine) {
+            EXPECT_TRUE(newLine);
+            std::u16string value = text;
+            if (!stringAnswer() || !stringAnswer()(value)) return false;
+            value.copy(text, capacity - 1);
+            text[std::min(value.size(), capacity - 1)] = 0;
+            return true;
         };
         SetDialogEntries(entries);
     }
@@ -47,6 +68,14 @@ public:
     }
     static TextWinAnswer& textWinAnswer() {
         static TextWinAnswer answer;
+        return answer;
+    }
+    static ArcTextAnswer& arcTextAnswer() {
+        static ArcTextAnswer answer;
+        return answer;
+    }
+    static StringAnswer& stringAnswer() {
+        static StringAnswer answer;
         return answer;
     }
     static int& openings() {
@@ -234,6 +263,144 @@ TEST_F(TextCommandsTest, TrueTypeTextNeedsATrueTypeStyle) {
     EXPECT_EQ(texts[0]->GetText(), u"Win");
     EXPECT_EQ(texts[0]->GetPosition().x, 60.0);
     EXPECT_FALSE(texts[0]->IsHidden());
+}
+
+// ---- Arc text ----
+
+// The arc text dialog: contents, centre (100, 100), radius 50 at angle 0,
+// and the on-screen switches given.
+ArcTextAnswer ArcText(const char16_t* contents, DrArcTextOnScreen switches) {
+    return [contents, switches](DrDbArcText& text, DrArcTextOnScreen& screen, int) {
+        text.SetText(contents);
+        text.SetCenter({100, 100});
+        text.SetRadius(50);
+        text.SetAngle(0);
+        screen = switches;
+        return true;
+    };
+}
+
+TEST_F(TextCommandsTest, ArcTextHeightFromTheArcPoint) {
+    // The rubber band draws the text in the built-in stroke font.
+    DrFontCatalogue::Get().Init();
+    ASSERT_TRUE(LoadBuiltInFonts());
+    drawing.GetTextStyleTable()->UpdateAllFonts();
+    arcTextAnswer() = ArcText(u"Arc", {false, false, false, true});
+    Move(150, 120).Check([&] {
+        EXPECT_EQ(CursorText(), u"H=20.0");
+        const os::DcRecording rec = RubberBand({150, 120});
+        ASSERT_GE(rec.calls.size(), 7u);
+        // The text on its arc, then the marks: the centre cross with a solid
+        // pen, the circle dotted on a transparent background.
+        const os::DcCall& circle = rec.calls.back();
+        EXPECT_EQ(circle.pen.lopnStyle, os::PS_DOT);
+        EXPECT_EQ(circle.bkMode, os::TRANSPARENT);
+        const os::DcCall& cross = rec.calls[rec.calls.size() - 5];
+        EXPECT_EQ(cross.op, os::DcOp::MoveToEx);
+        EXPECT_EQ(cross.pen.lopnStyle, os::PS_SOLID);
+        EXPECT_EQ(cross.points[0].x, PixelOf(100, 100).x - 2);
+        EXPECT_GT(rec.calls.size(), 7u);
+    });
+    Click(150, 120);
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    auto texts = Visible<DrDbArcText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 20.0);
+    EXPECT_FALSE(texts[0]->IsHidden());
+}
+
+TEST_F(TextCommandsTest, ANegativeTypedArcTextHeightWritesCounterClockwise) {
+    arcTextAnswer() = ArcText(u"Arc", {false, false, false, true});
+    Type(u"0").Type(u"x").Check([&] { EXPECT_TRUE(dynamic_cast<CCmd_ATEXT*>(GetRunningCommand(*window))); });
+    Type(u"-5");
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    auto texts = Visible<DrDbArcText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 5.0);
+    EXPECT_FALSE(texts[0]->IsClockwise());
+}
+
+TEST_F(TextCommandsTest, ArcTextPicksCentreRadiusAndAngleThenHeight) {
+    arcTextAnswer() = [](DrDbArcText& text, DrArcTextOnScreen&, int) {
+        text.SetText(u"Round");
+        return true;
+    };
+    Click(100, 100).Move(100, 150).Check([&] { EXPECT_EQ(CursorText(), u"R=50.0  A=90.0"); }).Click(100, 150);
+    // The height measures from the arc point, now the last point.
+    Check([&] {
+        CGePoint last;
+        ASSERT_TRUE(GetLastPoint(*window, last));
+        EXPECT_NEAR(last.y, 150.0, 1e-9);
+    });
+    Type(u"3");
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    auto texts = Visible<DrDbArcText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetCenter().x, 100.0);
+    EXPECT_DOUBLE_EQ(texts[0]->GetRadius(), 50.0);
+    EXPECT_NEAR(texts[0]->GetAngle(), std::numbers::pi / 2, 1e-12);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 3.0);
+
+    // The next run starts with the last text; an empty confirmed text is
+    // dropped rather than asked for again.
+    std::u16string shown;
+    arcTextAnswer() = [&](DrDbArcText& text, DrArcTextOnScreen& screen, int) {
+        shown = text.GetText();
+        text.SetText(u"");
+        screen = {false, false, false, false};
+        return true;
+    };
+    const uint64_t nextId = drawing.GetNextId();
+    openings() = 0;
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    EXPECT_EQ(shown, u"Round");
+    EXPECT_EQ(openings(), 1);
+    EXPECT_EQ(Visible<DrDbArcText>().size(), 1u);
+    EXPECT_EQ(drawing.GetNextId(), nextId);
+}
+
+// ---- Multiline text ----
+
+TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
+    window->m_bCrosshair = true;
+    std::vector<std::u16string> shown;
+    stringAnswer() = [&](std::u16string& text) {
+        shown.push_back(text);
+        text = u"Two\nlines";
+        return true;
+    };
+    Click(200, 50).Check([&] { EXPECT_FALSE(window->m_bCrosshair); });
+    Move(100, 150).Check([&] { EXPECT_EQ(CursorText(), u"@ -100.0, 100.0"); }).Click(100, 150);
+    ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
+    EXPECT_TRUE(window->m_bCrosshair);
+    auto texts = Visible<DrDbMText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetPosition().x, 100.0);
+    EXPECT_EQ(texts[0]->GetPosition().y, 50.0);
+    EXPECT_DOUBLE_EQ(texts[0]->GetWrapWidth(), 100.0);
+
+    // The next dialog opens with the last text; a cancelled one still ends
+    // the run, with nothing added.
+    stringAnswer() = [&](std::u16string& text) {
+        shown.push_back(text);
+        return false;
+    };
+    const uint64_t nextId = drawing.GetNextId();
+    Click(10, 10).Click(60, 60);
+    ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], u"Two\nlines");
+    EXPECT_EQ(Visible<DrDbMText>().size(), 1u);
+    EXPECT_EQ(drawing.GetNextId(), nextId);
+}
+
+TEST_F(TextCommandsTest, EscapeAfterTheFirstMultilineCornerRestoresTheCrossHair) {
+    window->m_bCrosshair = true;
+    Click(20, 20).Key(os::VK_ESCAPE);
+    ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
+    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_EQ(model->CountEntities(), 0);
+    EXPECT_FALSE(model->GetEventsSuppressed());
 }
 
 }  // namespace
