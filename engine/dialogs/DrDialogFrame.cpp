@@ -27,6 +27,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "ui/controls.h"
+#include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 
@@ -354,6 +355,25 @@ std::FILE* OpenInputFile(const std::u16string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(native, error)) return nullptr;
     return std::fopen(native, "rb");
+}
+
+bool ChooseDialogColor(HWND owner, int32_t* color) {
+    if (!color) return false;
+    CHOOSECOLOR cc;
+    cc.hwndOwner = owner;
+    cc.rgbResult = COLORREF(*color) & 0xFFFFFF;
+    cc.lpCustColors = ColorDialogCustomColors();
+    cc.Flags = CC_FULLOPEN | CC_RGBINIT;
+    if (!ChooseColor(&cc)) return false;
+    *color = int32_t(cc.rgbResult & 0xFFFFFF);
+    return true;
+}
+
+void FillItemColor(HDC dc, const Rect& item, int32_t color) {
+    if (!dc) return;
+    HBRUSH brush = CreateSolidBrush(COLORREF(color) & 0xFFFFFF);
+    dc->FillRect(&item, brush);
+    DeleteObject(brush);
 }
 
 void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {

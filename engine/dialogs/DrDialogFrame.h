@@ -142,6 +142,13 @@ double ParseAngleText(const char16_t* text, const DrDrawing* drawing);
 // colour shows as *foreground, or white without one.
 void DrawColorCell(os::HDC dc, const os::Rect& cell, int32_t color, const int32_t* foreground = nullptr);
 
+// The platform's colour chooser, fully open, starting at *color, with the
+// engine's 16 shared custom colours, owned by owner. True when a colour was
+// chosen; it is in *color (plain RGB).
+bool ChooseDialogColor(os::HWND owner, int32_t* color);
+// Fills an owner-drawn item's rectangle with a solid colour (swatches).
+void FillItemColor(os::HDC dc, const os::Rect& item, int32_t color);
+
 // A preview window in its frame (a WM_DRAWITEM item rectangle): resized to
 // it, zoomed to the shown block's extents ((0, 0)-(100, 100) when they are
 // all 0) and then by factor (0.95 unless given) about the centre.

@@ -25,6 +25,8 @@
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
 #include "dialogs/DrRasterModeDialog.h"
+#include "dialogs/DrSelectionOptionsDialog.h"
+#include "dialogs/DrSnapDialogs.h"
 #include "dialogs/DrSpiralDialog.h"
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
@@ -44,6 +46,7 @@ constexpr int kTemplateIds[] = {
     kDrawingInfoTemplate, kOptionsTemplate,
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
     kHatchStylesTemplate, kFillStyleTemplate, kMlineStylesTemplate,
+    kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
 };
 
 }  // namespace
@@ -78,6 +81,8 @@ void RegisterEngineDialogs() {
     dlg::RegisterFillingTemplates();
     dlg::RegisterMlineStylesTemplate();
     dlg::InitLinetypeFile(EnvFolders().engine);
+    dlg::RegisterSnapTemplates();
+    dlg::RegisterSelectionOptionsTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -118,5 +123,8 @@ void RegisterEngineDialogs() {
     entries.RunFillingsDialog = dlg::RunFillingsDialog;
     entries.RunMlineStylesDialog = dlg::RunMlineStylesDialog;
     entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
+    entries.RunGridSnapDialog = dlg::RunGridSnapDialog;
+    entries.RunOsnapDialog = dlg::RunOsnapDialog;
+    entries.RunSelectionOptionsDialog = dlg::RunSelectionOptionsDialog;
     SetDialogEntries(entries);
 }
