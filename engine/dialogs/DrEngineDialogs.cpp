@@ -25,6 +25,7 @@
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
 #include "dialogs/DrRasterModeDialog.h"
+#include "dialogs/DrPolarTrackingDialog.h"
 #include "dialogs/DrSelectionOptionsDialog.h"
 #include "dialogs/DrSnapDialogs.h"
 #include "dialogs/DrSpiralDialog.h"
@@ -47,6 +48,7 @@ constexpr int kTemplateIds[] = {
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
     kHatchStylesTemplate, kFillStyleTemplate, kMlineStylesTemplate,
     kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
+    kPolarTrackingTemplate,
 };
 
 }  // namespace
@@ -83,6 +85,7 @@ void RegisterEngineDialogs() {
     dlg::InitLinetypeFile(EnvFolders().engine);
     dlg::RegisterSnapTemplates();
     dlg::RegisterSelectionOptionsTemplate();
+    dlg::RegisterPolarTrackingTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -126,5 +129,6 @@ void RegisterEngineDialogs() {
     entries.RunGridSnapDialog = dlg::RunGridSnapDialog;
     entries.RunOsnapDialog = dlg::RunOsnapDialog;
     entries.RunSelectionOptionsDialog = dlg::RunSelectionOptionsDialog;
+    entries.RunPolarTrackingDialog = dlg::RunPolarTrackingDialog;
     SetDialogEntries(entries);
 }
