@@ -2,9 +2,11 @@
 
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrKeyInput.h"
+#include "commands/tools/DrPointsFilePolyline.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrEnvFolders.h"
+#include "environment/DrEngineSettings.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
@@ -33,6 +35,7 @@ void RegisterEnvironmentHooks() {
     if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
     SetWindowHostHooks(hooks);
     SetTabInputQuery([] { return Environment().tabPointEntry; });
+    SetPointsFolderLink([]() -> std::u16string& { return EngineSettings().pointsDir; });
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
     SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {

@@ -706,11 +706,13 @@ public:
     // (the continuation modes of the drawing commands start there).
     CGePoint m_ptSegmentEnd;
     double m_dSegmentAngle = 0.0;
-    // The view of the viewport placed last (centre, scale) and the polyline a
-    // vertex menu chose for continuing (its object id, 0 for none).
+    // The view of the viewport placed last (centre, scale) and the polyline
+    // and Bezier curve a vertex menu chose for continuing (object ids, 0 for
+    // none).
     CGePoint m_ptLastViewportCentre;
     double m_dLastViewportScale = 1.0;
     uint64_t m_nContextPolyline = 0;
+    uint64_t m_nContextBezier = 0;
     DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
     CGePoint m_ptSelCentre;               // centre of the selection's extents, after each pick
     os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out

@@ -35,27 +35,6 @@ void PointText(DrWindow& w, const char16_t* format, const CGePoint& p) {
     SetCursorText(w, format, Number(w, p.x), Number(w, p.y));
 }
 
-// Mode popup of both commands; the chosen mode index, -1 for none, -2 for Exit.
-int ModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t firstItem, int current) {
-    os::HMENU menu = os::CreatePopupMenu();
-    if (!menu) {
-        w.m_bSwallowClick = false;
-        return -1;
-    }
-    for (int i = 0; i < count; ++i)
-        os::AppendMenu(menu, os::MF_STRING | (i == current ? os::MF_CHECKED : 0), firstItem + uint32_t(i),
-                       LangTable().GetText(keys[i]));
-    os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-    os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
-    const uint32_t chosen = TrackMenu(w, menu);
-    if (chosen == 1) return -2;
-    if (chosen >= firstItem && chosen < firstItem + uint32_t(count)) {
-        w.m_bSwallowClick = false;
-        return int(chosen - firstItem);
-    }
-    return -1;
-}
-
 }  // namespace
 
 // ---- CIRCLE ----
@@ -212,7 +191,7 @@ void CCmd_CIRCLE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 }
 
 void CCmd_CIRCLE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const int chosen = ModeMenu(*window, kCircleModeKeys, 3, 4, mode);
+    const int chosen = TrackModeMenu(*window, kCircleModeKeys, 3, 4, mode);
     if (chosen == -2) {
         Exit();
     } else if (chosen >= 0 && chosen != mode) {
@@ -437,7 +416,7 @@ void CCmd_ARC::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool sh
 }
 
 void CCmd_ARC::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const int chosen = ModeMenu(*window, kArcModeKeys, 6, 101, mode);
+    const int chosen = TrackModeMenu(*window, kArcModeKeys, 6, 101, mode);
     if (chosen == -2) {
         Exit();
     } else if (chosen >= 0 && chosen != mode) {

@@ -1,6 +1,7 @@
 #include "commands/draw/CCmd_PLINE.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
@@ -14,7 +15,6 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
-#include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbArrow.h"
@@ -41,8 +41,6 @@ void MoveVertex(DrVertex* v, const CGePoint& p) {
 }  // namespace
 
 void SetPointsFileHook(DrPointsFileHook hook) { PointsFileHook() = hook; }
-
-double CCmd_PLINE::PickSize() const { return SelSettings().pickBoxSize * window->m_dScaleX; }
 
 void CCmd_PLINE::NewTemp() {
     DrDbBlock* block = window->GetBlock();
@@ -84,22 +82,16 @@ bool CCmd_PLINE::Start(uint32_t mode) {
 
 bool CCmd_PLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
     closeFlag = 0;
-    if (!tempPline || tempPline->GetVertexCount() < 2) return false;
-    const double t = (SelSettings().pickBoxSize + 1) * window->m_dScaleX;
-    const CGePoint first = tempPline->GetFirstVertex()->GetPoint();
-    if (std::fabs(point.x - first.x) < t && std::fabs(point.y - first.y) < t) {
-        out = first;
-        closeFlag = 1;
-        return true;
-    }
-    return false;
+    if (!tempPline || !tempPline->GetFirstVertex()) return false;
+    if (!SnapToFirstVertex(*window, tempPline->GetVertexCount(), tempPline->GetFirstVertex()->GetPoint(), point, out))
+        return false;
+    closeFlag = 1;
+    return true;
 }
 
 void CCmd_PLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
     if (!tempPline) return;
-    const double t = PickSize();
-    if (closeFlag || (currentVertex && tempPline->GetVertexCount() > 1 && std::fabs(point.x - firstPoint.x) <= t &&
-                      std::fabs(point.y - firstPoint.y) <= t)) {
+    if (closeFlag || (currentVertex && tempPline->GetVertexCount() > 1 && WithinPickBox(*window, firstPoint, point))) {
         FinishPolyline();
         return;
     }
@@ -127,21 +119,6 @@ void CCmd_PLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
     window->Invalidate();
 }
 
-void CCmd_PLINE::RecordContinuation() {
-    DrDbBlock* block = tempPline->GetBlock();
-    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
-    DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr;
-    if (!undo) return;
-    undo->BeginGroup();
-    if (undo->WantsRecords()) {
-        int32_t index = 0;
-        for (DrVertex* v = tempPline->GetFirstVertex(); v; v = static_cast<DrVertex*>(v->m_next), ++index)
-            if (uint32_t(index) >= continuedFrom) undo->RecordPlineVertex(tempPline, index, v->GetPoint());
-    }
-    undo->EndGroup();
-    drawing->SetModified(true);
-}
-
 void CCmd_PLINE::FinishPolyline() {
     if (!tempPline) return;
     tempPline->SetFlag(kEntFlagHidden, false);
@@ -149,18 +126,18 @@ void CCmd_PLINE::FinishPolyline() {
     if (continuing) {
         // A continued polyline is no new entity: its new vertices are
         // recorded, so undo takes them off and the polyline stays.
-        RecordContinuation();
-        tempPline->Regen();
-        if (DrDbBlock* block = tempPline->GetBlock()) block->UpdateExtents(tempPline);
-        window->ApplyBlockSettings();
-        window->Invalidate();
+        CommitContinuedEntity(*window, tempPline, continuedFrom,
+                              VertexPointsFrom(tempPline->GetFirstVertex(), continuedFrom,
+                                               [](const DrVertex& v) { return v.GetPoint(); }));
     } else {
         CommitTempEntity(*window, tempPline);
     }
     if (DrDbBlock* block = tempPline->GetBlock()) block->GetSelSet().BuildGrips(block->GetSelSet().IsBoxMode());
-    DrVertex* last = tempPline->GetLastVertex();
-    DrVertex* before = Previous(last);
-    if (last) SetSegmentEnd(*window, last->GetPoint(), before ? GetAngle(before->GetPoint(), last->GetPoint()) : 0.0);
+    if (DrVertex* last = tempPline->GetLastVertex()) {
+        const DrVertex* before = last->Prev();
+        const CGePoint beforePoint = before ? before->GetPoint() : CGePoint{};
+        SetCurveEnd(*window, before ? &beforePoint : nullptr, last->GetPoint());
+    }
     continuing = 0;
     currentVertex = nullptr;
     closeFlag = 0;
@@ -181,6 +158,9 @@ bool CCmd_PLINE::EnterFinish() {
 
 void CCmd_PLINE::UndoVertex() {
     if (!currentVertex) return;
+    // A continuation takes back only what it added: the vertices the
+    // polyline had are the drawing's and stay.
+    if (continuing && tempPline->GetVertexCount() <= continuedFrom) return;
     tempPline->DeleteVertex(currentVertex);
     currentVertex = tempPline->GetLastVertex();
     if (currentVertex) {
@@ -192,14 +172,11 @@ void CCmd_PLINE::UndoVertex() {
 void CCmd_PLINE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_PLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
     if (!tempPline || !currentVertex || tempPline->GetVertexCount() == 0) {
-        SetCursorText(*window, u"1: %s, %s", NumberText(s, point.x), NumberText(s, point.y));
+        SetVertexCursorText(*window, 0, nullptr, point);
         return;
     }
-    const CGePoint first = tempPline->GetFirstVertex()->GetPoint();
-    const double h = PickSize();
-    window->DrawRect(dc, first.x - h, first.y - h, first.x + h, first.y + h);
+    DrawCloseSquare(*window, dc, tempPline->GetFirstVertex()->GetPoint());
     DrVertex* provisional = tempPline->AddVertex(point, 0.0, 0.0, 0.0);
     if (!provisional) return;
     const CGePoint from = currentVertex->GetPoint();
@@ -215,10 +192,7 @@ void CCmd_PLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool 
     }
     DrawTempEntity(*window, dc, tempPline);
     tempPline->DeleteVertex(provisional);
-    char16_t number[16];
-    FormatText(number, 16, u"%u", unsigned(tempPline->GetVertexCount() + 1));
-    SetCursorText(*window, u"%s: %s, %s [ L=%s  A=%s ]", number, NumberText(s, point.x), NumberText(s, point.y),
-                  NumberText(s, PointDistance(from, point)), AngleText(s, DirectionToUser(s, GetAngle(from, point))));
+    SetVertexCursorText(*window, tempPline->GetVertexCount(), &from, point);
 }
 
 void CCmd_PLINE::OnPaint(os::HDC dc, os::COLORREF) {
@@ -275,14 +249,6 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     }
 }
 
-bool CCmd_PLINE::AskKeep() {
-    if (tempPline->GetVertexCount() < kAskDeleteVertices) return false;
-    const bool keep = window->MessageBox(LangTable().GetText(u"PLINE_ASKDEL"), os::MB_YESNO | os::MB_ICONQUESTION) ==
-                      os::IDNO;
-    window->TakeFocus();
-    return keep;
-}
-
 void CCmd_PLINE::TakeBackContinuation() {
     while (tempPline->GetVertexCount() > continuedFrom && tempPline->DeleteVertex(tempPline->GetLastVertex())) {
     }
@@ -294,18 +260,14 @@ void CCmd_PLINE::TakeBackContinuation() {
 void CCmd_PLINE::Finish() {
     if (tempPline) {
         closeFlag = 0;
-        if (continuing) {
-            // The continued polyline is a drawing entity and stays: the run
-            // keeps its vertices (recorded for undo) unless Escape's question
-            // takes them back.
-            if (endByEscape == 1 && !AskKeep()) {
-                TakeBackContinuation();
-                tempPline = nullptr;
-            } else {
-                FinishPolyline();
-            }
-        } else if ((endByEscape == 1 || !interrupted) && AskKeep()) {
+        // A continued polyline is a drawing entity and stays: the run keeps
+        // its vertices (recorded for undo) unless Escape's question takes
+        // them back.
+        if (KeepCurveOnFinish(*this, continuing != 0, tempPline->GetVertexCount())) {
             FinishPolyline();
+        } else if (continuing) {
+            TakeBackContinuation();
+            tempPline = nullptr;
         }
         // What is left is an unfinished temporary polyline.
         DropTemp(*window, tempPline);

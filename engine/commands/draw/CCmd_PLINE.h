@@ -20,8 +20,6 @@ void SetPointsFileHook(DrPointsFileHook hook);
 class CCmd_PLINE : public CBaseCmd {
 public:
     static constexpr int32_t kId = 205;
-    // Vertices from which ending a new polyline asks before deleting it.
-    static constexpr uint32_t kAskDeleteVertices = 5;
 
     explicit CCmd_PLINE(DrWindow* window) : CBaseCmd(window, kId, u"PLINE", u"CMD_PLINE") {}
 
@@ -55,15 +53,9 @@ private:
     void NewTemp();
     // Ends the polyline being drawn and goes on with a fresh one.
     void FinishPolyline();
-    // Records the vertices a continuation appended.
-    void RecordContinuation();
     void UndoVertex();
-    // The deletion question from 5 vertices: true when the user keeps it.
-    bool AskKeep();
     // The vertices the run appended to a continued polyline are taken off.
     void TakeBackContinuation();
-    // The pick-box half size in drawing units.
-    double PickSize() const;
 };
 
 class CCmd_ARROW : public CBaseCmd {

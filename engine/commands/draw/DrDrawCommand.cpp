@@ -1,15 +1,23 @@
 #include "commands/draw/DrDrawCommand.h"
 
+#include <cmath>
+
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
 #include "core/window.h"
+#include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/undo/DrUndoList.h"
 #include "ui/menu.h"
+#include "geometry/GeAngle.h"
+#include "core/constants.h"
+#include "ui/msgbox.h"
 #include "view/DrWindow.h"
 
 DrDbEntity* HideTemp(DrDbEntity* entity) {
@@ -52,6 +60,10 @@ void SetSegmentEnd(DrWindow& w, const CGePoint& end, double direction) {
     w.m_dSegmentAngle = direction;
 }
 
+void SetCurveEnd(DrWindow& w, const CGePoint* before, const CGePoint& last) {
+    SetSegmentEnd(w, last, before ? GetAngle(*before, last) : 0.0);
+}
+
 uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) {
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) {
@@ -77,6 +89,91 @@ uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
     os::DestroyMenu(menu);
     if (DrWindow::IsValid(&w)) w.Invalidate();
     return chosen;
+}
+
+int TrackModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t firstItem, int current) {
+    os::HMENU menu = os::CreatePopupMenu();
+    if (!menu) {
+        w.m_bSwallowClick = false;
+        return -1;
+    }
+    for (int i = 0; i < count; ++i)
+        os::AppendMenu(menu, os::MF_STRING | (i == current ? os::MF_CHECKED : 0), firstItem + uint32_t(i),
+                       LangTable().GetText(keys[i]));
+    os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
+    os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
+    const uint32_t chosen = TrackMenu(w, menu);
+    if (chosen == 1) return -2;
+    if (chosen >= firstItem && chosen < firstItem + uint32_t(count)) {
+        w.m_bSwallowClick = false;
+        return int(chosen - firstItem);
+    }
+    return -1;
+}
+
+void CommitContinuedEntity(DrWindow& w, DrDbEntity* entity, uint32_t firstIndex,
+                           const std::vector<CGePoint>& appended) {
+    if (!entity) return;
+    entity->SetFlag(kEntFlagHidden, false);
+    DrDbBlock* block = entity->GetBlock();
+    DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
+    if (DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr) {
+        undo->BeginGroup();
+        if (undo->WantsRecords())
+            for (size_t i = 0; i < appended.size(); ++i)
+                undo->RecordPlineVertex(entity, int32_t(firstIndex + i), appended[i]);
+        undo->EndGroup();
+    }
+    if (drawing && !appended.empty()) drawing->SetModified(true);
+    entity->Regen();
+    if (block) block->UpdateExtents(entity);
+    w.ApplyBlockSettings();
+    w.Invalidate();
+}
+
+bool AskKeepCurve(CBaseCmd& cmd) {
+    return cmd.Message(u"PLINE_ASKDEL", os::MB_YESNO | os::MB_ICONQUESTION) == os::IDNO;
+}
+
+double PickBoxSize(const DrWindow& w) { return SelSettings().pickBoxSize * w.m_dScaleX; }
+
+bool SnapToFirstVertex(const DrWindow& w, uint32_t count, const CGePoint& first, const CGePoint& point,
+                       CGePoint& out) {
+    if (count < 2) return false;
+    const double t = (SelSettings().pickBoxSize + 1) * w.m_dScaleX;
+    if (!(std::fabs(point.x - first.x) < t && std::fabs(point.y - first.y) < t)) return false;
+    out = first;
+    return true;
+}
+
+bool WithinPickBox(const DrWindow& w, const CGePoint& first, const CGePoint& point) {
+    const double t = PickBoxSize(w);
+    return std::fabs(point.x - first.x) <= t && std::fabs(point.y - first.y) <= t;
+}
+
+void DrawCloseSquare(DrWindow& w, os::HDC dc, const CGePoint& first) {
+    const double h = PickBoxSize(w);
+    w.DrawRect(dc, first.x - h, first.y - h, first.x + h, first.y + h);
+}
+
+void SetVertexCursorText(DrWindow& w, uint32_t count, const CGePoint* last, const CGePoint& p) {
+    const DrDrawingSettings& s = TextSettings(w);
+    if (!last) {
+        SetCursorText(w, u"1: %s, %s", NumberText(s, p.x), NumberText(s, p.y));
+        return;
+    }
+    char16_t number[16];
+    FormatText(number, 16, u"%u", unsigned(count + 1));
+    SetCursorText(w, u"%s: %s, %s [ L=%s  A=%s ]", number, NumberText(s, p.x), NumberText(s, p.y),
+                  NumberText(s, PointDistance(*last, p)), AngleText(s, DirectionToUser(s, GetAngle(*last, p))));
+}
+
+bool KeepCurveOnFinish(CBaseCmd& cmd, bool continuing, uint32_t count) {
+    const bool ask = count >= kAskKeepVertices;
+    if (cmd.interrupted && cmd.endByEscape == 1) return ask && AskKeepCurve(cmd);
+    if (continuing) return true;
+    if (cmd.interrupted) return false;
+    return ask && AskKeepCurve(cmd);
 }
 
 bool TypedPointAsClick(CBaseCmd& cmd, const char16_t* text) {

@@ -12,10 +12,15 @@
 #include "commands/annotate/CCmd_MTEXT.h"
 #include "commands/annotate/CCmd_TEXT.h"
 #include "commands/draw/CCmd_CIRCLE.h"
+#include "commands/draw/CCmd_ELLIPSE.h"
+#include "commands/draw/CCmd_HATCH.h"
 #include "commands/draw/CCmd_LINE.h"
+#include "commands/draw/CCmd_MLINE.h"
 #include "commands/draw/CCmd_PLINE.h"
 #include "commands/draw/CCmd_POINT.h"
+#include "commands/draw/CCmd_RECT.h"
 #include "commands/draw/CCmd_SKETCH.h"
+#include "commands/draw/CCmd_SPLINE.h"
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/modify/CCmd_COPY.h"
@@ -31,6 +36,7 @@
 #include "commands/input/DrKeyInput.h"
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
+#include "commands/tools/DrPointsFilePolyline.h"
 #include "database/undo/DrEntityReverser.h"
 #include "edit/intersect/EntityEdit.h"
 #include "view/DrWindow.h"
@@ -166,6 +172,15 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_JOIN::kId, u"JOIN", u"CMD_JOIN", &MakeTableCommand<CCmd_JOIN>},
         {CCmd_ORDER::kId, u"ORDER", u"CMD_ORDER", &MakeTableCommand<CCmd_ORDER>},
         {CCmd_ALIGN::kId, u"ALIGN", u"CMD_ALIGN", &MakeTableCommand<CCmd_ALIGN>},
+        {CCmd_SPLINE::kId, u"SPLINE", u"CMD_SPLINE", &MakeTableCommand<CCmd_SPLINE>},
+        {CCmd_RPOLYGON::kId, u"RPOLYGON", u"CMD_RPOLYGON", &MakeTableCommand<CCmd_RPOLYGON>},
+        {CCmd_RECT::kId, u"RECT", u"CMD_RECT", &MakeTableCommand<CCmd_RECT>},
+        {CCmd_ELLIPSE::kId, u"ELL", u"CMD_ELLIPSE", &MakeTableCommand<CCmd_ELLIPSE>},
+        {CCmd_SPIRAL::kId, u"SPIRAL", u"CMD_SPIRAL", &MakeTableCommand<CCmd_SPIRAL>},
+        {CCmd_HATCH::kId, u"HATCH", u"CMD_HATCH", &MakeTableCommand<CCmd_HATCH>},
+        {CCmd_RPLAN::kId, u"RPLAN", u"CMD_RPLAN", &MakeTableCommand<CCmd_RPLAN>},
+        {CCmd_MLINE::kId, u"MLINE", u"CMD_MLINE", &MakeTableCommand<CCmd_MLINE>},
+        {CCmd_BEZIER::kId, u"BEZIER", u"CMD_BEZIER", &MakeTableCommand<CCmd_BEZIER>},
     };
     return rows;
 }
@@ -212,6 +227,7 @@ void RegisterCommandLayer() {
     InstallCommandTable();
     SetDefaultShortcuts();
     SetEntityReverser(&ReverseEntity);
+    SetPointsFileHook(&PolylineFromPointsFile);
     SetPolylineEnterHandler([](DrWindow& window) {
         auto* pline = dynamic_cast<CCmd_PLINE*>(GetRunningCommand(window));
         return pline && pline->EnterFinish();

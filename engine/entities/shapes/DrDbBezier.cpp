@@ -109,6 +109,19 @@ bool DrDbBezier::DeleteVertex(DrBezVertex* v) {
     return true;
 }
 
+DrBezVertex* DrDbBezier::GetVertex(int32_t index) const {
+    if (index < 0) return nullptr;
+    DrBezVertex* v = GetFirstVertex();
+    for (int32_t i = 0; v && i < index; ++i) v = v->Next();
+    return v;
+}
+
+bool DrDbBezier::InsertVertexBefore(int32_t index, const CGePoint& position) {
+    return InsertVertex(GetVertex(index), position, 0.0, 0.0, 0.0, 0.0) != nullptr;
+}
+
+bool DrDbBezier::DeleteVertexAt(int32_t index) { return DeleteVertex(GetVertex(index)); }
+
 void DrDbBezier::SetClosed(bool on) {
     SetFlag(kEntFlagClosed, on);
     if (IsClosed() != on) {

@@ -48,6 +48,8 @@ public:
     void SetClosed(bool on);
     bool IsClosed() const { return (m_curveFlags & 1) != 0; }
     DrBezVertex* GetFirstVertex() const { return static_cast<DrBezVertex*>(m_vertices.GetHead()); }
+    DrBezVertex* GetLastVertex() const { return static_cast<DrBezVertex*>(m_vertices.GetTail()); }
+    DrBezVertex* GetVertex(int32_t index) const;
     DrBezVertex* GetCurrent() const { return m_current; }
     uint32_t GetVertexCount() const { return m_count; }
     int32_t GetCurveFlags() const { return m_curveFlags; }
@@ -93,6 +95,10 @@ public:
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
+    // Vertex undo: a plain vertex (no handles) back at the index, or the one
+    // at the index taken off.
+    bool InsertVertexBefore(int32_t index, const CGePoint& position) override;
+    bool DeleteVertexAt(int32_t index) override;
 
 private:
     void VerticesChanged(DrBezVertex* v);

@@ -71,6 +71,19 @@ DrVertex* DrDbMline::InsertVertexBefore(DrVertex* before, const CGePoint& p, dou
     return v;
 }
 
+DrVertex* DrDbMline::GetVertex(int32_t index) const {
+    if (index < 0) return nullptr;
+    DrVertex* v = GetFirstVertex();
+    for (int32_t i = 0; v && i < index; ++i) v = v->Next();
+    return v;
+}
+
+bool DrDbMline::InsertVertexBefore(int32_t index, const CGePoint& position) {
+    return InsertVertexBefore(GetVertex(index), position, 0.0) != nullptr;
+}
+
+bool DrDbMline::DeleteVertexAt(int32_t index) { return DeleteVertex(GetVertex(index)); }
+
 bool DrDbMline::DeleteVertex(DrVertex* v) {
     if (!v || !m_vertices.Contains(v)) return false;
     if (v == m_current) {

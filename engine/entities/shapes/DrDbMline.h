@@ -43,6 +43,7 @@ public:
     DrVertex* GetFirstVertex() const { return static_cast<DrVertex*>(m_vertices.GetHead()); }
     DrVertex* GetLastVertex() const { return static_cast<DrVertex*>(m_vertices.GetTail()); }
     DrVertex* GetCurrent() const { return m_current; }
+    DrVertex* GetVertex(int32_t index) const;
 
     // ---- Vertices (regen mark, no reports) ----
     DrVertex* AddVertex(const CGePoint& p, double arc);
@@ -94,6 +95,10 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    // Vertex undo: a plain vertex back at the index, or the one at the index
+    // taken off.
+    bool InsertVertexBefore(int32_t index, const CGePoint& position) override;
+    bool DeleteVertexAt(int32_t index) override;
 
     double GetCachedLength() const { return m_length; }
     double GetCachedArea() const { return m_area; }

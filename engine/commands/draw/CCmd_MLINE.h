@@ -1,0 +1,75 @@
+// CCmd_MLINE (242, "MLINE"): multilines of the drawing's current style point
+// by point, Shift keeping a segment straight on; mode 1 continues the last
+// open multiline. CCmd_RPLAN (241, "RPLAN"): one road plan per run, its
+// tangent points clicked and the right button committing it.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+
+class DrDbMline;
+class DrDbRPlan;
+class DrRPlanRec;
+class DrVertex;
+
+class CCmd_MLINE : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 242;
+
+    explicit CCmd_MLINE(DrWindow* window) : CBaseCmd(window, kId, u"MLINE", u"CMD_MLINE") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC dc, os::COLORREF color) override;
+    bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t click) override;
+
+    DrDbMline* tempMline = nullptr;
+    DrVertex* lastVertex = nullptr;
+    CGePoint firstPoint;
+    uint8_t continuing = 0;
+    DrDbMline* candidate = nullptr;
+    uint8_t closing = 0;
+    // The direction of the last segment placed (radians).
+    double lastDirection = 0.0;
+    uint32_t continuedFrom = 0;
+
+private:
+    void NewTemp();
+    void Commit(bool next);
+    void UndoVertex();
+};
+
+class CCmd_RPLAN : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 241;
+    // Vertices from which a road plan left unfinished is not dropped
+    // without asking.
+    static constexpr int64_t kAskKeepVertices = 3;
+
+    explicit CCmd_RPLAN(DrWindow* window) : CBaseCmd(window, kId, u"RPLAN", u"CMD_RPLAN") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC dc, os::COLORREF color) override;
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    DrDbRPlan* tempPlan = nullptr;
+    DrRPlanRec* lastVertex = nullptr;
+
+private:
+    // Commits the road plan (it needs a last segment); the run ends.
+    void Commit();
+};

@@ -1,0 +1,329 @@
+#include "commands/draw/CCmd_RECT.h"
+
+#include <cmath>
+
+#include "base/CWvLangTable.h"
+#include "commands/draw/DrDrawCommand.h"
+#include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrNumberText.h"
+#include "commands/framework/DrTypedInput.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/shapes/DrDbRect.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "geometry/CGeCircle.h"
+#include "geometry/CGeLine.h"
+#include "geometry/GeAngle.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr const char16_t* kRectModeKeys[] = {u"RECT_MODE_2P", u"RECT_MODE_3P", u"RECT_MODE_CSA"};
+constexpr uint32_t kFirstModeItem = 4;
+// Points of the dotted circle around a polygon's centre.
+constexpr int kCirclePoints = 64;
+
+CGePoint Midpoint(const CGePoint& a, const CGePoint& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+
+}  // namespace
+
+// ---- RECT ----
+
+bool CCmd_RECT::Start(uint32_t startMode) {
+    if (!CheckActiveLayer()) return false;
+    if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
+    window->m_bSwallowClick = false;
+    if (!tempRect) tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(window->GetBlock())));
+    SetCommandTitle(*window, u"CMD_RECT", kRectModeKeys[mode]);
+    step = 1;
+    SetConstruction(*window, true);
+    return true;
+}
+
+void CCmd_RECT::Finish() {
+    DropTemp(*window, tempRect);
+    SetConstruction(*window, false);
+}
+
+void CCmd_RECT::SetRect(const CGePoint& centre, double w, double h, double angle) {
+    if (tempRect) tempRect->SetParams(centre, w, h, cornerSize, angle, chamfer != 0, true);
+}
+
+bool CCmd_RECT::SetOnBase(double h) {
+    if (h == 0.0) return false;
+    const double a = GetAngle(baseStart, baseEnd);
+    const CGePoint far = GetPolarPoint(baseEnd, h < 0.0 ? a + kGePi / 2.0 : a - kGePi / 2.0, std::fabs(h));
+    SetRect(Midpoint(far, first), PointDistance(baseStart, baseEnd), std::fabs(h), a);
+    return true;
+}
+
+void CCmd_RECT::Commit() {
+    CommitTempEntity(*window, tempRect);
+    tempRect = nullptr;
+    if (SingleEntity(*window)) {
+        Exit();
+        return;
+    }
+    tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(window->GetBlock())));
+    step = 1;
+}
+
+void CCmd_RECT::OnText(const char16_t* text) {
+    if (!tempRect) return;
+    if (step == 4) {
+        // A positive height puts the rectangle on the right of the base
+        // direction, a negative one on the left.
+        if (SetOnBase(ReadTypedNumber(text))) Commit();
+        return;
+    }
+    if (step == 6) {
+        const DrDrawing* drawing = window->GetDrawing();
+        SetRect(first, width, height, ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text));
+        Commit();
+        return;
+    }
+    TypedPointAsClick(*this, text);
+}
+
+void CCmd_RECT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
+    if (!tempRect) return;
+    switch (step) {
+    case 1:
+        first = point;
+        SetLastPoint(*window, &point);
+        step = mode == kTwoPoints ? 2 : mode == kThreePoints ? 3 : 5;
+        window->ShowBackBuffer();
+        return;
+    case 2:
+        SetRect(Midpoint(first, point), std::fabs(point.x - first.x), std::fabs(point.y - first.y), 0.0);
+        Commit();
+        return;
+    case 3:
+        baseStart = first;
+        baseEnd = second = point;
+        SetLastPoint(*window, &point);
+        step = 4;
+        window->ShowBackBuffer();
+        return;
+    case 4: {
+        const CGeLine base{baseStart.x, baseStart.y, baseEnd.x, baseEnd.y};
+        // A point on the base line makes no rectangle: the run waits.
+        if (SetOnBase(base.SignedDistance(point))) Commit();
+        return;
+    }
+    case 5:
+        width = 2.0 * std::fabs(point.x - first.x);
+        height = 2.0 * std::fabs(point.y - first.y);
+        second = point;
+        step = 6;
+        window->Invalidate();
+        return;
+    case 6:
+        SetRect(first, width, height, GetAngle(first, point));
+        Commit();
+        return;
+    default: return;
+    }
+}
+
+void CCmd_RECT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
+    if (!tempRect) return;
+    const DrDrawingSettings& s = TextSettings(*window);
+    switch (step) {
+    case 1: SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
+    case 2: {
+        const double dx = point.x - first.x, dy = point.y - first.y;
+        SetRect(Midpoint(first, point), std::fabs(dx), std::fabs(dy), 0.0);
+        SetCursorText(*window, u"@ %s, %s", NumberText(s, dx), NumberText(s, dy));
+        break;
+    }
+    case 3:
+        window->DrawLine(dc, first, point);
+        SetCursorText(*window, u"L=%s  A=%s", NumberText(s, PointDistance(first, point)),
+                      AngleText(s, DirectionToUser(s, GetAngle(first, point))));
+        return;
+    case 4: {
+        const CGeLine base{baseStart.x, baseStart.y, baseEnd.x, baseEnd.y};
+        const double h = base.SignedDistance(point);
+        if (!SetOnBase(h)) return;
+        SetCursorText(*window, u"L=%s", NumberText(s, std::fabs(h)));
+        break;
+    }
+    case 5: {
+        const double w = 2.0 * std::fabs(point.x - first.x), h = 2.0 * std::fabs(point.y - first.y);
+        if (!(w > 0.0 && h > 0.0)) return;
+        width = w;
+        height = h;
+        SetRect(first, w, h, 0.0);
+        window->DrawLine(dc, first, point);
+        SetCursorText(*window, u"@ %s, %s", NumberText(s, w), NumberText(s, h));
+        break;
+    }
+    case 6: {
+        window->DrawLine(dc, first, point);
+        const double a = GetAngle(first, point);
+        SetRect(first, width, height, a);
+        SetCursorText(*window, u"A = %s", AngleText(s, DirectionToUser(s, a)));
+        break;
+    }
+    default: return;
+    }
+    DrawTempEntity(*window, dc, tempRect);
+}
+
+void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
+    const bool rounded = cornerSize != 0.0 && !chamfer;
+    const bool chamfered = cornerSize != 0.0 && chamfer;
+    uint32_t chosen = 0;
+    if (step == 4) {
+        chosen = TrackCommandMenu(*window, {{0, nullptr, false},
+                                            {10, u"RECT_MENU_HEIGHT", false},
+                                            {0, nullptr, false},
+                                            {7, u"RECT_MENU_FILLET", rounded},
+                                            {8, u"RECT_MENU_CHAMFER", chamfered},
+                                            {0, nullptr, false},
+                                            {1, u"CMD_MENU_EXIT", false}});
+    } else if (step == 6) {
+        chosen = TrackCommandMenu(*window, {{0, nullptr, false},
+                                            {9, u"RECT_MENU_DIMS", false},
+                                            {0, nullptr, false},
+                                            {7, u"RECT_MENU_FILLET", rounded},
+                                            {8, u"RECT_MENU_CHAMFER", chamfered},
+                                            {0, nullptr, false},
+                                            {1, u"CMD_MENU_EXIT", false}});
+    } else {
+        const int picked = TrackModeMenu(*window, kRectModeKeys, 3, kFirstModeItem, mode);
+        if (picked == -2) {
+            Exit();
+        } else if (picked >= 0 && picked != mode) {
+            mode = picked;
+            Start(0);
+        }
+        return;
+    }
+    if (!DrWindow::IsValid(window) || chosen == 0) return;
+    window->m_bSwallowClick = false;
+    // The height, dimensions, fillet and chamfer items have no effect.
+    if (chosen == 1) Exit();
+}
+
+// ---- RPOLYGON ----
+
+void CCmd_RPOLYGON::NewTemp() {
+    DrDbBlock* block = window->GetBlock();
+    tempPline = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
+}
+
+void CCmd_RPOLYGON::Rebuild() {
+    if (tempPline)
+        tempPline->MakeRegularPolygon(params.centre, params.vertices, params.radius, params.angle, params.inscribed);
+}
+
+bool CCmd_RPOLYGON::CommitPolygon() {
+    Rebuild();
+    CommitTempEntity(*window, tempPline);
+    tempPline = nullptr;
+    if (SingleEntity(*window)) return false;
+    NewTemp();
+    return true;
+}
+
+bool CCmd_RPOLYGON::AskNextPolygon() {
+    for (;;) {
+        if (!RunPolygonDialog(window, &params)) return false;
+        if (!DrWindow::IsValid(window)) return false;
+        Rebuild();
+        if (params.centreOnScreen || params.radiusOnScreen || params.angleOnScreen) break;
+        // Nothing to pick: the polygon is complete as the dialog gave it.
+        if (!CommitPolygon()) return false;
+    }
+    centrePending = params.centreOnScreen;
+    radiusPending = params.radiusOnScreen;
+    anglePending = params.angleOnScreen;
+    step = 1;
+    if (!centrePending) SetLastPoint(*window, &params.centre);
+    window->Invalidate();
+    window->TakeFocus();
+    return true;
+}
+
+bool CCmd_RPOLYGON::Start(uint32_t) {
+    if (!CheckActiveLayer()) return false;
+    NewTemp();
+    SetCommandTitle(*window, u"CMD_RPOLYGON");
+    SetConstruction(*window, true);
+    // A cancelled dialog leaves nothing behind: Finish drops the polyline.
+    return AskNextPolygon();
+}
+
+void CCmd_RPOLYGON::Finish() {
+    DropTemp(*window, tempPline);
+    SetConstruction(*window, false);
+    window->TakeFocus();
+}
+
+void CCmd_RPOLYGON::Commit() {
+    if (!CommitPolygon() || !AskNextPolygon()) Exit();
+}
+
+void CCmd_RPOLYGON::OnPoint(const CGePoint& point, os::Point, bool, bool) {
+    if (!tempPline || step != 1) return;
+    if (centrePending) {
+        params.centre = point;
+        centrePending = false;
+        if (!radiusPending && !anglePending) {
+            Commit();
+            return;
+        }
+        SetLastPoint(*window, &point);
+        window->ShowBackBuffer();
+        return;
+    }
+    if (radiusPending || anglePending) {
+        // The radius and rotation of the last mouse move, not the click's.
+        radiusPending = anglePending = false;
+        Commit();
+    }
+}
+
+void CCmd_RPOLYGON::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF color) {
+    if (!tempPline || step != 1) return;
+    const DrDrawingSettings& s = TextSettings(*window);
+    if (centrePending) {
+        params.centre = point;
+        SetCursorText(*window, u"C: %s, %s", NumberText(s, point.x), NumberText(s, point.y));
+        Rebuild();
+        return;
+    }
+    if (radiusPending) params.radius = PointDistance(params.centre, point);
+    if (anglePending) params.angle = GetAngle(params.centre, point);
+    if (radiusPending || anglePending) {
+        window->DrawLine(dc, params.centre, point);
+        if (radiusPending && anglePending)
+            SetCursorText(*window, u"R=%s  A=%s", NumberText(s, params.radius), NumberText(s, params.angle));
+        else if (radiusPending)
+            SetCursorText(*window, u"R=%s", NumberText(s, params.radius));
+        else
+            SetCursorText(*window, u"A=%s", NumberText(s, params.angle));
+    }
+    Rebuild();
+    DrawTempEntity(*window, dc, tempPline);
+    os::HPEN pen = os::CreatePen(os::PS_DOT, 1, color);
+    os::HPEN old = dc->SelectObject(pen);
+    window->DrawCircle(dc, CGeCircle{params.radius > 0.0 ? params.radius : 0.0, params.centre.x, params.centre.y},
+                       kCirclePoints);
+    dc->SelectObject(old);
+    os::DeleteObject(pen);
+}
+
+void CCmd_RPOLYGON::OnRButton(const CGePoint&, os::Point, bool, bool) {
+    // The dialog offers on-screen picking only for what is still missing.
+    params.centreOnScreen = centrePending;
+    params.radiusOnScreen = radiusPending;
+    params.angleOnScreen = anglePending;
+    if (!AskNextPolygon()) Exit();
+}

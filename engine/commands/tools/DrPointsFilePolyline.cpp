@@ -1,0 +1,61 @@
+#include "commands/tools/DrPointsFilePolyline.h"
+
+#include <algorithm>
+
+#include "base/CWvLangTable.h"
+#include "base/win32/Win32Helpers.h"
+#include "commands/tools/DrEditTools.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "geometry/CGePointSet.h"
+#include "geometry/CGePolyline.h"
+#include "core/constants.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr const char16_t* kPointsFilter = u"Points  (*.txt)|*.txt|";
+// The loaded points are shown with this margin.
+constexpr double kZoomMargin = 1.03;
+
+DrPointsFolderLink& FolderLink() {
+    static DrPointsFolderLink link = nullptr;
+    return link;
+}
+
+}  // namespace
+
+void SetPointsFolderLink(DrPointsFolderLink link) { FolderLink() = link; }
+
+std::u16string& PointsFolder() {
+    static std::u16string own;
+    return FolderLink() ? FolderLink()() : own;
+}
+
+bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
+    char16_t folder[kFileDialogFolderCapacity] = {};
+    const std::u16string& start = PointsFolder();
+    start.copy(folder, std::min(start.size(), kFileDialogFolderCapacity - 1));
+    char16_t file[kFileDialogFileCapacity] = {};
+    CGePointSet points;
+    int count = 0;
+    if (AskOpenFileName(w.m_hWnd, kPointsFilter, u"txt", folder, file, nullptr)) {
+        PointsFolder() = folder;
+        count = ReadPointsFile(file, points);
+    }
+    if (!DrWindow::IsValid(&w)) return false;
+    if (count < 2) {
+        w.MessageBox(LangTable().GetText(u"PLINE_ERRFILE"), os::MB_OK | os::MB_ICONERROR);
+        w.TakeFocus();
+        return false;
+    }
+    CGePolyline list;
+    for (auto* p = static_cast<CItemPoint*>(points.GetHead()); p; p = p->Next()) list.AddPoint(p->x, p->y, 0.0);
+    polyline.ClearVertices();
+    polyline.AppendPoints(list);
+    CGeRect view = points.m_extents;
+    view.Scale(kZoomMargin);
+    w.ZoomRect(view.xmin, view.ymin, view.xmax, view.ymax);
+    w.TakeFocus();
+    return true;
+}
