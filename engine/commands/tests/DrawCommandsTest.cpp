@@ -2,6 +2,7 @@
 // entities and undo through the database, cursor texts as strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +12,7 @@
 #include "commands/draw/CCmd_POINT.h"
 #include "commands/draw/CCmd_SKETCH.h"
 #include "commands/draw/CCmd_XLINE.h"
-#include "commands/tests/CommandTestSupport.h"
+#include "commands/tests/DrawTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -21,15 +22,13 @@
 #include "entities/curves/DrDbArrow.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/curves/DrDbXline.h"
+#include "commands/tools/DrPointsFilePolyline.h"
 #include "gdi/recorder.h"
+#include "sys/tests/temp_folder.h"
+#include "ui/commdlg.h"
 #include "ui/menu.h"
 
 namespace {
-
-class DrawCommandsTest : public CommandTest {
-public:
-    bool Undo() { return drawing.GetUndoList()->Undo(model); }
-};
 
 TEST_F(DrawCommandsTest, LineRubberBandEndsAtTheCursor) {
     Click(10, 10).Check([&] {
@@ -368,6 +367,125 @@ TEST_F(DrawCommandsTest, ArrowsAndSketches) {
     ASSERT_EQ(plines.size(), 1u);
     // (11, 11) is one pixel away and adds nothing; (12, 12) and (20, 12) do.
     EXPECT_EQ(plines[0]->GetVertexCount(), 3u);
+}
+
+TEST_F(DrawCommandsTest, CircleByTwoAndThreePoints) {
+    // Two points of a diameter; the mode stays for the next run.
+    Click(10, 10).Move(20, 10).Check([&] {
+        EXPECT_EQ(std::u16string(window->m_szCursorText), u"P2: 20.0, 10.0 [ R=5.0 ]");
+    });
+    Click(20, 10);
+    ExitByMenu(100, 100);
+    ExecuteCommand(*window, CCmd_CIRCLE::kId, 2);
+    // Three points: a third on a line with the others makes nothing, one on
+    // the second point is ignored.
+    Click(0, 50).Click(20, 50).Click(40, 50).Click(20, 50).Click(10, 60);
+    ExitByMenu(100, 100);
+    ExecuteCommand(*window, CCmd_CIRCLE::kId, 3);
+    auto circles = Visible<DrDbCircle>();
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0]->cx, 15.0);
+    EXPECT_EQ(circles[0]->radius, 5.0);
+    EXPECT_NEAR(circles[1]->cx, 10.0, 1e-9);
+    EXPECT_NEAR(circles[1]->cy, 50.0, 1e-9);
+    EXPECT_NEAR(circles[1]->radius, 10.0, 1e-9);
+    EXPECT_EQ(model->CountEntities(), 2);
+    auto* cmd = dynamic_cast<CCmd_CIRCLE*>(window->FindCommand(CCmd_CIRCLE::kId));
+    EXPECT_EQ(cmd->mode, CCmd_CIRCLE::kThreePoints);
+    const auto& prompts = commandLine.prompts;
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), u"CIRCLE_MODE  CIRCLE_MENU_3P"), prompts.end());
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), u"CIRCLE_1P"), prompts.end());
+}
+
+TEST_F(DrawCommandsTest, ArcContinueTurnsWithCtrlAndShift) {
+    struct Case {
+        std::vector<os::UINT> keys;
+        double startDirection;  // of the new arc at its start
+    };
+    const double half = std::numbers::pi / 2;
+    const Case cases[] = {
+        {{}, 0.0},
+        {{os::VK_CONTROL}, half},
+        {{os::VK_CONTROL, os::VK_SHIFT}, -half},
+        {{os::VK_SHIFT}, std::numbers::pi},
+    };
+    for (const Case& c : cases) {
+        // The last segment ends at (50, 50) heading +x.
+        window->m_ptSegmentEnd = {50, 50};
+        window->m_dSegmentAngle = 0.0;
+        window->m_bSwitch359 = true;
+        for (os::UINT k : c.keys) Hold(k);
+        Click(60, 80);
+        for (os::UINT k : c.keys) Release(k);
+        ExecuteCommand(*window, CCmd_ARC::kId, 6);
+        auto arcs = Visible<DrDbArc>();
+        ASSERT_FALSE(arcs.empty());
+        const DrDbArc* arc = arcs.back();
+        EXPECT_NEAR(arc->GetStartPoint().x, 50.0, 1e-9);
+        EXPECT_NEAR(arc->GetStartPoint().y, 50.0, 1e-9);
+        // The tangent at the start is the radius direction turned a quarter
+        // turn the way the arc runs.
+        const double tangent = arc->start + (arc->included > 0 ? half : -half);
+        EXPECT_NEAR(std::cos(tangent), std::cos(c.startDirection), 1e-9) << c.keys.size();
+        EXPECT_NEAR(std::sin(tangent), std::sin(c.startDirection), 1e-9) << c.keys.size();
+        EXPECT_NEAR(arc->GetEndPoint().x, 60.0, 1e-9);
+    }
+    EXPECT_EQ(Visible<DrDbArc>().size(), 4u);
+}
+
+TEST_F(DrawCommandsTest, PolylineShiftKeepsTheRay) {
+    // The first segment's ray is +x; later ones go on straight.
+    Click(10, 10).Hold(os::VK_SHIFT).Click(13, 14).Release(os::VK_SHIFT);
+    Click(15, 30).Hold(os::VK_SHIFT).Click(15, 25).Release(os::VK_SHIFT);
+    Check([] { os::script::ChooseFromNextMenu(3); }).RightClick(100, 100);
+    ExitByMenu(100, 100);
+    ExecuteCommand(*window, CCmd_PLINE::kId, 0);
+    auto plines = Visible<DrDbPolyline>();
+    ASSERT_EQ(plines.size(), 1u);
+    ASSERT_EQ(plines[0]->GetVertexCount(), 4u);
+    const DrVertex* v = plines[0]->GetVertex(1);
+    EXPECT_NEAR(v->x, 15.0, 1e-9);
+    EXPECT_NEAR(v->y, 10.0, 1e-9);
+    // From (15, 10) up to (15, 30), then 5 further up, not back down.
+    v = plines[0]->GetVertex(3);
+    EXPECT_NEAR(v->x, 15.0, 1e-9);
+    EXPECT_NEAR(v->y, 35.0, 1e-9);
+}
+
+TEST_F(DrawCommandsTest, PolylineFromAPointsFile) {
+    os::testing::TempFolder folder;
+    folder.Write("pts.txt", "100 200\n300,400\n500;100\n");
+    folder.Write("one.txt", "1 2\n");
+    PointsFolder() = folder.path().u16string();
+    UseEngineCaption();
+    // A file of one point: the message, and the run goes on.
+    Check([&] {
+        os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"one.txt").click(os::IDOK);
+        AnswerMessageBox();
+        os::script::ChooseFromNextMenu(9);
+    });
+    RightClick(50, 50).Check([&] { EXPECT_EQ(lastMessage, u"PLINE_ERRFILE"); });
+    // The points file: the polyline is finished and the run ends.
+    Check([&] {
+        os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"pts.txt").click(os::IDOK);
+        os::script::ChooseFromNextMenu(9);
+    });
+    RightClick(50, 50);
+    ExecuteCommand(*window, CCmd_PLINE::kId, 0);
+    auto plines = Visible<DrDbPolyline>();
+    ASSERT_EQ(plines.size(), 1u);
+    EXPECT_EQ(model->CountEntities(), 1);
+    EXPECT_EQ(plines[0]->GetVertexCount(), 3u);
+    EXPECT_FALSE(plines[0]->IsHidden());
+    EXPECT_EQ(plines[0]->GetVertex(1)->x, 300.0);
+    EXPECT_EQ(PointsFolder(), folder.path().u16string());
+    // The view shows the points.
+    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
+    EXPECT_GE(window->m_rcVisible.xmax, 500.0);
+    EXPECT_LE(window->m_rcVisible.ymin, 100.0);
+    EXPECT_GE(window->m_rcVisible.ymax, 400.0);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(Visible<DrDbPolyline>().empty());
 }
 
 }  // namespace
