@@ -23,11 +23,17 @@
 #include "commands/draw/CCmd_SPLINE.h"
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
+#include "commands/inquire/CCmd_AREA.h"
+#include "commands/inquire/CCmd_DIST.h"
+#include "commands/modify/CCmd_BREAK.h"
 #include "commands/modify/CCmd_COPY.h"
 #include "commands/modify/CCmd_ERASE.h"
 #include "commands/modify/CCmd_EXPLODE.h"
+#include "commands/modify/CCmd_FILLET.h"
 #include "commands/modify/CCmd_MOVE.h"
+#include "commands/modify/CCmd_OFFSET.h"
 #include "commands/modify/CCmd_ROTATE.h"
+#include "commands/modify/CCmd_TRIM.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrShortcuts.h"
@@ -181,6 +187,15 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {CCmd_RPLAN::kId, u"RPLAN", u"CMD_RPLAN", &MakeTableCommand<CCmd_RPLAN>},
         {CCmd_MLINE::kId, u"MLINE", u"CMD_MLINE", &MakeTableCommand<CCmd_MLINE>},
         {CCmd_BEZIER::kId, u"BEZIER", u"CMD_BEZIER", &MakeTableCommand<CCmd_BEZIER>},
+        {CCmd_SPLIT::kId, u"SPLIT", u"CMD_SPLIT", &MakeTableCommand<CCmd_SPLIT>},
+        {CCmd_TRIM::kId, u"TRIM", u"CMD_TRIM", &MakeTableCommand<CCmd_TRIM>},
+        {CCmd_EXTEND::kId, u"EXTEND", u"CMD_EXTEND", &MakeTableCommand<CCmd_EXTEND>},
+        {CCmd_OFFSET::kId, u"OFFSET", u"CMD_OFFSET", &MakeTableCommand<CCmd_OFFSET>},
+        {CCmd_BREAK::kId, u"BREAK", u"CMD_BREAK", &MakeTableCommand<CCmd_BREAK>},
+        {CCmd_FILLET::kId, u"FILLET", u"CMD_FILLET", &MakeTableCommand<CCmd_FILLET>},
+        // The inquiry commands (the window's resident measurements).
+        {CCmd_DIST::kId, u"DIST", u"CMD_DIST", &MakeTableCommand<CCmd_DIST>},
+        {CCmd_AREA::kId, u"AREA", u"CMD_AREA", &MakeTableCommand<CCmd_AREA>},
     };
     return rows;
 }

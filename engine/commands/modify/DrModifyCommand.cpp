@@ -1,6 +1,10 @@
 #include "commands/modify/DrModifyCommand.h"
 
+#include "base/CWvLangTable.h"
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
 #include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrDialogEntries.h"
 #include "commands/input/DrSelTransform.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
@@ -12,6 +16,7 @@
 #include "geometry/CGeLine.h"
 #include "database/undo/DrEvents.h"
 #include "core/constants.h"
+#include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 
@@ -126,4 +131,47 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
     t.first = first;
     t.second = second;
     return t;
+}
+
+void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
+    char16_t title[DrWindow::kTextCapacity];
+    FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
+    FormatText(w.m_szPrompt, DrWindow::kTextCapacity, u" %.254s ", title);
+}
+
+uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& items) {
+    os::HMENU menu = os::CreatePopupMenu();
+    if (!menu) return 0;
+    for (const DrPopupItem& item : items) {
+        if (item.id == 0) {
+            os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const os::UINT flags = os::MF_STRING | (item.checked ? os::MF_CHECKED : 0) | (item.grayed ? os::MF_GRAYED : 0);
+        os::AppendMenu(menu, flags, item.id, item.key ? LangTable().GetText(item.key) : item.text.c_str());
+    }
+    const bool swallow = w.m_bSwallowClick;
+    const uint32_t chosen = TrackMenu(w, menu);
+    if (DrWindow::IsValid(&w)) w.m_bSwallowClick = swallow;
+    return chosen;
+}
+
+std::u16string ValueText(double value) {
+    char16_t text[64];
+    FormatNumber(value, text, 64, 5, true);
+    return text;
+}
+
+bool AskValue(DrWindow& w, const char16_t* caption, const char16_t* promptKey, std::u16string& text, bool atCursor) {
+    constexpr size_t kCapacity = 31;
+    char16_t buffer[kCapacity] = {};
+    text.copy(buffer, kCapacity - 1);
+    os::Point position{-1, -1};
+    if (atCursor && w.m_nCursorPx >= 0 && w.m_nCursorPy >= 0) position = {w.m_nCursorPx, w.m_nCursorPy};
+    const bool ok = RunInputDialog(w.m_hWnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
+    if (!DrWindow::IsValid(&w)) return false;
+    w.Invalidate();
+    w.TakeFocus();
+    if (ok) text = buffer;
+    return ok;
 }

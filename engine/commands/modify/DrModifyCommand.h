@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "commands/draw/DrDrawCommand.h"
 #include "core/types.h"
@@ -76,3 +78,29 @@ DrSelTransform MovePreview(const CGePoint& offset);
 DrSelTransform RotatePreview(const CGePoint& centre, double angle);
 DrSelTransform ScalePreview(const CGePoint& base, double factor);
 DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second);
+
+// " title (mode) " from the title key's text and a finished mode text (at
+// most 254 characters between the blanks).
+void SetTitleWithMode(DrWindow& window, const char16_t* titleKey, const std::u16string& mode);
+
+// One item of a popup built at run time: id (0 a separator), the text of
+// key or, when key is null, text itself; checked and greyed marks.
+struct DrPopupItem {
+    uint32_t id;
+    const char16_t* key;
+    std::u16string text;
+    bool checked = false;
+    bool grayed = false;
+};
+// The popup at the cursor; the swallow-next-click flag is left as it was.
+// The chosen id, 0 when dismissed or when the menu cannot be made.
+uint32_t TrackPopupKeepingClick(DrWindow& window, const std::vector<DrPopupItem>& items);
+
+// A value with 5 decimals, trailing zeros dropped but one kept ("0.0").
+std::u16string ValueText(double value);
+// The one-value input (template 1901) over the window: at the cursor, or
+// centred when atCursor is false or the cursor lies off the window; the
+// window is invalidated and takes the focus afterwards. The text (at most
+// 30 characters) in and out; true when confirmed.
+bool AskValue(DrWindow& window, const char16_t* caption, const char16_t* promptKey, std::u16string& text,
+              bool atCursor);

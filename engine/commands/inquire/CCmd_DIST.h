@@ -1,0 +1,42 @@
+// CCmd_DIST (111, "DIST"): distances along chains of clicked points
+// (serial) or between pairs (separate), drawn with length labels and summed
+// in the prompt. The window keeps the object as a resident measurement: its
+// chains stay on screen after "Exit not clear" and the next run adds to them.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+#include "commands/inquire/DrMeasureChain.h"
+
+class CCmd_DIST : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 111;
+    enum Mode : int32_t { kSerial = 0, kSeparate = 1 };
+
+    explicit CCmd_DIST(DrWindow* window) : CBaseCmd(window, kId, u"DIST", u"CMD_DIST") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t*) override {}
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC dc, os::COLORREF color) override;
+    bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t click) override;
+
+    int32_t distMode = kSerial;
+    CGePoint lastPoint;
+    DrMeasureChains chains;
+    CGePolyline* current = nullptr;
+    int64_t totalPoints = 0;
+    uint8_t orthoSnap = 0;
+    uint8_t clearOnFinish = 1;
+
+private:
+    void RefreshPrompt();
+    void Recount() { totalPoints = chains.CountPoints(); }
+    void NewChain();
+    void DrawLabels(os::HDC dc, const CGePolyline& chain);
+};

@@ -1,0 +1,51 @@
+#include "commands/inquire/DrMeasureChain.h"
+
+#include "base/TextFormat.h"
+#include "base/TextHelpers.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "geometry/PolylineList.h"
+#include "view/DrWindow.h"
+
+CGePolyline* DrMeasureChains::Append() {
+    auto* chain = new DrMeasureChain;
+    list.Add(chain);
+    return &chain->m_pline;
+}
+
+int64_t DrMeasureChains::CountPoints() const { return int64_t(CountPolylineListVertices(list)); }
+
+std::u16string MeasureText(double value, int decimals) {
+    char16_t text[64];
+    FormatNumber(value, text, 64, decimals, true);
+    return text;
+}
+
+void SetMeasurePrompt(DrWindow& w, const std::u16string& text) {
+    FormatText(w.m_szPrompt, DrWindow::kTextCapacity, u" %.254s ", text.c_str());
+}
+
+DrSelectedObject::DrSelectedObject(os::HDC dc, os::HGDIOBJ object) : m_dc(dc), m_object(object) {
+    m_old = object ? dc->SelectObject(object) : nullptr;
+}
+
+DrSelectedObject::~DrSelectedObject() {
+    if (!m_object) return;
+    m_dc->SelectObject(m_old);
+    os::DeleteObject(m_object);
+}
+
+os::HFONT CreateMeasureFont(const DrWindow& w, int escapement) {
+    os::LOGFONT lf;
+    lf.lfHeight = w.m_nMeasureTextHeight;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = escapement;
+    lf.lfWeight = os::FW_NORMAL;
+    lf.lfCharSet = os::DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = os::FF_SWISS;
+    return os::CreateFontIndirect(&lf);
+}
+
+int TenthsOfDegree(double angle) { return int(angle * 57.29577951308232 * 10.0 + 0.5); }
+
+void DrawSquareMark(os::HDC dc, os::Point p, int n) { dc->Rectangle(p.x - n, p.y - n, p.x + n + 1, p.y + n + 1); }

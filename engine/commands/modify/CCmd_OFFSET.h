@@ -1,0 +1,49 @@
+// CCmd_OFFSET (323, "OFFSET"): a parallel copy of a curve at a distance on
+// the side pointed to (distance mode) or through a given point
+// (through-point mode). In multiple mode the curve stays chosen, and in
+// distance mode each further copy on a side lies one distance further out.
+#pragma once
+
+#include <string>
+
+#include "commands/modify/CCmd_ROTATE.h"
+#include "commands/modify/DrModifyCommand.h"
+
+class DrDbBlock;
+class DrDbEntity;
+
+class CCmd_OFFSET : public DrSelCommand {
+public:
+    static constexpr int32_t kId = 323;
+    enum Mode : int64_t { kThroughPoint = 0, kDistance = 1 };
+
+    explicit CCmd_OFFSET(DrWindow* window) : DrSelCommand(window, kId, u"OFFSET", u"CMD_OFFSET") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+
+    int64_t offsetMode = kThroughPoint;
+    double distance = 1.0;
+    int32_t negativeMultiplier = 1;
+    int32_t positiveMultiplier = 1;
+    uint8_t side = 0;
+    DrDbBlock* block = nullptr;
+    DrDbEntity* object = nullptr;
+    DrGripsSetting grips;
+    uint8_t multiple = 0;
+
+private:
+    std::u16string DistanceModeText() const;
+    std::u16string ModeText() const;
+    void WritePrompt();
+    // The distance prompt; true when confirmed.
+    bool AskDistance();
+    void MakeOffset();
+    void ReleaseObject();
+    int32_t StepOfMode() const { return offsetMode == kDistance ? 2 : 3; }
+};

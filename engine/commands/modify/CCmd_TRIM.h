@@ -1,0 +1,50 @@
+// CCmd_TRIM (321, "TRIM") and CCmd_EXTEND (322, "EXTEND"): first the edges
+// are picked (they become the selection), then every pick trims or extends
+// one entity against them; Shift does the other operation. The grips
+// setting is off for the run and put back by every way out.
+#pragma once
+
+#include "commands/modify/CCmd_ROTATE.h"
+#include "commands/modify/DrModifyCommand.h"
+
+class DrDbBlock;
+
+class DrTrimExtendCmd : public DrSelCommand {
+public:
+    // The texts of one twin and whether it trims without Shift.
+    struct Texts {
+        const char16_t* runningPrompt;
+        const char16_t* edgesHint;
+        const char16_t* entityHint;
+        bool trims;
+    };
+    DrTrimExtendCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey, const Texts& texts)
+        : DrSelCommand(window, id, name, promptKey), texts(texts) {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t*) override {}
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+
+    Texts texts;
+    DrDbBlock* block = nullptr;
+    DrGripsSetting grips;
+};
+
+class CCmd_TRIM : public DrTrimExtendCmd {
+public:
+    static constexpr int32_t kId = 321;
+    explicit CCmd_TRIM(DrWindow* window)
+        : DrTrimExtendCmd(window, kId, u"TRIM", u"CMD_TRIM", {u"CMD_TRIM2", u"TRIM_SEL_EDGES", u"TRIM_SEL_ENT", true}) {}
+};
+
+class CCmd_EXTEND : public DrTrimExtendCmd {
+public:
+    static constexpr int32_t kId = 322;
+    explicit CCmd_EXTEND(DrWindow* window)
+        : DrTrimExtendCmd(window, kId, u"EXTEND", u"CMD_EXTEND",
+                          {u"CMD_EXTEND2", u"EXTEND_SEL_EDGES", u"EXTEND_SEL_ENT", false}) {}
+};
