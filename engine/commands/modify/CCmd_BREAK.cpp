@@ -12,6 +12,7 @@
 #include "edit/curves/CurveBreak.h"
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool CCmd_SPLIT::Start(uint32_t) {
     if (n < kSplitPartsMin || n > kSplitPartsMax) return false;
     parts = int32_t(n);
     if (DrDbBlock* block = window->GetBlock()) {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         SelSplit(*block, parts);
     }
     window->ApplyBlockSettings();

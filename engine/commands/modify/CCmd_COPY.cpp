@@ -15,6 +15,7 @@
 #include "edit/selection/DrSelection.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -74,7 +75,7 @@ bool CCmd_COPY::RunArrayDialog() {
     if (answer == 1) {
         if (DrDbBlock* block = window->GetBlock()) {
             if (!rect) NormalizePolarArray(array);
-            DrUndoGroup group(*window);
+            DrUndoGroupScope group(window->GetDrawing());
             if (rect)
                 CopyRectArray(*block, array);
             else

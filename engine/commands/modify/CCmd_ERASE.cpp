@@ -9,12 +9,13 @@
 #include "edit/selection/DrSelTransform.h"
 #include "core/constants.h"
 #include "ui/msgbox.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 bool CCmd_ERASE::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
     if (DrDbBlock* block = window->GetBlock()) {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         SelErase(*block);
     }
     window->ApplyBlockSettings();

@@ -55,7 +55,7 @@ void Reorder(DrWindow& w, DrDbBlock& block, DrDbEntity* e, Place place, DrDbEnti
 bool CCmd_EXPLODE::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
     if (DrDbBlock* block = window->GetBlock()) {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         SelExplode(*block);
     }
     window->ApplyBlockSettings();
@@ -65,7 +65,7 @@ bool CCmd_EXPLODE::Start(uint32_t) {
 bool CCmd_JOIN::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
     if (DrDbBlock* block = window->GetBlock()) {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         CGeRect r;
         GetSelBounds(*block, r);
         const double tolerance = std::hypot(r.xmax - r.xmin, r.ymax - r.ymin) / 1000.0;
@@ -87,7 +87,7 @@ bool CCmd_ORDER::Start(uint32_t mode) {
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next())
             if (p->entity) selected.push_back(p->entity);
         {
-            DrUndoGroup group(*window);
+            DrUndoGroupScope group(window->GetDrawing());
             for (DrDbEntity* e : selected) Reorder(*window, *block, e, orderMode == kFront ? Place::Tail : Place::Head);
         }
         UnselectAll(*block);

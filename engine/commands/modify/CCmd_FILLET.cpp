@@ -13,6 +13,7 @@
 #include "edit/curves/CurveFillet.h"
 #include "edit/selection/DrSelection.h"
 #include "ui/msgbox.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -99,7 +100,7 @@ void CCmd_FILLET::MakeFillet() {
     radius = value;
     bool made = false;
     {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         made = first && second && Fillet(*block, *first, *second, firstPick, secondPick, radius, nullptr);
     }
     UnselectAll(*block);

@@ -13,6 +13,7 @@
 #include "database/entity/DrSelSet.h"
 #include "edit/intersect/SignedOffset.h"
 #include "edit/selection/DrSelection.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 std::u16string CCmd_OFFSET::DistanceModeText() const {
@@ -89,7 +90,7 @@ void CCmd_OFFSET::MakeOffset() {
     int32_t& k = side ? negativeMultiplier : positiveMultiplier;
     bool ok = false;
     {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         int count = 0;
         DrDbEntity* made = nullptr;
         ok = object->Offset(k * x, count, made);

@@ -11,6 +11,7 @@
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
 #include "geometry/GeAngle.h"
+#include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -236,7 +237,7 @@ void CCmd_ALIGN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     DrDbBlock* block = window->GetBlock();
     if (!block) return;
     {
-        DrUndoGroup group(*window);
+        DrUndoGroupScope group(window->GetDrawing());
         SelAlign(*block, alignMode, point);
         RebuildGrips(*block);
     }

@@ -36,14 +36,6 @@ DrUndoList* WindowUndo(const DrWindow& w) {
     return drawing ? drawing->GetUndoList() : nullptr;
 }
 
-DrUndoGroup::DrUndoGroup(const DrWindow& w) : m_undo(WindowUndo(w)) {
-    if (m_undo) m_undo->BeginGroup();
-}
-
-DrUndoGroup::~DrUndoGroup() {
-    if (m_undo) m_undo->EndGroup();
-}
-
 void RebuildGrips(DrDbBlock& block) { block.GetSelSet().BuildGrips(false); }
 
 void DrGripsSetting::Save() {
@@ -87,7 +79,7 @@ uint32_t TrackMenuKeepingClick(DrWindow& w, std::initializer_list<DrMenuItem> it
 int TransformSelection(DrWindow& w, const DrSelTransform& t, bool copy) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return 0;
-    DrUndoGroup group(w);
+    DrUndoGroupScope group(w.GetDrawing());
     int count = 0;
     switch (t.kind) {
     case DrSelTransform::kMove: count = SelMove(*block, t.offset.x, t.offset.y, copy, false); break;

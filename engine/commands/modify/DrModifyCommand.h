@@ -27,17 +27,6 @@ bool RequireSelection(CBaseCmd& command);
 
 // The undo list of the window's drawing (null without one).
 DrUndoList* WindowUndo(const DrWindow& window);
-// An undo group of the window's drawing for the lifetime of the object.
-class DrUndoGroup {
-public:
-    explicit DrUndoGroup(const DrWindow& window);
-    ~DrUndoGroup();
-    DrUndoGroup(const DrUndoGroup&) = delete;
-    DrUndoGroup& operator=(const DrUndoGroup&) = delete;
-
-private:
-    DrUndoList* m_undo;
-};
 // Rebuilds the grips of the block's selection (no box grips).
 void RebuildGrips(DrDbBlock& block);
 

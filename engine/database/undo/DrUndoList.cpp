@@ -611,6 +611,10 @@ bool RecordFromHost(DrUndoList& list, int32_t operation) {
     }
 }
 
+DrUndoGroupScope::DrUndoGroupScope(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
+    if (m_undo) m_undo->BeginGroup();
+}
+
 DrRecordingPause::DrRecordingPause(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
     if (!m_undo) return;
     m_records = m_undo->WantsRecords();

@@ -298,6 +298,21 @@ bool UndoFromHost(DrUndoList& list, DrDbBlock* block, bool redo);
 // The host's record call: 0 begin, 1 end, 2 clear; false when refused.
 bool RecordFromHost(DrUndoList& list, int32_t operation);
 
+// An undo group of a drawing's list for the lifetime of the object (nothing
+// without a drawing).
+class DrUndoGroupScope {
+public:
+    explicit DrUndoGroupScope(DrDrawing* drawing);
+    ~DrUndoGroupScope() {
+        if (m_undo) m_undo->EndGroup();
+    }
+    DrUndoGroupScope(const DrUndoGroupScope&) = delete;
+    DrUndoGroupScope& operator=(const DrUndoGroupScope&) = delete;
+
+private:
+    DrUndoList* m_undo = nullptr;
+};
+
 // Switches a drawing's undo recording off for the lifetime of the object, so
 // that an operation writing one record of its own can let the entities
 // change; it notes first whether the operation is to record at all (a group
