@@ -19,6 +19,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "gdi/recorder.h"
 #include "sys/clipboard.h"
 #include "ui/menu.h"
 
@@ -431,6 +432,63 @@ TEST_F(ModifyCommandsTest, JoinAndExplodeInOneUndoStepEach) {
     ExpectMessage(u"CMD_JOIN", &text);
     ExecuteCommand(*window, CCmd_JOIN::kId, 0);
     EXPECT_EQ(text, u"JOIN_FAIL");
+}
+
+}  // namespace
+
+namespace {
+
+// The frames a preview draws: the first point of each closed polyline.
+std::vector<os::Point> FrameCorners(const os::DcRecording& rec) {
+    std::vector<os::Point> out;
+    for (const os::DcCall& c : rec.calls)
+        if (c.op == os::DcOp::Polyline && c.points.size() == 5) out.push_back(c.points[0]);
+    return out;
+}
+
+TEST_F(ModifyCommandsTest, ArrayPreviewsDrawEveryCopyAsTheFrame) {
+    DrArrayParams params;
+    params.columns = 3;
+    params.rows = 2;
+    DrSelFrame frame;
+    frame.corners[0] = {100, 100};
+    frame.corners[1] = {100, 102};
+    frame.corners[2] = {102, 102};
+    frame.corners[3] = {102, 100};
+    frame.centre = {101, 101};
+    auto record = [&](auto draw) {
+        os::DcRecording rec;
+        os::HDC screen = os::GetDC(nullptr);
+        os::HDC mem = os::CreateCompatibleDC(screen);
+        mem->SetRecorder(&rec);
+        draw(mem);
+        mem->SetRecorder(nullptr);
+        os::DeleteDC(mem);
+        os::ReleaseDC(nullptr, screen);
+        return rec;
+    };
+    const struct {
+        double c, r;
+    } spacings[] = {{10, 5}, {-10, -5}};
+    for (const auto& s : spacings) {
+        const auto corners = FrameCorners(record([&](os::HDC dc) { DrawGridPreview(*window, dc, params, frame, s.c, s.r, 0); }));
+        ASSERT_EQ(corners.size(), 5u);
+        const CGePoint offsets[] = {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+        for (size_t i = 0; i < 5; ++i) {
+            const os::Point want = PixelOf(100 + offsets[i].x * s.c, 100 + offsets[i].y * s.r);
+            EXPECT_EQ(corners[i].x, want.x);
+            EXPECT_EQ(corners[i].y, want.y);
+        }
+    }
+    // A circular method-2 record without a finite count draws nothing.
+    params.polarMode = kPolarStepFill;
+    params.centre = {50, 50};
+    params.basePoint = {101, 101};
+    params.stepAngle = 0.0;
+    EXPECT_TRUE(record([&](os::HDC dc) { DrawPolarPreview(*window, dc, params, frame); }).calls.empty());
+    params.polarMode = kPolarCountFill;
+    NormalizePolarArray(params);
+    EXPECT_EQ(FrameCorners(record([&](os::HDC dc) { DrawPolarPreview(*window, dc, params, frame); })).size(), 3u);
 }
 
 }  // namespace
