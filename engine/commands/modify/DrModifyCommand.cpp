@@ -39,7 +39,8 @@ DrUndoList* WindowUndo(const DrWindow& w) {
 void RebuildGrips(DrDbBlock& block) { block.GetSelSet().BuildGrips(false); }
 
 void DrGripsSetting::Save() {
-    saved = SelSettings().enableGrips ? 1 : 0;
+    // A second Save within one run keeps the value from before the run.
+    if (!m_held) saved = SelSettings().enableGrips ? 1 : 0;
     SelSettings().enableGrips = false;
     m_held = true;
 }
