@@ -27,12 +27,9 @@ bool AnyPending(const DrArcTextOnScreen& p) { return p.centre || p.radius || p.a
 bool CCmd_ATEXT::TempIsBlank() const { return !temp || Temp<DrDbArcText>()->IsBlank(); }
 
 bool CCmd_ATEXT::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     commit = 0;
     window->m_bSwallowClick = false;
-    // The dialog edits the text directly: nothing of it is recorded or
-    // reported before it is added.
-    SetConstruction(*window, true);
     if (!temp) temp = HideTemp(NewArcText(window->GetBlock(), true));
     auto* text = Temp<DrDbArcText>();
     if (!text) return false;

@@ -8,14 +8,13 @@
 // Steps: centre mode 1 (centre), 4, 5 (the points), 6 (the arc); two-lines
 // mode 2, 4 (first line), 3, 5 (second line), 6.
 bool CCmd_DIMANG::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     if (!temp) temp = static_cast<DrDbDim*>(HideTemp(NewDimAng(window->GetBlock())));
     auto* dim = Temp<DrDbDimAng>();
     if (!dim) return false;
     dim->SetThreePointMode(mode == kCentre);
     step = mode == kCentre ? 1 : 2;
     SetCommandTitle(*window, promptKey.c_str(), mode == kCentre ? u"DIMANG_MENU_CENTER" : u"DIMANG_MENU_4PT");
-    SetConstruction(*window, true);
     return true;
 }
 

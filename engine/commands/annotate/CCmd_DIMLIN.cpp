@@ -45,7 +45,7 @@ bool DefinitionClick(Cmd& cmd, Dim& dim, const CGePoint& point) {
 // ---- DIMLIN ----
 
 bool CCmd_DIMLIN::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     DrDbDimLin* dim = NewDimLin(window->GetBlock());
     if (dim) dim->SetAngle(angle);
     return BeginRun(dim);
@@ -102,7 +102,7 @@ void CCmd_DIMLIN::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 // ---- DIMALI ----
 
 bool CCmd_DIMALI::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     return BeginRun(NewDimAli(window->GetBlock()));
 }
 

@@ -8,7 +8,7 @@
 #include "view/DrWindow.h"
 
 bool CCmd_DIMORD::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     DrDbDimOrd* dim = NewDimOrd(window->GetBlock());
     if (dim) dim->SetXAxis(xDatum != 0);
     return BeginRun(dim);

@@ -59,7 +59,7 @@ CCmd_DIMDIA::CCmd_DIMDIA(DrWindow* window)
     : DrCircleDimCommand(window, kId, u"DIMDIA", u"CMD_DIMDIA", &MakeDiametric) {}
 
 bool DrCircleDimCommand::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     if (!BeginRun(m_creator(window->GetBlock()))) return false;
     HideCrossHair();
     return true;

@@ -22,7 +22,7 @@ CCmd_LEADER::CCmd_LEADER(DrWindow* window)
     : DrDimCommand(window, kId, u"LEADER", u"CMD_LEADER"), text(kTextCapacity, u'\0') {}
 
 bool CCmd_LEADER::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     if (!temp) {
         DrDbLeader* leader = NewLeader(window->GetBlock());
         if (!leader) return false;
@@ -31,7 +31,6 @@ bool CCmd_LEADER::Start(uint32_t) {
     }
     step = 1;
     SetCommandTitle(*window, promptKey.c_str(), textFirst ? u"LDR_MENU_FTEXT" : u"LDR_MENU_FPT0");
-    SetConstruction(*window, true);
     return true;
 }
 

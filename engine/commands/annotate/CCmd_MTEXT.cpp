@@ -19,9 +19,8 @@ CCmd_MTEXT::CCmd_MTEXT(DrWindow* window)
 bool CCmd_MTEXT::TempIsBlank() const { return !temp || TextIsBlank(Temp<DrDbMText>()->GetContents()); }
 
 bool CCmd_MTEXT::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     commit = 0;
-    SetConstruction(*window, true);
     // Not hidden: without contents it draws nothing.
     temp = NewMText(window->GetBlock(), true);
     if (!temp) return false;

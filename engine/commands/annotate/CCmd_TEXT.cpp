@@ -104,12 +104,9 @@ bool WidthFactorAccepted(double w) { return w == 0.0 || (w >= 0.05 && w <= 20.0)
 bool CCmd_TEXT::TempIsBlank() const { return !temp || Temp<DrDbText>()->IsBlank(); }
 
 bool CCmd_TEXT::Start(uint32_t) {
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     commit = 0;
     window->m_bSwallowClick = false;
-    // The dialog edits the text directly: nothing of it is recorded or
-    // reported before it is added.
-    SetConstruction(*window, true);
     if (!temp) temp = HideTemp(NewText(window->GetBlock(), true));
     auto* text = Temp<DrDbText>();
     if (!text) return false;
@@ -274,14 +271,13 @@ bool CCmd_TEXTW::TempIsBlank() const { return !temp || Temp<DrDbTextWin>()->IsBl
 
 bool CCmd_TEXTW::Start(uint32_t) {
     commit = 0;
-    if (!CheckActiveLayer()) return false;
+    if (!StartConstruction()) return false;
     const DrDbTextStyle* style = CurrentTextStyle(*window);
     if (!style || !style->IsWindowsFont()) {
         window->MessageBox(LangTable().GetText(u"TEXT_NOTTFONT"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
     window->m_bSwallowClick = false;
-    SetConstruction(*window, true);
     if (!temp) temp = HideTemp(NewTextWin(window->GetBlock(), true));
     auto* text = Temp<DrDbTextWin>();
     if (!text) return false;

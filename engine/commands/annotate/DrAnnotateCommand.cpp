@@ -1,8 +1,15 @@
 #include "commands/annotate/DrAnnotateCommand.h"
 
+#include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrNumberText.h"
 #include "database/entity/DrDbEntity.h"
 #include "view/DrWindow.h"
+
+bool DrAnnotateCommand::StartConstruction() {
+    if (!CheckActiveLayer()) return false;
+    SetConstruction(*window, true);
+    return true;
+}
 
 std::u16string DrAnnotateCommand::Number(double value) const { return NumberText(TextSettings(*window), value); }
 

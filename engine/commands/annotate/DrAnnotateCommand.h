@@ -19,6 +19,10 @@ public:
     bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
 protected:
+    // The active-layer question (false: the run does not start), then the
+    // block's construction flag: nothing the run does to its temporary
+    // entity from here on is recorded for undo or reported to the host.
+    bool StartConstruction();
     // A value as the drawing's number text.
     std::u16string Number(double value) const;
     // A cursor text of two "%s" conversions: the point's x and y.

@@ -8,7 +8,6 @@ bool DrDimCommand::BeginRun(DrDbDim* entity, const char16_t* modeKey) {
     temp = static_cast<DrDbDim*>(HideTemp(entity));
     step = 1;
     SetCommandTitle(*window, promptKey.c_str(), modeKey);
-    SetConstruction(*window, true);
     return true;
 }
 

@@ -35,8 +35,8 @@ public:
 
 protected:
     // Takes the new dimension as the run's temporary entity (hidden), step
-    // 1, the title (with the mode key's text when given), construction flag
-    // on. False without an entity.
+    // 1, the title (with the mode key's text when given). False without an
+    // entity. Start calls it after StartConstruction.
     bool BeginRun(DrDbDim* entity, const char16_t* modeKey = nullptr);
     // A popup at the cursor (DrMenuItem rows); the chosen id, 0 when
     // dismissed. A chosen item took its click, so no click is swallowed

@@ -15,6 +15,7 @@
 #include "commands/tests/CommandTestSupport.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/styles/DrDbDimStyle.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/dims/DrDbDimAli.h"
@@ -131,6 +132,20 @@ TEST_F(DimensionCommandsTest, AnUnfinishedRunLeavesTheBlockAndTheIdsAsTheyWere) 
             EXPECT_EQ(model->CountEntities(), before + 1);
             EXPECT_EQ(drawing.GetNextId(), lines[0]->GetId());
         }
+    }
+}
+
+TEST_F(DimensionCommandsTest, ARunRecordsNothingOfItsTemporaryDimension) {
+    // Remembered settings go onto the new dimension at the start.
+    Cmd<CCmd_DIMLIN>()->angle = kHalfPi;
+    Cmd<CCmd_DIMORD>()->xDatum = 0;
+    for (const int32_t id : {CCmd_DIMLIN::kId, CCmd_DIMORD::kId, CCmd_LEADER::kId, CCmd_DIMANG::kId}) {
+        Listen({kEventEntPropChanged, kEventEntityAdded});
+        Click(20, 20).Move(60, 80).Key(os::VK_ESCAPE);
+        ExecuteCommand(*window, id, 0);
+        EXPECT_EQ(Count(kEventEntPropChanged), 0) << id;
+        EXPECT_EQ(Count(kEventEntityAdded), 0) << id;
+        EXPECT_FALSE(drawing.GetUndoList()->Undo(model)) << id;
     }
 }
 
