@@ -359,6 +359,29 @@ TEST_F(TextCommandsTest, ArcTextPicksCentreRadiusAndAngleThenHeight) {
     EXPECT_EQ(drawing.GetNextId(), nextId);
 }
 
+TEST_F(TextCommandsTest, TypedArcTextRadiusAndAngle) {
+    // A radius alone takes a number above 0; the height then measures from
+    // the arc point.
+    arcTextAnswer() = ArcText(u"Arc", {false, true, false, true});
+    Type(u"0").Type(u"10,10").Type(u"25").Check([&] {
+        CGePoint last;
+        ASSERT_TRUE(GetLastPoint(*window, last));
+        EXPECT_DOUBLE_EQ(last.x, 125.0);
+    });
+    Type(u"4");
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    // An angle alone is read as a typed angle.
+    arcTextAnswer() = ArcText(u"Arc", {false, false, true, false});
+    Type(u"90");
+    ExecuteCommand(*window, CCmd_ATEXT::kId, 0);
+    auto texts = Visible<DrDbArcText>();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_DOUBLE_EQ(texts[0]->GetRadius(), 25.0);
+    EXPECT_DOUBLE_EQ(texts[0]->GetHeight(true), 4.0);
+    EXPECT_NEAR(texts[1]->GetAngle(), std::numbers::pi / 2, 1e-12);
+    EXPECT_DOUBLE_EQ(texts[1]->GetRadius(), 50.0);
+}
+
 // ---- Multiline text ----
 
 TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
