@@ -7,6 +7,7 @@
 #include "dialogs/DrBlockDefinitionDialog.h"
 #include "dialogs/DrBlocksDialog.h"
 #include "dialogs/DrColorDialog.h"
+#include "dialogs/DrCoordinateDialogs.h"
 #include "dialogs/DrDimStyleDialogs.h"
 #include "dialogs/DrDrawingFileDialogs.h"
 #include "dialogs/DrDrawingInfoDialog.h"
@@ -31,6 +32,7 @@
 #include "dialogs/DrSpiralDialog.h"
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
+#include "dialogs/DrWindowSettingsDialogs.h"
 #include "dialogs/DrXrefsDialog.h"
 #include "environment/DrEnvFolders.h"
 
@@ -48,7 +50,8 @@ constexpr int kTemplateIds[] = {
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
     kHatchStylesTemplate, kFillStyleTemplate, kMlineStylesTemplate,
     kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
-    kPolarTrackingTemplate,
+    kPolarTrackingTemplate, kInputCoordsTemplate, kVertexParamsTemplate, kHatchLineTemplate,
+    kKeyboardMoveTemplate, kMagnifierTemplate, kLineArrayTemplate,
 };
 
 }  // namespace
@@ -86,6 +89,8 @@ void RegisterEngineDialogs() {
     dlg::RegisterSnapTemplates();
     dlg::RegisterSelectionOptionsTemplate();
     dlg::RegisterPolarTrackingTemplate();
+    dlg::RegisterCoordinateTemplates();
+    dlg::RegisterWindowSettingsTemplates();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -130,5 +135,11 @@ void RegisterEngineDialogs() {
     entries.RunOsnapDialog = dlg::RunOsnapDialog;
     entries.RunSelectionOptionsDialog = dlg::RunSelectionOptionsDialog;
     entries.RunPolarTrackingDialog = dlg::RunPolarTrackingDialog;
+    entries.RunInputCoordsDialog = dlg::RunInputCoordsDialog;
+    entries.RunVertexParamsDialog = dlg::RunVertexParamsDialog;
+    entries.RunHatchLineDialog = dlg::RunHatchLineDialog;
+    entries.RunKeyboardMoveDialog = dlg::RunKeyboardMoveDialog;
+    entries.RunMagnifierDialog = dlg::RunMagnifierDialog;
+    entries.RunLineArrayDialog = dlg::RunLineArrayDialog;
     SetDialogEntries(entries);
 }
