@@ -14,40 +14,20 @@
 #include "ui/menu.h"
 #include "view/DrWindow.h"
 
-namespace {
-
-void MoveVertex(DrVertex* v, const CGePoint& p) {
-    v->x = p.x;
-    v->y = p.y;
-}
-
-}  // namespace
-
 // ---- MLINE ----
 
-void CCmd_MLINE::NewTemp() { tempMline = static_cast<DrDbMline*>(HideTemp(NewMline(window->GetBlock()))); }
+void CCmd_MLINE::NewTemp() { run.curve = static_cast<DrDbMline*>(HideTemp(NewMline(window->GetBlock()))); }
 
 bool CCmd_MLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    lastVertex = nullptr;
-    closing = 0;
+    run.Begin();
     if (mode == 1) {
-        if (!candidate) candidate = FindLastMline(window->GetBlock());
-        if (!candidate || candidate == tempMline) {
-            candidate = nullptr;
-            return false;
-        }
-        continuing = 1;
-        DropTemp(*window, tempMline);
-        tempMline = candidate;
-        firstPoint = tempMline->GetFirstVertex()->GetPoint();
-        SetLastPoint(*window, &firstPoint);
-        lastVertex = tempMline->GetLastVertex();
-        continuedFrom = tempMline->GetVertexCount();
+        if (!run.candidate) run.candidate = FindLastMline(window->GetBlock());
+        if (!run.TakeUp(*window)) return false;
         step = 2;
     } else {
-        continuing = 0;
-        if (!tempMline) NewTemp();
+        run.continuing = 0;
+        if (!run.curve) NewTemp();
         step = 1;
     }
     SetCommandTitle(*window, u"CMD_MLINE");
@@ -56,25 +36,8 @@ bool CCmd_MLINE::Start(uint32_t mode) {
 }
 
 void CCmd_MLINE::Commit(bool next) {
-    if (!tempMline) return;
-    tempMline->SetFlag(kEntFlagHidden, false);
-    if (tempMline->IsClosed() != (closing != 0)) tempMline->SetClosed(closing != 0);
-    if (continuing)
-        CommitContinuedEntity(*window, tempMline, continuedFrom,
-                              VertexPointsFrom(tempMline->GetFirstVertex(), continuedFrom,
-                                               [](const DrVertex& v) { return v.GetPoint(); }));
-    else
-        CommitTempEntity(*window, tempMline);
-    if (DrDbBlock* block = tempMline->GetBlock()) block->GetSelSet().BuildGrips(false);
-    if (DrVertex* last = tempMline->GetLastVertex()) {
-        const DrVertex* before = last->Prev();
-        const CGePoint beforePoint = before ? before->GetPoint() : CGePoint{};
-        SetCurveEnd(*window, before ? &beforePoint : nullptr, last->GetPoint());
-    }
-    continuing = 0;
-    lastVertex = nullptr;
-    closing = 0;
-    tempMline = nullptr;
+    if (run.curve && run.curve->IsClosed() != (run.closing != 0)) run.curve->SetClosed(run.closing != 0);
+    run.Commit(*window);
     if (!next) return;
     if (SingleEntity(*window)) {
         Exit();
@@ -83,34 +46,27 @@ void CCmd_MLINE::Commit(bool next) {
     NewTemp();
 }
 
-bool CCmd_MLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
-    closing = 0;
-    if (!tempMline || !tempMline->GetFirstVertex()) return false;
-    if (!SnapToFirstVertex(*window, tempMline->GetVertexCount(), tempMline->GetFirstVertex()->GetPoint(), point, out))
-        return false;
-    closing = 1;
-    return true;
-}
+bool CCmd_MLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
 
 void CCmd_MLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
-    if (!tempMline) return;
-    if (closing || (lastVertex && tempMline->GetVertexCount() >= 2 && WithinPickBox(*window, firstPoint, point))) {
+    if (!run.curve) return;
+    if (run.closing || run.EndsOpen(*window, point)) {
         Commit(true);
         return;
     }
-    DrVertex* previous = lastVertex;
-    DrVertex* added = tempMline->AddVertex(point, 0.0);
+    DrVertex* previous = run.last;
+    DrVertex* added = run.curve->AddVertex(point, 0.0);
     if (!added) return;
     if (previous) {
         const CGePoint from = previous->GetPoint();
         // Shift: the new segment goes on straight in the last direction.
-        if (shift) MoveVertex(added, GetPolarPoint(from, lastDirection, PointDistance(from, point)));
+        if (shift) MoveVertexTo(added, GetPolarPoint(from, lastDirection, PointDistance(from, point)));
         lastDirection = GetAngle(from, added->GetPoint());
     } else {
-        firstPoint = point;
+        run.firstPoint = point;
         lastDirection = 0.0;
     }
-    lastVertex = added;
+    run.last = added;
     SetLastPoint(*window, &point);
     window->Invalidate();
 }
@@ -118,87 +74,48 @@ void CCmd_MLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
 void CCmd_MLINE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_MLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool, os::COLORREF) {
-    if (!tempMline) return;
-    if (!lastVertex) {
+    DrDbMline* mline = run.curve;
+    if (!mline) return;
+    if (!run.last) {
         SetVertexCursorText(*window, 0, nullptr, point);
         return;
     }
-    const CGePoint last = lastVertex->GetPoint();
-    DrawCloseSquare(*window, dc, firstPoint);
-    DrVertex* cursor = tempMline->AddVertex(point, 0.0);
+    const CGePoint last = run.last->GetPoint();
+    DrawCloseSquare(*window, dc, run.firstPoint);
+    DrVertex* cursor = mline->AddVertex(point, 0.0);
     if (!cursor) return;
     if (shift && (point.x != last.x || point.y != last.y))
-        MoveVertex(cursor, GetPolarPoint(last, lastDirection, PointDistance(last, point)));
-    DrawTempEntity(*window, dc, tempMline);
-    tempMline->DeleteVertex(cursor);
+        MoveVertexTo(cursor, GetPolarPoint(last, lastDirection, PointDistance(last, point)));
+    DrawTempEntity(*window, dc, mline);
+    mline->DeleteVertex(cursor);
     // Measured to the cursor itself, also while Shift moves the vertex.
-    SetVertexCursorText(*window, tempMline->GetVertexCount(), &last, point);
+    SetVertexCursorText(*window, mline->GetVertexCount(), &last, point);
 }
 
 void CCmd_MLINE::OnPaint(os::HDC dc, os::COLORREF) {
-    if (tempMline && tempMline->GetVertexCount() >= 2) DrawTempEntity(*window, dc, tempMline);
-}
-
-void CCmd_MLINE::UndoVertex() {
-    if (!lastVertex) return;
-    if (continuing && tempMline->GetVertexCount() <= continuedFrom) return;
-    tempMline->DeleteVertex(lastVertex);
-    lastVertex = tempMline->GetLastVertex();
-    if (lastVertex) {
-        const CGePoint p = lastVertex->GetPoint();
-        SetLastPoint(*window, &p);
-    }
+    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*window, dc, run.curve);
 }
 
 void CCmd_MLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool twoVertices = lastVertex && lastVertex->Prev();
-    os::HMENU menu = os::CreatePopupMenu();
-    if (!menu) return;
-    const auto add = [&](uint32_t id, const char16_t* key) {
-        os::AppendMenu(menu, os::MF_STRING, id, LangTable().GetText(key));
-    };
-    if (twoVertices) {
-        add(1, u"PLINE_MENU_ENTER");
-        add(2, u"PLINE_MENU_CLOSE");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-        add(15, u"PLINE_MENU_UNDO");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-    }
-    add(21, u"CMD_MENU_EXIT");
-    const uint32_t chosen = TrackMenu(*window, menu);
-    if (!DrWindow::IsValid(window) || !chosen) return;
-    window->m_bSwallowClick = false;
-    switch (chosen) {
+    // No "Continue" here: mode 1 comes only through the executor.
+    switch (TrackCurveMenu(*window, run.last && run.last->Prev(), {1, 2, 15}, 0, 21, true)) {
     case 1:
-        closing = 0;
+        run.closing = 0;
         Commit(true);
         break;
     case 2:
-        closing = 1;
+        run.closing = 1;
         Commit(true);
         break;
-    case 15: UndoVertex(); break;
+    case 15: run.UndoLast(*window); break;
     case 21: Exit(); break;
     default: break;
     }
 }
 
 void CCmd_MLINE::Finish() {
-    if (tempMline) {
-        if (KeepCurveOnFinish(*this, continuing != 0, tempMline->GetVertexCount())) {
-            Commit(false);
-        } else if (continuing) {
-            while (tempMline->GetVertexCount() > continuedFrom && tempMline->DeleteVertex(tempMline->GetLastVertex())) {
-            }
-            tempMline->Regen();
-            tempMline = nullptr;
-        }
-        DropTemp(*window, tempMline);
-    }
-    candidate = nullptr;
-    lastVertex = nullptr;
-    continuing = 0;
-    closing = 0;
+    if (run.KeepAtFinish(*this)) Commit(false);
+    run.End(*window);
     SetConstruction(*window, false);
 }
 

@@ -4,12 +4,12 @@
 // tangent points clicked and the right button committing it.
 #pragma once
 
+#include "commands/draw/DrCurveRun.h"
 #include "commands/framework/CBaseCmd.h"
+#include "entities/shapes/DrDbMline.h"
 
-class DrDbMline;
 class DrDbRPlan;
 class DrRPlanRec;
-class DrVertex;
 
 class CCmd_MLINE : public CBaseCmd {
 public:
@@ -29,20 +29,13 @@ public:
     void OnPaint(os::HDC dc, os::COLORREF color) override;
     bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t click) override;
 
-    DrDbMline* tempMline = nullptr;
-    DrVertex* lastVertex = nullptr;
-    CGePoint firstPoint;
-    uint8_t continuing = 0;
-    DrDbMline* candidate = nullptr;
-    uint8_t closing = 0;
+    DrCurveRun<DrDbMline, DrVertex> run;
     // The direction of the last segment placed (radians).
     double lastDirection = 0.0;
-    uint32_t continuedFrom = 0;
 
 private:
     void NewTemp();
     void Commit(bool next);
-    void UndoVertex();
 };
 
 class CCmd_RPLAN : public CBaseCmd {

@@ -31,12 +31,6 @@ DrPointsFileHook& PointsFileHook() {
     return hook;
 }
 
-DrVertex* Previous(DrVertex* v) { return v ? static_cast<DrVertex*>(v->m_prev) : nullptr; }
-
-void MoveVertex(DrVertex* v, const CGePoint& p) {
-    v->x = p.x;
-    v->y = p.y;
-}
 
 }  // namespace
 
@@ -44,35 +38,21 @@ void SetPointsFileHook(DrPointsFileHook hook) { PointsFileHook() = hook; }
 
 void CCmd_PLINE::NewTemp() {
     DrDbBlock* block = window->GetBlock();
-    tempPline = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
+    run.curve = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
 }
 
 bool CCmd_PLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    currentVertex = nullptr;
-    closeFlag = 0;
+    run.Begin();
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) {
-        const uint64_t id = window->m_nContextPolyline;
-        candidate = id && block ? dynamic_cast<DrDbPolyline*>(block->FindEntityById(id)) : nullptr;
-    }
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
     if (mode == 1 || mode == 2) {
-        if (!candidate) candidate = FindLastPolyline(block);
-        if (!candidate || candidate == tempPline) {
-            candidate = nullptr;
-            return false;
-        }
-        continuing = 1;
-        DropTemp(*window, tempPline);
-        tempPline = candidate;
-        firstPoint = tempPline->GetFirstVertex()->GetPoint();
-        SetLastPoint(*window, &firstPoint);
-        currentVertex = tempPline->GetLastVertex();
-        continuedFrom = tempPline->GetVertexCount();
+        if (!run.candidate) run.candidate = FindLastPolyline(block);
+        if (!run.TakeUp(*window)) return false;
         step = 2;
     } else {
-        continuing = 0;
-        if (!tempPline) NewTemp();
+        run.continuing = 0;
+        if (!run.curve) NewTemp();
         step = 1;
     }
     SetCommandTitle(*window, LangTable().GetText(u"CMD_PLINE"));
@@ -80,68 +60,45 @@ bool CCmd_PLINE::Start(uint32_t mode) {
     return true;
 }
 
-bool CCmd_PLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
-    closeFlag = 0;
-    if (!tempPline || !tempPline->GetFirstVertex()) return false;
-    if (!SnapToFirstVertex(*window, tempPline->GetVertexCount(), tempPline->GetFirstVertex()->GetPoint(), point, out))
-        return false;
-    closeFlag = 1;
-    return true;
-}
+bool CCmd_PLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
 
 void CCmd_PLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
-    if (!tempPline) return;
-    if (closeFlag || (currentVertex && tempPline->GetVertexCount() > 1 && WithinPickBox(*window, firstPoint, point))) {
+    if (!run.curve) return;
+    if (run.closing || run.EndsOpen(*window, point)) {
         FinishPolyline();
         return;
     }
-    DrVertex* added = tempPline->AddVertex(point, 0.0, 0.0, 0.0);
+    DrVertex* added = run.curve->AddVertex(point, 0.0, 0.0, 0.0);
     if (!added) return;
-    if (!currentVertex) {
-        firstPoint = point;
+    if (!run.last) {
+        run.firstPoint = point;
         direction = 0.0;
     } else {
-        const CGePoint from = currentVertex->GetPoint();
+        const CGePoint from = run.last->GetPoint();
         if (arcMode) {
             CGeArc arc;
             if (arc.SetStartDirEnd(from, direction, point)) {
-                currentVertex->arc = arc.GetBulge();
+                run.last->arc = arc.GetBulge();
                 direction = arc.GetEndTangentAngle();
             }
         } else {
-            if (shift) MoveVertex(added, GetPolarPoint(from, direction, PointDistance(from, point)));
+            if (shift) MoveVertexTo(added, GetPolarPoint(from, direction, PointDistance(from, point)));
             direction = GetAngle(from, added->GetPoint());
-            currentVertex->arc = 0.0;
+            run.last->arc = 0.0;
         }
     }
-    currentVertex = added;
+    run.last = added;
     SetLastPoint(*window, &point);
     window->Invalidate();
 }
 
 void CCmd_PLINE::FinishPolyline() {
-    if (!tempPline) return;
-    tempPline->SetFlag(kEntFlagHidden, false);
-    tempPline->SetClosed(closeFlag != 0);
-    if (continuing) {
-        // A continued polyline is no new entity: its new vertices are
-        // recorded, so undo takes them off and the polyline stays.
-        CommitContinuedEntity(*window, tempPline, continuedFrom,
-                              VertexPointsFrom(tempPline->GetFirstVertex(), continuedFrom,
-                                               [](const DrVertex& v) { return v.GetPoint(); }));
-    } else {
-        CommitTempEntity(*window, tempPline);
-    }
-    if (DrDbBlock* block = tempPline->GetBlock()) block->GetSelSet().BuildGrips(block->GetSelSet().IsBoxMode());
-    if (DrVertex* last = tempPline->GetLastVertex()) {
-        const DrVertex* before = last->Prev();
-        const CGePoint beforePoint = before ? before->GetPoint() : CGePoint{};
-        SetCurveEnd(*window, before ? &beforePoint : nullptr, last->GetPoint());
-    }
-    continuing = 0;
-    currentVertex = nullptr;
-    closeFlag = 0;
-    tempPline = nullptr;
+    if (!run.curve) return;
+    run.curve->SetClosed(run.closing != 0);
+    // A continued polyline is no new entity: its new vertices are recorded,
+    // so undo takes them off and the polyline stays.
+    DrDbBlock* block = run.curve->GetBlock();
+    run.Commit(*window, block && block->GetSelSet().IsBoxMode());
     if (SingleEntity(*window)) {
         Exit();
         return;
@@ -150,59 +107,46 @@ void CCmd_PLINE::FinishPolyline() {
 }
 
 bool CCmd_PLINE::EnterFinish() {
-    if (!tempPline || tempPline->GetVertexCount() < 2) return false;
-    closeFlag = 0;
+    if (!run.curve || run.curve->GetVertexCount() < 2) return false;
+    run.closing = 0;
     FinishPolyline();
     return true;
-}
-
-void CCmd_PLINE::UndoVertex() {
-    if (!currentVertex) return;
-    // A continuation takes back only what it added: the vertices the
-    // polyline had are the drawing's and stay.
-    if (continuing && tempPline->GetVertexCount() <= continuedFrom) return;
-    tempPline->DeleteVertex(currentVertex);
-    currentVertex = tempPline->GetLastVertex();
-    if (currentVertex) {
-        const CGePoint p = currentVertex->GetPoint();
-        SetLastPoint(*window, &p);
-    }
 }
 
 void CCmd_PLINE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_PLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool, os::COLORREF) {
-    if (!tempPline || !currentVertex || tempPline->GetVertexCount() == 0) {
+    if (!run.curve || !run.last || run.curve->GetVertexCount() == 0) {
         SetVertexCursorText(*window, 0, nullptr, point);
         return;
     }
-    DrawCloseSquare(*window, dc, tempPline->GetFirstVertex()->GetPoint());
-    DrVertex* provisional = tempPline->AddVertex(point, 0.0, 0.0, 0.0);
+    DrawCloseSquare(*window, dc, run.curve->GetFirstVertex()->GetPoint());
+    DrVertex* provisional = run.curve->AddVertex(point, 0.0, 0.0, 0.0);
     if (!provisional) return;
-    const CGePoint from = currentVertex->GetPoint();
+    const CGePoint from = run.last->GetPoint();
     if (from.x != point.x || from.y != point.y) {
         if (arcMode) {
             CGeArc arc;
-            if (arc.SetStartDirEnd(from, direction, point)) currentVertex->arc = arc.GetBulge();
+            if (arc.SetStartDirEnd(from, direction, point)) run.last->arc = arc.GetBulge();
             window->DrawLine(dc, from, point);
         } else {
-            currentVertex->arc = 0.0;
-            if (shift) MoveVertex(provisional, GetPolarPoint(from, direction, PointDistance(from, point)));
+            run.last->arc = 0.0;
+            if (shift) MoveVertexTo(provisional, GetPolarPoint(from, direction, PointDistance(from, point)));
         }
     }
-    DrawTempEntity(*window, dc, tempPline);
-    tempPline->DeleteVertex(provisional);
-    SetVertexCursorText(*window, tempPline->GetVertexCount(), &from, point);
+    DrawTempEntity(*window, dc, run.curve);
+    run.curve->DeleteVertex(provisional);
+    SetVertexCursorText(*window, run.curve->GetVertexCount(), &from, point);
 }
 
 void CCmd_PLINE::OnPaint(os::HDC dc, os::COLORREF) {
-    if (tempPline && tempPline->GetVertexCount() > 1) DrawTempEntity(*window, dc, tempPline);
+    if (run.curve && run.curve->GetVertexCount() > 1) DrawTempEntity(*window, dc, run.curve);
 }
 
 void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool twoVertices = currentVertex && Previous(currentVertex);
-    DrDbPolyline* found = !currentVertex ? FindLastPolyline(window->GetBlock()) : nullptr;
-    if (found == tempPline) found = nullptr;
+    const bool twoVertices = run.last && run.last->Prev();
+    DrDbPolyline* found = !run.last ? FindLastPolyline(window->GetBlock()) : nullptr;
+    if (found == run.curve) found = nullptr;
     window->Invalidate();
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return;
@@ -217,7 +161,7 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     if (found) add(8, u"PLINE_MENU_CONT", false);
     add(7, u"PLINE_MENU_LINE", arcMode == 0);
     add(6, u"PLINE_MENU_ARC", arcMode == 1);
-    if (!currentVertex) add(9, u"PLINE_MENU_FILE", false);
+    if (!run.last) add(9, u"PLINE_MENU_FILE", false);
     add(1, u"CMD_MENU_EXIT", false);
     const uint32_t chosen = TrackMenu(*window, menu);
     if (!DrWindow::IsValid(window)) return;
@@ -225,22 +169,22 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
-        closeFlag = 0;
+        run.closing = 0;
         FinishPolyline();
         break;
     case 4:
-        closeFlag = 1;
+        run.closing = 1;
         FinishPolyline();
         break;
-    case 5: UndoVertex(); break;
+    case 5: run.UndoLast(*window); break;
     case 6: arcMode = 1; break;
     case 7: arcMode = 0; break;
     case 8:
-        candidate = found;
+        run.candidate = found;
         Start(1);
         break;
     case 9:
-        if (tempPline && PointsFileHook() && PointsFileHook()(*window, *tempPline)) {
+        if (run.curve && PointsFileHook() && PointsFileHook()(*window, *run.curve)) {
             FinishPolyline();
             Exit();
         }
@@ -249,32 +193,21 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     }
 }
 
-void CCmd_PLINE::TakeBackContinuation() {
-    while (tempPline->GetVertexCount() > continuedFrom && tempPline->DeleteVertex(tempPline->GetLastVertex())) {
-    }
-    if (DrVertex* last = tempPline->GetLastVertex()) last->arc = 0.0;
-    tempPline->Regen();
-    window->Invalidate();
-}
-
 void CCmd_PLINE::Finish() {
-    if (tempPline) {
-        closeFlag = 0;
-        // A continued polyline is a drawing entity and stays: the run keeps
-        // its vertices (recorded for undo) unless Escape's question takes
-        // them back.
-        if (KeepCurveOnFinish(*this, continuing != 0, tempPline->GetVertexCount())) {
-            FinishPolyline();
-        } else if (continuing) {
-            TakeBackContinuation();
-            tempPline = nullptr;
-        }
-        // What is left is an unfinished temporary polyline.
-        DropTemp(*window, tempPline);
+    DrDbPolyline* held = run.curve;
+    const bool continued = run.continuing != 0;
+    run.closing = 0;
+    // A continued polyline is a drawing entity and stays: the run keeps its
+    // vertices (recorded for undo) unless Escape's question takes them back.
+    if (run.KeepAtFinish(*this)) {
+        FinishPolyline();
+    } else if (held && continued) {
+        if (DrVertex* last = held->GetLastVertex()) last->arc = 0.0;
+        held->Regen();
+        window->Invalidate();
     }
-    candidate = nullptr;
-    currentVertex = nullptr;
-    continuing = 0;
+    // What is left is an unfinished temporary polyline.
+    run.End(*window);
     SetConstruction(*window, false);
 }
 

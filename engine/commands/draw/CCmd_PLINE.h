@@ -4,11 +4,10 @@
 // CCmd_ARROW (231, "ARROW"): arrows from a start and an end point.
 #pragma once
 
+#include "commands/draw/DrCurveRun.h"
 #include "commands/framework/CBaseCmd.h"
 
 class DrDbArrow;
-class DrDbPolyline;
-class DrVertex;
 
 class DrWindow;
 
@@ -38,24 +37,14 @@ public:
     // Enter of the keyboard: finishes a polyline of at least two vertices.
     bool EnterFinish();
 
-    DrDbPolyline* tempPline = nullptr;
-    DrVertex* currentVertex = nullptr;
-    CGePoint firstPoint;
+    DrCurveRun<DrDbPolyline, DrVertex> run;
     uint8_t arcMode = 0;
-    uint8_t continuing = 0;
-    DrDbPolyline* candidate = nullptr;
-    uint8_t closeFlag = 0;
     double direction = 0.0;
-    // Vertices the continued polyline had when the run took it up.
-    uint32_t continuedFrom = 0;
 
 private:
     void NewTemp();
     // Ends the polyline being drawn and goes on with a fresh one.
     void FinishPolyline();
-    void UndoVertex();
-    // The vertices the run appended to a continued polyline are taken off.
-    void TakeBackContinuation();
 };
 
 class CCmd_ARROW : public CBaseCmd {

@@ -40,38 +40,22 @@ const DrDrawingSettings* SettingsOf(const DrWindow& w) {
 
 void CCmd_SPLINE::NewTemp() {
     DrDbBlock* block = window->GetBlock();
-    tempPline = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
-    if (tempPline) tempPline->SetFitType(kPlineFitSpline);
+    run.curve = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
+    if (run.curve) run.curve->SetFitType(kPlineFitSpline);
 }
 
 bool CCmd_SPLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    lastVertex = nullptr;
-    closing = 0;
+    run.Begin();
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) {
-        const uint64_t id = window->m_nContextPolyline;
-        candidate = id && block ? dynamic_cast<DrDbPolyline*>(block->FindEntityById(id)) : nullptr;
-        if (candidate && (candidate->IsErased() || candidate->IsClosed() || candidate->GetVertexCount() < 2))
-            candidate = nullptr;
-    }
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
     if (mode == 1 || mode == 2) {
-        if (!candidate) candidate = FindLastPolyline(block);
-        if (!candidate || candidate == tempPline) {
-            candidate = nullptr;
-            return false;
-        }
-        continuing = 1;
-        DropTemp(*window, tempPline);
-        tempPline = candidate;
-        firstPoint = tempPline->GetFirstVertex()->GetPoint();
-        SetLastPoint(*window, &firstPoint);
-        lastVertex = tempPline->GetLastVertex();
-        continuedFrom = tempPline->GetVertexCount();
+        if (!run.candidate) run.candidate = FindLastPolyline(block);
+        if (!run.TakeUp(*window)) return false;
         step = 2;
     } else {
-        continuing = 0;
-        if (!tempPline) NewTemp();
+        run.continuing = 0;
+        if (!run.curve) NewTemp();
         step = 1;
     }
     SetCommandTitle(*window, u"CMD_SPLINE");
@@ -80,24 +64,7 @@ bool CCmd_SPLINE::Start(uint32_t mode) {
 }
 
 void CCmd_SPLINE::Commit(bool next) {
-    if (!tempPline) return;
-    tempPline->SetFlag(kEntFlagHidden, false);
-    if (continuing)
-        CommitContinuedEntity(*window, tempPline, continuedFrom,
-                              VertexPointsFrom(tempPline->GetFirstVertex(), continuedFrom,
-                                               [](const DrVertex& v) { return v.GetPoint(); }));
-    else
-        CommitTempEntity(*window, tempPline);
-    if (DrDbBlock* block = tempPline->GetBlock()) block->GetSelSet().BuildGrips(false);
-    if (DrVertex* last = tempPline->GetLastVertex()) {
-        const DrVertex* before = last->Prev();
-        const CGePoint beforePoint = before ? before->GetPoint() : CGePoint{};
-        SetCurveEnd(*window, before ? &beforePoint : nullptr, last->GetPoint());
-    }
-    continuing = 0;
-    lastVertex = nullptr;
-    closing = 0;
-    tempPline = nullptr;
+    run.Commit(*window);
     if (!next) return;
     if (SingleEntity(*window)) {
         Exit();
@@ -108,39 +75,39 @@ void CCmd_SPLINE::Commit(bool next) {
 }
 
 bool CCmd_SPLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
-    closing = 0;
-    if (!tempPline || !tempPline->GetFirstVertex() || step > 2) return false;
-    if (!SnapToFirstVertex(*window, tempPline->GetVertexCount(), tempPline->GetFirstVertex()->GetPoint(), point, out))
+    if (step > 2) {
+        run.closing = 0;
         return false;
-    closing = 1;
-    return true;
+    }
+    return run.Snap(*window, point, out);
 }
 
 void CCmd_SPLINE::AppendVertex(const CGePoint& point) {
-    DrVertex* v = tempPline->AddVertex(point, 0.0, 0.0, 0.0);
+    DrVertex* v = run.curve->AddVertex(point, 0.0, 0.0, 0.0);
     if (!v) return;
-    lastVertex = v;
+    run.last = v;
     SetLastPoint(*window, &point);
     window->Invalidate();
 }
 
 void CCmd_SPLINE::SetTangent(const CGePoint& point) {
-    const CGePoint first = tempPline->GetFirstVertex()->GetPoint();
+    DrDbPolyline* pline = run.curve;
+    const CGePoint first = pline->GetFirstVertex()->GetPoint();
     switch (step) {
     case 3:
-        tempPline->SetHasStartVector(true);
-        tempPline->SetStartVectorAngle(GetAngle(point, first));
+        pline->SetHasStartVector(true);
+        pline->SetStartVectorAngle(GetAngle(point, first));
         break;
     case 4:
-        tempPline->SetHasEndVector(true);
-        tempPline->SetEndVectorAngle(GetAngle(lastVertex->GetPoint(), point));
+        pline->SetHasEndVector(true);
+        pline->SetEndVectorAngle(GetAngle(run.last->GetPoint(), point));
         break;
     case 5: {
         const double angle = GetAngle(point, first);
-        tempPline->SetHasEndVector(true);
-        tempPline->SetEndVectorAngle(angle);
-        tempPline->SetHasStartVector(true);
-        tempPline->SetStartVectorAngle(angle);
+        pline->SetHasEndVector(true);
+        pline->SetEndVectorAngle(angle);
+        pline->SetHasStartVector(true);
+        pline->SetStartVectorAngle(angle);
         break;
     }
     default: break;
@@ -148,27 +115,27 @@ void CCmd_SPLINE::SetTangent(const CGePoint& point) {
 }
 
 void CCmd_SPLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (!tempPline) return;
+    if (!run.curve) return;
     switch (step) {
     case 1:
-        firstPoint = point;
+        run.firstPoint = point;
         AppendVertex(point);
         step = 2;
         return;
     case 2:
-        if (!closing) {
+        if (!run.closing) {
             AppendVertex(point);
             return;
         }
         // Closing a spline repeats its first vertex at the end.
-        tempPline->SetClosed(true);
-        lastVertex = tempPline->GetLastVertex();
+        run.curve->SetClosed(true);
+        run.last = run.curve->GetLastVertex();
         step = 5;
         window->Invalidate();
         return;
     case 3: {
         SetTangent(point);
-        const CGePoint last = lastVertex->GetPoint();
+        const CGePoint last = run.last->GetPoint();
         SetLastPoint(*window, &last);
         step = 4;
         window->Invalidate();
@@ -184,7 +151,7 @@ void CCmd_SPLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 }
 
 void CCmd_SPLINE::OnText(const char16_t* text) {
-    if (!tempPline) return;
+    if (!run.curve) return;
     if (step < 3 || step > 5) {
         TypedPointAsClick(*this, text);
         return;
@@ -193,104 +160,78 @@ void CCmd_SPLINE::OnText(const char16_t* text) {
     // direction (from the last vertex along it for the end tangent).
     const double angle = ParseTypedAngle(SettingsOf(*window), text);
     const double distance = kTangentPixels * window->m_dScaleX;
-    const CGePoint point = step == 4 ? GetPolarPoint(lastVertex->GetPoint(), angle, distance)
-                                     : GetPolarPoint(tempPline->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
+    const CGePoint point = step == 4 ? GetPolarPoint(run.last->GetPoint(), angle, distance)
+                                     : GetPolarPoint(run.curve->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
     SimulatePoint(point);
 }
 
 void CCmd_SPLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (!tempPline) return;
+    DrDbPolyline* pline = run.curve;
+    if (!pline) return;
     const DrDrawingSettings& s = TextSettings(*window);
     if (step >= 3 && step <= 5) {
         SetTangent(point);
-        const CGePoint from = step == 4 ? lastVertex->GetPoint() : tempPline->GetFirstVertex()->GetPoint();
+        const CGePoint from = step == 4 ? run.last->GetPoint() : pline->GetFirstVertex()->GetPoint();
         window->DrawLine(dc, from, point);
-        const double tangent = step == 4 ? tempPline->GetEndVectorAngle() : tempPline->GetStartVectorAngle();
+        const double tangent = step == 4 ? pline->GetEndVectorAngle() : pline->GetStartVectorAngle();
         SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, tangent)));
-        DrawTempEntity(*window, dc, tempPline);
+        DrawTempEntity(*window, dc, pline);
         return;
     }
-    if (!lastVertex) {
+    if (!run.last) {
         SetVertexCursorText(*window, 0, nullptr, point);
         return;
     }
-    const CGePoint last = lastVertex->GetPoint();
-    DrawCloseSquare(*window, dc, tempPline->GetFirstVertex()->GetPoint());
+    const CGePoint last = run.last->GetPoint();
+    DrawCloseSquare(*window, dc, pline->GetFirstVertex()->GetPoint());
     window->DrawLine(dc, last, point);
-    if (tempPline->GetVertexCount() >= 2) {
-        if (DrVertex* cursor = tempPline->AddVertex(point, 0.0, 0.0, 0.0)) {
-            DrawTempEntity(*window, dc, tempPline);
-            tempPline->DeleteVertex(cursor);
+    if (pline->GetVertexCount() >= 2) {
+        if (DrVertex* cursor = pline->AddVertex(point, 0.0, 0.0, 0.0)) {
+            DrawTempEntity(*window, dc, pline);
+            pline->DeleteVertex(cursor);
         }
     }
-    SetVertexCursorText(*window, tempPline->GetVertexCount(), &last, point);
+    SetVertexCursorText(*window, pline->GetVertexCount(), &last, point);
 }
 
 void CCmd_SPLINE::OnPaint(os::HDC dc, os::COLORREF color) {
-    if (!tempPline) return;
+    if (!run.curve) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HPEN old = dc->SelectObject(pen);
     const CGeRect& view = window->m_rcVisible;
-    for (DrVertex* v = tempPline->GetFirstVertex(); v; v = v->Next())
+    for (DrVertex* v = run.curve->GetFirstVertex(); v; v = v->Next())
         if (v->x > view.xmin && v->x < view.xmax && v->y > view.ymin && v->y < view.ymax)
             DrawCrossMarker(dc, window->ToPixel(v->x, v->y), kVertexCross);
     dc->SelectObject(old);
     os::DeleteObject(pen);
 }
 
-void CCmd_SPLINE::UndoVertex() {
-    if (!lastVertex) return;
-    // A continuation takes back only what it added.
-    if (continuing && tempPline->GetVertexCount() <= continuedFrom) return;
-    tempPline->DeleteVertex(lastVertex);
-    lastVertex = tempPline->GetLastVertex();
-    if (lastVertex) {
-        const CGePoint p = lastVertex->GetPoint();
-        SetLastPoint(*window, &p);
-    }
-}
-
 void CCmd_SPLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool twoVertices = lastVertex && lastVertex->Prev();
-    DrDbPolyline* found = !lastVertex ? FindLastPolyline(window->GetBlock()) : nullptr;
-    if (found == tempPline) found = nullptr;
-    os::HMENU menu = os::CreatePopupMenu();
-    if (!menu) return;
-    const auto add = [&](uint32_t id, const char16_t* key) {
-        os::AppendMenu(menu, os::MF_STRING, id, LangTable().GetText(key));
-    };
-    if (twoVertices) {
-        add(3, u"PLINE_MENU_ENTER");
-        add(4, u"PLINE_MENU_CLOSE");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-        add(5, u"PLINE_MENU_UNDO");
-    }
-    if (found) add(8, u"PLINE_MENU_CONT");
-    os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-    add(1, u"CMD_MENU_EXIT");
-    const uint32_t chosen = TrackMenu(*window, menu);
-    if (!DrWindow::IsValid(window) || !chosen) return;
-    window->m_bSwallowClick = false;
+    const bool twoVertices = run.last && run.last->Prev();
+    DrDbPolyline* found = !run.last ? FindLastPolyline(window->GetBlock()) : nullptr;
+    if (found == run.curve) found = nullptr;
+    const uint32_t chosen = TrackCurveMenu(*window, twoVertices, {3, 4, 5}, found ? 8 : 0, 1, false);
+    if (!chosen) return;
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
         // Two vertices make no spline: the run ends without it.
-        if (tempPline->GetVertexCount() <= 2) {
+        if (run.curve->GetVertexCount() <= 2) {
             Exit();
             break;
         }
-        SetLastPoint(*window, &firstPoint);
+        SetLastPoint(*window, &run.firstPoint);
         step = 3;
         break;
     case 4:
-        closing = 1;
-        tempPline->SetClosed(true);
-        lastVertex = tempPline->GetLastVertex();
+        run.closing = 1;
+        run.curve->SetClosed(true);
+        run.last = run.curve->GetLastVertex();
         step = 5;
         break;
-    case 5: UndoVertex(); break;
+    case 5: run.UndoLast(*window); break;
     case 8:
-        candidate = found;
+        run.candidate = found;
         Start(1);
         break;
     default: break;
@@ -298,58 +239,27 @@ void CCmd_SPLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_SPLINE::Finish() {
-    if (tempPline) {
-        if (KeepCurveOnFinish(*this, continuing != 0, tempPline->GetVertexCount())) {
-            Commit(false);
-        } else if (continuing) {
-            // The curve is the drawing's: only the vertices the run added go.
-            while (tempPline->GetVertexCount() > continuedFrom && tempPline->DeleteVertex(tempPline->GetLastVertex())) {
-            }
-            tempPline->SetClosed(false);
-            tempPline->Regen();
-            tempPline = nullptr;
-        }
-        DropTemp(*window, tempPline);
-    }
-    candidate = nullptr;
-    lastVertex = nullptr;
-    continuing = 0;
-    closing = 0;
+    if (run.KeepAtFinish(*this)) Commit(false);
+    run.End(*window);
     SetConstruction(*window, false);
 }
 
 // ---- BEZIER ----
 
-void CCmd_BEZIER::NewTemp() { tempCurve = static_cast<DrDbBezier*>(HideTemp(NewBezier(window->GetBlock()))); }
+void CCmd_BEZIER::NewTemp() { run.curve = static_cast<DrDbBezier*>(HideTemp(NewBezier(window->GetBlock()))); }
 
 bool CCmd_BEZIER::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    lastVertex = nullptr;
-    closing = 0;
+    run.Begin();
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) {
-        const uint64_t id = window->m_nContextBezier;
-        candidate = id && block ? dynamic_cast<DrDbBezier*>(block->FindEntityById(id)) : nullptr;
-        if (candidate && (candidate->IsErased() || candidate->IsClosed() || candidate->GetVertexCount() < 2))
-            candidate = nullptr;
-    }
+    if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, window->m_nContextBezier);
     if (mode == 1 || mode == 2) {
-        if (!candidate) candidate = FindLastBezier(block);
-        if (!candidate || candidate == tempCurve) {
-            candidate = nullptr;
-            return false;
-        }
-        continuing = 1;
-        DropTemp(*window, tempCurve);
-        tempCurve = candidate;
-        firstPoint = tempCurve->GetFirstVertex()->point;
-        SetLastPoint(*window, &firstPoint);
-        lastVertex = tempCurve->GetLastVertex();
-        continuedFrom = tempCurve->GetVertexCount();
+        if (!run.candidate) run.candidate = FindLastBezier(block);
+        if (!run.TakeUp(*window)) return false;
         step = 2;
     } else {
-        continuing = 0;
-        if (!tempCurve) NewTemp();
+        run.continuing = 0;
+        if (!run.curve) NewTemp();
         step = 1;
     }
     SetCommandTitle(*window, u"CMD_BEZIER");
@@ -358,22 +268,8 @@ bool CCmd_BEZIER::Start(uint32_t mode) {
 }
 
 void CCmd_BEZIER::Commit(bool next) {
-    if (!tempCurve) return;
-    tempCurve->SetFlag(kEntFlagHidden, false);
-    tempCurve->SetClosed(closing != 0);
-    if (continuing)
-        CommitContinuedEntity(*window, tempCurve, continuedFrom,
-                              VertexPointsFrom(tempCurve->GetFirstVertex(), continuedFrom,
-                                               [](const DrBezVertex& v) { return v.point; }));
-    else
-        CommitTempEntity(*window, tempCurve);
-    if (DrDbBlock* block = tempCurve->GetBlock()) block->GetSelSet().BuildGrips(false);
-    if (DrBezVertex* last = tempCurve->GetLastVertex())
-        SetCurveEnd(*window, last->Prev() ? &last->Prev()->point : nullptr, last->point);
-    continuing = 0;
-    lastVertex = nullptr;
-    closing = 0;
-    tempCurve = nullptr;
+    if (run.curve) run.curve->SetClosed(run.closing != 0);
+    run.Commit(*window);
     if (!next) return;
     if (SingleEntity(*window)) {
         Exit();
@@ -382,25 +278,18 @@ void CCmd_BEZIER::Commit(bool next) {
     NewTemp();
 }
 
-bool CCmd_BEZIER::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
-    closing = 0;
-    if (!tempCurve || !tempCurve->GetFirstVertex()) return false;
-    if (!SnapToFirstVertex(*window, tempCurve->GetVertexCount(), tempCurve->GetFirstVertex()->point, point, out))
-        return false;
-    closing = 1;
-    return true;
-}
+bool CCmd_BEZIER::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
 
 void CCmd_BEZIER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (!tempCurve) return;
-    if (closing || (lastVertex && tempCurve->GetVertexCount() >= 2 && WithinPickBox(*window, firstPoint, point))) {
+    if (!run.curve) return;
+    if (run.closing || run.EndsOpen(*window, point)) {
         Commit(true);
         return;
     }
-    DrBezVertex* v = tempCurve->AddVertex(point, 0.0, 0.0, 0.0, 0.0);
+    DrBezVertex* v = run.curve->AddVertex(point, 0.0, 0.0, 0.0, 0.0);
     if (!v) return;
-    if (!lastVertex) firstPoint = point;
-    lastVertex = v;
+    if (!run.last) run.firstPoint = point;
+    run.last = v;
     SetLastPoint(*window, &point);
     window->Invalidate();
 }
@@ -408,69 +297,43 @@ void CCmd_BEZIER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_BEZIER::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_BEZIER::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (!tempCurve) return;
-    if (!lastVertex) {
+    DrDbBezier* curve = run.curve;
+    if (!curve) return;
+    if (!run.last) {
         SetVertexCursorText(*window, 0, nullptr, point);
         return;
     }
-    const CGePoint last = lastVertex->point;
-    DrawCloseSquare(*window, dc, firstPoint);
-    DrBezVertex* cursor = tempCurve->AddVertex(point, 0.0, 0.0, 0.0, 0.0);
+    const CGePoint last = run.last->point;
+    DrawCloseSquare(*window, dc, run.firstPoint);
+    DrBezVertex* cursor = curve->AddVertex(point, 0.0, 0.0, 0.0, 0.0);
     if (!cursor) return;
-    DrawTempEntity(*window, dc, tempCurve);
-    tempCurve->DeleteVertex(cursor);
-    SetVertexCursorText(*window, tempCurve->GetVertexCount(), &last, point);
+    DrawTempEntity(*window, dc, curve);
+    curve->DeleteVertex(cursor);
+    SetVertexCursorText(*window, curve->GetVertexCount(), &last, point);
 }
 
 void CCmd_BEZIER::OnPaint(os::HDC dc, os::COLORREF) {
-    if (tempCurve && tempCurve->GetVertexCount() >= 2) DrawTempEntity(*window, dc, tempCurve);
-}
-
-void CCmd_BEZIER::UndoVertex() {
-    if (!lastVertex) return;
-    if (continuing && tempCurve->GetVertexCount() <= continuedFrom) return;
-    tempCurve->DeleteVertex(lastVertex);
-    lastVertex = tempCurve->GetLastVertex();
-    if (lastVertex) SetLastPoint(*window, &lastVertex->point);
+    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*window, dc, run.curve);
 }
 
 void CCmd_BEZIER::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool twoVertices = lastVertex && lastVertex->Prev();
-    DrDbBezier* found = !lastVertex ? FindLastBezier(window->GetBlock()) : nullptr;
-    if (found == tempCurve) found = nullptr;
-    os::HMENU menu = os::CreatePopupMenu();
-    if (!menu) return;
-    const auto add = [&](uint32_t id, const char16_t* key) {
-        os::AppendMenu(menu, os::MF_STRING, id, LangTable().GetText(key));
-    };
-    if (twoVertices) {
-        add(3, u"PLINE_MENU_ENTER");
-        add(4, u"PLINE_MENU_CLOSE");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-        add(5, u"PLINE_MENU_UNDO");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-    }
-    if (found) {
-        add(6, u"PLINE_MENU_CONT");
-        os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
-    }
-    add(1, u"CMD_MENU_EXIT");
-    const uint32_t chosen = TrackMenu(*window, menu);
-    if (!DrWindow::IsValid(window) || !chosen) return;
-    window->m_bSwallowClick = false;
+    const bool twoVertices = run.last && run.last->Prev();
+    DrDbBezier* found = !run.last ? FindLastBezier(window->GetBlock()) : nullptr;
+    if (found == run.curve) found = nullptr;
+    const uint32_t chosen = TrackCurveMenu(*window, twoVertices, {3, 4, 5}, found ? 6 : 0, 1, true);
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
-        closing = 0;
+        run.closing = 0;
         Commit(true);
         break;
     case 4:
-        closing = 1;
+        run.closing = 1;
         Commit(true);
         break;
-    case 5: UndoVertex(); break;
+    case 5: run.UndoLast(*window); break;
     case 6:
-        candidate = found;
+        run.candidate = found;
         Start(1);
         break;
     default: break;
@@ -478,21 +341,8 @@ void CCmd_BEZIER::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_BEZIER::Finish() {
-    if (tempCurve) {
-        if (KeepCurveOnFinish(*this, continuing != 0, tempCurve->GetVertexCount())) {
-            Commit(false);
-        } else if (continuing) {
-            while (tempCurve->GetVertexCount() > continuedFrom && tempCurve->DeleteVertex(tempCurve->GetLastVertex())) {
-            }
-            tempCurve->Regen();
-            tempCurve = nullptr;
-        }
-        DropTemp(*window, tempCurve);
-    }
-    candidate = nullptr;
-    lastVertex = nullptr;
-    continuing = 0;
-    closing = 0;
+    if (run.KeepAtFinish(*this)) Commit(false);
+    run.End(*window);
     SetConstruction(*window, false);
 }
 

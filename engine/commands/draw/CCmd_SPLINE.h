@@ -5,15 +5,10 @@
 // from the drawing's spiral settings.
 #pragma once
 
-#include <vector>
-
+#include "commands/draw/DrCurveRun.h"
 #include "commands/framework/CBaseCmd.h"
 
-class DrBezVertex;
-class DrDbBezier;
-class DrDbPolyline;
 class DrDbSpiral;
-class DrVertex;
 
 class CCmd_SPLINE : public CBaseCmd {
 public:
@@ -35,14 +30,7 @@ public:
     void OnPaint(os::HDC dc, os::COLORREF color) override;
     bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t click) override;
 
-    DrDbPolyline* tempPline = nullptr;
-    DrVertex* lastVertex = nullptr;
-    CGePoint firstPoint;
-    uint8_t continuing = 0;
-    DrDbPolyline* candidate = nullptr;
-    uint8_t closing = 0;
-    // Vertices the continued polyline had when the run took it up.
-    uint32_t continuedFrom = 0;
+    DrCurveRun<DrDbPolyline, DrVertex> run;
 
 private:
     void NewTemp();
@@ -52,7 +40,6 @@ private:
     // Commits the curve; with next a fresh one follows (or the run ends
     // under the single-entity property).
     void Commit(bool next);
-    void UndoVertex();
 };
 
 class CCmd_BEZIER : public CBaseCmd {
@@ -73,18 +60,11 @@ public:
     void OnPaint(os::HDC dc, os::COLORREF color) override;
     bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t click) override;
 
-    DrDbBezier* tempCurve = nullptr;
-    DrBezVertex* lastVertex = nullptr;
-    CGePoint firstPoint;
-    uint8_t continuing = 0;
-    DrDbBezier* candidate = nullptr;
-    uint8_t closing = 0;
-    uint32_t continuedFrom = 0;
+    DrCurveRun<DrDbBezier, DrBezVertex> run;
 
 private:
     void NewTemp();
     void Commit(bool next);
-    void UndoVertex();
 };
 
 class CCmd_SPIRAL : public CBaseCmd {

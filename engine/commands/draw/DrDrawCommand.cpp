@@ -111,6 +111,33 @@ int TrackModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t 
     return -1;
 }
 
+uint32_t TrackCurveMenu(DrWindow& w, bool vertexItems, DrCurveMenuIds ids, uint32_t continueId, uint32_t exitId,
+                        bool separateEach) {
+    os::HMENU menu = os::CreatePopupMenu();
+    if (!menu) return 0;
+    const auto add = [&](uint32_t id, const char16_t* key) {
+        os::AppendMenu(menu, os::MF_STRING, id, LangTable().GetText(key));
+    };
+    const auto separator = [&] { os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr); };
+    if (vertexItems) {
+        add(ids.enter, u"PLINE_MENU_ENTER");
+        add(ids.close, u"PLINE_MENU_CLOSE");
+        separator();
+        add(ids.undo, u"PLINE_MENU_UNDO");
+        if (separateEach) separator();
+    }
+    if (continueId) {
+        add(continueId, u"PLINE_MENU_CONT");
+        if (separateEach) separator();
+    }
+    if (!separateEach) separator();
+    add(exitId, u"CMD_MENU_EXIT");
+    const uint32_t chosen = TrackMenu(w, menu);
+    if (!DrWindow::IsValid(&w) || !chosen) return 0;
+    w.m_bSwallowClick = false;
+    return chosen;
+}
+
 void CommitContinuedEntity(DrWindow& w, DrDbEntity* entity, uint32_t firstIndex,
                            const std::vector<CGePoint>& appended) {
     if (!entity) return;

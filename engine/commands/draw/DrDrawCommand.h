@@ -96,6 +96,18 @@ void DrawCloseSquare(DrWindow& window, os::HDC dc, const CGePoint& firstVertex);
 // "n: x, y [ L=length  A=direction ]" for the vertex being placed (the
 // vertex count + 1), measured from the last vertex; "1: x, y" without one.
 void SetVertexCursorText(DrWindow& window, uint32_t vertexCount, const CGePoint* lastVertex, const CGePoint& cursor);
+// The popup of a curve drawn point by point: with vertexItems "Enter",
+// "Enter closed", a separator and "Undo vertex"; "Continue" when continueId
+// is not 0; then Exit. With separateEach a separator follows the undo item
+// and "Continue" and none comes before Exit, else one comes before Exit
+// only. The chosen id with the swallow-next-click flag cleared, 0 for none.
+struct DrCurveMenuIds {
+    uint32_t enter;
+    uint32_t close;
+    uint32_t undo;
+};
+uint32_t TrackCurveMenu(DrWindow& window, bool vertexItems, DrCurveMenuIds ids, uint32_t continueId, uint32_t exitId,
+                        bool separateEach);
 // Vertices from which an unfinished curve is not dropped without asking.
 constexpr uint32_t kAskKeepVertices = 5;
 // Whether a curve still held when its run ends is committed: Escape asks
