@@ -28,8 +28,6 @@ bool CountsForArea(const DrDbEntity& e) {
     }
 }
 
-bool AllZero(const CGeRect& r) { return r.xmin == 0.0 && r.ymin == 0.0 && r.xmax == 0.0 && r.ymax == 0.0; }
-
 }  // namespace
 
 bool CCmd_HATCH::Refuse(const char16_t* key) {
@@ -47,7 +45,7 @@ bool CCmd_HATCH::Start(uint32_t) {
     for (DrEntPtr* item = selection.GetFirst(); item; item = item->Next()) {
         if (!item->entity || !CountsForArea(*item->entity)) continue;
         const CGeRect& e = item->entity->GetExtents();
-        if (AllZero(area)) {
+        if (area.IsZero()) {
             area = e;
         } else {
             area.xmin = std::min(area.xmin, e.xmin);
@@ -57,7 +55,7 @@ bool CCmd_HATCH::Start(uint32_t) {
         }
     }
     // Lines alone can bound a hatch but give the dialog no area.
-    if (AllZero(area)) return Refuse(u"HATCH_NOENTS");
+    if (area.IsZero()) return Refuse(u"HATCH_NOENTS");
     params.minCorner = {area.xmin, area.ymin};
     params.maxCorner = {area.xmax, area.ymax};
     if (!RunHatchDialog(window, &params) || !DrWindow::IsValid(window)) return false;
