@@ -3,6 +3,7 @@
 // through the entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +20,7 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -232,14 +234,19 @@ TEST_F(DrawCurvesTest, SpiralOfTheDefaultRadiusOrPickedAndItsParameters) {
     EXPECT_EQ(model->CountEntities(), 2);
 }
 
-// The hatch dialog's answer: confirmed with the scale and pattern set here.
+// The hatch dialog's answer: confirmed with the scale, pattern file and
+// pattern set here.
 struct HatchAnswer {
     static inline double scale = 1.0;
+    static inline std::u16string file;
+    static inline std::u16string pattern;
     static inline int calls = 0;
     static bool Run(DrWindow*, DrHatchParams* params) {
         ++calls;
         params->scale = scale;
-        params->pattern[0] = 0;
+        params->patternFile = file;
+        pattern.copy(params->pattern, DrHatchParams::kPatternCapacity - 1);
+        params->pattern[std::min(pattern.size(), DrHatchParams::kPatternCapacity - 1)] = 0;
         return true;
     }
 };
@@ -249,6 +256,8 @@ TEST_F(DrawCurvesTest, HatchOfTheSelectionIsOneUndoableAddition) {
     entries.RunHatchDialog = &HatchAnswer::Run;
     SetDialogEntries(entries);
     HatchAnswer::calls = 0;
+    HatchAnswer::file.clear();
+    HatchAnswer::pattern.clear();
     std::u16string message;
     const auto answer = [&] {
         os::script::on(os::kMessageBoxTemplate)
@@ -291,6 +300,35 @@ TEST_F(DrawCurvesTest, HatchOfTheSelectionIsOneUndoableAddition) {
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(Visible<DrDbHatch>().empty());
     EXPECT_EQ(Visible<DrDbCircle>().size(), 1u);
+}
+
+TEST_F(DrawCurvesTest, HatchPatternFromTheFileOrSolid) {
+    os::testing::TempFolder folder;
+    const std::u16string file = folder.Write("lines.pat", "*STEEL,Steel\n45, 0,0, 0,3\n135, 0,0, 0,3\n").u16string();
+    DrDialogEntries entries;
+    entries.RunHatchDialog = &HatchAnswer::Run;
+    SetDialogEntries(entries);
+    DrDbCircle* circle = AddCircle(model, {50, 50}, 10);
+    circle->Regen();
+    model->GetSelSet().SetSelected(circle, true);
+    HatchAnswer::file = file;
+    HatchAnswer::scale = 2.0;
+    // A pattern the file holds, then one it does not: that one is solid.
+    for (const char16_t* name : {u"STEEL", u"BRASS"}) {
+        HatchAnswer::pattern = name;
+        ExecuteCommand(*window, CCmd_HATCH::kId, 0);
+    }
+    auto hatches = Visible<DrDbHatch>();
+    ASSERT_EQ(hatches.size(), 2u);
+    EXPECT_FALSE(hatches[0]->IsSolid());
+    EXPECT_EQ(std::u16string(hatches[0]->GetPatternName()), u"STEEL");
+    EXPECT_EQ(hatches[0]->GetPatternLineCount(), 2);
+    EXPECT_EQ(hatches[0]->GetScale(), 2.0);
+    EXPECT_TRUE(hatches[1]->IsSolid());
+    // The record keeps the choices for the next run.
+    auto* cmd = dynamic_cast<CCmd_HATCH*>(window->FindCommand(CCmd_HATCH::kId));
+    EXPECT_EQ(cmd->params.patternFile, file);
+    EXPECT_EQ(cmd->params.scale, 2.0);
 }
 
 }  // namespace
