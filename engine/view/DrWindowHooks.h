@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/types.h"
 #include "geometry/CGePoint.h"
@@ -88,6 +89,9 @@ public:
     // The first model point strictly inside the rectangle (object snap to
     // terrain points); false without one.
     virtual bool FirstPointInside(const CGeRect&, CGePoint&) const { return false; }
+    // The boundary as a closed polygon of at least 3 points (the context
+    // menu's terrain items); false without one.
+    virtual bool GetBoundaryPolygon(std::vector<CGePoint>&) const { return false; }
     // Paints the model into the window (after the block, before the
     // overlays); nothing unless the model implements it.
     virtual void Draw(DrWindow&, os::HDC) {}

@@ -38,6 +38,7 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrGrips.h"
+#include "commands/tools/CCmd_AKAGRIP.h"
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/input/DrObjectSnap.h"
@@ -143,6 +144,7 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         {354, u"UPDATE", u"", &MakePlainCommand},
         {355, u"DELOVER", u"", &MakePlainCommand},
         {204, u"LMESH", u"CMD_LMESH", &MakePlainCommand},
+        {CCmd_AKAGRIP::kId, u"AKAGRIP", u"", &MakeTableCommand<CCmd_AKAGRIP>},
         {CCmd_POINT::kId, u"POINT", u"CMD_POINT", &MakeTableCommand<CCmd_POINT>},
         {CCmd_LINE::kId, u"LINE", u"CMD_LINE", &MakeTableCommand<CCmd_LINE>},
         {CCmd_XLINE::kId, u"XLINE", u"CMD_XLINE", &MakeTableCommand<CCmd_XLINE>},

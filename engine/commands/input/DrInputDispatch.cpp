@@ -433,7 +433,7 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
         return;
     }
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
-    if (shift && w.m_bSnapPopup && TryObjectSnapPopup(w, {x, y})) return;
+    if (shift && w.m_bSnapPopup && TrackOsnapPopup(w, x, y)) return;
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
         cmd->OnRButton(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
         return;
@@ -546,7 +546,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_COMMAND: {
         const int32_t id = int32_t(os::LOWORD(wParam));
         if (id >= 32101 && id <= 32199) {
-            if (!OnMenuCommand(w, id)) ExecuteCommand(w, id, 0);
+            if (!OnPopupCommand(w, id)) ExecuteCommand(w, id, 0);
             return 1;
         }
         if (id == 32201) {

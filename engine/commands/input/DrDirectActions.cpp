@@ -1,0 +1,352 @@
+#include "commands/input/DrDirectActions.h"
+
+#include <cmath>
+#include <vector>
+
+#include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPlainCommands.h"
+#include "commands/tools/DrContextMenus.h"
+#include "commands/tools/DrEditTools.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrSelSet.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/undo/DrEntReport.h"
+#include "database/undo/DrUndoList.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/civil/DrDbRPlan.h"
+#include "entities/curves/DrDbArc.h"
+#include "entities/shapes/DrDbMline.h"
+#include "entities/shapes/DrDbShape.h"
+#include "geometry/GeAngle.h"
+#include "geometry/GeFillet.h"
+#include "view/DrWindow.h"
+
+namespace {
+
+constexpr int32_t kCmdArc = 210;
+constexpr int32_t kCmdLine = 202;
+constexpr int32_t kCmdPolyline = 205;
+constexpr int32_t kCmdSpline = 206;
+constexpr uint32_t kArcContinueMode = 6;
+constexpr uint32_t kLineContinueMode = 3;
+constexpr uint32_t kPolylineContinueMode = 2;
+
+// One undo group of the window's drawing around a change.
+class ActionGroup {
+public:
+    explicit ActionGroup(DrWindow& w) : m_undo(w.GetDrawing() ? w.GetDrawing()->GetUndoList() : nullptr) {
+        if (m_undo) m_undo->BeginGroup();
+    }
+    ~ActionGroup() {
+        if (m_undo) m_undo->EndGroup();
+    }
+    ActionGroup(const ActionGroup&) = delete;
+    ActionGroup& operator=(const ActionGroup&) = delete;
+    DrUndoList* Recording() const { return m_undo && m_undo->WantsRecords() ? m_undo : nullptr; }
+
+private:
+    DrUndoList* m_undo;
+};
+
+void RefreshPropWnd(DrWindow& w) {
+    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+}
+
+// Property window refreshed, grips rebuilt, focus taken.
+void Refresh(DrWindow& w) {
+    RefreshPropWnd(w);
+    if (DrDbBlock* block = w.GetBlock()) block->GetSelSet().BuildGrips(false);
+    w.Invalidate();
+    w.TakeFocus();
+}
+
+void RegenAndRefresh(DrWindow& w, DrDbEntity& e) {
+    e.Regen();
+    if (DrDbBlock* block = w.GetBlock()) block->UpdateExtents(&e);
+    Refresh(w);
+}
+
+template <class T>
+T* TargetAs(DrWindow& w) {
+    return dynamic_cast<T*>(GetMenuTargetEntity(w));
+}
+
+// ---- Lines ----
+
+// The line's grip of the menu (0 start, 1 middle, 2 end).
+CGePoint LineGripPoint(const DrDbLine& line, int32_t grip) {
+    if (grip == 0) return line.Start();
+    if (grip == 2) return line.End();
+    return {(line.x1 + line.x2) / 2.0, (line.y1 + line.y2) / 2.0};
+}
+
+void RotateLine(DrWindow& w, double angle) {
+    auto* line = TargetAs<DrDbLine>(w);
+    if (!line) return;
+    {
+        ActionGroup group(w);
+        const CGePoint pivot = LineGripPoint(*line, MenuTarget().grip);
+        line->Rotate(&pivot, angle);
+    }
+    RegenAndRefresh(w, *line);
+}
+
+// From the line's end grip: the end and the line's direction (reversed at
+// the start) continue an arc.
+void ContinueFromLine(DrWindow& w, double turn) {
+    auto* line = TargetAs<DrDbLine>(w);
+    const int32_t grip = MenuTarget().grip;
+    if (!line || grip == 1) return;
+    const bool atStart = grip == 0;
+    w.m_ptSegmentEnd = atStart ? line->Start() : line->End();
+    w.m_dSegmentAngle = NormalizeAngle(GetAngle(line->Start(), line->End()) + (atStart ? kGePi : 0.0) + turn);
+    ExecuteCommand(w, kCmdArc, kArcContinueMode);
+}
+
+// ---- Arcs ----
+
+// Changes the arc and records every defining value that differs.
+template <class Change>
+void ChangeArc(DrWindow& w, Change change) {
+    auto* arc = TargetAs<DrDbArc>(w);
+    if (!arc) return;
+    std::vector<uint8_t> before(size_t(std::max(arc->GetGeometrySize(), 0)));
+    arc->GetGeometry(before.data());
+    bool changed = false;
+    {
+        ActionGroup group(w);
+        changed = change(*arc);
+        if (changed && group.Recording()) arc->RecordGeometryChange(before.data());
+    }
+    if (changed) RegenAndRefresh(w, *arc);
+    else w.TakeFocus();
+}
+
+bool ReverseArc(DrDbArc& arc) {
+    arc.start = NormalizeAngle(arc.start + arc.included);
+    arc.included = -arc.included;
+    return true;
+}
+
+bool InverseArc(DrDbArc& arc) {
+    double start = std::fmod(arc.start + arc.included, kGeTwoPi);
+    if (start < 0.0) start += kGeTwoPi;
+    arc.start = start;
+    arc.included = arc.included > 0.0 ? kGeTwoPi - arc.included : -arc.included - kGeTwoPi;
+    return true;
+}
+
+void ContinueFromArc(DrWindow& w, int32_t command, uint32_t mode) {
+    auto* arc = TargetAs<DrDbArc>(w);
+    const int32_t grip = MenuTarget().grip;
+    if (!arc || grip == 1) return;
+    const bool atStart = grip == 0;
+    const double angle = atStart ? arc->start : arc->start + arc->included;
+    w.m_ptSegmentEnd = {arc->cx + arc->radius * std::cos(angle), arc->cy + arc->radius * std::sin(angle)};
+    // The tangent along the arc's run at the end, against it at the start.
+    const double run = arc->included >= 0.0 ? kGeHalfPi : -kGeHalfPi;
+    w.m_dSegmentAngle = NormalizeAngle(angle + run + (atStart ? kGePi : 0.0));
+    ExecuteCommand(w, command, mode);
+}
+
+// ---- Polylines ----
+
+DrVertex* TargetVertex(DrDbPolyline& pline) { return pline.GetVertex(MenuTarget().vertex); }
+
+// The vertex value (bulge, corner radius or fixed mark by the fit kind),
+// reported as the vertex's property.
+bool SetVertexValue(DrDbPolyline& pline, DrVertex& v, double value) {
+    const double old = v.arc;
+    v.arc = value;
+    if (!EntRecordsNothing(pline)) ReportPropDouble(pline, kPropVertexBulge, old, value, pline.IndexOf(&v));
+    return true;
+}
+
+template <class Change>
+void ChangePolyline(DrWindow& w, Change change) {
+    auto* pline = TargetAs<DrDbPolyline>(w);
+    DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
+    if (!v) {
+        w.TakeFocus();
+        return;
+    }
+    bool changed = false;
+    {
+        ActionGroup group(w);
+        changed = change(*pline, *v);
+    }
+    if (changed) RegenAndRefresh(w, *pline);
+    else w.TakeFocus();
+}
+
+// A polyline vertex value through the prompt; the value is reported as
+// the vertex's property.
+void PromptVertexValue(DrWindow& w, bool fillet) {
+    ChangePolyline(w, [&](DrDbPolyline& pline, DrVertex& v) {
+        if (fillet) {
+            double maximum = 0.0;
+            if (!pline.GetMaxFilletRadius(&v, maximum)) maximum = 0.0;
+            if (!PromptRadius(w, RememberedFilletRadius(), true, maximum)) return false;
+            return pline.FilletVertex(&v, RememberedFilletRadius());
+        }
+        double value = v.arc;
+        return PromptRadius(w, value, false, 0.0) && SetVertexValue(pline, v, value);
+    });
+}
+
+void ContinuePolyline(DrWindow& w) {
+    auto* pline = TargetAs<DrDbPolyline>(w);
+    DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
+    if (!v) return;
+    if (v == pline->GetFirstVertex()) {
+        ActionGroup group(w);
+        pline->Reverse();
+    }
+    w.m_nContextPolyline = pline->GetId();
+    ExecuteCommand(w, pline->GetFitKind() == kPlineFitSpline ? kCmdSpline : kCmdPolyline, kPolylineContinueMode);
+}
+
+// ---- Multilines and road plans ----
+
+DrVertex* MlineVertex(DrDbMline& mline) {
+    int i = 0;
+    for (DrVertex* v = mline.GetFirstVertex(); v; v = v->Next(), ++i)
+        if (i == MenuTarget().vertex) return v;
+    return nullptr;
+}
+
+void ChangeMline(DrWindow& w, int32_t id) {
+    auto* mline = TargetAs<DrDbMline>(w);
+    DrVertex* v = mline ? MlineVertex(*mline) : nullptr;
+    bool changed = false;
+    if (v) {
+        ActionGroup group(w);
+        if (id == 32148) changed = mline->GetVertexCount() >= 3 && mline->DeleteVertex(v);
+        else changed = mline->InsertVertexNear(v, w.m_dScaleX, id == 32150) != nullptr;
+    }
+    if (changed) RegenAndRefresh(w, *mline);
+    else w.TakeFocus();
+}
+
+void ChangeRoadPlan(DrWindow& w, int32_t id) {
+    auto* plan = TargetAs<DrDbRPlan>(w);
+    if (!plan) return;
+    const DrMenuTarget& t = MenuTarget();
+    bool changed = false;
+    {
+        ActionGroup group(w);
+        if (id == 32143) {
+            DrRPlanRec* end = plan->GetVertex(t.segment);
+            if (DrRPlanRec* made = end ? plan->InsertVertex(end, t.point) : nullptr) {
+                plan->SetCurrentVertex(plan->IndexOf(made));
+                changed = true;
+            }
+        } else if (id == 32144) {
+            DrRPlanRec* v = plan->GetVertex(t.vertex);
+            changed = v && plan->GetVertexCount() >= 3 && plan->DeleteVertex(v);
+        } else {
+            changed = RunVertexParamsDialog(w.m_hWnd, plan);
+        }
+    }
+    if (changed) RegenAndRefresh(w, *plan);
+    else w.TakeFocus();
+}
+
+void SetCurrentVertex(DrWindow& w) {
+    DrDbEntity* e = GetMenuTargetEntity(w);
+    if (auto* pline = dynamic_cast<DrDbPolyline*>(e)) pline->SetCurrentVertex(TargetVertex(*pline));
+    else if (auto* plan = dynamic_cast<DrDbRPlan*>(e)) plan->SetCurrentVertex(MenuTarget().vertex);
+    RefreshPropWnd(w);
+}
+
+}  // namespace
+
+double& RememberedFilletRadius() {
+    static double radius = 0.0;
+    return radius;
+}
+
+double& RememberedTotalRadius() {
+    static double radius = 0.0;
+    return radius;
+}
+
+bool OnPopupCommand(DrWindow& w, int32_t id) {
+    w.m_bSwallowClick = false;
+    switch (id) {
+    case 32121: case 32141: case 32147: SetCurrentVertex(w); break;
+    case 32122: case 32123:
+        ChangePolyline(w, [&](DrDbPolyline& p, DrVertex& v) {
+            return p.InsertVertexNear(&v, w.m_dScaleX, id == 32123) != nullptr;
+        });
+        break;
+    case 32124: ContinuePolyline(w); break;
+    case 32125: ChangePolyline(w, [](DrDbPolyline& p, DrVertex& v) { return p.SetStartVertex(&v); }); break;
+    case 32126:
+        ChangePolyline(w, [](DrDbPolyline& p, DrVertex& v) { return p.GetVertexCount() >= 3 && p.DeleteVertex(&v); });
+        break;
+    case 32127: PromptVertexValue(w, true); break;
+    case 32128:
+        ChangePolyline(w, [&](DrDbPolyline& p, DrVertex& v) {
+            double bulge = v.arc;
+            return PromptBulge(w, bulge) && SetVertexValue(p, v, bulge);
+        });
+        break;
+    case 32129:
+        ChangePolyline(w, [](DrDbPolyline& p, DrVertex&) {
+            p.Reverse();
+            return true;
+        });
+        break;
+    case 32131: case 32132:
+        ChangePolyline(w, [id](DrDbPolyline& p, DrVertex& v) { return SetVertexValue(p, v, id == 32131 ? 0.0 : 1.0); });
+        break;
+    case 32133: PromptVertexValue(w, false); break;
+    case 32134:
+        ChangePolyline(w, [&](DrDbPolyline& p, DrVertex&) {
+            if (!PromptRadius(w, RememberedTotalRadius(), false, 0.0)) return false;
+            p.SetCommonRadius(RememberedTotalRadius());
+            return true;
+        });
+        break;
+    case 32135: case 32136:
+        ChangePolyline(w, [](DrDbPolyline& p, DrVertex&) {
+            p.SetClosed(!p.IsClosed());
+            return true;
+        });
+        break;
+    case 32143: case 32144: case 32146: ChangeRoadPlan(w, id); break;
+    case 32148: case 32149: case 32150: ChangeMline(w, id); break;
+    case 32151: case 32152:
+        if (GetMenuTargetEntity(w)) ExecuteCommand(w, kCmdGripEdit, uint32_t(id));
+        break;
+    case 32153: RotateLine(w, kGePi); break;
+    case 32154: RotateLine(w, kGeHalfPi); break;
+    case 32155: RotateLine(w, kGePi / 4.0); break;
+    case 32156: ContinueFromLine(w, 0.0); break;
+    case 32157: ContinueFromLine(w, kGeHalfPi); break;
+    case 32160: ChangeArc(w, &ReverseArc); break;
+    case 32161: ChangeArc(w, &InverseArc); break;
+    case 32162: ContinueFromArc(w, kCmdArc, kArcContinueMode); break;
+    case 32163: ContinueFromArc(w, kCmdLine, kLineContinueMode); break;
+    case 32164: ChangeArc(w, [&w](DrDbArc& arc) { return AskArcRadius(&w, &arc); }); break;
+    case 32180: case 32181: case 32182: case 32183: case 32184:
+        // Triangulate, the boundary's deletions and removal, the save: the
+        // terrain layer's plain commands 266-270.
+        RunTerrainCommand(w, id - 32180 + 266);
+        w.Invalidate();
+        break;
+    case 32191:
+        if (DrDrawing* drawing = w.GetDrawing())
+            if (auto* block = dynamic_cast<DrDbBlock*>(drawing->GetBlockTable()->GetCurrentRecord())) w.BeginBlockEdit(block);
+        break;
+    case 32193:
+        if (DrDbShape* shape = MenuTarget().shape; shape && MenuTarget().window == &w) w.BeginShapeEdit(shape);
+        break;
+    default: break;
+    }
+    return false;
+}
