@@ -221,14 +221,16 @@ std::vector<DrLinetypeFileEntry> ReadLinetypeEntries(FILE* file) {
 
 namespace dlg {
 
+// Plain statics: the engine library sets them while it loads, and a host
+// that unloads the library must not keep their text.
 std::u16string& CurrentLinetypeFile() {
-    static std::u16string* path = new std::u16string;
-    return *path;
+    static std::u16string path;
+    return path;
 }
 
 std::u16string& LinetypeFileFolder() {
-    static std::u16string* folder = new std::u16string;
-    return *folder;
+    static std::u16string folder;
+    return folder;
 }
 
 void InitLinetypeFile(const std::u16string& engineFolder) {
