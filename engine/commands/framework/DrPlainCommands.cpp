@@ -5,6 +5,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
+#include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCurrentColor.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/tools/DrClipboard.h"
@@ -49,22 +50,6 @@ DrUndoList* UndoListOf(DrWindow& w) {
     DrDrawing* drawing = w.GetDrawing();
     return drawing ? drawing->GetUndoList() : nullptr;
 }
-
-// One undo group around a change of the drawing.
-class UndoGroup {
-public:
-    explicit UndoGroup(DrWindow& w) : m_undo(UndoListOf(w)) {
-        if (m_undo) m_undo->BeginGroup();
-    }
-    ~UndoGroup() {
-        if (m_undo) m_undo->EndGroup();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    DrUndoList* m_undo;
-};
 
 void RaisePlainCommand(DrWindow& w, int32_t id, uint32_t mode) {
     DrEventRaise raise(kEventPlainCommand);
@@ -113,7 +98,7 @@ void KeyboardMove(DrWindow& w) {
 void ScaleBlock(DrWindow& w) {
     if (!w.GetBlock()) return;
     {
-        UndoGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         RunScaleBlockDialog(&w);
     }
     w.Invalidate();
@@ -121,7 +106,7 @@ void ScaleBlock(DrWindow& w) {
 
 void ChooseColor(DrWindow& w) {
     {
-        UndoGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         EditCurrentColor(w, kPropCurrentColor);
     }
     w.Invalidate();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrPlainCommands.h"
@@ -33,23 +34,6 @@ constexpr int32_t kCmdSpline = 206;
 constexpr uint32_t kArcContinueMode = 6;
 constexpr uint32_t kLineContinueMode = 3;
 constexpr uint32_t kPolylineContinueMode = 2;
-
-// One undo group of the window's drawing around a change.
-class ActionGroup {
-public:
-    explicit ActionGroup(DrWindow& w) : m_undo(w.GetDrawing() ? w.GetDrawing()->GetUndoList() : nullptr) {
-        if (m_undo) m_undo->BeginGroup();
-    }
-    ~ActionGroup() {
-        if (m_undo) m_undo->EndGroup();
-    }
-    ActionGroup(const ActionGroup&) = delete;
-    ActionGroup& operator=(const ActionGroup&) = delete;
-    DrUndoList* Recording() const { return m_undo && m_undo->WantsRecords() ? m_undo : nullptr; }
-
-private:
-    DrUndoList* m_undo;
-};
 
 void RefreshPropWnd(DrWindow& w) {
     if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
@@ -87,7 +71,7 @@ void RotateLine(DrWindow& w, double angle) {
     auto* line = TargetAs<DrDbLine>(w);
     if (!line) return;
     {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         const CGePoint pivot = LineGripPoint(*line, MenuTarget().grip);
         line->Rotate(&pivot, angle);
     }
@@ -117,7 +101,7 @@ void ChangeArc(DrWindow& w, Change change) {
     arc->GetGeometry(before.data());
     bool changed = false;
     {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         changed = change(*arc);
         if (changed && group.Recording()) arc->RecordGeometryChange(before.data());
     }
@@ -175,7 +159,7 @@ void ChangePolyline(DrWindow& w, Change change) {
     }
     bool changed = false;
     {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         changed = change(*pline, *v);
     }
     if (changed) RegenAndRefresh(w, *pline);
@@ -202,7 +186,7 @@ void ContinuePolyline(DrWindow& w) {
     DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
     if (!v) return;
     if (v == pline->GetFirstVertex()) {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         pline->Reverse();
     }
     w.m_nContextPolyline = pline->GetId();
@@ -223,7 +207,7 @@ void ChangeMline(DrWindow& w, int32_t id) {
     DrVertex* v = mline ? MlineVertex(*mline) : nullptr;
     bool changed = false;
     if (v) {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         if (id == 32148) changed = mline->GetVertexCount() >= 3 && mline->DeleteVertex(v);
         else changed = mline->InsertVertexNear(v, w.m_dScaleX, id == 32150) != nullptr;
     }
@@ -237,7 +221,7 @@ void ChangeRoadPlan(DrWindow& w, int32_t id) {
     const DrMenuTarget& t = MenuTarget();
     bool changed = false;
     {
-        ActionGroup group(w);
+        DrUndoGroup group(w.GetDrawing());
         if (id == 32143) {
             DrRPlanRec* end = plan->GetVertex(t.segment);
             if (DrRPlanRec* made = end ? plan->InsertVertex(end, t.point) : nullptr) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
+#include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrCommandRun.h"
@@ -59,23 +60,6 @@ void RefreshPropWnd(DrWindow& w) {
     if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
 }
 
-// One undo group around a change of the drawing made by a key.
-class KeyUndoGroup {
-public:
-    explicit KeyUndoGroup(DrDrawing* drawing) : m_undo(drawing ? drawing->GetUndoList() : nullptr) {
-        if (m_undo) m_undo->BeginGroup();
-    }
-    ~KeyUndoGroup() {
-        if (m_undo) m_undo->EndGroup();
-    }
-    KeyUndoGroup(const KeyUndoGroup&) = delete;
-    KeyUndoGroup& operator=(const KeyUndoGroup&) = delete;
-    DrUndoList* List() const { return m_undo && m_undo->WantsRecords() ? m_undo : nullptr; }
-
-private:
-    DrUndoList* m_undo;
-};
-
 // Stage 1: Tab opens an input box. True when the key is handled.
 bool TabStage(DrWindow& w) {
     if (!TabInputOn()) return !HasLastPoint(w);
@@ -103,7 +87,7 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
     DrDrawing* drawing = w.GetDrawing();
     bool clear = true;
     {
-        KeyUndoGroup group(drawing);
+        DrUndoGroup group(drawing);
         if (!ReverseEntity(entity)) {
             auto* barcode = entity.GetType() == kEntBarcode ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
             if (!barcode) {
@@ -111,15 +95,15 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
             } else if (barcode->type == kBarcodeQr) {
                 const int64_t before = barcode->maskForced;
                 const bool ctrl = KeyHeld(os::VK_CONTROL);
-                if (barcode->StepMask(!ctrl) && group.List())
-                    group.List()->RecordEntPropInt(barcode, DrDbBarcode::kIdMask, int32_t(before),
+                if (barcode->StepMask(!ctrl) && group.Recording())
+                    group.Recording()->RecordEntPropInt(barcode, DrDbBarcode::kIdMask, int32_t(before),
                                                    int32_t(barcode->maskForced));
                 barcode->Regen();
             }
         } else {
             // A polyline records its own reversal; the others are reversed
             // back through the same record.
-            if (entity.GetType() != kEntPolyline && group.List()) group.List()->RecordPlineReverse(&entity);
+            if (entity.GetType() != kEntPolyline && group.Recording()) group.Recording()->RecordPlineReverse(&entity);
             entity.Regen();
         }
     }
@@ -307,7 +291,7 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     const CGePoint centre{(bounds.xmin + bounds.xmax) / 2.0, (bounds.ymin + bounds.ymax) / 2.0};
     int changed = 0;
     {
-        KeyUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(w.GetDrawing());
         switch (key) {
         case os::VK_PRIOR: changed = SelRotate(*block, centre, angle, false, false); break;
         case os::VK_NEXT: changed = SelRotate(*block, centre, -angle, false, false); break;

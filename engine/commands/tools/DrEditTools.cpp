@@ -9,6 +9,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
@@ -91,23 +92,6 @@ constexpr double kDuplicateVertexRatio = 1e6;
 // The image reference's unscaled (placed at pixel size) flag.
 constexpr int32_t kImagePropUnscaled = 5578;
 
-// One undo group of the block's drawing around a tool's changes.
-class UndoGroup {
-public:
-    explicit UndoGroup(DrDbBlock& block)
-        : m_undo(block.GetDrawing() ? block.GetDrawing()->GetUndoList() : nullptr) {
-        if (m_undo) m_undo->BeginGroup();
-    }
-    ~UndoGroup() {
-        if (m_undo) m_undo->EndGroup();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    DrUndoList* m_undo;
-};
-
 // A tool's message: the engine caption, the information icon, the focus
 // back where it was.
 void Tell(DrWindow& w, const char16_t* text) {
@@ -171,7 +155,7 @@ void DeleteDuplicateVertices(DrWindow& w) {
     }
     int removed = 0, visited = 0;
     {
-        UndoGroup group(*block);
+        DrUndoGroup group(block->GetDrawing());
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
             if (!p->entity || p->entity->GetType() != kEntPolyline) continue;
             auto* pline = static_cast<DrDbPolyline*>(p->entity);
@@ -192,7 +176,7 @@ void DeleteOverlaps(DrWindow& w) {
     if (!block) return;
     int deleted = 0, clipped = 0;
     {
-        UndoGroup group(*block);
+        DrUndoGroup group(block->GetDrawing());
         UnselectAll(*block);
         for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
             if (!e->IsErased() && e->IsTinyCurve(kTinyCurveLength)) e->SetErased(true);
@@ -209,7 +193,7 @@ void JoinAll(DrWindow& w) {
     if (!block) return;
     int64_t joined = 0, made = 0;
     {
-        UndoGroup group(*block);
+        DrUndoGroup group(block->GetDrawing());
         UnselectAll(*block);
         JoinAll(*block, JoinAllTolerance(*block), joined, made);
     }
@@ -229,7 +213,7 @@ bool MakeShape(DrWindow& w) {
             return false;
     }
     {
-        UndoGroup group(*block);
+        DrUndoGroup group(block->GetDrawing());
         // The sources are erased (recorded), not freed, so undo brings them
         // back and takes the shape away.
         if (DrDbShape* shape = ShapeFromSelection(block, true)) ReportEntityAdded(*shape);
@@ -270,7 +254,7 @@ void ShowHiddenEntities(DrWindow& w) {
     if (!blocks) return;
     bool any = false;
     {
-        UndoGroup group(*current);
+        DrUndoGroup group(current->GetDrawing());
         for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
             if (!DrDbBlock::IsBlock(r)) continue;
             auto* block = static_cast<DrDbBlock*>(r);
@@ -293,7 +277,7 @@ void ToggleUnscaledImages(DrWindow& w) {
     if (!block) return;
     bool any = false;
     {
-        UndoGroup group(*block);
+        DrUndoGroup group(block->GetDrawing());
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
             if (!p->entity || p->entity->GetType() != kEntImageRef) continue;
             auto* image = static_cast<DrDbImageRef*>(p->entity);
@@ -321,7 +305,7 @@ bool ChangeImageResolution(DrWindow& w) {
     const bool image = only && only->GetType() == kEntImageRef;
     if (image) {
         {
-            UndoGroup group(*block);
+            DrUndoGroup group(block->GetDrawing());
             RunImageResolutionDialog(w.m_hWnd, static_cast<DrDbImageRef*>(only));
             only->Regen();
         }
