@@ -5,6 +5,7 @@
 #include "api/DrPaintOptions.h"
 #include "api/DrPropDispatch.h"
 #include "api/DrPropValue.h"
+#include "commands/inquire/DrInsertDefaults.h"
 #include "core/message.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/props/DrPropSlots.h"
@@ -105,14 +106,14 @@ bool PutPositive(int kind, double& field) {
 bool PutAnyDouble(int kind, double& field) { return PutDouble(kind, field); }
 
 int PutInsertDefault(int id, int kind) {
-    DrEnvironment::InsertDefaults& d = Environment().insert;
+    DrInsertDefaults& d = InsertDefaults();
     switch (id) {
     case 5531:
         if (kind != kPropHandle || !ApiTableRecord(PropSlots().handleValue, kTableBlock)) return 0;
-        d.block = PropSlots().handleValue;
+        d.block = static_cast<DrDbBlock*>(PropSlots().handleValue);
         return 1;
-    case 5532: return PutAnyDouble(kind, d.x);
-    case 5533: return PutAnyDouble(kind, d.y);
+    case 5532: return PutAnyDouble(kind, d.point.x);
+    case 5533: return PutAnyDouble(kind, d.point.y);
     case 5534: {
         double v;
         if (!PutDouble(kind, v) || !(v > 0.0)) return 0;
@@ -122,26 +123,26 @@ int PutInsertDefault(int id, int kind) {
     case 5535: return PutPositive(kind, d.xScale);
     case 5536: return PutPositive(kind, d.yScale);
     case 5538: return PutAnyDouble(kind, d.angle);
-    case 5545: return PutBool(kind, d.pointOnScreen);
-    case 5546: return PutBool(kind, d.scaleOnScreen);
-    case 5547: return PutBool(kind, d.angleOnScreen);
+    case 5545: return PutBool(kind, d.switches.pointOnScreen);
+    case 5546: return PutBool(kind, d.switches.scaleOnScreen);
+    case 5547: return PutBool(kind, d.switches.rotationOnScreen);
     default: return 0;
     }
 }
 
 bool GetInsertDefault(int id) {
-    const DrEnvironment::InsertDefaults& d = Environment().insert;
+    const DrInsertDefaults& d = InsertDefaults();
     switch (id) {
     case 5531: PropSlots().handleValue = d.block; return true;
-    case 5532: return GetDouble(d.x);
-    case 5533: return GetDouble(d.y);
+    case 5532: return GetDouble(d.point.x);
+    case 5533: return GetDouble(d.point.y);
     case 5534:
     case 5535: return GetDouble(d.xScale);
     case 5536: return GetDouble(d.yScale);
     case 5538: return GetDouble(d.angle);
-    case 5545: return GetBool(d.pointOnScreen);
-    case 5546: return GetBool(d.scaleOnScreen);
-    case 5547: return GetBool(d.angleOnScreen);
+    case 5545: return GetBool(d.switches.pointOnScreen);
+    case 5546: return GetBool(d.switches.scaleOnScreen);
+    case 5547: return GetBool(d.switches.rotationOnScreen);
     case 5548: PropSlots().handleValue = d.lastReference; return true;
     default: return false;
     }

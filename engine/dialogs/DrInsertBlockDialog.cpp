@@ -189,10 +189,7 @@ INT_PTR InsertDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-DrInsertSwitches& InsertSwitches() {
-    static DrInsertSwitches switches;
-    return switches;
-}
+DrInsertSwitches& InsertSwitches() { return InsertDefaults().switches; }
 
 namespace dlg {
 

@@ -6,20 +6,15 @@
 
 #include <cstdint>
 
+#include "commands/inquire/DrInsertDefaults.h"
+
 class DrDbBlockRef;
 class DrWindow;
 
 inline constexpr int kInsertBlockTemplate = 1936;
 
-// The switches the insert command reads after the dialog, kept for the
-// life of the engine.
-struct DrInsertSwitches {
-    bool pointOnScreen = true;
-    bool scaleOnScreen = false;
-    bool uniformScale = true;
-    bool rotationOnScreen = false;
-    bool explode = false;
-};
+// The switches the insert command reads after the dialog: those of the
+// engine-wide insertion defaults.
 DrInsertSwitches& InsertSwitches();
 
 namespace dlg {

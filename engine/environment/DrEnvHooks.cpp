@@ -1,10 +1,12 @@
 #include "environment/DrEnvHooks.h"
 
 #include "commands/framework/DrPlainCommands.h"
+#include "commands/inquire/CCmd_RASTERIZE.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/tools/DrPointsFilePolyline.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
+#include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvStartup.h"
@@ -36,6 +38,7 @@ void RegisterEnvironmentHooks() {
     SetWindowHostHooks(hooks);
     SetTabInputQuery([] { return Environment().tabPointEntry; });
     SetPointsFolderLink([]() -> std::u16string& { return EngineSettings().pointsDir; });
+    SetLastFolderQuery([] { return EngineSettings().lastDir; });
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
     SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {

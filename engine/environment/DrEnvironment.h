@@ -58,19 +58,6 @@ public:
     // The library's file version, "%d.%d.%d.%d", or "?" without one.
     std::u16string versionText = u"?";
 
-    // What the INSERT command starts from and writes back.
-    struct InsertDefaults {
-        void* block = nullptr;
-        double x = 0.0;
-        double y = 0.0;
-        double xScale = 1.0;
-        double yScale = 1.0;
-        double angle = 0.0;
-        bool pointOnScreen = true;
-        bool scaleOnScreen = false;
-        bool angleOnScreen = false;
-        void* lastReference = nullptr;
-    } insert;
 };
 
 // The one record of the engine.

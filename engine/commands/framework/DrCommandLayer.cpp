@@ -34,6 +34,15 @@
 #include "commands/modify/CCmd_OFFSET.h"
 #include "commands/modify/CCmd_ROTATE.h"
 #include "commands/modify/CCmd_TRIM.h"
+#include "commands/inquire/CCmd_BASEPOINT.h"
+#include "commands/inquire/CCmd_BLOCK.h"
+#include "commands/inquire/CCmd_BLOCKS.h"
+#include "commands/inquire/CCmd_IMAGE.h"
+#include "commands/inquire/CCmd_IMGPOS.h"
+#include "commands/inquire/CCmd_INSERT.h"
+#include "commands/inquire/CCmd_PRINT.h"
+#include "commands/inquire/CCmd_RASTERIZE.h"
+#include "commands/inquire/CCmd_ZOOM.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrShortcuts.h"
@@ -198,6 +207,16 @@ const std::vector<DrCommandTableEntry>& BuiltInCommands() {
         // The inquiry commands (the window's resident measurements).
         {CCmd_DIST::kId, u"DIST", u"CMD_DIST", &MakeTableCommand<CCmd_DIST>},
         {CCmd_AREA::kId, u"AREA", u"CMD_AREA", &MakeTableCommand<CCmd_AREA>},
+        // Blocks, images, zoom window and output.
+        {CCmd_BLOCK::kId, u"", u"CMD_BLOCK", &MakeTableCommand<CCmd_BLOCK>},
+        {CCmd_BASEPOINT::kId, u"BASEPT", u"CMD_BASEPOINT", &MakeTableCommand<CCmd_BASEPOINT>},
+        {CCmd_BLOCKS::kId, u"BLOCKS", u"CMD_BLOCKS", &MakeTableCommand<CCmd_BLOCKS>},
+        {CCmd_INSERT::kId, u"INSERT", u"CMD_INSERT", &MakeTableCommand<CCmd_INSERT>},
+        {CCmd_IMAGE::kId, u"IMAGE", u"CMD_IMAGE", &MakeTableCommand<CCmd_IMAGE>},
+        {CCmd_IMGPOS::kId, u"IMGPOS", u"CMD_IMGPOS", &MakeTableCommand<CCmd_IMGPOS>},
+        {CCmd_ZOOM::kId, u"ZOOM", u"", &MakeTableCommand<CCmd_ZOOM>},
+        {CCmd_RASTERIZE::kId, u"RASTER", u"CMD_RASTER", &MakeTableCommand<CCmd_RASTERIZE>},
+        {CCmd_PRINT::kId, u"PRINT", u"CMD_PRINT", &MakeTableCommand<CCmd_PRINT>},
     };
     return rows;
 }

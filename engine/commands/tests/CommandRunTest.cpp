@@ -145,17 +145,17 @@ TEST_F(CommandRunTest, EscapeEndsTheCommandWithItsCode) {
 }
 
 TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
-    for (int32_t id : {1, 2, 3}) Add(id, u"CMD_TEST", false);
-    Add(4, u"", false);
-    TestCmd* noRepeat = Add(5, u"CMD_TEST", false);
+    for (int32_t id : {9101, 9102, 9103}) Add(id, u"CMD_TEST", false);
+    Add(9104, u"", false);
+    TestCmd* noRepeat = Add(9105, u"CMD_TEST", false);
     noRepeat->noRepeat = 1;
-    for (int32_t id : {1, 2, 1, 3, 4, 5}) ExecuteCommand(*window, id, 0);
-    EXPECT_EQ(window->m_aRecentCmd[0], 3);
-    EXPECT_EQ(window->m_aRecentCmd[1], 1);
-    EXPECT_EQ(window->m_aRecentCmd[2], 2);
+    for (int32_t id : {9101, 9102, 9101, 9103, 9104, 9105}) ExecuteCommand(*window, id, 0);
+    EXPECT_EQ(window->m_aRecentCmd[0], 9103);
+    EXPECT_EQ(window->m_aRecentCmd[1], 9101);
+    EXPECT_EQ(window->m_aRecentCmd[2], 9102);
     EXPECT_EQ(window->m_aRecentCmd[3], 0);
     std::u16string name, prompt;
-    EXPECT_EQ(GetRecentCommand(*window, 1, &name, &prompt), 1);
+    EXPECT_EQ(GetRecentCommand(*window, 1, &name, &prompt), 9101);
     EXPECT_EQ(name, u"TEST");
     EXPECT_EQ(prompt, u"CMD_TEST");
     EXPECT_EQ(GetRecentCommand(*window, 3, &name, nullptr), 0);

@@ -113,6 +113,19 @@ public:
     }
     std::u16string lastMessage;
 
+    // Puts command in place of the window's command with its id (added when
+    // there is none); the window owns it.
+    template <class Command>
+    Command* ReplaceCommand(Command* command) {
+        for (auto& c : window->m_cmdList)
+            if (c && c->GetCommandId() == command->GetCommandId()) {
+                c.reset(command);
+                return command;
+            }
+        window->AddCommand(command);
+        return command;
+    }
+
     // ---- Coordinates ----
     os::Point PixelOf(double x, double y) const { return window->ToPixel(x, y); }
 

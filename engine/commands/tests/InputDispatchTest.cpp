@@ -106,8 +106,7 @@ TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
 }
 
 TEST_F(InputDispatchTest, PrintPreviewIgnoresPressesAndPrintsOnRightPressAndDoubleClick) {
-    auto* print = new TestCmd(window, 3, u"CMD_PRINT", false);
-    window->AddCommand(print);
+    auto* print = ReplaceCommand(new TestCmd(window, 3, u"CMD_PRINT", false));
     Listen({kEventLButtonDown});
     window->m_bPrintPreview = true;
     Press(30, 30);

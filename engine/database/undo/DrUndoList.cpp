@@ -5,6 +5,7 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
@@ -360,6 +361,15 @@ void DrUndoList::RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize
     AppendRef(r);
 }
 
+void DrUndoList::RecordBlockBasePoint(DrDbBlock* block, const CGePoint& oldPoint) {
+    if (!block) return;
+    auto* r = new CUndoBlockBase;
+    r->blockId = block->m_id;
+    r->oldPoint = oldPoint;
+    r->newPoint = block->GetBasePoint();
+    Append(r);
+}
+
 // ---- Applying ----
 
 void DrUndoList::UpdateBlockExtents() {
@@ -443,6 +453,13 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     case kUndoResizeImage: {
         auto& r = *static_cast<CUndoResizeImage*>(record);
         if (r.entity) r.entity->SetImageSize(undo ? r.oldSize : r.newSize);
+        break;
+    }
+    case kUndoBlockBase: {
+        auto& r = *static_cast<CUndoBlockBase*>(record);
+        DrDbBlockTable* table = m_drawing ? m_drawing->GetBlockTable() : nullptr;
+        auto* block = table && r.blockId ? static_cast<DrDbBlock*>(table->FindById(r.blockId)) : nullptr;
+        if (block) block->SetBasePoint(undo ? r.oldPoint : r.newPoint);
         break;
     }
     default:

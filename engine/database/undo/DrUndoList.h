@@ -36,6 +36,7 @@ enum DrUndoKind : uint16_t {
     kUndoJoin = 19,
     kUndoResizeImage = 21,
     kUndoDrawOrder = 22,
+    kUndoBlockBase = 23,
 };
 
 // Value types (the record's class tag).
@@ -192,6 +193,16 @@ public:
     DrImageSize newSize;
 };
 
+// A block's base point: the block by its record id, found in the drawing's
+// block table when applied (a block no longer there is left alone).
+class CUndoBlockBase : public CUndoRecord {
+public:
+    CUndoBlockBase() : CUndoRecord(kUndoBlockBase) {}
+    uint64_t blockId = 0;
+    CGePoint oldPoint;
+    CGePoint newPoint;
+};
+
 // The item of the temporary list an align record is built from: the entity
 // id in the id field and the entity's own offset.
 class CUndoEntMove : public CWvObject {
@@ -265,6 +276,8 @@ public:
     void RecordDrawSwap(const DrDbEntity& a, const DrDbEntity& b);
     // The image's present size (GetImageSize) is the new one.
     void RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize);
+    // The block's present base point is the new one.
+    void RecordBlockBasePoint(DrDbBlock* block, const CGePoint& oldPoint);
 
     // An entity is being destroyed: every record that points at it stops
     // pointing at it, so undo and redo never touch freed memory.

@@ -1,0 +1,39 @@
+#include "commands/inquire/CCmd_BASEPOINT.h"
+
+#include "commands/draw/DrDrawCommand.h"
+#include "commands/framework/DrNumberText.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrUndoList.h"
+#include "view/DrWindow.h"
+
+bool CCmd_BASEPOINT::Start(uint32_t) {
+    SetCommandTitle(*window, u"CMD_BASEPOINT");
+    window->m_bShowBasePoint = true;
+    step = 1;
+    return true;
+}
+
+void CCmd_BASEPOINT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
+    if (DrDbBlock* block = window->GetBlock()) {
+        const CGePoint old = block->GetBasePoint();
+        block->SetBasePoint(point);
+        // One undo step puts the old base point back.
+        DrDrawing* drawing = block->GetDrawing();
+        if (DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr; undo && undo->IsRecording()) {
+            undo->BeginGroup();
+            undo->RecordBlockBasePoint(block, old);
+            undo->EndGroup();
+        }
+    }
+    window->Invalidate();
+    Exit();
+}
+
+void CCmd_BASEPOINT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
+
+void CCmd_BASEPOINT::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
+    if (step != 1) return;
+    const DrDrawingSettings& s = TextSettings(*window);
+    SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+}

@@ -1,0 +1,40 @@
+// CCmd_BLOCK (508, no name): turns the selection into a block definition
+// through the create-block dialog. "Pick point" in the dialog lets the user
+// click the base point, after which the dialog comes back; a right click
+// also brings it back. Name, objects mode and description are kept between
+// runs; the base point starts at the centre of the selection each time.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+#include "edit/selection/DrSelTransform.h"
+
+// The block definition parameters that the create-block dialog edits.
+using DrBlockDefParams = DrMakeBlockParams;
+
+class CCmd_BLOCK : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 508;
+    // The dialog's answers.
+    static constexpr int32_t kDialogConfirmed = 1;
+    static constexpr int32_t kDialogPickPoint = 2;
+
+    explicit CCmd_BLOCK(DrWindow* window);
+
+    bool Start(uint32_t mode) override;
+    void Finish() override;
+    void OnText(const char16_t*) override {}
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    DrBlockDefParams params;
+
+private:
+    // The dialog, and what its answer does; true while the base point is picked.
+    bool DialogPass();
+};

@@ -1,0 +1,153 @@
+#include "commands/inquire/CCmd_IMAGE.h"
+
+#include <cmath>
+
+#include "commands/draw/DrDrawCommand.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrNumberText.h"
+#include "commands/framework/DrTypedInput.h"
+#include "core/constants.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/tables/DrDbImageTable.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbImage.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterCreate.h"
+#include "ui/msgbox.h"
+#include "view/DrWindow.h"
+
+namespace {
+constexpr double kMillimetresPerInch = 25.4;
+constexpr int kOutlineSpacing = 8;  // pixels between the outline's fill lines
+}  // namespace
+
+int32_t CCmd_IMAGE::PixelWidth() const {
+    const CWvDib* dib = params.image ? params.image->GetDib() : nullptr;
+    return dib ? dib->GetWidth() : 0;
+}
+
+int32_t CCmd_IMAGE::PixelHeight() const {
+    const CWvDib* dib = params.image ? params.image->GetDib() : nullptr;
+    return dib ? int32_t(dib->GetRowCount()) : 0;
+}
+
+double CCmd_IMAGE::Width() const {
+    return params.resolution > 0.0 ? PixelWidth() / params.resolution * kMillimetresPerInch : 0.0;
+}
+
+double CCmd_IMAGE::Height() const {
+    return params.resolution > 0.0 ? PixelHeight() / params.resolution * kMillimetresPerInch : 0.0;
+}
+
+bool CCmd_IMAGE::Start(uint32_t) {
+    if (!CheckActiveLayer()) return false;
+    DrDrawing* drawing = window->GetDrawing();
+    auto refuse = [this] {
+        window->Invalidate();
+        window->TakeFocus();
+        return false;
+    };
+    if (!drawing || RunImageManager(window) != kManagerInsert) return refuse();
+    DrDbImageTable* images = drawing->GetImageTable();
+    params.image = images ? static_cast<DrDbImage*>(images->GetCurrentRecord()) : nullptr;
+    if (!params.image) return refuse();
+    const CWvDib* dib = params.image->GetDib();
+    if (!dib || !dib->HasPixels() || PixelWidth() <= 0 || PixelHeight() <= 0) {
+        params.image = nullptr;
+        window->MessageBox(u"Invalid image", os::MB_OK | os::MB_ICONSTOP);
+        return false;
+    }
+    if (!RunInsertImageDialog(window, &params)) return refuse();
+    window->Invalidate();
+    window->TakeFocus();
+    if (params.pointGiven && params.sizeGiven) {
+        CreateReference();
+        return false;
+    }
+    window->SetHintText(u"CMD_IMAGE");
+    step = params.pointGiven ? 2 : 1;
+    return true;
+}
+
+void CCmd_IMAGE::CreateReference() {
+    DrDbBlock* block = window->GetBlock();
+    if (block && params.image) {
+        block->SetSkipNextReport(true);
+        DrDbImageRef* ref = AddImageRef(block, params.image, params.insPoint, Width(), Height(), params.border != 0);
+        // A reference that could not be made leaves no flag behind for the
+        // next creator.
+        block->SetSkipNextReport(false);
+        if (ref) {
+            ref->Regen();
+            block->UpdateExtents(ref);
+            if (DrDrawing* drawing = block->GetDrawing()) drawing->EntityAdded(ref, true);
+            window->ApplyBlockSettings();
+        }
+    }
+    window->Invalidate();
+    window->TakeFocus();
+    Exit();
+}
+
+void CCmd_IMAGE::DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b) {
+    const double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
+    if (dx == 0.0 || dy == 0.0 || PixelHeight() <= 0) return;
+    const double r = double(PixelWidth()) / PixelHeight();
+    params.fitByWidth = dx / dy > r ? 1 : 0;
+    const double w = params.fitByWidth ? dx : r * dy;
+    const double h = params.fitByWidth ? dx / r : dy;
+    window->DrawRect(dc, a.x, a.y, a.x + w, a.y + h);
+    const double px = window->m_dScaleX, py = window->m_dScaleY;
+    if (!(px > 0.0) || !(py > 0.0)) return;
+    for (double x = a.x + px; x < a.x + w; x += kOutlineSpacing * px) window->DrawSegment(dc, x, a.y, x, a.y + h);
+    for (double y = a.y + py; y < a.y + h; y += kOutlineSpacing * py) window->DrawSegment(dc, a.x, y, a.x + w, y);
+}
+
+void CCmd_IMAGE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
+    const DrDrawingSettings& s = TextSettings(*window);
+    if (step == 1) {
+        if (params.sizeGiven) {
+            const CGePoint a{point.x - Width() / 2.0, point.y - Height() / 2.0};
+            DrawOutline(dc, a, {a.x + Width(), a.y + Height()});
+        }
+        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    } else if (step == 2) {
+        DrawOutline(dc, params.insPoint, point);
+        SetCursorText(*window, u"@ %s, %s", NumberText(s, point.x - params.insPoint.x),
+                      NumberText(s, point.y - params.insPoint.y));
+    }
+}
+
+void CCmd_IMAGE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
+    if (step == 1) {
+        params.insPoint = point;
+        if (params.sizeGiven) {
+            // The click is the image's centre.
+            params.insPoint = {point.x - Width() / 2.0, point.y - Height() / 2.0};
+            CreateReference();
+        } else {
+            step = 2;
+        }
+    } else if (step == 2) {
+        const double dx = std::fabs(point.x - params.insPoint.x), dy = std::fabs(point.y - params.insPoint.y);
+        if (dx == 0.0 || dy == 0.0 || PixelHeight() <= 0) return;
+        const double r = double(PixelWidth()) / PixelHeight();
+        params.resolution = (dx / dy > r ? PixelWidth() / dx : PixelHeight() / dy) * kMillimetresPerInch;
+        CreateReference();
+    }
+}
+
+void CCmd_IMAGE::OnText(const char16_t* text) {
+    if (!text) return;
+    const std::u16string typed = text;
+    if (step == 2 && typed.find_first_of(u",<@") == std::u16string::npos) {
+        const double v = ReadTypedNumber(text);
+        if (v > 0.0) {
+            params.resolution = (params.fitByWidth ? PixelWidth() : PixelHeight()) / v * kMillimetresPerInch;
+            CreateReference();
+        }
+        return;
+    }
+    TypedPointAsClick(*this, text);
+}

@@ -1,0 +1,42 @@
+// CCmd_IMAGE (510, "IMAGE"): inserts a reference of an image record. The
+// image manager chooses the image, the insert-image dialog the insertion
+// point and resolution; either may be given on screen instead: a click for
+// the point (the image centre when the size is known), a second corner or
+// a typed width for the size. One drawing unit is one millimetre at the
+// resolution in dots per inch.
+#pragma once
+
+#include "commands/framework/CBaseCmd.h"
+#include "commands/inquire/DrImageInsertParams.h"
+
+class CCmd_IMAGE : public CBaseCmd {
+public:
+    static constexpr int32_t kId = 510;
+    // The image manager's answer for "insert the selected image".
+    static constexpr int32_t kManagerInsert = 17;
+
+    explicit CCmd_IMAGE(DrWindow* window) : CBaseCmd(window, kId, u"IMAGE", u"CMD_IMAGE") {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override {}
+    void OnText(const char16_t* text) override;
+    void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+
+    DrImageInsertParams params;
+
+private:
+    int32_t PixelWidth() const;
+    int32_t PixelHeight() const;
+    // The size at the record's resolution, drawing units.
+    double Width() const;
+    double Height() const;
+    void CreateReference();
+    void DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b);
+};

@@ -1,0 +1,18 @@
+// CCmd_ZOOM (421, "ZOOM"): zooms the window to a rectangle picked with two
+// corners; the view before goes into the view history.
+#pragma once
+
+#include "commands/inquire/CRectPickCmd.h"
+
+class CCmd_ZOOM : public CRectPickCmd {
+public:
+    static constexpr int32_t kId = 421;
+
+    explicit CCmd_ZOOM(DrWindow* window) : CRectPickCmd(window, kId, u"ZOOM", u"", false) {}
+
+    bool Start(uint32_t mode) override;
+    void Finish() override { RestoreCrossHair(); }
+
+protected:
+    void OnRectangle(const CGePoint& first, const CGePoint& second) override;
+};

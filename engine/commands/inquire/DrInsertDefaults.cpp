@@ -1,0 +1,6 @@
+#include "commands/inquire/DrInsertDefaults.h"
+
+DrInsertDefaults& InsertDefaults() {
+    static DrInsertDefaults defaults;
+    return defaults;
+}
