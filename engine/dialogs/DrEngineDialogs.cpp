@@ -1,6 +1,7 @@
 #include "dialogs/DrEngineDialogs.h"
 
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/tools/DrTwain.h"
 #include "database/entity/DrDbBlock.h"
 #include "dialogs/DrArcTextDialog.h"
 #include "dialogs/DrArrayDialogs.h"
@@ -142,4 +143,5 @@ void RegisterEngineDialogs() {
     entries.RunMagnifierDialog = dlg::RunMagnifierDialog;
     entries.RunLineArrayDialog = dlg::RunLineArrayDialog;
     SetDialogEntries(entries);
+    SetImageScanner({&TwainAcquire, &TwainProcessMessage, &TwainSourceOpen});
 }

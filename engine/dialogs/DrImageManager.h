@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/tools/DrScannedPicture.h"
 #include "core/types.h"
 
 class CWvCtrlGrid;
@@ -21,14 +22,7 @@ inline constexpr int32_t kImageManagerClosed = 2;
 inline constexpr int32_t kImageManagerExit = 16;
 inline constexpr int32_t kImageManagerInsert = 17;
 
-// A scanned picture as the scanner hands it to the manager window: the
-// message WM_USER + 1 with wParam pointing at one of these (null when a
-// transfer brought nothing). The window owns it from then on.
-struct DrScannedPicture {
-    uint8_t* bytes = nullptr;  // a packed DIB, allocated with new[]
-    size_t size = 0;
-};
-inline constexpr os::UINT kScannedPictureMessage = 0x0400 + 1;
+// Scanned pictures reach the manager window as DrScannedPicture.
 
 // The scanner binding the manager drives: acquire starts a scan for the
 // window, processMessage takes the messages of the manager's own loop first

@@ -8,7 +8,6 @@
 #include "environment/DrBuiltInText.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
-#include "environment/DrEngineSettings.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"

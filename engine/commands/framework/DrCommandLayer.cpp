@@ -48,6 +48,7 @@
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrGrips.h"
 #include "commands/tools/CCmd_AKAGRIP.h"
+#include "commands/tools/CLibTIS.h"
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/input/DrObjectSnap.h"
@@ -264,6 +265,7 @@ void RegisterCommandLayer() {
     SetDefaultShortcuts();
     SetEntityReverser(&ReverseEntity);
     SetPointsFileHook(&PolylineFromPointsFile);
+    RegisterCameraFrames();
     SetPolylineEnterHandler([](DrWindow& window) {
         auto* pline = dynamic_cast<CCmd_PLINE*>(GetRunningCommand(window));
         return pline && pline->EnterFinish();

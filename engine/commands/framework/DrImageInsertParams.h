@@ -13,4 +13,6 @@ struct DrImageInsertParams {
     double y = 0.0;
     bool scaleTyped = false;  // false: the scale is picked on the screen
     double resolution = 0.0;  // dots per inch; pixels per drawing unit = resolution / 25.4
+    bool border = false;      // the new reference's border flag
+    bool fitByWidth = false;  // set by the command's preview: the box is wider than the image
 };

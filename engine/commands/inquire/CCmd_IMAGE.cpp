@@ -32,6 +32,13 @@ int32_t CCmd_IMAGE::PixelHeight() const {
     return dib ? int32_t(dib->GetRowCount()) : 0;
 }
 
+CGePoint CCmd_IMAGE::InsPoint() const { return {params.x, params.y}; }
+
+void CCmd_IMAGE::SetInsPoint(const CGePoint& p) {
+    params.x = p.x;
+    params.y = p.y;
+}
+
 double CCmd_IMAGE::Width() const {
     return params.resolution > 0.0 ? PixelWidth() / params.resolution * kMillimetresPerInch : 0.0;
 }
@@ -61,12 +68,12 @@ bool CCmd_IMAGE::Start(uint32_t) {
     if (!RunInsertImageDialog(window, &params)) return refuse();
     window->Invalidate();
     window->TakeFocus();
-    if (params.pointGiven && params.sizeGiven) {
+    if (params.pointTyped && params.scaleTyped) {
         CreateReference();
         return false;
     }
     window->SetHintText(u"CMD_IMAGE");
-    step = params.pointGiven ? 2 : 1;
+    step = params.pointTyped ? 2 : 1;
     return true;
 }
 
@@ -74,7 +81,7 @@ void CCmd_IMAGE::CreateReference() {
     DrDbBlock* block = window->GetBlock();
     if (block && params.image) {
         block->SetSkipNextReport(true);
-        DrDbImageRef* ref = AddImageRef(block, params.image, params.insPoint, Width(), Height(), params.border != 0);
+        DrDbImageRef* ref = AddImageRef(block, params.image, InsPoint(), Width(), Height(), params.border);
         // A reference that could not be made leaves no flag behind for the
         // next creator.
         block->SetSkipNextReport(false);
@@ -94,7 +101,7 @@ void CCmd_IMAGE::DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b) {
     const double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
     if (dx == 0.0 || dy == 0.0 || PixelHeight() <= 0) return;
     const double r = double(PixelWidth()) / PixelHeight();
-    params.fitByWidth = dx / dy > r ? 1 : 0;
+    params.fitByWidth = dx / dy > r;
     const double w = params.fitByWidth ? dx : r * dy;
     const double h = params.fitByWidth ? dx / r : dy;
     window->DrawRect(dc, a.x, a.y, a.x + w, a.y + h);
@@ -107,30 +114,30 @@ void CCmd_IMAGE::DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b) {
 void CCmd_IMAGE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     const DrDrawingSettings& s = TextSettings(*window);
     if (step == 1) {
-        if (params.sizeGiven) {
+        if (params.scaleTyped) {
             const CGePoint a{point.x - Width() / 2.0, point.y - Height() / 2.0};
             DrawOutline(dc, a, {a.x + Width(), a.y + Height()});
         }
         SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
     } else if (step == 2) {
-        DrawOutline(dc, params.insPoint, point);
-        SetCursorText(*window, u"@ %s, %s", NumberText(s, point.x - params.insPoint.x),
-                      NumberText(s, point.y - params.insPoint.y));
+        DrawOutline(dc, InsPoint(), point);
+        SetCursorText(*window, u"@ %s, %s", NumberText(s, point.x - InsPoint().x),
+                      NumberText(s, point.y - InsPoint().y));
     }
 }
 
 void CCmd_IMAGE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (step == 1) {
-        params.insPoint = point;
-        if (params.sizeGiven) {
+        SetInsPoint(point);
+        if (params.scaleTyped) {
             // The click is the image's centre.
-            params.insPoint = {point.x - Width() / 2.0, point.y - Height() / 2.0};
+            SetInsPoint({point.x - Width() / 2.0, point.y - Height() / 2.0});
             CreateReference();
         } else {
             step = 2;
         }
     } else if (step == 2) {
-        const double dx = std::fabs(point.x - params.insPoint.x), dy = std::fabs(point.y - params.insPoint.y);
+        const double dx = std::fabs(point.x - InsPoint().x), dy = std::fabs(point.y - InsPoint().y);
         if (dx == 0.0 || dy == 0.0 || PixelHeight() <= 0) return;
         const double r = double(PixelWidth()) / PixelHeight();
         params.resolution = (dx / dy > r ? PixelWidth() / dx : PixelHeight() / dy) * kMillimetresPerInch;

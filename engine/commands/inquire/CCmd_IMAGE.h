@@ -7,7 +7,7 @@
 #pragma once
 
 #include "commands/framework/CBaseCmd.h"
-#include "commands/inquire/DrImageInsertParams.h"
+#include "commands/framework/DrImageInsertParams.h"
 
 class CCmd_IMAGE : public CBaseCmd {
 public:
@@ -15,7 +15,9 @@ public:
     // The image manager's answer for "insert the selected image".
     static constexpr int32_t kManagerInsert = 17;
 
-    explicit CCmd_IMAGE(DrWindow* window) : CBaseCmd(window, kId, u"IMAGE", u"CMD_IMAGE") {}
+    explicit CCmd_IMAGE(DrWindow* window) : CBaseCmd(window, kId, u"IMAGE", u"CMD_IMAGE") {
+        params.resolution = 300.0;
+    }
 
     bool Start(uint32_t mode) override;
     void Finish() override {}
@@ -32,6 +34,8 @@ public:
     DrImageInsertParams params;
 
 private:
+    CGePoint InsPoint() const;
+    void SetInsPoint(const CGePoint& point);
     int32_t PixelWidth() const;
     int32_t PixelHeight() const;
     // The size at the record's resolution, drawing units.

@@ -1,0 +1,157 @@
+// Zoom window, raster export and print commands: the two corners with the
+// cross-hair hidden between them, the dialogs answered through their entry
+// points, the export and the print written to files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrRasterExportParams.h"
+#include "commands/inquire/CCmd_PRINT.h"
+#include "commands/inquire/CCmd_RASTERIZE.h"
+#include "commands/inquire/CCmd_ZOOM.h"
+#include "commands/tests/CommandTestSupport.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "sys/tests/temp_folder.h"
+#include "view/DrPrinter.h"
+
+namespace {
+
+std::vector<DrRasterExportParams> g_exports;
+std::vector<int32_t> g_answers;
+std::u16string g_file;
+
+int32_t NextAnswer() {
+    if (g_answers.empty()) return 0;
+    const int32_t a = g_answers.front();
+    g_answers.erase(g_answers.begin());
+    return a;
+}
+
+class OutputCommandsTest : public CommandTest {
+public:
+    void SetUp() override {
+        CommandTest::SetUp();
+        UseEngineCaption();
+        g_exports.clear();
+        g_answers.clear();
+        DrDialogEntries entries;
+        entries.RunRasterExportDialog = [](DrWindow*, DrRasterExportParams* p) -> int32_t {
+            g_exports.push_back(*p);
+            const int32_t a = NextAnswer();
+            if (a == 1) {
+                g_file.copy(p->fileName, g_file.size());
+                p->fileName[g_file.size()] = 0;
+            }
+            return a;
+        };
+        entries.RunPrintDialog = [](DrWindow*) -> int32_t { return NextAnswer(); };
+        SetDialogEntries(entries);
+        window->m_bCrosshair = true;
+        InitPrinterSettings();
+    }
+    void TearDown() override {
+        InitPrinterSettings();
+        CommandTest::TearDown();
+    }
+    os::testing::TempFolder folder;
+};
+
+TEST_F(OutputCommandsTest, ZoomWindowHidesTheCrossHairBetweenTheCorners) {
+    const int history = window->m_nViewHistory;
+    Click(100, 100).Check([&] { EXPECT_FALSE(window->m_bCrosshair); }).Click(200, 150);
+    ASSERT_TRUE(ExecuteCommand(*window, CCmd_ZOOM::kId, 0));
+    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_EQ(window->m_nViewHistory, history + 1);
+    EXPECT_NEAR(window->m_rcVisible.GetCenter().x, 150.0, 1e-9);
+    EXPECT_NEAR(window->m_rcVisible.GetCenter().y, 125.0, 1e-9);
+    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
+    EXPECT_GE(window->m_rcVisible.xmax, 200.0);
+    EXPECT_LT(window->m_rcVisible.GetWidth(), 200.0);
+
+    // Cut short between the corners: the cross-hair comes back.
+    Click(10, 10).Key(os::VK_ESCAPE);
+    ExecuteCommand(*window, CCmd_ZOOM::kId, 0);
+    EXPECT_TRUE(window->m_bCrosshair);
+}
+
+TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
+    AddLine(model, {0, 0}, {100, 50})->Regen();
+    g_file = (folder / "out.bmp").u16string();
+    g_answers = {2, 1};
+    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        return std::u16string(key) == u"RASTER_OK" ? u"Raster image was saved to the file\n%s" : nullptr;
+    });
+    AnswerMessageBox();
+    Click(80, 20).Click(10, 60);
+    ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
+    ASSERT_EQ(g_exports.size(), 2u);
+    // The first time the resolution is the screen's: one pixel per pixel.
+    EXPECT_DOUBLE_EQ(g_exports[0].pixelsPerUnit, 1.0);
+    const CGeRect& r = g_exports[1].rect;
+    EXPECT_DOUBLE_EQ(r.xmin, 10.0);
+    EXPECT_DOUBLE_EQ(r.ymin, 20.0);
+    EXPECT_DOUBLE_EQ(r.xmax, 80.0);
+    EXPECT_DOUBLE_EQ(r.ymax, 60.0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "out.bmp"));
+    EXPECT_EQ(lastMessage, u"Raster image was saved to the file\n" + g_file);
+    SetBuiltInTextLookup(nullptr);
+    EXPECT_TRUE(window->m_bCrosshair);
+
+    // Pick, then cancel the reopened dialog: nothing is exported.
+    std::filesystem::remove(folder / "out.bmp");
+    g_answers = {2, 0};
+    Click(80, 20).Click(10, 60);
+    ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bmp"));
+    // A file that cannot be written gives the error.
+    g_file = u"/no/such/folder/x.bmp";
+    g_answers = {1};
+    AnswerMessageBox();
+    ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
+    EXPECT_EQ(lastMessage, u"RASTER_ERROR");
+}
+
+TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
+    AddLine(model, {0, 0}, {100, 50})->Regen();
+    window->m_print.m_rcPrint = {0, 0, 100, 50};
+    PrinterSettings().print.pdfFile = (folder / "sheet.pdf").u16string();
+    ExecuteCommand(*window, CCmd_PRINT::kId, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
+    EXPECT_TRUE(g_answers.empty());
+
+    // Pick the print window, then print from the reopened dialog.
+    std::filesystem::remove(folder / "sheet.pdf");
+    g_answers = {2, 1};
+    Click(60, 40).Click(20, 10);
+    ExecuteCommand(*window, CCmd_PRINT::kId, 0);
+    EXPECT_DOUBLE_EQ(window->m_print.m_rcPrint.xmin, 20.0);
+    EXPECT_DOUBLE_EQ(window->m_print.m_rcPrint.ymax, 40.0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
+
+    // Without a printer or file nothing is printed and the command ends.
+    PrinterSettings().print.pdfFile.clear();
+    ExecuteCommand(*window, CCmd_PRINT::kId, 1);
+    EXPECT_EQ(window->m_pCmd, nullptr);
+}
+
+TEST_F(OutputCommandsTest, PreviewButtonLeavesThePaperZoomedTo80Percent) {
+    window->m_print.m_rcPrint = {0, 0, 100, 50};
+    g_answers = {3};
+    ExecuteCommand(*window, CCmd_PRINT::kId, 0);
+    ASSERT_TRUE(window->m_bPrintPreview);
+    CGeRect paper;
+    GetPrintPaperRect(window->m_print, paper);
+    const double aspect = double(window->m_nWidth) / window->m_nHeight;
+    const double fitted = std::max(paper.GetWidth(), paper.GetHeight() * aspect);
+    EXPECT_NEAR(window->m_rcVisible.GetWidth() * 0.8, fitted, fitted * 1e-9);
+    EXPECT_NEAR(window->m_rcVisible.GetCenter().x, paper.GetCenter().x, 1e-6);
+    EXPECT_NEAR(window->m_rcVisible.GetCenter().y, paper.GetCenter().y, 1e-6);
+    // Every command but printing is refused now; PRINT leaves the preview.
+    g_answers = {0};
+    ExecuteCommand(*window, CCmd_PRINT::kId, 0);
+    EXPECT_FALSE(window->m_bPrintPreview);
+}
+
+}  // namespace
