@@ -73,10 +73,7 @@ void FillStyles(HWND dialog) {
 }
 
 void SetLinear(HWND dialog, int id, double value) {
-    char16_t text[64];
-    const int decimals = g_arc.drawing ? g_arc.drawing->GetSettings().linearPrecision : 4;
-    FormatNumber(value, text, std::size(text), decimals, false);
-    SetDlgItemText(dialog, id, text);
+    SetDlgItemDecimals(dialog, id, value, g_arc.drawing ? g_arc.drawing->GetSettings().linearPrecision : 4, false);
 }
 
 void Fill(HWND dialog) {

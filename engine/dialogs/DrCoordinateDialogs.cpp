@@ -32,12 +32,6 @@ double ReadNumber(HWND dialog, int id, int limit) {
     return v;
 }
 
-void SetNumber(HWND dialog, int id, double value, int decimals) {
-    char16_t text[64];
-    FormatNumber(value, text, std::size(text), decimals, false);
-    SetDlgItemText(dialog, id, text);
-}
-
 // ---- coordinate input ----
 
 enum : int { kMode = 102, kCartGroup = 103, kX, kY, kPolarGroup = 107, kAngleLabel, kAngle, kDistLabel, kDist,
@@ -77,11 +71,11 @@ void Refresh(HWND dialog, Part part) {
     const CGePoint ref = Reference();
     const double dx = g_coords.point.x - ref.x, dy = g_coords.point.y - ref.y;
     if (part != Part::kPolar) {
-        SetNumber(dialog, kX, dx, 5);
-        SetNumber(dialog, kY, dy, 5);
+        SetDlgItemDecimals(dialog, kX, dx, 5, false);
+        SetDlgItemDecimals(dialog, kY, dy, 5, false);
     }
     if (part != Part::kCartesian) {
-        SetNumber(dialog, kDist, std::hypot(dx, dy), 5);
+        SetDlgItemDecimals(dialog, kDist, std::hypot(dx, dy), 5, false);
         char16_t angle[kUnitTextCapacity];
         FormatAngleText(Direction(dx, dy), g_coords.drawing, angle, std::size(angle));
         SetDlgItemText(dialog, kAngle, angle);
@@ -176,11 +170,11 @@ INT_PTR VertexDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG:
             CentreOnScreen(dialog);
             SetDialogIcons(dialog);
-            SetNumber(dialog, kVertexX, g_vertex.x, 5);
-            SetNumber(dialog, kVertexY, g_vertex.y, 5);
-            SetNumber(dialog, kRadius, g_vertex.radius, 5);
-            SetNumber(dialog, kLength1, g_vertex.length1, 5);
-            SetNumber(dialog, kLength2, g_vertex.length2, 5);
+            SetDlgItemDecimals(dialog, kVertexX, g_vertex.x, 5, false);
+            SetDlgItemDecimals(dialog, kVertexY, g_vertex.y, 5, false);
+            SetDlgItemDecimals(dialog, kRadius, g_vertex.radius, 5, false);
+            SetDlgItemDecimals(dialog, kLength1, g_vertex.length1, 5, false);
+            SetDlgItemDecimals(dialog, kLength2, g_vertex.length2, 5, false);
             SetDialogTexts(dialog, u"DG_INPUTRPVER",
                            {{101, u"DG_RPVER_POS"}, {102, u"DG_RPVER_X"}, {104, u"DG_RPVER_Y"}, {106, u"DG_RPVER_PARAMS"},
                             {107, u"DG_RPVER_R"}, {109, u"DG_RPVER_L1"}, {111, u"DG_RPVER_L2"}, {kDlgOk, u"DG_OK"},
@@ -218,7 +212,8 @@ INT_PTR HatchLineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG: {
             CentreOnScreen(dialog);
             SetDialogIcons(dialog);
-            SetNumber(dialog, kDistance, g_hatch.distance, g_hatch.drawing ? g_hatch.drawing->GetSettings().linearPrecision : 4);
+            const int decimals = g_hatch.drawing ? g_hatch.drawing->GetSettings().linearPrecision : 4;
+            SetDlgItemDecimals(dialog, kDistance, g_hatch.distance, decimals, false);
             char16_t angle[kUnitTextCapacity];
             FormatAngleText(g_hatch.angle, g_hatch.drawing, angle, std::size(angle));
             SetDlgItemText(dialog, kHatchAngle, angle);

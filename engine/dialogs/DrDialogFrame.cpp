@@ -274,6 +274,12 @@ int32_t GetDlgItemLeadingInt(HWND dialog, int id, int limit) {
     return ParseLeadingInt(text.data());
 }
 
+void SetDlgItemDecimals(HWND dialog, int id, double value, int decimals, bool keepPointZero) {
+    char16_t text[64];
+    FormatNumber(value, text, 64, decimals, keepPointZero);
+    SetDlgItemText(dialog, id, text);
+}
+
 void SetDlgItemNumber(HWND dialog, int id, double value) {
     char16_t text[64];
     FormatNumber(value, text, 64, 5, false);

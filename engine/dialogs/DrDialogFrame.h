@@ -121,6 +121,9 @@ private:
 bool GetDlgItemDouble(os::HWND dialog, int id, int limit, double* value);
 // A number with 5 decimals, trailing zeros trimmed.
 void SetDlgItemNumber(os::HWND dialog, int id, double value);
+// A number with the given decimals, trailing zeros trimmed; keepPointZero
+// keeps ".0" on whole numbers.
+void SetDlgItemDecimals(os::HWND dialog, int id, double value, int decimals, bool keepPointZero);
 // The leading integer of a text, as "%ld" reads it: blanks, a sign and
 // digits; 0 when there are no digits, clamped to the int32 range.
 int32_t ParseLeadingInt(const char16_t* text);

@@ -212,10 +212,7 @@ INT_PTR DimStyleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             SetDialogIcons(dialog);
             {
                 DrFillingScope filling(g_dim.filling);
-                g_dim.previewWindow = DrWindow::Create(GetDlgItem(dialog, kPreview), 0, 0, 0, 100, 50, 0);
-                g_dim.previewWindow->SetInputDisabled(true);
-                g_dim.previewWindow->m_bShowBasePoint = false;
-                if (g_dim.preview) g_dim.previewWindow->SetBlock(g_dim.preview, true);
+                g_dim.previewWindow = CreatePreviewWindow(GetDlgItem(dialog, kPreview), g_dim.preview);
                 for (const char16_t* text : kKindTexts)
                     SendDlgItemMessage(dialog, kKind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
                 SendDlgItemMessage(dialog, kKind, CB_SETCURSEL, WPARAM(g_kind), 0);

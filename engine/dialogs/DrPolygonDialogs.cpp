@@ -23,12 +23,6 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-void SetNumberKeepingPointZero(HWND dialog, int id, double value, int decimals) {
-    char16_t text[64];
-    FormatNumber(value, text, std::size(text), decimals, true);
-    SetDlgItemText(dialog, id, text);
-}
-
 // ---- regular polygon ----
 
 enum : int {
@@ -77,10 +71,10 @@ INT_PTR PolygonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             {
                 DrFillingScope filling(g_polygon.filling);
                 SetDlgItemTextF(dialog, kVertices, u"%d", int(p.vertices));
-                SetNumberKeepingPointZero(dialog, kCentreX, p.centre.x, 5);
-                SetNumberKeepingPointZero(dialog, kCentreY, p.centre.y, 5);
-                SetNumberKeepingPointZero(dialog, kRadius, p.radius, 5);
-                SetNumberKeepingPointZero(dialog, kAngle, p.angle * kDegreesPerRadian, 5);
+                SetDlgItemDecimals(dialog, kCentreX, p.centre.x, 5, true);
+                SetDlgItemDecimals(dialog, kCentreY, p.centre.y, 5, true);
+                SetDlgItemDecimals(dialog, kRadius, p.radius, 5, true);
+                SetDlgItemDecimals(dialog, kAngle, p.angle * kDegreesPerRadian, 5, true);
                 CheckRadioButton(dialog, kInscribed, kCircumscribed, p.inscribed ? kInscribed : kCircumscribed);
                 CheckDlgButton(dialog, kCentreOnScreen, p.centreOnScreen ? BST_CHECKED : BST_UNCHECKED);
                 CheckDlgButton(dialog, kRadiusOnScreen, p.radiusOnScreen ? BST_CHECKED : BST_UNCHECKED);
@@ -148,7 +142,7 @@ void BasePointMenu(HWND dialog, bool y) {
         case kChooseBasePoint: value = y ? blockBase.y : blockBase.x; break;
         default: break;
     }
-    SetNumberKeepingPointZero(dialog, y ? kBaseY : kBaseX, value, 7);
+    SetDlgItemDecimals(dialog, y ? kBaseY : kBaseX, value, 7, true);
 }
 
 INT_PTR ScaleBlockDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -156,9 +150,9 @@ INT_PTR ScaleBlockDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_INITDIALOG: {
             CentreOnScreen(dialog);
             SetDialogIcons(dialog);
-            SetNumberKeepingPointZero(dialog, kScale, g_scale.scale, 4);
-            SetNumberKeepingPointZero(dialog, kBaseX, g_scale.base.x, 7);
-            SetNumberKeepingPointZero(dialog, kBaseY, g_scale.base.y, 7);
+            SetDlgItemDecimals(dialog, kScale, g_scale.scale, 4, true);
+            SetDlgItemDecimals(dialog, kBaseX, g_scale.base.x, 7, true);
+            SetDlgItemDecimals(dialog, kBaseY, g_scale.base.y, 7, true);
             SetDialogTexts(dialog, u"DG_SCALEBLK",
                            {{102, u"DG_SCD_VALUE"}, {104, u"DG_SCD_BASEPT"}, {kDlgOk, u"DG_OK"},
                             {kDlgCancel, u"DG_CANCEL"}});

@@ -22,12 +22,6 @@ using namespace os;
 
 namespace {
 
-void SetNumberKeepingPointZero(HWND dialog, int id, double value) {
-    char16_t text[64];
-    FormatNumber(value, text, std::size(text), 5, true);
-    SetDlgItemText(dialog, id, text);
-}
-
 // ---- grid and snap ----
 
 enum : int {
@@ -87,10 +81,10 @@ INT_PTR GridDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 CheckDlgButton(dialog, kSnapOn, g.IsSnapOn() ? BST_CHECKED : BST_UNCHECKED);
                 CheckDlgButton(dialog, kLinesDotted, g.AreLinesDotted() ? BST_CHECKED : BST_UNCHECKED);
                 CheckDlgButton(dialog, kBoldDotted, g.AreBoldLinesDotted() ? BST_CHECKED : BST_UNCHECKED);
-                SetNumberKeepingPointZero(dialog, kOriginX, g.GetOriginX());
-                SetNumberKeepingPointZero(dialog, kOriginY, g.GetOriginY());
-                SetNumberKeepingPointZero(dialog, kSpacingX, g.GetSpacingX());
-                SetNumberKeepingPointZero(dialog, kSpacingY, g.GetSpacingY());
+                SetDlgItemDecimals(dialog, kOriginX, g.GetOriginX(), 5, true);
+                SetDlgItemDecimals(dialog, kOriginY, g.GetOriginY(), 5, true);
+                SetDlgItemDecimals(dialog, kSpacingX, g.GetSpacingX(), 5, true);
+                SetDlgItemDecimals(dialog, kSpacingY, g.GetSpacingY(), 5, true);
                 SetDlgItemTextF(dialog, kBoldX, u"%d", int(g.GetBoldStepX()));
                 SetDlgItemTextF(dialog, kBoldY, u"%d", int(g.GetBoldStepY()));
             }
