@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ApiTestSupport.h"
+#include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CCmd_CUSTOM.h"
 #include "commands/framework/DrCommandLayer.h"
 #include "core/constants.h"
@@ -224,6 +225,18 @@ TEST_F(WindowApiTest, RefusedAndAcceptedPropertyValues) {
     EXPECT_EQ(drPropPutFloat(w, 420, 1.0), 0);
     EXPECT_EQ(drPropPutFloat(w, 420, 2.0), 1);
     EXPECT_EQ(drPropPutFloat(w, 418, 0.0), 0);
+}
+
+TEST_F(WindowApiTest, ConstructionLineAngleIsTheCommandsAndStoredNormalised) {
+    auto* window = DrWindow::FromHandle(w);
+    ASSERT_NE(window, nullptr);
+    auto* xline = dynamic_cast<CCmd_XLINE*>(window->FindCommand(CCmd_XLINE::kId));
+    ASSERT_NE(xline, nullptr);
+    EXPECT_EQ(drPropPutFloat(w, 424, -std::numbers::pi / 2), 1);
+    EXPECT_NEAR(xline->angle, 3 * std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(drPropGetFloat(w, 424), 3 * std::numbers::pi / 2, 1e-12);
+    xline->angle = 0.25;
+    EXPECT_DOUBLE_EQ(drPropGetFloat(w, 424), 0.25);
 }
 
 TEST_F(WindowApiTest, CursorShapeAsIntTakesTheIntSlot) {

@@ -11,10 +11,12 @@
 #include "api/DrPropDispatch.h"
 #include "api/DrPropValue.h"
 #include "api/window/WindowArgs.h"
+#include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
 #include "database/drawing/DrDrawing.h"
 #include "environment/DrEnvFolders.h"
+#include "geometry/GeAngle.h"
 #include "view/DrViewOptions.h"
 
 namespace {
@@ -171,7 +173,10 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     case 418: return GetDouble(w.m_dKeyMoveStep);
     case 419: return GetDouble(w.m_dKeyRotateStep);
     case 420: return GetDouble(w.m_dKeyScaleStep);
-    case 424: return false;
+    case 424: {
+        const auto* xline = dynamic_cast<const CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
+        return GetDouble(xline ? xline->angle : 0.0);
+    }
     case 425:
         if (kind == kPropString) return GetText(w.GetBackImagePath());
         Slots().SetString(w.GetBackImagePath());
@@ -404,10 +409,14 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         w.m_nMeasureTextHeight = n;
         return 1;
     case 414: return StoreBool(kind, w.m_bMeasureFill) ? 1 : 0;
-    case 424:
-        // The construction-line command keeps that angle; no window has the
-        // command yet, so there is nothing to store.
-        return 0;
+    case 424: {
+        // The construction-line command's fixed angle, stored normalised.
+        auto* xline = dynamic_cast<CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
+        double d = 0.0;
+        if (!xline || !PutDouble(kind, d)) return 0;
+        xline->angle = NormalizeAngle(d);
+        return 1;
+    }
     case 425: {
         if (kind == kPropString) {
             std::u16string path = Slots().stringValue;
