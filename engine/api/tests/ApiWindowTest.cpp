@@ -323,6 +323,16 @@ TEST_F(WindowApiTest, HostCommandReportsItsSteps) {
     EXPECT_EQ(steps[0].command, cmd);
     EXPECT_EQ(steps[0].commandId, 30001);
     EXPECT_EQ(steps[0].window, w);
+    // Its flag bytes (no-repeat, recordable, snap, interrupted) read as one
+    // little-endian word: 0x10100.
+    {
+        const auto* host = static_cast<const CCmd_CUSTOM*>(static_cast<const CWvObject*>(cmd));
+        const uint8_t bytes[4] = {host->noRepeat, host->recordable, host->useSnap, host->interrupted};
+        EXPECT_EQ(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24,
+                  0x10100u);
+        EXPECT_EQ(host->name, u"CUSTOM");
+        EXPECT_EQ(host->promptKey, u"CMD_HOST");
+    }
 
     // A second one of the same id is discarded: created, then destroyed.
     steps.clear();
