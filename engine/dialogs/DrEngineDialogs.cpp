@@ -23,6 +23,8 @@
 #include "dialogs/DrLoadLinetypesDialog.h"
 #include "dialogs/DrMlineStylesDialog.h"
 #include "dialogs/DrPickerDialogs.h"
+#include "dialogs/DrPointStylesDialog.h"
+#include "dialogs/DrStylePickers.h"
 #include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
@@ -53,6 +55,8 @@ constexpr int kTemplateIds[] = {
     kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
     kPolarTrackingTemplate, kInputCoordsTemplate, kVertexParamsTemplate, kHatchLineTemplate,
     kKeyboardMoveTemplate, kMagnifierTemplate, kLineArrayTemplate,
+    kPolarTrackingTemplate,
+    kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate,
 };
 
 }  // namespace
@@ -86,6 +90,8 @@ void RegisterEngineDialogs() {
     dlg::RegisterHatchTemplates();
     dlg::RegisterFillingTemplates();
     dlg::RegisterMlineStylesTemplate();
+    dlg::RegisterStylePickerTemplates();
+    dlg::RegisterPointStylesTemplate();
     dlg::InitLinetypeFile(EnvFolders().engine);
     dlg::RegisterSnapTemplates();
     dlg::RegisterSelectionOptionsTemplate();
@@ -131,6 +137,7 @@ void RegisterEngineDialogs() {
     entries.RunHatchDialog = dlg::RunHatchDialog;
     entries.RunFillingsDialog = dlg::RunFillingsDialog;
     entries.RunMlineStylesDialog = dlg::RunMlineStylesDialog;
+    entries.RunPointStylesDialog = dlg::RunPointStylesDialog;
     entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
     entries.RunGridSnapDialog = dlg::RunGridSnapDialog;
     entries.RunOsnapDialog = dlg::RunOsnapDialog;
