@@ -18,6 +18,7 @@
 #include "dialogs/DrHatchDialogs.h"
 #include "dialogs/DrInsertBlockDialog.h"
 #include "dialogs/DrLayersDialog.h"
+#include "dialogs/DrLayoutsDialog.h"
 #include "dialogs/DrOptionsDialog.h"
 #include "dialogs/DrLinetypesDialog.h"
 #include "dialogs/DrLoadLinetypesDialog.h"
@@ -55,8 +56,8 @@ constexpr int kTemplateIds[] = {
     kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
     kPolarTrackingTemplate, kInputCoordsTemplate, kVertexParamsTemplate, kHatchLineTemplate,
     kKeyboardMoveTemplate, kMagnifierTemplate, kLineArrayTemplate,
-    kPolarTrackingTemplate,
-    kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate,
+    kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate, kLayoutsTemplate,
+    kPageTemplate,
 };
 
 }  // namespace
@@ -92,6 +93,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterMlineStylesTemplate();
     dlg::RegisterStylePickerTemplates();
     dlg::RegisterPointStylesTemplate();
+    dlg::RegisterLayoutTemplates();
     dlg::InitLinetypeFile(EnvFolders().engine);
     dlg::RegisterSnapTemplates();
     dlg::RegisterSelectionOptionsTemplate();
@@ -138,6 +140,8 @@ void RegisterEngineDialogs() {
     entries.RunFillingsDialog = dlg::RunFillingsDialog;
     entries.RunMlineStylesDialog = dlg::RunMlineStylesDialog;
     entries.RunPointStylesDialog = dlg::RunPointStylesDialog;
+    entries.RunLayoutsDialog = dlg::RunLayoutsDialog;
+    entries.RunPageDialog = dlg::RunPageDialog;
     entries.RunSelectHatchPatternDialog = dlg::RunSelectHatchPatternDialog;
     entries.RunGridSnapDialog = dlg::RunGridSnapDialog;
     entries.RunOsnapDialog = dlg::RunOsnapDialog;

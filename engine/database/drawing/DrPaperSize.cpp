@@ -56,6 +56,14 @@ void Append(char16_t* out, size_t capacity, size_t& length, const char16_t* text
 
 }  // namespace
 
+int PaperTableCount() { return int(std::size(kPaperTable)); }
+
+int32_t PaperTableId(int index) { return index >= 0 && index < PaperTableCount() ? kPaperTable[index].id : 0; }
+
+const char16_t* PaperTableKey(int index) {
+    return index >= 0 && index < PaperTableCount() ? kPaperTable[index].key : nullptr;
+}
+
 void DrPaperSize::SetDefault() { SetById(kPaperA4); }
 
 bool DrPaperSize::SetById(int32_t paperId) {

@@ -51,6 +51,12 @@ struct DrPaperSize {
     void Read(CWvStream& stream);
 };
 
+// The standard sizes in table order: their count, and the id and label key
+// of entry index (0 and null past the end).
+int PaperTableCount();
+int32_t PaperTableId(int index);
+const char16_t* PaperTableKey(int index);
+
 // The paper rectangle of a layout whose paper origin is (x0, y0), in the
 // layout's unit (inches for kLayoutUnitInches, else millimetres).
 CGeRect GetPaperRect(const DrPaperSize& paper, double x0, double y0, int32_t unit);
