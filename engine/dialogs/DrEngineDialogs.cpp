@@ -26,6 +26,7 @@
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrPointStylesDialog.h"
 #include "dialogs/DrStylePickers.h"
+#include "dialogs/DrPrintDialog.h"
 #include "dialogs/DrPolygonDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "dialogs/DrRasterExportDialog.h"
@@ -58,6 +59,7 @@ constexpr int kTemplateIds[] = {
     kKeyboardMoveTemplate, kMagnifierTemplate, kLineArrayTemplate,
     kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate, kLayoutsTemplate,
     kPageTemplate,
+    kPrintDialogTemplate,
 };
 
 }  // namespace
@@ -100,6 +102,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterPolarTrackingTemplate();
     dlg::RegisterCoordinateTemplates();
     dlg::RegisterWindowSettingsTemplates();
+    dlg::RegisterPrintTemplate();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.
@@ -127,6 +130,7 @@ void RegisterEngineDialogs() {
     entries.RunImageResolutionDialog = dlg::RunImageResolutionDialog;
     entries.RunDrawingInfoDialog = dlg::RunDrawingInfoDialog;
     entries.RunOptionsDialog = dlg::RunOptionsDialog;
+    entries.RunPrintDialog = dlg::RunPrintDialog;
     entries.RunRectArrayDialog = dlg::RunRectArrayDialog;
     entries.RunPolarArrayDialog = dlg::RunPolarArrayDialog;
     entries.RunSpiralDialog = dlg::RunSpiralDialog;

@@ -124,13 +124,25 @@ struct DrSvgSettings {
 
 // What a print writes: the rectangle of the drawing, its place on the paper
 // (millimetres), millimetres of paper per drawing unit, and the copies
-// (1-100; any other number prints once).
+// (1-100; any other number prints once); line widths scaled with the print
+// and all colours forced to black. The print dialog keeps its choices here
+// too: the scale as a ratio or fitted to the paper, the offsets typed or
+// centred, inch units and the kind of area (0 none yet, 1 display, 2
+// extents, 3 window, 4 paper).
 struct DrPrintParams {
     CGeRect m_rcPrint;
     double m_dOffsetX = 0.0;
     double m_dOffsetY = 0.0;
     double m_dScale = 1.0;
     int32_t m_nCopies = 1;
+    bool m_bScaleLineweights = false;
+    bool m_bForceBlack = false;
+    bool m_bFitToPaper = true;
+    bool m_bCentre = true;
+    bool m_bInch = false;
+    double m_dRatioPaper = 1.0;
+    double m_dRatioDrawing = 1.0;
+    int32_t m_nAreaKind = 0;
 };
 
 // A line-flags word: b = bits 2-3; a (when given) = bits 0-1, plus 4 with

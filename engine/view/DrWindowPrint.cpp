@@ -86,6 +86,18 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         m_bPrinting = m_bPainting = false;
     };
     if (!m_dibBackImage) m_dibBackImage = std::make_unique<CWvDib>();
+    // The print's own switches for the pens while it paints.
+    const bool lineweights = m_bScaleLineweights, black = m_bPrintNoColor;
+    m_bScaleLineweights = params.m_bScaleLineweights;
+    m_bPrintNoColor = params.m_bForceBlack;
+    struct Switches {
+        DrWindow& w;
+        bool lineweights, black;
+        ~Switches() {
+            w.m_bScaleLineweights = lineweights;
+            w.m_bPrintNoColor = black;
+        }
+    } switches{*this, lineweights, black};
     for (int copy = 0; copy < copies; ++copy) {
         if (device.StartDoc(GetPrintDocName().c_str()) <= 0 || device.StartPage() <= 0) {
             const os::DWORD error = os::GetLastError();
