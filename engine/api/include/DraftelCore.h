@@ -509,6 +509,23 @@ DRAPI double drBlockGetJumpsLen(DrHandle block, DrHandle layer, DrHandle wnd);
 /* Orders nothing: 1 when the layer (NULL: the current one) is a record. */
 DRAPI int32_t drBlockSortTSP(DrHandle block, DrHandle layer);
 
+/* ---- Printing on the engine's current printer ----
+   Jobs are named "<file name> - <block name>" (the block name alone in a
+   drawing without a file name). */
+/* The print set-up owned by a CAD window (or, for any other value, by that
+   native window, code 1): 1 confirmed, 2 cancelled (the printer is kept), 0
+   when it failed, no printer exists or no owner was given. */
+DRAPI int32_t drPrintSetup(DrHandle wnd);
+/* Prints the rectangle from (x, y) of width by height of the block at scale
+   millimetres per drawing unit, offset on the paper in millimetres; flag bit
+   0 scales line weights, bit 1 prints all colours black. 1 printed, 0 not
+   (code 1 for a bad block). */
+DRAPI int32_t drPrintBlock(DrHandle block, double x, double y, double width, double height, double scale,
+                           double offsetX, double offsetY, int32_t flags);
+/* Prints a paper layout's printable paper with its stored settings; 0 for
+   model space or any other block. */
+DRAPI int32_t drPrintLayout(DrHandle layout);
+
 /* ---- Entity functions ----
    Every function checks its entity (code 1 and the failure result for a bad
    one, else code 0); entity kinds a function does not handle give the

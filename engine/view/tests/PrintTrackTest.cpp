@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ViewTestSupport.h"
+#include "sys/tests/run_command.h"
 #include "sys/tests/temp_folder.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -22,15 +23,7 @@
 
 namespace {
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (const size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using os::testing::RunCommand;
 
 // The first page in grey at 72 dpi.
 struct Grey {

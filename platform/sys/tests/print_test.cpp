@@ -15,6 +15,7 @@
 #include "gdi/gdi.h"
 #include "sys/error.h"
 #include "sys/print.h"
+#include "run_command.h"
 #include "temp_folder.h"
 
 namespace os {
@@ -24,15 +25,7 @@ using testing::TempFolder;
 
 bool Have(const std::string& program) { return !program.empty() && program.find("NOTFOUND") == std::string::npos; }
 
-std::string Run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
+using os::testing::RunCommand;
 
 struct PdfFacts {
   int pages = 0;
@@ -53,7 +46,7 @@ double NumberAfter(const std::string& text, const std::string& label, std::size_
 PdfFacts Inspect(const std::filesystem::path& pdf) {
   PdfFacts f;
   if (Have(FERRO_PDFINFO)) {
-    const std::string info = Run(std::string(FERRO_PDFINFO) + " '" + pdf.string() + "'");
+    const std::string info = RunCommand(std::string(FERRO_PDFINFO) + " '" + pdf.string() + "'");
     f.pages = static_cast<int>(NumberAfter(info, "Pages:"));
     std::size_t end = 0;
     f.width = NumberAfter(info, "Page size:", &end);
@@ -78,7 +71,7 @@ struct Grey {
 Grey Render(const std::filesystem::path& pdf, int dpi) {
   Grey g;
   const std::filesystem::path stem = pdf.parent_path() / "page";
-  Run(std::string(FERRO_PDFTOPPM) + " -r " + std::to_string(dpi) + " -gray -singlefile '" + pdf.string() + "' '" +
+  RunCommand(std::string(FERRO_PDFTOPPM) + " -r " + std::to_string(dpi) + " -gray -singlefile '" + pdf.string() + "' '" +
       stem.string() + "'");
   std::ifstream in(stem.string() + ".pgm", std::ios::binary);
   std::string magic;
