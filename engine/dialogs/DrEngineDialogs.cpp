@@ -51,7 +51,6 @@ constexpr int kTemplateIds[] = {
     kRectArrayTemplate, kPolarArrayTemplate, kSpiralTemplate, kPolygonTemplate, kScaleBlockTemplate,
     kImageManagerTemplate, kInsertImageTemplate, kImagePositionTemplate, kImageResolutionTemplate,
     kArcTextTemplate, kDimStyleTemplate, kDimGeometryTemplate, kDimTextTemplate, kDimUnitsTemplate,
-    kDrawingInfoTemplate, kOptionsTemplate,
     kLinetypesTemplate, kLoadLinetypesTemplate, kHatchTemplate, kSelectHatchPatternTemplate,
     kHatchStylesTemplate, kFillStyleTemplate, kMlineStylesTemplate,
     kGridSnapTemplate, kOsnapTemplate, kSelectionOptionsTemplate,
