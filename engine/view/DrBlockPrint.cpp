@@ -63,7 +63,7 @@ std::u16string PrintJobName(const DrDbBlock& block) {
         name = GetFileNamePart(drawing->GetFileName(), true);
         name += u" - ";
     }
-    name += block.GetName();
+    name += block.GetDisplayName();  // a layout's own name
     return name.substr(0, DrPrinterSettings::kDocNameMax);
 }
 

@@ -126,5 +126,7 @@ TEST_F(PrintApi, ALayoutPrintsItsPaperOnThePrintersPage) {
     EXPECT_EQ(GetPrintDocName(), u"Sheet");
     const std::string info = RunCommand("pdfinfo '" + pdf.string() + "'");
     EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
-    EXPECT_NE(info.find("Pages:          1"), std::string::npos) << info;
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
 }
