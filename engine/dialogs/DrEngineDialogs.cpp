@@ -59,6 +59,7 @@ constexpr int kTemplateIds[] = {
     kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate, kLayoutsTemplate,
     kPageTemplate,
     kPrintDialogTemplate,
+    kDrawingInfoTemplate, kOptionsTemplate, kPrintDialogTemplate,
 };
 
 }  // namespace
