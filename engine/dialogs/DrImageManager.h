@@ -27,8 +27,9 @@ inline constexpr int32_t kImageManagerInsert = 17;
 // The scanner binding the manager drives: acquire starts a scan for the
 // window, processMessage takes the messages of the manager's own loop first
 // (true: the message was the scanner's), active says whether the scanner is
-// still open. Without a binding "From Scanner..." reports the missing
-// scanner library and the manager goes on.
+// still open. RegisterEngineDialogs installs the engine's TWAIN binding;
+// without a binding "From Scanner..." reports the missing scanner library
+// and the manager goes on.
 struct DrImageScanner {
     void (*acquire)(os::HWND window) = nullptr;
     bool (*processMessage)(os::Msg* message, os::HWND window) = nullptr;
