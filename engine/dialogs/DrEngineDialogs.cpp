@@ -58,7 +58,6 @@ constexpr int kTemplateIds[] = {
     kKeyboardMoveTemplate, kMagnifierTemplate, kLineArrayTemplate,
     kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate, kLayoutsTemplate,
     kPageTemplate,
-    kPrintDialogTemplate,
     kDrawingInfoTemplate, kOptionsTemplate, kPrintDialogTemplate,
 };
 
