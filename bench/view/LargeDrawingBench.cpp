@@ -1,0 +1,191 @@
+// Large drawings end to end: 1,000,000 random lines and 100,000 mixed
+// entities (polylines with bulges, circles, texts, hatches) written to the
+// native file once, then loaded, regenerated and rendered whole into a
+// 1920 x 1080 picture (GDI and anti-aliased) or an SVG document.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "view/DrBlockExport.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kMixed = 100000;
+constexpr double kPi = 3.14159265358979323846;
+
+std::u16string Utf16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+void FillLines(DrDbBlock* model) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> d(0.0, 10000.0);
+    for (int i = 0; i < kLines; ++i) {
+        const double x = d(rng), y = d(rng);
+        AddLine(model, {x, y}, {x + d(rng) * 0.01, y + d(rng) * 0.01});
+    }
+}
+
+void AddSquareHatch(DrDbBlock* model, double x, double y, double side) {
+    DrDbHatch* h = NewHatch(model);
+    h->BeginBoundary();
+    h->AddBoundaryPoint({x, y});
+    h->AddBoundaryPoint({x + side, y});
+    h->AddBoundaryPoint({x + side, y + side});
+    h->AddBoundaryPoint({x, y + side});
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    h->ParsePattern(u"45, 0,0, 0,2");
+    h->Regen();
+}
+
+void FillMixed(DrDbBlock* model) {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> d(0.0, 10000.0);
+    for (int i = 0; i < kMixed; ++i) {
+        const double x = d(rng), y = d(rng);
+        switch (i % 4) {
+            case 0: {
+                const CGePoint pts[5] = {{x, y}, {x + 20, y}, {x + 20, y + 10}, {x + 5, y + 15}, {x, y + 8}};
+                DrDbPolyline* p = AddPolylineFromPoints(model, pts, 5, (i & 4) != 0);
+                if (p) {
+                    p->AddVertex({x - 5, y + 4}, 0.5, 0.0, 0.0);
+                    p->Regen();
+                }
+                break;
+            }
+            case 1:
+                AddCircle(model, {x, y}, 1.0 + (i % 17));
+                break;
+            case 2:
+                AddText(model, u"Beam IPE 300", {x, y});
+                break;
+            default:
+                AddSquareHatch(model, x, y, 10.0 + (i % 11));
+                break;
+        }
+    }
+}
+
+// A native file written once per process and removed at exit.
+class DrawingFile {
+public:
+    // The drawing is built and saved in a child process, so its memory never
+    // counts in this one.
+    explicit DrawingFile(void (*fill)(DrDbBlock*), const char* tag) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("ferro-bench-" + std::to_string(getpid()) + "-" + tag + ".qdt");
+        name_ = Utf16(path_.string());
+        RegisterEntityClasses();
+        const pid_t child = fork();
+        if (child == 0) {
+            DrDrawing source;
+            source.Reset();
+            fill(source.GetModelSpace());
+            char16_t message[512] = {};
+            _exit(source.SaveFile(name_.c_str(), nullptr, 0, message, nullptr) ? 0 : 1);
+        }
+        int status = 1;
+        ok_ = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~DrawingFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    bool ok() const { return ok_; }
+    const char16_t* name() const { return name_.c_str(); }
+
+private:
+    std::filesystem::path path_;
+    std::u16string name_;
+    bool ok_ = false;
+};
+
+const DrawingFile& LinesFile() {
+    static const DrawingFile file(FillLines, "lines");
+    return file;
+}
+
+const DrawingFile& MixedFile() {
+    static const DrawingFile file(FillMixed, "mixed");
+    return file;
+}
+
+// What a run does after loading: 0 nothing, 1 a GDI picture, 2 an
+// anti-aliased picture, 3 an anti-aliased picture with its SVG document.
+// Answers 0 when it worked.
+int Run(const DrawingFile& file, int what) {
+    DrDrawing d;
+    char16_t text[DrDrawing::kErrorTextCapacity] = {};
+    if (!d.LoadFile(file.name(), text, nullptr, false)) return 1;
+    DrBlockExportRect rect;
+    rect.width = 1920;
+    rect.height = 1080;
+    int32_t error = 0;
+    if (what == 1) {
+        const int32_t bytes = BlockRasterizeToMemory(d.GetModelSpace(), nullptr, rect, error);
+        std::vector<uint8_t> dib(size_t(bytes > 0 ? bytes : 0));
+        if (bytes <= 0 || BlockRasterizeToMemory(d.GetModelSpace(), dib.data(), rect, error) != bytes) return 2;
+    } else if (what >= 2) {
+        if (BlockRasterizeSvg(d.GetModelSpace(), "Do_Not_Save", rect, 10, what == 3 ? 1 : 0, 1.0, error) <= 0)
+            return 2;
+        std::string svg(size_t(BlockGetSvgText(nullptr)), '\0');
+        BlockGetSvgText(svg.data());
+        if (what == 3 && svg.size() < 2) return 3;
+    }
+    return 0;
+}
+
+// Every iteration runs in a process of its own: its time is that process's
+// CPU time, and "peak_MiB" its peak resident memory, which is what a user
+// opening and showing the drawing would see.
+void LoadAndRender(benchmark::State& state, const DrawingFile& file, int what) {
+    if (!file.ok()) {
+        state.SkipWithError("writing the drawing failed");
+        return;
+    }
+    double peak = 0.0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) _exit(Run(file, what));
+        int status = 1;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("load or render failed");
+            break;
+        }
+        const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        state.SetIterationTime(cpu);
+        peak = std::max(peak, double(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_LoadLines(benchmark::State& state) { LoadAndRender(state, LinesFile(), 0); }
+BENCHMARK(BM_LoadLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadRenderLines(benchmark::State& state) { LoadAndRender(state, LinesFile(), int(state.range(0))); }
+BENCHMARK(BM_LoadRenderLines)->ArgName("what")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LoadRenderMixed(benchmark::State& state) { LoadAndRender(state, MixedFile(), int(state.range(0))); }
+BENCHMARK(BM_LoadRenderMixed)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
