@@ -4,7 +4,9 @@
 // 1920 x 1080 picture (GDI and anti-aliased) or an SVG document.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -23,7 +25,9 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/hatch/DrDbHatch.h"
+#include "entities/raster/CWvDib.h"
 #include "view/DrBlockExport.h"
+#include "view/DrWindow.h"
 
 namespace {
 
@@ -142,22 +146,44 @@ int Run(const DrawingFile& file, int what) {
         const int32_t bytes = BlockRasterizeToMemory(d.GetModelSpace(), nullptr, rect, error);
         std::vector<uint8_t> dib(size_t(bytes > 0 ? bytes : 0));
         if (bytes <= 0 || BlockRasterizeToMemory(d.GetModelSpace(), dib.data(), rect, error) != bytes) return 2;
-    } else if (what >= 2) {
-        if (BlockRasterizeSvg(d.GetModelSpace(), "Do_Not_Save", rect, 10, what == 3 ? 1 : 0, 1.0, error) <= 0)
+    } else if (what == 2) {
+        // The anti-aliased renderer alone, without an SVG document.
+        DrDbBlock* model = d.GetModelSpace();
+        CGeRect view = model->GetExtentsOrDefault();
+        view.Scale(1.01);
+        auto* window = new DrWindow(nullptr, nullptr, 0, 0, 0, rect.width, rect.height, 10, false);
+        window->SetBlock(model, true);
+        CWvDib picture;
+        const bool rendered = window->RenderAtScale(view, (view.xmax - view.xmin) / rect.width, picture);
+        window->SetBlock(nullptr, false);
+        delete window;
+        if (!rendered) return 2;
+    } else if (what == 3) {
+        if (BlockRasterizeSvg(d.GetModelSpace(), "Do_Not_Save", rect, 10, 1, 1.0, error) <= 0)
             return 2;
         std::string svg(size_t(BlockGetSvgText(nullptr)), '\0');
         BlockGetSvgText(svg.data());
-        if (what == 3 && svg.size() < 2) return 3;
+        if (svg.size() < 2) return 3;
     }
     return 0;
 }
 
 // Every iteration runs in a process of its own: its time is that process's
 // CPU time, and "peak_MiB" its peak resident memory, which is what a user
-// opening and showing the drawing would see.
+// opening and showing the drawing would see. FERRO_BENCH_IN_PROCESS=1
+// runs them in this process instead, for heap profilers that do not follow
+// child processes.
 void LoadAndRender(benchmark::State& state, const DrawingFile& file, int what) {
     if (!file.ok()) {
         state.SkipWithError("writing the drawing failed");
+        return;
+    }
+    if (const char* inProcess = std::getenv("FERRO_BENCH_IN_PROCESS"); inProcess && *inProcess == '1') {
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            if (Run(file, what) != 0) state.SkipWithError("load or render failed");
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         return;
     }
     double peak = 0.0;

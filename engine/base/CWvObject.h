@@ -13,7 +13,7 @@ class CWvStream;
 class CWvObject {
 public:
     CWvObject(uint64_t id, uint16_t type, uint16_t tag)
-        : m_type(type), m_tag(tag), m_id(id) {
+        : m_id(id), m_type(type), m_tag(tag) {
         DrLiveHandles::Add(this, DrLiveKind::ClassObject);
     }
     virtual ~CWvObject() { DrLiveHandles::Remove(this, DrLiveKind::ClassObject); }
@@ -28,9 +28,11 @@ public:
     void SaveId(CWvStream& stream) const;
     void LoadId(CWvStream& stream);
 
-    uint16_t m_type = 0;           // entity type, table type, or 0
-    uint16_t m_tag = 0;            // per-class constant checked by the API
+    // The two short fields come last, so a derived class's first 32-bit
+    // member fills the padding behind them.
     uint64_t m_id = 0;             // persistent identity, 0 for none
     CWvObject* m_next = nullptr;   // links of the list that owns the object
     CWvObject* m_prev = nullptr;
+    uint16_t m_type = 0;           // entity type, table type, or 0
+    uint16_t m_tag = 0;            // per-class constant checked by the API
 };

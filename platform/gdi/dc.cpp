@@ -334,21 +334,21 @@ BOOL Dc::LineTo(int x, int y) {
     OpenFigure(s, from).points.push_back(to);
     return true;
   }
-  PaintStroke(s, StrokePolyline(s, {from, to}, false));
+  const Point segment[2] = {from, to};
+  StrokeAndPaint(s, segment, 2, false);
   return true;
 }
 
 BOOL Dc::Polyline(const Point* points, int count) {
   DcState& s = *state_;
   if (!points || count < 2) return false;
-  std::vector<Point> pts(points, points + count);
-  Report(s, DcOp::Polyline, [&](DcCall& c) { c.points = pts; });
+  Report(s, DcOp::Polyline, [&](DcCall& c) { c.points.assign(points, points + count); });
   if (s.pathOpen) {
-    AddFigure(s, std::move(pts), false);
+    AddFigure(s, std::vector<Point>(points, points + count), false);
     return true;
   }
   s.dashPhase = 0;
-  PaintStroke(s, StrokePolyline(s, pts, false));
+  StrokeAndPaint(s, points, static_cast<std::size_t>(count), false);
   return true;
 }
 
@@ -365,7 +365,7 @@ BOOL Dc::PolylineTo(const Point* points, int count) {
     f.points.insert(f.points.end(), points, points + count);
     return true;
   }
-  PaintStroke(s, StrokePolyline(s, pts, false));
+  StrokeAndPaint(s, pts.data(), pts.size(), false);
   return true;
 }
 
@@ -468,7 +468,7 @@ BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
   }
   s.dashPhase = 0;
   if (pts.size() == 1) pts.push_back(Point{pts[0].x + 1, pts[0].y});
-  PaintStroke(s, StrokePolyline(s, pts, false));
+  StrokeAndPaint(s, pts.data(), pts.size(), false);
   return true;
 }
 

@@ -149,6 +149,9 @@ struct DcState {
 
   Surface* Target() const { return surface.get(); }
   QRegion Clip() const;  // surface bounds, paint area and clip region
+  // The same as one rectangle (empty without a surface); false when the clip
+  // is not a single rectangle.
+  bool ClipRect(QRect& out) const;
 };
 
 void RetainAttributes(const Attributes& a);
@@ -221,6 +224,9 @@ struct Stroke {
 
 Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed);
 void PaintStroke(DcState& dc, const Stroke& stroke);
+// StrokePolyline and PaintStroke in one, without collecting the pixels of a
+// thin pen in a rectangular clip.
+void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool closed);
 // Takes the stroke's pixels out of a fill mask, so that no pixel is drawn
 // twice under an XOR-like raster operation.
 void Subtract(Mask& fill, const Stroke& stroke);

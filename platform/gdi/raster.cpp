@@ -280,6 +280,52 @@ class ClipTest {
 
 }  // namespace
 
+bool DcState::ClipRect(QRect& out) const {
+  if (!surface) {
+    out = QRect();
+    return true;
+  }
+  if ((paintArea && paintArea->rectCount() > 1) || (a.clip && a.clip->rectCount() > 1)) return false;
+  out = QRect(0, 0, surface->Width(), surface->Height());
+  if (paintArea) out &= paintArea->boundingRect();
+  if (a.clip) out &= a.clip->boundingRect();
+  return true;
+}
+
+void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool closed) {
+  const PenObject* pen = LookupPen(dc.a.pen);
+  QRect clip;
+  if (!pen || pen->style == PS_NULL || count == 0) return;
+  if (pen->width > 1 || !dc.ClipRect(clip)) {
+    PaintStroke(dc, StrokePolyline(dc, std::vector<Point>(points, points + count), closed));
+    return;
+  }
+  // A thin pen inside a rectangular clip: the pixels are set as they are
+  // walked, in the order the collected stroke would paint them.
+  Surface* target = dc.Target();
+  const DashPattern* pattern = PatternFor(pen->style);
+  const QRect box = clip.adjusted(-1, -1, 1, 1);
+  const std::uint32_t ink = ColorToPixel(pen->color);
+  const std::uint32_t bk = ColorToPixel(dc.a.bkColor);
+  const bool opaque = dc.a.bkMode == OPAQUE;
+  const int rop = dc.a.rop2;
+  auto segment = [&](Point a, Point b) {
+    const int phase = dc.dashPhase;
+    if (target && !clip.isEmpty()) {
+      ForEachLinePixel(a, b, box, [&](int x, int y, std::int64_t i) {
+        const bool on = !pattern || DashOn(*pattern, static_cast<int>((phase + i) % pattern->period));
+        if ((!on && !opaque) || !clip.contains(x, y)) return;
+        target->Set(x, y, ApplyRop2(rop, on ? ink : bk, target->Get(x, y)));
+      });
+    }
+    const std::int64_t steps = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
+                                        std::abs(static_cast<std::int64_t>(b.y) - a.y));
+    dc.dashPhase = static_cast<int>((phase + steps) % (pattern ? pattern->period : 1));
+  };
+  for (std::size_t i = 0; i + 1 < count; ++i) segment(points[i], points[i + 1]);
+  if (closed && count > 1) segment(points[count - 1], points[0]);
+}
+
 void PaintStroke(DcState& dc, const Stroke& stroke) {
   Surface* s = dc.Target();
   if (stroke.empty || !s) return;

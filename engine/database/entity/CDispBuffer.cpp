@@ -231,6 +231,7 @@ void CDispBuffer::Init() {
     AllocArrays(kPointCapacity, kPartCapacity);
     m_subs = std::make_unique<CDispPartBuffer[]>(kSubBufferCount);
     for (int i = 0; i < kSubBufferCount; ++i) m_subs[static_cast<size_t>(i)].AllocArrays(kSubPointCapacity, kSubPartCapacity);
+    m_subsTouched = 0;
     ClearContent();
     m_spareMore[0] = 0;
     m_spareMore[1] = 0;
@@ -246,7 +247,9 @@ void CDispBuffer::Alloc(int64_t pointCapacity, int64_t partCapacity) {
 
 void CDispBuffer::Clear() {
     ClearContent();
-    for (int i = 0; i < SubBufferCount(); ++i) m_subs[static_cast<size_t>(i)].ClearContent();
+    const int touched = std::min(m_subsTouched, SubBufferCount());
+    for (int i = 0; i < touched; ++i) m_subs[static_cast<size_t>(i)].ClearContent();
+    m_subsTouched = 0;
     m_itemCount = 0;
     m_subBuffersUsed = 0;
     m_outlineParts = 0;

@@ -143,7 +143,12 @@ public:
     void Clear();
 
     int SubBufferCount() const { return m_subs ? kSubBufferCount : 0; }
-    CDispPartBuffer& SubBuffer(int i) { return m_subs[static_cast<size_t>(i)]; }
+    // Counts the sub-buffers handed out since the last Clear, which empties
+    // only those.
+    CDispPartBuffer& SubBuffer(int i) {
+        if (i >= m_subsTouched) m_subsTouched = i + 1;
+        return m_subs[static_cast<size_t>(i)];
+    }
 
     int64_t m_spareMore[2] = {0, 0};  // the second and third spare values, cleared by Init
     int64_t m_itemCount = 0;          // items (for example characters) the entity delivered
@@ -158,5 +163,6 @@ public:
 
 private:
     std::unique_ptr<CDispPartBuffer[]> m_subs;
+    int m_subsTouched = 0;
     void ResetParameters();
 };

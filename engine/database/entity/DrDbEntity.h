@@ -434,21 +434,23 @@ private:
     DrDbTableRecord* TableOfDrawing(int32_t type, const char16_t* name) const;
     void FillColorItems(DrPropRowDef& def, int32_t color, int64_t chooserItem) const;
 
+    // Laid out by size, largest first, without holes: a drawing holds
+    // millions of these. m_key fills the padding at the end of CWvObject.
     int32_t m_key = 0;
     DrDbBlock* m_block = nullptr;
     DrDbTableRecord* m_layer = nullptr;
     DrDbTableRecord* m_linetype = nullptr;
-    float m_ltScale = 1.0f;
-    int16_t m_width = kWidthByLayer;
-    int32_t m_color;
-    uint32_t m_flags = 0;
     double m_elevation = 0.0;
     std::unique_ptr<XData> m_xdata;
     DrDbTableRecord* m_filling = nullptr;
-    int32_t m_fillColor;
-    uint8_t m_fillAlpha = 255;
     CGeRect m_extents;
     double m_size = 0.0;
     int64_t m_orderKey = 0;
+    float m_ltScale = 1.0f;
+    int32_t m_color;
+    uint32_t m_flags = 0;
+    int32_t m_fillColor;
+    int16_t m_width = kWidthByLayer;
+    uint8_t m_fillAlpha = 255;
     uint8_t m_gridMark = 0;
 };

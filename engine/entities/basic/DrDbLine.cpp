@@ -99,6 +99,16 @@ DrDbLine::DrDbLine(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntLi
 
 DrDbEntity* DrDbLine::Create(DrDbBlock* block) { return new DrDbLine(block, 0); }
 
+const DrDbLine::LineExtras& DrDbLine::Extras() const {
+    static const LineExtras none;
+    return m_extras ? *m_extras : none;
+}
+
+DrDbLine::LineExtras& DrDbLine::EditExtras() {
+    if (!m_extras) m_extras = std::make_unique<LineExtras>();
+    return *m_extras;
+}
+
 void DrDbLine::Register() { RegisterEntityClass(kEntLine, &DrDbLine::Create); }
 
 double DrDbLine::GetAngle() const { return ::GetAngle(Start(), End()); }
@@ -115,10 +125,16 @@ bool DrDbLine::SetCoord(double& field, double v, int id) {
 
 bool DrDbLine::SetStartX(double v) { return SetCoord(x1, v, kPropLineStartX); }
 bool DrDbLine::SetStartY(double v) { return SetCoord(y1, v, kPropLineStartY); }
-bool DrDbLine::SetStartZ(double v) { return SetCoord(m_startZ, v, kPropLineStartZ); }
+bool DrDbLine::SetStartZ(double v) {
+    if (!m_extras && SameDouble(0.0, v)) return false;
+    return SetCoord(EditExtras().startZ, v, kPropLineStartZ);
+}
 bool DrDbLine::SetEndX(double v) { return SetCoord(x2, v, kPropLineEndX); }
 bool DrDbLine::SetEndY(double v) { return SetCoord(y2, v, kPropLineEndY); }
-bool DrDbLine::SetEndZ(double v) { return SetCoord(m_endZ, v, kPropLineEndZ); }
+bool DrDbLine::SetEndZ(double v) {
+    if (!m_extras && SameDouble(0.0, v)) return false;
+    return SetCoord(EditExtras().endZ, v, kPropLineEndZ);
+}
 
 bool DrDbLine::SetStart(const CGePoint& p) {
     const bool x = SetStartX(p.x);
@@ -137,8 +153,15 @@ bool DrDbLine::SetWidthField(double& field, double w, int id) {
     return SetCoord(field, w, id);
 }
 
-bool DrDbLine::SetStartWidth(double w) { return SetWidthField(m_startWidth, w, kPropLineStartWidth); }
-bool DrDbLine::SetEndWidth(double w) { return SetWidthField(m_endWidth, w, kPropLineEndWidth); }
+bool DrDbLine::SetStartWidth(double w) {
+    if (!m_extras && SameDouble(0.0, w)) return false;
+    return SetWidthField(EditExtras().startWidth, w, kPropLineStartWidth);
+}
+
+bool DrDbLine::SetEndWidth(double w) {
+    if (!m_extras && SameDouble(0.0, w)) return false;
+    return SetWidthField(EditExtras().endWidth, w, kPropLineEndWidth);
+}
 
 bool DrDbLine::SetSolid(bool on) {
     if (on == IsSolid()) return false;
@@ -149,8 +172,8 @@ bool DrDbLine::SetSolid(bool on) {
 
 bool DrDbLine::SetArrow(int end, DrDbDimStyle* style) {
     if (end != 0 && end != 1) return false;
-    DrDbDimStyle*& field = end == 0 ? m_startArrow : m_endArrow;
-    if (field == style) return false;
+    if (GetArrow(end) == style) return false;
+    DrDbDimStyle*& field = end == 0 ? EditExtras().startArrow : EditExtras().endArrow;
     const uint64_t old = IdOf(field);
     field = style;
     ReportPropRef(*this, end == 0 ? kPropLineStartArrow : kPropLineEndArrow, old, IdOf(style));
@@ -309,7 +332,7 @@ bool DrDbLine::GetGripReadout(int grip, char16_t* out, size_t capacity) const {
 }
 
 int DrDbLine::GetWidthOutline(CGePoint* out) const {
-    const double w0 = m_startWidth, w1 = m_endWidth;
+    const double w0 = GetStartWidth(), w1 = GetEndWidth();
     if (!(w0 > 0.0) && !(w1 > 0.0)) return 0;
     const double a = GetAngle() + kGePi / 2.0;
     const CGePoint n{std::cos(a), std::sin(a)};
@@ -335,14 +358,14 @@ int DrDbLine::GetWidthOutline(CGePoint* out) const {
 
 void DrDbLine::DrawParts(CGePartSink& sink, const CGeInsXform* chain) const {
     CGePoint pts[DrDbDimStyle::kArrowMaxPoints];
-    if (m_startWidth != 0.0 || m_endWidth != 0.0) {
+    if (GetStartWidth() != 0.0 || GetEndWidth() != 0.0) {
         const int n = GetWidthOutline(pts);
         if (n > 0) AddMapped(sink, pts, n, IsSolid() ? kPartSolidBand : kPartClosed, chain);
         return;
     }
     double trimStart = 0.0, trimEnd = 0.0, length = 0.0;
-    if (m_startArrow) m_startArrow->GetArrowExtent(0, trimStart, length);
-    if (m_endArrow) m_endArrow->GetArrowExtent(1, trimEnd, length);
+    if (DrDbDimStyle* a = GetArrow(0)) a->GetArrowExtent(0, trimStart, length);
+    if (DrDbDimStyle* a = GetArrow(1)) a->GetArrowExtent(1, trimEnd, length);
     const double angle = GetAngle();
     const CGePoint dir{std::cos(angle), std::sin(angle)};
     pts[0] = Add(Start(), Mul(dir, trimStart));
@@ -350,9 +373,9 @@ void DrDbLine::DrawParts(CGePartSink& sink, const CGeInsXform* chain) const {
     AddMapped(sink, pts, 2, kPartOpen, chain);
     int count = 0;
     bool filled = false;
-    if (m_startArrow && m_startArrow->GetArrowShape(0, Start(), angle, pts, count, filled))
+    if (GetArrow(0) && GetArrow(0)->GetArrowShape(0, Start(), angle, pts, count, filled))
         AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
-    if (m_endArrow && m_endArrow->GetArrowShape(1, End(), angle + kGePi, pts, count, filled))
+    if (GetArrow(1) && GetArrow(1)->GetArrowShape(1, End(), angle + kGePi, pts, count, filled))
         AddMapped(sink, pts, count, filled ? kPartFilledGroup : kPartOpen, chain);
 }
 
@@ -367,21 +390,22 @@ bool DrDbLine::WriteToStream(CWvStream& stream) {
     stream.WriteDouble(x2);
     stream.WriteDouble(y2);
     uint8_t flags = 0;
-    if (m_startZ != 0.0 || m_endZ != 0.0) flags |= kRecElevations;
-    if (m_startWidth != 0.0 || m_endWidth != 0.0) flags |= kRecWidths;
-    if (m_startArrow || m_endArrow) flags |= kRecArrows;
+    const LineExtras& x = Extras();
+    if (x.startZ != 0.0 || x.endZ != 0.0) flags |= kRecElevations;
+    if (x.startWidth != 0.0 || x.endWidth != 0.0) flags |= kRecWidths;
+    if (x.startArrow || x.endArrow) flags |= kRecArrows;
     stream.WriteByte(flags);
     if (flags & kRecElevations) {
-        stream.WriteDouble(m_startZ);
-        stream.WriteDouble(m_endZ);
+        stream.WriteDouble(x.startZ);
+        stream.WriteDouble(x.endZ);
     }
     if (flags & kRecWidths) {
-        stream.WriteDouble(m_startWidth);
-        stream.WriteDouble(m_endWidth);
+        stream.WriteDouble(x.startWidth);
+        stream.WriteDouble(x.endWidth);
     }
     if (flags & kRecArrows) {
-        stream.WriteInt64(int64_t(IdOf(m_startArrow)));
-        stream.WriteInt64(int64_t(IdOf(m_endArrow)));
+        stream.WriteInt64(int64_t(IdOf(x.startArrow)));
+        stream.WriteInt64(int64_t(IdOf(x.endArrow)));
     }
     return !stream.HasError();
 }
@@ -389,10 +413,9 @@ bool DrDbLine::WriteToStream(CWvStream& stream) {
 DrDbDimStyle* DrDbLine::FindDimStyle(uint64_t id) const { return FindDimStyleById(GetDrawing(), id); }
 
 bool DrDbLine::ReadFromStream(CWvStream& stream) {
-    m_startZ = m_endZ = 0.0;
-    m_startWidth = m_endWidth = 0.0;
-    m_startArrow = m_endArrow = nullptr;
+    m_extras.reset();
     if (!ReadBase(stream)) return false;
+    LineExtras x;
     const int32_t version = stream.m_fileVersion;
     uint64_t arrowIds[2] = {0, 0};
     if (version >= kVersionCurrentRecord) {
@@ -402,12 +425,12 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
         y2 = stream.ReadDouble();
         const uint8_t flags = stream.ReadByte();
         if (flags & kRecElevations) {
-            m_startZ = stream.ReadDouble();
-            m_endZ = stream.ReadDouble();
+            x.startZ = stream.ReadDouble();
+            x.endZ = stream.ReadDouble();
         }
         if (flags & kRecWidths) {
-            m_startWidth = stream.ReadDouble();
-            m_endWidth = stream.ReadDouble();
+            x.startWidth = stream.ReadDouble();
+            x.endWidth = stream.ReadDouble();
         }
         if (flags & kRecArrows) {
             arrowIds[0] = uint64_t(stream.ReadInt64());
@@ -421,8 +444,8 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
         y2 = stream.ReadDouble();
         if (version < kVersionEntElevation) SetElevation(stream.ReadDouble());
         if (version >= kVersionEndZ) {
-            m_startZ = stream.ReadDouble();
-            m_endZ = stream.ReadDouble();
+            x.startZ = stream.ReadDouble();
+            x.endZ = stream.ReadDouble();
         }
         if (version == kVersionSpareByte) stream.ReadByte();
         if (version >= kVersionSpareShort) stream.ReadInt16();
@@ -440,8 +463,10 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
             stream.SetError();
             return false;
         }
-        (end == 0 ? m_startArrow : m_endArrow) = style;
+        (end == 0 ? x.startArrow : x.endArrow) = style;
     }
+    if (x.startZ != 0.0 || x.endZ != 0.0 || x.startWidth != 0.0 || x.endWidth != 0.0 || x.startArrow || x.endArrow)
+        EditExtras() = x;
     return !stream.HasError();
 }
 
@@ -449,12 +474,7 @@ DrDbEntity* DrDbLine::CloneInto(DrDbBlock* target) {
     auto* line = static_cast<DrDbLine*>(AddEntityToBlock(target, new DrDbLine(target, 0)));
     if (!line) return nullptr;
     static_cast<CGeLine&>(*line) = *this;
-    line->m_startZ = m_startZ;
-    line->m_endZ = m_endZ;
-    line->m_startWidth = m_startWidth;
-    line->m_endWidth = m_endWidth;
-    line->m_startArrow = m_startArrow;
-    line->m_endArrow = m_endArrow;
+    if (m_extras) line->EditExtras() = *m_extras;
     return line;
 }
 
@@ -463,7 +483,8 @@ void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     // A copy in another drawing takes that drawing's styles of the same
     // names, or none, so it never keeps a record of the source drawing.
     DrDbSymbolTable* table = target ? target->GetTable(kTableDimStyle) : nullptr;
-    for (DrDbDimStyle** field : {&m_startArrow, &m_endArrow}) {
+    if (!m_extras) return;
+    for (DrDbDimStyle** field : {&m_extras->startArrow, &m_extras->endArrow}) {
         if (!*field || (*field)->GetDrawing() == target) continue;
         DrDbTableRecord* found = table ? table->FindByName((*field)->GetName()) : nullptr;
         *field = static_cast<DrDbDimStyle*>(found);
@@ -490,7 +511,7 @@ bool DrDbLine::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {
     if (RectContains(rect, ext)) return true;
     const bool overlap = crossing && ext.Overlaps(rect);
     if (overlap && rect.IntersectsSegment(*this)) return true;
-    if (m_startWidth == 0.0 && m_endWidth == 0.0) return false;
+    if (GetStartWidth() == 0.0 && GetEndWidth() == 0.0) return false;
     CGePoint pts[4];
     const int n = GetWidthOutline(pts);
     if (insideFill && IsSolid() && n >= 3 && InsideOutline(rect.GetCenter(), pts, n)) return true;
@@ -704,7 +725,7 @@ bool DrDbLine::GetPropRow(int row, DrPropRowDef& def) {
         return true;
     }
     uint32_t flags = 0;
-    if (r.id == kPropLineSolid && m_startWidth == 0.0 && m_endWidth == 0.0) flags = kRowDisabled;
+    if (r.id == kPropLineSolid && GetStartWidth() == 0.0 && GetEndWidth() == 0.0) flags = kRowDisabled;
     def.Set(r.id, r.kind, r.key, flags);
     if (r.id == kPropLineSolid)
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
@@ -726,16 +747,16 @@ bool DrDbLine::GetPropText(int id, char16_t* out, size_t capacity) {
     switch (id) {
     case kPropLineStartX: length = x1; break;
     case kPropLineStartY: length = y1; break;
-    case kPropLineStartZ: length = m_startZ; break;
+    case kPropLineStartZ: length = GetStartZ(); break;
     case kPropLineEndX: length = x2; break;
     case kPropLineEndY: length = y2; break;
-    case kPropLineEndZ: length = m_endZ; break;
+    case kPropLineEndZ: length = GetEndZ(); break;
     case kPropLineDeltaX: length = x2 - x1; break;
     case kPropLineDeltaY: length = y2 - y1; break;
-    case kPropLineDeltaZ: length = m_endZ - m_startZ; break;
+    case kPropLineDeltaZ: length = GetEndZ() - GetStartZ(); break;
     case kPropLineLength: length = GetLength(); break;
-    case kPropLineStartWidth: length = m_startWidth; break;
-    case kPropLineEndWidth: length = m_endWidth; break;
+    case kPropLineStartWidth: length = GetStartWidth(); break;
+    case kPropLineEndWidth: length = GetEndWidth(); break;
     case kPropLineAngle:
         PropAngleText(s, GetAngle(), out, capacity);
         return true;
@@ -767,7 +788,7 @@ bool DrDbLine::SetPropText(int id, const char16_t* text) {
     case kPropLineEndZ: SetEndZ(v); return true;
     case kPropLineDeltaX: SetEndX(x1 + v); return true;
     case kPropLineDeltaY: SetEndY(y1 + v); return true;
-    case kPropLineDeltaZ: SetEndZ(m_startZ + v); return true;
+    case kPropLineDeltaZ: SetEndZ(GetStartZ() + v); return true;
     case kPropLineLength: SetLength(v); return true;
     case kPropLineStartWidth: SetStartWidth(v); return true;
     case kPropLineEndWidth: SetEndWidth(v); return true;
@@ -794,17 +815,17 @@ bool DrDbLine::GetPropValue(int id) {
     switch (id) {
     case kPropLineStartX: slots.doubleValue = x1; return true;
     case kPropLineStartY: slots.doubleValue = y1; return true;
-    case kPropLineStartZ: slots.doubleValue = m_startZ; return true;
+    case kPropLineStartZ: slots.doubleValue = GetStartZ(); return true;
     case kPropLineEndX: slots.doubleValue = x2; return true;
     case kPropLineEndY: slots.doubleValue = y2; return true;
-    case kPropLineEndZ: slots.doubleValue = m_endZ; return true;
+    case kPropLineEndZ: slots.doubleValue = GetEndZ(); return true;
     case kPropLineDeltaX: slots.doubleValue = x2 - x1; return true;
     case kPropLineDeltaY: slots.doubleValue = y2 - y1; return true;
-    case kPropLineDeltaZ: slots.doubleValue = m_endZ - m_startZ; return true;
+    case kPropLineDeltaZ: slots.doubleValue = GetEndZ() - GetStartZ(); return true;
     case kPropLineAngle: slots.doubleValue = GetAngle(); return true;
     case kPropLineLength: slots.doubleValue = GetLength(); return true;
-    case kPropLineStartWidth: slots.doubleValue = m_startWidth; return true;
-    case kPropLineEndWidth: slots.doubleValue = m_endWidth; return true;
+    case kPropLineStartWidth: slots.doubleValue = GetStartWidth(); return true;
+    case kPropLineEndWidth: slots.doubleValue = GetEndWidth(); return true;
     case kPropLineSolid: slots.boolValue = IsSolid(); return true;
     case kPropLineStartArrow:
     case kPropLineEndArrow: {

@@ -4,6 +4,8 @@
 // per end taken from a dimension style of its drawing.
 #pragma once
 
+#include <memory>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -59,12 +61,12 @@ public:
     static void Register();
 
     // ---- Fields ----
-    double GetStartZ() const { return m_startZ; }
-    double GetEndZ() const { return m_endZ; }
-    double GetStartWidth() const { return m_startWidth; }
-    double GetEndWidth() const { return m_endWidth; }
+    double GetStartZ() const { return Extras().startZ; }
+    double GetEndZ() const { return Extras().endZ; }
+    double GetStartWidth() const { return Extras().startWidth; }
+    double GetEndWidth() const { return Extras().endWidth; }
     bool IsSolid() const { return HasFlag(kEntFlagSolidBand); }
-    DrDbDimStyle* GetArrow(int end) const { return end == 0 ? m_startArrow : m_endArrow; }
+    DrDbDimStyle* GetArrow(int end) const { return end == 0 ? Extras().startArrow : Extras().endArrow; }
     // Angle of start -> end in [0, 2 pi).
     double GetAngle() const;
 
@@ -151,10 +153,18 @@ private:
     // Records geometry changes of a transform unless nothing is recorded.
     void AfterTransform(const CGeLine& snapshot);
 
-    double m_startZ = 0.0;
-    double m_endZ = 0.0;
-    double m_startWidth = 0.0;
-    double m_endWidth = 0.0;
-    DrDbDimStyle* m_startArrow = nullptr;
-    DrDbDimStyle* m_endArrow = nullptr;
+    // End elevations, widths and arrowheads: most lines have none, so they
+    // live apart and only lines that have one carry them.
+    struct LineExtras {
+        double startZ = 0.0;
+        double endZ = 0.0;
+        double startWidth = 0.0;
+        double endWidth = 0.0;
+        DrDbDimStyle* startArrow = nullptr;
+        DrDbDimStyle* endArrow = nullptr;
+    };
+    const LineExtras& Extras() const;
+    LineExtras& EditExtras();
+
+    std::unique_ptr<LineExtras> m_extras;
 };

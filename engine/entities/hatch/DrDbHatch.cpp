@@ -428,8 +428,8 @@ void DrDbHatch::DropAssociation() {
 
 void DrDbHatch::BeginBoundary() {
     m_points.clear();
-    m_points.reserve(kMaxApiPoints);
-    m_loops.assign(kMaxApiLoops, 0);
+    // Loops are counted as they end, up to kMaxApiLoops.
+    m_loops.assign(1, 0);
     m_loopCount = 0;
     m_pendingEdges.RemoveAll();
     DropAssociation();
@@ -498,12 +498,14 @@ bool DrDbHatch::EndBoundaryLoop() {
         }
     }
     ++m_loopCount;
+    if (m_loopCount < kMaxApiLoops && size_t(m_loopCount) >= m_loops.size()) m_loops.push_back(0);
     return chained;
 }
 
 void DrDbHatch::EndBoundary() {
     m_points.shrink_to_fit();
     if (m_loops.size() > size_t(m_loopCount)) m_loops.resize(size_t(m_loopCount));
+    m_loops.shrink_to_fit();
     ComputeExtents();
     ComputeReferencePoint();
 }
