@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
@@ -109,7 +110,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         break;
     case Output::Svg:
         result = rendered ? PackedSize(picture) : 0;
-        SvgResult() = window->m_strSvgText;
+        SvgResult() = std::move(window->m_strSvgText);
         break;
     }
     window->SetBlock(nullptr, false);
@@ -159,6 +160,6 @@ int32_t BlockGetSvgText(char* buffer) {
         return need > size_t(INT32_MAX) ? INT32_MAX : int32_t(need);
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
-    text.clear();
+    std::string().swap(text);
     return 1;
 }

@@ -280,8 +280,10 @@ void DrWindow::PaintBlock(os::HDC dc) {
 
     if (svg.on) {
         dc->SetRecorder(previousRecorder);
-        m_strSvgText = simple_svg::EngineDocument().Text();
-        if (WritesSvgFile(m_svg.fileName)) simple_svg::EngineDocument().Save();
+        simple_svg::SvgDocument& doc = simple_svg::EngineDocument();
+        m_strSvgText = doc.Text();
+        doc.ReleaseBody();
+        if (WritesSvgFile(m_svg.fileName)) doc.Save(m_strSvgText);
         svg.on = false;
     }
 }

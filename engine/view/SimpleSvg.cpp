@@ -115,7 +115,10 @@ void SvgDocument::Reset(const std::string& name, const SvgLayout& l) {
 }
 
 std::string SvgDocument::Text() const {
-    std::string s = "<?xml ";
+    std::string s;
+    // The body is most of it: one allocation for the whole text.
+    s.reserve(body.size() + 512);
+    s += "<?xml ";
     s += Attribute("version", "1.0");
     s += Attribute("standalone", "no");
     s += "?>\n";
@@ -131,17 +134,22 @@ std::string SvgDocument::Text() const {
     return s;
 }
 
-bool SvgDocument::Save() const {
+bool SvgDocument::Save(const std::string& text) const {
     std::FILE* f = std::fopen(fileName.c_str(), "wb");
     if (!f) return false;
-    const std::string text = Text();
+    // Written in pieces, so a large document is not held twice.
     std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    out.reserve(size_t(1) << 16);
+    bool ok = true;
+    for (size_t i = 0; i < text.size() && ok; ++i) {
+        if (text[i] == '\n') out += '\r';
+        out += text[i];
+        if (out.size() >= (size_t(1) << 16) - 2) {
+            ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+            out.clear();
+        }
     }
-    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     return std::fclose(f) == 0 && ok;
 }
 

@@ -112,8 +112,11 @@ public:
     void AddText(const std::string& text) { body += text; }
     std::string Text() const;
     // Writes the text with each line feed as CR LF; false when the file
-    // cannot be opened.
-    bool Save() const;
+    // cannot be opened or written.
+    bool Save() const { return Save(Text()); }
+    bool Save(const std::string& text) const;
+    // Frees the elements once their text has been taken.
+    void ReleaseBody() { std::string().swap(body); }
 
     std::string fileName;
     SvgLayout layout;

@@ -230,7 +230,6 @@ CDispBuffer::CDispBuffer() : CDispPartBuffer(kPointCapacity, kPartCapacity) {}
 void CDispBuffer::Init() {
     AllocArrays(kPointCapacity, kPartCapacity);
     m_subs = std::make_unique<CDispPartBuffer[]>(kSubBufferCount);
-    for (int i = 0; i < kSubBufferCount; ++i) m_subs[static_cast<size_t>(i)].AllocArrays(kSubPointCapacity, kSubPartCapacity);
     m_subsTouched = 0;
     ClearContent();
     m_spareMore[0] = 0;

@@ -132,8 +132,8 @@ public:
     // Capacities set, nothing allocated: call Init or Alloc first.
     CDispBuffer();
 
-    // Allocates the main arrays and the 500 sub-buffers and zeroes all counts
-    // and parameters.
+    // Allocates the main arrays and makes the 500 sub-buffers and zeroes all
+    // counts and parameters.
     void Init();
     // Allocates the main arrays: a point capacity below 10 means 64000, a
     // part capacity of 0 (or below) means 30000.
@@ -143,11 +143,13 @@ public:
     void Clear();
 
     int SubBufferCount() const { return m_subs ? kSubBufferCount : 0; }
-    // Counts the sub-buffers handed out since the last Clear, which empties
-    // only those.
+    // A sub-buffer gets its arrays when it is first handed out; Clear empties
+    // only those handed out since the last Clear.
     CDispPartBuffer& SubBuffer(int i) {
         if (i >= m_subsTouched) m_subsTouched = i + 1;
-        return m_subs[static_cast<size_t>(i)];
+        CDispPartBuffer& sub = m_subs[static_cast<size_t>(i)];
+        if (!sub.m_points) sub.AllocArrays(kSubPointCapacity, kSubPartCapacity);
+        return sub;
     }
 
     int64_t m_spareMore[2] = {0, 0};  // the second and third spare values, cleared by Init
