@@ -143,7 +143,7 @@ bool CWvStream::Write(const void* data, uint64_t n, int kind) {
         return !m_error;
     }
     if (m_file) {
-        if (std::fwrite(data, 1, n, m_file) != n) {
+        if (fwrite_unlocked(data, 1, n, m_file) != n) {
             m_error = true;
             return false;
         }
@@ -170,7 +170,9 @@ bool CWvStream::Read(void* buffer, uint64_t n) {
     if (n == 0) return true;
     if (m_error) return false;
     if (m_file) {
-        if (std::fread(buffer, 1, n, m_file) != n) {
+        // The stream owns its FILE and is used from one thread: no locking
+        // for each of the many small fields of a drawing.
+        if (fread_unlocked(buffer, 1, n, m_file) != n) {
             m_error = true;
             return false;
         }
