@@ -286,9 +286,15 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     }
     DrDbBlock* block = w.GetBlock();
     if (!block) return true;
+    // Rotation and scale turn about the stored selection centre, which picks
+    // set and moves carry along; a centre outside the selection's bounds is
+    // stale (the selection came another way) and gives way to theirs.
     CGeRect bounds;
     GetSelBounds(*block, bounds);
-    const CGePoint centre{(bounds.xmin + bounds.xmax) / 2.0, (bounds.ymin + bounds.ymax) / 2.0};
+    CGePoint& centre = w.m_ptSelCentre;
+    if (!(centre.x >= bounds.xmin && centre.x <= bounds.xmax && centre.y >= bounds.ymin && centre.y <= bounds.ymax))
+        centre = {(bounds.xmin + bounds.xmax) / 2.0, (bounds.ymin + bounds.ymax) / 2.0};
+    double dx = 0.0, dy = 0.0;
     int changed = 0;
     {
         DrUndoGroup group(w.GetDrawing());
@@ -297,11 +303,17 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
         case os::VK_NEXT: changed = SelRotate(*block, centre, -angle, false, false); break;
         case os::VK_HOME: changed = SelScale(*block, centre, factor, false, false); break;
         case os::VK_END: changed = SelScale(*block, centre, 1.0 / factor, false, false); break;
-        case os::VK_LEFT: changed = SelMove(*block, -step, 0.0, false, false); break;
-        case os::VK_RIGHT: changed = SelMove(*block, step, 0.0, false, false); break;
-        case os::VK_UP: changed = SelMove(*block, 0.0, step, false, false); break;
-        default: changed = SelMove(*block, 0.0, -step, false, false); break;
+        case os::VK_LEFT: dx = -step; break;
+        case os::VK_RIGHT: dx = step; break;
+        case os::VK_UP: dy = step; break;
+        case os::VK_DOWN: dy = -step; break;
+        default: break;
         }
+        if (dx != 0.0 || dy != 0.0) changed = SelMove(*block, dx, dy, false, false);
+    }
+    if (changed > 0 && (dx != 0.0 || dy != 0.0)) {
+        centre.x += dx;
+        centre.y += dy;
     }
     if (changed > 0) {
         block->GetSelSet().BuildGrips(block->GetSelSet().IsBoxMode());

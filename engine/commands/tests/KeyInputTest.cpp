@@ -11,6 +11,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -144,6 +145,30 @@ TEST_F(KeyInputTest, ArrowsNudgeTheSelectionWithUndo) {
     Press(os::VK_RIGHT);
     EXPECT_EQ(a->x1, 0.0);
     EXPECT_NE(window->m_dLeft, left);
+}
+
+TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
+    DrDbLine* a = Line(0, 0, 10, 0);
+    DrDbLine* b = Line(0, 0, 0, 4);
+    SelectEntity(*model, a, true);
+    SelectEntity(*model, b, true);
+    window->m_dKeyRotateStep = kGePi / 4;
+    // The stored centre is the lines' common start, not the bounds' middle.
+    window->m_ptSelCentre = {0.0, 0.0};
+    Press(os::VK_RIGHT);
+    EXPECT_NEAR(window->m_ptSelCentre.x, window->m_dKeyMoveStep, 1e-12);
+    Press(os::VK_PRIOR);
+    Press(os::VK_PRIOR);
+    const double x0 = window->m_dKeyMoveStep;
+    EXPECT_NEAR(a->x1, x0, 1e-9);
+    EXPECT_NEAR(a->y1, 0.0, 1e-9);
+    EXPECT_NEAR(a->x2, x0, 1e-9);
+    EXPECT_NEAR(a->y2, 10.0, 1e-9);
+    // A stale centre outside the selection gives way to the bounds' middle.
+    window->m_ptSelCentre = {500.0, 500.0};
+    Press(os::VK_NEXT);
+    EXPECT_GT(window->m_ptSelCentre.x, -10.0);
+    EXPECT_LT(window->m_ptSelCentre.x, 10.0);
 }
 
 TEST_F(KeyInputTest, QuickEditsWaitWhileACommandRuns) {
