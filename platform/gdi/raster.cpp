@@ -206,6 +206,27 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
   }
 }
 
+// The thin stroke through the points, segment by segment, limited to the
+// pixels that can lie inside `box` (none unless `walk`), carrying the DC's
+// dash phase across segments: fn(x, y, on).
+template <typename Fn>
+void WalkThinStroke(DcState& dc, const DashPattern* pattern, const Point* points, std::size_t count, bool closed,
+                    const QRect& box, bool walk, Fn&& fn) {
+  auto segment = [&](Point a, Point b) {
+    const int phase = dc.dashPhase;
+    if (walk) {
+      ForEachLinePixel(a, b, box, [&](int x, int y, std::int64_t i) {
+        fn(x, y, !pattern || DashOn(*pattern, static_cast<int>((phase + i) % pattern->period)));
+      });
+    }
+    const std::int64_t steps = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
+                                        std::abs(static_cast<std::int64_t>(b.y) - a.y));
+    dc.dashPhase = static_cast<int>((phase + steps) % (pattern ? pattern->period : 1));
+  };
+  for (std::size_t i = 0; i + 1 < count; ++i) segment(points[i], points[i + 1]);
+  if (closed && count > 1) segment(points[count - 1], points[0]);
+}
+
 }  // namespace
 
 Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed) {
@@ -217,18 +238,8 @@ Stroke StrokePolyline(DcState& dc, const std::vector<Point>& points, bool closed
     const DashPattern* pattern = PatternFor(pen->style);
     // One pixel of slack: pixels outside the clip are dropped later anyway.
     const QRect box = dc.Clip().boundingRect().adjusted(-1, -1, 1, 1);
-    auto segment = [&](Point a, Point b) {
-      const int phase = dc.dashPhase;
-      ForEachLinePixel(a, b, box, [&](int x, int y, std::int64_t i) {
-        const int at = static_cast<int>((phase + i) % (pattern ? pattern->period : 1));
-        s.pixels.push_back({Point{x, y}, pattern ? DashOn(*pattern, at) : true});
-      });
-      const std::int64_t steps = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
-                                          std::abs(static_cast<std::int64_t>(b.y) - a.y));
-      dc.dashPhase = static_cast<int>((phase + steps) % (pattern ? pattern->period : 1));
-    };
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
-    if (closed && points.size() > 1) segment(points.back(), points.front());
+    WalkThinStroke(dc, pattern, points.data(), points.size(), closed, box, true,
+                   [&](int x, int y, bool on) { s.pixels.push_back({Point{x, y}, on}); });
     s.empty = s.pixels.empty();
     return s;
   }
@@ -309,21 +320,10 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
   const std::uint32_t bk = ColorToPixel(dc.a.bkColor);
   const bool opaque = dc.a.bkMode == OPAQUE;
   const int rop = dc.a.rop2;
-  auto segment = [&](Point a, Point b) {
-    const int phase = dc.dashPhase;
-    if (target && !clip.isEmpty()) {
-      ForEachLinePixel(a, b, box, [&](int x, int y, std::int64_t i) {
-        const bool on = !pattern || DashOn(*pattern, static_cast<int>((phase + i) % pattern->period));
-        if ((!on && !opaque) || !clip.contains(x, y)) return;
-        target->Set(x, y, ApplyRop2(rop, on ? ink : bk, target->Get(x, y)));
-      });
-    }
-    const std::int64_t steps = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
-                                        std::abs(static_cast<std::int64_t>(b.y) - a.y));
-    dc.dashPhase = static_cast<int>((phase + steps) % (pattern ? pattern->period : 1));
-  };
-  for (std::size_t i = 0; i + 1 < count; ++i) segment(points[i], points[i + 1]);
-  if (closed && count > 1) segment(points[count - 1], points[0]);
+  WalkThinStroke(dc, pattern, points, count, closed, box, target && !clip.isEmpty(), [&](int x, int y, bool on) {
+    if ((!on && !opaque) || !clip.contains(x, y)) return;
+    target->Set(x, y, ApplyRop2(rop, on ? ink : bk, target->Get(x, y)));
+  });
 }
 
 void PaintStroke(DcState& dc, const Stroke& stroke) {
