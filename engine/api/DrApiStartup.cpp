@@ -7,6 +7,7 @@
 
 #include "api/DrApiHooks.h"
 #include "api/color/PaletteFile.h"
+#include "api/image/ApiCamera.h"
 #include "database/props/DrPropSlots.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/window.h"
@@ -72,6 +73,7 @@ void RegisterApiHooks() {
     if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
     RegisterWindowProps();
+    RegisterCameraProps();
     TinWindowHooks().cancelled = [] { DrApiError::SetCode(3); };
     RegisterPaletteFileHooks();
 }

@@ -7,6 +7,7 @@
 #include "DraftelCore.h"
 #include "api/DrApiFrame.h"
 #include "api/drawing/DrawingArgs.h"
+#include "api/image/ApiCamera.h"
 #include "base/CWvLangTable.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/ObjectId.h"
@@ -375,11 +376,10 @@ DRAPI DrHandle drDrwAddImage3(DrHandle hDrw, const char16_t* name, const void* b
 
 DRAPI DrHandle drDrwAddImageCam(DrHandle hDrw, const char16_t* name) {
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
-        (void)name;
-        // No camera object exists in this engine: nothing to take a picture
-        // from.
-        DrawingArg(hDrw);
-        return nullptr;
+        DrDrawing* drawing = DrawingArg(hDrw);
+        const CWvDib* picture = CameraPicture();
+        if (!drawing || !picture) return nullptr;
+        return drawing->GetImageTable()->AddCameraImage(OrEmpty(name), picture);
     });
 }
 

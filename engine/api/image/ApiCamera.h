@@ -8,7 +8,10 @@
 
 class CWvDib;
 
-// The camera object's current picture (null without a camera object).
+// The camera object's picture while a device is open and has pixels (null
+// otherwise).
 const CWvDib* CameraPicture();
+// Fills the camera object's handler of engine-wide properties 80-91.
+void RegisterCameraProps();
 // The library file drTIS_InitLibrary binds; empty restores the default.
 void SetCameraLibraryPath(const std::u16string& path);

@@ -8,6 +8,7 @@
 #include "api/DrApiFrame.h"
 #include "api/image/ApiCamera.h"
 #include "commands/tools/CLibTIS.h"
+#include "entities/raster/CWvDib.h"
 #include "environment/DrEnvFolders.h"
 
 namespace {
@@ -21,7 +22,9 @@ std::u16string& TestPath() {
 
 const CWvDib* CameraPicture() {
     CLibTIS& tis = TisLibrary();
-    return tis.GetDevice() ? tis.CurrentFrame() : nullptr;
+    if (!tis.IsLoaded() || !tis.IsConnected()) return nullptr;
+    const CWvDib* picture = tis.CurrentFrame();
+    return picture && picture->HasPixels() ? picture : nullptr;
 }
 
 void SetCameraLibraryPath(const std::u16string& path) { TestPath() = path; }
@@ -33,7 +36,11 @@ int32_t drTIS_InitLibrary(const char16_t* text, int32_t showMessages) {
         CLibTIS& tis = TisLibrary();
         if (!tis.IsLoaded())
             tis.SetLibraryPath(TestPath().empty() ? EnvFolders().engine + u"\\tisgrabber_x64.dll" : TestPath());
-        return tis.Load(text, showMessages != 0) ? 1 : 0;
+        const bool existed = tis.GetDevice() != nullptr;
+        if (!tis.Load(text, showMessages != 0)) return 0;
+        // A new camera object comes with the default frame.
+        if (!existed) FillDefaultCameraFrame();
+        return 1;
     });
 }
 

@@ -168,12 +168,14 @@ TEST_F(CameraTest, WithoutTheLibraryTheCurrentFrameIsTheDefaultFrame) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame, &DefaultCameraFrame());
     EXPECT_TRUE(frame->HasPixels());
-    // The camera entities' painter sees the same frame and no open device.
+    // Without a camera object the camera entities' painter gets no picture
+    // (they draw their outline only).
     RegisterCameraFrames();
     bool open = true;
     int32_t interval = -1;
-    EXPECT_EQ(GetCameraFrames()->Frame(open, interval), frame);
+    EXPECT_EQ(GetCameraFrames()->Frame(open, interval), nullptr);
     EXPECT_FALSE(open);
+    EXPECT_EQ(interval, 0);
     SetCameraFrames(nullptr);
 }
 
@@ -195,6 +197,8 @@ TEST_F(CameraTest, DevicesConnectSnapAndDisconnect) {
     ASSERT_TRUE(TisLibrary().OpenDevice(u"uB"));
     const DrCaptureDevice& d = *TisLibrary().GetDevice();
     EXPECT_EQ(std::u16string(d.name), u"Cam B");
+    EXPECT_EQ(std::u16string(d.uniqueName), u"unique Cam B");
+    EXPECT_EQ(std::u16string(d.displayName), u"shown Cam B");
     EXPECT_EQ(d.width, 4);
     EXPECT_EQ(d.height, 2);
     EXPECT_EQ(d.colourCode, 2);
@@ -207,8 +211,17 @@ TEST_F(CameraTest, DevicesConnectSnapAndDisconnect) {
     EXPECT_EQ(std::u16string(TisLibrary().GetDevice()->name), u"Cam B");
     EXPECT_TRUE(TisLibrary().Snap());
     EXPECT_EQ(TisLibrary().CurrentFrame()->GetBits()[5], uint8_t(before + 2));
+    // The painter shows the device's picture and keeps refreshing it.
+    RegisterCameraFrames();
+    bool open = false;
+    int32_t interval = 0;
+    EXPECT_EQ(GetCameraFrames()->Frame(open, interval), TisLibrary().CurrentFrame());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(interval, 1000);
+    SetCameraFrames(nullptr);
     EXPECT_TRUE(TisLibrary().CloseDevice());
     EXPECT_EQ(grabbers(), 0);
+    EXPECT_EQ(std::u16string(d.uniqueName), u"");
     EXPECT_FALSE(TisLibrary().CloseDevice());
     EXPECT_EQ(TisLibrary().CurrentFrame(), &DefaultCameraFrame());
     // No devices attached: connecting fails at once.

@@ -43,6 +43,7 @@ namespace {
 
 constexpr int32_t kLargestSide = 16384;
 constexpr size_t kNarrowNameLimit = 250;
+constexpr size_t kInitTextLimit = 254;
 constexpr size_t kDeviceNameLimit = 124;
 
 // Binds one function by name; false names the missing one.
@@ -72,24 +73,25 @@ std::u16string Wide(const char* text, size_t limit) {
     return buffer;
 }
 
-// The default frame: the engine's packed picture, else the test pattern of
-// 320 x 240 at 24 bits whose byte i is i x 37 mod 256.
-const CWvDib& DefaultFrame() {
-    CWvDib& frame = DefaultCameraFrame();
-    if (frame.HasPixels()) return frame;
-    const std::span<const uint8_t> packed = BuiltInCameraPicture();
-    if (!packed.empty() && LoadCameraFrameFromPackedBmp(packed.data(), packed.size())) return frame;
-    constexpr size_t kBytes = 320 * 240 * 3;
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[kBytes]);
-    for (size_t i = 0; i < kBytes; ++i) bytes[i] = uint8_t(i * 37 % 256);
-    frame.Create(320, 240, 24, bytes.get(), false);
-    return frame;
+void CopyName(const std::u16string& name, char16_t (&field)[DrCaptureDevice::kNameCapacity]) {
+    const size_t n = std::min(name.size(), DrCaptureDevice::kNameCapacity - 1);
+    name.copy(field, n);
+    field[n] = 0;
 }
 
+// A name the library wrote into a buffer of n bytes (not always terminated).
+std::u16string WideBuffer(const char* text, size_t n, size_t limit) {
+    return Wide(std::string(text, strnlen(text, n)).c_str(), limit);
+}
+
+// Without a camera object the camera entities draw their outline only.
 class CameraFrames : public DrCameraFrames {
 public:
     const CWvDib* Frame(bool& deviceOpen, int32_t& intervalMs) override {
         CLibTIS& tis = TisLibrary();
+        deviceOpen = false;
+        intervalMs = 0;
+        if (!tis.GetDevice()) return nullptr;
         deviceOpen = tis.IsConnected();
         intervalMs = deviceOpen ? tis.GetDevice()->snapInterval : 0;
         if (deviceOpen) {
@@ -112,6 +114,19 @@ DrCaptureDevice::~DrCaptureDevice() = default;
 CLibTIS& TisLibrary() {
     static CLibTIS library;
     return library;
+}
+
+// The test pattern is 320 x 240 at 24 bits, byte i being i x 37 mod 256.
+const CWvDib& FillDefaultCameraFrame() {
+    CWvDib& frame = DefaultCameraFrame();
+    if (frame.HasPixels()) return frame;
+    const std::span<const uint8_t> packed = BuiltInCameraPicture();
+    if (!packed.empty() && LoadCameraFrameFromPackedBmp(packed.data(), packed.size())) return frame;
+    constexpr size_t kBytes = 320 * 240 * 3;
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[kBytes]);
+    for (size_t i = 0; i < kBytes; ++i) bytes[i] = uint8_t(i * 37 % 256);
+    frame.Create(320, 240, 24, bytes.get(), false);
+    return frame;
 }
 
 void RegisterCameraFrames() {
@@ -180,8 +195,9 @@ bool CLibTIS::Load(const char16_t* initText, bool showMessages) {
         }
         return false;
     }
-    const std::string text = Narrow(initText, kNarrowNameLimit);
-    if (f.InitLibrary(text.empty() ? nullptr : text.c_str()) != 1) {
+    // An initialisation text longer than the library takes is refused.
+    const std::string text = Narrow(initText, kInitTextLimit + 1);
+    if (text.size() > kInitTextLimit || f.InitLibrary(text.empty() ? nullptr : text.c_str()) != 1) {
         Unload();
         if (showMessages) ShowMessage(u"Can not initialize TIS library");
         return false;
@@ -233,9 +249,16 @@ bool CLibTIS::OpenDevice(const char16_t* name) {
     if (opened) {
         const std::u16string deviceName = Wide(f.GetDeviceName(d.grabber), kDeviceNameLimit);
         std::memcpy(m_lastName, deviceName.c_str(), (deviceName.size() + 1) * sizeof(char16_t));
-        deviceName.copy(d.name, std::min(deviceName.size(), DrCaptureDevice::kNameCapacity - 1));
-        d.name[std::min(deviceName.size(), DrCaptureDevice::kNameCapacity - 1)] = 0;
+        CopyName(deviceName, d.name);
         opened = !deviceName.empty();
+    }
+    if (opened) {
+        char buffer[DrCaptureDevice::kNameCapacity] = {};
+        if (f.GetUniqueName(d.grabber, buffer, int(sizeof buffer)) == 1)
+            CopyName(WideBuffer(buffer, sizeof buffer, kDeviceNameLimit), d.uniqueName);
+        std::memset(buffer, 0, sizeof buffer);
+        if (f.GetDisplayName(d.grabber, buffer, int(sizeof buffer)) == 1)
+            CopyName(WideBuffer(buffer, sizeof buffer, kDeviceNameLimit), d.displayName);
     }
     long width = 0, height = 0;
     int bits = 0, format = 0;
@@ -254,7 +277,7 @@ bool CLibTIS::OpenDevice(const char16_t* name) {
             f.ReleaseGrabber(&d.grabber);
         }
         d.grabber = nullptr;
-        d.name[0] = 0;
+        d.name[0] = d.uniqueName[0] = d.displayName[0] = 0;
         return false;
     }
     d.width = int32_t(width);
@@ -280,11 +303,23 @@ bool CLibTIS::CloseDevice() {
         m_fn->ReleaseGrabber(&m_device->grabber);
     }
     m_device->grabber = nullptr;
-    m_device->name[0] = 0;
+    m_device->name[0] = m_device->uniqueName[0] = m_device->displayName[0] = 0;
     return true;
 }
 
 const CWvDib* CLibTIS::CurrentFrame() {
     if (IsConnected() && m_device->image->HasPixels()) return m_device->image.get();
-    return &DefaultFrame();
+    return &FillDefaultCameraFrame();
+}
+
+std::u16string CLibTIS::DeviceNameAt(int32_t index) const {
+    if (!m_loaded || index < 0) return {};
+    return Wide(m_fn->GetDevice(index), kDeviceNameLimit);
+}
+
+bool CLibTIS::QueryValue(int32_t kind, int32_t& value) const {
+    if (!m_loaded) return false;
+    auto query = os::GetProcAddressAs<int (*)(int, int)>(m_library, "IC_QueryValue");
+    value = query ? query(0, kind) : -1;
+    return true;
 }

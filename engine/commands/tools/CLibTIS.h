@@ -14,8 +14,10 @@
 
 class CWvDib;
 
-// The capture device record: the open device (no grabber: none connected),
-// its name, the image description and the device image.
+// The capture device record (the engine's camera object): the open device
+// (no grabber: none connected), its name, unique name and display name, the
+// image description, the device image, the index of the device the host
+// chose and the snapshot interval.
 struct DrCaptureDevice {
     static constexpr size_t kNameCapacity = 128;
 
@@ -24,12 +26,15 @@ struct DrCaptureDevice {
 
     void* grabber = nullptr;
     char16_t name[kNameCapacity] = {};
+    char16_t uniqueName[kNameCapacity] = {};
+    char16_t displayName[kNameCapacity] = {};
     int32_t width = 0;
     int32_t height = 0;
     int32_t bitsPerPixel = 0;
     int32_t colourCode = 0;
     std::unique_ptr<CWvDib> image;
     int32_t snapInterval = 1000;  // milliseconds
+    int32_t deviceIndex = 0;
 };
 
 class CLibTIS {
@@ -61,6 +66,14 @@ public:
     // The device image while a device is connected, else the default frame.
     const CWvDib* CurrentFrame();
 
+    // The name of device index of the library's list (empty when the library
+    // is not loaded, the index is negative or the library knows none).
+    std::u16string DeviceNameAt(int32_t index) const;
+    // The library's optional query entry point "IC_QueryValue" called with 0
+    // and the value kind: -1 when the library lacks it; false when the
+    // library is not loaded.
+    bool QueryValue(int32_t kind, int32_t& value) const;
+
     // The library's colour code of an image format.
     static int32_t ColourCode(int32_t format);
 
@@ -79,6 +92,9 @@ private:
 
 // The one binding of the engine.
 CLibTIS& TisLibrary();
+// The default camera frame, filled when it has no pixels yet: the engine's
+// packed picture, else the 320 x 240 test pattern.
+const CWvDib& FillDefaultCameraFrame();
 // The picture of a connected camera as the camera entities show it: the
 // current frame, a new snapshot once the device's interval has passed.
 void RegisterCameraFrames();

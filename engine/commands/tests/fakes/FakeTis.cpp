@@ -1,7 +1,9 @@
 // A stand-in camera library for the camera binding tests: two devices
 // ("Cam A" and "Cam B", unique names "uA" and "uB") giving 4 x 2 pictures of
-// 24 bits whose bytes count the snapshots. Built once complete and once
-// without IC_SnapImage (FAKE_TIS_NO_SNAP).
+// 24 bits whose bytes count the snapshots. Built complete, without
+// IC_SnapImage (FAKE_TIS_NO_SNAP) and without the optional IC_QueryValue
+// (FAKE_TIS_NO_QUERY).
+#include <cstdio>
 #include <cstring>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +16,12 @@ const char* g_open = nullptr;
 unsigned char g_pixels[4 * 2 * 3] = {};
 const char* kNames[] = {"Cam A", "Cam B"};
 const char* kUnique[] = {"uA", "uB"};
+
+int NameInto(char* out, int size, const char* prefix) {
+    if (!g_open || !out || size <= 0) return 0;
+    std::snprintf(out, size_t(size), "%s %s", prefix, g_open);
+    return 1;
+}
 }  // namespace
 
 EXPORT void FakeTis_SetDevices(int count) { g_devices = count; }
@@ -46,8 +54,11 @@ EXPORT int IC_GetDeviceCount() { return g_devices; }
 EXPORT const char* IC_GetDevice(int i) { return i >= 0 && i < g_devices ? kNames[i] : nullptr; }
 EXPORT const char* IC_GetDeviceName(void*) { return g_open ? g_open : ""; }
 EXPORT const char* IC_GetUniqueNamefromList(int i) { return i >= 0 && i < g_devices ? kUnique[i] : nullptr; }
-EXPORT int IC_GetUniqueName(void*, char*, int) { return 0; }
-EXPORT int IC_GetDisplayName(void*, char*, int) { return 0; }
+EXPORT int IC_GetUniqueName(void*, char* out, int size) { return NameInto(out, size, "unique"); }
+EXPORT int IC_GetDisplayName(void*, char* out, int size) { return NameInto(out, size, "shown"); }
+#ifndef FAKE_TIS_NO_QUERY
+EXPORT int IC_QueryValue(int what, int kind) { return what == 0 ? 100 + kind : -5; }
+#endif
 EXPORT void* IC_ShowDeviceSelectionDialog(void*) {
     ++g_grabbers;
     g_open = kNames[1];
