@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/DrLiveHandles.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CItemPline.h"
@@ -58,8 +59,15 @@ CTinModel& TinModel() {
     if (!slot) {
         slot = std::make_unique<CTinModel>();
         slot->m_publishes = true;
+        DrLiveHandles::Add(slot.get(), DrLiveKind::TinModel);
     }
     return *slot;
+}
+
+CTinModel* CTinModel::FromHandle(const void* handle) {
+    if (!DrLiveHandles::Contains(handle, DrLiveKind::TinModel)) return nullptr;
+    auto* model = static_cast<CTinModel*>(const_cast<void*>(handle));
+    return model->m_magic == kTinMagic ? model : nullptr;
 }
 
 void ResetTinModel() {
@@ -102,6 +110,7 @@ CTinModel::CTinModel() {
 }
 
 CTinModel::~CTinModel() {
+    if (m_publishes) DrLiveHandles::Remove(this, DrLiveKind::TinModel);
     ClearIsolines();
     m_stepTri.Free();
     m_trians.RemoveAll();

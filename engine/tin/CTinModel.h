@@ -239,6 +239,9 @@ public:
     // The address is an isoline item (a vertex of one) of the engine's model.
     static bool IsLiveIsoline(const void* address);
     static bool IsLiveIsoVertex(const void* address);
+    // The engine's model named by a host handle: live as the terrain model
+    // and carrying the check word; null for anything else.
+    static CTinModel* FromHandle(const void* handle);
 
     // ---- properties (ids 1801-1870; the engine's value slots) ----
     bool GetPropValue(int id) const;

@@ -19,11 +19,7 @@ CPaintPen::~CPaintPen() { os::DeleteObject(m_hPen); }
 
 CPaintBrush::~CPaintBrush() { os::DeleteObject(m_hBrush); }
 
-bool CPaintImage::IsImage(const void* handle) {
-    for (const auto& image : Images())
-        if (image.get() == handle) return image->m_tag == kTag;
-    return false;
-}
+bool CPaintImage::IsImage(const void* handle) { return DrLiveHandles::Contains(handle, DrLiveKind::PaintImage); }
 
 CPaintImage* AddPaintImage(int64_t key) {
     auto image = std::make_unique<CPaintImage>(key);

@@ -38,10 +38,13 @@ public:
     static constexpr size_t kNameCapacity = 256;
     explicit CPaintImage(int64_t key) : CWvObject(uint64_t(key), 0, kTag) {}
     int64_t GetKey() const { return int64_t(m_id); }
-    // A handle is an image of the engine-wide list with the image tag.
+    // A handle is a live paint image (the engine-wide list holds every one).
     static bool IsImage(const void* handle);
     CWvDib m_dib;
     char16_t m_szName[kNameCapacity] = {};
+
+private:
+    DrLiveEntry m_live{this, DrLiveKind::PaintImage};
 };
 
 // The engine-wide paint images: made with a 100 x 100 24-bit bitmap,

@@ -159,8 +159,9 @@ int32_t drPaint_DrawGrid(void* hWnd, void* hGrid, int32_t destination, uint32_t 
 
 int32_t drPaint_DrawTIN(void* hWnd, void* hTin) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        const CTinModel& model = TinModel();
-        if (!hTin || hTin != &model || model.m_magic != kTinMagic) return 0;
+        const CTinModel* tin = CTinModel::FromHandle(hTin);
+        if (!tin) return 0;
+        const CTinModel& model = *tin;
         // The triangles' edges with the pen of the paint.
         for (const CTinTrian* t = model.FirstTrian(); t; t = t->Next()) {
             if (!t->m_p[0] || !t->m_p[1] || !t->m_p[2]) continue;

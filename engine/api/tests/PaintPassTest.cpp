@@ -15,6 +15,7 @@
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "geometry/GeAngle.h"
+#include "tin/CTinModel.h"
 #include "view/CPaintObjects.h"
 #include "view/DrViewOptions.h"
 
@@ -312,6 +313,8 @@ TEST_F(PaintPassTest, PaintImages) {
         EXPECT_NEAR(v->y, expected[k][1], 1e-9);
     }
     EXPECT_EQ(k, 4);
+    // Another kind of object is no image.
+    EXPECT_EQ(drPaint_ImageGray(outline), 0);
     EXPECT_EQ(drPaint_DeletePtbuf(outline), 1);
     EXPECT_EQ(drPaint_ImageGetPtbuf(second, 0.0), nullptr);
 
@@ -334,6 +337,26 @@ TEST_F(PaintPassTest, PaintImages) {
     EXPECT_EQ(drPaint_ImageGetNext(second), nullptr);
     EXPECT_EQ(drPaint_ImageGray(image), 1);
     EXPECT_EQ(dib.GetBitCount(), 8);
+}
+
+TEST_F(PaintPassTest, OnlyTheEnginesTerrainModelIsDrawn) {
+    ResetTinModel();
+    CTinModel& engine = TinModel();
+    CTinPoint* a = engine.AddPoint(10, 10, 0);
+    CTinPoint* b = engine.AddPoint(60, 10, 0);
+    CTinPoint* c = engine.AddPoint(10, 50, 0);
+    ASSERT_NE(engine.AddTrian(a, b, c), nullptr);
+    // A model of its own (as a file reader makes) is not the engine's.
+    CTinModel other;
+    std::vector<int32_t> results;
+    size_t drawn = 0;
+    Paint([&] {
+        results = {drPaint_DrawTIN(window, &engine), drPaint_DrawTIN(window, &other), drPaint_DrawTIN(window, window)};
+        drawn = Polylines().size();
+    });
+    EXPECT_EQ(results, (std::vector<int32_t>{1, 0, 0}));
+    EXPECT_GE(drawn, 1u);
+    ResetTinModel();
 }
 
 }  // namespace
