@@ -19,6 +19,8 @@
 #include "environment/DrDefaultStrings.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
+#include "view/DrViewOptions.h"
+#include "view/panels/DrNavigator.h"
 
 namespace {
 
@@ -225,6 +227,41 @@ TEST_F(WindowApiTest, RefusedAndAcceptedPropertyValues) {
     EXPECT_EQ(drPropPutFloat(w, 420, 1.0), 0);
     EXPECT_EQ(drPropPutFloat(w, 420, 2.0), 1);
     EXPECT_EQ(drPropPutFloat(w, 418, 0.0), 0);
+}
+
+TEST_F(WindowApiTest, TheNavigatorOpensWhereTheEnginePropertiesPlaceIt) {
+    static std::vector<std::vector<int32_t>> raised;  // 12021 (shown), 12022-12025 (place)
+    raised.clear();
+    ASSERT_NE(drEventSetProc(116, [](DrHandle e) -> int32_t {
+        raised.push_back({drPropGetInt(e, 12021), drPropGetInt(e, 12022), drPropGetInt(e, 12023),
+                          drPropGetInt(e, 12024), drPropGetInt(e, 12025)});
+        return 0;
+    }, 0, nullptr), nullptr);
+    for (auto [id, value] : {std::pair{201, 20}, {202, 30}, {203, 260}, {204, 180}})
+        ASSERT_EQ(drPropPutInt(nullptr, id, value), 1) << id;
+    ASSERT_EQ(drPropPutBool(w, 331, 1), 1);
+    ASSERT_NE(wnd()->m_pNavigator, nullptr);
+    os::Rect r;
+    ASSERT_TRUE(os::GetWindowRect(wnd()->m_pNavigator->m_hWnd, &r));
+    EXPECT_EQ(r, (os::Rect{20, 30, 280, 210}));
+    ASSERT_FALSE(raised.empty());
+    EXPECT_EQ(raised.back(), (std::vector<int32_t>{1, 20, 30, 260, 180}));
+
+    // The user moves it; the engine properties read the new place.
+    os::MoveWindow(wnd()->m_pNavigator->m_hWnd, 50, 60, 300, 200, true);
+    EXPECT_EQ(drPropGetInt(nullptr, 201), 50);
+    EXPECT_EQ(drPropGetInt(nullptr, 202), 60);
+    EXPECT_EQ(drPropGetInt(nullptr, 203), 300);
+    EXPECT_EQ(drPropGetInt(nullptr, 204), 200);
+
+    // Hidden through the window property: 116 twice, both with 12021 = 0.
+    raised.clear();
+    ASSERT_EQ(drPropPutBool(w, 331, 0), 1);
+    EXPECT_EQ(wnd()->m_pNavigator, nullptr);
+    ASSERT_EQ(raised.size(), 2u);
+    for (const auto& e : raised) EXPECT_EQ(e[0], 0);
+    drEventSetProc(116, nullptr, 0, nullptr);
+    ResetViewOptions();
 }
 
 TEST_F(WindowApiTest, ConstructionLineAngleIsTheCommandsAndStoredNormalised) {

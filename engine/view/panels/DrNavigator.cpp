@@ -10,6 +10,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "sys/library.h"
+#include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -44,35 +45,19 @@ void Line(os::HDC dc, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-DrNavigatorRect& NavigatorRect() {
-    static DrNavigatorRect rect;
-    return rect;
-}
-
-bool SetNavigatorRectValue(int which, int32_t value) {
-    DrNavigatorRect& r = NavigatorRect();
-    const int32_t least = which >= 2 ? 150 : 0;
-    if (value < least) return false;
-    switch (which) {
-    case 0: r.left = value; return true;
-    case 1: r.top = value; return true;
-    case 2: r.width = value; return true;
-    case 3: r.height = value; return true;
-    default: return false;
-    }
-}
-
 void SetNavigatorRenderer(DrNavigatorRenderer renderer) { Renderer() = renderer; }
 
 DrNavigator::DrNavigator(DrWindow& owner)
     : m_pOwner(&owner), m_pPicture(std::make_unique<CWvDib>()), m_hArrow(os::LoadCursor(nullptr, os::IDC_ARROW)) {
     HandCursor(kOpenHandCursor);
     RegisterModuleClass(nullptr, kClassName, &DrNavigator::NavigatorWndProc);
-    const DrNavigatorRect& r = NavigatorRect();
+    // Where the user last left a navigator (engine properties 201-204).
+    const DrViewOptions& r = ViewOptions();
     os::HWND parent = owner.m_hWnd ? os::GetParent(owner.m_hWnd) : nullptr;
     m_hWnd = os::CreateWindowEx(0, kClassName, LangTable().GetText(u"NAV_TITLE"),
                                 os::WS_POPUP | os::WS_VISIBLE | os::WS_CAPTION | os::WS_SYSMENU | os::WS_THICKFRAME,
-                                r.left, r.top, r.width, r.height, parent, nullptr, nullptr, nullptr);
+                                r.navigatorLeft, r.navigatorTop, r.navigatorWidth, r.navigatorHeight, parent, nullptr,
+                                nullptr, nullptr);
     if (!m_hWnd) return;
     StoreOuterRect(true, true);
     os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
@@ -96,14 +81,14 @@ DrNavigator::~DrNavigator() {
 void DrNavigator::StoreOuterRect(bool position, bool size) {
     os::Rect r;
     if (!m_hWnd || !os::GetWindowRect(m_hWnd, &r)) return;
-    DrNavigatorRect& n = NavigatorRect();
+    DrViewOptions& n = ViewOptions();
     if (position) {
-        n.left = r.left;
-        n.top = r.top;
+        n.navigatorLeft = r.left;
+        n.navigatorTop = r.top;
     }
     if (size) {
-        n.width = r.right - r.left;
-        n.height = r.bottom - r.top;
+        n.navigatorWidth = r.right - r.left;
+        n.navigatorHeight = r.bottom - r.top;
     }
 }
 
@@ -322,14 +307,14 @@ void DrWindow::ShowNavigator(bool on) {
 void DrWindow::NotifyNavigator() {
     DrEventRaise raise(kEventNavigator);
     if (!raise.Active()) return;
-    const DrNavigatorRect& r = NavigatorRect();
+    const DrViewOptions& r = ViewOptions();
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
     raise.Data().block = m_pBlock;
     raise.Data().ints[1] = m_pNavigator ? 1 : 0;
-    raise.Data().ints[2] = r.left;
-    raise.Data().ints[3] = r.top;
-    raise.Data().ints[4] = r.width;
-    raise.Data().ints[5] = r.height;
+    raise.Data().ints[2] = r.navigatorLeft;
+    raise.Data().ints[3] = r.navigatorTop;
+    raise.Data().ints[4] = r.navigatorWidth;
+    raise.Data().ints[5] = r.navigatorHeight;
     raise.Call();
 }

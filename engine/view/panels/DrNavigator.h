@@ -15,14 +15,6 @@
 class CWvDib;
 class DrWindow;
 
-// The engine-wide screen rectangle of navigators (engine properties 201-204).
-struct DrNavigatorRect {
-    int32_t left = 0, top = 0, width = 400, height = 300;
-};
-DrNavigatorRect& NavigatorRect();
-// The host's setters: width and height from 150 up, left and top from 0 up.
-bool SetNavigatorRectValue(int which, int32_t value);  // 0 left, 1 top, 2 width, 3 height
-
 // Renders the window's current block for the overview rectangle at scale
 // (drawing units per pixel) into a picture of width x height. Installed by
 // the off-screen renderer; without one the picture is the background colour.

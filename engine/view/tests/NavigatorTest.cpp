@@ -7,6 +7,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "gdi/recorder.h"
+#include "view/DrViewOptions.h"
 #include "view/panels/DrNavigator.h"
 
 namespace {
@@ -16,7 +17,6 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         RegisterEntityClasses();
-        NavigatorRect() = DrNavigatorRect{};
         drawing.Reset();
         model = drawing.GetModelSpace();
         AddLine(model, {0, 0}, {400, 300})->Regen();
@@ -75,7 +75,7 @@ TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
     EXPECT_FALSE(os::IsWindow(nav));
 }
 
-TEST_F(NavigatorTest, SizingStopsAt149AndTheRectangleTakesOnlyValidValues) {
+TEST_F(NavigatorTest, SizingStopsAt149) {
     window->ShowNavigator(true);
     os::HWND nav = window->m_pNavigator->m_hWnd;
     os::Rect r{300, 200, 400, 250};
@@ -84,11 +84,29 @@ TEST_F(NavigatorTest, SizingStopsAt149AndTheRectangleTakesOnlyValidValues) {
     r = {300, 200, 400, 250};
     os::SendMessage(nav, os::WM_SIZING, os::WMSZ_BOTTOMRIGHT, reinterpret_cast<os::LPARAM>(&r));
     EXPECT_EQ(r, (os::Rect{300, 200, 449, 349}));
-    EXPECT_FALSE(SetNavigatorRectValue(2, 149));
-    EXPECT_FALSE(SetNavigatorRectValue(3, 100));
-    EXPECT_FALSE(SetNavigatorRectValue(0, -1));
-    EXPECT_TRUE(SetNavigatorRectValue(2, 150));
-    EXPECT_EQ(NavigatorRect().width, 150);
+}
+
+TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
+    DrViewOptions& o = ViewOptions();
+    o.navigatorLeft = 30;
+    o.navigatorTop = 40;
+    o.navigatorWidth = 250;
+    o.navigatorHeight = 200;
+    window->ShowNavigator(true);
+    os::HWND nav = window->m_pNavigator->m_hWnd;
+    os::Rect r;
+    ASSERT_TRUE(os::GetWindowRect(nav, &r));
+    EXPECT_EQ(r, (os::Rect{30, 40, 280, 240}));
+    // Moved and sized by the user: the next one opens there.
+    os::MoveWindow(nav, 70, 80, 300, 220, true);
+    EXPECT_EQ(o.navigatorLeft, 70);
+    EXPECT_EQ(o.navigatorTop, 80);
+    EXPECT_EQ(o.navigatorWidth, 300);
+    EXPECT_EQ(o.navigatorHeight, 220);
+    window->ShowNavigator(false);
+    window->ShowNavigator(true);
+    ASSERT_TRUE(os::GetWindowRect(window->m_pNavigator->m_hWnd, &r));
+    EXPECT_EQ(r, (os::Rect{70, 80, 370, 300}));
 }
 
 TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
