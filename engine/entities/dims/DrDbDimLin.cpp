@@ -28,6 +28,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/styles/DimStylePreview.h"
+#include "entities/dims/DimPreviewMaker.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
@@ -45,6 +47,7 @@ void RegisterDimEntities() {
     DrDbDimDia::Register();
     DrDbDimRad::Register();
     DrDbDimAng::Register();
+    SetPreviewSampleMaker(&MakeDimPreviewSample);
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}
