@@ -1,9 +1,8 @@
 #include "environment/DrEnvHooks.h"
 
 #include "commands/framework/DrPlainCommands.h"
-#include "commands/inquire/CCmd_RASTERIZE.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/input/DrKeyInput.h"
-#include "commands/tools/DrPointsFilePolyline.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrEngineSettings.h"
@@ -36,8 +35,9 @@ void RegisterEnvironmentHooks() {
     if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
     SetWindowHostHooks(hooks);
     SetTabInputQuery([] { return Environment().tabPointEntry; });
-    SetPointsFolderLink([]() -> std::u16string& { return EngineSettings().pointsDir; });
-    SetLastFolderQuery([] { return EngineSettings().lastDir; });
+    DrEngineSettings& settings = EngineSettings();
+    SetSettingsReach({&settings.lastDir, &settings.pointsDir, &settings.clipPictureBase, &settings.clipPictureExt,
+                      &settings.clipPictureNumber});
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
     SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {

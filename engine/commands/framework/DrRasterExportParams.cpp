@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "commands/framework/DrSettingsReach.h"
+
 void DrRasterExportParams::SetDefaultFileName(const char16_t* folder) {
     std::u16string name = folder ? folder : u"";
     if (!name.empty() && name.back() != u'/') name += u'/';
@@ -9,4 +11,10 @@ void DrRasterExportParams::SetDefaultFileName(const char16_t* folder) {
     const size_t n = name.size() < size_t(kFileNameCapacity) ? name.size() : size_t(kFileNameCapacity) - 1;
     name.copy(fileName, n);
     fileName[n] = 0;
+}
+
+void InitRasterExport(DrRasterExportParams& params) {
+    params = DrRasterExportParams{};
+    const std::u16string& folder = LastFolder();
+    params.SetDefaultFileName(folder.empty() ? u"." : folder.c_str());
 }

@@ -19,3 +19,7 @@ struct DrRasterExportParams {
     // "<folder>/Image001.bmp", cut to the capacity.
     void SetDefaultFileName(const char16_t* folder);
 };
+
+// Clears the record; its file is "Image001.bmp" in the engine's last-used
+// folder ("LASTDIR"), in the current folder while that is empty.
+void InitRasterExport(DrRasterExportParams& params);

@@ -6,6 +6,7 @@
 #include "base/TextFormat.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrNumberText.h"
+#include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
 #include "commands/input/DrSelTransform.h"
 #include "core/os.h"
@@ -20,6 +21,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/refs/DrDbBlockRef.h"
 #include "gdi/dc.h"
 #include "geometry/GeAngle.h"
 #include "view/DrGripPainter.h"
@@ -87,13 +89,40 @@ std::u16string EntityReadout(const DrWindow& w, DrDbEntity& e, const DrGrip& gri
     return u"@ " + NumberText(settings, p.x - grip.point.x) + u", " + NumberText(settings, p.y - grip.point.y);
 }
 
-void PreviewEntityGrip(DrWindow& w, os::HDC dc, const DrGrip& grip, CGePoint p, bool shift, bool ctrl) {
+// The construction line a grip move left in the block (a Bezier control
+// point's handle): dotted, through its first point towards its second.
+void DrawPendingLine(DrWindow& w, os::HDC dc, DrDbBlock::RubberBand& band, os::COLORREF color) {
+    if (band.from.x != band.to.x || band.from.y != band.to.y) {
+        const os::HPEN pen = os::CreatePen(os::PS_DOT, 1, color);
+        const os::HPEN old = dc->SelectObject(pen);
+        w.DrawXline(dc, band.from, GetAngle(band.from, band.to), false);
+        dc->SelectObject(old);
+        os::DeleteObject(pen);
+    }
+}
+
+void PreviewEntityGrip(DrWindow& w, os::HDC dc, const DrGrip& grip, CGePoint p, bool shift, bool ctrl, bool alone,
+                       os::COLORREF color) {
     DrDbEntity& e = *grip.entity;
     double angle = GetAngle(grip.refPoint, p);
     if (RaiseGripMoving(e.GetBlock(), &e, grip.index, grip.kind, shift, ctrl, p, angle) == kGripAnswerSkip) return;
+    DrDbBlock::RubberBand& band = e.GetBlock()->GetRubberBand();
+    band.shown = false;
     DrawEntityChanged(
         w, dc, e, [&](DrDbEntity& entity) { return entity.MoveGrip(grip.index, p, GripKeys(shift, ctrl)); },
-        [&](DrDbEntity& entity) { ShowCursorText(w, EntityReadout(w, entity, grip, p)); });
+        [&](DrDbEntity& entity) {
+            if (alone && band.shown) DrawPendingLine(w, dc, band, color);
+            ShowCursorText(w, EntityReadout(w, entity, grip, p));
+        });
+    band.shown = false;
+}
+
+// A reference of a block whose references take one grip: only its
+// insertion grip (0) can be dragged.
+bool IsSingleGripReference(const DrDbEntity* e) {
+    if (!e || e->GetType() != kEntBlockRef) return false;
+    const DrDbBlock* block = static_cast<const DrDbBlockRef*>(e)->GetRefBlock();
+    return block && block->GetSavedFlag();
 }
 
 // Event 163 or 164 of a host grip.
@@ -158,16 +187,21 @@ bool HitSelectionGrips(DrWindow& w, const CGeRect& box) {
     if (!block) return false;
     std::unordered_set<const DrDbEntity*> hit;
     DrGrip* first = nullptr;
+    bool singleGrip = false;
     for (DrGrip* g = block->GetSelSet().GetFirstGrip(); g; g = g->Next()) {
         g->flag = 0;
         if (g->locked || !StrictlyInside(box, MarkerOf(w, *g))) continue;
         // One grip per entity, at most kMaxGripEntities entities (the box
         // grips have no entity and count once).
         if (hit.count(g->entity) || int(hit.size()) >= kMaxGripEntities) continue;
+        const bool single = IsSingleGripReference(g->entity);
+        if (single && g->index != 0) continue;
+        singleGrip = singleGrip || single;
         hit.insert(g->entity);
         g->flag = 1;
         if (!first) first = g;
     }
+    if (singleGrip) ClearSnapPoints(w);
     if (!first) return false;
     w.m_pHotGrip = first;
     SetLastPoint(w, &first->refPoint);
@@ -201,6 +235,8 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
     w.ResetPenCache();
     const bool suppressed = block->GetEventsSuppressed();
     block->SetEventsSuppressed(true);
+    int hot = 0;
+    for (const DrGrip* g = block->GetSelSet().GetFirstGrip(); g; g = g->Next()) hot += g->flag ? 1 : 0;
     const DrGrip* last = nullptr;
     for (DrGrip* g = block->GetSelSet().GetFirstGrip(); g; g = g->Next()) {
         if (!g->flag) continue;
@@ -209,7 +245,7 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
             PreviewBoxGrip(w, dc, *g, p);
             break;
         }
-        PreviewEntityGrip(w, dc, *g, p, shift, ctrl);
+        PreviewEntityGrip(w, dc, *g, p, shift, ctrl, hot == 1, color);
     }
     block->SetEventsSuppressed(suppressed);
     if (!last) return;
@@ -241,6 +277,7 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         SetLastPoint(w, nullptr);
         if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
         if (w.m_pPolar) w.m_pPolar->SetSegment();
+        ClearSnapPoints(w);
     } else {
         for (DrHostGrip& g : w.m_hostGrips) {
             if (!g.hot) continue;

@@ -118,11 +118,16 @@ bool SnapToMarks(DrWindow& w, const CGeRect& r, CGePoint& out) {
                 out = o->GetPoint();
                 return true;
             }
-    for (const DrHostGrip& g : w.m_hostGrips)
-        if (StrictlyInside(g.point, r)) {
-            out = g.point;
+    // The host's grips at their markers; the ones being dragged do not
+    // snap to themselves.
+    for (const DrHostGrip& g : w.m_hostGrips) {
+        if (g.hot) continue;
+        const CGePoint marker = g.GetMarkerPos(w.m_dScaleX, SelSettings().gripSize);
+        if (StrictlyInside(marker, r)) {
+            out = marker;
             return true;
         }
+    }
     if (!block) return false;
     CGePoint marker;
     const DrGrip* grip = FindGripAt(*block, r, w.m_dScaleX, SelSettings().gripSize, &marker);

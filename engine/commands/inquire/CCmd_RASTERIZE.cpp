@@ -9,17 +9,10 @@
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 
-namespace {
-DrLastFolderQuery g_lastFolder = nullptr;
-}  // namespace
-
-void SetLastFolderQuery(DrLastFolderQuery query) { g_lastFolder = query; }
-
 CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
     : CRectPickCmd(window, kId, u"RASTER", u"CMD_RASTER", true),
       exportParams(std::make_unique<DrRasterExportParams>()) {
-    const std::u16string folder = g_lastFolder ? g_lastFolder() : std::u16string();
-    exportParams->SetDefaultFileName(folder.empty() ? u"." : folder.c_str());
+    InitRasterExport(*exportParams);
 }
 
 bool CCmd_RASTERIZE::Start(uint32_t) {

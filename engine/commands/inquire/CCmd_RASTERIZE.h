@@ -6,15 +6,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "commands/framework/DrRasterExportParams.h"
 #include "commands/inquire/CRectPickCmd.h"
-
-// The engine's last-used folder (the layer above fills it at start-up);
-// without it the export file starts in the current folder.
-using DrLastFolderQuery = std::u16string (*)();
-void SetLastFolderQuery(DrLastFolderQuery query);
 
 class CCmd_RASTERIZE : public CRectPickCmd {
 public:

@@ -22,6 +22,7 @@
 #include "entities/curves/DrDbArrow.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/curves/DrDbXline.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrPointsFilePolyline.h"
 #include "gdi/recorder.h"
 #include "sys/tests/temp_folder.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrEcwPlacement.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/raster/EcwLibrary.h"
@@ -57,9 +58,15 @@ TEST_F(EcwPlacementTest, AChosenFileIsPlacedAndShown) {
     EXPECT_FALSE(PlaceEcwImage(*window));
     EXPECT_EQ(std::u16string(ImportFolder()), start);
 
+    // With no folder of its own the dialog opens in the engine's last-used
+    // folder, and the chosen file's folder becomes its own.
+    ImportFolder()[0] = 0;
+    LastFolder() = start;
     Listen({kEventEntityAdded});
     os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"plan.ecw").click(os::IDOK);
     ASSERT_TRUE(PlaceEcwImage(*window));
+    LastFolder().clear();
+    EXPECT_EQ(std::u16string(ImportFolder()), start);
     EXPECT_EQ(Pictures(), 1);
     EXPECT_EQ(Count(kEventEntityAdded), 1);
     // The stand-in picture is 500 x 250 at (100, 650): the view shows it.

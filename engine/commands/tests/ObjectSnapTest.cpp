@@ -51,6 +51,28 @@ protected:
 
 }  // namespace
 
+TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
+    window->m_bGripDrag = false;
+    window->m_bHasBase = false;
+    DrHostGrip g;
+    g.point = g.base = {100, 100};
+    g.kind = 2;  // drawn away from its point along the angle
+    window->m_hostGrips.push_back(g);
+    const CGePoint marker = g.GetMarkerPos(window->m_dScaleX, SelSettings().gripSize);
+    ASSERT_GT(marker.x, 110.0);
+    bool ok = false;
+    Snap({101, 100}, false, ok);
+    EXPECT_FALSE(ok);
+    const CGePoint got = Snap({marker.x - 1, marker.y + 1}, false, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(got.x, marker.x);
+    EXPECT_EQ(got.y, marker.y);
+    window->m_hostGrips[0].hot = true;
+    Snap({marker.x - 1, marker.y + 1}, false, ok);
+    EXPECT_FALSE(ok);
+    window->m_hostGrips.clear();
+}
+
 TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) {
     // e = (pick box 4 + 1) pixel widths = 5 units.
     window->m_bGripDrag = false;

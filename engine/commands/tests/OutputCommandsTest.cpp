@@ -7,6 +7,7 @@
 
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrRasterExportParams.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/inquire/CCmd_PRINT.h"
 #include "commands/inquire/CCmd_RASTERIZE.h"
 #include "commands/inquire/CCmd_ZOOM.h"
@@ -111,6 +112,25 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
     AnswerMessageBox();
     ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
     EXPECT_EQ(lastMessage, u"RASTER_ERROR");
+}
+
+TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {
+    DrRasterExportParams p;
+    p.pixelsPerUnit = 3.0;
+    p.region = DrRasterExportParams::kRectangle;
+    p.rect = {1, 2, 3, 4};
+    LastFolder() = u"/home/u/plans";
+    InitRasterExport(p);
+    EXPECT_EQ(std::u16string(p.fileName), u"/home/u/plans/Image001.bmp");
+    EXPECT_EQ(p.pixelsPerUnit, 0.0);
+    EXPECT_EQ(p.region, DrRasterExportParams::kExtents);
+    EXPECT_TRUE(p.rect.IsZero());
+    // The command takes the folder as it is when the command is made.
+    CCmd_RASTERIZE command(window);
+    LastFolder().clear();
+    EXPECT_EQ(std::u16string(command.exportParams->fileName), u"/home/u/plans/Image001.bmp");
+    InitRasterExport(p);
+    EXPECT_EQ(std::u16string(p.fileName), u"./Image001.bmp");
 }
 
 TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {

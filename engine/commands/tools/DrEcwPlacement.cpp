@@ -3,6 +3,7 @@
 #include "base/CWvLangTable.h"
 #include "base/win32/Win32Helpers.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -31,6 +32,14 @@ char16_t* ImportFolder() {
     return folder;
 }
 
+void GetImportStartFolder(char16_t (&folder)[kFileDialogFolderCapacity]) {
+    const std::u16string_view own(ImportFolder());
+    const std::u16string_view start = own.empty() ? std::u16string_view(LastFolder()) : own;
+    const size_t n = std::min(start.size(), kFileDialogFolderCapacity - 1);
+    start.copy(folder, n);
+    folder[n] = 0;
+}
+
 bool PlaceEcwImage(DrWindow& w) {
     if (!w.GetBlock()) return false;
     if (!IsEcwUsable()) {
@@ -38,8 +47,7 @@ bool PlaceEcwImage(DrWindow& w) {
         return false;
     }
     char16_t folder[kFileDialogFolderCapacity];
-    std::u16string_view(ImportFolder()).copy(folder, kFileDialogFolderCapacity - 1);
-    folder[std::u16string_view(ImportFolder()).size()] = 0;
+    GetImportStartFolder(folder);
     char16_t file[kFileDialogFileCapacity] = {};
     const bool chosen = AskOpenFileName(w.m_hWnd, kEcwFilter, u"ecw", folder, file, nullptr);
     bool placed = false;

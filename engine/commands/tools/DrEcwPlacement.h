@@ -4,10 +4,15 @@
 // zooms to the placed picture.
 #pragma once
 
+#include "base/win32/Win32Helpers.h"
+
 class DrWindow;
 
 // The last-used folder of the ECW and point-array file dialogs (not saved).
 char16_t* ImportFolder();
+// The folder those dialogs open in: the last-used one, or while it is empty
+// the engine's last-used folder.
+void GetImportStartFolder(char16_t (&folder)[kFileDialogFolderCapacity]);
 
 // Plain command 234: false without a block, without the ECW library
 // ("ECW_NOINIT", no dialog), when the dialog is cancelled or the file does

@@ -4,6 +4,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrEditTools.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "geometry/CGePointSet.h"
@@ -18,19 +19,7 @@ constexpr const char16_t* kPointsFilter = u"Points  (*.txt)|*.txt|";
 // The loaded points are shown with this margin.
 constexpr double kZoomMargin = 1.03;
 
-DrPointsFolderLink& FolderLink() {
-    static DrPointsFolderLink link = nullptr;
-    return link;
-}
-
 }  // namespace
-
-void SetPointsFolderLink(DrPointsFolderLink link) { FolderLink() = link; }
-
-std::u16string& PointsFolder() {
-    static std::u16string own;
-    return FolderLink() ? FolderLink()() : own;
-}
 
 bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     char16_t folder[kFileDialogFolderCapacity] = {};

@@ -2,8 +2,6 @@
 // polyline command's "From File" and the vertex menu's item.
 #pragma once
 
-#include <string>
-
 class DrDbPolyline;
 class DrWindow;
 
@@ -13,9 +11,3 @@ class DrWindow;
 // or a file of fewer than 2 points shows "PLINE_ERRFILE" and answers false,
 // the polyline unchanged. The window takes the focus back either way.
 bool PolylineFromPointsFile(DrWindow& window, DrDbPolyline& polyline);
-
-// The points folder: the engine's PNTSDIR setting once the environment links
-// it in at start-up; a folder of the process until then.
-using DrPointsFolderLink = std::u16string& (*)();
-void SetPointsFolderLink(DrPointsFolderLink link);
-std::u16string& PointsFolder();

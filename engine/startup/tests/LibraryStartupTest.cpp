@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "DraftelCore.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "startup/DrInitialize.h"
 #include "startup/EngineStartup.h"
+#include "environment/DrEngineSettings.h"
 #include "environment/DrEnvironment.h"
 #include "view/DrWindowHooks.h"
 #include "core/headless.h"
@@ -108,6 +110,18 @@ TEST(LibraryStartup, WindowMessageBoxesCarryTheEngineCaption) {
     Environment().SetAppName(u"Ferrolux");
     EXPECT_EQ(std::u16string(caption()), u"Ferrolux");
     Environment().SetAppName(before.c_str());
+}
+
+// The commands read and write the folders and the clipboard-picture keys of
+// the engine settings file.
+TEST(LibraryStartup, CommandsReachTheEngineSettings) {
+    StartEngine();
+    DrEngineSettings& settings = EngineSettings();
+    EXPECT_EQ(&LastFolder(), &settings.lastDir);
+    EXPECT_EQ(&PointsFolder(), &settings.pointsDir);
+    EXPECT_EQ(&ClipPictureBase(), &settings.clipPictureBase);
+    EXPECT_EQ(&ClipPictureExt(), &settings.clipPictureExt);
+    EXPECT_EQ(&ClipPictureNumber(), &settings.clipPictureNumber);
 }
 
 TEST(LibraryStartup, InitializeCountsReferences) {
