@@ -5,11 +5,18 @@
 
 #include "commands/input/DrGrips.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
+#include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "geometry/CGePointSet.h"
 
 namespace {
 
@@ -55,10 +62,35 @@ protected:
         os::headless::KeyPress(os::VK_TAB);
         os::headless::PumpMessages();
     }
-    // The drag overlay at a point, drawn on a canvas of its own.
-    void Preview(double x, double y) {
+    // The drag overlay at a point, drawn on a canvas of its own; the calls
+    // made with a dotted pen.
+    std::vector<os::DcCall> Preview(double x, double y) {
         os::testing::Canvas canvas(kWidth, kHeight);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
         DrawGripDrag(*window, canvas.dc, 0xFFFFFF, {x, y}, false, false);
+        canvas.dc->SetRecorder(nullptr);
+        std::vector<os::DcCall> dotted;
+        for (const os::DcCall& c : rec.calls)
+            if (c.pen.lopnStyle == os::PS_DOT) dotted.push_back(c);
+        return dotted;
+    }
+    // Whether a dotted call runs down the whole window at pixel column x.
+    static bool RunsDownTheWindowAt(const std::vector<os::DcCall>& calls, int x) {
+        for (const os::DcCall& c : calls) {
+            if (c.points.size() != 2 || c.points[0].x != x || c.points[1].x != x) continue;
+            if (std::min(c.points[0].y, c.points[1].y) <= 0 && std::max(c.points[0].y, c.points[1].y) >= kHeight - 1)
+                return true;
+        }
+        return false;
+    }
+    static CGeRect BoxAt(const CGePoint& p) { return {p.x - 4, p.y - 4, p.x + 4, p.y + 4}; }
+    DrDbPolyline* BezierCurve(std::initializer_list<CGePoint> points) {
+        auto* pline = static_cast<DrDbPolyline*>(AddEntityToBlock(model, DrDbPolyline::Create(model)));
+        pline->SetFitType(kPlineFitBezier);
+        for (const CGePoint& p : points) pline->AddVertex(p, 0, 0, 0);
+        pline->Regen();
+        return pline;
     }
 };
 
@@ -145,6 +177,65 @@ TEST_F(GripEditTest, TabOnTheRotationGripAsksForTheAngle) {
     // A quarter turn about (30, 20).
     EXPECT_NEAR(a->x1, 40.0, 1e-9);
     EXPECT_NEAR(a->y1, 0.0, 1e-9);
+}
+
+TEST_F(GripEditTest, AReferenceOfASingleGripBlockTakesOnlyItsInsertionGrip) {
+    bool existed = false;
+    DrDbBlock* door = drawing.GetBlockTable()->AddBlock(u"Door", &existed);
+    AddLine(door, {0, 0}, {10, 0});
+    AddAttdef(door, 0, u"NO", u"", u"1", {30, 30}, 0, 2.5, 1.0, 0.0, 0.0);
+    DrDbBlockRef* ref = AddBlockRefUniform(model, door, {100, 100}, 1.0, 0.0);
+    ref->Regen();
+    SelectEntity(*model, ref, true);
+    // The attribute's grip comes after the reference's own ones.
+    const DrGrip* value = nullptr;
+    for (const DrGrip* g = model->GetSelSet().GetFirstGrip(); g; g = g->Next())
+        if (g->entity == ref && g->index > 1) value = g;
+    ASSERT_NE(value, nullptr);
+    const CGePoint at = value->point;
+    ASSERT_GT(at.x, 120.0);
+    ASSERT_TRUE(HitSelectionGrips(*window, BoxAt(at)));
+    EXPECT_EQ(GetHotGrip(*window)->index, value->index);
+
+    door->SetSavedFlag(true);
+    model->GetSelSet().BuildGrips(false);
+    EXPECT_FALSE(HitSelectionGrips(*window, BoxAt(at)));
+    // Taking the insertion grip empties the drawing's extra snap points.
+    drawing.GetPointSet().AddPoint({300, 200});
+    ASSERT_TRUE(HitSelectionGrips(*window, BoxAt({100, 100})));
+    EXPECT_EQ(GetHotGrip(*window)->index, 0);
+    EXPECT_EQ(drawing.GetPointSet().GetHead(), nullptr);
+}
+
+TEST_F(GripEditTest, ApplyingADragEmptiesTheExtraSnapPoints) {
+    DrDbLine* a = Line({10, 10}, {50, 10});
+    SelectEntity(*model, a, true);
+    Press(50, 10);
+    ASSERT_TRUE(window->m_bGripDrag);
+    drawing.GetPointSet().AddPoint({300, 200});
+    Press(60, 20);
+    EXPECT_EQ(a->x2, 60.0);
+    EXPECT_EQ(drawing.GetPointSet().GetHead(), nullptr);
+}
+
+TEST_F(GripEditTest, ADraggedControlPointShowsItsHandleAsAConstructionLine) {
+    DrDbPolyline* curve = BezierCurve({{100, 100}, {100, 150}, {150, 150}, {200, 100}});
+    SelectEntity(*model, curve, true);
+    ASSERT_TRUE(HitSelectionGrips(*window, BoxAt({100, 150})));
+    ASSERT_EQ(GetHotGrip(*window)->index, 1);
+    window->m_bGripDrag = true;
+    // The handle runs from the first vertex up through the dragged point.
+    const int column = PixelOf(100, 0).x;
+    EXPECT_TRUE(RunsDownTheWindowAt(Preview(100, 200), column));
+    EXPECT_FALSE(model->GetRubberBand().shown);
+    EXPECT_EQ(curve->GetVertex(1)->GetPoint().y, 150.0);
+
+    // With a second hot grip no handle is shown.
+    DrDbPolyline* other = BezierCurve({{300, 100}, {100, 150}, {150, 250}, {200, 250}});
+    SelectEntity(*model, other, true);
+    ASSERT_TRUE(HitSelectionGrips(*window, BoxAt({100, 150})));
+    EXPECT_FALSE(RunsDownTheWindowAt(Preview(100, 200), column));
+    EXPECT_FALSE(model->GetRubberBand().shown);
 }
 
 TEST_F(GripEditTest, HostGripsUnderTheBoxWithCtrlMakeOnlyTheFirstHot) {
