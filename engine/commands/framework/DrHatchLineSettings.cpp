@@ -4,6 +4,7 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/undo/DrEntReport.h"
 #include "entities/ops/BlockShapes.h"
 #include "entities/shapes/DrDbShape.h"
 
@@ -19,6 +20,11 @@ int HatchSelectedShapes(DrDbBlock& block, int mode) {
         if (e->IsSelected() && !e->IsErased() && e->GetType() == kEntShape) shapes.push_back(static_cast<DrDbShape*>(e));
     const DrHatchLineSettings& s = HatchLineSettings();
     int made = 0;
-    for (DrDbShape* shape : shapes) made += HatchShapes(&block, shape, s.distance, s.angle, mode) ? 1 : 0;
+    for (DrDbShape* shape : shapes) {
+        DrDbShape* hatch = HatchShapes(&block, shape, s.distance, s.angle, mode);
+        if (!hatch) continue;
+        ReportEntityAdded(*hatch);
+        ++made;
+    }
     return made;
 }

@@ -13,4 +13,6 @@ DrHatchLineSettings& HatchLineSettings();
 
 // Lays hatch lines (mode 1) or zigzag paths (mode 2) into every selected
 // shape of the block with the settings; answers how many shapes were made.
+// Each new shape is reported (inside an open undo group one undo takes it
+// away).
 int HatchSelectedShapes(DrDbBlock& block, int mode);

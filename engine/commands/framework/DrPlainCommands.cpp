@@ -265,6 +265,8 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 305: UndoRedo(w, true); return 0;
     case 319: w.EndBlockEdit(); return 0;
     case 331: ChangeImageResolution(w); return 0;
+    case 341: HatchSelectedShapes(w, 1); return 0;
+    case 342: HatchSelectedShapes(w, 2); return 0;
     case 345: JoinAll(w); return 0;
     case 348: ToggleEntityExtents(w); return 0;
     case 349: w.m_bShowJumps = !w.m_bShowJumps; w.Invalidate(); return 0;

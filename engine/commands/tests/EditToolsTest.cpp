@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 
 #include "commands/framework/DrCommandText.h"
+#include "commands/framework/DrHatchLineSettings.h"
 #include "commands/tools/DrEditTools.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -11,8 +12,11 @@
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrRefTextCreate.h"
+#include "entities/ops/BlockShapes.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
+#include "entities/shapes/DrDbRect.h"
+#include "entities/shapes/DrDbShape.h"
 #include "entities/text/DrDbText.h"
 #include "ui/dialog.h"
 
@@ -259,4 +263,52 @@ TEST_F(EditToolsTest, DuplicateVerticesGoAndOneUndoBringsThemBack) {
     AnswerMessageBox();
     DeleteDuplicateVertices(*window);
     EXPECT_EQ(lastMessage, u"0 vertices out of 0 polylines");
+}
+
+TEST_F(EditToolsTest, HatchCommandsFillOnlyTheSelectedShapesInOneUndoStep) {
+    static bool confirm = false;
+    DrDialogEntries entries;
+    entries.RunHatchLineDialog = [](os::HWND, DrDrawing*) {
+        if (confirm) HatchLineSettings() = {2.0, 0.0};
+        return confirm;
+    };
+    SetDialogEntries(entries);
+    auto shapeOf = [&](const CGePoint& centre) {
+        DrDbEntity* rect = AddRect(model, centre, 10, 10, 0, 0, false);
+        SelectEntity(*model, rect, true);
+        DrDbShape* shape = ShapeFromSelection(model, true);
+        shape->Regen();
+        return shape;
+    };
+    DrDbShape* square = shapeOf({5, 5});
+    shapeOf({50, 5});  // not selected: not hatched
+    SelectEntity(*model, square, true);
+
+    confirm = false;
+    EXPECT_TRUE(ExecuteCommand(*window, 341, 0));
+    EXPECT_EQ(Live(kEntShape), 2);
+
+    struct Case {
+        int32_t id;
+        int16_t memberType;
+    };
+    for (const Case c : {Case{341, kEntLine}, Case{342, kEntPolyline}}) {
+        confirm = true;
+        Listen({kEventEntityAdded});
+        Log().clear();
+        EXPECT_TRUE(ExecuteCommand(*window, c.id, 0));
+        ASSERT_EQ(Live(kEntShape), 3) << c.id;
+        EXPECT_EQ(Count(kEventEntityAdded), 1) << c.id;  // the shape, not its members
+        auto* hatch = static_cast<DrDbShape*>(model->GetLastEntity());
+        ASSERT_EQ(hatch->GetType(), kEntShape);
+        ASSERT_GE(hatch->GetMemberCount(), 1);
+        for (CWvObject* o = hatch->GetMembers().GetHead(); o; o = o->m_next)
+            EXPECT_EQ(static_cast<DrDbEntity*>(o)->GetType(), c.memberType);
+        if (c.id == 341) {
+            EXPECT_EQ(hatch->GetMemberCount(), 5);  // rows at 1, 3, ... 9
+        }
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Live(kEntShape), 2) << c.id;
+    }
+    HatchLineSettings() = DrHatchLineSettings{};
 }

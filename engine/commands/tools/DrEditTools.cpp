@@ -13,6 +13,7 @@
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrHatchLineSettings.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -221,6 +222,19 @@ bool MakeShape(DrWindow& w) {
     }
     w.Invalidate();
     return true;
+}
+
+void HatchSelectedShapes(DrWindow& w, int kind) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    const bool confirmed = RunHatchLineDialog(w.m_hWnd, w.GetDrawing());
+    w.TakeFocus();
+    if (!confirmed) return;
+    {
+        DrUndoGroup group(block->GetDrawing());
+        HatchSelectedShapes(*block, kind);
+    }
+    w.Invalidate();
 }
 
 void RegenSelection(DrWindow& w) {

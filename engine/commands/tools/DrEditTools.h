@@ -43,6 +43,11 @@ bool MakeShape(DrWindow& window);
 // once per run), or every entity of the block without a selection.
 void RegenSelection(DrWindow& window);
 
+// Plain commands 341 (kind 1, hatch lines) and 342 (kind 2, zigzag paths):
+// the hatch-line dialog, then every selected shape is hatched with its
+// distance and angle, in one undo group.
+void HatchSelectedShapes(DrWindow& window, int kind);
+
 // Plain command 136: every hidden entity of every block of the drawing is
 // shown again.
 void ShowHiddenEntities(DrWindow& window);

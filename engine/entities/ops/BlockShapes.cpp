@@ -190,7 +190,12 @@ DrDbShape* HatchShapes(DrDbBlock* block, DrDbShape* source, double spacing, doub
         shape = NewShapeIn(*block);
         if (!shape) return nullptr;
         for (auto* item = static_cast<CItemLine*>(lines.GetHead()); item; item = item->Next()) {
-            DrDbLine* line = AddLine(block, item->m_line.Start(), item->m_line.End());
+            // The line only carries the geometry into the shape: unreported.
+            DrDbLine* line;
+            {
+                DrQuietScope quiet(block);
+                line = AddLine(block, item->m_line.Start(), item->m_line.End());
+            }
             if (!line) continue;
             line->CopyBaseFrom(*source, false, false);
             CloneIntoShape(*shape, *line);

@@ -7,6 +7,7 @@
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityCreate.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
@@ -90,9 +91,14 @@ DrDbEntity* DrDbShape::CopyMember(DrDbEntity* source, DrDbBlock* block, CWvList*
     // Classes that take the shape-collecting target append to the members
     // themselves; the others add their clone to a block of their own, from
     // which it is taken over.
+    // A member is no entity of the drawing: its making is not reported.
     DrDbBlock holder(block ? block->GetDrawing() : nullptr, kBlockOrdinary);
     SetShapeTarget(members, block);
-    DrDbEntity* copy = source->CloneTransformed(&holder, nullptr);
+    DrDbEntity* copy;
+    {
+        DrQuietScope quiet(&holder);
+        copy = source->CloneTransformed(&holder, nullptr);
+    }
     ClearShapeTarget();
     if (!copy) return nullptr;
     if (holder.GetEntityList().Contains(copy)) {
