@@ -1,5 +1,6 @@
 #include "entities/curves/DrDbArc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CWvStream.h"
@@ -11,6 +12,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -517,85 +519,58 @@ bool DrDbArc::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbArc> DrDbArc::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbArc& a) { return a.cx; }, [](DrDbArc& a, double v) { a.SetCenterX(v); return 1; }},
+    {kIdCy, DrPropForm::kLength, [](DrDbArc& a) { return a.cy; }, [](DrDbArc& a, double v) { a.SetCenterY(v); return 1; }},
+    {kIdRadius, DrPropForm::kLength, [](DrDbArc& a) { return a.radius; },
+     [](DrDbArc& a, double v) { return a.SetRadius(v) ? 1 : 0; }},
+    {kIdStart, DrPropForm::kAngle, [](DrDbArc& a) { return a.start; },
+     [](DrDbArc& a, double v) { a.SetStartAngle(v); return 1; }},
+    {kIdIncluded, DrPropForm::kAngleRaw, [](DrDbArc& a) { return a.included; },
+     [](DrDbArc& a, double v) { a.SetArcAngle(v); return 1; }},
+    {kIdEndAngle, DrPropForm::kAngle, [](DrDbArc& a) { return a.GetEndAngle(); }, nullptr},
+    {kIdSx, DrPropForm::kLength, [](DrDbArc& a) { return a.GetStartPoint().x; }, nullptr},
+    {kIdSy, DrPropForm::kLength, [](DrDbArc& a) { return a.GetStartPoint().y; }, nullptr},
+    {kIdEx, DrPropForm::kLength, [](DrDbArc& a) { return a.GetEndPoint().x; }, nullptr},
+    {kIdEy, DrPropForm::kLength, [](DrDbArc& a) { return a.GetEndPoint().y; }, nullptr},
+    {kIdLength, DrPropForm::kLength, [](DrDbArc& a) { return std::fabs(a.included) * a.radius; }, nullptr},
+    {kIdChord, DrPropForm::kLength, [](DrDbArc& a) { return a.GetChordLength(); }, nullptr},
+    {kIdArea, DrPropForm::kLength, [](DrDbArc& a) { return a.GetSegmentArea(); }, nullptr},
+    {kIdSector, DrPropForm::kFlag, [](DrDbArc& a) { return a.sector ? 1.0 : 0.0; },
+     [](DrDbArc& a, double v) { a.SetSector(v != 0.0); return 1; }},
+    // Values only: the elevations (kept, not reported), the middle point and the direction.
+    {kIdStartZ, DrPropForm::kNumber, [](DrDbArc& a) { return double(a.m_startZ); },
+     [](DrDbArc& a, double v) { a.StoreElevation(a.m_startZ, v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {kIdEndZ, DrPropForm::kNumber, [](DrDbArc& a) { return double(a.m_endZ); },
+     [](DrDbArc& a, double v) { a.StoreElevation(a.m_endZ, v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {kIdMx, DrPropForm::kNumber, [](DrDbArc& a) { return a.GetMidPoint().x; }, nullptr, kPropRowNoText},
+    {kIdMy, DrPropForm::kNumber, [](DrDbArc& a) { return a.GetMidPoint().y; }, nullptr, kPropRowNoText},
+    {kIdCcw, DrPropForm::kFlag, [](DrDbArc& a) { return a.included >= 0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+};
+
+CGePoint DrDbArc::GetMidPoint() const { return GetPolarPoint(GetCenter(), start + included / 2, radius); }
+
+void DrDbArc::StoreElevation(float& field, double z) {
+    field = float(z);
+    SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
+}
+
 bool DrDbArc::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    const CGePoint s = GetStartPoint(), e = GetEndPoint();
-    const CGePoint m = GetPolarPoint(GetCenter(), start + included / 2, radius);
-    switch (id) {
-        case kIdCx: sl.doubleValue = cx; break;
-        case kIdCy: sl.doubleValue = cy; break;
-        case kIdRadius: sl.doubleValue = radius; break;
-        case kIdStart: sl.doubleValue = start; break;
-        case kIdIncluded: sl.doubleValue = included; break;
-        case kIdEndAngle: sl.doubleValue = GetEndAngle(); break;
-        case kIdSx: sl.doubleValue = s.x; break;
-        case kIdSy: sl.doubleValue = s.y; break;
-        case kIdStartZ: sl.doubleValue = m_startZ; break;
-        case kIdMx: sl.doubleValue = m.x; break;
-        case kIdMy: sl.doubleValue = m.y; break;
-        case kIdEx: sl.doubleValue = e.x; break;
-        case kIdEy: sl.doubleValue = e.y; break;
-        case kIdEndZ: sl.doubleValue = m_endZ; break;
-        case kIdLength: sl.doubleValue = std::fabs(included) * radius; break;
-        case kIdChord: sl.doubleValue = GetChordLength(); break;
-        case kIdArea: sl.doubleValue = GetSegmentArea(); break;
-        case kIdCcw: sl.boolValue = included >= 0; break;
-        case kIdSector: sl.boolValue = sector; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbArc::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    const double v = sl.doubleValue;
-    switch (id) {
-        case kIdCx: SetCenterX(v); return 1;
-        case kIdCy: SetCenterY(v); return 1;
-        case kIdRadius: return SetRadius(v) ? 1 : 0;
-        case kIdStart: SetStartAngle(v); return 1;
-        case kIdIncluded: SetArcAngle(v); return 1;
-        case kIdStartZ:
-        case kIdEndZ:
-            (id == kIdStartZ ? m_startZ : m_endZ) = float(v);
-            SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
-            return 1;
-        case kIdSector: SetSector(sl.boolValue); return 1;
-        default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }
 
 bool DrDbArc::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdStart: PropAngleText(st, start, out, capacity); return true;
-        case kIdIncluded: PropAngleTextRaw(st, included, out, capacity); return true;
-        case kIdEndAngle: PropAngleText(st, GetEndAngle(), out, capacity); return true;
-        case kIdSector: PropIntText(sector ? 1 : 0, out, capacity); return true;
-        case kIdCx: case kIdCy: case kIdRadius: case kIdSx: case kIdSy: case kIdEx: case kIdEy:
-        case kIdLength: case kIdChord: case kIdArea:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbArc::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
-        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
-        case kIdRadius: SetRadius(PropParseNumber(text)); return true;
-        case kIdStart: SetStartAngle(PropParseDirection(st, text)); return true;
-        case kIdIncluded: SetArcAngle(PropParseDirection(st, text)); return true;
-        case kIdSector: SetSector(PropParseInt(text) != 0); return true;
-        default: return false;
-    }
+    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
 }
 
 bool DrDbArc::Explode() {
@@ -618,13 +593,5 @@ bool DrDbArc::ExplodeToPolyline(int& count, DrDbEntity*& made) {
 }
 
 bool DrDbArc::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdCx: return SetCenterX(v.d);
-    case kIdCy: return SetCenterY(v.d);
-    case kIdRadius: return SetRadius(v.d);
-    case kIdStart: return SetStartAngle(v.d);
-    case kIdIncluded: return SetArcAngle(v.d);
-    case kIdSector: return SetSector(v.i != 0);
-    default: return false;
-    }
+    return PropTableRestore(*this, kProps, propId, v);
 }

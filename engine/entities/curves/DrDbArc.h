@@ -8,6 +8,9 @@
 
 constexpr uint32_t kEntFlagArcElevation = 0x1000000;
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbArc : public DrDbEntity, public CGeArc {
 public:
     DrDbArc(DrDbBlock* block, uint64_t id);
@@ -72,6 +75,10 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbArc> kProps[];
+    CGePoint GetMidPoint() const;
+    // An elevation stored (not reported); the elevation flag follows.
+    void StoreElevation(float& field, double z);
     // Stores the arc's fields with events off (split pieces, offsets).
     void SetQuiet(const CGePoint& c, double r, double s, double a);
     float m_startZ = 0.0f;

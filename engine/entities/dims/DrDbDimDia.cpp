@@ -3,6 +3,7 @@
 #include "entities/dims/DrDbDimDia.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "base/CWvStream.h"
@@ -18,6 +19,7 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/dims/DimSupport.h"
+#include "entities/dims/DrDbDimRad.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
@@ -55,11 +57,10 @@ void DrDbDimCircular::SetGeometry(const uint8_t* b) {
 
 void DrDbDimCircular::RecordGeometryChange(const uint8_t* s) {
     if (EntRecordsNothing(*this)) return;
-    const double now[6] = {m_centre.x, m_centre.y, m_chord.x, m_chord.y, m_tp.x, m_tp.y};
-    const int ids[6] = {IdCentreX(), IdCentreX() + 1, IdCentreX() + 2, IdCentreX() + 3, IdTextX(), IdTextX() + 1};
-    for (int i = 0; i < 6; ++i) {
-        const double old = SnapDoubleAt(s + 8 * i);
-        if (!SameDouble(old, now[i])) ReportPropDouble(*this, ids[i], old, now[i]);
+    // The snapshot holds the coordinates in the table's order.
+    for (size_t i = 0; i < std::size(kCoordProps); ++i) {
+        const double old = SnapDoubleAt(s + 8 * i), now = kCoordProps[i].field(*this);
+        if (!SameDouble(old, now)) ReportPropDouble(*this, CoordId(kCoordProps[i]), old, now);
     }
 }
 
@@ -278,30 +279,59 @@ void DrDbDimCircular::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 // ---- Properties ----
 
+const DrDbDimCircular::CoordProp DrDbDimCircular::kCoordProps[6] = {
+    {DrDbDimDia::kIdCpX, DrDbDimRad::kIdCpX, u"PROP_DIM_CPX", [](DrDbDimCircular& d) -> double& { return d.m_centre.x; },
+     [](DrDbDimCircular& d, double v) { d.SetCenterX(v); }},
+    {DrDbDimDia::kIdCpY, DrDbDimRad::kIdCpY, u"PROP_DIM_CPY", [](DrDbDimCircular& d) -> double& { return d.m_centre.y; },
+     [](DrDbDimCircular& d, double v) { d.SetCenterY(v); }},
+    {DrDbDimDia::kIdRpX, DrDbDimRad::kIdRpX, u"PROP_DIM_RPX", [](DrDbDimCircular& d) -> double& { return d.m_chord.x; },
+     [](DrDbDimCircular& d, double v) { d.SetChordX(v); }},
+    {DrDbDimDia::kIdRpY, DrDbDimRad::kIdRpY, u"PROP_DIM_RPY", [](DrDbDimCircular& d) -> double& { return d.m_chord.y; },
+     [](DrDbDimCircular& d, double v) { d.SetChordY(v); }},
+    {DrDbDimDia::kIdTpX, DrDbDimRad::kIdTpX, u"PROP_DIM_TPX", [](DrDbDimCircular& d) -> double& { return d.m_tp.x; },
+     [](DrDbDimCircular& d, double v) { d.SetTextX(v); }},
+    {DrDbDimDia::kIdTpY, DrDbDimRad::kIdTpY, u"PROP_DIM_TPY", [](DrDbDimCircular& d) -> double& { return d.m_tp.y; },
+     [](DrDbDimCircular& d, double v) { d.SetTextY(v); }},
+};
+
+bool DrDbDimCircular::IsFarChordId(int id) const {
+    return IsDiametric() && (id == DrDbDimDia::kIdFarX || id == DrDbDimDia::kIdFarY);
+}
+
+const DrDbDimCircular::CoordProp* DrDbDimCircular::FindCoord(int id) const {
+    for (const CoordProp& c : kCoordProps)
+        if (CoordId(c) == id) return &c;
+    return nullptr;
+}
+
 bool DrDbDimCircular::GetPropRow(int row, DrPropRowDef& def) {
-    const int c = IdCentreX(), t = IdTextX();
-    const struct { int id; const char16_t* key; } rows[] = {
-        {0, u"PROP_DIM"},      {kIdStyle, nullptr},         {c, u"PROP_DIM_CPX"},    {c + 1, u"PROP_DIM_CPY"},
-        {c + 2, u"PROP_DIM_RPX"}, {c + 3, u"PROP_DIM_RPY"}, {t, u"PROP_DIM_TPX"},    {t + 1, u"PROP_DIM_TPY"},
-        {kEntPropElevation, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},   {kIdOverride, nullptr},
-    };
-    // The radial dimension has no elevation row.
+    // Heading, style, the coordinates, the elevation (the radial dimension
+    // has no elevation row), measurement, override.
     const bool z = IsDiametric();
+    const int coords = int(std::size(kCoordProps));
     if (row < 0 || row >= (z ? 11 : 10)) return false;
-    if (!z && row >= 8) ++row;
     if (row == 0) {
-        CurveHeadingRow(def, rows[0].key);
+        CurveHeadingRow(def, u"PROP_DIM");
         return true;
     }
-    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
-    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
-    return true;
+    if (row == 1) return GetDimPropRow(kIdStyle, def);
+    if (row < 2 + coords) {
+        const CoordProp& c = kCoordProps[row - 2];
+        def.Set(CoordId(c), DrPropRowDef::kEdit, c.key, 0);
+        return true;
+    }
+    row -= 2 + coords;
+    if (z && row == 0) {
+        def.Set(kEntPropElevation, DrPropRowDef::kEdit, u"PROP_ENT_Z", 0);
+        return true;
+    }
+    return GetDimPropRow(row == (z ? 1 : 0) ? kIdMeasurement : kIdOverride, def);
 }
 
 bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
-    if (id >= IdCentreX() && id <= IdTextX() + 1) {
+    if (FindCoord(id) || IsFarChordId(id)) {
         if (!GetPropValue(id)) return false;
         PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
         return true;
@@ -312,7 +342,7 @@ bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
 bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    if (id >= IdCentreX() && id <= IdTextX() + 1) {
+    if (FindCoord(id) || IsFarChordId(id)) {
         PropSlots().doubleValue = PropParseNumber(text);
         return SetPropValue(id, kPropDouble) == 1;
     }
@@ -322,14 +352,9 @@ bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
 bool DrDbDimCircular::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     double& v = PropSlots().doubleValue;
-    const int c = IdCentreX(), t = IdTextX();
-    if (id == c) v = m_centre.x;
-    else if (id == c + 1) v = m_centre.y;
-    else if (id == c + 2) v = m_chord.x;
-    else if (id == c + 3) v = m_chord.y;
-    else if (id == t) v = m_tp.x;
-    else if (id == t + 1) v = m_tp.y;
-    else if (IsDiametric() && (id == DrDbDimDia::kIdFarX || id == DrDbDimDia::kIdFarY)) {
+    if (const CoordProp* c = FindCoord(id)) {
+        v = c->field(*this);
+    } else if (IsFarChordId(id)) {
         const CGePoint far = static_cast<const DrDbDimDia*>(this)->GetFarChordPoint();
         v = id == DrDbDimDia::kIdFarX ? far.x : far.y;
     } else {
@@ -340,19 +365,12 @@ bool DrDbDimCircular::GetPropValue(int id) {
 
 int DrDbDimCircular::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const double v = PropSlots().doubleValue;
-    const int c = IdCentreX(), t = IdTextX();
-    if (id == c) SetCenterX(v);
-    else if (id == c + 1) SetCenterY(v);
-    else if (id == c + 2) SetChordX(v);
-    else if (id == c + 3) SetChordY(v);
-    else if (id == t) SetTextX(v);
-    else if (id == t + 1) SetTextY(v);
-    else {
-        const int r = SetDimPropValue(id, kind);
-        return r < 0 ? 0 : r;
+    if (const CoordProp* c = FindCoord(id)) {
+        c->set(*this, PropSlots().doubleValue);
+        return 1;
     }
-    return 1;
+    const int r = SetDimPropValue(id, kind);
+    return r < 0 ? 0 : r;
 }
 
 // ---- The diametric dimension ----
@@ -392,20 +410,14 @@ bool DrDbDimDia::MoveGrip(int index, const CGePoint& p, uint32_t) {
 }
 
 bool DrDbDimCircular::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    double* field = nullptr;
-    const int centre = IdCentreX(), text = IdTextX();
-    if (propId == centre) field = &m_centre.x;
-    else if (propId == centre + 1) field = &m_centre.y;
-    else if (propId == centre + 2) field = &m_chord.x;
-    else if (propId == centre + 3) field = &m_chord.y;
-    else if (propId == text) field = &m_tp.x;
-    else if (propId == text + 1) field = &m_tp.y;
-    if (!field) return DrDbDim::RestoreUndoProp(propId, v, index);
-    const bool done = RestoreDimCoord(*field, propId, v.d);
+    const CoordProp* c = FindCoord(propId);
+    if (!c) return DrDbDim::RestoreUndoProp(propId, v, index);
+    double& field = c->field(*this);
+    const bool done = RestoreDimCoord(field, propId, v.d);
     // The direction, the measurement and the inside flag follow the points:
     // the direction is taken from the point restored, as the setters of the
     // text point and of the chord point and centre take it.
-    const bool onText = field == &m_tp.x || field == &m_tp.y;
+    const bool onText = &field == &m_tp.x || &field == &m_tp.y;
     const CGePoint& towards = onText ? m_tp : m_chord;
     if (towards.x != m_centre.x || towards.y != m_centre.y) m_angle = ::GetAngle(m_centre, towards);
     UpdateMeasurement();

@@ -68,10 +68,23 @@ public:
 protected:
     DrDbDimCircular(int16_t type, DrDbBlock* block, uint64_t id) : DrDbDim(type, block, id) {}
     bool IsDiametric() const { return GetType() == kEntDimDiametric; }
-    // Property id of centre x; the others follow (the diametric dimension
-    // leaves two ids for its far chord point before the text point).
-    int IdCentreX() const { return IsDiametric() ? 6071 : 6086; }
-    int IdTextX() const { return IsDiametric() ? 6077 : 6090; }
+    // One coordinate property: its id in the diametric and in the radial
+    // dimension (the diametric one keeps two ids for its far chord point
+    // before the text point), its row key, the field its value shows and
+    // undo writes back, and the setter a change goes through.
+    struct CoordProp {
+        int diametricId;
+        int radialId;
+        const char16_t* key;
+        double& (*field)(DrDbDimCircular&);
+        void (*set)(DrDbDimCircular&, double);
+    };
+    static const CoordProp kCoordProps[6];
+    int CoordId(const CoordProp& c) const { return IsDiametric() ? c.diametricId : c.radialId; }
+    // The coordinate property of id in this dimension, or null.
+    const CoordProp* FindCoord(int id) const;
+    // The far chord point's ids (diametric only): shown, not set.
+    bool IsFarChordId(int id) const;
     virtual DrDbDimCircular* MakeEmpty(DrDbBlock* block) const = 0;
     void UpdateMeasurement();
     void Record(const uint8_t* snapshot);

@@ -1,0 +1,101 @@
+// A class's property table: one row per numeric property id says how its
+// value travels in the value slots and in undo records, how its text is shown
+// and typed, how the value is read and how it is set. One list then serves
+// the class's GetPropValue, SetPropValue, GetPropText, SetPropText and undo
+// restore; what a class does differently for an id stays in its own code
+// before it asks the table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct DrDrawingSettings;
+struct DrPropSlots;
+struct DrUndoValue;
+
+// The value's slot and its text forms.
+enum class DrPropForm : uint8_t {
+    kLength,    // double slot; PropLengthText, typed as a number
+    kAngle,     // double slot; PropAngleText, typed as a direction
+    kAngleRaw,  // double slot; PropAngleTextRaw, typed as a direction
+    kNumber,    // double slot; no text form (shown and typed elsewhere)
+    kInt,       // int slot and undo integer; PropIntText, typed as an integer
+    kFlag,      // bool slot and undo integer; "0" or "1", typed as an integer
+};
+
+// Row flags.
+constexpr uint8_t kPropRowNoText = 1;  // the row has no text form: GetPropText and SetPropText pass it by
+constexpr uint8_t kPropRowNoUndo = 2;  // undo does not restore through the row
+
+template <class E>
+struct DrPropEntry {
+    int id;
+    DrPropForm form;
+    // The value (an integer or yes/no as a double).
+    double (*get)(E&);
+    // Null for a read-only row; otherwise what SetPropValue answers (1
+    // taken, 0 refused).
+    int (*set)(E&, double);
+    uint8_t flags = 0;
+};
+
+// The value kinds of a form, moved between the slots, undo records and texts.
+void PropFormToSlots(DrPropForm form, double value, DrPropSlots& slots);
+double PropFormFromSlots(DrPropForm form, const DrPropSlots& slots);
+double PropFormFromUndo(DrPropForm form, const DrUndoValue& value);
+// False for a form without a text.
+bool PropFormText(const DrDrawingSettings& s, DrPropForm form, double value, char16_t* out, size_t capacity);
+double PropFormParse(const DrDrawingSettings& s, DrPropForm form, const char16_t* text);
+
+template <class E, size_t N>
+const DrPropEntry<E>* FindPropEntry(const DrPropEntry<E> (&table)[N], int id) {
+    for (const DrPropEntry<E>& row : table)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+// GetPropValue through the table: false when the id has no row.
+template <class E, size_t N>
+bool PropTableGet(E& e, const DrPropEntry<E> (&table)[N], int id, DrPropSlots& slots) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    if (!row) return false;
+    PropFormToSlots(row->form, row->get(e), slots);
+    return true;
+}
+
+// SetPropValue through the table: -1 when the id has no row, 0 for a
+// read-only row, otherwise the setter's answer.
+template <class E, size_t N>
+int PropTableSet(E& e, const DrPropEntry<E> (&table)[N], int id, const DrPropSlots& slots) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    if (!row) return -1;
+    return row->set ? row->set(e, PropFormFromSlots(row->form, slots)) : 0;
+}
+
+// GetPropText through the table: false when the id has no shown row.
+template <class E, size_t N>
+bool PropTableText(E& e, const DrPropEntry<E> (&table)[N], int id, const DrDrawingSettings& s, char16_t* out,
+                   size_t capacity) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    if (!row || (row->flags & kPropRowNoText)) return false;
+    return PropFormText(s, row->form, row->get(e), out, capacity);
+}
+
+// SetPropText through the table: -1 when the id has no row that takes
+// text, otherwise the setter's answer.
+template <class E, size_t N>
+int PropTableParse(E& e, const DrPropEntry<E> (&table)[N], int id, const DrDrawingSettings& s,
+                   const char16_t* text) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    if (!row || !row->set || (row->flags & kPropRowNoText)) return -1;
+    return row->set(e, PropFormParse(s, row->form, text));
+}
+
+// Undo restore through the table: false when the id has no row undo
+// restores through, otherwise whether the setter took the value.
+template <class E, size_t N>
+bool PropTableRestore(E& e, const DrPropEntry<E> (&table)[N], int id, const DrUndoValue& value) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    if (!row || !row->set || (row->flags & kPropRowNoUndo)) return false;
+    return row->set(e, PropFormFromUndo(row->form, value)) != 0;
+}
