@@ -1,5 +1,6 @@
 #include "entities/curves/DrDbArrow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CWvStream.h"
@@ -9,6 +10,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -328,84 +330,55 @@ bool DrDbArrow::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbArrow> DrDbArrow::kProps[] = {
+    {kIdSx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.x; }, [](DrDbArrow& a, double v) { a.SetStartX(v); return 1; }},
+    {kIdSy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.y; }, [](DrDbArrow& a, double v) { a.SetStartY(v); return 1; }},
+    {kIdEx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.x; }, [](DrDbArrow& a, double v) { a.SetEndX(v); return 1; }},
+    {kIdEy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.y; }, [](DrDbArrow& a, double v) { a.SetEndY(v); return 1; }},
+    // Set through the end point, which undo restores.
+    {kIdAngle, DrPropForm::kAngle, [](DrDbArrow& a) { return a.GetDirection(); },
+     [](DrDbArrow& a, double v) { a.SetAngle(v); return 1; }, kPropRowNoUndo},
+    {kIdLength, DrPropForm::kLength, [](DrDbArrow& a) { return a.GetLength(); },
+     [](DrDbArrow& a, double v) { a.SetLength(v); return 1; }, kPropRowNoUndo},
+    {kIdWidth, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_width; },
+     [](DrDbArrow& a, double v) { return int(a.SetWidth(v)); }},
+    {kIdSpikeWidth, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_spikeWidth; },
+     [](DrDbArrow& a, double v) { return int(a.SetSpikeWidth(v)); }},
+    {kIdSpikeLength, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_spikeLength; },
+     [](DrDbArrow& a, double v) { return int(a.SetSpikeLength(v)); }},
+    {kIdTag, DrPropForm::kInt, [](DrDbArrow& a) { return double(a.m_tag); },
+     [](DrDbArrow& a, double v) { a.SetTag(int32_t(v)); return 1; }},
+    {kIdSharp, DrPropForm::kFlag, [](DrDbArrow& a) { return a.m_sharpStart ? 1.0 : 0.0; },
+     [](DrDbArrow& a, double v) { a.SetSharpStart(v != 0.0); return 1; }},
+};
+
 bool DrDbArrow::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdSx: sl.doubleValue = m_start.x; break;
-        case kIdSy: sl.doubleValue = m_start.y; break;
-        case kIdEx: sl.doubleValue = m_end.x; break;
-        case kIdEy: sl.doubleValue = m_end.y; break;
-        case kIdAngle: sl.doubleValue = GetDirection(); break;
-        case kIdLength: sl.doubleValue = GetLength(); break;
-        case kIdWidth: sl.doubleValue = m_width; break;
-        case kIdSpikeWidth: sl.doubleValue = m_spikeWidth; break;
-        case kIdSpikeLength: sl.doubleValue = m_spikeLength; break;
-        case kIdTag: sl.intValue = m_tag; break;
-        case kIdSharp: sl.boolValue = m_sharpStart; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbArrow::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    const double v = sl.doubleValue;
-    switch (id) {
-        case kIdSx: SetStartX(v); return 1;
-        case kIdSy: SetStartY(v); return 1;
-        case kIdEx: SetEndX(v); return 1;
-        case kIdEy: SetEndY(v); return 1;
-        case kIdAngle: SetAngle(v); return 1;
-        case kIdLength: SetLength(v); return 1;
-        case kIdWidth: return SetWidth(v);
-        case kIdSpikeWidth: return SetSpikeWidth(v);
-        case kIdSpikeLength: return SetSpikeLength(v);
-        case kIdTag: SetTag(sl.intValue); return 1;
-        case kIdSharp: SetSharpStart(sl.boolValue); return 1;
-        default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }
 
 bool DrDbArrow::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdAngle: PropAngleText(st, GetDirection(), out, capacity); return true;
-        case kIdTag: PropIntText(m_tag, out, capacity); return true;
-        case kIdSharp: PropIntText(m_sharpStart ? 1 : 0, out, capacity); return true;
-        case kIdSx: case kIdSy: case kIdEx: case kIdEy: case kIdLength: case kIdWidth: case kIdSpikeWidth:
-        case kIdSpikeLength:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbArrow::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdSx: SetStartX(v); return true;
-        case kIdSy: SetStartY(v); return true;
-        case kIdEx: SetEndX(v); return true;
-        case kIdEy: SetEndY(v); return true;
-        case kIdAngle: SetAngle(PropParseDirection(CurveSettings(*this), text)); return true;
-        case kIdLength: SetLength(v); return true;
-        case kIdWidth: SetWidth(v); return true;
-        case kIdSpikeWidth: SetSpikeWidth(v); return true;
-        case kIdSpikeLength: SetSpikeLength(v); return true;
-        case kIdTag: {
-            // The row path stores a tag directly, without a report.
-            const int32_t tag = PropParseInt(text);
-            if (tag >= 0) m_tag = tag;
-            return true;
-        }
-        case kIdSharp: SetSharpStart(PropParseInt(text) != 0); return true;
-        default: return false;
+    if (id == kIdTag) {
+        // The row path stores a tag directly, without a report.
+        const int32_t tag = PropParseInt(text);
+        if (tag >= 0) m_tag = tag;
+        return true;
     }
+    return PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
+}
+
+bool DrDbArrow::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    return PropTableRestore(*this, kProps, propId, v);
 }
 
 bool DrDbArrow::Explode() {
@@ -424,17 +397,3 @@ bool DrDbArrow::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     return true;
 }
 
-bool DrDbArrow::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdSx: return SetStartX(v.d);
-    case kIdSy: return SetStartY(v.d);
-    case kIdEx: return SetEndX(v.d);
-    case kIdEy: return SetEndY(v.d);
-    case kIdWidth: return SetWidth(v.d);
-    case kIdSpikeWidth: return SetSpikeWidth(v.d);
-    case kIdSpikeLength: return SetSpikeLength(v.d);
-    case kIdTag: return SetTag(int32_t(v.i));
-    case kIdSharp: return SetSharpStart(v.i != 0);
-    default: return false;
-    }
-}

@@ -5,6 +5,9 @@
 
 #include "database/entity/DrDbEntity.h"
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbArrow : public DrDbEntity {
 public:
     static constexpr double kDefaultWidth = 0.0572;
@@ -78,6 +81,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbArrow> kProps[];
     bool StoreCoord(double& field, double v, int32_t propId);
     bool StoreFactor(double& field, double v, double lo, double hi, int32_t propId);
 

@@ -13,6 +13,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/curves/DrDbArc.h"
@@ -368,63 +369,47 @@ bool DrDbCircle::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbCircle> DrDbCircle::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbCircle& c) { return c.cx; },
+     [](DrDbCircle& c, double v) { c.SetCenterX(v); return 1; }},
+    {kIdCy, DrPropForm::kLength, [](DrDbCircle& c) { return c.cy; },
+     [](DrDbCircle& c, double v) { c.SetCenterY(v); return 1; }},
+    {kIdRadius, DrPropForm::kLength, [](DrDbCircle& c) { return c.radius; },
+     [](DrDbCircle& c, double v) { return c.SetRadius(v) ? 1 : 0; }},
+    // Derived sizes: set through the radius, which undo restores.
+    {kIdDiameter, DrPropForm::kLength, [](DrDbCircle& c) { return 2 * c.radius; },
+     [](DrDbCircle& c, double v) { return c.SetRadius(v / 2) ? 1 : 0; }, kPropRowNoUndo},
+    {kIdLength, DrPropForm::kLength, [](DrDbCircle& c) { return 2 * kGePi * c.radius; },
+     [](DrDbCircle& c, double v) { return c.SetLength(v) ? 1 : 0; }, kPropRowNoUndo},
+    {kIdArea, DrPropForm::kLength, [](DrDbCircle& c) { return kGePi * c.radius * c.radius; },
+     [](DrDbCircle& c, double v) { return c.SetArea(v) ? 1 : 0; }, kPropRowNoUndo},
+    // Values only, not reported: where the outline starts and its drawing order.
+    {kIdStart, DrPropForm::kNumber, [](DrDbCircle& c) { return c.m_startAngle; },
+     [](DrDbCircle& c, double v) { c.m_startAngle = NormalizeAngle(v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {kIdClockwise, DrPropForm::kFlag, [](DrDbCircle& c) { return c.m_clockwise ? 1.0 : 0.0; },
+     [](DrDbCircle& c, double v) { c.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
+};
+
 bool DrDbCircle::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdCx: sl.doubleValue = cx; break;
-        case kIdCy: sl.doubleValue = cy; break;
-        case kIdRadius: sl.doubleValue = radius; break;
-        case kIdDiameter: sl.doubleValue = 2 * radius; break;
-        case kIdLength: sl.doubleValue = 2 * kGePi * radius; break;
-        case kIdArea: sl.doubleValue = kGePi * radius * radius; break;
-        case kIdStart: sl.doubleValue = m_startAngle; break;
-        case kIdClockwise: sl.boolValue = m_clockwise; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbCircle::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    const double v = sl.doubleValue;
-    switch (id) {
-        case kIdCx: SetCenterX(v); return 1;
-        case kIdCy: SetCenterY(v); return 1;
-        case kIdRadius: return SetRadius(v) ? 1 : 0;
-        case kIdDiameter: return SetRadius(v / 2) ? 1 : 0;
-        case kIdLength: return SetLength(v) ? 1 : 0;
-        case kIdArea: return SetArea(v) ? 1 : 0;
-        case kIdStart: m_startAngle = NormalizeAngle(v); return 1;
-        case kIdClockwise: m_clockwise = sl.boolValue; MarkRegen(); return 1;
-        default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }
 
 bool DrDbCircle::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    switch (id) {
-        case kIdCx: case kIdCy: case kIdRadius: case kIdDiameter: case kIdLength: case kIdArea:
-            GetPropValue(id);
-            PropLengthText(CurveSettings(*this), PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbCircle::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdCx: SetCenterX(v); return true;
-        case kIdCy: SetCenterY(v); return true;
-        case kIdRadius: SetRadius(v); return true;
-        case kIdDiameter: SetRadius(v / 2); return true;
-        case kIdLength: SetLength(v); return true;
-        case kIdArea: SetArea(v); return true;
-        default: return false;
-    }
+    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
+}
+
+bool DrDbCircle::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    return PropTableRestore(*this, kProps, propId, v);
 }
 
 bool DrDbCircle::Explode() {
@@ -448,11 +433,3 @@ bool DrDbCircle::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     return true;
 }
 
-bool DrDbCircle::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdCx: return SetCenterX(v.d);
-    case kIdCy: return SetCenterY(v.d);
-    case kIdRadius: return SetRadius(v.d);
-    default: return false;
-    }
-}

@@ -7,6 +7,9 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbCircle : public DrDbEntity, public CGeCircle {
 public:
     DrDbCircle(DrDbBlock* block, uint64_t id);
@@ -67,6 +70,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbCircle> kProps[];
     void AfterChange();
     double m_startAngle = 0.0;
     bool m_clockwise = false;

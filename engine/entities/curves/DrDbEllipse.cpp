@@ -1,5 +1,6 @@
 #include "entities/curves/DrDbEllipse.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CWvStream.h"
@@ -11,6 +12,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGePolyline.h"
@@ -412,97 +414,52 @@ bool DrDbEllipse::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbEllipse> DrDbEllipse::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cx; }, [](DrDbEllipse& e, double v) { return int(e.SetCenterX(v)); }},
+    {kIdCy, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cy; }, [](DrDbEllipse& e, double v) { return int(e.SetCenterY(v)); }},
+    {kIdR1, DrPropForm::kLength, [](DrDbEllipse& e) { return e.a; }, [](DrDbEllipse& e, double v) { return int(e.SetRadius1(v)); }},
+    {kIdR2, DrPropForm::kLength, [](DrDbEllipse& e) { return e.b; }, [](DrDbEllipse& e, double v) { return int(e.SetRadius2(v)); }},
+    // Set through the second radius, which undo restores.
+    {kIdRatio, DrPropForm::kLength, [](DrDbEllipse& e) { return e.b / e.a; },
+     [](DrDbEllipse& e, double v) { return int(e.SetRatio(v)); }, kPropRowNoUndo},
+    {kIdRotation, DrPropForm::kAngle, [](DrDbEllipse& e) { return e.rotation; },
+     [](DrDbEllipse& e, double v) { return int(e.SetRotation(v)); }},
+    {kIdStart, DrPropForm::kAngle, [](DrDbEllipse& e) { return e.start; },
+     [](DrDbEllipse& e, double v) { return int(e.SetStartAngle(v)); }},
+    {kIdSweep, DrPropForm::kAngleRaw, [](DrDbEllipse& e) { return e.included; },
+     [](DrDbEllipse& e, double v) { return int(e.SetArcAngle(v)); }},
+    {kIdEnd, DrPropForm::kAngle, [](DrDbEllipse& e) { return e.GetEndAngle(); }, nullptr},
+    {kIdSx, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetPointAt(e.start).x; }, nullptr},
+    {kIdSy, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetPointAt(e.start).y; }, nullptr},
+    {kIdEx, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetPointAt(e.start + e.included).x; }, nullptr},
+    {kIdEy, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetPointAt(e.start + e.included).y; }, nullptr},
+    {kIdLength, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetLength(); }, nullptr},
+    {kIdArea, DrPropForm::kLength, [](DrDbEllipse& e) { return e.GetArea(); }, nullptr},
+    {kIdSector, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.sector ? 1.0 : 0.0; },
+     [](DrDbEllipse& e, double v) { return int(e.SetSector(v != 0.0)); }},
+    {kIdFull, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.included == 0.0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+    {kIdCcw, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.included >= 0.0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+};
+
 bool DrDbEllipse::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    const CGePoint s = GetPointAt(start), e = GetPointAt(start + included);
-    switch (id) {
-        case kIdCx: sl.doubleValue = cx; break;
-        case kIdCy: sl.doubleValue = cy; break;
-        case kIdR1: sl.doubleValue = a; break;
-        case kIdR2: sl.doubleValue = b; break;
-        case kIdRatio: sl.doubleValue = b / a; break;
-        case kIdRotation: sl.doubleValue = rotation; break;
-        case kIdStart: sl.doubleValue = start; break;
-        case kIdSweep: sl.doubleValue = included; break;
-        case kIdEnd: sl.doubleValue = GetEndAngle(); break;
-        case kIdSx: sl.doubleValue = s.x; break;
-        case kIdSy: sl.doubleValue = s.y; break;
-        case kIdEx: sl.doubleValue = e.x; break;
-        case kIdEy: sl.doubleValue = e.y; break;
-        case kIdLength: sl.doubleValue = GetLength(); break;
-        case kIdArea: sl.doubleValue = GetArea(); break;
-        case kIdFull: sl.boolValue = included == 0.0; break;
-        case kIdCcw: sl.boolValue = included >= 0.0; break;
-        case kIdSector: sl.boolValue = sector; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbEllipse::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    const double v = sl.doubleValue;
-    switch (id) {
-        case kIdCx: return SetCenterX(v);
-        case kIdCy: return SetCenterY(v);
-        case kIdR1: return SetRadius1(v);
-        case kIdR2: return SetRadius2(v);
-        case kIdRatio: return SetRatio(v);
-        case kIdRotation: return SetRotation(v);
-        case kIdStart: return SetStartAngle(v);
-        case kIdSweep: return SetArcAngle(v);
-        case kIdSector: return SetSector(sl.boolValue);
-        default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }
 
 bool DrDbEllipse::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdRotation: PropAngleText(st, rotation, out, capacity); return true;
-        case kIdStart: PropAngleText(st, start, out, capacity); return true;
-        case kIdSweep: PropAngleTextRaw(st, included, out, capacity); return true;
-        case kIdEnd: PropAngleText(st, GetEndAngle(), out, capacity); return true;
-        case kIdSector: PropIntText(sector ? 1 : 0, out, capacity); return true;
-        case kIdCx: case kIdCy: case kIdSx: case kIdSy: case kIdEx: case kIdEy: case kIdR1: case kIdR2:
-        case kIdRatio: case kIdLength: case kIdArea:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbEllipse::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
-        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
-        case kIdR1: SetRadius1(PropParseNumber(text)); return true;
-        case kIdR2: SetRadius2(PropParseNumber(text)); return true;
-        case kIdRatio: SetRatio(PropParseNumber(text)); return true;
-        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
-        case kIdStart: SetStartAngle(PropParseDirection(st, text)); return true;
-        case kIdSweep: SetArcAngle(PropParseDirection(st, text)); return true;
-        case kIdSector: SetSector(PropParseInt(text) != 0); return true;
-        default: return false;
-    }
+    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
 }
 
 bool DrDbEllipse::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdCx: return SetCenterX(v.d);
-    case kIdCy: return SetCenterY(v.d);
-    case kIdR1: return SetRadius1(v.d);
-    case kIdR2: return SetRadius2(v.d);
-    case kIdRotation: return SetRotation(v.d);
-    case kIdStart: return SetStartAngle(v.d);
-    case kIdSweep: return SetArcAngle(v.d);
-    case kIdSector: return SetSector(v.i != 0);
-    default: return false;
-    }
+    return PropTableRestore(*this, kProps, propId, v);
 }
+

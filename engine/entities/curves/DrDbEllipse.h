@@ -6,6 +6,9 @@
 #include "database/entity/DrDbEntity.h"
 #include "geometry/CGeEllipse.h"
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbEllipse : public DrDbEntity, public CGeEllipse {
 public:
     DrDbEllipse(DrDbBlock* block, uint64_t id);
@@ -56,6 +59,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbEllipse> kProps[];
     void UpdateClosed() { SetFlag(kEntFlagClosed, included == 0.0 || sector); }
     bool StoreDouble(double& field, double value, int32_t propId);
 };

@@ -12,6 +12,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeCircle.h"
@@ -366,74 +367,54 @@ bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbSpiral> DrDbSpiral::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_center.x; },
+     [](DrDbSpiral& s, double v) { return int(s.SetCenterX(v)); }},
+    {kIdCy, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_center.y; },
+     [](DrDbSpiral& s, double v) { return int(s.SetCenterY(v)); }},
+    {kIdRadius, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_radius; },
+     [](DrDbSpiral& s, double v) { return int(s.SetRadius(v)); }},
+    // Set through the ratio, which undo restores.
+    {kIdRadius2, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_ratio * s.m_radius; },
+     [](DrDbSpiral& s, double v) { return int(s.SetRadius2(v)); }, kPropRowNoUndo},
+    {kIdRatio, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_ratio; },
+     [](DrDbSpiral& s, double v) { return int(s.SetRatio(v)); }},
+    {kIdRotation, DrPropForm::kAngle, [](DrDbSpiral& s) { return s.m_rotation; },
+     [](DrDbSpiral& s, double v) { return int(s.SetRotation(v)); }},
+    {kIdTurns, DrPropForm::kLength, [](DrDbSpiral& s) { return s.m_turns; },
+     [](DrDbSpiral& s, double v) { return int(s.SetTurns(v)); }},
+    {kIdClockwise, DrPropForm::kFlag, [](DrDbSpiral& s) { return s.m_clockwise ? 1.0 : 0.0; },
+     [](DrDbSpiral& s, double v) { return int(s.SetClockwise(v != 0.0)); }},
+    {kIdOuter, DrPropForm::kFlag, [](DrDbSpiral& s) { return s.m_outerCircle ? 1.0 : 0.0; },
+     [](DrDbSpiral& s, double v) { return int(s.SetOuterCircle(v != 0.0)); }},
+};
+
 bool DrDbSpiral::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdCx: sl.doubleValue = m_center.x; break;
-        case kIdCy: sl.doubleValue = m_center.y; break;
-        case kIdRadius: sl.doubleValue = m_radius; break;
-        case kIdRadius2: sl.doubleValue = m_ratio * m_radius; break;
-        case kIdRatio: sl.doubleValue = m_ratio; break;
-        case kIdRotation: sl.doubleValue = m_rotation; break;
-        case kIdTurns: sl.doubleValue = m_turns; break;
-        case kIdClockwise: sl.boolValue = m_clockwise; break;
-        case kIdOuter: sl.boolValue = m_outerCircle; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbSpiral::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    const double v = sl.doubleValue;
-    switch (id) {
-        case kIdCx: SetCenterX(v); return 1;
-        case kIdCy: SetCenterY(v); return 1;
-        case kIdRotation: SetRotation(v); return 1;
-        case kIdRadius: return SetRadius(v);
-        case kIdRadius2: return SetRadius2(v);
-        case kIdRatio: return SetRatio(v);
-        case kIdTurns: return SetTurns(v);
-        case kIdClockwise: return SetClockwise(sl.boolValue);
-        case kIdOuter: return SetOuterCircle(sl.boolValue);
-        default: return 0;
-    }
+    const int r = PropTableSet(*this, kProps, id, PropSlots());
+    // The centre and the rotation answer taken even when they stay.
+    if (id == kIdCx || id == kIdCy || id == kIdRotation) return 1;
+    return std::max(r, 0);
 }
 
 bool DrDbSpiral::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
-        case kIdClockwise: PropIntText(m_clockwise ? 1 : 0, out, capacity); return true;
-        case kIdOuter: PropIntText(m_outerCircle ? 1 : 0, out, capacity); return true;
-        // With no turns the distance between turns is the radius divided by 0.
-        case kIdStep: PropLengthText(st, m_radius / m_turns, out, capacity); return true;
-        case kIdCx: case kIdCy: case kIdRadius: case kIdRadius2: case kIdRatio: case kIdTurns:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    // With no turns the distance between turns is the radius divided by 0.
+    if (id == kIdStep) return PropLengthText(CurveSettings(*this), m_radius / m_turns, out, capacity), true;
+    return PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbSpiral::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdCx: return SetCenterX(v);
-        case kIdCy: return SetCenterY(v);
-        case kIdRadius: return SetRadius(v);
-        case kIdRadius2: return SetRadius2(v);
-        case kIdRatio: return SetRatio(v);
-        case kIdTurns: return SetTurns(v);
-        case kIdRotation: return SetRotation(PropParseDirection(CurveSettings(*this), text));
-        case kIdClockwise: return SetClockwise(PropParseInt(text) != 0);
-        case kIdOuter: return SetOuterCircle(PropParseInt(text) != 0);
-        default: return false;
-    }
+    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) > 0;
+}
+
+bool DrDbSpiral::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+    return PropTableRestore(*this, kProps, propId, v);
 }
 
 bool DrDbSpiral::Explode() {
@@ -452,16 +433,3 @@ bool DrDbSpiral::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     return true;
 }
 
-bool DrDbSpiral::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdCx: return SetCenterX(v.d);
-    case kIdCy: return SetCenterY(v.d);
-    case kIdRadius: return SetRadius(v.d);
-    case kIdRatio: return SetRatio(v.d);
-    case kIdRotation: return SetRotation(v.d);
-    case kIdTurns: return SetTurns(v.d);
-    case kIdClockwise: return SetClockwise(v.i != 0);
-    case kIdOuter: return SetOuterCircle(v.i != 0);
-    default: return false;
-    }
-}

@@ -8,6 +8,9 @@
 
 class CGePolyline;
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbSpiral : public DrDbEntity {
 public:
     static constexpr double kMaxTurns = 100.0;
@@ -80,6 +83,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbSpiral> kProps[];
     bool StoreDouble(double& field, double value, int32_t propId);
     bool StoreBool(bool& field, bool value, int32_t propId);
 

@@ -1,5 +1,6 @@
 #include "entities/curves/DrDbXline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/CWvStream.h"
@@ -8,6 +9,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "geometry/CGeRect.h"
@@ -322,65 +324,36 @@ bool DrDbXline::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbXline> DrDbXline::kProps[] = {
+    {kIdBx, DrPropForm::kLength, [](DrDbXline& l) { return l.x; }, [](DrDbXline& l, double v) { l.SetBaseX(v); return 1; }},
+    {kIdBy, DrPropForm::kLength, [](DrDbXline& l) { return l.y; }, [](DrDbXline& l, double v) { l.SetBaseY(v); return 1; }},
+    {kIdAngle, DrPropForm::kAngle, [](DrDbXline& l) { return l.angle; },
+     [](DrDbXline& l, double v) { l.SetAngle(v); return 1; }},
+    {kIdDirX, DrPropForm::kLength, [](DrDbXline& l) { return l.GetDirection().x; }, nullptr},
+    {kIdDirY, DrPropForm::kLength, [](DrDbXline& l) { return l.GetDirection().y; }, nullptr},
+    {kIdRay, DrPropForm::kFlag, [](DrDbXline& l) { return l.ray ? 1.0 : 0.0; },
+     [](DrDbXline& l, double v) { l.SetRay(v != 0.0); return 1; }},
+};
+
 bool DrDbXline::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
-    const CGePoint u = GetDirection();
-    switch (id) {
-        case kIdBx: sl.doubleValue = x; break;
-        case kIdBy: sl.doubleValue = y; break;
-        case kIdAngle: sl.doubleValue = angle; break;
-        case kIdDirX: sl.doubleValue = u.x; break;
-        case kIdDirY: sl.doubleValue = u.y; break;
-        case kIdRay: sl.boolValue = ray; break;
-        default: return false;
-    }
-    return true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbXline::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
-    switch (id) {
-        case kIdBx: SetBaseX(sl.doubleValue); return 1;
-        case kIdBy: SetBaseY(sl.doubleValue); return 1;
-        case kIdAngle: SetAngle(sl.doubleValue); return 1;
-        case kIdRay: SetRay(sl.boolValue); return 1;
-        default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }
 
 bool DrDbXline::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = CurveSettings(*this);
-    switch (id) {
-        case kIdAngle: PropAngleText(st, angle, out, capacity); return true;
-        case kIdRay: PropIntText(ray ? 1 : 0, out, capacity); return true;
-        case kIdBx: case kIdBy: case kIdDirX: case kIdDirY:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
-            return true;
-        default: return false;
-    }
+    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
 }
 
 bool DrDbXline::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    switch (id) {
-        case kIdBx: SetBaseX(PropParseNumber(text)); return true;
-        case kIdBy: SetBaseY(PropParseNumber(text)); return true;
-        case kIdAngle: SetAngle(PropParseDirection(CurveSettings(*this), text)); return true;
-        case kIdRay: SetRay(PropParseInt(text) != 0); return true;
-        default: return false;
-    }
+    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
 }
 
 bool DrDbXline::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kIdBx: return SetBaseX(v.d);
-    case kIdBy: return SetBaseY(v.d);
-    case kIdAngle: return SetAngle(v.d);
-    case kIdRay: return SetRay(v.i != 0);
-    default: return false;
-    }
+    return PropTableRestore(*this, kProps, propId, v);
 }
+

@@ -12,6 +12,9 @@
 void SetXlinePickUnitsPerPixel(double unitsPerPixel);
 double GetXlinePickUnitsPerPixel();
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbXline : public DrDbEntity, public CGeXline {
 public:
     DrDbXline(DrDbBlock* block, uint64_t id);
@@ -55,6 +58,10 @@ public:
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
+
+private:
+    static const DrPropEntry<DrDbXline> kProps[];
+
 };
 
 // A new construction line added to block, not reported.
