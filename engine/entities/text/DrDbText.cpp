@@ -21,6 +21,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -761,35 +762,51 @@ bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbText> DrDbText::kProps[] = {
+    {kIdAlign, DrPropForm::kInt, [](DrDbText& t) { return double(t.m_alignCode); },
+     [](DrDbText& t, double v) { return int(t.SetAlign(int(v))); }},
+    // Shown as "by style" at 0 (GetPropText).
+    {kIdHeight, DrPropForm::kLength, [](DrDbText& t) { return t.m_height; },
+     [](DrDbText& t, double v) { return int(t.SetHeight(v)); }},
+    {kIdX, DrPropForm::kLength, [](DrDbText& t) { return t.m_ins.x; }, [](DrDbText& t, double v) { t.SetPosX(v); return 1; }},
+    {kIdY, DrPropForm::kLength, [](DrDbText& t) { return t.m_ins.y; }, [](DrDbText& t, double v) { t.SetPosY(v); return 1; }},
+    {kIdPixX, DrPropForm::kInt, [](DrDbText& t) { return double(t.m_pixelX); },
+     [](DrDbText& t, double v) { return int(t.SetPixelOffsetX(int(v))); }, kPropRowNoText | kPropRowNoUndo},
+    {kIdPixY, DrPropForm::kInt, [](DrDbText& t) { return double(t.m_pixelY); },
+     [](DrDbText& t, double v) { return int(t.SetPixelOffsetY(int(v))); }, kPropRowNoText | kPropRowNoUndo},
+    {kIdWidth, DrPropForm::kLength, [](DrDbText& t) { return t.m_widthFactor; },
+     [](DrDbText& t, double v) { return int(t.SetWidthFactor(v)); }},
+    {kIdRotation, DrPropForm::kAngle, [](DrDbText& t) { return t.m_rotation; },
+     [](DrDbText& t, double v) { t.SetRotation(v); return 1; }},
+    // Shown and typed in degrees (GetPropText, SetPropText).
+    {kIdOblique, DrPropForm::kNumber, [](DrDbText& t) { return t.m_oblique; },
+     [](DrDbText& t, double v) { return int(t.SetOblique(v)); }},
+    {kIdSpacing, DrPropForm::kLength, [](DrDbText& t) { return t.m_spacing; },
+     [](DrDbText& t, double v) { return int(t.SetCharSpacing(v)); }},
+    // Shown empty unless aligned or fit (GetPropText).
+    {kIdSecondX, DrPropForm::kLength, [](DrDbText& t) { return t.m_second.x; },
+     [](DrDbText& t, double v) { t.SetAlignOffsetX(v); return 1; }},
+    {kIdSecondY, DrPropForm::kLength, [](DrDbText& t) { return t.m_second.y; },
+     [](DrDbText& t, double v) { t.SetAlignOffsetY(v); return 1; }},
+    {kIdUpsideDown, DrPropForm::kFlag, [](DrDbText& t) { return t.IsUpsideDown() ? 1.0 : 0.0; },
+     [](DrDbText& t, double v) { t.SetUpsideDown(v != 0.0); return 1; }},
+    {kIdBackward, DrPropForm::kFlag, [](DrDbText& t) { return t.IsBackward() ? 1.0 : 0.0; },
+     [](DrDbText& t, double v) { t.SetBackward(v != 0.0); return 1; }},
+    // Values only.
+    {kIdCount, DrPropForm::kInt, [](DrDbText& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
+    {kIdLength, DrPropForm::kNumber, [](DrDbText& t) { return t.m_length; }, nullptr, kPropRowNoText},
+    {kIdAlignX, DrPropForm::kNumber, [](DrDbText& t) { return t.m_align.x; }, nullptr, kPropRowNoText},
+    {kIdAlignY, DrPropForm::kNumber, [](DrDbText& t) { return t.m_align.y; }, nullptr, kPropRowNoText},
+};
+
 bool DrDbText::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
-        case kIdStyle:
-            sl.handleValue = m_style;
-            sl.SetString(m_style ? m_style->GetName() : u"");
-            return true;
+        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
         case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
-        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
-        case kIdAlign: sl.intValue = m_alignCode; return true;
-        case kIdHeight: sl.doubleValue = m_height; return true;
-        case kIdX: sl.doubleValue = m_ins.x; return true;
-        case kIdY: sl.doubleValue = m_ins.y; return true;
-        case kIdPixX: sl.intValue = m_pixelX; return true;
-        case kIdPixY: sl.intValue = m_pixelY; return true;
-        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
-        case kIdRotation: sl.doubleValue = m_rotation; return true;
-        case kIdOblique: sl.doubleValue = m_oblique; return true;
-        case kIdSpacing: sl.doubleValue = m_spacing; return true;
-        case kIdLength: sl.doubleValue = m_length; return true;
-        case kIdAlignX: sl.doubleValue = m_align.x; return true;
-        case kIdAlignY: sl.doubleValue = m_align.y; return true;
-        case kIdSecondX: sl.doubleValue = m_second.x; return true;
-        case kIdSecondY: sl.doubleValue = m_second.y; return true;
-        case kIdUpsideDown: sl.boolValue = IsUpsideDown(); return true;
-        case kIdBackward: sl.boolValue = IsBackward(); return true;
-        default: return false;
+        default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 
@@ -798,90 +815,44 @@ int DrDbText::SetPropValue(int id, int kind) {
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle: {
-            DrDbTextStyle* s = nullptr;
-            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
             if (!s) return 0;
             SetTextStyle(s);
             return 1;
         }
         case kIdText: return SetText(sl.stringValue) ? 1 : 0;
-        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
-        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
-        case kIdX: SetPosX(sl.doubleValue); return 1;
-        case kIdY: SetPosY(sl.doubleValue); return 1;
-        case kIdPixX: return SetPixelOffsetX(sl.intValue) ? 1 : 0;
-        case kIdPixY: return SetPixelOffsetY(sl.intValue) ? 1 : 0;
-        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
-        case kIdRotation: SetRotation(sl.doubleValue); return 1;
-        case kIdOblique: return SetOblique(sl.doubleValue) ? 1 : 0;
-        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
-        case kIdSecondX: SetAlignOffsetX(sl.doubleValue); return 1;
-        case kIdSecondY: SetAlignOffsetY(sl.doubleValue); return 1;
-        case kIdUpsideDown: SetUpsideDown(sl.boolValue); return 1;
-        case kIdBackward: SetBackward(sl.boolValue); return 1;
-        default: return 0;
+        default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
     }
 }
 
 bool DrDbText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& st = SettingsOf(*this);
-    auto put = [&](std::u16string_view t) {
-        const size_t n = std::min(t.size(), capacity - 1);
-        std::copy_n(t.begin(), n, out);
-        out[n] = 0;
-    };
     switch (id) {
         case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
-        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
-        case kIdHeight:
-            if (m_height == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_height, out, capacity);
-            return true;
-        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
-        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
-        case kIdWidth:
-            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_widthFactor, out, capacity);
-            return true;
-        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
+        case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
+        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
         case kIdOblique:
-            if (m_oblique == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            if (m_oblique == 0.0) TextLengthOrByStyle(st, true, 0.0, out, capacity);
             else PropNumberText(m_oblique * 180.0 / kGePi, 2, out, capacity);
             return true;
-        case kIdSpacing: PropLengthText(st, m_spacing, out, capacity); return true;
         case kIdSecondX:
         case kIdSecondY:
-            if (!IsAlignedOrFit()) put(u"");
+            if (!IsAlignedOrFit()) TextPropCopy(u"", out, capacity);
             else PropLengthText(st, id == kIdSecondX ? m_second.x : m_second.y, out, capacity);
             return true;
-        case kIdUpsideDown: put(IsUpsideDown() ? u"1" : u"0"); return true;
-        case kIdBackward: put(IsBackward() ? u"1" : u"0"); return true;
-        default: return false;
+        default: return PropTableText(*this, kProps, id, st, out, capacity);
     }
 }
 
 bool DrDbText::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
         case kIdText: SetText(text); return true;
-        case kIdAlign: SetAlign(PropParseInt(text)); return true;
-        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
-        case kIdX: SetPosX(PropParseNumber(text)); return true;
-        case kIdY: SetPosY(PropParseNumber(text)); return true;
-        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
-        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
         case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
-        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
-        case kIdSecondX: SetAlignOffsetX(PropParseNumber(text)); return true;
-        case kIdSecondY: SetAlignOffsetY(PropParseNumber(text)); return true;
-        case kIdUpsideDown: SetUpsideDown(PropParseInt(text) != 0); return true;
-        case kIdBackward: SetBackward(PropParseInt(text) != 0); return true;
-        default: return false;
+        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
@@ -892,18 +863,7 @@ bool DrDbText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
             return s && SetTextStyle(s);
         }
         case kIdText: return SetText(v.text.c_str());
-        case kIdAlign: return SetAlign(int(v.i));
-        case kIdHeight: return SetHeight(v.d);
-        case kIdX: return SetPosX(v.d);
-        case kIdY: return SetPosY(v.d);
-        case kIdWidth: return SetWidthFactor(v.d);
-        case kIdRotation: return SetRotation(v.d);
-        case kIdOblique: return SetOblique(v.d);
-        case kIdSpacing: return SetCharSpacing(v.d);
-        case kIdSecondX: return SetAlignOffsetX(v.d);
-        case kIdSecondY: return SetAlignOffsetY(v.d);
-        case kIdUpsideDown: return SetUpsideDown(v.i != 0);
-        case kIdBackward: return SetBackward(v.i != 0);
-        default: return false;
+        default: return PropTableRestore(*this, kProps, id, v);
     }
 }
+

@@ -29,6 +29,9 @@ enum DrTextAlign : uint8_t {
     kTextFit = 12,
 };
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbText : public DrDbEntity {
 public:
     // Longest contents kept: what the file reader accepts, so every text
@@ -137,6 +140,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbText> kProps[];
     bool SetFlagBit(uint8_t bit, int id, bool on);
     void EndTransform(const uint8_t* snapshot);
 

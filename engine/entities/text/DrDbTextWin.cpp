@@ -21,6 +21,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/fonts/CWvWinFont.h"
@@ -459,26 +460,35 @@ bool DrDbTextWin::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbTextWin> DrDbTextWin::kProps[] = {
+    {kIdAlign, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_alignCode); },
+     [](DrDbTextWin& t, double v) { return int(t.SetAlign(int(v))); }, kPropRowNoUndo},
+    {kIdX, DrPropForm::kLength, [](DrDbTextWin& t) { return t.m_ins.x; },
+     [](DrDbTextWin& t, double v) { t.m_ins.x = v; t.MarkRegen(); return 1; }, kPropRowNoUndo},
+    {kIdY, DrPropForm::kLength, [](DrDbTextWin& t) { return t.m_ins.y; },
+     [](DrDbTextWin& t, double v) { t.m_ins.y = v; t.MarkRegen(); return 1; }, kPropRowNoUndo},
+    // Shown as "by style" at 0 (GetPropText); the one property undo restores.
+    {kIdHeight, DrPropForm::kLength, [](DrDbTextWin& t) { return t.m_height; },
+     [](DrDbTextWin& t, double v) { return int(t.SetHeight(v)); }},
+    {kIdPixX, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_pixelX); },
+     [](DrDbTextWin& t, double v) { return int(t.SetPixelOffsetX(int(v))); }, kPropRowNoText | kPropRowNoUndo},
+    {kIdPixY, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_pixelY); },
+     [](DrDbTextWin& t, double v) { return int(t.SetPixelOffsetY(int(v))); }, kPropRowNoText | kPropRowNoUndo},
+    {kIdWidth, DrPropForm::kLength, [](DrDbTextWin& t) { return t.m_widthFactor; },
+     [](DrDbTextWin& t, double v) { return int(t.SetWidthFactor(v)); }, kPropRowNoUndo},
+    {kIdRotation, DrPropForm::kAngle, [](DrDbTextWin& t) { return t.m_rotation; },
+     [](DrDbTextWin& t, double v) { t.SetRotation(v); return 1; }, kPropRowNoUndo},
+    {kIdCount, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
+};
+
 bool DrDbTextWin::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (id) {
-        case kIdStyle:
-            sl.handleValue = m_style;
-            sl.SetString(m_style ? m_style->GetName() : u"");
-            return true;
+        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
         case kIdDisplay: BuildDisplayText(); return true;
-        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
-        case kIdAlign: sl.intValue = m_alignCode; return true;
-        case kIdX: sl.doubleValue = m_ins.x; return true;
-        case kIdY: sl.doubleValue = m_ins.y; return true;
-        case kIdHeight: sl.doubleValue = m_height; return true;
-        case kIdPixX: sl.intValue = m_pixelX; return true;
-        case kIdPixY: sl.intValue = m_pixelY; return true;
-        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
-        case kIdRotation: sl.doubleValue = m_rotation; return true;
-        default: return false;
+        default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 
@@ -487,67 +497,36 @@ int DrDbTextWin::SetPropValue(int id, int kind) {
     const DrPropSlots& sl = PropSlots();
     switch (id) {
         case kIdStyle: {
-            DrDbTextStyle* s = nullptr;
-            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
         case kIdText: SetText(sl.stringValue); return 1;
-        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
-        case kIdX: m_ins.x = sl.doubleValue; MarkRegen(); return 1;
-        case kIdY: m_ins.y = sl.doubleValue; MarkRegen(); return 1;
-        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
-        case kIdPixX: return SetPixelOffsetX(sl.intValue) ? 1 : 0;
-        case kIdPixY: return SetPixelOffsetY(sl.intValue) ? 1 : 0;
-        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
-        case kIdRotation: SetRotation(sl.doubleValue); return 1;
-        default: return 0;
+        default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
     }
 }
 
 bool DrDbTextWin::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& st = SettingsOf(*this);
-    auto put = [&](std::u16string_view t) {
-        const size_t n = std::min(t.size(), capacity - 1);
-        std::copy_n(t.begin(), n, out);
-        out[n] = 0;
-    };
     switch (id) {
         case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
-        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
-        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
-        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
-        case kIdHeight:
-            if (m_height == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_height, out, capacity);
-            return true;
-        case kIdWidth:
-            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_widthFactor, out, capacity);
-            return true;
-        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
-        default: return false;
+        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
+        case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
+        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
+        default: return PropTableText(*this, kProps, id, st, out, capacity);
     }
 }
 
 bool DrDbTextWin::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
         case kIdText: SetText(text); return true;
-        case kIdAlign: SetAlign(PropParseInt(text)); return true;
-        case kIdX: m_ins.x = PropParseNumber(text); MarkRegen(); return true;
-        case kIdY: m_ins.y = PropParseNumber(text); MarkRegen(); return true;
-        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
-        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
-        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
-        default: return false;
+        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
 bool DrDbTextWin::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    return id == kIdHeight && SetHeight(v.d);
+    return PropTableRestore(*this, kProps, id, v);
 }
+

@@ -35,6 +35,9 @@ public:
 DrWinTextMeasurer* SetWinTextMeasurer(DrWinTextMeasurer* measurer);
 DrWinTextMeasurer* GetWinTextMeasurer();
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbTextWin : public DrDbEntity {
 public:
     // Longest contents kept: what the file reader accepts.
@@ -114,6 +117,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbTextWin> kProps[];
     DrDbTextStyle* m_style = nullptr;
     std::u16string m_text;
     CGePoint m_ins;

@@ -18,9 +18,11 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropRowDef.h"
+#include "database/props/DrPropSlots.h"
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrPropText.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/fonts/CWvFont.h"
 #include "geometry/CGeInsXform.h"
@@ -187,6 +189,28 @@ DrDbTextStyle* TextStyleByName(DrDrawing* drawing, const char16_t* name) {
 
 DrDbTextStyle* TextStyleFromHandle(void* handle) {
     return dynamic_cast<DrDbTextStyle*>(RecordFromHandle(handle, kTableTextStyle));
+}
+
+void TextStyleToSlots(DrDbTextStyle* style, DrPropSlots& slots) {
+    slots.handleValue = style;
+    slots.SetString(style ? style->GetName() : u"");
+}
+
+DrDbTextStyle* TextStyleFromSlots(DrDrawing* drawing, int kind, const DrPropSlots& slots) {
+    if (kind == kPropHandle) return TextStyleFromHandle(slots.handleValue);
+    if (kind == kPropString) return TextStyleByName(drawing, slots.stringValue);
+    return nullptr;
+}
+
+void TextPropCopy(std::u16string_view text, char16_t* out, size_t capacity) {
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::copy_n(text.begin(), n, out);
+    out[n] = 0;
+}
+
+void TextLengthOrByStyle(const DrDrawingSettings& s, bool byStyle, double v, char16_t* out, size_t capacity) {
+    if (byStyle) TextPropCopy(LangTable().GetText(u"PROP_BYSTYLE"), out, capacity);
+    else PropLengthText(s, v, out, capacity);
 }
 
 void TextStyleListItems(DrPropRowDef& def, DrDrawing* drawing) {

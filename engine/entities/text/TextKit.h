@@ -24,6 +24,7 @@ class DrDbTextStyle;
 class DrDrawing;
 class DrPropRowDef;
 struct CWvTextParams;
+struct DrPropSlots;
 struct DrDrawingSettings;
 
 // ---- Contents and display text ----
@@ -64,6 +65,18 @@ DrDbTextStyle* TextStyleFromHandle(void* handle);
 // The list of a style row: the list keys of the drawing's styles in table
 // order (up to the row's item limit), then sorted.
 void TextStyleListItems(DrPropRowDef& def, DrDrawing* drawing);
+
+// ---- Property rows the text classes share ----
+
+// The style row's value: the record as handle and its name (empty for none).
+void TextStyleToSlots(DrDbTextStyle* style, DrPropSlots& slots);
+// The style a put names by handle (kPropHandle) or by name (kPropString);
+// null for another kind or a style the drawing does not have.
+DrDbTextStyle* TextStyleFromSlots(DrDrawing* drawing, int kind, const DrPropSlots& slots);
+// text cut to capacity - 1 units and terminated.
+void TextPropCopy(std::u16string_view text, char16_t* out, size_t capacity);
+// The localised "by style" text, or the length v.
+void TextLengthOrByStyle(const DrDrawingSettings& s, bool byStyle, double v, char16_t* out, size_t capacity);
 
 // ---- Display ----
 
