@@ -5,10 +5,14 @@
 
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
+#include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrCommandLayer.h"
+#include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrPicking.h"
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingSettings.h"
 #include "gdi/dc.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
@@ -95,10 +99,13 @@ void CCmd_TIN::Redraw() { window->Invalidate(); }
 
 CCmd_TIN_ADDPT::CCmd_TIN_ADDPT(DrWindow* window) : CCmd_TIN(window, 255, u"TINPT", u"CMD_TIN_ADDPT") {}
 
+void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
+
 void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     model.AddPoint(p.x, p.y, 0.0);
     Redraw();
     window->m_ptLastInput = p;
+    SetLastPoint(*window, &p);
 }
 
 void CCmd_TIN_ADDPT::OnRButton(const CGePoint&, os::Point, bool, bool) {
@@ -107,9 +114,11 @@ void CCmd_TIN_ADDPT::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bool, bool, os::COLORREF) {
     if (step != 1) return;
+    const DrDrawing* drawing = window->GetDrawing();
+    const int decimals = drawing ? int(drawing->GetSettings().linearPrecision) : 4;
     char16_t x[64], y[64];
-    FormatNumber(p.x, x, 64, 4, false);
-    FormatNumber(p.y, y, 64, 4, false);
+    FormatNumber(p.x, x, 64, decimals, false);
+    FormatNumber(p.y, y, 64, decimals, false);
     const std::u16string text = std::u16string(x) + u", " + y;
     window->SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
 }

@@ -43,6 +43,8 @@ protected:
 class CCmd_TIN_ADDPT : public CCmd_TIN {
 public:
     explicit CCmd_TIN_ADDPT(DrWindow* window);
+    // A typed point (absolute or relative to the last one) as a click.
+    void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
     void OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool shift, bool ctrl,

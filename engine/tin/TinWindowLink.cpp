@@ -1,7 +1,9 @@
-// The terrain model as the CAD window sees it: its tag and extents, and the
+// The terrain model as the CAD window sees it: its tag and extents, the
 // height read-out at the cursor while the model's elevation hover switch is
-// on.
+// on, its points for the object snap, its boundary for the context menu and
+// its picture.
 #include "geometry/CGePoint.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "tin/CTinModel.h"
 #include "tin/TinFiles.h"
@@ -21,6 +23,18 @@ public:
     }
     bool ShowsHeights() const override { return TinModel().m_switches[kTinHoverZ] != 0; }
     bool HeightAt(const CGePoint& p, double& z) const override { return TinModel().GetZ(p.x, p.y, &z); }
+    bool FirstPointInside(const CGeRect& r, CGePoint& out) const override {
+        const CTinPoint* p = TinModel().FindPointInRect(r);
+        if (p) out = {p->x, p->y};
+        return p != nullptr;
+    }
+    bool GetBoundaryPolygon(std::vector<CGePoint>& out) const override {
+        out.clear();
+        CGePolyline polygon;
+        if (!TinModel().BuildBndPolygon(polygon)) return false;
+        for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) out.push_back(v->GetPoint());
+        return out.size() >= 3;
+    }
     void Draw(DrWindow& window, os::HDC dc) override {
         if (TinModel().PointCount() > 0) DrawTin(dc, window, TinModel(), &TinFillTiles());
     }

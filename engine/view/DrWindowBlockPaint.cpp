@@ -28,6 +28,7 @@
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
 #include "view/SimpleSvg.h"
 
 namespace {
@@ -195,6 +196,9 @@ void DrWindow::PaintBlock(os::HDC dc) {
         writer = std::make_unique<SvgCallWriter>(previousRecorder);
         dc->SetRecorder(writer.get());
     }
+
+    // The terrain model lies under the entities.
+    if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, dc);
 
     if (m_pBlock) {
         DrDrawing* drawing = GetDrawing();

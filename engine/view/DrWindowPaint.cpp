@@ -196,7 +196,6 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         else PaintBlock(dc);
         m_bShowEditFrame = frame;
         m_bShowBasePoint = basePoint;
-        if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, dc);
     }
     if (kind == 0 && m_nInputState == 0 && ViewOptions().watermarkText[0]) DrawWatermark(dc);
     RaisePaintEvent(dc, 1, false);

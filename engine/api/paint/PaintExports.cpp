@@ -23,6 +23,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGeRect.h"
 #include "tin/CTinModel.h"
+#include "tin/TinDraw.h"
 #include "view/CPaintObjects.h"
 #include "view/DrPaintText.h"
 #include "view/DrWindow.h"
@@ -159,16 +160,10 @@ int32_t drPaint_DrawGrid(void* hWnd, void* hGrid, int32_t destination, uint32_t 
 
 int32_t drPaint_DrawTIN(void* hWnd, void* hTin) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        const CTinModel* tin = CTinModel::FromHandle(hTin);
-        if (!tin) return 0;
-        const CTinModel& model = *tin;
-        // The triangles' edges with the pen of the paint.
-        for (const CTinTrian* t = model.FirstTrian(); t; t = t->Next()) {
-            if (!t->m_p[0] || !t->m_p[1] || !t->m_p[2]) continue;
-            const CGePoint corners[3] = {{t->m_p[0]->x, t->m_p[0]->y}, {t->m_p[1]->x, t->m_p[1]->y},
-                                         {t->m_p[2]->x, t->m_p[2]->y}};
-            w.DrawPolyline(dc, corners, 3, true);
-        }
+        CTinModel* model = CTinModel::FromHandle(hTin);
+        if (!model) return 0;
+        // As the window's terrain display draws it, without fill tiles.
+        DrawTin(dc, w, *model, nullptr);
         return 1;
     });
 }

@@ -14,6 +14,7 @@
 #include "entities/raster/CWvDib.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "tin/CTinModel.h"
 #include "view/CPaintObjects.h"
@@ -117,6 +118,39 @@ TEST_F(PaintPassTest, PrimitivesWorkOnlyInsideAPaint) {
     for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(bad[i], 0) << i;
     drPaint_DeletePtbuf(buffer);
     drPaint_DeleteMpgon(mpgon);
+}
+
+TEST_F(PaintPassTest, TheTerrainIsDrawnAsTheWindowDrawsIt) {
+    ResetTinModel();
+    CTinModel& model = TinModel();
+    for (uint8_t& sw : model.m_switches) sw = 0;
+    model.m_switches[kTinShowPoints] = 1;
+    model.m_switches[kTinShowBoundary] = 1;
+    CGePolyline outline;
+    for (const CGePoint& p : {CGePoint{10, 10}, CGePoint{10, 70}, CGePoint{90, 70}, CGePoint{90, 10}}) {
+        CTinPoint* point = model.AddPoint(p.x, p.y, 0);
+        outline.AddVertex(p, int32_t(point->m_index), 0.0, nullptr);
+    }
+    ASSERT_TRUE(model.BndSetFromPline(outline));
+    int32_t drawn = 0, foreign = 1;
+    size_t squares = 0, boundaries = 0;
+    Paint([&] {
+        const size_t before = rec.calls.size();
+        drawn = drPaint_DrawTIN(window, &model);
+        foreign = drPaint_DrawTIN(window, window);
+        for (size_t i = before; i < rec.calls.size(); ++i) {
+            const os::DcCall& c = rec.calls[i];
+            if (c.op == os::DcOp::Rectangle) ++squares;
+            if (c.op == os::DcOp::Polyline && c.pen.lopnWidth.x == 2 &&
+                c.pen.lopnColor == model.m_colours[kTinColBoundary])
+                ++boundaries;
+        }
+    });
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(foreign, 0);
+    EXPECT_EQ(squares, 4u + 4u);  // the points and the boundary's vertex marks
+    EXPECT_EQ(boundaries, 1u);
+    ResetTinModel();
 }
 
 TEST_F(PaintPassTest, PensAndBrushesLiveForOnePaint) {

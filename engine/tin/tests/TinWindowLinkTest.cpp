@@ -44,3 +44,22 @@ TEST_F(TinWindowLink, TheWindowSeesTheModelAndItsHeights) {
     M().m_switches[kTinHoverZ] = 1;  // property 1834
     EXPECT_TRUE(link->ShowsHeights());
 }
+
+TEST_F(TinWindowLink, BoundaryPolygonAndSnapPoints) {
+    RegisterTinWindowLink();
+    DrTinModelLink* link = WindowHostHooks().terrainModel();
+    std::vector<CGePoint> polygon;
+    EXPECT_FALSE(link->GetBoundaryPolygon(polygon));
+    SetBoundary(M(), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ASSERT_TRUE(link->GetBoundaryPolygon(polygon));
+    ASSERT_EQ(polygon.size(), 4u);
+    EXPECT_EQ(polygon[0].x, M().GetBndPoint(0)->x);
+    EXPECT_EQ(polygon[2].y, M().GetBndPoint(2)->y);
+
+    // Strictly inside the rectangle: a point on its edge is not found.
+    CGePoint p;
+    EXPECT_FALSE(link->FirstPointInside(CGeRect{10, -1, 12, 1}, p));
+    EXPECT_TRUE(link->FirstPointInside(CGeRect{9, -1, 11, 1}, p));
+    EXPECT_EQ(p.x, 10.0);
+    EXPECT_EQ(p.y, 0.0);
+}

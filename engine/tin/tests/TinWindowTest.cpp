@@ -1,6 +1,7 @@
 // The CAD window's terrain operations on a headless window: plain commands,
 // messages and dialogs answered by the script driver, the progress window
 // and step mode's keys.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,15 +12,20 @@
 #include "commands/framework/DrCommandLayer.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/input/DrDirectActions.h"
+#include "commands/tools/DrContextMenus.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "entities/EntityClasses.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/create/DrBlockCreate.h"
 #include "entities/text/DrDbText.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrDefaultStrings.h"
 #include "geometry/CItemPline.h"
+#include "gdi/recorder.h"
 #include "geometry/GeAngle.h"
 #include "tin/ProgressWnd.h"
 #include "tin/TinCommands.h"
@@ -28,6 +34,7 @@
 #include "tin/TinWindow.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 #include "view/tests/ViewTestSupport.h"
 
 namespace {
@@ -134,6 +141,31 @@ TEST_F(TinWindowTest, CancelInTheProgressWindowKeepsTheOldTriangles) {
     EXPECT_NE(text.find(u"\nTriangles: "), std::u16string::npos);
     int64_t i = 0;
     for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->m_index, i);
+}
+
+TEST_F(TinWindowTest, TheTerrainIsPaintedUnderTheEntities) {
+    window->SetView({0.0, 0.0, 400.0, 300.0}, true);
+    for (uint8_t& sw : M().m_switches) sw = 0;
+    M().m_switches[kTinShowPoints] = 1;
+    M().AddPoint(100, 100, 0);
+    DrDbLine* line = AddLine(drawing.GetModelSpace(), {10, 10}, {200, 150});
+    ASSERT_NE(line, nullptr);
+    line->Regen();
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    os::DcRecording rec;
+    dc->SetRecorder(&rec);
+    window->PaintBlock(dc);
+    os::DeleteDC(dc);
+    // The point's square comes before any stroke of the line.
+    size_t square = rec.calls.size(), stroke = rec.calls.size();
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        const os::DcOp op = rec.calls[i].op;
+        if (op == os::DcOp::Rectangle && square == rec.calls.size()) square = i;
+        if ((op == os::DcOp::Polyline || op == os::DcOp::LineTo) && stroke == rec.calls.size()) stroke = i;
+    }
+    ASSERT_LT(square, rec.calls.size());
+    ASSERT_LT(stroke, rec.calls.size());
+    EXPECT_LT(square, stroke);
 }
 
 TEST_F(TinWindowTest, StepModeKeys) {
@@ -406,6 +438,45 @@ TEST_F(TinCommandTest, SwapDeleteAndAdd) {
     EXPECT_EQ(M().PointCount(), 5);
     EXPECT_EQ(M().GetPointI(4)->z, 0.0);
     EXPECT_EQ(window->m_ptLastInput.x, 7.0);
+
+    // Typed input: relative to the last point, absolute, and text that is
+    // no point.
+    add.OnText(u"@10,0");
+    ASSERT_EQ(M().PointCount(), 6);
+    EXPECT_EQ(M().GetPointI(5)->x, 17.0);
+    EXPECT_EQ(M().GetPointI(5)->y, 8.0);
+    EXPECT_EQ(M().GetPointI(5)->z, 0.0);
+    add.OnText(u"30,40");
+    ASSERT_EQ(M().PointCount(), 7);
+    EXPECT_EQ(M().GetPointI(6)->y, 40.0);
+    add.OnText(u"abc");
+    EXPECT_EQ(M().PointCount(), 7);
+}
+
+TEST_F(TinCommandTest, ContextMenuOverTheBoundaryRunsTheTerrainCommands) {
+    SetBoundary(M(), {{100, 100}, {300, 100}, {300, 200}, {100, 200}});
+    window->m_bTinShown = true;
+    auto ids = [&](const CGePoint& p) {
+        std::vector<os::UINT> out;
+        os::HMENU menu = os::CreatePopupMenu();
+        BuildContextMenu(*window, menu, p);
+        for (int i = 0; i < os::GetMenuItemCount(menu); ++i) out.push_back(os::GetMenuItemID(menu, i));
+        os::DestroyMenu(menu);
+        return out;
+    };
+    auto has = [](const std::vector<os::UINT>& v, os::UINT id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    EXPECT_TRUE(has(ids({200, 150}), 32180));
+    EXPECT_TRUE(has(ids({200, 150}), 32184));
+    EXPECT_FALSE(has(ids({50, 50}), 32180));  // outside the boundary
+    // A boundary vertex outside the view: no terrain entries.
+    window->SetView({0.0, 0.0, 250.0, 180.0}, true);
+    EXPECT_FALSE(has(ids({200, 150}), 32180));
+    window->SetView({0.0, 0.0, 400.0, 300.0}, true);
+
+    // Remove the boundary (plain command 269).
+    OnPopupCommand(*window, 32183);
+    EXPECT_EQ(M().BndCount(), 0);
+    EXPECT_FALSE(has(ids({200, 150}), 32180));
 }
 
 TEST_F(TinCommandTest, StartRefusesWithoutWhatTheCommandNeeds) {
