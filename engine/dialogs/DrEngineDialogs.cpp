@@ -37,6 +37,7 @@
 #include "dialogs/DrSpiralDialog.h"
 #include "dialogs/DrTextDialogs.h"
 #include "dialogs/DrTextStylesDialog.h"
+#include "dialogs/DrTinTemplates.h"
 #include "dialogs/DrWindowSettingsDialogs.h"
 #include "dialogs/DrXrefsDialog.h"
 #include "environment/DrEnvFolders.h"
@@ -59,6 +60,7 @@ constexpr int kTemplateIds[] = {
     kSelectBlockTemplate, kSelectTextStyleTemplate, kPointTypeTemplate, kPointStylesTemplate, kLayoutsTemplate,
     kPageTemplate,
     kDrawingInfoTemplate, kOptionsTemplate, kPrintDialogTemplate,
+    kTinPointTemplate, kTinPointFieldsTemplate, kTinPropsTemplate, kTinIsoTemplate, kTinFillTemplate,
 };
 
 }  // namespace
@@ -102,6 +104,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterCoordinateTemplates();
     dlg::RegisterWindowSettingsTemplates();
     dlg::RegisterPrintTemplate();
+    dlg::RegisterTinTemplates();
     SetAskReloadBlock(&dlg::AskReloadExistingBlock);
 
     // Entries of dialogs not built yet keep what they hold.

@@ -17,6 +17,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "tin/CTinModel.h"
+#include "tin/TinPointDialogs.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
@@ -121,6 +122,26 @@ void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bo
     FormatNumber(p.y, y, 64, decimals, false);
     const std::u16string text = std::u16string(x) + u", " + y;
     window->SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
+}
+
+// ---- Edit a point ----
+
+CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window) : CCmd_TIN(window, 257, u"TINEDITPT", u"CMD_TIN_EDITPT") {}
+
+const char16_t* CCmd_TIN_EDITPT::Refusal() const { return model.PointCount() == 0 ? u"TIN_NOPOINTS" : nullptr; }
+
+void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
+    if (!picked) return;
+    os::Point screen = pixel;
+    os::ClientToScreen(window->m_hWnd, &screen);
+    if (RunTinPointDialog(*window, screen, *picked, model)) model.Update();
+    Redraw();
+    window->TakeFocus();
+}
+
+void CCmd_TIN_EDITPT::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
+    DrawPickBox(*window, dc);
+    SetHover(*window, u"TIN_PICKPT", pixel);
 }
 
 // ---- Delete points ----
@@ -277,6 +298,7 @@ void CCmd_TIN_BND::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, b
 void RegisterTinCommands() {
     static const DrCommandTableEntry rows[] = {
         {255, u"TINPT", u"CMD_TIN_ADDPT", &MakeTableCommand<CCmd_TIN_ADDPT>},
+        {257, u"TINEDITPT", u"CMD_TIN_EDITPT", &MakeTableCommand<CCmd_TIN_EDITPT>},
         {258, u"TINDELPT", u"CMD_TIN_DELPT", &MakeTableCommand<CCmd_TIN_DELPT>},
         {261, u"TINDELTR", u"CMD_TIN_DELTR", &MakeTableCommand<CCmd_TIN_DELTR>},
         {262, u"TINSWAPTR", u"CMD_TIN_SWAPTR", &MakeTableCommand<CCmd_TIN_SWAPTR>},

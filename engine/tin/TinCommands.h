@@ -1,5 +1,5 @@
-// The terrain model's interactive commands of a CAD window: add, delete
-// points, delete triangles, swap a diagonal and pick the boundary. They act
+// The terrain model's interactive commands of a CAD window: add, edit and
+// delete points, delete triangles, swap a diagonal and pick the boundary. They act
 // on the engine's one model and register in the window's command table.
 #pragma once
 
@@ -52,6 +52,19 @@ public:
 
 protected:
     const char16_t* Refusal() const override { return nullptr; }
+};
+
+// Edits the picked point in the point dialog.
+class CCmd_TIN_EDITPT : public CCmd_TIN {
+public:
+    explicit CCmd_TIN_EDITPT(DrWindow* window);
+    void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool shift, bool ctrl,
+                     os::COLORREF color) override;
+    bool AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) override { return SnapToPoint(p, out); }
+
+protected:
+    const char16_t* Refusal() const override;
 };
 
 class CCmd_TIN_DELPT : public CCmd_TIN {

@@ -29,6 +29,7 @@
 #include "tin/CTinModel.h"
 #include "tin/CTinTileSet.h"
 #include "tin/ProgressWnd.h"
+#include "tin/TinDialogs.h"
 #include "tin/TinIsolines.h"
 #include "tin/TinWindowOps.h"
 #include "ui/commdlg.h"
@@ -489,12 +490,8 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
         m.Clear();
     }
     if (!m.FileLoad(path.c_str())) return false;
-    std::u16string tiles = path;
-    const size_t dot = tiles.find_last_of(u'.');
-    const size_t slash = tiles.find_last_of(u"/\\");
-    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) tiles.resize(dot);
-    tiles += u".bri";
-    if (tiles.size() <= 256 && TinFillTiles().Read(tiles.c_str())) {
+    std::u16string tiles;
+    if (TinTilesPath(path, tiles) && TinFillTiles().Read(tiles.c_str())) {
         if (TinFillTiles().m_pixelSize > 0.0) m.m_fillPixel = TinFillTiles().m_pixelSize;
         if (TinFillTiles().m_fillDz > 0.0) m.m_fillDz = TinFillTiles().m_fillDz;
     }
@@ -511,6 +508,24 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     if (w.m_bTinShown) w.UpdateExtents();
     Redraw(w, false);
     return true;
+}
+
+bool TinTilesPath(const std::u16string& modelPath, std::u16string& out) {
+    if (modelPath.empty()) return false;
+    out = modelPath;
+    const size_t dot = out.find_last_of(u'.');
+    const size_t slash = out.find_last_of(u"/\\");
+    if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) out.resize(dot);
+    out += u".bri";
+    return out.size() <= 256;
+}
+
+int64_t TinGenerateIsolines(DrWindow& w) {
+    auto run = std::make_unique<ProgressRun>();
+    StartProgress(*run, w, u"TIN_ISOGEN", Formatted(u"TIN_ISOGEN_Z", 0.0), Formatted(u"TIN_ISOGEN_NUM", 0));
+    const int64_t made = Model().GenIsolines(&TinIsoProgress, reinterpret_cast<uint64_t>(run.get()));
+    run->wnd.Close();
+    return made;
 }
 
 void TinIsolinesToDrawing(DrWindow& w) {
@@ -565,6 +580,7 @@ bool RunTinCommand(DrWindow& w, int32_t id) {
         return true;
     case 252: TinLoadFile(w, nullptr); return true;
     case 253: TinSaveFile(w, nullptr, false); return true;
+    case 254: RunTinPropsDialog(w); return true;
     case 256: TinLoadPoints(w, nullptr); return true;
     case 259: TinDeleteDuplicates(w); return true;
     case 260:

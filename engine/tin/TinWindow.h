@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/types.h"
 
@@ -33,6 +34,11 @@ void TinDeleteTrianglesByBoundary(DrWindow& window);
 void TinDeletePointsByBoundary(DrWindow& window);
 void TinDeleteBoundary(DrWindow& window);
 void TinIsolinesToDrawing(DrWindow& window);
+// Generates the model's isolines with the progress window shown; the count.
+int64_t TinGenerateIsolines(DrWindow& window);
+// The fill tiles file of a model file: its extension replaced by "bri";
+// false when there is no name or the result passes 256 characters.
+bool TinTilesPath(const std::u16string& modelPath, std::u16string& out);
 // Zooms to the model's extents (not while the view is kept).
 void TinZoom(DrWindow& window);
 // Step mode's keys: true (the key is consumed) while the model steps.

@@ -148,7 +148,7 @@ TEST_F(PaintPassTest, TheTerrainIsDrawnAsTheWindowDrawsIt) {
     });
     EXPECT_EQ(drawn, 1);
     EXPECT_EQ(foreign, 0);
-    EXPECT_EQ(squares, 4u + 4u);  // the points and the boundary's vertex marks
+    EXPECT_EQ(squares, 4u);  // the points
     EXPECT_EQ(boundaries, 1u);
     ResetTinModel();
 }

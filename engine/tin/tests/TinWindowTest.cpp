@@ -8,22 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "TinTestSupport.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "TinWindowTestSupport.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/input/DrDirectActions.h"
 #include "commands/tools/DrContextMenus.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
-#include "dialogs/DrEngineDialogs.h"
-#include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/text/DrDbText.h"
-#include "environment/DrBuiltInText.h"
-#include "environment/DrDefaultStrings.h"
 #include "geometry/CItemPline.h"
 #include "gdi/recorder.h"
 #include "geometry/GeAngle.h"
@@ -35,59 +30,8 @@
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/tests/ViewTestSupport.h"
 
 namespace {
-
-class TinWindowTest : public ViewTest {
-protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        ResetTinModel();
-        SetDefaultStrings();
-        RegisterBuiltInTexts();
-        RegisterEntityClasses();
-        RegisterCommandLayer();
-        RegisterEngineDialogs();
-        RegisterTinLayer();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-        TinSettings() = {};
-        TinFileType() = 0;
-        dir = std::filesystem::temp_directory_path() / ("ferro_tinwnd_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        if (DrWindow::IsValid(window)) DrWindow::Delete(window);
-        SetDialogEntries({});
-        ResetTinModel();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        ViewTest::TearDown();
-    }
-
-    CTinModel& M() { return TinModel(); }
-    // The next message box: its text is kept, the button clicked.
-    void AnswerMessage(int button, std::u16string* text = nullptr) {
-        os::script::on(os::kMessageBoxTemplate)
-            .run([text](os::HWND box) {
-                if (text) *text = os::GetDlgItemTextString(box, os::kMessageBoxText);
-            })
-            .click(button);
-    }
-    // A square of 100 with n points inside, triangulated by the model.
-    void Triangulated(int n) {
-        SetBoundary(M(), {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-        for (int i = 0; i < n; ++i) M().AddPoint(3 + (i * 37) % 94, 3 + (i * 61) % 94 + 0.01 * i, i % 7);
-        ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
-    }
-    std::u16string File(const char* name) const { return (dir / name).u16string(); }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
-    std::filesystem::path dir;
-};
 
 TEST_F(TinWindowTest, TriangulationNeedsABoundaryAndKeepsTheTriangles) {
     Triangulated(20);
@@ -336,35 +280,6 @@ TEST_F(TinWindowTest, IsolinesIntoTheDrawing) {
 }  // namespace
 
 namespace {
-
-class TinCommandTest : public TinWindowTest {
-protected:
-    void SetUp() override {
-        TinWindowTest::SetUp();
-        window->SetView({0.0, 0.0, 400.0, 300.0}, true);
-    }
-    template <class Command>
-    Command& Cmd(int32_t id) {
-        auto* c = dynamic_cast<Command*>(window->FindCommand(id));
-        EXPECT_NE(c, nullptr) << id;
-        return *c;
-    }
-    // A click as the window hands it: snapped first, then the point.
-    static void Click(CCmd_TIN& c, const CGePoint& p) {
-        CGePoint at = p;
-        c.AdjustPoint(p, at, 1);
-        c.OnPoint(at, {}, false, false);
-    }
-    // A square of two triangles sharing the diagonal (0,0)-(100,100).
-    void Square() {
-        M().AddPoint(0, 0, 0);
-        M().AddPoint(100, 0, 0);
-        M().AddPoint(100, 100, 0);
-        M().AddPoint(0, 100, 0);
-        ASSERT_NE(M().AddTrianI(0, 2, 1, false), nullptr);
-        ASSERT_NE(M().AddTrianI(0, 3, 2, false), nullptr);
-    }
-};
 
 TEST_F(TinCommandTest, BoundaryTurnsCrossingsAndClosing) {
     const double r10 = 190.0 * kGePi / 180.0, r99 = 189.9 * kGePi / 180.0;
