@@ -124,11 +124,19 @@ void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bo
     window->SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
 }
 
+// ---- Commands on a picked point ----
+
+const char16_t* CCmd_TIN_PointPick::Refusal() const { return model.PointCount() == 0 ? u"TIN_NOPOINTS" : nullptr; }
+
+void CCmd_TIN_PointPick::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
+    DrawPickBox(*window, dc);
+    SetHover(*window, u"TIN_PICKPT", pixel);
+}
+
 // ---- Edit a point ----
 
-CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window) : CCmd_TIN(window, 257, u"TINEDITPT", u"CMD_TIN_EDITPT") {}
-
-const char16_t* CCmd_TIN_EDITPT::Refusal() const { return model.PointCount() == 0 ? u"TIN_NOPOINTS" : nullptr; }
+CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window)
+    : CCmd_TIN_PointPick(window, 257, u"TINEDITPT", u"CMD_TIN_EDITPT") {}
 
 void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
     if (!picked) return;
@@ -139,16 +147,9 @@ void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
     window->TakeFocus();
 }
 
-void CCmd_TIN_EDITPT::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
-    DrawPickBox(*window, dc);
-    SetHover(*window, u"TIN_PICKPT", pixel);
-}
-
 // ---- Delete points ----
 
-CCmd_TIN_DELPT::CCmd_TIN_DELPT(DrWindow* window) : CCmd_TIN(window, 258, u"TINDELPT", u"CMD_TIN_DELPT") {}
-
-const char16_t* CCmd_TIN_DELPT::Refusal() const { return model.PointCount() == 0 ? u"TIN_NOPOINTS" : nullptr; }
+CCmd_TIN_DELPT::CCmd_TIN_DELPT(DrWindow* window) : CCmd_TIN_PointPick(window, 258, u"TINDELPT", u"CMD_TIN_DELPT") {}
 
 void CCmd_TIN_DELPT::OnPoint(const CGePoint&, os::Point, bool, bool) {
     if (!picked) return;
@@ -158,10 +159,6 @@ void CCmd_TIN_DELPT::OnPoint(const CGePoint&, os::Point, bool, bool) {
     Redraw();
 }
 
-void CCmd_TIN_DELPT::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
-    DrawPickBox(*window, dc);
-    SetHover(*window, u"TIN_PICKPT", pixel);
-}
 
 // ---- Delete triangles ----
 

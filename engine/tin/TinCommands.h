@@ -54,11 +54,11 @@ protected:
     const char16_t* Refusal() const override { return nullptr; }
 };
 
-// Edits the picked point in the point dialog.
-class CCmd_TIN_EDITPT : public CCmd_TIN {
+// The commands that act on a picked point: refused without points, the
+// pick box and its hover text while the mouse moves.
+class CCmd_TIN_PointPick : public CCmd_TIN {
 public:
-    explicit CCmd_TIN_EDITPT(DrWindow* window);
-    void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
+    using CCmd_TIN::CCmd_TIN;
     void OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     bool AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) override { return SnapToPoint(p, out); }
@@ -67,16 +67,17 @@ protected:
     const char16_t* Refusal() const override;
 };
 
-class CCmd_TIN_DELPT : public CCmd_TIN {
+// Edits the picked point in the point dialog.
+class CCmd_TIN_EDITPT : public CCmd_TIN_PointPick {
+public:
+    explicit CCmd_TIN_EDITPT(DrWindow* window);
+    void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
+};
+
+class CCmd_TIN_DELPT : public CCmd_TIN_PointPick {
 public:
     explicit CCmd_TIN_DELPT(DrWindow* window);
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool shift, bool ctrl,
-                     os::COLORREF color) override;
-    bool AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) override { return SnapToPoint(p, out); }
-
-protected:
-    const char16_t* Refusal() const override;
 };
 
 class CCmd_TIN_DELTR : public CCmd_TIN {
