@@ -23,10 +23,13 @@
 #include "dialogs/DrDialogFrame.h"
 #include "dialogs/DrPickerDialogs.h"
 #include "dialogs/DrTableManager.h"
+#include "base/win32/Win32Helpers.h"
 #include "entities/basic/DrPropText.h"
+#include "entities/ops/ShapefileImport.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
 #include "environment/DrEngineSettings.h"
+#include "environment/DrEnvFolders.h"
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -350,6 +353,35 @@ void ClearLayer() {
     if (m.m_drawing) m.m_drawing->CountRecordUses();
 }
 
+// The folder the shapefile dialog opens in: the one used last, at first
+// the engine's own folder.
+std::u16string& ShapefileFolder() {
+    static std::u16string folder = EnvFolders().engine;
+    return folder;
+}
+
+void LoadShapefile() {
+    LayersManager& m = Manager();
+    DrDbLayer* layer = FirstSelectedLive();
+    if (!layer || !m.m_window) return;
+    char16_t folder[kFileDialogFolderCapacity] = {};
+    const std::u16string& start = ShapefileFolder();
+    start.copy(folder, std::min(start.size(), kFileDialogFolderCapacity - 1));
+    char16_t file[kFileDialogFileCapacity] = {};
+    if (!AskOpenFileName(m.m_dialog, u"ArcView Shapefile  (*.shp)|*.shp|", u"shp", folder, file, nullptr)) return;
+    ShapefileFolder() = folder;
+    DrDbBlock* block = m.m_window->GetBlock();
+    const int count = block ? ImportShapefile(block, file, layer) : 0;
+    char16_t report[1200];
+    FormatText(report, std::size(report), DlgText(u"DG_SHP_LOADED"), count, layer->GetName(), file);
+    DialogMessageBox(m.m_window->m_hWnd, report, MB_OK | MB_ICONINFORMATION);
+    if (count <= 0) return;
+    m.m_window->ApplyBlockSettings();
+    m.m_window->ZoomExtents();
+    m.m_window->Invalidate();
+    if (m.m_drawing) m.m_drawing->CountRecordUses();
+}
+
 void OnPopup(CWvCtrlGrid*, CWvTRow* row, int32_t) {
     LayersManager& m = Manager();
     DrDbLayer* layer = LayerOf(row);
@@ -369,6 +401,8 @@ void OnPopup(CWvCtrlGrid*, CWvTRow* row, int32_t) {
         AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenu(menu, MF_STRING, 7, DlgText(u"DG_LAY_M2_CLEAR"));
     }
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, 8, DlgText(u"DG_LAY_M2_LOADSHP"));
     const UINT entry = m.TrackPopup(menu);
     if (m.RunPopupEntry(entry)) return;
     DrDbLayerTable* layers = m.Layers();
@@ -383,6 +417,7 @@ void OnPopup(CWvCtrlGrid*, CWvTRow* row, int32_t) {
                 if (!static_cast<DrDbLayer*>(r)->IsOn()) static_cast<DrDbLayer*>(r)->SetOn(true);
             break;
         case 7: ClearLayer(); break;
+        case 8: LoadShapefile(); break;
         default: return;
     }
     m.Fill(nullptr);

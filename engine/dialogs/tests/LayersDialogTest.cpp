@@ -1,6 +1,7 @@
 // The layers manager over a headless CAD window: deletion marks and their
 // warnings, the line width column, flags for the selected rows, viewport
-// overrides, making layers current and the colour picker's Cancel.
+// overrides, making layers current, the colour picker's Cancel and loading
+// a shapefile onto a layer from the popup.
 #include "DialogTestSupport.h"
 #include "base/win32/tests/GridTestDriver.h"
 #include "database/drawing/DrDrawing.h"
@@ -15,6 +16,10 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
 #include "environment/DrEngineSettings.h"
+#include <cstring>
+
+#include "sys/tests/temp_folder.h"
+#include "ui/commdlg.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
 
@@ -276,4 +281,88 @@ TEST_F(LayersDialogTest, PopupUnlocksAllAndClearsALayer) {
         .click(os::IDYES);
     dlg::RunLayersDialog(window, nullptr);
     EXPECT_EQ(drawing.GetModelSpace()->CountEntities(), 0);
+}
+
+namespace {
+
+// A shapefile of one polyline record with the points (0, 0), (1, 2), (3, 2).
+std::string OnePolylineFile() {
+    std::string b(100, '\0');
+    auto big = [](std::string& s, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (24 - 8 * i));
+    };
+    auto little = [](std::string& s, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += char(v >> (8 * i));
+    };
+    auto real = [](std::string& s, double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        for (int i = 0; i < 8; ++i) s += char(u >> (8 * i));
+    };
+    std::string c;
+    little(c, 3);
+    c.resize(36);
+    little(c, 1);
+    little(c, 3);
+    little(c, 0);
+    for (double v : {0.0, 0.0, 1.0, 2.0, 3.0, 2.0}) real(c, v);
+    std::string record(8, '\0');
+    big(record, 0, 1);
+    big(record, 4, uint32_t(c.size() / 2));
+    b += record + c;
+    big(b, 0, 9994);
+    big(b, 24, uint32_t(b.size() / 2));
+    b[32] = 3;
+    return b;
+}
+
+}  // namespace
+
+TEST_F(LayersDialogTest, PopupLoadsAShapefileOntoTheSelectedLayer) {
+    os::testing::TempFolder folder;
+    const std::u16string file = os::testing::EnginePath(folder.Write("roads.shp", OnePolylineFile()));
+    const std::u16string empty = os::testing::EnginePath(folder.Write("empty.shp", "not a shapefile"));
+    const int before = drawing.GetModelSpace()->CountEntities();
+    std::vector<std::u16string> reports;
+    std::u16string secondFolder;
+    os::script::on(kLayersTemplate)
+        .run([](os::HWND) {
+            Grid().Click(Item(u"B"), kName);
+            os::script::ChooseFromNextMenu(8);  // Load ArcView Shapefile; the dialog is cancelled
+            Grid().RightClick(Item(u"B"), kName);
+            Grid().Click(Item(u"B"), kName);
+            os::script::ChooseFromNextMenu(8);
+            Grid().RightClick(Item(u"B"), kName);
+        })
+        .run([this](os::HWND) {
+            EXPECT_EQ(Grid().CellText(Item(u"B"), kObjects), u"1");
+            Grid().Click(Item(u"D"), kName);
+            os::script::ChooseFromNextMenu(8);
+            Grid().RightClick(Item(u"D"), kName);
+        })
+        .click(kDlgCancel);
+    os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, file).click(os::IDOK);
+    os::script::on(os::kOpenFileTemplate)
+        .run([&](os::HWND d) { secondFolder = ItemText(d, os::kFileFolderText); })
+        .type(os::kFileNameEdit, empty)
+        .click(os::IDOK);
+    for (int i = 0; i < 2; ++i)
+        os::script::on(os::kMessageBoxTemplate)
+            .run([&](os::HWND box) { reports.push_back(ItemText(box, os::kMessageBoxText)); })
+            .click(os::IDOK);
+    dlg::RunLayersDialog(window, nullptr);
+
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], u"1 entities have been added to the layer\n'B'\nLoaded from the file\n'" + file + u"'");
+    EXPECT_EQ(reports[1], u"0 entities have been added to the layer\n'D'\nLoaded from the file\n'" + empty + u"'");
+    // The second dialog opened in the folder of the first file.
+    EXPECT_NE(secondFolder.find(os::testing::EnginePath(folder.path().filename())), std::u16string::npos);
+    ASSERT_EQ(drawing.GetModelSpace()->CountEntities(), before + 1);
+    DrDbEntity* added = drawing.GetModelSpace()->GetLastEntity();
+    EXPECT_EQ(added->GetLayer(), Layer(u"B"));
+    EXPECT_EQ(added->GetExtents().xmax, 3000.0);
+    // The layer of the import stays current; a file that is not a
+    // shapefile changes nothing.
+    EXPECT_EQ(layers().GetCurrentRecord(), Layer(u"B"));
 }

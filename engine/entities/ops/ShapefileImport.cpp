@@ -132,11 +132,12 @@ int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, co
                          DrDbTableRecord* layer) {
     if (!block || !bytes || size < kHeaderSize) return 0;
     if (ReadBE32(bytes) != kFileCode) return 0;
-    // The header's length (16-bit words) must describe the bytes at hand: a
-    // negative, tiny or too large value marks a damaged file.
+    // The header's length (16-bit words) bounds every record's content; the
+    // records are read up to the end of the bytes at hand, so a cut file
+    // keeps the records before the cut.
     const int64_t declared = int64_t(ReadBE32(bytes + 24)) * 2;
-    if (declared < int64_t(kHeaderSize) || uint64_t(declared) > size) return 0;
-    const size_t end = size_t(declared);
+    const uint64_t buffer = declared > 0 ? uint64_t(declared) : 0;
+    const size_t end = size;
     const int32_t fileType = ReadLE32(bytes + 32);
 
     DrDrawing* drawing = block->GetDrawing();
@@ -152,7 +153,7 @@ int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, co
         const int32_t key = ReadBE32(bytes + pos);
         const int64_t length = int64_t(ReadBE32(bytes + pos + 4)) * 2;
         pos += 8;
-        if (length < 0 || uint64_t(length) > end - pos) break;
+        if (length < 0 || uint64_t(length) > buffer || uint64_t(length) > end - pos) break;
         const uint8_t* c = bytes + pos;
         const size_t n = size_t(length);
         pos += n;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "OpsTestSupport.h"
+#include "base/tests/ByteMutations.h"
 #include "database/styles/DrDbPntStyle.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/ops/ShapefileImport.h"
@@ -207,13 +208,16 @@ TEST_F(ShapefileImportTest, DamagedFilesAreRefusedOrStopCleanly) {
     auto badCode = good;
     badCode[3] = 0;
     cases.push_back({"wrong file code", badCode, 0});
-    cases.push_back({"negative length", w.Bytes(0x7FFFFFFF) /* words: too large */, 0});
+    // The header's length only bounds the records: a huge one reads the file
+    // as it is, one below zero or below a record's size takes nothing.
+    cases.push_back({"huge length", w.Bytes(0x7FFFFFFF), 2});
     auto neg = w.Bytes();
-    neg[24] = 0xFF;  // negative length
+    neg[24] = 0xFF;
     cases.push_back({"length below zero", neg, 0});
-    cases.push_back({"length larger than the file", w.Bytes(int64_t(good.size()) / 2 + 100), 0});
-    // Truncated inside the second record: the header no longer matches.
-    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.end() - 10), 0});
+    cases.push_back({"length below the records", w.Bytes(20), 0});
+    cases.push_back({"length larger than the file", w.Bytes(int64_t(good.size()) / 2 + 100), 2});
+    // Cut inside the second record: the first stays.
+    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.end() - 10), 1});
     // A point count beyond the record ends the import after the first record.
     auto counts = good;
     const size_t second = 100 + 8 + (44 + 4 + 3 * 16) + 8;
@@ -231,6 +235,19 @@ TEST_F(ShapefileImportTest, DamagedFilesAreRefusedOrStopCleanly) {
         EXPECT_EQ(block->CountEntities(), c.expected) << c.what;
     }
     EXPECT_EQ(ImportShapefile(block.get(), u"/nonexistent/none.shp", nullptr), 0);
+}
+
+TEST_F(ShapefileImportTest, MutatedFilesImportOrStopCleanly) {
+    ShapeWriter w(5);
+    w.Point(1, 2);
+    w.Multipoint({{1, 1}, {2, 2}});
+    w.Poly(5, {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, Straight(3, 5.0)});
+    w.Poly(3, {Straight(4)});
+    FeedMutations(w.Bytes(), 2184, 400, [&](const std::vector<uint8_t>& m) {
+        block->DeleteEntities();
+        const int added = ImportShapefileBytes(block.get(), m.data(), m.size(), u"m.shp", nullptr);
+        EXPECT_EQ(added, block->CountEntities());
+    });
 }
 
 TEST_F(ShapefileImportTest, GivenLayerBecomesCurrentAndIsTaken) {
