@@ -1,7 +1,8 @@
 // The colour dialog: switching between true and index colours, the
 // special values and the allow flag, clicks on the painted cells, the text
-// field and a read-only drawing.
+// field, a read-only drawing and the platform's colour picker.
 #include "DialogTestSupport.h"
+#include "base/win32/Win32Helpers.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "database/entity/DrDbBlock.h"
 #include "edit/selection/DrSelection.h"
@@ -10,11 +11,12 @@
 #include "database/props/Color.h"
 #include "dialogs/DrColorDialog.h"
 #include "dialogs/DrDialogFrame.h"
+#include "ui/commdlg.h"
 #include "view/DrWindow.h"
 
 namespace {
 
-constexpr int kTrue = 101, kIndex = 102, kRgbText = 107, kByLayer = 108, kByBlock = 109, kNew = 113;
+constexpr int kTrue = 101, kIndex = 102, kSelectTrue = 103, kRgbText = 107, kByLayer = 108, kByBlock = 109, kNew = 113;
 
 class ColorDialogTest : public DialogTest {
 protected:
@@ -75,6 +77,36 @@ TEST_F(ColorDialogTest, ByLayerToTrueColourIsWhiteAndBack) {
         .click(kDlgOk);
     EXPECT_TRUE(Run(color, true));
     EXPECT_EQ(int32_t(color), kColorByBlock);
+}
+
+TEST_F(ColorDialogTest, SelectTrueColourUsesTheSharedCustomColours) {
+    uint32_t color = uint32_t(MakeRGB(10, 20, 30));
+    os::COLORREF* custom = ColorDialogCustomColors();
+    const os::COLORREF saved = custom[0];
+    custom[0] = 0;
+    int red = -1;
+    os::script::on(os::kColorTemplate)
+        .run([&](os::HWND d) {
+            red = int(os::GetDlgItemInt(d, os::kColorRed, nullptr, false));
+            os::SetDlgItemInt(d, os::kColorRed, 9, false);
+            os::SetDlgItemInt(d, os::kColorGreen, 8, false);
+            os::SetDlgItemInt(d, os::kColorBlue, 7, false);
+        })
+        .click(os::kColorAdd)
+        .click(os::IDOK);
+    os::script::on(os::kColorTemplate).click(os::IDCANCEL);
+    os::script::on(kSelectColorTemplate)
+        .click(kSelectTrue)
+        .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kNew), u"9, 8, 7"); })
+        .click(kSelectTrue)  // cancelled: the colour stays
+        .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kNew), u"9, 8, 7"); })
+        .click(kDlgOk);
+    EXPECT_TRUE(Run(color, true));
+    EXPECT_EQ(red, 10);  // the picker starts at the dialog's colour
+    EXPECT_EQ(color, uint32_t(MakeRGB(9, 8, 7)));
+    // The colour added in the picker stays among the engine's custom colours.
+    EXPECT_EQ(custom[0], os::COLORREF(MakeRGB(9, 8, 7)));
+    custom[0] = saved;
 }
 
 TEST_F(ColorDialogTest, SpecialValuesRefusedWithoutTheAllowFlag) {

@@ -1,6 +1,6 @@
 // The external references manager: the cache's rows and their status,
-// deleting an entry's references in every block, reloading a moved file,
-// and the popup on the empty area.
+// deleting an entry's references in every block, reloading a moved file or
+// folder, unloading, and the popup on the empty area.
 #include <filesystem>
 #include <fstream>
 
@@ -138,4 +138,60 @@ TEST_F(XrefsDialogTest, TheEmptyAreaOffersOnlyExit) {
         GridTestDriver(dlg::XrefsGrid()).ClickEmpty(os::input::Button::Right);
     });
     EXPECT_FALSE(dlg::RunXrefsDialog(window));
+}
+
+TEST_F(XrefsDialogTest, ReloadDirectoryMovesTheWholeFolderAndUnloadDropsTheDrawing) {
+    const std::filesystem::path old = folder / "old", moved = folder / "moved", bare = folder / "bare";
+    std::filesystem::create_directories(moved);
+    std::filesystem::create_directories(bare);
+    std::ofstream(moved / "a.qdt") << "x";
+    std::ofstream(moved / "b.qdt") << "x";
+    DrDbBlock* model = drawing.GetModelSpace();
+    DrDbXref::AddToBlock(model, (old / "a.qdt").u16string().c_str(), 0, 0, 1, 1, 0);
+    DrDbXref::AddToBlock(model, (old / "b.qdt").u16string().c_str(), 0, 0, 1, 1, 0);
+    const std::u16string site = Path("site.qdt");
+    DrDbXref::AddToBlock(model, site.c_str(), 0, 0, 1, 1, 0);
+    auto status = [](const char16_t* name) {
+        GridTestDriver grid(dlg::XrefsGrid());
+        return grid.CellText(grid.FindItem(0, name), 1);
+    };
+    auto popup = [](const char16_t* name, int entry) {
+        GridTestDriver grid(dlg::XrefsGrid());
+        const int item = grid.FindItem(0, name);
+        grid.Click(item, 0);
+        os::script::ChooseFromNextMenu(entry);
+        grid.RightClick(item, 0);
+    };
+    std::u16string title;
+    os::script::on(kXrefsTemplate)
+        .run([&](os::HWND) {
+            EXPECT_EQ(status(u"a.qdt"), u"Not found");
+            popup(u"a.qdt", 2);  // to a folder without the files: nothing moves
+            EXPECT_EQ(status(u"a.qdt"), u"Not found");
+            EXPECT_EQ(std::u16string(DrXrefDrw::FindByPath((old / "b.qdt").u16string().c_str())->GetPath()),
+                      (old / "b.qdt").u16string());
+            popup(u"a.qdt", 2);  // to the folder that holds them
+            EXPECT_EQ(status(u"a.qdt"), u"Loaded");
+            EXPECT_EQ(status(u"b.qdt"), u"Loaded");  // the whole folder moved
+            EXPECT_EQ(status(u"site.qdt"), u"Unloaded");
+            popup(u"b.qdt", 3);  // Unload File
+            EXPECT_EQ(status(u"b.qdt"), u"Unloaded");
+            EXPECT_EQ(status(u"a.qdt"), u"Loaded");
+            popup(u"site.qdt", 3);  // not loaded: stays as it is
+            EXPECT_EQ(status(u"site.qdt"), u"Unloaded");
+        })
+        .key(os::VK_ESCAPE);
+    os::script::on(os::kFolderTemplate)
+        .run([&](os::HWND d) { title = ItemText(d, -1); })
+        .type(os::kFolderPathEdit, bare.u16string())
+        .click(os::IDOK);
+    os::script::on(os::kFolderTemplate).type(os::kFolderPathEdit, moved.u16string()).click(os::IDOK);
+    EXPECT_FALSE(dlg::RunXrefsDialog(window));
+    EXPECT_EQ(title, old.u16string());  // the browser shows the entry's folder
+    // The new paths: the chosen folder, a backslash and the file name.
+    DrXrefDrw* a = DrXrefDrw::FindByPath((moved.u16string() + u"\\a.qdt").c_str());
+    DrXrefDrw* b = DrXrefDrw::FindByPath((moved.u16string() + u"\\b.qdt").c_str());
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->IsLoaded());
+    EXPECT_FALSE(b->IsLoaded());
 }
