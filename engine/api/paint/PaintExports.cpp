@@ -16,7 +16,7 @@
 #include "api/paint/CPtsBuffer.h"
 #include "api/transforms/GridTransforms.h"
 #include "base/CWvObject.h"
-#include "database/aids/DrSelSettings.h"
+#include "commands/input/DrPicking.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/raster/CWvDib.h"
@@ -170,9 +170,7 @@ int32_t drPaint_DrawTIN(void* hWnd, void* hTin) {
 
 int32_t drPaint_DrawPickBox(void* hWnd) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        const int h = SelSettings().pickBoxSize, x = w.m_nCursorPx, y = w.m_nCursorPy;
-        const os::Point box[5] = {{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}, {x - h, y - h}};
-        dc->Polyline(box, 5);
+        DrawPickBox(w, dc);
         return 1;
     });
 }

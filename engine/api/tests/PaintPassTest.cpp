@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ApiTestSupport.h"
+#include "database/aids/DrSelSettings.h"
 #include "api/DrPaintOptions.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
@@ -151,6 +152,24 @@ TEST_F(PaintPassTest, TheTerrainIsDrawnAsTheWindowDrawsIt) {
     EXPECT_EQ(squares, 4u);  // the points
     EXPECT_EQ(boundaries, 1u);
     ResetTinModel();
+}
+
+TEST_F(PaintPassTest, ThePickBoxSurroundsTheCursorPixelOrMarksIt) {
+    const int savedSize = SelSettings().pickBoxSize;
+    window->m_nCursorPx = 50;
+    window->m_nCursorPy = 40;
+    SelSettings().pickBoxSize = 3;
+    Paint([&] { EXPECT_EQ(drPaint_DrawPickBox(window), 1); });
+    ASSERT_EQ(Polylines().size(), 1u);
+    EXPECT_EQ(Polylines()[0], (std::vector<os::Point>{{47, 37}, {53, 37}, {53, 43}, {47, 43}, {47, 37}}));
+    // A pick box of size 0 is a single pixel.
+    SelSettings().pickBoxSize = 0;
+    Paint([&] { EXPECT_EQ(drPaint_DrawPickBox(window), 1); });
+    EXPECT_TRUE(Polylines().empty());
+    const auto pixels = rec.Of(os::DcOp::SetPixel);
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_EQ(pixels[0]->points.at(0), (os::Point{50, 40}));
+    SelSettings().pickBoxSize = savedSize;
 }
 
 TEST_F(PaintPassTest, PensAndBrushesLiveForOnePaint) {
