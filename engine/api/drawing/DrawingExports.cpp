@@ -9,6 +9,7 @@
 #include "api/drawing/DrawingArgs.h"
 #include "api/image/ApiCamera.h"
 #include "base/CWvLangTable.h"
+#include "dialogs/DrBlocksDialog.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/ObjectId.h"
 #include "database/drawing/DrDrawing.h"
@@ -179,6 +180,8 @@ std::u16string FileStem(const char16_t* fileName) {
 // given) into target; the last copy, or with firstFound the first.
 DrDbBlock* CopyBlocks(DrDrawing& target, DrDrawing& source, const char16_t* blockName, int32_t mode, void* window,
                       bool firstFound) {
+    // Each call asks the reload question afresh (mode 2).
+    dlg::BeginBlockCopyBatch();
     DrDbBlockTable* into = target.GetBlockTable();
     if (blockName && blockName[0]) {
         auto* block = static_cast<DrDbBlock*>(source.GetBlockTable()->FindByName(blockName));
@@ -425,6 +428,7 @@ DRAPI DrHandle drDrwAddBlockFile(DrHandle hDrw, const char16_t* name, const char
         DrDrawing file;
         if (!ReadBlockFile(file, fileName, u"BLK_ERR_LOAD")) return nullptr;
         const std::u16string blockName = name && name[0] ? std::u16string(name) : FileStem(fileName);
+        dlg::BeginBlockCopyBatch();
         return drawing->GetBlockTable()->AddDrawingAsBlock(file, blockName.c_str(), mode, WindowArg(hWnd));
     });
 }

@@ -9,6 +9,7 @@
 
 #include "DraftelCore.h"
 #include "api/DrApiFrame.h"
+#include "dialogs/DrBlocksDialog.h"
 #include "api/DrApiHooks.h"
 #include "api/drawing/DrawingArgs.h"
 #include "base/CWvLangTable.h"
@@ -300,6 +301,7 @@ DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode,
         if (!ChooseFileToRead(fileName, OwnerOf(window), file, fromRecent)) return 0;
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
         std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Loading the file...");
+        dlg::BeginBlockCopyBatch();
         const bool inserted = drawing->InsertFile(file.c_str(), text, mode, window, progress.get());
         progress.reset();
         if (!inserted) {

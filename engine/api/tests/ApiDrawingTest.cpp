@@ -14,11 +14,15 @@
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbMlineStyle.h"
 #include "database/tables/DrDbTableRecord.h"
+#include "dialogs/DrBlocksDialog.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "dialogs/DrQuestionDialogs.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrRememberDrawing.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
+#include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
 
@@ -460,6 +464,35 @@ TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {
     EXPECT_EQ(static_cast<DrDrawing*>(target)->GetModelSpace()->CountEntities(), 1);
     EXPECT_EQ(drDrwInsert(target, file.c_str(), 1, nullptr), 1);
     EXPECT_EQ(own->CountEntities(), 1);
+    // Mode 2 asks the redefine question for the block (a block once filled
+    // is not reloaded again, so each case takes a fresh drawing); "Yes to
+    // All" lasts for one call only.
+    dlg::RegisterQuestionTemplates();
+    SetAskReloadBlock(&dlg::AskReloadExistingBlock);
+    auto ownB = [](DrHandle drawing) {
+        auto* b = static_cast<DrDbBlock*>(drDrwAddBlock(drawing, u"B", 0, 0));
+        AddLine(b, {0, 0}, {2, 0});
+        AddLine(b, {0, 1}, {2, 1});
+        return b;
+    };
+    struct Case {
+        int32_t answer;
+        int expected;
+    };
+    std::u16string asked;
+    for (const Case c : {Case{kAnswerNo, 2}, Case{kAnswerYesToAll, 1}, Case{kAnswerNo, 2}}) {
+        DrHandle other = drCreateDrawing();
+        DrDbBlock* b = ownB(other);
+        asked.clear();
+        os::script::on(kYesNoAllTemplate)
+            .run([&](os::HWND d) { asked = os::GetDlgItemTextString(d, 101); })
+            .click(c.answer);
+        EXPECT_EQ(drDrwInsert(other, file.c_str(), 2, nullptr), 1);
+        EXPECT_EQ(b->CountEntities(), c.expected) << c.answer;
+        EXPECT_NE(asked.find(u"\"B\""), std::u16string::npos) << c.answer;
+        drDeleteDrawing(other);
+    }
+    SetAskReloadBlock(nullptr);
     EXPECT_EQ(drDrwInsert(target, File("none.qdt").c_str(), 0, nullptr), 0);
     EXPECT_EQ(drGetErrorCode(), 5);
     drDeleteDrawing(target);
