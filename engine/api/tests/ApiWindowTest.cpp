@@ -11,11 +11,15 @@
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CCmd_CUSTOM.h"
 #include "commands/framework/DrCommandLayer.h"
+#include "commands/inquire/CCmd_INSERT.h"
+#include "commands/inquire/DrInsertDefaults.h"
 #include "core/constants.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/EntityClasses.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/refs/DrDbBlockRef.h"
 #include "environment/DrDefaultStrings.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
@@ -513,6 +517,34 @@ TEST_F(WindowApiTest, HostAdjustsThePointOnlyWhenItAnswers) {
     drEventsEnable(0);
     EXPECT_FALSE(cmd->AdjustPoint({2, 3}, out, 1));
     drEventsEnable(1);
+}
+
+TEST_F(WindowApiTest, InsertDefaultsPlaceTheBlockAtOnceWhenNothingIsOnScreen) {
+    InsertDefaults() = DrInsertDefaults{};
+    DrHandle door = drDrwAddBlock(drawing, u"Door", 0, 0);
+    ASSERT_NE(door, nullptr);
+    AddLine(static_cast<DrDbBlock*>(door), {0, 0}, {10, 5});
+    ASSERT_EQ(drPropPutHandle(nullptr, 5531, door), 1);
+    ASSERT_EQ(drPropPutFloat(nullptr, 5532, 30.0), 1);
+    ASSERT_EQ(drPropPutFloat(nullptr, 5533, 40.0), 1);
+    ASSERT_EQ(drPropPutFloat(nullptr, 5534, 2.0), 1);
+    ASSERT_EQ(drPropPutFloat(nullptr, 5536, 3.0), 1);
+    ASSERT_EQ(drPropPutFloat(nullptr, 5538, 0.5), 1);
+    for (int id : {5545, 5546, 5547}) ASSERT_EQ(drPropPutBool(nullptr, id, 0), 1);
+    EXPECT_EQ(drPropGetHandle(nullptr, 5548), nullptr);
+    // The repeat form of INSERT takes the stored values without a dialog.
+    EXPECT_EQ(drWndExeCommand(w, CCmd_INSERT::kId, 2), 1);
+    auto* ref = static_cast<DrDbBlockRef*>(drPropGetHandle(nullptr, 5548));
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->GetBlock(), model());
+    EXPECT_EQ(ref->GetRefBlock(), door);
+    EXPECT_DOUBLE_EQ(ref->GetInsPoint().x, 30.0);
+    EXPECT_DOUBLE_EQ(ref->GetInsPoint().y, 40.0);
+    EXPECT_DOUBLE_EQ(ref->GetScaleX(), 2.0);
+    EXPECT_DOUBLE_EQ(ref->GetScaleY(), 3.0);
+    EXPECT_DOUBLE_EQ(ref->GetAngle(), 0.5);
+    EXPECT_FALSE(ref->IsHidden());
+    InsertDefaults() = DrInsertDefaults{};
 }
 
 }  // namespace
