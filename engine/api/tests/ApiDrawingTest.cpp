@@ -1,5 +1,6 @@
 // Drawings through the C functions: tables, look-ups, iteration, records,
 // undo, and the file and memory functions with their dialogs and messages.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,8 @@
 #include "dialogs/DrQuestionDialogs.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
+#include "environment/DrMruList.h"
+#include "environment/DrRecentFilesDialog.h"
 #include "environment/DrRememberDrawing.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
@@ -502,6 +505,47 @@ int g_loadedEvents = 0;
 int32_t CountLoaded(DrHandle) {
     ++g_loadedEvents;
     return 0;
+}
+
+TEST_F(DrawingFileTest, ARecentFileComesFromTheDialogAndItsStoredViewWaitsForTheFlag) {
+    DrHandle source = drCreateDrawing();
+    AddLine(static_cast<DrDrawing*>(source)->GetModelSpace(), {0, 0}, {1000, 800});
+    const std::u16string plan = File("plan.qdt"), other = File("other.qdt");
+    ASSERT_EQ(drDrwSave(source, plan.c_str(), 0, nullptr), 1);
+    ASSERT_EQ(drDrwSave(source, other.c_str(), 0, nullptr), 1);
+    drDeleteDrawing(source);
+    MruList().Reset();
+    MruList().EnableFileExt(u"qdt");
+    MruList().AddFile(other.c_str(), false);
+    MruList().AddFile(plan.c_str(), false);
+    ASSERT_TRUE(MruList().SetViewRect(plan.c_str(), 100, 200, 300, 350));
+
+    // The view a plain load of the file shows.
+    ASSERT_EQ(drDrwLoad(h, plan.c_str(), window), 1);
+    const CGeRect plain = window->m_rcVisible;
+    ASSERT_NE((plain.xmin + plain.xmax) / 2, 200.0);
+
+    // The recent-files dialog picks the first entry. Its stored view is
+    // restored only for a drawing whose recent-files flag is 0; a drawing
+    // object carries 1 from its construction, so the drawing's own view
+    // stays.
+    ASSERT_EQ(static_cast<DrDrawing*>(h)->GetRecentFilesFlag(), 1);
+    std::u16string picked;
+    os::script::on(kRecentFilesTemplate)
+        .run([&](os::HWND d) { picked = os::GetDlgItemTextString(d, kRecentPath); })
+        .click(os::IDOK);
+    ASSERT_EQ(drDrwLoad(h, u"<Recent>", window), 1);
+    EXPECT_EQ(picked, plan);
+    EXPECT_EQ(std::u16string(static_cast<DrDrawing*>(h)->GetFileName()), plan);
+    EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, plain.xmin);
+    EXPECT_DOUBLE_EQ(window->m_rcVisible.ymax, plain.ymax);
+
+    // Cancelling the dialog: code 3, the drawing stays.
+    os::script::on(kRecentFilesTemplate).click(os::IDCANCEL);
+    EXPECT_EQ(drDrwLoad(h, u"<Recent>", window), 0);
+    EXPECT_EQ(drGetErrorCode(), 3);
+    EXPECT_EQ(std::u16string(static_cast<DrDrawing*>(h)->GetFileName()), plan);
+    MruList().Reset();
 }
 
 TEST_F(DrawingFileTest, MemoryLoadsTellTheHostOnlyWithAWindowAndNewShowsTheDrawing) {
