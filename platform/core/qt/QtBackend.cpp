@@ -389,6 +389,9 @@ class QtBackend final : public Backend {
     }
     auto* widget = new HostWidget(hwnd, parent, flags);
     w->view = widget;
+    // A child made without WS_VISIBLE stays hidden when its parent shows
+    // (Qt shows the children of a shown widget unless told otherwise).
+    if (w->parent && !(w->style & WS_VISIBLE)) widget->hide();
     Place(hwnd);
   }
 

@@ -98,6 +98,25 @@ TEST_F(QtBackendTest, ShownWindowGetsWmPaintAndItsPixelsCanBeGrabbed) {
   EXPECT_TRUE(PumpUntil(WM_PAINT, w));
 }
 
+TEST_F(QtBackendTest, ChildrenMadeWithoutVisibleStayHiddenUntilShown) {
+  // The children are made before their parent shows, as a dialog's controls are.
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt hidden child", WS_OVERLAPPEDWINDOW, 100, 100, 160, 120, nullptr,
+                          nullptr, nullptr, nullptr);
+  HWND hidden = CreateWindowEx(0, u"Recorder", u"", WS_CHILD, 0, 0, 50, 50, w, nullptr, nullptr, nullptr);
+  HWND shown = CreateWindowEx(0, u"Recorder", u"", WS_CHILD | WS_VISIBLE, 60, 0, 50, 50, w, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w && hidden && shown);
+  ShowWindow(w, SW_SHOW);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* top = TopLevel(QStringLiteral("Qt hidden child"));
+  ASSERT_TRUE(top);
+  const QList<QWidget*> children = top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(children.size(), 2);
+  EXPECT_FALSE(children[0]->isVisible());
+  EXPECT_TRUE(children[1]->isVisible());
+  ShowWindow(hidden, SW_SHOW);
+  EXPECT_TRUE(children[0]->isVisible());
+}
+
 TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
   HWND w = CreateWindowEx(0, u"Recorder", u"Qt input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 150,
                           nullptr, nullptr, nullptr, nullptr);
