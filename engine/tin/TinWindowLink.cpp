@@ -31,7 +31,7 @@ public:
     bool GetBoundaryPolygon(std::vector<CGePoint>& out) const override {
         out.clear();
         CGePolyline polygon;
-        if (!TinModel().BuildBndPolygon(polygon)) return false;
+        if (!TinModel().m_bndDefined || !TinModel().BuildBndPolygon(polygon)) return false;
         for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) out.push_back(v->GetPoint());
         return out.size() >= 3;
     }

@@ -55,6 +55,8 @@ TEST_F(TinWindowLink, BoundaryPolygonAndSnapPoints) {
     ASSERT_EQ(polygon.size(), 4u);
     EXPECT_EQ(polygon[0].x, M().GetBndPoint(0)->x);
     EXPECT_EQ(polygon[2].y, M().GetBndPoint(2)->y);
+    M().m_bndDefined = 0;  // points left but not a defined boundary
+    EXPECT_FALSE(link->GetBoundaryPolygon(polygon));
 
     // Strictly inside the rectangle: a point on its edge is not found.
     CGePoint p;
