@@ -252,6 +252,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 113: ScaleBlock(w); return 0;
     case 118: SaveOriginalStrings(w); return 0;
     case 119: DeleteDuplicateVertices(w); return 0;
+    case 120: CoarsePolyline(w); return 0;
     case 136: ShowHiddenEntities(w); return 0;
     case kPlainCommandPlugins:
         if (g_pluginsDialog) g_pluginsDialog(w);

@@ -312,3 +312,44 @@ TEST_F(EditToolsTest, HatchCommandsFillOnlyTheSelectedShapesInOneUndoStep) {
     }
     HatchLineSettings() = DrHatchLineSettings{};
 }
+
+TEST_F(EditToolsTest, CoarseningTakesTheFirstSimplePolylineAndOneUndoBringsItsVerticesBack) {
+    AnswerInputs();
+    auto pline = [&](std::initializer_list<CGePoint> points, double bulge) {
+        DrDbPolyline* p = NewPolyline(model, 0, false, nullptr);
+        for (const CGePoint& pt : points) p->AddVertex(pt, bulge, 0.0, 0.0);
+        p->SetBuilding(false);
+        p->Regen();
+        return p;
+    };
+    AnswerMessageBox();
+    CoarsePolyline(*window);
+    EXPECT_EQ(lastMessage, u"PROP_NOSEL");
+
+    DrDbPolyline* bulged = pline({{0, 0}, {10, 0}, {10, 10}}, 0.5);
+    DrDbLine* line = Line({0, 0}, {5, 5});
+    SelectEntity(*model, line, true);
+    SelectEntity(*model, bulged, true);
+    AnswerMessageBox();
+    CoarsePolyline(*window);
+    EXPECT_EQ(lastMessage, u"DELVERS_SIMPLE");
+    EXPECT_EQ(bulged->GetVertexCount(), 3u);
+
+    DrDbPolyline* simple = pline({{0, 0}, {5, 0.005}, {10, 0}, {10, 10}}, 0.0);
+    SelectEntity(*model, simple, true);
+    Input() = {};  // the prompt cancelled: nothing changes
+    CoarsePolyline(*window);
+    EXPECT_EQ(simple->GetVertexCount(), 4u);
+
+    CoarseDeviation() = 0.01;
+    Input().typed = u"0.01";
+    AnswerMessageBox();
+    CoarsePolyline(*window);
+    EXPECT_EQ(Input().caption, u"COARSE_VAL_TITLE");
+    EXPECT_EQ(lastMessage, u"1 vertices out of 1 polylines");
+    ASSERT_EQ(simple->GetVertexCount(), 3u);
+    EXPECT_EQ(simple->GetVertex(1)->GetPoint().x, 10.0);
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(simple->GetVertexCount(), 4u);
+    EXPECT_EQ(simple->GetVertex(1)->GetPoint().y, 0.005);
+}

@@ -32,6 +32,7 @@
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGePointSet.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 
@@ -170,6 +171,49 @@ void DeleteDuplicateVertices(DrWindow& w) {
     w.Invalidate();
     char16_t text[kMessageCapacity];
     if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", removed, visited) >= 0) Tell(w, text);
+}
+
+namespace {
+
+// A polyline the coarsening takes: straight segments of fit kind 0, 101 or
+// 102 only.
+DrDbPolyline* SimplePolyline(DrDbEntity* e) {
+    if (!e || e->GetType() != kEntPolyline) return nullptr;
+    auto* pline = static_cast<DrDbPolyline*>(e);
+    const int32_t fit = pline->GetFitKind();
+    if (fit != kPlineFitBulge && fit != kPlineFitRound && fit != kPlineFitLinQuad) return nullptr;
+    for (DrVertex* v = pline->GetFirstVertex(); v; v = v->Next())
+        if (v->arc != 0.0) return nullptr;
+    return pline;
+}
+
+}  // namespace
+
+void CoarsePolyline(DrWindow& w) {
+    DrDbBlock* block = w.GetBlock();
+    if (!block) return;
+    DrDbPolyline* pline = nullptr;
+    for (DrEntPtr* p = block->GetSelSet().GetFirst(); p && !pline; p = p->Next()) pline = SimplePolyline(p->entity);
+    if (!pline) {
+        const bool none = block->GetSelSet().GetCount() == 0;
+        w.MessageBox(LangTable().GetText(none ? u"PROP_NOSEL" : u"DELVERS_SIMPLE"), os::MB_OK | os::MB_ICONERROR);
+        w.TakeFocus();
+        return;
+    }
+    if (!PromptCoarseValue(w)) return;
+    const int before = int(pline->GetVertexCount());
+    int after = before;
+    {
+        DrUndoGroup group(block->GetDrawing());
+        // The polyline records the vertices it takes away and keeps.
+        after = pline->ReduceVertices(CoarseDeviation());
+        pline->Regen();
+    }
+    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    block->GetSelSet().BuildGrips(false);
+    w.Invalidate();
+    char16_t text[kMessageCapacity];
+    if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", before - after, 1) >= 0) Tell(w, text);
 }
 
 void DeleteOverlaps(DrWindow& w) {

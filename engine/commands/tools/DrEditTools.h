@@ -29,6 +29,11 @@ int ReadPointsFile(const char16_t* path, CGePointSet& list);
 // Plain command 119: duplicate vertices out of the selected polylines
 // (tolerance: each polyline's extents diagonal / 1000000).
 void DeleteDuplicateVertices(DrWindow& window);
+// Plain command 120: the first selected polyline of fit kind 0, 101 or 102
+// without bulges loses the vertices it does not need to stay within the
+// coarse deviation (asked for first), in one undo group. Without such a
+// polyline "PROP_NOSEL" (empty selection) or "DELVERS_SIMPLE".
+void CoarsePolyline(DrWindow& window);
 // Plain command 355: erases curves shorter than 5e-5, deletes lines lying
 // on other lines and clips partial overlaps (tolerance 1e-4).
 void DeleteOverlaps(DrWindow& window);
