@@ -9,6 +9,7 @@
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/tools/DrContextMenus.h"
 #include "commands/tools/DrEditTools.h"
+#include "commands/tools/DrPointsFilePolyline.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrSelSet.h"
@@ -181,6 +182,22 @@ void PromptVertexValue(DrWindow& w, bool fillet) {
     });
 }
 
+// The vertices from a points file, one undo step; on success editing ends.
+void PolylineFromFile(DrWindow& w) {
+    auto* pline = TargetAs<DrDbPolyline>(w);
+    if (!pline) return;
+    bool loaded = false;
+    {
+        DrUndoGroup group(w.GetDrawing());
+        loaded = PolylineFromPointsFile(w, *pline);
+    }
+    if (!loaded || !DrWindow::IsValid(&w)) return;
+    pline->Regen();
+    if (DrDbBlock* block = w.GetBlock()) block->UpdateExtents(pline);
+    w.Escape(0, true);
+    w.Invalidate();
+}
+
 void ContinuePolyline(DrWindow& w) {
     auto* pline = TargetAs<DrDbPolyline>(w);
     DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
@@ -289,6 +306,7 @@ bool OnPopupCommand(DrWindow& w, int32_t id) {
         ChangePolyline(w, [id](DrDbPolyline& p, DrVertex& v) { return SetVertexValue(p, v, id == 32131 ? 0.0 : 1.0); });
         break;
     case 32133: PromptVertexValue(w, false); break;
+    case 32137: PolylineFromFile(w); break;
     case 32134:
         ChangePolyline(w, [&](DrDbPolyline& p, DrVertex&) {
             if (!PromptRadius(w, RememberedTotalRadius(), false, 0.0)) return false;

@@ -6,6 +6,7 @@
 #include "commands/input/DrDirectActions.h"
 #include "commands/tools/CCmd_AKAGRIP.h"
 #include "commands/tools/DrContextMenus.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -14,6 +15,8 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbArc.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
+#include "ui/commdlg.h"
 #include "ui/menu.h"
 
 namespace {
@@ -204,6 +207,38 @@ TEST_F(ContextMenuTest, PolylineVertexActionsAreUndoable) {
     EXPECT_EQ(pline->GetVertexCount(), 2u);
     ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
     EXPECT_EQ(pline->GetVertexCount(), 3u);
+}
+
+TEST_F(ContextMenuTest, APolylineFromAPointsFileIsOneUndoStepAndEndsEditing) {
+    UseEngineCaption();
+    os::testing::TempFolder folder;
+    folder.Write("one.txt", "1 2\n");
+    folder.Write("pts.txt", "0 0\n20 0\n20 20\n0 20\n");
+    PointsFolder() = os::testing::EnginePath(folder.path());
+    auto* pline = static_cast<DrDbPolyline*>(AddEntityToBlock(model, DrDbPolyline::Create(model)));
+    for (CGePoint p : {CGePoint{0, 0}, {10, 0}, {10, 10}}) pline->AddVertex(p, 0, 0, 0);
+    pline->Regen();
+    SelectEntity(*model, pline, true);
+    EXPECT_NE(Find(MenuAt({10, 0}), 32137), nullptr);
+
+    // Too few points: the message, the polyline as it was.
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"one.txt").click(os::IDOK);
+    AnswerMessageBox();
+    OnPopupCommand(*window, 32137);
+    EXPECT_EQ(lastMessage, u"PLINE_ERRFILE");
+    EXPECT_EQ(pline->GetVertexCount(), 3u);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 1);
+
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"pts.txt").click(os::IDOK);
+    OnPopupCommand(*window, 32137);
+    ASSERT_EQ(pline->GetVertexCount(), 4u);
+    EXPECT_EQ(pline->GetVertex(2)->GetPoint().y, 20.0);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);  // editing ended
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    ASSERT_EQ(pline->GetVertexCount(), 3u);
+    EXPECT_EQ(pline->GetVertex(1)->GetPoint().x, 10.0);
+    EXPECT_EQ(pline->GetVertex(2)->GetPoint().y, 10.0);
+    PointsFolder().clear();
 }
 
 class GripEditCommandTest : public ContextMenuTest {

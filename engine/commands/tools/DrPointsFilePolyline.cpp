@@ -40,8 +40,7 @@ bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     }
     CGePolyline list;
     for (auto* p = static_cast<CItemPoint*>(points.GetHead()); p; p = p->Next()) list.AddPoint(p->x, p->y, 0.0);
-    polyline.ClearVertices();
-    polyline.AppendPoints(list);
+    polyline.ReplaceVertices(list);
     CGeRect view = points.m_extents;
     view.Scale(kZoomMargin);
     w.ZoomRect(view.xmin, view.ymin, view.xmax, view.ymax);

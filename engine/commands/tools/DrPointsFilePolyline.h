@@ -10,4 +10,5 @@ class DrWindow;
 // points; the window zooms to them, enlarged 1.03 times. A cancelled dialog
 // or a file of fewer than 2 points shows "PLINE_ERRFILE" and answers false,
 // the polyline unchanged. The window takes the focus back either way.
+// Inside an open undo group the replacement is recorded.
 bool PolylineFromPointsFile(DrWindow& window, DrDbPolyline& polyline);

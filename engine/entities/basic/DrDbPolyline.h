@@ -194,6 +194,10 @@ public:
     bool SetFromPointList(const CGePolyline& list);
     // One plain vertex per point appended; the number of points.
     int AppendPoints(const CGePolyline& list);
+    // ClearVertices and AppendPoints, the closed state kept; inside an open
+    // undo group the removals and additions are recorded, so one undo
+    // brings the old vertex positions back. The number of points.
+    int ReplaceVertices(const CGePolyline& list);
     // Unlinks the last vertex when there are at least 2 (one vertex left
     // opens the polyline); nothing recorded.
     bool DeleteLastVertex();

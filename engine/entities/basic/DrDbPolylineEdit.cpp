@@ -619,6 +619,18 @@ int DrDbPolyline::AppendPoints(const CGePolyline& list) {
     return n;
 }
 
+int DrDbPolyline::ReplaceVertices(const CGePolyline& list) {
+    RecordRemovalOfAll();
+    int n = 0;
+    {
+        RecordingPause pause(GetDrawing());
+        ClearVertices();
+        n = AppendPoints(list);
+    }
+    RecordAdditionOfAll();
+    return n;
+}
+
 bool DrDbPolyline::DeleteLastVertex() {
     if (m_count < 2) return false;
     DrVertex* last = GetLastVertex();
