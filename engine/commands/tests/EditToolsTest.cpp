@@ -45,6 +45,14 @@ protected:
         model->UpdateExtents(line);
         return line;
     }
+    // An open polyline of the points, every vertex with the bulge.
+    DrDbPolyline* Pline(std::initializer_list<CGePoint> points, double bulge = 0.0) {
+        DrDbPolyline* p = NewPolyline(model, 0, false, nullptr);
+        for (const CGePoint& pt : points) p->AddVertex(pt, bulge, 0.0, 0.0);
+        p->SetBuilding(false);
+        p->Regen();
+        return p;
+    }
     int Live(int16_t type = 0) const {
         int n = 0;
         for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
@@ -243,11 +251,7 @@ TEST_F(EditToolsTest, DuplicateVerticesGoAndOneUndoBringsThemBack) {
     DeleteDuplicateVertices(*window);
     EXPECT_EQ(lastMessage, u"PROP_NOSEL");
 
-    DrDbPolyline* pline = NewPolyline(model, 0, false, nullptr);
-    for (const CGePoint& p : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 0}, CGePoint{10, 10}})
-        pline->AddVertex(p, 0.0, 0.0, 0.0);
-    pline->SetBuilding(false);
-    pline->Regen();
+    DrDbPolyline* pline = Pline({{0, 0}, {10, 0}, {10, 0}, {10, 10}});
     DrDbLine* line = Line({0, 0}, {5, 5});
     SelectEntity(*model, pline, true);
     SelectEntity(*model, line, true);
@@ -315,18 +319,11 @@ TEST_F(EditToolsTest, HatchCommandsFillOnlyTheSelectedShapesInOneUndoStep) {
 
 TEST_F(EditToolsTest, CoarseningTakesTheFirstSimplePolylineAndOneUndoBringsItsVerticesBack) {
     AnswerInputs();
-    auto pline = [&](std::initializer_list<CGePoint> points, double bulge) {
-        DrDbPolyline* p = NewPolyline(model, 0, false, nullptr);
-        for (const CGePoint& pt : points) p->AddVertex(pt, bulge, 0.0, 0.0);
-        p->SetBuilding(false);
-        p->Regen();
-        return p;
-    };
     AnswerMessageBox();
     CoarsePolyline(*window);
     EXPECT_EQ(lastMessage, u"PROP_NOSEL");
 
-    DrDbPolyline* bulged = pline({{0, 0}, {10, 0}, {10, 10}}, 0.5);
+    DrDbPolyline* bulged = Pline({{0, 0}, {10, 0}, {10, 10}}, 0.5);
     DrDbLine* line = Line({0, 0}, {5, 5});
     SelectEntity(*model, line, true);
     SelectEntity(*model, bulged, true);
@@ -335,7 +332,7 @@ TEST_F(EditToolsTest, CoarseningTakesTheFirstSimplePolylineAndOneUndoBringsItsVe
     EXPECT_EQ(lastMessage, u"DELVERS_SIMPLE");
     EXPECT_EQ(bulged->GetVertexCount(), 3u);
 
-    DrDbPolyline* simple = pline({{0, 0}, {5, 0.005}, {10, 0}, {10, 10}}, 0.0);
+    DrDbPolyline* simple = Pline({{0, 0}, {5, 0.005}, {10, 0}, {10, 10}});
     SelectEntity(*model, simple, true);
     Input() = {};  // the prompt cancelled: nothing changes
     CoarsePolyline(*window);
