@@ -49,33 +49,6 @@ constexpr TopicRow kHelpTopics[] = {
     {1973, 74},
 };
 
-// The engine's icon: a steel I-section, white on a blue tile with a darker rim.
-std::vector<uint32_t> DrawIconPixels(int n) {
-    std::vector<uint32_t> px(size_t(n) * size_t(n), 0);
-    const uint32_t tile = 0xFF1F5FA8, rim = 0xFF103A6B, steel = 0xFFFFFFFF;
-    const int corner = n / 8;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            // Rounded corners stay transparent.
-            const int cx = x < corner ? corner - x : (x >= n - corner ? x - (n - corner - 1) : 0);
-            const int cy = y < corner ? corner - y : (y >= n - corner ? y - (n - corner - 1) : 0);
-            if (cx * cx + cy * cy > corner * corner) continue;
-            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1 || cx * cx + cy * cy > (corner - 1) * (corner - 1);
-            px[size_t(y) * size_t(n) + size_t(x)] = edge ? rim : tile;
-        }
-    }
-    // Flanges a quarter of the side wide at top and bottom, a web between.
-    const int margin = n / 5, flange = std::max(2, n / 7), web = std::max(2, n / 8);
-    for (int y = margin; y < n - margin; ++y) {
-        for (int x = margin; x < n - margin; ++x) {
-            const bool inFlange = y < margin + flange || y >= n - margin - flange;
-            const bool inWeb = x >= (n - web) / 2 && x < (n - web) / 2 + web;
-            if (inFlange || inWeb) px[size_t(y) * size_t(n) + size_t(x)] = steel;
-        }
-    }
-    return px;
-}
-
 void MoveKeepingSize(HWND dialog, int x, int y) {
     Rect r;
     GetWindowRect(dialog, &r);
@@ -126,26 +99,6 @@ const char16_t* DlgText(const char16_t* key) { return LangTable().GetText(key); 
 void SetDialogTexts(HWND dialog, const char16_t* captionKey, std::initializer_list<DrDialogText> texts) {
     if (captionKey) SetWindowText(dialog, DlgText(captionKey));
     for (const DrDialogText& t : texts) SetDlgItemText(dialog, t.id, DlgText(t.key));
-}
-
-HICON EngineIcon(bool big) {
-    static HICON icons[2] = {};
-    HICON& icon = icons[big ? 1 : 0];
-    int w = 0;
-    if (!icon || !GetIconPixels(icon, &w, nullptr, nullptr)) {
-        const int n = big ? 32 : 16;
-        const std::vector<uint32_t> px = DrawIconPixels(n);
-        icon = CreateIconFromPixels(n, n, px.data());
-    }
-    return icon;
-}
-
-void SetDialogIcons(HWND dialog) {
-    const DrEnvironment& env = Environment();
-    HICON small = env.smallIcon ? static_cast<HICON>(env.smallIcon) : EngineIcon(false);
-    HICON big = env.largeIcon ? static_cast<HICON>(env.largeIcon) : EngineIcon(true);
-    if (small) SendMessage(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    if (big) SendMessage(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
 }
 
 void CentreOnScreen(HWND dialog) {

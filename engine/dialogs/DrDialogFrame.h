@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "environment/DrEngineResources.h"  // the engine icons every dialog shows
 
 namespace os {
 struct DRAWITEMSTRUCT;
@@ -50,15 +51,6 @@ struct DrDialogText {
 // Sets the caption from its key (none when null) and each control's text from
 // its key.
 void SetDialogTexts(os::HWND dialog, const char16_t* captionKey, std::initializer_list<DrDialogText> texts);
-
-// ---- icons ----
-
-// The engine's own icons (drawn once, kept for the process): 16 x 16, or
-// 32 x 32 with big.
-os::HICON EngineIcon(bool big);
-// WM_SETICON with the small and the big icon: the host's (engine-wide
-// properties 20 and 21) where set, else the engine's own.
-void SetDialogIcons(os::HWND dialog);
 
 // ---- placement ----
 

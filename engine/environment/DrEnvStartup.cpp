@@ -7,6 +7,7 @@
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/ImageLibrary.h"
 #include "environment/DrDefaultStrings.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEnvironment.h"
@@ -55,6 +56,7 @@ void LoadEnvironment() {
     LoadImageLibrary();
     SetEcwMessageHandler(&ShowEcwMessage);
     BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());
+    LoadEngineResources();
     (void)env;
 }
 
@@ -63,6 +65,7 @@ void UnloadEnvironment() {
     g_loaded = false;
     UnbindEcwLibrary();
     UnloadImageLibrary();
+    FreeEngineResources();
 }
 
 int32_t InitializeEnvironment() {

@@ -6,6 +6,7 @@
 
 #include "base/CWvLangTable.h"
 #include "core/os.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvFolders.h"
 #include "environment/DrPlugHost.h"
@@ -166,6 +167,7 @@ void Init(HWND dialog) {
         y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
     }
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetDialogIcons(dialog);
 
     HWND list = List(dialog);
     const char16_t* heads[4] = {u"DG_PLG_HFUNC", u"DG_PLG_HVER", u"DG_PLG_HFILENAME", u"DG_PLG_HFILESIZE"};

@@ -12,6 +12,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "core/os.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrMruList.h"
 #include "gdi/dc.h"
 #include "sys/files.h"
@@ -212,6 +213,7 @@ INT_PTR RecentFilesProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetWindowRect(dialog, &r);
         SetWindowPos(dialog, nullptr, (screen.right - (r.right - r.left)) / 2,
                      (screen.bottom - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetDialogIcons(dialog);
         SetWindowText(dialog, Text(u"MRU_DG_TITLE"));
         const std::pair<int, const char16_t*> labels[] = {
             {kRecentSizeLabel, u"MRU_DG_SIZE"},       {kRecentModifiedLabel, u"MRU_DG_DATE"},

@@ -64,6 +64,15 @@ CTinModel& TinModel() {
     return *slot;
 }
 
+void CTinModel::BuildFillColourTable() {
+    for (int i = 0; i < 256; ++i) {
+        m_fillColours[i][0] = m_palette[2][i];
+        m_fillColours[i][1] = m_palette[1][i];
+        m_fillColours[i][2] = m_palette[0][i];
+        m_fillColours[i][3] = 0;
+    }
+}
+
 CTinModel* CTinModel::FromHandle(const void* handle) {
     if (!DrLiveHandles::Contains(handle, DrLiveKind::TinModel)) return nullptr;
     auto* model = static_cast<CTinModel*>(const_cast<void*>(handle));
@@ -101,6 +110,7 @@ CTinModel::CTinModel() {
         m_palette[1][i] = Ramp(kGreen, i);
         m_palette[2][i] = Ramp(kBlue, i);
     }
+    BuildFillColourTable();
     static constexpr uint8_t kSwitches[kTinSwitchCount] = {1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0};
     std::copy(std::begin(kSwitches), std::end(kSwitches), m_switches);
     static constexpr uint32_t kColours[kTinColourCount] = {0xFF0000, 0x646464, 0xFF0000, 0xFF0000, 0x009B00,

@@ -267,6 +267,11 @@ public:
     uint32_t m_pointColours[kMaxColours];
     int64_t m_colourCount = 1;
     uint8_t m_palette[3][256];  // red, green, blue
+    // The fill palette as blue, green, red, 0 entries: the colour table of
+    // the model's 8-bit pictures and of its fill colours. Built with the
+    // palette; whatever changes the palette builds it again.
+    uint8_t m_fillColours[256][4];
+    void BuildFillColourTable();
     double m_storedRect[4] = {};
     uint8_t m_switches[kTinSwitchCount];
     int32_t m_storedSetting = 10;

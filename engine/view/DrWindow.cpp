@@ -19,6 +19,7 @@
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "view/CPaintObjects.h"
+#include "view/DrEngineCursors.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
@@ -416,7 +417,7 @@ bool DrWindow::SetCursorById(int64_t value) {
     os::HCURSOR cursor = nullptr;
     if (value < 0 || (value >= 9 && value <= 19)) return false;
     if (value >= 1 && value <= 6) cursor = os::LoadCursor(nullptr, kStandard[value - 1]);
-    else if (value == 7 || value == 8) cursor = os::LoadCursor(m_hInstance, value == 7 ? 101 : 102);
+    else if (value == 7 || value == 8) cursor = EngineCursor(value == 7 ? kCursorPan : 102);
     else if (value >= 20) cursor = reinterpret_cast<os::HCURSOR>(static_cast<intptr_t>(value));
     m_hCursor = cursor;
     RestoreCursor();
@@ -424,7 +425,7 @@ bool DrWindow::SetCursorById(int64_t value) {
 }
 
 void DrWindow::RestoreCursor() {
-    if (m_bPanning) os::SetCursor(os::LoadCursor(m_hInstance, 101));
+    if (m_bPanning) os::SetCursor(EngineCursor(kCursorPan));
     else os::SetCursor(m_bSysCursor ? m_hCursor : nullptr);
 }
 

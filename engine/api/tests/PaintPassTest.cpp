@@ -402,13 +402,18 @@ TEST_F(PaintPassTest, OnlyTheEnginesTerrainModelIsDrawn) {
     // A model of its own (as a file reader makes) is not the engine's.
     CTinModel other;
     std::vector<int32_t> results;
-    size_t drawn = 0;
+    size_t before = 0, afterEngine = 0, afterOthers = 0;
     Paint([&] {
-        results = {drPaint_DrawTIN(window, &engine), drPaint_DrawTIN(window, &other), drPaint_DrawTIN(window, window)};
-        drawn = Polylines().size();
+        before = rec.calls.size();
+        results = {drPaint_DrawTIN(window, &engine)};
+        afterEngine = rec.calls.size();
+        results.push_back(drPaint_DrawTIN(window, &other));
+        results.push_back(drPaint_DrawTIN(window, window));
+        afterOthers = rec.calls.size();
     });
     EXPECT_EQ(results, (std::vector<int32_t>{1, 0, 0}));
-    EXPECT_GE(drawn, 1u);
+    EXPECT_GT(afterEngine, before);        // the triangle was drawn
+    EXPECT_EQ(afterOthers, afterEngine);   // nothing for the others
     ResetTinModel();
 }
 

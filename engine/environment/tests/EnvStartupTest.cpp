@@ -5,17 +5,24 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "base/CWvLangTable.h"
 #include "database/undo/DrEvents.h"
 #include "entities/fonts/DrFontCatalogue.h"
+#include "core/headless.h"
+#include "core/message.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrEngineSettings.h"
 #include "environment/DrEnvStartup.h"
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPlugin.h"
+#include "gdi/gdi.h"
 #include "sys/print.h"
+#include "view/DrEngineCursors.h"
+#include "view/panels/DrFrames.h"
 #include "EnvTestSupport.h"
 
 namespace {
@@ -110,6 +117,35 @@ TEST_F(EnvStartupTest, ASecondStartGivesTheStateOfTheFirst) {
     EXPECT_EQ(DrFontCatalogue::Get().m_loadedCount, fonts);
     EXPECT_EQ(LangTable().GetStrings().GetCount(), 2123);
     EXPECT_EQ(PlugHost().OpenFilters().size(), 4u);
+}
+
+TEST(EnvLoadStage, MakesTheCursorsCornerPictureAndIconsAndTheUnloadFreesThem) {
+    os::headless::Session session;
+    LoadEngineResources();
+    const std::pair<os::UINT, os::UINT> looks[] = {
+        {101, os::IDC_SIZEALL}, {102, os::IDC_CROSS}, {103, os::IDC_CROSS}, {104, os::IDC_HAND}, {105, os::IDC_SIZEALL}};
+    for (auto [id, look] : looks) {
+        EXPECT_EQ(os::CursorStandardId(os::LoadCursor(EngineModule(), id)), look) << id;
+        EXPECT_EQ(EngineCursor(id), os::LoadCursor(EngineModule(), id));
+    }
+    EXPECT_EQ(EngineCursor(106), nullptr);
+    const os::HBITMAP corner = BuiltInRulerCorner();
+    ASSERT_NE(corner, nullptr);
+    os::BITMAP bm{};
+    ASSERT_NE(os::GetObject(corner, sizeof bm, &bm), 0);
+    EXPECT_EQ(bm.bmWidth, 18);
+    const os::HICON small = EngineIcon(false), big = EngineIcon(true);
+    int w = 0, h = 0;
+    ASSERT_TRUE(os::GetIconPixels(small, &w, &h, nullptr));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(16, 16));
+    ASSERT_TRUE(os::GetIconPixels(big, &w, &h, nullptr));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(32, 32));
+    EXPECT_EQ(EngineIcon(false), small);  // kept, not drawn again
+
+    FreeEngineResources();
+    EXPECT_FALSE(os::GetIconPixels(small, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(os::GetIconPixels(big, nullptr, nullptr, nullptr));
+    EXPECT_EQ(os::GetObject(corner, sizeof bm, &bm), 0);
 }
 
 TEST(EnvVersion, TheVersionTextGivesEachPartAsASignedHalf) {

@@ -9,8 +9,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "core/constants.h"
+#include "core/message.h"
 #include "environment/DrEnvFolders.h"
+
+// The small and the big icon a window shows (WM_GETICON).
+inline std::pair<os::HICON, os::HICON> WindowIcons(os::HWND window) {
+    return {reinterpret_cast<os::HICON>(os::SendMessage(window, os::WM_GETICON, os::ICON_SMALL, 0)),
+            reinterpret_cast<os::HICON>(os::SendMessage(window, os::WM_GETICON, os::ICON_BIG, 0))};
+}
 
 class EnvFolderTest : public ::testing::Test {
 protected:

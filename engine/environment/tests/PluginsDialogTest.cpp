@@ -5,12 +5,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/headless.h"
 #include "core/os.h"
 #include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStrings.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrEngineSettings.h"
+#include "environment/DrEnvironment.h"
 #include "environment/DrPlugHost.h"
 #include "environment/DrPlugin.h"
 #include "environment/DrPluginsDialog.h"
@@ -69,9 +72,15 @@ TEST_F(PluginsDialogTest, ListsInterfacesWithDefaultColumnsAndDetails) {
         int items = 0, selected = -2;
         std::u16string file, version, enable, head;
         bool options = false, zoneOptions = true;
+        std::pair<os::HICON, os::HICON> icons;
     } seen;
+    // The host's small icon (engine property 20) and the engine's big one.
+    const std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00);
+    const os::HICON host = os::CreateIconFromPixels(16, 16, pixels.data());
+    Environment().smallIcon = host;
     os::script::on(kPluginsTemplate)
         .run([&](HWND d) {
+            seen.icons = WindowIcons(d);
             for (int i = 0; i < 4; ++i)
                 seen.widths[i] = int(os::SendDlgItemMessage(d, kPluginsList, os::LVM_GETCOLUMNWIDTH, os::WPARAM(i), 0));
             seen.items = int(os::SendDlgItemMessage(d, kPluginsList, os::LVM_GETITEMCOUNT, 0, 0));
@@ -96,6 +105,9 @@ TEST_F(PluginsDialogTest, ListsInterfacesWithDefaultColumnsAndDetails) {
     EXPECT_TRUE(seen.options);
     EXPECT_FALSE(seen.zoneOptions);  // Plugin_Zone has no options dialog
     EXPECT_EQ(EngineSettings().pluginColumns[0], 200);  // stored at closing
+    EXPECT_EQ(seen.icons, std::make_pair(host, EngineIcon(true)));
+    Environment().smallIcon = nullptr;
+    os::DestroyIcon(host);
 }
 
 TEST_F(PluginsDialogTest, CheckBoxesAndTheEnableButtonSwitchInterfaces) {

@@ -11,6 +11,7 @@
 #include "core/os.h"
 #include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStrings.h"
+#include "environment/DrEngineResources.h"
 #include "environment/DrMruFunctions.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
@@ -71,8 +72,10 @@ TEST_F(RecentFilesDialogTest, PicksAnExistingDrawing) {
     LoadThreeEntries();
     std::u16string title, path, opened, size;
     int count = 0;
+    std::pair<os::HICON, os::HICON> icons;
     os::script::on(kRecentFilesTemplate)
         .run([&](os::HWND d) {
+            icons = WindowIcons(d);
             title = os::GetWindowTextString(d);
             path = ItemText(d, kRecentPath);
             size = ItemText(d, kRecentSize);
@@ -87,6 +90,7 @@ TEST_F(RecentFilesDialogTest, PicksAnExistingDrawing) {
     EXPECT_EQ(size, u"0.0 Kb");
     EXPECT_EQ(opened.size(), 17u);  // dd/mm/yyyy  hh:mm
     EXPECT_EQ(count, 3);
+    EXPECT_EQ(icons, std::make_pair(EngineIcon(false), EngineIcon(true)));
 
     // A buffer too small for the path gives nothing.
     os::script::on(kRecentFilesTemplate).click(os::IDOK);

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "TinTestSupport.h"
@@ -208,6 +209,11 @@ TEST_F(TinModelTest, DefaultsAndSettings) {
     EXPECT_EQ(M().m_palette[2][128], 41);
     EXPECT_EQ(M().m_palette[0][255], 255);
     EXPECT_EQ(M().m_palette[1][64], 151);
+    // Its colour table: blue, green, red, 0.
+    for (int i : {0, 64, 128, 255}) {
+        const uint8_t expected[4] = {M().m_palette[2][i], M().m_palette[1][i], M().m_palette[0][i], 0};
+        EXPECT_EQ(std::memcmp(M().m_fillColours[i], expected, 4), 0) << i;
+    }
     EXPECT_EQ(M().GetProjectText(kTinPrjName), u"PrjName");
     M().SetProjectText(kTinUrl, std::u16string(200, u'u'));
     EXPECT_EQ(M().GetProjectText(kTinUrl).size(), 127u);

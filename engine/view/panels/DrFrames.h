@@ -17,5 +17,9 @@ os::HBITMAP GetRulerCornerPicture();
 void SetRulerCornerPicture(os::HBITMAP bitmap);
 // Back to the built-in picture.
 void UseBuiltInRulerCorner();
+// The built-in picture (bitmap 101 of the engine), loaded at the first call
+// (the engine's load stage makes that call); freed by the unload stage.
+os::HBITMAP BuiltInRulerCorner();
+void FreeBuiltInRulerCorner();
 
 constexpr os::COLORREF kFrameBackground = 0xF0F0F0;

@@ -9,33 +9,17 @@
 #include "entities/raster/CWvDib.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "sys/library.h"
+#include "view/DrEngineCursors.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
 namespace {
 
-constexpr int kOpenHandCursor = 104;
-constexpr int kGrabHandCursor = 105;
 constexpr double kWheelStep = 1.3;
-
-const int g_moduleAnchor = 0;
 
 DrNavigatorRenderer& Renderer() {
     static DrNavigatorRenderer renderer = nullptr;
     return renderer;
-}
-
-// The navigator's two hand cursors, mapped once to standard shapes.
-os::HCURSOR HandCursor(int id) {
-    static const bool defined = [] {
-        os::HMODULE module = os::GetModuleHandleFromAddress(&g_moduleAnchor);
-        os::DefineCursor(os::LoadCursor(module, kOpenHandCursor), os::IDC_HAND);
-        os::DefineCursor(os::LoadCursor(module, kGrabHandCursor), os::IDC_SIZEALL);
-        return true;
-    }();
-    (void)defined;
-    return os::LoadCursor(os::GetModuleHandleFromAddress(&g_moduleAnchor), os::UINT(id));
 }
 
 void Line(os::HDC dc, int x0, int y0, int x1, int y1) {
@@ -49,7 +33,6 @@ void SetNavigatorRenderer(DrNavigatorRenderer renderer) { Renderer() = renderer;
 
 DrNavigator::DrNavigator(DrWindow& owner)
     : m_pOwner(&owner), m_pPicture(std::make_unique<CWvDib>()), m_hArrow(os::LoadCursor(nullptr, os::IDC_ARROW)) {
-    HandCursor(kOpenHandCursor);
     RegisterModuleClass(nullptr, kClassName, &DrNavigator::NavigatorWndProc);
     // Where the user last left a navigator (engine properties 201-204).
     const DrViewOptions& r = ViewOptions();
@@ -217,7 +200,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
     }
     case os::WM_MOUSEMOVE:
         if (!m_bDragging) {
-            os::HCURSOR cursor = HitView(mx, my) ? HandCursor(kOpenHandCursor) : m_hArrow;
+            os::HCURSOR cursor = HitView(mx, my) ? EngineCursor(kCursorOpenHand) : m_hArrow;
             os::SetClassLongPtr(m_hWnd, os::GCLP_HCURSOR, reinterpret_cast<os::LONG_PTR>(cursor));
             os::SetCursor(cursor);
         } else {
@@ -227,7 +210,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
         return true;
     case os::WM_LBUTTONDOWN:
         if (HitView(mx, my)) {
-            os::SetCursor(HandCursor(kGrabHandCursor));
+            os::SetCursor(EngineCursor(kCursorGrabHand));
             const os::Point c = ViewPixel();
             m_nDragDx = mx - c.x;
             m_nDragDy = my - c.y;
@@ -242,7 +225,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
             m_bDragging = false;
             if (m_hPaintDC) os::ReleaseDC(m_hWnd, m_hPaintDC);
             m_hPaintDC = nullptr;
-            os::SetCursor(HandCursor(kOpenHandCursor));
+            os::SetCursor(EngineCursor(kCursorOpenHand));
         }
         return true;
     case os::WM_MOUSEWHEEL: {

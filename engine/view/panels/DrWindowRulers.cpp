@@ -190,9 +190,19 @@ os::WNDPROC FrameWindowProc(int index) {
 
 os::HBITMAP GetRulerCornerPicture() {
     CornerPicture& c = Corner();
-    if (!c.builtIn) return c.host;
+    return c.builtIn ? BuiltInRulerCorner() : c.host;
+}
+
+os::HBITMAP BuiltInRulerCorner() {
+    CornerPicture& c = Corner();
     if (!c.own) c.own = os::LoadBitmap(EngineModule(), kCornerPictureId);
     return c.own;
+}
+
+void FreeBuiltInRulerCorner() {
+    CornerPicture& c = Corner();
+    if (c.own) os::DeleteObject(c.own);
+    c.own = nullptr;
 }
 
 void SetRulerCornerPicture(os::HBITMAP bitmap) {

@@ -201,6 +201,15 @@ TEST_F(WindowTest, CursorsByIdAndHintTexts) {
     const os::HCURSOR cross = os::LoadCursor(nullptr, os::IDC_CROSS);
     EXPECT_TRUE(w->SetCursorById(reinterpret_cast<intptr_t>(cross)));
     EXPECT_EQ(w->m_hCursor, cross);
+    // The engine's own cursors, whatever instance the host made the window with.
+    EXPECT_TRUE(w->SetCursorById(7));
+    EXPECT_EQ(os::CursorStandardId(w->m_hCursor), os::IDC_SIZEALL);
+    EXPECT_TRUE(w->SetCursorById(8));
+    EXPECT_EQ(os::CursorStandardId(w->m_hCursor), os::IDC_CROSS);
+    w->m_bPanning = true;
+    w->RestoreCursor();
+    EXPECT_EQ(os::CursorStandardId(os::GetCursor()), os::IDC_SIZEALL);
+    w->m_bPanning = false;
 
     w->SetHintText(u"NO_SUCH_KEY");
     EXPECT_EQ(std::u16string(w->m_szPrompt), u" NO_SUCH_KEY ");
