@@ -19,6 +19,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -613,29 +614,39 @@ bool DrDbArcText::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbArcText> DrDbArcText::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_center.x; },
+     [](DrDbArcText& t, double v) { t.SetCenterX(v); return 1; }},
+    {kIdCy, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_center.y; },
+     [](DrDbArcText& t, double v) { t.SetCenterY(v); return 1; }},
+    {kIdRadius, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_radius; },
+     [](DrDbArcText& t, double v) { return int(t.SetRadius(v)); }},
+    {kIdAngle, DrPropForm::kAngle, [](DrDbArcText& t) { return t.m_angle; },
+     [](DrDbArcText& t, double v) { t.SetAngle(v); return 1; }},
+    {kIdStart, DrPropForm::kAngle, [](DrDbArcText& t) { return t.GetStartAngle(); }, nullptr},
+    {kIdEnd, DrPropForm::kAngle, [](DrDbArcText& t) { return t.GetEndAngle(); }, nullptr},
+    {kIdClockwise, DrPropForm::kFlag, [](DrDbArcText& t) { return t.IsClockwise() ? 1.0 : 0.0; },
+     [](DrDbArcText& t, double v) { t.SetClockwise(v != 0.0); return 1; }},
+    // Shown as "by style" unless positive (GetPropText).
+    {kIdHeight, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_height; },
+     [](DrDbArcText& t, double v) { return int(t.SetHeight(v)); }},
+    {kIdWidth, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_widthFactor; },
+     [](DrDbArcText& t, double v) { return int(t.SetWidthFactor(v)); }},
+    {kIdSpacing, DrPropForm::kLength, [](DrDbArcText& t) { return t.m_spacing; },
+     [](DrDbArcText& t, double v) { return int(t.SetCharSpacing(v)); }},
+    {kIdAlign, DrPropForm::kInt, [](DrDbArcText& t) { return double(t.m_alignCode); },
+     [](DrDbArcText& t, double v) { t.SetAlign(int(v)); return 1; }},
+    {kIdCount, DrPropForm::kInt, [](DrDbArcText& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
+};
+
 bool DrDbArcText::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
-        case kIdStyle:
-            sl.handleValue = m_style;
-            sl.SetString(m_style ? m_style->GetName() : u"");
-            return true;
+        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
         case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
-        case kIdCount: sl.intValue = int32_t(m_text.size()); return true;
-        case kIdCx: sl.doubleValue = m_center.x; return true;
-        case kIdCy: sl.doubleValue = m_center.y; return true;
-        case kIdRadius: sl.doubleValue = m_radius; return true;
-        case kIdAngle: sl.doubleValue = m_angle; return true;
-        case kIdStart: sl.doubleValue = GetStartAngle(); return true;
-        case kIdEnd: sl.doubleValue = GetEndAngle(); return true;
-        case kIdClockwise: sl.boolValue = IsClockwise(); return true;
-        case kIdHeight: sl.doubleValue = m_height; return true;
-        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
-        case kIdSpacing: sl.doubleValue = m_spacing; return true;
-        case kIdAlign: sl.intValue = m_alignCode; return true;
-        default: return false;
+        default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 
@@ -644,73 +655,32 @@ int DrDbArcText::SetPropValue(int id, int kind) {
     const DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle: {
-            DrDbTextStyle* s = nullptr;
-            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
         case kIdText: return SetText(sl.stringValue) ? 1 : 0;
-        case kIdCx: SetCenterX(sl.doubleValue); return 1;
-        case kIdCy: SetCenterY(sl.doubleValue); return 1;
-        case kIdRadius: return SetRadius(sl.doubleValue) ? 1 : 0;
-        case kIdAngle: SetAngle(sl.doubleValue); return 1;
-        case kIdClockwise: SetClockwise(sl.boolValue); return 1;
-        case kIdHeight: return SetHeight(sl.doubleValue) ? 1 : 0;
-        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
-        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
-        case kIdAlign: SetAlign(sl.intValue); return 1;
-        default: return 0;
+        default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
     }
 }
 
 bool DrDbArcText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& st = SettingsOf(*this);
-    auto put = [&](std::u16string_view t) {
-        const size_t n = std::min(t.size(), capacity - 1);
-        std::copy_n(t.begin(), n, out);
-        out[n] = 0;
-    };
     switch (Canonical(id)) {
         case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: put(std::u16string_view(m_text).substr(0, 7999)); return true;
-        case kIdCx: PropLengthText(st, m_center.x, out, capacity); return true;
-        case kIdCy: PropLengthText(st, m_center.y, out, capacity); return true;
-        case kIdRadius: PropLengthText(st, m_radius, out, capacity); return true;
-        case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
-        case kIdStart: PropAngleText(st, GetStartAngle(), out, capacity); return true;
-        case kIdEnd: PropAngleText(st, GetEndAngle(), out, capacity); return true;
-        case kIdClockwise: PropIntText(m_clockwise, out, capacity); return true;
-        case kIdHeight:
-            if (!(m_height > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_height, out, capacity);
-            return true;
-        case kIdWidth:
-            if (!(m_widthFactor > 0.0)) put(LangTable().GetText(u"PROP_BYSTYLE"));
-            else PropLengthText(st, m_widthFactor, out, capacity);
-            return true;
-        case kIdSpacing: PropLengthText(st, m_spacing, out, capacity); return true;
-        case kIdAlign: PropIntText(m_alignCode, out, capacity); return true;
-        default: return false;
+        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
+        case kIdHeight: TextLengthOrByStyle(st, !(m_height > 0.0), m_height, out, capacity); return true;
+        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
+        default: return PropTableText(*this, kProps, Canonical(id), st, out, capacity);
     }
 }
 
 bool DrDbArcText::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (Canonical(id)) {
         case kIdStyle: SetTextStyleByKey(PropParseInt64(text)); return true;
         case kIdText: SetText(text); return true;
-        case kIdCx: SetCenterX(PropParseNumber(text)); return true;
-        case kIdCy: SetCenterY(PropParseNumber(text)); return true;
-        case kIdRadius: SetRadius(PropParseNumber(text)); return true;
-        case kIdAngle: SetAngle(PropParseDirection(st, text)); return true;
-        case kIdClockwise: SetClockwise(PropParseInt(text) != 0); return true;
-        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
-        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
-        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
-        case kIdAlign: SetAlign(PropParseInt(text)); return true;
-        default: return false;
+        default: return PropTableParse(*this, kProps, Canonical(id), SettingsOf(*this), text) >= 0;
     }
 }
 
@@ -721,15 +691,7 @@ bool DrDbArcText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
             return s && SetTextStyle(s);
         }
         case kIdText: return SetText(v.text.c_str());
-        case kIdCx: return SetCenterX(v.d);
-        case kIdCy: return SetCenterY(v.d);
-        case kIdRadius: return SetRadius(v.d);
-        case kIdAngle: return SetAngle(v.d);
-        case kIdClockwise: return SetClockwise(v.i != 0);
-        case kIdHeight: return SetHeight(v.d);
-        case kIdWidth: return SetWidthFactor(v.d);
-        case kIdSpacing: return SetCharSpacing(v.d);
-        case kIdAlign: return SetAlign(int(v.i));
-        default: return false;
+        default: return PropTableRestore(*this, kProps, id, v);
     }
 }
+

@@ -14,6 +14,9 @@
 class DrDbTextStyle;
 struct CWvTextParams;
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbArcText : public DrDbEntity {
 public:
     // Longest contents kept: what the file reader accepts.
@@ -105,6 +108,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbArcText> kProps[];
     struct Band {
         double R = 1.0;   // baseline radius
         double t = 1.0;   // angle scale

@@ -21,6 +21,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/text/TextKit.h"
@@ -589,30 +590,41 @@ bool DrDbMText::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbMText> DrDbMText::kProps[] = {
+    {kIdAlign, DrPropForm::kInt, [](DrDbMText& t) { return double(t.m_align); },
+     [](DrDbMText& t, double v) { return int(t.SetAlign(int(v))); }},
+    {kIdX, DrPropForm::kLength, [](DrDbMText& t) { return t.m_ins.x; }, [](DrDbMText& t, double v) { return int(t.SetPosX(v)); }},
+    {kIdY, DrPropForm::kLength, [](DrDbMText& t) { return t.m_ins.y; }, [](DrDbMText& t, double v) { return int(t.SetPosY(v)); }},
+    // Height, width and oblique are shown as "by style" at 0 (GetPropText).
+    {kIdHeight, DrPropForm::kLength, [](DrDbMText& t) { return t.m_height; },
+     [](DrDbMText& t, double v) { return int(t.SetCharHeight(v)); }},
+    {kIdWidth, DrPropForm::kLength, [](DrDbMText& t) { return t.m_widthFactor; },
+     [](DrDbMText& t, double v) { return int(t.SetWidthFactor(v)); }},
+    {kIdRotation, DrPropForm::kAngle, [](DrDbMText& t) { return t.m_rotation; },
+     [](DrDbMText& t, double v) { return int(t.SetRotation(v)); }},
+    {kIdOblique, DrPropForm::kNumber, [](DrDbMText& t) { return t.m_oblique; },
+     [](DrDbMText& t, double v) { return int(t.SetOblique(v)); }},
+    {kIdSpacing, DrPropForm::kLength, [](DrDbMText& t) { return t.m_charSpacing; },
+     [](DrDbMText& t, double v) { return int(t.SetCharSpacing(v)); }},
+    {kIdActualWidth, DrPropForm::kLength, [](DrDbMText& t) { return t.GetActualWidth(); }, nullptr},
+    {kIdTotalHeight, DrPropForm::kLength, [](DrDbMText& t) { return t.GetTotalHeight(); }, nullptr},
+    {kIdWrap, DrPropForm::kLength, [](DrDbMText& t) { return t.m_wrapWidth; },
+     [](DrDbMText& t, double v) { return int(t.SetWrapWidth(v)); }},
+    {kIdLineSpace, DrPropForm::kLength, [](DrDbMText& t) { return t.m_lineSpacing; },
+     [](DrDbMText& t, double v) { return int(t.SetLineSpacing(v)); }},
+    // Shown as the stored byte (GetPropText).
+    {kIdMirror, DrPropForm::kFlag, [](DrDbMText& t) { return t.GetMirror() ? 1.0 : 0.0; },
+     [](DrDbMText& t, double v) { return int(t.SetMirror(v != 0.0)); }},
+    {kIdLength, DrPropForm::kInt, [](DrDbMText& t) { return double(t.m_contents.size()); }, nullptr, kPropRowNoText},
+};
+
 bool DrDbMText::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
-        case kIdStyle:
-            sl.handleValue = m_style;
-            sl.SetString(m_style ? m_style->GetName() : u"");
-            return true;
+        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
         case kIdText: sl.SetString(m_contents); return true;
-        case kIdLength: sl.intValue = int32_t(m_contents.size()); return true;
-        case kIdAlign: sl.intValue = m_align; return true;
-        case kIdHeight: sl.doubleValue = m_height; return true;
-        case kIdX: sl.doubleValue = m_ins.x; return true;
-        case kIdY: sl.doubleValue = m_ins.y; return true;
-        case kIdWidth: sl.doubleValue = m_widthFactor; return true;
-        case kIdRotation: sl.doubleValue = m_rotation; return true;
-        case kIdOblique: sl.doubleValue = m_oblique; return true;
-        case kIdSpacing: sl.doubleValue = m_charSpacing; return true;
-        case kIdActualWidth: sl.doubleValue = GetActualWidth(); return true;
-        case kIdTotalHeight: sl.doubleValue = GetTotalHeight(); return true;
-        case kIdWrap: sl.doubleValue = m_wrapWidth; return true;
-        case kIdLineSpace: sl.doubleValue = m_lineSpacing; return true;
-        case kIdMirror: sl.boolValue = GetMirror(); return true;
-        default: return false;
+        default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 
@@ -621,67 +633,35 @@ int DrDbMText::SetPropValue(int id, int kind) {
     const DrPropSlots& sl = PropSlots();
     switch (Canonical(id)) {
         case kIdStyle: {
-            DrDbTextStyle* s = nullptr;
-            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
         case kIdText: return SetText(sl.stringValue) ? 1 : 0;
-        case kIdAlign: return SetAlign(sl.intValue) ? 1 : 0;
-        case kIdHeight: return SetCharHeight(sl.doubleValue) ? 1 : 0;
-        case kIdX: return SetPosX(sl.doubleValue) ? 1 : 0;
-        case kIdY: return SetPosY(sl.doubleValue) ? 1 : 0;
-        case kIdWidth: return SetWidthFactor(sl.doubleValue) ? 1 : 0;
-        case kIdRotation: return SetRotation(sl.doubleValue) ? 1 : 0;
-        case kIdOblique: return SetOblique(sl.doubleValue) ? 1 : 0;
-        case kIdSpacing: return SetCharSpacing(sl.doubleValue) ? 1 : 0;
-        case kIdWrap: return SetWrapWidth(sl.doubleValue) ? 1 : 0;
-        case kIdLineSpace: return SetLineSpacing(sl.doubleValue) ? 1 : 0;
-        case kIdMirror: return SetMirror(sl.boolValue) ? 1 : 0;
-        default: return 0;
+        default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
     }
 }
 
 bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& st = SettingsOf(*this);
-    auto put = [&](std::u16string_view t) {
-        const size_t n = std::min(t.size(), capacity - 1);
-        std::copy_n(t.begin(), n, out);
-        out[n] = 0;
-    };
-    auto byStyleOr = [&](double v) {
-        if (v == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
-        else PropLengthText(st, v, out, capacity);
-    };
     switch (id) {
         case kIdRecords: PropIntText(int64_t(GetRecordCount()), out, capacity); return true;
         case kIdLineDistance: PropLengthText(st, GetLineSpaceDistance(), out, capacity); return true;
         case kIdStyle: PropIntText(m_style ? int64_t(m_style->m_id) : 0, out, capacity); return true;
-        case kIdText: put(std::u16string_view(m_contents).substr(0, 7999)); return true;
-        case kIdAlign: PropIntText(m_align, out, capacity); return true;
-        case kIdX: PropLengthText(st, m_ins.x, out, capacity); return true;
-        case kIdY: PropLengthText(st, m_ins.y, out, capacity); return true;
-        case kIdHeight: byStyleOr(m_height); return true;
-        case kIdWidth: byStyleOr(m_widthFactor); return true;
-        case kIdRotation: PropAngleText(st, m_rotation, out, capacity); return true;
+        case kIdText: TextPropCopy(std::u16string_view(m_contents).substr(0, 7999), out, capacity); return true;
+        case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
+        case kIdWidth: TextLengthOrByStyle(st, m_widthFactor == 0.0, m_widthFactor, out, capacity); return true;
         case kIdOblique:
-            if (m_oblique == 0.0) put(LangTable().GetText(u"PROP_BYSTYLE"));
+            if (m_oblique == 0.0) TextLengthOrByStyle(st, true, 0.0, out, capacity);
             else PropDegreesText(m_oblique, 2, out, capacity);
             return true;
-        case kIdActualWidth: PropLengthText(st, GetActualWidth(), out, capacity); return true;
-        case kIdTotalHeight: PropLengthText(st, GetTotalHeight(), out, capacity); return true;
-        case kIdWrap: PropLengthText(st, m_wrapWidth, out, capacity); return true;
-        case kIdLineSpace: PropLengthText(st, m_lineSpacing, out, capacity); return true;
-        case kIdSpacing: PropLengthText(st, m_charSpacing, out, capacity); return true;
         case kIdMirror: PropIntText(m_mirror, out, capacity); return true;
-        default: return false;
+        default: return PropTableText(*this, kProps, id, st, out, capacity);
     }
 }
 
 bool DrDbMText::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdLineDistance: {
             const double d = PropParseNumber(text);
@@ -697,18 +677,8 @@ bool DrDbMText::SetPropText(int id, const char16_t* text) {
             return true;
         }
         case kIdText: SetText(text); return true;
-        case kIdAlign: SetAlign(PropParseInt(text)); return true;
-        case kIdX: SetPosX(PropParseNumber(text)); return true;
-        case kIdY: SetPosY(PropParseNumber(text)); return true;
-        case kIdHeight: SetCharHeight(PropParseNumber(text)); return true;
-        case kIdWidth: SetWidthFactor(PropParseNumber(text)); return true;
-        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
         case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
-        case kIdWrap: SetWrapWidth(PropParseNumber(text)); return true;
-        case kIdLineSpace: SetLineSpacing(PropParseNumber(text)); return true;
-        case kIdSpacing: SetCharSpacing(PropParseNumber(text)); return true;
-        case kIdMirror: SetMirror(PropParseInt(text) != 0); return true;
-        default: return false;
+        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
@@ -719,17 +689,7 @@ bool DrDbMText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
             return s && SetTextStyle(s);
         }
         case kIdText: return SetText(v.text.c_str());
-        case kIdAlign: return SetAlign(int(v.i));
-        case kIdX: return SetPosX(v.d);
-        case kIdY: return SetPosY(v.d);
-        case kIdHeight: return SetCharHeight(v.d);
-        case kIdWidth: return SetWidthFactor(v.d);
-        case kIdRotation: return SetRotation(v.d);
-        case kIdOblique: return SetOblique(v.d);
-        case kIdWrap: return SetWrapWidth(v.d);
-        case kIdLineSpace: return SetLineSpacing(v.d);
-        case kIdSpacing: return SetCharSpacing(v.d);
-        case kIdMirror: return SetMirror(v.i != 0);
-        default: return false;
+        default: return PropTableRestore(*this, kProps, id, v);
     }
 }
+

@@ -12,6 +12,9 @@
 class DrDbTextStyle;
 struct CWvTextParams;
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbMText : public DrDbEntity, public DrMText {
 public:
     static constexpr int kGeometrySize = 96;
@@ -84,6 +87,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbMText> kProps[];
     void UpdateSinCos();
     bool ReportDouble(int id, double& field, double value);
 
