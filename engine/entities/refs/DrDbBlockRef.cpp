@@ -19,6 +19,7 @@
 #include "database/tables/RecordCompare.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/refs/DrAttrib.h"
 #include "entities/refs/DrDbAttdef.h"
@@ -30,6 +31,12 @@
 #include "database/drawing/DrDrawingFileFormat.h"
 
 namespace {
+
+enum : int {
+    kIdBlock = 5531, kIdInsX = 5532, kIdInsY = 5533, kIdScale = 5534, kIdScaleX = 5535, kIdScaleY = 5536,
+    kIdUniform = 5537, kIdAngle = 5538, kIdCols = 5539, kIdColStep = 5540, kIdRows = 5541, kIdRowStep = 5542,
+    kIdArrayAngle = 5543, kIdHasAttribs = 5544,
+};
 
 struct InsUnit {
     double metres;
@@ -809,7 +816,7 @@ bool DrDbBlockRef::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_BLKREF"), 0); return true;
     case 1: {
-        def.Set(5531, DrPropRowDef::kList, u"PROP_BLOCK_NAME", 0);
+        def.Set(kIdBlock, DrPropRowDef::kList, u"PROP_BLOCK_NAME", 0);
         DrDrawing* d = GetDrawing();
         if (DrDbSymbolTable* blocks = d ? d->GetTable(kTableBlock) : nullptr) {
             for (DrDbTableRecord* r = blocks->GetFirstRecord(); r && def.itemCount < DrPropRowDef::kMaxItems;
@@ -820,22 +827,22 @@ bool DrDbBlockRef::GetPropRow(int row, DrPropRowDef& def) {
         }
         return true;
     }
-    case 2: def.Set(5532, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
-    case 3: def.Set(5533, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
-    case 4: def.Set(5535, DrPropRowDef::kEdit, u"PROP_BLKREF_SCX", 0); return true;
+    case 2: def.Set(kIdInsX, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
+    case 3: def.Set(kIdInsY, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
+    case 4: def.Set(kIdScaleX, DrPropRowDef::kEdit, u"PROP_BLKREF_SCX", 0); return true;
     case 5:
-        def.Set(5536, DrPropRowDef::kEdit, u"PROP_BLKREF_SCY",
+        def.Set(kIdScaleY, DrPropRowDef::kEdit, u"PROP_BLKREF_SCY",
                 block && (block->GetFlags() & kBlockFlag20) ? 1 : 0);
         return true;
-    case 6: def.Set(5538, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
+    case 6: def.Set(kIdAngle, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
     case 7: def.Set(2, DrPropRowDef::kEdit, u"PROP_BLKREF_UNIT", 1); return true;
     case 8: def.Set(3, DrPropRowDef::kEdit, u"PROP_BLKREF_UNITFAC", 1); return true;
     case 9: def.SetHeading(LangTable().GetText(u"PROP_BLKREF_ARRAY"), 9); return true;
-    case 10: def.Set(5539, DrPropRowDef::kEdit, u"PROP_BLKREF_ARNX", 0); return true;
-    case 11: def.Set(5540, DrPropRowDef::kEdit, u"PROP_BLKREF_ARDX", 0); return true;
-    case 12: def.Set(5541, DrPropRowDef::kEdit, u"PROP_BLKREF_ARNY", 0); return true;
-    case 13: def.Set(5542, DrPropRowDef::kEdit, u"PROP_BLKREF_ARDY", 0); return true;
-    case 14: def.Set(5543, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
+    case 10: def.Set(kIdCols, DrPropRowDef::kEdit, u"PROP_BLKREF_ARNX", 0); return true;
+    case 11: def.Set(kIdColStep, DrPropRowDef::kEdit, u"PROP_BLKREF_ARDX", 0); return true;
+    case 12: def.Set(kIdRows, DrPropRowDef::kEdit, u"PROP_BLKREF_ARNY", 0); return true;
+    case 13: def.Set(kIdRowStep, DrPropRowDef::kEdit, u"PROP_BLKREF_ARDY", 0); return true;
+    case 14: def.Set(kIdArrayAngle, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
     default: break;
     }
     if (!HasAttribDefs()) return false;
@@ -851,6 +858,38 @@ bool DrDbBlockRef::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+const DrPropEntry<DrDbBlockRef> DrDbBlockRef::kProps[] = {
+    {kIdInsX, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_ins.x; },
+     [](DrDbBlockRef& r, double v) { r.SetInsX(v); return 1; }},
+    {kIdInsY, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_ins.y; },
+     [](DrDbBlockRef& r, double v) { r.SetInsY(v); return 1; }},
+    // Typed as the uniform scale for blocks that scale uniformly (SetPropText).
+    {kIdScaleX, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_sx; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetScaleX(v)); }},
+    {kIdScaleY, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_sy; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetScaleY(v)); }},
+    {kIdAngle, DrPropForm::kAngle, [](DrDbBlockRef& r) { return r.m_angle; },
+     [](DrDbBlockRef& r, double v) { r.SetAngle(v); return 1; }},
+    {kIdCols, DrPropForm::kInt, [](DrDbBlockRef& r) { return double(r.m_cols); },
+     [](DrDbBlockRef& r, double v) { return int(r.SetArrayCols(int(v))); }},
+    {kIdColStep, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_colStep; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetArrayColStep(v)); }},
+    {kIdRows, DrPropForm::kInt, [](DrDbBlockRef& r) { return double(r.m_rows); },
+     [](DrDbBlockRef& r, double v) { return int(r.SetArrayRows(int(v))); }},
+    {kIdRowStep, DrPropForm::kLength, [](DrDbBlockRef& r) { return r.m_rowStep; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetArrayRowStep(v)); }},
+    {kIdArrayAngle, DrPropForm::kAngle, [](DrDbBlockRef& r) { return r.m_arrayAngle; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetArrayAngle(v)); }},
+    // Values only: both scales at once (undone through each), whether they
+    // are equal and whether the block has attribute definitions.
+    {kIdScale, DrPropForm::kNumber, [](DrDbBlockRef& r) { return r.m_sx; },
+     [](DrDbBlockRef& r, double v) { return int(r.SetScale(v, v)); }, kPropRowNoText | kPropRowNoUndo},
+    {kIdUniform, DrPropForm::kFlag, [](DrDbBlockRef& r) { return r.m_sx == r.m_sy ? 1.0 : 0.0; }, nullptr,
+     kPropRowNoText},
+    {kIdHasAttribs, DrPropForm::kFlag, [](DrDbBlockRef& r) { return r.HasAttribDefs() ? 1.0 : 0.0; }, nullptr,
+     kPropRowNoText},
+};
+
 bool DrDbBlockRef::GetPropText(int id, char16_t* out, size_t capacity) {
     const DrDrawingSettings& s = SettingsOf(*this);
     const DrDbBlock* block = GetRefBlock();
@@ -861,19 +900,10 @@ bool DrDbBlockRef::GetPropText(int id, char16_t* out, size_t capacity) {
         return true;
     }
     case 3: PropLengthText(s, block ? block->GetUnitScale() : 1.0, out, capacity); return true;
-    case 5531: PropIntText(int64_t(m_blockId), out, capacity); return true;
-    case 5532: PropLengthText(s, m_ins.x, out, capacity); return true;
-    case 5533: PropLengthText(s, m_ins.y, out, capacity); return true;
-    case 5535: PropLengthText(s, m_sx, out, capacity); return true;
-    case 5536: PropLengthText(s, m_sy, out, capacity); return true;
-    case 5538: PropAngleText(s, m_angle, out, capacity); return true;
-    case 5539: PropIntText(m_cols, out, capacity); return true;
-    case 5540: PropLengthText(s, m_colStep, out, capacity); return true;
-    case 5541: PropIntText(m_rows, out, capacity); return true;
-    case 5542: PropLengthText(s, m_rowStep, out, capacity); return true;
-    case 5543: PropAngleText(s, m_arrayAngle, out, capacity); return true;
+    case kIdBlock: PropIntText(int64_t(m_blockId), out, capacity); return true;
     default: break;
     }
+    if (PropTableText(*this, kProps, id, s, out, capacity)) return true;
     if (id < kAttribPropBase || !HasAttribDefs()) return false;
     const DrAttrib* a = GetAttribAt(id - kAttribPropBase);
     if (!a) return false;
@@ -886,22 +916,14 @@ bool DrDbBlockRef::SetPropText(int id, const char16_t* text) {
     const DrDrawingSettings& s = SettingsOf(*this);
     const DrDbBlock* block = GetRefBlock();
     switch (id) {
-    case 5531: SetBlockById(uint64_t(PropParseInt64(text))); return true;
-    case 5532: SetInsX(PropParseNumber(text)); return true;
-    case 5533: SetInsY(PropParseNumber(text)); return true;
-    case 5535:
+    case kIdBlock: SetBlockById(uint64_t(PropParseInt64(text))); return true;
+    case kIdScaleX:
         if (block && (block->GetFlags() & kBlockFlag20)) SetScaleUniform(PropParseNumber(text));
         else SetScaleX(PropParseNumber(text));
         return true;
-    case 5536: SetScaleY(PropParseNumber(text)); return true;
-    case 5538: SetAngle(PropParseDirection(s, text)); return true;
-    case 5539: SetArrayCols(PropParseInt(text)); return true;
-    case 5540: SetArrayColStep(PropParseNumber(text)); return true;
-    case 5541: SetArrayRows(PropParseInt(text)); return true;
-    case 5542: SetArrayRowStep(PropParseNumber(text)); return true;
-    case 5543: SetArrayAngle(PropParseDirection(s, text)); return true;
     default: break;
     }
+    if (PropTableParse(*this, kProps, id, s, text) >= 0) return true;
     if (id < kAttribPropBase || !HasAttribDefs()) return false;
     DrAttrib* a = GetAttribAt(id - kAttribPropBase);
     if (!a) return false;
@@ -913,35 +935,19 @@ bool DrDbBlockRef::SetPropText(int id, const char16_t* text) {
 bool DrDbBlockRef::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
-    switch (id) {
-    case 5531: {
+    if (id == kIdBlock) {
         DrDbBlock* block = GetRefBlock();
         s.handleValue = block;
         s.SetString(block ? block->GetName() : u"");
         return true;
     }
-    case 5532: s.doubleValue = m_ins.x; return true;
-    case 5533: s.doubleValue = m_ins.y; return true;
-    case 5534:
-    case 5535: s.doubleValue = m_sx; return true;
-    case 5536: s.doubleValue = m_sy; return true;
-    case 5537: s.boolValue = m_sx == m_sy; return true;
-    case 5538: s.doubleValue = m_angle; return true;
-    case 5539: s.intValue = m_cols; return true;
-    case 5540: s.doubleValue = m_colStep; return true;
-    case 5541: s.intValue = m_rows; return true;
-    case 5542: s.doubleValue = m_rowStep; return true;
-    case 5543: s.doubleValue = m_arrayAngle; return true;
-    case 5544: s.boolValue = HasAttribDefs(); return true;
-    default: return false;
-    }
+    return PropTableGet(*this, kProps, id, s);
 }
 
 int DrDbBlockRef::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
-    switch (id) {
-    case 5531: {
+    if (id == kIdBlock) {
         if (kind == kPropHandle) {
             auto* record = static_cast<DrDbTableRecord*>(s.handleValue);
             if (!DrDbTableRecord::IsTableRecord(record) || !DrDbBlock::IsBlock(record)) return 0;
@@ -949,36 +955,12 @@ int DrDbBlockRef::SetPropValue(int id, int kind) {
         }
         return SetBlockByName(s.stringValue) ? 1 : 0;
     }
-    case 5532: SetInsX(s.doubleValue); return 1;
-    case 5533: SetInsY(s.doubleValue); return 1;
-    case 5534: return SetScale(s.doubleValue, s.doubleValue) ? 1 : 0;
-    case 5535: return SetScaleX(s.doubleValue) ? 1 : 0;
-    case 5536: return SetScaleY(s.doubleValue) ? 1 : 0;
-    case 5538: SetAngle(s.doubleValue); return 1;
-    case 5539: return SetArrayCols(s.intValue) ? 1 : 0;
-    case 5540: return SetArrayColStep(s.doubleValue) ? 1 : 0;
-    case 5541: return SetArrayRows(s.intValue) ? 1 : 0;
-    case 5542: return SetArrayRowStep(s.doubleValue) ? 1 : 0;
-    case 5543: return SetArrayAngle(s.doubleValue) ? 1 : 0;
-    default: return 0;
-    }
+    return std::max(PropTableSet(*this, kProps, id, s), 0);
 }
 
 bool DrDbBlockRef::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
-    switch (propId) {
-    case 5531: return SetBlockById(uint64_t(value.i));
-    case 5532: SetInsX(value.d); return true;
-    case 5533: SetInsY(value.d); return true;
-    case 5535: return SetScaleX(value.d);
-    case 5536: return SetScaleY(value.d);
-    case 5538: SetAngle(value.d); return true;
-    case 5539: SetArrayCols(int(value.i)); return true;
-    case 5540: SetArrayColStep(value.d); return true;
-    case 5541: SetArrayRows(int(value.i)); return true;
-    case 5542: SetArrayRowStep(value.d); return true;
-    case 5543: SetArrayAngle(value.d); return true;
-    default: return false;
-    }
+    if (propId == kIdBlock) return SetBlockById(uint64_t(value.i));
+    return PropTableRestore(*this, kProps, propId, value);
 }
 
 int LinkBlockRefsAfterLoad(DrDrawing* drawing) {

@@ -21,6 +21,9 @@ class DrDbAttdef;
 double InsUnitMetres(int32_t code);
 const char16_t* InsUnitKey(int32_t code);
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbBlockRef : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 80;
@@ -161,6 +164,7 @@ public:
     int PlainGripCount() const;
 
 private:
+    static const DrPropEntry<DrDbBlockRef> kProps[];
     bool Reporting() const;
     void ReportDouble(int id, double oldValue, double newValue);
     void ReportInt(int id, int32_t oldValue, int32_t newValue);

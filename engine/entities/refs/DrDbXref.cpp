@@ -14,6 +14,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "entities/refs/RefKit.h"
@@ -25,6 +26,11 @@
 #include "database/entity/DrEntPropIds.h"
 
 namespace {
+
+enum : int {
+    kIdFile = 5841, kIdFileName = 5842, kIdFolder = 5843, kIdInsX = 5844, kIdInsY = 5845, kIdScaleX = 5846,
+    kIdScaleY = 5847, kIdAngle = 5848,
+};
 
 constexpr size_t kReadCapacity = DrDbXref::kFileNameMax + 1;
 
@@ -350,41 +356,38 @@ void DrDbXref::Mirror(const CGeLine& line) {
 bool DrDbXref::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_XREF"), 0); return true;
-    case 1: def.Set(5842, DrPropRowDef::kEdit, u"PROP_XREF_FNAME", 0); return true;
-    case 2: def.Set(5843, DrPropRowDef::kEdit, u"PROP_XREF_PATH", 0); return true;
-    case 3: def.Set(5844, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
-    case 4: def.Set(5845, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
-    case 5: def.Set(5846, DrPropRowDef::kEdit, u"PROP_BLKREF_SCX", 0); return true;
-    case 6: def.Set(5847, DrPropRowDef::kEdit, u"PROP_BLKREF_SCY", 0); return true;
-    case 7: def.Set(5848, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
+    case 1: def.Set(kIdFileName, DrPropRowDef::kEdit, u"PROP_XREF_FNAME", 0); return true;
+    case 2: def.Set(kIdFolder, DrPropRowDef::kEdit, u"PROP_XREF_PATH", 0); return true;
+    case 3: def.Set(kIdInsX, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
+    case 4: def.Set(kIdInsY, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
+    case 5: def.Set(kIdScaleX, DrPropRowDef::kEdit, u"PROP_BLKREF_SCX", 0); return true;
+    case 6: def.Set(kIdScaleY, DrPropRowDef::kEdit, u"PROP_BLKREF_SCY", 0); return true;
+    case 7: def.Set(kIdAngle, DrPropRowDef::kEdit, u"PROP_ROTATION", 0); return true;
     default: return false;
     }
 }
 
+const DrPropEntry<DrDbXref> DrDbXref::kProps[] = {
+    {kIdInsX, DrPropForm::kLength, [](DrDbXref& x) { return x.m_ins.x; }, [](DrDbXref& x, double v) { x.SetInsX(v); return 1; }},
+    {kIdInsY, DrPropForm::kLength, [](DrDbXref& x) { return x.m_ins.y; }, [](DrDbXref& x, double v) { x.SetInsY(v); return 1; }},
+    {kIdScaleX, DrPropForm::kLength, [](DrDbXref& x) { return x.m_sx; },
+     [](DrDbXref& x, double v) { return int(x.SetScaleX(v)); }},
+    {kIdScaleY, DrPropForm::kLength, [](DrDbXref& x) { return x.m_sy; },
+     [](DrDbXref& x, double v) { return int(x.SetScaleY(v)); }},
+    {kIdAngle, DrPropForm::kAngle, [](DrDbXref& x) { return x.m_angle; }, [](DrDbXref& x, double v) { x.SetAngle(v); return 1; }},
+};
+
 bool DrDbXref::GetPropText(int id, char16_t* out, size_t capacity) {
-    const DrDrawingSettings& s = SettingsOf(*this);
     switch (id) {
-    case 5842: CopyText(GetFileNamePart(m_fileName.c_str(), true), out, capacity); return true;
-    case 5843: CopyText(GetDirPart(m_fileName.c_str(), true), out, capacity); return true;
-    case 5844: PropLengthText(s, m_ins.x, out, capacity); return true;
-    case 5845: PropLengthText(s, m_ins.y, out, capacity); return true;
-    case 5846: PropLengthText(s, m_sx, out, capacity); return true;
-    case 5847: PropLengthText(s, m_sy, out, capacity); return true;
-    case 5848: PropAngleText(s, m_angle, out, capacity); return true;
-    default: return false;
+    case kIdFileName: CopyText(GetFileNamePart(m_fileName.c_str(), true), out, capacity); return true;
+    case kIdFolder: CopyText(GetDirPart(m_fileName.c_str(), true), out, capacity); return true;
+    default: return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
 bool DrDbXref::SetPropText(int id, const char16_t* text) {
     if (!text) text = u"";
-    switch (id) {
-    case 5844: SetInsX(PropParseNumber(text)); break;
-    case 5845: SetInsY(PropParseNumber(text)); break;
-    case 5846: SetScaleX(PropParseNumber(text)); break;
-    case 5847: SetScaleY(PropParseNumber(text)); break;
-    case 5848: SetAngle(PropParseDirection(SettingsOf(*this), text)); break;
-    default: return false;
-    }
+    if (PropTableParse(*this, kProps, id, SettingsOf(*this), text) < 0) return false;
     MarkRegen();
     return true;
 }
@@ -393,43 +396,27 @@ bool DrDbXref::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
-    case 5841: s.SetString(m_fileName.c_str()); return true;
-    case 5842: s.SetString(GetFileNamePart(m_fileName.c_str(), true)); return true;
-    case 5843: s.SetString(GetDirPart(m_fileName.c_str(), true)); return true;
-    case 5844: s.doubleValue = m_ins.x; return true;
-    case 5845: s.doubleValue = m_ins.y; return true;
-    case 5846: s.doubleValue = m_sx; return true;
-    case 5847: s.doubleValue = m_sy; return true;
-    case 5848: s.doubleValue = m_angle; return true;
-    default: return false;
+    case kIdFile: s.SetString(m_fileName.c_str()); return true;
+    case kIdFileName: s.SetString(GetFileNamePart(m_fileName.c_str(), true)); return true;
+    case kIdFolder: s.SetString(GetDirPart(m_fileName.c_str(), true)); return true;
+    default: return PropTableGet(*this, kProps, id, s);
     }
 }
 
 int DrDbXref::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
-    int result = 1;
-    switch (id) {
-    case 5844: SetInsX(s.doubleValue); break;
-    case 5845: SetInsY(s.doubleValue); break;
-    case 5846: result = SetScaleX(s.doubleValue) ? 1 : 0; break;
-    case 5847: result = SetScaleY(s.doubleValue) ? 1 : 0; break;
-    case 5848: SetAngle(s.doubleValue); break;
-    default: return 0;
-    }
+    const int result = PropTableSet(*this, kProps, id, PropSlots());
+    if (result < 0) return 0;
     MarkRegen();
     return result;
 }
 
 bool DrDbXref::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
-    switch (propId) {
-    case 5844: SetInsX(value.d); break;
-    case 5845: SetInsY(value.d); break;
-    case 5846: return SetScaleX(value.d);
-    case 5847: return SetScaleY(value.d);
-    case 5848: SetAngle(value.d); break;
-    default: return false;
-    }
+    const bool done = PropTableRestore(*this, kProps, propId, value);
+    // A scale marks itself through its report; the placement is marked here.
+    if (propId == kIdScaleX || propId == kIdScaleY) return done;
+    if (!FindPropEntry(kProps, propId)) return false;
     MarkRegen();
     return true;
 }
+

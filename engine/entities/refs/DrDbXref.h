@@ -13,6 +13,9 @@
 struct CGeInsXform;
 class DrXrefDrw;
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbXref : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 40;
@@ -99,6 +102,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbXref> kProps[];
     bool Reporting() const;
     void ReportChanges(const uint8_t* snapshot);
     bool ScaleAbout(const CGePoint& fixed, double f);
