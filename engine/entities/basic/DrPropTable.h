@@ -18,6 +18,7 @@ enum class DrPropForm : uint8_t {
     kLength,    // double slot; PropLengthText, typed as a number
     kAngle,     // double slot; PropAngleText, typed as a direction
     kAngleRaw,  // double slot; PropAngleTextRaw, typed as a direction
+    kAngleNorm, // double slot; PropAngleText, typed as a direction normalised into [0, 2 pi)
     kNumber,    // double slot; no text form (shown and typed elsewhere)
     kInt,       // int slot and undo integer; PropIntText, typed as an integer
     kFlag,      // bool slot and undo integer; "0" or "1", typed as an integer
@@ -26,6 +27,7 @@ enum class DrPropForm : uint8_t {
 // Row flags.
 constexpr uint8_t kPropRowNoText = 1;  // the row has no text form: GetPropText and SetPropText pass it by
 constexpr uint8_t kPropRowNoUndo = 2;  // undo does not restore through the row
+constexpr uint8_t kPropRowNoParse = 4; // shown, but SetPropText does not take it
 
 template <class E>
 struct DrPropEntry {
@@ -87,7 +89,7 @@ template <class E, size_t N>
 int PropTableParse(E& e, const DrPropEntry<E> (&table)[N], int id, const DrDrawingSettings& s,
                    const char16_t* text) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
-    if (!row || !row->set || (row->flags & kPropRowNoText)) return -1;
+    if (!row || !row->set || (row->flags & (kPropRowNoText | kPropRowNoParse))) return -1;
     return row->set(e, PropFormParse(s, row->form, text));
 }
 

@@ -10,6 +10,8 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
@@ -18,6 +20,11 @@
 #include "database/entity/DrEntPropIds.h"
 
 namespace {
+
+enum : int {
+    kIdIdentifier = 5390, kIdName = 5391, kIdCx = 5392, kIdCy = 5393, kIdWidth = 5394,
+    kIdHeight = 5395, kIdAngle = 5396, kIdPerimeter = 5398, kIdArea = 5399,
+};
 
 
 void CopyText(const char16_t* text, char16_t* out, size_t capacity) {
@@ -365,11 +372,11 @@ void DrDbClipRect::Mirror(const CGeLine& line) {
 
 bool DrDbClipRect::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
     switch (propId) {
-        case 5392: m_centre.x = value.d; return true;
-        case 5393: m_centre.y = value.d; return true;
-        case 5394: if (value.d > kMinSide) m_width = value.d; return true;
-        case 5395: if (value.d > kMinSide) m_height = value.d; return true;
-        case 5396: m_angle = NormalizeAngle(value.d); return true;
+        case kIdCx: m_centre.x = value.d; return true;
+        case kIdCy: m_centre.y = value.d; return true;
+        case kIdWidth: if (value.d > kMinSide) m_width = value.d; return true;
+        case kIdHeight: if (value.d > kMinSide) m_height = value.d; return true;
+        case kIdAngle: m_angle = NormalizeAngle(value.d); return true;
         default: return false;
     }
 }
@@ -379,71 +386,55 @@ bool DrDbClipRect::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
 bool DrDbClipRect::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
         case 0: def.SetHeading(u"PROP_RECT", 0); return true;
-        case 1: def.Set(5390, 1, u"PROP_RECT_ID", 1); return true;
-        case 2: def.Set(5391, 1, u"PROP_RECT_NAME", 0); return true;
-        case 3: def.Set(5392, 1, u"PROP_XCEN", 0); return true;
-        case 4: def.Set(5393, 1, u"PROP_YCEN", 0); return true;
-        case 5: def.Set(5394, 1, u"PROP_WIDTH", 0); return true;
-        case 6: def.Set(5395, 1, u"PROP_HEIGHT", 0); return true;
-        case 7: def.Set(5396, 1, u"PROP_ANGLE", 0); return true;
+        case 1: def.Set(kIdIdentifier, 1, u"PROP_RECT_ID", 1); return true;
+        case 2: def.Set(kIdName, 1, u"PROP_RECT_NAME", 0); return true;
+        case 3: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+        case 4: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+        case 5: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
+        case 6: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
+        case 7: def.Set(kIdAngle, 1, u"PROP_ANGLE", 0); return true;
         default: return false;
     }
 }
 
+// The table's rows are not undone through: undo stores the fields directly
+// (RestoreUndoProp).
+const DrPropEntry<DrDbClipRect> DrDbClipRect::kProps[] = {
+    {kIdIdentifier, DrPropForm::kInt, [](DrDbClipRect& r) { return double(r.m_identifier); },
+     [](DrDbClipRect& r, double v) { r.m_identifier = int32_t(v); return 1; }, kPropRowNoParse | kPropRowNoUndo},
+    {kIdCx, DrPropForm::kLength, [](DrDbClipRect& r) { return r.m_centre.x; },
+     [](DrDbClipRect& r, double v) { r.SetX(v); return 1; }, kPropRowNoUndo},
+    {kIdCy, DrPropForm::kLength, [](DrDbClipRect& r) { return r.m_centre.y; },
+     [](DrDbClipRect& r, double v) { r.SetY(v); return 1; }, kPropRowNoUndo},
+    {kIdWidth, DrPropForm::kLength, [](DrDbClipRect& r) { return r.m_width; },
+     [](DrDbClipRect& r, double v) { return int(r.SetWidth(v)); }, kPropRowNoUndo},
+    {kIdHeight, DrPropForm::kLength, [](DrDbClipRect& r) { return r.m_height; },
+     [](DrDbClipRect& r, double v) { return int(r.SetHeight(v)); }, kPropRowNoUndo},
+    {kIdAngle, DrPropForm::kAngleNorm, [](DrDbClipRect& r) { return r.m_angle; },
+     [](DrDbClipRect& r, double v) { r.SetAngle(v); return 1; }, kPropRowNoUndo},
+    {kIdPerimeter, DrPropForm::kNumber, [](DrDbClipRect& r) { return r.GetPerimeter(); }, nullptr, kPropRowNoText},
+    {kIdArea, DrPropForm::kNumber, [](DrDbClipRect& r) { return r.GetArea(); }, nullptr, kPropRowNoText},
+};
+
 bool DrDbClipRect::GetPropText(int id, char16_t* out, size_t capacity) {
-    switch (id) {
-        case 5390: ShpIntText(m_identifier, out, capacity); return true;
-        case 5391: CopyText(m_name, out, capacity); return true;
-        case 5392: ShpLengthText(this, m_centre.x, out, capacity); return true;
-        case 5393: ShpLengthText(this, m_centre.y, out, capacity); return true;
-        case 5394: ShpLengthText(this, m_width, out, capacity); return true;
-        case 5395: ShpLengthText(this, m_height, out, capacity); return true;
-        case 5396: ShpAngleText(this, m_angle, out, capacity); return true;
-        default: return false;
-    }
+    if (id == kIdName) return CopyText(m_name, out, capacity), true;
+    return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
 }
 
 bool DrDbClipRect::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    switch (id) {
-        case 5391: SetName(text); return true;
-        case 5392: SetX(ShpParseNumber(text)); return true;
-        case 5393: SetY(ShpParseNumber(text)); return true;
-        case 5394: SetWidth(ShpParseNumber(text)); return true;
-        case 5395: SetHeight(ShpParseNumber(text)); return true;
-        case 5396: SetAngle(ShpParseAngle(this, text)); return true;
-        default: return false;
-    }
+    if (id == kIdName) return SetName(text), true;
+    return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbClipRect::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
-    switch (id) {
-        case 5390: s.intValue = m_identifier; return true;
-        case 5391: s.SetString(m_name); return true;
-        case 5392: s.doubleValue = m_centre.x; return true;
-        case 5393: s.doubleValue = m_centre.y; return true;
-        case 5394: s.doubleValue = m_width; return true;
-        case 5395: s.doubleValue = m_height; return true;
-        case 5396: s.doubleValue = m_angle; return true;
-        case 5398: s.doubleValue = GetPerimeter(); return true;
-        case 5399: s.doubleValue = GetArea(); return true;
-        default: return false;
-    }
+    if (id == kIdName) return PropSlots().SetString(m_name), true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbClipRect::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
-    switch (id) {
-        case 5390: m_identifier = s.intValue; return 1;
-        case 5391: SetName(s.stringValue); return 1;
-        case 5392: SetX(s.doubleValue); return 1;
-        case 5393: SetY(s.doubleValue); return 1;
-        case 5394: return SetWidth(s.doubleValue) ? 1 : 0;
-        case 5395: return SetHeight(s.doubleValue) ? 1 : 0;
-        case 5396: SetAngle(s.doubleValue); return 1;
-        default: return 0;
-    }
+    if (id == kIdName) return SetName(PropSlots().stringValue), 1;
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }

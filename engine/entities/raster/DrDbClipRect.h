@@ -9,6 +9,9 @@
 
 #include "database/entity/DrDbEntity.h"
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbClipRect : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 56;
@@ -79,6 +82,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbClipRect> kProps[];
     void RecordGeometryChange(const uint8_t* snapshot);
 
     char16_t m_name[kNameLength + 1] = {};

@@ -13,6 +13,8 @@
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/raster/EcwLibrary.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -21,6 +23,12 @@
 #include "database/entity/DrEntPropIds.h"
 
 namespace {
+
+enum : int {
+    kIdPath = 5581, kIdOpen = 5582, kIdLeft = 5583, kIdBottom = 5584, kIdRight = 5585,
+    kIdTop = 5586, kIdWidth = 5587, kIdHeight = 5588, kIdColumns = 5589, kIdRows = 5590,
+    kIdBands = 5591, kIdPixelX = 5592, kIdPixelY = 5593, kIdBorder = 5594,
+};
 
 void CopyText(const char16_t* text, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return;
@@ -270,18 +278,36 @@ bool DrDbECW::GetGripPoint(int index, DrGrip& grip) {
 
 // ---- Properties ----
 
+// Everything but the border is read from the image file.
+const DrPropEntry<DrDbECW> DrDbECW::kProps[] = {
+    {kIdWidth, DrPropForm::kLength, [](DrDbECW& e) { return e.m_width; }, nullptr},
+    {kIdHeight, DrPropForm::kLength, [](DrDbECW& e) { return e.m_height; }, nullptr},
+    {kIdPixelX, DrPropForm::kLength, [](DrDbECW& e) { return e.GetPixelSizeX(); }, nullptr},
+    {kIdPixelY, DrPropForm::kLength, [](DrDbECW& e) { return e.GetPixelSizeY(); }, nullptr},
+    {kIdBorder, DrPropForm::kFlag, [](DrDbECW& e) { return e.m_border != 0 ? 1.0 : 0.0; },
+     [](DrDbECW& e, double v) { return int(e.SetBorder(v != 0.0)); }},
+    {kIdOpen, DrPropForm::kFlag, [](DrDbECW& e) { return e.m_view != nullptr ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+    {kIdLeft, DrPropForm::kNumber, [](DrDbECW& e) { return e.m_left; }, nullptr, kPropRowNoText},
+    {kIdBottom, DrPropForm::kNumber, [](DrDbECW& e) { return e.m_bottom; }, nullptr, kPropRowNoText},
+    {kIdRight, DrPropForm::kNumber, [](DrDbECW& e) { return e.m_left + e.m_width; }, nullptr, kPropRowNoText},
+    {kIdTop, DrPropForm::kNumber, [](DrDbECW& e) { return e.m_bottom + e.m_height; }, nullptr, kPropRowNoText},
+    {kIdColumns, DrPropForm::kInt, [](DrDbECW& e) { return double(e.m_columns); }, nullptr, kPropRowNoText},
+    {kIdRows, DrPropForm::kInt, [](DrDbECW& e) { return double(e.m_rows); }, nullptr, kPropRowNoText},
+    {kIdBands, DrPropForm::kInt, [](DrDbECW& e) { return double(e.m_bands); }, nullptr, kPropRowNoText},
+};
+
 bool DrDbECW::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
         case 0: def.SetHeading(u"PROP_ECW", 0); return true;
         case 1: def.Set(1, 1, u"PROP_ECW_NAME", 0); return true;
-        case 2: def.Set(5581, 1, u"PROP_ECW_PATH", 0); return true;
+        case 2: def.Set(kIdPath, 1, u"PROP_ECW_PATH", 0); return true;
         case 3: def.Set(2, 1, u"PROP_ECW_SIZE", 1); return true;
-        case 4: def.Set(5587, 1, u"PROP_WIDTH", 1); return true;
-        case 5: def.Set(5588, 1, u"PROP_HEIGHT", 1); return true;
-        case 6: def.Set(5592, 1, u"PROP_ECW_SCALEX", 1); return true;
-        case 7: def.Set(5593, 1, u"PROP_ECW_SCALEY", 1); return true;
+        case 4: def.Set(kIdWidth, 1, u"PROP_WIDTH", 1); return true;
+        case 5: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 1); return true;
+        case 6: def.Set(kIdPixelX, 1, u"PROP_ECW_SCALEX", 1); return true;
+        case 7: def.Set(kIdPixelY, 1, u"PROP_ECW_SCALEY", 1); return true;
         case 8:
-            def.Set(5594, 8, u"PROP_IMAGE_BORDER", 0);
+            def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
         default: return false;
@@ -297,7 +323,7 @@ bool DrDbECW::GetPropText(int id, char16_t* out, size_t capacity) {
             CopyText(name, out, capacity);
             return true;
         }
-        case 5581: CopyText(m_path, out, capacity); return true;
+        case kIdPath: CopyText(m_path, out, capacity); return true;
         case 2: {
             std::u16string t;
             for (int32_t v : {m_columns, m_rows, m_bands}) {
@@ -309,45 +335,23 @@ bool DrDbECW::GetPropText(int id, char16_t* out, size_t capacity) {
             CopyText(t.c_str(), out, capacity);
             return true;
         }
-        case 5587: ShpLengthText(this, m_width, out, capacity); return true;
-        case 5588: ShpLengthText(this, m_height, out, capacity); return true;
-        case 5592: ShpLengthText(this, GetPixelSizeX(), out, capacity); return true;
-        case 5593: ShpLengthText(this, GetPixelSizeY(), out, capacity); return true;
-        case 5594: ShpIntText(m_border, out, capacity); return true;
-        default: return false;
+        // The stored byte.
+        case kIdBorder: ShpIntText(m_border, out, capacity); return true;
+        default: return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
 bool DrDbECW::SetPropText(int id, const char16_t* text) {
-    if (id != 5594 || !text) return false;
-    SetBorder(ShpParseInt(text) != 0);
-    return true;
+    return text && PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbECW::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
-    switch (id) {
-        case 5581: s.SetString(m_path); return true;
-        case 5582: s.boolValue = m_view != nullptr; return true;
-        case 5583: s.doubleValue = m_left; return true;
-        case 5584: s.doubleValue = m_bottom; return true;
-        case 5585: s.doubleValue = m_left + m_width; return true;
-        case 5586: s.doubleValue = m_bottom + m_height; return true;
-        case 5587: s.doubleValue = m_width; return true;
-        case 5588: s.doubleValue = m_height; return true;
-        case 5589: s.intValue = m_columns; return true;
-        case 5590: s.intValue = m_rows; return true;
-        case 5591: s.intValue = m_bands; return true;
-        case 5592: s.doubleValue = GetPixelSizeX(); return true;
-        case 5593: s.doubleValue = GetPixelSizeY(); return true;
-        case 5594: s.boolValue = m_border != 0; return true;
-        default: return false;
-    }
+    if (id == kIdPath) return PropSlots().SetString(m_path), true;
+    return PropTableGet(*this, kProps, id, PropSlots());
 }
 
 int DrDbECW::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    if (id != 5594) return 0;
-    return SetBorder(PropSlots().boolValue) ? 1 : 0;
+    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
 }

@@ -14,6 +14,9 @@ namespace os {
 class Dc;
 }  // namespace os
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbECW : public DrDbEntity {
 public:
     static constexpr size_t kPathLength = 255;
@@ -96,6 +99,7 @@ public:
     int SetPropValue(int id, int kind) override;
 
 private:
+    static const DrPropEntry<DrDbECW> kProps[];
     void ClearFileInfo();
     void CloseView();
 
