@@ -28,6 +28,7 @@ enum class DrPropForm : uint8_t {
 constexpr uint8_t kPropRowNoText = 1;  // the row has no text form: GetPropText and SetPropText pass it by
 constexpr uint8_t kPropRowNoUndo = 2;  // undo does not restore through the row
 constexpr uint8_t kPropRowNoParse = 4; // shown, but SetPropText does not take it
+constexpr uint8_t kPropRowNoShow = 8;  // typed, but GetPropText does not show it
 
 template <class E>
 struct DrPropEntry {
@@ -79,7 +80,7 @@ template <class E, size_t N>
 bool PropTableText(E& e, const DrPropEntry<E> (&table)[N], int id, const DrDrawingSettings& s, char16_t* out,
                    size_t capacity) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
-    if (!row || (row->flags & kPropRowNoText)) return false;
+    if (!row || (row->flags & (kPropRowNoText | kPropRowNoShow))) return false;
     return PropFormText(s, row->form, row->get(e), out, capacity);
 }
 

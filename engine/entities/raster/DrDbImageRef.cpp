@@ -22,6 +22,8 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
+#include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
@@ -30,6 +32,15 @@
 #include "database/entity/DrEntPropIds.h"
 
 namespace {
+
+enum : int {
+    kIdImage = 5551, kIdCx = 5552, kIdCy = 5553, kIdWidth = 5554, kIdHeight = 5555,
+    kIdPixelWidth = 5556, kIdPixelHeight = 5557, kIdScale = 5558, kIdScaleX = 5560, kIdScaleY = 5561,
+    kIdSquarePixel = 5562, kIdAngle = 5564, kIdBorder = 5565, kIdTransparency = 5566, kIdTransColor = 5567,
+    kIdAlpha = 5568, kIdGrey = 5569, kIdFlipHor = 5570, kIdFlipVer = 5571, kIdPath = 5573,
+    kIdPickX = 5574, kIdPickY = 5575, kIdPickColour = 5576, kIdGreyPick = 5577, kIdPlaced = 5578,
+    kIdPlacedScale = 5579, kIdAlignment = 5580,
+};
 
 
 double g_windowScale = 0.0;
@@ -877,27 +888,82 @@ void DrDbImageRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     MarkRegen();
 }
 
+// Undo stores the fields directly (RestoreUndoProp), not through the rows.
+const DrPropEntry<DrDbImageRef> DrDbImageRef::kProps[] = {
+    {kIdCx, DrPropForm::kLength, [](DrDbImageRef& r) { return r.m_centre.x; },
+     [](DrDbImageRef& r, double v) { r.SetInsPoint({v, r.m_centre.y}); return 1; }, kPropRowNoUndo},
+    {kIdCy, DrPropForm::kLength, [](DrDbImageRef& r) { return r.m_centre.y; },
+     [](DrDbImageRef& r, double v) { r.SetInsPoint({r.m_centre.x, v}); return 1; }, kPropRowNoUndo},
+    // Width, height and the scales show what a placed image covers (GetPropText).
+    {kIdWidth, DrPropForm::kLength, [](DrDbImageRef& r) { return r.m_width; },
+     [](DrDbImageRef& r, double v) { return int(r.SetWidth(v)); }, kPropRowNoUndo},
+    {kIdHeight, DrPropForm::kLength, [](DrDbImageRef& r) { return r.m_height; },
+     [](DrDbImageRef& r, double v) { return int(r.SetHeight(v)); }, kPropRowNoUndo},
+    {kIdScale, DrPropForm::kLength, [](DrDbImageRef& r) { return r.GetScaleX(); },
+     [](DrDbImageRef& r, double v) { return int(r.SetScale(v)); }, kPropRowNoShow | kPropRowNoUndo},
+    {kIdScaleX, DrPropForm::kLength, [](DrDbImageRef& r) { return r.GetScaleX(); },
+     [](DrDbImageRef& r, double v) { return int(r.SetScaleX(v)); }, kPropRowNoUndo},
+    {kIdScaleY, DrPropForm::kLength, [](DrDbImageRef& r) { return r.GetScaleY(); },
+     [](DrDbImageRef& r, double v) { return int(r.SetScaleY(v)); }, kPropRowNoUndo},
+    {kIdSquarePixel, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_squarePixel ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetKeepAspect(v != 0.0)); }, kPropRowNoUndo},
+    {kIdAngle, DrPropForm::kAngleNorm, [](DrDbImageRef& r) { return r.m_angle; },
+     [](DrDbImageRef& r, double v) { return int(r.SetAngle(v)); }, kPropRowNoUndo},
+    {kIdBorder, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_border ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetBorder(v != 0.0)); }, kPropRowNoUndo},
+    {kIdTransparency, DrPropForm::kInt, [](DrDbImageRef& r) { return double(r.m_transparency); },
+     [](DrDbImageRef& r, double v) { return int(r.SetTransparency(int32_t(v))); }, kPropRowNoUndo},
+    // Shown and typed as "r, g, b" (GetPropText, SetPropText).
+    {kIdTransColor, DrPropForm::kInt, [](DrDbImageRef& r) { return double(r.m_transColor); },
+     [](DrDbImageRef& r, double v) { return int(r.SetTransColor(int32_t(v))); }, kPropRowNoUndo},
+    {kIdAlpha, DrPropForm::kInt, [](DrDbImageRef& r) { return double(r.m_alpha); },
+     [](DrDbImageRef& r, double v) { return int(r.SetAlpha(int32_t(v))); }, kPropRowNoUndo},
+    {kIdGrey, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_grey ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetGrey(v != 0.0)); }, kPropRowNoUndo},
+    {kIdFlipHor, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_flipHor ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetFlipHor(v != 0.0)); }, kPropRowNoUndo},
+    {kIdFlipVer, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_flipVer ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetFlipVer(v != 0.0)); }, kPropRowNoUndo},
+    {kIdPlaced, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_placed ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { return int(r.SetPlaced(v != 0.0)); }, kPropRowNoShow | kPropRowNoUndo},
+    // Shown with seven digits (GetPropText).
+    {kIdPlacedScale, DrPropForm::kLength, [](DrDbImageRef& r) { return r.m_placedScale; },
+     [](DrDbImageRef& r, double v) { return int(r.SetPlacedScale(v)); }, kPropRowNoUndo},
+    {kIdAlignment, DrPropForm::kInt, [](DrDbImageRef& r) { return double(r.m_alignment); },
+     [](DrDbImageRef& r, double v) { return int(r.SetAlignment(int32_t(v))); }, kPropRowNoUndo},
+    {kIdPixelWidth, DrPropForm::kInt, [](DrDbImageRef& r) { return double(int32_t(r.GetUsedPixelWidth())); }, nullptr},
+    {kIdPixelHeight, DrPropForm::kInt, [](DrDbImageRef& r) { return double(int32_t(r.GetUsedPixelHeight())); },
+     nullptr},
+    // Values only: the last picked point and its colour, and the grey pick switch.
+    {kIdPickX, DrPropForm::kNumber, [](DrDbImageRef& r) { return r.m_pickedPos.x; }, nullptr, kPropRowNoText},
+    {kIdPickY, DrPropForm::kNumber, [](DrDbImageRef& r) { return r.m_pickedPos.y; }, nullptr, kPropRowNoText},
+    {kIdPickColour, DrPropForm::kInt,
+     [](DrDbImageRef& r) { return double(r.m_greyPick ? r.m_pickedGrey : r.m_pickedColour); }, nullptr, kPropRowNoText},
+    {kIdGreyPick, DrPropForm::kFlag, [](DrDbImageRef& r) { return r.m_greyPick ? 1.0 : 0.0; },
+     [](DrDbImageRef& r, double v) { r.m_greyPick = v != 0.0 ? 1 : 0; return 1; }, kPropRowNoText | kPropRowNoUndo},
+};
+
 bool DrDbImageRef::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
     switch (propId) {
-        case 5551: {
+        case kIdImage: {
             DrDbImageTable* table = ImageTableOf(this);
             m_image = value.i && table ? dynamic_cast<DrDbImage*>(table->FindById(uint64_t(value.i))) : nullptr;
             break;
         }
-        case 5552: m_centre.x = value.d; break;
-        case 5553: m_centre.y = value.d; break;
-        case 5554: m_width = value.d; break;
-        case 5555: m_height = value.d; break;
-        case 5564: m_angle = NormalizeAngle(value.d); break;
-        case 5565: m_border = value.i ? 1 : 0; break;
-        case 5566: m_transparency = int32_t(std::clamp<int64_t>(value.i, 0, 2)); break;
-        case 5567: m_transColor = int32_t(value.i & 0xFFFFFF); break;
-        case 5568: m_alpha = uint8_t(std::clamp<int64_t>(value.i, 0, 255)); break;
-        case 5569: m_grey = value.i ? 1 : 0; break;
-        case 5570: m_flipHor = value.i ? 1 : 0; break;
+        case kIdCx: m_centre.x = value.d; break;
+        case kIdCy: m_centre.y = value.d; break;
+        case kIdWidth: m_width = value.d; break;
+        case kIdHeight: m_height = value.d; break;
+        case kIdAngle: m_angle = NormalizeAngle(value.d); break;
+        case kIdBorder: m_border = value.i ? 1 : 0; break;
+        case kIdTransparency: m_transparency = int32_t(std::clamp<int64_t>(value.i, 0, 2)); break;
+        case kIdTransColor: m_transColor = int32_t(value.i & 0xFFFFFF); break;
+        case kIdAlpha: m_alpha = uint8_t(std::clamp<int64_t>(value.i, 0, 255)); break;
+        case kIdGrey: m_grey = value.i ? 1 : 0; break;
+        case kIdFlipHor: m_flipHor = value.i ? 1 : 0; break;
         // Transforms report the flip as a double, the setter as a bool.
-        case 5571: m_flipVer = (value.i || value.d != 0.0) ? 1 : 0; break;
-        case 5578: m_placed = value.i ? 1 : 0; break;
+        case kIdFlipVer: m_flipVer = (value.i || value.d != 0.0) ? 1 : 0; break;
+        case kIdPlaced: m_placed = value.i ? 1 : 0; break;
         default: return false;
     }
     MarkRegen();
@@ -910,19 +976,19 @@ bool DrDbImageRef::GetPropRow(int row, DrPropRowDef& def) {
     if (m_placed) {
         switch (row) {
             case 0: def.SetHeading(u"PROP_IMAGE", 0); return true;
-            case 1: def.Set(5551, 1, u"PROP_IMAGE_NAME", 1); return true;
-            case 2: def.Set(5573, 1, u"PROP_IMAGE_PATH", 1); return true;
+            case 1: def.Set(kIdImage, 1, u"PROP_IMAGE_NAME", 1); return true;
+            case 2: def.Set(kIdPath, 1, u"PROP_IMAGE_PATH", 1); return true;
             case 3: def.Set(1, 1, u"PROP_IMAGE_SIZE", 1); return true;
             case 4:
-                def.Set(5565, 8, u"PROP_IMAGE_BORDER", 0);
+                def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
                 def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
                 return true;
             case 5: def.SetHeading(u"PROP_GEOM", 1); return true;
-            case 6: def.Set(5552, 1, u"PROP_XCEN", 0); return true;
-            case 7: def.Set(5553, 1, u"PROP_YCEN", 0); return true;
-            case 8: def.Set(5579, 1, u"PROP_IMAGE_UNSSCALE", 0); return true;
+            case 6: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+            case 7: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+            case 8: def.Set(kIdPlacedScale, 1, u"PROP_IMAGE_UNSSCALE", 0); return true;
             case 9:
-                def.Set(5580, 2, u"PROP_IMAGE_UNSALIGN", 0);
+                def.Set(kIdAlignment, 2, u"PROP_IMAGE_UNSALIGN", 0);
                 for (int i = 0; i <= 4; ++i) def.AddItem(i);
                 return true;
             default: return false;
@@ -930,41 +996,41 @@ bool DrDbImageRef::GetPropRow(int row, DrPropRowDef& def) {
     }
     switch (row) {
         case 0: def.SetHeading(u"PROP_IMAGE", 0); return true;
-        case 1: def.Set(5551, 1, u"PROP_IMAGE_NAME", 1); return true;
-        case 2: def.Set(5573, 1, u"PROP_IMAGE_PATH", 1); return true;
+        case 1: def.Set(kIdImage, 1, u"PROP_IMAGE_NAME", 1); return true;
+        case 2: def.Set(kIdPath, 1, u"PROP_IMAGE_PATH", 1); return true;
         case 3: def.Set(1, 1, u"PROP_IMAGE_SIZE", 1); return true;
         case 4:
-            def.Set(5565, 8, u"PROP_IMAGE_BORDER", 0);
+            def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
         case 5:
-            def.Set(5566, 8, u"PROP_IMAGE_TRANSP", 0);
+            def.Set(kIdTransparency, 8, u"PROP_IMAGE_TRANSP", 0);
             def.SetChoiceTexts(u"PROP_IMAGE_TRANSP_0", u"PROP_IMAGE_TRANSP_1", u"PROP_IMAGE_TRANSP_2");
             return true;
-        case 6: def.Set(5567, 1, u"PROP_IMAGE_TRCOLOR", m_transparency == 1 ? 0 : 4); return true;
-        case 7: def.Set(5568, 1, u"PROP_IMAGE_TRALPHA", m_transparency == 2 ? 0 : 4); return true;
+        case 6: def.Set(kIdTransColor, 1, u"PROP_IMAGE_TRCOLOR", m_transparency == 1 ? 0 : 4); return true;
+        case 7: def.Set(kIdAlpha, 1, u"PROP_IMAGE_TRALPHA", m_transparency == 2 ? 0 : 4); return true;
         case 8: def.SetHeading(u"PROP_GEOM", 1); return true;
-        case 9: def.Set(5552, 1, u"PROP_XCEN", 0); return true;
-        case 10: def.Set(5553, 1, u"PROP_YCEN", 0); return true;
-        case 11: def.Set(5554, 1, u"PROP_WIDTH", 0); return true;
-        case 12: def.Set(5555, 1, u"PROP_HEIGHT", 0); return true;
+        case 9: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+        case 10: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+        case 11: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
+        case 12: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
         case 13:
-            def.Set(5562, 8, u"PROP_IMAGE_SQPIX", 0);
+            def.Set(kIdSquarePixel, 8, u"PROP_IMAGE_SQPIX", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
-        case 14: def.Set(5560, 1, m_squarePixel ? u"PROP_IMAGE_SCALE" : u"PROP_IMAGE_SCALEX", 0); return true;
-        case 15: def.Set(5561, 1, u"PROP_IMAGE_SCALEY", m_squarePixel ? 4 : 0); return true;
-        case 16: def.Set(5564, 1, u"PROP_ROTATION", 0); return true;
+        case 14: def.Set(kIdScaleX, 1, m_squarePixel ? u"PROP_IMAGE_SCALE" : u"PROP_IMAGE_SCALEX", 0); return true;
+        case 15: def.Set(kIdScaleY, 1, u"PROP_IMAGE_SCALEY", m_squarePixel ? 4 : 0); return true;
+        case 16: def.Set(kIdAngle, 1, u"PROP_ROTATION", 0); return true;
         case 17:
-            def.Set(5569, 8, u"PROP_IMAGE_GREY", 0);
+            def.Set(kIdGrey, 8, u"PROP_IMAGE_GREY", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
         case 18:
-            def.Set(5570, 8, u"PROP_IMAGE_FLIPHOR", 0);
+            def.Set(kIdFlipHor, 8, u"PROP_IMAGE_FLIPHOR", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
         case 19:
-            def.Set(5571, 8, u"PROP_IMAGE_FLIPVER", 0);
+            def.Set(kIdFlipVer, 8, u"PROP_IMAGE_FLIPVER", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
         default: return false;
@@ -982,65 +1048,43 @@ bool DrDbImageRef::GetPropText(int id, char16_t* out, size_t capacity) {
                            int(m_shown->GetBitCount()));
             }
             return true;
-        case 5551: CopyText(m_image ? m_image->GetName() : u"None", out, capacity); return true;
-        case 5573: CopyText(m_image ? m_image->GetPath() : u"-", out, capacity); return true;
-        case 5552: ShpLengthText(this, m_centre.x, out, capacity); return true;
-        case 5553: ShpLengthText(this, m_centre.y, out, capacity); return true;
-        case 5554:
-        case 5555: {
-            double v = id == 5554 ? m_width : m_height;
+        case kIdImage: CopyText(m_image ? m_image->GetName() : u"None", out, capacity); return true;
+        case kIdPath: CopyText(m_image ? m_image->GetPath() : u"-", out, capacity); return true;
+        case kIdWidth:
+        case kIdHeight: {
+            double v = id == kIdWidth ? m_width : m_height;
             if (m_placed) {
-                const double px = !m_shown ? 0.0 : id == 5554 ? m_shown->GetWidth() : double(m_shown->GetRowCount());
+                const double px = !m_shown ? 0.0 : id == kIdWidth ? m_shown->GetWidth() : double(m_shown->GetRowCount());
                 v = u > 0.0 ? px * m_placedScale * u : 0.0;
             }
             ShpLengthText(this, v, out, capacity);
             return true;
         }
-        case 5560:
-        case 5561:
+        case kIdScaleX:
+        case kIdScaleY:
             if (m_placed) {
                 CopyText(u"0.0", out, capacity);
             } else if (!m_shown) {
                 CopyText(LangTable().GetText(u"PROP_UNKNOWN"), out, capacity);
             } else {
-                FormatNumber(id == 5560 ? GetScaleX() : GetScaleY(), out, capacity, 7, true);
+                FormatNumber(id == kIdScaleX ? GetScaleX() : GetScaleY(), out, capacity, 7, true);
             }
             return true;
-        case 5564: ShpAngleText(this, m_angle, out, capacity); return true;
-        case 5567:
+        case kIdTransColor:
             FormatText(out, capacity, u"%d, %d, %d", m_transColor & 0xFF, (m_transColor >> 8) & 0xFF,
                        (m_transColor >> 16) & 0xFF);
             return true;
-        case 5579: FormatNumber(m_placedScale, out, capacity, 7, true); return true;
-        case 5556: ShpIntText(GetUsedPixelWidth(), out, capacity); return true;
-        case 5557: ShpIntText(GetUsedPixelHeight(), out, capacity); return true;
-        case 5562: ShpIntText(m_squarePixel, out, capacity); return true;
-        case 5565: ShpIntText(m_border, out, capacity); return true;
-        case 5566: ShpIntText(m_transparency, out, capacity); return true;
-        case 5568: ShpIntText(m_alpha, out, capacity); return true;
-        case 5569: ShpIntText(m_grey, out, capacity); return true;
-        case 5570: ShpIntText(m_flipHor, out, capacity); return true;
-        case 5571: ShpIntText(m_flipVer, out, capacity); return true;
-        case 5580: ShpIntText(m_alignment, out, capacity); return true;
-        default: return false;
+        case kIdPlacedScale: FormatNumber(m_placedScale, out, capacity, 7, true); return true;
+        default: return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
 bool DrDbImageRef::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     switch (id) {
-        case 5552: SetInsPoint({ShpParseNumber(text), m_centre.y}); return true;
-        case 5553: SetInsPoint({m_centre.x, ShpParseNumber(text)}); return true;
-        case 5554: SetWidth(ShpParseNumber(text)); return true;
-        case 5555: SetHeight(ShpParseNumber(text)); return true;
-        case 5558: SetScale(ShpParseNumber(text)); return true;
-        case 5560: if (m_shown) SetScaleX(ShpParseNumber(text)); return true;
-        case 5561: if (m_shown) SetScaleY(ShpParseNumber(text)); return true;
-        case 5562: SetKeepAspect(ShpParseInt(text) != 0); return true;
-        case 5564: SetAngle(ShpParseAngle(this, text)); return true;
-        case 5565: SetBorder(ShpParseInt(text) != 0); return true;
-        case 5566: SetTransparency(ShpParseInt(text)); return true;
-        case 5567: {
+        case kIdScaleX: if (m_shown) SetScaleX(ShpParseNumber(text)); return true;
+        case kIdScaleY: if (m_shown) SetScaleY(ShpParseNumber(text)); return true;
+        case kIdTransColor: {
             // "r, g, b" with each part 0-255.
             long part[3] = {};
             const char16_t* p = text;
@@ -1063,92 +1107,34 @@ bool DrDbImageRef::SetPropText(int id, const char16_t* text) {
             SetTransColor(int32_t(part[0] | part[1] << 8 | part[2] << 16));
             return true;
         }
-        case 5568: SetAlpha(ShpParseInt(text)); return true;
-        case 5569: SetGrey(ShpParseInt(text) != 0); return true;
-        case 5570: SetFlipHor(ShpParseInt(text) != 0); return true;
-        case 5571: SetFlipVer(ShpParseInt(text) != 0); return true;
-        case 5578: SetPlaced(ShpParseInt(text) != 0); return true;
-        case 5579: SetPlacedScale(ShpParseNumber(text)); return true;
-        case 5580: SetAlignment(ShpParseInt(text)); return true;
-        default: return false;
+        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
 bool DrDbImageRef::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
-    switch (id) {
-        case 5551:
-            s.handleValue = m_image;
-            s.SetString(m_image ? m_image->GetName() : u"");
-            return true;
-        case 5552: s.doubleValue = m_centre.x; return true;
-        case 5553: s.doubleValue = m_centre.y; return true;
-        case 5554: s.doubleValue = m_width; return true;
-        case 5555: s.doubleValue = m_height; return true;
-        case 5556: s.intValue = int32_t(GetUsedPixelWidth()); return true;
-        case 5557: s.intValue = int32_t(GetUsedPixelHeight()); return true;
-        case 5558: s.doubleValue = GetScaleX(); return true;
-        case 5560: s.doubleValue = GetScaleX(); return true;
-        case 5561: s.doubleValue = GetScaleY(); return true;
-        case 5562: s.boolValue = m_squarePixel != 0; return true;
-        case 5564: s.doubleValue = m_angle; return true;
-        case 5565: s.boolValue = m_border != 0; return true;
-        case 5566: s.intValue = m_transparency; return true;
-        case 5567: s.intValue = m_transColor; return true;
-        case 5568: s.intValue = m_alpha; return true;
-        case 5569: s.boolValue = m_grey != 0; return true;
-        case 5570: s.boolValue = m_flipHor != 0; return true;
-        case 5571: s.boolValue = m_flipVer != 0; return true;
-        case 5574: s.doubleValue = m_pickedPos.x; return true;
-        case 5575: s.doubleValue = m_pickedPos.y; return true;
-        case 5576: s.intValue = m_greyPick ? m_pickedGrey : m_pickedColour; return true;
-        case 5577: s.boolValue = m_greyPick != 0; return true;
-        case 5578: s.boolValue = m_placed != 0; return true;
-        case 5579: s.doubleValue = m_placedScale; return true;
-        case 5580: s.intValue = m_alignment; return true;
-        default: return false;
+    if (id == kIdImage) {
+        s.handleValue = m_image;
+        s.SetString(m_image ? m_image->GetName() : u"");
+        return true;
     }
+    return PropTableGet(*this, kProps, id, s);
 }
 
 int DrDbImageRef::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
-    switch (id) {
-        case 5551: {
-            DrDbImageTable* table = ImageTableOf(this);
-            if (!table) return 0;
-            DrDbTableRecord* record = nullptr;
-            if (kind == kPropHandle) {
-                // Only a record of this drawing's image table is taken.
-                auto* object = static_cast<CWvObject*>(s.handleValue);
-                if (object && table->Contains(object)) record = static_cast<DrDbTableRecord*>(object);
-            } else if (kind == kPropString) {
-                record = table->FindByName(s.stringValue);
-            }
-            auto* image = dynamic_cast<DrDbImage*>(record);
-            return image && SetImage(image) ? 1 : 0;
-        }
-        case 5552: SetInsPoint({s.doubleValue, m_centre.y}); return 1;
-        case 5553: SetInsPoint({m_centre.x, s.doubleValue}); return 1;
-        case 5554: return SetWidth(s.doubleValue) ? 1 : 0;
-        case 5555: return SetHeight(s.doubleValue) ? 1 : 0;
-        case 5558: return SetScale(s.doubleValue) ? 1 : 0;
-        case 5560: return SetScaleX(s.doubleValue) ? 1 : 0;
-        case 5561: return SetScaleY(s.doubleValue) ? 1 : 0;
-        case 5562: return SetKeepAspect(s.boolValue) ? 1 : 0;
-        case 5564: return SetAngle(s.doubleValue) ? 1 : 0;
-        case 5565: return SetBorder(s.boolValue) ? 1 : 0;
-        case 5566: return SetTransparency(s.intValue) ? 1 : 0;
-        case 5567: return SetTransColor(s.intValue) ? 1 : 0;
-        case 5568: return SetAlpha(s.intValue) ? 1 : 0;
-        case 5569: return SetGrey(s.boolValue) ? 1 : 0;
-        case 5570: return SetFlipHor(s.boolValue) ? 1 : 0;
-        case 5571: return SetFlipVer(s.boolValue) ? 1 : 0;
-        case 5577: m_greyPick = s.boolValue ? 1 : 0; return 1;
-        case 5578: return SetPlaced(s.boolValue) ? 1 : 0;
-        case 5579: return SetPlacedScale(s.doubleValue) ? 1 : 0;
-        case 5580: return SetAlignment(s.intValue) ? 1 : 0;
-        default: return 0;
+    if (id != kIdImage) return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
+    DrDbImageTable* table = ImageTableOf(this);
+    if (!table) return 0;
+    DrDbTableRecord* record = nullptr;
+    if (kind == kPropHandle) {
+        // Only a record of this drawing's image table is taken.
+        auto* object = static_cast<CWvObject*>(PropSlots().handleValue);
+        if (object && table->Contains(object)) record = static_cast<DrDbTableRecord*>(object);
+    } else if (kind == kPropString) {
+        record = table->FindByName(PropSlots().stringValue);
     }
+    auto* image = dynamic_cast<DrDbImage*>(record);
+    return image && SetImage(image) ? 1 : 0;
 }

@@ -19,6 +19,9 @@ class DrDbImage;
 void SetImageWindowScale(double unitsPerPixel);
 double GetImageWindowScale();
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbImageRef : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 41;
@@ -156,6 +159,7 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbImageRef> kProps[];
     bool RunPipeline();
     // The picture a step works on: the processed copy, made from the
     // record's picture when there is none yet.
