@@ -1,5 +1,5 @@
-// A drawing with tables and a model-space block for the basic entity tests,
-// and a spy on the change reports of entities.
+// The basic entity tests' fixture (a model-space block on the shared real
+// drawing) and a spy on the change reports of entities.
 #pragma once
 
 #include <map>
@@ -20,36 +20,7 @@
 #include "database/undo/DrUndoList.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "database/tests/ReportRecorder.h"
-
-class BasicDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        auto& t = tables[type];
-        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
-        return t.get();
-    }
-    bool IsReadOnly() const override { return readOnly; }
-    DrUndoList* GetUndoList() override { return &undo; }
-
-    DrDbDimStyle* AddDimStyle(const char16_t* name) {
-        auto* s = new DrDbDimStyle(this);
-        s->SetId(NewId());
-        s->SetName(name);
-        GetTable(4)->Add(s);
-        return s;
-    }
-
-    uint64_t nextId = 0;
-    bool readOnly = false;
-    DrDrawingSettings settings;
-    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
-    // Declared last: destroyed first, after the blocks of a test are gone.
-    DrUndoList undo;
-};
+#include "entities/tests/EntitiesFixture.h"
 
 // Records every change report while it lives.
 class ChangeSpy : public ReportRecorder {
@@ -77,37 +48,8 @@ protected:
     }
 };
 
-// A drawing with a model-space block.
-struct BasicFixture : public ::testing::Test {
-    // Writes the entity and returns the bytes after its common record.
-    template <class E>
-    std::vector<uint8_t> ClassBytes(E& e) {
-        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
-        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
-        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
-    }
-    // A common record as a reader of the version expects it, with the
-    // given common elevation where the version carries one.
-    static Bytes BaseRecord(int32_t version, double elevation = 0.0) {
-        Bytes b;
-        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
-        if (version < 41) b.I16(0); else b.I32(0);
-        b.I16(-1);
-        if (version >= 54) b.F64(elevation);
-        if (version >= 104) b.I16(-1);
-        if (version >= 106) b.U64(0).I32(1).U8(255);
-        if (version >= 63 && version <= 99) b.U8(0);
-        b.I32(0);
-        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
-        if (version >= 100) b.I32(kEntityEndMarker);
-        return b;
-    }
-    template <class E>
-    bool ReadBytes(E& e, Bytes& b, int32_t version) {
-        CWvStream s;
-        OpenForReading(s, b.v, version);
-        return e.ReadFromStream(s);
-    }
+// A model-space block on the shared drawing.
+struct BasicFixture : public EntitiesFixture {
     CDispBuffer& Buffer() {
         if (!buffer) {
             buffer = std::make_unique<CDispBuffer>();
@@ -124,7 +66,6 @@ struct BasicFixture : public ::testing::Test {
                                      b.m_points.get() + first + int64_t(b.m_partSizes[part]));
     }
 
-    BasicDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
     ChangeSpy spy;
     std::unique_ptr<CDispBuffer> buffer;

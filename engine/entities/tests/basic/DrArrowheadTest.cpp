@@ -10,7 +10,7 @@ namespace {
 
 
 struct ArrowheadTest : public BasicFixture {
-    DrDbDimStyle* style = drawing.AddDimStyle(u"Arrows");
+    DrDbDimStyle* style = AddDimStyle(u"Arrows");
 };
 
 TEST_F(ArrowheadTest, ClosedFilledPlacedScaledAndTurned) {

@@ -56,7 +56,7 @@ TEST_F(LineTest, NewLineWritesThirtyThreeBytes) {
 }
 
 TEST_F(LineTest, PresenceFlagsAndRoundTrip) {
-    DrDbDimStyle* style = drawing.AddDimStyle(u"Arrows");
+    DrDbDimStyle* style = AddDimStyle(u"Arrows");
     DrDbLine* line = NewLine(1, 2, 3, 4);
     line->SetStartZ(5);
     EXPECT_EQ(ClassBytes(*line), Bytes().F64(1).F64(2).F64(3).F64(4).U8(1).F64(5).F64(0).v);
@@ -82,7 +82,7 @@ TEST_F(LineTest, PresenceFlagsAndRoundTrip) {
 }
 
 TEST_F(LineTest, OlderRecordForms) {
-    DrDbDimStyle* style = drawing.AddDimStyle(u"A");
+    DrDbDimStyle* style = AddDimStyle(u"A");
     struct Case { int version; Bytes tail; double z0, z1, elevation; bool arrow; };
     const Case cases[] = {
         {50, Bytes().F64(1).F64(2).F64(99).F64(3).F64(4).F64(7), 0, 0, 7, false},
@@ -162,8 +162,8 @@ TEST_F(LineTest, SettersReportOnlyRealChanges) {
 }
 
 TEST_F(LineTest, ArrowStylesByNameKeyAndHandle) {
-    DrDbDimStyle* a = drawing.AddDimStyle(u"First");
-    DrDbDimStyle* b = drawing.AddDimStyle(u"Second");
+    DrDbDimStyle* a = AddDimStyle(u"First");
+    DrDbDimStyle* b = AddDimStyle(u"Second");
     DrDbLine* line = NewLine(0, 0, 10, 0);
     EXPECT_TRUE(line->SetArrowByName(0, u"second"));
     EXPECT_EQ(line->GetArrow(0), b);
@@ -202,7 +202,7 @@ TEST_F(LineTest, ArrowStylesByNameKeyAndHandle) {
 
 TEST_F(LineTest, TaperedWidthsDrawBands) {
     DrDbLine* line = NewLine(0, 0, 10, 0);
-    line->SetArrow(0, drawing.AddDimStyle(u"A"));
+    line->SetArrow(0, AddDimStyle(u"A"));
     line->SetStartWidth(2);
     CDispBuffer& b = Buffer();
     line->Tessellate(b);
@@ -240,9 +240,9 @@ TEST_F(LineTest, TaperedWidthsDrawBands) {
 }
 
 TEST_F(LineTest, ArrowsTrimTheSegment) {
-    DrDbDimStyle* closed = drawing.AddDimStyle(u"Closed");
+    DrDbDimStyle* closed = AddDimStyle(u"Closed");
     closed->SetArrowSize(2.5);
-    DrDbDimStyle* tick = drawing.AddDimStyle(u"Tick");
+    DrDbDimStyle* tick = AddDimStyle(u"Tick");
     tick->SetFirstArrowKind(4);
     tick->SetArrowSize(2.5);
     DrDbLine* line = NewLine(0, 0, 10, 0);
@@ -412,10 +412,10 @@ TEST_F(LineTest, OffsetAndSplitMakeReportedCopies) {
     EXPECT_EQ(spy.added, 1);
     ASSERT_TRUE(line->Offset(-2, count, made));
     ExpectPoint(static_cast<DrDbLine*>(made)->Start(), 0, 2);
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(line->Offset(1, count, made));
     EXPECT_EQ(made, nullptr);
-    drawing.readOnly = false;
+    drawing.SetReadOnly(false);
 
     DrDbEntity* first = nullptr;
     EXPECT_FALSE(line->Split(1, count, first));
@@ -438,8 +438,8 @@ TEST_F(LineTest, OffsetAndSplitMakeReportedCopies) {
 }
 
 TEST_F(LineTest, PropertyRowsAndTexts) {
-    drawing.AddDimStyle(u"A");
-    drawing.AddDimStyle(u"B");
+    AddDimStyle(u"A");
+    AddDimStyle(u"B");
     DrDbLine* line = NewLine(1, 2, 4, 6);
     EXPECT_EQ(line->GetPropCount(), 17);
     DrPropRowDef row;
@@ -462,7 +462,7 @@ TEST_F(LineTest, PropertyRowsAndTexts) {
     EXPECT_EQ(line->End().x, 6.0);
     EXPECT_TRUE(line->SetPropText(kPropLineAngle, u"90"));
     EXPECT_NEAR(line->End().x, 1.0, 1e-12);
-    drawing.settings.angleDirection = 1;
+    drawing.Settings().angleDirection = 1;
     EXPECT_EQ(Text(*line, kPropLineAngle), u"270.0");
     EXPECT_TRUE(line->SetPropText(kPropLineSolid, u"1"));
     EXPECT_TRUE(line->IsSolid());
@@ -476,7 +476,7 @@ TEST_F(LineTest, PropertyRowsAndTexts) {
 }
 
 TEST_F(LineTest, CopiesKeepOrDropArrowStyles) {
-    DrDbDimStyle* style = drawing.AddDimStyle(u"Shared");
+    DrDbDimStyle* style = AddDimStyle(u"Shared");
     DrDbLine* line = NewLine(0, 0, 1, 1);
     line->SetArrow(0, style);
     line->SetEndWidth(3);
@@ -485,13 +485,13 @@ TEST_F(LineTest, CopiesKeepOrDropArrowStyles) {
     EXPECT_EQ(clone->GetArrow(0), style);
     EXPECT_EQ(clone->GetEndWidth(), 3.0);
 
-    BasicDrawing other;
-    DrDbDimStyle* same = other.AddDimStyle(u"SHARED");
+    DrDrawing other;
+    DrDbDimStyle* same = NewDimStyle(other, u"SHARED");
     DrDbBlock otherBlock(&other, kBlockModel);
     auto* there = static_cast<DrDbLine*>(line->CloneInto(&otherBlock));
     there->ResolveRefs(line, &other);
     EXPECT_EQ(there->GetArrow(0), same);
-    BasicDrawing empty;
+    DrDrawing empty;
     DrDbBlock emptyBlock(&empty, kBlockModel);
     auto* bare = static_cast<DrDbLine*>(line->CloneInto(&emptyBlock));
     bare->ResolveRefs(line, &empty);

@@ -37,10 +37,10 @@ struct PolylineEditTest : public BasicFixture {
     // Runs an edit inside an undo group, then undoes it.
     template <class Edit>
     void EditAndUndo(Edit edit) {
-        drawing.undo.BeginGroup();
+        Undo().BeginGroup();
         edit();
-        drawing.undo.EndGroup();
-        ASSERT_TRUE(drawing.undo.Undo(&block));
+        Undo().EndGroup();
+        ASSERT_TRUE(Undo().Undo(&block));
     }
 };
 
@@ -78,13 +78,13 @@ TEST_F(PolylineEditTest, ReverseCarriesBulgesWidthsAndZ) {
 
 TEST_F(PolylineEditTest, ReverseRestoresRecordingAndUndoes) {
     DrDbPolyline* pl = NewPline({{0, 0}, {1, 0}, {1, 1}});
-    drawing.undo.SetRecording(false);
+    Undo().SetRecording(false);
     pl->Reverse();
-    EXPECT_FALSE(drawing.undo.IsRecording());  // put back as it was, not switched on
-    drawing.undo.SetRecording(true);
+    EXPECT_FALSE(Undo().IsRecording());  // put back as it was, not switched on
+    Undo().SetRecording(true);
     EditAndUndo([&] { pl->Reverse(); });
     ExpectPoints(*pl, {{1, 1}, {1, 0}, {0, 0}});
-    EXPECT_TRUE(drawing.undo.IsRecording());
+    EXPECT_TRUE(Undo().IsRecording());
 }
 
 TEST_F(PolylineEditTest, StartVertexKeepsBulgesAndCanBeUndone) {
@@ -93,13 +93,13 @@ TEST_F(PolylineEditTest, StartVertexKeepsBulgesAndCanBeUndone) {
     DrDbPolyline* sq = NewPline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
     sq->GetVertex(2)->arc = 0.4;
     EXPECT_FALSE(sq->SetStartVertex(open->GetFirstVertex()));
-    drawing.undo.SetRecording(false);
+    Undo().SetRecording(false);
     ASSERT_TRUE(sq->SetStartVertex(sq->GetVertex(2)));
-    EXPECT_FALSE(drawing.undo.IsRecording());
+    EXPECT_FALSE(Undo().IsRecording());
     ExpectPoints(*sq, {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
     EXPECT_EQ(sq->GetFirstVertex()->arc, 0.4);
     EXPECT_EQ(sq->GetCurrentVertex(), sq->GetLastVertex());
-    drawing.undo.SetRecording(true);
+    Undo().SetRecording(true);
     EditAndUndo([&] { sq->SetStartVertex(sq->GetVertex(1)); });
     ExpectPoints(*sq, {{1, 1}, {0, 1}, {0, 0}, {1, 0}});
 }
@@ -119,12 +119,12 @@ TEST_F(PolylineEditTest, RegularPolygons) {
 
 TEST_F(PolylineEditTest, DuplicateVerticesAndUndo) {
     DrDbPolyline* pl = NewPline({{0, 0}, {0.005, 0}, {1, 0}});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(pl->DeleteDuplicateVertices(0.01), 1);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ExpectPoints(*pl, {{0, 0}, {1, 0}});
     EXPECT_EQ(pl->GetCurrentVertex(), pl->GetFirstVertex());
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(Undo().Undo(&block));
     ExpectPoints(*pl, {{0, 0}, {0.005, 0}, {1, 0}});
 
     DrDbPolyline* closed = NewPline({{0, 0}, {5, 0}, {5, 5}, {0.003, 0.004}, {0.001, 0.002}}, true);
@@ -134,11 +134,11 @@ TEST_F(PolylineEditTest, DuplicateVerticesAndUndo) {
 
 TEST_F(PolylineEditTest, ReduceKeepsNeededVerticesAndUndoes) {
     DrDbPolyline* pl = NewPline({{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
-    drawing.undo.SetRecording(false);
+    Undo().SetRecording(false);
     EXPECT_EQ(pl->ReduceVertices(0.01), 3);
-    EXPECT_FALSE(drawing.undo.IsRecording());
+    EXPECT_FALSE(Undo().IsRecording());
     ExpectPoints(*pl, {{0, 0}, {2, 0}, {3, 1}});
-    drawing.undo.SetRecording(true);
+    Undo().SetRecording(true);
     DrDbPolyline* again = NewPline({{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
     EditAndUndo([&] { EXPECT_EQ(again->ReduceVertices(0.01), 3); });
     ExpectPoints(*again, {{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
@@ -183,7 +183,7 @@ namespace {
 TEST_F(PolylineEditTest, ExplodeIntoLinesArcsOrOneTessellatedPolyline) {
     DrDbPolyline* straight = NewPline({{0, 0}, {10, 0}, {10, 10}});
     EXPECT_FALSE(straight->Explode());
-    drawing.settings.explodeSimplePolylines = 1;
+    drawing.Settings().explodeSimplePolylines = 1;
     straight->SetColor(0x00FF00);
     const int before = block.CountEntities();
     ASSERT_TRUE(straight->Explode());
@@ -198,7 +198,7 @@ TEST_F(PolylineEditTest, ExplodeIntoLinesArcsOrOneTessellatedPolyline) {
     EXPECT_EQ(block.GetLastEntity()->Prev()->GetType(), kEntArc);
     EXPECT_EQ(block.GetLastEntity()->GetType(), kEntLine);
 
-    drawing.settings.explodeBulgePolylines = 0;
+    drawing.Settings().explodeBulgePolylines = 0;
     const int count = block.CountEntities();
     ASSERT_TRUE(bulged->Explode());
     EXPECT_EQ(block.CountEntities(), count + 1);

@@ -29,7 +29,7 @@ struct PolylineQueryTest : BasicFixture {
 };
 
 TEST_F(PolylineQueryTest, RoundedCornersExplodeIntoLinesAndArcs) {
-    drawing.settings.explodeBulgePolylines = 1;
+    drawing.Settings().explodeBulgePolylines = 1;
     // An open L with a radius-2 corner: line, arc, line.
     DrDbPolyline* open = NewPline({{0, 0}, {10, 0}, {10, 10}}, false, kPlineFitRound);
     open->GetVertex(1)->arc = 2.0;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(CivilEntitiesTest, BlockReaderMakesEveryClassByItsTypeCode) {
     RegisterCivilEntities();
-    CivilDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
     for (int16_t type : {int16_t(kEntRoadPlan), int16_t(kEntFace3D), int16_t(kEntPointsArray)}) {
         DrEntityCreator create = FindEntityClass(type);

@@ -1,4 +1,4 @@
-// A drawing with a model-space block for the road-plan, face and points-array
+// A model-space block on the shared drawing for the road-plan, face and points-array
 // tests, and stream helpers.
 #pragma once
 
@@ -19,25 +19,10 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/undo/DrEvents.h"
+#include "entities/tests/EntitiesFixture.h"
 #include "geometry/GeAngle.h"
 
-class CivilDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        auto& t = tables[type];
-        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
-        return t.get();
-    }
-    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-};
-
-class CivilFixture : public ::testing::Test {
+class CivilFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
         ResetSinCosCache();
@@ -45,7 +30,6 @@ protected:
     }
     void TearDown() override { block.reset(); }
 
-    CivilDrawing drawing;
     std::unique_ptr<DrDbBlock> block;
 };
 

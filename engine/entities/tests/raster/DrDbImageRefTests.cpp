@@ -231,7 +231,8 @@ TEST_F(ImageRefTest, StoredFormRoundTripsAndUnknownRecordsFailTheRead) {
     EXPECT_TRUE(back.NeedsRegen());
 
     // The same bytes in a drawing whose table lacks the record.
-    RasterDrawing other;
+    DrDrawing other;
+    other.RecomputeNextId(100);
     DrDbBlock otherBlock(&other, kBlockModel);
     DrDbImageRef orphan(&otherBlock, 0);
     CWvStream s;
@@ -434,7 +435,8 @@ TEST_F(ImageRefTest, PropertyTextsAndColourParsing) {
     PropSlots().SetString(u"SECOND");
     EXPECT_EQ(ref->SetPropValue(5551, kPropString), 1);
     EXPECT_EQ(ref->GetImage(), other);
-    RasterDrawing foreignDrawing;
+    DrDrawing foreignDrawing;
+    foreignDrawing.RecomputeNextId(100);
     DrDbImage foreign(&foreignDrawing, 10, 10, 8, nullptr, false);
     PropSlots().handleValue = &foreign;
     EXPECT_EQ(ref->SetPropValue(5551, kPropHandle), 0);
@@ -460,7 +462,8 @@ TEST_F(ImageRefTest, TheDrawingFindsTheRecordAReferenceShows) {
 TEST_F(ImageRefTest, CopiesIntoAnotherDrawingTakeARecordOfTheSameName) {
     DrDbImage* image = AddPicture(u"plan", 40, 20);
     DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
-    RasterDrawing other;
+    DrDrawing other;
+    other.RecomputeNextId(100);
     DrDbBlock otherBlock(&other, kBlockModel);
     auto* copy = dynamic_cast<DrDbImageRef*>(ref->CopyToDrawing(&otherBlock));
     ASSERT_NE(copy, nullptr);

@@ -16,17 +16,6 @@
 
 namespace {
 
-class TestDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-};
-
 constexpr int32_t kVersion = 120;
 
 class DrDbImageTest : public ::testing::Test {
@@ -59,7 +48,7 @@ protected:
         return image.ReadFromStream(s);
     }
 
-    TestDrawing drawing;
+    DrDrawing drawing;
 };
 
 void MakePalettePicture(CWvDib& dib, int32_t width) {

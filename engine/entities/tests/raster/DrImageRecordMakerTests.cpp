@@ -13,23 +13,12 @@
 
 namespace {
 
-class MakerDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-};
-
 class ImageRecordMakerTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterImageRecordMaker(); }
     void TearDown() override { SetImageRecordFactory(nullptr); }
 
-    MakerDrawing drawing;
+    DrDrawing drawing;
     DrDbImageTable table{&drawing};
 };
 
@@ -56,7 +45,7 @@ TEST_F(ImageRecordMakerTest, TableMakesImageRecords) {
     EXPECT_EQ(std::u16string(linked->GetPath()), u"/nonexistent/folder/plan.png");
     EXPECT_EQ(linked->GetDib(), nullptr);
 
-    MakerDrawing otherDrawing;
+    DrDrawing otherDrawing;
     DrDbImageTable other(&otherDrawing);
     auto* imported = static_cast<DrDbImage*>(other.ImportImage(created));
     ASSERT_NE(imported, nullptr);

@@ -18,16 +18,7 @@
 #include "entities/raster/DrImageRecordMaker.h"
 #include "entities/raster/ImageLibrary.h"
 #include "database/tests/ReportRecorder.h"
-
-class RasterDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    uint64_t nextId = 100;
-    DrDrawingSettings settings;
-};
+#include "entities/tests/EntitiesFixture.h"
 
 struct RasterReport {
     char kind;
@@ -52,9 +43,11 @@ protected:
     }
 };
 
-class RasterEntityFixture : public ::testing::Test {
+class RasterEntityFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
+        // Ids from 101, so that ids of images and entities differ from small counts.
+        drawing.RecomputeNextId(100);
         UnloadImageLibrary();
         RegisterImageRecordMaker();
         block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
@@ -70,7 +63,6 @@ protected:
         return dynamic_cast<DrDbImage*>(drawing.GetImageTable()->AddImageFromPixels(name, w, h, 8, pixels.data(), false));
     }
 
-    RasterDrawing drawing;
     std::unique_ptr<DrDbBlock> block;
     RasterSink sink;
 };

@@ -115,7 +115,8 @@ TEST_F(RasterFileTest, CurrentRecordAndIdsSeenWhileReading) {
 
     second->SetId(5000);
     std::vector<uint8_t> bytes = RasterWrite([&](CWvStream& s) { second->WriteToStream(s); });
-    RasterDrawing other;
+    DrDrawing other;
+    other.RecomputeNextId(100);
     DrDbImage back(&other, static_cast<const char16_t*>(nullptr));
     CWvStream s;
     s.OpenMemory(bytes.data(), bytes.size());

@@ -154,7 +154,7 @@ TEST_F(AttdefTest, StoredRecordByteForByteAndLowerCaseTagsRead) {
 
     // A record of an old version: legacy values, z, a lower-case tag and an
     // unknown style id (the table's first style is taken).
-    Bytes old = BasicFixture::BaseRecord(40);
+    Bytes old = BaseRecord(40);
     old.I16(1).U64(99).F64(0).F64(0).F64(0).F64(7.0).F64(8.0).F64(9.0);
     old.F64(2.0).F64(1.0).F64(0.0).F64(0.0).U8(0).U8(0).Str(u"lower case").Str(u"p").Str(u"d");
     DrDbAttdef back(model, 0);

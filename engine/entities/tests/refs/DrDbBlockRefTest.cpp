@@ -270,10 +270,10 @@ TEST_F(BlockRefTest, StoredRecordRoundTripAndOldLayouts) {
     EXPECT_NE(back.GetAttribAt(0)->GetDef(), nullptr);
 
     // Version 100: array fields and one legacy value record.
-    Bytes old = BasicFixture::BaseRecord(100);
+    Bytes old = BaseRecord(100);
     old.U64(b->m_id).F64(1.0).F64(2.0).F64(0.0).F64(1.0).F64(1.0);
     old.I32(1).I32(1).F64(1.0).F64(1.0).F64(0.0).I16(1);
-    const Bytes valueBase = BasicFixture::BaseRecord(100);
+    const Bytes valueBase = BaseRecord(100);
     old.v.insert(old.v.end(), valueBase.v.begin(), valueBase.v.end());
     old.I16(0).U64(0).F64(0).F64(0).F64(0).F64(0).F64(0).F64(0);
     old.U8(0).U8(0).Str(u"a tag").Str(u"prompt").Str(u"kept");
@@ -286,7 +286,7 @@ TEST_F(BlockRefTest, StoredRecordRoundTripAndOldLayouts) {
     EXPECT_EQ(legacy.GetAttribAt(0)->GetValue(), u"kept");
 
     // Version 72: no array fields; the array is 1 x 1.
-    Bytes v72 = BasicFixture::BaseRecord(72);
+    Bytes v72 = BaseRecord(72);
     v72.U64(b->m_id).F64(1.0).F64(2.0).F64(0.0).F64(1.0).F64(1.0).I16(0);
     DrDbBlockRef early(model, 0);
     CWvStream u;

@@ -31,8 +31,8 @@ class PointTest : public ShapesFixture {
 protected:
     void SetUp() override {
         ShapesFixture::SetUp();
-        drawing.settings.pointDisplayMode = 2;
-        drawing.settings.pointSize = 0.25;
+        drawing.Settings().pointDisplayMode = 2;
+        drawing.Settings().pointSize = 0.25;
         point = new DrDbPoint(block.get(), 0);
         block->AppendEntity(point);
         textStyle = new DrDbPntStyle(&drawing, nullptr, 1.0, nullptr, 1.0, 1.0);

@@ -166,7 +166,7 @@ TEST_F(RectTest, OffsetRulesAndTheNewRectangle) {
     EXPECT_EQ(r->GetCornerRadius(), 0.0);
     EXPECT_EQ(block->GetLastEntity(), made);
     EXPECT_EQ(sink.Ids(), (std::vector<int32_t>{0}));
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(rect->Offset(1, count, made));
 }
 

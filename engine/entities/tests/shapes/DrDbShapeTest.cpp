@@ -226,7 +226,7 @@ TEST_F(ShapeTest, PropertyTexts) {
 namespace {
 TEST(ShapeEntitiesTest, RegistrationCoversTheFiveClasses) {
     RegisterShapeEntities();
-    ShapesDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
     for (int16_t type : {kEntRectangle, kEntBezier, kEntPoint, kEntShape, kEntMline}) {
         DrEntityCreator create = FindEntityClass(type);

@@ -1,4 +1,4 @@
-// A drawing with a model-space block and a sink that records the changes
+// A model-space block on the shared drawing and a sink that records the changes
 // the rectangle, Bezier, point, shape and multiline classes report.
 #pragma once
 
@@ -17,26 +17,8 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/tests/ReportRecorder.h"
+#include "entities/tests/EntitiesFixture.h"
 #include "entities/shapes/ShapeEntityKit.h"
-
-class ShapesDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    bool IsReadOnly() const override { return readOnly; }
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        auto& t = tables[type];
-        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
-        return t.get();
-    }
-    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
-
-    uint64_t nextId = 0;
-    bool readOnly = false;
-    DrDrawingSettings settings;
-};
 
 struct ShapesReport {
     char kind;  // 'd' double, 'b' bool, 'i' int, 'a' added, 'r' record, 't' text
@@ -67,7 +49,7 @@ protected:
     }
 };
 
-class ShapesFixture : public ::testing::Test {
+class ShapesFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
         block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
@@ -77,7 +59,6 @@ protected:
         block.reset();
     }
 
-    ShapesDrawing drawing;
     std::unique_ptr<DrDbBlock> block;
     RecordingSink sink;
 };

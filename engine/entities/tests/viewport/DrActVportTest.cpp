@@ -12,7 +12,7 @@ struct ActVportTest : VportFixture {
     // Paper (0, 0)-(10, 5) showing (100, 100) at scale 2, active.
     DrActVport* Activate(double angle = 0.0) {
         viewport = AddViewport(0, 0, 10, 5, {100, 100}, 2.0, angle);
-        SetVportActive(*drawing.model, viewport, true);
+        SetVportActive(*model, viewport, true);
         return viewport->GetActVport();
     }
     DrDbViewport* viewport = nullptr;
@@ -44,7 +44,7 @@ TEST_F(ActVportTest, FrameHandlesAndExtentsFollowTheView) {
     ExpectPoint(r->GetPoint(4), 105, 80);
     viewport->SetViewCenter({0, 0});
     ExpectPoint(r->GetPoint(0), 100, 100);
-    UpdateActVport(*drawing.model, viewport);
+    UpdateActVport(*model, viewport);
     ExpectPoint(r->GetPoint(0), 0, 0);
 }
 
@@ -108,7 +108,7 @@ TEST_F(ActVportTest, PreviewsWriteHandlesAndChangeNothing) {
 
 TEST_F(ActVportTest, FindingFramesViewportsAndHandles) {
     DrActVport* r = Activate();
-    DrDbBlock& model = *drawing.model;
+    DrDbBlock& model = *this->model;
     EXPECT_EQ(FindActVportAt(model, {100, 100}), r);
     EXPECT_EQ(FindActVportAt(model, {90, 100}), nullptr);
     EXPECT_EQ(FindActVportAt(model, {100, 105}), nullptr);
@@ -116,11 +116,11 @@ TEST_F(ActVportTest, FindingFramesViewportsAndHandles) {
     viewport->SetViewAngle(0.3, true);
     EXPECT_EQ(FindActVportAt(model, {100, 100}), r);
 
-    EXPECT_EQ(FindViewportAt(*drawing.layout, {5, 2}), viewport);
-    EXPECT_EQ(FindViewportAt(*drawing.layout, {0, 2}), nullptr);
-    EXPECT_EQ(FindViewportAt(*drawing.layout, {5, 5}), nullptr);
+    EXPECT_EQ(FindViewportAt(*layout, {5, 2}), viewport);
+    EXPECT_EQ(FindViewportAt(*layout, {0, 2}), nullptr);
+    EXPECT_EQ(FindViewportAt(*layout, {5, 5}), nullptr);
     viewport->SetErased(true);
-    EXPECT_EQ(FindViewportAt(*drawing.layout, {5, 2}), nullptr);
+    EXPECT_EQ(FindViewportAt(*layout, {5, 2}), nullptr);
     viewport->SetErased(false);
 
     viewport->SetViewAngle(0.0, true);
@@ -141,7 +141,7 @@ TEST_F(ActVportTest, FindingFramesViewportsAndHandles) {
 }
 
 TEST_F(ActVportTest, SwitchingOnTwiceKeepsOneRecordAndAllOffClearsFlags) {
-    DrDbBlock& model = *drawing.model;
+    DrDbBlock& model = *this->model;
     DrDbViewport* a = AddViewport(0, 0, 10, 10);
     DrDbViewport* b = AddViewport(20, 0, 30, 10);
     SetVportActive(model, a, true);
@@ -168,18 +168,20 @@ TEST_F(ActVportTest, SwitchingOnTwiceKeepsOneRecordAndAllOffClearsFlags) {
 }
 
 TEST_F(ActVportTest, RecordsNeverOutliveTheirViewportOrList) {
-    DrDbBlock& model = *drawing.model;
+    DrDbBlock& model = *this->model;
     DrActVport* r = Activate();
     ASSERT_NE(r, nullptr);
-    drawing.layout->GetEntityList().Delete(viewport);
+    layout->GetEntityList().Delete(viewport);
     EXPECT_FALSE(HasActVports(model));
 
     // The model block going first leaves the viewport inactive.
-    auto other = std::make_unique<VportDrawing>();
-    auto* v = static_cast<DrDbViewport*>(other->layout->AddEntity(DrDbViewport::Create(other->layout)));
+    auto other = std::make_unique<DrDrawing>();
+    DrDbBlock* otherModel = NewBlock(*other, kBlockModel);
+    DrDbBlock* otherLayout = NewBlock(*other, kBlockLayout);
+    auto* v = static_cast<DrDbViewport*>(otherLayout->AddEntity(DrDbViewport::Create(otherLayout)));
     auto blocks = other->GetTable(kTableBlock);
-    SetVportActive(*other->model, v, true);
-    blocks->Delete(other->model);
+    SetVportActive(*otherModel, v, true);
+    blocks->Delete(otherModel);
     EXPECT_FALSE(v->IsActive());
     EXPECT_EQ(v->GetActVport(), nullptr);
     v->SetWidth(3);
@@ -194,7 +196,7 @@ TEST_F(ActVportTest, ResetClearsTheRecord) {
     EXPECT_EQ(r->GetActiveHandle(), -1);
     ExpectPoint(r->GetPoint(4), 0, 0);
     EXPECT_FALSE(viewport->IsActive());
-    SetVportActive(*drawing.model, nullptr, false);
+    SetVportActive(*model, nullptr, false);
 }
 
 }  // namespace

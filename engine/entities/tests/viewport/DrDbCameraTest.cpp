@@ -13,7 +13,7 @@ namespace {
 
 struct CameraTest : VportFixture {
     void SetUp() override {
-        camera = static_cast<DrDbCamera*>(drawing.model->AddEntity(DrDbCamera::Create(drawing.model)));
+        camera = static_cast<DrDbCamera*>(model->AddEntity(DrDbCamera::Create(model)));
         camera->Regen();
         spy.reports.clear();
     }
@@ -63,11 +63,11 @@ TEST_F(CameraTest, NewCameraAndItsSetters) {
 }
 
 TEST_F(CameraTest, UndoPutsTheFrameBack) {
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     camera->MoveGrip(2, {120, 150}, 0);
     camera->Move(-7, 3);
-    drawing.undo.EndGroup();
-    ASSERT_TRUE(drawing.undo.Undo(drawing.model));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(model));
     ExpectFrame(0, 0, 100, 70);
 }
 
@@ -125,9 +125,9 @@ TEST_F(CameraTest, RecordIsTheNormalisedFrame) {
     expected.F64(1).F64(2).F64(3).F64(4);
     EXPECT_EQ(bytes, expected.v);
 
-    Bytes b = BasicFixture::BaseRecord(140);
+    Bytes b = BaseRecord(140);
     b.F64(100).F64(70).F64(0).F64(0);
-    DrDbCamera read(drawing.model, 0);
+    DrDbCamera read(model, 0);
     read.SetFlag(kEntFlagClosed, true);
     ASSERT_TRUE(ReadBytes(read, b, 140));
     EXPECT_EQ(read.GetLeft(), 0.0);
@@ -135,13 +135,13 @@ TEST_F(CameraTest, RecordIsTheNormalisedFrame) {
     EXPECT_EQ(read.GetTop(), 70.0);
     EXPECT_FALSE(read.HasFlag(kEntFlagClosed));
 
-    Bytes shortRecord = BasicFixture::BaseRecord(140);
+    Bytes shortRecord = BaseRecord(140);
     shortRecord.F64(1).F64(2);
-    DrDbCamera damaged(drawing.model, 0);
+    DrDbCamera damaged(model, 0);
     EXPECT_FALSE(ReadBytes(damaged, shortRecord, 140));
     EXPECT_EQ(damaged.GetRight(), 100.0);
 
-    auto* copy = static_cast<DrDbCamera*>(camera->CloneInto(drawing.layout));
+    auto* copy = static_cast<DrDbCamera*>(camera->CloneInto(layout));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTop(), 4.0);
 }
@@ -186,11 +186,11 @@ TEST_F(CameraTest, PropertiesAndTheBlockAdder) {
     EXPECT_FALSE(camera->GetPropRow(5, def));
 
     EXPECT_EQ(BlockAddCamview(camera, 0, 0, 10, 10), nullptr);
-    EXPECT_EQ(BlockAddCamview(drawing.model, 0, 0, 0, 10), nullptr);
-    EXPECT_EQ(BlockAddCamview(drawing.model, 0, 0, 10, -1), nullptr);
-    DrDbCamera* added = BlockAddCamview(drawing.model, 5, 6, 10, 20);
+    EXPECT_EQ(BlockAddCamview(model, 0, 0, 0, 10), nullptr);
+    EXPECT_EQ(BlockAddCamview(model, 0, 0, 10, -1), nullptr);
+    DrDbCamera* added = BlockAddCamview(model, 5, 6, 10, 20);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GetBlock(), drawing.model);
+    EXPECT_EQ(added->GetBlock(), model);
     EXPECT_EQ(added->GetRight(), 15.0);
     EXPECT_EQ(added->GetTop(), 26.0);
     EXPECT_EQ(added->GetExtents().xmax, 15.0);
@@ -200,7 +200,7 @@ TEST_F(CameraTest, BlockReaderKnowsBothClasses) {
     RegisterViewportEntities();
     ASSERT_NE(FindEntityClass(kEntCameraView), nullptr);
     ASSERT_NE(FindEntityClass(kEntViewport), nullptr);
-    std::unique_ptr<DrDbEntity> made(FindEntityClass(kEntCameraView)(drawing.model));
+    std::unique_ptr<DrDbEntity> made(FindEntityClass(kEntCameraView)(model));
     EXPECT_EQ(made->GetType(), kEntCameraView);
 }
 

@@ -19,7 +19,7 @@ namespace {
 using ViewportTest = VportFixture;
 
 TEST_F(ViewportTest, NewViewportShowsModelOriginAtUnitScale) {
-    DrDbViewport v(drawing.layout, 0);
+    DrDbViewport v(layout, 0);
     EXPECT_EQ(v.GetType(), kEntViewport);
     EXPECT_EQ(v.GetRight(), 10.0);
     EXPECT_EQ(v.GetTop(), 10.0);
@@ -64,7 +64,7 @@ TEST_F(ViewportTest, EdgeSettersMoveOrSpanTheRectangle) {
         {&DrDbViewport::SetWidth, 0, 0, 0, 10, 10},    {&DrDbViewport::SetHeight, -1, 0, 0, 10, 10},
     };
     for (const Case& c : cases) {
-        DrDbViewport v(drawing.layout, 0);
+        DrDbViewport v(layout, 0);
         (v.*c.set)(c.value);
         EXPECT_EQ(v.GetLeft(), c.l);
         EXPECT_EQ(v.GetBottom(), c.b);
@@ -93,13 +93,13 @@ TEST_F(ViewportTest, ViewSettersRefuseScalesNotAboveZeroAndReportChanges) {
 
 TEST_F(ViewportTest, UndoPutsRectangleViewAndFlagBack) {
     DrDbViewport* v = AddViewport(0, 0, 10, 10, {100, 50}, 2.0);
-    SetVportActive(*drawing.model, v, true);
-    drawing.undo.BeginGroup();
+    SetVportActive(*model, v, true);
+    Undo().BeginGroup();
     v->SetLeft(20);
     v->SetView({1, 2}, 4.0, 1.0);
     v->SetFixedScale(true);
-    drawing.undo.EndGroup();
-    ASSERT_TRUE(drawing.undo.Undo(drawing.layout));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(layout));
     EXPECT_EQ(v->GetLeft(), 0.0);
     EXPECT_EQ(v->GetRight(), 10.0);
     ExpectPoint(v->GetViewCenter(), 100, 50);
@@ -154,8 +154,8 @@ TEST_F(ViewportTest, PropertyTextsAndValues) {
 }
 
 TEST_F(ViewportTest, RecordRoundTripsWithLayerStates) {
-    DrDbLayer* walls = drawing.AddLayer(u"Walls", 3);
-    DrDbLinetype* dashed = drawing.AddLinetype(u"Dashed");
+    DrDbLayer* walls = AddLayer(u"Walls", 3);
+    DrDbLinetype* dashed = AddLinetype(u"Dashed");
     DrDbViewport* v = AddViewport(1, 2, 11, 7, {100, 50}, 2.0, 0.5);
     DrVpLayer* state = v->AddVpLayer(walls);
     ASSERT_NE(state, nullptr);
@@ -170,7 +170,7 @@ TEST_F(ViewportTest, RecordRoundTripsWithLayerStates) {
     EXPECT_EQ(bytes, expected.v);
 
     auto all = WriteToMemory([&](CWvStream& s) { v->WriteToStream(s); });
-    DrDbViewport copy(drawing.layout, 0);
+    DrDbViewport copy(layout, 0);
     CWvStream s;
     OpenForReading(s, all, 140);
     ASSERT_TRUE(copy.ReadFromStream(s));
@@ -186,9 +186,9 @@ TEST_F(ViewportTest, RecordRoundTripsWithLayerStates) {
 
 TEST_F(ViewportTest, OlderRecordsReadTheirViewForms) {
     // Version 40: an object id, then the model rectangle shown.
-    Bytes b40 = BasicFixture::BaseRecord(40);
+    Bytes b40 = BaseRecord(40);
     b40.F64(0).F64(10).F64(20).F64(0).U64(7).F64(0).F64(0).F64(200).F64(100).F64(0.25).I32(0);
-    DrDbViewport v40(drawing.layout, 0);
+    DrDbViewport v40(layout, 0);
     ASSERT_TRUE(ReadBytes(v40, b40, 40));
     EXPECT_EQ(v40.GetBottom(), 0.0);
     EXPECT_EQ(v40.GetTop(), 10.0);
@@ -197,26 +197,26 @@ TEST_F(ViewportTest, OlderRecordsReadTheirViewForms) {
     EXPECT_EQ(v40.GetViewAngle(), 0.25);
 
     // Version 31: centre and view height; layer ids before 65 are dropped.
-    Bytes b31 = BasicFixture::BaseRecord(31);
+    Bytes b31 = BaseRecord(31);
     b31.F64(0).F64(0).F64(10).F64(4).U64(7).F64(5).F64(6).F64(8).F64(0).I32(2).U64(1).U64(2);
-    DrDbViewport v31(drawing.layout, 0);
+    DrDbViewport v31(layout, 0);
     ASSERT_TRUE(ReadBytes(v31, b31, 31));
     ExpectPoint(v31.GetViewCenter(), 5, 6);
     EXPECT_EQ(v31.GetViewScale(), 2.0);
     EXPECT_TRUE(v31.GetVpLayers().IsEmpty());
 
     // A paper rectangle without height keeps the default scale.
-    Bytes flat = BasicFixture::BaseRecord(40);
+    Bytes flat = BaseRecord(40);
     flat.F64(0).F64(3).F64(10).F64(3).U64(7).F64(0).F64(0).F64(20).F64(10).F64(0).I32(0);
-    DrDbViewport vf(drawing.layout, 0);
+    DrDbViewport vf(layout, 0);
     ASSERT_TRUE(ReadBytes(vf, flat, 40));
     EXPECT_EQ(vf.GetViewScale(), 1.0);
 }
 
 TEST_F(ViewportTest, DamagedLayerStatesFailTheRecord) {
-    DrDbLayer* walls = drawing.AddLayer(u"Walls", 3);
+    DrDbLayer* walls = AddLayer(u"Walls", 3);
     auto record = [&](int32_t count, uint64_t layerId, uint64_t linetypeId) {
-        Bytes b = BasicFixture::BaseRecord(140);
+        Bytes b = BaseRecord(140);
         b.F64(0).F64(0).F64(10).F64(10).F64(0).F64(0).F64(1).F64(0).I32(count);
         b.U64(layerId).U8(1).I32(1).I32(1).U64(linetypeId).I16(0);
         return b;
@@ -236,7 +236,7 @@ TEST_F(ViewportTest, DamagedLayerStatesFailTheRecord) {
     };
     for (const Case& c : cases) {
         Bytes b = record(c.count, c.layer, c.linetype);
-        DrDbViewport v(drawing.layout, 0);
+        DrDbViewport v(layout, 0);
         EXPECT_EQ(ReadBytes(v, b, 140), c.ok) << c.count << " " << c.layer;
         EXPECT_EQ(v.GetVpLayers().GetCount(), c.states);
         EXPECT_EQ(v.GetRight(), 10.0);
@@ -244,8 +244,8 @@ TEST_F(ViewportTest, DamagedLayerStatesFailTheRecord) {
 }
 
 TEST_F(ViewportTest, LayerStatesOverrideTheLayerInsideTheViewport) {
-    DrDbLayer* on = drawing.AddLayer(u"On", 1);
-    DrDbLayer* off = drawing.AddLayer(u"Off", 2);
+    DrDbLayer* on = AddLayer(u"On", 1);
+    DrDbLayer* off = AddLayer(u"Off", 2);
     off->SetOn(false);
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
 
@@ -281,8 +281,8 @@ TEST_F(ViewportTest, LayerStatesOverrideTheLayerInsideTheViewport) {
 }
 
 TEST_F(ViewportTest, LayerStatePropertiesUseTheLayerIds) {
-    DrDbLayer* walls = drawing.AddLayer(u"Walls", 3);
-    DrDbLinetype* dashed = drawing.AddLinetype(u"Dashed");
+    DrDbLayer* walls = AddLayer(u"Walls", 3);
+    DrDbLinetype* dashed = AddLinetype(u"Dashed");
     DrVpLayer state(*walls);
     DrPropSlots& s = PropSlots();
 
@@ -321,8 +321,8 @@ TEST_F(ViewportTest, LayerStatePropertiesUseTheLayerIds) {
 }
 
 TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
-    DrDbLayer* walls = drawing.AddLayer(u"Walls", 3);
-    DrDbLayer* doors = drawing.AddLayer(u"Doors", 4);
+    DrDbLayer* walls = AddLayer(u"Walls", 3);
+    DrDbLayer* doors = AddLayer(u"Doors", 4);
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
     DrPropSlots& s = PropSlots();
 
@@ -364,17 +364,21 @@ TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
 }
 
 TEST_F(ViewportTest, LayerOfAnotherDrawingGetsNoState) {
-    VportDrawing other;
-    DrDbLayer* foreign = other.AddLayer(u"Walls", 3);
+    DrDrawing other;
+    NewBlock(other, kBlockModel);
+    NewBlock(other, kBlockLayout);
+    DrDbLayer* foreign = NewLayer(other, u"Walls", 3);
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
     EXPECT_EQ(VportLayerCommand(v, kVportLayerAdd, foreign), 0);
     EXPECT_TRUE(v->GetVpLayers().IsEmpty());
 }
 
 TEST_F(ViewportTest, RedirectEndsWhenTheViewportsDrawingIsDeleted) {
-    auto other = std::make_unique<VportDrawing>();
-    DrDbLayer* walls = other->AddLayer(u"Walls", 3);
-    auto* v = static_cast<DrDbViewport*>(other->layout->AddEntity(DrDbViewport::Create(other->layout)));
+    auto other = std::make_unique<DrDrawing>();
+    NewBlock(*other, kBlockModel);
+    DrDbBlock* otherLayout = NewBlock(*other, kBlockLayout);
+    DrDbLayer* walls = NewLayer(*other, u"Walls", 3);
+    auto* v = static_cast<DrDbViewport*>(otherLayout->AddEntity(DrDbViewport::Create(otherLayout)));
     VportLayerCommand(v, kVportLayerAdd, walls);
     VportLayerCommand(v, kVportRedirectStart, nullptr);
     other.reset();
@@ -382,7 +386,7 @@ TEST_F(ViewportTest, RedirectEndsWhenTheViewportsDrawingIsDeleted) {
     EXPECT_EQ(GetLayerPropRedirect(), nullptr);
 
     // Layers of other drawings answer for themselves again.
-    DrDbLayer* mine = drawing.AddLayer(u"Mine", 2);
+    DrDbLayer* mine = AddLayer(u"Mine", 2);
     EXPECT_TRUE(mine->GetProp(4115));
 }
 
@@ -447,11 +451,11 @@ TEST_F(ViewportTest, GripDragsAndTransformsKeepTheModelView) {
 
 TEST_F(ViewportTest, CloneKeepsTheViewButNotTheLayerStates) {
     DrDbViewport* v = AddViewport(1, 2, 3, 4, {5, 6}, 7.0, 0.5);
-    v->AddVpLayer(drawing.AddLayer(u"Walls", 3));
-    SetVportActive(*drawing.model, v, true);
-    auto* copy = static_cast<DrDbViewport*>(v->CloneInto(drawing.layout));
+    v->AddVpLayer(AddLayer(u"Walls", 3));
+    SetVportActive(*model, v, true);
+    auto* copy = static_cast<DrDbViewport*>(v->CloneInto(layout));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->GetBlock(), drawing.layout);
+    EXPECT_EQ(copy->GetBlock(), layout);
     EXPECT_EQ(copy->GetTop(), 4.0);
     ExpectPoint(copy->GetViewCenter(), 5, 6);
     EXPECT_EQ(copy->GetViewScale(), 7.0);
@@ -462,19 +466,19 @@ TEST_F(ViewportTest, CloneKeepsTheViewButNotTheLayerStates) {
 }
 
 TEST_F(ViewportTest, BlockAddViewportFitsTheModelOrTakesTheView) {
-    drawing.model->SetViewRect({});
-    EXPECT_EQ(BlockAddViewport(drawing.model, {0, 0, 100, 50}, {}, 1.0, 0.0), nullptr);
+    model->SetViewRect({});
+    EXPECT_EQ(BlockAddViewport(model, {0, 0, 100, 50}, {}, 1.0, 0.0), nullptr);
 
-    DrDbViewport* fitted = BlockAddViewport(drawing.layout, {0, 0, 100, 50}, {}, 0.0, 1.0);
+    DrDbViewport* fitted = BlockAddViewport(layout, {0, 0, 100, 50}, {}, 0.0, 1.0);
     ASSERT_NE(fitted, nullptr);
     // An empty model is taken as (0, 0)-(100, 100).
     ExpectPoint(fitted->GetViewCenter(), 50, 50);
     EXPECT_NEAR(fitted->GetViewScale(), 2.04, 1e-12);
     EXPECT_EQ(fitted->GetViewAngle(), 0.0);
     EXPECT_EQ(fitted->GetExtents().xmax, 100.0);
-    EXPECT_EQ(fitted->GetBlock(), drawing.layout);
+    EXPECT_EQ(fitted->GetBlock(), layout);
 
-    DrDbViewport* given = BlockAddViewport(drawing.layout, {0, 0, 10, 10}, {3, 4}, 2.0, -kGePi);
+    DrDbViewport* given = BlockAddViewport(layout, {0, 0, 10, 10}, {3, 4}, 2.0, -kGePi);
     ASSERT_NE(given, nullptr);
     ExpectPoint(given->GetViewCenter(), 3, 4);
     EXPECT_EQ(given->GetViewScale(), 2.0);
@@ -484,7 +488,7 @@ TEST_F(ViewportTest, BlockAddViewportFitsTheModelOrTakesTheView) {
     ExpectPoint(given->GetViewCenter(), 1, 2);
     EXPECT_EQ(given->GetViewScale(), 2.0);
     EXPECT_NEAR(given->GetViewAngle(), 1.0, 1e-12);
-    EXPECT_FALSE(VportSetView(drawing.layout, 1, 2, 3, 4));
+    EXPECT_FALSE(VportSetView(layout, 1, 2, 3, 4));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// What the entity tests share: one real drawing (its tables created empty, as
+// a reader starts one, ids counted from 1, its own settings and undo history),
+// the records a test adds to it, and the record bytes every class test reads
+// and writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/CWvStream.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
+#include "database/styles/DrDbDimStyle.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
+#include "database/tests/DatabaseTestSupport.h"
+#include "database/undo/DrUndoList.h"
+
+// The bytes an entity writes after its common record.
+template <class E>
+std::vector<uint8_t> ClassBytes(E& e) {
+    auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
+    auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
+    return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
+}
+
+// A common record as a reader of the version expects it, with the given
+// common elevation where the version carries one.
+inline Bytes BaseRecord(int32_t version, double elevation = 0.0) {
+    Bytes b;
+    b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
+    if (version < 41) b.I16(0); else b.I32(0);
+    b.I16(-1);
+    if (version >= 54) b.F64(elevation);
+    if (version >= 104) b.I16(-1);
+    if (version >= 106) b.U64(0).I32(1).U8(255);
+    if (version >= 63 && version <= 99) b.U8(0);
+    b.I32(0);
+    if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
+    if (version >= 100) b.I32(kEntityEndMarker);
+    return b;
+}
+
+// Reads a whole record (common part first) into e as the file version.
+template <class E>
+bool ReadBytes(E& e, Bytes& b, int32_t version) {
+    CWvStream s;
+    OpenForReading(s, b.v, version);
+    return e.ReadFromStream(s);
+}
+
+// Records added to a drawing: each gets the drawing's next id and joins its
+// table.
+template <class R>
+R* JoinTable(DrDrawing& d, int32_t table, R* r, const char16_t* name) {
+    r->SetId(d.NewId());
+    if (name) r->SetName(name);
+    d.GetTable(table)->Add(r);
+    return r;
+}
+inline DrDbBlock* NewBlock(DrDrawing& d, uint8_t kind, const char16_t* name = nullptr) {
+    return JoinTable(d, kTableBlock, new DrDbBlock(&d, kind), name);
+}
+inline DrDbLayer* NewLayer(DrDrawing& d, const char16_t* name, int32_t color) {
+    return JoinTable(d, kTableLayer, new DrDbLayer(&d, color, nullptr, 25), name);
+}
+inline DrDbLinetype* NewLinetype(DrDrawing& d, const char16_t* name) {
+    return JoinTable(d, kTableLinetype, new DrDbLinetype(&d), name);
+}
+inline DrDbDimStyle* NewDimStyle(DrDrawing& d, const char16_t* name) {
+    return JoinTable(d, kTableDimStyle, new DrDbDimStyle(&d), name);
+}
+
+class EntitiesFixture : public ::testing::Test {
+protected:
+    DrDbBlock* AddBlock(uint8_t kind, const char16_t* name = nullptr) { return NewBlock(drawing, kind, name); }
+    DrDbLayer* AddLayer(const char16_t* name, int32_t color) { return NewLayer(drawing, name, color); }
+    DrDbLinetype* AddLinetype(const char16_t* name) { return NewLinetype(drawing, name); }
+    DrDbDimStyle* AddDimStyle(const char16_t* name) { return NewDimStyle(drawing, name); }
+    DrUndoList& Undo() { return *drawing.GetUndoList(); }
+
+    DrDrawing drawing;
+};
