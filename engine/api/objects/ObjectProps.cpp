@@ -180,10 +180,12 @@ bool TriangleGet(void* handle, int id, int) {
         const double xyz[3] = {p->x, p->y, p->z};
         return PutDouble(xyz[(id - 735) % 3]);
     }
-    const double geometry[] = {t->x0,   t->y0,   t->z0,   t->A,    t->B,    t->nx,   t->ny,   t->nz,
-                               t->xmin, t->ymin, t->xmax, t->ymax, t->zmin, t->zmax, t->xmax - t->xmin,
-                               t->ymax - t->ymin, t->zmax - t->zmin};
-    if (id >= 744 && id <= 759) return PutDouble(geometry[id - 744 + (id >= 751 ? 1 : 0)]);
+    // 744-750 the plane and the normal's x and y (its z follows from them),
+    // 751-756 the extents, 757-759 their sizes.
+    const double geometry[16] = {t->x0,   t->y0,   t->z0,   t->A,    t->B,    t->nx,
+                                 t->ny,   t->xmin, t->ymin, t->xmax, t->ymax, t->zmin,
+                                 t->zmax, t->xmax - t->xmin, t->ymax - t->ymin, t->zmax - t->zmin};
+    if (id >= 744 && id <= 759) return PutDouble(geometry[id - 744]);
     if (id == 760) {
         s.intValue = t->m_marks;
         return true;

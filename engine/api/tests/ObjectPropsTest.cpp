@@ -314,8 +314,16 @@ TEST_F(ApiTest, TerrainTrianglesAndRoadPlanVerticesAnswerTheirProperties) {
     EXPECT_EQ(drPropGetHandle(t, 733), b);
     EXPECT_DOUBLE_EQ(drPropGetFloat(t, 738), 4.0);  // the second point's x
     EXPECT_DOUBLE_EQ(drPropGetFloat(t, 743), 3.0);  // the third point's z
-    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 753), 4.0);  // xmax
-    EXPECT_DOUBLE_EQ(drPropGetFloat(t, 758), 3.0);  // height of the extents
+    // The plane through the first point: z = z0 + A (y - y0) - B (x - x0).
+    const double plane[5] = {0, 0, 1, 2.0 / 3.0, -0.25};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(drPropGetFloat(t, 744 + i), plane[i], 1e-12) << 744 + i;
+    // The normal's x and y (its z follows from them): across the slopes.
+    const double nx = drPropGetFloat(t, 749), ny = drPropGetFloat(t, 750);
+    EXPECT_NEAR(nx * (2.0 / 3.0), ny * 0.25, 1e-12);
+    EXPECT_NEAR(std::hypot(nx, ny), std::hypot(0.25, 2.0 / 3.0) / std::sqrt(1 + 0.0625 + 4.0 / 9.0), 1e-12);
+    // The extents x, y and z, then their sizes.
+    const double extents[9] = {0, 0, 4, 3, 1, 3, 4, 3, 2};
+    for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(drPropGetFloat(t, 751 + i), extents[i]) << 751 + i;
     EXPECT_EQ(drPropPutBool(t, 761, 1), 1);
     EXPECT_EQ(drPropGetBool(t, 761), 1);
     EXPECT_EQ(drPropPutInt(t, 760, 6), 1);
@@ -354,6 +362,18 @@ TEST_F(ApiTest, FontsAndCatalogueEntriesAnswerTheirProperties) {
     EXPECT_DOUBLE_EQ(drPropGetFloat(&font, 604), 1.0);
     EXPECT_EQ(drPropGetInt(&font, 607), 96);
     EXPECT_EQ(drPropPutInt(&font, 607, 1), 0);
+
+    // A built-in stroke font: its header's units per text height, no outline
+    // (fill) flag, points of 4 bytes (without an on-curve flag).
+    DrFontCatalogue::Get().Init();
+    ASSERT_TRUE(LoadBuiltInFonts());
+    CWvFont* simplex = FindLoadedFont(u"simplex");
+    ASSERT_NE(simplex, nullptr);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(simplex, 604), 10000.0);
+    EXPECT_EQ(drPropGetBool(simplex, 605), 0);
+    EXPECT_EQ(drPropGetBool(simplex, 606), 0);
+    EXPECT_GT(drPropGetInt(simplex, 607), 90);
+    DrFontCatalogue::Get().Destroy();
 
     DrAvaFont entry(1, 1, u"Arial", u"arial.ttf", 1000);
     EXPECT_EQ(std::u16string(drPropGetStr(&entry, 601)), u"arial.ttf");

@@ -586,6 +586,7 @@ bool RPlanVertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double
     case 10049: out = c.arcAngle; return true;
     case 10050: out = c.exitAngle; return true;
     case 10051: out = c.external; return true;
+    case 10052: out = c.tangentExcess; return true;
     case 10053: out = c.arcLength; return true;
     case 10054: out = c.curveLength; return true;
     case 10055: out = v.Prev() ? v.startStation - v.Prev()->endStation : 0.0; return true;

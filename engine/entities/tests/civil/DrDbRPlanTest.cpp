@@ -391,6 +391,11 @@ TEST_F(RPlanTest, PropertyRowsAndValues) {
     EXPECT_TRUE(std::u16string(text).ends_with(u" Left")) << std::string(text, text + 8);
     ASSERT_TRUE(plan->GetPropValue(10051));
     EXPECT_NEAR(PropSlots().doubleValue, 50.0 * (std::sqrt(2.0) - 1.0), 1e-9);
+    // The tangents' excess over the curve: 50 + 50 - a quarter circle of 50.
+    ASSERT_TRUE(plan->GetPropValue(10052));
+    EXPECT_NEAR(PropSlots().doubleValue, 100.0 - 25.0 * kGePi, 1e-9);
+    ASSERT_TRUE(plan->GetPropText(10052, text, 64));
+    EXPECT_EQ(std::u16string(text).substr(0, 5), u"21.46");
     ASSERT_TRUE(plan->GetPropValue(10055));
     EXPECT_NEAR(PropSlots().doubleValue, 50.0, 1e-9);
     ASSERT_TRUE(plan->GetPropValue(10058));
