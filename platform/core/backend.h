@@ -33,6 +33,8 @@ class Backend {
   virtual void FocusChanged(HWND) {}
   virtual void CaptureChanged(HWND) {}
   virtual void CursorChanged(HCURSOR) {}
+  // The program moved the pointer to a screen point (SetCursorPos).
+  virtual void CursorMoved(Point) {}
   // Pixels of the window's back buffer inside `client` changed: show them.
   virtual void Present(HWND, const Rect& client) { (void)client; }
   // What the window shows outside its client area (its menu bar) changed.

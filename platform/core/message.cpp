@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/backend.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/model.h"
@@ -481,6 +482,21 @@ HCURSOR GetCursor() { return S().cursor; }
 BOOL GetCursorPos(Point* pt) {
   if (!pt) return false;
   *pt = S().cursorPos;
+  return true;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  State& s = S();
+  const Size screen = s.backend->ScreenSize();
+  const Point at{std::clamp(x, 0, std::max(0, screen.cx - 1)), std::clamp(y, 0, std::max(0, screen.cy - 1))};
+  s.cursorPos = at;
+  s.backend->CursorMoved(at);
+  // The window under the new position hears of the move as of a user's.
+  if (const HWND under = WindowFromPoint(at)) {
+    Point client = at;
+    ScreenToClient(under, &client);
+    input::Mouse(under, client, input::Action::Move);
+  }
   return true;
 }
 

@@ -91,6 +91,9 @@ BOOL DestroyIcon(HICON icon);
 // The picture of a live icon; false for any other handle.
 bool GetIconPixels(HICON icon, int* width, int* height, std::vector<std::uint32_t>* pixels);
 BOOL GetCursorPos(Point* pt);
+// Moves the pointer to a screen point (kept on the screen): the back-end's
+// pointer follows, and the window under it gets a WM_MOUSEMOVE.
+BOOL SetCursorPos(int x, int y);
 
 // Keyboard hooks (WH_KEYBOARD). Each key message (WM_KEYDOWN, WM_KEYUP,
 // WM_SYSKEYDOWN, WM_SYSKEYUP) that GetMessage or PeekMessage(PM_REMOVE)

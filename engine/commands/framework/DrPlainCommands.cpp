@@ -254,6 +254,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 119: DeleteDuplicateVertices(w); return 0;
     case 120: CoarsePolyline(w); return 0;
     case 136: ShowHiddenEntities(w); return 0;
+    case 142: CentreCursor(w); return 0;
     case kPlainCommandPlugins:
         if (g_pluginsDialog) g_pluginsDialog(w);
         return 0;

@@ -350,3 +350,18 @@ TEST_F(EditToolsTest, CoarseningTakesTheFirstSimplePolylineAndOneUndoBringsItsVe
     ASSERT_EQ(simple->GetVertexCount(), 4u);
     EXPECT_EQ(simple->GetVertex(1)->GetPoint().y, 0.005);
 }
+
+TEST_F(EditToolsTest, CentreCursorPutsThePointerInTheMiddleOfTheWindow) {
+    os::Rect client;
+    os::GetClientRect(window->m_hWnd, &client);
+    os::Point centre{client.right / 2, client.bottom / 2};
+    os::ClientToScreen(window->m_hWnd, &centre);
+    EXPECT_TRUE(ExecuteCommand(*window, 142, 0));
+    os::Point at;
+    ASSERT_TRUE(os::GetCursorPos(&at));
+    EXPECT_EQ(at.x, centre.x);
+    EXPECT_EQ(at.y, centre.y);
+    os::headless::PumpMessages();
+    EXPECT_EQ(window->m_nCursorPx, client.right / 2);  // the window heard of the move
+    EXPECT_EQ(window->m_nCursorPy, client.bottom / 2);
+}

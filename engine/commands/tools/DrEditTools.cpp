@@ -216,6 +216,16 @@ void CoarsePolyline(DrWindow& w) {
     if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", before - after, 1) >= 0) Tell(w, text);
 }
 
+void CentreCursor(DrWindow& w) {
+    if (!w.GetBlock() || !w.m_hWnd) return;
+    os::Rect client;
+    os::GetClientRect(w.m_hWnd, &client);
+    os::Point centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    os::ClientToScreen(w.m_hWnd, &centre);
+    os::SetCursorPos(centre.x, centre.y);
+    w.Invalidate();
+}
+
 void DeleteOverlaps(DrWindow& w) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return;

@@ -34,6 +34,9 @@ void DeleteDuplicateVertices(DrWindow& window);
 // coarse deviation (asked for first), in one undo group. Without such a
 // polyline "PROP_NOSEL" (empty selection) or "DELVERS_SIMPLE".
 void CoarsePolyline(DrWindow& window);
+// Plain command 142: the mouse cursor to the middle of the window's client
+// area, then a repaint.
+void CentreCursor(DrWindow& window);
 // Plain command 355: erases curves shorter than 5e-5, deletes lines lying
 // on other lines and clips partial overlaps (tolerance 1e-4).
 void DeleteOverlaps(DrWindow& window);

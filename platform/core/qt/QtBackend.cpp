@@ -448,6 +448,8 @@ class QtBackend final : public Backend {
     if (HostWidget* widget = View(target)) widget->setCursor(QCursor(ShapeFor(CursorStandardId(cursor))));
   }
 
+  void CursorMoved(Point screen) override { QCursor::setPos(screen.x, screen.y); }
+
   void FrameChanged(HWND hwnd) override {
     if (HostWidget* widget = View(hwnd)) widget->update();
   }

@@ -327,6 +327,33 @@ TEST_F(Headless, CaptureRoutesTheMouseAndLeaveIsReportedOnce) {
   EXPECT_EQ(got, expected);
 }
 
+TEST_F(Headless, SetCursorPosMovesThePointerOnTheScreenAndTellsTheWindowUnderIt) {
+  headless::SetScreenSize(Size{800, 600});
+  HWND top = Top(WS_POPUP | WS_VISIBLE, 10, 20, 100, 80);
+  headless::PumpMessages();
+  Recorder& rec = Recorder::Get();
+  rec.Reset();
+  ASSERT_TRUE(SetCursorPos(60, 50));
+  Point at;
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 60);
+  EXPECT_EQ(at.y, 50);
+  headless::PumpMessages();
+  std::vector<LPARAM> moves;
+  for (const auto& r : rec.log)
+    if (r.hwnd == top && r.msg == WM_MOUSEMOVE) moves.push_back(r.lParam);
+  EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(50, 30)});
+
+  // Off the screen it stays on the screen; over no window nothing is sent.
+  rec.Reset();
+  SetCursorPos(-5, 5000);
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 0);
+  EXPECT_EQ(at.y, 599);
+  headless::PumpMessages();
+  EXPECT_TRUE(rec.Messages(top).empty() || rec.Messages(top).back() != WM_MOUSEMOVE);
+}
+
 TEST_F(Headless, DoubleClicksNeedTheClassStyle) {
   Recorder::Register(u"Clicky", CS_DBLCLKS);
   HWND plain = Top();
