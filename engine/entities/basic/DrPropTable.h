@@ -6,11 +6,15 @@
 // before it asks the table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "database/entity/DrEntPropIds.h"
+#include "database/props/DrPropSlots.h"
+#include "entities/basic/DrBasicCreate.h"
+
 struct DrDrawingSettings;
-struct DrPropSlots;
 struct DrUndoValue;
 
 // The value's slot and its text forms.
@@ -101,4 +105,24 @@ bool PropTableRestore(E& e, const DrPropEntry<E> (&table)[N], int id, const DrUn
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row || !row->set || (row->flags & kPropRowNoUndo)) return false;
     return row->set(e, PropFormFromUndo(row->form, value)) != 0;
+}
+
+// The entity routes of a class whose numeric properties are its table: ids
+// below the class range are the common entity properties, texts follow the
+// drawing's unit settings.
+template <class E, size_t N>
+bool EntTableGetValue(E& e, const DrPropEntry<E> (&table)[N], int id) {
+    return id < kEntPropClassFirst ? e.GetBaseProp(id) : PropTableGet(e, table, id, PropSlots());
+}
+template <class E, size_t N>
+int EntTableSetValue(E& e, const DrPropEntry<E> (&table)[N], int id, int kind) {
+    return id < kEntPropClassFirst ? e.SetBaseProp(id, kind) : std::max(PropTableSet(e, table, id, PropSlots()), 0);
+}
+template <class E, size_t N>
+bool EntTableText(E& e, const DrPropEntry<E> (&table)[N], int id, char16_t* out, size_t capacity) {
+    return out && capacity && PropTableText(e, table, id, SettingsOf(e), out, capacity);
+}
+template <class E, size_t N>
+bool EntTableParse(E& e, const DrPropEntry<E> (&table)[N], int id, const char16_t* text) {
+    return text && PropTableParse(e, table, id, SettingsOf(e), text) >= 0;
 }

@@ -1,5 +1,7 @@
 #include "entities/curves/CurveSupport.h"
 
+#include "entities/basic/DrBasicCreate.h"
+
 #include "base/CWvLangTable.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -66,11 +68,7 @@ void CurveYesNoChoices(DrPropRowDef& def) {
     def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
 }
 
-const DrDrawingSettings& CurveSettings(const DrDbEntity& e) {
-    static const DrDrawingSettings defaults;
-    const DrDrawing* d = e.GetDrawing();
-    return d ? d->GetSettings() : defaults;
-}
+const DrDrawingSettings& CurveSettings(const DrDbEntity& e) { return SettingsOf(e); }
 
 int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolution, const DrCurveThresholds& t) {
     if (buffer.m_curveResolution > 0) return buffer.m_curveResolution;

@@ -520,8 +520,10 @@ bool DrDbArc::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 const DrPropEntry<DrDbArc> DrDbArc::kProps[] = {
-    {kIdCx, DrPropForm::kLength, [](DrDbArc& a) { return a.cx; }, [](DrDbArc& a, double v) { a.SetCenterX(v); return 1; }},
-    {kIdCy, DrPropForm::kLength, [](DrDbArc& a) { return a.cy; }, [](DrDbArc& a, double v) { a.SetCenterY(v); return 1; }},
+    {kIdCx, DrPropForm::kLength, [](DrDbArc& a) { return a.cx; },
+     [](DrDbArc& a, double v) { a.SetCenterX(v); return 1; }},
+    {kIdCy, DrPropForm::kLength, [](DrDbArc& a) { return a.cy; },
+     [](DrDbArc& a, double v) { a.SetCenterY(v); return 1; }},
     {kIdRadius, DrPropForm::kLength, [](DrDbArc& a) { return a.radius; },
      [](DrDbArc& a, double v) { return a.SetRadius(v) ? 1 : 0; }},
     {kIdStart, DrPropForm::kAngle, [](DrDbArc& a) { return a.start; },
@@ -555,23 +557,15 @@ void DrDbArc::StoreElevation(float& field, double z) {
     SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
 }
 
-bool DrDbArc::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbArc::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
-int DrDbArc::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbArc::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
 
 bool DrDbArc::GetPropText(int id, char16_t* out, size_t capacity) {
-    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    return EntTableText(*this, kProps, id, out, capacity);
 }
 
-bool DrDbArc::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
-}
+bool DrDbArc::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbArc::Explode() {
     int count = 0;

@@ -331,10 +331,14 @@ bool DrDbArrow::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 const DrPropEntry<DrDbArrow> DrDbArrow::kProps[] = {
-    {kIdSx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.x; }, [](DrDbArrow& a, double v) { a.SetStartX(v); return 1; }},
-    {kIdSy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.y; }, [](DrDbArrow& a, double v) { a.SetStartY(v); return 1; }},
-    {kIdEx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.x; }, [](DrDbArrow& a, double v) { a.SetEndX(v); return 1; }},
-    {kIdEy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.y; }, [](DrDbArrow& a, double v) { a.SetEndY(v); return 1; }},
+    {kIdSx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.x; },
+     [](DrDbArrow& a, double v) { a.SetStartX(v); return 1; }},
+    {kIdSy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_start.y; },
+     [](DrDbArrow& a, double v) { a.SetStartY(v); return 1; }},
+    {kIdEx, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.x; },
+     [](DrDbArrow& a, double v) { a.SetEndX(v); return 1; }},
+    {kIdEy, DrPropForm::kLength, [](DrDbArrow& a) { return a.m_end.y; },
+     [](DrDbArrow& a, double v) { a.SetEndY(v); return 1; }},
     // Set through the end point, which undo restores.
     {kIdAngle, DrPropForm::kAngle, [](DrDbArrow& a) { return a.GetDirection(); },
      [](DrDbArrow& a, double v) { a.SetAngle(v); return 1; }, kPropRowNoUndo},
@@ -352,18 +356,12 @@ const DrPropEntry<DrDbArrow> DrDbArrow::kProps[] = {
      [](DrDbArrow& a, double v) { a.SetSharpStart(v != 0.0); return 1; }},
 };
 
-bool DrDbArrow::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbArrow::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
-int DrDbArrow::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbArrow::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
 
 bool DrDbArrow::GetPropText(int id, char16_t* out, size_t capacity) {
-    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    return EntTableText(*this, kProps, id, out, capacity);
 }
 
 bool DrDbArrow::SetPropText(int id, const char16_t* text) {

@@ -390,23 +390,15 @@ const DrPropEntry<DrDbCircle> DrDbCircle::kProps[] = {
      [](DrDbCircle& c, double v) { c.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
 };
 
-bool DrDbCircle::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbCircle::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
-int DrDbCircle::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbCircle::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
 
 bool DrDbCircle::GetPropText(int id, char16_t* out, size_t capacity) {
-    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    return EntTableText(*this, kProps, id, out, capacity);
 }
 
-bool DrDbCircle::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
-}
+bool DrDbCircle::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbCircle::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     return PropTableRestore(*this, kProps, propId, v);

@@ -415,10 +415,14 @@ bool DrDbEllipse::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 const DrPropEntry<DrDbEllipse> DrDbEllipse::kProps[] = {
-    {kIdCx, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cx; }, [](DrDbEllipse& e, double v) { return int(e.SetCenterX(v)); }},
-    {kIdCy, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cy; }, [](DrDbEllipse& e, double v) { return int(e.SetCenterY(v)); }},
-    {kIdR1, DrPropForm::kLength, [](DrDbEllipse& e) { return e.a; }, [](DrDbEllipse& e, double v) { return int(e.SetRadius1(v)); }},
-    {kIdR2, DrPropForm::kLength, [](DrDbEllipse& e) { return e.b; }, [](DrDbEllipse& e, double v) { return int(e.SetRadius2(v)); }},
+    {kIdCx, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cx; },
+     [](DrDbEllipse& e, double v) { return int(e.SetCenterX(v)); }},
+    {kIdCy, DrPropForm::kLength, [](DrDbEllipse& e) { return e.cy; },
+     [](DrDbEllipse& e, double v) { return int(e.SetCenterY(v)); }},
+    {kIdR1, DrPropForm::kLength, [](DrDbEllipse& e) { return e.a; },
+     [](DrDbEllipse& e, double v) { return int(e.SetRadius1(v)); }},
+    {kIdR2, DrPropForm::kLength, [](DrDbEllipse& e) { return e.b; },
+     [](DrDbEllipse& e, double v) { return int(e.SetRadius2(v)); }},
     // Set through the second radius, which undo restores.
     {kIdRatio, DrPropForm::kLength, [](DrDbEllipse& e) { return e.b / e.a; },
      [](DrDbEllipse& e, double v) { return int(e.SetRatio(v)); }, kPropRowNoUndo},
@@ -441,23 +445,15 @@ const DrPropEntry<DrDbEllipse> DrDbEllipse::kProps[] = {
     {kIdCcw, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.included >= 0.0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
 };
 
-bool DrDbEllipse::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbEllipse::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
-int DrDbEllipse::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbEllipse::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
 
 bool DrDbEllipse::GetPropText(int id, char16_t* out, size_t capacity) {
-    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    return EntTableText(*this, kProps, id, out, capacity);
 }
 
-bool DrDbEllipse::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
-}
+bool DrDbEllipse::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbEllipse::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     return PropTableRestore(*this, kProps, propId, v);

@@ -389,10 +389,7 @@ const DrPropEntry<DrDbSpiral> DrDbSpiral::kProps[] = {
      [](DrDbSpiral& s, double v) { return int(s.SetOuterCircle(v != 0.0)); }},
 };
 
-bool DrDbSpiral::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbSpiral::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
 int DrDbSpiral::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);

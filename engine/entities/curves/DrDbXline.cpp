@@ -325,8 +325,10 @@ bool DrDbXline::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 const DrPropEntry<DrDbXline> DrDbXline::kProps[] = {
-    {kIdBx, DrPropForm::kLength, [](DrDbXline& l) { return l.x; }, [](DrDbXline& l, double v) { l.SetBaseX(v); return 1; }},
-    {kIdBy, DrPropForm::kLength, [](DrDbXline& l) { return l.y; }, [](DrDbXline& l, double v) { l.SetBaseY(v); return 1; }},
+    {kIdBx, DrPropForm::kLength, [](DrDbXline& l) { return l.x; },
+     [](DrDbXline& l, double v) { l.SetBaseX(v); return 1; }},
+    {kIdBy, DrPropForm::kLength, [](DrDbXline& l) { return l.y; },
+     [](DrDbXline& l, double v) { l.SetBaseY(v); return 1; }},
     {kIdAngle, DrPropForm::kAngle, [](DrDbXline& l) { return l.angle; },
      [](DrDbXline& l, double v) { l.SetAngle(v); return 1; }},
     {kIdDirX, DrPropForm::kLength, [](DrDbXline& l) { return l.GetDirection().x; }, nullptr},
@@ -335,23 +337,15 @@ const DrPropEntry<DrDbXline> DrDbXline::kProps[] = {
      [](DrDbXline& l, double v) { l.SetRay(v != 0.0); return 1; }},
 };
 
-bool DrDbXline::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    return PropTableGet(*this, kProps, id, PropSlots());
-}
+bool DrDbXline::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
 
-int DrDbXline::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbXline::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
 
 bool DrDbXline::GetPropText(int id, char16_t* out, size_t capacity) {
-    return out && capacity && PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    return EntTableText(*this, kProps, id, out, capacity);
 }
 
-bool DrDbXline::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
-}
+bool DrDbXline::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbXline::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     return PropTableRestore(*this, kProps, propId, v);

@@ -341,9 +341,7 @@ bool DrDbECW::GetPropText(int id, char16_t* out, size_t capacity) {
     }
 }
 
-bool DrDbECW::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
-}
+bool DrDbECW::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbECW::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
@@ -351,7 +349,4 @@ bool DrDbECW::GetPropValue(int id) {
     return PropTableGet(*this, kProps, id, PropSlots());
 }
 
-int DrDbECW::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
-}
+int DrDbECW::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }

@@ -55,6 +55,14 @@ bool ReadBytes(E& e, Bytes& b, int32_t version) {
     return e.ReadFromStream(s);
 }
 
+template <class E>
+bool ReadBytes(E& e, const std::vector<uint8_t>& bytes, int32_t version) {
+    std::vector<uint8_t> copy = bytes;
+    CWvStream s;
+    OpenForReading(s, copy, version);
+    return e.ReadFromStream(s);
+}
+
 // Records added to a drawing: each gets the drawing's next id and joins its
 // table.
 template <class R>

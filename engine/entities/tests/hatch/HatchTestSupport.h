@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entities/tests/EntitiesFixture.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -70,34 +71,6 @@ protected:
     }
     void TearDown() override {
         PropSlots().Clear();
-    }
-    // A common record as a reader of the version expects it.
-    static Bytes BaseRecord(int32_t version) {
-        Bytes b;
-        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
-        if (version < 41) b.I16(0); else b.I32(0);
-        b.I16(-1);
-        if (version >= 54) b.F64(0.0);
-        if (version >= 104) b.I16(-1);
-        if (version >= 106) b.U64(0).I32(1).U8(255);
-        if (version >= 63 && version <= 99) b.U8(0);
-        b.I32(0);
-        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
-        if (version >= 100) b.I32(kEntityEndMarker);
-        return b;
-    }
-    template <class E>
-    std::vector<uint8_t> ClassBytes(E& e) {
-        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
-        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
-        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
-    }
-    template <class E>
-    bool ReadBytes(E& e, const std::vector<uint8_t>& bytes, int32_t version) {
-        CWvStream s;
-        std::vector<uint8_t> copy = bytes;
-        OpenForReading(s, copy, version);
-        return e.ReadFromStream(s);
     }
     template <class E>
     std::vector<uint8_t> RecordBytes(E& e) {

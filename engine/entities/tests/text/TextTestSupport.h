@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/tests/EntitiesFixture.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/tables/DrTableType.h"
@@ -99,12 +100,6 @@ protected:
         drawing.GetTable(kTableTextStyle)->Add(s);
         return s;
     }
-    template <class E>
-    std::vector<uint8_t> ClassBytes(E& e) {
-        auto all = WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });
-        auto base = WriteToMemory([&](CWvStream& s) { e.WriteBase(s); });
-        return std::vector<uint8_t>(all.begin() + std::ptrdiff_t(base.size()), all.end());
-    }
     // Writes the entity and reads it back into fresh, at the file version.
     template <class E>
     bool RoundTrip(E& e, E& fresh, int32_t version) {
@@ -112,21 +107,6 @@ protected:
         CWvStream s;
         OpenForReading(s, bytes, version);
         return fresh.ReadFromStream(s);
-    }
-    // A common record as a reader of the version expects it.
-    static Bytes BaseRecord(int32_t version) {
-        Bytes b;
-        b.U64(5).U64(0).U64(0).I32(1).Le(0x3F800000, 4);
-        if (version < 41) b.I16(0); else b.I32(0);
-        b.I16(-1);
-        if (version >= 54) b.F64(0.0);
-        if (version >= 104) b.I16(-1);
-        if (version >= 106) b.U64(0).I32(1).U8(255);
-        if (version >= 63 && version <= 99) b.U8(0);
-        b.I32(0);
-        if (version >= 41 && version <= 53) b.F64(0).F64(0).F64(0);
-        if (version >= 100) b.I32(kEntityEndMarker);
-        return b;
     }
     template <class E>
     bool ReadRecord(E& e, const Bytes& classPart, int32_t version) {
