@@ -8,6 +8,7 @@
 #include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCurrentColor.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPointArrayFile.h"
 #include "commands/tools/DrClipboard.h"
 #include "commands/tools/DrEcwPlacement.h"
 #include "commands/tools/DrEditTools.h"
@@ -260,6 +261,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
         return 0;
     case 204: RunLineArrayDialog(&w); w.TakeFocus(); return 0;
     case 234: PlaceEcwImage(w); return 0;
+    case 236: ImportPointsArray(w, nullptr); return 0;
     case 239: MakeShape(w); return 0;
     case 301: CopyToClipboard(w, true); return 0;
     case 302: CopyToClipboard(w, false); return 0;

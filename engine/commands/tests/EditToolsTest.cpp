@@ -4,6 +4,11 @@
 
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrHatchLineSettings.h"
+#include "commands/framework/DrPointArrayFile.h"
+#include "commands/framework/DrSettingsReach.h"
+#include "commands/tools/DrEcwPlacement.h"
+#include "database/drawing/DrProgress.h"
+#include "entities/civil/DrDbPtArray.h"
 #include "commands/tools/DrEditTools.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -18,6 +23,8 @@
 #include "entities/shapes/DrDbRect.h"
 #include "entities/shapes/DrDbShape.h"
 #include "entities/text/DrDbText.h"
+#include "sys/tests/temp_folder.h"
+#include "ui/commdlg.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -364,4 +371,53 @@ TEST_F(EditToolsTest, CentreCursorPutsThePointerInTheMiddleOfTheWindow) {
     os::headless::PumpMessages();
     EXPECT_EQ(window->m_nCursorPx, client.right / 2);  // the window heard of the move
     EXPECT_EQ(window->m_nCursorPy, client.bottom / 2);
+}
+
+namespace {
+
+// The progress boxes opened, by size.
+struct FakeProgress : DrProgressBox {
+    void SetTitle(const char16_t*) override {}
+    void SetRange(int64_t, int64_t) override {}
+    void SetPosition(int64_t) override {}
+    void SetCountingMode(bool) override {}
+    void Paint() override {}
+    bool Step() override { return false; }
+};
+std::vector<std::pair<int32_t, int32_t>>& OpenedBoxes() {
+    static std::vector<std::pair<int32_t, int32_t>> boxes;
+    return boxes;
+}
+
+}  // namespace
+
+TEST_F(EditToolsTest, APointsArrayFromAFileIsShownUnderAProgressBoxAndOneUndoTakesItAway) {
+    os::testing::TempFolder folder;
+    folder.Write("pts.txt", "0 0 1\n100 0 2\n100 50 3\n0 50 4\n");
+    OpenedBoxes().clear();
+    SetProgressBoxFactory([](void*, int32_t w, int32_t h, const char16_t*) -> std::unique_ptr<DrProgressBox> {
+        OpenedBoxes().emplace_back(w, h);
+        return std::make_unique<FakeProgress>();
+    });
+    ImportFolder()[0] = 0;
+    LastFolder() = os::testing::EnginePath(folder.path());
+
+    os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+    EXPECT_FALSE(ImportPointsArray(*window, nullptr));
+    EXPECT_TRUE(OpenedBoxes().empty());
+
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"pts.txt").click(os::IDOK);
+    EXPECT_TRUE(ExecuteCommand(*window, 236, 0));
+    SetProgressBoxFactory(nullptr);
+    LastFolder().clear();
+    ASSERT_EQ(Live(kEntPointsArray), 1);
+    auto* array = static_cast<DrDbPtArray*>(model->GetLastEntity());
+    EXPECT_EQ(array->GetPointCount(), 4u);
+    EXPECT_EQ(OpenedBoxes(), (std::vector<std::pair<int32_t, int32_t>>{{300, 100}}));
+    EXPECT_EQ(std::u16string(ImportFolder()), os::testing::EnginePath(folder.path()));
+    EXPECT_LE(window->m_rcVisible.xmin, 0.0);  // the view shows the array
+    EXPECT_GE(window->m_rcVisible.xmax, 100.0);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Live(kEntPointsArray), 0);
+    ImportFolder()[0] = 0;
 }
