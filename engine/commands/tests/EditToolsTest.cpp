@@ -376,14 +376,6 @@ TEST_F(EditToolsTest, CentreCursorPutsThePointerInTheMiddleOfTheWindow) {
 namespace {
 
 // The progress boxes opened, by size.
-struct FakeProgress : DrProgressBox {
-    void SetTitle(const char16_t*) override {}
-    void SetRange(int64_t, int64_t) override {}
-    void SetPosition(int64_t) override {}
-    void SetCountingMode(bool) override {}
-    void Paint() override {}
-    bool Step() override { return false; }
-};
 std::vector<std::pair<int32_t, int32_t>>& OpenedBoxes() {
     static std::vector<std::pair<int32_t, int32_t>> boxes;
     return boxes;
@@ -397,7 +389,7 @@ TEST_F(EditToolsTest, APointsArrayFromAFileIsShownUnderAProgressBoxAndOneUndoTak
     OpenedBoxes().clear();
     SetProgressBoxFactory([](void*, int32_t w, int32_t h, const char16_t*) -> std::unique_ptr<DrProgressBox> {
         OpenedBoxes().emplace_back(w, h);
-        return std::make_unique<FakeProgress>();
+        return std::make_unique<SilentProgressBox>();
     });
     ImportFolder()[0] = 0;
     LastFolder() = os::testing::EnginePath(folder.path());

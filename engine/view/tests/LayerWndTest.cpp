@@ -16,17 +16,9 @@
 namespace {
 
 int g_boxes = 0;
-struct FakeBox : DrProgressBox {
-    void SetTitle(const char16_t*) override {}
-    void SetRange(int64_t, int64_t) override {}
-    void SetPosition(int64_t) override {}
-    void SetCountingMode(bool) override {}
-    void Paint() override {}
-    bool Step() override { return false; }
-};
 std::unique_ptr<DrProgressBox> MakeBox(void*, int32_t w, int32_t h, const char16_t*) {
     if (w == 300 && h == 90) ++g_boxes;
-    return std::make_unique<FakeBox>();
+    return std::make_unique<SilentProgressBox>();
 }
 
 class LayerWndTest : public ViewTest {

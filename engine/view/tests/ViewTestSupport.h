@@ -9,6 +9,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "database/drawing/DrProgress.h"
 #include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "ui/controls.h"
@@ -16,6 +17,16 @@
 #include "ui/script.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+
+// A progress box that shows nothing, for progress factories of tests.
+struct SilentProgressBox : DrProgressBox {
+    void SetTitle(const char16_t*) override {}
+    void SetRange(int64_t, int64_t) override {}
+    void SetPosition(int64_t) override {}
+    void SetCountingMode(bool) override {}
+    void Paint() override {}
+    bool Step() override { return false; }
+};
 
 class ViewTest : public ::testing::Test {
 public:
