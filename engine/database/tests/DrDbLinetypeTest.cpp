@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "StyleTablesSupport.h"
+#include "base/tests/ByteMutations.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrFontLink.h"
@@ -364,6 +365,22 @@ TEST_F(LinFileTest, LongLinesAndBinaryBytesStayBounded) {
     EXPECT_EQ(d.linetypes.LoadFromFile(u"Long", file.c_str(), std::u16string(2000, u'N').c_str()), nullptr);
     // The over-long header line is cut and no longer counts.
     EXPECT_EQ(d.linetypes.LoadFromFile(u"Ok", file.c_str(), u"OK"), nullptr);
+}
+
+TEST_F(LinFileTest, MutatedFilesLoadWithinTheRecordOrAreRefused) {
+    const std::string text =
+        "*DASHED,Dashed __ __\nA,12.7,-6.35\n*CENTER,Center\r\nA,31.75,-6.35,6.35,-6.35\r\n*DOT,Dot\nA,0,-6.35\n";
+    const std::u16string file = (dir / "fuzz.lin").u16string();
+    FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 23, 300, [&](const std::vector<uint8_t>& m) {
+        std::ofstream(dir / "fuzz.lin", std::ios::binary).write(reinterpret_cast<const char*>(m.data()), long(m.size()));
+        for (const char16_t* name : {u"DASHED", u"CENTER", u"DOT"}) {
+            if (DrDbLinetype* t = d.linetypes.LoadFromFile(nullptr, file.c_str(), name)) {
+                EXPECT_LE(t->GetCount(), DrDbLinetype::kMaxElements);
+                EXPECT_LE(t->GetDefinitionText().size(), DrDbLinetype::kMaxDefinition);
+                d.linetypes.RemoveCurrentFirst(t);
+            }
+        }
+    });
 }
 
 // A font whose glyphs are unit squares (code 65 and 7) and whose shape

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,48 @@ TEST(BitmapFromPackedDib, ColourCountsBeyondTheTableAreCappedAtItsSize) {
   const auto dib = sys::CheckPackedDib(packed.data(), packed.size());
   ASSERT_TRUE(dib);
   EXPECT_EQ(dib->bitsOffset, 40u + 1024u);
+}
+
+TEST(BitmapFromPackedDib, MutatedPicturesLoadWithinTheirBlockOrAreRefused) {
+  // 5 x 3 pictures of each depth, as BMP files and as packed blocks.
+  std::mt19937 random(41);
+  for (const int bits : {1, 4, 8, 16, 24, 32}) {
+    const int stride = ((5 * bits + 31) / 32) * 4;
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    std::vector<std::uint8_t> bmp(14 + 40 + 4 * colours + stride * 3, 0x5A);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&bmp[at], &v, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(10, 14 + 40 + 4 * colours);
+    put32(14, 40);
+    put32(18, 5);
+    put32(22, 3);
+    put32(26, 1 | (bits << 16));
+    for (std::size_t at = 30; at < 54; at += 4) put32(at, 0);
+    for (const bool file : {true, false}) {
+      const std::vector<std::uint8_t> seed(bmp.begin() + (file ? 0 : 14), bmp.end());
+      HBITMAP whole = sys::BitmapFromPackedDib(seed.data(), seed.size());
+      ASSERT_NE(whole, nullptr) << bits;
+      DeleteObject(whole);
+      for (int round = 0; round < 150; ++round) {
+        std::vector<std::uint8_t> m = seed;
+        for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) {
+          const std::size_t at = random() % std::min<std::size_t>(m.size(), 64);
+          m[at] = random() & 1 ? static_cast<std::uint8_t>(random()) : 0xFF;
+        }
+        if (round % 5 == 0) m.resize(random() % m.size());
+        // An exact copy: the sanitizer sees any read past the block.
+        const std::vector<std::uint8_t> exact(m);
+        HBITMAP b = sys::BitmapFromPackedDib(exact.data(), exact.size());
+        if (!b) continue;
+        const std::shared_ptr<Surface> s = GetBitmapSurface(b);
+        ASSERT_TRUE(s);
+        EXPECT_LE(static_cast<std::uint64_t>(s->Width()) * static_cast<std::uint64_t>(s->Height()) * bits / 8,
+                  exact.size());
+        DeleteObject(b);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/ByteMutations.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
 #include "database/entity/CDispBuffer.h"
@@ -98,6 +99,24 @@ TEST(HatchPatternFile, LongPatternKeepsTheWholeLinesThatFit) {
     // A line longer than one read arrives in pieces, each taken as a line.
     WriteFile(path, "*W,w\n" + std::string(300, '1') + "\n");
     EXPECT_EQ(Read(path, u"W").size(), 301u);
+    std::remove(path.c_str());
+}
+
+TEST(HatchPatternFile, MutatedFilesReadWithinTheBuffer) {
+    const std::string path = TempPath("fuzz");
+    const std::string text = "; p\n*ANSI31,a\n45, 0,0, 0,3.175\n*BRICK,b\n0, 0,0, 0,6.35\n90, 0,0, 6.35,6.35, 6.35,-6.35\n\n";
+    FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 29, 300, [&](const std::vector<uint8_t>& m) {
+        WriteFile(path, std::string(m.begin(), m.end()));
+        for (const char16_t* name : {u"ANSI31", u"BRICK"}) {
+            // A buffer of exactly the capacity given: the sanitizer sees any write past it.
+            std::vector<char16_t> out(48);
+            if (!ReadHatchPattern(Wide(path).c_str(), name, out.data(), out.size())) continue;
+            EXPECT_LT(std::char_traits<char16_t>::length(out.data()), out.size());
+            DrDbHatch h(nullptr, 0);
+            h.ParsePattern(out.data());
+            EXPECT_LE(h.GetPatternLineCount(), kHatchMaxPatternLines);
+        }
+    });
     std::remove(path.c_str());
 }
 
