@@ -46,6 +46,7 @@ class DrDbLinetype;
 class DrDbMText;
 class DrDbPoint;
 class DrDbPtArray;
+class DrDbRect;
 class DrDbText;
 class DrDbTextWin;
 class DrDbViewport;
@@ -361,6 +362,8 @@ public:
     void DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool fast, const CGeInsXform* chain);
     void DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview);
     void DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain);
+    // Marks at the cell-grid nodes of a rectangle whose grid is shown.
+    void DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain);
     void DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight, const CGeInsXform* chain);
     void DrawPixelTextEntity(os::HDC dc, DrDbText& text);
     void DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain);
@@ -632,9 +635,6 @@ public:
     // Layout page settings the printed pen widths use.
     bool m_bScaleLineweights = false;
     bool m_bPrintNoColor = false;
-    // Line weight of entities and layers set to the default (thousandths of
-    // a millimetre).
-    int32_t m_nDefaultLineWeight = 25;
     double m_dPrintScale = 1.0;
     // The entity pen and fill caches (empty while the keys hold their marks).
     os::HPEN m_hCachePen = nullptr;

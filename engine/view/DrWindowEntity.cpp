@@ -25,6 +25,7 @@
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrRefWalk.h"
 #include "entities/shapes/DrDbPoint.h"
+#include "entities/shapes/DrDbRect.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
@@ -214,6 +215,9 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
         if (static_cast<DrDbText&>(e).IsPixelHeight()) DrawPixelTextEntity(dc, static_cast<DrDbText&>(e));
         else goto generic;
         break;
+    case kEntRectangle:
+        DrawRectGridMarks(dc, static_cast<DrDbRect&>(e), chain);
+        goto generic;
     case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
     case kEntImageRef: DrawImageRefEntity(dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
     case kEntViewport: DrawViewportEntity(dc, static_cast<DrDbViewport&>(e), preview); break;
@@ -300,6 +304,23 @@ void DrWindow::DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool 
     DrawPointMark(dc, at, mode, size);
 }
 
+void DrWindow::DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
+    if (!rect.GetGridShown()) return;
+    CWvList nodes;
+    if (rect.GetGridPoints(nodes) == 0) return;
+    // Dots with circles of 3 pixels at the nodes inside the view.
+    const bool pixels = ViewOptions().pointSizeInPixels;
+    ViewOptions().pointSizeInPixels = true;
+    const CGeRect& v = m_rcVisible;
+    for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
+        const auto* node = static_cast<const CItemPoint*>(o);
+        CGePoint p{node->x, node->y};
+        ApplyInsXform(p, chain);
+        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPointMark(dc, p, 32, -3.0);
+    }
+    ViewOptions().pointSizeInPixels = pixels;
+}
+
 void DrWindow::DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview) {
     if (preview) return;
     const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
@@ -377,9 +398,11 @@ void DrWindow::DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGe
 
 void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight,
                                  const CGeInsXform* chain) {
+    // The style's face metrics: text height per font cell height and average
+    // character width per cell height (both 1 until the face is measured).
     const DrDbTextStyle* style = text.GetTextStyle();
     const double heightFactor = style && style->GetCapHeightRatio() > 0.0 ? style->GetCapHeightRatio() : 1.0;
-    const double widthRatio = style && style->GetAverageWidthRatio() > 0.0 ? style->GetAverageWidthRatio() : 0.5;
+    const double widthRatio = style ? style->GetAverageWidthRatio() : 1.0;
     const double widthFactor = text.GetWidthFactor();
     const char16_t* face = style ? style->GetFontName() : nullptr;
     auto lfWidth = [&](int32_t h) { return widthFactor != 1.0 ? Trunc(h * widthRatio * widthFactor + 0.5) : 0; };

@@ -50,6 +50,14 @@ const DrVpLayer* ViewportState(const DrDbViewport* viewport, const DrDbEntity& e
     return viewport && layer ? viewport->FindVpLayer(layer) : nullptr;
 }
 
+// Weights set to the default take the drawing's default line weight; an
+// entity of no drawing takes that of a new drawing, 0.25 mm.
+int32_t DefaultLineWeight(const DrDbEntity& e) {
+    constexpr int32_t kNewDrawingWeight = 250;
+    const DrDrawing* d = e.GetDrawing();
+    return d ? d->GetDefaultLineWidth() : kNewDrawingWeight;
+}
+
 double AngleOf(const CGePoint& from, const CGePoint& to) {
     double a = std::atan2(to.y - from.y, to.x - from.x);
     if (a < 0.0) a += 2.0 * 3.14159265358979323846;
@@ -118,7 +126,7 @@ void DrWindow::SelectEntityPen(os::HDC dc, DrDbEntity& entity) {
                 if (weights && w != 0 && w != kWidthByBlock) {
                     const DrDbLayer* layer = LayerOf(entity);
                     if (w == kWidthByLayer) w = state ? state->GetWidth() : layer ? layer->GetLineWeight() : 0;
-                    if (w == kWidthDefault) w = m_nDefaultLineWeight;
+                    if (w == kWidthDefault) w = DefaultLineWeight(entity);
                     if (w > 0) {
                         const double mm = w / 1000.0;
                         if (mode == 1) {

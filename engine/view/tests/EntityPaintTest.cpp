@@ -29,7 +29,15 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "database/styles/DrFontLink.h"
+#include "entities/fonts/CWvFont.h"
+#include "entities/shapes/DrDbRect.h"
+#include "entities/tests/fonts/FontImageBuilder.h"
+#include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
+#include "entities/text/DrDbTextWin.h"
+#include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrDbTextStyleTable.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "view/DrPaintState.h"
@@ -216,7 +224,11 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
         int16_t weight;
         int pixels;
     };
-    const Case cases[] = {{2, 1.0, 250, 1}, {2, 1.0, 350, 2}, {2, 1.0, 600, 3}, {1, 0.1, 250, 3}, {0, 1.0, 600, 1}};
+    // The default weight is the drawing's, also through a layer set to it.
+    drawing.SetDefaultLineWidth(600);
+    static_cast<DrDbLayer*>(line->GetLayer())->SetLineWeight(-3);
+    const Case cases[] = {{2, 1.0, 250, 1}, {2, 1.0, 350, 2}, {2, 1.0, 600, 3}, {1, 0.1, 250, 3},
+                          {0, 1.0, 600, 1}, {2, 1.0, -3, 3},  {2, 1.0, -1, 3}};
     for (const Case& c : cases) {
         Paint p(window);
         window->m_nPenWidthMode = c.mode;
@@ -475,4 +487,81 @@ TEST_F(EntityPaintTest, PixelTextsUseTheGuiFontUpToFivePixels) {
     EXPECT_EQ(texts[0]->font.lfHeight, gui.lfHeight);
     EXPECT_EQ(texts[1]->font.lfHeight, -12);
     EXPECT_EQ(texts[0]->textAlign, os::UINT(os::TA_BOTTOM | os::TA_LEFT));
+}
+
+TEST_F(EntityPaintTest, WindowTextFontsTakeTheStyleMetricsAndDefaults) {
+    auto* style = static_cast<DrDbTextStyle*>(drawing.GetTextStyleTable()->GetFirstRecord());
+    ASSERT_NE(style, nullptr);
+    style->SetFontMetrics(0.7, 0.45);
+    style->SetHeight(3.5);
+    DrDbTextWin* sized = AddTextWin2(model, u"ab", {20, 20}, 0, 10, 2, 0);
+    DrDbTextWin* pixels = AddTextWin2(model, u"cd", {20, 40}, 0, -7, 1, 0);
+    DrDbTextWin* plain = AddTextWin2(model, u"ef", {20, 60}, 0, 0, 1, 0);
+    ASSERT_TRUE(sized && pixels && plain);
+    for (DrDbTextWin* t : {sized, pixels, plain}) t->SetTextStyle(style);
+    Paint p(window);
+    for (DrDbTextWin* t : {sized, pixels, plain}) window->DrawEntity(p.canvas.dc, t, false, nullptr);
+    const auto texts = p.calls.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0]->font.lfHeight, 14);  // 10 / 0.7
+    EXPECT_EQ(texts[0]->font.lfWidth, 13);   // 14 x 0.45 x 2
+    EXPECT_EQ(texts[1]->font.lfHeight, 10);  // 7 pixels / 0.7
+    EXPECT_EQ(texts[1]->font.lfWidth, 0);    // width factor 1
+    EXPECT_EQ(texts[2]->font.lfHeight, 5);   // the style's 3.5 / 0.7
+}
+
+TEST_F(EntityPaintTest, MultilineColourCodesPickTheCharacterPens) {
+    auto* layer = static_cast<DrDbLayer*>(drawing.GetLayerTable()->GetFirstRecord());
+    ASSERT_NE(layer, nullptr);
+    layer->SetColor(0x00AA00);
+    window->m_clrByBlockFill = 0x0000CC;
+    // A font whose letters are squares, so every character has ink.
+    TestFontImage squares;
+    for (uint16_t c = 'A'; c <= 'F'; ++c) {
+        TestGlyph g;
+        g.code = c;
+        g.ink = 600;
+        g.advance = 800;
+        g.contours = {{{0, 0}, {600, 0}, {600, 1000}, {0, 1000}, {0, 0}}};
+        squares.glyphs.push_back(g);
+    }
+    const std::vector<uint8_t> image = squares.Build();
+    auto* style = static_cast<DrDbTextStyle*>(drawing.GetTextStyleTable()->GetFirstRecord());
+    ASSERT_NE(style, nullptr);
+    auto* font = static_cast<CWvFont*>(style->GetFont().GetHandle());
+    ASSERT_TRUE(font && font->LoadFromMemory(image.data(), image.size()));
+    DrDbMText* text = AddMText(model, u"\\C256;A\\C1;B\\C7;C\\C0;D\\C300;E\\C257;F", {10, 50}, 0, 0, 0, 20, 1, 0);
+    ASSERT_NE(text, nullptr);
+    text->SetColor(0x123456);
+    text->Regen();
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, text, false, nullptr);
+    // The pen colour of each character's first polyline, in order.
+    std::vector<os::COLORREF> colours;
+    for (const os::DcCall* c : p.calls.Of(os::DcOp::Polyline))
+        if (colours.empty() || colours.back() != c->pen.lopnColor) colours.push_back(c->pen.lopnColor);
+    const std::vector<os::COLORREF> expected = {0x00AA00, os::COLORREF(GetPaletteEntry(1) & 0xFFFFFF), 0xFFFFFF,
+                                                0x0000CC, 0x000000, 0x123456};
+    EXPECT_EQ(colours, expected);
+}
+
+TEST_F(EntityPaintTest, RectangleGridNodesInsideTheViewGetDotsWithCircles) {
+    DrDbRect* rect = AddRect(model, {50, 50}, 100, 60, 0, 0, false);
+    ASSERT_NE(rect, nullptr);
+    rect->SetCellsAcross(2);
+    rect->SetCellsUp(2);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, rect, false, nullptr);
+    EXPECT_TRUE(p.calls.Of(os::DcOp::Arc).empty());
+
+    rect->SetGridShown(true);
+    p.calls.Clear();
+    window->DrawEntity(p.canvas.dc, rect, false, nullptr);
+    // Nodes at x 0, 50, 100 and y 20, 50, 80: those on the view's left edge
+    // are not strictly inside it.
+    const auto circles = p.calls.Of(os::DcOp::Arc);
+    ASSERT_EQ(circles.size(), 6u);
+    EXPECT_EQ(circles[0]->rect.right - circles[0]->rect.left, 3);  // 3 pixels whatever the size option
+    EXPECT_FALSE(ViewOptions().pointSizeInPixels);
+    EXPECT_FALSE(p.calls.Of(os::DcOp::Polyline).empty());  // the outline after the marks
 }
