@@ -151,7 +151,8 @@ void DrAaRenderer::DrawPath(DrawFlag flag) {
     }
 }
 
-void DrAaRenderer::TransformImage(const CWvDib& dib, double left, double top, double right, double bottom) {
+void DrAaRenderer::TransformImage(const CWvDib& dib, double left, double top, double right, double bottom,
+                                  const os::Point* clip, int clipCount) {
     if (!m_surface || !(right > left) || !(bottom > top)) return;
     Impl& d = *m_impl;
     if (!ToTopDownBgrx(dib, d.image)) return;
@@ -170,12 +171,21 @@ void DrAaRenderer::TransformImage(const CWvDib& dib, double left, double top, do
     agg::span_image_filter_rgb_bilinear<Accessor, Interpolator> filter(accessor, interpolator);
     agg::span_allocator<agg::rgba8> spans;
     d.rasterizer.reset();
-    d.rasterizer.filling_rule(agg::fill_non_zero);
-    d.rasterizer.move_to_d(left, top);
-    d.rasterizer.line_to_d(right, top);
-    d.rasterizer.line_to_d(right, bottom);
-    d.rasterizer.line_to_d(left, bottom);
+    if (clip) {
+        if (clipCount < 3) return;  // an empty clip, as GDI's region of it
+        d.rasterizer.filling_rule(agg::fill_even_odd);
+        d.rasterizer.clip_box(left, top, right, bottom);
+        d.rasterizer.move_to_d(clip[0].x, clip[0].y);
+        for (int i = 1; i < clipCount; ++i) d.rasterizer.line_to_d(clip[i].x, clip[i].y);
+    } else {
+        d.rasterizer.filling_rule(agg::fill_non_zero);
+        d.rasterizer.move_to_d(left, top);
+        d.rasterizer.line_to_d(right, top);
+        d.rasterizer.line_to_d(right, bottom);
+        d.rasterizer.line_to_d(left, bottom);
+    }
     agg::render_scanlines_aa(d.rasterizer, d.scanline, d.base, spans, filter);
+    d.rasterizer.reset_clipping();
 }
 
 bool AaAddPath(const os::Point* points, int count, bool close, int mode) {

@@ -47,8 +47,11 @@ public:
     // Draws the current path (kept for the next draw) by the flag.
     void DrawPath(DrawFlag flag);
     // The picture over the pixel rectangle (left, top)-(right, bottom), rows
-    // resampled bilinearly; the picture's first row is its top row.
-    void TransformImage(const CWvDib& dib, double left, double top, double right, double bottom);
+    // resampled bilinearly; the picture's first row is its top row. With a
+    // clip polygon (pixels) only what lies inside it (even-odd) and inside
+    // the rectangle is drawn; one of fewer than three points hides it all.
+    void TransformImage(const CWvDib& dib, double left, double top, double right, double bottom,
+                        const os::Point* clip = nullptr, int clipCount = 0);
 
     bool HasFill() const { return m_hasFill; }
     os::COLORREF GetFillColor() const { return m_fill; }

@@ -440,8 +440,14 @@ public:
     void DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                          const CGePolyline* clip, os::HRGN restoreClip);
     // The picture through the anti-aliased renderer (rows in picture order,
-    // resampled bilinearly), or as an SVG image while SVG output is on.
-    void DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height);
+    // resampled bilinearly, inside the clip polygon), or as an SVG image
+    // while SVG output is on; frames as DrawImage draws them.
+    void DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                     const CGePolyline* clip = nullptr);
+    // The frame of a picture: the clip polygon's outline (with its diagonals
+    // when there is no picture and it has four corners), else the rectangle.
+    void DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                        const CGePolyline* clip);
     void DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
     void DrawImagePlaceholder(os::HDC dc, const CGePoint& centre, double width, double height, double angle);
     // A multipolygon: a list of CItemPline items.

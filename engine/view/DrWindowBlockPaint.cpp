@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
@@ -86,6 +87,21 @@ private:
         case os::DcOp::Polygon:
             if (!c.points.empty()) SvgAddPath(c.points.data(), int(c.points.size()), pen, c.brush.lbColor);
             break;
+        case os::DcOp::Ellipse:
+            // Circle marks: filled ones as paths, hollow ones as closed lines.
+            if (c.outline.empty()) break;
+            if (c.brush.lbStyle != os::UINT(os::BS_NULL)) {
+                SvgAddPath(c.outline.data(), int(c.outline.size()), pen, c.brush.lbColor);
+            } else if (c.pen.lopnStyle != os::UINT(os::PS_NULL)) {
+                m_ring.assign(c.outline.begin(), c.outline.end());
+                m_ring.push_back(c.outline.front());
+                SvgAddPolyline(m_ring.data(), int(m_ring.size()), pen);
+            }
+            break;
+        case os::DcOp::Arc:
+            if (c.outline.size() >= 2 && c.pen.lopnStyle != os::UINT(os::PS_NULL))
+                SvgAddPolyline(c.outline.data(), int(c.outline.size()), pen);
+            break;
         case os::DcOp::SetPixel: {
             const os::Point p = c.points.empty() ? os::Point{} : c.points[0];
             const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
@@ -105,6 +121,7 @@ private:
     }
     os::DcRecorder* m_next;
     os::Point m_at{};
+    std::vector<os::Point> m_ring;
 };
 
 bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != "Do_Not_Save"; }

@@ -129,13 +129,42 @@ void DrWindow::DrawImagePlaceholder(os::HDC dc, const CGePoint& c, double w, dou
         }
 }
 
+namespace {
+
+// A missing width or height of a picture follows from the other by the
+// picture's aspect; false when neither is given.
+bool CompleteImageSize(const CWvDib& dib, double& width, double& height) {
+    if (!(width > 0.0) && !(height > 0.0)) return false;
+    const double r = dib.GetRowCount() ? double(dib.GetWidth()) / dib.GetRowCount() : 1e9;
+    if (!(width > 0.0)) width = r * height;
+    if (!(height > 0.0)) height = width / r;
+    return true;
+}
+
+}  // namespace
+
+void DrWindow::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                              const CGePolyline* clip) {
+    if (clip) {
+        DrawPtbuf(dc, *clip, clip->m_closed);
+        if (!dib && clip->GetCount() == 4) {
+            const CGeVertex* v0 = clip->GetFirst();
+            const CGeVertex* v1 = v0->Next();
+            const CGeVertex* v2 = v1->Next();
+            const CGeVertex* v3 = v2->Next();
+            DrawSegment(dc, v0->x, v0->y, v2->x, v2->y);
+            DrawSegment(dc, v1->x, v1->y, v3->x, v3->y);
+        }
+    } else if (width > 0.0 || height > 0.0) {
+        const double w = width > 0.0 ? width : height, h = height > 0.0 ? height : width;
+        DrawRect(dc, ins.x, ins.y, ins.x + w, ins.y + h);
+    }
+}
+
 void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                          const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
-        if (!(width > 0.0) && !(height > 0.0)) return;
-        const double r = dib->GetRowCount() ? double(dib->GetWidth()) / dib->GetRowCount() : 1e9;
-        if (!(width > 0.0)) width = r * height;
-        if (!(height > 0.0)) height = width / r;
+        if (!CompleteImageSize(*dib, width, height)) return;
         const bool framesOnly = m_bPanning && ViewOptions().panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
@@ -170,38 +199,38 @@ void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, dou
         }
         if (!frame) return;
     }
-    if (clip) {
-        DrawPtbuf(dc, *clip, clip->m_closed);
-        if (!dib && clip->GetCount() == 4) {
-            const CGeVertex* v0 = clip->GetFirst();
-            const CGeVertex* v1 = v0->Next();
-            const CGeVertex* v2 = v1->Next();
-            const CGeVertex* v3 = v2->Next();
-            DrawSegment(dc, v0->x, v0->y, v2->x, v2->y);
-            DrawSegment(dc, v1->x, v1->y, v3->x, v3->y);
-        }
-    } else if (width > 0.0 || height > 0.0) {
-        const double w = width > 0.0 ? width : height, h = height > 0.0 ? height : width;
-        DrawRect(dc, ins.x, ins.y, ins.x + w, ins.y + h);
-    }
+    DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
 void DrWindow::DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                                const CGePolyline* clip, os::HRGN restoreClip) {
     if (m_nRenderMode == 0) DrawImage(dc, dib, ins, width, height, clip, restoreClip);
-    else if (m_nRenderMode == 10) DrawImageAA(dc, dib, ins, width, height);
+    else if (m_nRenderMode == 10) DrawImageAA(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height) {
-    if (!dib || !dib->HasPixels() || !(width > 0.0) || !(height > 0.0)) return;
-    const os::Point lowLeft = ToPixel(ins.x, ins.y), upRight = ToPixel(ins.x + width, ins.y + height);
-    if (SvgState().on) {
-        SvgAddImage(*dib, lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y);
-        return;
+void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+                           const CGePolyline* clip) {
+    if (dib) {
+        if (!CompleteImageSize(*dib, width, height)) return;
+        if (dib->HasPixels()) {
+            const os::Point lowLeft = ToPixel(ins.x, ins.y), upRight = ToPixel(ins.x + width, ins.y + height);
+            DrAaRenderer& aa = DrAaRenderer::Engine();
+            if (SvgState().on) {
+                SvgAddImage(*dib, lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y);
+            } else if (aa.GetSurface() && aa.GetSurface() == dc->GetSurface()) {
+                // As through GDI, the picture shows only inside its clip
+                // polygon (even-odd).
+                PixelRun run(false);
+                if (clip)
+                    for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
+                aa.TransformImage(*dib, lowLeft.x, upRight.y, upRight.x, lowLeft.y, clip ? run.Points() : nullptr,
+                                  run.Count());
+            }
+        }
+        if (dib->m_frame == 0) return;
+        DrawImagePlaceholder(dc, {ins.x + width / 2, ins.y + height / 2}, width, height, dib->m_angle);
     }
-    DrAaRenderer& aa = DrAaRenderer::Engine();
-    if (!aa.GetSurface() || aa.GetSurface() != dc->GetSurface()) return;
-    aa.TransformImage(*dib, lowLeft.x, upRight.y, upRight.x, lowLeft.y);
+    DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
 void DrWindow::DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& point, double zoom) {

@@ -425,10 +425,13 @@ BOOL Dc::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL Dc::Ellipse(int left, int top, int right, int bottom) {
   DcState& s = *state_;
-  Report(s, DcOp::Ellipse, [&](DcCall& c) { c.rect = Rect{left, top, right, bottom}; });
   std::vector<Point> pts = EllipsePoints(left, top, right, bottom, 0, 2 * M_PI);
-  if (pts.empty()) return true;
   if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+  Report(s, DcOp::Ellipse, [&](DcCall& c) {
+    c.rect = Rect{left, top, right, bottom};
+    c.outline = pts;
+  });
+  if (pts.empty()) return true;
   if (s.pathOpen) {
     AddFigure(s, std::move(pts), true);
     return true;
@@ -440,10 +443,7 @@ BOOL Dc::Ellipse(int left, int top, int right, int bottom) {
 
 BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
   DcState& s = *state_;
-  Report(s, DcOp::Arc, [&](DcCall& c) {
-    c.rect = Rect{left, top, right, bottom};
-    c.points = {Point{xs, ys}, Point{xe, ye}};
-  });
+  const Rect box{left, top, right, bottom};
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const double rx = (double{1} * right - left - 1) / 2.0;
@@ -461,6 +461,11 @@ BOOL Dc::Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, i
     if (sweep >= -1e-12) sweep = -2 * M_PI;
   }
   std::vector<Point> pts = EllipsePoints(left, top, right, bottom, a0, sweep);
+  Report(s, DcOp::Arc, [&](DcCall& c) {
+    c.rect = box;
+    c.points = {Point{xs, ys}, Point{xe, ye}};
+    c.outline = pts;
+  });
   if (pts.empty()) return true;
   if (s.pathOpen) {
     AddFigure(s, std::move(pts), false);

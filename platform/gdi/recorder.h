@@ -64,6 +64,9 @@ enum class DcOp : std::uint8_t {
 struct DcCall {
   DcOp op = DcOp::MoveToEx;
   std::vector<Point> points;
+  // Ellipse and Arc: the points of the curve as the DC draws it (in the
+  // DC's arc direction).
+  std::vector<Point> outline;
   std::vector<int> counts;
   Rect rect;
   Rect source;

@@ -1,6 +1,7 @@
 // The block painter: which entities a pass paints and how, the selected
 // pass with its grips and vertex numbers, giving way to navigation input,
 // printing, the SVG picture and viewports.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -21,6 +22,7 @@
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/create/DrViewCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "entities/shapes/DrDbPoint.h"
 #include "entities/viewport/DrActVport.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
@@ -274,4 +276,31 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     window->SetViewportActiveAtCursor(false);
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));
+}
+
+TEST_F(BlockPaintTest, SvgPicturesHoldCircleMarksAsRingsAndFilledCircles) {
+    ViewOptions().pointSizeInPixels = true;
+    AddPoint2(model, {50, 50}, 32, -6)->SetColor(0x0000FF);         // dot with circle
+    AddPoint2(model, {120, 50}, 0x120, -6)->SetColor(0x00FF00);     // filled circle and dot
+    window->m_nRenderMode = 10;
+    window->m_bSvgRequest = true;
+    window->m_svg.width = 200;
+    window->m_svg.height = 100;
+    window->m_svg.fileName = "Do_Not_Save";
+    window->RenderTo(canvas.dc, 1);
+    window->m_bSvgRequest = false;
+    window->m_nRenderMode = 0;
+    const std::string& svg = window->m_strSvgText;
+    // The hollow circle of radius 3 about (50, 50): a ring from its right end
+    // back to it, in the pen colour.
+    const size_t ring = svg.find("<polyline points=\"53,50 ");
+    ASSERT_NE(ring, std::string::npos) << svg;
+    const size_t end = svg.find("\" fill=\"none\" stroke-width=\"0.5\" stroke=\"rgb(255,0,0)\" />", ring);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(svg.compare(end - 6, 6, "53,50 "), 0) << svg.substr(ring, end - ring);
+    EXPECT_GT(std::count(svg.begin() + std::ptrdiff_t(ring), svg.begin() + std::ptrdiff_t(end), ','), 8);
+    // The filled one: a closed even-odd path about (120, 50).
+    const size_t disc = svg.find("<path d=\"M123,50 ");
+    ASSERT_NE(disc, std::string::npos) << svg;
+    EXPECT_NE(svg.find("z \" fill-rule=\"evenodd\" fill=\"rgb(", disc), std::string::npos);
 }

@@ -26,6 +26,7 @@
 #include "entities/viewport/DrVpLayer.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbLinetypeTable.h"
+#include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
@@ -40,6 +41,8 @@
 #include "database/styles/DrDbTextStyleTable.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "geometry/CGePolyline.h"
+#include "view/DrAaRenderer.h"
 #include "view/DrPaintState.h"
 
 namespace {
@@ -388,6 +391,27 @@ TEST_F(EntityPaintTest, AHostImageRaisesItsEventThenTheBorder) {
     EXPECT_EQ(Log()[0].data.entity, ref);
     EXPECT_DOUBLE_EQ(Log()[0].data.doubles[1], 40.0);
     EXPECT_FALSE(p.calls.Of(os::DcOp::Polyline).empty());
+}
+
+TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsFrame) {
+    const uint8_t rows[2][8] = {{0, 0, 255, 0, 0, 255, 0, 0}, {0, 0, 255, 0, 0, 255, 0, 0}};
+    CWvDib dib;
+    ASSERT_TRUE(dib.Create(2, 2, 24, rows, false));
+    dib.m_frame = 1;
+    Paint p(window);
+    ASSERT_TRUE(DrAaRenderer::Engine().Attach(p.canvas.dc->GetSurface()));
+    // The picture over (20, 20)-(80, 80); a triangle clips its upper left.
+    CGePolyline triangle;
+    for (const CGePoint& v : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}}) triangle.AddVertex(v, 0, 0, nullptr);
+    triangle.m_closed = true;
+    window->m_nRenderMode = 10;
+    window->DrawImageByMode(p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle, nullptr);
+    window->m_nRenderMode = 0;
+    DrAaRenderer::Engine().Detach();
+    EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)
+    EXPECT_EQ(p.canvas.Raw(30, 30), os::testing::Canvas::Bgrx(0x000000));  // drawing (30, 70): clipped
+    // The frame flag draws the placeholder grid and the polygon's outline.
+    EXPECT_GE(p.calls.Of(os::DcOp::Polyline).size(), 3u);
 }
 
 // ---- The entity painter ----

@@ -175,3 +175,22 @@ TEST_F(AaTest, PicturesKeepTheirRowsUpright) {
     EXPECT_EQ(canvas.Raw(50, 10), os::testing::Canvas::Bgrx(0x0000FF));  // top: red
     EXPECT_EQ(canvas.Raw(50, 90), os::testing::Canvas::Bgrx(0xFF0000));  // bottom: blue
 }
+
+TEST_F(AaTest, AClipPolygonLimitsThePicture) {
+    const uint8_t rows[2][8] = {{0, 0, 255, 0, 0, 255, 0, 0}, {0, 0, 255, 0, 0, 255, 0, 0}};
+    CWvDib dib;
+    ASSERT_TRUE(dib.Create(2, 2, 24, rows, false));
+    // A triangle over the lower left half of the picture's square.
+    const os::Point triangle[3] = {{0, 0}, {100, 100}, {0, 100}};
+    // A degenerate clip shows nothing.
+    DrAaRenderer::Engine().TransformImage(dib, 0, 0, 100, 100, triangle, 2);
+    EXPECT_EQ(canvas.Raw(10, 80), os::testing::Canvas::Bgrx(0xFFFFFF));
+    DrAaRenderer::Engine().TransformImage(dib, 0, 0, 100, 100, triangle, 3);
+    EXPECT_EQ(canvas.Raw(10, 80), os::testing::Canvas::Bgrx(0x0000FF));
+    EXPECT_EQ(canvas.Raw(80, 10), os::testing::Canvas::Bgrx(0xFFFFFF));
+    // A clip reaching past the rectangle draws only inside the rectangle.
+    const os::Point wide[4] = {{-50, 20}, {150, 20}, {150, 40}, {-50, 40}};
+    DrAaRenderer::Engine().TransformImage(dib, 60, 0, 100, 100, wide, 4);
+    EXPECT_EQ(canvas.Raw(80, 30), os::testing::Canvas::Bgrx(0x0000FF));
+    EXPECT_EQ(canvas.Raw(50, 30), os::testing::Canvas::Bgrx(0xFFFFFF));
+}
