@@ -4,6 +4,7 @@
 #include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "view/DrAaRenderer.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -65,8 +66,17 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     }
     SetPixelSize(W, H, true);
     const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
-    // The anti-aliased mode paints here once its renderer exists.
-    if (m_nRenderMode == 0) PaintGdi(mem, 1);
+    if (m_nRenderMode == 0) {
+        PaintGdi(mem, 1);
+    } else if (m_nRenderMode == 10) {
+        // The renderer draws on the magnifier's picture for the while and
+        // goes back to the surface it was drawing on.
+        DrAaRenderer& aa = DrAaRenderer::Engine();
+        os::Surface* const previous = aa.GetSurface();
+        if (aa.Attach(mem->GetSurface())) RenderTo(mem, 1);
+        aa.Detach();
+        if (previous) aa.Attach(previous);
+    }
     if (raster) FreeRasterDC();
     RestoreState();
 

@@ -1,4 +1,6 @@
 // The navigator window and the magnifier.
+#include <algorithm>
+
 #include "ViewTestSupport.h"
 #include "base/CWvLangTable.h"
 #include "database/entity/DrDbBlock.h"
@@ -7,6 +9,8 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+#include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/DrNavigator.h"
 
@@ -241,4 +245,28 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     dc->SelectObject(old);
     os::DeleteObject(bm);
     os::DeleteDC(dc);
+}
+
+TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
+    // The diagonal line of the fixture runs through the cursor, in red.
+    static_cast<DrDbLine*>(model->GetFirstEntity())->SetColor(0x0000FF);
+    window->m_clrBackground = 0x000000;
+    window->m_nRenderMode = 10;
+    window->m_ptCursor = {200, 150};
+    window->SetMagnifier(true, 100, 100, 0, 0);
+    os::testing::Canvas shown(400, 300, 0x000000);
+    os::testing::Canvas other(10, 10, 0x000000);
+    DrAaRenderer& aa = DrAaRenderer::Engine();
+    ASSERT_TRUE(aa.Attach(&other.surface()));
+    window->PaintMagnifier(shown.dc);
+    EXPECT_EQ(aa.GetSurface(), &other.surface());  // back where it was drawing
+    aa.Detach();
+    window->m_nRenderMode = 0;
+    // The box sits in the bottom-right corner; its centre shows the line
+    // (blended, within a pixel).
+    uint32_t red = 0;
+    for (int y = 249; y <= 251; ++y)
+        for (int x = 349; x <= 351; ++x) red = std::max(red, (shown.Raw(x, y) >> 16) & 0xFF);
+    EXPECT_GT(red, 0x80u);
+    EXPECT_EQ(shown.Raw(330, 270), os::testing::Canvas::Bgrx(0x000000));  // away from the line
 }
