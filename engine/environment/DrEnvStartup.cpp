@@ -16,6 +16,7 @@
 #include "gdi/gdi.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
+#include "view/panels/CLayerWnd.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -46,6 +47,21 @@ void AskDefaultPrinter() {
     g_noPrinter = !QueryDefaultPrinter();
 }
 
+// The layer-order window keeps its place between runs in the settings
+// (LAYORD_*): its position and the list's client size.
+void PlaceLayerOrderWindow(const DrDialogPlace& place) {
+    CLayerWnd& list = CLayerWnd::Instance();
+    list.m_nX = place.x;
+    list.m_nY = place.y;
+    list.m_nClientWidth = place.width;
+    list.m_nClientHeight = place.height;
+}
+
+DrDialogPlace LayerOrderWindowPlace() {
+    const CLayerWnd& list = CLayerWnd::Instance();
+    return {list.m_nX, list.m_nY, list.m_nClientWidth, list.m_nClientHeight};
+}
+
 }  // namespace
 
 void LoadEnvironment() {
@@ -74,6 +90,7 @@ int32_t InitializeEnvironment() {
     DrEngineSettings& settings = EngineSettings();
     settings.pointsDir = EnvFolders().engine;
     settings.Read(ConfigFilePath(kSettingsFileName).c_str());
+    PlaceLayerOrderWindow(settings.layerOrder);
     LoadBuiltInFonts();
     DrFontCatalogue::Get().SetFontsFolder(EnvFolders().fonts);
     BuildFontCatalogue();
@@ -96,6 +113,7 @@ int32_t UninitializeEnvironment(int32_t save) {
     if (--g_references > 0) return 0;
     if (save && EnvFolders().writable) {
         WriteReplacementMap();
+        EngineSettings().layerOrder = LayerOrderWindowPlace();
         EngineSettings().Write(ConfigFilePath(kSettingsFileName).c_str());
         PlugHost().WriteStateFile(ConfigFilePath(kPluginStateFileName).c_str());
         MruList().Save();

@@ -22,6 +22,7 @@
 #include "gdi/gdi.h"
 #include "sys/print.h"
 #include "view/DrEngineCursors.h"
+#include "view/panels/CLayerWnd.h"
 #include "view/panels/DrFrames.h"
 #include "EnvTestSupport.h"
 
@@ -146,6 +147,34 @@ TEST(EnvLoadStage, MakesTheCursorsCornerPictureAndIconsAndTheUnloadFreesThem) {
     EXPECT_FALSE(os::GetIconPixels(small, nullptr, nullptr, nullptr));
     EXPECT_FALSE(os::GetIconPixels(big, nullptr, nullptr, nullptr));
     EXPECT_EQ(os::GetObject(corner, sizeof bm, &bm), 0);
+}
+
+TEST_F(EnvStartupTest, TheLayerOrderWindowKeepsItsPlaceInTheSettings) {
+    CLayerWnd& list = CLayerWnd::Instance();
+    // The window is the engine's one: its place is put back afterwards.
+    struct Keep {
+        CLayerWnd& w;
+        int32_t x = w.m_nX, y = w.m_nY, cw = w.m_nClientWidth, ch = w.m_nClientHeight;
+        ~Keep() {
+            w.m_nX = x;
+            w.m_nY = y;
+            w.m_nClientWidth = cw;
+            w.m_nClientHeight = ch;
+        }
+    } keep{list};
+    Write("Draft.cfg", "LAYORD_X=70\nLAYORD_Y=80\nLAYORD_W=120\nLAYORD_H=300\n");
+    ASSERT_EQ(InitializeEnvironment(), 1);
+    EXPECT_EQ(list.m_nX, 70);
+    EXPECT_EQ(list.m_nY, 80);
+    EXPECT_EQ(list.m_nClientWidth, 120);
+    EXPECT_EQ(list.m_nClientHeight, 300);
+    // Where the user left it is written back.
+    list.m_nX = 15;
+    list.m_nClientHeight = 220;
+    ASSERT_EQ(UninitializeEnvironment(1), 1);
+    const std::string text = Read(dir / "Draft.cfg");
+    for (const char* line : {"LAYORD_X=15\n", "LAYORD_Y=80\n", "LAYORD_W=120\n", "LAYORD_H=220\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST(EnvVersion, TheVersionTextGivesEachPartAsASignedHalf) {
