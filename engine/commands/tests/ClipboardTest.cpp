@@ -5,14 +5,19 @@
 
 #include <cstring>
 
+#include <filesystem>
+
 #include "base/CWvStream.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrClipboard.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/raster/CWvDib.h"
 #include "sys/clipboard.h"
+#include "sys/tests/temp_folder.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -38,6 +43,22 @@ std::vector<uint8_t> PolylineList(const std::vector<std::vector<CGePoint>>& line
             f64(p.y);
         }
     }
+    return out;
+}
+
+// A packed 24-bit DIB (header, no colours, bottom-up rows) of 3 x 2 pixels.
+std::vector<uint8_t> PackedDib() {
+    std::vector<uint8_t> out(40 + 2 * 12, 0);
+    auto u32 = [&out](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+    };
+    u32(0, 40);
+    u32(4, 3);
+    u32(8, 2);
+    out[12] = 1;   // planes
+    out[14] = 24;  // bits per pixel
+    u32(20, 24);   // image size
+    for (size_t i = 40; i < out.size(); ++i) out[i] = uint8_t(i);
     return out;
 }
 
@@ -157,6 +178,49 @@ TEST_F(ClipboardTest, DamagedDataPastesNothing) {
     Put({{u"CF_DRPLINES", lines}});
     EXPECT_FALSE(PasteFromClipboard(*window, nullptr));
     EXPECT_EQ(Live(), 1);
+}
+
+TEST_F(ClipboardTest, ThePasteCheckKeepsAPictureAsTheNextNumberedFile) {
+    os::testing::TempFolder folder;
+    ClipPictureBase() = (folder / "scan").u16string();
+    ClipPictureExt() = u"bmp";
+    const std::filesystem::path third = folder / "scan 3 .bmp";
+    ASSERT_TRUE(os::OpenClipboard(nullptr));
+    os::EmptyClipboard();
+    const std::vector<uint8_t> dib = PackedDib();
+    os::SetClipboardData(os::CF_DIB, dib.data(), dib.size());
+    os::CloseClipboard();
+
+    // Off while the number is 0.
+    ClipPictureNumber() = 0;
+    EXPECT_FALSE(CanPaste(*window));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+    ClipPictureNumber() = 3;
+    EXPECT_FALSE(CanPaste(*window));
+    EXPECT_EQ(ClipPictureNumber(), 4);
+    CWvDib saved;
+    ASSERT_TRUE(saved.LoadFile(third.u16string().c_str()));
+    EXPECT_EQ(saved.GetWidth(), 3);
+    EXPECT_EQ(saved.GetRowCount(), 2u);
+
+    // A picture that cannot be written keeps the number.
+    ClipPictureBase() = u"/no/such/folder/scan";
+    EXPECT_FALSE(CanPaste(*window));
+    EXPECT_EQ(ClipPictureNumber(), 4);
+
+    // Beside entities the picture is not looked at.
+    ClipPictureBase() = (folder / "scan").u16string();
+    ASSERT_TRUE(os::OpenClipboard(nullptr));
+    os::EmptyClipboard();
+    os::SetClipboardData(os::CF_DIB, dib.data(), dib.size());
+    os::SetClipboardData(os::RegisterClipboardFormat(u"CF_DRPLINES"), dib.data(), dib.size());
+    os::CloseClipboard();
+    EXPECT_TRUE(CanPaste(*window));
+    EXPECT_EQ(ClipPictureNumber(), 4);
+    ClipPictureBase().clear();
+    ClipPictureExt().clear();
+    ClipPictureNumber() = 0;
 }
 
 TEST_F(ClipboardTest, ThePolylineReaderChecksCountsAgainstTheBytesLeft) {

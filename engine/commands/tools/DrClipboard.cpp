@@ -6,6 +6,8 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/DrLiveHandles.h"
+#include "base/TextFormat.h"
+#include "commands/framework/DrSettingsReach.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -19,6 +21,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/raster/CWvDib.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "sys/clipboard.h"
 #include "view/DrWindow.h"
@@ -129,6 +132,21 @@ bool PastePolylines(DrDbBlock& block, const std::vector<uint8_t>& bytes) {
     return any;
 }
 
+// A picture on the open clipboard is kept as the next numbered file
+// ("<base> <number> .<extension>", the format by the extension) while the
+// clipboard-picture settings are on; the number grows after each save.
+void SaveClipboardPicture() {
+    int32_t& number = ClipPictureNumber();
+    if (number <= 0 || ClipPictureBase().empty() || !os::IsClipboardFormatAvailable(os::CF_DIB)) return;
+    const std::optional<std::vector<uint8_t>> bytes = os::GetClipboardData(os::CF_DIB);
+    CWvDib picture;
+    if (!bytes || !picture.LoadBmpMemory(bytes->data(), bytes->size(), false, false)) return;
+    constexpr size_t kNameCapacity = 300;
+    char16_t name[kNameCapacity];
+    FormatText(name, kNameCapacity, u"%s %d .%s", ClipPictureBase().c_str(), number, ClipPictureExt().c_str());
+    if (picture.SaveFile(name)) ++number;
+}
+
 }  // namespace
 
 bool ReadClipboardPolylines(const uint8_t* data, size_t size, std::vector<std::vector<CGePoint>>& out) {
@@ -202,7 +220,9 @@ bool CanPaste(DrWindow& w) {
     const os::UINT polylines = os::RegisterClipboardFormat(kPolylinesFormat);
     ClipboardScope clipboard(w);
     if (!clipboard.IsOpen()) return false;
-    return os::IsClipboardFormatAvailable(entities) || os::IsClipboardFormatAvailable(polylines);
+    if (os::IsClipboardFormatAvailable(entities) || os::IsClipboardFormatAvailable(polylines)) return true;
+    SaveClipboardPicture();
+    return false;
 }
 
 bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {

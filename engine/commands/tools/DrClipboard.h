@@ -18,7 +18,9 @@ constexpr size_t kClipboardSlack = 40;
 // Copies the selection (cut: erases it afterwards); false without a
 // selection or when the clipboard cannot take it.
 bool CopyToClipboard(DrWindow& window, bool erase);
-// True when the clipboard holds entities or polylines.
+// True when the clipboard holds entities or polylines. Otherwise, while the
+// clipboard-picture settings are on, a picture it holds is saved as the
+// next numbered picture file (the answer stays false).
 bool CanPaste(DrWindow& window);
 // Pastes entities (preferred) or polylines into the current block and
 // selects them; with a target the lower-left corner of what was pasted goes
