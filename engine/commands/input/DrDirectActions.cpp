@@ -1,5 +1,6 @@
 #include "commands/input/DrDirectActions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,6 +58,21 @@ void RegenAndRefresh(DrWindow& w, DrDbEntity& e) {
 template <class T>
 T* TargetAs(DrWindow& w) {
     return dynamic_cast<T*>(GetMenuTargetEntity(w));
+}
+
+std::vector<uint8_t> GeometryOf(const DrDbEntity& e) {
+    std::vector<uint8_t> bytes(size_t(std::max(e.GetGeometrySize(), 0)));
+    e.GetGeometry(bytes.data());
+    return bytes;
+}
+
+// After a change made by operations that record nothing themselves: the
+// entity's geometry before and after it (regenerated first).
+void RecordGeometry(const DrUndoGroup& group, DrDbEntity& e, std::vector<uint8_t> before) {
+    DrUndoList* undo = group.Recording();
+    if (!undo) return;
+    e.Regen();
+    undo->RecordEntGeometry(&e, std::move(before));
 }
 
 // ---- Lines ----
@@ -150,6 +166,24 @@ bool SetVertexValue(DrDbPolyline& pline, DrVertex& v, double value) {
     return true;
 }
 
+// Every vertex of a rounded polyline takes the radius. Each vertex value
+// that changes is reported, then the common value, so one undo gives every
+// vertex its own value back.
+bool SetAllRadii(DrDbPolyline& pline, double radius) {
+    constexpr int32_t kPropCommonRadius = 5314;
+    if (pline.GetFitKind() != kPlineFitRound) return false;
+    const double oldCommon = pline.GetCommonRadius();
+    std::vector<double> old;
+    for (DrVertex* v = pline.GetFirstVertex(); v; v = v->Next()) old.push_back(v->arc);
+    pline.SetCommonRadius(radius);
+    if (EntRecordsNothing(pline)) return true;
+    int32_t i = 0;
+    for (DrVertex* v = pline.GetFirstVertex(); v; v = v->Next(), ++i)
+        if (old[size_t(i)] != v->arc) ReportPropDouble(pline, kPropVertexBulge, old[size_t(i)], v->arc, i);
+    if (oldCommon != radius) ReportPropDouble(pline, kPropCommonRadius, oldCommon, radius);
+    return true;
+}
+
 template <class Change>
 void ChangePolyline(DrWindow& w, Change change) {
     auto* pline = TargetAs<DrDbPolyline>(w);
@@ -198,6 +232,27 @@ void PolylineFromFile(DrWindow& w) {
     w.Invalidate();
 }
 
+// Closing or opening can change vertices too (a spline gains its closing
+// vertex, an opened bulge polyline loses its last bulge): the geometry is
+// recorded, then the flag, so undo turns the flag back first.
+void ToggleClosed(DrWindow& w) {
+    constexpr int32_t kPropClosed = 5302;
+    auto* pline = TargetAs<DrDbPolyline>(w);
+    if (!pline || !TargetVertex(*pline)) {
+        w.TakeFocus();
+        return;
+    }
+    {
+        DrUndoGroup group(w.GetDrawing());
+        std::vector<uint8_t> before = GeometryOf(*pline);
+        const bool closed = pline->IsClosed();
+        pline->SetClosed(!closed);
+        RecordGeometry(group, *pline, std::move(before));
+        if (!EntRecordsNothing(pline)) ReportPropBool(*pline, kPropClosed, closed, !closed);
+    }
+    RegenAndRefresh(w, *pline);
+}
+
 void ContinuePolyline(DrWindow& w) {
     auto* pline = TargetAs<DrDbPolyline>(w);
     DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
@@ -225,8 +280,10 @@ void ChangeMline(DrWindow& w, int32_t id) {
     bool changed = false;
     if (v) {
         DrUndoGroup group(w.GetDrawing());
+        std::vector<uint8_t> before = GeometryOf(*mline);
         if (id == 32148) changed = mline->GetVertexCount() >= 3 && mline->DeleteVertex(v);
         else changed = mline->InsertVertexNear(v, w.m_dScaleX, id == 32150) != nullptr;
+        if (changed) RecordGeometry(group, *mline, std::move(before));
     }
     if (changed) RegenAndRefresh(w, *mline);
     else w.TakeFocus();
@@ -239,6 +296,7 @@ void ChangeRoadPlan(DrWindow& w, int32_t id) {
     bool changed = false;
     {
         DrUndoGroup group(w.GetDrawing());
+        std::vector<uint8_t> before = GeometryOf(*plan);
         if (id == 32143) {
             DrRPlanRec* end = plan->GetVertex(t.segment);
             if (DrRPlanRec* made = end ? plan->InsertVertex(end, t.point) : nullptr) {
@@ -251,6 +309,7 @@ void ChangeRoadPlan(DrWindow& w, int32_t id) {
         } else {
             changed = RunVertexParamsDialog(w.m_hWnd, plan);
         }
+        if (changed) RecordGeometry(group, *plan, std::move(before));
     }
     if (changed) RegenAndRefresh(w, *plan);
     else w.TakeFocus();
@@ -309,17 +368,10 @@ bool OnPopupCommand(DrWindow& w, int32_t id) {
     case 32137: PolylineFromFile(w); break;
     case 32134:
         ChangePolyline(w, [&](DrDbPolyline& p, DrVertex&) {
-            if (!PromptRadius(w, RememberedTotalRadius(), false, 0.0)) return false;
-            p.SetCommonRadius(RememberedTotalRadius());
-            return true;
+            return PromptRadius(w, RememberedTotalRadius(), false, 0.0) && SetAllRadii(p, RememberedTotalRadius());
         });
         break;
-    case 32135: case 32136:
-        ChangePolyline(w, [](DrDbPolyline& p, DrVertex&) {
-            p.SetClosed(!p.IsClosed());
-            return true;
-        });
-        break;
+    case 32135: case 32136: ToggleClosed(w); break;
     case 32143: case 32144: case 32146: ChangeRoadPlan(w, id); break;
     case 32148: case 32149: case 32150: ChangeMline(w, id); break;
     case 32151: case 32152:

@@ -12,8 +12,10 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/civil/DrDbRPlan.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbArc.h"
+#include "entities/shapes/DrDbMline.h"
 #include "geometry/GeAngle.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
@@ -239,6 +241,98 @@ TEST_F(ContextMenuTest, APolylineFromAPointsFileIsOneUndoStepAndEndsEditing) {
     EXPECT_EQ(pline->GetVertex(1)->GetPoint().x, 10.0);
     EXPECT_EQ(pline->GetVertex(2)->GetPoint().y, 10.0);
     PointsFolder().clear();
+}
+
+// The entity's geometry snapshot, with a polyline's closed flag.
+std::vector<uint8_t> StateOf(DrDbEntity& e) {
+    std::vector<uint8_t> bytes(size_t(std::max(e.GetGeometrySize(), 0)));
+    e.GetGeometry(bytes.data());
+    if (auto* pline = dynamic_cast<DrDbPolyline*>(&e)) bytes.push_back(pline->IsClosed() ? 1 : 0);
+    return bytes;
+}
+
+std::u16string g_value;  // the one-value input's answer
+
+bool AnswerValue(os::HWND, os::Point, const char16_t*, const char16_t*, char16_t* buffer, size_t capacity) {
+    const size_t n = std::min(g_value.size(), capacity - 1);
+    g_value.copy(buffer, n);
+    buffer[n] = 0;
+    return true;
+}
+
+// As the road-plan vertex dialog does: the position set directly, then the
+// curve through its setter.
+bool EditRoadPlanVertex(os::HWND, DrDbRPlan* plan) {
+    DrRPlanRec* v = plan->GetCurrentVertex();
+    if (!v) return false;
+    v->point = {v->point.x + 10, v->point.y};
+    plan->Regen();
+    v->SetCurve(20, 0, 0);
+    return true;
+}
+
+struct DirectEdit {
+    const char* name;
+    int kind;  // 0 polyline, 1 multiline, 2 road plan, 3 rounded polyline, 4 closed polyline
+    CGePoint menuAt;
+    int32_t id;
+    const char16_t* answer;
+};
+
+TEST_F(ContextMenuTest, DirectVertexEditsAreOneUndoStepEach) {
+    DrDialogEntries entries;
+    entries.RunInputDialog = &AnswerValue;
+    entries.RunVertexParamsDialog = &EditRoadPlanVertex;
+    SetDialogEntries(entries);
+    const DirectEdit edits[] = {
+        {"fillet", 0, {100, 0}, 32127, u"5"},
+        {"radius of all vertices", 3, {100, 0}, 32134, u"4"},
+        {"close", 0, {0, 0}, 32136, nullptr},
+        {"open", 4, {100, 0}, 32135, nullptr},
+        {"multiline: delete", 1, {100, 0}, 32148, nullptr},
+        {"multiline: insert before", 1, {100, 0}, 32149, nullptr},
+        {"multiline: insert after", 1, {100, 0}, 32150, nullptr},
+        {"road plan: insert", 2, {50, 0}, 32143, nullptr},
+        {"road plan: delete", 2, {100, 0}, 32144, nullptr},
+        {"road plan: vertex values", 2, {100, 0}, 32146, nullptr},
+    };
+    const CGePoint corners[] = {{0, 0}, {100, 0}, {100, 100}, {200, 100}};
+    for (const DirectEdit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        window->ClearSelection(0);
+        DrDbEntity* e = nullptr;
+        if (edit.kind == 0 || edit.kind >= 3) {
+            auto* pline = static_cast<DrDbPolyline*>(AddEntityToBlock(model, DrDbPolyline::Create(model)));
+            if (edit.kind == 3) pline->SetFitType(kPlineFitRound);
+            double radius = 0.0;
+            for (const CGePoint& p : corners) pline->AddVertex(p, edit.kind == 3 ? ++radius : 0.0, 0, 0);
+            pline->SetClosed(edit.kind == 4);
+            e = pline;
+        } else if (edit.kind == 1) {
+            DrDbMline* mline = NewMline(model);
+            for (const CGePoint& p : corners) mline->AddVertex(p, 0);
+            e = mline;
+        } else {
+            auto* plan = static_cast<DrDbRPlan*>(AddEntityToBlock(model, DrDbRPlan::Create(model)));
+            for (const CGePoint& p : corners) plan->AddVertex(p);
+            e = plan;
+        }
+        e->Regen();
+        SelectEntity(*model, e, true);
+        const std::vector<uint8_t> before = StateOf(*e);
+        ASSERT_NE(Find(MenuAt(edit.menuAt), os::UINT(edit.id)), nullptr);
+        g_value = edit.answer ? edit.answer : u"";
+        OnPopupCommand(*window, edit.id);
+        const std::vector<uint8_t> after = StateOf(*e);
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+        e->Regen();
+        EXPECT_EQ(StateOf(*e), before);
+        ASSERT_TRUE(drawing.GetUndoList()->Redo(model));
+        e->Regen();
+        EXPECT_EQ(StateOf(*e), after);
+        e->SetErased(true);
+    }
 }
 
 class GripEditCommandTest : public ContextMenuTest {

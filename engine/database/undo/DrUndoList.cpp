@@ -24,6 +24,7 @@ std::vector<uint64_t> IdsOf(const CWvList& list) {
 bool PointsAtEntity(const CUndoRecord* r) {
     switch (r->Kind()) {
     case kUndoEntProp: case kUndoAddEntity: case kUndoPlineVer: case kUndoPlineReduce: case kUndoResizeImage:
+    case kUndoEntGeometry:
         return true;
     default:
         return false;
@@ -361,6 +362,15 @@ void DrUndoList::RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize
     AppendRef(r);
 }
 
+void DrUndoList::RecordEntGeometry(DrDbEntity* e, std::vector<uint8_t> before) {
+    if (!e) return;
+    auto* r = new CUndoEntGeometry(e);
+    r->before = std::move(before);
+    r->after.resize(size_t(std::max(e->GetGeometrySize(), 0)));
+    e->GetGeometry(r->after.data());
+    AppendRef(r);
+}
+
 void DrUndoList::RecordBlockBasePoint(DrDbBlock* block, const CGePoint& oldPoint) {
     if (!block) return;
     auto* r = new CUndoBlockBase;
@@ -393,6 +403,9 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     }
     case kUndoPlineVer:
         ApplyPlineVer(*static_cast<CUndoPlineVer*>(record), undo);
+        break;
+    case kUndoEntGeometry:
+        ApplyEntGeometry(*static_cast<CUndoEntGeometry*>(record), undo);
         break;
     case kUndoSelEdit:
         ApplySelEdit(*static_cast<CUndoSelEdit*>(record), undo);
@@ -567,6 +580,25 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
         break;
     default: break;
     }
+    e->Regen();
+    if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+}
+
+void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
+    DrDbEntity* e = r.entity;
+    if (!e) return;
+    const std::vector<uint8_t>& target = undo ? r.before : r.after;
+    const int64_t want = int64_t(target.size());
+    // Each step changes the size by one vertex; a step that fails or changes
+    // nothing ends the fitting.
+    for (int64_t size = e->GetGeometrySize(); size != want;) {
+        const bool done = size < want ? e->InsertVertexBefore(-1, CGePoint{}) : e->DeleteVertexAt(0);
+        const int64_t now = e->GetGeometrySize();
+        if (!done || now == size) break;
+        size = now;
+    }
+    if (int64_t(e->GetGeometrySize()) != want) return;
+    e->SetGeometry(target.data());
     e->Regen();
     if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
 }

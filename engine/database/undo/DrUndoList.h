@@ -37,6 +37,7 @@ enum DrUndoKind : uint16_t {
     kUndoResizeImage = 21,
     kUndoDrawOrder = 22,
     kUndoBlockBase = 23,
+    kUndoEntGeometry = 24,
 };
 
 // Value types (the record's class tag).
@@ -193,6 +194,17 @@ public:
     DrImageSize newSize;
 };
 
+// An entity's geometry snapshots (`DrDbEntity::GetGeometry`) before and
+// after a change. Applying one first brings the entity's vertex count to the
+// snapshot's size (vertices appended or deleted at the front through the
+// vertex undo operations), then restores the snapshot.
+class CUndoEntGeometry : public CUndoEntityRecord {
+public:
+    explicit CUndoEntGeometry(DrDbEntity* e) : CUndoEntityRecord(kUndoEntGeometry, e) {}
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+};
+
 // A block's base point: the block by its record id, found in the drawing's
 // block table when applied (a block no longer there is left alone).
 class CUndoBlockBase : public CUndoRecord {
@@ -278,6 +290,8 @@ public:
     void RecordResizeImage(DrDbEntity* image, const DrImageSize& oldSize);
     // The block's present base point is the new one.
     void RecordBlockBasePoint(DrDbBlock* block, const CGePoint& oldPoint);
+    // The entity's present geometry is the new one.
+    void RecordEntGeometry(DrDbEntity* e, std::vector<uint8_t> before);
 
     // An entity is being destroyed: every record that points at it stops
     // pointing at it, so undo and redo never touch freed memory.
@@ -291,6 +305,7 @@ private:
     void ApplyDrwProp(CUndoDrwPropVar& r, bool undo);
     void ApplyEntProp(CUndoEntPropVar& r, bool undo);
     void ApplyPlineVer(CUndoPlineVer& r, bool undo);
+    void ApplyEntGeometry(CUndoEntGeometry& r, bool undo);
     void ApplySelEdit(CUndoSelEdit& r, bool undo);
     void ApplyDrawOrder(const CUndoDrawOrder& r, bool undo);
     void UpdateBlockExtents();

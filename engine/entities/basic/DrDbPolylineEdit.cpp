@@ -437,10 +437,14 @@ bool DrDbPolyline::FilletVertex(DrVertex* v, double radius) {
     if (!ComputeCornerFillet(q->GetPoint(), v->GetPoint(), n->GetPoint(), radius, t1, t2, &bulge, &mid)) return false;
     CGeArc arc;
     if (!arc.Set3Points(t1, mid, t2)) return false;
-    DrVertex* added = InsertVertex(v, t1, arc.GetBulge(), q->endWidth, v->startWidth);
+    // The new vertex's arc value and the corner's move to the second tangent
+    // point are reported after the insertion, so undo and redo take the
+    // whole fillet back and forth.
+    DrVertex* added = InsertVertex(v, t1, 0.0, q->endWidth, v->startWidth);
     if (!added) return false;
-    v->x = t2.x;
-    v->y = t2.y;
+    added->arc = arc.GetBulge();
+    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kPropVertexBulge, 0.0, added->arc, IndexOf(added));
+    SetVertexPoint(v, t2, IndexOf(v));
     MarkRegen();
     return true;
 }

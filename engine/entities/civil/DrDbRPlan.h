@@ -158,6 +158,12 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    // Undo and redo: a vertex without curve before the one at index
+    // (appended without one), the vertex at index deleted.
+    bool InsertVertexBefore(int32_t index, const CGePoint& position) override {
+        return InsertVertex(GetVertex(index), position) != nullptr;
+    }
+    bool DeleteVertexAt(int32_t index) override { return DeleteVertex(GetVertex(index)); }
 
 private:
     void ChainChanged();
