@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "UndoTestSupport.h"
 
@@ -43,6 +44,14 @@ public:
     bool ReverseVertices() override {
         std::reverse(pts.begin(), pts.end());
         return true;
+    }
+    // The snapshot: the vertices' coordinates.
+    int GetGeometrySize() const override { return int(pts.size() * sizeof(CGePoint)); }
+    void GetGeometry(uint8_t* buffer) const override {
+        if (!pts.empty()) std::memcpy(buffer, pts.data(), pts.size() * sizeof(CGePoint));
+    }
+    void SetGeometry(const uint8_t* buffer) override {
+        if (!pts.empty()) std::memcpy(pts.data(), buffer, pts.size() * sizeof(CGePoint));
     }
     bool GetImageSize(DrImageSize& out) const override { out = size; return true; }
     bool SetImageSize(const DrImageSize& s) override { size = s; return true; }
@@ -329,6 +338,32 @@ TEST_F(UndoList, VerticesAndImageSize) {
     EXPECT_EQ(pl->pts[3].x, 9.0);
     EXPECT_EQ(pl->size.pixelWidth, 800);
     EXPECT_EQ(pl->size.filter, 2);
+}
+
+TEST_F(UndoList, GeometrySnapshotsFitTheVertexCountFirst) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    e->pts = {{0, 0}, {1, 0}, {2, 0}};
+    std::vector<uint8_t> before(size_t(e->GetGeometrySize()));
+    e->GetGeometry(before.data());
+    undo.BeginGroup();
+    e->pts = {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}};
+    undo.RecordEntGeometry(e, before);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    ASSERT_EQ(e->pts.size(), 3u);
+    EXPECT_EQ(e->pts[2].x, 2.0);
+    ASSERT_TRUE(undo.Redo(&block));
+    ASSERT_EQ(e->pts.size(), 5u);
+    EXPECT_EQ(e->pts[0].x, 5.0);
+    EXPECT_EQ(e->pts[4].y, 9.0);
+
+    // An entity whose count cannot be fitted is left alone.
+    TestEntity* plain = new TestEntity(&block);
+    block.AppendEntity(plain);
+    undo.BeginGroup();
+    undo.RecordEntGeometry(plain, std::vector<uint8_t>(8));
+    undo.EndGroup();
+    EXPECT_TRUE(undo.Undo(&block));
 }
 
 TEST_F(UndoList, DestroyedEntitiesAreNeverTouched) {
