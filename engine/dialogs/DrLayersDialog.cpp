@@ -427,14 +427,7 @@ void OnPopup(CWvCtrlGrid*, CWvTRow* row, int32_t) {
 
 void Layout(HWND dialog, int width, int height) {
     LayersManager& m = Manager();
-    HWND help = GetDlgItem(dialog, kDlgHelp);
-    Rect r;
-    GetWindowRect(help, &r);
-    const int bw = r.Width(), bh = r.Height(), y = height - bh - 6;
-    MoveWindow(help, width - bw - 6, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgCancel), width - 2 * bw - 11, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), width - 3 * bw - 16, y, bw, bh, 1);
-    if (!HasHelpProcedure()) HideHelpButton(dialog, {kDlgManagerOk, kDlgCancel});
+    const int bh = DrTableManager::LayoutButtonRow(dialog, width, height);
     m.LayoutTop(width);
     m.m_grid.Move(6, 34, std::max(0, width - 12), std::max(0, height - bh - 58));
 }

@@ -248,15 +248,9 @@ void OnDoubleClick(CWvCtrlGrid*, CWvTRow* row, int32_t column, uint8_t*) {
 
 void Layout(HWND dialog, int w, int h) {
     LayoutsManager& m = Manager();
-    HWND help = GetDlgItem(dialog, kDlgHelp);
-    Rect r;
-    GetWindowRect(help, &r);
-    const int bw = r.Width(), bh = r.Height(), y = h - bh - 6;
-    MoveWindow(help, w - bw - 6, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgCancel), w - 2 * bw - 11, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), w - 3 * bw - 16, y, bw, bh, 1);
-    if (!HasHelpProcedure()) HideHelpButton(dialog, {kDlgManagerOk, kDlgCancel});
+    const int bh = DrTableManager::LayoutButtonRow(dialog, w, h);
     HWND sync = GetDlgItem(dialog, kSyncZoom);
+    Rect r;
     GetWindowRect(sync, &r);
     MoveWindow(sync, 6, h - bh - 2, r.Width(), r.Height(), 1);
     ShowWindow(sync, SW_SHOW);
@@ -293,12 +287,9 @@ INT_PTR LayoutsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
                 case kDeleteButton: m.DeleteLayout(); return 1;
                 case kCurrentButton: m.MakeLayoutCurrent(BlockOf(m.m_grid.m_currentRow)); return 1;
                 case kSyncZoom: m.m_sync = !m.m_sync; return 1;
-                case kDlgManagerOk: EndDialog(dialog, 1); return 1;
-                case kDlgCancel: EndDialog(dialog, 2); return 1;
-                case kDlgHelp: RaiseDialogHelpEvent(m.m_window, kLayoutsTopic); return 1;
-                default: return 0;
+                default: return m.OnEndButton(dialog, LOWORD(wParam), kLayoutsTopic);
             }
-        case WM_CLOSE: EndDialog(dialog, 16); return 1;
+        case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
     }
 }

@@ -87,7 +87,6 @@ public:
 
     DrPreviewBlock m_previewBlock;
     DrDbLine* m_sample = nullptr;
-    DrWindow* m_preview = nullptr;
     DrDialogPlace m_geometry;  // module memory only
     int32_t m_widths[kColumnCount] = {};
 };
@@ -204,24 +203,11 @@ void OnSelection(CWvCtrlGrid*, CWvTRow* row) {
 
 void Layout(HWND dialog, int w, int h) {
     LinetypesManager& m = Manager();
-    HWND help = GetDlgItem(dialog, kDlgHelp);
-    Rect r;
-    GetWindowRect(help, &r);
-    const int bw = r.Width(), bh = r.Height(), y = h - bh - 6;
-    MoveWindow(help, w - bw - 6, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgCancel), w - 2 * bw - 11, y, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), w - 3 * bw - 16, y, bw, bh, 1);
-    if (!HasHelpProcedure()) HideHelpButton(dialog, {kDlgManagerOk, kDlgCancel});
+    const int bh = DrTableManager::LayoutButtonRow(dialog, w, h);
     m.LayoutTop(w);
     const int gridHeight = std::max(0, h - bh - 86);
     m.m_grid.Move(6, 34, std::max(0, w - 12), gridHeight);
     MoveWindow(GetDlgItem(dialog, kPreviewPlace), 6, gridHeight + 37, std::max(0, w - 12), 38, 1);
-}
-
-void ClosePreview() {
-    LinetypesManager& m = Manager();
-    if (m.m_preview) DrWindow::Delete(m.m_preview);
-    m.m_preview = nullptr;
 }
 
 void LoadLinetypes(HWND dialog) {
@@ -265,12 +251,9 @@ INT_PTR LinetypesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
                 case 101: LoadLinetypes(dialog); return 1;
                 case 102: m.Delete(); return 1;
                 case 103: m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow)); return 1;
-                case kDlgManagerOk: ClosePreview(); EndDialog(dialog, 1); return 1;
-                case kDlgCancel: ClosePreview(); EndDialog(dialog, 2); return 1;
-                case kDlgHelp: RaiseDialogHelpEvent(m.m_window, kHelpTopic); return 1;
-                default: return 0;
+                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
             }
-        case WM_CLOSE: ClosePreview(); EndDialog(dialog, 16); return 1;
+        case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
     }
 }
@@ -314,7 +297,7 @@ bool RunLinetypesDialog(DrWindow* window) {
         }
     }
     const INT_PTR result = DialogBoxParam(nullptr, kLinetypesTemplate, window->m_hWnd, LinetypesDlgProc, 0);
-    ClosePreview();
+    m.ClosePreview();
     m.m_sample = nullptr;
     m.m_previewBlock.Remove();
     settings.modelBackgroundColor = background;

@@ -96,7 +96,6 @@ public:
 
     std::unique_ptr<DrDrawing> m_previewDrawing;
     DrDbPoint* m_point = nullptr;
-    DrWindow* m_preview = nullptr;
 };
 
 PointStylesManager& Manager() {
@@ -250,12 +249,8 @@ int Height(HWND dialog, int id) {
 
 void Layout(HWND dialog, int w, int h) {
     PointStylesManager& m = Manager();
-    const int bw = Width(dialog, kDlgHelp), bh = Height(dialog, kDlgHelp);
-    const int x = w - bw - 6, y0 = h - 3 * bh - 16;
-    MoveWindow(GetDlgItem(dialog, kDlgHelp), x, h - bh - 7, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgCancel), x, h - 2 * bh - 11, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), x, y0, bw, bh, 1);
-    ShowWindow(GetDlgItem(dialog, kDlgHelp), HasHelpProcedure() ? SW_SHOW : SW_HIDE);
+    const int x = DrTableManager::LayoutButtonColumn(dialog, w, h);
+    const int y0 = h - 3 * Height(dialog, kDlgHelp) - 16;
     const int a = x - Width(dialog, kPointType);
     MoveWindow(GetDlgItem(dialog, kPointType), a - 5, y0, Width(dialog, kPointType), Height(dialog, kPointType), 1);
     const int gh = Height(dialog, kPreviewGroup);
@@ -268,12 +263,6 @@ void Layout(HWND dialog, int w, int h) {
                std::max(0, gh - 30), 1);
     m.LayoutTop(w);
     m.m_grid.Move(6, 34, std::max(0, w - 12), std::max(0, h - gh - 48));
-}
-
-void ClosePreview() {
-    PointStylesManager& m = Manager();
-    if (m.m_preview) DrWindow::Delete(m.m_preview);
-    m.m_preview = nullptr;
 }
 
 void ChoosePointType(HWND dialog) {
@@ -336,12 +325,9 @@ INT_PTR PointStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 case 103: m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow)); return 1;
                 case kUpdate: dlg::RefreshPointStylePreview(dialog, m.m_point ? m.m_point->GetStyle() : nullptr); return 1;
                 case kPointType: ChoosePointType(dialog); return 1;
-                case kDlgManagerOk: ClosePreview(); EndDialog(dialog, 1); return 1;
-                case kDlgCancel: ClosePreview(); EndDialog(dialog, 2); return 1;
-                case kDlgHelp: RaiseDialogHelpEvent(m.m_window, kHelpTopic); return 1;
-                default: return 0;
+                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
             }
-        case WM_CLOSE: ClosePreview(); EndDialog(dialog, 16); return 1;
+        case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
     }
 }
@@ -409,7 +395,7 @@ bool RunPointStylesDialog(DrWindow* window) {
     m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));
     if (m.m_point) m.m_point->SetText(text.c_str());
     const INT_PTR result = DialogBoxParam(nullptr, kPointStylesTemplate, window->m_hWnd, PointStylesDlgProc, 0);
-    ClosePreview();
+    m.ClosePreview();
     m.m_point = nullptr;
     m.m_previewDrawing.reset();
     referenceHeight = referenceWas;

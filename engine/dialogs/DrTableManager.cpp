@@ -168,6 +168,50 @@ void DrTableManager::LayoutTop(int clientWidth) {
     }
 }
 
+int DrTableManager::LayoutButtonRow(HWND dialog, int clientWidth, int clientHeight) {
+    HWND help = GetDlgItem(dialog, kDlgHelp);
+    Rect r;
+    GetWindowRect(help, &r);
+    const int bw = r.Width(), bh = r.Height(), y = clientHeight - bh - 6;
+    MoveWindow(help, clientWidth - bw - 6, y, bw, bh, 1);
+    MoveWindow(GetDlgItem(dialog, kDlgCancel), clientWidth - 2 * bw - 11, y, bw, bh, 1);
+    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), clientWidth - 3 * bw - 16, y, bw, bh, 1);
+    if (!HasHelpProcedure()) HideHelpButton(dialog, {kDlgManagerOk, kDlgCancel});
+    return bh;
+}
+
+int DrTableManager::LayoutButtonColumn(HWND dialog, int clientWidth, int clientHeight) {
+    HWND help = GetDlgItem(dialog, kDlgHelp);
+    Rect r;
+    GetWindowRect(help, &r);
+    const int bw = r.Width(), bh = r.Height(), x = clientWidth - bw - 6;
+    const int helpTop = clientHeight - bh - 7, cancelTop = helpTop - bh - 4, okTop = cancelTop - bh - 5;
+    MoveWindow(help, x, helpTop, bw, bh, 1);
+    MoveWindow(GetDlgItem(dialog, kDlgCancel), x, cancelTop, bw, bh, 1);
+    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), x, okTop, bw, bh, 1);
+    ShowWindow(help, HasHelpProcedure() ? SW_SHOW : SW_HIDE);
+    return x;
+}
+
+bool DrTableManager::OnEndButton(HWND dialog, int id, int helpTopic) {
+    switch (id) {
+        case kDlgManagerOk: Finish(dialog, 1); return true;
+        case kDlgCancel: Finish(dialog, 2); return true;
+        case kDlgHelp: RaiseDialogHelpEvent(m_window, helpTopic); return true;
+        default: return false;
+    }
+}
+
+void DrTableManager::Finish(HWND dialog, INT_PTR result) {
+    ClosePreview();
+    EndDialog(dialog, result);
+}
+
+void DrTableManager::ClosePreview() {
+    if (m_preview) DrWindow::Delete(m_preview);
+    m_preview = nullptr;
+}
+
 void DrTableManager::Fill(DrDbTableRecord* select) {
     m_grid.Clear();
     ForgetClicks();

@@ -113,6 +113,21 @@ public:
     // The tool buttons at x = 6, 29, 52 and the current-record text from
     // x = 85 to 6 pixels before the right edge.
     void LayoutTop(int clientWidth);
+    // OK, Cancel and Help in a row at the bottom right corner, 6 pixels in
+    // and 5 apart; without a help procedure Help is hidden and the others
+    // move right. Returns the buttons' height.
+    static int LayoutButtonRow(os::HWND dialog, int clientWidth, int clientHeight);
+    // OK, Cancel and Help stacked at the bottom right corner (Help lowest);
+    // Help shown only with a help procedure. Returns the column's left edge.
+    static int LayoutButtonColumn(os::HWND dialog, int clientWidth, int clientHeight);
+    // The dialog's end buttons: OK ends it with 1, Cancel with 2, Help raises
+    // the help topic. False for any other control.
+    bool OnEndButton(os::HWND dialog, int id, int helpTopic);
+    // The preview window closed, then the dialog ends with result (16: the
+    // close box).
+    void Finish(os::HWND dialog, os::INT_PTR result);
+    // Deletes the preview window, if any.
+    void ClosePreview();
     // The rows again; the row of select (or of the current record) chosen,
     // the grid sorted by the name column.
     void Fill(DrDbTableRecord* select);
@@ -145,6 +160,7 @@ public:
     DrDrawing* m_drawing = nullptr;
     os::HWND m_dialog = nullptr;
     os::HWND m_tooltip = nullptr;
+    DrWindow* m_preview = nullptr;  // a manager's preview window, when it has one
 
 protected:
     const DrManagerKeys m_keys;

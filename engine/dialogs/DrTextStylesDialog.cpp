@@ -116,7 +116,6 @@ public:
 
     std::unique_ptr<DrDrawing> m_previewDrawing;
     DrDbText* m_previewText = nullptr;
-    DrWindow* m_preview = nullptr;
 };
 
 TextStylesManager& Manager() {
@@ -322,17 +321,9 @@ void OnPopup(CWvCtrlGrid*, CWvTRow* row, int32_t) {
 
 void Layout(HWND dialog, int width, int height) {
     TextStylesManager& m = Manager();
-    HWND help = GetDlgItem(dialog, kDlgHelp);
-    Rect r;
-    GetWindowRect(help, &r);
-    const int bw = r.Width(), bh = r.Height(), x = width - 6 - bw;
-    const int helpTop = height - 7 - bh, cancelTop = helpTop - 4 - bh, okTop = cancelTop - 5 - bh;
-    MoveWindow(help, x, helpTop, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgCancel), x, cancelTop, bw, bh, 1);
-    MoveWindow(GetDlgItem(dialog, kDlgManagerOk), x, okTop, bw, bh, 1);
-    ShowWindow(help, HasHelpProcedure() ? SW_SHOW : SW_HIDE);
-
+    const int x = DrTableManager::LayoutButtonColumn(dialog, width, height);
     HWND group = GetDlgItem(dialog, kPreviewGroup);
+    Rect r;
     GetWindowRect(group, &r);
     const int gh = r.Height(), gTop = height - 6 - gh;
     MoveWindow(group, 6, gTop, std::max(0, x - 12 - 6), gh, 1);
@@ -347,12 +338,6 @@ void Layout(HWND dialog, int width, int height) {
                1);
     m.LayoutTop(width);
     m.m_grid.Move(6, 34, std::max(0, width - 12), std::max(0, gTop - 14 - 34));
-}
-
-void ClosePreview() {
-    TextStylesManager& m = Manager();
-    if (m.m_preview) DrWindow::Delete(m.m_preview);
-    m.m_preview = nullptr;
 }
 
 INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -403,12 +388,9 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                     }
                     return 1;
                 }
-                case kDlgManagerOk: ClosePreview(); EndDialog(dialog, 1); return 1;
-                case kDlgCancel: ClosePreview(); EndDialog(dialog, 2); return 1;
-                case kDlgHelp: RaiseDialogHelpEvent(m.m_window, kHelpTopic); return 1;
-                default: return 0;
+                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
             }
-        case WM_CLOSE: ClosePreview(); EndDialog(dialog, 16); return 1;
+        case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
     }
 }
@@ -453,7 +435,7 @@ bool RunTextStylesDialog(DrWindow* window) {
         m.m_previewText->SetText(sample.c_str());
     }
     const INT_PTR result = DialogBoxParam(nullptr, kTextStylesTemplate, window->m_hWnd, TextStylesDlgProc, 0);
-    ClosePreview();
+    m.ClosePreview();
     m.m_previewText = nullptr;
     m.m_previewDrawing.reset();
     m.End(result == 1);
