@@ -308,22 +308,15 @@ bool RunLinetypesDialog(DrWindow* window) {
 }
 
 void RegisterLinetypesTemplate() {
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
-    t.cx = 400;
-    t.cy = 230;
-    t.caption = u"Linetypes";
+    DialogTemplate t = ManagerTemplate(400, 230, u"Linetypes", kCurrentText, 339, u"Current Linetype :");
     constexpr DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
-    t.items = {
-        {101, u"BUTTON", push | BS_BITMAP, 4, 4, 15, 14, u"New"},
-        {102, u"BUTTON", push | BS_BITMAP, 20, 4, 15, 14, u"Delete"},
-        {103, u"BUTTON", push | BS_BITMAP, 36, 4, 15, 14, u"Current"},
-        {kCurrentText, u"STATIC", SS_SUNKEN | SS_LEFTNOWORDWRAP, 57, 5, 339, 11, u"Current Linetype :"},
+    const DialogItem own[] = {
         {kPreviewPlace, u"STATIC", SS_OWNERDRAW | SS_SUNKEN, 4, 184, 392, 24, u""},
         {kDlgManagerOk, u"BUTTON", push, 234, 212, 50, 14, u"OK"},
         {kDlgCancel, u"BUTTON", push, 290, 212, 50, 14, u"Cancel"},
         {kDlgHelp, u"BUTTON", push, 346, 212, 50, 14, u"Help"},
     };
+    t.items.insert(t.items.end(), std::begin(own), std::end(own));
     RegisterDialogTemplate(kLinetypesTemplate, std::move(t));
 }
 

@@ -405,17 +405,9 @@ bool RunPointStylesDialog(DrWindow* window) {
 }
 
 void RegisterPointStylesTemplate() {
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
-    t.cx = 416;
-    t.cy = 200;
-    t.caption = u"Point Styles Manager";
+    DialogTemplate t = ManagerTemplate(416, 200, u"Point Styles Manager", kCurrentText, 355, u"Current Style :");
     constexpr DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
-    t.items = {
-        {101, u"BUTTON", push | BS_BITMAP, 4, 4, 15, 14, u"New"},
-        {102, u"BUTTON", push | BS_BITMAP, 20, 4, 15, 14, u"Delete"},
-        {103, u"BUTTON", push | BS_BITMAP, 36, 4, 15, 14, u"Current"},
-        {kCurrentText, u"STATIC", SS_SUNKEN | SS_LEFTNOWORDWRAP, 57, 5, 355, 11, u"Current Style :"},
+    const DialogItem own[] = {
         {kPreviewGroup, u"BUTTON", BS_GROUPBOX, 4, 122, 290, 74, u"Preview"},
         {kPreviewEdit, u"EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 134, 64, 12, u""},
         {kUpdate, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 152, 64, 14, u"Preview"},
@@ -425,6 +417,7 @@ void RegisterPointStylesTemplate() {
         {kDlgCancel, u"BUTTON", push, 360, 164, 50, 14, u"Cancel"},
         {kDlgHelp, u"BUTTON", push, 360, 182, 50, 14, u"Help"},
     };
+    t.items.insert(t.items.end(), std::begin(own), std::end(own));
     RegisterDialogTemplate(kPointStylesTemplate, std::move(t));
 }
 

@@ -35,6 +35,23 @@ void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> colu
     }
 }
 
+DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int currentTextId, int textWidth,
+                               const char16_t* label) {
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
+    t.cx = cx;
+    t.cy = cy;
+    t.caption = caption;
+    constexpr DWORD tool = BS_PUSHBUTTON | WS_TABSTOP | BS_BITMAP;
+    t.items = {
+        {101, u"BUTTON", tool, 4, 4, 15, 14, u"New"},
+        {102, u"BUTTON", tool, 20, 4, 15, 14, u"Delete"},
+        {103, u"BUTTON", tool, 36, 4, 15, 14, u"Current"},
+        {currentTextId, u"STATIC", SS_SUNKEN | SS_LEFTNOWORDWRAP, 57, 5, textWidth, 11, label},
+    };
+    return t;
+}
+
 DrTableManager::DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId)
     : m_keys(keys), m_currentTextId(currentTextId), m_gridId(gridId) {}
 

@@ -25,6 +25,9 @@ class DrDbTableRecord;
 class DrDrawing;
 class DrWindow;
 struct DrDialogPlace;
+namespace os {
+struct DialogTemplate;
+}
 
 // A grid row of one record.
 class DrRecordRow : public CWvTRow {
@@ -65,6 +68,12 @@ int SortOrder(int64_t difference, bool ascending);
 // Empties the grid, replaces zero widths by the columns' defaults (widths
 // may be null) and declares the columns, every one sortable.
 void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> columns, int32_t* widths);
+// A manager's resizable template of cx x cy dialog units with its first
+// items: the tool buttons 101 New, 102 Delete and 103 Current and the
+// sunken current-record text (textWidth units wide, showing label). The
+// manager's own items follow.
+os::DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int currentTextId, int textWidth,
+                                   const char16_t* label);
 
 class DrTableManager {
 public:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -444,17 +445,9 @@ bool RunTextStylesDialog(DrWindow* window) {
 }
 
 void RegisterTextStylesTemplate() {
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
-    t.cx = 416;
-    t.cy = 193;
-    t.caption = u"Text Style";
+    DialogTemplate t = ManagerTemplate(416, 193, u"Text Style", kCurrentText, 355, u"Current Style :");
     constexpr DWORD push = BS_PUSHBUTTON | WS_TABSTOP;
-    t.items = {
-        {101, u"BUTTON", push | BS_BITMAP, 4, 4, 15, 14, u"New"},
-        {102, u"BUTTON", push | BS_BITMAP, 20, 4, 15, 14, u"Delete"},
-        {103, u"BUTTON", push | BS_BITMAP, 36, 4, 15, 14, u"Current"},
-        {kCurrentText, u"STATIC", SS_SUNKEN | SS_LEFTNOWORDWRAP, 57, 5, 355, 11, u"Current Style :"},
+    const DialogItem own[] = {
         {kPreviewGroup, u"BUTTON", BS_GROUPBOX, 4, 120, 350, 69, u"Preview"},
         {kPreviewPlace, u"STATIC", SS_OWNERDRAW | SS_SUNKEN, 80, 132, 268, 51, u""},
         {kPreviewEdit, u"EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 10, 132, 64, 12, u""},
@@ -463,6 +456,7 @@ void RegisterTextStylesTemplate() {
         {kDlgCancel, u"BUTTON", push, 360, 157, 50, 14, u"Cancel"},
         {kDlgHelp, u"BUTTON", push, 360, 175, 50, 14, u"Help"},
     };
+    t.items.insert(t.items.end(), std::begin(own), std::end(own));
     RegisterDialogTemplate(kTextStylesTemplate, std::move(t));
 }
 
