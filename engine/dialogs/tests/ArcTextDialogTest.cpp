@@ -32,29 +32,25 @@ struct Reports : DrEntReportListener {
     void Reported(const DrEntReported& r) override { heard.push_back(r); }
 };
 
-class ArcTextDialogTest : public DialogTest {
+class ArcTextDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         ArcTextOnScreenFlags() = DrArcTextOnScreen{};
         dlg::ResetArcTextDialogState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         text.reset(DrDbArcText::Create(drawing.GetModelSpace()));
     }
     void TearDown() override {
         SetEntReportListener(nullptr);
         text.reset();
-        DrWindow::Delete(window);
+        CloseWindow();
         ArcTextOnScreenFlags() = DrArcTextOnScreen{};
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrDbTextStyleTable& Styles() { return *static_cast<DrDbTextStyleTable*>(drawing.GetTable(kTableTextStyle)); }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     std::unique_ptr<DrDbArcText> text;
 };
 

@@ -18,25 +18,17 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-class ArrayDialogsTest : public DialogTest {
+class ArrayDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetArrayDialogState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     int32_t RunRect() { return RunRectArrayDialog(window, &params); }
     int32_t RunPolar() { return RunPolarArrayDialog(window, &params); }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)); }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrArrayParams params;
 };
 

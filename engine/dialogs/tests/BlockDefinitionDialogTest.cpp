@@ -18,22 +18,16 @@ namespace {
 
 enum { kName = 101, kPick = 102, kX = 103, kY = 104, kCount = 110, kDescription = 112 };
 
-class BlockDefinitionDialogTest : public DialogTest {
+class BlockDefinitionDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetBlockDefinitionDialogState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         door = drawing.GetBlockTable()->AddBlock(u"Door", nullptr);
         door->SetBasePoint({3.0, 4.0});
         door->SetDescription(u"hinged");
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
     }
     void SelectLine() {
         DrDbBlock* model = drawing.GetModelSpace();
@@ -48,8 +42,6 @@ protected:
             .click(os::IDOK);
     }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbBlock* door = nullptr;
     DrMakeBlockParams params;
 };

@@ -21,19 +21,13 @@ namespace {
 
 enum { kList = 103, kRename = 112, kEdit = 113, kAdd = 114, kDelete = 115, kInsert = 116, kComment = 124, kClose = 111 };
 
-class BlocksDialogTest : public DialogTest {
+class BlocksDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetBlocksDialogState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     DrDbBlock* AddBlock(DrDrawing& d, const char16_t* name, int lines) {
         DrDbBlock* b = d.GetBlockTable()->AddBlock(name, nullptr);
@@ -51,9 +45,6 @@ protected:
         return names;
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

@@ -18,18 +18,12 @@ namespace {
 
 constexpr int kTrue = 101, kIndex = 102, kSelectTrue = 103, kRgbText = 107, kByLayer = 108, kByBlock = 109, kNew = 113;
 
-class ColorDialogTest : public DialogTest {
+class ColorDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         ResetPalette();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     bool Run(uint32_t& color, bool allow) { return DialogEntries().RunColorDialog(host, window, &color, allow); }
     // A left click on the dialog at a screen point.
@@ -39,9 +33,6 @@ protected:
         os::headless::PumpMessages();
     }
     static os::Point Centre(const os::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

@@ -21,24 +21,19 @@ namespace {
 constexpr double kDeg = std::numbers::pi / 180.0;
 enum { kMode = 102, kX = 104, kY = 105, kAngle = 109, kDist = 111, kBaseText = 112 };
 
-class CoordinateDialogsTest : public DialogTest {
+class CoordinateDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetCoordinateDialogsState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         dlg::ResetCoordinateDialogsState();
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

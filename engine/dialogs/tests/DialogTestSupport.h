@@ -12,6 +12,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/undo/DrEvents.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "dialogs/DrEngineDialogs.h"
@@ -20,6 +21,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
+#include "view/DrWindow.h"
 
 class DialogTest : public ::testing::Test {
 public:
@@ -88,4 +90,28 @@ public:
 
     os::headless::Session session;
     os::HWND host = nullptr;
+};
+
+// A dialog test with a drawing of its own shown in a CAD window on the host.
+// OpenWindow (called where a test's set-up wants it) empties the drawing
+// and shows its model space in a new 400 x 300 window; the window goes
+// before the common checks of TearDown.
+class DrawingDialogTest : public DialogTest {
+public:
+    void TearDown() override {
+        CloseWindow();
+        DialogTest::TearDown();
+    }
+    void OpenWindow() {
+        drawing.Reset();
+        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
+        window->SetBlock(drawing.GetModelSpace(), true);
+    }
+    void CloseWindow() {
+        if (window) DrWindow::Delete(window);
+        window = nullptr;
+    }
+
+    DrDrawing drawing;
+    DrWindow* window = nullptr;
 };

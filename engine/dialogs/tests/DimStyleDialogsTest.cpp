@@ -35,22 +35,20 @@ DrDbEntity* LineSample(DrDbBlock* block, const DrPreviewSample&, DrDbDimStyle*) 
     return line;
 }
 
-class DimStyleDialogsTest : public DialogTest {
+class DimStyleDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetDimStyleDialogState();
         SetPreviewSampleMaker(&LineSample);
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         standard = Styles().GetCurrentStyle();
     }
     void TearDown() override {
         SetPreviewSampleMaker(nullptr);
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        CloseWindow();
+        DrawingDialogTest::TearDown();
     }
     DrDbDimStyleTable& Styles() { return *static_cast<DrDbDimStyleTable*>(drawing.GetTable(kTableDimStyle)); }
     bool Run() { return RunDimStyleDialog(window); }
@@ -70,8 +68,6 @@ protected:
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbDimStyle* standard = nullptr;
 };
 

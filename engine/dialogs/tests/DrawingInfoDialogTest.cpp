@@ -14,22 +14,14 @@ namespace {
 constexpr int kTree = 101;
 enum Page { kFile, kColours, kResolution, kExplode, kLimits, kSnap, kOther };
 
-class DrawingInfoDialogTest : public DialogTest {
+class DrawingInfoDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetDrawingInfoState();
         EngineSettings().drawingPropsFieldWidth = 180;
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
     }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
-    }
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 // Types text into the value cell of the row with the label.

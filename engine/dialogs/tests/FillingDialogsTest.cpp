@@ -22,25 +22,17 @@ namespace {
 constexpr int kStyleCombo = 102, kList = 101, kTabs = 102, kEnable = 106, kDist = 133, kAngle = 135, kGap = 137,
               kAdd = 123, kDelete = 124, kRename = 125;
 
-class FillingDialogsTest : public DialogTest {
+class FillingDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        DrawingDialogTest::SetUp();
+        OpenWindow();
         bricks = fillings().AddFilling(u"Bricks", 0);
         bricks->SetEnabled(0, true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
     }
     DrDbFillingTable& fillings() { return *static_cast<DrDbFillingTable*>(drawing.GetTable(kTableFilling)); }
     DrDbBlock& model() { return *drawing.GetModelSpace(); }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbFilling* bricks = nullptr;
 };
 

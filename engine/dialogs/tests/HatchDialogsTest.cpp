@@ -35,13 +35,11 @@ std::vector<std::u16string> Entries(const std::string& text) {
     return entries;
 }
 
-class HatchDialogsTest : public DialogTest {
+class HatchDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        DrawingDialogTest::SetUp();
+        OpenWindow();
         SetCurrentHatchPatternFile(os::testing::EnginePath(folder.Write("test.pat", kPatterns)));
         dlg::HatchDialogEntryIndex() = 0;
         params.minCorner = {0, 0};
@@ -55,14 +53,12 @@ protected:
         EXPECT_EQ(drawing.GetBlockTable()->FindBlock(u"*@# Hatch Block #@*"), user);
         EXPECT_EQ(user->CountEntities(), 0);
         EXPECT_EQ(drawing.GetBlockTable()->GetCount(), blocks);
-        DrWindow::Delete(window);
+        CloseWindow();
         SetCurrentHatchPatternFile(u"");
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
 
     os::testing::TempFolder folder;
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrHatchParams params;
     DrDbBlock* user = nullptr;
     int blocks = 0;

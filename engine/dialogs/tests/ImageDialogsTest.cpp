@@ -19,19 +19,13 @@
 
 namespace {
 
-class ImageDialogsTest : public DialogTest {
+class ImageDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetImageDialogsState();
         RegisterImageRecordMaker();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     DrDbImage* AddPicture(const char16_t* name, int32_t w, int32_t h) {
         std::vector<uint8_t> pixels(size_t((w + 3) / 4 * 4) * size_t(h), 7);
@@ -40,9 +34,6 @@ protected:
     DrDbImageRef* AddReference(DrDbImage* image, double w, double h) {
         return AddImageRef(drawing.GetModelSpace(), image, {0, 0}, w, h, false);
     }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 constexpr int kPointOnScreen = 106, kX = 107, kY = 108, kScaleOnScreen = 110, kDpi = 111, kPerUnit = 112;

@@ -47,21 +47,15 @@ void PutOnClipboard(const std::vector<uint8_t>& bytes) {
     os::CloseClipboard();
 }
 
-class ImageManagerTest : public DialogTest {
+class ImageManagerTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetImageManagerState();
         UnloadImageLibrary();
         RegisterEntityClasses();
         RegisterImageRecordMaker();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     DrDbImageTable* Images() { return drawing.GetImageTable(); }
     DrDbImage* Image(const char16_t* name) { return static_cast<DrDbImage*>(Images()->FindByName(name)); }
@@ -85,8 +79,6 @@ protected:
     }
 
     os::testing::TempFolder temp;
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

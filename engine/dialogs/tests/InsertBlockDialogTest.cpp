@@ -19,16 +19,14 @@ namespace {
 enum { kName = 101, kBrowse = 102, kPointOnScreen = 103, kX = 104, kY = 105, kScaleX = 108, kScaleY = 109,
        kUniform = 111, kRotationOnScreen = 112, kAngle = 113, kExplode = 114 };
 
-class InsertBlockDialogTest : public DialogTest {
+class InsertBlockDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetInsertBlockDialogState();
         dlg::ResetBlocksDialogState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         for (const char16_t* name : {u"Door", u"Window", u"Gone"}) {
             DrDbBlock* b = drawing.GetBlockTable()->AddBlock(name, nullptr);
             b->AddEntity(new DrDbLine(b, 0));
@@ -41,14 +39,12 @@ protected:
     }
     void TearDown() override {
         reference.reset();
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        CloseWindow();
+        DrawingDialogTest::TearDown();
     }
     DrDbBlock* Block(const char16_t* name) { return drawing.GetBlockTable()->FindBlock(name); }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     std::unique_ptr<DrDbBlockRef> reference;
 };
 

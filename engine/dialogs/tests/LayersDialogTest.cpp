@@ -28,33 +28,24 @@ namespace {
 enum { kStatus = 0, kName, kOn, kLock, kColor, kFillColor, kLineWidth, kLinetype, kPrint, kOsnap, kObjects };
 constexpr int kDelete = 105;
 
-class LayersDialogTest : public DialogTest {
+class LayersDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         // Wide enough for every column to be clicked.
         EngineSettings().layers = {-1, -1, 1300, 500};
         std::fill(std::begin(EngineSettings().layersColumns), std::end(EngineSettings().layersColumns), 0);
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         for (const char16_t* name : {u"A", u"B", u"C", u"D"}) layers().AddLayer(name, kColorForeground, nullptr, -3);
         auto* line = new DrDbLine(drawing.GetModelSpace(), 0);
         drawing.GetModelSpace()->AddEntity(line);
         line->SetLayer(Layer(u"C"));
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
     }
     DrDbLayerTable& layers() { return *static_cast<DrDbLayerTable*>(drawing.GetTable(kTableLayer)); }
     DrDbLayer* Layer(const char16_t* name) { return static_cast<DrDbLayer*>(layers().FindByName(name)); }
     // The shown item of a layer (rows sorted by name: 0, A, B, C, D).
     static int Item(const char16_t* name) { return GridTestDriver(dlg::LayersGrid()).FindItem(kName, name); }
     static GridTestDriver Grid() { return GridTestDriver(dlg::LayersGrid()); }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

@@ -39,20 +39,18 @@ std::vector<DrLinetypeFileEntry> Parse(const std::string& text) {
     return entries;
 }
 
-class LinetypesDialogTest : public DialogTest {
+class LinetypesDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        DrawingDialogTest::SetUp();
+        OpenWindow();
         dash = linetypes().AddLinetype(u"Dash", u"A,1.0,-0.25", u"Dashes");
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         dlg::CurrentLinetypeFile().clear();
         GetEventRecord(101)->SetProc(nullptr, 0, nullptr);
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrDbLinetypeTable& linetypes() { return *static_cast<DrDbLinetypeTable*>(drawing.GetTable(kTableLinetype)); }
     DrDbLinetype* Linetype(const char16_t* name) { return static_cast<DrDbLinetype*>(linetypes().FindByName(name)); }
@@ -70,8 +68,6 @@ protected:
     }
 
     os::testing::TempFolder folder;
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbLinetype* dash = nullptr;
 };
 

@@ -23,13 +23,11 @@ namespace {
 constexpr int kStyles = 102, kName = 104, kJoints = 105, kLines = 127, kAddLine = 128, kDelLine = 129, kNew = 133,
               kDelete = 134, kScale = 141, kJust = 142;
 
-class MlineStylesDialogTest : public DialogTest {
+class MlineStylesDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        DrawingDialogTest::SetUp();
+        OpenWindow();
         table().CreateStandardStyle();
         walls = table().AddStyle(u"Walls");
         table().SetCurrentRecord(walls);
@@ -41,13 +39,11 @@ protected:
         EXPECT_EQ(drawing.GetBlockTable()->FindBlock(u"T#1JFFABAz"), user);
         EXPECT_EQ(user->CountEntities(), 0);
         EXPECT_EQ(drawing.GetBlockTable()->GetCount(), blocks);
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        CloseWindow();
+        DrawingDialogTest::TearDown();
     }
     DrDbMlineStyleTable& table() { return *drawing.GetMlineStyleTable(); }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbMlineStyle* walls = nullptr;
     DrDbBlock* user = nullptr;
     int blocks = 0;

@@ -14,20 +14,18 @@
 
 namespace {
 
-class PickerDialogsTest : public DialogTest {
+class PickerDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetPickerState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         dashed = linetypes().AddLinetype(u"Dashed", u"A,.5,-.25", u"Dashes");
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         DrFontCatalogue::Get().Init();
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrDbLinetypeTable& linetypes() { return *static_cast<DrDbLinetypeTable*>(drawing.GetTable(kTableLinetype)); }
     static std::vector<std::u16string> Names(CWvCtrlGrid& grid, int32_t column) {
@@ -45,8 +43,6 @@ protected:
         c.m_available.Add(new DrAvaFont(3, 0, u"Bold", u"bold.drf", 0));
     }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbLinetype* dashed = nullptr;
 };
 

@@ -32,21 +32,19 @@ enum { kStatus = 0, kName, kBlock, kScale, kTextStyle, kHeight, kSnap, kFixed, k
 
 const DrDbPntStyle* StyleOf(CWvTRow* row) { return static_cast<DrDbPntStyle*>(DrTableManager::RecordOf(row)); }
 
-class PointStylesDialogTest : public DialogTest {
+class PointStylesDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         EngineSettings() = DrEngineSettings{};
         EngineSettings().pointStyles = {-1, -1, 1000, 500};
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         marks = styles().AddSimple(u"Marks", 3, 1.0);
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         EngineSettings() = DrEngineSettings{};
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrDbPntStyleTable& styles() { return *static_cast<DrDbPntStyleTable*>(drawing.GetTable(kTablePntStyle)); }
     static GridTestDriver Grid() { return GridTestDriver(dlg::PointStylesGrid()); }
@@ -66,8 +64,6 @@ protected:
         return drawing.GetBlockTable()->AddBlock(name, &existed);
     }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrDbPntStyle* marks = nullptr;
 };
 

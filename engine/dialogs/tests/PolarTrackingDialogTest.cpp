@@ -19,20 +19,14 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 enum { kOn = 101, kIncrement = 104, kExtraOn = 106, kList = 107, kAdd = 108, kDelete = 109, kStep = 115,
        kStepOn = 116 };
 
-class PolarTrackingDialogTest : public DialogTest {
+class PolarTrackingDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetPolarTrackingState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         record.SetDrawing(&drawing);
         record.SetAdditionalOn(true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
     }
     bool Run() { return RunPolarTrackingDialog(window, &record); }
     static void TypeAngle(const char16_t* text) { os::script::on(kInputTemplate).type(102, text).click(kDlgOk); }
@@ -42,8 +36,6 @@ protected:
             .click(os::IDOK);
     }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     DrPolarTrack record;
 };
 

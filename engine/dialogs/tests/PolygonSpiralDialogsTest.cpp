@@ -18,19 +18,13 @@
 
 namespace {
 
-class PolygonSpiralDialogsTest : public DialogTest {
+class PolygonSpiralDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetPolygonDialogsState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
-    }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
+        OpenWindow();
     }
     DrDbLine* AddLine(CGePoint a, CGePoint b) {
         DrDbBlock* model = drawing.GetModelSpace();
@@ -43,9 +37,6 @@ protected:
         return line;
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)); }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

@@ -14,25 +14,20 @@ namespace {
 
 enum { kGripPreview = 112, kGripBar = 113, kByRect = 123, kDrag = 124, kShiftAdds = 125, kLimit = 149 };
 
-class SelectionOptionsDialogTest : public DialogTest {
+class SelectionOptionsDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         SelSettings() = DrSelSettings{};
         dlg::ResetSelectionOptionsState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         SelSettings() = DrSelSettings{};
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 // Draws an owner-drawn item into a 40 x 40 picture and answers the width of

@@ -31,21 +31,19 @@ int32_t Record(DrEventRecord* r) {
     return 0;
 }
 
-class SnapDialogsTest : public DialogTest {
+class SnapDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         ResetViewOptions();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         Log().clear();
         for (int32_t id : {118, 119}) GetEventRecord(id)->SetProc(&Record, 0, nullptr);
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         ResetViewOptions();
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrGridSnap& Grid() { return *window->m_pGrid; }
     DrOsnap& Osnap() { return *window->m_pOsnap; }
@@ -58,9 +56,6 @@ protected:
             })
             .click(os::IDOK);
     }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

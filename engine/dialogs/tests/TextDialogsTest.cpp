@@ -20,30 +20,26 @@ namespace {
 constexpr int kContents = 102, kHeight = 104, kWidth = 106, kRotation = 110, kX = 112, kZ = 114, kStyle = 116,
               kAlign = 119, kRotationOnScreen = 123, kHeightOnScreen = 124, kPositionOnScreen = 122;
 
-class TextDialogsTest : public DialogTest {
+class TextDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         TextOnScreenFlags() = DrTextOnScreen{};
         TextWinOnScreenFlags() = DrTextOnScreen{};
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         text.reset(DrDbText::Create(drawing.GetModelSpace()));
         winText.reset(DrDbTextWin::Create(drawing.GetModelSpace()));
     }
     void TearDown() override {
         text.reset();
         winText.reset();
-        DrWindow::Delete(window);
+        CloseWindow();
         TextOnScreenFlags() = DrTextOnScreen{};
         TextWinOnScreenFlags() = DrTextOnScreen{};
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     static bool Enabled(os::HWND d, int id) { return os::IsWindowEnabled(os::GetDlgItem(d, id)) != 0; }
 
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
     std::unique_ptr<DrDbText> text;
     std::unique_ptr<DrDbTextWin> winText;
 };

@@ -21,21 +21,19 @@ namespace {
 
 enum { kStatus = 0, kName, kFont, kSolid, kHeight, kWidth, kOblique, kRefs, kDescription };
 
-class TextStylesDialogTest : public DialogTest {
+class TextStylesDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         EngineSettings() = DrEngineSettings{};
         EngineSettings().textStyles = {-1, -1, 1000, 500};
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
         styles().AddStyle(u"Notes", nullptr, false);
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         EngineSettings() = DrEngineSettings{};
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     DrDbTextStyleTable& styles() { return *static_cast<DrDbTextStyleTable*>(drawing.GetTable(kTableTextStyle)); }
     DrDbTextStyle* Style(const char16_t* name) { return static_cast<DrDbTextStyle*>(styles().FindByName(name)); }
@@ -48,9 +46,6 @@ protected:
         ASSERT_TRUE(dlg::TextStylesGrid().IsEditing());
         Grid().TypeInEditor(text);
     }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

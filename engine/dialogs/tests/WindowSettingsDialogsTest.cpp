@@ -15,22 +15,13 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-class WindowSettingsDialogsTest : public DialogTest {
+class WindowSettingsDialogsTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetWindowSettingsDialogsState();
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
     }
-    void TearDown() override {
-        DrWindow::Delete(window);
-        DialogTest::TearDown();
-    }
-
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace

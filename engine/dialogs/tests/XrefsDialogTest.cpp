@@ -32,25 +32,23 @@ public:
     }
 };
 
-class XrefsDialogTest : public DialogTest {
+class XrefsDialogTest : public DrawingDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        DrawingDialogTest::SetUp();
         dlg::ResetXrefsDialogState();
         DrXrefDrw::ClearAll();
         previous = SetXrefLoader(&loader);
         folder = temp.path();
         std::ofstream(folder / "site.qdt") << "x";
-        drawing.Reset();
-        window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->SetBlock(drawing.GetModelSpace(), true);
+        OpenWindow();
     }
     void TearDown() override {
-        DrWindow::Delete(window);
+        CloseWindow();
         ReleaseXrefsOf(&drawing);
         DrXrefDrw::ClearAll();
         SetXrefLoader(previous);
-        DialogTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     std::u16string Path(const char* name) const { return (folder / name).u16string(); }
 
@@ -58,8 +56,6 @@ protected:
     DrXrefLoader* previous = nullptr;
     os::testing::TempFolder temp;  // one of this process's own
     std::filesystem::path folder;
-    DrDrawing drawing;
-    DrWindow* window = nullptr;
 };
 
 }  // namespace
