@@ -22,6 +22,31 @@ using namespace os;
 
 namespace {
 
+// What a snap dialog edits: a copy of the window's record, which raises
+// nothing (only the window's own record reports changes), taken back into
+// the window's record on OK.
+template <class Record>
+struct CopyState {
+    Record copy;
+    DrWindow* window = nullptr;
+    bool filling = false;
+};
+
+template <class Record>
+bool RunOnCopy(CopyState<Record>& state, DrWindow* window, Record& live, int templateId, DLGPROC proc) {
+    state.copy = live;
+    state.copy.SetDrawing(nullptr);
+    state.window = window;
+    const bool eventsWere = SetEventsEnabled(false);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->m_hWnd, proc, 0);
+    SetEventsEnabled(eventsWere);
+    state.window = nullptr;
+    window->TakeFocus();
+    if (result != 1) return false;
+    live.ApplyFrom(state.copy);
+    return true;
+}
+
 // ---- grid and snap ----
 
 enum : int {
@@ -33,11 +58,7 @@ constexpr int kGridHelpTopic = 61;
 constexpr int kNumberLimit = 64;
 constexpr int kStepLimit = 6;  // 5 characters
 
-struct GridState {
-    DrGridSnap copy;
-    DrWindow* window = nullptr;
-    bool filling = false;
-} g_grid;
+CopyState<DrGridSnap> g_grid;
 
 double ReadNumber(HWND dialog, int id) {
     double v = 0.0;
@@ -133,11 +154,7 @@ constexpr const char16_t* kModeKeys[10] = {u"DG_OSNAP_END",   u"DG_OSNAP_MID",  
                                            u"DG_OSNAP_QUAD",  u"DG_OSNAP_INTER", u"DG_OSNAP_INS",    u"DG_OSNAP_PERP",
                                            u"DG_OSNAP_TANG",  u"DG_OSNAP_NEAR"};
 
-struct OsnapState {
-    DrOsnap copy;
-    DrWindow* window = nullptr;
-    bool filling = false;
-} g_osnap;
+CopyState<DrOsnap> g_osnap;
 
 void FillOsnap(HWND dialog) {
     DrFillingScope filling(g_osnap.filling);
@@ -262,35 +279,14 @@ namespace dlg {
 
 bool RunGridSnapDialog(DrWindow* window) {
     if (!window || !window->m_pGrid) return false;
-    g_grid.copy = *window->m_pGrid;
-    // The copy raises nothing: only the window's record reports changes.
-    g_grid.copy.SetDrawing(nullptr);
-    g_grid.window = window;
-    const bool eventsWere = SetEventsEnabled(false);
-    const INT_PTR result = DialogBoxParam(nullptr, kGridSnapTemplate, window->m_hWnd, GridDlgProc, 0);
-    SetEventsEnabled(eventsWere);
-    g_grid.window = nullptr;
-    window->TakeFocus();
-    if (result != 1) return false;
-    window->m_pGrid->ApplyFrom(g_grid.copy);
-    return true;
+    return RunOnCopy(g_grid, window, *window->m_pGrid, kGridSnapTemplate, GridDlgProc);
 }
 
 bool RunOsnapDialog(DrWindow* window) {
     if (!window || !window->m_pOsnap) return false;
-    g_osnap.copy = *window->m_pOsnap;
-    g_osnap.copy.SetDrawing(nullptr);
-    g_osnap.window = window;
-    const bool eventsWere = SetEventsEnabled(false);
-    const INT_PTR result = DialogBoxParam(nullptr, kOsnapTemplate, window->m_hWnd, OsnapDlgProc, 0);
-    SetEventsEnabled(eventsWere);
-    window->TakeFocus();
-    g_osnap.window = nullptr;
-    if (result != 1) return false;
-    // The modes, the override, the on switch and the reference point, then
-    // event 119.
-    window->m_pOsnap->ApplyFrom(g_osnap.copy);
-    return true;
+    // OK takes the modes, the override, the on switch and the reference
+    // point, then raises event 119.
+    return RunOnCopy(g_osnap, window, *window->m_pOsnap, kOsnapTemplate, OsnapDlgProc);
 }
 
 void RegisterSnapTemplates() {
