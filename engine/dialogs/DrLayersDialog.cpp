@@ -82,7 +82,7 @@ int32_t SortRGB(int32_t color) {
 
 class LayersManager : public DrTableManager {
 public:
-    LayersManager() : DrTableManager(kKeys, kCurrentText, kLayersGridId) {}
+    LayersManager() : DrTableManager(kKeys, kCurrentText, kLayersGridId) { m_protectedFlags = kLayerFlagProtected; }
 
     DrDbLayerTable* Layers() const {
         return m_drawing ? static_cast<DrDbLayerTable*>(m_drawing->GetTable(kTableLayer)) : nullptr;
@@ -94,12 +94,6 @@ public:
         return layers ? layers->AddLayer(u"", kColorForeground, nullptr, -3) : nullptr;
     }
     bool Listed(const DrDbTableRecord& r) const override { return (r.GetFlags() & kLayerFlag10) == 0; }
-    bool CanDelete(const DrDbTableRecord& r) const override {
-        return DrTableManager::CanDelete(r) && (r.GetFlags() & kLayerFlagProtected) == 0;
-    }
-    bool CanMakeCurrent(const DrDbTableRecord& r) const override {
-        return !r.IsDeleted() && (r.GetFlags() & kLayerFlagProtected) == 0;
-    }
     void SetCurrent(DrDbTableRecord* record) override {
         auto* layer = static_cast<DrDbLayer*>(record);
         if (!layer->IsOn() &&

@@ -65,7 +65,7 @@ int EditSlot(int32_t column) {
 
 class LinetypesManager : public DrTableManager {
 public:
-    LinetypesManager() : DrTableManager(kKeys, kCurrentText, kGridId) {}
+    LinetypesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kProtected; }
 
     DrDbLinetypeTable* Linetypes() const {
         return m_drawing ? static_cast<DrDbLinetypeTable*>(m_drawing->GetTable(kTableLinetype)) : nullptr;
@@ -73,12 +73,6 @@ public:
     DrDbSymbolTable* Table() const override { return Linetypes(); }
     DrRecordRow* MakeRow(DrDbTableRecord* record) override;
     DrDbTableRecord* AddRecord() override { return nullptr; }
-    bool CanDelete(const DrDbTableRecord& r) const override {
-        return DrTableManager::CanDelete(r) && (r.GetFlags() & kProtected) == 0;
-    }
-    bool CanMakeCurrent(const DrDbTableRecord& r) const override {
-        return !r.IsDeleted() && (r.GetFlags() & kProtected) == 0;
-    }
     void SetCurrent(DrDbTableRecord* record) override {
         if (DrDbLinetypeTable* t = Linetypes()) t->SetCurrent(static_cast<DrDbLinetype*>(record));
     }

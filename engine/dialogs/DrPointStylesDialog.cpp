@@ -71,7 +71,7 @@ int EditSlot(int32_t column) {
 
 class PointStylesManager : public DrTableManager {
 public:
-    PointStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) {}
+    PointStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kProtected; }
 
     DrDbPntStyleTable* Styles() const {
         return m_drawing ? static_cast<DrDbPntStyleTable*>(m_drawing->GetTable(kTablePntStyle)) : nullptr;
@@ -81,12 +81,6 @@ public:
     DrDbTableRecord* AddRecord() override {
         DrDbPntStyleTable* styles = Styles();
         return styles ? styles->AddSimple(nullptr, 3, -3.0) : nullptr;
-    }
-    bool CanDelete(const DrDbTableRecord& r) const override {
-        return DrTableManager::CanDelete(r) && (r.GetFlags() & kProtected) == 0;
-    }
-    bool CanMakeCurrent(const DrDbTableRecord& r) const override {
-        return !r.IsDeleted() && (r.GetFlags() & kProtected) == 0;
     }
     // This manager does not consult the read-only flag.
     bool Blocked() const override { return false; }

@@ -59,10 +59,13 @@ DrTableManager::~DrTableManager() = default;
 
 bool DrTableManager::CanDelete(const DrDbTableRecord& record) const {
     const DrDbSymbolTable* table = Table();
-    return !record.IsStandard() && (!table || table->GetCurrentRecord() != &record) && record.GetUsageCount() <= 0;
+    return !record.IsStandard() && (!table || table->GetCurrentRecord() != &record) && record.GetUsageCount() <= 0 &&
+           (record.GetFlags() & m_protectedFlags) == 0;
 }
 
-bool DrTableManager::CanMakeCurrent(const DrDbTableRecord& record) const { return !record.IsDeleted(); }
+bool DrTableManager::CanMakeCurrent(const DrDbTableRecord& record) const {
+    return !record.IsDeleted() && (record.GetFlags() & m_protectedFlags) == 0;
+}
 
 void DrTableManager::SetCurrent(DrDbTableRecord* record) {
     if (DrDbSymbolTable* table = Table()) table->SetCurrentRecord(record);

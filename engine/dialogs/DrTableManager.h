@@ -89,9 +89,9 @@ public:
     virtual DrDbTableRecord* AddRecord() = 0;
     // Whether the record gets a row.
     virtual bool Listed(const DrDbTableRecord&) const { return true; }
-    // Standard, current and used records are refused.
+    // Standard, current, used and protected records are refused.
     virtual bool CanDelete(const DrDbTableRecord& record) const;
-    // Records marked for deletion are refused.
+    // Records marked for deletion and protected records are refused.
     virtual bool CanMakeCurrent(const DrDbTableRecord& record) const;
     virtual void SetCurrent(DrDbTableRecord* record);
     // Removes every marked record from the table (OK).
@@ -176,6 +176,7 @@ protected:
     const int m_currentTextId;
     const int m_gridId;
     int32_t m_nameColumn = 1;  // the column the grid starts sorted by
+    uint32_t m_protectedFlags = 0;  // record flags that refuse deleting and making current
     std::vector<DrManagerButton> m_buttons;
     int32_t* m_widths = nullptr;
     DrDialogGeometry m_place;

@@ -79,7 +79,7 @@ int EditSlot(int32_t column) {
 
 class TextStylesManager : public DrTableManager {
 public:
-    TextStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) {}
+    TextStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kStyleProtected; }
 
     DrDbTextStyleTable* Styles() const {
         return m_drawing ? static_cast<DrDbTextStyleTable*>(m_drawing->GetTable(kTableTextStyle)) : nullptr;
@@ -91,12 +91,6 @@ public:
         DrDbTextStyle* style = styles ? styles->AddStyle(u"", nullptr, false) : nullptr;
         if (style) style->UpdateFont();
         return style;
-    }
-    bool CanDelete(const DrDbTableRecord& r) const override {
-        return DrTableManager::CanDelete(r) && (r.GetFlags() & kStyleProtected) == 0;
-    }
-    bool CanMakeCurrent(const DrDbTableRecord& r) const override {
-        return !r.IsDeleted() && (r.GetFlags() & kStyleProtected) == 0;
     }
     void SetCurrent(DrDbTableRecord* record) override {
         if (DrDbTextStyleTable* styles = Styles()) styles->SetCurrent(static_cast<DrDbTextStyle*>(record));
