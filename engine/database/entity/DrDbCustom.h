@@ -6,7 +6,7 @@
 
 #include "database/entity/DrDbEntity.h"
 
-class DrDbCustom : public DrDbBoundedEntity {
+class DrDbCustom : public DrDbEntity {
 public:
     DrDbCustom(DrDbBlock* block, uint64_t id);
 

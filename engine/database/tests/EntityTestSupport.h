@@ -44,9 +44,9 @@ public:
 
 // A segment: extents from its ends; grips start, end, middle; polyline
 // type code optional, with a vertex list for the plain-grip path.
-class TestEntity : public DrDbBoundedEntity {
+class TestEntity : public DrDbEntity {
 public:
-    TestEntity(DrDbBlock* block, int16_t type = kEntLine) : DrDbBoundedEntity(block, 0, type) {}
+    TestEntity(DrDbBlock* block, int16_t type = kEntLine) : DrDbEntity(block, 0, type) {}
 
     const char16_t* GetTypeName() const override { return u"Test"; }
     bool WriteToStream(CWvStream& s) override {

@@ -491,10 +491,10 @@ void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     }
 }
 
-CGeRect DrDbLine::GetExtents() const {
+double DrDbLine::Regen() {
+    ClearRegenMark();
     CGeRect r;
     r.SetFromCorners(x1, y1, x2, y2);
-    if (!m_extras) return r;
     CGePoint pts[4];
     const int n = GetWidthOutline(pts);
     for (int i = 0; i < n; ++i) {
@@ -503,14 +503,7 @@ CGeRect DrDbLine::GetExtents() const {
         r.xmax = std::max(r.xmax, pts[i].x);
         r.ymax = std::max(r.ymax, pts[i].y);
     }
-    return r;
-}
-
-double DrDbLine::SetExtents(const CGeRect&) { return GetSize(); }
-
-double DrDbLine::Regen() {
-    ClearRegenMark();
-    return GetSize();
+    return SetExtents(r);
 }
 
 bool DrDbLine::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {

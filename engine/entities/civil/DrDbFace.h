@@ -15,7 +15,7 @@ struct DrFaceCorner {
     double z = 0.0;
 };
 
-class DrDbFace : public DrDbBoundedEntity {
+class DrDbFace : public DrDbEntity {
 public:
     // Geometry snapshot: the twelve corner coordinates.
     static constexpr int kGeometrySize = 96;

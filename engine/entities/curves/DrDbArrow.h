@@ -8,7 +8,7 @@
 template <class E>
 struct DrPropEntry;
 
-class DrDbArrow : public DrDbBoundedEntity {
+class DrDbArrow : public DrDbEntity {
 public:
     static constexpr double kDefaultWidth = 0.0572;
     static constexpr double kDefaultSpikeWidth = 0.1168;

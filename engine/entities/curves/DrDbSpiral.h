@@ -11,7 +11,7 @@ class CGePolyline;
 template <class E>
 struct DrPropEntry;
 
-class DrDbSpiral : public DrDbBoundedEntity {
+class DrDbSpiral : public DrDbEntity {
 public:
     static constexpr double kMaxTurns = 100.0;
 

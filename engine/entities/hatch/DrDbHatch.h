@@ -12,7 +12,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "entities/hatch/DrHatchPattern.h"
 
-class DrDbHatch : public DrDbBoundedEntity {
+class DrDbHatch : public DrDbEntity {
 public:
     static constexpr int kNameCapacity = 64;        // 63 characters
     static constexpr int kMaxApiPoints = 32000;

@@ -16,7 +16,7 @@ class DrXrefDrw;
 template <class E>
 struct DrPropEntry;
 
-class DrDbXref : public DrDbBoundedEntity {
+class DrDbXref : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 40;
     static constexpr int kPropRowCount = 8;

@@ -30,7 +30,7 @@ public:
     double outAngle = 0.0;
 };
 
-class DrDbBezier : public DrDbBoundedEntity {
+class DrDbBezier : public DrDbEntity {
 public:
     // Snapshot bytes per vertex: x, y, inLength, inAngle, outLength, outAngle.
     static constexpr int kVertexSnapshotSize = 48;

@@ -11,7 +11,7 @@
 
 class CWvList;
 
-class DrDbShape : public DrDbBoundedEntity {
+class DrDbShape : public DrDbEntity {
 public:
     // Ends within this distance on both axes join into one path.
     static constexpr double kJoinTolerance = 0.001;

@@ -32,7 +32,7 @@ enum DrTextAlign : uint8_t {
 template <class E>
 struct DrPropEntry;
 
-class DrDbText : public DrDbBoundedEntity {
+class DrDbText : public DrDbEntity {
 public:
     // Longest contents kept: what the file reader accepts, so every text
     // written reads back.

@@ -8,7 +8,7 @@
 
 #include "database/entity/DrDbEntity.h"
 
-class DrDbCamera : public DrDbBoundedEntity {
+class DrDbCamera : public DrDbEntity {
 public:
     static constexpr int kGeometrySize = 32;
     // Aspect ratio taken for a frame without height.
