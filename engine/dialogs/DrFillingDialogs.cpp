@@ -14,12 +14,15 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrSelSet.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbFillingTable.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "database/undo/DrEvents.h"
+#include "database/undo/DrUndoList.h"
+#include "database/props/DrPropSlots.h"
 #include "dialogs/DrDialogFrame.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrPropText.h"
@@ -113,9 +116,15 @@ bool RunFillStyle(DrWindow* window, DrDbBlock& block) {
     window->Invalidate();
     window->TakeFocus();
     if (result != kDlgManagerOk) return false;
-    for (const DrEntPtr* p = selection.GetFirst(); p; p = p->Next()) {
-        DrDbEntity* e = p->entity;
-        if (e && (e->GetFlags() & kEntFlagClosed) && e->GetFilling() != g_fill.chosen) e->SetFilling(g_fill.chosen);
+    {
+        // One undo step; each change goes through the reported filling property.
+        DrUndoGroupScope group(block.GetDrawing());
+        for (const DrEntPtr* p = selection.GetFirst(); p; p = p->Next()) {
+            DrDbEntity* e = p->entity;
+            if (!e || !(e->GetFlags() & kEntFlagClosed) || e->GetFilling() == g_fill.chosen) continue;
+            PropSlots().handleValue = g_fill.chosen;
+            e->SetBaseProp(kEntPropFilling, kPropHandle);
+        }
     }
     UnselectAll(block);
     return true;

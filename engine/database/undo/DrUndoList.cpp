@@ -537,10 +537,12 @@ void DrUndoList::ApplyEntProp(CUndoEntPropVar& r, bool undo) {
     case kEntPropColor: e->SetColor(int32_t(v.i)); return;
     case kEntPropFillColor: e->SetFillColor(int32_t(v.i)); return;
     case kEntPropFillAlpha: e->SetFillAlpha(int(v.i)); return;
-    case kEntPropFilling:
-        if (DrDbTableRecord* rec = FindRecord(e, kTableFilling, uint64_t(v.i)))
-            if (rec != e->GetFilling()) e->SetFilling(rec);
+    case kEntPropFilling: {
+        // Id 0 is no filling, which an entity may have.
+        DrDbTableRecord* rec = v.i == 0 ? nullptr : FindRecord(e, kTableFilling, uint64_t(v.i));
+        if ((rec || v.i == 0) && rec != e->GetFilling()) e->SetFilling(rec);
         return;
+    }
     case kEntPropLayer:
         if (DrDbTableRecord* rec = FindRecord(e, kTableLayer, uint64_t(v.i))) e->SetLayer(rec);
         return;

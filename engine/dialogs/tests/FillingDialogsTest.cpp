@@ -9,6 +9,7 @@
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbFillingTable.h"
 #include "database/tables/DrTableType.h"
+#include "database/undo/DrUndoList.h"
 #include "dialogs/DrDialogFrame.h"
 #include "dialogs/DrFillingDialogs.h"
 #include "dialogs/DrQuestionDialogs.h"
@@ -61,6 +62,12 @@ TEST_F(FillingDialogsTest, FillStyleGoesToTheSelectedClosedEntities) {
         .select(kStyleCombo, 0)
         .click(kDlgManagerOk);
     EXPECT_TRUE(dlg::RunFillingsDialog(window));
+    EXPECT_EQ(circle->GetFilling(), nullptr);
+
+    // Each run is one undo step.
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(&model()));
+    EXPECT_EQ(circle->GetFilling(), bricks);
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(&model()));
     EXPECT_EQ(circle->GetFilling(), nullptr);
 }
 
