@@ -26,6 +26,8 @@ enum class DrLiveKind : uint32_t {
     QuadTrans = 1u << 10,
     PaintImage = 1u << 11,
     TinModel = 1u << 12,
+    Isoline = 1u << 13,
+    IsoVertex = 1u << 14,
 };
 
 class DrLiveHandles {

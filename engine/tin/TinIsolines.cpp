@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "geometry/CGePolyline.h"
 #include "geometry/CItemPline.h"
@@ -116,47 +115,29 @@ void TinJoinSegments(const std::vector<CGeLine>& segs, double tol, CWvList& out)
     }
 }
 
-namespace {
-
-// The isolines of the engine's model and their vertices, beside the set of
-// live handles (whose kinds stay as the widely included header has them):
-// an address is here exactly while it is an isoline (a vertex of one) in the
-// model.
-std::unordered_set<const void*>& LiveIsolines() {
-    static std::unordered_set<const void*> set;
-    return set;
-}
-
-std::unordered_set<const void*>& LiveIsoVertices() {
-    static std::unordered_set<const void*> set;
-    return set;
-}
-
-}  // namespace
-
 void CTinModel::AddIsoline(CItemPline* item) {
     m_isolines.Add(item);
     if (!m_publishes) return;
-    LiveIsolines().insert(item);
-    for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) LiveIsoVertices().insert(v);
+    DrLiveHandles::Add(item, DrLiveKind::Isoline);
+    for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) DrLiveHandles::Add(v, DrLiveKind::IsoVertex);
 }
 
 void CTinModel::ClearIsolines() {
     if (m_publishes) {
         for (auto* item = static_cast<CItemPline*>(m_isolines.GetHead()); item; item = item->Next()) {
-            LiveIsolines().erase(item);
-            for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) LiveIsoVertices().erase(v);
+            DrLiveHandles::Remove(item, DrLiveKind::Isoline);
+            for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) DrLiveHandles::Remove(v, DrLiveKind::IsoVertex);
         }
     }
     m_isolines.RemoveAll();
 }
 
 bool CTinModel::IsLiveIsoline(const void* address) {
-    return address && LiveIsolines().count(address) && DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
+    return DrLiveHandles::Contains(address, DrLiveKind::Isoline) && DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
 }
 
 bool CTinModel::IsLiveIsoVertex(const void* address) {
-    return address && LiveIsoVertices().count(address) && DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
+    return DrLiveHandles::Contains(address, DrLiveKind::IsoVertex) && DrLiveHandles::Contains(address, DrLiveKind::ClassObject);
 }
 
 int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {

@@ -140,6 +140,9 @@ TEST_F(TinApi, IsolinesVerticesAndLabels) {
     // Clear keeps the isolines; generating again replaces them, and the old
     // handles give nothing.
     void* vertex = drTIN_IsoGetFirstVer(iso);
+    // A vertex is no isoline and an isoline no vertex.
+    EXPECT_EQ(drTIN_IsoGetNumVers(vertex), 0);
+    EXPECT_EQ(drTIN_IsoGetVerXY(iso, &x, &y), 0);
     EXPECT_EQ(drTIN_Clear(), 1);
     EXPECT_EQ(drTIN_GetFirstPoint(), nullptr);
     EXPECT_EQ(drTIN_GetFirstIso(), iso);
