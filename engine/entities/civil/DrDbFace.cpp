@@ -344,6 +344,7 @@ bool DrDbFace::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbFace::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;

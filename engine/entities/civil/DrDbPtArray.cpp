@@ -284,6 +284,7 @@ bool DrDbPtArray::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     auto copy = [&](const char16_t* text) {
         size_t n = 0;

@@ -600,6 +600,7 @@ bool RPlanVertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double
 }
 
 bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {

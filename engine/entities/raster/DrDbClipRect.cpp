@@ -417,6 +417,7 @@ const DrPropEntry<DrDbClipRect> DrDbClipRect::kProps[] = {
 };
 
 bool DrDbClipRect::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     if (id == kIdName) return CopyText(m_name, out, capacity), true;
     return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
 }

@@ -315,6 +315,7 @@ bool DrDbECW::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbECW::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
         case 1: {
             const char16_t* name = m_path;

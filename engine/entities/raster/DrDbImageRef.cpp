@@ -1038,6 +1038,7 @@ bool DrDbImageRef::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbImageRef::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     const double u = GetImageWindowScale();
     switch (id) {
         case 1:

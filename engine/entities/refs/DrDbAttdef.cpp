@@ -706,6 +706,7 @@ int32_t ModeFlagOfProp(int id) {
 }  // namespace
 
 bool DrDbAttdef::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     switch (id) {
     case 3731: CopyText(m_tag, out, capacity); return true;

@@ -891,6 +891,7 @@ const DrPropEntry<DrDbBlockRef> DrDbBlockRef::kProps[] = {
 };
 
 bool DrDbBlockRef::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     const DrDbBlock* block = GetRefBlock();
     switch (id) {

@@ -378,6 +378,7 @@ const DrPropEntry<DrDbXref> DrDbXref::kProps[] = {
 };
 
 bool DrDbXref::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
     case kIdFileName: CopyText(GetFileNamePart(m_fileName.c_str(), true), out, capacity); return true;
     case kIdFolder: CopyText(GetDirPart(m_fileName.c_str(), true), out, capacity); return true;

@@ -765,6 +765,7 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
 }
 
 bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
     case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
     case 5351: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;

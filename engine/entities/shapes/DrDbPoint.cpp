@@ -450,6 +450,7 @@ int32_t EnclosureBit(int id) { return id == 1 ? 0x20 : id == 2 ? 0x40 : id == 3 
 }  // namespace
 
 bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
     case 1: case 2: case 3: case 4:
         if (m_style) return false;

@@ -754,6 +754,7 @@ bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbRect::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
     case 5371: ShpLengthText(this, m_center.x, out, capacity); return true;
     case 5372: ShpLengthText(this, m_center.y, out, capacity); return true;

@@ -476,6 +476,7 @@ bool DrDbShape::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     switch (id) {
     case 6341: ShpIntText(GetMemberCount(), out, capacity); return true;
     case 6342: ShpIntText(m_pathCount, out, capacity); return true;

@@ -25,6 +25,8 @@
 #include "entities/raster/DrDbImage.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/undo/DrUndoList.h"
+#include "database/props/DrPropRowDef.h"
+#include "database/entity/DrEntPropIds.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -145,6 +147,31 @@ TEST_F(EntityClassesTest, EveryBareEntityReadsBackFromItsFile) {
         EXPECT_EQ(diff.first, second.end()) << type << " differs at " << (diff.first - second.begin());
     }
     EXPECT_GE(classes, int(std::size(kModelTypes)) + 2);
+}
+
+TEST_F(EntityClassesTest, NoClassWritesAPropertyTextWithoutABuffer) {
+    // Every row of every class, and the common rows: a null buffer or one of
+    // no room gives false and nothing written.
+    for (int16_t type = 100; type < 1100; ++type) {
+        DrEntityCreator make = FindEntityClass(type);
+        if (!make) continue;
+        DrDrawing d;
+        d.Reset();
+        DrDbBlock* block = type == kEntViewport ? d.GetBlockTable()->AddLayout(u"Sheet") : d.GetModelSpace();
+        ASSERT_NE(block, nullptr);
+        DrDbEntity* e = block->AddEntity(make(block));
+        ASSERT_NE(e, nullptr) << type;
+        std::vector<int> ids = {kEntPropElevation, kEntPropLayer, kEntPropColor};
+        DrPropRowDef row;
+        for (int r = 0; r < e->GetPropCount(); ++r)
+            if (e->GetPropRow(r, row) && row.id > 0) ids.push_back(row.id);
+        for (int id : ids) {
+            char16_t unused[2] = {u'#', u'#'};
+            EXPECT_FALSE(e->GetPropText(id, nullptr, 64)) << type << " " << id;
+            EXPECT_FALSE(e->GetPropText(id, unused, 0)) << type << " " << id;
+            EXPECT_EQ(unused[0], u'#') << type << " " << id;
+        }
+    }
 }
 
 TEST_F(EntityClassesTest, StylesInUseAreCounted) {

@@ -273,6 +273,7 @@ bool DrDbCamera::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbCamera::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     double v = 0.0;
     switch (id) {
         case kPropLeft: v = GetLeft(); break;

@@ -47,6 +47,7 @@ bool DrDbViewport::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 bool DrDbViewport::GetPropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     double v = 0.0;
     switch (id) {
