@@ -9,6 +9,8 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropSlots.h"
 #include "database/undo/DrUndoList.h"
+#include "database/entity/DrEntPropIds.h"
+#include "geometry/GeAngle.h"
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
 
@@ -65,6 +67,85 @@ TEST_F(RefPropsTest, AttributeDefinitionRows) {
     PropSlots().SetString(u"standard");
     EXPECT_EQ(def->SetPropValue(5502, kPropString), 1);
     EXPECT_EQ(def->GetTextStyle(), style);
+}
+
+TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
+    LangTable().Add(u"PROP_BYSTYLE", u"By style");
+    DrDbAttdef* def = AddAttdef(model, u"t", u"v", {1.5, 2.25});
+    def->SetHeight(3.0);
+    def->SetWidthFactor(0.75);
+    def->SetOblique(0.25);
+    def->SetAngle(0.5);
+    def->SetElevation(4.0);
+    def->SetModeFlags(kAttModeConstant | kAttModeLockPosition);
+    def->SetUpsideDown(true);
+    struct Shown { int id; const char16_t* text; };
+    const Shown shown[] = {
+        {3735, u"0"}, {3736, u"3.0"}, {3737, u"28.65"}, {3738, u"0.75"}, {3739, u"14.32"}, {3740, u"1.5"},
+        {3741, u"2.25"}, {3743, u""}, {3744, u""}, {3745, u"1"}, {3746, u"0"}, {3747, u"0"}, {3748, u"1"},
+        {3749, u"0"}, {3750, u"0"}, {3751, u"1"}, {3752, u"0"}, {kEntPropElevation, u"4.0"},
+    };
+    for (const Shown& c : shown) EXPECT_EQ(Text(*def, c.id), c.text) << c.id;
+    char16_t out[16];
+    EXPECT_FALSE(def->GetPropText(3742, out, 16));
+
+    // Typed texts: refused values leave the field, the answer is still true.
+    struct Typed { int id; const char16_t* text; int valueId; double value; };
+    const Typed typed[] = {
+        {3736, u"-1", 5510, 3.0}, {3736, u"4", 5510, 4.0}, {3738, u"30", 5511, 0.75}, {3738, u"2", 5511, 2.0},
+        {3739, u"80", 5513, 0.25}, {3740, u"7", 5507, 7.0}, {3741, u"8", 5508, 8.0}, {3743, u"9", 5516, 9.0},
+        {3744, u"-9", 5517, -9.0}, {3737, u"450", 5512, kGeHalfPi}, {3735, u"9", 5506, 0.0}, {3735, u"12", 5506, 12.0},
+    };
+    for (const Typed& c : typed) {
+        ASSERT_TRUE(def->SetPropText(c.id, c.text)) << c.id;
+        PropSlots().Clear();
+        ASSERT_TRUE(def->GetPropValue(c.valueId)) << c.valueId;
+        const double got = c.valueId == 5506 ? double(PropSlots().intValue) : PropSlots().doubleValue;
+        EXPECT_NEAR(got, c.value, 1e-12) << c.id;
+    }
+    EXPECT_EQ(def->GetLayoutStart().x, 7.0);
+    EXPECT_EQ(Text(*def, 3743), u"9.0");
+    ASSERT_TRUE(def->SetPropText(3746, u"1"));
+    ASSERT_TRUE(def->SetPropText(3745, u"0"));
+    ASSERT_TRUE(def->SetPropText(3749, u"1"));
+    ASSERT_TRUE(def->SetPropText(3748, u"0"));
+    ASSERT_TRUE(def->SetPropText(kEntPropElevation, u"6"));
+    EXPECT_TRUE(def->IsBackward());
+    EXPECT_FALSE(def->IsUpsideDown());
+    EXPECT_EQ(def->GetModeFlags(), kAttModeVerify | kAttModeLockPosition);
+    EXPECT_EQ(def->GetElevation(), 6.0);
+
+    // Values: what each setter answers, and the read-only layout start.
+    struct Set { int id; int kind; double value; int answer; };
+    const Set sets[] = {
+        {5501, kPropInt, 1, 1}, {5506, kPropInt, 4, 1}, {5506, kPropInt, 10, 0}, {5507, kPropDouble, 3, 1},
+        {5508, kPropDouble, 5, 1}, {5510, kPropDouble, -1, 0}, {5510, kPropDouble, 2, 1}, {5511, kPropDouble, 0.01, 0},
+        {5511, kPropDouble, 1.5, 1}, {5512, kPropDouble, -kGeHalfPi, 1}, {5513, kPropDouble, 1.3, 0},
+        {5513, kPropDouble, -0.5, 1}, {5514, kPropDouble, 1, 0}, {5515, kPropDouble, 1, 0}, {5516, kPropDouble, 6, 1},
+        {5517, kPropDouble, 7, 1}, {5518, kPropBool, 1, 1}, {5519, kPropBool, 0, 1}, {5509, kPropDouble, 1, 0},
+    };
+    for (const Set& c : sets) {
+        PropSlots().Clear();
+        PropSlots().doubleValue = c.value;
+        PropSlots().intValue = int32_t(c.value);
+        PropSlots().boolValue = c.value != 0.0;
+        EXPECT_EQ(def->SetPropValue(c.id, c.kind), c.answer) << c.id << " " << c.value;
+    }
+    struct Got { int id; double value; };
+    const Got got[] = {
+        {5501, 1}, {5506, 4}, {5507, 3}, {5508, 5}, {5510, 2}, {5511, 1.5}, {5512, 3 * kGeHalfPi}, {5513, -0.5},
+        {5514, 3}, {5515, 5}, {5516, 6}, {5517, 7}, {5518, 1}, {5519, 0},
+    };
+    for (const Got& c : got) {
+        PropSlots().Clear();
+        ASSERT_TRUE(def->GetPropValue(c.id)) << c.id;
+        const DrPropSlots& sl = PropSlots();
+        const double v = c.id == 5501 || c.id == 5506 ? double(sl.intValue)
+                         : c.id >= 5518                ? double(sl.boolValue)
+                                                       : sl.doubleValue;
+        EXPECT_NEAR(v, c.value, 1e-12) << c.id;
+    }
+    EXPECT_FALSE(def->GetPropValue(5509));
 }
 
 TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
