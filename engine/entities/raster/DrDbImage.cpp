@@ -15,6 +15,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "entities/basic/DrPropTable.h"
 
 namespace {
 
@@ -185,25 +186,58 @@ bool DrDbImage::NameTakenInTable(const char16_t* name) const {
     return false;
 }
 
+namespace {
+
+// Property ids of an image record.
+enum : int {
+    kIdPath = 4401,
+    kIdImageSize = 4402,
+    kIdWidth = 4403,
+    kIdRows = 4405,
+    kIdBitCount = 4407,
+    kIdNoPalette = 4408,
+    kIdEmbedded = 4409,
+    kIdCreated = 4410,
+    kIdPalette = 4411,
+    kIdPixels = 4412,
+    kIdDib = 4413,
+};
+
+// The picture's sizes and the record's flags; the path and the picture's
+// memory are the class's own.
+const DrPropEntry<DrDbImage> kProps[] = {
+    {kIdImageSize, DrPropForm::kInt,
+     [](DrDbImage& r) {
+         const CWvDib* dib = r.GetDib();
+         return dib && dib->HasPixels() ? double(int32_t(dib->GetImageSize())) : 0.0;
+     },
+     nullptr},
+    {kIdWidth, DrPropForm::kInt, [](DrDbImage& r) { return r.GetDib() ? double(r.GetDib()->GetWidth()) : 0.0; },
+     nullptr},
+    {kIdRows, DrPropForm::kInt,
+     [](DrDbImage& r) { return r.GetDib() ? double(int32_t(r.GetDib()->GetRowCount())) : 0.0; }, nullptr},
+    {kIdBitCount, DrPropForm::kInt, [](DrDbImage& r) { return r.GetDib() ? double(r.GetDib()->GetBitCount()) : 0.0; },
+     nullptr},
+    {kIdNoPalette, DrPropForm::kFlag,
+     [](DrDbImage& r) { return !r.GetDib() || r.GetDib()->GetPaletteCount() == 0 ? 1.0 : 0.0; }, nullptr},
+    {kIdEmbedded, DrPropForm::kFlag, [](DrDbImage& r) { return r.HasFlag(kImageEmbedded) ? 1.0 : 0.0; },
+     [](DrDbImage& r, double v) { return r.SetEmbedded(v != 0.0), 1; }},
+    {kIdCreated, DrPropForm::kFlag, [](DrDbImage& r) { return r.HasFlag(kImageCreated) ? 1.0 : 0.0; }, nullptr},
+};
+
+}  // namespace
+
 bool DrDbImage::GetProp(int id) {
     if (id < 4100) return GetBaseProp(id);
     DrPropSlots& slots = PropSlots();
     slots.Clear();
     const CWvDib* dib = m_dib.get();
-    const bool pixels = dib && dib->HasPixels();
     switch (id) {
-        case 4401: slots.SetString(m_path); return true;
-        case 4402: slots.intValue = pixels ? int32_t(dib->GetImageSize()) : 0; return true;
-        case 4403: slots.intValue = dib ? dib->GetWidth() : 0; return true;
-        case 4405: slots.intValue = dib ? int32_t(dib->GetRowCount()) : 0; return true;
-        case 4407: slots.intValue = dib ? dib->GetBitCount() : 0; return true;
-        case 4408: slots.boolValue = !dib || dib->GetPaletteCount() == 0; return true;
-        case 4409: slots.boolValue = HasFlag(kImageEmbedded); return true;
-        case 4410: slots.boolValue = HasFlag(kImageCreated); return true;
-        case 4411: slots.handleValue = dib && dib->GetPaletteCount() ? m_dib->m_palette : nullptr; return true;
-        case 4412: slots.handleValue = pixels ? m_dib->GetBits() : nullptr; return true;
-        case 4413: slots.handleValue = m_dib.get(); return true;
-        default: return false;
+        case kIdPath: slots.SetString(m_path); return true;
+        case kIdPalette: slots.handleValue = dib && dib->GetPaletteCount() ? m_dib->m_palette : nullptr; return true;
+        case kIdPixels: slots.handleValue = dib && dib->HasPixels() ? m_dib->GetBits() : nullptr; return true;
+        case kIdDib: slots.handleValue = m_dib.get(); return true;
+        default: return PropTableGet(*this, kProps, id, slots);
     }
 }
 
@@ -217,19 +251,18 @@ bool DrDbImage::SetProp(int id, int kind) {
     }
     if (id < 4100) return SetBaseProp(id, kind);
     switch (id) {
-        case 4401: SetPath(slots.stringValue); return true;
-        case 4409: SetEmbedded(slots.boolValue); return true;
-        case 4411: {
+        case kIdPath: SetPath(slots.stringValue); return true;
+        case kIdPalette: {
             const auto* table = static_cast<const uint8_t*>(slots.handleValue);
             if (!m_dib || !table || m_dib->GetPaletteCount() == 0) return false;
             for (uint32_t i = 0; i < m_dib->GetPaletteCount(); ++i) m_dib->m_palette[i] = ReadRgbQuad(table + 4 * i);
             return true;
         }
-        case 4412:
+        case kIdPixels:
             if (!m_dib || !m_dib->HasPixels() || !slots.handleValue) return false;
             std::memcpy(m_dib->GetBits(), slots.handleValue, m_dib->GetImageSize());
             return true;
-        default: return false;
+        default: return PropTableSet(*this, kProps, id, slots) > 0;
     }
 }
 

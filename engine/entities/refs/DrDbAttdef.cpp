@@ -23,6 +23,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/refs/DrAttrib.h"
@@ -645,6 +646,131 @@ void DrDbAttdef::Mirror(const CGeLine& line) {
 
 // ---- Properties ----
 
+namespace {
+
+// Property ids: the rows' texts and the values.
+enum : int {
+    kTextTag = 3731,
+    kTextPrompt = 3732,
+    kTextValue = 3733,
+    kTextStyle = 3734,
+    kTextAlign = 3735,
+    kTextHeight = 3736,
+    kTextRotation = 3737,
+    kTextWidth = 3738,
+    kTextOblique = 3739,
+    kTextX = 3740,
+    kTextY = 3741,
+    kTextAlignX = 3743,
+    kTextAlignY = 3744,
+    kTextUpsideDown = 3745,
+    kTextBackward = 3746,
+    kTextInvisible = 3747,
+    kTextConstant = 3748,
+    kTextVerify = 3749,
+    kTextPreset = 3750,
+    kTextLock = 3751,
+    kTextMultiline = 3752,
+
+    kValueMode = 5501,
+    kValueStyle = 5502,
+    kValueTag = 5503,
+    kValuePrompt = 5504,
+    kValueDefault = 5505,
+    kValueAlign = 5506,
+    kValueX = 5507,
+    kValueY = 5508,
+    kValueHeight = 5510,
+    kValueWidth = 5511,
+    kValueAngle = 5512,
+    kValueOblique = 5513,
+    kValueStartX = 5514,
+    kValueStartY = 5515,
+    kValueAlignX = 5516,
+    kValueAlignY = 5517,
+    kValueUpsideDown = 5518,
+    kValueBackward = 5519,
+};
+
+using Row = DrPropEntry<DrDbAttdef>;
+
+// A yes/no row of one mode flag.
+template <int32_t Bit>
+constexpr Row ModeRow(int id) {
+    return {id, DrPropForm::kFlag, [](DrDbAttdef& d) { return (d.GetModeFlags() & Bit) ? 1.0 : 0.0; },
+            [](DrDbAttdef& d, double v) {
+                d.SetModeFlags(v != 0.0 ? (d.GetModeFlags() | Bit) : (d.GetModeFlags() & ~Bit));
+                return 1;
+            }};
+}
+
+double PosX(DrDbAttdef& d) { return d.GetPosition().x; }
+double PosY(DrDbAttdef& d) { return d.GetPosition().y; }
+int PutPosX(DrDbAttdef& d, double v) { return d.SetPosition({v, d.GetPosition().y}), 1; }
+int PutPosY(DrDbAttdef& d, double v) { return d.SetPosition({d.GetPosition().x, v}), 1; }
+double AlignX(DrDbAttdef& d) { return d.GetAlignPoint().x; }
+double AlignY(DrDbAttdef& d) { return d.GetAlignPoint().y; }
+int PutAlignX(DrDbAttdef& d, double v) { return d.SetAlignPoint({v, d.GetAlignPoint().y}), 1; }
+int PutAlignY(DrDbAttdef& d, double v) { return d.SetAlignPoint({d.GetAlignPoint().x, v}), 1; }
+double Align(DrDbAttdef& d) { return d.GetAlign(); }
+int PutAlign(DrDbAttdef& d, double v) { return int(d.SetAlign(int(v))); }
+double Height(DrDbAttdef& d) { return d.GetHeight(); }
+int PutHeight(DrDbAttdef& d, double v) { return int(d.SetHeight(v)); }
+double Width(DrDbAttdef& d) { return d.GetWidthFactor(); }
+int PutWidth(DrDbAttdef& d, double v) { return int(d.SetWidthFactor(v)); }
+double Angle(DrDbAttdef& d) { return d.GetAngle(); }
+int PutAngle(DrDbAttdef& d, double v) { return d.SetAngle(v), 1; }
+double UpsideDown(DrDbAttdef& d) { return d.IsUpsideDown() ? 1.0 : 0.0; }
+int PutUpsideDown(DrDbAttdef& d, double v) { return d.SetUpsideDown(v != 0.0), 1; }
+double Backward(DrDbAttdef& d) { return d.IsBackward() ? 1.0 : 0.0; }
+int PutBackward(DrDbAttdef& d, double v) { return d.SetBackward(v != 0.0), 1; }
+
+// The rows' texts. Tag, prompt, value, style and obliquing are the class's
+// own; height and width show "by style" at 0 and the alignment point shows
+// empty unless aligned or fit (GetPropText).
+const Row kTextRows[] = {
+    {kTextAlign, DrPropForm::kInt, Align, PutAlign},
+    {kTextHeight, DrPropForm::kLength, Height, PutHeight},
+    {kTextRotation, DrPropForm::kAngle, Angle, PutAngle},
+    {kTextWidth, DrPropForm::kLength, Width, PutWidth},
+    {kTextX, DrPropForm::kLength, PosX, PutPosX},
+    {kTextY, DrPropForm::kLength, PosY, PutPosY},
+    {kTextAlignX, DrPropForm::kLength, AlignX, PutAlignX},
+    {kTextAlignY, DrPropForm::kLength, AlignY, PutAlignY},
+    {kTextUpsideDown, DrPropForm::kFlag, UpsideDown, PutUpsideDown},
+    {kTextBackward, DrPropForm::kFlag, Backward, PutBackward},
+    ModeRow<kAttModeInvisible>(kTextInvisible),
+    ModeRow<kAttModeConstant>(kTextConstant),
+    ModeRow<kAttModeVerify>(kTextVerify),
+    ModeRow<kAttModePreset>(kTextPreset),
+    ModeRow<kAttModeLockPosition>(kTextLock),
+    ModeRow<kAttModeMultiline>(kTextMultiline),
+    {kEntPropElevation, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetElevation(); },
+     [](DrDbAttdef& d, double v) { return d.SetElevation(v), 1; }},
+};
+
+// The numeric values; style, tag, prompt and default value are the class's own.
+const Row kValueRows[] = {
+    {kValueMode, DrPropForm::kInt, [](DrDbAttdef& d) { return double(d.GetModeFlags()); },
+     [](DrDbAttdef& d, double v) { return d.SetModeFlags(int32_t(v)), 1; }},
+    {kValueAlign, DrPropForm::kInt, Align, PutAlign},
+    {kValueX, DrPropForm::kNumber, PosX, PutPosX},
+    {kValueY, DrPropForm::kNumber, PosY, PutPosY},
+    {kValueHeight, DrPropForm::kNumber, Height, PutHeight},
+    {kValueWidth, DrPropForm::kNumber, Width, PutWidth},
+    {kValueAngle, DrPropForm::kNumber, Angle, PutAngle},
+    {kValueOblique, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetOblique(); },
+     [](DrDbAttdef& d, double v) { return int(d.SetOblique(v)); }},
+    {kValueStartX, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().x; }, nullptr},
+    {kValueStartY, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().y; }, nullptr},
+    {kValueAlignX, DrPropForm::kNumber, AlignX, PutAlignX},
+    {kValueAlignY, DrPropForm::kNumber, AlignY, PutAlignY},
+    {kValueUpsideDown, DrPropForm::kFlag, UpsideDown, PutUpsideDown},
+    {kValueBackward, DrPropForm::kFlag, Backward, PutBackward},
+};
+
+}  // namespace
+
 bool DrDbAttdef::GetPropRow(int row, DrPropRowDef& def) {
     const bool alignedOrFit = IsAlignedOrFit();
     auto yesNo = [&](int32_t id, const char16_t* key, uint32_t flags) {
@@ -653,11 +779,11 @@ bool DrDbAttdef::GetPropRow(int row, DrPropRowDef& def) {
     };
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_ATT"), 0); return true;
-    case 1: def.Set(3731, DrPropRowDef::kEdit, u"PROP_ATT_TAG", 0); return true;
-    case 2: def.Set(3732, DrPropRowDef::kEdit, u"PROP_ATT_PROMPT", 0); return true;
-    case 3: def.Set(3733, DrPropRowDef::kEdit, u"PROP_ATT_VALUE", 0); return true;
+    case 1: def.Set(kTextTag, DrPropRowDef::kEdit, u"PROP_ATT_TAG", 0); return true;
+    case 2: def.Set(kTextPrompt, DrPropRowDef::kEdit, u"PROP_ATT_PROMPT", 0); return true;
+    case 3: def.Set(kTextValue, DrPropRowDef::kEdit, u"PROP_ATT_VALUE", 0); return true;
     case 4: {
-        def.Set(3734, DrPropRowDef::kList, u"PROP_TEXTSTYLE", 0);
+        def.Set(kTextStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE", 0);
         DrDrawing* d = GetDrawing();
         if (DrDbSymbolTable* styles = d ? d->GetTable(kTableTextStyle) : nullptr) {
             for (DrDbTableRecord* r = styles->GetFirstRecord(); r && def.itemCount < DrPropRowDef::kMaxItems;
@@ -667,127 +793,74 @@ bool DrDbAttdef::GetPropRow(int row, DrPropRowDef& def) {
         return true;
     }
     case 5:
-        def.Set(3735, DrPropRowDef::kList, u"PROP_TEXT_ALIGN", 0);
+        def.Set(kTextAlign, DrPropRowDef::kList, u"PROP_TEXT_ALIGN", 0);
         for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) def.AddItem(code);
         return true;
-    case 6: def.Set(3736, DrPropRowDef::kEdit, u"PROP_HEIGHT", m_align == kAttAlignAligned ? 1 : 0); return true;
-    case 7: def.Set(3737, DrPropRowDef::kEdit, u"PROP_ROTATION", alignedOrFit ? 1 : 0); return true;
-    case 8: def.Set(3738, DrPropRowDef::kEdit, u"PROP_TEXT_W", m_align == kAttAlignFit ? 1 : 0); return true;
-    case 9: def.Set(3739, DrPropRowDef::kEdit, u"PROP_TEXT_OBL", 0); return true;
-    case 10: def.Set(3740, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
-    case 11: def.Set(3741, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
-    case 12: def.Set(3743, DrPropRowDef::kEdit, u"PROP_TEXT_ADX", alignedOrFit ? 0 : 4); return true;
-    case 13: def.Set(3744, DrPropRowDef::kEdit, u"PROP_TEXT_ADY", alignedOrFit ? 0 : 4); return true;
+    case 6: def.Set(kTextHeight, DrPropRowDef::kEdit, u"PROP_HEIGHT", m_align == kAttAlignAligned ? 1 : 0); return true;
+    case 7: def.Set(kTextRotation, DrPropRowDef::kEdit, u"PROP_ROTATION", alignedOrFit ? 1 : 0); return true;
+    case 8: def.Set(kTextWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W", m_align == kAttAlignFit ? 1 : 0); return true;
+    case 9: def.Set(kTextOblique, DrPropRowDef::kEdit, u"PROP_TEXT_OBL", 0); return true;
+    case 10: def.Set(kTextX, DrPropRowDef::kEdit, u"PROP_POSX", 0); return true;
+    case 11: def.Set(kTextY, DrPropRowDef::kEdit, u"PROP_POSY", 0); return true;
+    case 12: def.Set(kTextAlignX, DrPropRowDef::kEdit, u"PROP_TEXT_ADX", alignedOrFit ? 0 : 4); return true;
+    case 13: def.Set(kTextAlignY, DrPropRowDef::kEdit, u"PROP_TEXT_ADY", alignedOrFit ? 0 : 4); return true;
     case 14: def.SetHeading(LangTable().GetText(u"PROP_ATTMISC"), 14); return true;
-    case 15: yesNo(3745, u"PROP_TEXT_UPDOWN", 0); return true;
-    case 16: yesNo(3746, u"PROP_TEXT_BACKWARD", alignedOrFit ? 4 : 0); return true;
-    case 17: yesNo(3747, u"PROP_ATT_INVIS", 0); return true;
-    case 18: yesNo(3748, u"PROP_ATT_CONST", 0); return true;
-    case 19: yesNo(3749, u"PROP_ATT_VERIFY", 0); return true;
-    case 20: yesNo(3750, u"PROP_ATT_PRESET", 0); return true;
-    case 21: yesNo(3752, u"PROP_ATT_MTEXT", 0); return true;
-    case 22: yesNo(3751, u"PROP_ATT_LOCK", 0); return true;
+    case 15: yesNo(kTextUpsideDown, u"PROP_TEXT_UPDOWN", 0); return true;
+    case 16: yesNo(kTextBackward, u"PROP_TEXT_BACKWARD", alignedOrFit ? 4 : 0); return true;
+    case 17: yesNo(kTextInvisible, u"PROP_ATT_INVIS", 0); return true;
+    case 18: yesNo(kTextConstant, u"PROP_ATT_CONST", 0); return true;
+    case 19: yesNo(kTextVerify, u"PROP_ATT_VERIFY", 0); return true;
+    case 20: yesNo(kTextPreset, u"PROP_ATT_PRESET", 0); return true;
+    case 21: yesNo(kTextMultiline, u"PROP_ATT_MTEXT", 0); return true;
+    case 22: yesNo(kTextLock, u"PROP_ATT_LOCK", 0); return true;
     default: return false;
     }
 }
-
-namespace {
-int32_t ModeFlagOfProp(int id) {
-    switch (id) {
-    case 3747: return kAttModeInvisible;
-    case 3748: return kAttModeConstant;
-    case 3749: return kAttModeVerify;
-    case 3750: return kAttModePreset;
-    case 3751: return kAttModeLockPosition;
-    case 3752: return kAttModeMultiline;
-    default: return 0;
-    }
-}
-}  // namespace
 
 bool DrDbAttdef::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     switch (id) {
-    case 3731: CopyText(m_tag, out, capacity); return true;
-    case 3732: CopyText(m_prompt, out, capacity); return true;
-    case 3733: CopyText(m_value, out, capacity); return true;
-    case 3734: PropIntText(int64_t(m_style ? m_style->m_id : 0), out, capacity); return true;
-    case 3735: PropIntText(m_align, out, capacity); return true;
-    case 3736:
-        if (m_height <= 0.0) CopyKeyText(u"PROP_BYSTYLE", out, capacity);
-        else PropLengthText(s, m_height, out, capacity);
+    case kTextTag: CopyText(m_tag, out, capacity); return true;
+    case kTextPrompt: CopyText(m_prompt, out, capacity); return true;
+    case kTextValue: CopyText(m_value, out, capacity); return true;
+    case kTextStyle: PropIntText(int64_t(m_style ? m_style->m_id : 0), out, capacity); return true;
+    case kTextHeight:
+        if (!(m_height <= 0.0)) break;
+        CopyKeyText(u"PROP_BYSTYLE", out, capacity);
         return true;
-    case 3737: PropAngleText(s, m_angle, out, capacity); return true;
-    case 3738:
-        if (m_widthFactor <= 0.0) CopyKeyText(u"PROP_BYSTYLE", out, capacity);
-        else PropLengthText(s, m_widthFactor, out, capacity);
+    case kTextWidth:
+        if (!(m_widthFactor <= 0.0)) break;
+        CopyKeyText(u"PROP_BYSTYLE", out, capacity);
         return true;
-    case 3739:
+    case kTextOblique:
         // A slant is no direction: no base angle applies.
         if (m_oblique == 0.0) CopyKeyText(u"PROP_BYSTYLE", out, capacity);
         else PropAngleRender(s, m_oblique, out, capacity);
         return true;
-    case 3740: PropLengthText(s, m_position.x, out, capacity); return true;
-    case 3741: PropLengthText(s, m_position.y, out, capacity); return true;
-    case 3743:
-    case 3744:
-        if (!IsAlignedOrFit()) {
-            if (capacity) out[0] = 0;
-        } else {
-            PropLengthText(s, id == 3743 ? m_alignPoint.x : m_alignPoint.y, out, capacity);
-        }
+    case kTextAlignX:
+    case kTextAlignY:
+        if (IsAlignedOrFit()) break;
+        out[0] = 0;
         return true;
-    case 3745: PropIntText(IsUpsideDown() ? 1 : 0, out, capacity); return true;
-    case 3746: PropIntText(IsBackward() ? 1 : 0, out, capacity); return true;
-    case 3747:
-    case 3748:
-    case 3749:
-    case 3750:
-    case 3751:
-    case 3752: PropIntText((m_mode & ModeFlagOfProp(id)) ? 1 : 0, out, capacity); return true;
-    case kEntPropElevation: PropLengthText(s, GetElevation(), out, capacity); return true;
-    default: return false;
+    default: break;
     }
+    return PropTableText(*this, kTextRows, id, s, out, capacity);
 }
 
 bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
     if (!text) text = u"";
-    const DrDrawingSettings& s = SettingsOf(*this);
     switch (id) {
-    case 3731: SetTag(text); break;
-    case 3732: SetPrompt(text); break;
-    case 3733: SetValue(text); break;
-    case 3734:
+    case kTextTag: SetTag(text); break;
+    case kTextPrompt: SetPrompt(text); break;
+    case kTextValue: SetValue(text); break;
+    case kTextStyle:
         if (DrDbTextStyle* style = FindStyleById(GetDrawing(), uint64_t(PropParseInt64(text)))) SetTextStyle(style);
         break;
-    case 3735: SetAlign(PropParseInt(text)); break;
-    case 3736: {
-        const double h = PropParseNumber(text);
-        if (h >= 0.0) m_height = h;
+    case kTextOblique: SetOblique(PropParseAngle(SettingsOf(*this), text)); break;
+    default:
+        if (PropTableParse(*this, kTextRows, id, SettingsOf(*this), text) < 0) return false;
         break;
-    }
-    case 3737: m_angle = PropParseDirectionNormalized(s, text); break;
-    case 3738: SetWidthFactor(PropParseNumber(text)); break;
-    case 3739: SetOblique(PropParseAngle(s, text)); break;
-    case 3740: SetPosition({PropParseNumber(text), m_position.y}); break;
-    case 3741: SetPosition({m_position.x, PropParseNumber(text)}); break;
-    case 3743: m_alignPoint.x = PropParseNumber(text); break;
-    case 3744: m_alignPoint.y = PropParseNumber(text); break;
-    case 3745: SetUpsideDown(PropParseInt(text) != 0); break;
-    case 3746: SetBackward(PropParseInt(text) != 0); break;
-    case 3747:
-    case 3748:
-    case 3749:
-    case 3750:
-    case 3751:
-    case 3752: {
-        const int32_t bit = ModeFlagOfProp(id);
-        m_mode = PropParseInt(text) != 0 ? (m_mode | bit) : (m_mode & ~bit);
-        break;
-    }
-    case kEntPropElevation: SetElevation(PropParseNumber(text)); break;
-    default: return false;
     }
     MarkRegen();
     return true;
@@ -797,28 +870,14 @@ bool DrDbAttdef::GetPropValue(int id) {
     if (id < kEntPropClassFirst) return GetBaseProp(id);
     DrPropSlots& s = PropSlots();
     switch (id) {
-    case 5501: s.intValue = m_mode; return true;
-    case 5502:
+    case kValueStyle:
         s.handleValue = m_style;
         s.SetString(m_style ? m_style->GetName() : u"");
         return true;
-    case 5503: s.SetString(m_tag); return true;
-    case 5504: s.SetString(m_prompt); return true;
-    case 5505: s.SetString(m_value); return true;
-    case 5506: s.intValue = m_align; return true;
-    case 5507: s.doubleValue = m_position.x; return true;
-    case 5508: s.doubleValue = m_position.y; return true;
-    case 5510: s.doubleValue = m_height; return true;
-    case 5511: s.doubleValue = m_widthFactor; return true;
-    case 5512: s.doubleValue = m_angle; return true;
-    case 5513: s.doubleValue = m_oblique; return true;
-    case 5514: s.doubleValue = m_layoutStart.x; return true;
-    case 5515: s.doubleValue = m_layoutStart.y; return true;
-    case 5516: s.doubleValue = m_alignPoint.x; return true;
-    case 5517: s.doubleValue = m_alignPoint.y; return true;
-    case 5518: s.boolValue = IsUpsideDown(); return true;
-    case 5519: s.boolValue = IsBackward(); return true;
-    default: return false;
+    case kValueTag: s.SetString(m_tag); return true;
+    case kValuePrompt: s.SetString(m_prompt); return true;
+    case kValueDefault: s.SetString(m_value); return true;
+    default: return PropTableGet(*this, kValueRows, id, s);
     }
 }
 
@@ -826,8 +885,7 @@ int DrDbAttdef::SetPropValue(int id, int kind) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
     const DrPropSlots& s = PropSlots();
     switch (id) {
-    case 5501: SetModeFlags(s.intValue); return 1;
-    case 5502: {
+    case kValueStyle: {
         DrDbTextStyle* style = nullptr;
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* styles = d ? d->GetTable(kTableTextStyle) : nullptr;
@@ -843,18 +901,7 @@ int DrDbAttdef::SetPropValue(int id, int kind) {
         SetTextStyle(style);
         return 1;
     }
-    case 5505: return SetValue(s.stringValue) ? 1 : 0;
-    case 5506: return SetAlign(s.intValue) ? 1 : 0;
-    case 5507: SetPosition({s.doubleValue, m_position.y}); return 1;
-    case 5508: SetPosition({m_position.x, s.doubleValue}); return 1;
-    case 5510: return SetHeight(s.doubleValue) ? 1 : 0;
-    case 5511: return SetWidthFactor(s.doubleValue) ? 1 : 0;
-    case 5512: SetAngle(s.doubleValue); return 1;
-    case 5513: return SetOblique(s.doubleValue) ? 1 : 0;
-    case 5516: SetAlignPoint({s.doubleValue, m_alignPoint.y}); return 1;
-    case 5517: SetAlignPoint({m_alignPoint.x, s.doubleValue}); return 1;
-    case 5518: SetUpsideDown(s.boolValue); return 1;
-    case 5519: SetBackward(s.boolValue); return 1;
-    default: return 0;
+    case kValueDefault: return SetValue(s.stringValue) ? 1 : 0;
+    default: return std::max(PropTableSet(*this, kValueRows, id, s), 0);
     }
 }

@@ -271,6 +271,9 @@ TEST_F(DrDbImageTest, Properties) {
     EXPECT_TRUE(slots.boolValue);
     EXPECT_FALSE(first->GetProp(4404));
     EXPECT_FALSE(first->GetProp(4406));
+    // The sizes and the created flag are read only.
+    EXPECT_FALSE(first->SetProp(4403, kPropInt));
+    EXPECT_FALSE(first->SetProp(4410, kPropBool));
 
     slots.boolValue = true;
     ASSERT_TRUE(second->SetProp(4409, kPropBool));
