@@ -18,11 +18,10 @@ public:
     double GetCurveLength() const override { return std::hypot(b.x - a.x, b.y - a.y); }
 };
 
-struct SeamsFixture : ::testing::Test {
-    TablesDrawing drawing;
+struct SeamsFixture : DrawingFixture {
     void SetUp() override {
-        drawing.AddRecord(kTableLayer, u"0");
-        drawing.AddRecord(kTableLinetype, u"Continuous", 1);
+        AddRecord(kTableLayer, u"0");
+        AddRecord(kTableLinetype, u"Continuous", 1);
         RegisterEntityClass(kEntLine, &CreateTestEntity);
     }
     void TearDown() override {

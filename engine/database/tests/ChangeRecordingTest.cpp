@@ -23,7 +23,7 @@ struct Seen {
     int32_t answer = 0;
 };
 Seen g_seen;
-UndoDrawing* g_drawing = nullptr;
+DrDrawing* g_drawing = nullptr;
 
 int32_t Record(DrEventRecord* r) {
     ++g_seen.calls;
@@ -40,8 +40,8 @@ int32_t Record(DrEventRecord* r) {
     g_seen.text1 = r->text1 ? *r->text1 : u"<none>";
     g_seen.text2 = r->text2 ? *r->text2 : u"<none>";
     if (g_drawing) {
-        g_seen.recordsAtCall = size_t(g_drawing->undo.GetRecords().GetCount());
-        g_seen.modifiedAtCall = g_drawing->modified;
+        g_seen.recordsAtCall = size_t(g_drawing->GetUndoList()->GetRecords().GetCount());
+        g_seen.modifiedAtCall = g_drawing->IsModified() ? 1 : 0;
     }
     SetEventAnswer(g_seen.answer);
     return 7;
@@ -59,7 +59,13 @@ protected:
         g_drawing = nullptr;
         EventsFixture::TearDown();
     }
-    UndoDrawing drawing;
+    // Whether the drawing was marked modified since the last call.
+    bool TakeModified() {
+        const bool was = drawing.IsModified();
+        drawing.SetModified(false);
+        return was;
+    }
+    DrDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
     TestEntity* e = nullptr;
 };
@@ -80,15 +86,15 @@ TEST_F(ChangeRecording, EventRecordTableAndHandles) {
 TEST_F(ChangeRecording, PropertyChangeRaisesThenRecordsThenMarksModified) {
     GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
     SetEventFocusWindow(&drawing);
-    drawing.undo.BeginGroup();
-    const size_t before = size_t(drawing.undo.GetRecords().GetCount());
+    drawing.GetUndoList()->BeginGroup();
+    const size_t before = size_t(drawing.GetUndoList()->GetRecords().GetCount());
     ASSERT_TRUE(e->SetColor(5));
     EXPECT_EQ(g_seen.calls, 1);
     // At the call: no record yet, not yet modified.
     EXPECT_EQ(g_seen.recordsAtCall, before);
     EXPECT_EQ(g_seen.modifiedAtCall, 0);
-    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), int(before) + 1);
-    EXPECT_EQ(drawing.modified, 1);
+    EXPECT_EQ(drawing.GetUndoList()->GetRecords().GetCount(), int(before) + 1);
+    EXPECT_TRUE(TakeModified());
     EXPECT_EQ(g_seen.ints[1], 5003);
     EXPECT_EQ(g_seen.ints[3], int32_t(0x80000100u));
     EXPECT_EQ(g_seen.ints[4], 5);
@@ -96,13 +102,13 @@ TEST_F(ChangeRecording, PropertyChangeRaisesThenRecordsThenMarksModified) {
     EXPECT_EQ(g_seen.entity, e);
     EXPECT_EQ(g_seen.block, &block);
     EXPECT_EQ(g_seen.window, &drawing);
-    auto* r = static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetTail());
+    auto* r = static_cast<CUndoEntPropVar*>(drawing.GetUndoList()->GetRecords().GetTail());
     EXPECT_EQ(r->Kind(), kUndoEntProp);
     EXPECT_EQ(r->propId, 5003);
     EXPECT_EQ(r->entity, e);
     EXPECT_EQ(r->newValue.i, 5);
     EXPECT_FALSE(r->IsCommitted());
-    drawing.undo.EndGroup();
+    drawing.GetUndoList()->EndGroup();
     EXPECT_TRUE(r->IsCommitted());
     SetEventFocusWindow(nullptr);
 }
@@ -110,74 +116,77 @@ TEST_F(ChangeRecording, PropertyChangeRaisesThenRecordsThenMarksModified) {
 TEST_F(ChangeRecording, ReportFieldsByValueKind) {
     GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
     drawing.EntPropChangedDouble(e, 5022, 2.75, -3.5, 4);
+    EXPECT_TRUE(TakeModified());
     EXPECT_EQ(g_seen.ints[2], 4);
     EXPECT_EQ(g_seen.ints[3], 2);
     EXPECT_EQ(g_seen.ints[4], -3);
     EXPECT_EQ(g_seen.doubles[1], 2.75);
     drawing.EntPropChangedRef(e, 5020, 0x100000007ull, 9);
+    EXPECT_TRUE(TakeModified());
     EXPECT_EQ(g_seen.ints[3], 7);
     EXPECT_EQ(g_seen.oldValue, 0x100000007ull);
     EXPECT_EQ(g_seen.newValue, 9u);
     drawing.EntPropChangedText(e, 5402, u"old", u"new");
+    EXPECT_TRUE(TakeModified());
     EXPECT_EQ(g_seen.text1, u"old");
     EXPECT_EQ(g_seen.text2, u"new");
     // A later event without texts leaves the last ones (texts are not event data).
     drawing.EntPropChangedInt(e, 5003, 1, 2);
     EXPECT_EQ(g_seen.doubles[2], 2.0);
     EXPECT_EQ(g_seen.ints[2], 0);  // cleared from the double report
-    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 0);  // no group open
-    EXPECT_EQ(drawing.modified, 4);
+    EXPECT_EQ(drawing.GetUndoList()->GetRecords().GetCount(), 0);  // no group open
+    EXPECT_TRUE(TakeModified());
 }
 
 TEST_F(ChangeRecording, EventsDisabledStillRecordAndMark) {
     GetEventRecord(kEventEntPropChanged)->SetProc(Record, 0, nullptr);
     const bool was = SetEventsEnabled(false);
     EXPECT_TRUE(was);
-    drawing.undo.BeginGroup();
+    drawing.GetUndoList()->BeginGroup();
     e->SetColor(9);
     EXPECT_EQ(g_seen.calls, 0);
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp}));
-    EXPECT_EQ(drawing.modified, 1);
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoEntProp}));
+    EXPECT_TRUE(TakeModified());
     SetEventsEnabled(true);
 }
 
 TEST_F(ChangeRecording, SuppressedBlockAndRecordingOffSkip) {
-    drawing.undo.BeginGroup();
+    drawing.GetUndoList()->BeginGroup();
     block.SetEventsSuppressed(true);
     e->SetColor(9);
     block.SetEventsSuppressed(false);
-    EXPECT_EQ(drawing.modified, 0);
-    drawing.undo.SetRecordingRaw(false);
+    EXPECT_FALSE(drawing.IsModified());
+    drawing.GetUndoList()->SetRecordingRaw(false);
     e->SetColor(10);
-    drawing.undo.SetRecordingRaw(true);
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin}));
-    EXPECT_EQ(drawing.modified, 1);
+    drawing.GetUndoList()->SetRecordingRaw(true);
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin}));
+    EXPECT_TRUE(TakeModified());
     e->SetColor(10);  // unchanged: no report
-    EXPECT_EQ(drawing.modified, 1);
+    EXPECT_FALSE(drawing.IsModified());
 }
 
 TEST_F(ChangeRecording, EraseAnswerSuppressesTheRecord) {
     GetEventRecord(kEventErased)->SetProc(Record, 0, nullptr);
     g_seen.answer = 1;
-    drawing.undo.BeginGroup();
+    drawing.GetUndoList()->BeginGroup();
     ASSERT_TRUE(e->SetErased(true));
     EXPECT_TRUE(e->IsErased());
     EXPECT_EQ(g_seen.eventId, kEventErased);
     EXPECT_EQ(g_seen.ints[1], 1);
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin}));
-    EXPECT_EQ(drawing.modified, 0);
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin}));
+    EXPECT_FALSE(drawing.IsModified());
     // Answer 0: recorded as property 5031.
     g_seen.answer = 0;
     ASSERT_TRUE(e->SetErased(false));
     EXPECT_EQ(g_seen.ints[1], 0);
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp}));
-    EXPECT_EQ(static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetTail())->propId, 5031);
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoEntProp}));
+    EXPECT_EQ(static_cast<CUndoEntPropVar*>(drawing.GetUndoList()->GetRecords().GetTail())->propId, 5031);
 }
 
 TEST_F(ChangeRecording, BaseSettersReportTheirIds) {
-    auto* layer = drawing.AddRecord(kTableLayer, u"A");
-    drawing.AddRecord(kTableLinetype, u"Dash");
-    drawing.undo.BeginGroup();
+    auto* layer = NewRecord(drawing, kTableLayer, u"A");
+    NewRecord(drawing, kTableLinetype, u"Dash");
+    drawing.GetUndoList()->BeginGroup();
     EXPECT_TRUE(e->SetLayerByName(u"a"));
     EXPECT_TRUE(e->SetLinetypeByName(u"DASH"));
     EXPECT_TRUE(e->SetLinetypeScale(2.0));
@@ -187,10 +196,10 @@ TEST_F(ChangeRecording, BaseSettersReportTheirIds) {
     e->SetFillAlpha(9);
     EXPECT_TRUE(e->SetFillColor(3));
     std::vector<int> ids;
-    for (CWvObject* o = drawing.undo.GetRecords().GetHead()->m_next; o; o = o->m_next)
+    for (CWvObject* o = drawing.GetUndoList()->GetRecords().GetHead()->m_next; o; o = o->m_next)
         ids.push_back(static_cast<CUndoEntPropVar*>(o)->propId);
     EXPECT_EQ(ids, (std::vector<int>{5020, 5021, 5022, 5023, 5023, 5028, 5017, 5012}));
-    auto* first = static_cast<CUndoEntPropVar*>(drawing.undo.GetRecords().GetHead()->m_next);
+    auto* first = static_cast<CUndoEntPropVar*>(drawing.GetUndoList()->GetRecords().GetHead()->m_next);
     EXPECT_EQ(uint64_t(first->newValue.i), layer->m_id);
     EXPECT_EQ(first->oldValue.i, 0);
 }
@@ -202,13 +211,13 @@ TEST_F(ChangeRecording, EntityAddedOwnGroupAndRecordingOff) {
     EXPECT_EQ(g_seen.block, &block);
     EXPECT_EQ(g_seen.entity, e);
     EXPECT_TRUE(block.GetEventsSuppressed());  // restored after the call
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoAddEntity, kUndoEnd}));
-    EXPECT_FALSE(drawing.undo.IsGroupOpen());
-    EXPECT_EQ(drawing.modified, 1);
-    ASSERT_TRUE(drawing.undo.SetRecording(false));
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoAddEntity, kUndoEnd}));
+    EXPECT_FALSE(drawing.GetUndoList()->IsGroupOpen());
+    EXPECT_TRUE(TakeModified());
+    ASSERT_TRUE(drawing.GetUndoList()->SetRecording(false));
     drawing.EntityAdded(e, true);
-    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 3);
-    EXPECT_EQ(drawing.modified, 2);
+    EXPECT_EQ(drawing.GetUndoList()->GetRecords().GetCount(), 3);
+    EXPECT_TRUE(TakeModified());
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "database/props/Color.h"
+#include "database/tables/DrDbLayerTable.h"
 #include "database/tests/DatabaseTestSupport.h"
+#include "database/tests/DrawingFixture.h"
 
 namespace {
 
@@ -225,9 +227,9 @@ TEST_F(ColorTest, ResolveToRGB) {
     for (int32_t special : {kColorByBlock, kColorForeground, kColorByLayer, kColorByColor, kColorBackground})
         EXPECT_EQ(ResolveColorRGB(special, nullptr), kDefaultColorRGB);
 
-    FakeDrawing drawing;
-    drawing.settings.modelForegroundColor = 0x0000F0;
-    drawing.settings.modelBackgroundColor = 0x0B0000;
+    DrDrawing drawing;
+    drawing.Settings().modelForegroundColor = 0x0000F0;
+    drawing.Settings().modelBackgroundColor = 0x0B0000;
     EXPECT_EQ(ResolveColorRGB(kColorBackground, &drawing), 0x0B0000);
     EXPECT_EQ(ResolveColorRGB(kColorByBlock, &drawing), 0x0000F0);
     EXPECT_EQ(ResolveColorRGB(kColorForeground, &drawing), 0x0000F0);
@@ -235,12 +237,14 @@ TEST_F(ColorTest, ResolveToRGB) {
     EXPECT_EQ(ResolveColorRGB(int32_t(0x80000003u), &drawing), MakeRGB(0, 255, 0));
 
     EXPECT_EQ(ResolveColorRGB(kColorByLayer, &drawing), 0x0000F0);  // no current layer
-    drawing.hasLayer = true;
-    drawing.layerColor = int32_t(0x80000002u);
+    DrDbLayer* layer = NewLayer(drawing, u"0", int32_t(0x80000002u));
+    drawing.GetLayerTable()->SetCurrent(layer);
     EXPECT_EQ(ResolveColorRGB(kColorByLayer, &drawing), MakeRGB(255, 255, 0));
-    drawing.layerColor = kColorBackground;
+    layer->SetColor(kColorBackground);
     EXPECT_EQ(ResolveColorRGB(kColorByLayer, &drawing), 0x0B0000);
-    drawing.layerColor = kColorByLayer;  // would resolve forever
+    // A layer takes no colour by layer (that would resolve forever): it shows
+    // the foreground.
+    layer->SetColor(kColorByLayer);
     EXPECT_EQ(ResolveColorRGB(kColorByLayer, &drawing), 0x0000F0);
 }
 

@@ -1,4 +1,4 @@
-// Test doubles and byte builders shared by the database tests.
+// Test records and byte builders shared by the database tests.
 #pragma once
 
 #include <cstdint>
@@ -12,26 +12,6 @@
 #include "base/CWvStream.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
-
-// A drawing with a counter, settings and an optional current layer colour.
-class FakeDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override { ++countCalls; }
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t& color) const override {
-        if (!hasLayer) return false;
-        color = layerColor;
-        return true;
-    }
-
-    uint64_t nextId = 0;
-    int countCalls = 0;
-    DrDrawingSettings settings;
-    bool hasLayer = false;
-    int32_t layerColor = 0;
-};
 
 // The smallest record class: base bytes only, base properties only.
 class TestRecord : public DrDbTableRecord {

@@ -29,7 +29,7 @@ std::vector<double> Lengths(const std::vector<Sample>& samples) {
 }
 
 TEST(DimStylePreview, GeneralPageSamples) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     DrDbDimStyle style(&drawing);
     const std::vector<Sample> s = DimStylePreviewSamples(style, 0);
     ASSERT_EQ(s.size(), 7u);
@@ -66,7 +66,7 @@ TEST(DimStylePreview, GeneralPageSamples) {
 }
 
 TEST(DimStylePreview, PagesScaleWithTheStyleAndPageTwoKeepsTheCurrentStyle) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     DrDbDimStyle style(&drawing);
     DrDbDimStyle doubled(&drawing);
     doubled.SetTextHeight(2.5);
@@ -120,7 +120,7 @@ DrDbEntity* MakeSegment(DrDbBlock* block, const Sample& sample, DrDbDimStyle* st
 }
 
 TEST(DimStylePreview, RebuildingLeavesOneSetOfSamples) {
-    TablesDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockOrdinary);
     DrDbDimStyle style(&drawing);
     auto* old = new TestEntity(&block);

@@ -4,16 +4,9 @@
 
 namespace {
 
-// A drawing whose block table is the fixture's.
-struct BlockTableDrawing : FakeDrawing {
-    DrDbSymbolTable* blocks = nullptr;
-    DrDbSymbolTable* GetTable(int32_t type) override { return type == kTableBlock ? blocks : nullptr; }
-};
-
 struct BlockTableFixture : LangTableFixture {
-    BlockTableDrawing drawing;
-    DrDbBlockTable table{&drawing};
-    BlockTableFixture() { drawing.blocks = &table; }
+    DrDrawing drawing;
+    DrDbBlockTable& table = *drawing.GetBlockTable();
     void SetUp() override { AddText(u"BLK_LAYOUT", u"Layout"); }
     static std::u16string Name(const DrDbBlock* b) { return b ? b->GetName() : u"(none)"; }
     static std::u16string Shown(const DrDbBlock* b) { return b ? b->GetLayoutName() : u"(none)"; }

@@ -3,18 +3,18 @@
 
 #include "EntityTestSupport.h"
 #include "database/entity/DrDbCustom.h"
+#include "database/styles/DrDbFillingTable.h"
 #include "database/aids/DrSelSettings.h"
 
 namespace {
 
 DrDbEntity* CreateTestEntity(DrDbBlock* block) { return new TestEntity(block); }
 
-struct BlockFixture : ::testing::Test {
-    TablesDrawing drawing;
-    TestRecord* layer = nullptr;
+struct BlockFixture : DrawingFixture {
+    DrDbTableRecord* layer = nullptr;
     void SetUp() override {
-        layer = drawing.AddRecord(kTableLayer, u"0");
-        drawing.AddRecord(kTableLinetype, u"Continuous", 1);
+        layer = AddRecord(kTableLayer, u"0");
+        AddRecord(kTableLinetype, u"Continuous", 1);
         RegisterEntityClass(kEntLine, &CreateTestEntity);
         SelSettings() = DrSelSettings();
     }
@@ -271,7 +271,7 @@ TEST_F(BlockFixture, ExtentsUnitsAndOrder) {
     EXPECT_EQ(layout.GetExtents().ymax, 297);
 
     empty.SetInsUnits(1);
-    drawing.settings.insertionUnits = 4;
+    drawing.Settings().insertionUnits = 4;
     EXPECT_DOUBLE_EQ(empty.GetUnitScale(), 25.4);
     EXPECT_FALSE(empty.SetInsUnits(21));
 
@@ -404,17 +404,6 @@ public:
     int regens = 0;
 };
 
-// Imports by name into its own tables, adding what is missing.
-class ImportingDrawing : public TablesDrawing {
-public:
-    DrDbTableRecord* ImportRecord(const DrDbTableRecord* source) override {
-        DrDbSymbolTable* t = GetTable(source->GetTableType());
-        if (DrDbTableRecord* r = t->FindByName(source->GetName())) return r;
-        if (source->GetTableType() == kTableFilling) return nullptr;
-        return AddRecord(source->GetTableType(), source->GetName());
-    }
-};
-
 }  // namespace
 
 TEST_F(BlockFixture, HatchLinks) {
@@ -443,8 +432,8 @@ TEST_F(BlockFixture, HatchLinks) {
 
 TEST_F(BlockFixture, CopyIntoAnotherDrawing) {
     DrDbBlock block(&drawing, kBlockModel);
-    TestRecord* walls = drawing.AddRecord(kTableLayer, u"Walls");
-    TestRecord* solid = drawing.AddRecord(kTableFilling, u"Solid");
+    DrDbTableRecord* walls = NewRecord(drawing, kTableLayer, u"Walls");
+    DrDbTableRecord* solid = NewRecord(drawing, kTableFilling, u"Solid");
     TestEntity* e = AddSegment(block, 0, 0, 1, 0);
     e->SetLayer(walls);
     e->SetFilling(solid);
@@ -452,8 +441,8 @@ TEST_F(BlockFixture, CopyIntoAnotherDrawing) {
     e->SetOrderKey(34);
     e->SetXDataText(u"t");
 
-    ImportingDrawing other;
-    TestRecord* firstFilling = other.AddRecord(kTableFilling, u"Hatch");
+    DrDrawing other;
+    DrDbTableRecord* firstFilling = NewRecord(other, kTableFilling, u"Hatch");
     DrDbBlock target(&other, kBlockModel);
     DrDbEntity* copy = e->CopyToDrawing(&target);
     ASSERT_NE(copy, nullptr);
@@ -463,6 +452,9 @@ TEST_F(BlockFixture, CopyIntoAnotherDrawing) {
     ASSERT_NE(copy->GetLayer(), nullptr);
     EXPECT_EQ(copy->GetLayer()->GetDrawing(), &other);
     EXPECT_EQ(std::u16string(copy->GetLayer()->GetName()), u"Walls");
-    EXPECT_EQ(copy->GetFilling(), firstFilling);  // could not be added
+    // The filling comes across by name beside the target's own.
+    ASSERT_NE(copy->GetFilling(), nullptr);
+    EXPECT_NE(copy->GetFilling(), firstFilling);
+    EXPECT_EQ(copy->GetFilling(), other.GetFillingTable()->FindByName(u"Solid"));
     EXPECT_TRUE(copy->HasXDataText());
 }

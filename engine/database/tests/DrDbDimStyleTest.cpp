@@ -6,6 +6,7 @@
 #include "database/styles/DrDbDimStyle.h"
 #include "database/styles/DrDbDimStyleTable.h"
 #include "database/tables/DrTableType.h"
+#include "database/styles/DrDbTextStyleTable.h"
 #include "database/tests/StyleTestSupport.h"
 
 namespace {
@@ -16,15 +17,14 @@ class DimStyleTest : public SlotsFixture {
 protected:
     void SetUp() override {
         SlotsFixture::SetUp();
-        drawing.tables[kTableDimStyle] = &table;
-        textStyle = drawing.AddRecord(kTableTextStyle, u"Standard");
-        otherTextStyle = drawing.AddRecord(kTableTextStyle, u"Notes");
+        textStyle = NewRecord(drawing, kTableTextStyle, u"Standard");
+        otherTextStyle = NewRecord(drawing, kTableTextStyle, u"Notes");
     }
 
-    TableDrawing drawing;
-    DrDbDimStyleTable table{&drawing};
-    TestRecord* textStyle = nullptr;
-    TestRecord* otherTextStyle = nullptr;
+    DrDrawing drawing;
+    DrDbDimStyleTable& table = *drawing.GetDimStyleTable();
+    DrDbTableRecord* textStyle = nullptr;
+    DrDbTableRecord* otherTextStyle = nullptr;
 };
 
 // The own bytes of a style in the current layout, written by hand.
@@ -73,7 +73,7 @@ TEST_F(DimStyleTest, NewStyleHasTheDefaults) {
     DrDbDimStyle* s = table.AddStyle(nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(std::u16string(s->GetName()), u"Style1");
-    EXPECT_EQ(s->m_id, drawing.nextId);
+    EXPECT_EQ(s->m_id, drawing.GetNextId());
     EXPECT_EQ(s->GetTextStyle(), textStyle);
     EXPECT_EQ(table.GetCurrentRecord(), s);
     EXPECT_EQ(s->GetFirstArrow(), 0);
@@ -217,7 +217,7 @@ TEST_F(DimStyleTest, CurrentLayoutByteForByteAndBack) {
     EXPECT_EQ(back->GetFirstArrow(), -5);
     EXPECT_EQ(back->GetValue(4219), -8);  // int16 fields are sign-extended
     EXPECT_DOUBLE_EQ(back->GetTextOffset(), -0.625);
-    EXPECT_EQ(drawing.idsRead, std::vector<uint64_t>{s->m_id});
+    EXPECT_EQ(drawing.GetMaxIdRead(), s->m_id);
 }
 
 TEST_F(DimStyleTest, TemplateCountBeyondFifteenFailsTheRecord) {
@@ -252,7 +252,7 @@ TEST_F(DimStyleTest, MissingTextStyleFailsAndChangesNothing) {
     EXPECT_EQ(back->GetFirstArrow(), 0);
     EXPECT_DOUBLE_EQ(back->GetArrowSize(), 2.5);
     EXPECT_EQ(back->GetTextStyle(), nullptr);
-    EXPECT_TRUE(drawing.idsRead.empty());
+    EXPECT_TRUE(drawing.GetMaxIdRead() == 0u);
 
     // Id 0 takes the drawing's first text style.
     const Bytes none = CurrentLayout(u"", 3, 0);
@@ -319,11 +319,10 @@ TEST_F(DimStyleTest, Version59ReadsTheOlderLayoutAndWritesTheCurrent) {
 }
 
 TEST_F(DimStyleTest, ImportCopiesFieldsAndMapsTheTextStyle) {
-    TableDrawing source;
-    DrDbDimStyleTable sourceTable(&source);
-    source.tables[kTableDimStyle] = &sourceTable;
-    source.AddRecord(kTableTextStyle, u"Standard");
-    TestRecord* arch = source.AddRecord(kTableTextStyle, u"Arch");
+    DrDrawing source;
+    DrDbDimStyleTable& sourceTable = *source.GetDimStyleTable();
+    NewRecord(source, kTableTextStyle, u"Standard");
+    DrDbTableRecord* arch = NewRecord(source, kTableTextStyle, u"Arch");
     DrDbDimStyle* from = sourceTable.AddStyle(u"Arch dims");
     from->SetTextStyle(arch);
     from->SetArrowSize(9.0);
@@ -337,7 +336,7 @@ TEST_F(DimStyleTest, ImportCopiesFieldsAndMapsTheTextStyle) {
     ASSERT_NE(imported->GetTextStyle(), nullptr);
     EXPECT_EQ(imported->GetTextStyle()->GetDrawing(), &drawing);
     EXPECT_EQ(std::u16string(imported->GetTextStyle()->GetName()), u"Arch");
-    EXPECT_EQ(drawing.importCalls, 1);
+    EXPECT_EQ(imported->GetTextStyle(), drawing.GetTextStyleTable()->FindByName(u"Arch"));
 
     // A second import finds the style by name and copies nothing.
     from->SetArrowSize(1.0);

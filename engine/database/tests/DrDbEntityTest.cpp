@@ -8,14 +8,13 @@
 
 namespace {
 
-struct EntityFixture : ::testing::Test {
-    TablesDrawing drawing;
+struct EntityFixture : DrawingFixture {
     DrDbBlock block{&drawing, kBlockModel};
-    TestRecord* layer = nullptr;
-    TestRecord* linetype = nullptr;
+    DrDbTableRecord* layer = nullptr;
+    DrDbTableRecord* linetype = nullptr;
     void SetUp() override {
-        layer = drawing.AddRecord(kTableLayer, u"0");
-        linetype = drawing.AddRecord(kTableLinetype, u"Continuous", 1);
+        layer = AddRecord(kTableLayer, u"0");
+        linetype = AddRecord(kTableLinetype, u"Continuous", 1);
     }
 };
 
@@ -55,7 +54,7 @@ TEST_F(EntityFixture, CommonRecordBytesAtTheirOffsets) {
     e->SetFlags(kEntFlagSelected | kEntFlagClosed);
     e->SetWidthRaw(350);
     e->SetElevation(-7.5);
-    TestRecord* filling = drawing.AddRecord(kTableFilling, u"Solid");
+    DrDbTableRecord* filling = NewRecord(drawing, kTableFilling, u"Solid");
     e->SetFilling(filling);
     e->SetFillColor(0x123456);
     e->SetFillAlpha(200);
@@ -120,7 +119,7 @@ TEST_F(EntityFixture, TemporaryMarksNeverSurviveASave) {
     char16_t text[16];
     ASSERT_TRUE(r.GetXDataText(text, 16));
     EXPECT_EQ(std::u16string(text), u"hello");
-    EXPECT_EQ(drawing.maxIdRead, 500u);
+    EXPECT_EQ(drawing.GetMaxIdRead(), 500u);
 }
 
 // Builds a version-gated record by hand.
@@ -328,7 +327,7 @@ TEST_F(EntityFixture, ColourRowsAndTheUsedColourList) {
     ASSERT_EQ(def.itemCount, 12);
     EXPECT_EQ(def.GetItem(10), 10);
     EXPECT_EQ(def.GetItem(11), DrDbEntity::kSelectColorItem);
-    EXPECT_EQ(drawing.usedColors.Get(10), 0x123456);
+    EXPECT_EQ(drawing.UsedColors().Get(10), 0x123456);
     char16_t text[16];
     ASSERT_TRUE(e->GetBasePropText(5003, text, 16));
     EXPECT_EQ(std::u16string(text), u"10");
@@ -347,9 +346,9 @@ TEST_F(EntityFixture, ColourRowsAndTheUsedColourList) {
     TestEntity* f = AddSegment(*model, 0, 0, 1, 1);
     f->SetColor(kColorForeground);
     f->SetFillColor(0x00FF00);
-    drawing.usedColors.Collect(blocks);
-    EXPECT_EQ(drawing.usedColors.GetCount(), 11);
+    drawing.UsedColors().Collect(blocks);
+    EXPECT_EQ(drawing.UsedColors().GetCount(), 11);
     int at = -1;
-    EXPECT_TRUE(drawing.usedColors.Find(0x00FF00, at));
+    EXPECT_TRUE(drawing.UsedColors().Find(0x00FF00, at));
     EXPECT_EQ(at, 10);
 }

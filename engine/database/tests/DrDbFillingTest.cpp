@@ -11,10 +11,10 @@ namespace {
 
 class FillingTest : public LangTableFixture {
 protected:
-    StyleDrawing d;
+    DrDrawing d;
 };
 
-std::vector<uint8_t> BaseBytes(StyleDrawing& d, uint64_t id, const char16_t* name, int32_t version = 157) {
+std::vector<uint8_t> BaseBytes(DrDrawing& d, uint64_t id, const char16_t* name, int32_t version = 157) {
     if (version < DrDbTableRecord::kVersionUserValues) {  // id, name, description, flags
         Bytes b;
         b.U64(id).Str(name).Str(u"").I32(0);
@@ -33,7 +33,7 @@ Bytes& Family(Bytes& b, uint8_t on, double dist, double angle, double gap, doubl
 }
 
 TEST_F(FillingTest, BytesByteForByteAndBack) {
-    DrDbFilling* f = d.fillings.AddFilling(u"Steel", DrDbFilling::kKindApi);
+    DrDbFilling* f = d.GetFillingTable()->AddFilling(u"Steel", DrDbFilling::kKindApi);
     ASSERT_TRUE(DrDbFilling::SelectLine(1));
     f->SetLine(0.2, 0.5, 0.1, 0.3, 0.4);
     f->SetEnabled(1, true);
@@ -61,7 +61,7 @@ TEST_F(FillingTest, BytesByteForByteAndBack) {
     EXPECT_EQ(back.GetStartOffset(1), 0.3);
     EXPECT_EQ(back.GetEndOffset(1), 0.4);
     EXPECT_EQ(back.GetRelativeAngle(), 0);
-    EXPECT_EQ(d.maxIdRead, f->m_id);
+    EXPECT_EQ(d.GetMaxIdRead(), f->m_id);
 }
 
 TEST_F(FillingTest, OlderFilesAndFamilyCounts) {
@@ -102,17 +102,17 @@ TEST_F(FillingTest, OlderFilesAndFamilyCounts) {
 }
 
 TEST_F(FillingTest, NamesPropertiesAndTable) {
-    DrDbFilling* first = d.fillings.AddDefaultFilling();
+    DrDbFilling* first = d.GetFillingTable()->AddDefaultFilling();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(std::u16string(first->GetName()), u"First");
     EXPECT_EQ(first->GetKind(), 0);
-    EXPECT_EQ(d.fillings.GetCurrentRecord(), first);
+    EXPECT_EQ(d.GetFillingTable()->GetCurrentRecord(), first);
 
-    d.fillings.AddFilling(u"HatchStyle1", 101);
-    d.fillings.AddFilling(u"hatchstyle2", 101);
-    DrDbFilling* third = d.fillings.AddFilling(u"", 101);
+    d.GetFillingTable()->AddFilling(u"HatchStyle1", 101);
+    d.GetFillingTable()->AddFilling(u"hatchstyle2", 101);
+    DrDbFilling* third = d.GetFillingTable()->AddFilling(u"", 101);
     EXPECT_TRUE(NamesEqualNoCase(third->GetName(), u"HatchStyle3"));
-    EXPECT_EQ(d.fillings.AddFilling(u"HATCHSTYLE1", 101), nullptr);
+    EXPECT_EQ(d.GetFillingTable()->AddFilling(u"HATCHSTYLE1", 101), nullptr);
 
     PropSlots().SetString(u"Renamed");
     EXPECT_FALSE(third->SetProp(4002, kPropString));
@@ -120,10 +120,10 @@ TEST_F(FillingTest, NamesPropertiesAndTable) {
     EXPECT_FALSE(third->SetProp(4100, kPropInt));
     EXPECT_FALSE(third->GetProp(4100));
     EXPECT_TRUE(third->GetProp(4002));
-    EXPECT_FALSE(d.fillings.RenameFilling(third, u"hatchstyle3"));
-    EXPECT_FALSE(d.fillings.RenameFilling(third, nullptr));
-    EXPECT_TRUE(d.fillings.RenameFilling(third, u""));
-    EXPECT_TRUE(d.fillings.RenameFilling(third, u"Renamed"));
+    EXPECT_FALSE(d.GetFillingTable()->RenameFilling(third, u"hatchstyle3"));
+    EXPECT_FALSE(d.GetFillingTable()->RenameFilling(third, nullptr));
+    EXPECT_TRUE(d.GetFillingTable()->RenameFilling(third, u""));
+    EXPECT_TRUE(d.GetFillingTable()->RenameFilling(third, u"Renamed"));
     EXPECT_EQ(std::u16string(third->GetName()), u"Renamed");
 
     EXPECT_FALSE(DrDbFilling::SelectLine(2));
@@ -134,23 +134,23 @@ TEST_F(FillingTest, NamesPropertiesAndTable) {
     EXPECT_FALSE(third->GetEnabled(0));
 
     // Imports copy the base part and kind, not the families.
-    StyleDrawing other;
-    DrDbFilling* src = other.fillings.AddFilling(u"Concrete", 101);
+    DrDrawing other;
+    DrDbFilling* src = other.GetFillingTable()->AddFilling(u"Concrete", 101);
     src->SetEnabled(0, true);
     src->SetDescription(u"grey");
-    DrDbFilling* got = d.fillings.ImportFilling(*src);
+    DrDbFilling* got = d.GetFillingTable()->ImportFilling(*src);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->GetKind(), 101);
     EXPECT_EQ(std::u16string(got->GetDescription()), u"grey");
     EXPECT_FALSE(got->GetEnabled(0));
-    EXPECT_EQ(d.fillings.ImportFilling(*src), got);
-    EXPECT_TRUE(d.fillings.RemoveCurrentFirst(first));
-    EXPECT_EQ(d.fillings.GetCurrentRecord(), d.fillings.GetFirstRecord());
+    EXPECT_EQ(d.GetFillingTable()->ImportFilling(*src), got);
+    EXPECT_TRUE(d.GetFillingTable()->RemoveCurrentFirst(first));
+    EXPECT_EQ(d.GetFillingTable()->GetCurrentRecord(), d.GetFillingTable()->GetFirstRecord());
 }
 
 TEST_F(FillingTest, DefaultFillingTakesTheUiText) {
     AddText(u"FILL_DEFAULT", u"Erste");
-    EXPECT_EQ(std::u16string(d.fillings.AddDefaultFilling()->GetName()), u"Erste");
+    EXPECT_EQ(std::u16string(d.GetFillingTable()->AddDefaultFilling()->GetName()), u"Erste");
 }
 
 }  // namespace

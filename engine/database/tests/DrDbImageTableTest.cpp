@@ -57,8 +57,8 @@ protected:
     static std::u16string Name(const DrDbTableRecord* r) { return r ? r->GetName() : u"<null>"; }
 
     FakeImageFactory factory;
-    TableDrawing drawing;
-    DrDbImageTable table{&drawing};
+    DrDrawing drawing;
+    DrDbImageTable& table = *drawing.GetImageTable();
 };
 
 TEST_F(ImageTableTest, UnnamedImagesTakeNumberedNames) {
@@ -72,7 +72,7 @@ TEST_F(ImageTableTest, UnnamedImagesTakeNumberedNames) {
     EXPECT_EQ(first->GetFlags() & DrDbImageTable::kFlagCreated, DrDbImageTable::kFlagCreated);
     EXPECT_EQ(third->GetFlags() & 0x3u, 0x3u);
     EXPECT_EQ(table.GetCurrentRecord(), first);
-    EXPECT_EQ(third->m_id, drawing.nextId);
+    EXPECT_EQ(third->m_id, drawing.GetNextId());
 
     ASSERT_TRUE(table.DeleteImage(second));
     EXPECT_EQ(Name(table.AddImageFromBmp(nullptr, pixel, sizeof pixel)), u"_02");
@@ -102,8 +102,8 @@ TEST_F(ImageTableTest, FileImagesAreNamedAfterTheFile) {
 }
 
 TEST_F(ImageTableTest, ImportRenameAndCurrent) {
-    TableDrawing other;
-    DrDbImageTable source(&other);
+    DrDrawing other;
+    DrDbImageTable& source = *other.GetImageTable();
     int picture = 0;
     DrDbTableRecord* from = source.AddCameraImage(u"Logo", &picture);
     from->SetDescription(u"company logo");
@@ -145,8 +145,8 @@ TEST_F(ImageTableTest, ImportRenameAndCurrent) {
 
 TEST(ImageTableWithoutFactory, AddersAnswerNull) {
     SetImageRecordFactory(nullptr);
-    TableDrawing drawing;
-    DrDbImageTable table(&drawing);
+    DrDrawing drawing;
+    DrDbImageTable& table = *drawing.GetImageTable();
     EXPECT_EQ(table.AddCameraImage(nullptr, nullptr), nullptr);
     EXPECT_EQ(table.AddImage(nullptr, u"a.png"), nullptr);
     EXPECT_EQ(table.AddBlankImage(), nullptr);

@@ -12,14 +12,22 @@
 
 namespace {
 
+// The layer events the drawings raised while a test ran.
+std::vector<int32_t>& LayerEvents() {
+    static std::vector<int32_t> events;
+    return events;
+}
+
 class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        d.linetypes.CreateStandard();
-        zero = d.layers.CreateStandardLayer();
-        d.layerEvents.clear();
+        SetLayerListener([](DrDrawing*, int32_t propId) { LayerEvents().push_back(propId); });
+        d.GetLinetypeTable()->CreateStandard();
+        zero = d.GetLayerTable()->CreateStandardLayer();
+        LayerEvents().clear();
     }
-    StyleDrawing d;
+    void TearDown() override { SetLayerListener(nullptr); }
+    DrDrawing d;
     DrDbLayer* zero = nullptr;
 };
 
@@ -31,17 +39,17 @@ TEST_F(LayerTest, StandardLayerIsCurrentOnContinuousAndRefusesRename) {
     ASSERT_NE(zero, nullptr);
     EXPECT_TRUE(zero->IsStandard());
     EXPECT_TRUE(zero->IsCurrent());
-    EXPECT_EQ(zero->GetLinetype(), d.linetypes.FindContinuous());
+    EXPECT_EQ(zero->GetLinetype(), d.GetLinetypeTable()->FindContinuous());
     EXPECT_EQ(zero->GetColor(), kColorForeground);
     EXPECT_EQ(zero->GetLineWeight(), -3);
     EXPECT_TRUE(zero->IsOn());
-    EXPECT_EQ(d.layers.CreateStandardLayer(), nullptr);
-    EXPECT_FALSE(d.layers.RenameLayer(zero, u"Other"));
-    EXPECT_EQ(d.layers.FindStandard(), zero);
+    EXPECT_EQ(d.GetLayerTable()->CreateStandardLayer(), nullptr);
+    EXPECT_FALSE(d.GetLayerTable()->RenameLayer(zero, u"Other"));
+    EXPECT_EQ(d.GetLayerTable()->FindStandard(), zero);
 }
 
 TEST_F(LayerTest, RecordBytesByteForByte) {
-    DrDbLayer* a = d.layers.AddLayer(u"Walls", MakeRGB(1, 2, 3), nullptr, 35);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"Walls", MakeRGB(1, 2, 3), nullptr, 35);
     a->SetFillColor(int32_t(0x80000005u));
     a->SetValueA(1.5);
     a->SetValueB(-2.0);
@@ -67,11 +75,11 @@ TEST_F(LayerTest, RecordBytesByteForByte) {
     EXPECT_EQ(b.GetLineWeight(), 35);
     EXPECT_EQ(b.GetValueA(), 1.5);
     EXPECT_EQ(b.GetValueB(), -2.0);
-    EXPECT_EQ(d.maxIdRead, a->m_id);
+    EXPECT_EQ(d.GetMaxIdRead(), a->m_id);
 }
 
 // Bytes of a layer record with the given colours, linetype id and weight.
-std::vector<uint8_t> RawLayer(StyleDrawing& d, int32_t color, int32_t fill, uint64_t linetypeId, int16_t weight) {
+std::vector<uint8_t> RawLayer(DrDrawing& d, int32_t color, int32_t fill, uint64_t linetypeId, int16_t weight) {
     TestRecord base(&d);
     base.SetId(77);
     base.SetName(u"L");
@@ -82,7 +90,7 @@ std::vector<uint8_t> RawLayer(StyleDrawing& d, int32_t color, int32_t fill, uint
 }
 
 TEST_F(LayerTest, ReaderMapsLayerColoursAndOldFillColours) {
-    const uint64_t lt = d.linetypes.FindContinuous()->m_id;
+    const uint64_t lt = d.GetLinetypeTable()->FindContinuous()->m_id;
     struct Case {
         int32_t color, fill, version, wantColor, wantFill;
     } cases[] = {
@@ -113,7 +121,7 @@ TEST_F(LayerTest, UnknownLinetypeIdFailsTheRead) {
         EXPECT_TRUE(in.HasError());
     }
     // A stream cut short fails too.
-    std::vector<uint8_t> bytes = RawLayer(d, 0, 0, d.linetypes.FindContinuous()->m_id, 0);
+    std::vector<uint8_t> bytes = RawLayer(d, 0, 0, d.GetLinetypeTable()->FindContinuous()->m_id, 0);
     bytes.resize(bytes.size() - 3);
     CWvStream in;
     OpenForReading(in, bytes, 157);
@@ -122,7 +130,7 @@ TEST_F(LayerTest, UnknownLinetypeIdFailsTheRead) {
 }
 
 TEST_F(LayerTest, LayerColoursNeverReferToALayer) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", kColorByLayer, nullptr, -3);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", kColorByLayer, nullptr, -3);
     EXPECT_EQ(a->GetColor(), kColorForeground);
     PropSlots().intValue = 256;
     EXPECT_TRUE(a->SetProp(4102, kPropInt));
@@ -131,13 +139,12 @@ TEST_F(LayerTest, LayerColoursNeverReferToALayer) {
     EXPECT_TRUE(a->SetProp(4105, kPropInt));
     EXPECT_EQ(a->GetFillColor(), kColorForeground);
     // So a by-layer colour resolved against the current layer ends at once.
-    d.hasLayer = true;
-    d.layerColor = a->GetColor();
+    d.GetLayerTable()->SetCurrent(a);
     EXPECT_EQ(ResolveColorRGB(kColorByLayer, &d), ResolveColorRGB(kColorForeground, &d));
 }
 
 TEST_F(LayerTest, ColourProperties) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", MakeRGB(10, 20, 30), nullptr, -3);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", MakeRGB(10, 20, 30), nullptr, -3);
     DrPropSlots& s = PropSlots();
     s.intValue = 259;
     EXPECT_TRUE(a->SetProp(4102, kPropInt));
@@ -166,7 +173,7 @@ TEST_F(LayerTest, ColourProperties) {
 }
 
 TEST_F(LayerTest, FlagPropertiesAndLinetype) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", 0, nullptr, -3);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", 0, nullptr, -3);
     DrPropSlots& s = PropSlots();
     struct Case {
         int id;
@@ -188,70 +195,70 @@ TEST_F(LayerTest, FlagPropertiesAndLinetype) {
     EXPECT_FALSE(a->SetProp(4116, kPropBool));
     EXPECT_FALSE(a->SetProp(4199, kPropBool));
 
-    DrDbLinetype* dash = d.linetypes.AddLinetype(u"Dash", u"A,.5,-.25", nullptr);
+    DrDbLinetype* dash = d.GetLinetypeTable()->AddLinetype(u"Dash", u"A,.5,-.25", nullptr);
     s.SetString(u"dASH");
     EXPECT_TRUE(a->SetProp(4111, kPropString));
     EXPECT_EQ(a->GetLinetype(), dash);
     s.handleValue = a;  // a layer, not a linetype
     EXPECT_FALSE(a->SetProp(4111, kPropHandle));
-    s.handleValue = d.linetypes.FindContinuous();
+    s.handleValue = d.GetLinetypeTable()->FindContinuous();
     EXPECT_TRUE(a->SetProp(4111, kPropHandle));
-    EXPECT_EQ(a->GetLinetype(), d.linetypes.FindContinuous());
+    EXPECT_EQ(a->GetLinetype(), d.GetLinetypeTable()->FindContinuous());
     s.SetString(u"Missing");
     EXPECT_FALSE(a->SetProp(4111, kPropString));
 }
 
 TEST_F(LayerTest, DefaultNamesFillGapsAndRunOut) {
-    d.layers.AddLayer(u"Layer1", 0, nullptr, -3);
-    d.layers.AddLayer(u"layer3", 0, nullptr, -3);
-    DrDbLayer* l = d.layers.AddLayer(u"", 0, nullptr, -3);
+    d.GetLayerTable()->AddLayer(u"Layer1", 0, nullptr, -3);
+    d.GetLayerTable()->AddLayer(u"layer3", 0, nullptr, -3);
+    DrDbLayer* l = d.GetLayerTable()->AddLayer(u"", 0, nullptr, -3);
     ASSERT_NE(l, nullptr);
     EXPECT_TRUE(NamesEqualNoCase(l->GetName(), u"Layer2"));
-    EXPECT_TRUE(NamesEqualNoCase(d.layers.AddLayer(nullptr, 0, nullptr, -3)->GetName(), u"Layer4"));
-    EXPECT_EQ(d.layers.AddLayer(u"LAYER1", 0, nullptr, -3), nullptr);
-    for (int i = 5; i <= 299; ++i) ASSERT_NE(d.layers.AddLayer(u"", 0, nullptr, -3), nullptr);
-    EXPECT_EQ(d.layers.AddLayer(u"", 0, nullptr, -3), nullptr);
+    EXPECT_TRUE(NamesEqualNoCase(d.GetLayerTable()->AddLayer(nullptr, 0, nullptr, -3)->GetName(), u"Layer4"));
+    EXPECT_EQ(d.GetLayerTable()->AddLayer(u"LAYER1", 0, nullptr, -3), nullptr);
+    for (int i = 5; i <= 299; ++i) ASSERT_NE(d.GetLayerTable()->AddLayer(u"", 0, nullptr, -3), nullptr);
+    EXPECT_EQ(d.GetLayerTable()->AddLayer(u"", 0, nullptr, -3), nullptr);
 }
 
 TEST_F(LayerTest, RenameRulesAndEvents) {
-    DrDbLayer* a = d.layers.AddLayer(u"Walls", 0, nullptr, -3);
-    EXPECT_EQ(a->m_id, d.nextId);
-    d.layerEvents.clear();
-    EXPECT_FALSE(d.layers.RenameLayer(a, u"WALLS"));
-    EXPECT_FALSE(d.layers.RenameLayer(a, nullptr));
-    EXPECT_TRUE(d.layerEvents.empty());
-    EXPECT_TRUE(d.layers.RenameLayer(a, u""));
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"Walls", 0, nullptr, -3);
+    EXPECT_EQ(a->m_id, d.GetNextId());
+    LayerEvents().clear();
+    EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, u"WALLS"));
+    EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, nullptr));
+    EXPECT_TRUE(LayerEvents().empty());
+    EXPECT_TRUE(d.GetLayerTable()->RenameLayer(a, u""));
     EXPECT_TRUE(NamesEqualNoCase(a->GetName(), u"Walls"));
-    EXPECT_EQ(d.layerEvents, std::vector<int32_t>{0});
+    EXPECT_EQ(LayerEvents(), std::vector<int32_t>{0});
     // Layer "0" taken: renaming to it fails; another table's layer may.
-    EXPECT_FALSE(d.layers.RenameLayer(a, u"0"));
+    EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, u"0"));
     zero->SetFlags(0);
     zero->SetName(u"Zero");
-    EXPECT_TRUE(d.layers.RenameLayer(a, u"0"));
+    EXPECT_TRUE(d.GetLayerTable()->RenameLayer(a, u"0"));
     EXPECT_TRUE(a->IsStandard());
-    EXPECT_FALSE(d.layers.RenameLayer(a, u"Back"));
+    EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, u"Back"));
     PropSlots().SetString(u"Other");
     EXPECT_FALSE(a->SetProp(4002, kPropString));
 }
 
 TEST_F(LayerTest, IsolateTwiceRestoresOnStates) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", 0, nullptr, -3);
-    DrDbLayer* b = d.layers.AddLayer(u"B", 0, nullptr, -3);
-    DrDbLayer* c = d.layers.AddLayer(u"C", 0, nullptr, -3);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", 0, nullptr, -3);
+    DrDbLayer* b = d.GetLayerTable()->AddLayer(u"B", 0, nullptr, -3);
+    DrDbLayer* c = d.GetLayerTable()->AddLayer(u"C", 0, nullptr, -3);
     b->SetOn(false);
-    d.layers.IsolateLayer(a);
-    EXPECT_EQ(d.layers.GetIsolated(), a);
+    d.GetLayerTable()->IsolateLayer(a);
+    EXPECT_EQ(d.GetLayerTable()->GetIsolated(), a);
     EXPECT_TRUE(a->IsOn());
     EXPECT_FALSE(b->IsOn());
     EXPECT_FALSE(c->IsOn());
     EXPECT_FALSE(zero->IsOn());
     // Another layer: restore, then isolate it (even when it was off).
-    d.layers.IsolateLayer(b);
-    EXPECT_EQ(d.layers.GetIsolated(), b);
+    d.GetLayerTable()->IsolateLayer(b);
+    EXPECT_EQ(d.GetLayerTable()->GetIsolated(), b);
     EXPECT_TRUE(b->IsOn());
     EXPECT_FALSE(a->IsOn());
-    d.layers.IsolateLayer(b);
-    EXPECT_EQ(d.layers.GetIsolated(), nullptr);
+    d.GetLayerTable()->IsolateLayer(b);
+    EXPECT_EQ(d.GetLayerTable()->GetIsolated(), nullptr);
     EXPECT_TRUE(a->IsOn());
     EXPECT_FALSE(b->IsOn());
     EXPECT_TRUE(c->IsOn());
@@ -259,18 +266,18 @@ TEST_F(LayerTest, IsolateTwiceRestoresOnStates) {
 }
 
 TEST_F(LayerTest, DeletingUsedLayerRefusedClearDeletesItsEntities) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", 0, nullptr, -3);
-    DrDbBlock* block = d.AddBlock();
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", 0, nullptr, -3);
+    DrDbBlock* block = NewBlock(d, kBlockOrdinary);
     TestEntity* e1 = AddSegment(*block, 0, 0, 1, 1);
     TestEntity* e2 = AddSegment(*block, 0, 0, 2, 2);
     e1->SetLayer(a);
     e2->SetLayer(zero);
-    d.layers.SetCurrent(a);
-    EXPECT_FALSE(d.layers.DeleteLayer(a));
-    EXPECT_TRUE(d.layers.Contains(a));
+    d.GetLayerTable()->SetCurrent(a);
+    EXPECT_FALSE(d.GetLayerTable()->DeleteLayer(a));
+    EXPECT_TRUE(d.GetLayerTable()->Contains(a));
     a->SetDeleted(true);
-    d.layers.PurgeDeleted();
-    EXPECT_TRUE(d.layers.Contains(a));
+    d.GetLayerTable()->PurgeDeleted();
+    EXPECT_TRUE(d.GetLayerTable()->Contains(a));
 
     // A selected entity on the layer leaves the selection with it.
     ASSERT_TRUE(block->GetSelSet().SetSelected(e1, true));
@@ -281,23 +288,23 @@ TEST_F(LayerTest, DeletingUsedLayerRefusedClearDeletesItsEntities) {
     EXPECT_EQ(block->GetEntityList().GetCount(), 1);
     EXPECT_EQ(block->GetEntityList().GetHead(), e2);
     EXPECT_FALSE(e2->HasFlag(kEntFlagPicked));
-    EXPECT_TRUE(d.layers.DeleteLayer(a));
-    EXPECT_EQ(d.layers.GetCurrentRecord(), d.layers.GetFirstRecord());
+    EXPECT_TRUE(d.GetLayerTable()->DeleteLayer(a));
+    EXPECT_EQ(d.GetLayerTable()->GetCurrentRecord(), d.GetLayerTable()->GetFirstRecord());
 
     // Clearing the table leaves no entity on a freed layer.
-    d.layers.ClearAll();
+    d.GetLayerTable()->ClearAll();
     EXPECT_EQ(e2->GetLayer(), nullptr);
-    EXPECT_EQ(d.layers.GetCurrentRecord(), nullptr);
+    EXPECT_EQ(d.GetLayerTable()->GetCurrentRecord(), nullptr);
 }
 
 TEST_F(LayerTest, ImportLayerBringsItsLinetype) {
-    StyleDrawing other;
-    other.linetypes.CreateStandard();
-    DrDbLinetype* dash = other.linetypes.AddLinetype(u"Dash", u"A,.5,-.25", nullptr);
-    DrDbLayer* src = other.layers.AddLayer(u"Pipes", MakeRGB(5, 6, 7), dash, 50);
+    DrDrawing other;
+    other.GetLinetypeTable()->CreateStandard();
+    DrDbLinetype* dash = other.GetLinetypeTable()->AddLinetype(u"Dash", u"A,.5,-.25", nullptr);
+    DrDbLayer* src = other.GetLayerTable()->AddLayer(u"Pipes", MakeRGB(5, 6, 7), dash, 50);
     src->SetValueA(3.0);
     src->SetLocked(true);
-    DrDbLayer* got = d.layers.ImportLayer(*src);
+    DrDbLayer* got = d.GetLayerTable()->ImportLayer(*src);
     ASSERT_NE(got, nullptr);
     EXPECT_NE(got, src);
     EXPECT_EQ(got->GetColor(), MakeRGB(5, 6, 7));
@@ -305,29 +312,29 @@ TEST_F(LayerTest, ImportLayerBringsItsLinetype) {
     EXPECT_EQ(got->GetValueA(), 3.0);
     EXPECT_TRUE(got->IsLocked());
     ASSERT_NE(got->GetLinetype(), nullptr);
-    EXPECT_TRUE(d.linetypes.Contains(got->GetLinetype()));
+    EXPECT_TRUE(d.GetLinetypeTable()->Contains(got->GetLinetype()));
     EXPECT_TRUE(NamesEqualNoCase(got->GetLinetype()->GetName(), u"Dash"));
-    EXPECT_EQ(d.layers.ImportLayer(*src), got);
+    EXPECT_EQ(d.GetLayerTable()->ImportLayer(*src), got);
 }
 
 TEST_F(LayerTest, LayerStatesBytesAndValidation) {
-    DrDbLayer* a = d.layers.AddLayer(u"A", MakeRGB(1, 2, 3), nullptr, 25);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", MakeRGB(1, 2, 3), nullptr, 25);
     a->SetOn(false);
     a->SetLocked(true);
     a->SetPrint(false);
-    DrLayStates* s1 = d.layers.AddState();
+    DrLayStates* s1 = d.GetLayerTable()->AddState();
     EXPECT_EQ(s1->m_id, 1u);
     s1->SetName(u"Plan");
-    DrLayStates* s2 = d.layers.AddState();
+    DrLayStates* s2 = d.GetLayerTable()->AddState();
     EXPECT_EQ(s2->m_id, 2u);
     auto* s3 = new DrLayStates(5, 2);
-    d.layers.GetStates().Add(s3);
+    d.GetLayerTable()->GetStates().Add(s3);
     ASSERT_TRUE(s3->SetEntry(0, *a));
     ASSERT_TRUE(s3->SetEntry(1, *zero));
     EXPECT_FALSE(s3->SetEntry(2, *a));
     s3->GetEntry(1)->SetId(4242);  // a layer that does not exist
 
-    std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { d.layers.WriteStates(s); });
+    std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { d.GetLayerTable()->WriteStates(s); });
     Bytes expected;
     expected.I32(3);
     expected.U64(1).Str(u"Plan").I32(0);
@@ -343,7 +350,7 @@ TEST_F(LayerTest, LayerStatesBytesAndValidation) {
     bytes[secondState] = 1;  // the second state's id becomes 1
     CWvStream in;
     OpenForReading(in, bytes, 157);
-    DrDbLayerTable& table = d.layers;
+    DrDbLayerTable& table = *d.GetLayerTable();
     ASSERT_TRUE(table.ReadStates(in));
     EXPECT_EQ(table.GetStates().GetCount(), 3);
     table.ValidateStates();

@@ -22,13 +22,13 @@ constexpr double kDeg30 = 30.0 * kGePi / 180.0;
 
 class LinetypeTest : public ::testing::Test {
 protected:
-    void SetUp() override { d.linetypes.CreateStandard(); }
+    void SetUp() override { d.GetLinetypeTable()->CreateStandard(); }
     DrDbLinetype* Parse(const char16_t* text) {
-        lt = d.linetypes.AddLinetype(nullptr, nullptr, nullptr);
+        lt = d.GetLinetypeTable()->AddLinetype(nullptr, nullptr, nullptr);
         ok = lt->ParseDefinition(text);
         return lt;
     }
-    StyleDrawing d;
+    DrDrawing d;
     DrDbLinetype* lt = nullptr;
     bool ok = false;
 };
@@ -157,7 +157,7 @@ TEST_F(LinetypeTest, LongPatternsAndDefinitionsAreCut) {
 }
 
 TEST_F(LinetypeTest, ScaleLimits) {
-    lt = d.linetypes.AddLinetype(u"X", u"A,.5,-.25", nullptr);
+    lt = d.GetLinetypeTable()->AddLinetype(u"X", u"A,.5,-.25", nullptr);
     struct Case {
         double value;
         bool accepted;
@@ -171,36 +171,36 @@ TEST_F(LinetypeTest, ScaleLimits) {
 }
 
 TEST_F(LinetypeTest, StandardRecordsAndRenaming) {
-    DrDbLinetype* cont = d.linetypes.FindContinuous();
+    DrDbLinetype* cont = d.GetLinetypeTable()->FindContinuous();
     ASSERT_NE(cont, nullptr);
     EXPECT_EQ(std::u16string(cont->GetDescription()), u"Continuous solid line");
-    ASSERT_NE(d.linetypes.FindByBlock(), nullptr);
-    ASSERT_NE(d.linetypes.FindByLayer(), nullptr);
-    EXPECT_TRUE(d.linetypes.FindByLayer()->IsCurrent());
-    EXPECT_EQ(d.linetypes.GetCount(), 3);
+    ASSERT_NE(d.GetLinetypeTable()->FindByBlock(), nullptr);
+    ASSERT_NE(d.GetLinetypeTable()->FindByLayer(), nullptr);
+    EXPECT_TRUE(d.GetLinetypeTable()->FindByLayer()->IsCurrent());
+    EXPECT_EQ(d.GetLinetypeTable()->GetCount(), 3);
 
-    DrDbLinetype* dash = d.linetypes.AddLinetype(u"Dash", u"A,.5,-.25", u"Dashed __ __");
+    DrDbLinetype* dash = d.GetLinetypeTable()->AddLinetype(u"Dash", u"A,.5,-.25", u"Dashed __ __");
     dash->MakeCurrent();
-    EXPECT_EQ(d.linetypes.CreateStandard(), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->CreateStandard(), nullptr);
     EXPECT_TRUE(dash->IsCurrent());
-    EXPECT_EQ(d.linetypes.AddLinetype(u"DASH", nullptr, nullptr), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->AddLinetype(u"DASH", nullptr, nullptr), nullptr);
 
-    EXPECT_FALSE(d.linetypes.Rename(cont, u"Solid"));
+    EXPECT_FALSE(d.GetLinetypeTable()->Rename(cont, u"Solid"));
     PropSlots().SetString(u"Solid");
     EXPECT_FALSE(cont->SetProp(4002, kPropString));
-    EXPECT_TRUE(d.linetypes.Rename(dash, u""));
+    EXPECT_TRUE(d.GetLinetypeTable()->Rename(dash, u""));
     EXPECT_EQ(std::u16string(dash->GetName()), u"Dash");
-    EXPECT_FALSE(d.linetypes.Rename(dash, u"continuous"));
+    EXPECT_FALSE(d.GetLinetypeTable()->Rename(dash, u"continuous"));
     EXPECT_TRUE(dash->SetProp(4002, kPropString));
     EXPECT_EQ(std::u16string(dash->GetName()), u"Solid");
     // A name that a standard record bears makes the record standard.
-    DrDbLinetype* other = d.linetypes.AddLinetype(nullptr, nullptr, nullptr);
+    DrDbLinetype* other = d.GetLinetypeTable()->AddLinetype(nullptr, nullptr, nullptr);
     other->SetName(u"BYLAYER");
     EXPECT_TRUE(other->IsByLayer());
 }
 
 TEST_F(LinetypeTest, ElementProperties) {
-    lt = d.linetypes.AddLinetype(u"Gas", u"A,.5,-.2,[\"GAS\",STANDARD,S=.1,A=30,X=-0.1,Y=-.05],-.25", nullptr);
+    lt = d.GetLinetypeTable()->AddLinetype(u"Gas", u"A,.5,-.2,[\"GAS\",STANDARD,S=.1,A=30,X=-0.1,Y=-.05],-.25", nullptr);
     ASSERT_TRUE(lt->SetScale(2.0));
     DrPropSlots& s = PropSlots();
     ASSERT_TRUE(lt->GetProp(4151));
@@ -233,7 +233,7 @@ TEST_F(LinetypeTest, ElementProperties) {
 }
 
 TEST_F(LinetypeTest, RecordBytesByteForByte) {
-    lt = d.linetypes.AddLinetype(u"Mix", u"A,.5,[\"GAS\",STANDARD,S=.1,A=30,X=1,Y=2],-.2,[7,shapes,S=2]", nullptr);
+    lt = d.GetLinetypeTable()->AddLinetype(u"Mix", u"A,.5,[\"GAS\",STANDARD,S=.1,A=30,X=1,Y=2],-.2,[7,shapes,S=2]", nullptr);
     ASSERT_EQ(lt->GetCount(), 2);
     lt->GetElement(1).text[0] = 7;  // resolved shape code 7
     lt->GetElement(1).text[1] = 0;
@@ -259,11 +259,11 @@ TEST_F(LinetypeTest, RecordBytesByteForByte) {
     EXPECT_EQ(std::u16string(back.GetElement(0).text), u"GAS");
     EXPECT_TRUE(back.GetElement(1).IsResolvedShape());
     EXPECT_EQ(back.GetElement(1).text[0], 7);
-    EXPECT_EQ(d.maxIdRead, lt->m_id);
+    EXPECT_EQ(d.GetMaxIdRead(), lt->m_id);
 }
 
 // Bytes of a linetype record after its base part.
-std::vector<uint8_t> RawLinetype(StyleDrawing& d, const std::function<void(Bytes&)>& body) {
+std::vector<uint8_t> RawLinetype(DrDrawing& d, const std::function<void(Bytes&)>& body) {
     TestRecord base(&d);
     base.SetId(5);
     base.SetName(u"L");
@@ -339,32 +339,32 @@ TEST_F(LinFileTest, ReadsOurSmallFile) {
                                       "A.\n"
                                       "*LAST,No line feed\n"
                                       "A,.5,-.5");
-    DrDbLinetype* dashed = d.linetypes.LoadFromFile(u"MyDash", file.c_str(), u"dashed");
+    DrDbLinetype* dashed = d.GetLinetypeTable()->LoadFromFile(u"MyDash", file.c_str(), u"dashed");
     ASSERT_NE(dashed, nullptr);
     EXPECT_EQ(std::u16string(dashed->GetName()), u"MyDash");
     EXPECT_EQ(std::u16string(dashed->GetDescription()), u"Dashed __ __ __");
     EXPECT_EQ(dashed->GetCount(), 2);
     EXPECT_EQ(dashed->GetDefinitionText(), u"A,.5,-.25");
     // A header followed by a header takes the definition after the second.
-    DrDbLinetype* hidden = d.linetypes.LoadFromFile(u"Hidden", file.c_str(), u"HIDDEN");
+    DrDbLinetype* hidden = d.GetLinetypeTable()->LoadFromFile(u"Hidden", file.c_str(), u"HIDDEN");
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(std::u16string(hidden->GetDescription()), u"Hidden _ _ _");
     EXPECT_EQ(hidden->GetCount(), 4);
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"Short", file.c_str(), u"SHORT"), nullptr);
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"Last", file.c_str(), u"LAST"), nullptr);
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"None", file.c_str(), u"MISSING"), nullptr);
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"mydash", file.c_str(), u"CENTER"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"Short", file.c_str(), u"SHORT"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"Last", file.c_str(), u"LAST"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"None", file.c_str(), u"MISSING"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"mydash", file.c_str(), u"CENTER"), nullptr);
     const std::u16string missing = (dir / "none.lin").u16string();
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"X", missing.c_str(), u"DASHED"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"X", missing.c_str(), u"DASHED"), nullptr);
 }
 
 TEST_F(LinFileTest, LongLinesAndBinaryBytesStayBounded) {
     std::string content = "*" + std::string(2000, 'N') + ",desc\n" + std::string(3000, '\xFF') + "\n";
     content += "*OK," + std::string(600, 'd') + "\nA,.5,-.25\n";
     const std::u16string file = Write("long.lin", content);
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"Long", file.c_str(), std::u16string(2000, u'N').c_str()), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"Long", file.c_str(), std::u16string(2000, u'N').c_str()), nullptr);
     // The over-long header line is cut and no longer counts.
-    EXPECT_EQ(d.linetypes.LoadFromFile(u"Ok", file.c_str(), u"OK"), nullptr);
+    EXPECT_EQ(d.GetLinetypeTable()->LoadFromFile(u"Ok", file.c_str(), u"OK"), nullptr);
 }
 
 TEST_F(LinFileTest, MutatedFilesLoadWithinTheRecordOrAreRefused) {
@@ -374,10 +374,10 @@ TEST_F(LinFileTest, MutatedFilesLoadWithinTheRecordOrAreRefused) {
     FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 23, 300, [&](const std::vector<uint8_t>& m) {
         std::ofstream(dir / "fuzz.lin", std::ios::binary).write(reinterpret_cast<const char*>(m.data()), long(m.size()));
         for (const char16_t* name : {u"DASHED", u"CENTER", u"DOT"}) {
-            if (DrDbLinetype* t = d.linetypes.LoadFromFile(nullptr, file.c_str(), name)) {
+            if (DrDbLinetype* t = d.GetLinetypeTable()->LoadFromFile(nullptr, file.c_str(), name)) {
                 EXPECT_LE(t->GetCount(), DrDbLinetype::kMaxElements);
                 EXPECT_LE(t->GetDefinitionText().size(), DrDbLinetype::kMaxDefinition);
-                d.linetypes.RemoveCurrentFirst(t);
+                d.GetLinetypeTable()->RemoveCurrentFirst(t);
             }
         }
     });
@@ -415,6 +415,36 @@ public:
     }
 };
 
+// An import plug-in for ".dxf" that adds a linetype with a shape to the
+// drawing being loaded and notes its strokes then and after a rebuild.
+struct SeenWhileLoading {
+    bool ran = false;
+    uint32_t partsWhileLoading = 0;
+    bool resolvedWhileLoading = false;
+    uint32_t partsRebuilt = 0;
+};
+
+class LoadingImport : public DrPlugFileRegistry {
+public:
+    bool Find(int32_t kind, const char16_t* ext, DrPlugFileInterface& out) override {
+        if (kind != kPlugImport || !ext || std::u16string(ext) != u"dxf") return false;
+        out.importFn = &Import;
+        return true;
+    }
+    static int32_t Import(int32_t, DrDrawing* d, const char16_t*, DrPlugProgressFn, char16_t*) {
+        seen = SeenWhileLoading();
+        seen.ran = true;
+        d->GetLinetypeTable()->CreateStandard();
+        DrDbLinetype* lt = d->GetLinetypeTable()->AddLinetype(u"Later", u"A,.5,[BOX,ltypeshp,S=2],-.2", nullptr);
+        seen.partsWhileLoading = lt->GetElement(0).partCount;
+        seen.resolvedWhileLoading = lt->GetElement(0).IsResolvedShape();
+        lt->RebuildShapes();
+        seen.partsRebuilt = lt->GetElement(0).partCount;
+        return 0;
+    }
+    static inline SeenWhileLoading seen;
+};
+
 class ShapeStrokesTest : public LinetypeTest {
 protected:
     void SetUp() override {
@@ -428,7 +458,7 @@ protected:
 };
 
 TEST_F(ShapeStrokesTest, ShapeByNameAndTextStrokes) {
-    lt = d.linetypes.AddLinetype(u"Box", u"A,.5,[BOX,C:\\lt\\ltypeshp.shx,S=2,X=1],-.2", nullptr);
+    lt = d.GetLinetypeTable()->AddLinetype(u"Box", u"A,.5,[BOX,C:\\lt\\ltypeshp.shx,S=2,X=1],-.2", nullptr);
     const DrLinetypeElement& e = lt->GetElement(0);
     EXPECT_EQ(SquareFont::lastPath(), u"/fonts/ltypeshp.drf");
     EXPECT_TRUE(e.IsResolvedShape());
@@ -439,32 +469,37 @@ TEST_F(ShapeStrokesTest, ShapeByNameAndTextStrokes) {
     EXPECT_DOUBLE_EQ(e.strokeExtent, 3.0);
 
     // Texts take the style's font; 15 characters of 5 points stop at 100.
-    DrDbTextStyle* style = d.styles.AddStyle(u"Std", nullptr, false);
+    DrDbTextStyle* style = d.GetTextStyleTable()->AddStyle(u"Std", nullptr, false);
     style->UpdateFont();
-    lt = d.linetypes.AddLinetype(u"Text", u"A,.5,[\"AAAAAAAAAAAAAAA\",std,S=1],-.2", nullptr);
+    lt = d.GetLinetypeTable()->AddLinetype(u"Text", u"A,.5,[\"AAAAAAAAAAAAAAA\",std,S=1],-.2", nullptr);
     const DrLinetypeElement& t = lt->GetElement(0);
     EXPECT_EQ(t.partCount, 15u);
     EXPECT_EQ(t.PointCount(), 75);
     EXPECT_DOUBLE_EQ(t.strokeExtent, 15.0);
 
-    // While a file is being loaded the strokes wait for the after-load pass.
-    d.loading = true;
-    lt = d.linetypes.AddLinetype(u"Later", u"A,.5,[BOX,ltypeshp,S=2],-.2", nullptr);
-    EXPECT_EQ(lt->GetElement(0).partCount, 0u);
-    EXPECT_FALSE(lt->GetElement(0).IsResolvedShape());
-    lt->RebuildShapes();
-    EXPECT_EQ(lt->GetElement(0).partCount, 1u);
+    // While a file is being loaded (here by an import plug-in) the strokes
+    // wait for the after-load pass.
+    LoadingImport plugins;
+    SetPlugFileRegistry(&plugins);
+    char16_t text[DrDrawing::kErrorTextCapacity];
+    DrDrawing target;
+    target.LoadFile(u"/tmp/later.dxf", text, nullptr, false);
+    SetPlugFileRegistry(nullptr);
+    ASSERT_TRUE(LoadingImport::seen.ran);
+    EXPECT_EQ(LoadingImport::seen.partsWhileLoading, 0u);
+    EXPECT_FALSE(LoadingImport::seen.resolvedWhileLoading);
+    EXPECT_EQ(LoadingImport::seen.partsRebuilt, 1u);
 }
 
 TEST_F(ShapeStrokesTest, CopiesCarryNoStrokes) {
-    lt = d.linetypes.AddLinetype(u"Box", u"A,.5,[BOX,ltypeshp,S=2],-.2", nullptr);
-    StyleDrawing other;
-    DrDbLinetype* copy = other.linetypes.ImportLinetype(*lt);
+    lt = d.GetLinetypeTable()->AddLinetype(u"Box", u"A,.5,[BOX,ltypeshp,S=2],-.2", nullptr);
+    DrDrawing other;
+    DrDbLinetype* copy = other.GetLinetypeTable()->ImportLinetype(*lt);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetCount(), 2);
     EXPECT_EQ(copy->GetElement(0).partCount, 0u);
     EXPECT_EQ(copy->GetDefinitionText(), lt->GetDefinitionText());
-    EXPECT_EQ(other.linetypes.ImportLinetype(*lt), copy);
+    EXPECT_EQ(other.GetLinetypeTable()->ImportLinetype(*lt), copy);
 }
 
 }  // namespace

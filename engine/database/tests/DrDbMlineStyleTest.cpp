@@ -17,19 +17,18 @@ class MlineStyleTest : public SlotsFixture {
 protected:
     void SetUp() override {
         SlotsFixture::SetUp();
-        drawing.tables[kTableMlineStyle] = &table;
-        byBlock = drawing.AddRecord(kTableLinetype, u"ByBlock");
+        byBlock = NewRecord(drawing, kTableLinetype, u"ByBlock");
         byBlock->SetFlags(2);
-        continuous = drawing.AddRecord(kTableLinetype, u"Continuous");
+        continuous = NewRecord(drawing, kTableLinetype, u"Continuous");
         continuous->SetFlags(1);
-        dashed = drawing.AddRecord(kTableLinetype, u"Dashed");
+        dashed = NewRecord(drawing, kTableLinetype, u"Dashed");
     }
 
-    TableDrawing drawing;
-    DrDbMlineStyleTable table{&drawing};
-    TestRecord* byBlock = nullptr;
-    TestRecord* continuous = nullptr;
-    TestRecord* dashed = nullptr;
+    DrDrawing drawing;
+    DrDbMlineStyleTable& table = *drawing.GetMlineStyleTable();
+    DrDbTableRecord* byBlock = nullptr;
+    DrDbTableRecord* continuous = nullptr;
+    DrDbTableRecord* dashed = nullptr;
 };
 
 TEST_F(MlineStyleTest, NewStyleHasTwoSortedLines) {
@@ -143,7 +142,7 @@ TEST_F(MlineStyleTest, RecordBytesByteForByteAndBack) {
     ASSERT_TRUE(back->ReadFromStream(in));
     EXPECT_EQ(RecordBytes(*back), bytes);
     EXPECT_DOUBLE_EQ(back->GetLowestOffset(), -1.0);
-    EXPECT_EQ(drawing.idsRead, std::vector<uint64_t>{s->m_id});
+    EXPECT_EQ(drawing.GetMaxIdRead(), s->m_id);
 }
 
 // A style's own bytes with the given lines (colour, linetype id, offset).
@@ -208,12 +207,11 @@ TEST_F(MlineStyleTest, BackupsRestoreTheStyle) {
 }
 
 TEST_F(MlineStyleTest, ImportMapsLinetypesToThisDrawing) {
-    TableDrawing source;
-    DrDbMlineStyleTable sourceTable(&source);
-    source.tables[kTableMlineStyle] = &sourceTable;
-    source.AddRecord(kTableLinetype, u"Continuous")->SetFlags(1);
-    TestRecord* hidden = source.AddRecord(kTableLinetype, u"Hidden");
-    TestRecord* dashedThere = source.AddRecord(kTableLinetype, u"DASHED");
+    DrDrawing source;
+    DrDbMlineStyleTable& sourceTable = *source.GetMlineStyleTable();
+    NewRecord(source, kTableLinetype, u"Continuous")->SetFlags(1);
+    DrDbTableRecord* hidden = NewRecord(source, kTableLinetype, u"Hidden");
+    DrDbTableRecord* dashedThere = NewRecord(source, kTableLinetype, u"DASHED");
     DrDbMlineStyle* from = sourceTable.AddStyle(u"Road");
     from->AddLine(0.0, {}, hidden);
     from->SetLineLinetype(0, dashedThere);

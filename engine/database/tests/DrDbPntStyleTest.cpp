@@ -12,40 +12,24 @@ namespace {
 
 constexpr int32_t kVersionWritten = 157;
 
-// A text style that answers its height and width factor.
-class FakeTextStyle : public TestRecord {
-public:
-    FakeTextStyle(DrDrawing* drawing, double h, double w) : TestRecord(drawing, kTableTextStyle), height(h), width(w) {}
-    bool GetProp(int id) override {
-        if (id == 4177) PropSlots().doubleValue = height;
-        else if (id == 4178) PropSlots().doubleValue = width;
-        else return TestRecord::GetProp(id);
-        return true;
-    }
-    double height;
-    double width;
-};
-
 class PntStyleTest : public SlotsFixture {
 protected:
     void SetUp() override {
         SlotsFixture::SetUp();
-        drawing.tables[kTablePntStyle] = &table;
-        drawing.settings.pointDisplayMode = 34;
-        drawing.settings.pointSize = 2.0;
-        drawing.AddRecord(kTableTextStyle, u"Plain");
-        standardText = new FakeTextStyle(&drawing, 3.5, 0.8);
-        standardText->SetId(drawing.NewId());
-        standardText->SetName(u"Standard");
-        standardText->SetFlags(0x80);
-        drawing.PlainTable(kTableTextStyle).Add(standardText);
-        block = drawing.AddRecord(kTableBlock, u"Marker");
+        drawing.Settings().pointDisplayMode = 34;
+        drawing.Settings().pointSize = 2.0;
+        NewRecord(drawing, kTableTextStyle, u"Plain");
+        standardText = new DrDbTextStyle(&drawing);
+        standardText->SetHeight(3.5);
+        standardText->SetWidthFactor(0.8);
+        JoinTable(drawing, kTableTextStyle, standardText, u"Standard", 0x80);
+        block = NewRecord(drawing, kTableBlock, u"Marker");
     }
 
-    TableDrawing drawing;
-    DrDbPntStyleTable table{&drawing};
-    FakeTextStyle* standardText = nullptr;
-    TestRecord* block = nullptr;
+    DrDrawing drawing;
+    DrDbPntStyleTable& table = *drawing.GetPntStyleTable();
+    DrDbTextStyle* standardText = nullptr;
+    DrDbTableRecord* block = nullptr;
 };
 
 TEST_F(PntStyleTest, StandardComesFirstAndTakesTheStandardTextStyle) {
@@ -163,7 +147,7 @@ TEST_F(PntStyleTest, RecordBytesWithAndWithoutReferences) {
     EXPECT_EQ(back->GetBlock(), block);
     EXPECT_EQ(back->GetTextStyle(), standardText);
     EXPECT_EQ(RecordBytes(*back), bytes);
-    EXPECT_EQ(drawing.idsRead, std::vector<uint64_t>{full->m_id});
+    EXPECT_EQ(drawing.GetMaxIdRead(), full->m_id);
 
     // An id that no record has clears the reference and its bit.
     bytes[BaseBytes(*full).size()] ^= 0x40;
@@ -205,20 +189,23 @@ TEST_F(PntStyleTest, RenameDeleteAndPurge) {
 }
 
 TEST_F(PntStyleTest, ImportBringsBlockAndTextStyle) {
-    TableDrawing source;
-    DrDbPntStyleTable sourceTable(&source);
-    source.tables[kTablePntStyle] = &sourceTable;
+    DrDrawing source;
+    DrDbPntStyleTable& sourceTable = *source.GetPntStyleTable();
     sourceTable.CreateStandard();
-    TestRecord* tree = source.AddRecord(kTableBlock, u"Tree");
-    TestRecord* label = source.AddRecord(kTableTextStyle, u"Label");
+    DrDbTableRecord* tree = NewRecord(source, kTableBlock, u"Tree");
+    DrDbTableRecord* label = NewRecord(source, kTableTextStyle, u"Label");
     DrDbPntStyle* from = sourceTable.AddStyle(u"Trees", tree, 3.0, label, 1.25, 0.7);
     from->SetKind(9);
     from->SetSnap(true);
 
     table.CreateStandard();
+    // A drawing takes a block it already has by name (blocks are copied as a
+    // whole, not by the styles that show them).
+    DrDbTableRecord* treeHere = NewRecord(drawing, kTableBlock, u"Tree");
     DrDbPntStyle* imported = table.ImportStyle(from);
     ASSERT_NE(imported, nullptr);
     ASSERT_NE(imported->GetBlock(), nullptr);
+    EXPECT_EQ(imported->GetBlock(), treeHere);
     EXPECT_EQ(imported->GetBlock()->GetDrawing(), &drawing);
     EXPECT_EQ(std::u16string(imported->GetBlock()->GetName()), u"Tree");
     EXPECT_EQ(std::u16string(imported->GetTextStyle()->GetName()), u"Label");

@@ -33,7 +33,7 @@ protected:
         return names;
     }
 
-    FakeDrawing drawing;
+    DrDrawing drawing;
     DrDbSymbolTable table{&drawing, 1};
 };
 

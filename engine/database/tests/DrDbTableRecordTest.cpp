@@ -8,6 +8,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
+#include "database/tests/DrawingFixture.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void FillRecord(TestRecord& r) {
 }
 
 TEST(DrDbTableRecord, BaseBytesByteForByte) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord r(&drawing);
     FillRecord(r);
     const std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { r.WriteBase(s); });
@@ -54,7 +55,7 @@ TEST(DrDbTableRecord, BaseBytesByteForByte) {
 }
 
 TEST(DrDbTableRecord, RoundTripKeepsEveryField) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord a(&drawing);
     FillRecord(a);
     a.SetName(std::u16string(255, u'n').c_str());
@@ -103,7 +104,7 @@ TEST(DrDbTableRecord, ReadBaseVersionGates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         std::vector<uint8_t> bytes = OldRecordBytes(c.version, 0x40000001u);
-        FakeDrawing drawing;
+        DrDrawing drawing;
         TestRecord r(&drawing);
         r.SetUserInt(0, 77);  // reading clears earlier values
         CWvStream in;
@@ -122,7 +123,7 @@ TEST(DrDbTableRecord, ReadBaseVersionGates) {
 }
 
 TEST(DrDbTableRecord, ReadBaseRefusesDamagedInput) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -161,7 +162,7 @@ TEST(DrDbTableRecord, ReadBaseRefusesDamagedInput) {
 // Damaged copies of a valid record: every read ends, within the buffer,
 // with a consistent record or a failed stream.
 TEST(DrDbTableRecord, ReadBaseSurvivesMutatedBytes) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord source(&drawing);
     FillRecord(source);
     const std::vector<uint8_t> valid = WriteToMemory([&](CWvStream& s) { source.WriteBase(s); });
@@ -184,7 +185,7 @@ TEST(DrDbTableRecord, ReadBaseSurvivesMutatedBytes) {
 }
 
 TEST(DrDbTableRecord, NameAndDescriptionAreCut) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord r(&drawing);
     r.SetName(std::u16string(300, u'q').c_str());
     EXPECT_EQ(std::u16string(r.GetName()), std::u16string(255, u'q'));
@@ -196,7 +197,7 @@ TEST(DrDbTableRecord, NameAndDescriptionAreCut) {
 }
 
 TEST(DrDbTableRecord, IdentityTagAndSerials) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord a(&drawing, kTableLinetype);
     TestRecord b(&drawing, kTableLinetype);
     EXPECT_EQ(a.m_tag, kTableRecordTag);
@@ -214,7 +215,7 @@ TEST(DrDbTableRecord, IdentityTagAndSerials) {
 }
 
 TEST(DrDbTableRecord, BlobSizesAndText) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord r(&drawing);
     EXPECT_FALSE(r.SetBlobSize(0));
     EXPECT_FALSE(r.SetBlobSize(-1));
@@ -247,7 +248,7 @@ TEST(DrDbTableRecord, BlobSizesAndText) {
 }
 
 TEST(DrDbTableRecord, CopiesSnapshotsAndMarks) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord a(&drawing);
     FillRecord(a);
     TestRecord b(&drawing);
@@ -302,7 +303,7 @@ TEST(DrDbTableRecord, CopiesSnapshotsAndMarks) {
 }
 
 TEST(DrDbTableRecord, LayoutsKeepStatusZero) {
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestLayoutRecord layout(&drawing);
     layout.SetStatus(30);
     EXPECT_EQ(layout.GetStatus(), 0);
@@ -331,7 +332,7 @@ protected:
     }
     std::u16string Text() const { return PropSlots().stringValue; }
 
-    FakeDrawing drawing;
+    DrDrawing drawing;
     TestRecord record{&drawing, kTableTextStyle};
 };
 
@@ -377,10 +378,14 @@ TEST_F(DrDbTableRecordProps, ReadOnlyAndValueIds) {
     ASSERT_TRUE(Get(4012));
     EXPECT_EQ(PropSlots().intValue, -5);
 
+    // The count is read after the drawing recounts its tables: a style of the
+    // drawing that nothing uses goes back to 0.
+    DrDbTableRecord* counted = NewRecord(drawing, kTableTextStyle, u"Counted");
+    counted->SetUsageCount(2);
     record.SetUsageCount(3);
     ASSERT_TRUE(Get(4013));
     EXPECT_EQ(PropSlots().intValue, 3);
-    EXPECT_EQ(drawing.countCalls, 1);
+    EXPECT_EQ(counted->GetUsageCount(), 0);
     EXPECT_FALSE(PutInt(4013, 1));
 
     for (int i = 0; i < 5; ++i) {
@@ -430,7 +435,7 @@ TEST_F(DrDbTableRecordDisplayName, StandardRecordsShowUiTexts) {
     AddText(u"PROP_BYLAYER", u"ByLayer");
     AddText(u"PROP_BYBLOCK", u"ByBlock");
     AddText(u"PROP_STANDARD", u"Standard");
-    FakeDrawing drawing;
+    DrDrawing drawing;
     struct Case {
         int32_t type;
         uint32_t flags;

@@ -64,11 +64,11 @@ protected:
         SetFontServices(s);
     }
     void TearDown() override { SetFontServices(DrFontServices()); }
-    StyleDrawing d;
+    DrDrawing d;
 };
 
 TEST_F(TextStyleTest, StandardStyleAndDefaultNames) {
-    DrDbTextStyle* std = d.styles.CreateStandardStyle();
+    DrDbTextStyle* std = d.GetTextStyleTable()->CreateStandardStyle();
     ASSERT_NE(std, nullptr);
     EXPECT_TRUE(std->IsStandard());
     EXPECT_TRUE(std->IsCurrent());
@@ -77,34 +77,34 @@ TEST_F(TextStyleTest, StandardStyleAndDefaultNames) {
     EXPECT_EQ(std->GetWidthFactor(), 1.0);
     EXPECT_EQ(std->GetLineSpacing(), 1.0);
     EXPECT_TRUE(std->IsSolid());
-    EXPECT_EQ(d.styles.CreateStandardStyle(), nullptr);
+    EXPECT_EQ(d.GetTextStyleTable()->CreateStandardStyle(), nullptr);
 
-    d.styles.AddStyle(u"Style1", nullptr, false);
-    d.styles.AddStyle(u"style2", nullptr, false);
-    EXPECT_TRUE(NamesEqualNoCase(d.styles.AddStyle(u"", nullptr, false)->GetName(), u"Style3"));
-    EXPECT_EQ(d.styles.AddStyle(u"STYLE1", nullptr, false), nullptr);
-    for (int i = 4; i <= 99; ++i) ASSERT_NE(d.styles.AddStyle(nullptr, nullptr, false), nullptr);
-    EXPECT_EQ(d.styles.AddStyle(nullptr, nullptr, false), nullptr);
+    d.GetTextStyleTable()->AddStyle(u"Style1", nullptr, false);
+    d.GetTextStyleTable()->AddStyle(u"style2", nullptr, false);
+    EXPECT_TRUE(NamesEqualNoCase(d.GetTextStyleTable()->AddStyle(u"", nullptr, false)->GetName(), u"Style3"));
+    EXPECT_EQ(d.GetTextStyleTable()->AddStyle(u"STYLE1", nullptr, false), nullptr);
+    for (int i = 4; i <= 99; ++i) ASSERT_NE(d.GetTextStyleTable()->AddStyle(nullptr, nullptr, false), nullptr);
+    EXPECT_EQ(d.GetTextStyleTable()->AddStyle(nullptr, nullptr, false), nullptr);
 }
 
 TEST_F(TextStyleTest, RenameRules) {
-    DrDbTextStyle* a = d.styles.AddStyle(u"A", nullptr, false);
-    DrDbTextStyle* b = d.styles.AddStyle(u"B", nullptr, false);
-    EXPECT_FALSE(d.styles.RenameStyle(a, u"b"));
-    EXPECT_FALSE(d.styles.RenameStyle(a, u"a"));
-    EXPECT_TRUE(d.styles.RenameStyle(a, u""));
-    EXPECT_TRUE(d.styles.RenameStyle(a, u"sTaNdArD"));
+    DrDbTextStyle* a = d.GetTextStyleTable()->AddStyle(u"A", nullptr, false);
+    DrDbTextStyle* b = d.GetTextStyleTable()->AddStyle(u"B", nullptr, false);
+    EXPECT_FALSE(d.GetTextStyleTable()->RenameStyle(a, u"b"));
+    EXPECT_FALSE(d.GetTextStyleTable()->RenameStyle(a, u"a"));
+    EXPECT_TRUE(d.GetTextStyleTable()->RenameStyle(a, u""));
+    EXPECT_TRUE(d.GetTextStyleTable()->RenameStyle(a, u"sTaNdArD"));
     EXPECT_TRUE(a->IsStandard());
-    EXPECT_FALSE(d.styles.RenameStyle(a, u"C"));
+    EXPECT_FALSE(d.GetTextStyleTable()->RenameStyle(a, u"C"));
     PropSlots().SetString(u"C");
     EXPECT_FALSE(a->SetProp(4002, kPropString));
     EXPECT_TRUE(b->SetProp(4002, kPropString));
     EXPECT_EQ(std::u16string(b->GetName()), u"C");
-    EXPECT_EQ(d.styles.FindStandard(), a);
+    EXPECT_EQ(d.GetTextStyleTable()->FindStandard(), a);
 }
 
 TEST_F(TextStyleTest, SetFontByFileName) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"S", nullptr, false);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", nullptr, false);
     struct Case {
         const char16_t* name;
         bool flag;
@@ -135,7 +135,7 @@ TEST_F(TextStyleTest, SetFontByFileName) {
 }
 
 TEST_F(TextStyleTest, UpdateFontFollowsWhatOpened) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"S", u"Arial", true);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", u"Arial", true);
     s->SetFlags(s->GetFlags() | kTextStyleBold);
     Log().opens = Opens::Stroke;  // the TrueType face fell back to a stroke font
     s->UpdateFont();
@@ -161,7 +161,7 @@ TEST_F(TextStyleTest, UpdateFontFollowsWhatOpened) {
 }
 
 TEST_F(TextStyleTest, RangedSetters) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"S", nullptr, false);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", nullptr, false);
     s->SetWidthFactor(25);
     EXPECT_EQ(s->GetWidthFactor(), 1.0);
     s->SetWidthFactor(0.05);
@@ -201,7 +201,7 @@ TEST_F(TextStyleTest, RangedSetters) {
 }
 
 TEST_F(TextStyleTest, FontDescription) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"S", u"Arial", true);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", u"Arial", true);
     s->SetFontMetrics(0.7, 0.45);
     DrFontDescription f;
     EXPECT_TRUE(s->MakeLogFont(14.0, 2.0, f));
@@ -221,7 +221,7 @@ std::vector<uint8_t> StyleBytes(DrDbTextStyle& s) {
 
 TEST_F(TextStyleTest, BytesByteForByteAndByVersion) {
     Log().opens = Opens::TrueType;
-    DrDbTextStyle* s = d.styles.AddStyle(u"Title", u"Arial", true);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"Title", u"Arial", true);
     s->UpdateFont();
     s->SetOblique(0.25);
     s->SetWidthFactor(0.8);
@@ -272,7 +272,7 @@ TEST_F(TextStyleTest, BytesByteForByteAndByVersion) {
 }
 
 TEST_F(TextStyleTest, FontNamesReadBackAndDamagedValuesAreBounded) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"S", nullptr, false);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", nullptr, false);
     const std::u16string longName(100, u'f');
     s->SetFont(longName.c_str(), false);
     EXPECT_EQ(std::u16string(s->GetFontName()).size(), DrDbTextStyle::kFontNameMax);
@@ -300,21 +300,21 @@ TEST_F(TextStyleTest, FontNamesReadBackAndDamagedValuesAreBounded) {
 }
 
 TEST_F(TextStyleTest, ImportStyleCopiesValuesAndReloads) {
-    StyleDrawing other;
-    DrDbTextStyle* src = other.styles.AddStyle(u"Notes", u"romans", false);
+    DrDrawing other;
+    DrDbTextStyle* src = other.GetTextStyleTable()->AddStyle(u"Notes", u"romans", false);
     src->SetHeight(3.5);
     src->SetAlign(4);
     src->SetFlags(src->GetFlags() | kTextStyleBackward);
-    DrDbTextStyle* got = d.styles.ImportStyle(*src);
+    DrDbTextStyle* got = d.GetTextStyleTable()->ImportStyle(*src);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->GetHeight(), 3.5);
     EXPECT_EQ(got->GetAlign(), 4);
     EXPECT_TRUE(got->GetFlags() & kTextStyleBackward);
     EXPECT_EQ(std::u16string(got->GetFontName()), u"romans");
     EXPECT_TRUE(got->IsFontLoaded());
-    EXPECT_EQ(d.styles.ImportStyle(*src), got);
-    EXPECT_TRUE(d.styles.DeleteStyle(got));
-    EXPECT_FALSE(d.styles.DeleteStyle(got));
+    EXPECT_EQ(d.GetTextStyleTable()->ImportStyle(*src), got);
+    EXPECT_TRUE(d.GetTextStyleTable()->DeleteStyle(got));
+    EXPECT_FALSE(d.GetTextStyleTable()->DeleteStyle(got));
 }
 
 }  // namespace

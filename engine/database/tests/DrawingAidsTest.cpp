@@ -39,7 +39,7 @@ protected:
         Events().clear();
     }
 
-    FakeDrawing drawing;
+    DrDrawing drawing;
 };
 
 TEST_F(DrawingAidsTest, GridSettersCheckRangesAndRaiseOnChange) {

@@ -12,27 +12,29 @@ class EntityCreate : public EventsFixture {
 protected:
     void SetUp() override {
         EventsFixture::SetUp();
+        // New entities keep their own fill colour unless a test sets one.
+        drawing.SetFillColor(kColorByBlock);
         g_added = 0;
         g_propEvents = 0;
         GetEventRecord(kEventEntityAdded)->SetProc(CountAdded, 0, nullptr);
         GetEventRecord(kEventEntPropChanged)->SetProc(CountProps, 0, nullptr);
     }
-    UndoDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block{&drawing, kBlockOrdinary};
 };
 
 }  // namespace
 
 TEST_F(EntityCreate, AddEntityStampsTheCurrentValues) {
-    auto* layer = drawing.AddRecord(kTableLayer, u"Walls");
-    auto* ltype = drawing.AddRecord(kTableLinetype, u"Dash");
+    auto* layer = NewRecord(drawing, kTableLayer, u"Walls");
+    auto* ltype = NewRecord(drawing, kTableLinetype, u"Dash");
     drawing.GetTable(kTableLayer)->SetCurrentRecord(layer);
     drawing.GetTable(kTableLinetype)->SetCurrentRecord(ltype);
-    drawing.currentColor = 3;
-    drawing.currentFill = 4;
-    drawing.currentLtScale = 2.5;
-    drawing.currentWidth = 50;
-    drawing.undo.BeginGroup();
+    drawing.SetColor(3);
+    drawing.SetFillColor(4);
+    drawing.SetLinetypeScale(2.5);
+    drawing.SetCurrentWidth(50);
+    drawing.GetUndoList()->BeginGroup();
     DrDbEntity* a = block.AddEntity(new TestEntity(&block));
     DrDbEntity* b = block.AddEntity(new TestEntity(&block));
     ASSERT_TRUE(a && b);
@@ -48,16 +50,17 @@ TEST_F(EntityCreate, AddEntityStampsTheCurrentValues) {
     // Events were off; the colours were recorded (the group would erase the entity anyway).
     EXPECT_EQ(g_propEvents, 0);
     EXPECT_TRUE(EventsEnabled());
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoEntProp, kUndoEntProp, kUndoEntProp, kUndoEntProp}));
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoEntProp, kUndoEntProp, kUndoEntProp, kUndoEntProp}));
     EXPECT_EQ(g_added, 0);
     EXPECT_EQ(block.GetFlags() & (kBlockFlag40 | kBlockFlagAttributes), 0u);
 
-    // Out-of-range current values leave the class defaults.
-    drawing.currentLtScale = 5000.0;
-    drawing.currentWidth = 32501;
+    // The drawing refuses out-of-range current values: new entities take the
+    // values it kept.
+    drawing.SetLinetypeScale(5000.0);
+    drawing.SetCurrentWidth(32501);
     DrDbEntity* c = block.AddEntity(new TestEntity(&block, kEntBlockRef));
-    EXPECT_EQ(c->GetLinetypeScale(), 1.0f);
-    EXPECT_EQ(c->GetWidth(), kWidthByLayer);
+    EXPECT_EQ(c->GetLinetypeScale(), 2.5f);
+    EXPECT_EQ(c->GetWidth(), 50);
     EXPECT_EQ(block.GetFlags() & kBlockFlag40, kBlockFlag40);
     block.AddEntity(new TestEntity(&block, kEntAttDef));
     EXPECT_EQ(block.GetFlags() & kBlockFlagAttributes, kBlockFlagAttributes);
@@ -68,37 +71,37 @@ TEST_F(EntityCreate, AddEntityStampsTheCurrentValues) {
 }
 
 TEST_F(EntityCreate, SetupBracketReportsOnceAndHonoursTheSkipFlag) {
-    drawing.undo.BeginGroup();
+    drawing.GetUndoList()->BeginGroup();
     {
         DrCreateSetup setup(&block, new TestEntity(&block));
         ASSERT_NE(setup.Entity(), nullptr);
         EXPECT_FALSE(EventsEnabled());
-        EXPECT_FALSE(drawing.undo.IsRecording());
+        EXPECT_FALSE(drawing.GetUndoList()->IsRecording());
         setup.Entity()->SetColor(9);  // the class setup: nothing recorded
         DrDbEntity* e = setup.Finish();
         EXPECT_EQ(e, setup.Entity());
     }
     EXPECT_TRUE(EventsEnabled());
-    EXPECT_TRUE(drawing.undo.IsRecording());
+    EXPECT_TRUE(drawing.GetUndoList()->IsRecording());
     EXPECT_EQ(g_added, 1);
     EXPECT_EQ(g_propEvents, 0);
-    EXPECT_EQ(Kinds(drawing.undo), (std::vector<int>{kUndoBegin, kUndoAddEntity}));
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoAddEntity}));
 
     block.SetSkipNextReport(true);
     DrCreateSetup(&block, new TestEntity(&block)).Finish();
     EXPECT_FALSE(block.GetSkipNextReport());
     EXPECT_EQ(g_added, 1);
-    EXPECT_EQ(drawing.undo.GetRecords().GetCount(), 2);
+    EXPECT_EQ(drawing.GetUndoList()->GetRecords().GetCount(), 2);
 
     // Not reported; a bracket left without Finish still restores.
     DrCreateSetup(&block, new TestEntity(&block)).Finish(false);
-    { DrCreateSetup left(&block, new TestEntity(&block), false); EXPECT_TRUE(drawing.undo.IsRecording()); }
+    { DrCreateSetup left(&block, new TestEntity(&block), false); EXPECT_TRUE(drawing.GetUndoList()->IsRecording()); }
     EXPECT_TRUE(EventsEnabled());
     EXPECT_EQ(g_added, 1);
-    drawing.undo.EndGroup();
+    drawing.GetUndoList()->EndGroup();
     EXPECT_EQ(block.GetEntityList().GetCount(), 4);
 
     // Undoing the group erases the reported entity.
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(&block));
     EXPECT_TRUE(block.GetFirstEntity()->IsErased());
 }

@@ -1,10 +1,8 @@
-// A test entity (a segment with three grips) and a drawing with tables.
+// A test entity (a segment with three grips) on the real drawing of the tests.
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "DatabaseTestSupport.h"
+#include "DrawingFixture.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -13,34 +11,6 @@
 #include "database/tables/DrTableType.h"
 #include "database/props/DrUsedColors.h"
 #include "geometry/CGePolyline.h"
-
-class TablesDrawing : public FakeDrawing {
-public:
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        auto& t = tables[type];
-        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
-        return t.get();
-    }
-    void RaiseMaxIdRead(uint64_t id) override {
-        if (id > maxIdRead) maxIdRead = id;
-    }
-    bool IsReadOnly() const override { return readOnly; }
-    DrUsedColors* GetUsedColors() override { return &usedColors; }
-
-    TestRecord* AddRecord(int32_t type, const char16_t* name, uint32_t flags = 0) {
-        auto* r = new TestRecord(this, type);
-        r->SetId(NewId());
-        r->SetName(name);
-        r->SetFlags(flags);
-        GetTable(type)->Add(r);
-        return r;
-    }
-
-    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
-    uint64_t maxIdRead = 0;
-    bool readOnly = false;
-    DrUsedColors usedColors;
-};
 
 // A segment: extents from its ends; grips start, end, middle; polyline
 // type code optional, with a vertex list for the plain-grip path.

@@ -44,14 +44,14 @@ void CheckDamage(std::vector<uint8_t> bytes, const Reader& read) {
 class DamageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        d.linetypes.CreateStandard();
-        d.layers.CreateStandardLayer();
+        d.GetLinetypeTable()->CreateStandard();
+        d.GetLayerTable()->CreateStandardLayer();
     }
-    StyleDrawing d;
+    DrDrawing d;
 };
 
 TEST_F(DamageTest, LayerAndStates) {
-    DrDbLayer* a = d.layers.AddLayer(u"Walls", 0, nullptr, 35);
+    DrDbLayer* a = d.GetLayerTable()->AddLayer(u"Walls", 0, nullptr, 35);
     std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { a->WriteToStream(s); });
     CheckDamage(bytes, [&](CWvStream& in) {
         DrDbLayer layer(&d, 0, nullptr, 0);
@@ -61,9 +61,9 @@ TEST_F(DamageTest, LayerAndStates) {
     auto* state = new DrLayStates(1, 2);
     state->SetName(u"Plan");
     state->SetEntry(0, *a);
-    state->SetEntry(1, *d.layers.FindStandard());
-    d.layers.GetStates().Add(state);
-    bytes = WriteToMemory([&](CWvStream& s) { d.layers.WriteStates(s); });
+    state->SetEntry(1, *d.GetLayerTable()->FindStandard());
+    d.GetLayerTable()->GetStates().Add(state);
+    bytes = WriteToMemory([&](CWvStream& s) { d.GetLayerTable()->WriteStates(s); });
     CheckDamage(bytes, [&](CWvStream& in) {
         DrDbLayerTable table(&d);
         return table.ReadStates(in);
@@ -71,7 +71,7 @@ TEST_F(DamageTest, LayerAndStates) {
 }
 
 TEST_F(DamageTest, Linetype) {
-    DrDbLinetype* lt = d.linetypes.AddLinetype(
+    DrDbLinetype* lt = d.GetLinetypeTable()->AddLinetype(
         u"Mix", u"A,.5,[\"GAS\",STANDARD,S=.1,A=30,X=1,Y=2],-.2,[BOX,shapes,S=2],0,-.1", nullptr);
     std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { lt->WriteToStream(s); });
     CheckDamage(bytes, [&](CWvStream& in) {
@@ -83,7 +83,7 @@ TEST_F(DamageTest, Linetype) {
 }
 
 TEST_F(DamageTest, TextStyleAndFilling) {
-    DrDbTextStyle* s = d.styles.AddStyle(u"Notes", u"romans", false);
+    DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"Notes", u"romans", false);
     std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& st) { s->WriteToStream(st); });
     CheckDamage(bytes, [&](CWvStream& in) {
         DrDbTextStyle back(&d);
@@ -92,7 +92,7 @@ TEST_F(DamageTest, TextStyleAndFilling) {
         return ok;
     });
 
-    DrDbFilling* f = d.fillings.AddFilling(u"Steel", DrDbFilling::kKindApi);
+    DrDbFilling* f = d.GetFillingTable()->AddFilling(u"Steel", DrDbFilling::kKindApi);
     bytes = WriteToMemory([&](CWvStream& st) { f->WriteToStream(st); });
     CheckDamage(bytes, [&](CWvStream& in) {
         DrDbFilling back(&d, 0);

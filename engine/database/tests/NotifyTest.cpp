@@ -31,7 +31,7 @@ int32_t GripProc(DrEventRecord* r) {
 
 class Notify : public EventsFixture {
 protected:
-    UndoDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
 };
 
@@ -43,11 +43,6 @@ struct Box : DrProgressBox {
     void SetCountingMode(bool on) override { log.push_back(on ? "count on" : "count off"); }
     void Paint() override { log.push_back("paint"); }
     bool Step() override { log.push_back("step"); return true; }
-};
-
-struct BoxDrawing : UndoDrawing {
-    DrProgressBox* GetProgressBox() override { return box; }
-    DrProgressBox* box = nullptr;
 };
 
 }  // namespace
@@ -83,10 +78,10 @@ TEST_F(Notify, TransformsAndGrips) {
 }
 
 TEST(Progress, ReportsToTheOpenBox) {
-    BoxDrawing d;
+    DrDrawing d;
     d.ReportProgress(3, 0, nullptr);  // no box: nothing
     Box box;
-    d.box = &box;
+    d.SetProgressBox(&box);
     d.ReportProgress(-1, 0, nullptr);
     EXPECT_TRUE(box.log.empty());
     std::u16string longPath = u"C:";

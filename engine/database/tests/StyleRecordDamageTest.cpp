@@ -22,12 +22,9 @@ class StyleRecordDamage : public SlotsFixture {
 protected:
     void SetUp() override {
         SlotsFixture::SetUp();
-        drawing.tables[kTableDimStyle] = &dims;
-        drawing.tables[kTableMlineStyle] = &mlines;
-        drawing.tables[kTablePntStyle] = &points;
-        textStyle = drawing.AddRecord(kTableTextStyle, u"Standard");
-        drawing.AddRecord(kTableLinetype, u"Continuous")->SetFlags(1);
-        block = drawing.AddRecord(kTableBlock, u"B");
+        textStyle = NewRecord(drawing, kTableTextStyle, u"Standard");
+        NewRecord(drawing, kTableLinetype, u"Continuous")->SetFlags(1);
+        block = NewRecord(drawing, kTableBlock, u"B");
     }
 
     // Reads every cut of bytes and a run of random flips into fresh records.
@@ -49,12 +46,12 @@ protected:
         }
     }
 
-    TableDrawing drawing;
-    DrDbDimStyleTable dims{&drawing};
-    DrDbMlineStyleTable mlines{&drawing};
-    DrDbPntStyleTable points{&drawing};
-    TestRecord* textStyle = nullptr;
-    TestRecord* block = nullptr;
+    DrDrawing drawing;
+    DrDbDimStyleTable& dims = *drawing.GetDimStyleTable();
+    DrDbMlineStyleTable& mlines = *drawing.GetMlineStyleTable();
+    DrDbPntStyleTable& points = *drawing.GetPntStyleTable();
+    DrDbTableRecord* textStyle = nullptr;
+    DrDbTableRecord* block = nullptr;
 };
 
 TEST_F(StyleRecordDamage, DimensionStyleBothLayouts) {

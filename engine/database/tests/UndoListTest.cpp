@@ -83,8 +83,8 @@ struct Ids {
 
 class UndoList : public EventsFixture {
 protected:
-    UndoDrawing drawing;
-    DrUndoList& undo = drawing.undo;
+    DrDrawing drawing;
+    DrUndoList& undo = *drawing.GetUndoList();
     DrDbBlock block{&drawing, kBlockModel};
 };
 
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(UndoList, PropertyChangesUndoAndRedo) {
     UndoEntity* e = Add(block, 0, 0, 1, 1);
-    auto* layer = drawing.AddRecord(kTableLayer, u"L");
+    auto* layer = NewRecord(drawing, kTableLayer, u"L");
     undo.BeginGroup();
     e->SetColor(3);
     e->SetColor(4);
@@ -295,23 +295,24 @@ TEST_F(UndoList, RecordingSwitchAndHostCalls) {
 }
 
 TEST_F(UndoList, DrawingPropertiesAreRestored) {
+    drawing.SetWidthDisplayMode(0);
+    drawing.SetWidthScale(1.0);
+    ASSERT_EQ(drawing.GetDefaultLineWidth(), 250);
+    // The drawing's setters report their changes; 3010 has no effect on undo.
     undo.BeginGroup();
-    drawing.widthMode = 2;
-    drawing.DrwPropChangedInt(3063, 0, 2);
-    drawing.widthScale = 4.0;
-    drawing.DrwPropChangedDouble(1.0, 4.0);
-    drawing.defaultWidth = 500;
-    drawing.DrwPropChangedInt(3066, 250, 500);
-    drawing.DrwPropChangedInt(3010, 1, 2);  // has no effect on undo
+    drawing.SetWidthDisplayMode(2);
+    drawing.SetWidthScale(4.0);
+    drawing.SetDefaultLineWidth(500);
+    drawing.DrwPropChangedInt(3010, 1, 2);
     undo.EndGroup();
     ASSERT_TRUE(undo.Undo(&block));
-    EXPECT_EQ(drawing.widthMode, 0);
-    EXPECT_EQ(drawing.widthScale, 1.0);
-    EXPECT_EQ(drawing.defaultWidth, 250);
+    EXPECT_EQ(drawing.GetWidthDisplayMode(), 0);
+    EXPECT_EQ(drawing.GetWidthScale(), 1.0);
+    EXPECT_EQ(drawing.GetDefaultLineWidth(), 250);
     ASSERT_TRUE(undo.Redo(&block));
-    EXPECT_EQ(drawing.widthMode, 2);
-    EXPECT_EQ(drawing.widthScale, 4.0);
-    EXPECT_EQ(drawing.defaultWidth, 500);
+    EXPECT_EQ(drawing.GetWidthDisplayMode(), 2);
+    EXPECT_EQ(drawing.GetWidthScale(), 4.0);
+    EXPECT_EQ(drawing.GetDefaultLineWidth(), 500);
     EXPECT_EQ(static_cast<CUndoDrwPropVar*>(undo.GetRecords().GetHead()->m_next->m_next)->propId, 3064);
 }
 

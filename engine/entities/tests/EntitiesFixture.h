@@ -1,7 +1,6 @@
-// What the entity tests share: one real drawing (its tables created empty, as
-// a reader starts one, ids counted from 1, its own settings and undo history),
-// the records a test adds to it, and the record bytes every class test reads
-// and writes.
+// What the entity tests share: the one real drawing of the database tests
+// with the records a test adds to it, and the record bytes every class test
+// reads and writes.
 #pragma once
 
 #include <cstddef>
@@ -11,16 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
-#include "database/drawing/DrDrawing.h"
-#include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
-#include "database/styles/DrDbDimStyle.h"
-#include "database/styles/DrDbLinetype.h"
-#include "database/tables/DrDbLayer.h"
-#include "database/tables/DrDbSymbolTable.h"
-#include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
-#include "database/undo/DrUndoList.h"
+#include "database/tests/DrawingFixture.h"
 
 // The bytes an entity writes after its common record.
 template <class E>
@@ -63,35 +55,4 @@ bool ReadBytes(E& e, const std::vector<uint8_t>& bytes, int32_t version) {
     return e.ReadFromStream(s);
 }
 
-// Records added to a drawing: each gets the drawing's next id and joins its
-// table.
-template <class R>
-R* JoinTable(DrDrawing& d, int32_t table, R* r, const char16_t* name) {
-    r->SetId(d.NewId());
-    if (name) r->SetName(name);
-    d.GetTable(table)->Add(r);
-    return r;
-}
-inline DrDbBlock* NewBlock(DrDrawing& d, uint8_t kind, const char16_t* name = nullptr) {
-    return JoinTable(d, kTableBlock, new DrDbBlock(&d, kind), name);
-}
-inline DrDbLayer* NewLayer(DrDrawing& d, const char16_t* name, int32_t color) {
-    return JoinTable(d, kTableLayer, new DrDbLayer(&d, color, nullptr, 25), name);
-}
-inline DrDbLinetype* NewLinetype(DrDrawing& d, const char16_t* name) {
-    return JoinTable(d, kTableLinetype, new DrDbLinetype(&d), name);
-}
-inline DrDbDimStyle* NewDimStyle(DrDrawing& d, const char16_t* name) {
-    return JoinTable(d, kTableDimStyle, new DrDbDimStyle(&d), name);
-}
-
-class EntitiesFixture : public ::testing::Test {
-protected:
-    DrDbBlock* AddBlock(uint8_t kind, const char16_t* name = nullptr) { return NewBlock(drawing, kind, name); }
-    DrDbLayer* AddLayer(const char16_t* name, int32_t color) { return NewLayer(drawing, name, color); }
-    DrDbLinetype* AddLinetype(const char16_t* name) { return NewLinetype(drawing, name); }
-    DrDbDimStyle* AddDimStyle(const char16_t* name) { return NewDimStyle(drawing, name); }
-    DrUndoList& Undo() { return *drawing.GetUndoList(); }
-
-    DrDrawing drawing;
-};
+class EntitiesFixture : public DrawingFixture {};

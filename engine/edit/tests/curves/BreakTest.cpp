@@ -9,9 +9,9 @@ namespace {
 class BreakTest : public CurveFixture {
 public:
     bool Break(DrDbEntity* e, std::vector<CGePoint> pts, double aperture = 0.01) {
-        drawing.undo.BeginGroup();
+        Undo().BeginGroup();
         const bool ok = BreakEntity(block, *e, pts.data(), int(pts.size()), aperture);
-        drawing.undo.EndGroup();
+        Undo().EndGroup();
         return ok;
     }
     static CGePoint OnCircle(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
@@ -178,7 +178,7 @@ TEST_F(BreakTest, ClosedPolylineIntoTheStretchBetweenThenTheWrapAround) {
 
     // One usable point: true, and nothing changes.
     DrDbPolyline* q = Pline({{20, 0}, {30, 0}, {30, 10}}, true);
-    drawing.undo.Clear();
+    Undo().Clear();
     ASSERT_TRUE(Break(q, {{30, 5}}));
     EXPECT_TRUE(After(q).empty());
     EXPECT_FALSE(q->IsErased());
@@ -222,11 +222,11 @@ TEST_F(BreakTest, FirstPieceFollowsTheFormerLastEntityAndOneUndoStepReverts) {
     EXPECT_NEAR(As<DrDbArc>(pieces[0])->start, 0.0, 1e-12);
     EXPECT_EQ(CountRecords(kUndoExplode), 1);
 
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(Undo().Undo(&block));
     EXPECT_FALSE(arc->IsErased());
     EXPECT_TRUE(pieces[0]->IsErased());
     EXPECT_TRUE(pieces[1]->IsErased());
-    ASSERT_TRUE(drawing.undo.Redo(&block));
+    ASSERT_TRUE(Undo().Redo(&block));
     EXPECT_TRUE(arc->IsErased());
     EXPECT_FALSE(pieces[1]->IsErased());
 }

@@ -34,12 +34,12 @@ public:
 
     int CountRecords(int kind) {
         int n = 0;
-        for (CWvObject* o = drawing.undo.GetRecords().GetHead(); o; o = o->m_next) n += o->m_type == kind;
+        for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next) n += o->m_type == kind;
         return n;
     }
     int CountAllRecords() {
         int n = 0;
-        for (CWvObject* o = drawing.undo.GetRecords().GetHead(); o; o = o->m_next) ++n;
+        for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next) ++n;
         return n;
     }
 

@@ -14,9 +14,9 @@ public:
         return l;
     }
     bool Extend(DrDbEntity* e, CGePoint pick, double aperture = 0.5) {
-        drawing.undo.BeginGroup();
+        Undo().BeginGroup();
         const bool ok = ExtendEntity(block, *e, pick, aperture);
-        drawing.undo.EndGroup();
+        Undo().EndGroup();
         return ok;
     }
 };
@@ -158,7 +158,7 @@ TEST_F(ExtendTest, EllipticArcPastItsEndAndOneUndoStepReverts) {
     EXPECT_EQ(longer->a, 10.0);
     EXPECT_EQ(longer->b, 5.0);
 
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(Undo().Undo(&block));
     EXPECT_FALSE(e->IsErased());
     EXPECT_TRUE(longer->IsErased());
 }

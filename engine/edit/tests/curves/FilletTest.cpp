@@ -24,9 +24,9 @@ public:
         GetEventRecord(kEventEntPropChanged)->SetProc(CountProp, 0, nullptr);
     }
     bool Run(DrDbEntity* a, DrDbEntity* b, CGePoint p1, CGePoint p2, double r, DrDbArc** arc) {
-        drawing.undo.BeginGroup();
+        Undo().BeginGroup();
         const bool ok = Fillet(block, *a, *b, p1, p2, r, arc);
-        drawing.undo.EndGroup();
+        Undo().EndGroup();
         return ok;
     }
 };
@@ -79,7 +79,7 @@ TEST_F(FilletTest, AFailedFilletChangesNothing) {
 }
 
 TEST_F(FilletTest, LinesMeetingBeyondTheirEndsGetOneArcReportedOnce) {
-    DrDbTableRecord* layer = drawing.AddRecord(kTableLayer, u"Steel");
+    DrDbTableRecord* layer = AddRecord(kTableLayer, u"Steel");
     DrDbLine* a = Line(0, 0, 8, 0);
     a->SetLayer(layer);
     a->SetColor(6);
@@ -104,7 +104,7 @@ TEST_F(FilletTest, LinesMeetingBeyondTheirEndsGetOneArcReportedOnce) {
     // Outside an undo group the arc's addition is an undo step of its own.
     DrDbLine* c = Line(20, 0, 28, 0);
     DrDbLine* d = Line(30, 2, 30, 10);
-    drawing.undo.Clear();
+    Undo().Clear();
     ASSERT_TRUE(Fillet(block, *c, *d, {24, 0}, {30, 6}, 2.0, &arc));
     EXPECT_EQ(CountRecords(kUndoAddEntity), 1);
     EXPECT_EQ(Added().size(), 2u);
@@ -205,9 +205,9 @@ TEST_F(FilletTest, WithoutPicksTheLinesAreFilletedAtTheirNearestEnds) {
     DrDbLine* a = Line(0, 0, 10, 0);
     DrDbLine* b = Line(0, 0, 0, 10);
     DrDbArc* arc = nullptr;
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     ASSERT_TRUE(FilletWithoutPicks(block, *a, *b, 2.0, &arc));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ASSERT_NE(arc, nullptr);
     EXPECT_NEAR_POINT(arc->GetCenter(), 2, 2, 1e-9);
     EXPECT_NEAR_POINT(a->Start(), 2, 0, 1e-9);

@@ -20,9 +20,9 @@ public:
         return l;
     }
     bool Trim(DrDbEntity* e, CGePoint pick) {
-        drawing.undo.BeginGroup();
+        Undo().BeginGroup();
         const bool ok = TrimEntity(block, *e, pick);
-        drawing.undo.EndGroup();
+        Undo().EndGroup();
         return ok;
     }
 };
@@ -225,7 +225,7 @@ TEST_F(TrimTest, OpenPolylinePiecesTakeItsElevationAndOneUndoRestores) {
         EXPECT_GE(v->x, 5.0 - 1e-9);
         EXPECT_NEAR(PointDistance(v->GetPoint(), {5, 0}), 5.0, 0.01);
     }
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(Undo().Undo(&block));
     EXPECT_FALSE(p->IsErased());
     EXPECT_TRUE(piece->IsErased());
 }

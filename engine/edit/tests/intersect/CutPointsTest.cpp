@@ -61,7 +61,7 @@ TEST_F(CutPointsTest, ExtendReachesTheContinuation) {
 }
 
 TEST_F(CutPointsTest, PiecesTakeTheWorkedEntitysCommonProperties) {
-    DrDbTableRecord* layer = drawing.AddRecord(kTableLayer, u"Walls");
+    DrDbTableRecord* layer = AddRecord(kTableLayer, u"Walls");
     DrDbLine* worked = Line(0, 0, 10, 0);
     worked->SetLayer(layer);
     worked->SetKey(77);
@@ -110,20 +110,20 @@ TEST_F(CutPointsTest, PiecesTakeTheWorkedEntitysCommonProperties) {
 
 TEST_F(CutPointsTest, OneExplodeRecordUndoesAndRedoesTheSwap) {
     DrDbLine* worked = Line(0, 0, 10, 0);
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrReplacement swap(*worked);
     DrDbLine* a = Line(0, 0, 4, 0);
     DrDbLine* b = Line(6, 0, 10, 0);
     swap.AddPiece(*a);
     swap.AddPiece(*b);
     swap.Commit();
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_TRUE(swap.IsRecorded());
     EXPECT_TRUE(worked->IsErased());
 
     const CUndoExplode* record = nullptr;
     int explodeRecords = 0;
-    for (CWvObject* o = drawing.undo.GetRecords().GetHead(); o; o = o->m_next)
+    for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next)
         if (o->m_type == kUndoExplode) {
             record = static_cast<const CUndoExplode*>(o);
             ++explodeRecords;
@@ -131,11 +131,11 @@ TEST_F(CutPointsTest, OneExplodeRecordUndoesAndRedoesTheSwap) {
     ASSERT_EQ(explodeRecords, 1);
     EXPECT_EQ(record->values, (std::vector<uint64_t>{worked->GetId(), 2, a->GetId(), b->GetId()}));
 
-    ASSERT_TRUE(drawing.undo.Undo(&block));
+    ASSERT_TRUE(Undo().Undo(&block));
     EXPECT_FALSE(worked->IsErased());
     EXPECT_TRUE(a->IsErased());
     EXPECT_TRUE(b->IsErased());
-    ASSERT_TRUE(drawing.undo.Redo(&block));
+    ASSERT_TRUE(Undo().Redo(&block));
     EXPECT_TRUE(worked->IsErased());
     EXPECT_FALSE(a->IsErased());
     EXPECT_FALSE(b->IsErased());
@@ -145,29 +145,29 @@ TEST_F(CutPointsTest, WithoutRecordingTheSwapHappensUnrecorded) {
     DrDbLine* worked = Line(0, 0, 10, 0);
     DrReplacement swap(*worked);
     // No group was open at the start; one opened later changes nothing.
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbLine* piece = Line(0, 0, 4, 0);
     swap.AddPiece(*piece);
     swap.Commit();
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_FALSE(swap.IsRecorded());
     EXPECT_TRUE(worked->IsErased());
-    for (CWvObject* o = drawing.undo.GetRecords().GetHead(); o; o = o->m_next) EXPECT_NE(o->m_type, kUndoExplode);
+    for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next) EXPECT_NE(o->m_type, kUndoExplode);
 }
 
 TEST_F(CutPointsTest, ANotErasableWorkedEntityStaysBesideItsPieces) {
     DrDbLine* worked = Line(0, 0, 10, 0);
     worked->SetNotErasable(true);
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrReplacement swap(*worked);
     DrDbLine* piece = Line(0, 0, 4, 0);
     swap.AddPiece(*piece);
     swap.Commit();
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_FALSE(worked->IsErased());
     EXPECT_TRUE(piece->HasFlag(kEntFlagNotErasable));
     int explodeRecords = 0;
-    for (CWvObject* o = drawing.undo.GetRecords().GetHead(); o; o = o->m_next) explodeRecords += o->m_type == kUndoExplode;
+    for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next) explodeRecords += o->m_type == kUndoExplode;
     EXPECT_EQ(explodeRecords, 1);
 }
 

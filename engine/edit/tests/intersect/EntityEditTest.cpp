@@ -69,7 +69,7 @@ TEST_F(EntityEditTest, ReverseByKind) {
 }
 
 TEST_F(EntityEditTest, ExplodeOneSelectsEachNewEntityAndErasesTheSource) {
-    drawing.settings.explodeSimplePolylines = 1;
+    drawing.Settings().explodeSimplePolylines = 1;
     DrDbPolyline* pline = Pline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     block.GetSelSet().SetSelected(pline, true);
     ASSERT_TRUE(ExplodeOneEntity(block, *pline, true, true));

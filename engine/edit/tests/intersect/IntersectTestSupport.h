@@ -1,6 +1,6 @@
-// Fixture of the intersection and single-entity editing tests: a drawing with
-// an undo history and tables, its model space, entity builders, the edit
-// intersector installed and the host events reset around each test.
+// Fixture of the intersection and single-entity editing tests: the tests' real
+// drawing, a model space, entity builders, the edit intersector installed and
+// the host events reset around each test.
 #pragma once
 
 #include <initializer_list>
@@ -22,12 +22,14 @@
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/IntersectBuffer.h"
 
-class IntersectFixture : public ::testing::Test {
+class IntersectFixture : public DrawingFixture {
 public:
     void SetUp() override {
+        // New entities keep their own fill colour, so stamping records nothing.
+        drawing.SetFillColor(kColorByBlock);
         ResetEventRecords();
         StartEngine();
-        drawing.AddRecord(kTableLayer, u"0");
+        AddRecord(kTableLayer, u"0");
     }
     void TearDown() override {
         ResetEventRecords();
@@ -108,7 +110,6 @@ public:
         return std::vector<CGePoint>(b.points, b.points + b.count);
     }
 
-    UndoDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
 };
 

@@ -52,10 +52,10 @@ TEST_F(Join, SquareOfFourLinesBecomesOneClosedPolylineListedFirstInTheRecord) {
     DrDbLine* b = Line(10, 0, 10, 10);
     DrDbLine* d = Line(0, 0, 0, 10);  // points the other way
     Select({c, a, d, b});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbPolyline* pl = nullptr;
     ASSERT_TRUE(SelJoin(model, 0.001, pl));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     ASSERT_NE(pl, nullptr);
     EXPECT_TRUE(pl->IsClosed());
@@ -80,9 +80,9 @@ TEST_F(Join, SquareOfFourLinesBecomesOneClosedPolylineListedFirstInTheRecord) {
     EXPECT_EQ(r->ids, (std::vector<uint64_t>{pl->GetId(), c->GetId(), d->GetId(), a->GetId(), b->GetId()}));
     ASSERT_EQ(Events(132).size(), 1u);
     EXPECT_EQ(Events(132)[0].entity, pl);
-    EXPECT_TRUE(drawing.undo.IsRecording());
+    EXPECT_TRUE(Undo().IsRecording());
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(pl->IsErased());
     EXPECT_FALSE(a->IsErased());
     EXPECT_FALSE(d->IsErased());
@@ -111,10 +111,10 @@ TEST_F(Join, TinySelectedLineIsErasedWithItsOwnRecordAndLeftOutOfTheJoin) {
     DrDbLine* tiny = Line(5, 0, 5.0001, 0);
     DrDbLine* b = Line(5, 0, 5, 5);
     Select({a, tiny, b});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbPolyline* pl = nullptr;
     ASSERT_TRUE(SelJoin(model, 0.01, pl));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     EXPECT_TRUE(tiny->IsErased());
     EXPECT_EQ(pl->GetVertexCount(), 3u);
@@ -122,7 +122,7 @@ TEST_F(Join, TinySelectedLineIsErasedWithItsOwnRecordAndLeftOutOfTheJoin) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->ids, (std::vector<uint64_t>{pl->GetId(), a->GetId(), b->GetId()}));
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_FALSE(tiny->IsErased());  // its erasure is part of the same step
     EXPECT_FALSE(a->IsErased());
     EXPECT_TRUE(pl->IsErased());
@@ -228,7 +228,7 @@ TEST_F(Join, ChainBuilderNeedsTwoCurvesAndSkipsErasedHiddenAndClosedOnes) {
 }
 
 TEST_F(Join, SingleRectangularPolylineBecomesARectangleOnTheCurrentLayer) {
-    TestRecord* current = drawing.AddRecord(kTableLayer, u"Current");
+    DrDbTableRecord* current = AddRecord(kTableLayer, u"Current");
     drawing.GetTable(kTableLayer)->SetCurrentRecord(current);
     DrDbPolyline* p = Pline({{0, 0}, {0, 4}, {6, 4}, {6, 0}});
     p->SetClosed(true);
@@ -238,10 +238,10 @@ TEST_F(Join, SingleRectangularPolylineBecomesARectangleOnTheCurrentLayer) {
     bulged->GetFirstVertex()->arc = 0.5;
     bulged->SetClosed(true);
     Select({p, bulged});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbPolyline* pl = nullptr;
     EXPECT_TRUE(SelJoin(model, 0.001, pl));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     EXPECT_EQ(pl, nullptr);
     const auto rects = Live<DrDbRect>();
@@ -261,7 +261,7 @@ TEST_F(Join, SingleRectangularPolylineBecomesARectangleOnTheCurrentLayer) {
     EXPECT_EQ(rec->mode, 1);
     EXPECT_EQ(rec->ids, (std::vector<uint64_t>{r->GetId(), p->GetId()}));
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(r->IsErased());
     EXPECT_FALSE(p->IsErased());
 }
@@ -274,10 +274,10 @@ TEST_F(Join, BlockCurvesJoinWithAllPropertiesAndKeepTheSelection) {
     DrDbLine* b = Line(1, 0, 1, 1);
     DrDbCircle* c = Circle(5, 5, 1);
     Select({c});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbPolyline* pl = nullptr;
     ASSERT_TRUE(JoinBlockCurves(model, 0.001, pl));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_EQ(pl->GetColor(), 3);
     EXPECT_EQ(pl->GetElevation(), 2.5);
     EXPECT_TRUE(pl->HasXDataText());
@@ -286,9 +286,9 @@ TEST_F(Join, BlockCurvesJoinWithAllPropertiesAndKeepTheSelection) {
     EXPECT_EQ(OnlyJoinRecord()->ids, (std::vector<uint64_t>{pl->GetId(), a->GetId(), b->GetId()}));
 
     // Nothing left to join: an empty record of the replacement kind.
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_FALSE(JoinBlockCurves(model, 0.001, pl));
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_EQ(pl, nullptr);
     ASSERT_NE(OnlyJoinRecord(), nullptr);
     EXPECT_EQ(OnlyJoinRecord()->mode, 1);
@@ -381,10 +381,10 @@ TEST_F(Join, JoinAllIsUndoneAndRedone) {
     DrDbLine* tiny = Line(5, 5, 5, 5.00001);
     DrDbLine* c = Line(10, 0, 11, 0);
     DrDbLine* d = Line(11, 0, 11, 1);
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     int64_t joined = 0, made = 0;
     JoinAll(model, 0.001, joined, made);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_EQ(joined, 4);
     EXPECT_EQ(made, 2);
     const auto plines = Live<DrDbPolyline>();
@@ -394,13 +394,13 @@ TEST_F(Join, JoinAllIsUndoneAndRedone) {
     // The sources stay in the block, erased, so the records can find them.
     EXPECT_EQ(Entities().size(), 7u);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     for (DrDbLine* l : {a, b, tiny, c, d}) EXPECT_FALSE(l->IsErased());
     for (DrDbPolyline* p : plines) EXPECT_TRUE(p->IsErased());
     ExpectNear(a->Start(), 0, 0);
     ExpectNear(a->End(), 1, 0);
 
-    ASSERT_TRUE(drawing.undo.Redo(&model));
+    ASSERT_TRUE(Undo().Redo(&model));
     for (DrDbLine* l : {a, b, tiny, c, d}) EXPECT_TRUE(l->IsErased());
     for (DrDbPolyline* p : plines) EXPECT_FALSE(p->IsErased());
 }
@@ -409,10 +409,10 @@ TEST_F(Join, JoinAllLeavesReversedSourcesUnchanged) {
     DrDbPolyline* p = Pline({{5, 0}, {2, 0}, {1, 0}});
     p->GetFirstVertex()->arc = 0.25;
     DrDbArc* arc = Arc(0, 0, 1, kGePi, -kGePi);  // clockwise, (-1, 0) to (1, 0)
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     int64_t joined = 0, made = 0;
     JoinAll(model, 1e-6, joined, made);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_EQ(joined, 2);
     EXPECT_NEAR(p->GetFirstVertex()->arc, 0.25, 0);
     ExpectNear(p->GetFirstVertex()->GetPoint(), 5, 0);

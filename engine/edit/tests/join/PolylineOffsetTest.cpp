@@ -60,9 +60,9 @@ TEST_F(Offset, CounterClockwiseSquareGrowsToTheRightAndShrinksToTheLeft) {
     DrDbPolyline* sq = Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     sq->SetClosed(true);
     sq->SetColor(4);
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbPolyline* out = OffsetOf(*sq, 1);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ASSERT_NE(out, nullptr);
     EXPECT_TRUE(out->IsClosed());
     // The first vertex is the joint at the end of the first segment.
@@ -76,7 +76,7 @@ TEST_F(Offset, CounterClockwiseSquareGrowsToTheRightAndShrinksToTheLeft) {
     ASSERT_NE(in, nullptr);
     ExpectVertices(*in, {{9, 1, 0}, {9, 9, 0}, {1, 9, 0}, {1, 1, 0}});
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));  // the first offset
+    ASSERT_TRUE(Undo().Undo(&model));  // the first offset
     EXPECT_TRUE(out->IsErased());
     EXPECT_FALSE(sq->IsErased());
 }
@@ -211,9 +211,9 @@ TEST_F(Offset, LockedShortOrUninstalledOffsetsAreRefused) {
     EXPECT_FALSE(p->Offset(1, count, made));
     EXPECT_EQ(made, nullptr);
     p->SetLayer(layer);
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(p->Offset(1, count, made));
-    drawing.readOnly = false;
+    drawing.SetReadOnly(false);
     SetPolylineOffsetter(nullptr);
     EXPECT_FALSE(p->Offset(1, count, made));
     EXPECT_EQ(Entities().size(), 2u);

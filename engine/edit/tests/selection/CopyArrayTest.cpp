@@ -68,9 +68,9 @@ TEST_F(CopyArray, PolarCopiesTravelAroundTheCentreAndTurn) {
     Select({l});
     DrArrayParams p;
     p.basePoint = {1, 0};
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     CopyPolarArray(model, p);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     const auto all = Entities();
     ASSERT_EQ(all.size(), 4u);
@@ -88,7 +88,7 @@ TEST_F(CopyArray, PolarCopiesTravelAroundTheCentreAndTurn) {
     for (CUndoRecord* r : LastGroup()) adds += r->Kind() == kUndoAddEntity;
     EXPECT_EQ(adds, 3u);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     for (size_t i = 1; i < 4; ++i) EXPECT_TRUE(all[i]->IsErased());
 }
 
@@ -150,9 +150,9 @@ TEST_F(CopyArray, RotatedGridTurnsTheCopiesAndFinallyTheSelection) {
     p.rows = 1;
     p.columnSpacing = 10;
     p.gridAngle = kGePi / 6;
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     CopyRectArray(model, p);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     // The selection's centre (1, 0) carried 10 along 30 degrees, turned there.
     const auto all = Entities();
@@ -176,7 +176,7 @@ TEST_F(CopyArray, RotatedGridTurnsTheCopiesAndFinallyTheSelection) {
     EXPECT_EQ(lineProps, (std::vector<int>{kPropLineStartX, kPropLineStartY, kPropLineEndX, kPropLineEndY}));
     EXPECT_EQ(LastGroup().back()->Kind(), kUndoEntProp);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(copy->IsErased());
 }
 

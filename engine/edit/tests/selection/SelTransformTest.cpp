@@ -28,9 +28,9 @@ struct SelTransform : public SelectionFixture {
 
 TEST_F(SelTransform, MoveSkipsLockedEntitiesAndWritesOneRecord) {
     ThreeWithOneLocked();
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(SelMove(model, 2, 3, false, false), 2);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     ExpectNear(a->Start(), 2, 3);
     ExpectNear(b->Start(), 0, 1);
@@ -47,9 +47,9 @@ TEST_F(SelTransform, MoveSkipsLockedEntitiesAndWritesOneRecord) {
     EXPECT_EQ(moved[1].doubles[1], 2);
     EXPECT_EQ(moved[1].doubles[2], 3);
     EXPECT_EQ(Selected().size(), 3u);
-    EXPECT_TRUE(drawing.undo.IsRecording());
+    EXPECT_TRUE(Undo().IsRecording());
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     ExpectNear(a->Start(), 0, 0);
     ExpectNear(c->End(), 1, 2);
 }
@@ -58,17 +58,17 @@ TEST_F(SelTransform, WithoutAGroupNothingIsRecorded) {
     ThreeWithOneLocked();
     EXPECT_EQ(SelMove(model, 1, 0, false, false), 2);
     ExpectNear(a->Start(), 1, 0);
-    EXPECT_TRUE(drawing.undo.GetRecords().IsEmpty());
+    EXPECT_TRUE(Undo().GetRecords().IsEmpty());
 }
 
 TEST_F(SelTransform, UndoOfALargeSelectionFindsEveryEntity) {
     std::vector<DrDbLine*> lines;
     for (int i = 0; i < 200; ++i) lines.push_back(Line(i, 0, i, 1));
     for (DrDbLine* l : lines) Select({l});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(SelMove(model, 0, 5, false, false), 200);
-    drawing.undo.EndGroup();
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(&model));
     for (int i = 0; i < 200; ++i) ExpectNear(lines[size_t(i)]->Start(), i, 0);
 }
 
@@ -85,18 +85,18 @@ TEST_P(TransformTable, TransformsAndUndoesAsOneStep) {
     const TransformCase& t = GetParam();
     DrDbLine* l = Line(1, 0, 3, 0);
     Select({l});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(t.apply(model), 1);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ExpectNear(l->Start(), t.start.x, t.start.y);
     ExpectNear(l->End(), t.end.x, t.end.y);
     EXPECT_EQ(Events(t.event).size(), 1u);
     EXPECT_EQ(LastGroup().size(), 1u);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     ExpectNear(l->Start(), 1, 0);
     ExpectNear(l->End(), 3, 0);
-    ASSERT_TRUE(drawing.undo.Redo(&model));
+    ASSERT_TRUE(Undo().Redo(&model));
     ExpectNear(l->Start(), t.start.x, t.start.y);
 }
 
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SelTransform, RotatedCopiesAreRecordedOnceAndBecomeTheSelection) {
     ThreeWithOneLocked();
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(SelRotate(model, {0, 0}, kGePi / 2, true, true), 2);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     ExpectNear(a->End(), 1, 0);
     const auto all = Entities();
@@ -137,16 +137,16 @@ TEST_F(SelTransform, RotatedCopiesAreRecordedOnceAndBecomeTheSelection) {
     EXPECT_FALSE(a->IsSelected());
     EXPECT_EQ(model.GetSelSet().GetGripCount(), 0);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(copyA->IsErased() && copyC->IsErased());
 }
 
 TEST_F(SelTransform, EraseRecordsWhatItErasedAndEmptiesTheSelection) {
     ThreeWithOneLocked();
     c->SetFlag(kEntFlagErased, true);  // erased before: undo must leave it so
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     SelErase(model);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     EXPECT_TRUE(a->IsErased());
     EXPECT_FALSE(b->IsErased());
@@ -159,19 +159,19 @@ TEST_F(SelTransform, EraseRecordsWhatItErasedAndEmptiesTheSelection) {
     EXPECT_EQ(r->subKind, kSelEditErase);
     EXPECT_EQ(r->ids, std::vector<uint64_t>{a->GetId()});
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_FALSE(a->IsErased());
     EXPECT_TRUE(c->IsErased());
 }
 
 TEST_F(SelTransform, ExplodeReplacesThePolylineAndKeepsTheLine) {
-    drawing.settings.explodeSimplePolylines = 1;
+    drawing.Settings().explodeSimplePolylines = 1;
     DrDbLine* l = Line(0, 0, 1, 0);
     DrDbPolyline* p = Pline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     Select({l, p});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     SelExplode(model);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     EXPECT_FALSE(l->IsErased());
     EXPECT_TRUE(p->IsErased());
@@ -185,7 +185,7 @@ TEST_F(SelTransform, ExplodeReplacesThePolylineAndKeepsTheLine) {
               (std::vector<uint64_t>{p->GetId(), 3, all[2]->GetId(), all[3]->GetId(), all[4]->GetId()}));
     EXPECT_TRUE(Selected().empty());
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_FALSE(p->IsErased());
     for (size_t i = 2; i < 5; ++i) EXPECT_TRUE(all[i]->IsErased());
 }
@@ -202,17 +202,17 @@ TEST_F(SelTransform, ExplodeThatMakesNothingIsStillUndone) {
     e->b = {1, 1};
     e->Regen();
     Select({e});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     SelExplode(model);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     EXPECT_TRUE(e->IsErased());
     const auto group = LastGroup();
     ASSERT_EQ(group.size(), 1u);
     EXPECT_EQ(static_cast<CUndoExplode*>(group[0])->values, (std::vector<uint64_t>{e->GetId(), 0}));
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_FALSE(e->IsErased());
-    ASSERT_TRUE(drawing.undo.Redo(&model));
+    ASSERT_TRUE(Undo().Redo(&model));
     EXPECT_TRUE(e->IsErased());
 }
 
@@ -232,9 +232,9 @@ TEST_F(SelTransform, SplitPiecesFollowTheSplitEntity) {
     DrDbLine* lockedLine = Line(0, 9, 1, 9);
     lockedLine->SetLayer(locked);
     Select({l, lockedLine});
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     SelSplit(model, 2);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     const auto all = Entities();
     ASSERT_EQ(all.size(), 5u);
@@ -255,10 +255,10 @@ TEST_F(SelTransform, SplitPiecesFollowTheSplitEntity) {
 
 TEST_F(SelTransform, AlignMovesEveryEntityLockedOnesToo) {
     ThreeWithOneLocked();
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(SelAlign(model, kAlignTop, {0, 10}), 3);
     EXPECT_EQ(SelAlign(model, 8, {0, 10}), 3);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     for (DrDbLine* l : {a, b, c}) EXPECT_DOUBLE_EQ(l->GetExtents().ymax, 10);
     EXPECT_TRUE(Events(136).empty());
     EXPECT_EQ(Selected().size(), 3u);
@@ -270,7 +270,7 @@ TEST_F(SelTransform, AlignMovesEveryEntityLockedOnesToo) {
     ExpectNear(top->offsets[1], 0, 9);
     for (const CGePoint& d : none->offsets) ExpectNear(d, 0, 0);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     ExpectNear(c->Start(), 0, 2);
 }
 
@@ -288,12 +288,12 @@ struct MakeBlock : public SelTransform {
 TEST_F(MakeBlock, InsertModeLeavesAReferenceAndErasesTheUnlockedEntities) {
     ThreeWithOneLocked();
     DrDbEntity* ref = nullptr;
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbBlock* made = SelMakeBlock(model, Params(u"Frame", kMakeBlockInsert), &ref, true);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(drawing.blocks.FindBlock(u"Frame"), made);
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(u"Frame"), made);
     EXPECT_EQ(made->CountEntities(), 3);
     EXPECT_EQ(made->GetBasePoint().x, 5);
     EXPECT_EQ(std::u16string(made->GetDescription()), u"Door");
@@ -310,7 +310,7 @@ TEST_F(MakeBlock, InsertModeLeavesAReferenceAndErasesTheUnlockedEntities) {
     EXPECT_TRUE(Selected().empty());
     for (DrDbEntity* e = made->GetFirstEntity(); e; e = e->Next()) EXPECT_FALSE(e->IsSelected());
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(ref->IsErased());
     EXPECT_FALSE(a->IsErased());
 }
@@ -329,29 +329,29 @@ TEST_F(MakeBlock, ATakenNameOrThisBlockAsTargetMakesNothing) {
 }
 
 TEST_F(MakeBlock, RefillingABlockLeavesUndoNothingFreedToReach) {
-    DrDbBlock* target = drawing.blocks.AddBlock(u"Frame", nullptr);
+    DrDbBlock* target = drawing.GetBlockTable()->AddBlock(u"Frame", nullptr);
     auto* old = static_cast<DrDbLine*>(target->AddEntity(new DrDbLine(target, 0)));
     // A recorded change of an entity that the refill frees.
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     drawing.EntityAdded(old, false);
     old->SetColor(3);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
 
     DrDbLine* l = Line(0, 0, 2, 0);
     Select({l});
     DrMakeBlockParams p = Params(u"Frame", kMakeBlockOnly);
     p.existing = target;
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     EXPECT_EQ(SelMakeBlock(model, p, nullptr, true), target);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ASSERT_EQ(target->CountEntities(), 1);
     EXPECT_EQ(static_cast<DrDbLine*>(target->GetFirstEntity())->End().x, 2);
     EXPECT_TRUE(Selected().empty());
 
     // Both groups undo and redo without touching the freed line.
-    EXPECT_TRUE(drawing.undo.Undo(target));
-    EXPECT_TRUE(drawing.undo.Undo(target));
-    EXPECT_TRUE(drawing.undo.Redo(target));
+    EXPECT_TRUE(Undo().Undo(target));
+    EXPECT_TRUE(Undo().Undo(target));
+    EXPECT_TRUE(Undo().Redo(target));
     EXPECT_EQ(target->CountEntities(), 1);
 }
 

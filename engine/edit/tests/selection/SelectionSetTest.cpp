@@ -206,7 +206,7 @@ TEST_F(BoxDrag, RotateGripTurnsByTheAbsoluteDirection) {
     EXPECT_EQ(Events(138).size(), 2u);
     EXPECT_NEAR(Events(138)[0].doubles[3], kGePi / 2, 1e-12);
     // The drag is one undo step.
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     ExpectNear(a->Start(), 0, 0);
     ExpectNear(a->End(), 4, 0);
 }
@@ -250,7 +250,7 @@ TEST_F(SelectionSet, CopyDragOfAnEntityGripMovesTheGripOfAClone) {
     EXPECT_EQ(Events(163)[0].entity, a);
     EXPECT_NEAR(Events(163)[0].doubles[3], GetAngle({0, 0}, {1, 3}), 1e-12);
 
-    ASSERT_TRUE(drawing.undo.Undo(&model));
+    ASSERT_TRUE(Undo().Undo(&model));
     EXPECT_TRUE(clone->IsErased());
     EXPECT_FALSE(a->IsErased());
 }

@@ -1,6 +1,6 @@
-// Fixture of the selection tests: a drawing with tables, a block table with
-// model space and an undo history, builders of real lines, polylines and
-// circles, and a recorder of the host events the selection operations raise.
+// Fixture of the selection tests: the tests' real drawing with its model
+// space, builders of real lines, polylines and circles, and a recorder of the
+// host events the selection operations raise.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,15 +17,6 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbCircle.h"
-
-class EditDrawing : public UndoDrawing {
-public:
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        return type == kTableBlock ? &blocks : UndoDrawing::GetTable(type);
-    }
-    // Destroyed before the undo history of the base.
-    DrDbBlockTable blocks{this};
-};
 
 // One raised event as the host would read it.
 struct SeenEvent {
@@ -47,15 +38,17 @@ inline int32_t RecordEvent(DrEventRecord* r) {
     return 0;
 }
 
-class SelectionFixture : public ::testing::Test {
+class SelectionFixture : public DrawingFixture {
 protected:
     void SetUp() override {
+        // New entities keep their own fill colour, so stamping records nothing.
+        drawing.SetFillColor(kColorByBlock);
         ResetEventRecords();
         SeenEvents().clear();
         for (int32_t id : {132, 136, 137, 138, 139, 140, 151, 163, 164})
             GetEventRecord(id)->SetProc(RecordEvent, 0, nullptr);
-        layer = drawing.AddRecord(kTableLayer, u"0");
-        locked = drawing.AddRecord(kTableLayer, u"Locked", 0x2);
+        layer = AddRecord(kTableLayer, u"0");
+        locked = AddRecord(kTableLayer, u"Locked", 0x2);
     }
     void TearDown() override {
         ResetEventRecords();
@@ -110,16 +103,15 @@ protected:
     // The records of the newest group, without its markers.
     std::vector<CUndoRecord*> LastGroup() {
         std::vector<CUndoRecord*> out;
-        CWvObject* o = drawing.undo.GetRecords().GetTail();
+        CWvObject* o = Undo().GetRecords().GetTail();
         if (o && o->m_type == kUndoEnd) o = o->m_prev;
         for (; o && o->m_type != kUndoBegin; o = o->m_prev) out.insert(out.begin(), static_cast<CUndoRecord*>(o));
         return out;
     }
 
-    EditDrawing drawing;
-    DrDbBlock& model = *drawing.blocks.CreateModelSpace();
-    TestRecord* layer = nullptr;
-    TestRecord* locked = nullptr;
+    DrDbBlock& model = *drawing.GetBlockTable()->CreateModelSpace();
+    DrDbTableRecord* layer = nullptr;
+    DrDbTableRecord* locked = nullptr;
 };
 
 inline void ExpectNear(const CGePoint& p, double x, double y, double tol = 1e-9) {

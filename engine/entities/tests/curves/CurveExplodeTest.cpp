@@ -36,13 +36,13 @@ TEST_F(CurveExplode, CircleFromItsStartAngleOnlyWhenAllowed) {
     c->SetPropValue(5208, kPropDouble);
     PropSlots().boolValue = true;
     c->SetPropValue(5209, kPropBool);
-    drawing.settings.circleResolution = 16;
+    drawing.Settings().circleResolution = 16;
     int count = 0;
     DrDbEntity* made = nullptr;
-    drawing.settings.explodeArcs = 0;
+    drawing.Settings().explodeArcs = 0;
     EXPECT_FALSE(c->ExplodeToPolyline(count, made));
     EXPECT_EQ(made, nullptr);
-    drawing.settings.explodeArcs = 1;
+    drawing.Settings().explodeArcs = 1;
     const bool ok = c->ExplodeToPolyline(count, made);
     DrDbPolyline* p = Check(ok, count, made, 16, true);
     ASSERT_NE(p, nullptr);
@@ -54,7 +54,7 @@ TEST_F(CurveExplode, SectorEndsAtTheCentre) {
     DrDbArc* a = AddArcTo(&block, {1, 1}, 1, 0, kGePi / 2);
     a->SetLayer(layer);
     a->SetSector(true);
-    drawing.settings.circleResolution = 64;
+    drawing.Settings().circleResolution = 64;
     int count = 0;
     DrDbEntity* made = nullptr;
     const bool ok = a->ExplodeToPolyline(count, made);

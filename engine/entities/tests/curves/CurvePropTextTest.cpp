@@ -34,8 +34,8 @@ TEST_F(CurvePropText, CircleTakesDiameterAndRefusesLengthsBelowTheLimit) {
 }
 
 TEST_F(CurvePropText, AnglesFollowBaseAndDirection) {
-    drawing.settings.angleBase = kGePi / 2;
-    drawing.settings.angleDirection = 1;  // clockwise
+    drawing.Settings().angleBase = kGePi / 2;
+    drawing.Settings().angleDirection = 1;  // clockwise
     DrDbArc* arc = AddArcTo(&block, {0, 0}, 1, 0, kGePi / 2);
     EXPECT_EQ(Text(*arc, 5235), u"90.0");  // base - value
     EXPECT_TRUE(arc->SetPropText(5235, u"45"));

@@ -1,4 +1,4 @@
-// Fixture of the curve entity tests: a drawing with tables, its model space,
+// Fixture of the curve entity tests: the entities fixture with a layer, a model space,
 // a recorder of change reports and builders of common records by version.
 #pragma once
 
@@ -37,18 +37,17 @@ protected:
     }
 };
 
-class CurveFixture : public ::testing::Test {
+class CurveFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
-        layer = drawing.AddRecord(kTableLayer, u"0");
+        layer = AddLayer(u"0", 7);
     }
 
     void BeginPreview() { block.SetEventsSuppressed(true); }
     void EndPreview() { block.SetEventsSuppressed(false); }
 
-    TablesDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
-    TestRecord* layer = nullptr;
+    DrDbLayer* layer = nullptr;
     RecordingReporter reporter;
 };
 

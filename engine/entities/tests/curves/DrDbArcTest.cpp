@@ -210,9 +210,9 @@ TEST_F(ArcTest, OffsetsThatFailAndSucceed) {
     DrDbEntity* made = nullptr;
     EXPECT_FALSE(arc->Offset(-3, count, made));
     EXPECT_EQ(made, nullptr);
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(arc->Offset(1, count, made));
-    drawing.readOnly = false;
+    drawing.SetReadOnly(false);
     layer->SetFlags(0x2);
     arc->SetLayer(layer);
     EXPECT_FALSE(arc->Offset(1, count, made));

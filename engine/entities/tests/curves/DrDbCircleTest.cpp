@@ -132,9 +132,9 @@ TEST_F(CircleTest, Offsets) {
     DrDbEntity* made = nullptr;
     EXPECT_FALSE(c->Offset(-5, count, made));
     EXPECT_FALSE(c->Offset(-7, count, made));
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(c->Offset(-2, count, made));
-    drawing.readOnly = false;
+    drawing.SetReadOnly(false);
     ASSERT_TRUE(c->Offset(-2, count, made));
     auto* o = static_cast<DrDbCircle*>(made);
     EXPECT_EQ(o->radius, 3);

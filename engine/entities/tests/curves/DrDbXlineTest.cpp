@@ -117,10 +117,10 @@ TEST_F(XlineTest, OffsetsToTheRightAndRespectsLocks) {
     EXPECT_TRUE(o->ray);
     ASSERT_TRUE(l->Offset(-2, count, made));
     EXPECT_NEAR(static_cast<DrDbXline*>(made)->y, 2, 1e-12);
-    drawing.readOnly = true;
+    drawing.SetReadOnly(true);
     EXPECT_FALSE(l->Offset(1, count, made));
     EXPECT_EQ(made, nullptr);
-    drawing.readOnly = false;
+    drawing.SetReadOnly(false);
     layer->SetFlags(0x2);
     l->SetLayer(layer);
     EXPECT_FALSE(l->Offset(1, count, made));

@@ -28,9 +28,9 @@ class DimCreateTest : public DimFixture {
 protected:
     void SetUp() override {
         DimFixture::SetUp();
-        current = drawing.dimStyles->AddStyle(u"Current");
+        current = drawing.GetDimStyleTable()->AddStyle(u"Current");
         current->SetTextStyle(textStyle);
-        drawing.dimStyles->SetCurrentRecord(current);
+        drawing.GetDimStyleTable()->SetCurrentRecord(current);
         g_events.clear();
         GetEventRecord(132)->proc = RecordEvent;
     }

@@ -11,8 +11,8 @@ class DimFixture : public HatchFixture {
 protected:
     void SetUp() override {
         HatchFixture::SetUp();
-        textStyle = drawing.textStyles->AddStyle(u"Standard", u"simplex", false);
-        style = drawing.dimStyles->AddStyle(u"Standard");
+        textStyle = drawing.GetTextStyleTable()->AddStyle(u"Standard", u"simplex", false);
+        style = drawing.GetDimStyleTable()->AddStyle(u"Standard");
         style->SetTextStyle(textStyle);
     }
     template <class D>

@@ -253,9 +253,9 @@ TEST_F(DimLinTest, TextLayoutQualityAndReadableAngle) {
 TEST_F(DimLinTest, CopyIntoAnotherDrawingImportsTheStyle) {
     style->SetTextHeight(7.0);
     DrDbDimLin* d = Dim({0, 0}, {10, 0}, 0.0, {5, 5});
-    HatchDrawing other;
-    other.textStyles->AddStyle(u"Standard", u"simplex", false);
-    DrDbBlock* target = other.blocks->CreateModelSpace();
+    DrDrawing other;
+    other.GetTextStyleTable()->AddStyle(u"Standard", u"simplex", false);
+    DrDbBlock* target = other.GetBlockTable()->CreateModelSpace();
     DrDbEntity* copy = d->CopyToDrawing(target);
     ASSERT_NE(copy, nullptr);
     copy->ResolveRefs(d, &other);
@@ -263,7 +263,7 @@ TEST_F(DimLinTest, CopyIntoAnotherDrawingImportsTheStyle) {
     ASSERT_NE(dim->GetDimStyle(), nullptr);
     EXPECT_EQ(dim->GetDimStyle()->GetDrawing(), &other);
     EXPECT_EQ(dim->GetDimStyle()->GetTextHeight(), 7.0);
-    EXPECT_EQ(other.dimStyles->FindByName(u"standard"), dim->GetDimStyle());
+    EXPECT_EQ(other.GetDimStyleTable()->FindByName(u"standard"), dim->GetDimStyle());
     EXPECT_DOUBLE_EQ(dim->GetDefPoint2().x, 10.0);
 }
 
@@ -308,7 +308,7 @@ TEST_F(DimLinTest, TransformsGripsAndRows) {
     EXPECT_TRUE(d->SetPropText(6004, u"%%c<>"));
     EXPECT_EQ(d->GetTextOverride(), u"\u2205<>");
 
-    DrDbDimStyle* second = drawing.dimStyles->AddStyle(u"Second");
+    DrDbDimStyle* second = drawing.GetDimStyleTable()->AddStyle(u"Second");
     PropSlots().SetString(u"SECOND");
     EXPECT_EQ(d->SetPropValue(6001, kPropString), 1);
     EXPECT_EQ(d->GetDimStyle(), second);

@@ -178,7 +178,7 @@ TEST_F(LeaderTest, RecordCloneAndRows) {
     EXPECT_EQ(l->SetPropValue(6202, kPropString), 0);
     EXPECT_EQ(l->SetPropValue(6202, kPropInt), 0);
     reporter.log.clear();
-    DrDbDimStyle* other = drawing.dimStyles->AddStyle(u"Other");
+    DrDbDimStyle* other = drawing.GetDimStyleTable()->AddStyle(u"Other");
     PropSlots().handleValue = other;
     EXPECT_EQ(l->SetPropValue(6202, kPropHandle), 1);
     EXPECT_EQ(l->GetDimStyle(), other);

@@ -1,21 +1,16 @@
 // The database's text styles and linetypes on the engine's own fonts.
 #include <gtest/gtest.h>
 
-#include "../../../database/tests/DatabaseTestSupport.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/styles/DrDbTextStyle.h"
+#include "database/styles/DrDbTextStyleTable.h"
 #include "database/tables/DrTableType.h"
 #include "entities/fonts/CWvStyleFont.h"
 #include "entities/fonts/DrFontCatalogue.h"
 
 namespace {
-
-class StyleFontDrawing : public FakeDrawing {
-public:
-    DrDbSymbolTable* GetTable(int32_t type) override { return type == kTableTextStyle ? &styles : nullptr; }
-    DrDbSymbolTable styles{this, kTableTextStyle};
-};
 
 class StyleFontTest : public ::testing::Test {
 protected:
@@ -29,7 +24,7 @@ protected:
         SetFontServices(DrFontServices());
         DrFontCatalogue::Get().Init();
     }
-    StyleFontDrawing d;
+    DrDrawing d;
 };
 
 TEST_F(StyleFontTest, StrokeAndTrueTypeStyles) {
@@ -56,7 +51,7 @@ TEST_F(StyleFontTest, LinetypeTextStrokesFromTheStyleFont) {
     style->SetId(d.NewId());
     style->SetName(u"Standard");
     style->UpdateFont();
-    d.styles.Add(style);
+    d.GetTextStyleTable()->Add(style);
     DrDbLinetype lt(&d);
     ASSERT_TRUE(lt.ParseDefinition(u"A,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25"));
     const DrLinetypeElement& e = lt.GetElement(1);

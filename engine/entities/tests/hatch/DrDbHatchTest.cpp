@@ -299,7 +299,7 @@ TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
     // A pattern that makes no dash lines leaves nothing in place of the hatch.
     DrDbHatch* empty = PlainSquareHatch(block, u"0, 0,0, 0,0");
     EXPECT_FALSE(empty->Explode());
-    EXPECT_EQ(drawing.blocks->FindBlock(u"Hatch_1"), nullptr);
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(u"Hatch_1"), nullptr);
 
     DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
     h->SetFlag(kEntFlagSelected, true);
@@ -308,7 +308,7 @@ TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
     reporter.log.clear();
     ASSERT_TRUE(h->ExplodeToBlock(made));
     SetBlockRefMaker(before);
-    DrDbBlock* def = drawing.blocks->FindBlock(u"hatch_1");
+    DrDbBlock* def = drawing.GetBlockTable()->FindBlock(u"hatch_1");
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(g_ref.definition, def);
     EXPECT_TRUE(g_ref.skipFlagSet);
@@ -330,12 +330,12 @@ TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
     SetBlockRefMaker(MakeRef);
     EXPECT_TRUE(h->ExplodeToBlock(made));
     SetBlockRefMaker(before);
-    EXPECT_NE(drawing.blocks->FindBlock(u"Hatch_2"), nullptr);
+    EXPECT_NE(drawing.GetBlockTable()->FindBlock(u"Hatch_2"), nullptr);
     // The installed maker places a block reference to the new block.
     ASSERT_TRUE(h->ExplodeToBlock(made));
     ASSERT_EQ(made->GetType(), kEntBlockRef);
     auto* ref = static_cast<DrDbBlockRef*>(made);
-    EXPECT_EQ(ref->GetRefBlock(), drawing.blocks->FindBlock(u"Hatch_3"));
+    EXPECT_EQ(ref->GetRefBlock(), drawing.GetBlockTable()->FindBlock(u"Hatch_3"));
     EXPECT_EQ(ref->GetInsPoint().x, h->GetReferencePoint().x);
     EXPECT_EQ(ref->GetScaleX(), 1.0);
     // Without a reference maker nothing is made.

@@ -68,8 +68,8 @@ TEST_F(BlockContentTest, SelectChainNumbersConnectedCurvesInOrder) {
 }
 
 TEST_F(BlockContentTest, LayerCopiesDeletionAndPurging) {
-    auto* other = drawing.layers.AddLayer(u"Other", 1, nullptr, 0);
-    DrDbTableRecord* first = drawing.layers.GetCurrentRecord();
+    auto* other = layers.AddLayer(u"Other", 1, nullptr, 0);
+    DrDbTableRecord* first = layers.GetCurrentRecord();
     DrDbLine* l = AddLine(block.get(), {0, 0}, {1, 1});
     AddCircle(block.get(), {0, 0}, 1.0)->SetLayer(other);
     l->SetErased(true);

@@ -36,7 +36,7 @@ protected:
         ResetEventRecords();
         OpsFixture::TearDown();
     }
-    size_t UndoRecords() { return size_t(drawing.undo.GetRecords().GetCount()); }
+    size_t UndoRecords() { return size_t(Undo().GetRecords().GetCount()); }
 };
 
 TEST_F(BlockCreateTest, BareCreatorsAddQuietlyWithConsecutiveIds) {
@@ -75,16 +75,16 @@ TEST_F(BlockCreateTest, AddArcReducesTurnsAndRefusesTinySweeps) {
 }
 
 TEST_F(BlockCreateTest, CompleteCreatorsReportOnceInsideAGroup) {
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     DrDbEllipse* e = AddEllipse(block.get(), {0, 0}, 3.0, 2.0, 0.5, 0.0, 0.0);
-    drawing.undo.EndGroup();
+    Undo().EndGroup();
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->a, 3.0);
     EXPECT_DOUBLE_EQ(e->rotation, 0.5);
     EXPECT_EQ(g_events, std::vector<int32_t>{132});
     // Begin, the addition, end.
     EXPECT_EQ(UndoRecords(), 3u);
-    ASSERT_TRUE(drawing.undo.Undo(block.get()));
+    ASSERT_TRUE(Undo().Undo(block.get()));
     EXPECT_TRUE(e->IsErased());
 
     // The skip flag suppresses one report and is cleared.
@@ -98,9 +98,9 @@ TEST_F(BlockCreateTest, CompleteCreatorsReportOnceInsideAGroup) {
 }
 
 TEST_F(BlockCreateTest, SeededCreatorsTakeTheDrawingsSettings) {
-    auto* style = drawing.pointStyles.AddSimple(u"Wells", 32, -0.5);
+    auto* style = pointStyles.AddSimple(u"Wells", 32, -0.5);
     ASSERT_NE(style, nullptr);
-    drawing.pointStyles.SetCurrent(style);
+    pointStyles.SetCurrent(style);
     DrDbPoint* seeded = NewPoint(block.get(), true);
     DrDbPoint* bare = NewPoint(block.get(), false);
     ASSERT_TRUE(seeded && bare);
@@ -111,8 +111,8 @@ TEST_F(BlockCreateTest, SeededCreatorsTakeTheDrawingsSettings) {
     EXPECT_EQ(placed->GetStyle(), style);
     EXPECT_DOUBLE_EQ(placed->GetPosition().y, 5.0);
 
-    drawing.settings.mlineScale = 2.5;
-    drawing.settings.mlineJustification = 2;
+    drawing.Settings().mlineScale = 2.5;
+    drawing.Settings().mlineJustification = 2;
     DrDbMline* ml = NewMlineTyped(block.get(), 5, true);
     ASSERT_NE(ml, nullptr);
     EXPECT_DOUBLE_EQ(ml->GetScale(), 2.5);
@@ -120,8 +120,8 @@ TEST_F(BlockCreateTest, SeededCreatorsTakeTheDrawingsSettings) {
     EXPECT_EQ(ml->GetFitType(), 5);
     EXPECT_TRUE(ml->IsClosed());
 
-    drawing.settings.spiralTurns = 5.0;
-    drawing.settings.spiralClockwise = 1;
+    drawing.Settings().spiralTurns = 5.0;
+    drawing.Settings().spiralClockwise = 1;
     DrDbSpiral* s = NewSpiral(block.get());
     ASSERT_NE(s, nullptr);
     EXPECT_DOUBLE_EQ(s->GetTurns(), 5.0);

@@ -110,9 +110,9 @@ TEST_F(ShapefileImportTest, PointFileMakesItsPointStyleAndScaledPoints) {
     EXPECT_EQ(ImportShapefile(block.get(), name.c_str(), nullptr), 2);
     std::remove(path.c_str());
     const std::u16string styleName = u"wells_" + std::u16string(name.begin() + 11, name.end() - 4);
-    auto* style = drawing.pointStyles.FindByName(styleName.c_str());
+    auto* style = pointStyles.FindByName(styleName.c_str());
     ASSERT_NE(style, nullptr);
-    EXPECT_EQ(drawing.pointStyles.GetCurrentRecord(), style);
+    EXPECT_EQ(pointStyles.GetCurrentRecord(), style);
     auto points = EntitiesOf<DrDbPoint>();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_DOUBLE_EQ(points[0]->GetPosition().x, 1500.0);
@@ -122,9 +122,9 @@ TEST_F(ShapefileImportTest, PointFileMakesItsPointStyleAndScaledPoints) {
     EXPECT_EQ(points[0]->GetStyle(), style);
 
     // A second import reuses the style.
-    const int stylesBefore = drawing.pointStyles.GetCount();
+    const int stylesBefore = pointStyles.GetCount();
     EXPECT_EQ(ImportShapefileBytes(block.get(), bytes.data(), bytes.size(), name.c_str(), nullptr), 2);
-    EXPECT_EQ(drawing.pointStyles.GetCount(), stylesBefore);
+    EXPECT_EQ(pointStyles.GetCount(), stylesBefore);
 }
 
 TEST_F(ShapefileImportTest, MultipointAndPointZ) {
@@ -141,7 +141,7 @@ TEST_F(ShapefileImportTest, MultipointAndPointZ) {
     z.Raw(content);
     bytes = z.Bytes();
     EXPECT_EQ(ImportShapefileBytes(block.get(), bytes.data(), bytes.size(), u"/x/zz.shp", nullptr), 0);
-    EXPECT_NE(drawing.pointStyles.FindByName(u"zz"), nullptr);
+    EXPECT_NE(pointStyles.FindByName(u"zz"), nullptr);
     EXPECT_EQ(EntitiesOf<DrDbPoint>().size(), 3u);
 }
 
@@ -251,13 +251,13 @@ TEST_F(ShapefileImportTest, MutatedFilesImportOrStopCleanly) {
 }
 
 TEST_F(ShapefileImportTest, GivenLayerBecomesCurrentAndIsTaken) {
-    auto* other = drawing.layers.AddLayer(u"Roads", 1, nullptr, 0);
+    auto* other = layers.AddLayer(u"Roads", 1, nullptr, 0);
     ASSERT_NE(other, nullptr);
     ShapeWriter w(3);
     w.Poly(3, {Straight(2)});
     const auto bytes = w.Bytes();
     EXPECT_EQ(ImportShapefileBytes(block.get(), bytes.data(), bytes.size(), u"a.shp", static_cast<DrDbTableRecord*>(other)), 1);
-    EXPECT_EQ(drawing.layers.GetCurrentRecord(), static_cast<DrDbTableRecord*>(other));
+    EXPECT_EQ(layers.GetCurrentRecord(), static_cast<DrDbTableRecord*>(other));
     EXPECT_EQ(EntitiesOf<DrDbPolyline>()[0]->GetLayer(), static_cast<DrDbTableRecord*>(other));
 }
 

@@ -56,7 +56,7 @@ TEST_F(AttdefTest, SetterRanges) {
 }
 
 TEST_F(AttdefTest, CopiesInTheSameBlockTakeTheFirstFreeTag) {
-    DrDbBlock* block = drawing.AddBlock(u"B");
+    DrDbBlock* block = AddBlock(kBlockOrdinary, u"B");
     AddAttdef(block, u"tag1", u"");
     AddAttdef(block, u"Tag2", u"");
     DrDbAttdef* source = AddAttdef(block, u"size", u"10");
@@ -64,7 +64,7 @@ TEST_F(AttdefTest, CopiesInTheSameBlockTakeTheFirstFreeTag) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetTag(), u"TAG3");
     EXPECT_EQ(copy->GetDefaultValue(), u"10");
-    DrDbBlock* other = drawing.AddBlock(u"C");
+    DrDbBlock* other = AddBlock(kBlockOrdinary, u"C");
     auto* moved = static_cast<DrDbAttdef*>(source->CloneInto(other));
     EXPECT_EQ(moved->GetTag(), u"SIZE");
     EXPECT_EQ(other->GetFlags() & kBlockFlagAttributes, kBlockFlagAttributes);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         RefsFixture::SetUp();
         savedSel = SelSettings();
-        block = drawing.AddBlock(u"B");
+        block = AddBlock(kBlockOrdinary, u"B");
         // An X of two lines over a 10 x 10 cell.
         AddLine(block, 0, 0, 10, 10);
         AddLine(block, 0, 10, 10, 0);
@@ -56,7 +56,7 @@ TEST_F(BlockRefPickTest, WindowsAndCrossingsOverAnArray) {
 }
 
 TEST_F(BlockRefPickTest, PickInsideClosedEntitiesFollowsTheSelectionOption) {
-    DrDbBlock* filled = drawing.AddBlock(u"F");
+    DrDbBlock* filled = AddBlock(kBlockOrdinary, u"F");
     auto* rect = static_cast<DrDbRect*>(filled->AddEntity(new DrDbRect(filled, 0)));
     rect->SetParams({5.0, 5.0}, 10.0, 10.0, 0.0, 0.0, false, false);
     rect->SetFlag(kEntFlagFilled, true);
@@ -73,7 +73,7 @@ TEST_F(BlockRefPickTest, PickInsideClosedEntitiesFollowsTheSelectionOption) {
 }
 
 TEST_F(BlockRefPickTest, ValuesOfInvisibleDefinitionsAreNotPicked) {
-    DrDbBlock* b = drawing.AddBlock(u"T");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"T");
     DrDbAttdef* def = AddAttdef(b, u"NAME", u"WWWW", {0.0, 0.0});
     DrDbBlockRef* ref = AddRef(model, b, {50.0, 0.0});
     Settle({b, model});
@@ -88,7 +88,7 @@ TEST_F(BlockRefPickTest, ValuesOfInvisibleDefinitionsAreNotPicked) {
 }
 
 TEST_F(BlockRefPickTest, TextsAreHitCharacterByCharacterThroughTheLevel) {
-    DrDbBlock* b = drawing.AddBlock(u"Texts");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"Texts");
     auto* text = static_cast<DrDbText*>(b->AddEntity(new DrDbText(b, 0)));
     text->SetTextStyle(style);
     text->SetHeight(10.0);
@@ -125,7 +125,7 @@ TEST_F(BlockRefPickTest, TextsAreHitCharacterByCharacterThroughTheLevel) {
 }
 
 TEST_F(BlockRefPickTest, NestedReferencesHitThroughTheirLevel) {
-    DrDbBlock* outer = drawing.AddBlock(u"Outer");
+    DrDbBlock* outer = AddBlock(kBlockOrdinary, u"Outer");
     DrDbBlockRef* inner = AddRef(outer, block, {100.0, 0.0});
     inner->SetScale(2.0, 2.0);
     DrDbBlockRef* ref = AddRef(model, outer, {0.0, 50.0});

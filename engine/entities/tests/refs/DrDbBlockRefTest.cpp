@@ -16,7 +16,7 @@ class BlockRefTest : public RefsFixture {
 protected:
     // A block "B" with a 10 x 10 square of lines and its base point at the origin.
     DrDbBlock* SquareBlock(const char16_t* name = u"B") {
-        DrDbBlock* b = drawing.AddBlock(name);
+        DrDbBlock* b = AddBlock(kBlockOrdinary, name);
         AddLine(b, 0, 0, 10, 0);
         AddLine(b, 10, 0, 10, 10);
         AddLine(b, 10, 10, 0, 10);
@@ -91,7 +91,7 @@ TEST_F(BlockRefTest, TransformsTurnScaleAndMirror) {
 }
 
 TEST_F(BlockRefTest, ValuesFollowTheDefinitions) {
-    DrDbBlock* b = drawing.AddBlock(u"B");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     AddAttdef(b, u"part no", u"P-1");
     AddAttdef(b, u"mass", u"12");
     DrDbBlockRef* ref = AddRef(model, b);
@@ -103,7 +103,7 @@ TEST_F(BlockRefTest, ValuesFollowTheDefinitions) {
     // Edited values go back to the defaults of a new block; a block without
     // definitions keeps the list, but it is not saved.
     ref->FindAttrib(u"MASS")->SetValue(u"99");
-    DrDbBlock* b2 = drawing.AddBlock(u"B2");
+    DrDbBlock* b2 = AddBlock(kBlockOrdinary, u"B2");
     AddAttdef(b2, u"mass", u"7");
     ref->SetRefBlock(b2);
     ASSERT_EQ(ref->CountAttribs(), 1);
@@ -150,7 +150,7 @@ TEST_F(BlockRefTest, BoxesOfInstancesValuesAndEmptyBlocks) {
     // The invisible definition's value stays and is saved.
     ASSERT_NE(ref->FindAttrib(u"NOTE"), nullptr);
 
-    DrDbBlock* empty = drawing.AddBlock(u"Empty");
+    DrDbBlock* empty = AddBlock(kBlockOrdinary, u"Empty");
     DrDbBlockRef* none = AddRef(model, empty, {3.0, 4.0});
     empty->Regen();
     none->Regen();
@@ -168,7 +168,7 @@ TEST_F(BlockRefTest, GripsByModeAndDrags) {
     while (ref->GetGripPoint(count, g)) ++count;
     EXPECT_EQ(count, 11);
 
-    drawing.settings.blockRefGripMode = 1;
+    drawing.Settings().blockRefGripMode = 1;
     ASSERT_TRUE(ref->GetGripPoint(1, g));
     EXPECT_DOUBLE_EQ(g.point.x, 102.0);
     EXPECT_DOUBLE_EQ(g.point.y, 3.0);
@@ -177,7 +177,7 @@ TEST_F(BlockRefTest, GripsByModeAndDrags) {
     EXPECT_EQ(ref->GetInsPoint().x, 100.0);
 
     // A corner drag scales about the opposite corner.
-    drawing.settings.blockRefGripMode = 0;
+    drawing.Settings().blockRefGripMode = 0;
     ASSERT_TRUE(ref->MoveGrip(6, {120.0, 20.0}, 0));
     EXPECT_DOUBLE_EQ(ref->GetScaleX(), 2.0);
     EXPECT_DOUBLE_EQ(ref->GetScaleY(), 2.0);
@@ -240,7 +240,7 @@ TEST_F(BlockRefTest, SelfContainingBlockNeitherHangsNorSettles) {
 }
 
 TEST_F(BlockRefTest, StoredRecordRoundTripAndOldLayouts) {
-    DrDbBlock* b = drawing.AddBlock(u"B");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     AddAttdef(b, u"A", u"1");
     DrDbBlockRef* ref = AddRef(model, b, {1.0, 2.0});
     ref->SetScale(3.0, 4.0);

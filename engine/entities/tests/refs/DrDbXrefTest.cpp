@@ -40,8 +40,8 @@ public:
             out.error = u"Not Draftel drawing";
             return false;
         }
-        auto drawing = std::make_unique<RefsDrawing>();
-        DrDbBlock* model = drawing->AddBlock(u"*Model_Space", kBlockModel);
+        auto drawing = std::make_unique<DrDrawing>();
+        DrDbBlock* model = NewBlock(*drawing, kBlockModel, u"*Model_Space");
         if (text.find("empty") == std::string::npos) {
             auto* line = static_cast<DrDbLine*>(model->AddEntity(new DrDbLine(model, 0)));
             line->SetSegment(CGeLine{0.0, 0.0, 50.0, 20.0});
@@ -95,7 +95,7 @@ protected:
         Messages().clear();
     }
     void TearDown() override {
-        drawing.tables.clear();
+        drawing.ClearAll(true);
         DrXrefDrw::ClearAll();
         SetXrefLoader(previousLoader);
         SetXrefMessageHook(previousHook);
@@ -202,7 +202,7 @@ TEST_F(XrefTest, CrossingsHitTheReferencedEntitiesThroughTheLevels) {
     EXPECT_FALSE(x->HitRect({59.0, 19.0, 61.0, 21.0}, false, false));
 
     // Inside a block definition the reference is hit through both levels.
-    DrDbBlock* b = drawing.AddBlock(u"WithXref");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"WithXref");
     DrDbXref::AddToBlock(b, x->GetFileName(), 0.0, 0.0, 1.0, 1.0, 0.0);
     DrDbBlockRef* ref = AddRef(model, b, {0.0, 100.0});
     Settle({b, model});
@@ -285,7 +285,7 @@ TEST_F(XrefTest, WalksEndAtCyclesOfReferencedDrawings) {
 }
 
 TEST_F(XrefTest, BlockWalkDrawsInstancesValuesAndStopsAtSelfReference) {
-    DrDbBlock* blk = drawing.AddBlock(u"B");
+    DrDbBlock* blk = AddBlock(kBlockOrdinary, u"B");
     AddLine(blk, 0, 0, 1, 0);
     DrDbLine* hidden = AddLine(blk, 0, 0, 0, 1);
     hidden->SetFlag(kEntFlagHidden, true);

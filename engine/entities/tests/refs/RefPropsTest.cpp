@@ -20,7 +20,7 @@ class RefPropsTest : public RefsFixture {
 protected:
     void TearDown() override {
         LangTable().Clear();
-        drawing.tables.clear();
+        drawing.ClearAll(true);
         DrXrefDrw::ClearAll();
         RefsFixture::TearDown();
     }
@@ -150,7 +150,7 @@ TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
 
 TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
     LangTable().Add(u"IU_MILLI", u"Millimetres");
-    DrDbBlock* b = drawing.AddBlock(u"Column");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"Column");
     b->SetInsUnits(4);
     AddAttdef(b, u"mark", u"C1");
     AddAttdef(b, u"size", u"300");
@@ -176,7 +176,7 @@ TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
     EXPECT_TRUE(PropSlots().boolValue);
     PropSlots().intValue = 0;
     EXPECT_EQ(ref->SetPropValue(5539, kPropInt), 0);
-    DrDbBlock* other = drawing.AddBlock(u"Beam");
+    DrDbBlock* other = AddBlock(kBlockOrdinary, u"Beam");
     PropSlots().SetString(u"BEAM");
     EXPECT_EQ(ref->SetPropValue(5531, kPropString), 1);
     EXPECT_EQ(ref->GetRefBlock(), other);
@@ -186,7 +186,7 @@ TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
 }
 
 TEST_F(RefPropsTest, AttributeValueProperties) {
-    DrDbBlock* b = drawing.AddBlock(u"B");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     DrDbAttdef* def = AddAttdef(b, u"mark", u"C1");
     def->SetHeight(4.0);
     def->SetColor(kColorByLayer);
@@ -210,12 +210,12 @@ TEST_F(RefPropsTest, AttributeValueProperties) {
 }
 
 TEST_F(RefPropsTest, LinkingAfterLoadErasesReferencesWithoutTheirBlock) {
-    DrDbBlock* b = drawing.AddBlock(u"B");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     AddAttdef(b, u"mark", u"C1");
     DrDbBlockRef* good = AddRef(model, b);
     good->AddAttrib(u"MARK", u"kept");
     good->GetAttribs().DeleteHead();
-    DrDbBlockRef* lost = AddRef(model, drawing.AddBlock(u"Empty"));
+    DrDbBlockRef* lost = AddRef(model, AddBlock(kBlockOrdinary, u"Empty"));
     EXPECT_EQ(LinkBlockRefsAfterLoad(&drawing), 1);
     EXPECT_TRUE(lost->IsErased());
     EXPECT_FALSE(good->IsErased());
@@ -225,7 +225,7 @@ TEST_F(RefPropsTest, LinkingAfterLoadErasesReferencesWithoutTheirBlock) {
 }
 
 TEST_F(RefPropsTest, UndoRestoresPlacementAndXrefRows) {
-    DrDbBlockRef* ref = AddRef(model, drawing.AddBlock(u"B"));
+    DrDbBlockRef* ref = AddRef(model, AddBlock(kBlockOrdinary, u"B"));
     EXPECT_TRUE(ref->RestoreUndoProp(5532, DrUndoValue::Double(7.0), 0));
     EXPECT_EQ(ref->GetInsPoint().x, 7.0);
     EXPECT_FALSE(ref->RestoreUndoProp(5535, DrUndoValue::Double(0.0), 0));

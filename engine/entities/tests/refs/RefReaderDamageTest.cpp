@@ -16,7 +16,7 @@ namespace {
 class RefReaderDamageTest : public RefsFixture {
 protected:
     void TearDown() override {
-        drawing.tables.clear();
+        drawing.ClearAll(true);
         DrXrefDrw::ClearAll();
         RefsFixture::TearDown();
     }
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(RefReaderDamageTest, DamagedRecordsReadToAnAnswer) {
-    DrDbBlock* b = drawing.AddBlock(u"B");
+    DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     DrDbAttdef* def = AddAttdef(b, u"tag", u"value");
     def->SetAlign(kAttAlignFit);
     DrDbBlockRef* ref = AddRef(model, b, {1.0, 2.0});

@@ -1,22 +1,18 @@
-// A drawing with tables, blocks kept in its block table, a stroke-font text
-// style, and helpers that build lines and references for the reference
-// entity tests.
+// The entities fixture with model space, a stroke-font text style "Standard"
+// and helpers that build lines and references for the reference entity
+// tests.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "../../../database/tests/DatabaseTestSupport.h"
 #include "../basic/BasicTestSupport.h"
+#include "entities/tests/EntitiesFixture.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/styles/DrDbTextStyle.h"
-#include "database/styles/DrDbTextStyleTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/fonts/CWvStyleFont.h"
@@ -26,62 +22,29 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/refs/RefKit.h"
 
-class RefsDrawing : public DrDrawing {
-public:
-    RefsDrawing() {
-        tables[kTableTextStyle] = std::make_unique<DrDbTextStyleTable>(this);
-    }
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    DrDbSymbolTable* GetTable(int32_t type) override {
-        auto& t = tables[type];
-        if (!t) t = std::make_unique<DrDbSymbolTable>(this, type);
-        return t.get();
-    }
-
-    DrDbBlock* AddBlock(const char16_t* name, uint8_t kind = kBlockOrdinary) {
-        auto* b = new DrDbBlock(this, kind);
-        b->SetId(NewId());
-        b->SetName(name);
-        GetTable(kTableBlock)->Add(b);
-        return b;
-    }
-    DrDbTextStyle* AddStyle(const char16_t* name) {
-        auto* s = new DrDbTextStyle(this);
-        s->SetId(NewId());
-        s->SetName(name);
-        s->UpdateFont();
-        GetTable(kTableTextStyle)->Add(s);
-        return s;
-    }
-
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-    std::map<int32_t, std::unique_ptr<DrDbSymbolTable>> tables;
-};
-
 // Intersections of line pairs for the snap tests.
 class LinePairIntersector : public DrEntityIntersector {
 public:
     int Intersect(const DrDbEntity& a, const DrDbEntity& b, int) override;
 };
 
-class RefsFixture : public ::testing::Test {
+class RefsFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
         DrFontCatalogue::Get().Init();
         ASSERT_TRUE(LoadBuiltInFonts());
         BuildFontCatalogue();
         RegisterStyleFontLink();
-        model = drawing.AddBlock(u"*Model_Space", kBlockModel);
-        style = drawing.AddStyle(u"Standard");
+        model = AddBlock(kBlockModel, u"*Model_Space");
+        style = new DrDbTextStyle(&drawing);
+        style->SetName(u"Standard");
+        style->UpdateFont();
+        JoinTable(drawing, kTableTextStyle, style, nullptr);
         SetEntityIntersector(&intersector);
     }
     void TearDown() override {
         SetEntityIntersector(nullptr);
-        drawing.tables.clear();
+        drawing.ClearAll(true);
         SetFontServices(DrFontServices());
         DrFontCatalogue::Get().Init();
     }
@@ -114,7 +77,6 @@ protected:
         }
     }
 
-    RefsDrawing drawing;
     DrDbBlock* model = nullptr;
     DrDbTextStyle* style = nullptr;
     LinePairIntersector intersector;

@@ -1,4 +1,4 @@
-// Fixture of the text entity tests: a drawing with tables, a text style on a
+// Fixture of the text entity tests: the entities fixture with a layer, a text style on a
 // small stroke font of known measures, recorders of change reports.
 #pragma once
 
@@ -80,11 +80,11 @@ protected:
     }
 };
 
-class TextFixture : public ::testing::Test {
+class TextFixture : public EntitiesFixture {
 protected:
     void SetUp() override {
         RegisterStyleFontLink();
-        drawing.AddRecord(kTableLayer, u"0");
+        AddLayer(u"0", 7);
         style = AddStyle(u"Squares", SquareFontImage());
     }
     void TearDown() override {
@@ -119,7 +119,6 @@ protected:
     void BeginPreview() { block.SetEventsSuppressed(true); }
     void EndPreview() { block.SetEventsSuppressed(false); }
 
-    TablesDrawing drawing;
     DrDbBlock block{&drawing, kBlockModel};
     DrDbTextStyle* style = nullptr;
     Recorder recorder;

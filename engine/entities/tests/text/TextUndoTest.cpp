@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/tests/UndoTestSupport.h"
 #include "entities/text/DrDbArcText.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
@@ -11,7 +10,7 @@ using namespace texttest;
 
 namespace {
 
-class TextUndoTest : public ::testing::Test {
+class TextUndoTest : public EntitiesFixture {
 protected:
     void SetUp() override {
         RegisterStyleFontLink();
@@ -36,7 +35,6 @@ protected:
         e->SetTextStyle(style);
         return e;
     }
-    UndoDrawing drawing;
     std::unique_ptr<DrDbBlock> block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
     DrDbTextStyle* style = nullptr;
     DrDbTextStyle* other = nullptr;
@@ -45,13 +43,13 @@ protected:
 TEST_F(TextUndoTest, TextChangesUndoAndRedo) {
     DrDbText* t = Add<DrDbText>();
     t->SetText(u"old");
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     t->SetText(u"new");
     t->SetHeight(5);
     t->SetTextStyle(other);
     t->Mirror(CGeLine{0, 0, 0, 1});
-    drawing.undo.EndGroup();
-    ASSERT_TRUE(drawing.undo.Undo(block.get()));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(block.get()));
     EXPECT_EQ(t->GetText(), u"old");
     EXPECT_DOUBLE_EQ(t->GetHeight(true), 1.0);
     EXPECT_EQ(t->GetTextStyle(), style);
@@ -62,14 +60,14 @@ TEST_F(TextUndoTest, TextChangesUndoAndRedo) {
 TEST_F(TextUndoTest, ArcAndMultilineChangesUndo) {
     DrDbArcText* a = Add<DrDbArcText>();
     DrDbMText* m = Add<DrDbMText>();
-    drawing.undo.BeginGroup();
+    Undo().BeginGroup();
     a->SetRadius(7);
     a->SetClockwise(false);
     m->SetText(u"a\\Pb");
     m->SetWrapWidth(3);
     m->Mirror(CGeLine{0, 0, 1, 1});
-    drawing.undo.EndGroup();
-    ASSERT_TRUE(drawing.undo.Undo(block.get()));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(block.get()));
     EXPECT_DOUBLE_EQ(a->GetRadius(), 1.0);
     EXPECT_TRUE(a->IsClockwise());
     EXPECT_EQ(m->GetContents(), u"");
