@@ -5,26 +5,12 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "entities/basic/DrDbLine.h"
 
 namespace {
-
-class BenchDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++m_nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return m_settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-    DrUndoList* GetUndoList() override { return &undo; }
-
-    uint64_t m_nextId = 0;
-    DrDrawingSettings m_settings;
-    DrUndoList undo;  // destroyed after the block of the benchmark
-};
 
 // A block of n short lines, all selected.
 void Fill(DrDbBlock& block, int64_t n) {
@@ -40,27 +26,27 @@ void Fill(DrDbBlock& block, int64_t n) {
 }
 
 void BM_SelMove(benchmark::State& state) {
-    BenchDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
     Fill(block, state.range(0));
     for (auto _ : state) {
-        drawing.undo.BeginGroup();
+        drawing.GetUndoList()->BeginGroup();
         benchmark::DoNotOptimize(SelMove(block, 1.0, 2.0, false, false));
-        drawing.undo.EndGroup();
+        drawing.GetUndoList()->EndGroup();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SelMove)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SelMoveAndUndo(benchmark::State& state) {
-    BenchDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
     Fill(block, state.range(0));
     for (auto _ : state) {
-        drawing.undo.BeginGroup();
+        drawing.GetUndoList()->BeginGroup();
         SelMove(block, 1.0, 2.0, false, false);
-        drawing.undo.EndGroup();
-        benchmark::DoNotOptimize(drawing.undo.Undo(&block));
+        drawing.GetUndoList()->EndGroup();
+        benchmark::DoNotOptimize(drawing.GetUndoList()->Undo(&block));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

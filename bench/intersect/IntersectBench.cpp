@@ -4,22 +4,10 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "entities/basic/DrDbPolyline.h"
 
 namespace {
-
-class BenchDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-};
 
 constexpr int kVertices = 10000;
 
@@ -35,7 +23,7 @@ DrDbPolyline* Zigzag(DrDbBlock& block, bool across) {
 }
 
 void BM_IntersectPolylines10k(benchmark::State& state) {
-    BenchDrawing drawing;
+    DrDrawing drawing;
     DrDbBlock block(&drawing, kBlockModel);
     const DrDbPolyline* a = Zigzag(block, false);
     const DrDbPolyline* b = Zigzag(block, true);

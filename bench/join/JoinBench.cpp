@@ -9,22 +9,10 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
 #include "edit/join/DrJoin.h"
 #include "entities/basic/DrDbLine.h"
 
 namespace {
-
-class BenchDrawing : public DrDrawing {
-public:
-    uint64_t NewId() override { return ++nextId; }
-    void CountRecordUses() override {}
-    const DrDrawingSettings& GetSettings() const override { return settings; }
-    bool GetCurrentLayerColor(int32_t&) const override { return false; }
-
-    uint64_t nextId = 0;
-    DrDrawingSettings settings;
-};
 
 constexpr int kChains = 1000;
 constexpr int kSegmentsPerChain = 100;
@@ -62,7 +50,7 @@ void BM_JoinAll100kSegments(benchmark::State& state) {
     int64_t made = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BenchDrawing drawing;
+        DrDrawing drawing;
         auto* block = new DrDbBlock(&drawing, kBlockModel);
         for (const Segment& s : segments) {
             auto* line = static_cast<DrDbLine*>(block->AddEntity(new DrDbLine(block, 0)));
