@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 // The low `bytes` bytes of v at p, least significant first.
 inline void PutLeBytes(uint8_t* p, uint64_t v, int bytes) {
@@ -44,6 +45,15 @@ inline double SnapGetDouble(const uint8_t*& p) {
     const double v = SnapDoubleAt(p);
     p += 8;
     return v;
+}
+
+// Several doubles in order, as many SnapPutDouble / SnapGetDouble calls.
+inline void SnapPutDoubles(uint8_t*& p, std::initializer_list<double> values) {
+    for (double v : values) SnapPutDouble(p, v);
+}
+
+inline void SnapGetDoubles(const uint8_t*& p, std::initializer_list<double*> fields) {
+    for (double* f : fields) *f = SnapGetDouble(p);
 }
 
 inline void SnapPutInt32(uint8_t*& p, int32_t v) {

@@ -494,11 +494,7 @@ bool DrDbBarcode::HitRect(const CGeRect& rect, bool crossing, bool) {
 
 void DrDbBarcode::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_centre.x);
-    SnapPutDouble(p, m_centre.y);
-    SnapPutDouble(p, m_width);
-    SnapPutDouble(p, m_height);
-    SnapPutDouble(p, rotation);
+    SnapPutDoubles(p, {m_centre.x, m_centre.y, m_width, m_height, rotation});
 }
 
 void DrDbBarcode::SetGeometry(const uint8_t* buffer) {

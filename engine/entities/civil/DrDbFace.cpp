@@ -211,18 +211,14 @@ bool DrDbFace::GetSnap(DrSnapRequest& q) {
 void DrDbFace::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
     for (const DrFaceCorner& c : m_corners) {
-        SnapPutDouble(p, c.x);
-        SnapPutDouble(p, c.y);
-        SnapPutDouble(p, c.z);
+        SnapPutDoubles(p, {c.x, c.y, c.z});
     }
 }
 
 void DrDbFace::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
     for (DrFaceCorner& c : m_corners) {
-        c.x = SnapGetDouble(p);
-        c.y = SnapGetDouble(p);
-        c.z = SnapGetDouble(p);
+        SnapGetDoubles(p, {&c.x, &c.y, &c.z});
     }
     MarkRegen();
 }

@@ -512,13 +512,8 @@ void DrDbRPlan::SetGeometry(const uint8_t* buffer) {
     // not applied.
     if (n != uint64_t(m_count)) return;
     for (DrRPlanRec* v = GetFirstVertex(); v; v = v->Next()) {
-        v->point.x = SnapGetDouble(p);
-        v->point.y = SnapGetDouble(p);
-        v->radius = SnapGetDouble(p);
-        v->entryLength = SnapGetDouble(p);
-        v->exitLength = SnapGetDouble(p);
-        v->startStation = SnapGetDouble(p);
-        v->endStation = SnapGetDouble(p);
+        SnapGetDoubles(p, {&v->point.x, &v->point.y, &v->radius, &v->entryLength, &v->exitLength, &v->startStation,
+                           &v->endStation});
         v->curve.leftTurn = SnapGetByte(p);
         ForCurveDoubles(v->curve, [&](double& d) { d = SnapGetDouble(p); });
     }

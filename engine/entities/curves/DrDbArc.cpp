@@ -129,32 +129,20 @@ bool DrDbArc::SetSector(bool on) {
 
 void DrDbArc::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, cx);
-    SnapPutDouble(p, cy);
-    SnapPutDouble(p, radius);
-    SnapPutDouble(p, start);
-    SnapPutDouble(p, included);
+    SnapPutDoubles(p, {cx, cy, radius, start, included});
     *p = sector ? 1 : 0;
 }
 
 void DrDbArc::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    cx = SnapGetDouble(p);
-    cy = SnapGetDouble(p);
-    radius = SnapGetDouble(p);
-    start = SnapGetDouble(p);
-    included = SnapGetDouble(p);
+    SnapGetDoubles(p, {&cx, &cy, &radius, &start, &included});
     sector = *p != 0;
 }
 
 void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     CGeArc old;
-    old.cx = SnapGetDouble(p);
-    old.cy = SnapGetDouble(p);
-    old.radius = SnapGetDouble(p);
-    old.start = SnapGetDouble(p);
-    old.included = SnapGetDouble(p);
+    SnapGetDoubles(p, {&old.cx, &old.cy, &old.radius, &old.start, &old.included});
     old.sector = *p != 0;
     if (!SameDouble(old.cx, cx)) ReportPropDouble(*this, kIdCx, old.cx, cx);
     if (!SameDouble(old.cy, cy)) ReportPropDouble(*this, kIdCy, old.cy, cy);

@@ -87,26 +87,20 @@ void DrDbXline::SetBasePoint(const CGePoint& p) {
 
 void DrDbXline::GetGeometry(uint8_t* b) const {
     uint8_t* p = b;
-    SnapPutDouble(p, x);
-    SnapPutDouble(p, y);
-    SnapPutDouble(p, angle);
+    SnapPutDoubles(p, {x, y, angle});
     *p = ray ? 1 : 0;
 }
 
 void DrDbXline::SetGeometry(const uint8_t* b) {
     const uint8_t* p = b;
-    x = SnapGetDouble(p);
-    y = SnapGetDouble(p);
-    angle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&x, &y, &angle});
     ray = *p != 0;
 }
 
 void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
     CGeXline old;
     const uint8_t* p = snapshot;
-    old.x = SnapGetDouble(p);
-    old.y = SnapGetDouble(p);
-    old.angle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&old.x, &old.y, &old.angle});
     old.ray = *p != 0;
     if (!SameDouble(old.x, x)) ReportPropDouble(*this, kIdBx, old.x, x);
     if (!SameDouble(old.y, y)) ReportPropDouble(*this, kIdBy, old.y, y);

@@ -230,20 +230,12 @@ bool DrDbClipRect::GetSnap(DrSnapRequest& q) {
 
 void DrDbClipRect::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_centre.x);
-    SnapPutDouble(p, m_centre.y);
-    SnapPutDouble(p, m_width);
-    SnapPutDouble(p, m_height);
-    SnapPutDouble(p, m_angle);
+    SnapPutDoubles(p, {m_centre.x, m_centre.y, m_width, m_height, m_angle});
 }
 
 void DrDbClipRect::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_centre.x = SnapGetDouble(p);
-    m_centre.y = SnapGetDouble(p);
-    m_width = SnapGetDouble(p);
-    m_height = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_centre.x, &m_centre.y, &m_width, &m_height, &m_angle});
 }
 
 void DrDbClipRect::RecordGeometryChange(const uint8_t* snapshot) {

@@ -190,17 +190,9 @@ namespace {
 
 // Property ids of an image record.
 enum : int {
-    kIdPath = 4401,
-    kIdImageSize = 4402,
-    kIdWidth = 4403,
+    kIdPath = 4401, kIdImageSize, kIdWidth,
     kIdRows = 4405,
-    kIdBitCount = 4407,
-    kIdNoPalette = 4408,
-    kIdEmbedded = 4409,
-    kIdCreated = 4410,
-    kIdPalette = 4411,
-    kIdPixels = 4412,
-    kIdDib = 4413,
+    kIdBitCount = 4407, kIdNoPalette, kIdEmbedded, kIdCreated, kIdPalette, kIdPixels, kIdDib,
 };
 
 // The picture's sizes and the record's flags; the path and the picture's

@@ -546,28 +546,14 @@ void DrDbAttdef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 void DrDbAttdef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_position.x);
-    SnapPutDouble(p, m_position.y);
-    SnapPutDouble(p, m_angle);
-    SnapPutDouble(p, m_height);
-    SnapPutDouble(p, m_widthFactor);
-    SnapPutDouble(p, m_layoutStart.x);
-    SnapPutDouble(p, m_layoutStart.y);
-    SnapPutDouble(p, m_alignPoint.x);
-    SnapPutDouble(p, m_alignPoint.y);
+    SnapPutDoubles(p, {m_position.x, m_position.y, m_angle, m_height, m_widthFactor, m_layoutStart.x, m_layoutStart.y,
+                       m_alignPoint.x, m_alignPoint.y});
 }
 
 void DrDbAttdef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_position.x = SnapGetDouble(p);
-    m_position.y = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
-    m_height = SnapGetDouble(p);
-    m_widthFactor = SnapGetDouble(p);
-    m_layoutStart.x = SnapGetDouble(p);
-    m_layoutStart.y = SnapGetDouble(p);
-    m_alignPoint.x = SnapGetDouble(p);
-    m_alignPoint.y = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_position.x, &m_position.y, &m_angle, &m_height, &m_widthFactor, &m_layoutStart.x,
+                       &m_layoutStart.y, &m_alignPoint.x, &m_alignPoint.y});
     MarkRegen();
 }
 
@@ -650,46 +636,13 @@ namespace {
 
 // Property ids: the rows' texts and the values.
 enum : int {
-    kTextTag = 3731,
-    kTextPrompt = 3732,
-    kTextValue = 3733,
-    kTextStyle = 3734,
-    kTextAlign = 3735,
-    kTextHeight = 3736,
-    kTextRotation = 3737,
-    kTextWidth = 3738,
-    kTextOblique = 3739,
-    kTextX = 3740,
-    kTextY = 3741,
-    kTextAlignX = 3743,
-    kTextAlignY = 3744,
-    kTextUpsideDown = 3745,
-    kTextBackward = 3746,
-    kTextInvisible = 3747,
-    kTextConstant = 3748,
-    kTextVerify = 3749,
-    kTextPreset = 3750,
-    kTextLock = 3751,
-    kTextMultiline = 3752,
-
-    kValueMode = 5501,
-    kValueStyle = 5502,
-    kValueTag = 5503,
-    kValuePrompt = 5504,
-    kValueDefault = 5505,
-    kValueAlign = 5506,
-    kValueX = 5507,
-    kValueY = 5508,
-    kValueHeight = 5510,
-    kValueWidth = 5511,
-    kValueAngle = 5512,
-    kValueOblique = 5513,
-    kValueStartX = 5514,
-    kValueStartY = 5515,
-    kValueAlignX = 5516,
-    kValueAlignY = 5517,
-    kValueUpsideDown = 5518,
-    kValueBackward = 5519,
+    kTextTag = 3731, kTextPrompt, kTextValue, kTextStyle, kTextAlign, kTextHeight, kTextRotation, kTextWidth,
+    kTextOblique, kTextX, kTextY,
+    kTextAlignX = 3743, kTextAlignY, kTextUpsideDown, kTextBackward, kTextInvisible, kTextConstant, kTextVerify,
+    kTextPreset, kTextLock, kTextMultiline,
+    kValueMode = 5501, kValueStyle, kValueTag, kValuePrompt, kValueDefault, kValueAlign, kValueX, kValueY,
+    kValueHeight = 5510, kValueWidth, kValueAngle, kValueOblique, kValueStartX, kValueStartY, kValueAlignX,
+    kValueAlignY, kValueUpsideDown, kValueBackward,
 };
 
 using Row = DrPropEntry<DrDbAttdef>;
@@ -704,41 +657,34 @@ constexpr Row ModeRow(int id) {
             }};
 }
 
-double PosX(DrDbAttdef& d) { return d.GetPosition().x; }
-double PosY(DrDbAttdef& d) { return d.GetPosition().y; }
-int PutPosX(DrDbAttdef& d, double v) { return d.SetPosition({v, d.GetPosition().y}), 1; }
-int PutPosY(DrDbAttdef& d, double v) { return d.SetPosition({d.GetPosition().x, v}), 1; }
-double AlignX(DrDbAttdef& d) { return d.GetAlignPoint().x; }
-double AlignY(DrDbAttdef& d) { return d.GetAlignPoint().y; }
-int PutAlignX(DrDbAttdef& d, double v) { return d.SetAlignPoint({v, d.GetAlignPoint().y}), 1; }
-int PutAlignY(DrDbAttdef& d, double v) { return d.SetAlignPoint({d.GetAlignPoint().x, v}), 1; }
-double Align(DrDbAttdef& d) { return d.GetAlign(); }
-int PutAlign(DrDbAttdef& d, double v) { return int(d.SetAlign(int(v))); }
-double Height(DrDbAttdef& d) { return d.GetHeight(); }
-int PutHeight(DrDbAttdef& d, double v) { return int(d.SetHeight(v)); }
-double Width(DrDbAttdef& d) { return d.GetWidthFactor(); }
-int PutWidth(DrDbAttdef& d, double v) { return int(d.SetWidthFactor(v)); }
-double Angle(DrDbAttdef& d) { return d.GetAngle(); }
-int PutAngle(DrDbAttdef& d, double v) { return d.SetAngle(v), 1; }
-double UpsideDown(DrDbAttdef& d) { return d.IsUpsideDown() ? 1.0 : 0.0; }
-int PutUpsideDown(DrDbAttdef& d, double v) { return d.SetUpsideDown(v != 0.0), 1; }
-double Backward(DrDbAttdef& d) { return d.IsBackward() ? 1.0 : 0.0; }
-int PutBackward(DrDbAttdef& d, double v) { return d.SetBackward(v != 0.0), 1; }
-
-// The rows' texts. Tag, prompt, value, style and obliquing are the class's
-// own; height and width show "by style" at 0 and the alignment point shows
-// empty unless aligned or fit (GetPropText).
-const Row kTextRows[] = {
-    {kTextAlign, DrPropForm::kInt, Align, PutAlign},
-    {kTextHeight, DrPropForm::kLength, Height, PutHeight},
-    {kTextRotation, DrPropForm::kAngle, Angle, PutAngle},
-    {kTextWidth, DrPropForm::kLength, Width, PutWidth},
-    {kTextX, DrPropForm::kLength, PosX, PutPosX},
-    {kTextY, DrPropForm::kLength, PosY, PutPosY},
-    {kTextAlignX, DrPropForm::kLength, AlignX, PutAlignX},
-    {kTextAlignY, DrPropForm::kLength, AlignY, PutAlignY},
-    {kTextUpsideDown, DrPropForm::kFlag, UpsideDown, PutUpsideDown},
-    {kTextBackward, DrPropForm::kFlag, Backward, PutBackward},
+// The numeric properties by their rows' ids, and the values no row shows.
+// Tag, prompt, value and style are the class's own; height and width show
+// "by style" at 0, the alignment point shows empty unless aligned or fit,
+// and the obliquing is shown and typed as an angle (GetPropText,
+// SetPropText).
+const Row kProps[] = {
+    {kTextAlign, DrPropForm::kInt, [](DrDbAttdef& d) { return double(d.GetAlign()); },
+     [](DrDbAttdef& d, double v) { return int(d.SetAlign(int(v))); }},
+    {kTextHeight, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetHeight(); },
+     [](DrDbAttdef& d, double v) { return int(d.SetHeight(v)); }},
+    {kTextRotation, DrPropForm::kAngle, [](DrDbAttdef& d) { return d.GetAngle(); },
+     [](DrDbAttdef& d, double v) { return d.SetAngle(v), 1; }},
+    {kTextWidth, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetWidthFactor(); },
+     [](DrDbAttdef& d, double v) { return int(d.SetWidthFactor(v)); }},
+    {kTextOblique, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetOblique(); },
+     [](DrDbAttdef& d, double v) { return int(d.SetOblique(v)); }},
+    {kTextX, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetPosition().x; },
+     [](DrDbAttdef& d, double v) { return d.SetPosition({v, d.GetPosition().y}), 1; }},
+    {kTextY, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetPosition().y; },
+     [](DrDbAttdef& d, double v) { return d.SetPosition({d.GetPosition().x, v}), 1; }},
+    {kTextAlignX, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetAlignPoint().x; },
+     [](DrDbAttdef& d, double v) { return d.SetAlignPoint({v, d.GetAlignPoint().y}), 1; }},
+    {kTextAlignY, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetAlignPoint().y; },
+     [](DrDbAttdef& d, double v) { return d.SetAlignPoint({d.GetAlignPoint().x, v}), 1; }},
+    {kTextUpsideDown, DrPropForm::kFlag, [](DrDbAttdef& d) { return d.IsUpsideDown() ? 1.0 : 0.0; },
+     [](DrDbAttdef& d, double v) { return d.SetUpsideDown(v != 0.0), 1; }},
+    {kTextBackward, DrPropForm::kFlag, [](DrDbAttdef& d) { return d.IsBackward() ? 1.0 : 0.0; },
+     [](DrDbAttdef& d, double v) { return d.SetBackward(v != 0.0), 1; }},
     ModeRow<kAttModeInvisible>(kTextInvisible),
     ModeRow<kAttModeConstant>(kTextConstant),
     ModeRow<kAttModeVerify>(kTextVerify),
@@ -747,27 +693,24 @@ const Row kTextRows[] = {
     ModeRow<kAttModeMultiline>(kTextMultiline),
     {kEntPropElevation, DrPropForm::kLength, [](DrDbAttdef& d) { return d.GetElevation(); },
      [](DrDbAttdef& d, double v) { return d.SetElevation(v), 1; }},
+    {kValueMode, DrPropForm::kInt, [](DrDbAttdef& d) { return double(d.GetModeFlags()); },
+     [](DrDbAttdef& d, double v) { return d.SetModeFlags(int32_t(v)), 1; }, kPropRowNoText},
+    {kValueStartX, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().x; }, nullptr, kPropRowNoText},
+    {kValueStartY, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().y; }, nullptr, kPropRowNoText},
 };
 
-// The numeric values; style, tag, prompt and default value are the class's own.
-const Row kValueRows[] = {
-    {kValueMode, DrPropForm::kInt, [](DrDbAttdef& d) { return double(d.GetModeFlags()); },
-     [](DrDbAttdef& d, double v) { return d.SetModeFlags(int32_t(v)), 1; }},
-    {kValueAlign, DrPropForm::kInt, Align, PutAlign},
-    {kValueX, DrPropForm::kNumber, PosX, PutPosX},
-    {kValueY, DrPropForm::kNumber, PosY, PutPosY},
-    {kValueHeight, DrPropForm::kNumber, Height, PutHeight},
-    {kValueWidth, DrPropForm::kNumber, Width, PutWidth},
-    {kValueAngle, DrPropForm::kNumber, Angle, PutAngle},
-    {kValueOblique, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetOblique(); },
-     [](DrDbAttdef& d, double v) { return int(d.SetOblique(v)); }},
-    {kValueStartX, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().x; }, nullptr},
-    {kValueStartY, DrPropForm::kNumber, [](DrDbAttdef& d) { return d.GetLayoutStart().y; }, nullptr},
-    {kValueAlignX, DrPropForm::kNumber, AlignX, PutAlignX},
-    {kValueAlignY, DrPropForm::kNumber, AlignY, PutAlignY},
-    {kValueUpsideDown, DrPropForm::kFlag, UpsideDown, PutUpsideDown},
-    {kValueBackward, DrPropForm::kFlag, Backward, PutBackward},
-};
+// The value ids of the properties a row shows: the row's id in the table.
+int RowOfValue(int id) {
+    static constexpr int kPairs[][2] = {
+        {kValueAlign, kTextAlign}, {kValueX, kTextX}, {kValueY, kTextY}, {kValueHeight, kTextHeight},
+        {kValueWidth, kTextWidth}, {kValueAngle, kTextRotation}, {kValueOblique, kTextOblique},
+        {kValueAlignX, kTextAlignX}, {kValueAlignY, kTextAlignY}, {kValueUpsideDown, kTextUpsideDown},
+        {kValueBackward, kTextBackward},
+    };
+    for (const auto& p : kPairs)
+        if (p[0] == id) return p[1];
+    return id;
+}
 
 }  // namespace
 
@@ -845,7 +788,7 @@ bool DrDbAttdef::GetPropText(int id, char16_t* out, size_t capacity) {
         return true;
     default: break;
     }
-    return PropTableText(*this, kTextRows, id, s, out, capacity);
+    return PropTableText(*this, kProps, id, s, out, capacity);
 }
 
 bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
@@ -859,7 +802,7 @@ bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
         break;
     case kTextOblique: SetOblique(PropParseAngle(SettingsOf(*this), text)); break;
     default:
-        if (PropTableParse(*this, kTextRows, id, SettingsOf(*this), text) < 0) return false;
+        if (PropTableParse(*this, kProps, id, SettingsOf(*this), text) < 0) return false;
         break;
     }
     MarkRegen();
@@ -877,7 +820,7 @@ bool DrDbAttdef::GetPropValue(int id) {
     case kValueTag: s.SetString(m_tag); return true;
     case kValuePrompt: s.SetString(m_prompt); return true;
     case kValueDefault: s.SetString(m_value); return true;
-    default: return PropTableGet(*this, kValueRows, id, s);
+    default: return PropTableGet(*this, kProps, RowOfValue(id), s);
     }
 }
 
@@ -902,6 +845,6 @@ int DrDbAttdef::SetPropValue(int id, int kind) {
         return 1;
     }
     case kValueDefault: return SetValue(s.stringValue) ? 1 : 0;
-    default: return std::max(PropTableSet(*this, kValueRows, id, s), 0);
+    default: return std::max(PropTableSet(*this, kProps, RowOfValue(id), s), 0);
     }
 }

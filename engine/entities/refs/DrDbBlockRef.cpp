@@ -603,30 +603,14 @@ void DrDbBlockRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 void DrDbBlockRef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_ins.x);
-    SnapPutDouble(p, m_ins.y);
-    SnapPutDouble(p, m_sx);
-    SnapPutDouble(p, m_sy);
-    SnapPutDouble(p, m_angle);
-    SnapPutDouble(p, m_arrayAngle);
-    SnapPutDouble(p, m_singleBox.xmin);
-    SnapPutDouble(p, m_singleBox.ymin);
-    SnapPutDouble(p, m_singleBox.xmax);
-    SnapPutDouble(p, m_singleBox.ymax);
+    SnapPutDoubles(p, {m_ins.x, m_ins.y, m_sx, m_sy, m_angle, m_arrayAngle, m_singleBox.xmin, m_singleBox.ymin,
+                       m_singleBox.xmax, m_singleBox.ymax});
 }
 
 void DrDbBlockRef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = SnapGetDouble(p);
-    m_ins.y = SnapGetDouble(p);
-    m_sx = SnapGetDouble(p);
-    m_sy = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
-    m_arrayAngle = SnapGetDouble(p);
-    m_singleBox.xmin = SnapGetDouble(p);
-    m_singleBox.ymin = SnapGetDouble(p);
-    m_singleBox.xmax = SnapGetDouble(p);
-    m_singleBox.ymax = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_ins.x, &m_ins.y, &m_sx, &m_sy, &m_angle, &m_arrayAngle, &m_singleBox.xmin, &m_singleBox.ymin,
+                       &m_singleBox.xmax, &m_singleBox.ymax});
     MarkRegen();
 }
 

@@ -233,20 +233,12 @@ DrDbEntity* DrDbXref::CloneInto(DrDbBlock* target) {
 
 void DrDbXref::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_ins.x);
-    SnapPutDouble(p, m_ins.y);
-    SnapPutDouble(p, m_sx);
-    SnapPutDouble(p, m_sy);
-    SnapPutDouble(p, m_angle);
+    SnapPutDoubles(p, {m_ins.x, m_ins.y, m_sx, m_sy, m_angle});
 }
 
 void DrDbXref::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = SnapGetDouble(p);
-    m_ins.y = SnapGetDouble(p);
-    m_sx = SnapGetDouble(p);
-    m_sy = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_ins.x, &m_ins.y, &m_sx, &m_sy, &m_angle});
     MarkRegen();
 }
 

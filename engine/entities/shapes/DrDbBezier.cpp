@@ -225,12 +225,7 @@ void DrDbBezier::GetGeometry(uint8_t* buffer) const {
     if (!buffer) return;
     uint8_t* p = buffer;
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        SnapPutDouble(p, v->point.x);
-        SnapPutDouble(p, v->point.y);
-        SnapPutDouble(p, v->inLength);
-        SnapPutDouble(p, v->inAngle);
-        SnapPutDouble(p, v->outLength);
-        SnapPutDouble(p, v->outAngle);
+        SnapPutDoubles(p, {v->point.x, v->point.y, v->inLength, v->inAngle, v->outLength, v->outAngle});
     }
 }
 
@@ -238,12 +233,7 @@ void DrDbBezier::SetGeometry(const uint8_t* buffer) {
     if (!buffer) return;
     const uint8_t* p = buffer;
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        v->point.x = SnapGetDouble(p);
-        v->point.y = SnapGetDouble(p);
-        v->inLength = SnapGetDouble(p);
-        v->inAngle = SnapGetDouble(p);
-        v->outLength = SnapGetDouble(p);
-        v->outAngle = SnapGetDouble(p);
+        SnapGetDoubles(p, {&v->point.x, &v->point.y, &v->inLength, &v->inAngle, &v->outLength, &v->outAngle});
     }
 }
 

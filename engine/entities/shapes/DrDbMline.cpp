@@ -348,9 +348,7 @@ void DrDbMline::GetGeometry(uint8_t* buffer) const {
     if (!buffer) return;
     uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        SnapPutDouble(p, v->x);
-        SnapPutDouble(p, v->y);
-        SnapPutDouble(p, v->arc);
+        SnapPutDoubles(p, {v->x, v->y, v->arc});
     }
 }
 
@@ -358,9 +356,7 @@ void DrDbMline::SetGeometry(const uint8_t* buffer) {
     if (!buffer) return;
     const uint8_t* p = buffer;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
-        v->x = SnapGetDouble(p);
-        v->y = SnapGetDouble(p);
-        v->arc = SnapGetDouble(p);
+        SnapGetDoubles(p, {&v->x, &v->y, &v->arc});
     }
 }
 

@@ -208,22 +208,12 @@ bool DrDbPoint::GetSnap(DrSnapRequest& q) {
 
 void DrDbPoint::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_pos.x);
-    SnapPutDouble(p, m_pos.y);
-    SnapPutDouble(p, m_labelOffset.x);
-    SnapPutDouble(p, m_labelOffset.y);
-    SnapPutDouble(p, m_blockAngle);
-    SnapPutDouble(p, m_textAngle);
+    SnapPutDoubles(p, {m_pos.x, m_pos.y, m_labelOffset.x, m_labelOffset.y, m_blockAngle, m_textAngle});
 }
 
 void DrDbPoint::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_pos.x = SnapGetDouble(p);
-    m_pos.y = SnapGetDouble(p);
-    m_labelOffset.x = SnapGetDouble(p);
-    m_labelOffset.y = SnapGetDouble(p);
-    m_blockAngle = SnapGetDouble(p);
-    m_textAngle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_pos.x, &m_pos.y, &m_labelOffset.x, &m_labelOffset.y, &m_blockAngle, &m_textAngle});
 }
 
 bool DrDbPoint::GetGripPoint(int index, DrGrip& grip) {

@@ -535,23 +535,13 @@ bool DrDbRect::GetSnap(DrSnapRequest& q) {
 
 void DrDbRect::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_center.x);
-    SnapPutDouble(p, m_center.y);
-    SnapPutDouble(p, m_width);
-    SnapPutDouble(p, m_height);
-    SnapPutDouble(p, m_angle);
-    SnapPutDouble(p, m_radius);
+    SnapPutDoubles(p, {m_center.x, m_center.y, m_width, m_height, m_angle, m_radius});
     *p = m_chamfer;
 }
 
 void DrDbRect::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_center.x = SnapGetDouble(p);
-    m_center.y = SnapGetDouble(p);
-    m_width = SnapGetDouble(p);
-    m_height = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
-    m_radius = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_center.x, &m_center.y, &m_width, &m_height, &m_angle, &m_radius});
     m_chamfer = *p;
 }
 

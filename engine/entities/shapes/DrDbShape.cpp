@@ -274,15 +274,9 @@ void DrDbShape::GetGeometry(uint8_t* buffer) const {
         e->GetGeometry(p);
         p += e->GetGeometrySize();
         const CGeRect& r = e->GetExtents();
-        SnapPutDouble(p, r.xmin);
-        SnapPutDouble(p, r.ymin);
-        SnapPutDouble(p, r.xmax);
-        SnapPutDouble(p, r.ymax);
+        SnapPutDoubles(p, {r.xmin, r.ymin, r.xmax, r.ymax});
     }
-    SnapPutDouble(p, m_base.x);
-    SnapPutDouble(p, m_base.y);
-    SnapPutDouble(p, m_direction.x);
-    SnapPutDouble(p, m_direction.y);
+    SnapPutDoubles(p, {m_base.x, m_base.y, m_direction.x, m_direction.y});
 }
 
 void DrDbShape::SetGeometry(const uint8_t* buffer) {
@@ -293,16 +287,10 @@ void DrDbShape::SetGeometry(const uint8_t* buffer) {
         e->SetGeometry(p);
         p += e->GetGeometrySize();
         CGeRect r;
-        r.xmin = SnapGetDouble(p);
-        r.ymin = SnapGetDouble(p);
-        r.xmax = SnapGetDouble(p);
-        r.ymax = SnapGetDouble(p);
+        SnapGetDoubles(p, {&r.xmin, &r.ymin, &r.xmax, &r.ymax});
         e->SetExtents(r);
     }
-    m_base.x = SnapGetDouble(p);
-    m_base.y = SnapGetDouble(p);
-    m_direction.x = SnapGetDouble(p);
-    m_direction.y = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_base.x, &m_base.y, &m_direction.x, &m_direction.y});
 }
 
 bool DrDbShape::GetGripPoint(int index, DrGrip& grip) {

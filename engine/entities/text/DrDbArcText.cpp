@@ -366,20 +366,12 @@ bool DrDbArcText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
 
 void DrDbArcText::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_center.x);
-    SnapPutDouble(p, m_center.y);
-    SnapPutDouble(p, m_radius);
-    SnapPutDouble(p, m_angle);
-    SnapPutDouble(p, m_height);
+    SnapPutDoubles(p, {m_center.x, m_center.y, m_radius, m_angle, m_height});
 }
 
 void DrDbArcText::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_center.x = SnapGetDouble(p);
-    m_center.y = SnapGetDouble(p);
-    m_radius = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
-    m_height = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_center.x, &m_center.y, &m_radius, &m_angle, &m_height});
 }
 
 void DrDbArcText::RecordGeometryChange(const uint8_t* snapshot) {

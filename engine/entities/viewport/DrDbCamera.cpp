@@ -176,18 +176,12 @@ bool DrDbCamera::HitRect(const CGeRect& rect, bool crossing, bool pickInside) {
 
 void DrDbCamera::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_frame.xmin);
-    SnapPutDouble(p, m_frame.ymin);
-    SnapPutDouble(p, m_frame.xmax);
-    SnapPutDouble(p, m_frame.ymax);
+    SnapPutDoubles(p, {m_frame.xmin, m_frame.ymin, m_frame.xmax, m_frame.ymax});
 }
 
 void DrDbCamera::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_frame.xmin = SnapGetDouble(p);
-    m_frame.ymin = SnapGetDouble(p);
-    m_frame.xmax = SnapGetDouble(p);
-    m_frame.ymax = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_frame.xmin, &m_frame.ymin, &m_frame.xmax, &m_frame.ymax});
 }
 
 bool DrDbCamera::GetGripPoint(int index, DrGrip& grip) {

@@ -441,18 +441,12 @@ bool DrDbViewport::HitRect(const CGeRect& rect, bool crossing, bool) {
 
 void DrDbViewport::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_left);
-    SnapPutDouble(p, m_bottom);
-    SnapPutDouble(p, m_right);
-    SnapPutDouble(p, m_top);
+    SnapPutDoubles(p, {m_left, m_bottom, m_right, m_top});
 }
 
 void DrDbViewport::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_left = SnapGetDouble(p);
-    m_bottom = SnapGetDouble(p);
-    m_right = SnapGetDouble(p);
-    m_top = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_left, &m_bottom, &m_right, &m_top});
 }
 
 bool DrDbViewport::GetGripPoint(int index, DrGrip& grip) {
