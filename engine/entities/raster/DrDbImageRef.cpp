@@ -185,6 +185,19 @@ void DrDbImageRef::Refit() {
 
 // ---- Setters ----
 
+namespace {
+
+// Reports the sides of r that changed from ow and oh, and marks r for
+// regeneration.
+bool SizeReported(DrDbImageRef& r, double ow, double oh) {
+    if (ow != r.GetWidth()) ReportPropDouble(r, 5554, ow, r.GetWidth());
+    if (oh != r.GetHeight()) ReportPropDouble(r, 5555, oh, r.GetHeight());
+    r.MarkRegen();
+    return true;
+}
+
+}  // namespace
+
 void DrDbImageRef::Changed() { MarkRegen(); }
 
 bool DrDbImageRef::SetImage(DrDbImage* image) {
@@ -211,10 +224,7 @@ bool DrDbImageRef::SetSize(double w, double h) {
     const double ow = m_width, oh = m_height;
     m_width = w;
     m_height = h;
-    if (ow != w) ReportPropDouble(*this, 5554, ow, w);
-    if (oh != h) ReportPropDouble(*this, 5555, oh, h);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetWidth(double w) {
@@ -222,10 +232,7 @@ bool DrDbImageRef::SetWidth(double w) {
     const double ow = m_width, oh = m_height;
     if (m_squarePixel && ow > 0.0) m_height = oh / ow * w;
     m_width = w;
-    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
-    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetHeight(double h) {
@@ -233,10 +240,7 @@ bool DrDbImageRef::SetHeight(double h) {
     const double ow = m_width, oh = m_height;
     if (m_squarePixel && oh > 0.0) m_width = ow / oh * h;
     m_height = h;
-    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
-    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetScale(double s) {
@@ -245,10 +249,7 @@ bool DrDbImageRef::SetScale(double s) {
     m_width = GetUsedPixelWidth() * s;
     m_height = GetUsedPixelHeight() * s;
     m_squarePixel = 1;
-    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
-    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetScaleX(double s) {
@@ -256,10 +257,7 @@ bool DrDbImageRef::SetScaleX(double s) {
     const double ow = m_width, oh = m_height;
     m_width = GetUsedPixelWidth() * s;
     if (m_squarePixel) m_height = GetUsedPixelHeight() * s;
-    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
-    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetScaleY(double s) {
@@ -267,10 +265,7 @@ bool DrDbImageRef::SetScaleY(double s) {
     const double ow = m_width, oh = m_height;
     m_height = GetUsedPixelHeight() * s;
     if (m_squarePixel) m_width = GetUsedPixelWidth() * s;
-    if (ow != m_width) ReportPropDouble(*this, 5554, ow, m_width);
-    if (oh != m_height) ReportPropDouble(*this, 5555, oh, m_height);
-    Changed();
-    return true;
+    return SizeReported(*this, ow, oh);
 }
 
 bool DrDbImageRef::SetKeepAspect(bool on) {
@@ -593,21 +588,13 @@ bool DrDbImageRef::HitRect(const CGeRect& rect, bool crossing, bool insideFill) 
 
 void DrDbImageRef::GetGeometry(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_centre.x);
-    SnapPutDouble(p, m_centre.y);
-    SnapPutDouble(p, m_width);
-    SnapPutDouble(p, m_height);
-    SnapPutDouble(p, m_angle);
+    SnapPutDoubles(p, {m_centre.x, m_centre.y, m_width, m_height, m_angle});
     *p = m_flipVer;
 }
 
 void DrDbImageRef::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_centre.x = SnapGetDouble(p);
-    m_centre.y = SnapGetDouble(p);
-    m_width = SnapGetDouble(p);
-    m_height = SnapGetDouble(p);
-    m_angle = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_centre.x, &m_centre.y, &m_width, &m_height, &m_angle});
     m_flipVer = *p ? 1 : 0;
     MarkRegen();
 }
