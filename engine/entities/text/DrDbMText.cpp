@@ -320,24 +320,20 @@ bool DrDbMText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
 void DrDbMText::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
-    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor); SnapPutDouble(p, m_oblique);
+    SnapPutDoubles(p, {m_ins.x, m_ins.y, m_height, m_rotation, m_widthFactor, m_oblique});
     p[0] = m_align;
     p[1] = m_mirror;
     p += 8;
-    SnapPutDouble(p, m_wrapWidth); SnapPutDouble(p, m_lineSpacing); SnapPutDouble(p, m_charSpacing);
-    SnapPutDouble(p, m_cos); SnapPutDouble(p, m_sin);
+    SnapPutDoubles(p, {m_wrapWidth, m_lineSpacing, m_charSpacing, m_cos, m_sin});
 }
 
 void DrDbMText::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = SnapGetDouble(p); m_ins.y = SnapGetDouble(p);
-    m_height = SnapGetDouble(p); m_rotation = SnapGetDouble(p); m_widthFactor = SnapGetDouble(p); m_oblique = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_ins.x, &m_ins.y, &m_height, &m_rotation, &m_widthFactor, &m_oblique});
     m_align = p[0];
     m_mirror = p[1];
     p += 8;
-    m_wrapWidth = SnapGetDouble(p); m_lineSpacing = SnapGetDouble(p); m_charSpacing = SnapGetDouble(p);
-    m_cos = SnapGetDouble(p); m_sin = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_wrapWidth, &m_lineSpacing, &m_charSpacing, &m_cos, &m_sin});
 }
 
 void DrDbMText::RecordGeometryChanges(const uint8_t* snapshot) {

@@ -55,10 +55,8 @@ struct Snapshot {
 Snapshot ReadSnapshot(const uint8_t* buffer) {
     Snapshot s;
     const uint8_t* p = buffer;
-    s.ins.x = SnapGetDouble(p); s.ins.y = SnapGetDouble(p);
-    s.align.x = SnapGetDouble(p); s.align.y = SnapGetDouble(p);
-    s.second.x = SnapGetDouble(p); s.second.y = SnapGetDouble(p);
-    s.height = SnapGetDouble(p); s.rotation = SnapGetDouble(p); s.width = SnapGetDouble(p); s.oblique = SnapGetDouble(p); s.spacing = SnapGetDouble(p);
+    SnapGetDoubles(p, {&s.ins.x, &s.ins.y, &s.align.x, &s.align.y, &s.second.x, &s.second.y, &s.height, &s.rotation,
+                       &s.width, &s.oblique, &s.spacing});
     s.alignCode = p[0];
     s.flags = p[1];
     p += 8;
@@ -408,10 +406,8 @@ bool DrDbText::GetSnap(DrSnapRequest& q) {
 void DrDbText::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
-    SnapPutDouble(p, m_align.x); SnapPutDouble(p, m_align.y);
-    SnapPutDouble(p, m_second.x); SnapPutDouble(p, m_second.y);
-    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor); SnapPutDouble(p, m_oblique); SnapPutDouble(p, m_spacing);
+    SnapPutDoubles(p, {m_ins.x, m_ins.y, m_align.x, m_align.y, m_second.x, m_second.y, m_height, m_rotation,
+                       m_widthFactor, m_oblique, m_spacing});
     p[0] = m_alignCode;
     p[1] = m_textFlags;
     p += 8;

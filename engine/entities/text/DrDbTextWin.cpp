@@ -294,12 +294,11 @@ bool DrDbTextWin::GetSnap(DrSnapRequest& q) {
 void DrDbTextWin::GetGeometry(uint8_t* buffer) const {
     std::memset(buffer, 0, kGeometrySize);
     uint8_t* p = buffer;
-    SnapPutDouble(p, m_ins.x); SnapPutDouble(p, m_ins.y);
-    SnapPutDouble(p, m_base.x); SnapPutDouble(p, m_base.y);
+    SnapPutDoubles(p, {m_ins.x, m_ins.y, m_base.x, m_base.y});
     for (const CGePoint& c : m_corners) { SnapPutDouble(p, c.x); SnapPutDouble(p, c.y); }
     SnapPutInt32(p, m_pixelX);
     SnapPutInt32(p, m_pixelY);
-    SnapPutDouble(p, m_height); SnapPutDouble(p, m_rotation); SnapPutDouble(p, m_widthFactor);
+    SnapPutDoubles(p, {m_height, m_rotation, m_widthFactor});
     *p = m_alignCode;
     p += 8;
     SnapPutDouble(p, m_length);
@@ -307,12 +306,11 @@ void DrDbTextWin::GetGeometry(uint8_t* buffer) const {
 
 void DrDbTextWin::SetGeometry(const uint8_t* buffer) {
     const uint8_t* p = buffer;
-    m_ins.x = SnapGetDouble(p); m_ins.y = SnapGetDouble(p);
-    m_base.x = SnapGetDouble(p); m_base.y = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_ins.x, &m_ins.y, &m_base.x, &m_base.y});
     for (CGePoint& c : m_corners) { c.x = SnapGetDouble(p); c.y = SnapGetDouble(p); }
     m_pixelX = SnapGetInt32(p);
     m_pixelY = SnapGetInt32(p);
-    m_height = SnapGetDouble(p); m_rotation = SnapGetDouble(p); m_widthFactor = SnapGetDouble(p);
+    SnapGetDoubles(p, {&m_height, &m_rotation, &m_widthFactor});
     m_alignCode = *p;
     p += 8;
     m_length = SnapGetDouble(p);
