@@ -315,18 +315,14 @@ void DrDbXref::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    const CGePoint b = base ? *base : CGePoint{};
-    m_ins = {b.x + (m_ins.x - b.x) * sx, b.y + (m_ins.y - b.y) * sy};
-    m_sx *= sx;
-    m_sy *= sy;
+    RefScalePlacement(m_ins, m_sx, m_sy, base, sx, sy);
     ReportChanges(snapshot);
 }
 
 double DrDbXref::Rotate(const CGePoint* base, double angle) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
-    m_angle = NormalizeAngle(m_angle + angle);
+    RefRotatePlacement(m_ins, m_angle, base, angle);
     ReportChanges(snapshot);
     return m_angle;
 }
@@ -334,12 +330,7 @@ double DrDbXref::Rotate(const CGePoint* base, double angle) {
 void DrDbXref::Mirror(const CGeLine& line) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    CGePoint a = m_ins, b = GetPolarPoint(m_ins, m_angle, 1.0);
-    MirrorPoint(a, line);
-    MirrorPoint(b, line);
-    m_ins = a;
-    m_angle = ::GetAngle(a, b);
-    m_sy = -m_sy;
+    RefMirrorPlacement(m_ins, m_angle, m_sy, line);
     ReportChanges(snapshot);
 }
 

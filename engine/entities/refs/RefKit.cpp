@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "database/entity/CDispBuffer.h"
+#include "geometry/CGeLine.h"
+#include "geometry/CGePoint.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 
@@ -62,3 +65,23 @@ CDispBuffer& RefScratchBuffer() {
     return *buffer;
 }
 
+void RefScalePlacement(CGePoint& ins, double& sx, double& sy, const CGePoint* base, double fx, double fy) {
+    const CGePoint b = base ? *base : CGePoint{};
+    ins = {b.x + (ins.x - b.x) * fx, b.y + (ins.y - b.y) * fy};
+    sx *= fx;
+    sy *= fy;
+}
+
+void RefRotatePlacement(CGePoint& ins, double& rotation, const CGePoint* base, double angle) {
+    RotatePoint(ins, base ? *base : CGePoint{}, angle);
+    rotation = NormalizeAngle(rotation + angle);
+}
+
+void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLine& line) {
+    CGePoint a = ins, b = GetPolarPoint(ins, rotation, 1.0);
+    MirrorPoint(a, line);
+    MirrorPoint(b, line);
+    ins = a;
+    rotation = ::GetAngle(a, b);
+    sy = -sy;
+}

@@ -10,6 +10,8 @@
 #include <string>
 
 class CDispBuffer;
+struct CGeLine;
+struct CGePoint;
 
 // Longest tag, prompt or value text kept: what the file reader takes.
 constexpr size_t kAttribTextMax = 2046;
@@ -48,3 +50,9 @@ int RefNestingDepth();
 // classes (allocated on first use).
 CDispBuffer& RefScratchBuffer();
 
+// A reference's placement (insertion point, scales, rotation) under the
+// whole-entity transforms: scaled by fx, fy about base (the origin when
+// null), rotated by angle about base, mirrored in line.
+void RefScalePlacement(CGePoint& ins, double& sx, double& sy, const CGePoint* base, double fx, double fy);
+void RefRotatePlacement(CGePoint& ins, double& rotation, const CGePoint* base, double angle);
+void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLine& line);
