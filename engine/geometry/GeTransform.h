@@ -7,11 +7,20 @@
 #include "base/CWvList.h"
 #include "geometry/CGePoint.h"
 
+struct CGeLine;
+
 // Turns every point about centre, counter-clockwise for a positive angle
 // (through the shared sine/cosine cache).
 void RotatePoints(CGePoint* points, uint64_t n, const CGePoint& centre, double angle);
 // Adds (dx, dy) to every point.
 void TranslatePoints(CGePoint* points, uint64_t n, double dx, double dy);
+
+// A placed object's point and the direction it faces, turned by angle about
+// base (the origin when null); the direction is normalised.
+void RotatePlacement(CGePoint& at, double& direction, const CGePoint* base, double angle);
+// The same mirrored in line: the direction becomes the one from the image of
+// at to the image of the point reach along it, normalised.
+void MirrorPlacement(CGePoint& at, double& direction, const CGeLine& line, double reach);
 
 // One affine transform of a chain: p' = p.x * (ux, uy) + p.y * (vx, vy) + (tx, ty),
 // where (ux, uy) and (vx, vy) are the images of the unit x and y vectors.

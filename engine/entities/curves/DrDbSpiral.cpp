@@ -333,8 +333,7 @@ void DrDbSpiral::Scale(const CGePoint* base, double sx, double sy) {
 double DrDbSpiral::Rotate(const CGePoint* base, double angle) {
     uint8_t snap[40];
     GetGeometry(snap);
-    RotatePoint(m_center, base ? *base : CGePoint{}, angle);
-    m_rotation = NormalizeAngle(m_rotation + angle);
+    RotatePlacement(m_center, m_rotation, base, angle);
     if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }

@@ -15,6 +15,7 @@
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
@@ -345,8 +346,7 @@ void DrDbClipRect::Scale(const CGePoint* base, double sx, double sy) {
 double DrDbClipRect::Rotate(const CGePoint* base, double angle) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    RotatePoint(m_centre, base ? *base : CGePoint{}, angle);
-    m_angle = NormalizeAngle(m_angle + angle);
+    RotatePlacement(m_centre, m_angle, base, angle);
     RecordGeometryChange(snapshot);
     return m_angle;
 }
@@ -354,11 +354,7 @@ double DrDbClipRect::Rotate(const CGePoint* base, double angle) {
 void DrDbClipRect::Mirror(const CGeLine& line) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    CGePoint c = m_centre, far = GetPolarPoint(m_centre, m_angle, 100.0);
-    MirrorPoint(c, line);
-    MirrorPoint(far, line);
-    m_centre = c;
-    m_angle = NormalizeAngle(::GetAngle(c, far));
+    MirrorPlacement(m_centre, m_angle, line, 100.0);
     RecordGeometryChange(snapshot);
 }
 

@@ -28,6 +28,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 
@@ -724,8 +725,7 @@ void DrDbImageRef::Scale(const CGePoint* base, double sx, double sy) {
 double DrDbImageRef::Rotate(const CGePoint* base, double angle) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    RotatePoint(m_centre, base ? *base : CGePoint{}, angle);
-    m_angle = NormalizeAngle(m_angle + angle);
+    RotatePlacement(m_centre, m_angle, base, angle);
     RecordGeometryChange(snapshot);
     return m_angle;
 }
@@ -733,11 +733,7 @@ double DrDbImageRef::Rotate(const CGePoint* base, double angle) {
 void DrDbImageRef::Mirror(const CGeLine& line) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    CGePoint c = m_centre, far = GetPolarPoint(m_centre, m_angle, 100.0);
-    MirrorPoint(c, line);
-    MirrorPoint(far, line);
-    m_centre = c;
-    m_angle = NormalizeAngle(::GetAngle(c, far));
+    MirrorPlacement(m_centre, m_angle, line, 100.0);
     m_flipVer = m_flipVer ? 0 : 1;
     RecordGeometryChange(snapshot);
 }

@@ -26,6 +26,7 @@
 #include "entities/refs/RefKit.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
@@ -646,7 +647,7 @@ void DrDbBlockRef::Scale(const CGePoint* base, double sx, double sy) {
 double DrDbBlockRef::Rotate(const CGePoint* base, double angle) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    RefRotatePlacement(m_ins, m_angle, base, angle);
+    RotatePlacement(m_ins, m_angle, base, angle);
     m_arrayAngle = NormalizeAngle(m_arrayAngle + angle);
     ReportTransformChanges(snapshot);
     return m_angle;

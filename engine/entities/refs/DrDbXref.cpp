@@ -22,6 +22,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 
@@ -322,7 +323,7 @@ void DrDbXref::Scale(const CGePoint* base, double sx, double sy) {
 double DrDbXref::Rotate(const CGePoint* base, double angle) {
     uint8_t snapshot[kGeometrySize];
     GetGeometry(snapshot);
-    RefRotatePlacement(m_ins, m_angle, base, angle);
+    RotatePlacement(m_ins, m_angle, base, angle);
     ReportChanges(snapshot);
     return m_angle;
 }

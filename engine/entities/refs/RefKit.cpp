@@ -72,11 +72,6 @@ void RefScalePlacement(CGePoint& ins, double& sx, double& sy, const CGePoint* ba
     sy *= fy;
 }
 
-void RefRotatePlacement(CGePoint& ins, double& rotation, const CGePoint* base, double angle) {
-    RotatePoint(ins, base ? *base : CGePoint{}, angle);
-    rotation = NormalizeAngle(rotation + angle);
-}
-
 void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLine& line) {
     CGePoint a = ins, b = GetPolarPoint(ins, rotation, 1.0);
     MirrorPoint(a, line);

@@ -52,7 +52,6 @@ CDispBuffer& RefScratchBuffer();
 
 // A reference's placement (insertion point, scales, rotation) under the
 // whole-entity transforms: scaled by fx, fy about base (the origin when
-// null), rotated by angle about base, mirrored in line.
+// null), mirrored in line (turning is RotatePlacement's).
 void RefScalePlacement(CGePoint& ins, double& sx, double& sy, const CGePoint* base, double fx, double fy);
-void RefRotatePlacement(CGePoint& ins, double& rotation, const CGePoint* base, double angle);
 void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLine& line);

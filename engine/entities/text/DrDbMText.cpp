@@ -30,6 +30,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
@@ -408,8 +409,7 @@ double DrDbMText::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
     uint8_t snap[kGeometrySize];
     GetGeometry(snap);
-    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
-    m_rotation = NormalizeAngle(m_rotation + angle);
+    RotatePlacement(m_ins, m_rotation, base, angle);
     UpdateSinCos();
     if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
     return angle;

@@ -30,6 +30,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
+#include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
@@ -347,8 +348,7 @@ void DrDbTextWin::Scale(const CGePoint* base, double sx, double sy) {
 }
 
 double DrDbTextWin::Rotate(const CGePoint* base, double angle) {
-    RotatePoint(m_ins, base ? *base : CGePoint{}, angle);
-    m_rotation = NormalizeAngle(m_rotation + angle);
+    RotatePlacement(m_ins, m_rotation, base, angle);
     MarkRegen();
     return angle;
 }
