@@ -763,24 +763,9 @@ bool DrDbBlockRef::MoveGrip(int index, const CGePoint& point, uint32_t) {
         SetAngle(::GetAngle(m_ins, point));
         return true;
     }
-    const CGeRect& b = m_singleBox;
-    const double w = b.xmax - b.xmin, h = b.ymax - b.ymin;
-    if (!(w > 0.0) || !(h > 0.0)) return false;
-    const double xm = (b.xmin + b.xmax) / 2.0, ym = (b.ymin + b.ymax) / 2.0;
-    CGePoint fixed, old;
-    switch (index) {
-    case 2: fixed = {b.xmax, b.ymax}; old = {b.xmin, b.ymin}; break;
-    case 4: fixed = {b.xmax, b.ymin}; old = {b.xmin, b.ymax}; break;
-    case 6: fixed = {b.xmin, b.ymin}; old = {b.xmax, b.ymax}; break;
-    case 8: fixed = {b.xmin, b.ymax}; old = {b.xmax, b.ymin}; break;
-    case 3: return GripScaleAbout({b.xmax, ym}, std::fabs(point.x - b.xmax) / w);
-    case 7: return GripScaleAbout({b.xmin, ym}, std::fabs(point.x - b.xmin) / w);
-    case 5: return GripScaleAbout({xm, b.ymin}, std::fabs(point.y - b.ymin) / h);
-    default: return GripScaleAbout({xm, b.ymax}, std::fabs(point.y - b.ymax) / h);
-    }
-    const double f = std::max(std::fabs(point.x - fixed.x) / std::fabs(old.x - fixed.x),
-                              std::fabs(point.y - fixed.y) / std::fabs(old.y - fixed.y));
-    return GripScaleAbout(fixed, f);
+    CGePoint fixed;
+    double f = 0.0;
+    return RefBoxGripScale(m_singleBox, index, point, fixed, f) && GripScaleAbout(fixed, f);
 }
 
 // ---- Properties ----

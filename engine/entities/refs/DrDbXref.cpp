@@ -288,23 +288,9 @@ bool DrDbXref::MoveGrip(int index, const CGePoint& point, uint32_t) {
         return true;
     }
     if (index < 2 || index > 9) return false;
-    const CGeRect& b = GetExtents();
-    const double w = b.xmax - b.xmin, h = b.ymax - b.ymin;
-    if (!(w > 0.0) || !(h > 0.0)) return false;
-    const double xm = (b.xmin + b.xmax) / 2.0, ym = (b.ymin + b.ymax) / 2.0;
-    CGePoint fixed, old;
-    switch (index) {
-    case 2: fixed = {b.xmax, b.ymax}; old = {b.xmin, b.ymin}; break;
-    case 4: fixed = {b.xmax, b.ymin}; old = {b.xmin, b.ymax}; break;
-    case 6: fixed = {b.xmin, b.ymin}; old = {b.xmax, b.ymax}; break;
-    case 8: fixed = {b.xmin, b.ymax}; old = {b.xmax, b.ymin}; break;
-    case 3: return ScaleAbout({b.xmax, ym}, std::fabs(point.x - b.xmax) / w);
-    case 7: return ScaleAbout({b.xmin, ym}, std::fabs(point.x - b.xmin) / w);
-    case 5: return ScaleAbout({xm, b.ymin}, std::fabs(point.y - b.ymin) / h);
-    default: return ScaleAbout({xm, b.ymax}, std::fabs(point.y - b.ymax) / h);
-    }
-    return ScaleAbout(fixed, std::max(std::fabs(point.x - fixed.x) / std::fabs(old.x - fixed.x),
-                                      std::fabs(point.y - fixed.y) / std::fabs(old.y - fixed.y)));
+    CGePoint fixed;
+    double f = 0.0;
+    return RefBoxGripScale(GetExtents(), index, point, fixed, f) && ScaleAbout(fixed, f);
 }
 
 void DrDbXref::Move(double dx, double dy) {

@@ -1,11 +1,13 @@
 #include "entities/refs/RefKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "database/entity/CDispBuffer.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -79,4 +81,24 @@ void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLi
     ins = a;
     rotation = ::GetAngle(a, b);
     sy = -sy;
+}
+
+bool RefBoxGripScale(const CGeRect& b, int index, const CGePoint& point, CGePoint& fixed, double& f) {
+    const double w = b.xmax - b.xmin, h = b.ymax - b.ymin;
+    if (!(w > 0.0) || !(h > 0.0)) return false;
+    const double xm = (b.xmin + b.xmax) / 2.0, ym = (b.ymin + b.ymax) / 2.0;
+    CGePoint old;
+    switch (index) {
+    case 2: fixed = {b.xmax, b.ymax}; old = {b.xmin, b.ymin}; break;
+    case 4: fixed = {b.xmax, b.ymin}; old = {b.xmin, b.ymax}; break;
+    case 6: fixed = {b.xmin, b.ymin}; old = {b.xmax, b.ymax}; break;
+    case 8: fixed = {b.xmin, b.ymax}; old = {b.xmax, b.ymin}; break;
+    case 3: fixed = {b.xmax, ym}; f = std::fabs(point.x - b.xmax) / w; return true;
+    case 7: fixed = {b.xmin, ym}; f = std::fabs(point.x - b.xmin) / w; return true;
+    case 5: fixed = {xm, b.ymin}; f = std::fabs(point.y - b.ymin) / h; return true;
+    default: fixed = {xm, b.ymax}; f = std::fabs(point.y - b.ymax) / h; return true;
+    }
+    f = std::max(std::fabs(point.x - fixed.x) / std::fabs(old.x - fixed.x),
+                 std::fabs(point.y - fixed.y) / std::fabs(old.y - fixed.y));
+    return true;
 }

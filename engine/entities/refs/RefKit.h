@@ -12,6 +12,7 @@
 class CDispBuffer;
 struct CGeLine;
 struct CGePoint;
+struct CGeRect;
 
 // Longest tag, prompt or value text kept: what the file reader takes.
 constexpr size_t kAttribTextMax = 2046;
@@ -55,3 +56,9 @@ CDispBuffer& RefScratchBuffer();
 // null), mirrored in line (turning is RotatePlacement's).
 void RefScalePlacement(CGePoint& ins, double& sx, double& sy, const CGePoint* base, double fx, double fy);
 void RefMirrorPlacement(CGePoint& ins, double& rotation, double& sy, const CGeLine& line);
+
+// The box grips of a reference around box b: corners 2, 4, 6 and 8 clockwise
+// from the lower left, the side middles 3, 5, 7 and 9 after each. Dragging
+// grip index to point scales about the opposite corner or side: fixed and
+// the factor f. False for a box without area.
+bool RefBoxGripScale(const CGeRect& b, int index, const CGePoint& point, CGePoint& fixed, double& f);
