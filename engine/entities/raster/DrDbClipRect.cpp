@@ -18,6 +18,7 @@
 #include "geometry/GeTransform.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "entities/basic/DrSnapNearest.h"
 #include "database/entity/DrEntPropIds.h"
 
 namespace {
@@ -192,39 +193,16 @@ bool DrDbClipRect::HitRect(const CGeRect& rect, bool crossing, bool insideFill) 
 }
 
 bool DrDbClipRect::GetSnap(DrSnapRequest& q) {
-    bool found = false;
-    double best = 0.0;
-    auto offer = [&](int32_t mode, const CGePoint& p) {
-        const double d = PointDistance(p, q.cursor);
-        if (!found || d < best) {
-            found = true;
-            best = d;
-            q.resultMode = mode;
-            q.resultPoint = p;
-            q.resultDistance = d;
-            q.resultEntity = this;
-        }
-    };
+    DrSnapNearest snap(q, this);
     CGePoint g[8];
     GetGripPoints(g);
-    if (q.modes & kSnapCentre) offer(kSnapCentre, m_centre);
-    if (q.modes & kSnapEnd)
-        for (int i = 0; i < 8; i += 2) offer(kSnapEnd, g[i]);
-    if (q.modes & kSnapMiddle)
-        for (int i = 1; i < 8; i += 2) offer(kSnapMiddle, g[i]);
+    snap.OfferFrame(m_centre, g);
     if (q.modes & (kSnapNearest | kSnapPerpendicular)) {
         CGePolyline frame;
         for (int i : {0, 2, 4, 6, 0}) frame.AddVertex(g[i], 0, 0.0, nullptr);
-        CGePoint p;
-        if (q.modes & kSnapNearest) {
-            GetPolylineDistance(frame, q.cursor, &p, nullptr);
-            offer(kSnapNearest, p);
-        }
-        if ((q.modes & kSnapPerpendicular) && q.hasBase &&
-            GetPolylinePerpendicularFoot(frame, q.base, q.cursor, q.aperture, &p))
-            offer(kSnapPerpendicular, p);
+        snap.OfferOutline(frame);
     }
-    return found;
+    return snap.Found();
 }
 
 // ---- Snapshots, grips and transforms ----

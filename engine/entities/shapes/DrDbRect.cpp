@@ -22,6 +22,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
+#include "entities/basic/DrSnapNearest.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 
@@ -477,41 +478,13 @@ bool DrDbRect::HitRect(const CGeRect& rect, bool crossing, bool) {
 }
 
 bool DrDbRect::GetSnap(DrSnapRequest& q) {
-    bool found = false;
-    double best = 0.0;
-    auto offer = [&](int32_t mode, const CGePoint& p) {
-        const double d = PointDistance(p, q.cursor);
-        if (!found || d < best) {
-            found = true;
-            best = d;
-            q.resultMode = mode;
-            q.resultPoint = p;
-            q.resultDistance = d;
-            q.resultEntity = this;
-        }
-    };
+    DrSnapNearest snap(q, this);
     CGePoint keys[8];
     GetKeyPoints(keys);
-    if (q.modes & kSnapCentre) offer(kSnapCentre, m_center);
-    if (q.modes & kSnapEnd) {
-        for (int i = 0; i < 8; i += 2) offer(kSnapEnd, keys[i]);
-    }
-    if (q.modes & kSnapMiddle) {
-        for (int i = 1; i < 8; i += 2) offer(kSnapMiddle, keys[i]);
-    }
+    snap.OfferFrame(m_center, keys);
     if (q.modes & (kSnapNearest | kSnapPerpendicular)) {
         CGePolyline outline;
-        if (GetOutline(outline, 256)) {
-            CGePoint p;
-            if ((q.modes & kSnapNearest) && outline.m_count >= 2) {
-                GetPolylineDistance(outline, q.cursor, &p, nullptr);
-                offer(kSnapNearest, p);
-            }
-            if ((q.modes & kSnapPerpendicular) && q.hasBase &&
-                GetPolylinePerpendicularFoot(outline, q.base, q.cursor, q.aperture, &p)) {
-                offer(kSnapPerpendicular, p);
-            }
-        }
+        if (GetOutline(outline, 256)) snap.OfferOutline(outline);
     }
     if ((q.modes & kRectSnapNode) && m_grid) {
         CWvList nodes;
@@ -526,9 +499,9 @@ bool DrDbRect::GetSnap(DrSnapRequest& q) {
                 nd = d;
             }
         }
-        if (nearest) offer(kRectSnapNode, nearest->GetPoint());
+        if (nearest) snap.Offer(kRectSnapNode, nearest->GetPoint());
     }
-    return found;
+    return snap.Found();
 }
 
 // ---- Snapshots and grips ----
