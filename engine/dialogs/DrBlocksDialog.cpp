@@ -133,20 +133,10 @@ void FillList(HWND dialog) {
 }
 
 void DrawEntry(const DRAWITEMSTRUCT& item) {
-    if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || item.itemID == UINT(-1)) return;
+    HGDIOBJ oldFont = nullptr;
+    if (item.itemID == UINT(-1) || !BeginListItem(item, nullptr, &oldFont)) return;
     const DrDbBlock* block = BlockById(Blocks(), uint64_t(item.itemData));
     HDC dc = item.hDC;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    Rect client;
-    GetClientRect(item.hwndItem, &client);
-    Rect r = item.rcItem;
-    r.bottom = std::min(r.bottom, client.bottom);
-    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    dc->FillRect(&r, brush);
-    DeleteObject(brush);
-    HGDIOBJ oldFont = dc->SelectObject(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     if (block)
         dc->TextOut(item.rcItem.left + 1, item.rcItem.top + 2, block->GetName(),
                     int(std::char_traits<char16_t>::length(block->GetName())));

@@ -346,7 +346,7 @@ void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {
     preview->ZoomRect(cx - hw, cy - hh, cx + hw, cy + hh);
 }
 
-bool BeginListItem(const DRAWITEMSTRUCT& item, COLORREF* textColor) {
+bool BeginListItem(const DRAWITEMSTRUCT& item, COLORREF* textColor, HGDIOBJ* oldFont) {
     if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || !item.hDC) return false;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     Rect r = item.rcItem;
@@ -359,9 +359,17 @@ bool BeginListItem(const DRAWITEMSTRUCT& item, COLORREF* textColor) {
     const COLORREF text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     item.hDC->SetTextColor(text);
     item.hDC->SetBkMode(TRANSPARENT);
-    item.hDC->SelectObject(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    const HGDIOBJ replaced = item.hDC->SelectObject(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     if (textColor) *textColor = text;
+    if (oldFont) *oldFont = replaced;
     return true;
+}
+
+void FrameItemFocus(const DRAWITEMSTRUCT& item) {
+    if (!item.hDC) return;
+    HBRUSH grey = CreateSolidBrush(GetSysColor(COLOR_GRAYTEXT));
+    item.hDC->FrameRect(&item.rcItem, grey);
+    DeleteObject(grey);
 }
 
 int DialogMessageBox(HWND owner, const char16_t* text, UINT type) {

@@ -165,8 +165,12 @@ std::FILE* OpenInputFile(const std::u16string& path);
 // bottom limited to the list's client height) is filled with the highlight
 // colour for a selected item or the window colour, and the device context
 // gets the matching text colour, a transparent background and the default
-// GUI font; the text colour is given back.
-bool BeginListItem(const os::DRAWITEMSTRUCT& item, os::COLORREF* textColor);
+// GUI font; the text colour and the font it replaced are given back (either
+// pointer may be null).
+bool BeginListItem(const os::DRAWITEMSTRUCT& item, os::COLORREF* textColor, os::HGDIOBJ* oldFont = nullptr);
+// The focus mark of an owner-drawn item: its rectangle framed in the grey
+// text colour.
+void FrameItemFocus(const os::DRAWITEMSTRUCT& item);
 
 // A message box over owner with the engine's message caption.
 int DialogMessageBox(os::HWND owner, const char16_t* text, os::UINT type);

@@ -123,31 +123,20 @@ void FillList(HWND dialog, const DrDbTableRecord* select) {
 
 void DrawListEntry(const DRAWITEMSTRUCT& item) {
     if (item.itemID == UINT(-1)) return;
-    HDC dc = item.hDC;
     if (item.itemAction == ODA_FOCUS) {
-        HBRUSH grey = CreateSolidBrush(GetSysColor(COLOR_GRAYTEXT));
-        dc->FrameRect(&item.rcItem, grey);
-        DeleteObject(grey);
+        FrameItemFocus(item);
         return;
     }
-    if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    if (!BeginListItem(item, nullptr)) return;
+    HDC dc = item.hDC;
     Rect client;
     GetClientRect(item.hwndItem, &client);
-    Rect r = item.rcItem;
-    r.bottom = std::min(r.bottom, client.bottom);
-    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    dc->FillRect(&r, brush);
-    DeleteObject(brush);
     DrDbDimStyleTable* table = Styles();
     const DrDbTableRecord* style = table ? table->FindBySerial(int64_t(item.itemData)) : nullptr;
     const int right = std::min(item.rcItem.right - 1, client.right);
     if (!style || right - item.rcItem.left <= 5) return;
     const int saved = dc->SaveDC();
-    dc->IntersectClipRect(item.rcItem.left, item.rcItem.top, right, r.bottom);
-    dc->SelectObject(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc->IntersectClipRect(item.rcItem.left, item.rcItem.top, right, std::min(item.rcItem.bottom, client.bottom));
     const std::u16string name = style->GetDisplayName();
     dc->SetTextAlign(TA_LEFT);
     dc->TextOut(item.rcItem.left + 1, item.rcItem.top + 2, name.c_str(), int(name.size()));
@@ -351,13 +340,8 @@ double ReadPageNumber(HWND dialog, int id) {
 void DrawArrowEntry(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const bool focus = (item.itemState & ODS_FOCUS) != 0;
-    auto drawFocus = [&] {
-        HBRUSH grey = CreateSolidBrush(GetSysColor(COLOR_GRAYTEXT));
-        dc->FrameRect(&item.rcItem, grey);
-        DeleteObject(grey);
-    };
     if (item.itemAction == ODA_FOCUS) {
-        drawFocus();
+        FrameItemFocus(item);
         return;
     }
     if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || item.itemID == UINT(-1)) return;
@@ -377,7 +361,7 @@ void DrawArrowEntry(const DRAWITEMSTRUCT& item) {
     const char16_t* text = DlgText(key);
     dc->TextOut(item.rcItem.left + 23, item.rcItem.top + 2, text, int(std::char_traits<char16_t>::length(text)));
     dc->RestoreDC(saved);
-    if (focus) drawFocus();
+    if (focus) FrameItemFocus(item);
 }
 
 void FillGeometry(HWND dialog, const DrDbDimStyle& s) {

@@ -3,11 +3,8 @@
 // (prop-window.png).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QImage>
-#include <QTest>
-#include <QWidget>
 
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -20,24 +17,10 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/panels/DrPropWnd.h"
 #include "ui/controls.h"
+#include "testing/qt_test.h"
 #include "view/DrWindow.h"
 
-namespace {
-
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        os::Msg m;
-        while (os::PeekMessage(&m, nullptr, 0, 0, os::PM_REMOVE)) {
-            os::TranslateMessage(&m);
-            os::DispatchMessage(&m);
-        }
-        QTest::qWait(5);
-    }
-}
-
-}  // namespace
+using os::testing::Pump;
 
 TEST(PropWndQt, ThePanelShowsTheLinesRowsWithTheirColours) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
@@ -45,12 +28,7 @@ TEST(PropWndQt, ThePanelShowsTheLinesRowsWithTheirColours) {
     ResetEventRecords();
     RegisterEntityClasses();
     SetDefaultStrings();
-    os::WNDCLASSEX wc;
-    wc.lpfnWndProc = &os::DefWindowProc;
-    wc.lpszClassName = u"QtPropHost";
-    os::RegisterClassEx(&wc);
-    const os::HWND host = os::CreateWindowEx(0, u"QtPropHost", u"Property host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE,
-                                             40, 40, 520, 420, nullptr, nullptr, nullptr, nullptr);
+    const os::HWND host = os::testing::CreateHostWindow(u"Property host", 40, 40, 520, 420);
     ASSERT_TRUE(host);
     {
         DrDrawing drawing;
@@ -68,9 +46,7 @@ TEST(PropWndQt, ThePanelShowsTheLinesRowsWithTheirColours) {
         prop.Update(true);
         Pump(300);
 
-        QImage image;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QStringLiteral("Property host") && w->isVisible()) image = w->grab().toImage();
+        const QImage image = os::testing::GrabTopLevel(QStringLiteral("Property host"));
         ASSERT_FALSE(image.isNull());
         image.save(QCoreApplication::applicationDirPath() + QStringLiteral("/prop-window.png"));
         os::Rect grid;

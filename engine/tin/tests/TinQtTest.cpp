@@ -3,11 +3,8 @@
 // in the test build folder (tin-progress.png, tin-props.png).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QTest>
 #include <QWidget>
 
 #include "TinTestSupport.h"
@@ -27,28 +24,12 @@
 #include "ui/dialog.h"
 #include "ui/qt/native.h"
 #include "ui/script.h"
+#include "testing/qt_test.h"
 #include "view/DrWindow.h"
 
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        os::Msg m;
-        while (os::PeekMessage(&m, nullptr, 0, 0, os::PM_REMOVE)) {
-            os::TranslateMessage(&m);
-            os::DispatchMessage(&m);
-        }
-        QTest::qWait(5);
-    }
-}
-
-QImage Grab(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == title && w->isVisible()) return w->grab().toImage();
-    return {};
-}
+using os::testing::Pump;
 
 // Pixels of the picture darker than mid grey.
 int DarkPixels(const QImage& image, const QRect& area) {
@@ -73,12 +54,7 @@ protected:
         RegisterCommandLayer();
         RegisterEngineDialogs();
         RegisterTinLayer();
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"QtTinHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"QtTinHost", u"Terrain host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 40, 40,
-                                  640, 480, nullptr, nullptr, nullptr, nullptr);
+        host = os::testing::CreateHostWindow(u"Terrain host", 40, 40, 640, 480);
         ASSERT_TRUE(host);
     }
     void TearDown() override {
@@ -100,7 +76,7 @@ TEST_F(TinQt, TheProgressWindowShowsItsLinesAndCancel) {
     ASSERT_TRUE(progress.Create(nullptr, host, u"Triangulation"));
     progress.SetTexts(u"Points: 1200", u"Triangles: 2300", u"Elapsed time: 0 min  02 sec");
     Pump(200);
-    const QImage image = Grab(QStringLiteral("Triangulation"));
+    const QImage image = os::testing::GrabTopLevel(QStringLiteral("Triangulation"));
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(out.filePath(QStringLiteral("tin-progress.png"))));
     // The three lines are drawn in the band above the button.

@@ -2,11 +2,8 @@
 // host's window, and what the paint cycle draws is what the widget shows.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QColor>
 #include <QImage>
-#include <QTest>
-#include <QWidget>
 
 #include "core/os.h"
 #include "database/undo/DrEvents.h"
@@ -18,6 +15,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "view/CPaintObjects.h"
+#include "testing/qt_test.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -28,12 +26,7 @@ protected:
         ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
         ResetEventRecords();
         SetEventsEnabled(true);
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"QtViewHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"QtViewHost", u"CAD host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 50, 50,
-                                  320, 240, nullptr, nullptr, nullptr, nullptr);
+        host = os::testing::CreateHostWindow(u"CAD host", 50, 50, 320, 240);
         ASSERT_TRUE(host);
     }
     void TearDown() override {
@@ -41,25 +34,8 @@ protected:
         os::Shutdown();
     }
 
-    // Pumps the layer's queue and Qt for a while.
-    static void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            os::Msg m;
-            while (os::PeekMessage(&m, nullptr, 0, 0, os::PM_REMOVE)) {
-                os::TranslateMessage(&m);
-                os::DispatchMessage(&m);
-            }
-            QTest::qWait(5);
-        }
-    }
-
-    static QImage Grab() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QStringLiteral("CAD host") && w->isVisible()) return w->grab().toImage();
-        return {};
-    }
+    static void Pump(int ms) { os::testing::Pump(ms); }
+    static QImage Grab() { return os::testing::GrabTopLevel(QStringLiteral("CAD host")); }
 
     os::HWND host = nullptr;
 };

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "recorder.h"
+#include "testing/qt_test.h"
 
 namespace os {
 namespace {
@@ -50,26 +49,16 @@ class QtBackendTest : public ::testing::Test {
 
   // Runs the message loop until a message arrives (or five seconds pass).
   bool PumpUntil(UINT message, HWND hwnd = nullptr) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-      Msg m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-      }
-      for (const auto& r : Recorder::Get().log)
-        if (r.msg == message && (!hwnd || r.hwnd == hwnd)) return true;
-      QTest::qWait(5);
-    }
-    return false;
+    return testing::PumpUntil(
+        [&] {
+          for (const auto& r : Recorder::Get().log)
+            if (r.msg == message && (!hwnd || r.hwnd == hwnd)) return true;
+          return false;
+        },
+        5000);
   }
 
-  static QWidget* TopLevel(const QString& title) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowTitle() == title && w->isVisible()) return w;
-    return nullptr;
-  }
+  static QWidget* TopLevel(const QString& title) { return testing::TopLevel(title); }
 
   const testing::Received* Find(UINT msg, HWND hwnd) {
     for (const auto& r : Recorder::Get().log)

@@ -1,0 +1,47 @@
+#include "qt_test.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+
+namespace os::testing {
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    Msg m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    if (done && done()) return true;
+    QTest::qWait(5);
+  }
+  return false;
+}
+
+void Pump(int ms) { PumpUntil(nullptr, ms); }
+
+HWND CreateHostWindow(const char16_t* title, int x, int y, int width, int height) {
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.lpszClassName = u"FerroTestHost";
+  RegisterClassEx(&wc);  // a second registration in the same run changes nothing
+  return CreateWindowEx(0, u"FerroTestHost", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, nullptr,
+                        nullptr, nullptr, nullptr);
+}
+
+QWidget* TopLevel(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == title && w->isVisible()) return w;
+  return nullptr;
+}
+
+QImage GrabTopLevel(const QString& title) {
+  QWidget* w = TopLevel(title);
+  return w ? w->grab().toImage() : QImage();
+}
+
+}  // namespace os::testing

@@ -1,0 +1,35 @@
+// Helpers for tests that run the Qt back-end (QT_QPA_PLATFORM=offscreen):
+// running the layer's message queue together with Qt's event loop, a plain
+// visible host window, and the pictures of top-level windows.
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QString>
+
+#include "core/os.h"
+
+class QWidget;
+
+namespace os::testing {
+
+// Dispatches the layer's queued messages and lets Qt run, in steps of a few
+// milliseconds, until `done` answers true (asked after each round of
+// messages) or `ms` milliseconds have passed. Answers whether `done` did.
+bool PumpUntil(const std::function<bool()>& done, int ms);
+
+// The same for `ms` milliseconds.
+void Pump(int ms);
+
+// A visible overlapped window of the default procedure with that title, at
+// (x, y) and of that size; null when it cannot be made.
+HWND CreateHostWindow(const char16_t* title, int x, int y, int width, int height);
+
+// The visible top-level widget of that window title, or null.
+QWidget* TopLevel(const QString& title);
+
+// What that widget shows, or a null image when there is none.
+QImage GrabTopLevel(const QString& title);
+
+}  // namespace os::testing
