@@ -243,9 +243,7 @@ INT_PTR LinetypesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case 101: LoadLinetypes(dialog); return 1;
-                case 102: m.Delete(); return 1;
-                case 103: m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow)); return 1;
-                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
+                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
             }
         case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
@@ -261,10 +259,7 @@ CWvCtrlGrid& LinetypesGrid() { return Manager().m_grid; }
 DrDbLine* LinetypeSampleLine() { return Manager().m_sample; }
 
 int LinetypeStatusBitmap(const DrDbTableRecord& record) {
-    const auto& lt = static_cast<const DrDbLinetype&>(record);
-    if (lt.IsCurrent()) return 175;
-    if (lt.IsDeleted()) return 176;
-    return lt.GetUsageCount() > 0 ? 174 : 177;
+    return RecordStatusBitmap(static_cast<const DrDbLinetype&>(record), 174);
 }
 
 bool RunLinetypesDialog(DrWindow* window) {

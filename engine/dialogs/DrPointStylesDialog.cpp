@@ -315,11 +315,9 @@ INT_PTR PointStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case 101: NewStyle(); return 1;
-                case 102: m.Delete(); return 1;
-                case 103: m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow)); return 1;
                 case kUpdate: dlg::RefreshPointStylePreview(dialog, m.m_point ? m.m_point->GetStyle() : nullptr); return 1;
                 case kPointType: ChoosePointType(dialog); return 1;
-                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
+                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
             }
         case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
@@ -335,10 +333,7 @@ CWvCtrlGrid& PointStylesGrid() { return Manager().m_grid; }
 DrDbPoint* PointStylePreviewPoint() { return Manager().m_point; }
 
 int PointStyleStatusBitmap(const DrDbTableRecord& record) {
-    const auto& s = static_cast<const DrDbPntStyle&>(record);
-    if (s.IsCurrent()) return 185;
-    if (s.IsDeleted()) return 186;
-    return s.GetUsageCount() > 0 ? 184 : 187;
+    return RecordStatusBitmap(static_cast<const DrDbPntStyle&>(record), 184);
 }
 
 void RefreshPointStylePreview(HWND dialog, DrDbPntStyle* style) {

@@ -222,6 +222,14 @@ bool DrTableManager::OnEndButton(HWND dialog, int id, int helpTopic) {
     }
 }
 
+bool DrTableManager::OnButton(HWND dialog, int id, int helpTopic) {
+    switch (id) {
+        case 102: Delete(); return true;
+        case 103: MakeCurrent(RecordOf(m_grid.m_currentRow)); return true;
+        default: return OnEndButton(dialog, id, helpTopic);
+    }
+}
+
 void DrTableManager::Finish(HWND dialog, INT_PTR result) {
     ClosePreview();
     EndDialog(dialog, result);

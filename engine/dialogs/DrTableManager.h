@@ -75,6 +75,15 @@ void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> colu
 os::DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int currentTextId, int textWidth,
                                    const char16_t* label);
 
+// The status picture of a record's row, of four pictures in a row from
+// first: used, current, marked for deletion, unused.
+template <class Record>
+int RecordStatusBitmap(const Record& record, int first) {
+    if (record.IsCurrent()) return first + 1;
+    if (record.IsDeleted()) return first + 2;
+    return record.GetUsageCount() > 0 ? first : first + 3;
+}
+
 class DrTableManager {
 public:
     static constexpr int kButtonSize = 22;
@@ -132,6 +141,10 @@ public:
     // The dialog's end buttons: OK ends it with 1, Cancel with 2, Help raises
     // the help topic. False for any other control.
     bool OnEndButton(os::HWND dialog, int id, int helpTopic);
+    // The tool buttons Delete (102) and Current (103: the current row's
+    // record), then the end buttons as OnEndButton. False for any other
+    // control: New (101) and the manager's own controls are its own.
+    bool OnButton(os::HWND dialog, int id, int helpTopic);
     // The preview window closed, then the dialog ends with result (16: the
     // close box).
     void Finish(os::HWND dialog, os::INT_PTR result);

@@ -371,8 +371,6 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case 101: m.New(); return 1;
-                case 102: m.Delete(); return 1;
-                case 103: m.MakeCurrent(DrTableManager::RecordOf(m.m_grid.m_currentRow)); return 1;
                 case kUpdate: {
                     char16_t text[kPreviewTextMax + 1] = {};
                     GetDlgItemText(dialog, kPreviewEdit, text, int(std::size(text)));
@@ -383,7 +381,7 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                     }
                     return 1;
                 }
-                default: return m.OnEndButton(dialog, LOWORD(wParam), kHelpTopic);
+                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
             }
         case WM_CLOSE: m.Finish(dialog, 16); return 1;
         default: return 0;
@@ -401,9 +399,7 @@ CWvCtrlGrid& TextStylesGrid() { return Manager().m_grid; }
 DrDbText* TextStylePreviewText() { return Manager().m_previewText; }
 
 int TextStyleStatusBitmap(const DrDbTextStyle& style) {
-    if (style.IsCurrent()) return 185;
-    if (style.IsDeleted()) return 186;
-    return style.GetUsageCount() > 0 ? 184 : 187;
+    return RecordStatusBitmap(style, 184);
 }
 
 bool RunTextStylesDialog(DrWindow* window) {
