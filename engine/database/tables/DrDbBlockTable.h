@@ -5,10 +5,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "database/tables/DrDbSymbolTable.h"
 
 class DrDbBlock;
+
+// What the entities of a drawing's blocks keep of data they derive at
+// regeneration (hatch dashes), summed over the drawing so that a small file
+// cannot make it hold gigabytes. Shared: an entity keeps the tally it added
+// to and takes its pieces off it when it drops them, also after the table is
+// gone.
+struct DrDerivedTally {
+    uint64_t held = 0;
+};
 
 class DrDbBlockTable : public DrDbSymbolTable {
 public:
@@ -66,9 +76,15 @@ public:
 
     static DrDbBlock* Next(const DrDbBlock* block);
 
+    // The tally of the derived pieces the blocks' entities hold; it moves
+    // with the table when a loaded drawing is moved in.
+    const std::shared_ptr<DrDerivedTally>& GetDerivedTally() const { return m_derived; }
+
 private:
     DrDbBlock* NewBlock(uint8_t kind, bool withId);
     bool LayoutShows(const char16_t* displayName) const;
+
+    std::shared_ptr<DrDerivedTally> m_derived = std::make_shared<DrDerivedTally>();
 };
 
 // Asks through the hook SetAskReloadBlock installed; false without one.

@@ -88,7 +88,7 @@ void SetHatchGripDragActive(bool on) { g_gripDrag = on; }
 
 DrDbHatch::DrDbHatch(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntHatch) {}
 
-DrDbHatch::~DrDbHatch() = default;
+DrDbHatch::~DrDbHatch() { GiveBackDashes(); }
 
 void DrDbHatch::Register() {
     RegisterEntityClass(kEntHatch, [](DrDbBlock* b) -> DrDbEntity* { return DrDbHatch::Create(b); });
@@ -98,6 +98,7 @@ void DrDbHatch::Register() {
 
 void DrDbHatch::SetSolid() {
     m_solid = 1;
+    ClearDashes();
     std::fill(std::begin(m_name), std::end(m_name), u'\0');
     m_lines.clear();
 }
@@ -244,6 +245,35 @@ DrHatchBoundaryView DrDbHatch::BoundaryView() const {
 void DrDbHatch::ClearDashes() {
     m_dashes.RemoveAll();
     m_dashCount = 0;
+    GiveBackDashes();
+}
+
+void DrDbHatch::GiveBackDashes() {
+    if (m_tally) m_tally->held -= std::min(m_tally->held, m_charged);
+    m_charged = 0;
+}
+
+DrHatchBudget DrDbHatch::DashBudget() {
+    DrDrawing* d = GetDrawing();
+    auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
+    std::shared_ptr<DrDerivedTally> tally = table ? table->GetDerivedTally() : nullptr;
+    if (tally != m_tally) {
+        // Moved to another drawing: what it holds is counted there now.
+        GiveBackDashes();
+        m_tally = std::move(tally);
+    }
+    DrHatchBudget budget;
+    if (m_tally) {
+        const uint64_t limit = GetHatchDrawingDashes();
+        budget.dashes = m_tally->held < limit ? limit - m_tally->held : 0;
+    }
+    return budget;
+}
+
+void DrDbHatch::ChargeDashes(uint64_t count) {
+    if (!m_tally) return;
+    m_tally->held = m_tally->held - std::min(m_tally->held, m_charged) + count;
+    m_charged = count;
 }
 
 bool DrDbHatch::GenerateLines() {
@@ -256,7 +286,7 @@ bool DrDbHatch::GenerateLines() {
     const double repeats = c / m_scale;
     if (repeats < kHatchMinRepeats) m_scale = c / kHatchMinRepeats;
     else if (repeats > kHatchMaxRepeats) m_scale = c / kHatchMaxRepeats;
-    DrHatchBudget budget;
+    DrHatchBudget budget = DashBudget();
     for (const DrHatchPatLine& line : m_lines) {
         if (!GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget)) break;
     }
@@ -267,17 +297,20 @@ bool DrDbHatch::GenerateLines() {
         return false;
     }
     m_dashCount = m_dashes.GetCount();
+    ChargeDashes(uint64_t(m_dashCount));
     return m_dashCount >= 3;
 }
 
 void DrDbHatch::GeneratePatternLine(const DrHatchPatLine& line) {
-    DrHatchBudget budget;
+    DrHatchBudget budget = DashBudget();
     GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget);
+    ChargeDashes(uint64_t(m_dashes.GetCount()));
 }
 
 void DrDbHatch::AddDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset) {
-    DrHatchBudget budget;
+    DrHatchBudget budget = DashBudget();
     AddHatchDashes(p, q, e, n, offset, m_dashes, budget);
+    ChargeDashes(uint64_t(m_dashes.GetCount()));
 }
 
 void DrDbHatch::ExportDashes(CWvList& out) const {

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/CWvList.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/hatch/DrHatchPattern.h"
+
+struct DrDerivedTally;
 
 class DrDbHatch : public DrDbEntity {
 public:
@@ -66,7 +69,8 @@ public:
     void AddDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset);
     int GetDashCount() const { return m_dashCount; }
     // The last generation ran out of its budget (DrHatchBudget): the pattern
-    // is too dense to draw, and the hatch shows its boundary only.
+    // is too dense to draw, or the drawing's other hatches hold all the
+    // dashes a drawing may, and the hatch shows its boundary only.
     bool IsTooDense() const { return m_tooDense; }
     const DrHatchDash* GetFirstDash() const { return static_cast<const DrHatchDash*>(m_dashes.GetHead()); }
     // One two-point CItemPline per dash into out.
@@ -143,6 +147,11 @@ public:
 
 private:
     void ClearDashes();
+    // The generation budget with the dashes the drawing has room for, and
+    // the count of the dashes held added to the drawing's tally.
+    DrHatchBudget DashBudget();
+    void ChargeDashes(uint64_t count);
+    void GiveBackDashes();
     void ComputeExtents();
     void ComputeReferencePoint();
     void ComputeArea();
@@ -169,6 +178,8 @@ private:
     CWvList m_dashes;
     int m_dashCount = 0;
     bool m_tooDense = false;
+    std::shared_ptr<DrDerivedTally> m_tally;  // the drawing's, when the dashes were counted
+    uint64_t m_charged = 0;                   // dashes counted in it
     CWvList m_links;
     std::vector<uint64_t> m_pendingIds;
     CWvList m_pendingEdges;

@@ -291,7 +291,18 @@ double BoundaryArea(const DrHatchBoundaryView& b) {
     return total;
 }
 
+// The dashes one drawing's hatches may hold together.
+uint64_t g_drawingDashes = DrHatchBudget::kDrawingDashes;
+
 }  // namespace
+
+uint64_t SetHatchDrawingDashes(uint64_t count) {
+    const uint64_t old = g_drawingDashes;
+    g_drawingDashes = count;
+    return old;
+}
+
+uint64_t GetHatchDrawingDashes() { return g_drawingDashes; }
 
 int CompareCrossingsForward(const CGePoint& a, const CGePoint& b) {
     if (std::fabs(a.y - b.y) < 0.001) return a.x < b.x ? -1 : (a.x > b.x ? 1 : 0);
@@ -333,6 +344,7 @@ bool AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n
             }
         }
         if (down) {
+            if (!budget.Spend(budget.dashes, 1)) return false;
             if (end.x == cur.x && end.y == cur.y) out.Add(new DrHatchDash(cur));
             else out.Add(new DrHatchDash(cur, end));
         }
@@ -411,7 +423,10 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
     // budget is refused before a dash is made.
     if (!continuous) {
         const double length = BoundaryArea(b) / spacing;
-        if (!(length / period * n <= 2.0 * double(budget.pieces))) {
+        int drawn = 0;
+        for (int k = 0; k < n; ++k) drawn += e[k] >= 0.0 ? 1 : 0;
+        if (!(length / period * n <= 2.0 * double(budget.pieces)) ||
+            !(length / period * drawn <= 2.0 * double(budget.dashes))) {
             budget.exhausted = true;
             return false;
         }
@@ -460,7 +475,7 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
             const CGePoint& q = crossings[i + 1];
             if (p.x == q.x && p.y == q.y) continue;
             if (continuous) {
-                if (!budget.Spend(budget.pieces, 1)) return false;
+                if (!budget.Spend(budget.pieces, 1) || !budget.Spend(budget.dashes, 1)) return false;
                 out.Add(new DrHatchDash(p, q));
                 continue;
             }

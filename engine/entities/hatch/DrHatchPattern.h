@@ -33,8 +33,14 @@ constexpr double kHatchMaxRepeats = 5000.0;
 struct DrHatchBudget {
     static constexpr uint64_t kPieces = 1000000;       // dashes, gaps and dots walked
     static constexpr uint64_t kEdgeTests = 50000000;   // boundary edges tried against rows
+    // Dashes the hatches of one drawing hold together (a few hundred MB):
+    // each hatch within its own budget, many of them from a file of a few KB
+    // would otherwise hold gigabytes. A hatch gets what the others left
+    // (DrDbHatch, SetHatchDrawingDashes).
+    static constexpr uint64_t kDrawingDashes = 2000000;
     uint64_t pieces = kPieces;
     uint64_t edgeTests = kEdgeTests;
+    uint64_t dashes = kDrawingDashes;                  // dashes and dots kept
     bool exhausted = false;
     // Takes n units from left; false (and exhausted) when they are not there.
     bool Spend(uint64_t& left, uint64_t n) {
@@ -46,6 +52,11 @@ struct DrHatchBudget {
         return true;
     }
 };
+
+// The dashes one drawing's hatches may hold together; kDrawingDashes unless
+// set (tests set a smaller count). Returns the count it replaces.
+uint64_t SetHatchDrawingDashes(uint64_t count);
+uint64_t GetHatchDrawingDashes();
 
 // One line of a pattern: 15 values of 8 bytes.
 struct DrHatchPatLine {

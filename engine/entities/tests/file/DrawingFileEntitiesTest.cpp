@@ -218,4 +218,77 @@ TEST_F(DamagedDrawingFiles, HatchesTooDenseToDrawLoadAndSaySo) {
     EXPECT_TRUE(FirstHatch(brickBack)->IsTooDense());
 }
 
+// A file of a few KB whose hatches each stay within their own budget but
+// together hold many times what a drawing may: the drawing keeps at most its
+// drawing-wide count, draws the rest reduced (their boundary), and gives the
+// room back when a hatch drops its dashes. Scaled down by the drawing's
+// count: at the default count, 24 hatches of about 125,000 dashes each in an
+// 8 KB file held 3,000,000 dashes.
+TEST_F(DamagedDrawingFiles, ManyDenseHatchesHoldABoundedCountOfDashes) {
+    constexpr int kHatches = 24;
+    constexpr uint64_t kDrawingDashes = 10000;
+    const uint64_t before = SetHatchDrawingDashes(kDrawingDashes);
+    DrDrawing d;
+    d.Reset();
+    DrDbBlock* m = d.GetModelSpace();
+    for (int i = 0; i < kHatches; ++i) {
+        // 50 rows of 25 dashes on a 10 x 10 square: about 1,250 dashes each.
+        auto* h = static_cast<DrDbHatch*>(m->AddEntity(DrDbHatch::Create(m)));
+        h->BeginBoundary();
+        for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) h->AddBoundaryPoint(q);
+        h->EndBoundaryLoop();
+        h->EndBoundary();
+        ASSERT_TRUE(h->ParsePattern(u"0, 0,0, 0,0.2, 0.2,-0.2"));
+    }
+    const std::vector<uint8_t> bytes = Save(d);
+    EXPECT_LT(bytes.size(), 10000u);
+
+    DrDrawing back;
+    back.Reset();
+    ASSERT_TRUE(back.LoadMem(bytes.data(), bytes.size()));
+    const int full = FirstHatch(back)->GetDashCount();
+    EXPECT_GT(full, 1200);
+    auto tally = [&](int& drawn, int& reduced) {
+        uint64_t total = 0;
+        drawn = reduced = 0;
+        for (DrDbEntity* e = back.GetModelSpace()->GetFirstEntity(); e; e = e->Next()) {
+            auto* h = dynamic_cast<DrDbHatch*>(e);
+            if (!h) continue;
+            total += uint64_t(h->GetDashCount());
+            if (h->GetDashCount() == full) ++drawn;
+            if (h->IsTooDense() && h->GetDashCount() == 0) ++reduced;
+        }
+        return total;
+    };
+    int drawn = 0, reduced = 0;
+    EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
+    EXPECT_EQ(drawn, int(kDrawingDashes / uint64_t(full)));
+    EXPECT_EQ(drawn + reduced, kHatches);
+    // Regenerating everything keeps the bound and the same hatches drawn.
+    const int drawnAtLoad = drawn;
+    back.RegenAllBlocks();
+    EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
+    EXPECT_EQ(drawn, drawnAtLoad);
+    // Loading again into the full drawing: the loaded hatches count on their
+    // own, the replaced ones give their room back.
+    ASSERT_TRUE(back.LoadMem(bytes.data(), bytes.size()));
+    EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
+    EXPECT_EQ(drawn, drawnAtLoad);
+
+    // A drawn hatch made solid gives its room to a reduced one.
+    DrDbHatch* first = nullptr;
+    DrDbHatch* last = nullptr;
+    for (DrDbEntity* e = back.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
+        if (auto* h = dynamic_cast<DrDbHatch*>(e)) (first ? last : first) = h;
+    ASSERT_TRUE(first && last && last->IsTooDense());
+    first->SetSolid();
+    first->Regen();
+    EXPECT_EQ(first->GetDashCount(), 0);
+    last->Regen();
+    EXPECT_FALSE(last->IsTooDense());
+    EXPECT_EQ(last->GetDashCount(), full);
+    EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
+    SetHatchDrawingDashes(before);
+}
+
 }  // namespace
