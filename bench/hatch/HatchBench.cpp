@@ -107,6 +107,6 @@ BENCHMARK(BM_LoadManyHatches)->Arg(2000)->Unit(benchmark::kMillisecond);
 // Hatches of about 125,000 dashes each: the drawing holds at most
 // DrHatchBudget::kDrawingDashes of them, the rest is drawn reduced.
 void BM_LoadDenseHatches(benchmark::State& state) { LoadHatches(state, u"0, 0,0, 0,0.02, 0.02,-0.02"); }
-BENCHMARK(BM_LoadDenseHatches)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDenseHatches)->Arg(24)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
