@@ -76,6 +76,13 @@ CDispBuffer& ScratchBuffer() {
     return *buffer;
 }
 
+// FNV-1a over n bytes, on from h.
+uint64_t HashBytes(uint64_t h, const void* bytes, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 bool Contains(const CGeRect& outer, const CGeRect& inner) {
     return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
 }
@@ -287,18 +294,48 @@ bool DrDbHatch::GenerateLines() {
     if (repeats < kHatchMinRepeats) m_scale = c / kHatchMinRepeats;
     else if (repeats > kHatchMaxRepeats) m_scale = c / kHatchMaxRepeats;
     DrHatchBudget budget = DashBudget();
-    for (const DrHatchPatLine& line : m_lines) {
-        if (!GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget)) break;
-    }
-    if (budget.exhausted) {
+    const uint64_t room = budget.dashes;
+    const uint64_t key = GenerationKey();
+    auto tooDense = [&] {
         // Too dense to draw: the hatch shows its boundary instead.
         ClearDashes();
         m_tooDense = true;
+        m_refused = true;
+        m_refusedKey = key;
+        m_refusedRoom = room;
         return false;
+    };
+    // The same values with no more room than a generation that ran out run
+    // out again: the regeneration passes of a load do not walk them again.
+    if (m_refused && key == m_refusedKey && room <= m_refusedRoom) return tooDense();
+    auto generate = [&](DrHatchBudget& b) {
+        for (const DrHatchPatLine& line : m_lines)
+            if (!GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, b)) break;
+        return !b.exhausted;
+    };
+    if (room < DrHatchBudget::kPieces) {
+        // Little room left in the drawing: count first, so that a hatch that
+        // does not fit allocates nothing.
+        DrHatchBudget trial = budget;
+        trial.countOnly = true;
+        if (!generate(trial)) return tooDense();
     }
+    if (!generate(budget)) return tooDense();
+    m_refused = false;
     m_dashCount = m_dashes.GetCount();
     ChargeDashes(uint64_t(m_dashCount));
     return m_dashCount >= 3;
+}
+
+uint64_t DrDbHatch::GenerationKey() const {
+    const uint64_t counts[3] = {m_points.size(), uint64_t(std::min<int>(m_loopCount, int(m_loops.size()))),
+                                m_lines.size()};
+    uint64_t h = HashBytes(1469598103934665603ull, counts, sizeof counts);
+    h = HashBytes(h, m_points.data(), m_points.size() * sizeof(CGePoint));
+    h = HashBytes(h, m_loops.data(), counts[1] * sizeof(int32_t));
+    h = HashBytes(h, m_lines.data(), m_lines.size() * sizeof(DrHatchPatLine));
+    h = HashBytes(h, &m_scale, sizeof m_scale);
+    return HashBytes(h, &m_angle, sizeof m_angle);
 }
 
 void DrDbHatch::GeneratePatternLine(const DrHatchPatLine& line) {

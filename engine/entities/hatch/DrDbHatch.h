@@ -152,6 +152,8 @@ private:
     DrHatchBudget DashBudget();
     void ChargeDashes(uint64_t count);
     void GiveBackDashes();
+    // A hash of what decides the dashes: points, loops, lines, scale, angle.
+    uint64_t GenerationKey() const;
     void ComputeExtents();
     void ComputeReferencePoint();
     void ComputeArea();
@@ -180,6 +182,10 @@ private:
     bool m_tooDense = false;
     std::shared_ptr<DrDerivedTally> m_tally;  // the drawing's, when the dashes were counted
     uint64_t m_charged = 0;                   // dashes counted in it
+    // The last generation that ran out: its key and the room it had.
+    bool m_refused = false;
+    uint64_t m_refusedKey = 0;
+    uint64_t m_refusedRoom = 0;
     CWvList m_links;
     std::vector<uint64_t> m_pendingIds;
     CWvList m_pendingEdges;

@@ -343,8 +343,8 @@ bool AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n
                 last = true;
             }
         }
-        if (down) {
-            if (!budget.Spend(budget.dashes, 1)) return false;
+        if (down && !budget.Spend(budget.dashes, 1)) return false;
+        if (down && !budget.countOnly) {
             if (end.x == cur.x && end.y == cur.y) out.Add(new DrHatchDash(cur));
             else out.Add(new DrHatchDash(cur, end));
         }
@@ -476,7 +476,7 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
             if (p.x == q.x && p.y == q.y) continue;
             if (continuous) {
                 if (!budget.Spend(budget.pieces, 1) || !budget.Spend(budget.dashes, 1)) return false;
-                out.Add(new DrHatchDash(p, q));
+                if (!budget.countOnly) out.Add(new DrHatchDash(p, q));
                 continue;
             }
             const double d = std::hypot(p.x - rs.x, p.y - rs.y) + phase;

@@ -42,6 +42,9 @@ struct DrHatchBudget {
     uint64_t edgeTests = kEdgeTests;
     uint64_t dashes = kDrawingDashes;                  // dashes and dots kept
     bool exhausted = false;
+    // Walk and count only: nothing is appended (a trial before laying when
+    // the drawing has little room left).
+    bool countOnly = false;
     // Takes n units from left; false (and exhausted) when they are not there.
     bool Spend(uint64_t& left, uint64_t n) {
         if (exhausted || n > left) {

@@ -275,12 +275,25 @@ TEST_F(DamagedDrawingFiles, ManyDenseHatchesHoldABoundedCountOfDashes) {
     EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
     EXPECT_EQ(drawn, drawnAtLoad);
 
-    // A drawn hatch made solid gives its room to a reduced one.
-    DrDbHatch* first = nullptr;
-    DrDbHatch* last = nullptr;
+    // A reduced hatch made coarser fits in the room left; a drawn hatch made
+    // solid gives its room to a reduced one.
+    std::vector<DrDbHatch*> hatches;
     for (DrDbEntity* e = back.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
-        if (auto* h = dynamic_cast<DrDbHatch*>(e)) (first ? last : first) = h;
-    ASSERT_TRUE(first && last && last->IsTooDense());
+        if (auto* h = dynamic_cast<DrDbHatch*>(e)) hatches.push_back(h);
+    ASSERT_EQ(hatches.size(), size_t(kHatches));
+    DrDbHatch* first = hatches.front();
+    DrDbHatch* last = hatches.back();
+    DrDbHatch* coarse = hatches[hatches.size() - 2];
+    ASSERT_TRUE(last->IsTooDense() && coarse->IsTooDense());
+    const uint64_t held = tally(drawn, reduced);
+    ASSERT_LT(held + uint64_t(full) / 20, kDrawingDashes);
+    coarse->SetScale(5.0);
+    coarse->Regen();
+    EXPECT_FALSE(coarse->IsTooDense());
+    EXPECT_GT(coarse->GetDashCount(), 3);
+    EXPECT_LT(coarse->GetDashCount(), full / 20);
+    coarse->SetSolid();
+    coarse->Regen();
     first->SetSolid();
     first->Regen();
     EXPECT_EQ(first->GetDashCount(), 0);
