@@ -20,16 +20,8 @@ void CCmd_MLINE::NewTemp() { run.curve = static_cast<DrDbMline*>(HideTemp(NewMli
 
 bool CCmd_MLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    run.Begin();
-    if (mode == 1) {
-        if (!run.candidate) run.candidate = FindLastMline(window->GetBlock());
-        if (!run.TakeUp(*window)) return false;
-        step = 2;
-    } else {
-        run.continuing = 0;
-        if (!run.curve) NewTemp();
-        step = 1;
-    }
+    if (!run.Start(*window, mode == 1, [this] { return FindLastMline(window->GetBlock()); }, [this] { NewTemp(); }, step))
+        return false;
     SetCommandTitle(*window, u"CMD_MLINE");
     SetConstruction(*window, true);
     return true;

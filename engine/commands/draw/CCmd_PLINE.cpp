@@ -43,18 +43,10 @@ void CCmd_PLINE::NewTemp() {
 
 bool CCmd_PLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    run.Begin();
     DrDbBlock* block = window->GetBlock();
     if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
-    if (mode == 1 || mode == 2) {
-        if (!run.candidate) run.candidate = FindLastPolyline(block);
-        if (!run.TakeUp(*window)) return false;
-        step = 2;
-    } else {
-        run.continuing = 0;
-        if (!run.curve) NewTemp();
-        step = 1;
-    }
+    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
+        return false;
     SetCommandTitle(*window, LangTable().GetText(u"CMD_PLINE"));
     SetConstruction(*window, true);
     return true;

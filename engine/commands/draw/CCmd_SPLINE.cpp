@@ -46,18 +46,10 @@ void CCmd_SPLINE::NewTemp() {
 
 bool CCmd_SPLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    run.Begin();
     DrDbBlock* block = window->GetBlock();
     if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
-    if (mode == 1 || mode == 2) {
-        if (!run.candidate) run.candidate = FindLastPolyline(block);
-        if (!run.TakeUp(*window)) return false;
-        step = 2;
-    } else {
-        run.continuing = 0;
-        if (!run.curve) NewTemp();
-        step = 1;
-    }
+    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
+        return false;
     SetCommandTitle(*window, u"CMD_SPLINE");
     SetConstruction(*window, true);
     return true;
@@ -250,18 +242,10 @@ void CCmd_BEZIER::NewTemp() { run.curve = static_cast<DrDbBezier*>(HideTemp(NewB
 
 bool CCmd_BEZIER::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    run.Begin();
     DrDbBlock* block = window->GetBlock();
     if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, window->m_nContextBezier);
-    if (mode == 1 || mode == 2) {
-        if (!run.candidate) run.candidate = FindLastBezier(block);
-        if (!run.TakeUp(*window)) return false;
-        step = 2;
-    } else {
-        run.continuing = 0;
-        if (!run.curve) NewTemp();
-        step = 1;
-    }
+    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastBezier(block); }, [this] { NewTemp(); }, step))
+        return false;
     SetCommandTitle(*window, u"CMD_BEZIER");
     SetConstruction(*window, true);
     return true;

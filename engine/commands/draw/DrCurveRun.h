@@ -50,6 +50,25 @@ struct DrCurveRun {
         last = nullptr;
         closing = 0;
     }
+    // The start of a command's run: with continuation the candidate (else
+    // the block's last curve of the kind that findLast gives) is taken up
+    // and step becomes 2, and false comes back, nothing started, when there
+    // is none; without it a fresh curve is made (makeFresh) unless the run
+    // holds one, and step becomes 1.
+    template <class FindLast, class MakeFresh>
+    bool Start(DrWindow& w, bool continuation, FindLast findLast, MakeFresh makeFresh, int32_t& step) {
+        Begin();
+        if (continuation) {
+            if (!candidate) candidate = findLast();
+            if (!TakeUp(w)) return false;
+            step = 2;
+        } else {
+            continuing = 0;
+            if (!curve) makeFresh();
+            step = 1;
+        }
+        return true;
+    }
     // Takes up the candidate as the curve to continue (a fresh curve of the
     // run is dropped); false, nothing changed, without one.
     bool TakeUp(DrWindow& w) {
