@@ -19,6 +19,27 @@
 
 namespace {
 
+// A bitmap of width x height copied to the device context's origin.
+void CopyBitmap(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(bitmap);
+    dc->BitBlt(0, 0, width, height, mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+}
+
+// The same onto the window's client area (nothing without its device
+// context).
+void CopyBitmapToWindow(os::HWND hwnd, os::HBITMAP bitmap, int width, int height) {
+    os::HDC dc = os::GetDC(hwnd);
+    if (!dc) {
+        (void)os::GetLastError();
+        return;
+    }
+    CopyBitmap(dc, bitmap, width, height);
+    os::ReleaseDC(hwnd, dc);
+}
+
 // The renderer's clear colour: white once any window exists.
 os::COLORREF& AaClearColor() {
     static os::COLORREF color = 0xFFFFFF;
@@ -147,41 +168,17 @@ void DrWindow::AttachAaRenderer() {
 void DrWindow::CopyShownBuffer(os::HDC dc) {
     os::HBITMAP source = m_nRenderMode == 10 ? m_hAaDib : m_hBackBuffer;
     if (!dc || !source) return;
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP old = mem->SelectObject(source);
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(old);
-    os::DeleteDC(mem);
+    CopyBitmap(dc, source, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::BlitAaDib() {
     if (!m_hAaDib || !m_hWnd) return;
-    os::HDC dc = os::GetDC(m_hWnd);
-    if (!dc) {
-        (void)os::GetLastError();
-        return;
-    }
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP old = mem->SelectObject(m_hAaDib);
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(old);
-    os::DeleteDC(mem);
-    os::ReleaseDC(m_hWnd, dc);
+    CopyBitmapToWindow(m_hWnd, m_hAaDib, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::BlitBackBuffer() {
     if (!m_hBackBuffer || !m_hWnd) return;
-    os::HDC dc = os::GetDC(m_hWnd);
-    if (!dc) {
-        (void)os::GetLastError();
-        return;
-    }
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP old = mem->SelectObject(m_hBackBuffer);
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    mem->SelectObject(old);
-    os::DeleteDC(mem);
-    os::ReleaseDC(m_hWnd, dc);
+    CopyBitmapToWindow(m_hWnd, m_hBackBuffer, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::ShowBackBuffer() {
