@@ -20,16 +20,6 @@
 
 namespace {
 
-bool NativeName(const char16_t* fileName, std::string& out) {
-    if (!fileName || !*fileName) return false;
-    size_t n = 0;
-    while (fileName[n]) ++n;
-    out.assign(3 * n + 1, '\0');
-    if (!PathToNative(fileName, out.data(), out.size())) return false;
-    out.resize(std::strlen(out.c_str()));
-    return true;
-}
-
 bool IsBmpName(const char16_t* fileName) {
     const char16_t* ext = GetFileExtension(fileName, nullptr);
     return ext && std::u16string_view(ext) == u"bmp";
@@ -72,7 +62,7 @@ bool CWvDib::LoadFile(const char16_t* fileName) {
     Clear();
     std::string name;
     struct stat info;
-    if (!NativeName(fileName, name) || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (!ImageNativeName(fileName, name) || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const uint32_t fileSize = uint32_t(uint64_t(info.st_size));
     m_fileSize = fileSize;
     if (IsBmpName(fileName)) return LoadBmpFile(fileName);
@@ -83,7 +73,7 @@ bool CWvDib::LoadFile(const char16_t* fileName) {
 
 bool CWvDib::LoadBmpFile(const char16_t* fileName) {
     std::string name;
-    if (!NativeName(fileName, name)) return false;
+    if (!ImageNativeName(fileName, name)) return false;
     FileView view;
     view.fd = open(name.c_str(), O_RDONLY);
     if (view.fd < 0) return false;
@@ -120,13 +110,13 @@ bool CWvDib::LoadBmpFile(const char16_t* fileName) {
 bool CWvDib::SaveFile(const char16_t* fileName) const {
     if (IsBmpName(fileName)) return SaveBmpFile(fileName);
     std::string name;
-    if (!NativeName(fileName, name)) return false;
+    if (!ImageNativeName(fileName, name)) return false;
     return IsImageLibraryLoaded() && SaveFileWithLibrary(fileName);
 }
 
 bool CWvDib::SaveBmpFile(const char16_t* fileName) const {
     std::string name;
-    if (!HasPixels() || !NativeName(fileName, name)) return false;
+    if (!HasPixels() || !ImageNativeName(fileName, name)) return false;
     const uint32_t size = SaveBmpMemory(nullptr, false);
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
     if (!bytes) return false;

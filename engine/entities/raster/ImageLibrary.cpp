@@ -116,16 +116,6 @@ void KeepPalette(const CWvDib& source, CWvDib& dib) {
     }
 }
 
-bool ToNative(const char16_t* fileName, std::string& out) {
-    if (!fileName || !*fileName) return false;
-    size_t n = 0;
-    while (fileName[n]) ++n;
-    out.assign(3 * n + 1, '\0');
-    if (!PathToNative(fileName, out.data(), out.size())) return false;
-    out.resize(std::strlen(out.c_str()));
-    return true;
-}
-
 }  // namespace
 
 bool LoadImageLibrary(const char* fileName) {
@@ -228,7 +218,7 @@ bool CWvDib::LoadFileWithLibrary(const char16_t* fileName) {
     auto* supportsReading = Bind<SupportsReadingFn>("FreeImage_FIFSupportsReading");
     auto* load = Bind<LoadFn>("FreeImage_Load");
     std::string name;
-    if (!t.Complete() || !supportsReading || !load || !ToNative(fileName, name)) return false;
+    if (!t.Complete() || !supportsReading || !load || !ImageNativeName(fileName, name)) return false;
     int32_t format = getFileType ? getFileType(name.c_str(), 0) : kImageFormatUnknown;
     if (format == kImageFormatUnknown) format = getFromName ? getFromName(name.c_str()) : kImageFormatUnknown;
     if (format == kImageFormatUnknown || !supportsReading(format)) return false;
@@ -296,7 +286,7 @@ bool CWvDib::SaveFileWithLibrary(const char16_t* fileName) const {
     auto* getPalette = Bind<GetPaletteFn>("FreeImage_GetPalette");
     auto* quantize = Bind<ColorQuantizeFn>("FreeImage_ColorQuantize");
     std::string name;
-    if (!t.Complete() || !save || !getPalette || !quantize || !ToNative(fileName, name)) return false;
+    if (!t.Complete() || !save || !getPalette || !quantize || !ImageNativeName(fileName, name)) return false;
     LibBitmapHolder bitmap(t, HandOver(t, *this));
     if (!bitmap.get()) return false;
     if (GetBitCount() == 8) {
@@ -400,4 +390,14 @@ const char16_t* GetImageSaveFilter() {
     text += u"JPEG (*.JPG, *.JIF, *.JPEG, *.JPE)|*.jpg;*.jpeg;*.jif;*.jpe|";
     text += u"Tagged Image File Format (*.TIF, *.TIFF)|*.tif;*.tiff|";
     return text.c_str();
+}
+
+bool ImageNativeName(const char16_t* fileName, std::string& out) {
+    if (!fileName || !*fileName) return false;
+    size_t n = 0;
+    while (fileName[n]) ++n;
+    out.assign(3 * n + 1, '\0');
+    if (!PathToNative(fileName, out.data(), out.size())) return false;
+    out.resize(std::strlen(out.c_str()));
+    return true;
 }

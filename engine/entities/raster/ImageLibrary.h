@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Library format codes the engine passes.
 enum ImageFileFormat : int32_t {
@@ -29,6 +30,10 @@ bool IsImageLibraryLoaded();
 // The save format chosen by a file name's extension (the text after its last
 // dot, at most 5 characters, any case), or kImageFormatUnknown.
 ImageFileFormat ImageSaveFormatFromName(const char16_t* fileName);
+
+// The file-system name of a picture file (UTF-8, '/' separators); false for
+// no name or one that does not convert.
+bool ImageNativeName(const char16_t* fileName, std::string& out);
 
 // Filter texts with "|" separators, in one static buffer that each call
 // rebuilds.

@@ -63,6 +63,20 @@ void Grow(CGeRect& r, const CGePoint& p, bool& any) {
     r.ymax = std::max(r.ymax, p.y);
 }
 
+// The glyph placement of the definition's text from the pen start.
+CWvTextParams TextParamsAt(const DrDbAttdef& d, const CGePoint& start) {
+    CWvTextParams params;
+    params.baseX = start.x;
+    params.baseY = start.y;
+    params.height = d.GetHeight();
+    params.widthFactor = d.GetWidthFactor();
+    params.rotation = d.GetAngle();
+    params.obliquing = d.GetOblique();
+    params.upsideDown = d.IsUpsideDown() ? 1 : 0;
+    params.backward = d.IsBackward() ? 1 : 0;
+    return params;
+}
+
 DrDbTextStyle* FindStyleById(DrDrawing* drawing, uint64_t id) {
     DrDbSymbolTable* styles = drawing ? drawing->GetTable(kTableTextStyle) : nullptr;
     if (!styles) return nullptr;
@@ -277,15 +291,7 @@ void DrDbAttdef::Layout() {
 bool DrDbAttdef::TextBox(const CGePoint& start, CGeRect& box) const {
     CWvFont* font = StyleFont();
     if (!font) return false;
-    CWvTextParams params;
-    params.baseX = start.x;
-    params.baseY = start.y;
-    params.height = m_height;
-    params.widthFactor = m_widthFactor;
-    params.rotation = m_angle;
-    params.obliquing = m_oblique;
-    params.upsideDown = IsUpsideDown() ? 1 : 0;
-    params.backward = IsBackward() ? 1 : 0;
+    CWvTextParams params = TextParamsAt(*this, start);
     bool any = false;
     std::vector<CGePoint> corners;
     for (char16_t c : GetShownText()) {
@@ -351,16 +357,7 @@ void DrDbAttdef::Tessellate(CDispBuffer& buffer) {
         }
     }
     const int64_t firstPoint = buffer.m_pointCount;
-    CWvTextParams params;
-    const CGePoint start = m_curValue ? m_curValue->layoutStart : m_layoutStart;
-    params.baseX = start.x;
-    params.baseY = start.y;
-    params.height = m_height;
-    params.widthFactor = m_widthFactor;
-    params.rotation = m_angle;
-    params.obliquing = m_oblique;
-    params.upsideDown = IsUpsideDown() ? 1 : 0;
-    params.backward = IsBackward() ? 1 : 0;
+    CWvTextParams params = TextParamsAt(*this, m_curValue ? m_curValue->layoutStart : m_layoutStart);
     int32_t sizes[kDispItemParts];
     uint8_t kinds[kDispItemParts];
     const std::u16string& text = GetShownText();
