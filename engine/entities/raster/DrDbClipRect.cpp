@@ -9,6 +9,7 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropSlots.h"
 #include "database/entity/DrSelSet.h"
+#include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropTable.h"
@@ -73,29 +74,18 @@ bool DrDbClipRect::SetY(double y) { return SetCentre({m_centre.x, y}); }
 
 bool DrDbClipRect::SetWidth(double w) {
     if (!(w > kMinSide)) return false;
-    if (w == m_width) return true;
-    const double old = m_width;
-    m_width = w;
-    ReportPropDouble(*this, 5394, old, w);
+    StoreReported(*this, m_width, w, 5394);
     return true;
 }
 
 bool DrDbClipRect::SetHeight(double h) {
     if (!(h > kMinSide)) return false;
-    if (h == m_height) return true;
-    const double old = m_height;
-    m_height = h;
-    ReportPropDouble(*this, 5395, old, h);
+    StoreReported(*this, m_height, h, 5395);
     return true;
 }
 
 bool DrDbClipRect::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (a == m_angle) return false;
-    const double old = m_angle;
-    m_angle = a;
-    ReportPropDouble(*this, 5396, old, a);
-    return true;
+    return StoreReported(*this, m_angle, NormalizeAngle(a), 5396);
 }
 
 void DrDbClipRect::GetGripPoints(CGePoint out[8]) const {

@@ -19,6 +19,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrTableType.h"
+#include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
@@ -277,12 +278,7 @@ bool DrDbImageRef::SetKeepAspect(bool on) {
 }
 
 bool DrDbImageRef::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (a == m_angle) return true;
-    const double old = m_angle;
-    m_angle = a;
-    ReportPropDouble(*this, 5564, old, a);
-    Changed();
+    if (StoreReported(*this, m_angle, NormalizeAngle(a), 5564)) Changed();
     return true;
 }
 
