@@ -306,18 +306,16 @@ void DrWindow::DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool 
 
 void DrWindow::DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
     if (!rect.GetGridShown()) return;
-    CWvList nodes;
-    if (rect.GetGridPoints(nodes) == 0) return;
-    // Dots with circles of 3 pixels at the nodes inside the view.
+    // Dots with circles of 3 pixels at the nodes inside the view, walked
+    // without a list: painting allocates nothing per entity.
     const bool pixels = ViewOptions().pointSizeInPixels;
     ViewOptions().pointSizeInPixels = true;
     const CGeRect& v = m_rcVisible;
-    for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
-        const auto* node = static_cast<const CItemPoint*>(o);
-        CGePoint p{node->x, node->y};
+    rect.ForEachGridPoint([&](CGePoint p) {
         ApplyInsXform(p, chain);
         if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPointMark(dc, p, 32, -3.0);
-    }
+        return true;
+    });
     ViewOptions().pointSizeInPixels = pixels;
 }
 

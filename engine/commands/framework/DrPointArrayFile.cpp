@@ -58,7 +58,7 @@ bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
     {
         DrUndoGroup group(block->GetDrawing());
         if (array) {
-            array->LoadPoints(file, progress.get());
+            array->ReloadPoints(file, progress.get());
         } else if ((array = AddPtArray(block, file, progress.get()))) {
             ReportEntityAdded(*array);
         }

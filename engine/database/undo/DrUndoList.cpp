@@ -233,19 +233,23 @@ DrEntityReverser& Reverser() {
 void SetEntityReverser(DrEntityReverser reverser) { Reverser() = reverser; }
 DrEntityReverser GetEntityReverser() { return Reverser(); }
 
-void DrUndoList::RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position) {
+void DrUndoList::RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position,
+                                          const DrUndoVertex& vertex) {
     auto* r = new CUndoPlineVer(pline);
     r->vertexIndex = index;
     r->position = position;
     r->subKind = kPlineVertexDeleted;
+    r->vertex = vertex;
     AppendRef(r);
 }
 
-void DrUndoList::RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position) {
+void DrUndoList::RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position,
+                                   const DrUndoVertex& vertex) {
     auto* r = new CUndoPlineVer(pline);
     r->vertexIndex = index;
     r->position = position;
     r->subKind = kPlineVertexInserted;
+    r->vertex = vertex;
     AppendRef(r);
 }
 
@@ -572,10 +576,18 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
     switch (r.subKind) {
     case kPlineVertexDeleted:
     case kPlineVertexInserted:
-        if (insert)
-            e->InsertVertexBefore(r.vertexIndex, r.position);
-        else
+        if (insert) {
+            // The vertex comes back at the recorded index with the rest of
+            // its data (an inserted vertex starts with bulge and widths 0).
+            if (e->InsertVertexBefore(r.vertexIndex, r.position) && r.vertexIndex >= 0) {
+                e->RestoreUndoProp(kUndoVertexArc, DrUndoValue::Double(r.vertex.arc), r.vertexIndex);
+                e->RestoreUndoProp(kUndoVertexStartWidth, DrUndoValue::Double(r.vertex.startWidth), r.vertexIndex);
+                e->RestoreUndoProp(kUndoVertexEndWidth, DrUndoValue::Double(r.vertex.endWidth), r.vertexIndex);
+                e->RestoreUndoProp(kUndoVertexZ, DrUndoValue::Double(r.vertex.z), r.vertexIndex);
+            }
+        } else if (r.vertexIndex >= 0) {
             e->DeleteVertexAt(r.vertexIndex);
+        }
         break;
     case kPlineReversed:
         if (!e->ReverseVertices() && GetEntityReverser()) GetEntityReverser()(*e);
@@ -594,7 +606,8 @@ void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
     // Each step changes the size by one vertex; a step that fails or changes
     // nothing ends the fitting.
     for (int64_t size = e->GetGeometrySize(); size != want;) {
-        const bool done = size < want ? e->InsertVertexBefore(-1, CGePoint{}) : e->DeleteVertexAt(0);
+        const bool done =
+            size < want ? e->InsertVertexBefore(-1, CGePoint{}) : (e->DeleteVertexAt(-1) || e->DeleteVertexAt(0));
         const int64_t now = e->GetGeometrySize();
         if (!done || now == size) break;
         size = now;

@@ -61,6 +61,24 @@ enum : int32_t {
     kSelEditMirror = 4,
 };
 
+// The data of a polyline vertex beside its position, kept with the vertex
+// records so that undo and redo give a vertex back whole.
+struct DrUndoVertex {
+    double arc = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    double z = 0.0;
+};
+
+// The vertex properties the vertex records restore through the entity's
+// RestoreUndoProp (index: the vertex).
+enum : int32_t {
+    kUndoVertexZ = 10003,
+    kUndoVertexStartWidth = 10012,
+    kUndoVertexEndWidth = 10013,
+    kUndoVertexArc = 10021,
+};
+
 // One recorded value: a double, an int (also bytes and bools), a 64-bit
 // record id, or a text.
 struct DrUndoValue {
@@ -131,6 +149,8 @@ public:
     CGePoint position;
     int32_t subKind = 0;
     CGePoint formerFirst;
+    // Sub-kinds 0 and 1: the rest of the vertex.
+    DrUndoVertex vertex;
 };
 
 class CUndoPlineReduce : public CUndoEntityRecord {
@@ -196,8 +216,10 @@ public:
 
 // An entity's geometry snapshots (`DrDbEntity::GetGeometry`) before and
 // after a change. Applying one first brings the entity's vertex count to the
-// snapshot's size (vertices appended or deleted at the front through the
-// vertex undo operations), then restores the snapshot.
+// snapshot's size through the vertex undo operations (vertices appended, or
+// deleted at the end where the entity takes index -1 for its last vertex,
+// else at the front, so that the vertices kept keep what the snapshot does
+// not hold), then restores the snapshot.
 class CUndoEntGeometry : public CUndoEntityRecord {
 public:
     explicit CUndoEntGeometry(DrDbEntity* e) : CUndoEntityRecord(kUndoEntGeometry, e) {}
@@ -263,9 +285,12 @@ public:
     void RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t* oldText, const char16_t* newText);
     void RecordAddEntity(DrDbEntity* e);
     // The polyline records take the vertex's index (-1 when not in the
-    // polyline) and position, found by the polyline class.
-    void RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position);
-    void RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position);
+    // polyline), position and the rest of its data, found by the polyline
+    // class.
+    void RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position,
+                                  const DrUndoVertex& vertex = {});
+    void RecordPlineVertex(DrDbEntity* pline, int32_t index, const CGePoint& position,
+                           const DrUndoVertex& vertex = {});
     void RecordPlineReverse(DrDbEntity* pline);
     void RecordPlineStartVertex(DrDbEntity* pline, int32_t index, const CGePoint& position, const CGePoint& formerFirst);
     void RecordPlineReduce(DrDbEntity* pline);

@@ -137,6 +137,8 @@ DrVertex* DrDbPolyline::GetVertex(int32_t index) const {
     return v;
 }
 
+DrUndoVertex DrVertex::GetUndoData() const { return {arc, startWidth, endWidth, z}; }
+
 int32_t DrDbPolyline::IndexOf(const DrVertex* v) const {
     int32_t i = 0;
     for (DrVertex* p = GetFirstVertex(); p; p = p->Next(), ++i)
@@ -161,7 +163,7 @@ DrVertex* DrDbPolyline::Link(DrVertex* v, DrVertex* before) {
 void DrDbPolyline::RecordAdded(DrVertex* v) {
     DrDrawing* d = GetDrawing();
     DrUndoList* undo = d ? d->GetUndoList() : nullptr;
-    if (undo && undo->WantsRecords()) undo->RecordPlineVertex(this, IndexOf(v), v->GetPoint());
+    if (undo && undo->WantsRecords()) undo->RecordPlineVertex(this, IndexOf(v), v->GetPoint(), v->GetUndoData());
 }
 
 DrVertex* DrDbPolyline::AddVertex(const CGePoint& p, double arcValue, double w0, double w1) {
@@ -200,7 +202,7 @@ bool DrDbPolyline::DeleteVertex(DrVertex* v) {
     }
     DrDrawing* d = GetDrawing();
     DrUndoList* undo = d ? d->GetUndoList() : nullptr;
-    if (undo && undo->WantsRecords()) undo->RecordPlineVertexDeleted(this, index, v->GetPoint());
+    if (undo && undo->WantsRecords()) undo->RecordPlineVertexDeleted(this, index, v->GetPoint(), v->GetUndoData());
     m_vertices.Delete(v);
     --m_count;
     m_length = 0.0;
@@ -232,8 +234,8 @@ bool DrDbPolyline::InsertVertexBefore(int32_t index, const CGePoint& position) {
 
 bool DrDbPolyline::DeleteVertexAt(int32_t index) {
     // Undo takes back additions down to an empty list, so even the only
-    // vertex goes here.
-    DrVertex* v = GetVertex(index);
+    // vertex goes here; index -1 is the last vertex.
+    DrVertex* v = index == -1 ? GetLastVertex() : GetVertex(index);
     if (!v) return false;
     if (v->Prev() || v->Next()) return DeleteVertex(v);
     m_vertices.Delete(v);
@@ -262,6 +264,21 @@ bool DrDbPolyline::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
         const double old = v->arc;
         v->arc = value.d;
         ReportPropDouble(*this, kPropVertexBulge, old, value.d, index);
+        MarkRegen();
+        return true;
+    }
+    case kUndoVertexStartWidth:
+    case kUndoVertexEndWidth: {
+        // A vertex given back by undo: its widths, and the width flags as
+        // the property window sets them.
+        double& width = propId == kUndoVertexStartWidth ? v->startWidth : v->endWidth;
+        const double w = value.d > 0.0 ? value.d : 0.0;
+        if (SameDouble(width, w)) return false;
+        const double old = width;
+        width = w;
+        if (w > 0.0) m_plineFlags |= kPlineWidths;
+        if (w != m_constWidth) m_plineFlags &= ~kPlineConstWidth;
+        ReportPropDouble(*this, propId, old, w, index);
         MarkRegen();
         return true;
     }
@@ -1211,6 +1228,6 @@ DrDbEntity* DrDbPolyline::CloneInto(DrDbBlock* target) {
     pl->m_length = m_length;
     pl->m_area = m_area;
     pl->m_clockwise = m_clockwise;
-    ReportEntityAdded(*pl);
+    // Not reported: the caller of a clone reports it, as for every class.
     return pl;
 }

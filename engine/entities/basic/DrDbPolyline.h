@@ -14,6 +14,7 @@
 #include "database/entity/DrDbEntity.h"
 
 class DrDbPolyline;
+struct DrUndoVertex;
 
 // Class tag of polyline and multiline vertices.
 constexpr uint16_t kVertexTag = 13852;
@@ -30,6 +31,8 @@ public:
     DrVertex* Prev() const { return static_cast<DrVertex*>(m_prev); }
     const DrDbEntity* GetOwner() const { return reinterpret_cast<const DrDbEntity*>(uintptr_t(m_id)); }
     CGePoint GetPoint() const { return {x, y}; }
+    // What the undo records keep of the vertex beside its position.
+    DrUndoVertex GetUndoData() const;
     static bool IsVertex(const CWvObject* o) { return o && o->m_tag == kVertexTag; }
     // The owning polyline, or null.
     const DrDbPolyline* GetPolyline() const;

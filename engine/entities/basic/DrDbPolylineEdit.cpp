@@ -87,14 +87,17 @@ bool Within(const DrVertex& v, const CGePoint& r, double t) {
 void DrDbPolyline::RecordRemovalOfAll() {
     DrUndoList* undo = RecordingList(*this);
     if (!undo) return;
-    for (int32_t i = int32_t(m_count) - 1; i >= 0; --i) undo->RecordPlineVertexDeleted(this, i, GetVertex(i)->GetPoint());
+    int32_t i = int32_t(m_count) - 1;
+    for (DrVertex* v = GetLastVertex(); v; v = v->Prev(), --i)
+        undo->RecordPlineVertexDeleted(this, i, v->GetPoint(), v->GetUndoData());
 }
 
 void DrDbPolyline::RecordAdditionOfAll() {
     DrUndoList* undo = RecordingList(*this);
     if (!undo) return;
     int32_t i = 0;
-    for (DrVertex* v = GetFirstVertex(); v; v = v->Next(), ++i) undo->RecordPlineVertex(this, i, v->GetPoint());
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next(), ++i)
+        undo->RecordPlineVertex(this, i, v->GetPoint(), v->GetUndoData());
 }
 
 void DrDbPolyline::ReverseList() {
@@ -220,7 +223,7 @@ int DrDbPolyline::DeleteDuplicateVertices(double t) {
             ++index;
             continue;
         }
-        if (undo) undo->RecordPlineVertexDeleted(this, index, list[i]->GetPoint());
+        if (undo) undo->RecordPlineVertexDeleted(this, index, list[i]->GetPoint(), list[i]->GetUndoData());
         m_vertices.Delete(list[i]);
         --m_count;
     }

@@ -16,9 +16,12 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/civil/DrPointsFile.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrEntReport.h"
+#include "database/undo/DrUndoList.h"
 
 namespace {
 
+constexpr int32_t kPropPath = 5112;
 constexpr double kGridCellFraction = 1.0 / 100.0;
 constexpr double kGridCellWiden = 1.001;
 // Thinning keeps one point after this many skipped ones.
@@ -147,6 +150,20 @@ bool DrDbPtArray::LoadPoints(const char16_t* path, DrProgressBox* progress) {
     return m_points.BuildGrid(std::min(w, h) * kGridCellFraction * kGridCellWiden);
 }
 
+bool DrDbPtArray::ReloadPoints(const char16_t* path, DrProgressBox* progress) {
+    const std::u16string before(m_path);
+    const bool loaded = LoadPoints(path, progress);
+    ReportPropText(*this, kPropPath, before, m_path);
+    return loaded;
+}
+
+bool DrDbPtArray::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    if (propId != kPropPath) return false;
+    SetPath(value.text.c_str());
+    LoadPoints(nullptr, nullptr);
+    return true;
+}
+
 double DrDbPtArray::Regen() {
     ClearRegenMark();
     return SetExtents(m_loaded ? m_points.m_extents : GetExtents());
@@ -269,7 +286,7 @@ bool DrDbPtArray::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_PTARR"), 0); return true;
     case 1: def.Set(5113, DrPropRowDef::kEdit, u"PROP_PTARR_FNAME", 1); return true;
-    case 2: def.Set(5112, DrPropRowDef::kEdit, u"PROP_PTARR_PATH", 0); return true;
+    case 2: def.Set(kPropPath, DrPropRowDef::kEdit, u"PROP_PTARR_PATH", 0); return true;
     case 3:
         def.Set(5115, DrPropRowDef::kChoice, u"PROP_PTARR_LOADED", 1);
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
@@ -293,7 +310,7 @@ bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
     };
     const int decimals = SettingsOf(*this).linearPrecision;
     switch (id) {
-    case 5112: copy(m_path); return true;
+    case kPropPath: copy(m_path); return true;
     case 5113: copy(GetFileName()); return true;
     case 5115: copy(m_loaded ? u"1" : u"0"); return true;
     case 5116: PropIntText(int64_t(m_points.m_pointCount), out, capacity); return true;

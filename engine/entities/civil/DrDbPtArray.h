@@ -48,6 +48,9 @@ public:
     // loaded) and when the points were loaded but no grid could be built
     // (all points on one line).
     bool LoadPoints(const char16_t* path, DrProgressBox* progress);
+    // LoadPoints, then the path reported as changed (also when it is the
+    // same), so that undo reads the former file again and redo this one.
+    bool ReloadPoints(const char16_t* path, DrProgressBox* progress);
 
     // ---- Fields ----
     const char16_t* GetPath() const { return m_path; }
@@ -111,6 +114,8 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id) override;
     int SetPropValue(int id, int kind) override;
+    // The path (5112): stored and the points read again from it.
+    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
     char16_t m_path[kPathCapacity] = {};

@@ -363,8 +363,8 @@ DrDbEntity* DrDbBezier::CloneInto(DrDbBlock* target) {
         copy->AddVertex(v->point, v->inLength, v->inAngle, v->outLength, v->outAngle);
     copy->m_curveFlags = m_curveFlags;
     if (!ShpAddEntity(target, copy)) return nullptr;
+    // Not reported: the caller of a clone reports it, as for every class.
     copy->MarkRegen();
-    ReportEntityAdded(*copy);
     return copy;
 }
 

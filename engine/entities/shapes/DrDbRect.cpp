@@ -306,16 +306,11 @@ bool DrDbRect::ContainsPoint(const CGePoint& p) const {
 
 int DrDbRect::GetGridPoints(CWvList& list) const {
     list.RemoveAll();
-    if (!m_grid || m_cellsX == 0 || m_cellsY == 0) return 0;
-    const double W = m_width / 2.0, H = m_height / 2.0;
-    const double cw = m_width / m_cellsX, ch = m_height / m_cellsY;
     int count = 0;
-    for (int i = 0; i <= m_cellsY; ++i) {
-        for (int j = 0; j <= m_cellsX; ++j) {
-            const CGePoint p = Place(-W + j * cw, -H + i * ch);
-            if (list.Add(new CItemPoint(p.x, p.y, 0.0))) ++count;
-        }
-    }
+    ForEachGridPoint([&](const CGePoint& p) {
+        if (list.Add(new CItemPoint(p.x, p.y, 0.0))) ++count;
+        return true;
+    });
     return count;
 }
 
@@ -466,15 +461,10 @@ bool DrDbRect::HitRect(const CGeRect& rect, bool crossing, bool) {
     if (sel.pickInPolygon && ContainsPoint(c)) {
         if (!sel.pickInFilledPolygonOnly || HasFlag(kEntFlagFilled)) return true;
     }
-    if (m_grid) {
-        CWvList nodes;
-        GetGridPoints(nodes);
-        for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
-            const auto* p = static_cast<CItemPoint*>(o);
-            if (p->x > rect.xmin && p->x < rect.xmax && p->y > rect.ymin && p->y < rect.ymax) return true;
-        }
-    }
-    return false;
+    // A grid node strictly inside the rectangle stops the walk.
+    return !ForEachGridPoint([&](const CGePoint& p) {
+        return !(p.x > rect.xmin && p.x < rect.xmax && p.y > rect.ymin && p.y < rect.ymax);
+    });
 }
 
 bool DrDbRect::GetSnap(DrSnapRequest& q) {
@@ -487,19 +477,19 @@ bool DrDbRect::GetSnap(DrSnapRequest& q) {
         if (GetOutline(outline, 256)) snap.OfferOutline(outline);
     }
     if ((q.modes & kRectSnapNode) && m_grid) {
-        CWvList nodes;
-        GetGridPoints(nodes);
-        const CItemPoint* nearest = nullptr;
+        bool any = false;
+        CGePoint nearest;
         double nd = 0.0;
-        for (CWvObject* o = nodes.GetHead(); o; o = o->m_next) {
-            const auto* p = static_cast<CItemPoint*>(o);
-            const double d = PointDistance(p->GetPoint(), q.cursor);
-            if (d <= q.aperture && (!nearest || d < nd)) {
+        ForEachGridPoint([&](const CGePoint& p) {
+            const double d = PointDistance(p, q.cursor);
+            if (d <= q.aperture && (!any || d < nd)) {
+                any = true;
                 nearest = p;
                 nd = d;
             }
-        }
-        if (nearest) snap.Offer(kRectSnapNode, nearest->GetPoint());
+            return true;
+        });
+        if (any) snap.Offer(kRectSnapNode, nearest);
     }
     return snap.Found();
 }

@@ -77,6 +77,19 @@ public:
     bool ContainsPoint(const CGePoint& p) const;
     // Grid nodes as CItemPoint items; their count (0 when the grid is off).
     int GetGridPoints(CWvList& list) const;
+    // Calls visit(point) for each grid node, row by row from the first
+    // corner, without building a list, until it answers false; nothing when
+    // the grid is off. False when stopped.
+    template <class Visit>
+    bool ForEachGridPoint(Visit visit) const {
+        if (!m_grid || m_cellsX == 0 || m_cellsY == 0) return true;
+        const double w = m_width / 2.0, h = m_height / 2.0;
+        const double cw = m_width / m_cellsX, ch = m_height / m_cellsY;
+        for (int i = 0; i <= m_cellsY; ++i)
+            for (int j = 0; j <= m_cellsX; ++j)
+                if (!visit(Place(-w + j * cw, -h + i * ch))) return false;
+        return true;
+    }
     // The exploded form: corner points with the quarter-arc bulges of a
     // rounded rectangle as vertex values. False below 4 points.
     bool GetExplodeVertices(CGePolyline& list) const;

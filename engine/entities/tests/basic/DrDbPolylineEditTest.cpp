@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "BasicTestSupport.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/shapes/DrDbBezier.h"
+#include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -144,6 +150,108 @@ TEST_F(PolylineEditTest, ReduceKeepsNeededVerticesAndUndoes) {
     ExpectPoints(*again, {{0, 0}, {1, 0.001}, {2, 0}, {3, 1}});
     DrDbPolyline* one = NewPline({{1, 1}});
     EXPECT_EQ(one->ReduceVertices(1), 0);
+}
+
+// Every vertex field and the polyline's flags, written exactly.
+std::string WholeState(const DrDbPolyline& pl) {
+    std::string s = std::to_string(pl.GetPlineFlags()) + ":";
+    char buf[200];
+    for (DrVertex* v = pl.GetFirstVertex(); v; v = v->Next()) {
+        std::snprintf(buf, sizeof buf, "(%.17g %.17g %.17g %.17g %.17g %.17g)", v->x, v->y, v->z, v->arc,
+                      v->startWidth, v->endWidth);
+        s += buf;
+    }
+    return s;
+}
+
+TEST_F(PolylineEditTest, VertexUndoAndRedoGiveBackBulgesWidthsAndZ) {
+    struct Case {
+        const char* name;
+        std::function<void(DrDbPolyline&)> edit;
+    };
+    const Case cases[] = {
+        {"delete middle", [](DrDbPolyline& pl) { EXPECT_TRUE(pl.DeleteVertex(pl.GetVertex(1))); }},
+        {"delete first", [](DrDbPolyline& pl) { EXPECT_TRUE(pl.DeleteVertex(pl.GetFirstVertex())); }},
+        {"delete last", [](DrDbPolyline& pl) { EXPECT_TRUE(pl.DeleteVertex(pl.GetLastVertex())); }},
+        {"insert", [](DrDbPolyline& pl) { pl.InsertVertex(pl.GetVertex(2), {7, 7}, 0.4, 1.5, 2.5)->z = 0; }},
+        {"append", [](DrDbPolyline& pl) { pl.AddVertex({9, 9}, -0.2, 3, 4); }},
+        {"duplicates", [](DrDbPolyline& pl) { EXPECT_EQ(pl.DeleteDuplicateVertices(2.0), 1); }},
+        {"replace", [](DrDbPolyline& pl) {
+             CGePolyline list;
+             list.AddPoint(0, 0, 0);
+             list.AddPoint(3, 3, 0);
+             EXPECT_EQ(pl.ReplaceVertices(list), 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pl = static_cast<DrDbPolyline*>(block.AddEntity(new DrDbPolyline(&block, 0)));
+        double k = 1;
+        for (CGePoint p : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{11, 0.5}, CGePoint{5, 8}}) {
+            pl->AddVertex(p, 0.1 * k, k, 10 * k)->z = -k;
+            ++k;
+        }
+        const std::string before = WholeState(*pl);
+        Undo().BeginGroup();
+        c.edit(*pl);
+        Undo().EndGroup();
+        const std::string after = WholeState(*pl);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(Undo().Undo(&block));
+        EXPECT_EQ(WholeState(*pl), before);
+        ASSERT_TRUE(Undo().Redo(&block));
+        EXPECT_EQ(WholeState(*pl), after);
+    }
+}
+
+// A spline closed with a geometry record: undo takes the closing vertex off
+// the end, so the other vertices keep their widths and z.
+TEST_F(PolylineEditTest, GeometryUndoOfClosingKeepsTheOtherVertices) {
+    auto* pl = static_cast<DrDbPolyline*>(block.AddEntity(new DrDbPolyline(&block, 0)));
+    pl->SetFitType(kPlineFitSpline);
+    double k = 1;
+    for (CGePoint p : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}}) {
+        pl->AddVertex(p, 0, k, 2 * k)->z = k;
+        ++k;
+    }
+    const std::string before = WholeState(*pl);
+    Undo().BeginGroup();
+    std::vector<uint8_t> bytes(size_t(pl->GetGeometrySize()));
+    pl->GetGeometry(bytes.data());
+    pl->SetClosed(true);
+    ASSERT_EQ(pl->GetVertexCount(), 4u);
+    Undo().RecordEntGeometry(pl, bytes);
+    Undo().EndGroup();
+    const std::string after = WholeState(*pl);
+    ASSERT_TRUE(Undo().Undo(&block));
+    pl->SetClosed(false);  // the closed flag is a property record of its own
+    EXPECT_EQ(WholeState(*pl), before);
+    ASSERT_TRUE(Undo().Redo(&block));
+    pl->SetClosed(true);
+    EXPECT_EQ(WholeState(*pl), after);
+}
+
+// A copy is the caller's to report: cloning itself reports nothing and
+// leaves no addition record, for polylines and curves as for lines.
+TEST_F(PolylineEditTest, ClonesAreNotReportedAsAdded) {
+    DrDbPolyline* pl = NewPline({{0, 0}, {10, 0}, {5, 5}});
+    auto* bez = static_cast<DrDbBezier*>(block.AddEntity(DrDbBezier::Create(&block)));
+    bez->AddVertex({0, 0}, 0, 0, 1, 0);
+    bez->AddVertex({4, 0}, 1, 0, 0, 0);
+    auto* line = static_cast<DrDbLine*>(block.AddEntity(DrDbLine::Create(&block)));
+    for (DrDbEntity* e : std::initializer_list<DrDbEntity*>{pl, bez, line}) {
+        ChangeSpy spy;
+        Undo().BeginGroup();
+        DrDbEntity* copy = e->CloneTransformed(nullptr, nullptr);
+        Undo().EndGroup();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(spy.added, 0) << e->GetType();
+        int adds = 0;
+        for (CWvObject* o = Undo().GetRecords().GetHead(); o; o = o->m_next)
+            if (static_cast<CUndoRecord*>(o)->Kind() == kUndoAddEntity) ++adds;
+        EXPECT_EQ(adds, 0) << e->GetType();
+        Undo().Clear();
+    }
 }
 
 TEST_F(PolylineEditTest, InsertVertexNear) {

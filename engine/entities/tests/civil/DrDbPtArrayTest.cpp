@@ -252,6 +252,38 @@ TEST_F(PtArrayTest, ReopenedDrawingReloadsFromTheStoredPath) {
     EXPECT_EQ(std::u16string(text), u"0");
 }
 
+// Reading another file in is one undo step: undo reads the former file
+// again, redo the new one; from an array never loaded undo empties it.
+TEST_F(PtArrayTest, ReloadingAnotherFileIsOneUndoStep) {
+    DrDbPtArray* a = NewArray();
+    const std::u16string first = GridFile("first.txt", 4, 4, 1.0, 1.0);
+    const std::u16string second = GridFile("second.txt", 3, 2, 5.0, 5.0);
+    ASSERT_TRUE(a->LoadPoints(first.c_str(), nullptr));
+    Undo().BeginGroup();
+    EXPECT_TRUE(a->ReloadPoints(second.c_str(), nullptr));
+    Undo().EndGroup();
+    EXPECT_EQ(a->GetPointCount(), 6u);
+    ASSERT_TRUE(Undo().Undo(block.get()));
+    EXPECT_EQ(std::u16string(a->GetPath()), first);
+    EXPECT_TRUE(a->IsLoaded());
+    EXPECT_EQ(a->GetPointCount(), 16u);
+    EXPECT_EQ(a->GetExtents().xmax, 3.0);
+    ASSERT_TRUE(Undo().Redo(block.get()));
+    EXPECT_EQ(std::u16string(a->GetPath()), second);
+    EXPECT_EQ(a->GetPointCount(), 6u);
+    EXPECT_EQ(a->GetExtents().xmax, 10.0);
+
+    DrDbPtArray* fresh = NewArray();
+    Undo().BeginGroup();
+    EXPECT_TRUE(fresh->ReloadPoints(first.c_str(), nullptr));
+    Undo().EndGroup();
+    ASSERT_TRUE(Undo().Undo(block.get()));
+    EXPECT_EQ(std::u16string(fresh->GetPath()), u"");
+    EXPECT_FALSE(fresh->IsLoaded());
+    EXPECT_EQ(fresh->GetPointCount(), 0u);
+    Undo().Clear();
+}
+
 TEST_F(PtArrayTest, ViewLimitsStayOrdered) {
     DrDbPtArray* a = NewArray();
     EXPECT_FALSE(a->SetTextViewLimit(-1.0));

@@ -152,7 +152,7 @@ TEST_F(BezierTest, CloneIsNeverTakenIntoAShape) {
     EXPECT_EQ(members.GetCount(), 0);
     EXPECT_EQ(block->GetLastEntity(), copy);
     EXPECT_EQ(static_cast<DrDbBezier*>(copy)->GetVertexCount(), 2u);
-    EXPECT_EQ(sink.reports.back().kind, 'a');
+    for (const auto& r : sink.reports) EXPECT_NE(r.kind, 'a');  // the caller's to report
 }
 
 TEST_F(BezierTest, RecordRoundTripAndDamagedCounts) {
