@@ -171,8 +171,9 @@ int Run(const DrawingFile& file, int what) {
 // Every iteration runs in a process of its own: its time is that process's
 // CPU time, and "peak_MiB" its peak resident memory, which is what a user
 // opening and showing the drawing would see. FERRO_BENCH_IN_PROCESS=1
-// runs them in this process instead, for heap profilers that do not follow
-// child processes.
+// runs them in this process instead, for profilers that do not follow
+// child processes (engine objects live in the object pool, not on the heap:
+// massif with --pages-as-heap=yes sees them, heaptrack does not).
 void LoadAndRender(benchmark::State& state, const DrawingFile& file, int what) {
     if (!file.ok()) {
         state.SkipWithError("writing the drawing failed");

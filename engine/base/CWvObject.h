@@ -1,10 +1,14 @@
 // CWvObject: the header every engine object starts with. It carries the
 // object's kind (type code and class tag), its persistent 64-bit id and the
 // links that thread it into one owning CWvList. Every object is in the set of
-// live handles from construction to destruction.
+// live handles from construction to destruction. Objects made with new live
+// in the engine's object pool (base/DrObjectPool.h), which also keeps their
+// live marks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "base/DrLiveHandles.h"
 
@@ -20,6 +24,17 @@ public:
 
     CWvObject(const CWvObject&) = delete;
     CWvObject& operator=(const CWvObject&) = delete;
+
+    // A pool slot (the heap for large objects); over-aligned classes and
+    // placement forms keep the usual behaviour.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+    static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::align_val_t align) noexcept { ::operator delete(p, align); }
+    static void* operator new(size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     // Object id helpers; the stream forms live with CWvStream.
     void ClearId() { m_id = 0; }

@@ -1,5 +1,6 @@
 #include "base/DrLiveHandles.h"
 #include "base/DrLiveHandleWalk.h"
+#include "base/DrObjectPool.h"
 
 #include <memory>
 #include <utility>
@@ -109,27 +110,44 @@ LiveSet* g_live = nullptr;
 
 }  // namespace
 
+// Pooled objects keep their live mark in the pool, not in the table.
+static bool InPool(const void* address, DrLiveKind kind) {
+    return kind == DrLiveKind::ClassObject && DrObjectPool::Objects().Owns(address);
+}
+
 void DrLiveHandles::Add(const void* address, DrLiveKind kind) {
     if (!address) return;
+    if (InPool(address, kind)) {
+        DrObjectPool::Objects().SetLive(address, true);
+        return;
+    }
     if (!g_live) g_live = new LiveSet;
     g_live->Add(address, uint32_t(kind));
 }
 
 void DrLiveHandles::Remove(const void* address, DrLiveKind kind) {
-    if (!address || !g_live) return;
+    if (!address) return;
+    if (InPool(address, kind)) {
+        DrObjectPool::Objects().SetLive(address, false);
+        return;
+    }
+    if (!g_live) return;
     g_live->Remove(address, uint32_t(kind));
 }
 
 bool DrLiveHandles::Contains(const void* address, DrLiveKind kind) {
-    if (!address || !g_live) return false;
+    if (!address) return false;
+    if (InPool(address, kind)) return DrObjectPool::Objects().IsLive(address);
+    if (!g_live) return false;
     const uint32_t* kinds = g_live->Find(address);
     return kinds && (*kinds & uint32_t(kind)) != 0;
 }
 
-size_t DrLiveHandles::Count() { return g_live ? g_live->Size() : 0; }
+size_t DrLiveHandles::Count() { return (g_live ? g_live->Size() : 0) + DrObjectPool::Objects().LiveCount(); }
 
 std::vector<const void*> CollectLiveHandles(DrLiveKind kind) {
     std::vector<const void*> out;
+    if (kind == DrLiveKind::ClassObject) out = DrObjectPool::Objects().CollectLive();
     if (!g_live) return out;
     g_live->ForEach([&](const void* address, uint32_t kinds) {
         if (kinds & uint32_t(kind)) out.push_back(address);

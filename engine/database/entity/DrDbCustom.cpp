@@ -3,7 +3,7 @@
 #include "base/CWvStream.h"
 #include "database/entity/DrEntPropIds.h"
 
-DrDbCustom::DrDbCustom(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCustom) {}
+DrDbCustom::DrDbCustom(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntCustom) {}
 
 bool DrDbCustom::WriteToStream(CWvStream& stream) {
     WriteBase(stream);

@@ -6,7 +6,7 @@
 
 #include "database/entity/DrDbEntity.h"
 
-class DrDbCustom : public DrDbEntity {
+class DrDbCustom : public DrDbBoundedEntity {
 public:
     DrDbCustom(DrDbBlock* block, uint64_t id);
 

@@ -59,6 +59,33 @@ DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
     if (IsTextKindType(type)) m_flags |= kEntFlagTextKind;
 }
 
+const DrDbEntity::RareFields DrDbEntity::kNoRareFields;
+
+DrDbEntity::RareFields& DrDbEntity::EditRare() {
+    if (!m_rare) m_rare = std::make_unique<RareFields>();
+    return *m_rare;
+}
+
+void DrDbEntity::SetElevation(double z) {
+    if (m_rare || z != 0.0) EditRare().elevation = z;
+}
+
+void DrDbEntity::SetOrderKey(int64_t key) {
+    if (m_rare || key != 0) EditRare().orderKey = key;
+}
+
+void DrDbEntity::SetLinetypeScaleRaw(float scale) {
+    if (m_rare || scale != 1.0f) EditRare().ltScale = scale;
+}
+
+void DrDbEntity::SetFilling(DrDbTableRecord* filling) {
+    if (m_rare || filling) EditRare().filling = filling;
+}
+
+void DrDbEntity::PutXData(std::unique_ptr<XData> data) {
+    if (m_rare || data) EditRare().xdata = std::move(data);
+}
+
 DrDbEntity::~DrDbEntity() {
     // Undo records that point at this entity must not outlive it.
     if (DrDrawing* drawing = GetDrawing())
@@ -88,7 +115,9 @@ uint64_t RecordId(const DrDbTableRecord* r) { return r ? r->m_id : 0; }
 }  // namespace
 
 void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
-    DrDbTableRecord*& slot = propId == kEntPropLayer ? m_layer : (propId == kEntPropLinetype ? m_linetype : m_filling);
+    DrDbTableRecord*& slot = propId == kEntPropLayer      ? m_layer
+                             : propId == kEntPropLinetype ? m_linetype
+                                                          : EditRare().filling;
     DrDbTableRecord* old = slot;
     if (old == record) return;
     slot = record;
@@ -146,17 +175,17 @@ bool DrDbEntity::SetLinetypeByName(const char16_t* name) {
 bool DrDbEntity::SetFillingByName(const char16_t* name) {
     DrDbSymbolTable* table = TableOf(*this, kTableFilling);
     DrDbTableRecord* r = table && name ? table->FindByName(name) : nullptr;
-    if (!r || r == m_filling) return false;
+    if (!r || r == Rare().filling) return false;
     SetRecordReported(kEntPropFilling, r);
     return true;
 }
 
 bool DrDbEntity::SetLinetypeScale(double scale) {
     if (!(scale >= 0.001 && scale <= 1000.0)) return false;
-    const float old = m_ltScale;
-    m_ltScale = float(scale);
-    if (old != m_ltScale)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, kEntPropLtScale, old, m_ltScale, 0);
+    const float old = Rare().ltScale;
+    SetLinetypeScaleRaw(float(scale));
+    if (old != Rare().ltScale)
+        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, kEntPropLtScale, old, Rare().ltScale, 0);
     return true;
 }
 
@@ -273,7 +302,7 @@ bool DrDbEntity::IsLocked() const {
 
 bool DrDbEntity::IsTinyCurve(double length) const {
     if (!IsCurveType(GetType()) || IsErased() || !IsVisible() || !IsLayerOn()) return false;
-    return std::hypot(m_extents.GetWidth(), m_extents.GetHeight()) < length;
+    return std::hypot(GetExtents().GetWidth(), GetExtents().GetHeight()) < length;
 }
 
 double DrDbEntity::GetLength() const {
@@ -285,29 +314,36 @@ double DrDbEntity::GetLength() const {
     }
 }
 
-double DrDbEntity::SetExtents(const CGeRect& rect) {
+double DrDbBoundedEntity::SetExtents(const CGeRect& rect) {
     m_extents = rect;
-    m_size = std::hypot(rect.GetWidth(), rect.GetHeight());
-    return m_size;
+    return std::hypot(rect.GetWidth(), rect.GetHeight());
+}
+
+double DrDbEntity::GetSize() const {
+    const CGeRect e = GetExtents();
+    return std::hypot(e.GetWidth(), e.GetHeight());
 }
 
 void DrDbEntity::SaveExtents(uint8_t* buffer) const {
     uint8_t* p = buffer;
-    for (double v : {m_extents.xmin, m_extents.ymin, m_extents.xmax, m_extents.ymax, m_size}) SnapPutDouble(p, v);
+    const CGeRect e = GetExtents();
+    for (double v : {e.xmin, e.ymin, e.xmax, e.ymax, GetSize()}) SnapPutDouble(p, v);
 }
 
 void DrDbEntity::RestoreExtents(const uint8_t* buffer) {
+    // The size that follows is their diagonal.
     const uint8_t* p = buffer;
-    m_extents.xmin = SnapGetDouble(p);
-    m_extents.ymin = SnapGetDouble(p);
-    m_extents.xmax = SnapGetDouble(p);
-    m_extents.ymax = SnapGetDouble(p);
-    m_size = SnapGetDouble(p);
+    CGeRect e;
+    e.xmin = SnapGetDouble(p);
+    e.ymin = SnapGetDouble(p);
+    e.xmax = SnapGetDouble(p);
+    e.ymax = SnapGetDouble(p);
+    SetExtents(e);
 }
 
 bool DrDbEntity::AlignTo(int mode, double x, double y) {
-    if (m_size == 0.0) return false;
-    const CGeRect& e = m_extents;
+    const CGeRect e = GetExtents();
+    if (GetSize() == 0.0) return false;
     const CGePoint c = e.GetCenter();
     double dx = 0.0, dy = 0.0;
     switch (mode) {
@@ -337,19 +373,19 @@ bool DrDbEntity::AllocXData(int16_t tag1, int16_t tag2, uint32_t size) {
     }
     data->tag1 = tag1;
     data->tag2 = tag2;
-    m_xdata = std::move(data);
+    PutXData(std::move(data));
     m_flags |= kEntFlagXData;
     return true;
 }
 
 void DrDbEntity::FreeXData() {
-    m_xdata.reset();
+    PutXData(nullptr);
     m_flags &= ~kEntFlagXData;
 }
 
 bool DrDbEntity::SetXDataCopy(const XData& data) {
     if (!AllocXData(data.tag1, data.tag2, uint32_t(data.bytes.size()))) return false;
-    std::memcpy(m_xdata->bytes.data(), data.bytes.data(), data.bytes.size());
+    std::memcpy(Rare().xdata->bytes.data(), data.bytes.data(), data.bytes.size());
     return true;
 }
 
@@ -360,20 +396,20 @@ bool DrDbEntity::SetXDataText(const char16_t* text) {
     const size_t bytes = (n + 1) * sizeof(char16_t);
     if (bytes > kXDataMaxSize || !AllocXData(kXDataTagText, 0, uint32_t(bytes))) return false;
     for (size_t i = 0; i < n; ++i) {
-        m_xdata->bytes[2 * i] = uint8_t(text[i]);
-        m_xdata->bytes[2 * i + 1] = uint8_t(text[i] >> 8);
+        Rare().xdata->bytes[2 * i] = uint8_t(text[i]);
+        Rare().xdata->bytes[2 * i + 1] = uint8_t(text[i] >> 8);
     }
     return true;
 }
 
 bool DrDbEntity::GetXDataText(char16_t* out, size_t capacity) const {
     if (!HasXDataText() || !out || capacity == 0) return false;
-    const size_t size = m_xdata->bytes.size();
+    const size_t size = Rare().xdata->bytes.size();
     if (size >= 2 * capacity) return false;
     const size_t n = size / 2;
     size_t i = 0;
     for (; i < n; ++i) {
-        const char16_t c = char16_t(m_xdata->bytes[2 * i] | (m_xdata->bytes[2 * i + 1] << 8));
+        const char16_t c = char16_t(Rare().xdata->bytes[2 * i] | (Rare().xdata->bytes[2 * i + 1] << 8));
         if (c == 0) break;
         out[i] = c;
     }
@@ -382,8 +418,8 @@ bool DrDbEntity::GetXDataText(char16_t* out, size_t capacity) const {
 }
 
 bool DrDbEntity::SetXDataBytes(const void* bytes) {
-    if (!m_xdata || !bytes) return false;
-    std::memcpy(m_xdata->bytes.data(), bytes, m_xdata->bytes.size());
+    if (!Rare().xdata || !bytes) return false;
+    std::memcpy(Rare().xdata->bytes.data(), bytes, Rare().xdata->bytes.size());
     return true;
 }
 
@@ -394,23 +430,23 @@ bool DrDbEntity::WriteBase(CWvStream& stream) const {
     WriteObjectId(stream, m_block && m_layer ? m_layer->m_id : 0);
     WriteObjectId(stream, m_block && m_linetype ? m_linetype->m_id : 0);
     stream.WriteInt32(m_color);
-    stream.WriteFloat(m_ltScale);
+    stream.WriteFloat(Rare().ltScale);
     // The selection mark is never saved; the flag and the data always agree.
     uint32_t flags = m_flags & ~kEntFlagSelected;
-    flags = m_xdata ? (flags | kEntFlagXData) : (flags & ~kEntFlagXData);
+    flags = Rare().xdata ? (flags | kEntFlagXData) : (flags & ~kEntFlagXData);
     stream.WriteInt32(int32_t(flags));
     stream.WriteInt16(m_width);
-    stream.WriteDouble(m_elevation);
+    stream.WriteDouble(Rare().elevation);
     stream.WriteInt16(-1);
-    WriteObjectId(stream, m_filling ? m_filling->m_id : 0);
+    WriteObjectId(stream, Rare().filling ? Rare().filling->m_id : 0);
     stream.WriteInt32(m_fillColor);
     stream.WriteByte(m_fillAlpha);
     stream.WriteInt32(m_key);
-    if (m_xdata) {
-        stream.WriteInt16(m_xdata->tag1);
-        stream.WriteInt16(m_xdata->tag2);
-        stream.WriteInt32(int32_t(m_xdata->bytes.size()));
-        stream.Write(m_xdata->bytes.data(), m_xdata->bytes.size(), 0);
+    if (Rare().xdata) {
+        stream.WriteInt16(Rare().xdata->tag1);
+        stream.WriteInt16(Rare().xdata->tag2);
+        stream.WriteInt32(int32_t(Rare().xdata->bytes.size()));
+        stream.Write(Rare().xdata->bytes.data(), Rare().xdata->bytes.size(), 0);
     }
     if (!stream.HasError()) stream.WriteInt32(kEntityEndMarker);
     return !stream.HasError();
@@ -459,7 +495,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
     }
 
     m_color = stream.ReadInt32();
-    m_ltScale = stream.ReadFloat();
+    SetLinetypeScaleRaw(stream.ReadFloat());
     if (v < kVersionEntFlags32)
         m_flags = uint32_t(int32_t(stream.ReadInt16()));
     else
@@ -467,15 +503,15 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
     if (v < kVersionEntFlagsCleaned) m_flags &= ~kEntFlagPre58;
     m_width = stream.ReadInt16();
     if (v < kMinNewVersion && HasFlag(kEntFlagFilled)) stream.ReadInt32();
-    if (v >= kVersionEntElevation) m_elevation = stream.ReadDouble();
+    if (v >= kVersionEntElevation) SetElevation(stream.ReadDouble());
     if (v >= 104) stream.ReadInt16();
-    m_filling = nullptr;
+    SetFilling(nullptr);
     if (v >= kVersionEntFilling) {
         const uint64_t fillingId = ReadObjectId(stream);
         m_fillColor = stream.ReadInt32();
         m_fillAlpha = stream.ReadByte();
         if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
-        m_filling = FindRecordById(kTableFilling, fillingId);
+        SetFilling(FindRecordById(kTableFilling, fillingId));
     } else {
         m_fillColor = m_color;
         m_fillAlpha = 255;
@@ -515,7 +551,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
                 return false;
             }
             if (v < kVersionEntXDataTags) data->bytes.erase(data->bytes.begin(), data->bytes.begin() + 2);
-            m_xdata = std::move(data);
+            PutXData(std::move(data));
             m_flags |= kEntFlagXData;
         }
     }
@@ -536,21 +572,21 @@ void DrDbEntity::CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool cop
     m_key = 0;
     m_layer = source.m_layer;
     m_linetype = source.m_linetype;
-    m_ltScale = source.m_ltScale;
+    SetLinetypeScaleRaw(source.Rare().ltScale);
     m_width = source.m_width;
     m_color = source.m_color;
-    m_filling = source.m_filling;
+    SetFilling(source.Rare().filling);
     m_fillColor = source.m_fillColor;
     m_fillAlpha = source.m_fillAlpha;
-    m_elevation = source.m_elevation;
+    SetElevation(source.Rare().elevation);
     if (copyFlags) {
         m_flags = source.m_flags & ~(kEntFlagSelected | kEntFlagPicked);
     }
     if (copyXData) {
         FreeXData();
-        if (source.m_xdata) SetXDataCopy(*source.m_xdata);
+        if (source.Rare().xdata) SetXDataCopy(*source.Rare().xdata);
     }
-    SetFlag(kEntFlagXData, m_xdata != nullptr);
+    SetFlag(kEntFlagXData, Rare().xdata != nullptr);
 }
 
 DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransform* transform) {
@@ -560,13 +596,12 @@ DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransfo
     copy->m_key = 0;
     copy->m_layer = m_layer;
     copy->m_linetype = m_linetype;
-    copy->m_ltScale = m_ltScale;
+    copy->SetLinetypeScaleRaw(Rare().ltScale);
     copy->m_width = m_width;
     copy->m_color = m_color;
-    copy->m_elevation = m_elevation;
-    copy->m_extents = m_extents;
-    copy->m_size = m_size;
-    copy->m_filling = m_filling;
+    copy->SetElevation(Rare().elevation);
+    copy->SetExtents(GetExtents());
+    copy->SetFilling(Rare().filling);
     copy->m_fillColor = m_fillColor;
     copy->m_fillAlpha = m_fillAlpha;
     copy->FreeXData();
@@ -578,7 +613,7 @@ DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransfo
         copy->Rotate(&base, transform->angle);
         copy->Move(transform->targetX - transform->baseX, transform->targetY - transform->baseY);
     }
-    if (m_xdata) copy->SetXDataCopy(*m_xdata);
+    if (Rare().xdata) copy->SetXDataCopy(*Rare().xdata);
     return copy;
 }
 
@@ -588,17 +623,17 @@ DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
     DrDbEntity* copy = CloneTransformed(target, nullptr);
     if (!copy) return nullptr;
     copy->m_key = m_key;
-    copy->m_orderKey = m_orderKey;
+    copy->SetOrderKey(Rare().orderKey);
     copy->FreeXData();
-    if (m_xdata) copy->SetXDataCopy(*m_xdata);
+    if (Rare().xdata) copy->SetXDataCopy(*Rare().xdata);
     copy->m_layer = m_layer ? drawing->ImportRecord(m_layer) : nullptr;
     copy->m_linetype = m_linetype ? drawing->ImportRecord(m_linetype) : nullptr;
-    copy->m_filling = nullptr;
-    if (m_filling) {
-        copy->m_filling = drawing->ImportRecord(m_filling);
-        if (!copy->m_filling)
+    copy->SetFilling(nullptr);
+    if (Rare().filling) {
+        copy->SetFilling(drawing->ImportRecord(Rare().filling));
+        if (!copy->Rare().filling)
             if (DrDbSymbolTable* fillings = drawing->GetTable(kTableFilling))
-                copy->m_filling = fillings->GetFirstRecord();
+                copy->SetFilling(fillings->GetFirstRecord());
     }
     copy->ResolveRefs(this, drawing);
     return copy;

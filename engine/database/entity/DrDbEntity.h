@@ -273,8 +273,8 @@ public:
     void SetLayer(DrDbTableRecord* layer) { m_layer = layer; }
     DrDbTableRecord* GetLinetype() const { return m_linetype; }
     void SetLinetype(DrDbTableRecord* linetype) { m_linetype = linetype; }
-    DrDbTableRecord* GetFilling() const { return m_filling; }
-    void SetFilling(DrDbTableRecord* filling) { m_filling = filling; }
+    DrDbTableRecord* GetFilling() const { return Rare().filling; }
+    void SetFilling(DrDbTableRecord* filling);
     // By serial number, or by name (ignoring case): false when the drawing's
     // table has no such record.
     bool SetLayerBySerial(int64_t serial);
@@ -284,11 +284,11 @@ public:
     // False when no filling has the name or it is already set.
     bool SetFillingByName(const char16_t* name);
 
-    float GetLinetypeScale() const { return m_ltScale; }
+    float GetLinetypeScale() const { return Rare().ltScale; }
     // Accepted only within 0.001 to 1000.
     bool SetLinetypeScale(double scale);
     // Stores the scale without a report (the caller checked it).
-    void SetLinetypeScaleRaw(float scale) { m_ltScale = scale; }
+    void SetLinetypeScaleRaw(float scale);
     int16_t GetWidth() const { return m_width; }
     void SetWidthRaw(int16_t width) { m_width = width; }
     int32_t GetColor() const { return m_color; }
@@ -306,10 +306,10 @@ public:
     // On: background fill; off: a background fill becomes foreground.
     // Returns the old fill colour.
     int32_t SetBackgroundFill(bool on);
-    double GetElevation() const { return m_elevation; }
-    void SetElevation(double z) { m_elevation = z; }
-    int64_t GetOrderKey() const { return m_orderKey; }
-    void SetOrderKey(int64_t key) { m_orderKey = key; }
+    double GetElevation() const { return Rare().elevation; }
+    void SetElevation(double z);
+    int64_t GetOrderKey() const { return Rare().orderKey; }
+    void SetOrderKey(int64_t key);
     uint8_t GetGridMark() const { return m_gridMark; }
     void SetGridMark(uint8_t mark) { m_gridMark = mark; }
 
@@ -346,10 +346,13 @@ public:
     double GetLength() const;
 
     // ---- Extents ----
-    const CGeRect& GetExtents() const { return m_extents; }
-    double GetSize() const { return m_size; }
-    // Stores the extents and their diagonal; returns it.
-    double SetExtents(const CGeRect& rect);
+    // Most classes store their extents (DrDbBoundedEntity); a line derives
+    // them from its geometry and ignores SetExtents.
+    virtual CGeRect GetExtents() const = 0;
+    // The diagonal of the extents.
+    double GetSize() const;
+    // Stores the extents where the class keeps them; returns their diagonal.
+    virtual double SetExtents(const CGeRect& rect) = 0;
     // Five doubles (40 bytes): the extents and the size.
     static constexpr int kExtentsSnapshotSize = 40;
     void SaveExtents(uint8_t* buffer) const;
@@ -367,13 +370,13 @@ public:
     bool SetXDataText(const char16_t* text);
     // The text when the first tag is 10001 and it fits.
     bool GetXDataText(char16_t* out, size_t capacity) const;
-    bool HasXDataText() const { return m_xdata && m_xdata->tag1 == kXDataTagText; }
-    const XData* GetXData() const { return m_xdata.get(); }
-    uint8_t* GetXDataBytes() { return m_xdata ? m_xdata->bytes.data() : nullptr; }
-    uint32_t GetXDataSize() const { return m_xdata ? uint32_t(m_xdata->bytes.size()) : 0; }
-    int16_t GetXDataTag1() const { return m_xdata ? m_xdata->tag1 : 0; }
-    int16_t GetXDataTag2() const { return m_xdata ? m_xdata->tag2 : 0; }
-    void SetXDataTag2(int16_t tag) { if (m_xdata) m_xdata->tag2 = tag; }
+    const XData* GetXData() const { return Rare().xdata.get(); }
+    bool HasXDataText() const { return GetXData() && GetXData()->tag1 == kXDataTagText; }
+    uint8_t* GetXDataBytes() { return m_rare && m_rare->xdata ? m_rare->xdata->bytes.data() : nullptr; }
+    uint32_t GetXDataSize() const { return GetXData() ? uint32_t(GetXData()->bytes.size()) : 0; }
+    int16_t GetXDataTag1() const { return GetXData() ? GetXData()->tag1 : 0; }
+    int16_t GetXDataTag2() const { return GetXData() ? GetXData()->tag2 : 0; }
+    void SetXDataTag2(int16_t tag) { if (m_rare && m_rare->xdata) m_rare->xdata->tag2 = tag; }
     // Copies GetXDataSize() bytes from bytes into the data.
     bool SetXDataBytes(const void* bytes);
 
@@ -430,6 +433,22 @@ protected:
     void SetRecordReported(int32_t propId, DrDbTableRecord* record);
 
 private:
+    // What few entities have (an elevation, extended data, a filling, a
+    // draw-order key, a linetype scale other than 1) lives in a record apart
+    // that only those entities allocate.
+    struct RareFields {
+        double elevation = 0.0;
+        std::unique_ptr<XData> xdata;
+        DrDbTableRecord* filling = nullptr;
+        int64_t orderKey = 0;
+        float ltScale = 1.0f;
+    };
+    static const RareFields kNoRareFields;
+    const RareFields& Rare() const { return m_rare ? *m_rare : kNoRareFields; }
+    RareFields& EditRare();
+    // Allocates the record only for data.
+    void PutXData(std::unique_ptr<XData> data);
+
     DrDbTableRecord* FindRecordById(int32_t tableType, uint64_t id) const;
     DrDbTableRecord* TableOfDrawing(int32_t type, const char16_t* name) const;
     void FillColorItems(DrPropRowDef& def, int32_t color, int64_t chooserItem) const;
@@ -440,17 +459,23 @@ private:
     DrDbBlock* m_block = nullptr;
     DrDbTableRecord* m_layer = nullptr;
     DrDbTableRecord* m_linetype = nullptr;
-    double m_elevation = 0.0;
-    std::unique_ptr<XData> m_xdata;
-    DrDbTableRecord* m_filling = nullptr;
-    CGeRect m_extents;
-    double m_size = 0.0;
-    int64_t m_orderKey = 0;
-    float m_ltScale = 1.0f;
+    std::unique_ptr<RareFields> m_rare;
     int32_t m_color;
     uint32_t m_flags = 0;
     int32_t m_fillColor;
     int16_t m_width = kWidthByLayer;
     uint8_t m_fillAlpha = 255;
     uint8_t m_gridMark = 0;
+};
+
+// An entity that stores its extents as Regen computed them: every class but
+// those that derive them from their geometry.
+class DrDbBoundedEntity : public DrDbEntity {
+public:
+    using DrDbEntity::DrDbEntity;
+    CGeRect GetExtents() const override { return m_extents; }
+    double SetExtents(const CGeRect& rect) override;
+
+private:
+    CGeRect m_extents;
 };

@@ -222,8 +222,8 @@ bool DrDbEntity::GetBaseProp(int id) {
     case kEntPropFillByBlock: v.boolValue = m_fillColor == kColorByBlock; return true;
     case kEntPropFillAlpha: v.intValue = m_fillAlpha; return true;
     case kEntPropFilling:
-        v.handleValue = m_filling;
-        v.SetString(m_filling ? m_filling->GetName() : u"");
+        v.handleValue = Rare().filling;
+        v.SetString(Rare().filling ? Rare().filling->GetName() : u"");
         return true;
     case kEntPropLayer: case kEntPropLinetype: {
         DrDbTableRecord* r = id == kEntPropLayer ? m_layer : m_linetype;
@@ -231,7 +231,7 @@ bool DrDbEntity::GetBaseProp(int id) {
         v.SetString(r ? r->GetName() : u"");
         return true;
     }
-    case kEntPropLtScale: v.doubleValue = m_ltScale; return true;
+    case kEntPropLtScale: v.doubleValue = Rare().ltScale; return true;
     case kEntPropWidth: v.intValue = m_width; return true;
     case kEntPropOwnerBlock:
         v.handleValue = m_block;
@@ -247,10 +247,10 @@ bool DrDbEntity::GetBaseProp(int id) {
     case kEntPropSelected: v.boolValue = IsSelected(); return true;
     case kEntPropOrderKey: {
         char16_t hex[kIdTextCapacity];
-        FormatIdText(uint64_t(m_orderKey), hex);
+        FormatIdText(uint64_t(Rare().orderKey), hex);
         v.SetString(hex);
-        v.intValue = int32_t(m_orderKey);
-        v.int64Value = m_orderKey;
+        v.intValue = int32_t(Rare().orderKey);
+        v.int64Value = Rare().orderKey;
         return true;
     }
     case kEntPropXDataTag1: v.intValue = GetXDataTag1(); return true;
@@ -261,15 +261,15 @@ bool DrDbEntity::GetBaseProp(int id) {
         v.boolValue = HasXDataText();
         if (HasXDataText() && GetXDataSize() < 15996) GetXDataText(v.stringValue, DrPropSlots::kStringCapacity);
         return true;
-    case kEntPropElevation: v.doubleValue = m_elevation; return true;
-    case kEntPropXmin: v.doubleValue = m_extents.xmin; return true;
-    case kEntPropYmin: v.doubleValue = m_extents.ymin; return true;
-    case kEntPropXmax: v.doubleValue = m_extents.xmax; return true;
-    case kEntPropYmax: v.doubleValue = m_extents.ymax; return true;
-    case kEntPropCentreX: v.doubleValue = m_extents.GetCenter().x; return true;
-    case kEntPropCentreY: v.doubleValue = m_extents.GetCenter().y; return true;
-    case kEntPropExtentsWidth: v.doubleValue = m_extents.GetWidth(); return true;
-    case kEntPropExtentsHeight: v.doubleValue = m_extents.GetHeight(); return true;
+    case kEntPropElevation: v.doubleValue = Rare().elevation; return true;
+    case kEntPropXmin: v.doubleValue = GetExtents().xmin; return true;
+    case kEntPropYmin: v.doubleValue = GetExtents().ymin; return true;
+    case kEntPropXmax: v.doubleValue = GetExtents().xmax; return true;
+    case kEntPropYmax: v.doubleValue = GetExtents().ymax; return true;
+    case kEntPropCentreX: v.doubleValue = GetExtents().GetCenter().x; return true;
+    case kEntPropCentreY: v.doubleValue = GetExtents().GetCenter().y; return true;
+    case kEntPropExtentsWidth: v.doubleValue = GetExtents().GetWidth(); return true;
+    case kEntPropExtentsHeight: v.doubleValue = GetExtents().GetHeight(); return true;
     case kEntPropLength: v.doubleValue = GetLength(); return true;
     default: return false;
     }
@@ -366,13 +366,13 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
     case kEntPropOrderKey: {
         uint64_t x;
         if (!idFromSlots(x)) return 0;
-        m_orderKey = int64_t(x);
+        SetOrderKey(int64_t(x));
         return 1;
     }
-    case kEntPropXDataTag2: if (kind != kPropInt || !m_xdata) return 0; m_xdata->tag2 = int16_t(v.intValue); return 1;
-    case kEntPropXDataBytes: if (kind != kPropHandle || !m_xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
+    case kEntPropXDataTag2: if (kind != kPropInt || !Rare().xdata) return 0; SetXDataTag2(int16_t(v.intValue)); return 1;
+    case kEntPropXDataBytes: if (kind != kPropHandle || !Rare().xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
     case kEntPropXDataText: if (kind != kPropString) return 0; return SetXDataText(v.stringValue) ? 1 : 0;
-    case kEntPropElevation: if (kind != kPropDouble) return 0; m_elevation = v.doubleValue; return 1;
+    case kEntPropElevation: if (kind != kPropDouble) return 0; SetElevation(v.doubleValue); return 1;
     default: return 0;
     }
 }
@@ -419,15 +419,15 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
         else Copy(out, capacity, u"");
         return true;
     }
-    case kEntPropLtScale: DistanceToText(s, m_ltScale, out, capacity); return true;
+    case kEntPropLtScale: DistanceToText(s, Rare().ltScale, out, capacity); return true;
     case kEntPropWidth: GetWidthText(out, capacity); return true;
-    case kEntPropElevation: DistanceToText(s, m_elevation, out, capacity); return true;
-    case kEntPropXmin: DistanceToText(s, m_extents.xmin, out, capacity); return true;
-    case kEntPropYmin: DistanceToText(s, m_extents.ymin, out, capacity); return true;
+    case kEntPropElevation: DistanceToText(s, Rare().elevation, out, capacity); return true;
+    case kEntPropXmin: DistanceToText(s, GetExtents().xmin, out, capacity); return true;
+    case kEntPropYmin: DistanceToText(s, GetExtents().ymin, out, capacity); return true;
     case kEntPropXmax: case kEntPropYmax: {
         const bool x = id == kEntPropXmax;
-        DistanceToText(s, x ? m_extents.xmax : m_extents.ymax, a, kUnitTextCapacity);
-        DistanceToText(s, x ? m_extents.GetWidth() : m_extents.GetHeight(), b, kUnitTextCapacity);
+        DistanceToText(s, x ? GetExtents().xmax : GetExtents().ymax, a, kUnitTextCapacity);
+        DistanceToText(s, x ? GetExtents().GetWidth() : GetExtents().GetHeight(), b, kUnitTextCapacity);
         Copy(out, capacity, a);
         size_t n = Length(out);
         Copy(out + n, capacity - n, u"  (+");
@@ -462,7 +462,7 @@ bool DrDbEntity::SetBasePropText(int id, const char16_t* text) {
     case kEntPropLinetype: if (ParseInt(text, i)) SetLinetypeBySerial(i); return true;
     case kEntPropLtScale: return ParseNumber(text, d) && SetLinetypeScale(d);
     case kEntPropWidth: return SetWidthFromText(text);
-    case kEntPropElevation: if (!ParseNumber(text, d)) return false; m_elevation = d; return true;
+    case kEntPropElevation: if (!ParseNumber(text, d)) return false; SetElevation(d); return true;
     default: return false;
     }
 }

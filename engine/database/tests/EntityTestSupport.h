@@ -14,9 +14,9 @@
 
 // A segment: extents from its ends; grips start, end, middle; polyline
 // type code optional, with a vertex list for the plain-grip path.
-class TestEntity : public DrDbEntity {
+class TestEntity : public DrDbBoundedEntity {
 public:
-    TestEntity(DrDbBlock* block, int16_t type = kEntLine) : DrDbEntity(block, 0, type) {}
+    TestEntity(DrDbBlock* block, int16_t type = kEntLine) : DrDbBoundedEntity(block, 0, type) {}
 
     const char16_t* GetTypeName() const override { return u"Test"; }
     bool WriteToStream(CWvStream& s) override {

@@ -92,7 +92,7 @@ bool& BarcodeDragActive() {
     return active;
 }
 
-DrDbBarcode::DrDbBarcode(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntBarcode) {
+DrDbBarcode::DrDbBarcode(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntBarcode) {
     SetFlag(kEntFlagClosed, false);
     SetFlag(kEntFlagTemporary, true);
 }

@@ -18,7 +18,7 @@ class DrDbTextStyle;
 // keep their last encoding and draw only their outline. Set by the window.
 bool& BarcodeDragActive();
 
-class DrDbBarcode : public DrDbEntity, public CGeBarcode {
+class DrDbBarcode : public DrDbBoundedEntity, public CGeBarcode {
 public:
     // Longest code text kept: what the file reader accepts, so every text
     // written reads back.

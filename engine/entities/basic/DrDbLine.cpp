@@ -491,10 +491,10 @@ void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     }
 }
 
-double DrDbLine::Regen() {
-    ClearRegenMark();
+CGeRect DrDbLine::GetExtents() const {
     CGeRect r;
     r.SetFromCorners(x1, y1, x2, y2);
+    if (!m_extras) return r;
     CGePoint pts[4];
     const int n = GetWidthOutline(pts);
     for (int i = 0; i < n; ++i) {
@@ -503,7 +503,14 @@ double DrDbLine::Regen() {
         r.xmax = std::max(r.xmax, pts[i].x);
         r.ymax = std::max(r.ymax, pts[i].y);
     }
-    return SetExtents(r);
+    return r;
+}
+
+double DrDbLine::SetExtents(const CGeRect&) { return GetSize(); }
+
+double DrDbLine::Regen() {
+    ClearRegenMark();
+    return GetSize();
 }
 
 bool DrDbLine::HitRect(const CGeRect& rect, bool crossing, bool insideFill) {

@@ -117,6 +117,10 @@ public:
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    // The extents follow from the end points and the width band, so a line
+    // stores none: SetExtents only answers the diagonal.
+    CGeRect GetExtents() const override;
+    double SetExtents(const CGeRect& rect) override;
     using CGeLine::GetLength;
     double GetCurveLength() const override { return CGeLine::GetLength(); }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;

@@ -116,7 +116,7 @@ DrVertex::DrVertex(const DrVertex& other)
 
 // ---- Construction ----
 
-DrDbPolyline::DrDbPolyline(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntPolyline) {}
+DrDbPolyline::DrDbPolyline(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntPolyline) {}
 
 DrDbPolyline::~DrDbPolyline() { ClearVertices(); }
 

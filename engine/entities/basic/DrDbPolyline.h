@@ -105,7 +105,7 @@ enum : int {
 using DrPolylineOffsetter = bool (*)(DrDbPolyline& polyline, double distance, int& count, DrDbEntity*& made);
 void SetPolylineOffsetter(DrPolylineOffsetter offsetter);
 
-class DrDbPolyline : public DrDbEntity {
+class DrDbPolyline : public DrDbBoundedEntity {
 public:
     // A closed fit spline repeats its first vertex within this in x and y.
     static constexpr double kCloseTolerance = 1e-4;

@@ -59,7 +59,7 @@ bool InsidePolygon(const CGePoint* pts, int n, const CGePoint& p) {
 static DrDbEntity* CreateFace(DrDbBlock* block) { return new DrDbFace(block, 0); }
 void DrDbFace::Register() { RegisterEntityClass(kEntFace3D, &CreateFace); }
 
-DrDbFace::DrDbFace(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntFace3D) {
+DrDbFace::DrDbFace(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntFace3D) {
     SetFlag(kEntFlagClosed, true);
 }
 

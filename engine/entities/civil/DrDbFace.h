@@ -15,7 +15,7 @@ struct DrFaceCorner {
     double z = 0.0;
 };
 
-class DrDbFace : public DrDbEntity {
+class DrDbFace : public DrDbBoundedEntity {
 public:
     // Geometry snapshot: the twelve corner coordinates.
     static constexpr int kGeometrySize = 96;

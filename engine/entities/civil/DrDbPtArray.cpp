@@ -50,7 +50,7 @@ bool CellRange(double lo, double hi, double origin, double size, uint64_t count,
 static DrDbEntity* CreatePtArray(DrDbBlock* block) { return new DrDbPtArray(block, 0); }
 void DrDbPtArray::Register() { RegisterEntityClass(kEntPointsArray, &CreatePtArray); }
 
-DrDbPtArray::DrDbPtArray(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntPointsArray) {}
+DrDbPtArray::DrDbPtArray(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntPointsArray) {}
 
 DrDbPtArray* NewPtArray(DrDbBlock* block, const char16_t* path, DrProgressBox* progress) {
     DrCreateSetup setup(block, DrDbPtArray::Create(block));

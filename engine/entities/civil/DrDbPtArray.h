@@ -29,7 +29,7 @@ public:
     virtual void DrawValueText(const CGePoint& p, const char16_t* text) = 0;
 };
 
-class DrDbPtArray : public DrDbEntity {
+class DrDbPtArray : public DrDbBoundedEntity {
 public:
     // The path buffer holds 255 characters; the stored record reads back at
     // most 254, so that is what a path keeps.

@@ -103,7 +103,7 @@ bool DrRPlanRec::SetCurve(double R, double L1, double L2) {
 static DrDbEntity* CreateRPlan(DrDbBlock* block) { return new DrDbRPlan(block, 0); }
 void DrDbRPlan::Register() { RegisterEntityClass(kEntRoadPlan, &CreateRPlan); }
 
-DrDbRPlan::DrDbRPlan(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntRoadPlan) {}
+DrDbRPlan::DrDbRPlan(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntRoadPlan) {}
 
 DrDbRPlan::~DrDbRPlan() { m_vertices.RemoveAll(); }
 

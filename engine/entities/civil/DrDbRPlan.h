@@ -48,7 +48,7 @@ public:
     uint8_t bad = 0;            // the curve does not fit or overlaps a neighbour's
 };
 
-class DrDbRPlan : public DrDbEntity {
+class DrDbRPlan : public DrDbBoundedEntity {
 public:
     // Bytes of one vertex in a geometry snapshot: point, radius, lengths,
     // stations (7 doubles) and the curve record (a byte and 27 doubles).

@@ -55,7 +55,7 @@ struct Candidate {
 
 }  // namespace
 
-DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArc) {
+DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArc) {
     radius = 1.0;
     start = 0.0;
     included = 1.0;
@@ -313,7 +313,7 @@ double DrDbArc::Regen() {
 }
 
 bool DrDbArc::HitRect(const CGeRect& rect, bool crossing, bool) {
-    const CGeRect& e = DrDbEntity::GetExtents();
+    const CGeRect& e = DrDbBoundedEntity::GetExtents();
     if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
     return crossing && e.Overlaps(rect) && CGeArc::HitRect(rect, false);
 }

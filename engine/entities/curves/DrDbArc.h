@@ -11,7 +11,7 @@ constexpr uint32_t kEntFlagArcElevation = 0x1000000;
 template <class E>
 struct DrPropEntry;
 
-class DrDbArc : public DrDbEntity, public CGeArc {
+class DrDbArc : public DrDbBoundedEntity, public CGeArc {
 public:
     DrDbArc(DrDbBlock* block, uint64_t id);
     static DrDbArc* Create(DrDbBlock* block) { return new DrDbArc(block, 0); }

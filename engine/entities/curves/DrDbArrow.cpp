@@ -39,7 +39,7 @@ CDispBuffer& ScratchBuffer() {
 
 }  // namespace
 
-DrDbArrow::DrDbArrow(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArrow) {
+DrDbArrow::DrDbArrow(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArrow) {
     SetFlag(kEntFlagClosed, true);
 }
 

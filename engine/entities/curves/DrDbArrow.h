@@ -8,7 +8,7 @@
 template <class E>
 struct DrPropEntry;
 
-class DrDbArrow : public DrDbEntity {
+class DrDbArrow : public DrDbBoundedEntity {
 public:
     static constexpr double kDefaultWidth = 0.0572;
     static constexpr double kDefaultSpikeWidth = 0.1168;

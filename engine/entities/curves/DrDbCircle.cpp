@@ -40,7 +40,7 @@ bool Inside(const CGeRect& e, const CGeRect& r) {
 
 }  // namespace
 
-DrDbCircle::DrDbCircle(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCircle) {
+DrDbCircle::DrDbCircle(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntCircle) {
     radius = 1.0;
     SetFlag(kEntFlagClosed, true);
 }

@@ -10,7 +10,7 @@
 template <class E>
 struct DrPropEntry;
 
-class DrDbCircle : public DrDbEntity, public CGeCircle {
+class DrDbCircle : public DrDbBoundedEntity, public CGeCircle {
 public:
     DrDbCircle(DrDbBlock* block, uint64_t id);
     static DrDbCircle* Create(DrDbBlock* block) { return new DrDbCircle(block, 0); }

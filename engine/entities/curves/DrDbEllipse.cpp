@@ -52,7 +52,7 @@ double SenseSweep(double from, double to, bool ccw) {
 
 }  // namespace
 
-DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntEllipse) {
+DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntEllipse) {
     a = b = 1.0;
     SetFlag(kEntFlagClosed, true);
 }
@@ -226,7 +226,7 @@ double DrDbEllipse::Regen() {
 }
 
 bool DrDbEllipse::HitRect(const CGeRect& rect, bool crossing, bool pickInside) {
-    const CGeRect& e = DrDbEntity::GetExtents();
+    const CGeRect& e = DrDbBoundedEntity::GetExtents();
     if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;
     if (crossing && e.Overlaps(rect) && CGeEllipse::HitRect(rect)) return true;
     if (pickInside && included == 0.0 && SelSettings().pickInPolygon) {

@@ -9,7 +9,7 @@
 template <class E>
 struct DrPropEntry;
 
-class DrDbEllipse : public DrDbEntity, public CGeEllipse {
+class DrDbEllipse : public DrDbBoundedEntity, public CGeEllipse {
 public:
     DrDbEllipse(DrDbBlock* block, uint64_t id);
     static DrDbEllipse* Create(DrDbBlock* block) { return new DrDbEllipse(block, 0); }

@@ -35,7 +35,7 @@ int64_t SpiralSteps(double turns, int perTurn) { return int64_t(std::floor(turns
 
 }  // namespace
 
-DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntSpiral) {}
+DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntSpiral) {}
 
 void DrDbSpiral::Register() {
     RegisterEntityClass(kEntSpiral, [](DrDbBlock* b) -> DrDbEntity* { return DrDbSpiral::Create(b); });

@@ -11,7 +11,7 @@ class CGePolyline;
 template <class E>
 struct DrPropEntry;
 
-class DrDbSpiral : public DrDbEntity {
+class DrDbSpiral : public DrDbBoundedEntity {
 public:
     static constexpr double kMaxTurns = 100.0;
 

@@ -34,7 +34,7 @@ CGePoint FromFrame(const CGePoint& p, const CGePoint& base, double angle) { retu
 void SetXlinePickUnitsPerPixel(double unitsPerPixel) { g_unitsPerPixel = unitsPerPixel; }
 double GetXlinePickUnitsPerPixel() { return g_unitsPerPixel; }
 
-DrDbXline::DrDbXline(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntXLine) {}
+DrDbXline::DrDbXline(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntXLine) {}
 
 void DrDbXline::Register() {
     RegisterEntityClass(kEntXLine, [](DrDbBlock* b) -> DrDbEntity* { return DrDbXline::Create(b); });

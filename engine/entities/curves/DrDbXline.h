@@ -15,7 +15,7 @@ double GetXlinePickUnitsPerPixel();
 template <class E>
 struct DrPropEntry;
 
-class DrDbXline : public DrDbEntity, public CGeXline {
+class DrDbXline : public DrDbBoundedEntity, public CGeXline {
 public:
     DrDbXline(DrDbBlock* block, uint64_t id);
     static DrDbXline* Create(DrDbBlock* block) { return new DrDbXline(block, 0); }

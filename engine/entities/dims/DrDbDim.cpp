@@ -78,7 +78,7 @@ void DimApplyChain(CDispBuffer& buffer, int64_t firstPoint) {
     for (int64_t i = firstPoint; i < buffer.m_pointCount; ++i) ApplyInsXform(buffer.m_points[size_t(i)], buffer.m_chain);
 }
 
-DrDbDim::DrDbDim(int16_t type, DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, type) {
+DrDbDim::DrDbDim(int16_t type, DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, type) {
     SetFlag(kEntFlagDimension, true);
 }
 

@@ -35,7 +35,7 @@ struct DrDimTextLayout {
     double angle = 0.0;
 };
 
-class DrDbDim : public DrDbEntity {
+class DrDbDim : public DrDbBoundedEntity {
 public:
     // Flag word bits the base and the leader give meaning to.
     static constexpr int32_t kFlagTextCentred = 0x1;

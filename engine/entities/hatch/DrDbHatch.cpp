@@ -93,7 +93,7 @@ void SetCurrentHatchPatternFile(const std::u16string& path) { CurrentPatternFile
 const std::u16string& GetCurrentHatchPatternFile() { return CurrentPatternFile(); }
 void SetHatchGripDragActive(bool on) { g_gripDrag = on; }
 
-DrDbHatch::DrDbHatch(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntHatch) {}
+DrDbHatch::DrDbHatch(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntHatch) {}
 
 DrDbHatch::~DrDbHatch() { GiveBackDashes(); }
 

@@ -15,7 +15,7 @@
 
 struct DrDerivedTally;
 
-class DrDbHatch : public DrDbEntity {
+class DrDbHatch : public DrDbBoundedEntity {
 public:
     static constexpr int kNameCapacity = 64;        // 63 characters
     static constexpr int kMaxApiPoints = 32000;

@@ -53,7 +53,7 @@ int32_t LeadingNumber(const char16_t* t) {
 static DrDbEntity* CreateClipRect(DrDbBlock* block) { return new DrDbClipRect(block, 0); }
 void RegisterClipRectClass() { RegisterEntityClass(kEntClipRect, &CreateClipRect); }
 
-DrDbClipRect::DrDbClipRect(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntClipRect) {
+DrDbClipRect::DrDbClipRect(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntClipRect) {
     SetFlag(kEntFlagClosed, false);
 }
 

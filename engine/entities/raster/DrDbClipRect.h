@@ -12,7 +12,7 @@
 template <class E>
 struct DrPropEntry;
 
-class DrDbClipRect : public DrDbEntity {
+class DrDbClipRect : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 56;
     static constexpr double kMinSide = 0.00001;

@@ -55,7 +55,7 @@ int32_t LastPixel(int32_t start, int32_t c, double f) {
 static DrDbEntity* CreateEcw(DrDbBlock* block) { return new DrDbECW(block, 0); }
 void RegisterEcwClass() { RegisterEntityClass(kEntEcwImage, &CreateEcw); }
 
-DrDbECW::DrDbECW(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntEcwImage) {}
+DrDbECW::DrDbECW(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntEcwImage) {}
 
 DrDbECW::~DrDbECW() { CloseView(); }
 

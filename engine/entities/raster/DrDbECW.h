@@ -17,7 +17,7 @@ class Dc;
 template <class E>
 struct DrPropEntry;
 
-class DrDbECW : public DrDbEntity {
+class DrDbECW : public DrDbBoundedEntity {
 public:
     static constexpr size_t kPathLength = 255;
     static constexpr size_t kTextLength = 15;

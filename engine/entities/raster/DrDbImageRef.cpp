@@ -109,7 +109,7 @@ void RegisterImageRefClass() {
     RegisterEntityLinks(kEntImageRef, links);
 }
 
-DrDbImageRef::DrDbImageRef(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntImageRef) {}
+DrDbImageRef::DrDbImageRef(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntImageRef) {}
 
 DrDbImageRef::~DrDbImageRef() = default;
 

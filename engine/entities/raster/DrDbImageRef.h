@@ -22,7 +22,7 @@ double GetImageWindowScale();
 template <class E>
 struct DrPropEntry;
 
-class DrDbImageRef : public DrDbEntity {
+class DrDbImageRef : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 41;
     // Transparency mode read from files older than 100: the first

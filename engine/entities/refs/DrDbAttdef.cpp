@@ -88,7 +88,7 @@ DrDbTextStyle* FindStyleById(DrDrawing* drawing, uint64_t id) {
 DrDbEntity* DrDbAttdef::Create(DrDbBlock* block) { return new DrDbAttdef(block, 0); }
 void RegisterAttdefClass() { RegisterEntityClass(kEntAttDef, &DrDbAttdef::Create); }
 
-DrDbAttdef::DrDbAttdef(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntAttDef) { MarkRegen(); }
+DrDbAttdef::DrDbAttdef(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntAttDef) { MarkRegen(); }
 
 // ---- Setters ----
 

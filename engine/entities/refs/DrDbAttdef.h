@@ -38,7 +38,7 @@ enum : uint8_t {
     kAttAlignFit = 12,
 };
 
-class DrDbAttdef : public DrDbEntity {
+class DrDbAttdef : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 72;
     static constexpr int kPropRowCount = 23;

@@ -98,7 +98,7 @@ const char16_t* InsUnitKey(int32_t code) {
 DrDbEntity* DrDbBlockRef::Create(DrDbBlock* owner) { return new DrDbBlockRef(owner, 0); }
 void RegisterBlockRefClass() { RegisterEntityClass(kEntBlockRef, &DrDbBlockRef::Create); }
 
-DrDbBlockRef::DrDbBlockRef(DrDbBlock* owner, uint64_t id) : DrDbEntity(owner, id, kEntBlockRef) {}
+DrDbBlockRef::DrDbBlockRef(DrDbBlock* owner, uint64_t id) : DrDbBoundedEntity(owner, id, kEntBlockRef) {}
 DrDbBlockRef::~DrDbBlockRef() = default;
 
 // ---- The referenced block ----

@@ -24,7 +24,7 @@ const char16_t* InsUnitKey(int32_t code);
 template <class E>
 struct DrPropEntry;
 
-class DrDbBlockRef : public DrDbEntity {
+class DrDbBlockRef : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 80;
     static constexpr int kMaxArray = 1000;

@@ -49,7 +49,7 @@ void CopyText(const char16_t* s, char16_t* out, size_t capacity) {
 DrDbEntity* DrDbXref::Create(DrDbBlock* block) { return new DrDbXref(block, 0); }
 void RegisterXrefClass() { RegisterEntityClass(kEntXRef, &DrDbXref::Create); }
 
-DrDbXref::DrDbXref(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntXRef) {}
+DrDbXref::DrDbXref(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntXRef) {}
 
 DrDbXref::~DrDbXref() {
     if (DrXrefDrw* r = GetXrefDrw()) r->Release();

@@ -16,7 +16,7 @@ class DrXrefDrw;
 template <class E>
 struct DrPropEntry;
 
-class DrDbXref : public DrDbEntity {
+class DrDbXref : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 40;
     static constexpr int kPropRowCount = 8;

@@ -43,7 +43,7 @@ CGePoint DrBezVertex::OutControl() const {
     return {point.x + outLength * std::cos(outAngle), point.y + outLength * std::sin(outAngle)};
 }
 
-DrDbBezier::DrDbBezier(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntBezier) {}
+DrDbBezier::DrDbBezier(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntBezier) {}
 DrDbBezier::~DrDbBezier() = default;
 
 void DrDbBezier::VerticesChanged(DrBezVertex* v) {

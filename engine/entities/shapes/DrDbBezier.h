@@ -30,7 +30,7 @@ public:
     double outAngle = 0.0;
 };
 
-class DrDbBezier : public DrDbEntity {
+class DrDbBezier : public DrDbBoundedEntity {
 public:
     // Snapshot bytes per vertex: x, y, inLength, inAngle, outLength, outAngle.
     static constexpr int kVertexSnapshotSize = 48;

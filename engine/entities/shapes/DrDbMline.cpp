@@ -46,7 +46,7 @@ bool AddPart(CDispBuffer& b, const std::vector<CGePoint>& points, uint8_t kind) 
 
 void RegisterMlineClass() { RegisterEntityClass(kEntMline, &CreateMline); }
 
-DrDbMline::DrDbMline(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntMline) {}
+DrDbMline::DrDbMline(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntMline) {}
 DrDbMline::~DrDbMline() = default;
 
 // ---- Vertices ----

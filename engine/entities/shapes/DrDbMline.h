@@ -14,7 +14,7 @@
 struct CGeArc;
 class DrDbMlineStyle;
 
-class DrDbMline : public DrDbEntity {
+class DrDbMline : public DrDbBoundedEntity {
 public:
     static constexpr uint32_t kFlagClosed = 0x1;
     // Centreline points of fit kind 0 stop here.

@@ -39,7 +39,7 @@ bool IsPntStyle(const DrDbTableRecord* r) { return r && r->GetTableType() == kTa
 void SetPointLabelPainter(DrPointLabelPainter* painter) { Painter() = painter; }
 void RegisterPointClass() { RegisterEntityClass(kEntPoint, &CreatePoint); }
 
-DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntPoint) {
+DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntPoint) {
     if (const DrDrawing* drawing = GetDrawing()) {
         m_mode = drawing->GetSettings().pointDisplayMode;
         m_size = drawing->GetSettings().pointSize;

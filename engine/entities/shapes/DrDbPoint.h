@@ -33,7 +33,7 @@ public:
 };
 void SetPointLabelPainter(DrPointLabelPainter* painter);
 
-class DrDbPoint : public DrDbEntity {
+class DrDbPoint : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 48;
     // Longest label the file record holds.

@@ -59,7 +59,7 @@ CGePoint Toward(const CGePoint& from, const CGePoint& to, double d) {
 static DrDbEntity* CreateRect(DrDbBlock* block) { return new DrDbRect(block, 0); }
 void RegisterRectClass() { RegisterEntityClass(kEntRectangle, &CreateRect); }
 
-DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntRectangle) {
+DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntRectangle) {
     SetFlag(kEntFlagClosed, true);
 }
 

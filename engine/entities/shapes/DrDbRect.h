@@ -14,7 +14,7 @@ class CWvList;
 // Snap mode of grid nodes.
 constexpr int32_t kRectSnapNode = 0x1;
 
-class DrDbRect : public DrDbEntity {
+class DrDbRect : public DrDbBoundedEntity {
 public:
     // Geometry snapshot: six doubles and the chamfer byte.
     static constexpr int kGeometrySize = 49;

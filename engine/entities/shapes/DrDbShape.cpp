@@ -78,7 +78,7 @@ bool DrDbShape::IsMemberType(int type) {
     return bit >= 0 && bit < 32 && ((0x2010Fu >> bit) & 1u) != 0;
 }
 
-DrDbShape::DrDbShape(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntShape) {}
+DrDbShape::DrDbShape(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntShape) {}
 DrDbShape::~DrDbShape() = default;
 
 DrDbEntity* DrDbShape::CopyMember(DrDbEntity* source, DrDbBlock* block, CWvList* members) {

@@ -11,7 +11,7 @@
 
 class CWvList;
 
-class DrDbShape : public DrDbEntity {
+class DrDbShape : public DrDbBoundedEntity {
 public:
     // Ends within this distance on both axes join into one path.
     static constexpr double kJoinTolerance = 0.001;

@@ -61,7 +61,7 @@ constexpr int kGuidePoints = 32;
 
 }  // namespace
 
-DrDbArcText::DrDbArcText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntArcText) {}
+DrDbArcText::DrDbArcText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArcText) {}
 
 void DrDbArcText::Register() {
     RegisterEntityClass(kEntArcText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArcText::Create(b); });

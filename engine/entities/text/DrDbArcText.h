@@ -17,7 +17,7 @@ struct CWvTextParams;
 template <class E>
 struct DrPropEntry;
 
-class DrDbArcText : public DrDbEntity {
+class DrDbArcText : public DrDbBoundedEntity {
 public:
     // Longest contents kept: what the file reader accepts.
     static constexpr size_t kMaxContents = 510;

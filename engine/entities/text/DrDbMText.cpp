@@ -79,7 +79,7 @@ const CWvGlyph& GlyphOf(const DrMTextChar& r) {
 
 }  // namespace
 
-DrDbMText::DrDbMText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntMText) {}
+DrDbMText::DrDbMText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntMText) {}
 
 void DrDbMText::Register() {
     RegisterEntityClass(kEntMText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbMText::Create(b); });

@@ -15,7 +15,7 @@ struct CWvTextParams;
 template <class E>
 struct DrPropEntry;
 
-class DrDbMText : public DrDbEntity, public DrMText {
+class DrDbMText : public DrDbBoundedEntity, public DrMText {
 public:
     static constexpr int kGeometrySize = 96;
 

@@ -71,7 +71,7 @@ double AxisDistance(const CGePoint& p, const CGePoint& o, double a) {
 
 }  // namespace
 
-DrDbText::DrDbText(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntText) {}
+DrDbText::DrDbText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntText) {}
 
 void DrDbText::Register() {
     RegisterEntityClass(kEntText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbText::Create(b); });

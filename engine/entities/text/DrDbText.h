@@ -32,7 +32,7 @@ enum DrTextAlign : uint8_t {
 template <class E>
 struct DrPropEntry;
 
-class DrDbText : public DrDbEntity {
+class DrDbText : public DrDbBoundedEntity {
 public:
     // Longest contents kept: what the file reader accepts, so every text
     // written reads back.

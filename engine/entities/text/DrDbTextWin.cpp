@@ -88,7 +88,7 @@ DrWinTextMeasurer* SetWinTextMeasurer(DrWinTextMeasurer* measurer) {
 
 DrWinTextMeasurer* GetWinTextMeasurer() { return Measurer(); }
 
-DrDbTextWin::DrDbTextWin(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntTextWin) {
+DrDbTextWin::DrDbTextWin(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntTextWin) {
     // Window texts do not count as texts of glyphs.
     SetFlag(kEntFlagTextKind, false);
 }

@@ -38,7 +38,7 @@ DrWinTextMeasurer* GetWinTextMeasurer();
 template <class E>
 struct DrPropEntry;
 
-class DrDbTextWin : public DrDbEntity {
+class DrDbTextWin : public DrDbBoundedEntity {
 public:
     // Longest contents kept: what the file reader accepts.
     static constexpr size_t kMaxContents = 2045;

@@ -45,7 +45,7 @@ DrDbEntity* CreateCamera(DrDbBlock* block) { return new DrDbCamera(block, 0); }
 
 void RegisterCameraClass() { RegisterEntityClass(kEntCameraView, &CreateCamera); }
 
-DrDbCamera::DrDbCamera(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntCameraView) {
+DrDbCamera::DrDbCamera(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntCameraView) {
     SetFlag(kEntFlagClosed, false);
 }
 

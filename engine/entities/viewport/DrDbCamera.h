@@ -8,7 +8,7 @@
 
 #include "database/entity/DrDbEntity.h"
 
-class DrDbCamera : public DrDbEntity {
+class DrDbCamera : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 32;
     // Aspect ratio taken for a frame without height.

@@ -46,7 +46,7 @@ void RegisterViewportEntities() {
     RegisterCameraClass();
 }
 
-DrDbViewport::DrDbViewport(DrDbBlock* block, uint64_t id) : DrDbEntity(block, id, kEntViewport) {}
+DrDbViewport::DrDbViewport(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntViewport) {}
 
 DrDbViewport::~DrDbViewport() {
     // The layer redirect and the model-space record must never outlive the

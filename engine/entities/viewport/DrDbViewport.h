@@ -18,7 +18,7 @@ class DrVpLayer;
 // corner drags of the model-space frame move it instead).
 constexpr uint32_t kVportFlagFixedScale = 0x1000000;
 
-class DrDbViewport : public DrDbEntity {
+class DrDbViewport : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 32;
     // First file versions of the stored view and of stored layer states.

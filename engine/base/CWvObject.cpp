@@ -1,0 +1,21 @@
+#include "base/CWvObject.h"
+
+#include "base/DrObjectPool.h"
+
+void* CWvObject::operator new(size_t size) {
+    if (void* p = DrObjectPool::Objects().Allocate(size)) return p;
+    return ::operator new(size);
+}
+
+void* CWvObject::operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (void* p = DrObjectPool::Objects().Allocate(size)) return p;
+    return ::operator new(size, std::nothrow);
+}
+
+void CWvObject::operator delete(void* p) noexcept {
+    DrObjectPool& pool = DrObjectPool::Objects();
+    if (pool.Owns(p))
+        pool.Free(p);
+    else
+        ::operator delete(p);
+}

@@ -1,0 +1,239 @@
+#include "base/DrObjectPool.h"
+
+#include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr size_t kMinSlot = 32;
+constexpr size_t kMaxSlots = DrObjectPool::kSlabBytes / kMinSlot;
+// A released slab keeps its first page (its header, which links it into the
+// list of slabs to reuse); the rest goes back to the system.
+constexpr size_t kHeaderPage = 4096;
+
+// Free slots are poisoned for the address sanitizer, and slabs in use are
+// scanned by the leak checker like heap blocks (objects in them own heap
+// blocks of their own).
+void Poison(const void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p; (void)n;
+#endif
+}
+
+void Unpoison(const void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p; (void)n;
+#endif
+}
+
+void ScanForLeaks(const void* p, size_t n, bool on) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (on)
+        __lsan_register_root_region(p, n);
+    else
+        __lsan_unregister_root_region(p, n);
+#else
+    (void)p; (void)n; (void)on;
+#endif
+}
+
+}  // namespace
+
+struct DrObjectPool::Slab {
+    uint32_t slotSize;   // 0 while the slab is not in use
+    uint32_t slotCount;
+    uint32_t used;       // slots handed out and not freed
+    uint32_t bump;       // slots handed out from the front so far
+    void* freeList;      // freed slots, linked through their first word
+    Slab* next;          // list of slabs with a free slot, or of slabs to reuse
+    Slab* prev;
+    uint64_t live[kMaxSlots / 64];
+};
+
+namespace {
+
+// Slots start on the first 64-byte boundary after the header.
+template <class S>
+constexpr size_t FirstSlotOffset() { return (sizeof(S) + 63) & ~size_t(63); }
+
+static_assert(FirstSlotOffset<DrObjectPool::Slab>() <= kHeaderPage);
+
+}  // namespace
+
+DrObjectPool::DrObjectPool(size_t reserveBytes) {
+    reserveBytes = (reserveBytes + kSlabBytes - 1) & ~(kSlabBytes - 1);
+    if (reserveBytes == 0) return;
+    // Reserved, not committed: only pages that are touched cost memory.
+    const size_t mapping = reserveBytes + kSlabBytes;
+    void* p = mmap(nullptr, mapping, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return;
+    m_mapping = p;
+    m_mappingBytes = mapping;
+    m_base = (uintptr_t(p) + kSlabBytes - 1) & ~uintptr_t(kSlabBytes - 1);
+    m_bytes = reserveBytes;
+}
+
+DrObjectPool::~DrObjectPool() {
+    if (!m_mapping) return;
+    for (size_t i = 0; i < m_used; ++i) {
+        Slab* s = reinterpret_cast<Slab*>(m_base + i * kSlabBytes);
+        if (s->slotSize) ScanForLeaks(s, kSlabBytes, false);
+    }
+    Unpoison(reinterpret_cast<void*>(m_base), m_used * kSlabBytes);
+    munmap(m_mapping, m_mappingBytes);
+}
+
+DrObjectPool& DrObjectPool::Objects() {
+    // In static storage and never destroyed: not a heap block (a library
+    // unloaded while its objects are gone leaves nothing behind for the leak
+    // checker), and objects destroyed during exit still come back to it.
+    alignas(DrObjectPool) static unsigned char storage[sizeof(DrObjectPool)];
+    static DrObjectPool* pool = new (storage) DrObjectPool(size_t(8) << 30);
+    return *pool;
+}
+
+DrObjectPool::Slab* DrObjectPool::SlabOf(const void* p) const {
+    return reinterpret_cast<Slab*>(uintptr_t(p) & ~uintptr_t(kSlabBytes - 1));
+}
+
+void DrObjectPool::Unlink(Slab*& head, Slab* slab) {
+    if (slab->prev)
+        slab->prev->next = slab->next;
+    else if (head == slab)
+        head = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    slab->next = slab->prev = nullptr;
+}
+
+DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
+    Slab* s = nullptr;
+    if (m_freeSlabs) {
+        s = m_freeSlabs;
+        m_freeSlabs = s->next;
+    } else {
+        if ((m_used + 1) * kSlabBytes > m_bytes) return nullptr;
+        s = reinterpret_cast<Slab*>(m_base + m_used * kSlabBytes);
+        ++m_used;
+    }
+    constexpr size_t first = FirstSlotOffset<Slab>();
+    *s = Slab{};
+    s->slotSize = slotSize;
+    s->slotCount = uint32_t((kSlabBytes - first) / slotSize);
+    Poison(reinterpret_cast<char*>(s) + first, kSlabBytes - first);
+    ScanForLeaks(s, kSlabBytes, true);
+    ++m_slabsInUse;
+    return s;
+}
+
+void DrObjectPool::ReleaseSlab(Slab* slab) {
+    constexpr size_t first = FirstSlotOffset<Slab>();
+    ScanForLeaks(slab, kSlabBytes, false);
+    Unpoison(reinterpret_cast<char*>(slab) + first, kSlabBytes - first);
+    madvise(reinterpret_cast<char*>(slab) + kHeaderPage, kSlabBytes - kHeaderPage, MADV_DONTNEED);
+    slab->slotSize = 0;
+    slab->next = m_freeSlabs;
+    m_freeSlabs = slab;
+    --m_slabsInUse;
+}
+
+void* DrObjectPool::Allocate(size_t size) {
+    if (m_bytes == 0 || size > kMaxSlot) return nullptr;
+    const size_t slot = size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);
+    const size_t cls = slot / kAlign;
+    Slab* s = m_partial[cls];
+    if (!s) {
+        s = NewSlab(uint32_t(slot));
+        if (!s) return nullptr;
+        m_partial[cls] = s;
+        ++m_empty[cls];
+    }
+    if (s->used == 0) --m_empty[cls];
+    void* p;
+    if (s->freeList) {
+        p = s->freeList;
+        Unpoison(p, slot);
+        s->freeList = *static_cast<void**>(p);
+    } else {
+        p = reinterpret_cast<char*>(s) + FirstSlotOffset<Slab>() + size_t(s->bump) * slot;
+        ++s->bump;
+        Unpoison(p, slot);
+    }
+    ++s->used;
+    if (!s->freeList && s->bump == s->slotCount) Unlink(m_partial[cls], s);
+    return p;
+}
+
+void DrObjectPool::Free(void* p) {
+    if (!p) return;
+    SetLive(p, false);
+    Slab* s = SlabOf(p);
+    const size_t slot = s->slotSize;
+    const size_t cls = slot / kAlign;
+    const bool wasFull = !s->freeList && s->bump == s->slotCount;
+    *static_cast<void**>(p) = s->freeList;
+    s->freeList = p;
+    Poison(p, slot);
+    --s->used;
+    if (wasFull) {
+        s->next = m_partial[cls];
+        s->prev = nullptr;
+        if (s->next) s->next->prev = s;
+        m_partial[cls] = s;
+    }
+    if (s->used == 0) {
+        if (m_empty[cls] > 0) {
+            Unlink(m_partial[cls], s);
+            ReleaseSlab(s);
+        } else {
+            ++m_empty[cls];
+        }
+    }
+}
+
+void DrObjectPool::SetLive(const void* p, bool on) {
+    Slab* s = SlabOf(p);
+    if (s->slotSize == 0) return;
+    const size_t i = (uintptr_t(p) - uintptr_t(s) - FirstSlotOffset<Slab>()) / s->slotSize;
+    uint64_t& word = s->live[i / 64];
+    const uint64_t bit = uint64_t(1) << (i % 64);
+    if (((word & bit) != 0) == on) return;
+    word ^= bit;
+    if (on)
+        ++m_live;
+    else
+        --m_live;
+}
+
+bool DrObjectPool::IsLive(const void* p) const {
+    if (!Owns(p) || (uintptr_t(p) - m_base) / kSlabBytes >= m_used) return false;
+    const Slab* s = SlabOf(p);
+    if (s->slotSize == 0) return false;
+    const uintptr_t at = uintptr_t(p) - uintptr_t(s);
+    if (at < FirstSlotOffset<Slab>()) return false;
+    const size_t offset = at - FirstSlotOffset<Slab>();
+    if (offset % s->slotSize != 0) return false;
+    const size_t i = offset / s->slotSize;
+    return i < s->bump && (s->live[i / 64] >> (i % 64) & 1) != 0;
+}
+
+std::vector<const void*> DrObjectPool::CollectLive() const {
+    std::vector<const void*> out;
+    for (size_t k = 0; k < m_used; ++k) {
+        const Slab* s = reinterpret_cast<const Slab*>(m_base + k * kSlabBytes);
+        if (s->slotSize == 0) continue;
+        for (uint32_t i = 0; i < s->bump; ++i)
+            if (s->live[i / 64] >> (i % 64) & 1)
+                out.push_back(reinterpret_cast<const char*>(s) + FirstSlotOffset<Slab>() + size_t(i) * s->slotSize);
+    }
+    return out;
+}

@@ -1,0 +1,75 @@
+// DrObjectPool: where engine objects (CWvObject and its classes) live. A
+// drawing holds millions of small objects of a few sizes, so instead of one
+// heap block each (with its header and rounding) they sit in 64 KB slabs of
+// equal slots, one slab list per size, inside one reserved address range.
+// The range makes "is this an object of the pool" one comparison, and each
+// slab keeps a live bit per slot, so the live-handle checks of pooled
+// objects need no table entry either.
+//
+// Pages are taken from the range as slots are first used; a slab whose
+// objects are all freed gives its pages back (one empty slab per size is
+// kept, so making and freeing one object in a loop costs no system call).
+// Objects larger than kMaxSlot, or any once the range is used up, are not
+// taken: Allocate answers null and the caller uses the heap. GUI thread
+// only, like the rest of the engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DrObjectPool {
+public:
+    static constexpr size_t kSlabBytes = size_t(64) * 1024;
+    static constexpr size_t kMaxSlot = 1024;
+    static constexpr size_t kAlign = 8;
+
+    // Reserves reserveBytes of address space (no memory); a pool whose
+    // reservation failed takes nothing.
+    explicit DrObjectPool(size_t reserveBytes);
+    ~DrObjectPool();
+    DrObjectPool(const DrObjectPool&) = delete;
+    DrObjectPool& operator=(const DrObjectPool&) = delete;
+
+    // The engine's pool of CWvObjects, made on first use and kept to the
+    // end of the process (objects freed during exit still come back).
+    static DrObjectPool& Objects();
+
+    // A slot of at least size bytes, aligned to 8, or null.
+    void* Allocate(size_t size);
+    // p came from Allocate; its live mark goes too.
+    void Free(void* p);
+    bool Owns(const void* p) const { return uintptr_t(p) - m_base < m_bytes; }
+
+    // The live mark of the object that starts at p (Owns(p) holds).
+    // IsLive is false for an address inside a slot, a free slot or a slab
+    // not in use.
+    void SetLive(const void* p, bool on);
+    bool IsLive(const void* p) const;
+    size_t LiveCount() const { return m_live; }
+    std::vector<const void*> CollectLive() const;
+
+    // Slabs holding objects (or kept empty), for tests and figures.
+    size_t SlabsInUse() const { return m_slabsInUse; }
+
+    struct Slab;
+
+private:
+    static constexpr size_t kClasses = kMaxSlot / kAlign + 1;
+
+    Slab* SlabOf(const void* p) const;
+    Slab* NewSlab(uint32_t slotSize);
+    void ReleaseSlab(Slab* slab);
+    static void Unlink(Slab*& head, Slab* slab);
+
+    uintptr_t m_base = 0;
+    size_t m_bytes = 0;
+    size_t m_used = 0;                    // slabs taken from the range so far
+    void* m_mapping = nullptr;
+    size_t m_mappingBytes = 0;
+    Slab* m_freeSlabs = nullptr;          // slabs given back, to reuse
+    Slab* m_partial[kClasses] = {};       // per slot size: slabs with a free slot
+    uint32_t m_empty[kClasses] = {};      // per slot size: empty slabs kept
+    size_t m_live = 0;
+    size_t m_slabsInUse = 0;
+};

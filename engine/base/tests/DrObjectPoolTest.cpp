@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "base/CWvObject.h"
+#include "base/DrLiveHandles.h"
+#include "base/DrObjectPool.h"
+
+namespace {
+
+constexpr size_t kReserve = size_t(16) << 20;
+
+TEST(DrObjectPool, SlotsAreAlignedDistinctAndReusedAfterFree) {
+    DrObjectPool pool(kReserve);
+    std::set<uintptr_t> seen;
+    std::vector<void*> slots;
+    for (int i = 0; i < 1000; ++i) {
+        void* p = pool.Allocate(200);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(pool.Owns(p));
+        EXPECT_EQ(uintptr_t(p) % DrObjectPool::kAlign, 0u);
+        std::memset(p, 0xA5, 200);  // the whole slot is usable
+        EXPECT_TRUE(seen.insert(uintptr_t(p)).second);
+        slots.push_back(p);
+    }
+    // Neighbours lie one slot apart: no per-object header.
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(uintptr_t(slots[1]) - uintptr_t(slots[0]), 200u);
+    void* freed = slots[500];
+    pool.Free(freed);
+    EXPECT_EQ(pool.Allocate(200), freed);
+    for (void* p : slots) pool.Free(p);
+
+    // Too large for a slot, or of another pool's range: not taken.
+    EXPECT_EQ(pool.Allocate(DrObjectPool::kMaxSlot + 1), nullptr);
+    int local = 0;
+    EXPECT_FALSE(pool.Owns(&local));
+}
+
+TEST(DrObjectPool, LiveMarksNameOnlyTheStartOfAMarkedObject) {
+    DrObjectPool pool(kReserve);
+    void* a = pool.Allocate(48);
+    void* b = pool.Allocate(48);
+    EXPECT_FALSE(pool.IsLive(a));  // allocated, not yet marked
+    pool.SetLive(a, true);
+    pool.SetLive(b, true);
+    pool.SetLive(b, true);  // marking twice counts once
+    EXPECT_EQ(pool.LiveCount(), 2u);
+    EXPECT_TRUE(pool.IsLive(a));
+    EXPECT_FALSE(pool.IsLive(static_cast<char*>(a) + 8));  // inside the object
+    // Past the slots handed out, and in a part of the range never used.
+    EXPECT_FALSE(pool.IsLive(static_cast<char*>(b) + 48 * 5));
+    EXPECT_FALSE(pool.IsLive(static_cast<char*>(a) + kReserve / 2));
+    std::vector<const void*> live = pool.CollectLive();
+    std::sort(live.begin(), live.end());
+    EXPECT_EQ(live, (std::vector<const void*>{std::min(a, b), std::max(a, b)}));
+    pool.Free(a);  // freeing drops the mark
+    EXPECT_FALSE(pool.IsLive(a));
+    EXPECT_EQ(pool.LiveCount(), 1u);
+    pool.Free(b);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+}
+
+TEST(DrObjectPool, EmptySlabsGoBackExceptOneAndTheRangeBoundsThePool) {
+    // Two slabs of room: 64-byte slots fill them, then nothing more fits.
+    DrObjectPool pool(2 * DrObjectPool::kSlabBytes);
+    std::vector<void*> slots;
+    while (void* p = pool.Allocate(64)) slots.push_back(p);
+    EXPECT_EQ(pool.SlabsInUse(), 2u);
+    EXPECT_GT(slots.size(), 1500u);
+    EXPECT_EQ(pool.Allocate(128), nullptr);
+    for (void* p : slots) pool.Free(p);
+    // One empty slab is kept for the next object of that size, the other
+    // is given back and serves another size.
+    EXPECT_EQ(pool.SlabsInUse(), 1u);
+    void* other = pool.Allocate(128);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(pool.SlabsInUse(), 2u);
+    void* again = pool.Allocate(64);
+    ASSERT_NE(again, nullptr);
+    pool.Free(again);
+    pool.Free(other);
+}
+
+TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
+    DrObjectPool& pool = DrObjectPool::Objects();
+    const size_t before = DrLiveHandles::Count();
+    auto made = std::make_unique<CWvObject>(0, 3, 15349);
+    EXPECT_TRUE(pool.Owns(made.get()));
+    EXPECT_TRUE(pool.IsLive(made.get()));
+    EXPECT_EQ(DrLiveHandles::Count(), before + 1);
+    {
+        // One on the stack is not pooled: the table holds it.
+        CWvObject local(0, 3, 15349);
+        EXPECT_FALSE(pool.Owns(&local));
+        EXPECT_TRUE(DrLiveHandles::Contains(&local, DrLiveKind::ClassObject));
+        EXPECT_EQ(DrLiveHandles::Count(), before + 2);
+    }
+    const void* address = made.get();
+    made.reset();
+    EXPECT_FALSE(DrLiveHandles::Contains(address, DrLiveKind::ClassObject));
+    EXPECT_EQ(DrLiveHandles::Count(), before);
+    // A pooled address may carry other kinds in the table as well.
+    auto other = std::make_unique<CWvObject>(0, 3, 15349);
+    DrLiveHandles::Add(other.get(), DrLiveKind::Window);
+    EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::Window));
+    DrLiveHandles::Remove(other.get(), DrLiveKind::Window);
+    EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::ClassObject));
+}
+
+}  // namespace
