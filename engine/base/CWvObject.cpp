@@ -12,7 +12,15 @@ void* CWvObject::operator new(size_t size, const std::nothrow_t&) noexcept {
     return ::operator new(size, std::nothrow);
 }
 
-void CWvObject::operator delete(void* p) noexcept {
+void CWvObject::operator delete(void* p, size_t size) noexcept {
+    DrObjectPool& pool = DrObjectPool::Objects();
+    if (pool.Owns(p))
+        pool.Free(p, size);
+    else
+        ::operator delete(p, size);
+}
+
+void CWvObject::operator delete(void* p, const std::nothrow_t&) noexcept {
     DrObjectPool& pool = DrObjectPool::Objects();
     if (pool.Owns(p))
         pool.Free(p);

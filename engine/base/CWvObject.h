@@ -26,11 +26,14 @@ public:
     CWvObject& operator=(const CWvObject&) = delete;
 
     // A pool slot (the heap for large objects); over-aligned classes and
-    // placement forms keep the usual behaviour.
+    // placement forms keep the usual behaviour. The delete is the sized one:
+    // the size the deleting destructor passes must name the object's slot,
+    // and a pooled object freed with another size stops the program (its
+    // class was built with another layout than the one it was made with).
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* p) noexcept;
-    static void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+    static void operator delete(void* p, size_t size) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* p, std::align_val_t align) noexcept { ::operator delete(p, align); }
     static void* operator new(size_t, void* where) noexcept { return where; }

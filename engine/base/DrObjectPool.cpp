@@ -1,5 +1,7 @@
 #include "base/DrObjectPool.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
@@ -146,9 +148,13 @@ void DrObjectPool::ReleaseSlab(Slab* slab) {
     --m_slabsInUse;
 }
 
+size_t DrObjectPool::SlotFor(size_t size) {
+    return size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);
+}
+
 void* DrObjectPool::Allocate(size_t size) {
     if (m_bytes == 0 || size > kMaxSlot) return nullptr;
-    const size_t slot = size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);
+    const size_t slot = SlotFor(size);
     const size_t cls = slot / kAlign;
     Slab* s = m_partial[cls];
     if (!s) {
@@ -198,6 +204,21 @@ void DrObjectPool::Free(void* p) {
             ++m_empty[cls];
         }
     }
+}
+
+void DrObjectPool::Free(void* p, size_t size) {
+    if (!p) return;
+    const Slab* s = SlabOf(p);
+    const uintptr_t at = uintptr_t(p) - uintptr_t(s);
+    const size_t first = FirstSlotOffset<Slab>();
+    const bool startsSlot = s->slotSize != 0 && at >= first && (at - first) % s->slotSize == 0 &&
+                            (at - first) / s->slotSize < s->bump;
+    if (!startsSlot || SlotFor(size) != s->slotSize) {
+        std::fprintf(stderr, "DrObjectPool: object of %zu bytes freed at %p, %s %u bytes\n", size, p,
+                     startsSlot ? "a slot of" : "not the start of a slot of", unsigned(s->slotSize));
+        std::abort();
+    }
+    Free(p);
 }
 
 void DrObjectPool::SetLive(const void* p, bool on) {

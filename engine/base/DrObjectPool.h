@@ -39,6 +39,10 @@ public:
     void* Allocate(size_t size);
     // p came from Allocate; its live mark goes too.
     void Free(void* p);
+    // The same for an object of size bytes: a size whose slot is not p's, or
+    // a p that does not start a slot handed out, stops the program with a
+    // message (freeing it would give the slot to objects of another size).
+    void Free(void* p, size_t size);
     bool Owns(const void* p) const { return uintptr_t(p) - m_base < m_bytes; }
 
     // The live mark of the object that starts at p (Owns(p) holds).
@@ -57,6 +61,7 @@ public:
 private:
     static constexpr size_t kClasses = kMaxSlot / kAlign + 1;
 
+    static size_t SlotFor(size_t size);
     Slab* SlabOf(const void* p) const;
     Slab* NewSlab(uint32_t slotSize);
     void ReleaseSlab(Slab* slab);

@@ -15,6 +15,15 @@ namespace {
 
 constexpr size_t kReserve = size_t(16) << 20;
 
+// A small engine object and one of a larger layout derived from it.
+struct Narrow : CWvObject {
+    Narrow() : CWvObject(0, 3, 15349) {}
+    int64_t value = 1;
+};
+struct Wide : Narrow {
+    int64_t more[8] = {};
+};
+
 TEST(DrObjectPool, SlotsAreAlignedDistinctAndReusedAfterFree) {
     DrObjectPool pool(kReserve);
     std::set<uintptr_t> seen;
@@ -111,6 +120,51 @@ TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
     EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::Window));
     DrLiveHandles::Remove(other.get(), DrLiveKind::Window);
     EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::ClassObject));
+}
+
+TEST(DrObjectPool, FreeingWithASizeOfAnotherSlotStopsTheProgram) {
+    DrObjectPool pool(kReserve);
+    void* p = pool.Allocate(96);
+    EXPECT_DEATH(pool.Free(p, 200), "object of 200 bytes freed at .*, a slot of 96 bytes");
+    EXPECT_DEATH(pool.Free(static_cast<char*>(p) + 8, 96), "not the start of a slot of 96 bytes");
+    pool.Free(p, 90);  // the same slot size
+    EXPECT_EQ(pool.Allocate(96), p);
+    pool.Free(p, 96);
+}
+
+TEST(DrObjectPool, DerivedObjectsFreedThroughTheBaseGiveTheirOwnSize) {
+    DrObjectPool& pool = DrObjectPool::Objects();
+    std::unique_ptr<CWvObject> wide(new Wide);
+    std::unique_ptr<CWvObject> narrow(new Narrow);
+    ASSERT_TRUE(pool.Owns(wide.get()));
+    ASSERT_TRUE(pool.Owns(narrow.get()));
+    wide.reset();  // the deleting destructor passes sizeof(Wide): accepted
+    narrow.reset();
+}
+
+// Code built against another layout of a class than the rest of the program
+// (objects compiled from older headers linked with newer ones) breaks the
+// pool's slots in the two ways the sanitizer names: a constructor writes past
+// a slot sized by the smaller layout, and a deleting destructor compiled
+// without the class's delete frees a pooled object through the heap.
+TEST(DrObjectPool, ObjectsOfAnotherLayoutThanTheirSlotAreCaught) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs the address sanitizer";
+#else
+    DrObjectPool pool(kReserve);
+    EXPECT_DEATH(
+        {
+            void* slot = pool.Allocate(sizeof(Narrow));
+            new (slot) Wide;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            void* slot = pool.Allocate(sizeof(Narrow));
+            ::operator delete(slot, sizeof(Narrow));
+        },
+        "not malloc\\(\\)-ed");
+#endif
 }
 
 }  // namespace

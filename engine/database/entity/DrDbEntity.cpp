@@ -316,7 +316,8 @@ double DrDbEntity::GetLength() const {
 
 double DrDbBoundedEntity::SetExtents(const CGeRect& rect) {
     m_extents = rect;
-    return std::hypot(rect.GetWidth(), rect.GetHeight());
+    m_size = std::hypot(rect.GetWidth(), rect.GetHeight());
+    return m_size;
 }
 
 double DrDbEntity::GetSize() const {
@@ -331,14 +332,14 @@ void DrDbEntity::SaveExtents(uint8_t* buffer) const {
 }
 
 void DrDbEntity::RestoreExtents(const uint8_t* buffer) {
-    // The size that follows is their diagonal.
     const uint8_t* p = buffer;
     CGeRect e;
     e.xmin = SnapGetDouble(p);
     e.ymin = SnapGetDouble(p);
     e.xmax = SnapGetDouble(p);
     e.ymax = SnapGetDouble(p);
-    SetExtents(e);
+    const double size = SnapGetDouble(p);
+    StoreExtents(e, size);
 }
 
 bool DrDbEntity::AlignTo(int mode, double x, double y) {

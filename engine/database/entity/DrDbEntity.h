@@ -349,10 +349,13 @@ public:
     // Most classes store their extents (DrDbBoundedEntity); a line derives
     // them from its geometry and ignores SetExtents.
     virtual CGeRect GetExtents() const = 0;
-    // The diagonal of the extents.
-    double GetSize() const;
+    // The entity's size: the diagonal of the extents unless the class keeps
+    // another (a block reference's array answers one instance's).
+    virtual double GetSize() const;
     // Stores the extents where the class keeps them; returns their diagonal.
     virtual double SetExtents(const CGeRect& rect) = 0;
+    // Stores the extents and the size as given (a restored snapshot).
+    virtual void StoreExtents(const CGeRect& rect, double size) { (void)size; SetExtents(rect); }
     // Five doubles (40 bytes): the extents and the size.
     static constexpr int kExtentsSnapshotSize = 40;
     void SaveExtents(uint8_t* buffer) const;
@@ -474,8 +477,14 @@ class DrDbBoundedEntity : public DrDbEntity {
 public:
     using DrDbEntity::DrDbEntity;
     CGeRect GetExtents() const override { return m_extents; }
+    double GetSize() const override { return m_size; }
     double SetExtents(const CGeRect& rect) override;
+    void StoreExtents(const CGeRect& rect, double size) override {
+        m_extents = rect;
+        m_size = size;
+    }
 
 private:
     CGeRect m_extents;
+    double m_size = 0.0;
 };
