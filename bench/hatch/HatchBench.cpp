@@ -1,7 +1,8 @@
 // Hatch pattern line generation over a large boundary: a wavy outer loop of
 // several thousand points with a grid of round holes, hatched with a dashed
 // pattern of two line families; and loading drawings of many hatches, whose
-// dashes are laid while the drawing is read and regenerated.
+// dashes are laid while the drawing is read (the regenerations of the load
+// keep them).
 #include <cmath>
 #include <cstdint>
 #include <vector>

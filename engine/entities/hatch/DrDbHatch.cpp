@@ -252,6 +252,7 @@ DrHatchBoundaryView DrDbHatch::BoundaryView() const {
 void DrDbHatch::ClearDashes() {
     m_dashes.RemoveAll();
     m_dashCount = 0;
+    if (m_gen == kGenLaid) m_gen = kGenNone;
     GiveBackDashes();
 }
 
@@ -260,10 +261,14 @@ void DrDbHatch::GiveBackDashes() {
     m_charged = 0;
 }
 
-DrHatchBudget DrDbHatch::DashBudget() {
+std::shared_ptr<DrDerivedTally> DrDbHatch::DrawingTally() const {
     DrDrawing* d = GetDrawing();
     auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
-    std::shared_ptr<DrDerivedTally> tally = table ? table->GetDerivedTally() : nullptr;
+    return table ? table->GetDerivedTally() : nullptr;
+}
+
+DrHatchBudget DrDbHatch::DashBudget() {
+    std::shared_ptr<DrDerivedTally> tally = DrawingTally();
     if (tally != m_tally) {
         // Moved to another drawing: what it holds is counted there now.
         GiveBackDashes();
@@ -284,30 +289,37 @@ void DrDbHatch::ChargeDashes(uint64_t count) {
 }
 
 bool DrDbHatch::GenerateLines() {
-    ClearDashes();
-    m_tooDense = false;
-    if (m_points.empty() || m_solid) return false;
+    auto none = [&] {
+        ClearDashes();
+        m_tooDense = false;
+        return false;
+    };
+    if (m_points.empty() || m_solid) return none();
     // Without a pattern extent or a boundary extent there are no rows to lay.
     const double c = std::fmax(m_bounds.GetWidth(), m_bounds.GetHeight()) / m_patternSize;
-    if (!(m_patternSize > 0.0) || !(c > 0.0) || !std::isfinite(c)) return false;
+    if (!(m_patternSize > 0.0) || !(c > 0.0) || !std::isfinite(c)) return none();
     const double repeats = c / m_scale;
     if (repeats < kHatchMinRepeats) m_scale = c / kHatchMinRepeats;
     else if (repeats > kHatchMaxRepeats) m_scale = c / kHatchMaxRepeats;
+    const uint64_t key = GenerationKey();
+    // The dashes held are what laying them again would give: the
+    // regeneration passes of a load keep what reading laid.
+    if (LaidFor(key)) return m_dashCount >= 3;
+    none();
     DrHatchBudget budget = DashBudget();
     const uint64_t room = budget.dashes;
-    const uint64_t key = GenerationKey();
     auto tooDense = [&] {
         // Too dense to draw: the hatch shows its boundary instead.
         ClearDashes();
         m_tooDense = true;
-        m_refused = true;
-        m_refusedKey = key;
-        m_refusedRoom = room;
+        m_gen = kGenRefused;
+        m_genKey = key;
+        m_genRoom = room;
         return false;
     };
     // The same values with no more room than a generation that ran out run
     // out again: the regeneration passes of a load do not walk them again.
-    if (m_refused && key == m_refusedKey && room <= m_refusedRoom) return tooDense();
+    if (m_gen == kGenRefused && key == m_genKey && room <= m_genRoom) return tooDense();
     auto generate = [&](DrHatchBudget& b) {
         for (const DrHatchPatLine& line : m_lines)
             if (!GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, b)) break;
@@ -321,10 +333,28 @@ bool DrDbHatch::GenerateLines() {
         if (!generate(trial)) return tooDense();
     }
     if (!generate(budget)) return tooDense();
-    m_refused = false;
     m_dashCount = m_dashes.GetCount();
     ChargeDashes(uint64_t(m_dashCount));
+    // The walk checks the same room at the same steps whatever it starts
+    // with: from at least what it needed it lays these dashes again.
+    m_gen = kGenLaid;
+    m_genKey = key;
+    m_genRoom = room - std::min(room, budget.dashSlack);
     return m_dashCount >= 3;
+}
+
+bool DrDbHatch::LaidFor(uint64_t key) const {
+    if (m_gen != kGenLaid || key != m_genKey) return false;
+    // The room a generation would have: what the others left.
+    const std::shared_ptr<DrDerivedTally> tally = DrawingTally();
+    if (tally != m_tally) return false;
+    uint64_t room = DrHatchBudget{}.dashes;
+    if (tally) {
+        const uint64_t others = tally->held - std::min(tally->held, m_charged);
+        const uint64_t limit = GetHatchDrawingDashes();
+        room = others < limit ? limit - others : 0;
+    }
+    return room >= m_genRoom;
 }
 
 uint64_t DrDbHatch::GenerationKey() const {
@@ -333,6 +363,7 @@ uint64_t DrDbHatch::GenerationKey() const {
     uint64_t h = HashBytes(1469598103934665603ull, counts, sizeof counts);
     h = HashBytes(h, m_points.data(), m_points.size() * sizeof(CGePoint));
     h = HashBytes(h, m_loops.data(), counts[1] * sizeof(int32_t));
+    h = HashBytes(h, &m_bounds, sizeof m_bounds);
     h = HashBytes(h, m_lines.data(), m_lines.size() * sizeof(DrHatchPatLine));
     h = HashBytes(h, &m_scale, sizeof m_scale);
     return HashBytes(h, &m_angle, sizeof m_angle);
@@ -342,12 +373,14 @@ void DrDbHatch::GeneratePatternLine(const DrHatchPatLine& line) {
     DrHatchBudget budget = DashBudget();
     GenerateHatchPatternLine(line, m_angle, m_scale, BoundaryView(), m_dashes, budget);
     ChargeDashes(uint64_t(m_dashes.GetCount()));
+    if (m_gen == kGenLaid) m_gen = kGenNone;
 }
 
 void DrDbHatch::AddDashes(const CGePoint& p, const CGePoint& q, const double* e, int n, double offset) {
     DrHatchBudget budget = DashBudget();
     AddHatchDashes(p, q, e, n, offset, m_dashes, budget);
     ChargeDashes(uint64_t(m_dashes.GetCount()));
+    if (m_gen == kGenLaid) m_gen = kGenNone;
 }
 
 void DrDbHatch::ExportDashes(CWvList& out) const {

@@ -152,8 +152,13 @@ private:
     DrHatchBudget DashBudget();
     void ChargeDashes(uint64_t count);
     void GiveBackDashes();
-    // A hash of what decides the dashes: points, loops, lines, scale, angle.
+    // The tally of the drawing the hatch is in; null outside one.
+    std::shared_ptr<DrDerivedTally> DrawingTally() const;
+    // A hash of what decides the dashes: points, loops, extents, lines,
+    // scale, angle.
     uint64_t GenerationKey() const;
+    // The dashes held are what a generation of key would lay now.
+    bool LaidFor(uint64_t key) const;
     void ComputeExtents();
     void ComputeReferencePoint();
     void ComputeArea();
@@ -182,10 +187,13 @@ private:
     bool m_tooDense = false;
     std::shared_ptr<DrDerivedTally> m_tally;  // the drawing's, when the dashes were counted
     uint64_t m_charged = 0;                   // dashes counted in it
-    // The last generation that ran out: its key and the room it had.
-    bool m_refused = false;
-    uint64_t m_refusedKey = 0;
-    uint64_t m_refusedRoom = 0;
+    // The last generation: laid (the dashes held, kept while nothing else
+    // changes them), with its key and the room it needed; or ran out, with
+    // its key and the room it had.
+    enum : uint8_t { kGenNone, kGenLaid, kGenRefused };
+    uint8_t m_gen = kGenNone;
+    uint64_t m_genKey = 0;
+    uint64_t m_genRoom = 0;
     CWvList m_links;
     std::vector<uint64_t> m_pendingIds;
     CWvList m_pendingEdges;

@@ -343,7 +343,7 @@ bool AddHatchDashes(const CGePoint& p, const CGePoint& q, const double* e, int n
                 last = true;
             }
         }
-        if (down && !budget.Spend(budget.dashes, 1)) return false;
+        if (down && !budget.SpendDashes(1)) return false;
         if (down && !budget.countOnly) {
             if (end.x == cur.x && end.y == cur.y) out.Add(new DrHatchDash(cur));
             else out.Add(new DrHatchDash(cur, end));
@@ -425,11 +425,15 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
         const double length = BoundaryArea(b) / spacing;
         int drawn = 0;
         for (int k = 0; k < n; ++k) drawn += e[k] >= 0.0 ? 1 : 0;
-        if (!(length / period * n <= 2.0 * double(budget.pieces)) ||
-            !(length / period * drawn <= 2.0 * double(budget.dashes))) {
+        const double dashes = length / period * drawn;
+        if (!(length / period * n <= 2.0 * double(budget.pieces)) || !(dashes <= 2.0 * double(budget.dashes))) {
             budget.exhausted = true;
             return false;
         }
+        // The fewest dashes left that pass the check (exact below 2^52).
+        double need = std::ceil(dashes / 2.0);
+        if (2.0 * need < dashes) need += 1.0;
+        budget.NoteDashNeed(budget.dashes < (uint64_t(1) << 52) ? uint64_t(need) : budget.dashes);
     }
 
     CGePoint crossings[64];
@@ -475,7 +479,7 @@ bool GenerateHatchPatternLine(const DrHatchPatLine& line, double angle, double s
             const CGePoint& q = crossings[i + 1];
             if (p.x == q.x && p.y == q.y) continue;
             if (continuous) {
-                if (!budget.Spend(budget.pieces, 1) || !budget.Spend(budget.dashes, 1)) return false;
+                if (!budget.Spend(budget.pieces, 1) || !budget.SpendDashes(1)) return false;
                 if (!budget.countOnly) out.Add(new DrHatchDash(p, q));
                 continue;
             }

@@ -45,6 +45,10 @@ struct DrHatchBudget {
     // Walk and count only: nothing is appended (a trial before laying when
     // the drawing has little room left).
     bool countOnly = false;
+    // The least that any dash check of the walk left over: a walk that ran
+    // through runs through alike from as much less room (DrDbHatch keeps its
+    // dashes at a regeneration while it has the room they needed).
+    uint64_t dashSlack = UINT64_MAX;
     // Takes n units from left; false (and exhausted) when they are not there.
     bool Spend(uint64_t& left, uint64_t n) {
         if (exhausted || n > left) {
@@ -53,6 +57,16 @@ struct DrHatchBudget {
         }
         left -= n;
         return true;
+    }
+    bool SpendDashes(uint64_t n) {
+        if (!Spend(dashes, n)) return false;
+        NoteDashNeed(0);
+        return true;
+    }
+    // A check passed that needed need dashes left.
+    void NoteDashNeed(uint64_t need) {
+        const uint64_t slack = dashes - (need < dashes ? need : dashes);
+        if (slack < dashSlack) dashSlack = slack;
     }
 };
 

@@ -264,11 +264,19 @@ TEST_F(DamagedDrawingFiles, ManyDenseHatchesHoldABoundedCountOfDashes) {
     EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
     EXPECT_EQ(drawn, int(kDrawingDashes / uint64_t(full)));
     EXPECT_EQ(drawn + reduced, kHatches);
-    // Regenerating everything keeps the bound and the same hatches drawn.
+    // Regenerating everything keeps the bound and the same hatches drawn,
+    // with the very dashes laid while reading.
     const int drawnAtLoad = drawn;
+    std::vector<const DrHatchDash*> laid;
+    for (DrDbEntity* e = back.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
+        if (auto* h = dynamic_cast<DrDbHatch*>(e)) laid.push_back(h->GetFirstDash());
     back.RegenAllBlocks();
     EXPECT_LE(tally(drawn, reduced), kDrawingDashes);
     EXPECT_EQ(drawn, drawnAtLoad);
+    std::vector<const DrHatchDash*> kept;
+    for (DrDbEntity* e = back.GetModelSpace()->GetFirstEntity(); e; e = e->Next())
+        if (auto* h = dynamic_cast<DrDbHatch*>(e)) kept.push_back(h->GetFirstDash());
+    EXPECT_EQ(kept, laid);
     // Loading again into the full drawing: the loaded hatches count on their
     // own, the replaced ones give their room back.
     ASSERT_TRUE(back.LoadMem(bytes.data(), bytes.size()));

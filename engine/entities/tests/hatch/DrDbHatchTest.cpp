@@ -1,9 +1,12 @@
 // The hatch entity: associative and plain boundaries, the stream record,
 // explode, drawing, picking and property rows.
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "HatchTestSupport.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -486,4 +489,105 @@ TEST_F(HatchEntityTest, SetPatternFromTextOrSolid) {
     EXPECT_TRUE(h->LoadPattern(u"/nonexistent/file.pat", u"", false));
     EXPECT_FALSE(h->LoadPattern(u"/nonexistent/file.pat", u"X", true));
     EXPECT_TRUE(h->IsSolid());
+}
+
+namespace {
+
+using DashList = std::vector<std::array<double, 4>>;
+
+DashList Dashes(const DrDbHatch& h) {
+    DashList out;
+    for (const DrHatchDash* d = h.GetFirstDash(); d; d = d->Next()) out.push_back({d->sx, d->sy, d->ex, d->ey});
+    return out;
+}
+
+// What a generation of h's values lays in a drawing of its own.
+struct FreshHatch {
+    explicit FreshHatch(DrDbHatch& h) {
+        other.Reset();
+        hatch = static_cast<DrDbHatch*>(h.CloneInto(other.GetModelSpace()));
+        hatch->Regen();
+    }
+    DrDrawing other;
+    DrDbHatch* hatch = nullptr;
+};
+
+void ExpectLaidAfresh(DrDbHatch& h, const char* what) {
+    SCOPED_TRACE(what);
+    FreshHatch fresh(h);
+    EXPECT_EQ(h.IsTooDense(), fresh.hatch->IsTooDense());
+    EXPECT_EQ(h.GetDashCount(), fresh.hatch->GetDashCount());
+    EXPECT_EQ(Dashes(h), Dashes(*fresh.hatch));
+}
+
+}  // namespace
+
+// A regeneration keeps the dashes of a hatch whose values are those they
+// were laid for, and lays them again when anything they depend on changed.
+TEST_F(HatchEntityTest, RegenerationLaysDashesAgainOnlyWhenTheirValuesChanged) {
+    DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1, 0.5,-0.5");
+    const int count = h->GetDashCount();
+    ASSERT_GT(count, 50);
+    const DrHatchDash* first = h->GetFirstDash();
+    EXPECT_GE(h->Regen(), 0.0);
+    EXPECT_EQ(h->GetFirstDash(), first);
+    EXPECT_EQ(h->GetDashCount(), count);
+    ExpectLaidAfresh(*h, "unchanged");
+
+    std::vector<uint8_t> snapshot(size_t(h->GetGeometrySize()));
+    h->GetGeometry(snapshot.data());
+    const struct {
+        const char* what;
+        void (*change)(DrDbHatch&, const std::vector<uint8_t>&);
+    } changes[] = {
+        {"scale", [](DrDbHatch& x, const std::vector<uint8_t>&) { x.SetScale(2.0); }},
+        {"angle", [](DrDbHatch& x, const std::vector<uint8_t>&) { x.SetAngle(0.3); }},
+        {"pattern", [](DrDbHatch& x, const std::vector<uint8_t>&) { x.ParsePattern(u"90, 0,0, 0,1, 0.25,-0.25"); }},
+        {"moved", [](DrDbHatch& x, const std::vector<uint8_t>&) { x.Move(0.3, 0.1); }},
+        {"points put back", [](DrDbHatch& x, const std::vector<uint8_t>& s) { x.SetGeometry(s.data()); }},
+        {"solid and back", [](DrDbHatch& x, const std::vector<uint8_t>&) {
+             x.SetSolid();
+             x.ParsePattern(u"90, 0,0, 0,1, 0.25,-0.25");
+         }},
+        {"dashes added", [](DrDbHatch& x, const std::vector<uint8_t>&) {
+             const double e[] = {1.0};
+             x.AddDashes({0, 0}, {3, 0}, e, 1, 0.5);
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change(*h, snapshot);
+        h->Regen();
+        ExpectLaidAfresh(*h, c.what);
+    }
+    h->SetSolid();
+    h->Regen();
+    EXPECT_EQ(h->GetFirstDash(), nullptr);
+}
+
+// The room a regeneration has decides as it would for a fresh generation,
+// also where the estimate of a dashed line and not the dashes it lays ask
+// for more: a square of 100 with a hole of 81 is estimated at 181 dashes
+// (room for 91 needed) and lays far fewer.
+TEST_F(HatchEntityTest, RegenerationWithLessRoomAnswersAsAFreshGeneration) {
+    DrDbHatch* h = AddHatch(block);
+    h->BeginBoundary();
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) h->AddBoundaryPoint(q);
+    h->EndBoundaryLoop();
+    for (CGePoint q : {CGePoint{0.5, 0.5}, CGePoint{9.5, 0.5}, CGePoint{9.5, 9.5}, CGePoint{0.5, 9.5}})
+        h->AddBoundaryPoint(q);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    ASSERT_TRUE(h->ParsePattern(u"0, 0,0, 0,1, 0.5,-0.5"));
+    h->Regen();
+    const uint64_t count = uint64_t(h->GetDashCount());
+    ASSERT_GT(count, 3u);
+    ASSERT_LT(count, 80u);
+    const uint64_t before = GetHatchDrawingDashes();
+    for (uint64_t limit : {before, uint64_t(91), uint64_t(90), uint64_t(91), count, count - 1, before}) {
+        SetHatchDrawingDashes(limit);
+        h->Regen();
+        ExpectLaidAfresh(*h, ("room " + std::to_string(limit)).c_str());
+        EXPECT_EQ(h->IsTooDense(), limit < 91);
+    }
+    SetHatchDrawingDashes(before);
 }
