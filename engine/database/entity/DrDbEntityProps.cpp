@@ -386,6 +386,7 @@ DrDbTableRecord* DrDbEntity::TableOfDrawing(int32_t type, const char16_t* name) 
 // ---- Texts ----
 
 bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
+    if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     char buf[64];
     char16_t a[kUnitTextCapacity], b[kUnitTextCapacity];

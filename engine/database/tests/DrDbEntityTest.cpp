@@ -331,6 +331,8 @@ TEST_F(EntityFixture, ColourRowsAndTheUsedColourList) {
     char16_t text[16];
     ASSERT_TRUE(e->GetBasePropText(5003, text, 16));
     EXPECT_EQ(std::u16string(text), u"10");
+    EXPECT_FALSE(e->GetPropTextAny(5003, nullptr, 16));  // no buffer, or one of no room: nothing written
+    EXPECT_FALSE(e->GetPropTextAny(5003, text, 0));
     ASSERT_TRUE(e->SetBasePropText(5003, u"0"));
     EXPECT_EQ(e->GetColor(), kColorByLayer);
     ASSERT_TRUE(e->SetBasePropText(5003, u"99"));  // outside the list: ignored
