@@ -1,5 +1,6 @@
 #include "base/DrObjectPool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -18,6 +19,8 @@ constexpr size_t kMaxSlots = DrObjectPool::kSlabBytes / kMinSlot;
 // A released slab keeps its first page (its header, which links it into the
 // list of slabs to reuse); the rest goes back to the system.
 constexpr size_t kHeaderPage = 4096;
+constexpr uint32_t kWaitingSlabs = 256;   // 16 MB
+constexpr size_t kPopulateSlabs = 16;     // 1 MB
 
 // Free slots are poisoned for the address sanitizer, and slabs in use are
 // scanned by the leak checker like heap blocks (objects in them own heap
@@ -63,6 +66,27 @@ struct DrObjectPool::Slab {
 };
 
 namespace {
+
+void GiveBackWaiting(DrObjectPool::Slab*& freeSlabs) {
+    using Slab = DrObjectPool::Slab;
+    Slab* waiting[kWaitingSlabs];
+    uint32_t n = 0;
+    Slab* rest = freeSlabs;
+    for (; rest && rest->used > 0 && n < kWaitingSlabs; rest = rest->next) waiting[n++] = rest;
+    std::sort(waiting, waiting + n);
+    for (uint32_t i = 0; i < n;) {
+        uint32_t j = i + 1;
+        while (j < n && uintptr_t(waiting[j]) == uintptr_t(waiting[j - 1]) + DrObjectPool::kSlabBytes) ++j;
+        madvise(waiting[i], size_t(j - i) * DrObjectPool::kSlabBytes, MADV_DONTNEED);
+        i = j;
+    }
+    // The headers read as zeros now: link the slabs again, lowest first.
+    for (uint32_t i = n; i-- > 0;) {
+        waiting[i]->next = rest;
+        rest = waiting[i];
+    }
+    freeSlabs = rest;
+}
 
 // Slots start on the first 64-byte boundary after the header.
 template <class S>
@@ -125,6 +149,14 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     } else {
         if ((m_used + 1) * kSlabBytes > m_bytes) return nullptr;
         s = reinterpret_cast<Slab*>(m_base + m_used * kSlabBytes);
+        // Pages are taken a megabyte at a time: one call instead of a page
+        // fault for every page (where the system cannot, the faults remain).
+        if (m_used % kPopulateSlabs == 0) {
+            const size_t slabs = std::min<size_t>(kPopulateSlabs, m_bytes / kSlabBytes - m_used);
+#ifdef MADV_POPULATE_WRITE
+            madvise(s, slabs * kSlabBytes, MADV_POPULATE_WRITE);
+#endif
+        }
         ++m_used;
     }
     constexpr size_t first = FirstSlotOffset<Slab>();
@@ -137,16 +169,25 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     return s;
 }
 
+// Slabs given back keep their pages until kWaitingSlabs of them wait: then
+// their pages go back to the system in one call per run of neighbouring
+// slabs (a freed drawing's slabs mostly lie side by side) instead of one call
+// a slab, each of which flushes the TLB; a slab reused before that needs no
+// page faults. The waiting slabs are always the top of the reuse list (a
+// batch gives back all that wait), and a slab not in use counts in `used` the
+// waiting slabs from itself down.
 void DrObjectPool::ReleaseSlab(Slab* slab) {
     constexpr size_t first = FirstSlotOffset<Slab>();
     ScanForLeaks(slab, kSlabBytes, false);
     Unpoison(reinterpret_cast<char*>(slab) + first, kSlabBytes - first);
-    madvise(reinterpret_cast<char*>(slab) + kHeaderPage, kSlabBytes - kHeaderPage, MADV_DONTNEED);
     slab->slotSize = 0;
+    slab->used = (m_freeSlabs ? m_freeSlabs->used : 0) + 1;
     slab->next = m_freeSlabs;
     m_freeSlabs = slab;
     --m_slabsInUse;
+    if (slab->used >= kWaitingSlabs) GiveBackWaiting(m_freeSlabs);
 }
+
 
 size_t DrObjectPool::SlotFor(size_t size) {
     return size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);

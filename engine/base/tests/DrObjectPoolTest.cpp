@@ -96,6 +96,30 @@ TEST(DrObjectPool, EmptySlabsGoBackExceptOneAndTheRangeBoundsThePool) {
     pool.Free(other);
 }
 
+TEST(DrObjectPool, SlabsGivenBackInBatchesAreReusedWhole) {
+    // 600 slabs of 1 KB slots: freeing them all gives their pages back in
+    // batches (headers included); every slab must serve again, zero-filled
+    // pages or not, and the range must hold them all again.
+    constexpr size_t kSlabs = 600;
+    DrObjectPool pool(kSlabs * DrObjectPool::kSlabBytes);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<void*> slots;
+        while (void* p = pool.Allocate(1024)) {
+            std::memset(p, 0xAB, 1024);
+            slots.push_back(p);
+        }
+        EXPECT_EQ(pool.SlabsInUse(), kSlabs) << round;  // the whole range
+        for (void* p : slots) pool.Free(p);
+        // One empty slab kept for each size used so far.
+        EXPECT_EQ(pool.SlabsInUse(), round == 0 ? 1u : 2u) << round;
+        // Another size takes the slabs given back.
+        std::vector<void*> small;
+        for (int i = 0; i < 20000; ++i) small.push_back(pool.Allocate(64));
+        for (void* p : small) ASSERT_NE(p, nullptr);
+        for (void* p : small) pool.Free(p);
+    }
+}
+
 TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
     DrObjectPool& pool = DrObjectPool::Objects();
     const size_t before = DrLiveHandles::Count();
