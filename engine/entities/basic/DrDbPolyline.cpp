@@ -252,6 +252,8 @@ bool DrDbPolyline::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
         SetClosed(value.i != 0);
         return true;
     }
+    // The undo list gives a vertex back through these ids.
+    static_assert(kUndoVertexZ == kPropVertexZ && kUndoVertexArc == kPropVertexBulge);
     DrVertex* v = GetVertex(index);
     if (!v) return false;
     switch (propId) {
