@@ -209,8 +209,9 @@ int DrDbDim::ChooseTextQuality(double h, const CGeInsXform* chain, double pixelS
     if (quality == 0 || pixelSize == 0.0) return fallback;
     const uint64_t n = GetSegmentCount(std::fabs(h), chain, std::fabs(pixelSize));
     if (n <= uint64_t(minPixels)) return 0;
-    const DrDbTextStyle* ts = GetTextStyle();
-    if (!ts || !ts->IsSolidPossible()) return 1;
+    // Glyphs without curves look the same at every level from 1 on.
+    const CWvFont& font = GetTextFont();
+    if (!font.m_winFont && !font.m_pointFlags) return 1;
     return TextQualityForPixels(int(std::min<uint64_t>(n, 1000000)), 0);
 }
 
@@ -222,11 +223,10 @@ void DrDbDim::TessellateText(const std::u16string& text, const CGePoint& positio
     const double offset = s.GetTextOffset();
     const double d = std::fabs(s.GetOverallScale() * offset);
     out = DrDimTextLayout{};
-    const DrDbTextStyle* ts = GetTextStyle();
-    out.filled = ts && ts->IsSolidPossible() && ts->IsSolid();
+    CWvFont& font = GetTextFont();
+    out.filled = DimTextFills(GetTextStyle(), font);
     const int q = ChooseTextQuality(h, chain, pixelSize, quality, minPixels);
 
-    CWvFont& font = GetTextFont();
     double pen = 0.0;
     double width = 0.0;
     CGePolyline contour;
@@ -293,18 +293,24 @@ void DrDbDim::EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const {
         if (!text.glyphs.empty()) DimAddPart(buffer, text.glyphs[0].data(), text.glyphs[0].size(), kDispPartClosed);
         return;
     }
+    // The glyph contours of a filled text fill as one region with holes.
     const size_t n = text.glyphs.size();
     for (size_t i = 0; i < n; ++i) {
         const auto& g = text.glyphs[i];
-        uint8_t kind = 0;
-        if (text.filled) {
-            // The glyph contours fill as one region with holes.
-            kind = kDispPartClosed;
-            if (i == 0) kind |= kDispPartGroupFirst;
-            if (i + 1 == n) kind |= kDispPartGroupLast;
-        }
-        DimAddPart(buffer, g.data(), g.size(), kind);
+        DimAddPart(buffer, g.data(), g.size(), DimGlyphKind(text.filled, i, n));
     }
+}
+
+bool DimTextFills(const DrDbTextStyle* style, const CWvFont& font) {
+    return style && style->IsSolid() && (font.m_winFont != 0 || font.m_outline != 0);
+}
+
+uint8_t DimGlyphKind(bool filled, size_t i, size_t n) {
+    if (!filled) return 0;
+    uint8_t kind = kDispPartClosed;
+    if (i == 0) kind |= kDispPartGroupFirst;
+    if (i + 1 == n) kind |= kDispPartGroupLast | kDispPartSolid;
+    return kind;
 }
 
 // ---- Stream record ----

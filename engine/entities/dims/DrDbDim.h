@@ -189,6 +189,14 @@ constexpr double kDimCutGrowth = 0.003;
 constexpr int kDimMaxCuts = 1000;
 // Part kind of a filled arrowhead outline.
 constexpr uint8_t kDimArrowFilledKind = 22;
+// Glyphs of a text style are filled when its font's glyphs are closed
+// outlines (TrueType, or an outline stroke font) and the style is solid;
+// stroke glyphs are always drawn as strokes.
+bool DimTextFills(const DrDbTextStyle* style, const CWvFont& font);
+// The part kind of contour i of a glyph's n contours: a stroke, or for a
+// filled glyph one area of closed contours filled in the pen colour, so the
+// text shows in its entity's colour whatever fill was selected before.
+uint8_t DimGlyphKind(bool filled, size_t i, size_t n);
 // Inside the closed outline by the even-odd rule; a point on the outline
 // within the kernel tolerance counts as inside.
 bool DimPointInBox(const CGePoint* outline, size_t n, const CGePoint& p);

@@ -210,12 +210,17 @@ void DrDbLeader::Tessellate(CDispBuffer& buffer) {
     const int q = ChooseTextQuality(h, buffer.m_chain, buffer.m_viewScale, buffer.m_curveResolution, kLeaderMinPixels);
 
     // Glyphs of the laid-out characters, turned by the text direction.
+    // Each character's contours are strokes or, in an outline font of a
+    // solid style, one filled area of their own.
+    const DrDbTextStyle* ts = GetTextStyle();
     std::vector<std::vector<CGePoint>> glyphs;
+    std::vector<uint8_t> kinds;
     CGePolyline contour;
     for (const DrLeaderChar& ch : m_text.chars) {
         if (ch.code == u' ' || !ch.font) continue;
         const CWvGlyph* glyph = ch.font->GetGlyph(uint16_t(ch.code), true);
         if (!glyph) continue;
+        const size_t first = glyphs.size();
         CWvTextParams params;
         params.baseX = m_textOrigin.x + ch.position.x * m_cos - ch.position.y * m_sin;
         params.baseY = m_textOrigin.y + ch.position.x * m_sin + ch.position.y * m_cos;
@@ -229,6 +234,9 @@ void DrDbLeader::Tessellate(CDispBuffer& buffer) {
             if (!pts.empty()) glyphs.push_back(std::move(pts));
             if (q == 0) break;
         }
+        const size_t n = glyphs.size() - first;
+        const bool fill = q > 0 && DimTextFills(ts, *ch.font);
+        for (size_t i = 0; i < n; ++i) kinds.push_back(q == 0 ? kDispPartClosed : DimGlyphKind(fill, i, n));
     }
 
     // The frame round the block, centred on the text point.
@@ -256,17 +264,7 @@ void DrDbLeader::Tessellate(CDispBuffer& buffer) {
     if (GetArrowShape(2, m_origin, m_leaderAngle, arrow, count, filled))
         DimAddPart(buffer, arrow, size_t(count), filled ? kArrowFilledKind : 0);
     if (offset < 0.0) DimAddPart(buffer, frame, 4, kDispPartClosed);
-    const DrDbTextStyle* ts = GetTextStyle();
-    const bool fill = q > 0 && ts && ts->IsSolidPossible() && ts->IsSolid();
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        uint8_t kind = q == 0 ? kDispPartClosed : 0;
-        if (fill) {
-            kind = kDispPartClosed;
-            if (i == 0) kind |= kDispPartGroupFirst;
-            if (i + 1 == glyphs.size()) kind |= kDispPartGroupLast;
-        }
-        DimAddPart(buffer, glyphs[i].data(), glyphs[i].size(), kind);
-    }
+    for (size_t i = 0; i < glyphs.size(); ++i) DimAddPart(buffer, glyphs[i].data(), glyphs[i].size(), kinds[i]);
     DimApplyChain(buffer, firstPoint);
     buffer.m_outlineParts = buffer.m_partCount;
 }

@@ -125,7 +125,7 @@ std::vector<InstalledFont> ListInstalledTrueTypeFonts() {
     if (set) FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    // Regular faces first, so each family's entry keeps its regular file.
+    // Regular faces first, so each family's plain name leads the list.
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         if (a.regular != b.regular) return a.regular;
         return a.font.path < b.font.path;
@@ -185,11 +185,16 @@ std::u16string NormalizeFontName(const std::u16string& name) {
     return out;
 }
 
-DrAvaFont* AddWindowsFont(const std::u16string& registryName, const std::u16string& fileName,
-                          int32_t fileSize) {
+namespace {
+
+// Appends an entry for each face of a listed name ("A & B" lists two) that
+// the catalogue lacks; with normalize, bold and italic words are dropped
+// first, so those faces fall under their family's entry.
+DrAvaFont* AddFaces(const std::u16string& listedName, const std::u16string& fileName, int32_t fileSize,
+                    bool normalize) {
     DrFontCatalogue& cat = DrFontCatalogue::Get();
     std::vector<std::u16string> faces;
-    std::u16string name = registryName;
+    std::u16string name = listedName;
     const std::u16string separator = u" & ";
     if (name.find(separator) != std::u16string::npos) {
         TrimTrailing(name);
@@ -204,12 +209,19 @@ DrAvaFont* AddWindowsFont(const std::u16string& registryName, const std::u16stri
     }
     DrAvaFont* added = nullptr;
     for (const std::u16string& face : faces) {
-        const std::u16string normal = NormalizeFontName(face);
-        if (FindAvailableFont(normal, 1)) continue;
-        added = new DrAvaFont(cat.m_nextId++, 1, normal, fileName, fileSize);
+        const std::u16string key = normalize ? NormalizeFontName(face) : face;
+        if (FindAvailableFont(key, 1)) continue;
+        added = new DrAvaFont(cat.m_nextId++, 1, key, fileName, fileSize);
         cat.m_available.Add(added);
     }
     return added;
+}
+
+}  // namespace
+
+DrAvaFont* AddWindowsFont(const std::u16string& registryName, const std::u16string& fileName,
+                          int32_t fileSize) {
+    return AddFaces(registryName, fileName, fileSize, true);
 }
 
 int BuildFontCatalogue() {
@@ -254,7 +266,10 @@ int BuildFontCatalogue() {
         TrimTrailing(name);
         struct stat st {};
         if (stat(font.path.c_str(), &st) != 0) continue;
-        DrAvaFont* added = AddWindowsFont(name, file, static_cast<int32_t>(font.size & 0xFFFFFFFFu));
+        // The installed names are fontconfig's family and style, one per
+        // file: each keeps its own entry, so "DejaVu Sans Bold" opens the
+        // bold file and "DejaVu Sans Oblique" the oblique one.
+        DrAvaFont* added = AddFaces(name, file, static_cast<int32_t>(font.size & 0xFFFFFFFFu), false);
         if (!added) continue;
         const int rank = EqualNoCase(added->m_fontName, u"Arial")         ? 2
                          : EqualNoCase(added->m_fontName, u"DejaVu Sans") ? 1

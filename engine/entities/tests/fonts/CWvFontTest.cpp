@@ -36,7 +36,7 @@ TEST(CWvFontTest, BuiltInFontsLoadWithExactGlyphs) {
         ASSERT_TRUE(font.LoadFromMemory(GetFontResource(id))) << id;
         EXPECT_EQ(font.m_name, names[id - 101]);
         EXPECT_EQ(font.m_path, u"<embedded>");
-        EXPECT_EQ(font.m_glyphCount, 95u);
+        EXPECT_EQ(font.m_glyphCount, 95u + 59u);  // ASCII, signs and Latin-1 letters
         EXPECT_EQ(font.m_units, 10000.0);
         EXPECT_EQ(font.m_version, 2);
         EXPECT_EQ(font.m_pointFlags, 0);
@@ -77,6 +77,40 @@ TEST(CWvFontTest, BuiltInFontsLoadWithExactGlyphs) {
             xmax = std::max(xmax, p.x);
         }
         EXPECT_NEAR(xmin, g->m_advance - xmax, 0.0002) << char(c);
+    }
+}
+
+TEST(CWvFontTest, BuiltInFontsHaveTheSignsAndLatin1Letters) {
+    // The degree, plus-minus and diameter signs of %%d, %%p and %%c, and
+    // the accented letters: each a glyph of its own in every built-in font.
+    const std::u16string codes = u"\u00B0\u00B1\u2205\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00E9\u00C7\u00D8\u00E5\u00F1";
+    for (int id = 101; id <= 103; ++id) {
+        CWvFont font;
+        ASSERT_TRUE(font.LoadFromMemory(GetFontResource(id)));
+        for (char16_t c : codes) {
+            const CWvGlyph* g = font.GetGlyph(c, false);
+            ASSERT_NE(g, nullptr) << id << " " << int(c);
+            EXPECT_GT(g->m_contourCount, 0u);
+            EXPECT_GT(g->m_advance, 0.0);
+        }
+    }
+    CWvFont simplex;
+    ASSERT_TRUE(simplex.LoadFromMemory(GetFontResource(101)));
+    // The degree sign: one ring in the upper part of the text height.
+    const CWvGlyph* degree = simplex.GetGlyph(0x00B0, false);
+    ASSERT_EQ(degree->m_contourCount, 1u);
+    for (const CGePoint& p : degree->m_points) EXPECT_GT(p.y, 0.6);
+    // Letters with dots: the base letter's strokes and two dots above it.
+    const struct { char16_t letter, base; } dotted[] = {{0x00C4, u'A'}, {0x00F6, u'o'}, {0x00FC, u'u'}};
+    for (const auto& d : dotted) {
+        const CWvGlyph* g = simplex.GetGlyph(d.letter, false);
+        const CWvGlyph* base = simplex.GetGlyph(d.base, false);
+        EXPECT_EQ(g->m_contourCount, base->m_contourCount + 2);
+        EXPECT_DOUBLE_EQ(g->m_advance, base->m_advance);
+        double top = 0.0, baseTop = 0.0;
+        for (const CGePoint& p : g->m_points) top = std::max(top, p.y);
+        for (const CGePoint& p : base->m_points) baseTop = std::max(baseTop, p.y);
+        EXPECT_GT(top, baseTop + 0.05) << int(d.letter);
     }
 }
 

@@ -92,9 +92,10 @@ TEST_F(DrFontCatalogueTest, BuildListsFilesAndInstalledFonts) {
     Install("Tiny", ".ttf");  // a file name of 4 characters
     installed.push_back({u"Gone (TrueType)", (dir / "system" / "gone.ttf").string(), 10});
 
-    EXPECT_EQ(BuildFontCatalogue(), 6);
+    // Each installed face keeps its own name: "Arial Bold" is no "Arial".
+    EXPECT_EQ(BuildFontCatalogue(), 7);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Broken", u"txtfont", u"Times New Roman", u"Arial",
-                                                   u"Cambria", u"Cambria Math"}));
+                                                   u"Arial Bold", u"Cambria", u"Cambria Math"}));
     const DrAvaFont* broken = GetFirstAvailableFont();
     EXPECT_EQ(broken->m_fileName, u"Broken.DRF");
     EXPECT_EQ(broken->m_fileSize, 5);
@@ -104,7 +105,8 @@ TEST_F(DrFontCatalogueTest, BuildListsFilesAndInstalledFonts) {
     const DrAvaFont* math = FindAvailableFont(u"cambria math", 1);
     ASSERT_NE(math, nullptr);
     EXPECT_EQ(math->m_fileName, u"cambria.ttc");
-    EXPECT_EQ(math->m_id, 6u);
+    EXPECT_EQ(math->m_id, 7u);
+    EXPECT_EQ(FindAvailableFont(u"Arial Bold", 1)->m_fileName, u"arialbd.ttf");
     ASSERT_NE(DrFontCatalogue::Get().m_defaultReplacement, nullptr);
     EXPECT_EQ(DrFontCatalogue::Get().m_defaultReplacement->m_fontName, u"Arial");
 
@@ -199,7 +201,7 @@ TEST_F(DrFontCatalogueTest, OpenFontByNameFallbacks) {
     EXPECT_EQ(OpenFontByName(font, u"Nowhere", true), 2);
     EXPECT_EQ(OpenFontByName(font, u"Nowhere", false), 2);
     EXPECT_EQ(font.m_name, u"simplex");
-    EXPECT_EQ(font.Index().size(), 95u);
+    EXPECT_EQ(font.Index().size(), GetLoadedFont(0)->Index().size());
 
     // With a TrueType font registered, a TrueType request ends at the default.
     Install("Fake Sans (TrueType)", "fakesans.ttf");
@@ -222,6 +224,28 @@ TEST_F(DrFontCatalogueTest, OpenInstalledTrueTypeFont) {
     const CWvGlyph* a = font.GetGlyph(u'A', false);
     ASSERT_NE(a, nullptr);
     EXPECT_GT(a->GetPointCount(), 3u);
+
+    // Every installed DejaVu file has an entry, and each style name opens
+    // its own file.
+    size_t files = 0, entries = 0;
+    for (const InstalledFont& f : DrFontCatalogue::Get().m_installed)
+        files += fs::path(f.path).filename().string().rfind("DejaVu", 0) == 0;
+    for (DrAvaFont* e = GetFirstAvailableFont(); e; e = GetNextAvailableFont(e))
+        entries += e->m_kind == 1 && e->m_fileName.rfind(u"dejavu", 0) == 0;
+    EXPECT_GT(files, 1u);
+    EXPECT_EQ(entries, files);
+    const std::pair<const char16_t*, const char*> styles[] = {
+        {u"DejaVu Sans", "DejaVuSans.ttf"},
+        {u"DejaVu Sans Oblique", "DejaVuSans-Oblique.ttf"},
+        {u"DejaVu Sans Bold", "DejaVuSans-Bold.ttf"},
+        {u"DejaVu Sans Bold Oblique", "DejaVuSans-BoldOblique.ttf"},
+    };
+    for (const auto& [name, file] : styles) {
+        CWvFont styled;
+        ASSERT_EQ(OpenFontByName(styled, name, true), 0) << file;
+        const std::u16string path = styled.m_path;
+        EXPECT_EQ(fs::path(std::string(path.begin(), path.end())).filename().string(), file);
+    }
 }
 
 TEST_F(DrFontCatalogueTest, ReplacementMapLines) {
