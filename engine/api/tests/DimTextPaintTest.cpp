@@ -115,17 +115,18 @@ protected:
         ASSERT_TRUE(LoadBuiltInFonts());
         BuildFontCatalogue();
         drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
     }
     void TearDown() override {
         drawing.reset();
         DrFontCatalogue::Get().Init();
         ApiWindowTest::TearDown();
     }
-    // The current text style in font, and the current dimension style on
-    // it: texts kHeight high, set off by 8 from their lines.
+    // An empty drawing whose current text style is in font, and the current
+    // dimension style on it: texts kHeight high, set off by 8 from their
+    // lines.
     void UseFont(const char16_t* font, bool trueType) {
+        drawing->Reset();
+        model = drawing->GetModelSpace();
         DrDbTextStyle* text = drawing->GetTextStyleTable()->AddStyle(font, font, trueType);
         text->UpdateFont();
         drawing->GetTextStyleTable()->SetCurrent(text);
@@ -189,13 +190,23 @@ void SavePicture(const Picture& p, const std::string& name) {
     }
 }
 
+// The same ink within a pixel, and the same size within two.
+void ExpectSameText(const Picture& drawn, const Picture& reference, const std::string& name) {
+    SCOPED_TRACE(name);
+    SavePicture(drawn, name);
+    SavePicture(reference, name + "_text");
+    const Ink ink = InkOf(drawn), expected = InkOf(reference);
+    ASSERT_GT(expected.Count(), 500u);
+    EXPECT_NEAR(ink.width, expected.width, 2);
+    EXPECT_NEAR(ink.height, expected.height, 2);
+    EXPECT_GT(Agreement(ink, expected), 0.97);
+}
+
 }  // namespace
 
 TEST_F(DimTextPaint, DimensionAndLeaderTextsLookLikeTheSingleLineText) {
     for (const FontCase& f : kFonts) {
         SCOPED_TRACE(Narrow(f.font));
-        drawing->Reset();
-        model = drawing->GetModelSpace();
         UseFont(f.font, f.trueType);
         AddDim(u"61,03", 0);
         const DrDbEntity* leaderEntity = AddLeader(u"Leader note", 400);
@@ -203,24 +214,10 @@ TEST_F(DimTextPaint, DimensionAndLeaderTextsLookLikeTheSingleLineText) {
         AddText(u"61,03", 0, 200);
         AddText(u"Leader note", 400, 200);
 
-        const Picture dim = Rasterize(model, {20, 32, 180, 70});
-        const Picture text = Rasterize(model, {-5, 190, 150, 230});
-        SavePicture(dim, "dim_" + Narrow(f.font));
-        SavePicture(text, "text_" + Narrow(f.font));
-        const Ink dimInk = InkOf(dim), textInk = InkOf(text);
-        ASSERT_GT(textInk.Count(), 500u);
-        EXPECT_NEAR(dimInk.width, textInk.width, 2);
-        EXPECT_NEAR(dimInk.height, textInk.height, 2);
-        EXPECT_GT(Agreement(dimInk, textInk), 0.97);
-
-        const Picture leader = Rasterize(model, LeaderText(*leaderEntity, 400));
-        const Picture leaderText = Rasterize(model, {395, 190, 640, 230});
-        SavePicture(leader, "leader_" + Narrow(f.font));
-        const Ink leaderInk = InkOf(leader), noteInk = InkOf(leaderText);
-        ASSERT_GT(noteInk.Count(), 500u);
-        EXPECT_NEAR(leaderInk.width, noteInk.width, 2);
-        EXPECT_NEAR(leaderInk.height, noteInk.height, 2);
-        EXPECT_GT(Agreement(leaderInk, noteInk), 0.97);
+        ExpectSameText(Rasterize(model, {20, 32, 180, 70}), Rasterize(model, {-5, 190, 150, 230}),
+                       "dim_" + Narrow(f.font));
+        ExpectSameText(Rasterize(model, LeaderText(*leaderEntity, 400)), Rasterize(model, {395, 190, 640, 230}),
+                       "leader_" + Narrow(f.font));
     }
 }
 
@@ -228,8 +225,6 @@ TEST_F(DimTextPaint, TextsKeepTheirOwnColourAfterAFilledEntity) {
     constexpr uint32_t kMagenta = 0xFF00FF, kRed = 0xFF0000, kGreen = 0x00C800;
     for (const FontCase& f : kFonts) {
         SCOPED_TRACE(Narrow(f.font));
-        drawing->Reset();
-        model = drawing->GetModelSpace();
         UseFont(f.font, f.trueType);
         DrDbLayer* notes = drawing->GetLayerTable()->AddLayer(u"Notes", ColorRef(kGreen), nullptr, 0);
         ASSERT_NE(notes, nullptr);
@@ -298,8 +293,6 @@ TEST_F(DimTextPaint, StrokeFontSignsAndLettersAreNoBoxes) {
 TEST_F(DimTextPaint, SvgTextsAreStrokedOrFilledInTheirOwnColour) {
     for (const FontCase& f : kFonts) {
         SCOPED_TRACE(Narrow(f.font));
-        drawing->Reset();
-        model = drawing->GetModelSpace();
         UseFont(f.font, f.trueType);
         DrDbDimStyle* style = drawing->GetDimStyleTable()->GetCurrentStyle();
         style->SetFirstArrowKind(19);  // no arrowheads: the text is all that fills
