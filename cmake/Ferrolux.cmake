@@ -24,6 +24,30 @@ function(ferro_engine_library name)
   set_property(GLOBAL APPEND PROPERTY FERRO_ENGINE_LIBS ${name})
 endfunction()
 
+# ferro_links_platform(<out> <library>...): TRUE when one of the libraries is
+# FerroPlatform or links it, directly or through the libraries it links.
+function(ferro_links_platform out)
+  set(todo ${ARGN})
+  set(seen "")
+  set(${out} FALSE PARENT_SCOPE)
+  while(todo)
+    list(POP_FRONT todo lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib STREQUAL "FerroPlatform")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(lib IN_LIST seen OR NOT TARGET "${lib}")
+      continue()
+    endif()
+    list(APPEND seen "${lib}")
+    get_target_property(deps "${lib}" INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+endfunction()
+
 # ferro_add_tests(<target> LABEL <label> SOURCES ... LIBS ... [SHARDS <n>]): one
 # GoogleTest executable registered with CTest, labelled by its folder.
 #
@@ -46,6 +70,10 @@ function(ferro_add_tests target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  ferro_links_platform(uses_platform ${ARG_LIBS})
+  if(uses_platform)
+    target_link_libraries(${target} PRIVATE FerroTestRules)
+  endif()
   # The sanitized test build compiles the tests themselves unoptimised: the
   # assertion macros made them the slowest sources to build at -O1, and the
   # engine code under test keeps its optimisation.

@@ -11,6 +11,7 @@
 #include "database/props/DrPropSlots.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/window.h"
+#include "ui/script.h"
 
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
@@ -61,6 +62,10 @@ bool SaveDrawingDialog(os::HWND owner, const char16_t* currentName, std::u16stri
     return true;
 }
 
+// A message box nobody answered (a host without a display) leaves its text
+// as the error text the host reads.
+void MessageUnattended(const char16_t*, const char16_t* text) { DrApiError::SetCustomText(text); }
+
 }  // namespace
 
 void RegisterApiHooks() {
@@ -76,6 +81,7 @@ void RegisterApiHooks() {
     RegisterCameraProps();
     TinWindowHooks().cancelled = [] { DrApiError::SetCode(3); };
     RegisterPaletteFileHooks();
+    os::script::SetUnattendedMessageListener(&MessageUnattended);
 }
 
 void ReleaseApiObjects() {

@@ -1,7 +1,9 @@
 // drInitialize and drUninitialize: the host's reference-counted start and
 // end of the engine. The first drInitialize makes sure the engine's load
 // stage ran (StartEngine; the shared library runs it when it is loaded) and
-// starts the environment (DrEnvStartup.h).
+// starts the environment (DrEnvStartup.h). A host that did not start the
+// platform layer gets its Qt back-end there when a display is present and
+// DRAFTEL_UI is not "headless" (docs/api.md).
 #pragma once
 
 #include <cstdint>

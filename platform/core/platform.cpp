@@ -2,10 +2,13 @@
 // system colours.
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "core/constants.h"
 #include "core/model.h"
 #include "core/platform.h"
+#include "core/screen.h"
 
 namespace os {
 namespace detail {
@@ -47,9 +50,35 @@ bool HasDisplay() {
   }
   return false;
 }
+
+// Set by the first Initialize: from then on the program has chosen.
+bool& Initialized() {
+  static bool initialized = false;
+  return initialized;
+}
 }  // namespace
 
+bool HasScreen() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform && std::string(platform) != "xcb") return false;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  std::string name = display;
+  if (name.rfind("unix:", 0) == 0) name.erase(0, 4);
+  if (name[0] != ':') return true;  // a remote server: only a connection can tell
+  const std::string number = name.substr(1, name.find('.') - 1);
+  std::error_code ec;
+  return !number.empty() && std::filesystem::exists("/tmp/.X11-unix/X" + number, ec);
+}
+
+bool InitializeOnScreen() {
+  const State& s = RawState();
+  if (Initialized() || !s.windows.empty() || !s.classes.empty() || !HasScreen()) return false;
+  return Initialize(BackendKind::Qt);
+}
+
 bool Initialize(BackendKind kind) {
+  Initialized() = true;
   Shutdown();
   if (kind == BackendKind::Auto) kind = HasDisplay() ? BackendKind::Qt : BackendKind::Headless;
   State& s = RawState();

@@ -15,10 +15,15 @@ namespace os::ui {
 enum class AnswerLookup {
   Attached,    // an installed answer matched: its steps will run
   None,        // no answer: a user answers (a back-end with a display)
-  Unexpected,  // no answer in headless mode: reported; the dialog must end
+  Unexpected,  // no answer in headless mode, answers required: reported; the dialog must end
+  Declined,    // no answer in headless mode: nobody answers; the dialog is cancelled
 };
 
 AnswerLookup AttachAnswer(HWND dialog, int templateId, const std::u16string& caption, bool messageBox);
+// True when a dialog or message box opening now would be declined (see
+// AnswerLookup::Declined): headless, answers not required, none installed
+// for it.
+bool Unattended(int templateId, const std::u16string& caption);
 // Runs the dialog's next step; false when it has none left.
 bool RunNextAnswerStep(HWND dialog);
 void DetachAnswer(HWND dialog);

@@ -266,9 +266,18 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   if (!st->ended) {
     ShowDialog(dialog);
     std::u16string caption = GetWindowTextString(dialog);
-    if (StateOf(dialog) &&
-        ui::AttachAnswer(dialog, StateOf(dialog)->templateId, caption, StateOf(dialog)->templateId == kMessageBoxTemplate) == ui::AnswerLookup::Unexpected)
-      EndDialog(dialog, -1);
+    const ui::AnswerLookup answer =
+        StateOf(dialog) ? ui::AttachAnswer(dialog, StateOf(dialog)->templateId, caption,
+                                           StateOf(dialog)->templateId == kMessageBoxTemplate)
+                        : ui::AnswerLookup::None;
+    if (answer == ui::AnswerLookup::Unexpected) EndDialog(dialog, -1);
+    if (answer == ui::AnswerLookup::Declined) {
+      // Nobody is there: the dialog is cancelled as its Cancel button (or
+      // Escape) would; one that stays open then ends all the same.
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      if (IsWindow(dialog) && !Ended(dialog)) EndDialog(dialog, IDCANCEL);
+    }
   }
   Msg msg;
   while (IsWindow(dialog) && !Ended(dialog)) {

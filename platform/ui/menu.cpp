@@ -195,7 +195,8 @@ UINT ChooseFromScript(HMENU menu) {
   Menus& m = M();
   if (m.answers.empty()) {
     if (ActiveBackend() == BackendKind::Headless) {
-      script::Fail("a popup menu opened with no answer installed");
+      // Nobody chooses: the menu closes with nothing chosen.
+      if (script::AnswersRequired()) script::Fail("a popup menu opened with no answer installed");
       return 0;
     }
     return ChooseWithQt(menu, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);

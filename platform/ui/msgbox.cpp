@@ -3,12 +3,16 @@
 #include "ui/msgbox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/os.h"
 #include "gdi/dc.h"
+#include "sys/codepage.h"
 #include "ui/answers.h"
 #include "ui/controls.h"
+#include "ui/script.h"
 
 namespace os {
 
@@ -45,6 +49,32 @@ int CancelId(const std::vector<BoxButton>& buttons) {
   for (const BoxButton& b : buttons)
     if (b.id == IDCANCEL) return IDCANCEL;
   return buttons.size() == 1 ? buttons[0].id : 0;
+}
+
+// The answer of a box nobody answers: the one that goes no further.
+int DeclinedId(const std::vector<BoxButton>& buttons) {
+  for (int id : {IDCANCEL, IDNO, IDABORT})
+    for (const BoxButton& b : buttons)
+      if (b.id == id) return id;
+  return buttons[0].id;
+}
+
+script::UnattendedMessageListener& Listener() {
+  static script::UnattendedMessageListener listener = nullptr;
+  return listener;
+}
+
+std::string Utf8(const std::u16string& text) {
+  std::string out(text.size() * 3 + 1, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                                    static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(std::max(n, 0)));
+  return out;
+}
+
+void TellUnattended(const std::u16string& caption, const std::u16string& text) {
+  std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
+  if (Listener()) Listener()(caption.c_str(), text.c_str());
 }
 
 struct BoxRun {
@@ -105,6 +135,11 @@ Size MeasureText(const std::u16string& text) {
 int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT type) {
   BoxRun run{ButtonsOf(type)};
   const std::u16string body = text ? text : u"";
+  const std::u16string title = caption ? caption : u"Error";
+  if (ui::Unattended(kMessageBoxTemplate, title)) {
+    TellUnattended(title, body);
+    return DeclinedId(run.buttons);
+  }
   const Size textSize = MeasureText(body);
   const bool icon = IconText(type) != nullptr;
   const int textLeft = icon ? 36 : 10;
@@ -114,7 +149,7 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
 
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  t.caption = caption ? caption : u"Error";
+  t.caption = title;
   t.cx = width;
   t.cy = 10 + textHeight + 10 + 14 + 7;
   if (icon) t.items.push_back({kMessageBoxIcon, u"STATIC", SS_CENTER | SS_CENTERIMAGE, 8, 10, 20, 20, IconText(type)});
@@ -130,5 +165,9 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
   const INT_PTR r = ui::RunDialogTemplate(t, kMessageBoxTemplate, nullptr, owner, BoxProc, reinterpret_cast<LPARAM>(&run));
   return r > 0 ? static_cast<int>(r) : 0;
 }
+
+namespace script {
+void SetUnattendedMessageListener(UnattendedMessageListener listener) { Listener() = listener; }
+}  // namespace script
 
 }  // namespace os

@@ -27,6 +27,7 @@ struct Registry {
   std::deque<std::unique_ptr<Answer>> answers;
   std::unordered_map<HWND, Running> running;
   std::function<void(const std::string&)> failure;
+  bool answersRequired = false;
 };
 
 Registry& R() {
@@ -38,6 +39,10 @@ std::string Narrow(std::u16string_view s) {
   std::string out;
   for (char16_t c : s) out += c < 0x80 ? static_cast<char>(c) : '?';
   return out;
+}
+
+bool Matches(const Answer& a, int templateId, const std::u16string& caption) {
+  return a.templateId ? (templateId != 0 && a.templateId == templateId) : a.caption == caption;
 }
 
 std::string Describe(const Answer& a) {
@@ -210,6 +215,9 @@ std::vector<std::string> Unused() {
   return out;
 }
 
+void RequireAnswers(bool required) { R().answersRequired = required; }
+bool AnswersRequired() { return R().answersRequired; }
+
 void SetFailureHandler(std::function<void(const std::string&)> handler) { R().failure = std::move(handler); }
 
 void Fail(const std::string& what) {
@@ -229,19 +237,25 @@ using namespace os::script;
 
 AnswerLookup AttachAnswer(HWND dialog, int templateId, const std::u16string& caption, bool messageBox) {
   for (auto& a : R().answers) {
-    if (a->used) continue;
-    const bool match = a->templateId ? (templateId != 0 && a->templateId == templateId) : a->caption == caption;
-    if (!match) continue;
+    if (a->used || !Matches(*a, templateId, caption)) continue;
     a->used = true;
     R().running[dialog] = Running{a.get(), 0};
     return AnswerLookup::Attached;
   }
   if (ActiveBackend() != BackendKind::Headless) return AnswerLookup::None;
+  if (!R().answersRequired) return AnswerLookup::Declined;
   std::string what = messageBox ? "a message box" : "a modal dialog";
   if (templateId && !messageBox) what += " (template " + std::to_string(templateId) + ")";
   what += " \"" + Narrow(caption) + "\" opened with no answer installed";
   Fail(what);
   return AnswerLookup::Unexpected;
+}
+
+bool Unattended(int templateId, const std::u16string& caption) {
+  if (R().answersRequired || ActiveBackend() != BackendKind::Headless) return false;
+  for (const auto& a : R().answers)
+    if (!a->used && Matches(*a, templateId, caption)) return false;
+  return true;
 }
 
 bool RunNextAnswerStep(HWND dialog) {

@@ -8,11 +8,18 @@
 //   os::script::on(1901).type(102, u"x").check(103).click(IDOK);
 //
 // Answers are matched in the order they were installed and used once each,
-// so nested dialogs are answered by their own answers. A modal dialog or
-// message box that opens in headless mode with no answer for it is a
-// failure: the failure handler is called and the dialog ends with -1 (a
-// message box with 0) instead of waiting for ever. A step that cannot be
-// done (no such control, a disabled button) is a failure too.
+// so nested dialogs are answered by their own answers. A step that cannot
+// be done (no such control, a disabled button) is a failure.
+//
+// A modal dialog, message box or popup menu that opens in headless mode
+// with no answer for it is answered by nobody. By default (a host of the
+// engine without a display) it is declined: a message box gives its default
+// answer (Cancel or No where it offers them, Abort for Abort/Retry/Ignore,
+// else OK) and its caption and text go to stderr and to the listener set
+// below; a dialog is cancelled as by its Cancel button (and ends with
+// IDCANCEL); a popup menu closes with nothing chosen. The test harness
+// requires answers: there an unanswered one is a failure, the dialog ending
+// with -1 (a message box with 0) instead of waiting for ever.
 #pragma once
 
 #include <functional>
@@ -59,6 +66,14 @@ class Answer {
 Answer& on(int templateId);
 // An answer for the next dialog or message box with this caption.
 Answer& on(std::u16string_view caption);
+
+// Whether an unanswered dialog, message box or popup menu is a failure
+// (the test harness's rule) or declined (the default).
+void RequireAnswers(bool required);
+bool AnswersRequired();
+// Told the caption and text of every message box that nobody answered.
+using UnattendedMessageListener = void (*)(const char16_t* caption, const char16_t* text);
+void SetUnattendedMessageListener(UnattendedMessageListener listener);
 
 // Forgets every answer.
 void Reset();

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <QTest>
 #include <QWidget>
 
 #include "core/os.h"
+#include "core/screen.h"
 #include "gdi/dc.h"
 #include "recorder.h"
 #include "testing/qt_test.h"
@@ -163,6 +167,31 @@ TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
   QWidget* widget = TopLevel(QStringLiteral("Qt max"));
   ASSERT_TRUE(widget);
   EXPECT_TRUE(widget->windowState() & Qt::WindowMaximized);
+}
+
+// A library starts the Qt back-end for its host only on an X display it can
+// reach; once a program has initialised the layer it never does.
+TEST(HostScreen, OnlyAReachableXDisplayCounts) {
+  ASSERT_TRUE(Initialize(BackendKind::Headless));
+  struct Case {
+    const char* display;
+    const char* platform;
+    bool screen;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false},          {":987654", nullptr, false},  {"unix:987654.0", nullptr, false},
+      {"buildhost:10.0", nullptr, true},  {"buildhost:10", "xcb", true}, {"buildhost:10", "offscreen", false},
+  };
+  const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  for (const Case& c : cases) {
+    c.display ? ::setenv("DISPLAY", c.display, 1) : ::unsetenv("DISPLAY");
+    c.platform ? ::setenv("QT_QPA_PLATFORM", c.platform, 1) : ::unsetenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(HasScreen(), c.screen) << (c.display ? c.display : "(none)");
+    EXPECT_FALSE(InitializeOnScreen());
+  }
+  display.empty() ? ::unsetenv("DISPLAY") : ::setenv("DISPLAY", display.c_str(), 1);
+  platform.empty() ? ::unsetenv("QT_QPA_PLATFORM") : ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
 }
 
 }  // namespace

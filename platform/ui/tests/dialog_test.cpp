@@ -1,6 +1,8 @@
 // Dialogs from our templates, run headless through the modal loop and
 // answered by the script driver.
 
+#include <algorithm>
+
 #include "fixture.h"
 
 namespace os::testing {
@@ -100,6 +102,21 @@ TEST_F(Dialogs, ADialogWithoutAnAnswerFailsInsteadOfWaiting) {
   EXPECT_EQ(RunTestDialog(run), -1);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].find("template 7001"), std::string::npos) << seen[0];
+}
+
+// Where answers are not required, a dialog nobody answers is cancelled by
+// its Cancel button, and one that ignores it ends with IDCANCEL all the same.
+TEST_F(Dialogs, ADialogNobodyAnswersIsCancelled) {
+  script::RequireAnswers(false);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), IDCANCEL);
+  EXPECT_NE(std::find(run.log.begin(), run.log.end(), Notification{IDCANCEL, BN_CLICKED}), run.log.end());
+  DialogTemplate plain;
+  plain.caption = u"Plain";
+  plain.cx = plain.cy = 50;
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &plain, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return true; }, 0),
+            IDCANCEL);
+  script::RequireAnswers(true);
 }
 
 TEST_F(Dialogs, StepsThatNoUserCouldDoAreFailures) {

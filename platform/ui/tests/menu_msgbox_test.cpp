@@ -247,5 +247,36 @@ TEST_F(MessageBoxes, AnUnansweredBoxFailsAndGivesZero) {
   EXPECT_NE(seen[0].find("message box"), std::string::npos);
 }
 
+// Where answers are not required (a host without a display), nobody answers:
+// a box gives the answer that goes no further and is told to the listener; a
+// popup menu closes with nothing chosen; an installed answer still counts.
+TEST_F(MessageBoxes, BoxesAndMenusNobodyAnswersAreDeclined) {
+  static std::vector<std::u16string> told;
+  told.clear();
+  script::SetUnattendedMessageListener([](const char16_t* caption, const char16_t* text) {
+    told.push_back(std::u16string(caption) + u"|" + text);
+  });
+  script::RequireAnswers(false);
+  const std::pair<UINT, int> cases[] = {
+      {MB_OK | MB_ICONERROR, IDOK}, {MB_OKCANCEL, IDCANCEL},     {MB_YESNOCANCEL, IDCANCEL},
+      {MB_YESNO, IDNO},             {MB_RETRYCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDABORT},
+  };
+  for (const auto& [type, expected] : cases)
+    EXPECT_EQ(MessageBox(nullptr, u"File not found", u"Ferrolux", type), expected) << type;
+  EXPECT_EQ(told.size(), std::size(cases));
+  EXPECT_EQ(told[0], u"Ferrolux|File not found");
+  script::on(u"Ferrolux").click(IDYES);
+  EXPECT_EQ(MessageBox(nullptr, u"Replace?", u"Ferrolux", MB_YESNO), IDYES);
+  EXPECT_EQ(told.size(), std::size(cases));
+
+  HWND owner = MakeOwner();
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 2, u"Set current");
+  EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
+  DestroyMenu(popup);
+  script::RequireAnswers(true);
+  script::SetUnattendedMessageListener(nullptr);
+}
+
 }  // namespace
 }  // namespace os::testing
