@@ -169,14 +169,14 @@ void MakeBackup(const std::u16string& name) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-// Memory images: the native format without a preview.
+// Memory images: the native format without a preview. A target that cannot
+// read the image keeps its content.
 bool CopyDrawing(DrDrawing& target, DrDrawing& source) {
     const uint64_t size = source.GetNativeSize(nullptr, 0);
     std::vector<uint8_t> image(size + 40);
     source.GetNativeSize(image.data(), image.size());
     const bool ok = target.LoadMem(image.data(), image.size());
-    if (!ok) target.Reset();
-    target.SetUidValue(NewObjectId());
+    if (ok) target.SetUidValue(NewObjectId());
     return ok;
 }
 
@@ -200,6 +200,9 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         double view[4] = {};
         const bool hasView = fromRecent && MruList().GetViewRect(file.c_str(), view) &&
                              (view[0] != 0 || view[1] != 0 || view[2] != 0 || view[3] != 0);
+        // The window lets go of its block while the drawing may change; a
+        // failed load changes nothing, and the window shows that block again.
+        DrDbBlock* shown = window ? window->GetBlock() : nullptr;
         if (window) {
             RememberDrawingInRecentFiles(window, false);
             window->SetBlock(nullptr, true);
@@ -210,9 +213,9 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Loading the file...");
         const bool loaded = drawing->LoadFile(file.c_str(), text, progress.get(), false);
         progress.reset();
-        if (window) ReloadXrefs(*drawing, owner);
         if (loaded) {
             if (window) {
+                ReloadXrefs(*drawing, owner);
                 window->SetBlock(ShownBlock(*drawing), true);
                 if (hasView && drawing->GetRecentFilesFlag() == 0) window->ZoomRect(view[0], view[1], view[2], view[3]);
                 window->TakeFocus();
@@ -220,13 +223,15 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
             }
             return 1;
         }
+        if (window) {
+            window->SetBlock(shown, true);
+            window->TakeFocus();
+        }
         DrApiError::SetCustomText(text);
         if (DrApiError::Code() == 0) {
             DrApiError::SetCode(DR_ERR_LOAD);
             ShowMessage(owner, u"CANT_FILE_LOAD", file, text);
         }
-        drawing->Reset();
-        Show(*drawing, window);
         return 0;
     });
 }
@@ -330,10 +335,10 @@ DRAPI int32_t drDrwLoadMem(DrHandle hDrw, const void* data, uint64_t size, DrHan
             }
             return 1;
         }
+        // The drawing is as it was.
         DrApiError::SetCustomText(u"Can't load from memory");
         if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
-        drawing->Reset();
-        Show(*drawing, window);
+        if (window) window->TakeFocus();
         return 0;
     });
 }

@@ -223,14 +223,15 @@ TEST_F(DrawingTest, MemoryImagesAndTheirTruncations) {
     EXPECT_NE(drDrwGetObjectByName(other, 1, u"Kept"), nullptr);
     EXPECT_EQ(Count(static_cast<DrDrawing*>(other)->GetModelSpace()), 1);
 
-    // Cut images: 0, code 5, the text, and an empty drawing.
+    // Cut images: 0, code 5, the text, and the drawing as it was.
     const uint64_t image_size = needed - 8;
+    const std::vector<uint8_t> before = SavedBytes(other);
     for (uint64_t cut = 0; cut < image_size; cut += (cut < 64 || cut + 64 > image_size) ? 1 : 37) {
         DrApiError::SetCode(0);
         ASSERT_EQ(drDrwLoadMem(other, image.data(), cut, nullptr), 0) << cut;
         ASSERT_EQ(drGetErrorCode(), 5);
         ASSERT_EQ(std::u16string(DrApiError::CustomText()), u"Can't load from memory");
-        ASSERT_EQ(drDrwGetObjectByName(other, 1, u"Kept"), nullptr);
+        ASSERT_EQ(SavedBytes(other), before) << cut;
     }
     // Mutated images load or fail, never more.
     for (size_t at = 0; at < image_size; at += 11) {
@@ -420,26 +421,48 @@ TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
     EXPECT_EQ(static_cast<DrDrawing*>(h)->GetModelSpace()->CountEntities(), 0);
 }
 
-TEST_F(DrawingFileTest, AFailedLoadShowsTheMessageAndAnEmptyDrawing) {
+TEST_F(DrawingFileTest, AFailedLoadShowsTheMessageAndKeepsTheDrawing) {
     drDrwAddLayer(h, u"Before", nullptr, nullptr, 0);
+    ASSERT_EQ(drDrwUndoRecord(h, 0), 1);
+    ASSERT_NE(drBlockAddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), 0, 0, 1, 1), nullptr);
+    ASSERT_EQ(drDrwUndoRecord(h, 1), 1);
+    ASSERT_EQ(drWndSetBlock(window, h), 1);
+    DrDbBlock* shown = window->GetBlock();
+    ASSERT_NE(shown, nullptr);
+    const std::vector<uint8_t> before = SavedBytes(h);
     const std::u16string missing = File("missing.qdt");
-    std::u16string shown;
+    std::u16string message;
     os::script::on(os::kMessageBoxTemplate)
         .run([&](os::HWND box) {
             char16_t text[600] = {};
             os::GetWindowText(os::GetDlgItem(box, os::kMessageBoxText), text, 600);
-            shown = text;
+            message = text;
         })
         .click(os::IDOK);
     EXPECT_EQ(drDrwLoad(h, missing.c_str(), window), 0);
     EXPECT_EQ(drGetErrorCode(), 5);
-    EXPECT_EQ(shown.substr(0, 22 + missing.size()), u"Can not load the file\n" + missing);
-    EXPECT_EQ(drDrwGetObjectByName(h, 1, u"Before"), nullptr);
-    EXPECT_EQ(window->GetBlock(), static_cast<DrDrawing*>(h)->GetModelSpace());
+    EXPECT_EQ(message.substr(0, 22 + missing.size()), u"Can not load the file\n" + missing);
+    EXPECT_EQ(SavedBytes(h), before);
+    EXPECT_EQ(window->GetBlock(), shown);
+
+    // A damaged file, and a cut memory image, change nothing either.
+    const std::u16string damaged = File("damaged.qdt");
+    ASSERT_EQ(drDrwSave(h, damaged.c_str(), 0, nullptr), 1);
+    const std::vector<uint8_t> saved = SavedBytes(h);  // now with its file name
+    std::filesystem::resize_file(dir / "damaged.qdt", std::filesystem::file_size(dir / "damaged.qdt") / 2);
+    os::script::on(os::kMessageBoxTemplate).click(os::IDOK);
+    EXPECT_EQ(drDrwLoad(h, damaged.c_str(), window), 0);
+    EXPECT_EQ(drGetErrorCode(), 5);
+    EXPECT_EQ(drDrwLoadMem(h, saved.data(), saved.size() / 2, window), 0);
+    EXPECT_EQ(SavedBytes(h), saved);
+    EXPECT_EQ(window->GetBlock(), shown);
 
     // Cancelling the open dialog: code 3, no message.
     EXPECT_EQ(drDrwLoad(h, u"<Dialog>", window), 0);
     EXPECT_EQ(drGetErrorCode(), 3);
+    // The undo history is the drawing's still.
+    EXPECT_EQ(drDrwUndo(h, 0), 1);
+    EXPECT_EQ(static_cast<DrDrawing*>(h)->GetModelSpace()->CountEntities(), 0);
 }
 
 TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "DraftelCore.h"
 #include "api/DrApiError.h"
@@ -27,6 +29,13 @@ inline const bool g_testConfigHome = [] {
 }();
 
 inline std::u16string ResultText() { return PropSlots().stringValue; }
+
+// The drawing's memory image: equal images mean equal documents.
+inline std::vector<uint8_t> SavedBytes(DrHandle drawing) {
+    std::vector<uint8_t> bytes(drDrwSaveMem(drawing, nullptr, 0));
+    bytes.resize(drDrwSaveMem(drawing, bytes.data(), bytes.size()));
+    return bytes;
+}
 
 class ApiTest : public ::testing::Test {
 protected:

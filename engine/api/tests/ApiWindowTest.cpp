@@ -321,6 +321,35 @@ TEST_F(WindowApiTest, PickingByPixelFillsTheResultArray) {
     EXPECT_EQ(drWndGetEntByPoint(w, px, py), nullptr);
 }
 
+// The window's open and open-recent commands: a file that cannot be read
+// leaves the drawing, what the window shows and the undo history as they were.
+TEST_F(WindowApiTest, OpeningAFileThatFailsKeepsTheDrawing) {
+    // Undo works on the drawing's current layout.
+    ASSERT_TRUE(static_cast<DrDrawing*>(drawing)->SetCurrentLayout(model(), true));
+    ASSERT_EQ(drDrwUndoRecord(drawing, 0), 1);
+    ASSERT_NE(drBlockAddLine(model(), 0, 0, 1, 1), nullptr);
+    ASSERT_EQ(drDrwUndoRecord(drawing, 1), 1);
+    static_cast<DrDrawing*>(drawing)->SetModified(false);
+    const std::vector<uint8_t> before = SavedBytes(drawing);
+    const auto missing = [](os::HWND, std::u16string& file) {
+        file = u"/nonexistent/ferro_wnd_open.qdt";
+        return true;
+    };
+    ApiHooks().openDrawing = missing;
+    ApiHooks().recentFile = missing;
+    for (int32_t command : {DR_CMD_OPEN, DR_CMD_OPEN_RECENT}) {
+        os::script::on(os::kMessageBoxTemplate).click(os::IDOK);  // the file cannot be loaded
+        os::script::on(os::kMessageBoxTemplate).click(os::IDOK);  // the command's report
+        EXPECT_EQ(drWndExeCommand(w, command, 0), 0);
+        EXPECT_EQ(drGetErrorCode(), DR_ERR_LOAD);
+        EXPECT_EQ(SavedBytes(drawing), before);
+        EXPECT_EQ(wnd()->GetBlock(), model());
+    }
+    EXPECT_TRUE(os::script::Unused().empty());
+    EXPECT_EQ(drDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(model()->CountEntities(), 0);
+}
+
 TEST_F(WindowApiTest, NewDrawingAsksToSaveChanges) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_wnd_new.qdt";
     std::filesystem::remove(file);
