@@ -154,12 +154,12 @@ int PumpMessages() {
                                std::to_string(msg.message) + " for " + Describe(msg.hwnd) +
                                "; a window that never validates its WM_PAINT?)";
       State& s = S();
-      s.stalled = true;
       if (s.stallHandler) {
+        s.stalled = true;
         s.stallHandler(what);
       } else {
         std::fprintf(stderr, "platform: %s\n", what.c_str());
-        std::abort();
+        if (StallIsFailure()) std::abort();
       }
       break;
     }

@@ -5,9 +5,11 @@
 // When GetMessage finds nothing to return, the idle handler (when set) runs
 // first; it may post messages, simulate input or advance the clock and
 // returns true when it did. Otherwise the loop would hang: the stall handler
-// is called with a description (the default prints it and aborts, failing
-// the test), and from then on every GetMessage returns 0 (WM_QUIT) so that
-// all loops unwind, until the layer is initialised again.
+// is called with a description, and from then on every GetMessage returns 0
+// (WM_QUIT) so that all loops unwind, until the layer is initialised again.
+// Without a handler the description goes to stderr; where the test harness
+// requires answers (script::RequireAnswers) the process then aborts, failing
+// the test, else (a host) only the loop that would wait gets WM_QUIT.
 #pragma once
 
 #include <functional>

@@ -166,6 +166,13 @@ std::string StallDescription(HWND filter) {
 
 }  // namespace
 
+namespace detail {
+bool& StallIsFailure() {
+  static bool failure = false;
+  return failure;
+}
+}  // namespace detail
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowData* w = Find(hwnd);
   if (!w) return 0;
@@ -208,8 +215,13 @@ BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax) {
     }
     if (s.backend->Wait(NextDeadline(hwnd))) continue;
     if (s.idleHandler && s.idleHandler()) continue;
-    s.stalled = true;
     const std::string what = StallDescription(hwnd);
+    if (!s.stallHandler && !StallIsFailure()) {
+      std::fprintf(stderr, "platform: %s\n", what.c_str());
+      FillQuit(msg);
+      return 0;
+    }
+    s.stalled = true;
     if (s.stallHandler) {
       s.stallHandler(what);
     } else {

@@ -150,6 +150,10 @@ struct State {
 
 // The model, starting the headless back-end when nothing runs.
 State& S();
+// The test harness's rule (script::RequireAnswers), kept across start-ups: a
+// loop that would wait for ever is a failure. Otherwise (a host) the stall
+// is told on stderr and only the loop that would wait gets WM_QUIT.
+bool& StallIsFailure();
 WindowData* Find(HWND hwnd);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateQtBackend();  // null when Qt cannot start

@@ -215,7 +215,10 @@ std::vector<std::string> Unused() {
   return out;
 }
 
-void RequireAnswers(bool required) { R().answersRequired = required; }
+void RequireAnswers(bool required) {
+  R().answersRequired = required;
+  detail::StallIsFailure() = required;
+}
 bool AnswersRequired() { return R().answersRequired; }
 
 void SetFailureHandler(std::function<void(const std::string&)> handler) { R().failure = std::move(handler); }

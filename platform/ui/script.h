@@ -19,7 +19,8 @@
 // below; a dialog is cancelled as by its Cancel button (and ends with
 // IDCANCEL); a popup menu closes with nothing chosen. The test harness
 // requires answers: there an unanswered one is a failure, the dialog ending
-// with -1 (a message box with 0) instead of waiting for ever.
+// with -1 (a message box with 0) instead of waiting for ever, and so is a
+// loop that would wait for ever without a stall handler (core/headless.h).
 #pragma once
 
 #include <functional>

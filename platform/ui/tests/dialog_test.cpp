@@ -105,7 +105,8 @@ TEST_F(Dialogs, ADialogWithoutAnAnswerFailsInsteadOfWaiting) {
 }
 
 // Where answers are not required, a dialog nobody answers is cancelled by
-// its Cancel button, and one that ignores it ends with IDCANCEL all the same.
+// its Cancel button, and one that ignores it ends with IDCANCEL all the same;
+// a stall is no failure either.
 TEST_F(Dialogs, ADialogNobodyAnswersIsCancelled) {
   script::RequireAnswers(false);
   TestDialogRun run;
@@ -116,6 +117,13 @@ TEST_F(Dialogs, ADialogNobodyAnswersIsCancelled) {
   plain.cx = plain.cy = 50;
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &plain, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return true; }, 0),
             IDCANCEL);
+  // A loop that would wait for ever gets WM_QUIT, and the next one waits
+  // again as any loop does.
+  headless::SetStallHandler(nullptr);
+  Msg m;
+  EXPECT_EQ(GetMessage(&m, nullptr, 0, 0), 0);
+  PostMessage(nullptr, WM_NULL, 0, 0);
+  EXPECT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
   script::RequireAnswers(true);
 }
 
