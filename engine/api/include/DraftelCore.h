@@ -927,7 +927,8 @@ DRAPI int32_t drFillSetLine(DrHandle hFilling, int32_t index, double spacing, do
    dialog, "<Recent>" with the recent-files dialog, "<Origin>" saves under
    the drawing's own name (asking when it has none); an empty name asks for
    load and insert and is refused by save. hWnd: a CAD window or null (save
-   also takes a native window as the owner of its dialogs). */
+   also takes a native window as the owner of its dialogs). A failed load,
+   from a file or from memory, leaves the drawing as it was. */
 DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd);
 DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup, DrHandle hWnd);
 /* mode for blocks in both drawings: 0 keep, 1 refill, 2 ask. */
