@@ -123,6 +123,16 @@ const CWvDib* CTinTileSet::Level::At(int64_t c, int64_t r) const {
     return tile && tile->HasPixels() ? tile : nullptr;
 }
 
+int64_t CTinTileSet::TileCount(int64_t cols, int64_t rows) {
+    int64_t count = 0;
+    for (int k = 0; k < 3; ++k) {
+        count += cols * rows;
+        cols = CeilDiv(cols, 3);
+        rows = CeilDiv(rows, 3);
+    }
+    return count;
+}
+
 CTinTileSet::CTinTileSet() = default;
 CTinTileSet::~CTinTileSet() = default;
 
@@ -158,17 +168,16 @@ bool CTinTileSet::Build(const CGeRect& rect, double pixelSize, TinTileProgress* 
     const double wd = (rect.xmax - rect.xmin) / pixelSize + 0.5;
     const double hd = (rect.ymax - rect.ymin) / pixelSize + 0.5;
     if (!(wd >= 8.0 && hd >= 8.0)) return false;
-    const double maxSide = double(kMaxTiles) * kTileSide;
+    const double maxSide = double(kMaxSetTiles) * kTileSide;
     if (!(wd < maxSide && hd < maxSide)) return false;
     const int64_t W = static_cast<int64_t>(wd);
     const int64_t H = static_cast<int64_t>(hd);
+    const int64_t cols = CeilDiv(W, kTileSide), rows = CeilDiv(H, kTileSide);
+    // Every set a build makes can be read back.
+    if (TileCount(cols, rows) > kMaxSetTiles) return false;
     Level& l1 = m_levels[0];
-    l1.cols = CeilDiv(W, kTileSide);
-    l1.rows = CeilDiv(H, kTileSide);
-    if (l1.cols * l1.rows > kMaxTiles) {
-        l1 = Level{};
-        return false;
-    }
+    l1.cols = cols;
+    l1.rows = rows;
     const CTinModel& model = TinModel();
     m_fillDz = model.m_fillDz;
     l1.tiles.resize(static_cast<size_t>(l1.cols * l1.rows));
@@ -346,15 +355,16 @@ bool CTinTileSet::Read(const char16_t* path) {
     m_transparent = h[64] ? 1 : 0;
     m_transparentColour = static_cast<uint32_t>(GetLe(h + 65, 3));
     const bool compressed = h[68] != 0;
-    // The levels must be the ones a build makes, within the set's limit, and
-    // each tile record needs at least its four bytes.
+    // The levels must be the ones a build makes, within what a set may hold,
+    // and each tile record needs at least its four bytes.
     int64_t records = 0;
     for (int k = 0; k < 3; ++k) {
         if (cols[k] < 0 || rows[k] < 0) return fail();
         if (k > 0 && (cols[k] != CeilDiv(cols[k - 1], 3) || rows[k] != CeilDiv(rows[k - 1], 3))) return fail();
         records += cols[k] * rows[k];
     }
-    if (cols[0] * rows[0] > kMaxTiles || records * 4 > int64_t(fileSize)) return fail();
+    // What the tiles may unpack to is bounded before any is read.
+    if (TileCount(cols[0], rows[0]) > kMaxSetTiles || records * 4 > int64_t(fileSize)) return fail();
 
     std::vector<uint8_t> packed;
     for (int k = 0; k < 3; ++k) {

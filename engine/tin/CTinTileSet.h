@@ -31,9 +31,12 @@ public:
     // The compression buffer; a stored tile's compressed size stays below it.
     static constexpr uint32_t kCompressCapacity = 5472900;
     static constexpr int32_t kFileVersion = 1;
-    // Most level-1 tiles a set holds (about 5.5 MB each): builds and files
-    // beyond it are refused.
-    static constexpr int64_t kMaxTiles = 512;
+    // Most pixel bytes the tiles of a set hold together, all three levels
+    // counted (a build makes every level-2 and level-3 tile): builds and
+    // files whose columns and rows could need more are refused before any
+    // tile is made or unpacked.
+    static constexpr uint64_t kMaxSetBytes = uint64_t(1) << 30;
+    static constexpr int64_t kMaxSetTiles = int64_t(kMaxSetBytes / kTileBytes);
     // Longest free text of a tiles file, in UTF-16 units.
     static constexpr int32_t kMaxText = 65535;
 
@@ -66,6 +69,10 @@ public:
     // (0 when nothing was drawn).
     int Draw(const CGeRect& view, TileFn draw, void* user) const;
     void Clear();
+
+    // The tiles of all three levels of a set of these level-1 columns and
+    // rows (both at most INT32_MAX).
+    static int64_t TileCount(int64_t cols, int64_t rows);
 
     // The level Draw takes for a view of that size.
     int LevelFor(double viewWidth, double viewHeight) const;

@@ -237,13 +237,16 @@ bool CTinModel::FileLoad(const char16_t* path) {
         }
         return true;
     }
+    // A stream that does not read whole changes nothing, the file name
+    // included: the tiles file is written beside the file named there.
     CWvStream stream;
     if (!stream.OpenRead(path)) return false;
     const bool read = ReadStream(stream);
     stream.Close();
+    if (!read) return false;
     UpdateExtents();
     m_fileName.assign(given.substr(0, kMaxFileName));
-    return read;
+    return true;
 }
 
 bool CTinModel::ReadTot(const char16_t* path) {

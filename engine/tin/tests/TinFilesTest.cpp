@@ -3,6 +3,7 @@
 #include "TinTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
+#include "database/props/DrPropSlots.h"
 #include "geometry/CItemPline.h"
 #include "tin/TinFiles.h"
 
@@ -133,6 +134,25 @@ TEST_F(TinFilesTest, ModelFilesAddToTheModelAndFailWithoutAFile) {
     WriteText("bad.tin", "WVTIN099 and more");
     EXPECT_FALSE(M().FileLoad(Path("bad.tin").c_str()));
     EXPECT_EQ(M().PointCount(), 18);
+}
+
+TEST_F(TinFilesTest, AFailedModelLoadChangesNothingNotEvenTheFileName) {
+    MakeGrid(M(), 2);
+    ASSERT_TRUE(M().FileSave(Path("m.tin").c_str(), false));
+    ResetTinModel();
+    ASSERT_TRUE(M().FileLoad(Path("m.tin").c_str()));
+    const std::vector<uint8_t> before = StreamBytes(M());
+    // An empty file, a tag alone, and a stream cut after its tag.
+    const std::string cut = ReadText("m.tin").substr(0, 20);
+    for (const std::string& damaged : {std::string(), std::string("WVTIN016"), cut}) {
+        SCOPED_TRACE(damaged.size());
+        WriteText("x.tin", damaged);
+        EXPECT_FALSE(M().FileLoad(Path("x.tin").c_str()));
+        EXPECT_EQ(M().m_fileName, Path("m.tin"));
+        ASSERT_TRUE(M().GetPropValue(1801));
+        EXPECT_EQ(std::u16string(PropSlots().stringValue), Path("m.tin"));
+        EXPECT_EQ(FirstDifference(StreamBytes(M()), before), -1);
+    }
 }
 
 TEST_F(TinFilesTest, TotTextOfPointsAndTriangles) {

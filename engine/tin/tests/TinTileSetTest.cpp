@@ -182,6 +182,57 @@ TEST_F(TinTileSetTest, WrittenAndReadBack) {
     EXPECT_FALSE(back.Read(Path("missing.bri").c_str()));
 }
 
+TEST_F(TinTileSetTest, WhatASetMayHoldBoundsBuildsAndFiles) {
+    // Tiles of all three levels for these level-1 columns and rows.
+    EXPECT_EQ(CTinTileSet::TileCount(2, 1), 2 + 1 + 1);
+    EXPECT_EQ(CTinTileSet::TileCount(12, 12), 144 + 16 + 4);
+    EXPECT_EQ(CTinTileSet::TileCount(16, 16), 256 + 36 + 4);
+    EXPECT_EQ(CTinTileSet::kMaxSetTiles, 196);  // 1 GiB of 5,470,200-byte tiles
+    // A build beyond the bound stops before any tile (the progress never
+    // gets its range); one within it goes on (here over no triangle).
+    for (const auto& [side, allowed] : {std::pair{12, true}, std::pair{13, false}}) {
+        Steps steps;
+        CTinTileSet s;
+        const double far = 1e6, extent = side * 1350.0 - 1.0;
+        EXPECT_FALSE(s.Build(CGeRect{far, far, far + extent, far + extent}, 1.0, &steps, Ramp, nullptr));
+        EXPECT_EQ(steps.range, allowed ? side * side : -1) << side;
+    }
+
+    // 256 level-1 tiles of one colour pack into 1.37 MB but would unpack to
+    // 1,400 MB: the header's sizes alone refuse the file.
+    std::vector<uint8_t> file(10 + 4 + 72, 0);
+    std::memcpy(file.data(), ">>BRI0001", 10);
+    auto put32 = [&file](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    file[14 + 16 + 6] = 0xF0;  // pixel size 1.0
+    file[14 + 16 + 7] = 0x3F;
+    put32(14 + 32, 16 * 1350);
+    put32(14 + 36, 16 * 1350);
+    for (const auto& [at, count] : {std::pair{40, 16}, {44, 16}, {48, 6}, {52, 6}, {56, 2}, {60, 2}})
+        put32(14 + size_t(at), uint32_t(count));
+    file[14 + 64] = 1;
+    file[14 + 68] = 1;
+    const std::vector<uint8_t> colour(CTinTileSet::kTileBytes, 0x40);
+    std::vector<uint8_t> packed(CTinTileSet::kCompressCapacity);
+    uLongf length = static_cast<uLongf>(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &length, colour.data(), colour.size(), 9), Z_OK);
+    auto append32 = [&file](uint32_t v) {
+        for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    for (int t = 0; t < 256; ++t) {
+        append32(CTinTileSet::kTileBytes);
+        append32(static_cast<uint32_t>(length));
+        file.insert(file.end(), packed.begin(), packed.begin() + long(length));
+    }
+    for (int t = 0; t < 36 + 4; ++t) append32(0);
+    EXPECT_LT(file.size(), 1400000u);
+    Store("dense.bri", file);
+    CTinTileSet s;
+    EXPECT_FALSE(s.Read(Path("dense.bri").c_str()));
+    EXPECT_EQ(s.GetLevel(1).cols, 0);
+}
+
 TEST_F(TinTileSetTest, DrawTakesTheLevelOfTheZoom) {
     ASSERT_TRUE(builtOk);
     struct Seen {
