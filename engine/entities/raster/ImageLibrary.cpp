@@ -36,6 +36,7 @@ using DeInitialiseFn = void();
 using GetFileTypeFn = int32_t(const char*, int32_t);
 using GetFifFromFilenameFn = int32_t(const char*);
 using SupportsReadingFn = LibBool(int32_t);
+using SupportsNoPixelsFn = LibBool(int32_t);
 using LoadFn = LibBitmap*(int32_t, const char*, int32_t);
 using SaveFn = LibBool(int32_t, LibBitmap*, const char*, int32_t);
 using ColorQuantizeFn = LibBitmap*(LibBitmap*, int32_t);
@@ -48,6 +49,9 @@ using UnloadFn = void(LibBitmap*);
 using RescaleFn = LibBitmap*(LibBitmap*, int32_t, int32_t, int32_t);
 using RotateFn = LibBitmap*(LibBitmap*, double, const void*);
 using FlipFn = LibBool(LibBitmap*);
+
+// The load flag that reads a picture's header and makes no pixels.
+constexpr int32_t kLoadHeaderOnly = 0x8000;
 
 // The functions every transfer of a picture needs.
 struct Transfer {
@@ -222,6 +226,16 @@ bool CWvDib::LoadFileWithLibrary(const char16_t* fileName) {
     int32_t format = getFileType ? getFileType(name.c_str(), 0) : kImageFormatUnknown;
     if (format == kImageFormatUnknown) format = getFromName ? getFromName(name.c_str()) : kImageFormatUnknown;
     if (format == kImageFormatUnknown || !supportsReading(format)) return false;
+    // The header first, where the format can give it alone: a picture beyond
+    // the limits is refused before the library makes its pixels.
+    auto* supportsNoPixels = Bind<SupportsNoPixelsFn>("FreeImage_FIFSupportsNoPixels");
+    if (supportsNoPixels && supportsNoPixels(format)) {
+        LibBitmapHolder header(t, load(format, name.c_str(), kLoadHeaderOnly));
+        const uint8_t* info = header.get() ? t.getInfoHeader(header.get()) : nullptr;
+        if (!info) return false;
+        const DibInfoHeader h = ReadDibInfoHeader(info);
+        if (!SizeAllowed(h.width, h.height < 0 ? -int64_t(h.height) : int64_t(h.height))) return false;
+    }
     LibBitmapHolder bitmap(t, load(format, name.c_str(), 0));
     if (!bitmap.get()) return false;
 

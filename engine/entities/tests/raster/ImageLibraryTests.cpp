@@ -1,8 +1,10 @@
 #include "entities/raster/ImageLibrary.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -176,5 +178,50 @@ TEST_F(ImageLibraryTest, RescalingAPalettePictureKeepsItsColours) {
         }
     }
 }
+
+#ifdef FAKE_IMAGE_LIBRARY
+// The library behind a watching stand-in (tests/raster/FakeImageLibrary.c).
+TEST_F(ImageLibraryTest, APictureBeyondTheLimitsIsRefusedFromItsHeaderBeforeAnyPixels) {
+    if (!LoadImageLibrary(FAKE_IMAGE_LIBRARY)) GTEST_SKIP() << "the stand-in did not load";
+    void* fake = dlopen(FAKE_IMAGE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(fake, nullptr);
+    auto* hasReal = reinterpret_cast<int (*)()>(dlsym(fake, "FakeImageHasReal"));
+    auto* loads = reinterpret_cast<void (*)(int*, int*)>(dlsym(fake, "FakeImageLoads"));
+    ASSERT_TRUE(hasReal && loads);
+    if (!hasReal()) {
+        dlclose(fake);
+        GTEST_SKIP() << "libfreeimage3 is not installed";
+    }
+    // A 54-byte BMP of 40,000 x 40,000 pixels at 24 bits under a .png name:
+    // its pixels would take 4.8 GB.
+    const uint8_t huge[54] = {0x42, 0x4d, 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0,
+                              0x40, 0x9c, 0, 0, 0x40, 0x9c, 0, 0, 1, 0, 0x18, 0};
+    const std::string name = TempName(".png");
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(huge, 1, sizeof huge, f);
+    std::fclose(f);
+    CWvDib dib;
+    EXPECT_FALSE(dib.LoadFileWithLibrary(Wide(name).c_str()));
+    EXPECT_FALSE(dib.LoadFile(Wide(name).c_str()));
+    int pixelLoads = -1, oversized = -1;
+    loads(&pixelLoads, &oversized);
+    EXPECT_EQ(oversized, 0);
+    EXPECT_EQ(pixelLoads, 0);
+
+    // A picture within the limits: header, then pixels.
+    CWvDib small;
+    ASSERT_TRUE(small.Create(2048, 8, 24, nullptr, false));
+    small.GetBits()[0] = 9;
+    const std::u16string png = Wide(m_dir + "/small.png");
+    ASSERT_TRUE(small.SaveFileWithLibrary(png.c_str()));
+    ASSERT_TRUE(dib.LoadFile(png.c_str()));
+    EXPECT_EQ(dib.GetWidth(), 2048);
+    EXPECT_EQ(dib.GetBits()[0], 9);
+    loads(&pixelLoads, &oversized);
+    EXPECT_EQ(pixelLoads, 1);
+    dlclose(fake);
+}
+#endif
 
 }  // namespace
