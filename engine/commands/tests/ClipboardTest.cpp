@@ -10,12 +10,17 @@
 #include "base/CWvStream.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrClipboard.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
 #include "entities/raster/CWvDib.h"
+#include "entities/refs/DrAttrib.h"
+#include "entities/refs/DrDbAttdef.h"
+#include "entities/refs/DrDbBlockRef.h"
 #include "sys/clipboard.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/dialog.h"
@@ -146,6 +151,116 @@ TEST_F(ClipboardTest, PastingAtAPointPutsTheLowerLeftCornerThereAndOneUndoTakesI
 
     ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
     EXPECT_EQ(Live(), 2);
+}
+
+TEST_F(ClipboardTest, PastedAttributesFillTheDefinitionsOfTheBlockTheyEndUpIn) {
+    bool existed = false;
+    DrDbBlock* door = drawing.GetBlockTable()->AddBlock(u"Door", &existed);
+    AddLine(door, {0, 0}, {1, 1});
+    AddAttdef(door, 0, u"NUMBER", u"Number?", u"7", {0, 2}, 0, 1.0, 1.0, 0.0, 0.0);
+    DrDbBlockRef* ref = AddBlockRefUniform(model, door, {5, 5}, 1.0, 0.0);
+    ASSERT_EQ(ref->CountAttribs(), 1);
+    ASSERT_TRUE(ref->GetFirstAttrib()->SetValue(u"12"));
+    SelectEntity(*model, ref, true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+
+    // The window's own copy, then, after "Door" gained a definition, the same
+    // bytes as another drawing's (a new identity here), which refills "Door"
+    // from the clipboard's and destroys the definitions the references link:
+    // the paste's temporary drawing is gone after each, and every reference
+    // is regenerated from what it links.
+    for (bool otherDrawing : {false, true}) {
+        SCOPED_TRACE(otherDrawing ? "another drawing's" : "own");
+        if (otherDrawing) {
+            AddAttdef(door, 0, u"ADDED", u"Added?", u"1", {0, 4}, 0, 1.0, 1.0, 0.0, 0.0);
+            ref->SyncAttribs();
+            drawing.SetUid(nullptr);
+        }
+        ASSERT_TRUE(PasteFromClipboard(*window, nullptr));
+        ASSERT_EQ(model->GetSelSet().GetCount(), 1);
+        auto* pasted = static_cast<DrDbBlockRef*>(model->GetSelSet().GetFirst()->entity);
+        ASSERT_EQ(pasted->GetType(), kEntBlockRef);
+        DrDbBlock* block = pasted->GetRefBlock();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->GetDrawing(), &drawing);
+        for (DrDbBlockRef* r : {ref, pasted}) {
+            // Each link is one of the block's entities (a destroyed
+            // definition may still read as the block's); the value of the
+            // definition the refill took away is gone.
+            for (const DrAttrib* a = r->GetFirstAttrib(); a; a = a->Next()) {
+                bool linked = false;
+                for (DrDbEntity* e = r->GetRefBlock()->GetFirstEntity(); e; e = e->Next())
+                    linked = linked || e == a->GetDef();
+                EXPECT_TRUE(linked) << (r == ref ? "the first reference" : "the pasted one");
+            }
+            EXPECT_EQ(r->CountAttribs(), 1);
+        }
+        EXPECT_EQ(pasted->GetFirstAttrib()->GetValue(), u"12");
+        pasted->Regen();
+        ref->Regen();
+    }
+    EXPECT_EQ(Live(), 3);
+}
+
+TEST_F(ClipboardTest, APasteChangesNoRecordValueOfTheCurrentBlock) {
+    model->SetDescription(u"clipboard's");
+    model->SetUserInt(0, 11);
+    model->SetUserDouble(4, 2.5);
+    DrDbEntity* a = Line({0, 0}, {10, 0});
+    // A stream whose marked block has no marked entity pastes nothing.
+    model->SetFlags(model->GetFlags() | kBlockFlag8);
+    std::vector<uint8_t> nothing(size_t(drawing.GetNativeSize(nullptr, 0)) + kClipboardSlack, 0);
+    {
+        CWvStream s;
+        ASSERT_TRUE(s.OpenMemory(nothing.data(), nothing.size()));
+        ASSERT_TRUE(drawing.WriteNative(s, nullptr, 0));
+    }
+    model->SetFlags(model->GetFlags() & ~uint32_t(kBlockFlag8));
+    SelectEntity(*model, a, true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+    const std::vector<uint8_t> one = Get(u"CF_DRAFTEL3");
+
+    model->SetDescription(u"mine");
+    model->SetUserInt(0, 22);
+    model->SetUserDouble(4, 0.5);
+    const uint32_t flags = model->GetFlags();
+    auto expectMine = [&] {
+        EXPECT_EQ(std::u16string(model->GetDescription()), u"mine");
+        EXPECT_EQ(model->GetUserInt(0), 22);
+        EXPECT_EQ(model->GetUserDouble(4), 0.5);
+        EXPECT_EQ(model->GetFlags(), flags);
+    };
+    Put({{u"CF_DRAFTEL3", nothing}});
+    EXPECT_FALSE(PasteFromClipboard(*window, nullptr));
+    EXPECT_EQ(Live(), 1);
+    expectMine();
+    Put({{u"CF_DRAFTEL3", one}});
+    ASSERT_TRUE(PasteFromClipboard(*window, nullptr));
+    EXPECT_EQ(Live(), 2);
+    expectMine();
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(Live(), 1);
+    expectMine();
+}
+
+TEST_F(ClipboardTest, UndoTakesAPastedEntityMarkedNotErasableAway) {
+    DrDbEntity* a = Line({0, 0}, {10, 0});
+    Line({0, 5}, {10, 5});
+    a->SetFlag(kEntFlagNotErasable, true);
+    SelectEntity(*model, a, true);
+    ASSERT_TRUE(CopyToClipboard(*window, false));
+    ASSERT_TRUE(PasteFromClipboard(*window, nullptr));
+    ASSERT_EQ(Live(), 3);
+    DrDbEntity* pasted = model->GetSelSet().GetFirst()->entity;
+    EXPECT_TRUE(pasted->HasFlag(kEntFlagNotErasable));
+    ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
+    EXPECT_EQ(Live(), 2);
+    EXPECT_TRUE(pasted->IsErased());
+    EXPECT_TRUE(pasted->HasFlag(kEntFlagNotErasable));
+    ASSERT_TRUE(drawing.GetUndoList()->Redo(model));
+    EXPECT_EQ(Live(), 3);
+    // The mark still refuses an erase request.
+    EXPECT_FALSE(pasted->SetErased(true));
 }
 
 TEST_F(ClipboardTest, PolylinesArePastedAsOneUndoStep) {

@@ -73,6 +73,23 @@ DrDbBlock* MarkedBlock(DrDrawing& drawing) {
     return nullptr;
 }
 
+// The block references of a drawing, erased ones too, whose block the
+// paste refilled: their values lose the links to the destroyed definitions
+// before anything is regenerated.
+void RelinkRefilledUsers(DrDrawing& drawing) {
+    DrDbSymbolTable* blocks = drawing.GetTable(kTableBlock);
+    if (!blocks) return;
+    for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+        if (!DrDbBlock::IsBlock(r)) continue;
+        for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
+            if (e->GetType() != kEntBlockRef) continue;
+            auto* ref = static_cast<DrDbBlockRef*>(e);
+            const DrDbBlock* used = ref->GetRefBlock();
+            if (used && (used->GetFlags() & kBlockFlagChanged)) ref->RelinkAttribs();
+        }
+    }
+}
+
 // Pastes the entities of a native stream; every copy is selected and
 // reported as added. False for a stream that does not load.
 bool PasteEntities(DrWindow& w, DrDbBlock& block, const std::vector<uint8_t>& bytes, bool& pasted) {
@@ -80,19 +97,27 @@ bool PasteEntities(DrWindow& w, DrDbBlock& block, const std::vector<uint8_t>& by
     if (!temporary->LoadMem(bytes.data(), bytes.size())) return false;
     DrDbBlock* source = MarkedBlock(*temporary);
     if (!source) return true;
-    // The copy takes the source block's base, units and record values; the
-    // current block keeps its own.
+    // The copy takes the source block's base, units and record values
+    // (flags, description, user values, status); a paste only adds
+    // entities, so the current block keeps its own and gains only the
+    // copy's refill marks.
+    DrDbBlock kept(nullptr, kBlockOrdinary);
+    kept.CopyBase(block);
     const CGePoint base = block.GetBasePoint();
     const int32_t units = block.GetInsUnits();
-    const uint32_t flags = block.GetFlags();
     block.CopyEntitiesFrom(source, false, true, 1, &w);
+    const uint32_t marks = block.GetFlags() & (kBlockFlagNoReload | kBlockFlagChanged);
+    block.CopyBase(kept);
+    block.SetFlags(block.GetFlags() | marks);
     block.SetBasePoint(base);
     block.SetInsUnits(units);
-    block.SetFlags(flags | (block.GetFlags() & (kBlockFlagNoReload | kBlockFlagChanged)));
     for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next())
         if (p->entity) ReportEntityAdded(*p->entity);
     pasted = block.GetSelSet().GetCount() > 0;
-    if (DrDrawing* d = block.GetDrawing()) d->RegenAllBlocks();
+    if (DrDrawing* d = block.GetDrawing()) {
+        RelinkRefilledUsers(*d);
+        d->RegenAllBlocks();
+    }
     return true;
 }
 

@@ -63,6 +63,17 @@ private:
     std::unordered_map<uint64_t, DrDbEntity*> m_index;
 };
 
+// Undo takes back, and redo brings again, an entity the step made. The
+// not-erasable mark refuses erase requests, not the undo of the making: it
+// is kept, and an entity undone this way is erased with it.
+void SetMadeErased(DrDbEntity* e, bool erased) {
+    if (!e) return;
+    const bool kept = e->HasFlag(kEntFlagNotErasable);
+    e->SetFlag(kEntFlagNotErasable, false);
+    e->SetErased(erased);
+    e->SetFlag(kEntFlagNotErasable, kept);
+}
+
 }  // namespace
 
 DrUndoList::~DrUndoList() { Clear(); }
@@ -401,7 +412,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     case kUndoAddEntity: {
         DrDbEntity* e = static_cast<CUndoAddEntity*>(record)->entity;
         if (!e) break;
-        e->SetErased(undo);
+        SetMadeErased(e, undo);
         if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
         break;
     }
@@ -417,8 +428,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     case kUndoSelCopy: {
         const auto& ids = static_cast<CUndoSelCopy*>(record)->ids;
         const EntityFinder find(m_block, ids.size());
-        for (uint64_t id : ids)
-            if (DrDbEntity* e = find(id)) e->SetErased(undo);
+        for (uint64_t id : ids) SetMadeErased(find(id), undo);
         UpdateBlockExtents();
         break;
     }
@@ -444,8 +454,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
             if (DrDbEntity* e = find(v[i])) e->SetErased(!undo);
             const size_t left = v.size() - (i + 2);
             const size_t k = v[i + 1] < left ? size_t(v[i + 1]) : left;
-            for (size_t j = 0; j < k; ++j)
-                if (DrDbEntity* e = find(v[i + 2 + j])) e->SetErased(undo);
+            for (size_t j = 0; j < k; ++j) SetMadeErased(find(v[i + 2 + j]), undo);
             i += 2 + k;
         }
         break;
@@ -454,11 +463,12 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
         auto& r = *static_cast<CUndoJoin*>(record);
         const EntityFinder find(m_block, r.ids.size());
         if (r.mode == 0) {
-            for (size_t i = 0; i < r.ids.size(); ++i)
-                if (DrDbEntity* e = find(r.ids[i])) e->SetErased(i == 0 ? undo : !undo);
+            SetMadeErased(r.ids.empty() ? nullptr : find(r.ids[0]), undo);
+            for (size_t i = 1; i < r.ids.size(); ++i)
+                if (DrDbEntity* e = find(r.ids[i])) e->SetErased(!undo);
         } else if (r.mode == 1) {
             for (size_t i = 0; i + 1 < r.ids.size(); i += 2) {
-                if (DrDbEntity* made = find(r.ids[i])) made->SetErased(undo);
+                SetMadeErased(find(r.ids[i]), undo);
                 if (DrDbEntity* source = find(r.ids[i + 1])) source->SetErased(!undo);
             }
         }

@@ -222,6 +222,14 @@ void DrDbBlockRef::SyncAttribs() {
     }
 }
 
+void DrDbBlockRef::RelinkAttribs() {
+    if (HasAttribDefs()) {
+        SyncAttribs();
+        return;
+    }
+    for (DrAttrib* a = GetFirstAttrib(); a; a = a->Next()) a->ClearDef();
+}
+
 void DrDbBlockRef::CopyFrom(const DrDbBlockRef& other) {
     m_blockId = other.m_blockId;
     m_refBlock = other.m_refBlock;
@@ -597,6 +605,8 @@ void DrDbBlockRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     DrDbTableRecord* found = from && blocks ? blocks->FindByName(from->GetName()) : nullptr;
     m_refBlock = static_cast<DrDbBlock*>(found);
     if (m_refBlock) m_blockId = m_refBlock->m_id;
+    // The copied values still link the source drawing's definitions.
+    RelinkAttribs();
     MarkRegen();
 }
 

@@ -67,6 +67,11 @@ public:
     int CountAttribs() const { return m_attribs.GetCount(); }
     DrAttrib* GetAttribAt(int index) const;
     void SyncAttribs();
+    // The values fill the definitions of the block linked now: synced when
+    // it has attribute definitions, unlinked otherwise. After a copy from
+    // another drawing or a refill of the block, no value keeps a link to a
+    // definition that is not the block's.
+    void RelinkAttribs();
     // First value whose tag equals tag ignoring case.
     DrAttrib* FindAttrib(const char16_t* tag) const;
     // Appends a value with the definition's tag and default value, linked.
