@@ -30,8 +30,6 @@ void FakeImageLoads(int* pixelLoads, int* oversized) {
     *oversized = g_oversized;
 }
 
-int FakeImageHasReal(void) { return Real("FreeImage_Load") != 0; }
-
 FORWARD(void, FreeImage_Initialise, (int localOnly), (localOnly))
 FORWARD(void, FreeImage_DeInitialise, (void), ())
 FORWARD(int, FreeImage_GetFileType, (const char* name, int size), (name, size))

@@ -182,16 +182,14 @@ TEST_F(ImageLibraryTest, RescalingAPalettePictureKeepsItsColours) {
 #ifdef FAKE_IMAGE_LIBRARY
 // The library behind a watching stand-in (tests/raster/FakeImageLibrary.c).
 TEST_F(ImageLibraryTest, APictureBeyondTheLimitsIsRefusedFromItsHeaderBeforeAnyPixels) {
-    if (!LoadImageLibrary(FAKE_IMAGE_LIBRARY)) GTEST_SKIP() << "the stand-in did not load";
+    RequireLibrary();  // the stand-in passes the calls on to it
+    if (IsSkipped()) return;
+    ASSERT_TRUE(UnloadImageLibrary());
+    ASSERT_TRUE(LoadImageLibrary(FAKE_IMAGE_LIBRARY));
     void* fake = dlopen(FAKE_IMAGE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(fake, nullptr);
-    auto* hasReal = reinterpret_cast<int (*)()>(dlsym(fake, "FakeImageHasReal"));
     auto* loads = reinterpret_cast<void (*)(int*, int*)>(dlsym(fake, "FakeImageLoads"));
-    ASSERT_TRUE(hasReal && loads);
-    if (!hasReal()) {
-        dlclose(fake);
-        GTEST_SKIP() << "libfreeimage3 is not installed";
-    }
+    ASSERT_NE(loads, nullptr);
     // A 54-byte BMP of 40,000 x 40,000 pixels at 24 bits under a .png name:
     // its pixels would take 4.8 GB.
     const uint8_t huge[54] = {0x42, 0x4d, 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0,
