@@ -58,72 +58,6 @@ bool NavigationWaiting(os::HWND hwnd) {
     return os::PeekMessage(&msg, hwnd, os::WM_KEYDOWN, os::WM_KEYDOWN, os::PM_NOREMOVE) && NavigationKey(msg.wParam);
 }
 
-// What an SVG picture collects beside the display buffers: every drawing
-// call the painters make on the DC becomes an element (lines, dots, marks,
-// texts), then goes on to the recorder that was attached before.
-class SvgCallWriter : public os::DcRecorder {
-public:
-    explicit SvgCallWriter(os::DcRecorder* next) : m_next(next) {}
-    void Record(const os::DcCall& c) override {
-        if (!c.inPath) Write(c);
-        if (m_next) m_next->Record(c);
-    }
-
-private:
-    void Write(const os::DcCall& c) {
-        const os::COLORREF pen = c.pen.lopnColor;
-        switch (c.op) {
-        case os::DcOp::MoveToEx: m_at = c.points.empty() ? m_at : c.points[0]; break;
-        case os::DcOp::LineTo:
-            if (!c.points.empty()) {
-                const os::Point seg[2] = {c.position, c.points[0]};
-                if (c.pen.lopnStyle != os::UINT(os::PS_NULL)) SvgAddPolyline(seg, 2, pen);
-            }
-            break;
-        case os::DcOp::Polyline:
-            if (c.points.size() >= 2 && c.pen.lopnStyle != os::UINT(os::PS_NULL))
-                SvgAddPolyline(c.points.data(), int(c.points.size()), pen);
-            break;
-        case os::DcOp::Polygon:
-            if (!c.points.empty()) SvgAddPath(c.points.data(), int(c.points.size()), pen, c.brush.lbColor);
-            break;
-        case os::DcOp::Ellipse:
-            // Circle marks: filled ones as paths, hollow ones as closed lines.
-            if (c.outline.empty()) break;
-            if (c.brush.lbStyle != os::UINT(os::BS_NULL)) {
-                SvgAddPath(c.outline.data(), int(c.outline.size()), pen, c.brush.lbColor);
-            } else if (c.pen.lopnStyle != os::UINT(os::PS_NULL)) {
-                m_ring.assign(c.outline.begin(), c.outline.end());
-                m_ring.push_back(c.outline.front());
-                SvgAddPolyline(m_ring.data(), int(m_ring.size()), pen);
-            }
-            break;
-        case os::DcOp::Arc:
-            if (c.outline.size() >= 2 && c.pen.lopnStyle != os::UINT(os::PS_NULL))
-                SvgAddPolyline(c.outline.data(), int(c.outline.size()), pen);
-            break;
-        case os::DcOp::SetPixel: {
-            const os::Point p = c.points.empty() ? os::Point{} : c.points[0];
-            const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
-            SvgAddPolyline(dot, 2, c.color);
-            break;
-        }
-        case os::DcOp::TextOut:
-        case os::DcOp::ExtTextOut:
-            if (!c.points.empty()) {
-                const double size = c.font.lfHeight == 0 ? 12.0 : std::fabs(double(c.font.lfHeight));
-                SvgAddText(c.points[0].x, c.points[0].y, c.text.c_str(), int(c.text.size()), c.font.lfFaceName, size,
-                           c.textColor, c.font.lfEscapement / 10.0, c.textAlign);
-            }
-            break;
-        default: break;
-        }
-    }
-    os::DcRecorder* m_next;
-    os::Point m_at{};
-    std::vector<os::Point> m_ring;
-};
-
 bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != "Do_Not_Save"; }
 
 }  // namespace
@@ -200,7 +134,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
     DrSvgState& svg = SvgState();
     svg.on = m_bSvgRequest;
     os::DcRecorder* previousRecorder = dc->GetRecorder();
-    std::unique_ptr<SvgCallWriter> writer;
+    std::unique_ptr<os::DcRecorder> writer;
     if (svg.on) {
         simple_svg::SvgLayout layout;
         layout.width = m_svg.width > 0.0 ? m_svg.width : double(m_nWidth);
@@ -210,7 +144,8 @@ void DrWindow::PaintBlock(os::HDC dc) {
         simple_svg::EngineDocument().Reset(m_svg.fileName, layout);
         svg.xOffset = m_svg.xOffset;
         svg.yReference = layout.height;
-        writer = std::make_unique<SvgCallWriter>(previousRecorder);
+        SvgAddBackground(m_clrBackground);
+        writer = MakeSvgCallWriter(previousRecorder);
         dc->SetRecorder(writer.get());
     }
 

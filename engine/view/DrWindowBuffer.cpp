@@ -114,7 +114,7 @@ void Dot(os::HDC dc, os::Point p) {
 void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
     if (count < 2) return;
     if (SvgState().on) {
-        SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+        SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nPenKeyWidth);
         return;
     }
     if (m_nRenderMode == 0) {
@@ -365,7 +365,7 @@ void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
                 }
                 int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen);
+                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_nPenKeyWidth);
                 continue;
             }
             const int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
@@ -380,7 +380,7 @@ void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
                         os::Point* out = SharedPointBuffer();
                         std::copy_n(contours.points.data() + k, size, out);
                         const int c = CloseRun(size);
-                        if (c >= 2) SvgAddPolyline(out, c, pen);
+                        if (c >= 2) SvgAddPolyline(out, c, pen, m_nPenKeyWidth);
                         k += size_t(size);
                     }
                 }

@@ -141,6 +141,12 @@ bool CompleteImageSize(const CWvDib& dib, double& width, double& height) {
     return true;
 }
 
+// The picture as an SVG image over the pixels its rectangle covers.
+void WriteSvgImage(const DrWindow& w, const CWvDib& dib, const CGePoint& ins, double width, double height) {
+    const os::Point lowLeft = w.ToPixel(ins.x, ins.y), upRight = w.ToPixel(ins.x + width, ins.y + height);
+    SvgAddImage(dib, lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y);
+}
+
 }  // namespace
 
 void DrWindow::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
@@ -173,6 +179,7 @@ void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, dou
             region = os::CreatePolygonRgn(run.Points(), run.Count(), os::ALTERNATE);
             if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
         }
+        if (!framesOnly && SvgState().on && dib->HasPixels()) WriteSvgImage(*this, *dib, ins, width, height);
         if (!framesOnly) {
             const os::Point p = ToPixel(ins.x, ins.y);
             CWvDibDrawParams params;
@@ -216,7 +223,7 @@ void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, d
             const os::Point lowLeft = ToPixel(ins.x, ins.y), upRight = ToPixel(ins.x + width, ins.y + height);
             DrAaRenderer& aa = DrAaRenderer::Engine();
             if (SvgState().on) {
-                SvgAddImage(*dib, lowLeft.x, upRight.y, upRight.x - lowLeft.x, lowLeft.y - upRight.y);
+                WriteSvgImage(*this, *dib, ins, width, height);
             } else if (aa.GetSurface() && aa.GetSurface() == dc->GetSurface()) {
                 // As through GDI, the picture shows only inside its clip
                 // polygon (even-odd).

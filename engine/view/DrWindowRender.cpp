@@ -271,7 +271,7 @@ void DrWindow::SvgPolygon(const os::Point* points, int count) {
 }
 
 void DrWindow::SvgPolyline(const os::Point* points, int count) {
-    SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+    SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nPenKeyWidth);
 }
 
 // ---- Off-screen pictures ----

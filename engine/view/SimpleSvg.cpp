@@ -46,6 +46,10 @@ std::string Stroke::Text(const SvgLayout& layout) const {
     std::string s = Attribute("stroke-width", FormatNumber(width * layout.scale));
     s += Attribute("stroke", color.Text(layout));
     if (nonScalingStroke) s += Attribute("vector-effect", "non-scaling-stroke");
+    if (round) {
+        s += Attribute("stroke-linecap", "round");
+        s += Attribute("stroke-linejoin", "round");
+    }
     return s;
 }
 

@@ -75,6 +75,8 @@ public:
     double width = -1.0;  // negative: no stroke
     Color color;
     bool nonScalingStroke = false;
+    // Round line ends and joins, as a wide pen draws them.
+    bool round = false;
 };
 
 class Shape : public Serializeable {

@@ -14,11 +14,15 @@
 #include "entities/basic/DrDbLine.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbMlineStyle.h"
+#include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "dialogs/DrBlocksDialog.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "dialogs/DrQuestionDialogs.h"
 #include "entities/EntityClasses.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbImage.h"
+#include "entities/raster/ImageLibrary.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
@@ -593,6 +597,62 @@ TEST_F(DrawingFileTest, MemoryLoadsTellTheHostOnlyWithAWindowAndNewShowsTheDrawi
     // Deleting a shown drawing first takes it off the window.
     EXPECT_EQ(drDeleteDrawing(other), 1);
     EXPECT_EQ(window->GetBlock(), nullptr);
+}
+
+TEST_F(DrawingFileTest, PicturesComeBackWithTheirPixelsAndAMissingLinkedFileIsNotFound) {
+    const bool libraryWasLoaded = IsImageLibraryLoaded();
+    if (!LoadImageLibrary()) GTEST_SKIP() << "libfreeimage3 is not installed";
+    CWvDib picture;
+    ASSERT_TRUE(picture.Create(3, 2, 24, nullptr, false));
+    for (uint32_t i = 0; i < picture.GetImageSize(); ++i) picture.GetBits()[i] = uint8_t(40 + 7 * i);
+    const std::u16string png = File("plan.png");
+    ASSERT_TRUE(picture.SaveFile(png.c_str()));
+    std::vector<uint8_t> bmp(picture.SaveBmpMemory(nullptr, false));
+    picture.SaveBmpMemory(bmp.data(), false);
+
+    ASSERT_NE(drDrwAddImage(h, u"Linked", png.c_str()), nullptr);
+    ASSERT_NE(drDrwAddImage3(h, u"Memory", bmp.data(), bmp.size()), nullptr);
+    ASSERT_NE(static_cast<DrDrawing*>(h)->GetImageTable()->AddCameraImage(u"Copy", &picture), nullptr);
+    const char16_t* const names[] = {u"Linked", u"Memory", u"Copy"};
+    // Every pixel of a record, as the host reads them.
+    auto pixels = [](DrHandle drawing, const char16_t* name) {
+        std::vector<int32_t> out;
+        DrHandle image = drDrwGetObjectByName(drawing, 6, name);
+        int32_t r = 0, g = 0, b = 0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (drImageGetPixelRGB(image, x, y, &r, &g, &b)) out.insert(out.end(), {r, g, b});
+        return out;
+    };
+    std::vector<int32_t> expected[3];
+    for (int i = 0; i < 3; ++i) {
+        expected[i] = pixels(h, names[i]);
+        ASSERT_EQ(expected[i].size(), 18u) << i;
+    }
+
+    const std::u16string file = File("pictures.qdt");
+    ASSERT_EQ(drDrwSave(h, file.c_str(), 0, nullptr), 1);
+    std::vector<uint8_t> memory(drDrwSaveMem(h, nullptr, 0));
+    ASSERT_EQ(drDrwSaveMem(h, memory.data(), memory.size()), memory.size());
+    DrHandle back = drCreateDrawing();
+    for (int route = 0; route < 2; ++route) {
+        ASSERT_EQ(route == 0 ? drDrwLoad(back, file.c_str(), nullptr)
+                             : drDrwLoadMem(back, memory.data(), memory.size(), nullptr),
+                  1);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pixels(back, names[i]), expected[i]) << route << " " << i;
+    }
+
+    // The linked file gone: the picture is not found, the others stay.
+    std::filesystem::remove(dir / "plan.png");
+    ASSERT_EQ(drDrwLoad(back, file.c_str(), nullptr), 1);
+    auto* linked = static_cast<DrDbImage*>(drDrwGetObjectByName(back, 6, u"Linked"));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_FALSE(linked->HasFlag(kImageFound));
+    EXPECT_EQ(drPropGetHandle(linked, 4412), nullptr);
+    EXPECT_EQ(std::u16string(linked->GetPath()), png);
+    EXPECT_EQ(pixels(back, u"Memory"), expected[1]);
+    drDeleteDrawing(back);
+    if (!libraryWasLoaded) UnloadImageLibrary();
 }
 
 }  // namespace

@@ -263,12 +263,14 @@ bool DrDbImage::SetProp(int id, int kind) {
 bool DrDbImage::WriteToStream(CWvStream& stream) {
     // The embedded picture is made first: an embedded record whose picture
     // cannot be written is stored as a linked one, so its drawing stays
-    // readable.
+    // readable. A picture that no file holds (one made from a bitmap in
+    // memory) is embedded too, or the drawing would come back without it.
     const bool created = HasFlag(kImageCreated);
+    const bool embed = !created && (HasFlag(kImageEmbedded) || m_path[0] == 0);
     std::vector<uint8_t> compressed;
     uLongf compressedSize = 0;
     uint32_t bmpSize = 0;
-    if (HasFlag(kImageEmbedded) && !created && m_dib && m_dib->HasPixels()) {
+    if (embed && m_dib && m_dib->HasPixels()) {
         bmpSize = m_dib->SaveBmpMemory(nullptr, false);
         std::vector<uint8_t> bmp(bmpSize);
         m_dib->SaveBmpMemory(bmp.data(), false);
@@ -279,9 +281,9 @@ bool DrDbImage::WriteToStream(CWvStream& stream) {
             compressed.clear();
         }
     }
-    const bool embedded = HasFlag(kImageEmbedded) && !created && !compressed.empty();
+    const bool embedded = embed && !compressed.empty();
     const uint32_t flags = GetFlags();
-    if (HasFlag(kImageEmbedded) && !created && !embedded) SetFlags(flags & ~uint32_t(kImageEmbedded));
+    if (!created) SetFlags(embedded ? flags | kImageEmbedded : flags & ~uint32_t(kImageEmbedded));
     WriteBase(stream);
     SetFlags(flags);
 

@@ -2,7 +2,6 @@
 #include "entities/raster/DrImageRecordMaker.h"
 
 #include "database/tables/DrTableType.h"
-#include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
 
 namespace {
@@ -16,11 +15,8 @@ DrDbImage* AsImage(DrDbTableRecord& record) {
 DrDbTableRecord* DrImageRecordMaker::CreateFromFile(DrDrawing* drawing, const char16_t* path) {
     auto* image = new DrDbImage(drawing, path);
     // A picture that does not load leaves the linked record without one.
-    CWvDib picture;
-    if (path && path[0] && picture.LoadFileWithLibrary(path) && image->SetFromDib(picture)) {
-        image->SetChanged(false);
-        image->SetFlags(image->GetFlags() | kImageFound | kImageLoaded);
-    }
+    if (path && path[0]) image->LoadFile();
+    image->SetChanged(false);
     return image;
 }
 
@@ -45,6 +41,10 @@ void DrImageRecordMaker::CopyPicture(DrDbTableRecord& target, const DrDbTableRec
     DrDbImage* to = AsImage(target);
     const DrDbImage* from = AsImage(const_cast<DrDbTableRecord&>(source));
     if (to && from) to->CopyFrom(*from);
+}
+
+void DrImageRecordMaker::ReloadPicture(DrDbTableRecord& record) {
+    if (DrDbImage* image = AsImage(record)) image->LoadFile();
 }
 
 void RegisterImageRecordMaker() {

@@ -15,6 +15,9 @@ public:
     DrDbTableRecord* CreateFromPicture(DrDrawing* drawing, const void* picture) override;
     DrDbTableRecord* CreateBlank(DrDrawing* drawing) override;
     void CopyPicture(DrDbTableRecord& target, const DrDbTableRecord& source) override;
+    // A linked picture is read again from its file; one whose file is gone
+    // is left without a picture and not found.
+    void ReloadPicture(DrDbTableRecord& image) override;
 };
 
 // Makes the one maker the image table's factory.

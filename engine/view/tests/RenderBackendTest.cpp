@@ -120,17 +120,33 @@ TEST_F(SvgTest, TheBackEndWritesPixelsFromTheSvgOrigin) {
     SvgAddPath(nullptr, 0, 0, 0);
     EXPECT_EQ(EngineDocument().body.substr(0, 17), "\t<path d=\"\" fill-");
     EngineDocument().body.clear();
-    SvgAddText(110, 100, u"a<b", 3, u"Arial", 12, 0x00FF00, 90, 6 | 24 /* TA_CENTER | TA_BASELINE */);
+    SvgAddText(110, 100, u"a<b", 3, DrSvgFont{u"Arial", 12, 700, true}, 0x00FF00, 90, 6 | 24 /* TA_CENTER | TA_BASELINE */);
     EXPECT_EQ(EngineDocument().body,
-              "\t<text x=\"100\" y=\"500\" font-family=\"Arial\" font-size=\"12px\" fill=\"rgb(0,255,0)\" "
-              "text-anchor=\"middle\" transform=\"rotate(-90,100,500)\" >a&lt;b</text>\n");
+              "\t<text x=\"100\" y=\"500\" font-family=\"Arial\" font-size=\"12px\" font-weight=\"bold\" "
+              "font-style=\"italic\" fill=\"rgb(0,255,0)\" text-anchor=\"middle\" transform=\"rotate(-90,100,500)\" "
+              ">a&lt;b</text>\n");
+    EngineDocument().body.clear();
+    // A pen wider than a pixel gives its width; hairlines keep 0.5.
+    SvgAddPolyline(pts, 2, 0, 5);
+    SvgAddPolyline(pts, 2, 0, 0);
+    EXPECT_NE(EngineDocument().body.find("stroke-width=\"5\" stroke=\"rgb(0,0,0)\" stroke-linecap=\"round\" "
+                                         "stroke-linejoin=\"round\" />"),
+              std::string::npos);
+    EXPECT_NE(EngineDocument().body.find("stroke-width=\"0.5\" stroke=\"rgb(0,0,0)\" />"), std::string::npos);
+    EngineDocument().body.clear();
+    EngineDocument().layout.width = 800;
+    EngineDocument().layout.height = 600;
+    SvgAddBackground(0x102030);
+    EXPECT_EQ(EngineDocument().body, "\t<rect x=\"0\" y=\"0\" width=\"800\" height=\"600\" fill=\"rgb(48,32,16)\" />\n");
 }
 
 TEST_F(SvgTest, PicturesAreWrittenAsPngData) {
     CWvDib dib;
     ASSERT_TRUE(dib.Create(2, 2, 24, nullptr, false));
     ASSERT_TRUE(SvgAddImage(dib, 0, 0, 20, 10));
-    EXPECT_NE(EngineDocument().body.find("href=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
+    EXPECT_NE(EngineDocument().body.find("xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                         "xlink:href=\"data:image/png;base64,iVBORw0KGgo"),
+              std::string::npos);
     EXPECT_NE(EngineDocument().body.find("width=\"20\" height=\"10\""), std::string::npos);
 }
 
