@@ -20,6 +20,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
+#include "view/PixelRun.h"
 #include "view/SimpleSvg.h"
 
 using namespace simple_svg;
@@ -228,31 +229,6 @@ constexpr int kFaceCapacity = int(sizeof(os::LOGFONT::lfFaceName) / sizeof(char1
 bool Drawn(const os::LOGPEN& pen) { return pen.lopnStyle != os::UINT(os::PS_NULL); }
 bool Solid(const os::LOGBRUSH& brush) { return brush.lbStyle == os::BS_SOLID; }
 
-// The contours of the path being built on the DC, as its calls add them.
-struct PathContours {
-    std::vector<os::Point> points;
-    std::vector<int> sizes;
-
-    void Clear() {
-        points.clear();
-        sizes.clear();
-    }
-    void Start(os::Point p) {
-        points.push_back(p);
-        sizes.push_back(1);
-    }
-    void Continue(os::Point from, os::Point to) {
-        if (sizes.empty()) Start(from);
-        points.push_back(to);
-        ++sizes.back();
-    }
-    void Add(const os::Point* p, int n) {
-        if (n <= 0) return;
-        points.insert(points.end(), p, p + n);
-        sizes.push_back(n);
-    }
-};
-
 class SvgCallWriter : public os::DcRecorder {
 public:
     explicit SvgCallWriter(os::DcRecorder* next) : m_next(next) {}
@@ -411,7 +387,7 @@ private:
     }
 
     os::DcRecorder* m_next;
-    PathContours m_path;
+    PixelContours m_path;  // the path being built on the DC
     bool m_pathCalls = false;
     std::vector<os::Point> m_ring;
 };

@@ -28,18 +28,7 @@ constexpr int kDragKind = 279;       // drawn only while dragging (or forced)
 constexpr int kFillFromKind = 278;   // this item and all after it form one filled path
 
 // The contours of one filled path, kept between parts and paints.
-struct ContourStore {
-    std::vector<os::Point> points;
-    std::vector<int> sizes;
-    void Clear() {
-        points.clear();
-        sizes.clear();
-    }
-    void Add(const os::Point* p, int n) {
-        points.insert(points.end(), p, p + n);
-        sizes.push_back(n);
-    }
-};
+using ContourStore = PixelContours;
 
 ContourStore& Contours() {
     static ContourStore store;

@@ -4,6 +4,8 @@
 // not stored again.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
 
 os::Point* SharedPointBuffer();
@@ -25,4 +27,28 @@ private:
     os::Point* m_points;
     int m_count = 0;
     bool m_drop;
+};
+
+// The pixel contours of one path: their points one after another and the
+// size of each.
+struct PixelContours {
+    std::vector<os::Point> points;
+    std::vector<int> sizes;
+
+    void Clear() {
+        points.clear();
+        sizes.clear();
+    }
+    void Add(const os::Point* p, int n) {
+        points.insert(points.end(), p, p + n);
+        sizes.push_back(n);
+    }
+    // A contour of one point, which Continue extends.
+    void Start(os::Point p) { Add(&p, 1); }
+    // The line on to `to`; without a contour one starts at `from`.
+    void Continue(os::Point from, os::Point to) {
+        if (sizes.empty()) Start(from);
+        points.push_back(to);
+        ++sizes.back();
+    }
 };

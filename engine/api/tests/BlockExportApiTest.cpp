@@ -11,22 +11,12 @@
 
 namespace {
 
-class BlockExportApi : public ApiWindowTest {
+class BlockExportApi : public DrawingWindowTest {
 protected:
     void SetUp() override {
-        ApiWindowTest::SetUp();
-        RegisterEntityClasses();
-        drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
+        DrawingWindowTest::SetUp();
         AddLine(model, {0, 0}, {100, 50});
     }
-    void TearDown() override {
-        drawing.reset();
-        ApiWindowTest::TearDown();
-    }
-    std::unique_ptr<DrDrawing> drawing;
-    DrDbBlock* model = nullptr;
 };
 
 int32_t Le32(const std::vector<char>& b, size_t at) {

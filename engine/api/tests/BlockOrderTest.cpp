@@ -31,20 +31,15 @@ std::unique_ptr<DrProgressBox> MakeBox(void*, int32_t w, int32_t h, const char16
     return std::make_unique<CountingBox>();
 }
 
-class BlockOrder : public ApiWindowTest {
+class BlockOrder : public DrawingWindowTest {
 protected:
     void SetUp() override {
-        ApiWindowTest::SetUp();
-        RegisterEntityClasses();
-        drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
+        DrawingWindowTest::SetUp();
         g_boxes = 0;
     }
     void TearDown() override {
         SetProgressBoxFactory(nullptr);
-        drawing.reset();
-        ApiWindowTest::TearDown();
+        DrawingWindowTest::TearDown();
     }
     DrDbLine* Line(DrDbLayer* layer, double x = 0) {
         DrDbLine* l = AddLine(model, {x, 0}, {x + 1, 0});
@@ -56,9 +51,6 @@ protected:
         for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) out.push_back(e);
         return out;
     }
-
-    std::unique_ptr<DrDrawing> drawing;
-    DrDbBlock* model = nullptr;
 };
 
 TEST_F(BlockOrder, GroupsByLayerInTableOrderKeepingOrderWithinALayer) {

@@ -26,21 +26,16 @@ constexpr double kCapHeight = 5.0;           // of the window-font text, in unit
 // DejaVu Sans: cap height 1493 of 2048 font units per em.
 constexpr double kDejaVuCapPerEm = 1493.0 / 2048.0;
 
-class BlockSvgPicture : public ApiWindowTest {
+class BlockSvgPicture : public DrawingWindowTest {
 protected:
     void SetUp() override {
-        ApiWindowTest::SetUp();
-        RegisterEntityClasses();
-        drawing = std::make_unique<DrDrawing>();
-        drawing->Reset();
-        model = drawing->GetModelSpace();
+        DrawingWindowTest::SetUp();
         ClearPendingVertices();
         BuildGallery();
     }
     void TearDown() override {
         ClearPendingVertices();
-        drawing.reset();
-        ApiWindowTest::TearDown();
+        DrawingWindowTest::TearDown();
     }
 
     static void Colour(DrHandle e, uint32_t rgb) { ASSERT_EQ(drPropPutInt(e, kEntPropColorRgb, int32_t(rgb)), 1); }
@@ -132,8 +127,6 @@ protected:
         return text.data();
     }
 
-    std::unique_ptr<DrDrawing> drawing;
-    DrDbBlock* model = nullptr;
     DrHandle dim = nullptr;
     DrHandle text = nullptr;
 };

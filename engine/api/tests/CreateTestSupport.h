@@ -31,3 +31,23 @@ protected:
     std::unique_ptr<DrDrawing> drawing;
     DrDbBlock* model = nullptr;
 };
+
+// A headless host with one CAD window, and a fresh drawing with every
+// entity class registered.
+class DrawingWindowTest : public ApiWindowTest {
+protected:
+    void SetUp() override {
+        ApiWindowTest::SetUp();
+        RegisterEntityClasses();
+        drawing = std::make_unique<DrDrawing>();
+        drawing->Reset();
+        model = drawing->GetModelSpace();
+    }
+    void TearDown() override {
+        drawing.reset();
+        ApiWindowTest::TearDown();
+    }
+
+    std::unique_ptr<DrDrawing> drawing;
+    DrDbBlock* model = nullptr;
+};
