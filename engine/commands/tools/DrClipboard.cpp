@@ -73,23 +73,6 @@ DrDbBlock* MarkedBlock(DrDrawing& drawing) {
     return nullptr;
 }
 
-// The block references of a drawing, erased ones too, whose block the
-// paste refilled: their values lose the links to the destroyed definitions
-// before anything is regenerated.
-void RelinkRefilledUsers(DrDrawing& drawing) {
-    DrDbSymbolTable* blocks = drawing.GetTable(kTableBlock);
-    if (!blocks) return;
-    for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
-        if (!DrDbBlock::IsBlock(r)) continue;
-        for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() != kEntBlockRef) continue;
-            auto* ref = static_cast<DrDbBlockRef*>(e);
-            const DrDbBlock* used = ref->GetRefBlock();
-            if (used && (used->GetFlags() & kBlockFlagChanged)) ref->RelinkAttribs();
-        }
-    }
-}
-
 // Pastes the entities of a native stream; every copy is selected and
 // reported as added. False for a stream that does not load.
 bool PasteEntities(DrWindow& w, DrDbBlock& block, const std::vector<uint8_t>& bytes, bool& pasted) {
@@ -114,10 +97,7 @@ bool PasteEntities(DrWindow& w, DrDbBlock& block, const std::vector<uint8_t>& by
     for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next())
         if (p->entity) ReportEntityAdded(*p->entity);
     pasted = block.GetSelSet().GetCount() > 0;
-    if (DrDrawing* d = block.GetDrawing()) {
-        RelinkRefilledUsers(*d);
-        d->RegenAllBlocks();
-    }
+    if (DrDrawing* d = block.GetDrawing()) d->RegenAllBlocks();
     return true;
 }
 

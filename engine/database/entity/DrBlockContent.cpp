@@ -2,6 +2,7 @@
 // drawings, deletion and purging.
 #include <vector>
 
+#include "database/entity/DrBlockRefill.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbEntity.h"
@@ -12,6 +13,7 @@ namespace {
 
 DrAskReloadBlock g_askReload = nullptr;
 DrBlockRefAccess g_refAccess;
+DrRefilledBlockHook g_refilled = nullptr;
 
 // Destroys every entity for which the predicate holds. Grips of a destroyed
 // selected entity would point at freed memory: they are built again.
@@ -53,6 +55,7 @@ void DrDbBlock::ClearSelectionMarks() {
 void SetAskReloadBlock(DrAskReloadBlock ask) { g_askReload = ask; }
 bool AskReloadBlock(void* window, const char16_t* blockName) { return g_askReload && g_askReload(window, blockName); }
 void SetBlockRefAccess(const DrBlockRefAccess& access) { g_refAccess = access; }
+void SetRefilledBlockHook(DrRefilledBlockHook hook) { g_refilled = hook; }
 
 int DrDbBlock::CopyFrom(DrDbBlock* source) {
     if (!source || source == this) return 0;
@@ -120,6 +123,7 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
     for (DrEntPtr* p = GetSelSet().GetFirst(); p; p = p->Next())
         if (p->entity) p->entity->SetFlag(kEntFlagCopyMark, false);
     SetFlags(GetFlags() & ~uint32_t(kBlockFlag8));
+    if (clearFirst && g_refilled) g_refilled(*this);
     return count;
 }
 

@@ -8,10 +8,13 @@
 
 #include "base/CWvList.h"
 #include "database/entity/CDispBuffer.h"
+#include "database/entity/DrBlockRefill.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/tables/DrDbSymbolTable.h"
+#include "database/tables/DrTableType.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
@@ -296,6 +299,20 @@ void RegisterBlockContentHooks() {
         if (auto* ref = dynamic_cast<DrDbBlockRef*>(e)) ref->SetRefBlock(block);
     };
     SetBlockRefAccess(access);
+    // Erased references too: an undo may bring them back.
+    SetRefilledBlockHook([](DrDbBlock& refilled) {
+        DrDrawing* d = refilled.GetDrawing();
+        DrDbSymbolTable* blocks = d ? d->GetTable(kTableBlock) : nullptr;
+        if (!blocks) return;
+        for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+            if (!DrDbBlock::IsBlock(r)) continue;
+            for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
+                if (e->GetType() != kEntBlockRef) continue;
+                auto* ref = static_cast<DrDbBlockRef*>(e);
+                if (ref->GetRefBlock() == &refilled) ref->RelinkAttribs();
+            }
+        }
+    });
 }
 
 CWvList& PolylineExportBuffer() {

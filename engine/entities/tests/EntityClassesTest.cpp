@@ -28,6 +28,8 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/entity/DrEntPropIds.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/refs/DrAttrib.h"
+#include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/raster/RasterCreate.h"
@@ -229,6 +231,44 @@ TEST_F(EntityClassesTest, InsertingADrawingBringsItsBlocksAlong) {
     auto* ref = dynamic_cast<DrDbBlockRef*>(d.GetModelSpace()->GetFirstEntity()->Next());
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->GetRefBlock(), bolt);
+}
+
+TEST_F(EntityClassesTest, AReloadedBlockRelinksTheAttributesOfItsReferences) {
+    auto boltWith = [](DrDrawing& d, std::initializer_list<const char16_t*> tags) {
+        bool existed = false;
+        DrDbBlock* bolt = d.GetBlockTable()->AddBlock(u"Bolt", &existed);
+        AddLine(bolt, {0, 0}, {1, 0});
+        double y = 1;
+        for (const char16_t* tag : tags) AddAttdef(bolt, 0, tag, u"?", u"M12", {0, y++}, 0, 1, 1, 0, 0);
+        DrDbBlockRef* ref = AddBlockRef(d.GetModelSpace(), bolt, {5, 5}, 1, 1, 0);
+        EXPECT_EQ(ref->CountAttribs(), int(tags.size()));
+        return ref;
+    };
+    DrDrawing other;
+    other.Reset();
+    boltWith(other, {u"SIZE"});
+    DrDrawing d;
+    d.Reset();
+    DrDbBlockRef* ref = boltWith(d, {u"SIZE", u"GRADE"});
+    ASSERT_TRUE(ref->FindAttrib(u"SIZE")->SetValue(u"M16"));
+
+    // Mode 1 refills "Bolt" from the other drawing's: the definitions the
+    // reference linked are destroyed.
+    ASSERT_TRUE(d.InsertDrawing(other, 1, nullptr));
+    DrDbBlock* bolt = d.GetBlockTable()->FindBlock(u"Bolt");
+    for (DrDbEntity* e = d.GetModelSpace()->GetFirstEntity(); e; e = e->Next()) {
+        auto* r = dynamic_cast<DrDbBlockRef*>(e);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetRefBlock(), bolt);
+        for (const DrAttrib* a = r->GetFirstAttrib(); a; a = a->Next()) {
+            bool linked = false;
+            for (DrDbEntity* def = bolt->GetFirstEntity(); def; def = def->Next()) linked = linked || def == a->GetDef();
+            EXPECT_TRUE(linked) << (r == ref ? "the first reference" : "the inserted one");
+        }
+        EXPECT_EQ(r->CountAttribs(), 1);
+        r->Regen();
+    }
+    EXPECT_EQ(ref->FindAttrib(u"SIZE")->GetValue(), u"M16");
 }
 
 TEST_F(EntityClassesTest, ExplodeAllTurnsModelSpaceIntoSimpleEntities) {
