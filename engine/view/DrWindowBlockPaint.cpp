@@ -23,6 +23,7 @@
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
 #include "geometry/CGeLine.h"
+#include "geometry/Tessellation.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrPaintState.h"
@@ -65,6 +66,8 @@ bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != 
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
     const double s = m_dScaleX;
     const CGeRect cull{m_rcVisible.xmin - s, m_rcVisible.ymin - s, m_rcVisible.xmax + s, m_rcVisible.ymax + s};
+    // Bulge arcs outside this rectangle are tessellated as their chords.
+    PaintViewRect() = cull;
     const int oldMode = selectedPass ? dc->SetBkMode(os::OPAQUE) : 0;
     const bool filter = selectedPass || selectedCount;
     uint32_t start = os::GetTickCount();

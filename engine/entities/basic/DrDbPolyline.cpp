@@ -166,14 +166,17 @@ void DrDbPolyline::RecordAdded(DrVertex* v) {
     if (undo && undo->WantsRecords()) undo->RecordPlineVertex(this, IndexOf(v), v->GetPoint(), v->GetUndoData());
 }
 
+void DrDbPolyline::NoteVertexWidths(double w0, double w1) {
+    if (!(w0 > 0.0 || w1 > 0.0)) return;
+    m_plineFlags |= kPlineWidths;
+    if (!(w0 == m_constWidth && w1 == m_constWidth)) m_plineFlags &= ~kPlineConstWidth;
+}
+
 DrVertex* DrDbPolyline::AddVertex(const CGePoint& p, double arcValue, double w0, double w1) {
     if (m_fitKind == kPlineFitRound && (m_plineFlags & kPlineCommonRadius)) arcValue = m_commonRadius;
     DrVertex* v = Link(new DrVertex(this, p, arcValue, w0, w1), nullptr);
     if (!v) return nullptr;
-    if (w0 > 0.0 || w1 > 0.0) {
-        m_plineFlags |= kPlineWidths;
-        if (!(w0 == m_constWidth && w1 == m_constWidth)) m_plineFlags &= ~kPlineConstWidth;
-    }
+    NoteVertexWidths(w0, w1);
     if (!m_building) RecordAdded(v);
     return v;
 }
@@ -188,7 +191,10 @@ DrVertex* DrDbPolyline::AppendVertexCopy(const DrVertex& source) {
     auto* copy = new DrVertex(source);
     copy->m_id = uint64_t(reinterpret_cast<uintptr_t>(static_cast<DrDbEntity*>(this)));
     DrVertex* v = Link(copy, nullptr);
-    if (v) RecordAdded(v);
+    if (!v) return nullptr;
+    // A copied width is drawn like an added one.
+    NoteVertexWidths(v->startWidth, v->endWidth);
+    RecordAdded(v);
     return v;
 }
 
@@ -253,7 +259,7 @@ bool DrDbPolyline::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
         return true;
     }
     // The undo list gives a vertex back through these ids.
-    static_assert(kUndoVertexZ == kPropVertexZ && kUndoVertexArc == kPropVertexBulge);
+    static_assert(int(kUndoVertexZ) == int(kPropVertexZ) && int(kUndoVertexArc) == int(kPropVertexBulge));
     DrVertex* v = GetVertex(index);
     if (!v) return false;
     switch (propId) {

@@ -296,6 +296,9 @@ private:
     void RecordAdditionOfAll();
     DrVertex* Link(DrVertex* v, DrVertex* before);
     void RecordAdded(DrVertex* v);
+    // A vertex width above 0 sets the widths flag; one that is not the
+    // constant width clears the constant-width flag.
+    void NoteVertexWidths(double startWidth, double endWidth);
     // Per-vertex snapshot of the transforms: positions and bulges.
     struct Snapshot;
     void ReportTransform(const Snapshot& before);

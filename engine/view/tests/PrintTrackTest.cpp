@@ -1,6 +1,7 @@
 // Printing to PDF files read back with poppler's tools, the printer
 // settings and set-up, the print preview frame, and cursor tracking of the
 // anti-aliased and host-buffer modes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include "database/entity/DrDbBlock.h"
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
+#include "geometry/Tessellation.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "sys/print.h"
@@ -118,6 +121,30 @@ TEST_F(PrintTest, APrintedLineLiesAtItsPlaceOnTheA4Page) {
         EXPECT_EQ(window->m_rcVisible.xmax, view.xmax);
         EXPECT_EQ(window->m_nWidth, 200u);
         EXPECT_FALSE(window->m_bPrinting);
+    }
+}
+
+TEST_F(PrintTest, APrintedBulgeIsAnArc) {
+    // (20, 148.5) to (190, 148.5) with bulge 0.5: the arc passes 42.5 mm
+    // below the chord's middle, at (105, 106), pixel (298, 541) at 72 dpi.
+    DrDbPolyline* pl = NewPolyline(model, 0, false, nullptr);
+    pl->AddVertex({20, 148.5}, 0.5, 0, 0);
+    pl->AddVertex({190, 148.5}, 0, 0, 0);
+    pl->SetBuilding(false);
+    for (bool raster : {false, true}) {
+        PrinterSettings().rasterOn = raster;
+        PaintViewRect() = {1e6, 1e6, 1e6 + 10, 1e6 + 10};  // left by a picture of some other place
+        const std::filesystem::path pdf = folder / (raster ? "arc_raster.pdf" : "arc_vector.pdf");
+        auto device = os::PrintDevice::CreatePdf(pdf.u16string(), A4At72());
+        ASSERT_TRUE(device);
+        ASSERT_TRUE(window->Print(*device, params)) << raster;
+        device.reset();
+        const Grey page = RenderPage(pdf);
+        ASSERT_EQ(page.width, 595);
+        int darkest = 255;
+        for (int y = 536; y <= 546; ++y) darkest = std::min(darkest, page.At(298, y));
+        EXPECT_LT(darkest, 128) << raster;
+        EXPECT_GT(page.At(298, 421), 200) << raster;  // no chord
     }
 }
 

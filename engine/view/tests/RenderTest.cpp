@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "ViewTestSupport.h"
@@ -13,11 +15,15 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
+#include "gdi/tests/canvas.h"
+#include "geometry/Tessellation.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
 #include "view/DrBlockExport.h"
+#include "view/DrAaRenderer.h"
 #include "view/DrPrinter.h"
 
 namespace {
@@ -253,4 +259,113 @@ TEST_F(RenderTest, TheRasterExportWritesABitmapFile) {
     EXPECT_EQ(back.GetRowCount(), 25u);
     std::filesystem::remove(file);
     EXPECT_EQ(BlockRasterizeToFile(model, u"/no/such/folder/x.bmp", {0, 0, 100, 50, 50, 0}, error), 0);
+}
+
+// ---- Bulge arcs in every paint route ----
+
+TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
+    // From (20, 60) to (180, 60) with bulge 0.5: the arc sags 40 below the
+    // chord, through (100, 20), which is pixel (100, 80) of the window.
+    DrDbPolyline* pl = NewPolyline(model, 0, false, nullptr);
+    pl->AddVertex({20, 60}, 0.5, 0, 0);
+    pl->AddVertex({180, 60}, 0, 0, 0);
+    pl->SetBuilding(false);
+    pl->SetColor(kRed);
+
+    // Red within a pixel of (x, y) of the picture.
+    auto red = [](const os::Surface& s, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (((s.Get(x + dx, y + dy) >> 16) & 0xFF) > 0x80) return true;
+        return false;
+    };
+    struct Route {
+        const char* name;
+        std::function<void(os::Surface*&, CWvDib&, os::testing::Canvas&)> paint;
+        int x, y;  // the pixel of (100, 20)
+    };
+    auto window = this->window;
+    auto paintWindow = [window](int32_t mode) {
+        return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas&) {
+            window->SetRenderingParameters(mode, false);
+            os::InvalidateRect(window->m_hWnd, nullptr, false);
+            os::UpdateWindow(window->m_hWnd);
+            shown = os::GetBitmapSurface(mode == 10 ? window->m_hAaDib : window->m_hBackBuffer).get();
+        };
+    };
+    auto offScreen = [window](int32_t mode) {
+        return [window, mode](os::Surface*& shown, CWvDib& picture, os::testing::Canvas&) {
+            window->SetRenderingParameters(mode, false);
+            ASSERT_TRUE(window->RenderAtScale({0, 0, 200, 100}, 1.0, picture));
+            static std::shared_ptr<os::Surface> wrapped;
+            wrapped = os::Surface::Wrap(picture.GetBits(), picture.GetWidth(), int(picture.GetRowCount()), 24, true);
+            shown = wrapped.get();
+        };
+    };
+    // The magnifier box (100 x 100, four times larger) sits at the right
+    // of the 200 x 100 picture with the cursor at its centre.
+    auto magnifier = [window](int32_t mode) {
+        return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas& canvas) {
+            window->m_nRenderMode = mode;
+            window->m_ptCursor = {100, 20};
+            window->SetMagnifier(true, 100, 100, 0, 0);
+            DrAaRenderer& aa = DrAaRenderer::Engine();
+            if (mode == 10) aa.Attach(&canvas.surface());
+            window->PaintMagnifier(canvas.dc);
+            if (mode == 10) aa.Detach();
+            window->SetMagnifier(false, 100, 100, 0, 0);
+            window->m_nRenderMode = 0;
+            shown = &canvas.surface();
+        };
+    };
+    const Route routes[] = {
+        {"window GDI", paintWindow(0), 100, 80},       {"window anti-aliased", paintWindow(10), 100, 80},
+        {"off-screen GDI", offScreen(0), 100, 80},     {"off-screen anti-aliased", offScreen(10), 100, 80},
+        {"magnifier GDI", magnifier(0), 150, 50},      {"magnifier anti-aliased", magnifier(10), 150, 50},
+    };
+    for (const Route& r : routes) {
+        // An earlier picture of some other place must not leave the arc a chord.
+        PaintViewRect() = {1e6, 1e6, 1e6 + 10, 1e6 + 10};
+        os::Surface* shown = nullptr;
+        CWvDib picture;
+        os::testing::Canvas canvas(200, 100, 0);
+        r.paint(shown, picture, canvas);
+        ASSERT_NE(shown, nullptr) << r.name;
+        EXPECT_TRUE(red(*shown, r.x, r.y)) << r.name;
+        if (r.x == 100) {
+            EXPECT_FALSE(red(*shown, 100, 40)) << r.name;  // no chord
+        }
+    }
+}
+
+// ---- Wide segments ----
+
+TEST_F(RenderTest, WideSegmentsAreFilledBandsInEveryWidthMode) {
+    // Copied from a vertex list, as the creators build polylines: widths of
+    // 10 about y = 70, and a taper from 0 to 20 about y = 25.
+    DrDbPolyline source(model, 0);
+    source.AddVertex({20, 70}, 0, 10, 10);
+    source.AddVertex({180, 70}, 0, 10, 10);
+    NewPolyline(model, 0, false, &source)->SetColor(kRed);
+    DrDbPolyline taper(model, 0);
+    taper.AddVertex({20, 25}, 0, 0, 20);
+    taper.AddVertex({180, 25}, 0, 0, 0);
+    NewPolyline(model, 0, false, &taper)->SetColor(kRed);
+
+    for (int32_t widthMode : {0, 1, 2}) {
+        for (int32_t mode : {0, 10}) {
+            window->m_nPenWidthMode = widthMode;
+            window->SetRenderingParameters(mode, false);
+            CWvDib picture;
+            ASSERT_TRUE(window->RenderAtScale({0, 0, 200, 100}, 1.0, picture));
+            auto red = [&](int x, int y) { return (PixelOf(picture, x, 100 - y) & 0xFF) > 0x80; };
+            const std::string what = std::to_string(widthMode) + "/" + std::to_string(mode);
+            EXPECT_TRUE(red(100, 74)) << what;
+            EXPECT_TRUE(red(100, 66)) << what;
+            EXPECT_FALSE(red(100, 77)) << what;
+            EXPECT_FALSE(red(100, 63)) << what;
+            EXPECT_TRUE(red(160, 32)) << what;   // 17.5 wide at x = 160
+            EXPECT_FALSE(red(40, 32)) << what;   // 2.5 wide at x = 40
+        }
+    }
 }
