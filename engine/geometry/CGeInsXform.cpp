@@ -13,8 +13,8 @@ void ApplyInsXform(CGePoint& p, const CGeInsXform* chain) {
     }
 }
 
-uint64_t GetSegmentCount(double length, const CGeInsXform* chain, double step) {
-    if (step <= 0.0) return 0;
+double GetPixelLength(double length, const CGeInsXform* chain, double step) {
+    if (step <= 0.0) return 0.0;
     double scaled = length;
     if (chain) {
         CGePoint origin{0.0, 0.0};
@@ -28,7 +28,12 @@ uint64_t GetSegmentCount(double length, const CGeInsXform* chain, double step) {
             scaled = std::max(scaled, PointDistance(origin, alongY));
         }
     }
-    const double count = scaled / step + 0.5;
+    return scaled / step;
+}
+
+uint64_t GetSegmentCount(double length, const CGeInsXform* chain, double step) {
+    if (step <= 0.0) return 0;
+    const double count = GetPixelLength(length, chain, step) + 0.5;
     if (!(count > 0.0)) return 0;
     if (count >= static_cast<double>(std::numeric_limits<uint64_t>::max())) {
         return std::numeric_limits<uint64_t>::max();

@@ -25,3 +25,6 @@ void ApplyInsXform(CGePoint& p, const CGeInsXform* chain);
 // chain, rounded to the nearest whole number; 0 for step <= 0. With unequal
 // scales at the given level the larger of the x and y images counts.
 uint64_t GetSegmentCount(double length, const CGeInsXform* chain, double step);
+// The same count before rounding: the length after the chain in steps; 0
+// for step <= 0.
+double GetPixelLength(double length, const CGeInsXform* chain, double step);

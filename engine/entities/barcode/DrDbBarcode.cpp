@@ -33,6 +33,9 @@
 
 namespace {
 
+// Human-readable texts up to this height on the screen are drawn as boxes.
+constexpr double kTextBoxPixels = 8.0;
+
 CGePoint Add(const CGePoint& p, const CGePoint& v, double k) { return {p.x + k * v.x, p.y + k * v.y}; }
 double Dot(const CGePoint& p, const CGePoint& q, const CGePoint& axis) {
     return (p.x - q.x) * axis.x + (p.y - q.y) * axis.y;
@@ -373,8 +376,9 @@ int DrDbBarcode::TextQuality(const CDispBuffer& buffer, double t, bool detailLev
     if (r > 0) return r;
     const double step = buffer.m_resolutionMode == 1 ? 0.0 : buffer.m_viewScale;
     if (r == 0 || step == 0.0) return SettingsOf(*this).textCurveResolution;
+    // Boxes by the height itself, not its rounded pixel count.
+    if (GetPixelLength(std::fabs(t), buffer.m_chain, step) <= kTextBoxPixels) return 0;
     const uint64_t p = GetSegmentCount(std::fabs(t), buffer.m_chain, step);
-    if (p <= 8) return 0;
     if (!detailLevels || p <= 20) return 1;
     if (p <= 50) return 2;
     if (p <= 150) return 3;

@@ -207,8 +207,9 @@ int DrDbDim::ChooseTextQuality(double h, const CGeInsXform* chain, double pixelS
     const int fallback = SettingsOf(*this).textCurveResolution;
     if (quality > 0) return quality;
     if (quality == 0 || pixelSize == 0.0) return fallback;
+    // Boxes by the height itself, not its rounded pixel count.
+    if (GetPixelLength(std::fabs(h), chain, std::fabs(pixelSize)) <= minPixels) return 0;
     const uint64_t n = GetSegmentCount(std::fabs(h), chain, std::fabs(pixelSize));
-    if (n <= uint64_t(minPixels)) return 0;
     // Glyphs without curves look the same at every level from 1 on.
     const CWvFont& font = GetTextFont();
     if (!font.m_winFont && !font.m_pointFlags) return 1;

@@ -37,6 +37,9 @@
 
 namespace {
 
+// Texts up to this height on the screen are drawn as their boxes.
+constexpr double kBoxPixels = 8.0;
+
 bool WidthFactorAccepted(double w) { return w == 0.0 || (w >= 0.05 && w <= 20.0); }
 bool AlignAccepted(int code) { return (code >= 0 && code <= 8) || code == 11 || code == 12; }
 
@@ -329,8 +332,9 @@ int DrDbAttdef::ChooseQuality(const CDispBuffer& buffer) const {
     const int drawingDefault = std::clamp(settings.textCurveResolution, 1, 7);
     if (buffer.m_curveResolution > 0) return std::min(buffer.m_curveResolution, 7);
     if (buffer.m_curveResolution == 0 || !(buffer.m_viewScale > 0.0)) return drawingDefault;
+    // Boxes by the height itself, not its rounded pixel count.
+    if (GetPixelLength(m_height, buffer.m_chain, buffer.m_viewScale) <= kBoxPixels) return 0;
     const uint64_t px = GetSegmentCount(m_height, buffer.m_chain, buffer.m_viewScale);
-    if (px <= 8) return 0;
     CWvFont* font = StyleFont();
     if (!(font && font->m_outline) || px <= 20) return 1;
     if (px <= 50) return 2;

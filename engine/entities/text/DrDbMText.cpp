@@ -250,7 +250,7 @@ bool DrDbMText::DrawChar(size_t index, CDispBuffer& buffer, int& colour) {
         const double step = buffer.m_viewScale;
         pixels = step > 0.0 ? int(std::min<uint64_t>(GetSegmentCount(h, buffer.m_chain, step), 1u << 30)) : 0;
         if (buffer.m_curveResolution < 0 && step > 0.0) {
-            if (pixels < TextMinimumSize()) quality = 0;
+            if (GetPixelLength(h, buffer.m_chain, step) < TextMinimumSize()) quality = 0;
             else if (!outline) quality = 1;
             else quality = TextQualityForPixels(pixels, TextMinimumSize());
         } else if (buffer.m_curveResolution <= 0) {

@@ -258,7 +258,8 @@ DrTextQuality TextQualityFor(const CDispBuffer& buffer, double h, bool detailLev
         q.quality = r;
     } else if (r == 0 || step == 0.0) {
         q.quality = settings.textCurveResolution;
-    } else if (q.pixels < TextMinimumSize()) {
+    } else if (GetPixelLength(std::fabs(h), buffer.m_chain, step) < TextMinimumSize()) {
+        // By the height itself: a text just above the minimum is drawn.
         q.quality = 0;
     } else if (!detailLevels || q.pixels <= 20) {
         q.quality = 1;

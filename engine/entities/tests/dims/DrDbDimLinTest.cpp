@@ -219,6 +219,9 @@ TEST_F(DimLinTest, TextLayoutQualityAndReadableAngle) {
     EXPECT_EQ(d->ChooseTextQuality(2.5, nullptr, 2.5 / 3, -1, 2), 1);  // no detail levels: 1
     EXPECT_EQ(d->ChooseTextQuality(2.5, nullptr, 0.0, -1, 2), 3);      // the drawing's default
     EXPECT_EQ(d->ChooseTextQuality(2.5, nullptr, 0.01, 5, 2), 5);
+    // Boxes by the height itself: 8.4 pixels round to 8 but are drawn.
+    EXPECT_EQ(d->ChooseTextQuality(8.0, nullptr, 1.0, -1, 8), 0);
+    EXPECT_EQ(d->ChooseTextQuality(8.4, nullptr, 1.0, -1, 8), 1);
 
     d->TessellateText(u"12 mm", {0, 0}, 0.0, nullptr, 0.0, 1, t);
     EXPECT_FALSE(t.boxOnly);
