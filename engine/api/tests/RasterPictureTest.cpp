@@ -100,7 +100,13 @@ TEST_F(RasterPicture, WideSegmentsAreFilledBands) {
     drPlineAddVer2(nullptr, nullptr, 10, 10, 0, 2, 10);
     drPlineAddVer2(nullptr, nullptr, 90, 10, 0, 0, 0);
     ASSERT_NE(drBlockAddPolyline(model, 0, 0, 0), nullptr);
-    const Picture p = Render(0, 0, 100, 50, 400);
+    // A constant width of 4 along an arc from (10, 60) to (90, 60) that
+    // rises 10 above the chord.
+    drPlineAddVer2(nullptr, nullptr, 10, 60, -0.25, 0, 0);
+    drPlineAddVer2(nullptr, nullptr, 90, 60, 0, 0, 0);
+    DrHandle arc = drBlockAddPolyline(model, 0, 0, 0);
+    ASSERT_EQ(drPropPutFloat(arc, 5305, 4.0), 1);
+    const Picture p = Render(0, 0, 100, 75, 400);
     for (double y : {40.0, 25.0}) {
         EXPECT_TRUE(p.Inked(50, y + 2)) << y;
         EXPECT_TRUE(p.Inked(50, y - 2)) << y;
@@ -109,6 +115,10 @@ TEST_F(RasterPicture, WideSegmentsAreFilledBands) {
     }
     EXPECT_TRUE(p.Inked(80, 13.5));   // 9.2 wide at x = 80
     EXPECT_FALSE(p.Inked(20, 13.5));  // 2.8 wide at x = 20
+    EXPECT_TRUE(p.Inked(50, 71.5));
+    EXPECT_TRUE(p.Inked(50, 68.5));
+    EXPECT_FALSE(p.Inked(50, 73.5));
+    EXPECT_FALSE(p.Inked(50, 60));  // no chord
 }
 
 TEST_F(RasterPicture, TextsJustAboveTheBoxHeightAreDrawnAsGlyphs) {

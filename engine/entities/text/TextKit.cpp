@@ -259,7 +259,7 @@ DrTextQuality TextQualityFor(const CDispBuffer& buffer, double h, bool detailLev
     } else if (r == 0 || step == 0.0) {
         q.quality = settings.textCurveResolution;
     } else if (GetPixelLength(std::fabs(h), buffer.m_chain, step) < TextMinimumSize()) {
-        // By the height itself: a text just above the minimum is drawn.
+        // Boxes by the height itself, not its rounded pixel count.
         q.quality = 0;
     } else if (!detailLevels || q.pixels <= 20) {
         q.quality = 1;
