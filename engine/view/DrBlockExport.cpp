@@ -34,6 +34,38 @@ struct ExportRequest {
     double strokeScale = 1.0;
 };
 
+// The last size query (a memory export without a buffer): its arguments and
+// its answer. A buffer export with the same arguments never writes more than
+// the host was told to make room for.
+struct SizeQuery {
+    const void* block = nullptr;
+    DrBlockExportRect rect;
+    int32_t size = 0;
+};
+
+SizeQuery& LastSizeQuery() {
+    static SizeQuery query;
+    return query;
+}
+
+bool SameRequest(const SizeQuery& q, const void* block, const DrBlockExportRect& r) {
+    return q.block == block && q.rect.x1 == r.x1 && q.rect.y1 == r.y1 && q.rect.x2 == r.x2 && q.rect.y2 == r.y2 &&
+           q.rect.width == r.width && q.rect.height == r.height;
+}
+
+// Host events stay off while the block is regenerated and shown in the
+// temporary window.
+class EventsPaused {
+public:
+    EventsPaused() : m_was(EventsEnabled()) { SetEventsEnabled(false); }
+    ~EventsPaused() { SetEventsEnabled(m_was); }
+    EventsPaused(const EventsPaused&) = delete;
+    EventsPaused& operator=(const EventsPaused&) = delete;
+
+private:
+    bool m_was;
+};
+
 // The packed bitmap's size: the info header and the rows.
 int32_t PackedSize(const CWvDib& picture) {
     const uint64_t size = uint64_t(kDibInfoHeaderSize) + picture.GetImageSize();
@@ -50,6 +82,13 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     auto* block = static_cast<DrDbBlock*>(record);
     int32_t width = in.width, height = in.height;
     if (width <= 0 && height <= 0) return 0;
+    {
+        // Entities not yet regenerated have no extents of their own yet: every
+        // call takes them regenerated, so the same arguments give the same
+        // picture, as the window would regenerate them when it shows the block.
+        const EventsPaused paused;
+        block->RegenMarked();
+    }
     CGeRect rect;
     rect.SetFromCorners(in.x1, in.y1, in.x2, in.y2);
     if (rect.IsZero()) {
@@ -85,8 +124,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         window->m_svg.xOffset = 0.0;
         window->m_svg.scale = request.strokeScale;
     }
-    const bool events = EventsEnabled();
-    SetEventsEnabled(false);
+    const EventsPaused paused;
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);
     if (!window->m_bViewLocked) {
@@ -102,6 +140,11 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     case Output::File: result = rendered && picture.SaveFile(request.fileName) ? 1 : 0; break;
     case Output::Memory:
         result = rendered ? PackedSize(picture) : 0;
+        if (!request.buffer) {
+            LastSizeQuery() = {handle, in, result};
+        } else if (SameRequest(LastSizeQuery(), handle, in) && result > LastSizeQuery().size) {
+            result = 0;  // the drawing grew since the host asked for the size
+        }
         if (result && request.buffer) {
             auto* out = static_cast<uint8_t*>(request.buffer);
             WriteDibInfoHeader(out, picture.m_header);
@@ -116,7 +159,6 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     window->SetBlock(nullptr, false);
     delete window;
     block->SetViewRect(storedView);
-    SetEventsEnabled(events);
     if (focus && os::IsWindow(focus)) os::SetFocus(focus);
     return result;
 }

@@ -21,7 +21,9 @@ struct DrBlockExportRect {
 int32_t BlockRasterizeToFile(const void* block, const char16_t* fileName, const DrBlockExportRect& rect,
                              int32_t& error);
 // The packed bitmap's size (0 on failure); with a buffer (room for that
-// many bytes) the bitmap is copied into it.
+// many bytes) the bitmap is copied into it. A buffer call with the arguments
+// of the last size query writes at most the size that query answered (0 when
+// the block's picture has grown since).
 int32_t BlockRasterizeToMemory(const void* block, void* buffer, const DrBlockExportRect& rect, int32_t& error);
 // Renders in the render mode with SVG output on (written to svgFile as well,
 // unless it is "Do_Not_Save" or 5 characters or fewer), keeps the SVG text

@@ -19,8 +19,9 @@ std::u16string Cut(const char16_t* text, size_t max) {
     return s;
 }
 
-// The page DC the print set-up gives; the capabilities are read from it and
-// it is deleted again (a sheet at print resolution is large).
+// The information DC the print set-up gives: the capabilities are read from
+// it and it is deleted again. It has no page bitmap (a sheet at print
+// resolution is tens of megabytes).
 os::HDC ReturnDc(os::PRINTDLG& pd) {
     os::HDC dc = pd.hDC;
     pd.hDC = nullptr;
@@ -84,7 +85,7 @@ bool QueryDefaultPrinter() {
     DrPrinterSettings& s = PrinterSettings();
     os::PRINTDLG pd;
     pd.settings = &s.print;
-    pd.Flags = os::PD_RETURNDEFAULT | os::PD_RETURNDC;
+    pd.Flags = os::PD_RETURNDEFAULT | os::PD_RETURNIC;
     pd.nCopies = 1;
     pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 1;
     const bool answered = os::PrintDlg(&pd);
@@ -108,7 +109,7 @@ int ShowPrintDialog(os::HWND owner) {
     os::PRINTDLG pd;
     pd.hwndOwner = owner;
     pd.settings = &s.print;
-    pd.Flags = os::PD_PRINTSETUP | os::PD_RETURNDC;
+    pd.Flags = os::PD_PRINTSETUP | os::PD_RETURNIC;
     s.busy = true;
     const bool confirmed = os::PrintDlg(&pd);
     s.busy = false;

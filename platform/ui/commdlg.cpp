@@ -654,23 +654,28 @@ INT_PTR PrintDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-HDC PageDc(const PrintSettings& s) {
+// The page's DC; an information DC (withBitmap false) keeps the memory DC's
+// own 1 x 1 bitmap, so reading the capabilities costs no page of pixels.
+HDC PageDc(const PrintSettings& s, bool withBitmap) {
   const int wMm = s.landscape ? s.paperHeightMm : s.paperWidthMm;
   const int hMm = s.landscape ? s.paperWidthMm : s.paperHeightMm;
   const int w = static_cast<int>(static_cast<std::int64_t>(wMm) * s.dpi * 10 / 254);
   const int h = static_cast<int>(static_cast<std::int64_t>(hMm) * s.dpi * 10 / 254);
   if (!Surface::SizeAllowed(w, h)) return nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP page = dc ? CreateCompatibleBitmap(dc, w, h) : nullptr;
-  if (!page) {
-    if (dc) DeleteDC(dc);
-    return nullptr;
+  if (!dc) return nullptr;
+  if (withBitmap) {
+    HBITMAP page = CreateCompatibleBitmap(dc, w, h);
+    if (!page) {
+      DeleteDC(dc);
+      return nullptr;
+    }
+    dc->SelectObject(page);
+    // The bitmap goes when it is no longer selected (the caller deletes the DC).
+    DeleteObject(page);
+    Rect all{0, 0, w, h};
+    dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  dc->SelectObject(page);
-  // The bitmap goes when it is no longer selected (the caller deletes the DC).
-  DeleteObject(page);
-  Rect all{0, 0, w, h};
-  dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   // The whole sheet is printable: the page answers as a printer at the
   // settings' resolution with no unprintable border, but for the depth of its
   // bitmap and the driver version a page without a driver has.
@@ -799,10 +804,10 @@ BOOL PrintDlg(PRINTDLG* pd) {
     LastError() = CDERR_STRUCTSIZE;
     return false;
   }
-  PrintRun run{pd, PrinterNames()};
   if (pd->Flags & PD_RETURNDEFAULT) {
     pd->settings->printer = GetDefaultPrinterName();
   } else {
+    PrintRun run{pd, PrinterNames()};
     DialogTemplate t;
     t.caption = (pd->Flags & PD_PRINTSETUP) ? u"Print Setup" : u"Print";
     t.style |= DS_CENTER;
@@ -826,7 +831,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
       return false;
   }
   pd->nCopies = static_cast<WORD>(pd->settings->copies);
-  if (pd->Flags & PD_RETURNDC) pd->hDC = PageDc(*pd->settings);
+  if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) pd->hDC = PageDc(*pd->settings, (pd->Flags & PD_RETURNDC) != 0);
   return true;
 }
 

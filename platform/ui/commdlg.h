@@ -220,6 +220,7 @@ inline constexpr DWORD PD_NOPAGENUMS = 0x00000008;
 inline constexpr DWORD PD_PRINTTOFILE = 0x00000020;
 inline constexpr DWORD PD_PRINTSETUP = 0x00000040;
 inline constexpr DWORD PD_RETURNDC = 0x00000100;
+inline constexpr DWORD PD_RETURNIC = 0x00000200;
 inline constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
 inline constexpr DWORD PD_ENABLESETUPHOOK = 0x00002000;
 inline constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
@@ -242,7 +243,10 @@ struct PRINTDLG {
   DWORD lStructSize = sizeof(PRINTDLG);
   HWND hwndOwner = nullptr;
   PrintSettings* settings = nullptr;  // in and out; must be given
-  HDC hDC = nullptr;  // PD_RETURNDC: a page-sized memory DC at the settings' resolution
+  // PD_RETURNDC: a page-sized memory DC at the settings' resolution;
+  // PD_RETURNIC: a DC that answers GetDeviceCaps as that page, without its
+  // bitmap (for reading the capabilities only).
+  HDC hDC = nullptr;
   DWORD Flags = 0;
   WORD nFromPage = 0;
   WORD nToPage = 0;

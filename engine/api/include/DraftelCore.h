@@ -18,6 +18,64 @@
  *                    prefix keeps these numbers apart from the UI string keys,
  *                    which are texts ("PROP_DIM_TEXT").
  *
+ * Handle parameters are named after the kind of object they take (the
+ * handle tags below recognise the kinds); where a function's comment says
+ * more (NULL meaning something, a native window taken as well), the comment
+ * holds. The names, one kind to a line:
+ *   hDrw                              a drawing
+ *   block, hBlock, blockRecord        a block record: model space, a paper layout or a block definition
+ *   layout                            a paper layout
+ *   hBlockOrDrawing                   a block record or a drawing
+ *   hRecord                           any table record of the drawing
+ *   hLayer, layer, layerFrom, layerTo  a layer record
+ *   hLinetype                         a linetype record
+ *   hTextStyle                        a text style record
+ *   hStyle                            a multiline style record
+ *   hFilling                          a filling record
+ *   image                             an image record
+ *   hImage                            an image record in drImage*, a paint image in drPaint_*
+ *   ent, ent1, ent2, ref, member      an entity
+ *   source, target                    an entity (drEntCopyBase)
+ *   hTarget, hSource                  drawings (drDrwCopy, drDrwAddBlockFromDrw), layers (drLayerCopyProps)
+ *   pline, polyline                   a polyline entity
+ *   mline                             a multiline entity
+ *   rplan                             a road-plan entity
+ *   bezier                            a Bezier curve entity
+ *   hatch                             a hatch entity
+ *   shape                             a shape entity
+ *   blkRef                            a block reference entity
+ *   vport                             a viewport entity
+ *   imgRef                            an image reference entity
+ *   rect                              a rectangle entity
+ *   xline                             a construction line entity
+ *   line, hLine                       a line entity
+ *   ellipse                           an ellipse entity
+ *   ver                               a vertex of the entity before it (polyline, multiline, road plan, Bezier)
+ *   att                               an attribute value of the block reference before it
+ *   hWnd, wnd, hWindow, parentWnd     a CAD window
+ *   owner, window                     a CAD window, or a native window or NULL where the comment says so
+ *   hCmd                              a command object
+ *   hPtbuf, ptbuf                     a point buffer
+ *   hMpgon, mpgon                     a multipolygon
+ *   hSrc, hDst                        point buffers (drPaint_Ptbuf*), multipolygons (drPaint_Mpgon*, _HatchGen)
+ *   hGrid                             a grid transform
+ *   hQuad                             a quadrilateral transform
+ *   bar                               a status bar
+ *   propWnd, hPropWnd                 a property window
+ *   cmdwin, hCmdwin                   a command-line window
+ *   hFont                             a font
+ *   hAvaFont                          an entry of the font catalogue
+ *   hPen                              a pen made in the paint
+ *   hBrush                            a brush made in the paint
+ *   hTin                              the terrain model
+ *   point, p1, p2, p3                 a terrain point
+ *   trian                             a terrain triangle
+ *   iso                               an isoline of the terrain model
+ *   vertex                            a vertex of an isoline
+ *   event                             an event record
+ *   handle                            any object, chosen by the property id's range (NULL: the engine)
+ *   value                             the handle value a property takes
+ *
  * Rules every function follows:
  *   - handles first; a null, freed or foreign handle fails (0 or NULL) and is
  *     never read;
@@ -227,6 +285,69 @@ enum {
     DR_PROP_VALUE_BOX_TEXT = 23,
     DR_PROP_PARKED_TEXT = 24,
     DR_PROP_NATIVE_EXTENSION = 35
+};
+
+/* Drawing properties (a drawing handle). Colours are 0x00BBGGRR; the
+   current records take a record handle or a name and give both. */
+enum {
+    DR_PROP_DRW_FILE_NAME = 3002,
+    DR_PROP_DRW_MODIFIED = 3005,
+    DR_PROP_DRW_MODEL_BACKGROUND = 3031,
+    DR_PROP_DRW_PAPER_BACKGROUND = 3032,
+    DR_PROP_DRW_MODEL_FOREGROUND = 3033,
+    DR_PROP_DRW_PAPER_FOREGROUND = 3034,
+    DR_PROP_DRW_LAYER = 3051,           /* the current layer */
+    DR_PROP_DRW_LINETYPE = 3052,
+    DR_PROP_DRW_TEXT_STYLE = 3054,
+    DR_PROP_DRW_DIM_STYLE = 3055,
+    DR_PROP_DRW_PNT_STYLE = 3056,
+    DR_PROP_DRW_LWIDTH = 3065,          /* -3 to -1 or 0 to 300 */
+    DR_PROP_DRW_COLOR = 3081,           /* the current colour as a colour text */
+    DR_PROP_DRW_FCOLOR = 3086           /* the current fill colour as a colour text */
+};
+
+/* Table record properties (a record handle). */
+enum {
+    DR_PROP_REC_NAME = 4002,
+    DR_PROP_PNTSTYLE_KIND = 4271,       /* point style records */
+    DR_PROP_PNTSTYLE_SIZE = 4272,
+    DR_PROP_IMAGE_WIDTH = 4403,         /* image records, in pixels */
+    DR_PROP_IMAGE_HEIGHT = 4405,
+    DR_PROP_IMAGE_EMBEDDED = 4409,      /* stored inside the drawing file */
+    DR_PROP_BLOCK_NENTS = 4821,         /* blocks: entities not erased */
+    DR_PROP_BLOCK_NSEL = 4822,          /* selected entities */
+    DR_PROP_BLOCK_XMIN = 4831,          /* the extents */
+    DR_PROP_BLOCK_YMIN = 4832,
+    DR_PROP_BLOCK_XMAX = 4833,
+    DR_PROP_BLOCK_YMAX = 4834,
+    DR_PROP_BLOCK_WIDTH = 4837,
+    DR_PROP_BLOCK_HEIGHT = 4838
+};
+
+/* Properties of every entity (an entity handle). */
+enum {
+    DR_PROP_ENT_ID = 5001,
+    DR_PROP_ENT_KEY = 5002,
+    DR_PROP_COLOR = 5003,               /* a colour text */
+    DR_PROP_COLOR_INDEX = 5004,         /* 1-255, 0 by block, 256 by layer */
+    DR_PROP_COLOR_RGB = 5005,
+    DR_PROP_FILLED = 5008,
+    DR_PROP_FCOLOR = 5012,              /* the fill colour as a colour text */
+    DR_PROP_FCOLOR_INDEX = 5013,
+    DR_PROP_FCOLOR_RGB = 5014,
+    DR_PROP_FALPHA = 5017,              /* fill opacity 0-255 */
+    DR_PROP_LAYER = 5020,               /* a layer record or its name */
+    DR_PROP_LINETYPE = 5021,            /* a linetype record or its name */
+    DR_PROP_LTSCALE = 5022,
+    DR_PROP_LWIDTH = 5023,              /* line width */
+    DR_PROP_ENT_TYPE = 5030,
+    DR_PROP_ENT_ERASED = 5031,
+    DR_PROP_ENT_SELECTED = 5033,
+    DR_PROP_XMIN = 5052,                /* the extents */
+    DR_PROP_YMIN = 5053,
+    DR_PROP_XMAX = 5054,
+    DR_PROP_YMAX = 5055,
+    DR_PROP_DIM_TEXT = 6004             /* dimensions: the text override */
 };
 
 DRAPI int32_t drPropPutBool(DrHandle handle, int32_t id, int32_t value);
@@ -813,6 +934,39 @@ DRAPI int32_t drPlugSetOption(const char16_t* plugin, const char16_t* option, co
 DRAPI const char16_t* drPlugGetOption(const char16_t* plugin, const char16_t* option);
 /* As drPlugGetOption, the value in the result buffer; 1 when the plug-in exists. */
 DRAPI int32_t drPlugGetOption2(const char16_t* plugin, const char16_t* option);
+
+/* ---- Recent files ----
+   The engine's list of drawing files last opened and saved, newest first,
+   with a preview picture and a view rectangle each; file names compare
+   ignoring case and the kind of slash. None of these touches the
+   last-error code. */
+
+/* Puts the file at the front (a new entry when it is not listed) with the
+   time of now; 0 for a NULL or empty name. */
+DRAPI int32_t drMru_AddFile(const char16_t* fileName, int32_t flag);
+/* Writes the list to the file of the last drMru_Load (fileName is not
+   used); 0 when no file was loaded and the list is not empty. */
+DRAPI int32_t drMru_Save(const char16_t* fileName);
+/* Reads the list and remembers the file for drMru_Save. */
+DRAPI int32_t drMru_Load(const char16_t* fileName);
+/* Adds an extension (at most 8 characters) to those the dialog shows; NULL
+   or "" clears them. */
+DRAPI int32_t drMru_EnableFileExt(const char16_t* ext);
+/* The rectangle is stored with its corners sorted; four zeros store nothing
+   (0). */
+DRAPI int32_t drMru_SetViewRect(const char16_t* fileName, double x1, double y1, double x2, double y2);
+/* 0 and four zeros when the file is not listed or has no rectangle; an
+   output may be NULL. */
+DRAPI int32_t drMru_GetViewRect(const char16_t* fileName, double* x1, double* y1, double* x2, double* y2);
+DRAPI int32_t drMru_HasImage(const char16_t* fileName);
+/* The preview: size bytes of a picture, kept compressed; 0 (and no preview)
+   when it does not shrink. */
+DRAPI int32_t drMru_SetImage(const char16_t* fileName, const void* bytes, int32_t size);
+/* Runs the recent-files dialog over parent (a native window or NULL) and
+   copies the chosen path into buffer (capacity units with the terminator);
+   0 and an empty buffer when nothing was chosen or the path does not fit.
+   unused is ignored. */
+DRAPI int32_t drMru_Dialog(DrNativeWindow parent, int32_t unused, char16_t* buffer, int32_t capacity);
 
 /* ---- The UI string table ----
    Null keys, texts and names count as the empty text. */

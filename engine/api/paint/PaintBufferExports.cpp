@@ -223,10 +223,13 @@ int drPaint_PtbufAddWline(void* hPtbuf, double x1, double y1, double x2, double 
     return Append(hPtbuf, [&](CPtsBuffer& b) { return b.AddWline(x1, y1, x2, y2, width, type, round, n); });
 }
 
+// A null destination fits the source in place; any other destination must be
+// a live buffer, as for every buffer function.
 int drPaint_PtbufInterpolate(void* hSrc, int closed, void* hDst, int type, int n) {
     CPtsBuffer* src = PtbufFromHandle(hSrc);
-    if (!src) return 0;
-    src->Interpolate(closed != 0, PtbufFromHandle(hDst), type, n);
+    CPtsBuffer* dst = PtbufFromHandle(hDst);
+    if (!src || (hDst && !dst)) return 0;
+    src->Interpolate(closed != 0, dst, type, n);
     return 1;
 }
 

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "DraftelCore.h"
 
@@ -53,6 +56,66 @@ TEST(ApiLibrary, ExportsExactlyTheListedFunctions) {
     EXPECT_EQ(DefinedDynamicSymbols(DRAFTELCORE_FILE), listed);
 }
 
+std::string HeaderText() {
+    std::ifstream in(API_HEADER_FILE);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The names of the header's handle legend: the lines " *   name, name   text"
+// after "The names, one kind to a line:" up to the first line without names.
+std::set<std::string> LegendNames(const std::string& header) {
+    std::set<std::string> names;
+    std::istringstream lines(header.substr(header.find("one kind to a line:")));
+    std::string line;
+    std::getline(lines, line);
+    const std::regex row(R"(^ \*   ([A-Za-z0-9_, ]+?)  +\S.*$)");
+    const std::regex name(R"([A-Za-z_][A-Za-z0-9_]*)");
+    std::smatch m;
+    while (std::getline(lines, line) && std::regex_match(line, m, row)) {
+        const std::string list = m[1];
+        for (std::sregex_iterator i(list.begin(), list.end(), name), end; i != end; ++i) names.insert(i->str());
+    }
+    return names;
+}
+
+// The header's declarations without their comments, one a string.
+std::vector<std::string> Declarations(const std::string& header) {
+    std::string code;
+    for (size_t at = 0; at < header.size();) {
+        const size_t open = header.find("/*", at);
+        code += header.substr(at, open == std::string::npos ? std::string::npos : open - at);
+        if (open == std::string::npos) break;
+        const size_t close = header.find("*/", open + 2);
+        at = close == std::string::npos ? header.size() : close + 2;
+    }
+    std::vector<std::string> out;
+    for (size_t at = code.find("\nDRAPI "); at != std::string::npos; at = code.find("\nDRAPI ", at + 1))
+        out.push_back(code.substr(at + 1, code.find(';', at) - at));
+    return out;
+}
+
+// Every exported function is declared in the public header, and every handle
+// it takes is named as the legend at the top of the header names its kind.
+TEST(ApiLibrary, HeaderDeclaresEveryExportWithItsHandleKinds) {
+    const std::string header = HeaderText();
+    const std::set<std::string> legend = LegendNames(header);
+    EXPECT_GT(legend.size(), 40u);
+    const std::regex function(R"((\w+)\s*\(([^)]*)\))");
+    const std::regex handle(R"(\bDrHandle\s+(\w+))");
+    std::set<std::string> declared;
+    for (const std::string& d : Declarations(header)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(d, m, function)) << d;
+        declared.insert(m[1]);
+        const std::string params = m[2];
+        for (std::sregex_iterator h(params.begin(), params.end(), handle), end; h != end; ++h)
+            EXPECT_TRUE(legend.count((*h)[1])) << m[1] << ": handle " << (*h)[1] << " is not in the legend";
+    }
+    for (const std::string& name : ListedExports()) EXPECT_TRUE(declared.count(name)) << name << " is not declared";
+}
+
 // Loads the library and calls exports by name; the library's globals are its
 // own, apart from the ones of this test program, so it starts as a fresh
 // engine: its configuration folder lies in the per-user one.
@@ -79,6 +142,8 @@ TEST(ApiLibrary, CallsAnExportByName) {
     using GetText = const char16_t* (*)(DrHandle, int32_t);
     auto getText = reinterpret_cast<GetText>(dlsym(library, "drPropGetStr"));
     ASSERT_NE(getText, nullptr);
+    const std::u16string version = getText(nullptr, DR_PROP_VERSION);
+    EXPECT_EQ(std::string(version.begin(), version.end()), DRAFTELCORE_VERSION);
     const std::u16string config = getText(nullptr, 17);
     const std::u16string home(configHome.begin(), configHome.end());
     EXPECT_EQ(config.substr(0, home.size() + 1), home + u"/") << std::string(config.begin(), config.end());

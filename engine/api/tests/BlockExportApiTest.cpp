@@ -55,3 +55,45 @@ TEST_F(BlockExportApi, SvgTextIsKeptUntilTaken) {
     EXPECT_NE(std::string(text.data()).find("<svg"), std::string::npos);
     EXPECT_EQ(drBlockGetSVGText(nullptr), 1);  // taken: only the NUL is left
 }
+
+// A bulged polyline on a fresh drawing, pictured over its extents: the first
+// call sees the same regenerated extents as the next ones, so a host that
+// allocates what the size query answered gets exactly that many bytes, each
+// time the same.
+TEST_F(BlockExportApi, SameArgumentsGiveTheSameSizeAndPixels) {
+    DrHandle fresh = drCreateDrawing();
+    DrHandle block = drDrwGetFirstObject(fresh, DR_TABLE_BLOCK);
+    drPlineAddVer2(nullptr, nullptr, 0, 0, 1.0, 0, 0);
+    drPlineAddVer2(nullptr, nullptr, 200, 0, 0, 0, 0);
+    ASSERT_NE(drBlockAddPolyline(block, 0, 0, 0), nullptr);
+    std::vector<char> first;
+    for (int call = 0; call < 3; ++call) {
+        SCOPED_TRACE(call);
+        const int32_t size = drBlockRasterizeMem(block, nullptr, 0, 0, 0, 0, 400, 0);
+        ASSERT_GT(size, 40);
+        std::vector<char> bytes(static_cast<size_t>(size));
+        ASSERT_EQ(drBlockRasterizeMem(block, bytes.data(), 0, 0, 0, 0, 400, 0), size);
+        if (call == 0) first = bytes;
+        EXPECT_EQ(bytes, first);
+    }
+    // A half circle of radius 100 below its chord: 400 x about 200 pixels.
+    EXPECT_EQ(Le32(first, 4), 400);
+    EXPECT_NEAR(Le32(first, 8), 200, 2);
+    drDeleteDrawing(fresh);
+}
+
+// When the block grows between the size query and the buffer call, the
+// buffer call writes nothing rather than more than the host allocated.
+TEST_F(BlockExportApi, BufferCallNeverWritesMoreThanTheQueryAnswered) {
+    const int32_t size = drBlockRasterizeMem(model, nullptr, 0, 0, 0, 0, 100, 0);
+    ASSERT_GT(size, 40);
+    AddLine(model, {0, 0}, {0, 500});
+    std::vector<char> bytes(size_t(size), 0x5a);
+    EXPECT_EQ(drBlockRasterizeMem(model, bytes.data(), 0, 0, 0, 0, 100, 0), 0);
+    EXPECT_EQ(bytes, std::vector<char>(size_t(size), 0x5a));
+    // Asked again, the size is the grown picture's, and it is written.
+    const int32_t grown = drBlockRasterizeMem(model, nullptr, 0, 0, 0, 0, 100, 0);
+    ASSERT_GT(grown, size);
+    bytes.assign(size_t(grown), 0);
+    EXPECT_EQ(drBlockRasterizeMem(model, bytes.data(), 0, 0, 0, 0, 100, 0), grown);
+}

@@ -55,3 +55,39 @@ int RunCApiTest(void) {
     }
     return failures + g_calls;
 }
+
+/* The named property ids and the recent-files functions from C, on a
+   drawing of the host's own. Returns the failures. */
+int RunCApiPropsTest(void) {
+    int failures = 0;
+    DrHandle drawing = drCreateDrawing();
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    DrHandle line = drBlockAddLine(model, 0.0, 0.0, 10.0, 5.0);
+    DrHandle dim = drBlockAddDimAli(model, 0.0, 0.0, 10.0, 0.0, 5.0, 2.0, u"ten");
+    DrHandle circle = drBlockAddCircle(model, 0.0, 0.0, 1.0, 0);
+    double r[4] = {9.0, 9.0, 9.0, 9.0};
+    if (line == NULL || dim == NULL || circle == NULL) return 1;
+    if (drPropPutInt(line, DR_PROP_COLOR_INDEX, 1) != 1 || drPropGetInt(line, DR_PROP_COLOR_INDEX) != 1) ++failures;
+    if (drPropPutBool(circle, DR_PROP_FILLED, 1) != 1 || drPropGetBool(circle, DR_PROP_FILLED) != 1) ++failures;
+    if (drPropPutInt(line, DR_PROP_LWIDTH, 50) != 1 || drPropGetInt(line, DR_PROP_LWIDTH) != 50) ++failures;
+    if (drPropGetHandle(line, DR_PROP_LINETYPE) == NULL) ++failures;
+    if (drPropGetFloat(line, DR_PROP_XMAX) != 10.0 || drPropGetFloat(line, DR_PROP_YMAX) != 5.0) ++failures;
+    if (!Same(drPropGetStr(dim, DR_PROP_DIM_TEXT), u"ten")) ++failures;
+    if (drPropGetInt(model, DR_PROP_BLOCK_NENTS) != 3 || drPropGetFloat(model, DR_PROP_BLOCK_XMAX) < 10.0) ++failures;
+    if (drPropPutStr(drawing, DR_PROP_DRW_MODEL_BACKGROUND, u"255,0,0") != 1 ||
+        drPropGetInt(drawing, DR_PROP_DRW_MODEL_BACKGROUND) != 0x0000FF)
+        ++failures;
+    if (drPropGetHandle(drawing, DR_PROP_DRW_PNT_STYLE) == NULL) ++failures;
+    if (drPropPutFloat(drPropGetHandle(drawing, DR_PROP_DRW_PNT_STYLE), DR_PROP_PNTSTYLE_SIZE, 2.5) != 1) ++failures;
+    if (drDeleteDrawing(drawing) != 1) ++failures;
+
+    if (drMru_AddFile(u"/c/host.qdt", 1) != 1 || drMru_SetViewRect(u"/c/host.qdt", 4.0, 3.0, 2.0, 1.0) != 1)
+        ++failures;
+    if (drMru_GetViewRect(u"/c/host.qdt", &r[0], &r[1], NULL, &r[3]) != 1 || r[0] != 2.0 || r[1] != 1.0 ||
+        r[2] != 9.0 || r[3] != 3.0)
+        ++failures;
+    if (drMru_GetViewRect(u"/c/other.qdt", &r[0], &r[1], &r[2], &r[3]) != 0 || r[0] + r[1] + r[2] + r[3] != 0.0)
+        ++failures;
+    if (drMru_HasImage(u"/c/host.qdt") != 0 || drMru_EnableFileExt(NULL) != 1) ++failures;
+    return failures;
+}

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "environment/DrMruFunctions.h"
 #include "environment/DrMruList.h"
 #include "EnvTestSupport.h"
 
@@ -53,13 +52,13 @@ protected:
 };
 
 TEST_F(MruListTest, WritesTagCountAndEntriesByteForByte) {
-    EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);  // no file yet: the path is remembered
-    ASSERT_EQ(drMru_AddFile(u"/d/a.qdt", 0), 1);
-    ASSERT_EQ(drMru_AddFile(u"/d/b.qdt", 1), 1);
-    ASSERT_EQ(drMru_SetViewRect(u"/d/b.qdt", 10, 20, -1, -2), 1);
+    EXPECT_EQ(MruList().Load(ListPath().c_str()), 0);  // no file yet: the path is remembered
+    ASSERT_NE(MruList().AddFile(u"/d/a.qdt", 0), nullptr);
+    ASSERT_NE(MruList().AddFile(u"/d/b.qdt", 1), nullptr);
+    ASSERT_EQ(MruList().SetViewRect(u"/d/b.qdt", 10, 20, -1, -2), 1);
     const std::string picture(300, 'p');
-    ASSERT_EQ(drMru_SetImage(u"/d/b.qdt", picture.data(), int32_t(picture.size())), 1);
-    ASSERT_EQ(drMru_Save(u"ignored"), 1);
+    ASSERT_EQ(MruList().SetImage(u"/d/b.qdt", picture.data(), int32_t(picture.size())), 1);
+    ASSERT_EQ(MruList().Save(), 1);
 
     const CItemFile* b = Head();
     const CItemFile* a = static_cast<const CItemFile*>(b->m_next);
@@ -80,33 +79,33 @@ TEST_F(MruListTest, WritesTagCountAndEntriesByteForByte) {
     ASSERT_EQ(uncompress(back.data(), &n, b->preview.data(), uLong(b->preview.size())), Z_OK);
     EXPECT_EQ(std::string(back.begin(), back.end()), picture);
 
-    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    ASSERT_EQ(MruList().Load(ListPath().c_str()), 1);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"/d/b.qdt", u"/d/a.qdt"}));
     EXPECT_EQ(Head()->exists, 0);  // the files are not there
     double r[4];
-    EXPECT_EQ(drMru_GetViewRect(u"/d/b.qdt", &r[0], &r[1], &r[2], &r[3]), 1);
+    EXPECT_EQ(MruList().GetViewRect(u"/d/b.qdt", r), 1);
     EXPECT_EQ(r[0], -1);
     EXPECT_EQ(r[3], 20);
-    EXPECT_EQ(drMru_HasImage(u"/d/b.qdt"), 1);
-    EXPECT_EQ(drMru_HasImage(u"/d/a.qdt"), 0);
+    EXPECT_EQ(MruList().HasImage(u"/d/b.qdt"), 1);
+    EXPECT_EQ(MruList().HasImage(u"/d/a.qdt"), 0);
 }
 
 TEST_F(MruListTest, WritesTheFiftyMostRecent) {
-    drMru_Load(ListPath().c_str());
-    for (int i = 0; i < 60; ++i) drMru_AddFile(Numbered(i).c_str(), 0);
-    ASSERT_EQ(drMru_Save(nullptr), 1);
+    MruList().Load(ListPath().c_str());
+    for (int i = 0; i < 60; ++i) MruList().AddFile(Numbered(i).c_str(), 0);
+    ASSERT_EQ(MruList().Save(), 1);
     const std::string bytes = Read(dir / "Draft.mru");
     EXPECT_EQ(bytes.substr(8, 2), std::string("\x32\0", 2));
-    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    ASSERT_EQ(MruList().Load(ListPath().c_str()), 1);
     ASSERT_EQ(MruList().Count(), 50);
     EXPECT_EQ(Names().front(), Numbered(59));
     EXPECT_EQ(Names().back(), Numbered(10));
 }
 
 TEST_F(MruListTest, SamePathInOtherCaseAndSlashesMovesToTheFront) {
-    drMru_AddFile(u"/Work/Plans/a.qdt", 0);
-    drMru_AddFile(u"/work/b.qdt", 0);
-    drMru_AddFile(u"\\work\\plans\\A.QDT", 1);
+    MruList().AddFile(u"/Work/Plans/a.qdt", 0);
+    MruList().AddFile(u"/work/b.qdt", 0);
+    MruList().AddFile(u"\\work\\plans\\A.QDT", 1);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"/Work/Plans/a.qdt", u"/work/b.qdt"}));
     EXPECT_EQ(Head()->flag, 1);
     EXPECT_EQ(Head()->m_id, 2u);
@@ -117,7 +116,7 @@ TEST_F(MruListTest, ReadsOlderVersionsAndRefusesNewerOnes) {
     Bytes v1;
     v1.raw("DRMRU001").i16(2).str(existing).i64(7).i32(0).str(u"/gone.qdt").i64(8).i32(0);
     Write("v1.mru", v1.b);
-    ASSERT_EQ(drMru_Load(Path("v1.mru").c_str()), 1);
+    ASSERT_EQ(MruList().Load(Path("v1.mru").c_str()), 1);
     EXPECT_EQ(Names(), (std::vector<std::u16string>{existing, u"/gone.qdt"}));
     EXPECT_EQ(Head()->exists, 1);
     EXPECT_EQ(Head()->time, 7u);
@@ -126,21 +125,21 @@ TEST_F(MruListTest, ReadsOlderVersionsAndRefusesNewerOnes) {
     Bytes v2;
     v2.raw("DRMRU002").i16(1).str(u"/a.qdt").i64(1).i32(0).f64(5).f64(6).f64(1).f64(2);
     Write("v2.mru", v2.b);
-    ASSERT_EQ(drMru_Load(Path("v2.mru").c_str()), 1);
+    ASSERT_EQ(MruList().Load(Path("v2.mru").c_str()), 1);
     EXPECT_EQ(Head()->viewRect[0], 1);
     EXPECT_EQ(Head()->viewRect[3], 6);
 
     Bytes untagged;  // read on after the first eight bytes as version 0
     untagged.raw("OLDLIST!").i16(1).str(u"/old.qdt").i64(1).i32(0);
     Write("v0.mru", untagged.b);
-    EXPECT_EQ(drMru_Load(Path("v0.mru").c_str()), 1);
+    EXPECT_EQ(MruList().Load(Path("v0.mru").c_str()), 1);
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"/old.qdt"});
 
     for (const char* tag : {"DRMRU004", "DRMRU000"}) {
         Bytes newer;
         newer.raw(tag).i16(1).str(u"/a.qdt").i64(1).i32(0).f64(0).f64(0).f64(0).f64(0).raw("\1");
         Write("new.mru", newer.b);
-        EXPECT_EQ(drMru_Load(Path("new.mru").c_str()), 0) << tag;
+        EXPECT_EQ(MruList().Load(Path("new.mru").c_str()), 0) << tag;
         EXPECT_EQ(MruList().Count(), 0);
     }
 }
@@ -166,66 +165,66 @@ TEST_F(MruListTest, DamagedFilesKeepTheEntriesBeforeTheDamage) {
         file.raw(c.tail.b);
         const std::string bytes = file.b;
         Write("Draft.mru", bytes);
-        EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);
+        EXPECT_EQ(MruList().Load(ListPath().c_str()), 0);
         ASSERT_GE(MruList().Count(), 1);
         EXPECT_EQ(Names().front(), u"/a.qdt");
         EXPECT_LE(MruList().Count(), 2);
-        drMru_AddFile(u"/new.qdt", 0);
-        ASSERT_EQ(drMru_Save(nullptr), 1);
+        MruList().AddFile(u"/new.qdt", 0);
+        ASSERT_EQ(MruList().Save(), 1);
         EXPECT_EQ(Read(dir / "Draft.mru.bad"), bytes);
-        ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+        ASSERT_EQ(MruList().Load(ListPath().c_str()), 1);
         EXPECT_EQ(Names().front(), u"/new.qdt");
     }
     Write("Draft.mru", std::string("DRMRU003\xff\xff", 10));  // negative count
-    EXPECT_EQ(drMru_Load(ListPath().c_str()), 0);
+    EXPECT_EQ(MruList().Load(ListPath().c_str()), 0);
     EXPECT_EQ(MruList().Count(), 0);
 }
 
 TEST_F(MruListTest, AnEmptiedListIsWrittenEmpty) {
-    drMru_Load(ListPath().c_str());
-    drMru_AddFile(u"/gone/a.qdt", 0);
-    ASSERT_EQ(drMru_Save(nullptr), 1);
-    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    MruList().Load(ListPath().c_str());
+    MruList().AddFile(u"/gone/a.qdt", 0);
+    ASSERT_EQ(MruList().Save(), 1);
+    ASSERT_EQ(MruList().Load(ListPath().c_str()), 1);
     EXPECT_EQ(MruList().RemoveMissing(), 1);
-    ASSERT_EQ(drMru_Save(nullptr), 1);
+    ASSERT_EQ(MruList().Save(), 1);
     EXPECT_EQ(Read(dir / "Draft.mru"), std::string("DRMRU003\0\0", 10));
 
     // Never loaded: an empty list writes nothing and succeeds, a full one fails.
     MruList().Reset();
-    EXPECT_EQ(drMru_Save(nullptr), 1);
-    drMru_AddFile(u"/a.qdt", 0);
-    EXPECT_EQ(drMru_Save(nullptr), 0);
+    EXPECT_EQ(MruList().Save(), 1);
+    MruList().AddFile(u"/a.qdt", 0);
+    EXPECT_EQ(MruList().Save(), 0);
 }
 
 TEST_F(MruListTest, ViewRectanglesImagesAndExtensions) {
-    drMru_AddFile(u"/a.qdt", 0);
+    MruList().AddFile(u"/a.qdt", 0);
     double r[4] = {9, 9, 9, 9};
-    EXPECT_EQ(drMru_SetViewRect(u"/a.qdt", 1, 2, 3, 4), 1);
-    EXPECT_EQ(drMru_SetViewRect(u"/a.qdt", 0, 0, 0, 0), 0);
-    EXPECT_EQ(drMru_GetViewRect(u"/a.qdt", &r[0], &r[1], &r[2], &r[3]), 1);
+    EXPECT_EQ(MruList().SetViewRect(u"/a.qdt", 1, 2, 3, 4), 1);
+    EXPECT_EQ(MruList().SetViewRect(u"/a.qdt", 0, 0, 0, 0), 0);
+    EXPECT_EQ(MruList().GetViewRect(u"/a.qdt", r), 1);
     EXPECT_EQ(r[2], 3);
-    EXPECT_EQ(drMru_SetViewRect(u"/none.qdt", 1, 2, 3, 4), 0);
-    EXPECT_EQ(drMru_GetViewRect(u"/none.qdt", &r[0], &r[1], &r[2], &r[3]), 0);
+    EXPECT_EQ(MruList().SetViewRect(u"/none.qdt", 1, 2, 3, 4), 0);
+    EXPECT_EQ(MruList().GetViewRect(u"/none.qdt", r), 0);
     EXPECT_EQ(r[0] + r[1] + r[2] + r[3], 0);
 
     // A picture that does not shrink is not kept.
     const unsigned char noise[8] = {1, 200, 3, 77, 5, 9, 250, 13};
-    EXPECT_EQ(drMru_SetImage(u"/a.qdt", noise, 8), 0);
-    EXPECT_EQ(drMru_HasImage(u"/a.qdt"), 0);
-    EXPECT_EQ(drMru_SetImage(u"/none.qdt", noise, 8), 0);
+    EXPECT_EQ(MruList().SetImage(u"/a.qdt", noise, 8), 0);
+    EXPECT_EQ(MruList().HasImage(u"/a.qdt"), 0);
+    EXPECT_EQ(MruList().SetImage(u"/none.qdt", noise, 8), 0);
 
-    EXPECT_EQ(drMru_EnableFileExt(u"qdt"), 1);
-    EXPECT_EQ(drMru_EnableFileExt(u"DXF"), 1);
-    EXPECT_EQ(drMru_EnableFileExt(u"ninechars"), 0);
+    EXPECT_EQ(MruList().EnableFileExt(u"qdt"), 1);
+    EXPECT_EQ(MruList().EnableFileExt(u"DXF"), 1);
+    EXPECT_EQ(MruList().EnableFileExt(u"ninechars"), 0);
     EXPECT_EQ(MruList().ShownExtensions(), u"qdt;DXF;");
     EXPECT_TRUE(MruList().IsExtensionShown(u"dxf"));
     EXPECT_FALSE(MruList().IsExtensionShown(u"dwg"));
-    drMru_AddFile(u"/b.dwg", 0);
+    MruList().AddFile(u"/b.dwg", 0);
     EXPECT_EQ(MruList().RemoveUnsupported(), 1);
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"/a.qdt"});
-    EXPECT_EQ(drMru_EnableFileExt(nullptr), 1);
+    EXPECT_EQ(MruList().EnableFileExt(nullptr), 1);
     EXPECT_EQ(MruList().ShownExtensions(), u"");
-    for (int i = 0; i < 150; ++i) drMru_EnableFileExt(u"abcdefg");
+    for (int i = 0; i < 150; ++i) MruList().EnableFileExt(u"abcdefg");
     EXPECT_LE(MruList().ShownExtensions().size(), 1022u);
 }
 

@@ -225,5 +225,23 @@ TEST_F(CommonDialogs, PrintSetupChoosesAPdfFileAndPagesArePrintedIntoIt) {
   EXPECT_FALSE(PrintPages(settings, pages, u"Test")) << "neither a printer nor a file";
 }
 
+// The default printer's query with an information DC: the page's
+// capabilities without the page's pixels.
+TEST_F(CommonDialogs, ReturnDefaultWithAnInformationDcMakesNoPageBitmap) {
+  PrintSettings settings;
+  PRINTDLG pd;
+  pd.settings = &settings;
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNIC;
+  ASSERT_TRUE(PrintDlg(&pd));
+  ASSERT_NE(pd.hDC, nullptr);
+  EXPECT_EQ(pd.hDC->GetSurface()->Width(), 1);
+  EXPECT_EQ(pd.hDC->GetSurface()->Height(), 1);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(PHYSICALWIDTH), 210 * 300 * 10 / 254);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(PHYSICALHEIGHT), 297 * 300 * 10 / 254);
+  EXPECT_EQ(pd.hDC->GetDeviceCaps(HORZSIZE), 210);
+  DeleteDC(pd.hDC);
+}
+
 }  // namespace
 }  // namespace os::testing
