@@ -12,7 +12,6 @@
 #include "database/undo/DrEvents.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEngineResources.h"
-#include "environment/DrMruFunctions.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
 #include "gdi/dc.h"
@@ -45,13 +44,13 @@ protected:
     void LoadThreeEntries() {
         existing = Write("plan.qdt", "x");
         other = Write("photo.png", "x");
-        drMru_Load(Path("Draft.mru").c_str());
-        drMru_AddFile(other.c_str(), 0);
-        drMru_AddFile(u"/nowhere/gone.qdt", 0);
-        drMru_AddFile(existing.c_str(), 0);
-        ASSERT_EQ(drMru_Save(nullptr), 1);
-        ASSERT_EQ(drMru_Load(Path("Draft.mru").c_str()), 1);
-        drMru_EnableFileExt(u"qdt");
+        MruList().Load(Path("Draft.mru").c_str());
+        MruList().AddFile(other.c_str(), 0);
+        MruList().AddFile(u"/nowhere/gone.qdt", 0);
+        MruList().AddFile(existing.c_str(), 0);
+        ASSERT_TRUE(MruList().Save());
+        ASSERT_TRUE(MruList().Load(Path("Draft.mru").c_str()));
+        MruList().EnableFileExt(u"qdt");
     }
     static std::u16string ItemText(os::HWND d, int id) { return os::GetDlgItemTextString(d, id); }
 
@@ -63,7 +62,7 @@ protected:
 TEST_F(RecentFilesDialogTest, EmptyListShowsAMessageInstead) {
     std::u16string text;
     os::script::on(u"MRU Files").run([&](os::HWND box) { text = ItemText(box, os::kMessageBoxText); }).click(os::IDOK);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
     EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(text, u"MRU files list is empty");
 }
@@ -83,7 +82,7 @@ TEST_F(RecentFilesDialogTest, PicksAnExistingDrawing) {
             count = int(os::SendDlgItemMessage(d, kRecentList, os::LB_GETCOUNT, 0, 0));
         })
         .click(os::IDOK);
-    ASSERT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 1);
+    ASSERT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), true);
     EXPECT_EQ(std::u16string(buffer), existing);
     EXPECT_EQ(title, u"Recent Files List");
     EXPECT_EQ(path, existing);
@@ -94,10 +93,10 @@ TEST_F(RecentFilesDialogTest, PicksAnExistingDrawing) {
 
     // A buffer too small for the path gives nothing.
     os::script::on(kRecentFilesTemplate).click(os::IDOK);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 5), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 5), false);
     EXPECT_EQ(buffer[0], 0);
     os::script::on(kRecentFilesTemplate).click(os::IDCANCEL);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
     EXPECT_EQ(buffer[0], 0);
 }
 
@@ -120,7 +119,7 @@ TEST_F(RecentFilesDialogTest, MissingFilesAreOfferedForRemoval) {
     os::script::on(u"MRU Files").run([&](os::HWND box) { question = ItemText(box, os::kMessageBoxText); }).click(os::IDNO);
     os::script::on(u"MRU Files").click(os::IDYES);
     os::script::on(u"MRU Files").run([&](os::HWND box) { told = ItemText(box, os::kMessageBoxText); }).click(os::IDOK);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
     EXPECT_EQ(details, u" ");
     EXPECT_EQ(question.substr(0, 19), u"File do not exist.\n");
     EXPECT_EQ(countAfterNo, 3);
@@ -136,7 +135,7 @@ TEST_F(RecentFilesDialogTest, UnsupportedTypesAreOfferedForRemoval) {
     os::script::on(kRecentFilesTemplate).select(kRecentList, 2).click(os::IDOK).click(os::IDCANCEL);
     os::script::on(u"MRU Files").run([&](os::HWND box) { question = ItemText(box, os::kMessageBoxText); }).click(os::IDYES);
     os::script::on(u"MRU Files").click(os::IDOK);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
     EXPECT_EQ(question.substr(0, 22), u"Unsupported filetype.\n");
     EXPECT_EQ(MruList().Find(other.c_str()), nullptr);
     EXPECT_EQ(MruList().Count(), 2);
@@ -169,9 +168,9 @@ std::vector<uint8_t> BmpFile(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint
 TEST_F(RecentFilesDialogTest, DrawsItemsAndThePreview) {
     LoadThreeEntries();
     const std::vector<uint8_t> bmp = BmpFile(8, 6, 250, 10, 20);
-    ASSERT_EQ(drMru_SetImage(existing.c_str(), bmp.data(), int32_t(bmp.size())), 1);
+    ASSERT_EQ(MruList().SetImage(existing.c_str(), bmp.data(), int32_t(bmp.size())), 1);
     const std::vector<uint8_t> bad = BmpFile(8, 6, 250, 10, 20, 4000000);
-    ASSERT_EQ(drMru_SetImage(u"/nowhere/gone.qdt", bad.data(), int32_t(bad.size())), 1);
+    ASSERT_EQ(MruList().SetImage(u"/nowhere/gone.qdt", bad.data(), int32_t(bad.size())), 1);
 
     struct Drawn {
         os::COLORREF first = 0, previewPixel = 0, badPreviewPixel = 0;
@@ -205,7 +204,7 @@ TEST_F(RecentFilesDialogTest, DrawsItemsAndThePreview) {
         .select(kRecentList, 1)
         .run([&](os::HWND d) { seen.badPreviewPixel = draw(d, kRecentPreview, -1, 0); })
         .click(os::IDCANCEL);
-    EXPECT_EQ(drMru_Dialog(nullptr, 0, buffer, 300), 0);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
     EXPECT_EQ(seen.first, os::RGB(51, 153, 255));
     EXPECT_EQ(seen.previewPixel, os::RGB(250, 10, 20));
     EXPECT_EQ(seen.badPreviewPixel, os::GetSysColor(os::COLOR_BTNFACE));
