@@ -12,8 +12,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "core/model.h"
 #include "core/surface.h"
@@ -311,7 +315,16 @@ int PrintDevice::AbortDoc() {
   return 1;
 }
 
+bool PrintSystemReachable() {
+  const char* server = std::getenv("CUPS_SERVER");
+  if (server && *server) return true;
+  std::vector<std::string> paths = {"/run/cups/cups.sock", "/var/run/cups/cups.sock", "/etc/cups/client.conf"};
+  if (const char* home = std::getenv("HOME")) paths.push_back(std::string(home) + "/.cups/client.conf");
+  return std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return access(p.c_str(), F_OK) == 0; });
+}
+
 std::vector<std::u16string> ListPrinters() {
+  if (!PrintSystemReachable()) return {};
   detail::EnsureQtApplication();
   std::vector<std::u16string> names;
   for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdU16String());
@@ -319,6 +332,7 @@ std::vector<std::u16string> ListPrinters() {
 }
 
 std::u16string GetDefaultPrinterName() {
+  if (!PrintSystemReachable()) return {};
   detail::EnsureQtApplication();
   return QPrinterInfo::defaultPrinterName().toStdU16String();
 }

@@ -101,6 +101,12 @@ class PrintDevice {
   std::unique_ptr<Impl> impl_;
 };
 
+// Whether a CUPS scheduler can be asked: a server named by CUPS_SERVER or a
+// client.conf, or the local scheduler's socket. Without one there are no
+// printers, and the two functions below answer so without starting Qt's
+// printing (which costs a Qt application and the CUPS libraries: about
+// 9 MB and 40 ms of a host's start-up).
+bool PrintSystemReachable();
 // The installed printers through Qt (CUPS); empty when there are none.
 std::vector<std::u16string> ListPrinters();
 std::u16string GetDefaultPrinterName();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -247,6 +248,21 @@ TEST(PrintDevice, AFileThatCannotBeWrittenFailsStartDoc) {
   ASSERT_NE(device, nullptr);
   EXPECT_LE(device->StartDoc(u"Nowhere"), 0);
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+// A named CUPS server is always asked; without any scheduler to ask there are
+// no printers, answered without Qt's printing.
+TEST(Printers, NoneWithoutASchedulerToAsk) {
+  const char* old = std::getenv("CUPS_SERVER");
+  const std::string saved = old ? old : "";
+  setenv("CUPS_SERVER", "printhost.invalid", 1);
+  EXPECT_TRUE(PrintSystemReachable());
+  unsetenv("CUPS_SERVER");
+  if (!PrintSystemReachable()) {
+    EXPECT_TRUE(ListPrinters().empty());
+    EXPECT_EQ(GetDefaultPrinterName(), u"");
+  }
+  if (old) setenv("CUPS_SERVER", saved.c_str(), 1);
 }
 
 }  // namespace
