@@ -73,7 +73,9 @@ int RunCApiPropsTest(void) {
     if (drPropGetHandle(line, DR_PROP_LINETYPE) == NULL) ++failures;
     if (drPropGetFloat(line, DR_PROP_XMAX) != 10.0 || drPropGetFloat(line, DR_PROP_YMAX) != 5.0) ++failures;
     if (!Same(drPropGetStr(dim, DR_PROP_DIM_TEXT), u"ten")) ++failures;
-    if (drPropGetInt(model, DR_PROP_BLOCK_NENTS) != 3 || drPropGetFloat(model, DR_PROP_BLOCK_XMAX) < 10.0) ++failures;
+    if (drBlockUpdate(model, 1, NULL) != 1 || drPropGetInt(model, DR_PROP_BLOCK_NENTS) != 3 ||
+        drPropGetFloat(model, DR_PROP_BLOCK_XMAX) < 10.0)
+        ++failures;
     if (drPropPutStr(drawing, DR_PROP_DRW_MODEL_BACKGROUND, u"255,0,0") != 1 ||
         drPropGetInt(drawing, DR_PROP_DRW_MODEL_BACKGROUND) != 0x0000FF)
         ++failures;
