@@ -9,7 +9,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
-#include "recorder.h"
+#include "testing/recorder.h"
 
 namespace os {
 namespace {

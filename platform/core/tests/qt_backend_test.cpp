@@ -14,7 +14,7 @@
 #include "core/os.h"
 #include "core/screen.h"
 #include "gdi/dc.h"
-#include "recorder.h"
+#include "testing/recorder.h"
 #include "testing/qt_test.h"
 
 namespace os {

@@ -1,5 +1,7 @@
 // A window class whose procedure records every message it receives, for the
-// message-order tests of the window layer.
+// message-order tests of the window layer and of code that drives windows by
+// messages (a test can also read what a message points to while it is sent,
+// and answer messages in place of the default procedure).
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@ struct Received {
   WPARAM wParam;
   LPARAM lParam;
   bool shiftDown;  // GetKeyState(VK_SHIFT) while the message was handled
+  std::string payload;  // what `Recorder::capture` read from the message, if set
 };
 
 // Messages the tests leave out of recordings unless asked: the queries the
@@ -33,7 +36,8 @@ class Recorder {
   static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Recorder& r = Get();
     if (!IsQuery(msg))
-      r.log.push_back(Received{hwnd, msg, wp, lp, (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+      r.log.push_back(Received{hwnd, msg, wp, lp, (GetKeyState(VK_SHIFT) & 0x8000) != 0,
+                               r.capture ? r.capture(msg, wp, lp) : std::string()});
     if (r.handler) {
       LRESULT result = 0;
       if (r.handler(hwnd, msg, wp, lp, result)) return result;
@@ -60,6 +64,7 @@ class Recorder {
   void Reset() {
     log.clear();
     handler = nullptr;
+    capture = nullptr;
   }
 
   std::vector<UINT> Messages(HWND only = nullptr) const {
@@ -72,6 +77,9 @@ class Recorder {
   std::vector<Received> log;
   // Return true to answer a message with `result` instead of the default.
   std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)> handler;
+  // Reads what a message carries by pointer (texts, numbers) while it is
+  // sent, into Received::payload.
+  std::function<std::string(UINT, WPARAM, LPARAM)> capture;
 };
 
 }  // namespace os::testing
