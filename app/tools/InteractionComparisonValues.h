@@ -10,3 +10,8 @@ inline constexpr int kInteractionComparisonColumns = 10;
 
 extern const double InteractionComparisonValues[kInteractionComparisonRows *
                                                 kInteractionComparisonColumns];
+
+// The chart builders' name for the same table.
+inline constexpr const double (&InteractionComparisonTable)[kInteractionComparisonRows *
+                                                            kInteractionComparisonColumns] =
+    InteractionComparisonValues;
