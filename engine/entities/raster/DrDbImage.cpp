@@ -358,7 +358,8 @@ bool DrDbImage::ReadFromStream(CWvStream& stream) {
 }
 
 bool DrDbImage::LoadFile() {
-    if (HasFlag(kImageCreated) || HasFlag(kImageEmbedded)) return true;
+    // A created or embedded picture is already in memory: true when it has pixels.
+    if (HasFlag(kImageCreated) || HasFlag(kImageEmbedded)) return m_dib && m_dib->HasPixels();
     SetFlag(kImageFound | kImageLoaded | kImageEmbedded | kImageCreated, false);
     m_dib.reset();
     // The drawing's folder is searched after the usual places.

@@ -46,6 +46,8 @@ public:
 
     // Reloads a linked picture: found along the engine's search path (the
     // drawing's folder as the extra one), its path then the full path found.
+    // A created or embedded record reads nothing. True when the record has
+    // pixels afterwards.
     bool LoadFile();
     // The record found by its id in its drawing's image table becomes
     // current; true when that is this record.

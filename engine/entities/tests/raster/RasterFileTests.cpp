@@ -96,9 +96,15 @@ TEST_F(RasterFileTest, LinkedRecordsAreFoundInTheDrawingsFolder) {
     EXPECT_TRUE(image->HasFlag(kImageFound));
     EXPECT_FALSE(image->HasFlag(kImageLoaded));
 
+    // Created records read nothing: true only with pixels (a picture of one
+    // column cannot be made).
     DrDbImage* created = AddPicture(u"made", 8, 8);
     EXPECT_TRUE(created->LoadFile());
     EXPECT_NE(created->GetDib(), nullptr);
+    DrDbImage* thin = AddPicture(u"thin", 1, 8);
+    ASSERT_NE(thin, nullptr);
+    EXPECT_FALSE(thin->LoadFile());
+    EXPECT_TRUE(thin->HasFlag(kImageCreated));
 }
 
 TEST_F(RasterFileTest, CurrentRecordAndIdsSeenWhileReading) {
