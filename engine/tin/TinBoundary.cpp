@@ -285,7 +285,10 @@ bool CTinModel::CopyTo(CTinModel& target, bool insideOnly) {
     for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
         if (insideOnly) {
             p->m_mark = 0;
-            if (!bnd.count(p) && !(poly.InsideExtents(p->x, p->y) && poly.Inside(p->x, p->y, tol))) continue;
+            // Points on the boundary's edges belong to the part saved, as its
+            // vertices do: the triangles along the boundary keep their points.
+            const bool inside = poly.InsideExtents(p->x, p->y) && poly.Inside(p->x, p->y, tol);
+            if (!bnd.count(p) && !inside && !poly.OnEdge(p->x, p->y, tol)) continue;
             p->m_mark = 1;
         }
         CTinPoint* q = target.AddPoint(p->x, p->y, p->z);

@@ -17,6 +17,15 @@ int EdgeTest(const CGePoint& a, const CGePoint& b, double px, double py, double 
     return px < xi ? 1 : 0;
 }
 
+// Distance from (px, py) to the segment a-b.
+double SegmentDistance(const CGePoint& a, const CGePoint& b, double px, double py) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((px - a.x) * dx + (py - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
 }  // namespace
 
 bool TinInsidePolygon(const std::vector<CGePoint>& points, double px, double py, double tolerance) {
@@ -60,11 +69,6 @@ void TinPolygon::BuildBands() {
     if (n < 3 || !std::isfinite(h) || !(h > 0.0)) return;  // plain test
     m_bands = static_cast<int64_t>(std::min<size_t>(n, 1024));
     m_band = h / static_cast<double>(m_bands);
-    auto bandOf = [&](double y) {
-        const double b = std::floor((y - m_ymin) / m_band);
-        if (!(b >= 0.0)) return int64_t{0};
-        return std::min<int64_t>(m_bands - 1, static_cast<int64_t>(b));
-    };
     std::vector<std::pair<int64_t, int64_t>> spans(n);
     m_bandStart.assign(static_cast<size_t>(m_bands + 1), 0);
     for (size_t i = 0; i < n; ++i) {
@@ -73,7 +77,7 @@ void TinPolygon::BuildBands() {
         if (!std::isfinite(a.y) || !std::isfinite(b.y)) {
             spans[i] = {0, m_bands - 1};
         } else {
-            spans[i] = {bandOf(std::min(a.y, b.y)), bandOf(std::max(a.y, b.y))};
+            spans[i] = {BandOf(std::min(a.y, b.y)), BandOf(std::max(a.y, b.y))};
         }
         for (int64_t k = spans[i].first; k <= spans[i].second; ++k) ++m_bandStart[static_cast<size_t>(k + 1)];
     }
@@ -87,13 +91,18 @@ void TinPolygon::BuildBands() {
     }
 }
 
+int64_t TinPolygon::BandOf(double y) const {
+    const double b = std::floor((y - m_ymin) / m_band);
+    if (!(b >= 0.0)) return 0;
+    return std::min<int64_t>(m_bands - 1, static_cast<int64_t>(b));
+}
+
 bool TinPolygon::Inside(double px, double py, double tolerance) const {
     const size_t n = m_points.size();
     if (n < 3) return false;
     if (m_bands == 0) return TinInsidePolygon(m_points, px, py, tolerance);
     if (!(py >= m_ymin && py <= m_ymax)) return false;
-    const double b = std::floor((py - m_ymin) / m_band);
-    const int64_t band = b >= 0.0 ? std::min<int64_t>(m_bands - 1, static_cast<int64_t>(b)) : 0;
+    const int64_t band = BandOf(py);
     bool inside = false;
     for (int64_t k = m_bandStart[static_cast<size_t>(band)]; k < m_bandStart[static_cast<size_t>(band + 1)]; ++k) {
         const size_t i = static_cast<size_t>(m_bandEdges[static_cast<size_t>(k)]);
@@ -102,4 +111,23 @@ bool TinPolygon::Inside(double px, double py, double tolerance) const {
         if (r == 1) inside = !inside;
     }
     return inside;
+}
+
+bool TinPolygon::OnEdge(double px, double py, double tolerance) const {
+    const size_t n = m_points.size();
+    auto near = [&](size_t i) {
+        return SegmentDistance(m_points[i == 0 ? n - 1 : i - 1], m_points[i], px, py) < tolerance;
+    };
+    if (m_bands == 0) {
+        for (size_t i = 0; i < n; ++i)
+            if (near(i)) return true;
+        return false;
+    }
+    if (!(py > m_ymin - tolerance && py < m_ymax + tolerance)) return false;
+    // An edge within the tolerance spans a band the tolerance reaches.
+    for (int64_t band = BandOf(py - tolerance); band <= BandOf(py + tolerance); ++band) {
+        for (int64_t k = m_bandStart[static_cast<size_t>(band)]; k < m_bandStart[static_cast<size_t>(band + 1)]; ++k)
+            if (near(static_cast<size_t>(m_bandEdges[static_cast<size_t>(k)]))) return true;
+    }
+    return false;
 }

@@ -21,6 +21,8 @@ public:
 
     // Strictly inside; false for polygons of fewer than 3 vertices.
     bool Inside(double px, double py, double tolerance) const;
+    // Within the tolerance of an edge (vertices included).
+    bool OnEdge(double px, double py, double tolerance) const;
     // Strictly inside the polygon's extents.
     bool InsideExtents(double px, double py) const {
         return px > m_xmin && px < m_xmax && py > m_ymin && py < m_ymax;
@@ -29,6 +31,7 @@ public:
 
 private:
     void BuildBands();
+    int64_t BandOf(double y) const;
 
     std::vector<CGePoint> m_points;
     double m_xmin = 0.0, m_ymin = 0.0, m_xmax = 0.0, m_ymax = 0.0;

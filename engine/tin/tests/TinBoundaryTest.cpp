@@ -1,4 +1,5 @@
 #include "TinTestSupport.h"
+#include "geometry/GeAngle.h"
 
 namespace {
 using TinBoundary = TinTest;
@@ -59,45 +60,85 @@ TEST_F(TinBoundary, AutoBoundaryWalksTheHullClockwise) {
     EXPECT_EQ(M().m_bndDefined, 0);
 }
 
-TEST_F(TinBoundary, PointOnABoundaryEdgeIsNeitherDeletedMovedNorCopied) {
-    SetBoundary(M(), kSquare);
+TEST_F(TinBoundary, PointOnABoundaryEdgeStaysInPlaceAndIsCopiedWithTheInside) {
+    const std::vector<CTinPoint*> c = SetBoundary(M(), kSquare);  // (0,10) (10,10) (10,0) (0,0)
     CTinPoint* in = M().AddPoint(5, 5, 1);
     CTinPoint* edge = M().AddPoint(10, 4, 2);  // on the right side
+    CTinPoint* top = M().AddPoint(5, 10, 4);   // on the top side
     CTinPoint* out = M().AddPoint(12, 4, 3);
-    M().AddTrian(in, edge, out);
-    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    // A fan around the inner point through both edge points, and one
+    // triangle reaching outside.
+    const std::vector<CTinPoint*> ring = {c[0], top, c[1], edge, c[2], c[3]};
+    for (size_t i = 0; i < ring.size(); ++i) M().AddTrian(in, ring[i], ring[(i + 1) % ring.size()]);
+    M().AddTrian(edge, out, c[2]);
 
+    // The inside-only copy (a boundary-only save) takes the points on the
+    // edges, so the whole fan comes along.
     CTinModel copy;
     ASSERT_TRUE(M().CopyTo(copy, true));
-    EXPECT_EQ(copy.PointCount(), 5);  // four corners and the inner point
+    EXPECT_EQ(copy.PointCount(), 7);
+    EXPECT_NE(copy.GetPointI(edge->m_index), nullptr);
+    EXPECT_NE(copy.GetPointI(top->m_index), nullptr);
+    EXPECT_EQ(copy.GetPointI(out->m_index), nullptr);
+    EXPECT_EQ(copy.TrianCount(), 6);
     EXPECT_EQ(copy.BndCount(), 4);
     EXPECT_EQ(copy.GetBndPoint(0)->m_index, M().GetBndPoint(0)->m_index);
     EXPECT_NE(copy.GetBndPoint(0), M().GetBndPoint(0));
-    EXPECT_EQ(copy.TrianCount(), 4);  // the inner triangles; the one through the edge point stays behind
-    ExpectValidTriangulation(copy, kSquare, 5);
 
     CTinModel full;
     ASSERT_TRUE(M().CopyTo(full, false));
     EXPECT_EQ(full.PointCount(), M().PointCount());
     EXPECT_EQ(full.TrianCount(), M().TrianCount());
 
-    // Moving along the edge the point lies on keeps it on the boundary.
+    // Moving and deleting the inside leave the edge points alone.
     EXPECT_EQ(M().BndOffset(0, 2, 3), 5);
     EXPECT_EQ(in->y, 7);
     EXPECT_EQ(in->z, 4);
     EXPECT_EQ(edge->y, 4);
+    EXPECT_EQ(top->y, 10);
     EXPECT_EQ(M().m_ymax, 12);
     EXPECT_EQ(M().BndOffset(0, -2, -3), 5);
 
     EXPECT_EQ(M().DelPointsInBnd(), 1);
-    EXPECT_EQ(M().PointCount(), 6);
+    EXPECT_EQ(M().PointCount(), 7);
     EXPECT_EQ(M().GetPointI(edge->m_index), edge);
+    EXPECT_EQ(M().GetPointI(top->m_index), top);
     EXPECT_EQ(M().BndCount(), 4);
 
     M().BndClear();
     CTinModel none;
     EXPECT_FALSE(M().CopyTo(none, true));
     EXPECT_EQ(M().BndOffset(1, 1, 1), 0);
+}
+
+// The edge test over the band index agrees with a scan of every edge, on
+// edges, near them and at vertices.
+TEST_F(TinBoundary, EdgeTestFindsPointsWithinTheToleranceOfAnEdge) {
+    std::vector<CGePoint> star;
+    for (int i = 0; i < 40; ++i) {
+        const double a = i * kGeTwoPi / 40, r = i % 2 ? 40.0 : 100.0;
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    TinPolygon banded;
+    banded.Assign(star);
+    const double tol = 1e-7;
+    for (size_t i = 0; i < star.size(); ++i) {
+        const CGePoint& a = star[i];
+        const CGePoint& b = star[(i + 1) % star.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double nx = (b.y - a.y) / length, ny = (a.x - b.x) / length;
+        for (double t : {0.0, 0.25, 0.5, 1.0}) {
+            const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+            EXPECT_TRUE(banded.OnEdge(x, y, tol)) << i << " " << t;
+            EXPECT_TRUE(banded.OnEdge(x + 0.5 * tol * nx, y + 0.5 * tol * ny, tol)) << i << " " << t;
+        }
+        // Off the middle of the edge on either side.
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        EXPECT_FALSE(banded.OnEdge(mx + 1e-5 * nx, my + 1e-5 * ny, tol)) << i;
+        EXPECT_FALSE(banded.OnEdge(mx - 1e-5 * nx, my - 1e-5 * ny, tol)) << i;
+    }
+    EXPECT_FALSE(banded.OnEdge(0, 0, tol));
+    EXPECT_FALSE(banded.OnEdge(200, 0, tol));
 }
 
 TEST_F(TinBoundary, DeleteTrianglesInsideAndAlongAPolyline) {
