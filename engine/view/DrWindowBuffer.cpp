@@ -116,6 +116,15 @@ void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
     r.ResetPath();
     r.MoveTo(points[0].x + 0.5, points[0].y + 0.5);
     for (int i = 1; i < count; ++i) r.LineTo(points[i].x + 0.5, points[i].y + 0.5);
+    if (m_bRenderOption) {
+        // The rendering option's outline form: one red pixel over a green
+        // fill. (No sample text is drawn with it.)
+        r.FillColor(os::RGB(0, 255, 0));
+        r.LineColor(os::RGB(255, 0, 0));
+        r.LineWidth(1.0);
+        r.DrawPath(DrAaRenderer::kFillAndStroke);
+        return;
+    }
     const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
     r.LineColor(os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
     r.LineWidth(width);

@@ -161,6 +161,37 @@ TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
     EXPECT_EQ(os::GetBitmapSurface(window->m_hBackBuffer)->Get(100, 50), aa->Get(100, 50));
 }
 
+// The rendering option outlines anti-aliased polylines one pixel red over a
+// green fill and draws nothing else: the right half, where a sample text
+// would go, stays background.
+TEST_F(RenderTest, TheRenderingOptionOutlinesPolylinesRedOverGreenAndDrawsNoSample) {
+    const CGePoint points[] = {{10, 10}, {80, 10}, {45, 90}};
+    DrDbPolyline* triangle = AddPolylineFromPoints(model, points, 3, false);
+    ASSERT_NE(triangle, nullptr);
+    triangle->SetColor(0xFF0000);
+    window->m_clrBackground = 0x302010;
+    window->SetRenderingParameters(10, true);
+    os::InvalidateRect(window->m_hWnd, nullptr, false);
+    os::UpdateWindow(window->m_hWnd);
+    const auto aa = os::GetBitmapSurface(window->m_hAaDib);
+    ASSERT_TRUE(aa);
+    // World y up: (45, 40) lies inside the triangle, pixel row 100 - 40.
+    EXPECT_EQ(aa->Get(45, 60) & 0xFFFFFF, 0x00FF00u);
+    // The bottom side at world y 10 (pixel row 90): red, no blue pen.
+    const uint32_t side = aa->Get(45, 90) & 0xFFFFFF;
+    EXPECT_GT((side >> 16) & 0xFF, 0x80u) << std::hex << side;
+    EXPECT_EQ(side & 0xFF, 0u) << std::hex << side;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x) ASSERT_EQ(aa->Get(x, y) & 0xFFFFFF, 0x102030u) << x << ", " << y;
+
+    // Without the option the polyline is its pen's colour and nothing fills it.
+    window->SetRenderingParameters(10, false);
+    os::InvalidateRect(window->m_hWnd, nullptr, false);
+    os::UpdateWindow(window->m_hWnd);
+    EXPECT_EQ(aa->Get(45, 60) & 0xFFFFFF, 0x102030u);
+    EXPECT_GT(aa->Get(45, 90) & 0xFF, 0x80u);
+}
+
 TEST(LineFlags, DecodeIntoTwoFields) {
     int32_t a = -1, b = -1;
     DecodeLineFlags(0x1F, &a, b);
