@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/os.h"
@@ -15,6 +16,7 @@
 #include "environment/DrDefaultStrings.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/msgbox.h"
 #include "ui/qt/native.h"
 #include "ui/script.h"
 
@@ -93,4 +95,31 @@ TEST(EngineTemplates, ShownUnderQtAndSaved) {
     os::script::Reset();
     os::script::SetFailureHandler(nullptr);
     os::Shutdown();
+}
+
+// A program that opened every dialog once without an owner, and a message
+// box, ends without tearing anything down itself: Qt's teardown at exit
+// finds no widget left behind.
+TEST(EngineTemplates, AProgramThatOpenedEveryDialogOwnerlessExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!os::Initialize(os::BackendKind::Qt)) std::_Exit(3);
+            SetDefaultStrings();
+            RegisterEngineDialogs();
+            for (int id : EngineDialogTemplateIds()) {
+                os::script::on(id).close();
+                os::DialogBoxParam(
+                    nullptr, id, nullptr,
+                    [](os::HWND d, os::UINT m, os::WPARAM, os::LPARAM) -> os::INT_PTR {
+                        if (m == os::WM_CLOSE) os::EndDialog(d, 2);
+                        return m == os::WM_INITDIALOG || m == os::WM_CLOSE;
+                    },
+                    0);
+            }
+            os::script::on(u"Closing").click(os::IDOK);
+            os::MessageBox(nullptr, u"Done.", u"Closing", os::MB_OK);
+            std::exit(os::script::Unused().empty() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

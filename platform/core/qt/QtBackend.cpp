@@ -8,8 +8,10 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPointingDevice>
 #include <QPainter>
 #include <QScreen>
@@ -53,10 +55,18 @@ QApplication* MakeApplication(bool offscreen) {
   argv[argc] = nullptr;
   auto* app = new QApplication(argc, argv);
   // The application goes at exit, so that Qt hands its font configuration
-  // back. Qt's input-device registry must outlive it: made now, it is torn
-  // down after the handler registered below has run.
+  // back. What its destruction uses must outlive it: made now, it is torn
+  // down after the handler registered below has run. That is Qt's
+  // input-device registry, the per-thread store of the current GL context,
+  // which every native window asks while it goes, and the font cache. Hiding
+  // a window under the pointer (a dialog without an owner sits at the
+  // screen's origin) makes Qt's hidden desktop widget, which only the
+  // application's destruction deletes; with the store made later it was gone
+  // by then and that last window crashed the exit.
   QPointingDevice::primaryPointingDevice();
   QInputDevice::primaryKeyboard();
+  QOpenGLContext::currentContext();
+  QFontMetrics(QGuiApplication::font()).height();
   std::atexit([] { delete QCoreApplication::instance(); });
   return app;
 }
