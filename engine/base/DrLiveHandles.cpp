@@ -1,4 +1,5 @@
 #include "base/DrLiveHandles.h"
+#include "base/DrLiveHandlesRelease.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/DrObjectPool.h"
 
@@ -103,9 +104,10 @@ private:
     size_t m_size = 0;
 };
 
-// Made by the first Add and never freed: objects destroyed during program
-// exit still take themselves out. The other calls make nothing, so a library
-// that never added anything allocates nothing while it is unloaded.
+// Made by the first Add and freed by Release at the library's unload (kept
+// only here, it would otherwise be lost when the library goes). Objects
+// destroyed before that take themselves out; those destroyed after it find
+// no table. The other calls make nothing.
 LiveSet* g_live = nullptr;
 
 }  // namespace
@@ -141,6 +143,11 @@ bool DrLiveHandles::Contains(const void* address, DrLiveKind kind) {
     if (!g_live) return false;
     const uint32_t* kinds = g_live->Find(address);
     return kinds && (*kinds & uint32_t(kind)) != 0;
+}
+
+void ReleaseLiveHandles() {
+    delete g_live;
+    g_live = nullptr;
 }
 
 size_t DrLiveHandles::Count() { return (g_live ? g_live->Size() : 0) + DrObjectPool::Objects().LiveCount(); }

@@ -110,8 +110,8 @@ struct DrawingInfoState {
 } g_info;
 
 DrPropertySheet& Sheet() {
-    static DrPropertySheet* sheet = new DrPropertySheet(kTree, kGridId);
-    return *sheet;
+    static DrPropertySheet sheet(kTree, kGridId);
+    return sheet;
 }
 
 DrDrawingSettings& Settings() { return g_info.drawing->Settings(); }

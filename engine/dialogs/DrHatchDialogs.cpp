@@ -54,8 +54,8 @@ struct HatchState {
     DrDialogGeometry hatchPlace;
 };
 HatchState& State() {
-    static HatchState* state = new HatchState;
-    return *state;
+    static HatchState state;
+    return state;
 }
 
 FILE* OpenPatternFile() { return OpenInputFile(GetCurrentHatchPatternFile()); }

@@ -167,8 +167,8 @@ public:
 };
 
 ImageManager& Manager() {
-    static ImageManager* manager = new ImageManager;
-    return *manager;
+    static ImageManager manager;
+    return manager;
 }
 
 bool CImgRow::SetText(CWvCtrlGrid*, int32_t column, const char16_t* text) {

@@ -131,8 +131,8 @@ public:
 };
 
 LayersManager& Manager() {
-    static LayersManager* manager = new LayersManager;
-    return *manager;
+    static LayersManager manager;
+    return manager;
 }
 
 class CLayRow : public DrRecordRow {

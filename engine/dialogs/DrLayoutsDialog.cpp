@@ -83,8 +83,8 @@ public:
 };
 
 LayoutsManager& Manager() {
-    static LayoutsManager* manager = new LayoutsManager;
-    return *manager;
+    static LayoutsManager manager;
+    return manager;
 }
 
 DrDbBlock* BlockOf(CWvTRow* row) { return static_cast<DrDbBlock*>(DrTableManager::RecordOf(row)); }

@@ -86,8 +86,8 @@ public:
 };
 
 LinetypesManager& Manager() {
-    static LinetypesManager* manager = new LinetypesManager;
-    return *manager;
+    static LinetypesManager manager;
+    return manager;
 }
 
 DrDbLinetype* LinetypeOf(CWvTRow* row) { return static_cast<DrDbLinetype*>(DrTableManager::RecordOf(row)); }

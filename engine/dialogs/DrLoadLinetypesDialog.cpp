@@ -242,8 +242,8 @@ void InitLinetypeFile(const std::u16string& engineFolder) {
 }
 
 CWvCtrlGrid& LoadLinetypesGrid() {
-    static CWvCtrlGrid* grid = new CWvCtrlGrid;
-    return *grid;
+    static CWvCtrlGrid grid;
+    return grid;
 }
 
 void ReadLinetypeFile(HWND dialog) {

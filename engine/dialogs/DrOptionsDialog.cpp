@@ -66,8 +66,8 @@ struct OptionsState {
 } g_options;
 
 DrPropertySheet& Sheet() {
-    static DrPropertySheet* sheet = new DrPropertySheet(kTree, kGridId);
-    return *sheet;
+    static DrPropertySheet sheet(kTree, kGridId);
+    return sheet;
 }
 
 class COptRow : public CWvTRow {

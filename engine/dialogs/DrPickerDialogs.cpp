@@ -60,8 +60,8 @@ struct LinetypeState {
 LinetypeState g_linetype;
 
 CWvCtrlGrid& LinetypeGrid() {
-    static CWvCtrlGrid* grid = new CWvCtrlGrid;
-    return *grid;
+    static CWvCtrlGrid grid;
+    return grid;
 }
 
 class CSltRow : public CWvTRow {
@@ -200,8 +200,8 @@ struct FontState {
 FontState g_font;
 
 CWvCtrlGrid& FontGrid() {
-    static CWvCtrlGrid* grid = new CWvCtrlGrid;
-    return *grid;
+    static CWvCtrlGrid grid;
+    return grid;
 }
 
 class CFontRow : public CWvTRow {

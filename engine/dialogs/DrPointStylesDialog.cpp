@@ -93,8 +93,8 @@ public:
 };
 
 PointStylesManager& Manager() {
-    static PointStylesManager* manager = new PointStylesManager;
-    return *manager;
+    static PointStylesManager manager;
+    return manager;
 }
 
 DrDbPntStyle* StyleOf(CWvTRow* row) { return static_cast<DrDbPntStyle*>(DrTableManager::RecordOf(row)); }

@@ -114,8 +114,8 @@ public:
 };
 
 TextStylesManager& Manager() {
-    static TextStylesManager* manager = new TextStylesManager;
-    return *manager;
+    static TextStylesManager manager;
+    return manager;
 }
 
 DrDbTextStyle* StyleOf(CWvTRow* row) { return static_cast<DrDbTextStyle*>(DrTableManager::RecordOf(row)); }

@@ -52,8 +52,8 @@ struct XrefsState {
 } g_xrefs;
 
 CWvCtrlGrid& Grid() {
-    static CWvCtrlGrid* grid = new CWvCtrlGrid;
-    return *grid;
+    static CWvCtrlGrid grid;
+    return grid;
 }
 
 // Copies: the path helpers answer in shared buffers.

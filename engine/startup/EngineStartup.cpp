@@ -2,6 +2,7 @@
 
 // One include and one call per layer that has hooks to install.
 #include "api/DrApiStartup.h"
+#include "base/DrLiveHandlesRelease.h"
 #include "commands/framework/DrCommandLayer.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "edit/intersect/EntityIntersect.h"
@@ -29,4 +30,6 @@ void StartEngine() {
 void StopEngine() {
     ReleaseApiObjects();
     UnloadEnvironment();
+    // Last: everything above may still look handles up.
+    ReleaseLiveHandles();
 }

@@ -9,7 +9,8 @@
 void StartEngine();
 
 // The unload stage: frees what the layers keep for the host (the API's point
-// buffers, multipolygons, grid and quad transforms) and what the start-up
-// bound (the image and ECW libraries). The shared library runs it when it is
-// unloaded; calling it again frees nothing more.
+// buffers, multipolygons, grid and quad transforms), what the start-up
+// bound (the image and ECW libraries) and, last, the live-handle table. The
+// shared library runs it when it is unloaded; calling it again frees nothing
+// more.
 void StopEngine();

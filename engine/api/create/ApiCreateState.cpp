@@ -53,8 +53,8 @@ DrDbBlock* ApiCreatorBlock(const void* handle) {
 
 DrDbPolyline& PendingVertices() {
     // Lives as long as the library; kept outside every block.
-    static DrDbPolyline* buffer = new DrDbPolyline(nullptr, 0);
-    return *buffer;
+    static DrDbPolyline buffer(nullptr, 0);
+    return buffer;
 }
 
 void ClearPendingVertices() {

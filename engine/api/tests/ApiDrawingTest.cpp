@@ -14,6 +14,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbMlineStyle.h"
+#include "database/tables/DrDbBlockTable.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "dialogs/DrBlocksDialog.h"
@@ -573,6 +574,39 @@ TEST_F(DrawingFileTest, ARecentFileComesFromTheDialogAndItsStoredViewWaitsForThe
     EXPECT_EQ(drGetErrorCode(), 3);
     EXPECT_EQ(std::u16string(static_cast<DrDrawing*>(h)->GetFileName()), plan);
     MruList().Reset();
+}
+
+// The view a drawing was saved in comes back when it is opened: the shown
+// block's stored view rectangle travels in the file (the layout part) and
+// the window shows it, for model space and a paper layout alike.
+TEST_F(DrawingFileTest, AnOpenedDrawingShowsTheViewItWasSavedIn) {
+    DrDrawing* drawing = static_cast<DrDrawing*>(h);
+    AddLine(drawing->GetModelSpace(), {0, 0}, {1000, 800});
+    DrDbBlock* sheet = drawing->GetBlockTable()->AddLayout(u"Sheet");
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        DrDbBlock* block;
+        CGeRect zoom;
+    };
+    const Case cases[] = {{drawing->GetModelSpace(), {100, 200, 300, 350}}, {sheet, {20, 30, 120, 80}}};
+    for (const Case& c : cases) {
+        window->SetBlock(c.block, true);
+        window->ZoomRect(c.zoom.xmin, c.zoom.ymin, c.zoom.xmax, c.zoom.ymax);
+        const CGeRect saved = window->m_rcVisible;
+        const std::u16string file = File(c.block == sheet ? "sheet.qdt" : "model.qdt");
+        ASSERT_EQ(drDrwSave(h, file.c_str(), 0, window), 1);
+        window->ZoomExtents();
+
+        DrHandle other = drCreateDrawing();
+        ASSERT_EQ(drDrwLoad(other, file.c_str(), window), 1);
+        EXPECT_EQ(window->GetBlock()->IsLayout(), c.block == sheet);
+        EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, saved.xmin);
+        EXPECT_DOUBLE_EQ(window->m_rcVisible.ymin, saved.ymin);
+        EXPECT_DOUBLE_EQ(window->m_rcVisible.xmax, saved.xmax);
+        EXPECT_DOUBLE_EQ(window->m_rcVisible.ymax, saved.ymax);
+        window->SetBlock(nullptr, true);
+        drDeleteDrawing(other);
+    }
 }
 
 TEST_F(DrawingFileTest, MemoryLoadsTellTheHostOnlyWithAWindowAndNewShowsTheDrawing) {

@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "DraftelCore.h"
+#include "core/os.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -150,6 +155,79 @@ TEST(ApiLibrary, CallsAnExportByName) {
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(config)));
 
     dlclose(library);
+    if (oldHome) setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(configHome);
+}
+
+// A host that loads the library, starts the engine, draws in a window of its
+// own and unloads the library again: everything the engine made is freed
+// with the library (the leak checker finds nothing it lost).
+TEST(ApiLibrary, UnloadFreesWhatTheEngineMade) {
+    char pattern[] = "/tmp/api_xdg_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string configHome = pattern;
+    const char* oldHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    void* library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto call = [library](const char* name) {
+        void* f = dlsym(library, name);
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    };
+    auto initialize = reinterpret_cast<int32_t (*)()>(call("drInitialize"));
+    auto uninitialize = reinterpret_cast<int32_t (*)(int32_t)>(call("drUninitialize"));
+    auto createDrawing = reinterpret_cast<DrHandle (*)()>(call("drCreateDrawing"));
+    auto deleteDrawing = reinterpret_cast<int32_t (*)(DrHandle)>(call("drDeleteDrawing"));
+    auto firstObject = reinterpret_cast<DrHandle (*)(DrHandle, int32_t)>(call("drDrwGetFirstObject"));
+    auto addLine = reinterpret_cast<DrHandle (*)(DrHandle, double, double, double, double)>(call("drBlockAddLine"));
+    auto createWindow = reinterpret_cast<DrHandle (*)(DrNativeWindow, uint32_t, int32_t, int32_t, int32_t, int32_t,
+                                                      int32_t, uint8_t)>(call("drCreateWindow"));
+    auto setBlock = reinterpret_cast<int32_t (*)(DrHandle, DrHandle)>(call("drWndSetBlock"));
+    auto redraw = reinterpret_cast<int32_t (*)(DrHandle)>(call("drWndRedraw"));
+    auto deleteWindow = reinterpret_cast<int32_t (*)(DrHandle)>(call("drDeleteWindow"));
+    auto saveMem = reinterpret_cast<uint64_t (*)(DrHandle, void*, uint64_t)>(call("drDrwSaveMem"));
+    auto loadMem = reinterpret_cast<int32_t (*)(DrHandle, const void*, uint64_t, DrHandle)>(call("drDrwLoadMem"));
+    auto createPtbuf = reinterpret_cast<DrHandle (*)()>(call("drPaint_CreatePtbuf"));
+    if (HasFailure()) return;
+
+    EXPECT_EQ(initialize(), 1);
+    DrHandle drawing = createDrawing();
+    ASSERT_NE(drawing, nullptr);
+    DrHandle model = firstObject(drawing, 10);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(addLine(model, 0, 0, 100, 50), nullptr);
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"UnloadTestHost";
+    os::RegisterClassEx(&wc);
+    const os::HWND host = os::CreateWindowEx(0, u"UnloadTestHost", u"Host", os::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    DrHandle window = createWindow(host, 0, 0, 0, 200, 100, 0, 0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(setBlock(window, drawing), 1);
+    EXPECT_EQ(redraw(window), 1);
+    std::vector<uint8_t> image(saveMem(drawing, nullptr, 0));
+    ASSERT_GT(image.size(), 8u);
+    EXPECT_EQ(saveMem(drawing, image.data(), image.size()), image.size());
+    DrHandle copy = createDrawing();
+    EXPECT_EQ(loadMem(copy, image.data(), image.size(), window), 1);
+    EXPECT_NE(createPtbuf(), nullptr);  // left for the unload to free
+    EXPECT_EQ(deleteWindow(window), 1);
+    EXPECT_EQ(deleteDrawing(copy), 1);
+    EXPECT_EQ(deleteDrawing(drawing), 1);
+    EXPECT_EQ(uninitialize(0), 1);
+    os::DestroyWindow(host);
+    EXPECT_EQ(dlclose(library), 0);
+    // Really unloaded: nothing of it is left to point at what it made.
+    EXPECT_EQ(dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_NOLOAD), nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+
     if (oldHome) setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(configHome);

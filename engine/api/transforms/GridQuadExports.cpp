@@ -15,7 +15,7 @@
 namespace {
 
 // The windows that show a grid, each with its grid. Made on first use and
-// never freed: the engine's stop at library unload may still walk it.
+// freed by the engine's stop at library unload, which walks it last.
 std::vector<std::pair<void*, DrGridTrans*>>* g_shown = nullptr;
 
 std::vector<std::pair<void*, DrGridTrans*>>& ShownGrids() {
@@ -111,7 +111,8 @@ bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
 void DeleteAllGridTransforms() {
     for (const void* g : CollectLiveHandles(DrLiveKind::GridTrans)) DestroyGrid(GridFromHandle(g));
     for (const void* q : CollectLiveHandles(DrLiveKind::QuadTrans)) DestroyQuad(QuadFromHandle(q));
-    if (g_shown) g_shown->clear();
+    delete g_shown;
+    g_shown = nullptr;
 }
 
 extern "C" {

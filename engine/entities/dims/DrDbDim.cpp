@@ -41,8 +41,8 @@ constexpr char16_t kDiameterSign = 0x2205;
 
 // The settings a dimension without a style formats with.
 const DrDbDimStyle& DefaultStyle() {
-    static const DrDbDimStyle* style = new DrDbDimStyle(nullptr);
-    return *style;
+    static const DrDbDimStyle style(nullptr);
+    return style;
 }
 
 void CopyOut(const std::u16string& text, size_t limit, char16_t* out, size_t capacity) {

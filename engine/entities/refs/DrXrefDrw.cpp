@@ -1,6 +1,7 @@
 #include "entities/refs/DrXrefDrw.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -74,8 +75,11 @@ DrXrefDrw::~DrXrefDrw() = default;
 
 CWvList& DrXrefDrw::Cache() {
     // Never destroyed with the other statics: the drawings of its records
-    // hold external references that still ask the cache while they go.
-    static CWvList* cache = new CWvList();
+    // hold external references that still ask the cache while they go. In
+    // static storage, not on the heap, so nothing of it is lost when the
+    // library is unloaded (its records go with the drawings that use them).
+    alignas(CWvList) static unsigned char storage[sizeof(CWvList)];
+    static CWvList* cache = new (storage) CWvList();
     return *cache;
 }
 
