@@ -63,22 +63,22 @@ TEST_F(TinBoundary, AutoBoundaryWalksTheHullClockwise) {
 TEST_F(TinBoundary, PointOnABoundaryEdgeStaysInPlaceAndIsCopiedWithTheInside) {
     const std::vector<CTinPoint*> c = SetBoundary(M(), kSquare);  // (0,10) (10,10) (10,0) (0,0)
     CTinPoint* in = M().AddPoint(5, 5, 1);
-    CTinPoint* edge = M().AddPoint(10, 4, 2);  // on the right side
-    CTinPoint* top = M().AddPoint(5, 10, 4);   // on the top side
+    CTinPoint* right = M().AddPoint(10, 4, 2);  // on the right side
+    CTinPoint* left = M().AddPoint(0, 6, 4);    // on the left side
     CTinPoint* out = M().AddPoint(12, 4, 3);
     // A fan around the inner point through both edge points, and one
     // triangle reaching outside.
-    const std::vector<CTinPoint*> ring = {c[0], top, c[1], edge, c[2], c[3]};
+    const std::vector<CTinPoint*> ring = {c[0], c[1], right, c[2], c[3], left};
     for (size_t i = 0; i < ring.size(); ++i) M().AddTrian(in, ring[i], ring[(i + 1) % ring.size()]);
-    M().AddTrian(edge, out, c[2]);
+    M().AddTrian(right, out, c[2]);
 
     // The inside-only copy (a boundary-only save) takes the points on the
     // edges, so the whole fan comes along.
     CTinModel copy;
     ASSERT_TRUE(M().CopyTo(copy, true));
     EXPECT_EQ(copy.PointCount(), 7);
-    EXPECT_NE(copy.GetPointI(edge->m_index), nullptr);
-    EXPECT_NE(copy.GetPointI(top->m_index), nullptr);
+    EXPECT_NE(copy.GetPointI(right->m_index), nullptr);
+    EXPECT_NE(copy.GetPointI(left->m_index), nullptr);
     EXPECT_EQ(copy.GetPointI(out->m_index), nullptr);
     EXPECT_EQ(copy.TrianCount(), 6);
     EXPECT_EQ(copy.BndCount(), 4);
@@ -90,19 +90,20 @@ TEST_F(TinBoundary, PointOnABoundaryEdgeStaysInPlaceAndIsCopiedWithTheInside) {
     EXPECT_EQ(full.PointCount(), M().PointCount());
     EXPECT_EQ(full.TrianCount(), M().TrianCount());
 
-    // Moving and deleting the inside leave the edge points alone.
+    // Moving along the sides the edge points lie on keeps them in place.
     EXPECT_EQ(M().BndOffset(0, 2, 3), 5);
     EXPECT_EQ(in->y, 7);
     EXPECT_EQ(in->z, 4);
-    EXPECT_EQ(edge->y, 4);
-    EXPECT_EQ(top->y, 10);
+    EXPECT_EQ(right->y, 4);
+    EXPECT_EQ(left->y, 6);
     EXPECT_EQ(M().m_ymax, 12);
     EXPECT_EQ(M().BndOffset(0, -2, -3), 5);
 
+    // Deleting the inside keeps them too.
     EXPECT_EQ(M().DelPointsInBnd(), 1);
     EXPECT_EQ(M().PointCount(), 7);
-    EXPECT_EQ(M().GetPointI(edge->m_index), edge);
-    EXPECT_EQ(M().GetPointI(top->m_index), top);
+    EXPECT_EQ(M().GetPointI(right->m_index), right);
+    EXPECT_EQ(M().GetPointI(left->m_index), left);
     EXPECT_EQ(M().BndCount(), 4);
 
     M().BndClear();

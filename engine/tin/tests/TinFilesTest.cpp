@@ -107,14 +107,14 @@ TEST_F(TinFilesTest, BoundaryOnlySaveWritesTheInsideWithDefaultTexts) {
     EXPECT_EQ(got[got.size() - 2], "</Contours>");
     size_t points = 0;
     for (const std::string& l : got) points += l.rfind("    <P ", 0) == 0;
-    EXPECT_EQ(points, 13u);  // the corners and the 3 x 3 points inside; edge points are on the boundary
+    EXPECT_EQ(points, 25u);  // the whole grid: the points on the boundary's sides belong to the inside saved
 
     // The model file of the same: a stream that loads back.
     ASSERT_TRUE(M().FileSave(Path("b.tin").c_str(), true));
     ResetTinModel();
     ASSERT_TRUE(M().FileLoad(Path("b.tin").c_str()));
-    EXPECT_EQ(M().PointCount(), 13);
-    EXPECT_EQ(M().TrianCount(), 8);
+    EXPECT_EQ(M().PointCount(), 25);
+    EXPECT_EQ(M().TrianCount(), 32);
     EXPECT_EQ(M().BndCount(), 4);
     EXPECT_EQ(M().m_fileName, Path("b.tin"));
     EXPECT_EQ(M().m_xmin, 0.0);
