@@ -121,17 +121,35 @@ TEST(ApiLibrary, HeaderDeclaresEveryExportWithItsHandleKinds) {
     for (const std::string& name : ListedExports()) EXPECT_TRUE(declared.count(name)) << name << " is not declared";
 }
 
-// Loads the library and calls exports by name; the library's globals are its
-// own, apart from the ones of this test program, so it starts as a fresh
-// engine: its configuration folder lies in the per-user one.
-TEST(ApiLibrary, CallsAnExportByName) {
-    char pattern[] = "/tmp/api_xdg_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string configHome = pattern;
-    const char* oldHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    void* library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
+// The library loaded by a test: its globals are its own, apart from the ones
+// of this test program, so it starts as a fresh engine whose configuration
+// folder lies in a per-user folder of the test's own.
+class ApiLibraryLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/api_xdg_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        configHome = pattern;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadHome = old != nullptr;
+        savedHome = old ? old : "";
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    }
+    void TearDown() override {
+        if (library) dlclose(library);
+        if (hadHome) setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(configHome);
+    }
+
+    void* library = nullptr;
+    std::string configHome, savedHome;
+    bool hadHome = false;
+};
+
+// Loads the library and calls exports by name.
+TEST_F(ApiLibraryLoad, CallsAnExportByName) {
+    library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     using GetStr = int32_t (*)(int32_t);
     using ErrorStr = const char16_t* (*)();
@@ -153,26 +171,15 @@ TEST(ApiLibrary, CallsAnExportByName) {
     const std::u16string home(configHome.begin(), configHome.end());
     EXPECT_EQ(config.substr(0, home.size() + 1), home + u"/") << std::string(config.begin(), config.end());
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(config)));
-
-    dlclose(library);
-    if (oldHome) setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(configHome);
 }
 
 // A host that loads the library, starts the engine, draws in a window of its
 // own and unloads the library again: everything the engine made is freed
 // with the library (the leak checker finds nothing it lost).
-TEST(ApiLibrary, UnloadFreesWhatTheEngineMade) {
-    char pattern[] = "/tmp/api_xdg_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string configHome = pattern;
-    const char* oldHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    void* library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
+TEST_F(ApiLibraryLoad, UnloadFreesWhatTheEngineMade) {
+    library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    auto call = [library](const char* name) {
+    auto call = [this](const char* name) {
         void* f = dlsym(library, name);
         EXPECT_NE(f, nullptr) << name;
         return f;
@@ -222,15 +229,13 @@ TEST(ApiLibrary, UnloadFreesWhatTheEngineMade) {
     EXPECT_EQ(uninitialize(0), 1);
     os::DestroyWindow(host);
     EXPECT_EQ(dlclose(library), 0);
+    library = nullptr;
     // Really unloaded: nothing of it is left to point at what it made.
     EXPECT_EQ(dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_NOLOAD), nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
 
-    if (oldHome) setenv("XDG_CONFIG_HOME", savedHome.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(configHome);
 }
 
 }  // namespace
