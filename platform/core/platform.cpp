@@ -1,9 +1,11 @@
 // Start-up and shutdown, the back-end choice, the clock, system metrics and
 // system colours.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/constants.h"
 #include "core/model.h"
@@ -18,6 +20,17 @@ State& RawState() {
   static State state;
   return state;
 }
+
+std::vector<StartHook>& StartHooks() {
+  static std::vector<StartHook> hooks;
+  return hooks;
+}
+
+// A copy, so that a hook may add or remove hooks.
+void RunStartHooks() {
+  const std::vector<StartHook> hooks = StartHooks();
+  for (StartHook hook : hooks) hook();
+}
 }  // namespace
 
 State& S() {
@@ -25,6 +38,7 @@ State& S() {
   if (!s.backend) {
     s.backend = CreateHeadlessBackend();
     s.kind = BackendKind::Headless;
+    RunStartHooks();
   }
   return s;
 }
@@ -89,8 +103,18 @@ bool Initialize(BackendKind kind) {
     s.backend = CreateHeadlessBackend();
   }
   s.kind = kind;
+  RunStartHooks();
   return true;
 }
+
+void AddStartHook(StartHook hook) {
+  auto& hooks = StartHooks();
+  if (!hook || std::find(hooks.begin(), hooks.end(), hook) != hooks.end()) return;
+  hooks.push_back(hook);
+  if (RawState().backend) hook();
+}
+
+void RemoveStartHook(StartHook hook) { std::erase(StartHooks(), hook); }
 
 void Shutdown() {
   State& s = RawState();

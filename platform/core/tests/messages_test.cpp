@@ -517,6 +517,37 @@ TEST_F(Headless, ClassesTextLongsAndProperties) {
   EXPECT_EQ(GetProp(w, u"Wprc"), nullptr);
 }
 
+TEST(StartHooks, EveryStartRunsThemAgainAfterClassesWereForgotten) {
+  static int runs = 0;
+  runs = 0;
+  const StartHook hook = [] {
+    ++runs;
+    WNDCLASS wc;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = u"HookedClass";
+    RegisterClass(&wc);
+  };
+  Shutdown();
+  AddStartHook(hook);
+  EXPECT_EQ(runs, 0);  // nothing runs yet
+  WNDCLASS info;
+  EXPECT_TRUE(GetClassInfo(nullptr, u"hookedclass", &info));  // the first call started the layer
+  EXPECT_EQ(runs, 1);
+  AddStartHook(hook);  // once only
+  headless::Reset();
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(GetClassInfo(nullptr, u"HookedClass", &info));
+  RemoveStartHook(hook);
+  headless::Reset();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(GetClassInfo(nullptr, u"HookedClass", &info));
+  AddStartHook(hook);  // a running layer runs it at once
+  EXPECT_EQ(runs, 3);
+  RemoveStartHook(hook);
+  Shutdown();
+}
+
 TEST_F(Headless, InvalidationPaintsVisibleWindowsOnlyAndUpdateWindowPaintsNow) {
   HWND hidden = Top(WS_OVERLAPPEDWINDOW);
   HWND shown = Top();
