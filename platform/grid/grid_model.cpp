@@ -29,9 +29,8 @@ constexpr std::array<COLORREF, kFirstUserEntry> kDefaultColours = {
     RGB(240, 240, 240),  // kColourToolbar
     RGB(160, 160, 160),  // kColourDisabled
     RGB(255, 255, 225),  // kColourEditor
-    RGB(128, 0, 0),    RGB(0, 128, 0),   RGB(0, 0, 128),   RGB(128, 128, 0),
-    RGB(0, 128, 128),  RGB(128, 0, 128), RGB(255, 0, 0),   RGB(0, 0, 255),
-    RGB(255, 165, 0),
+    RGB(128, 0, 0),     RGB(0, 128, 0), RGB(0, 0, 128), RGB(128, 128, 0), RGB(0, 128, 128),
+    RGB(128, 0, 128),   RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 165, 0),
 };
 
 bool ValidEntry(std::int64_t entry) { return entry >= 0 && entry < kTableEntries; }
@@ -141,8 +140,7 @@ void ResetModel(GridModel& m) {
   m.fonts[kFontTitle] = static_cast<os::HFONT>(os::GetStockObject(os::SYSTEM_FONT));
 }
 
-bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp, os::LRESULT* result,
-                       bool* changed) {
+bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp, os::LRESULT* result, bool* changed) {
   *result = 0;
   *changed = true;
   const auto index = static_cast<std::int64_t>(wp);
@@ -152,7 +150,7 @@ bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp,
     case ZGM_SETCELLBCOLOR: {
       Cell* cell = MutableCell(m, index);
       if (!cell || !ValidEntry(lp)) break;
-      std::uint8_t& entry = msg == ZGM_SETCELLFONT    ? cell->font
+      std::uint8_t& entry = msg == ZGM_SETCELLFONT     ? cell->font
                             : msg == ZGM_SETCELLFCOLOR ? cell->textColour
                                                        : cell->backColour;
       entry = static_cast<std::uint8_t>(lp);
@@ -167,11 +165,23 @@ bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp,
     case ZGM_SHOWTOOLBAR: m.showToolbar = wp != 0; break;
     case ZGM_SHOWTITLE: m.showTitle = wp != 0; break;
     case ZGM_SHOWROWNUMBERS: m.showRowNumbers = wp != 0; break;
-    case ZGM_ALLOWCOPY: m.allowCopy = wp != 0; *changed = false; break;
-    case ZGM_ALLOWPASTE: m.allowPaste = wp != 0; *changed = false; break;
-    case ZGM_ALLOCATEROWS: ReserveRows(m, wp); *changed = false; break;
+    case ZGM_ALLOWCOPY:
+      m.allowCopy = wp != 0;
+      *changed = false;
+      break;
+    case ZGM_ALLOWPASTE:
+      m.allowPaste = wp != 0;
+      *changed = false;
+      break;
+    case ZGM_ALLOCATEROWS:
+      ReserveRows(m, wp);
+      *changed = false;
+      break;
     case ZGM_APPENDROW: *result = AppendRow(m); break;
-    case ZGM_SHRINKTOFIT: m.cells.shrink_to_fit(); *changed = false; break;
+    case ZGM_SHRINKTOFIT:
+      m.cells.shrink_to_fit();
+      *changed = false;
+      break;
     case ZGM_DIMENSION:
       SetDimension(m, os::LOWORD(wp), os::HIWORD(wp), static_cast<int>(std::clamp<os::LPARAM>(lp, 0, kMaxColumns)));
       break;
@@ -226,9 +236,7 @@ bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp,
     case ZGM_SETFONT:
       if (ValidEntry(index)) m.fonts[index] = reinterpret_cast<os::HFONT>(lp);
       break;
-    default:
-      *changed = false;
-      return false;
+    default: *changed = false; return false;
   }
   return true;
 }

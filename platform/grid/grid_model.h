@@ -39,17 +39,17 @@ struct Cell {
 
 // The grid's own colour entries below kFirstUserEntry.
 enum DefaultColour : int {
-  kColourText = 0,         // black: texts
-  kColourCell = 1,         // white: data cells
-  kColourTitle = 2,        // the title's background
-  kColourHeader = 3,       // column titles and row numbers
-  kColourLines = 4,        // grid lines
-  kColourSelection = 5,    // selected cells
-  kColourCurrent = 6,      // the frame of the current cell
-  kColourRowNumber = 7,    // row-number texts
-  kColourToolbar = 8,      // the toolbar strip
-  kColourDisabled = 9,     // a toolbar button that does nothing
-  kColourEditor = 10,      // the cell being edited
+  kColourText = 0,       // black: texts
+  kColourCell = 1,       // white: data cells
+  kColourTitle = 2,      // the title's background
+  kColourHeader = 3,     // column titles and row numbers
+  kColourLines = 4,      // grid lines
+  kColourSelection = 5,  // selected cells
+  kColourCurrent = 6,    // the frame of the current cell
+  kColourRowNumber = 7,  // row-number texts
+  kColourToolbar = 8,    // the toolbar strip
+  kColourDisabled = 9,   // a toolbar button that does nothing
+  kColourEditor = 10,    // the cell being edited
 };
 // Default font entries: the cells' font and the title's (stock fonts, never deleted).
 enum DefaultFont : int { kFontCells = 0, kFontTitle = 1 };
@@ -58,7 +58,7 @@ enum DefaultFont : int { kFontCells = 0, kFontTitle = 1 };
 inline constexpr int kMaxColumns = 1024;
 inline constexpr std::int64_t kMaxCells = 1 << 23;
 inline constexpr std::int64_t kMaxReservedCells = 1 << 20;  // what ZGM_ALLOCATEROWS reserves at most
-inline constexpr int kMaxHeight = 1000;  // pixels of a title, column-title or data row
+inline constexpr int kMaxHeight = 1000;                     // pixels of a title, column-title or data row
 inline constexpr int kDefaultColumnWidth = 80;
 inline constexpr int kMinColumnWidth = 16;
 inline constexpr int kMaxColumnWidth = 2000;
@@ -144,8 +144,7 @@ void ResetModel(GridModel& m);
 // What a grid message does to the model. False for a message that is no
 // grid message; *result gets its answer. *changed tells whether what is
 // shown may have changed.
-bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp, os::LRESULT* result,
-                       bool* changed);
+bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp, os::LRESULT* result, bool* changed);
 
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view text);

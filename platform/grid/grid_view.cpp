@@ -23,7 +23,8 @@ constexpr int kRowPadding = 4;  // above and below a row's texts together
 // Selects the font, or the cells' stock font when the handle is no font (a
 // font the caller deleted).
 void SelectFont(os::Dc& dc, os::HFONT font) {
-  if (!font || !dc.SelectObject(font)) dc.SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+  if (!font || !dc.SelectObject(font))
+    dc.SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
 }
 
 int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
@@ -112,7 +113,8 @@ class Painter {
       const Rect r{span.left, h.top, span.right, h.bottom};
       Fill(r, Colour(m_, cell.backColour, kColourHeader));
       const Align align = cell.format == ZGF_DEFAULT ? Align::Left : Align::CentredLines;
-      Text(r, ToUtf16(DisplayText(cell)), FontOf(m_, cell, kFontCells), Colour(m_, cell.textColour, kColourText), align);
+      Text(r, ToUtf16(DisplayText(cell)), FontOf(m_, cell, kFontCells), Colour(m_, cell.textColour, kColourText),
+           align);
     }
   }
 
@@ -272,7 +274,8 @@ Layout ComputeLayout(const GridModel& m, const os::Rect& client, FontMeasures& f
   }
   if (m.showTitle) {
     const int lines = LineCount(m.title);
-    const int height = std::max(m.titleHeight, lines * fonts.LineHeight(FontOf(m, m.cells[0], kFontTitle)) + kRowPadding);
+    const int height =
+        std::max(m.titleHeight, lines * fonts.LineHeight(FontOf(m, m.cells[0], kFontTitle)) + kRowPadding);
     l.title = {client.left, y, client.right, y + height};
     y += height;
   }

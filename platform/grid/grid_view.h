@@ -51,8 +51,8 @@ struct Layout {
   int gutter = 0;   // width of the row-number column (0 when hidden)
   int dataTop = 0;
   int rowHeight = 1;
-  int fullRows = 0;             // data rows shown whole
-  int fullScrollingColumns = 0;  // scrolling columns shown whole
+  int fullRows = 0;               // data rows shown whole
+  int fullScrollingColumns = 0;   // scrolling columns shown whole
   std::vector<ColumnSpan> spans;  // the columns shown, left to right
 
   // The rectangle of a data row (1-based) that is shown, else empty.

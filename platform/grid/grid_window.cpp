@@ -43,8 +43,7 @@ class Grid {
   }
   void Notify(WORD code) const {
     const HWND parent = GetParent(hwnd_);
-    if (parent)
-      SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), code), reinterpret_cast<LPARAM>(hwnd_));
+    if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), code), reinterpret_cast<LPARAM>(hwnd_));
   }
 
   void Paint();
@@ -81,9 +80,7 @@ LRESULT Grid::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     return result;
   }
   switch (msg) {
-    case WM_CREATE:
-      ShowScrollBar(hwnd_, SB_BOTH, true);
-      return 0;
+    case WM_CREATE: ShowScrollBar(hwnd_, SB_BOTH, true); return 0;
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProc(hwnd_, msg, wp, lp);
       model.title = GetWindowTextString(hwnd_);
@@ -100,9 +97,7 @@ LRESULT Grid::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       Changed();
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      MouseDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, (wp & MK_SHIFT) != 0);
-      return 0;
+    case WM_LBUTTONDBLCLK: MouseDown({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, (wp & MK_SHIFT) != 0); return 0;
     case WM_MOUSEMOVE:
       if (dragging_ && (wp & MK_LBUTTON)) {
         const Hit hit = HitTest(model, CurrentLayout(), {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
@@ -227,8 +222,10 @@ void Grid::MouseDown(Point pt, bool shift) {
 
 void Grid::KeyDown(UINT vk) {
   if (model.editing) {
-    if (vk == VK_RETURN) Commit();
-    else if (vk == VK_ESCAPE) Cancel();
+    if (vk == VK_RETURN)
+      Commit();
+    else if (vk == VK_ESCAPE)
+      Cancel();
     return;
   }
   const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -246,8 +243,10 @@ void Grid::KeyDown(UINT vk) {
     case VK_END: Select(control ? model.rows : row, model.columns, shift); break;
     case 'C':
     case VK_INSERT:
-      if (control) Copy();
-      else if (vk == VK_INSERT && shift) Paste();
+      if (control)
+        Copy();
+      else if (vk == VK_INSERT && shift)
+        Paste();
       break;
     case 'V':
       if (control) Paste();

@@ -46,8 +46,8 @@ inline constexpr unsigned ZGM_ALLOWCOPY = 1238;         // 1 lets the user copy 
 inline constexpr unsigned ZGM_ALLOWPASTE = 1240;        // 1 lets the user paste cells
 
 // Values of ZGM_SETCELLFORMAT.
-inline constexpr int ZGF_DEFAULT = 0;               // texts left, numbers right, centred vertically
-inline constexpr int ZGF_CENTERED_MULTILINE = 10;   // centred both ways, lines broken at '\n'
+inline constexpr int ZGF_DEFAULT = 0;              // texts left, numbers right, centred vertically
+inline constexpr int ZGF_CENTERED_MULTILINE = 10;  // centred both ways, lines broken at '\n'
 
 // Colour and font tables.
 inline constexpr int kTableEntries = 128;

@@ -42,8 +42,7 @@ inline std::vector<Notice>& Notices() {
 }
 
 inline os::LRESULT RecordingParentProc(os::HWND hwnd, os::UINT msg, os::WPARAM wp, os::LPARAM lp) {
-  if (msg == os::WM_COMMAND)
-    Notices().push_back({os::LOWORD(wp), os::HIWORD(wp), reinterpret_cast<os::HWND>(lp)});
+  if (msg == os::WM_COMMAND) Notices().push_back({os::LOWORD(wp), os::HIWORD(wp), reinterpret_cast<os::HWND>(lp)});
   return os::DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -59,9 +58,9 @@ inline void SetDouble(os::HWND grid, os::LRESULT cell, double value) {
 
 // The program's fill: empty, title, dimension with one fixed column, reserve,
 // column titles, then each row appended and filled from its first cell.
-// Every row is a label followed by numbers.
+// Every row is texts (its label first) followed by numbers.
 struct Row {
-  std::string label;
+  std::vector<std::string> texts;
   std::vector<double> values;
 };
 inline void Fill(os::HWND grid, const char16_t* title, const std::vector<std::string>& titles,
@@ -73,9 +72,9 @@ inline void Fill(os::HWND grid, const char16_t* title, const std::vector<std::st
   Send(grid, ZGM_ALLOCATEROWS, rows.size());
   for (int c = 0; c < columns; ++c) SetText(grid, c + 1, titles[c].c_str());
   for (const Row& row : rows) {
-    const os::LRESULT first = Send(grid, ZGM_APPENDROW);
-    SetText(grid, first, row.label.c_str());
-    for (std::size_t i = 0; i < row.values.size(); ++i) SetDouble(grid, first + 1 + static_cast<int>(i), row.values[i]);
+    os::LRESULT cell = Send(grid, ZGM_APPENDROW);
+    for (const std::string& text : row.texts) SetText(grid, cell++, text.c_str());
+    for (double value : row.values) SetDouble(grid, cell++, value);
   }
 }
 

@@ -43,7 +43,7 @@ class GridTest : public ::testing::Test {
   // Three rows under "Label", "X", "Y": Rw0 (3, 2.5), Rw1 (4.5, 5.5), Rw2 (6, 8.5).
   void FillOutline(int rows = 3) {
     std::vector<Row> data;
-    for (int i = 0; i < rows; ++i) data.push_back({"Rw" + std::to_string(i), {1.5 * i + 3.0, 3.0 * i + 2.5}});
+    for (int i = 0; i < rows; ++i) data.push_back({{"Rw" + std::to_string(i)}, {1.5 * i + 3.0, 3.0 * i + 2.5}});
     Fill(grid, u"Demo_Title", {"Label", "X", "Y"}, data);
   }
   // A layout the tests can point into: no title or row numbers, a 40-pixel
@@ -191,13 +191,16 @@ TEST_F(GridTest, BadIndicesAreIgnoredOrAnswerMinusOne) {
     WPARAM wp;
     LPARAM lp;
   } ignored[] = {
-      {ZGM_SETCELLFONT, 13, 1}, {ZGM_SETCELLFONT, huge, 1}, {ZGM_SETCELLFONT, 1, 128},
-      {ZGM_SETCELLFCOLOR, 1, minusOne}, {ZGM_SETCELLBCOLOR, 1, 300}, {ZGM_SETCELLBCOLOR, 40, 5},
+      {ZGM_SETCELLFONT, 13, 1},    {ZGM_SETCELLFONT, huge, 1},
+      {ZGM_SETCELLFONT, 1, 128},   {ZGM_SETCELLFCOLOR, 1, minusOne},
+      {ZGM_SETCELLBCOLOR, 1, 300}, {ZGM_SETCELLBCOLOR, 40, 5},
       {ZGM_SETCELLFORMAT, 13, 10}, {ZGM_SETCELLTEXT, 13, reinterpret_cast<LPARAM>("x")},
-      {ZGM_SETCELLDOUBLE, 4, 0}, {ZGM_SETCELLINT, huge, 0}, {ZGM_SETCOLOR, 128, 0xFF},
-      {ZGM_SETCOLOR, huge, 0xFF}, {ZGM_SETFONT, 200, 1}, {ZGM_SETGRIDLINECOLOR, 128, 0},
-      {ZGM_SETCOLBCOLOR, 0, 5}, {ZGM_SETCOLBCOLOR, 4, 5}, {ZGM_SETCOLFCOLOR, 1, 128},
-      {ZGM_SETCOLFCOLOR, huge, 5}, {ZGM_SETCOLEDIT, 4, 1}, {ZGM_SETCOLEDIT, huge, 1},
+      {ZGM_SETCELLDOUBLE, 4, 0},   {ZGM_SETCELLINT, huge, 0},
+      {ZGM_SETCOLOR, 128, 0xFF},   {ZGM_SETCOLOR, huge, 0xFF},
+      {ZGM_SETFONT, 200, 1},       {ZGM_SETGRIDLINECOLOR, 128, 0},
+      {ZGM_SETCOLBCOLOR, 0, 5},    {ZGM_SETCOLBCOLOR, 4, 5},
+      {ZGM_SETCOLFCOLOR, 1, 128},  {ZGM_SETCOLFCOLOR, huge, 5},
+      {ZGM_SETCOLEDIT, 4, 1},      {ZGM_SETCOLEDIT, huge, 1},
   };
   for (const auto& c : ignored) EXPECT_EQ(Send(grid, c.msg, c.wp, c.lp), 0) << c.msg;
   const GridModel& m = Model();
@@ -276,8 +279,8 @@ TEST_F(GridTest, TypingAndEnterChangeACellAndEscapeDoesNot) {
   EXPECT_DOUBLE_EQ(m.CellAt(1, 3)->number, 2.5);
 
   EXPECT_EQ(Codes(), (std::vector<unsigned>{ZGN_SELCHANGE, ZGN_EDITBEGIN, ZGN_EDITEND, ZGN_SELCHANGE, ZGN_EDITBEGIN,
-                                             ZGN_EDITCANCEL, ZGN_SELCHANGE, ZGN_EDITBEGIN, ZGN_EDITEND, ZGN_SELCHANGE,
-                                             ZGN_SELCHANGE, ZGN_EDITBEGIN, ZGN_EDITEND, ZGN_SELCHANGE}));
+                                            ZGN_EDITCANCEL, ZGN_SELCHANGE, ZGN_EDITBEGIN, ZGN_EDITEND, ZGN_SELCHANGE,
+                                            ZGN_SELCHANGE, ZGN_EDITBEGIN, ZGN_EDITEND, ZGN_SELCHANGE}));
 }
 
 TEST_F(GridTest, CopyingAndPastingUseTabSeparatedTextOnTheClipboard) {
@@ -323,7 +326,7 @@ TEST_F(GridTest, CopyingAndPastingUseTabSeparatedTextOnTheClipboard) {
   EXPECT_EQ(m.CellAt(3, 2)->kind, CellKind::Double);
   EXPECT_DOUBLE_EQ(m.CellAt(3, 2)->number, 1000.0);
   EXPECT_DOUBLE_EQ(m.CellAt(3, 3)->number, 8.5);  // read-only
-  EXPECT_EQ(m.CellAt(4, 1)->text, "-2.25");      // a label cell takes the text as it is
+  EXPECT_EQ(m.CellAt(4, 1)->text, "-2.25");       // a label cell takes the text as it is
   EXPECT_EQ(m.CellAt(4, 2)->text, "w");
   EXPECT_EQ(m.rows, 4);
   EXPECT_EQ(Notices().back().code, ZGN_PASTED);
@@ -372,20 +375,30 @@ TEST_F(GridTest, PaintedCellsShowTheirColoursAndTheGridLines) {
   const GridModel& m = Model();
   const int w1 = m.columnWidths[1], w2 = m.columnWidths[2];
   HDC dc = GetDC(grid);
-  auto at = [&](int x, int y) { return dc->GetPixel(x, y); };
-  EXPECT_EQ(at(w1 + w2 / 2, 4), RGB(238, 122, 233));         // column titles: entry 52
-  EXPECT_EQ(at(w1 + 3, 40 + 20 + 3), RGB(252, 230, 201));     // row 2, column 2: entry 32
-  EXPECT_EQ(at(3, 40 + 20 + 3), RGB(202, 225, 255));          // column 1: entry 36
-  EXPECT_EQ(at(w1 + 3, 40 + 40 + 3), RGB(209, 242, 235));     // the one highlighted cell: entry 72
-  EXPECT_EQ(at(w1 - 1, 40 + 30), RGB(0, 100, 0));             // grid lines: entry 31
+  auto at = [&dc](int x, int y) { return dc->GetPixel(x, y); };
+  EXPECT_EQ(at(w1 + w2 / 2, 4), RGB(238, 122, 233));       // column titles: entry 52
+  EXPECT_EQ(at(w1 + 3, 40 + 20 + 3), RGB(252, 230, 201));  // row 2, column 2: entry 32
+  EXPECT_EQ(at(3, 40 + 20 + 3), RGB(202, 225, 255));       // column 1: entry 36
+  EXPECT_EQ(at(w1 + 3, 40 + 40 + 3), RGB(209, 242, 235));  // the one highlighted cell: entry 72
+  EXPECT_EQ(at(w1 - 1, 40 + 30), RGB(0, 100, 0));          // grid lines: entry 31
   EXPECT_EQ(at(w1 + 10, 40 + 40 - 1), RGB(0, 100, 0));
   EXPECT_EQ(at(w1 + w2 + m.columnWidths[3] + 20, 50), RGB(255, 255, 255));  // beyond the columns
-  int textPixels = 0;  // the purple text of "Rw1" in column 1
+  int textPixels = 0;                                                       // the purple text of "Rw1" in column 1
   for (int y = 60; y < 80; ++y)
     for (int x = 0; x < w1 - 1; ++x) textPixels += at(x, y) == RGB(148, 0, 211);
   EXPECT_GT(textPixels, 10);
   ReleaseDC(grid, dc);
+
+  // A title font the caller has deleted is drawn as the grid's own font.
   DeleteObject(font);
+  Send(grid, ZGM_SHOWTITLE, 1);
+  headless::PumpMessages();
+  dc = GetDC(grid);
+  int titlePixels = 0;  // the navy text of "Demo_Title"
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 380; ++x) titlePixels += at(x, y) == RGB(0, 0, 128);
+  EXPECT_GT(titlePixels, 10);
+  ReleaseDC(grid, dc);
 }
 
 }  // namespace
