@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "core/platform.h"
 #include "core/screen.h"
+#include "core/start_hooks.h"
 
 namespace os {
 namespace detail {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/os.h"
+#include "core/start_hooks.h"
 #include "gdi/gdi.h"
 #include "grid_model.h"
 #include "grid_view.h"

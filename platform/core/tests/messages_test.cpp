@@ -9,6 +9,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "core/start_hooks.h"
 #include "testing/recorder.h"
 
 namespace os {
