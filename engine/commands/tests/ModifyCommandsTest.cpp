@@ -3,6 +3,7 @@
 // the array dialogs answered through their entry points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,7 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "gdi/recorder.h"
 #include "sys/clipboard.h"
@@ -420,12 +422,61 @@ TEST_F(ModifyCommandsTest, OrderAboveAndUnderWithUndo) {
 }
 
 TEST_F(ModifyCommandsTest, JoinAndExplodeInOneUndoStepEach) {
+    using Path = std::vector<std::pair<double, double>>;
+    auto polylines = [&] {
+        std::vector<DrDbPolyline*> out;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
+            if (auto* p = dynamic_cast<DrDbPolyline*>(e); p && !e->IsErased()) out.push_back(p);
+        return out;
+    };
+    auto path = [](const DrDbPolyline& p) {
+        Path out;
+        for (const DrVertex* v = p.GetFirstVertex(); v; v = v->Next()) out.push_back({v->x, v->y});
+        return out;
+    };
+    auto segments = [&] {
+        std::vector<Path> out;
+        for (const DrDbLine* l : Lines())
+            out.push_back({{l->Start().x, l->Start().y}, {l->End().x, l->End().y}});
+        return out;
+    };
     Line({0, 0}, {10, 0});
     Line({10, 0}, {10, 10});
     ExecuteCommand(*window, CCmd_JOIN::kId, 0);
+    // The two lines meet at (10, 0): one open polyline through the three
+    // corners, the lines erased.
     EXPECT_EQ(Lines().size(), 0u);
+    ASSERT_EQ(polylines().size(), 1u);
+    DrDbPolyline* joined = polylines()[0];
+    Path corners = path(*joined);
+    if (!corners.empty() && corners.front().first != 0) std::reverse(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (Path{{0, 0}, {10, 0}, {10, 10}}));
+    EXPECT_FALSE(joined->IsClosed());
+
+    // A polyline without arcs explodes only with "explode simple polylines"
+    // on; then into its two segments as lines, in one undo step.
+    UnselectAll(*model);
+    SelectEntity(*model, joined, true);
+    ExecuteCommand(*window, CCmd_EXPLODE::kId, 0);
+    EXPECT_EQ(polylines().size(), 1u);
+    EXPECT_EQ(Lines().size(), 0u);
+    drawing.Settings().explodeSimplePolylines = 1;
+    SelectEntity(*model, joined, true);
+    ExecuteCommand(*window, CCmd_EXPLODE::kId, 0);
+    EXPECT_EQ(polylines().size(), 0u);
+    std::vector<Path> pieces = segments();
+    for (Path& s : pieces)
+        if (s.front() > s.back()) std::swap(s.front(), s.back());
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<Path>{{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}));
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines().size(), 0u);
+    ASSERT_EQ(polylines().size(), 1u);
+    EXPECT_EQ(polylines()[0], joined);
+    // The join's undo brings the lines back.
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(polylines().size(), 0u);
+    EXPECT_EQ(segments(), (std::vector<Path>{{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}));
     std::u16string text;
     UnselectAll(*model);
     Line({50, 50}, {60, 50});

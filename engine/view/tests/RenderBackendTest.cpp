@@ -90,8 +90,12 @@ TEST_F(SvgTest, AnEmptyDocumentHasItsPrologRootAndEnd) {
 TEST_F(SvgTest, NumbersIgnoreTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    // scripts/deps.sh makes the locale.
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "no de_DE.UTF-8 locale: run scripts/deps.sh";
+    // The locale writes a decimal comma, which the SVG numbers must not.
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(FormatNumber(0.5), "0.5");
+    EXPECT_EQ(FormatNumber(-1234.25), "-1234.25");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
