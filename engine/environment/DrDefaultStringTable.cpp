@@ -2125,6 +2125,4 @@ const DrDefaultString kDefaultStrings[kDefaultStringCount] = {
     {u"MRU_DG_DATE", u"Last modified :"},
     {u"MRU_DG_DATE2", u"Last opened :"},
     {u"MRU_DG_PREVIEW", u"Preview"},
-    // Keys that had no built-in text.
-    {u"TIN_NOBNDR2", u"Boundary is not defined"},
 };

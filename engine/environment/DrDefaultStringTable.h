@@ -9,5 +9,5 @@ struct DrDefaultString {
     const char16_t* text;
 };
 
-constexpr size_t kDefaultStringCount = 2123;
+constexpr size_t kDefaultStringCount = 2122;
 extern const DrDefaultString kDefaultStrings[kDefaultStringCount];

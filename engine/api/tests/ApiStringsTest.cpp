@@ -91,7 +91,7 @@ TEST_F(StringFunctions, SavedTableLoadsBackChangingOnlyTheDoubledKeys) {
         at += 2 + 2 * keyUnits;
         at += 2 + 2 * count();
     }
-    EXPECT_EQ(pairs, 2123u);
+    EXPECT_EQ(pairs, 2122u);
 
     ASSERT_EQ(drStrFileLoad(u"DR_original.lng"), 1);
     EXPECT_EQ(Text(u"PROP_BLKATT"), u"Attributes");

@@ -31,14 +31,18 @@ TEST(DefaultStringTable, CountsPairsKeysAndFamilies) {
         EXPECT_GE(text.size(), 1u);
         EXPECT_LE(text.size(), 153u);
     }
-    EXPECT_EQ(keys.size(), 2121u);
+    // The built-in table: 2122 pairs, 2120 keys (PROP_BLKATT and
+    // TIN_NOPOINTS have two pairs each). Keys the engine looks up without a
+    // built-in pair, such as TIN_NOBNDR2, are not in it.
+    EXPECT_EQ(kDefaultStringCount, 2122u);
+    EXPECT_EQ(keys.size(), 2120u);
+    EXPECT_EQ(keys.count(u"TIN_NOBNDR2"), 0u);
     EXPECT_EQ(std::u16string(kDefaultStrings[82].key), u"PROP_BLKATT");
     EXPECT_EQ(std::u16string(kDefaultStrings[256].key), u"PROP_BLKATT");
     EXPECT_EQ(std::u16string(kDefaultStrings[568].key), u"TIN_NOPOINTS");
     EXPECT_EQ(std::u16string(kDefaultStrings[597].key), u"TIN_NOPOINTS");
     EXPECT_EQ(std::u16string(kDefaultStrings[2038].key), u"TT_SNAPGRID ");
     EXPECT_EQ(std::u16string(kDefaultStrings[2121].key), u"MRU_DG_PREVIEW");
-    EXPECT_EQ(std::u16string(kDefaultStrings[2122].key), u"TIN_NOBNDR2");
     const std::pair<const char16_t*, int> counts[] = {
         {u"PROP_", 458}, {u"LMI_", 91}, {u"CMD_", 99}, {u"DG_", 966}, {u"TT_", 104}, {u"MRU_", 10},
         {u"DIMS_", 37},  {u"PAPER_", 32}, {u"COLOR_", 11}, {u"GBR_", 10}, {u"LTT_", 3}, {u"MLINE_", 3},
@@ -60,13 +64,15 @@ protected:
 };
 
 TEST_F(DefaultStrings, LookUpsAfterBuilding) {
-    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2123);
+    // Every built-in pair is appended, both pairs of a doubled key too.
+    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
     EXPECT_EQ(Text(u"PROP_BLKATT"), u"Block Attributes");
     EXPECT_EQ(Text(u"TIN_NOPOINTS"), u"There are no TIN points");
-    EXPECT_EQ(Text(u"TIN_NOBNDR2"), u"Boundary is not defined");
     EXPECT_EQ(Text(u"DG_OK"), u"OK");
     EXPECT_EQ(Text(u"MRU_NORECENT"), u"MRU files list is empty");
     EXPECT_EQ(Text(u"TT_SNAPGRID"), u"TT_SNAPGRID");
+    // No built-in text: the key shows unless a language file gives one.
+    EXPECT_EQ(Text(u"TIN_NOBNDR2"), u"TIN_NOBNDR2");
     EXPECT_EQ(Text(u"dg_ok"), u"dg_ok");
     EXPECT_EQ(LangTable().GetNumber(), 1);
 }
@@ -104,7 +110,7 @@ int32_t OnStringsBuilt(DrEventRecord*) {
 TEST_F(DefaultStrings, EventSeesEveryPairAndFindsItsOwnKey) {
     GetEventRecord(kEventStringsBuilt)->SetProc(OnStringsBuilt, 0, nullptr);
     SetDefaultStrings();
-    EXPECT_EQ(g_pairsSeen, 2123);
+    EXPECT_EQ(g_pairsSeen, 2122);  // the built-in pairs, none added by the host yet
     EXPECT_EQ(g_ownKeyFound, 1);
     EXPECT_EQ(Text(u"HOST_MENU_FILE"), u"&File");
 }

@@ -70,7 +70,7 @@ TEST_F(EnvStartupTest, CountsReferencesAndWritesTheFilesAtTheLastOne) {
     EXPECT_EQ(rep->m_fontName, u"Arial");
     EXPECT_EQ(rep->m_replacement, u"HelveticaNarrow");
     EXPECT_EQ(EngineSettings().pointsDir, EnvFolders().engine);
-    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2123);
+    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
     EXPECT_EQ(NoDefaultPrinter(), os::GetDefaultPrinterName().empty());
     EXPECT_EQ(MruList().ShownExtensions(), u"qdt;abc;xyz;zon;");
     EXPECT_EQ(MruList().ListFile(), Path("Draft.mru"));
@@ -116,7 +116,7 @@ TEST_F(EnvStartupTest, ASecondStartGivesTheStateOfTheFirst) {
     EXPECT_EQ(PlugHost().Plugins().GetCount(), plugins);
     EXPECT_EQ(PlugHost().FindBySerial(1), first);
     EXPECT_EQ(DrFontCatalogue::Get().m_loadedCount, fonts);
-    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2123);
+    EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
     EXPECT_EQ(PlugHost().OpenFilters().size(), 4u);
 }
 

@@ -58,7 +58,8 @@ TEST_F(ReaderFuzz, MutatedLanguageFilesNeverAddKeys) {
     seed.push_back(0x7a);
     FeedMutations(seed, 29, 1500, [](const std::vector<uint8_t>& m) {
         FuzzLanguageReader(m.data(), m.size());
-        EXPECT_EQ(LangTable().GetStrings().GetCount(), 2123);
+        // Text-replacing loads keep the 2122 built-in pairs, adding none.
+        EXPECT_EQ(LangTable().GetStrings().GetCount(), 2122);
     });
     for (const CWvObject* o = LangTable().GetStrings().GetHead(); o; o = o->m_next)
         EXPECT_LE(std::u16string(static_cast<const CWvLangStr*>(o)->GetText()).size(), 250u);

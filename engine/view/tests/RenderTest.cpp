@@ -206,28 +206,35 @@ TEST(LineFlags, DecodeIntoTwoFields) {
 TEST_F(RenderTest, ThePackedBitmapFollowsTheRequestedSizes) {
     RedLine({0, 0}, {100, 50});
     int32_t error = -1;
+    // The bitmap's size in pixels, its row of W x 3 bytes padded to a
+    // multiple of 4 and the packed size 40 + rows x row, as written out.
     struct Case {
         int32_t width, height;
-        int32_t w, h;
+        int32_t w, h, row, size;
     };
-    const Case cases[] = {{2000, 0, 2000, 1000}, {300, 300, 300, 150}, {0, 25, 50, 25}, {101, 7, 101, 51}};
+    const Case cases[] = {{2000, 0, 2000, 1000, 6000, 40 + 1000 * 6000},
+                          {300, 300, 300, 150, 900, 40 + 150 * 900},
+                          {0, 25, 50, 25, 152, 40 + 25 * 152},
+                          {101, 7, 101, 51, 304, 40 + 51 * 304}};
     for (const Case& c : cases) {
         const DrBlockExportRect r{0, 0, 100, 50, c.width, c.height};
         const int32_t size = BlockRasterizeToMemory(model, nullptr, r, error);
-        const int32_t row = (c.w * 3 + 3) / 4 * 4;
-        ASSERT_EQ(size, 40 + c.h * row) << c.width << " x " << c.height;
+        ASSERT_EQ(size, c.size) << c.width << " x " << c.height;
         EXPECT_EQ(error, 0);
         std::vector<uint8_t> packed(static_cast<size_t>(size));
         ASSERT_EQ(BlockRasterizeToMemory(model, packed.data(), r, error), size);
         EXPECT_EQ(Le32(&packed[0]), 40u);
         EXPECT_EQ(int32_t(Le32(&packed[4])), c.w);
         EXPECT_EQ(int32_t(Le32(&packed[8])), c.h);
-        EXPECT_EQ(packed[14], 24);
-        EXPECT_EQ(int32_t(Le32(&packed[20])), c.h * row);
+        EXPECT_EQ(packed[12] | packed[13] << 8, 1);
+        EXPECT_EQ(packed[14] | packed[15] << 8, 24);
+        EXPECT_EQ(Le32(&packed[16]), 0u);
+        EXPECT_EQ(int32_t(Le32(&packed[20])), c.h * c.row);
         EXPECT_EQ(Le32(&packed[24]), 5905u);
         EXPECT_EQ(Le32(&packed[28]), 5905u);
+        EXPECT_EQ(Le32(&packed[32]), 0u);
+        EXPECT_EQ(Le32(&packed[36]), 0u);
     }
-    EXPECT_EQ((101 * 3 + 3) / 4 * 4, 304);
 
     // Swapped corners give the same picture.
     std::vector<uint8_t> a(40 + 50 * 300), b(a.size());
