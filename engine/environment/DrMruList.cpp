@@ -95,8 +95,11 @@ void DrMruList::Reset() {
 bool DrMruList::ReadEntries(CWvStream& s, int version, uint64_t fileSize) {
     const int16_t count = s.ReadInt16();
     if (s.HasError() || count < 0) return false;
+    // Lists hold at most 50 entries in the file; a longer one, written
+    // elsewhere, gives its 50 most recent.
+    const int entries = std::min<int>(count, kMaxSavedEntries);
     char16_t name[kMaxNameLength + 1];
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < entries; ++i) {
         if (fileSize - s.GetByteCount() < kMinEntryBytes) return false;
         if (!s.ReadString(name, kMaxNameLength + 1)) return false;
         auto item = std::make_unique<CItemFile>(name);

@@ -48,8 +48,9 @@ public:
     CItemFile* Find(const char16_t* name) const;
     CItemFile* FindByNumber(uint64_t number) const;
 
-    // Reads the file and remembers its path. The entries read before damage
-    // stay (false); the damaged file is kept as "<path>.bad" at the next save.
+    // Reads the file and remembers its path: at most its first 50 entries.
+    // The entries read before damage stay (false); the damaged file is kept
+    // as "<path>.bad" at the next save.
     bool Load(const char16_t* path);
     // Writes the 50 most recent entries to the path of the last load. A list
     // that was never loaded or changed writes nothing while it is empty.
