@@ -1,6 +1,7 @@
 // The exported colour functions: the palette and its fixed entries, the
 // palette file (round trip, an unterminated last line, the open dialog and
 // mutated files) and the parts of colour texts.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,9 +112,27 @@ TEST_F(PaletteApi, ReaderUsesOnlyTerminatedLinesOfFourIntegers) {
 }
 
 TEST_F(PaletteApi, MutatedPaletteFilesReadSafely) {
+    // A palette of its own, so that a read that sets nothing shows.
+    for (int i = 1; i < kPaletteSize; ++i)
+        if (i != 7) drColorSetPalette(i, (i * 7) % 256, (i * 13) % 256, (i * 29) % 256);
     const std::string seed = PaletteFile::Write();
-    FeedMutations(std::vector<uint8_t>(seed.begin(), seed.end()), 1191, 300,
-                  [](const std::vector<uint8_t>& m) { FuzzPaletteReader(m.data(), m.size()); });
+    ResetPalette();
+    ASSERT_EQ(PaletteFile::Read(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()), 254);
+    EXPECT_EQ(Rgb(200), (V{200 * 7 % 256, 200 * 13 % 256, 200 * 29 % 256}));
+    ResetPalette();
+    // Whatever is read: at most one entry per line break within the first
+    // 256 lines, 0 and 7 never change, each entry a colour of 24 bits.
+    FeedMutations(std::vector<uint8_t>(seed.begin(), seed.end()), 1191, 300, [](const std::vector<uint8_t>& m) {
+        const int set = PaletteFile::Read(m.data(), m.size());
+        const auto breaks = std::count(m.begin(), m.end(), uint8_t('\n'));
+        EXPECT_GE(set, 0);
+        EXPECT_LE(set, std::min<int>(int(breaks), int(PaletteFile::kMaxLines)));
+        EXPECT_EQ(GetPaletteEntry(0), 0);
+        EXPECT_EQ(GetPaletteEntry(7), int32_t(MakeRGB(200, 0, 0)));
+        for (int i = 0; i < kPaletteSize; ++i) EXPECT_EQ(GetPaletteEntry(i) & ~0xFFFFFF, 0) << i;
+        ResetPalette();
+        FuzzPaletteReader(m.data(), m.size());
+    });
     FuzzPaletteReader(nullptr, 0);
 }
 

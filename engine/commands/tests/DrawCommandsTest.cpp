@@ -241,9 +241,12 @@ TEST_F(DrawCommandsTest, ViewportFitsTheModelSpace) {
     RightClick(5, 5);
     ExecuteCommand(*window, CCmd_VPORT::kId, 0);
     EXPECT_EQ(layout.CountEntities(), 1);
+    // The empty model space counts as (0, 0)-(100, 100): centre (50, 50);
+    // in the 50 x 25 rectangle the height decides, 100 / 25 = 4 with 2 %
+    // to spare.
     EXPECT_EQ(window->m_ptLastViewportCentre.x, 50.0);
     EXPECT_EQ(window->m_ptLastViewportCentre.y, 50.0);
-    EXPECT_DOUBLE_EQ(window->m_dLastViewportScale, 1.02 * std::max(100.0 / 50.0, 100.0 / 25.0));
+    EXPECT_DOUBLE_EQ(window->m_dLastViewportScale, 4.08);
     window->SetBlock(model, true);
 }
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,7 +25,7 @@ struct Xyz {
     bool operator==(const Xyz&) const = default;
 };
 
-std::vector<Xyz> Read(const std::string& text, int* added = nullptr) {
+std::vector<Xyz> Read(const std::string& text, int* added = nullptr, CGeRect* extents = nullptr) {
     const std::filesystem::path p =
         std::filesystem::temp_directory_path() / ("ferro_points_test" + std::to_string(::getpid()));
     if (FILE* f = std::fopen(p.c_str(), "wb")) {
@@ -34,6 +36,7 @@ std::vector<Xyz> Read(const std::string& text, int* added = nullptr) {
     const int n = ReadPointsFile(p.u16string().c_str(), set);
     std::filesystem::remove(p);
     if (added) *added = n;
+    if (extents) *extents = set.m_extents;
     std::vector<Xyz> out;
     for (auto* q = static_cast<CItemPoint*>(set.GetHead()); q; q = q->Next()) out.push_back({q->x, q->y, q->z});
     return out;
@@ -96,9 +99,43 @@ TEST(ReaderFuzz, MutatedPolylineListsAndPointsFilesReadCleanly) {
     }
     std::vector<std::vector<CGePoint>> lines;
     ASSERT_TRUE(ReadClipboardPolylines(list.data(), list.size(), lines));
-    FeedMutations(list, 31, 2000, [](const std::vector<uint8_t>& m) { FuzzClipboardPolylines(m.data(), m.size()); });
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.size(), 3u);
+        EXPECT_EQ(line[2].x, 5);
+        EXPECT_EQ(line[2].y, 6);
+    }
+    // An accepted list holds no more points than its bytes carry (64 bytes
+    // of list header, 16 per polyline and per point); a refused one gives
+    // nothing.
+    FeedMutations(list, 31, 2000, [](const std::vector<uint8_t>& m) {
+        std::vector<std::vector<CGePoint>> out{{{1, 1}}};
+        if (ReadClipboardPolylines(m.data(), m.size(), out)) {
+            size_t bytes = 64 + 16 * out.size();
+            for (const auto& line : out) bytes += 16 * line.size();
+            EXPECT_LE(bytes, m.size());
+        } else {
+            EXPECT_TRUE(out.empty());
+        }
+        FuzzClipboardPolylines(m.data(), m.size());
+    });
 
+    // A points file gives at most one point per line piece, every point
+    // inside the extents.
     const std::string text = "1 2 3\n4,5\n-6.5;7.25;8\n" + std::string(300, '9') + "\n";
-    FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 37, 300,
-                  [](const std::vector<uint8_t>& m) { FuzzPointsFile(m.data(), m.size()); });
+    EXPECT_EQ(Read(text).size(), 3u);  // the run of 300 digits ends the file
+    FeedMutations(std::vector<uint8_t>(text.begin(), text.end()), 37, 300, [](const std::vector<uint8_t>& m) {
+        const std::string bytes(m.begin(), m.end());
+        int added = -1;
+        CGeRect e;
+        const std::vector<Xyz> points = Read(bytes, &added, &e);
+        EXPECT_EQ(size_t(added), points.size());
+        const size_t breaks = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+        EXPECT_LE(points.size(), breaks + 1 + bytes.size() / kPointsLinePiece);
+        for (const Xyz& p : points) {
+            if (std::isnan(p.x) || std::isnan(p.y)) continue;
+            EXPECT_TRUE(p.x >= e.xmin && p.x <= e.xmax && p.y >= e.ymin && p.y <= e.ymax) << p.x << " " << p.y;
+        }
+        FuzzPointsFile(m.data(), m.size());
+    });
 }

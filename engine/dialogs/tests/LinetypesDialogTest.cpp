@@ -165,8 +165,12 @@ TEST_F(LinetypesDialogTest, DeletionMarksRefusalsAndAUserBlockOfThePreviewName) 
         .click(kDlgCancel);
     os::script::on(os::kMessageBoxTemplate)
         .run([](os::HWND box) {
+            // One selected row refused: the first text, then the list of
+            // what cannot be deleted.
             EXPECT_EQ(ItemText(box, os::kMessageBoxText),
-                      std::u16string(DlgText(u"DG_LT_NODEL")) + DlgText(u"DG_LT_NODEL3"));
+                      u"The selected linetype was not deleted.\n\nThe following linetypes cannot be deleted:\n"
+                      u"\tLinetypes ByLayer, ByBlock, and Continuous\n\tThe current linetype\n"
+                      u"\tLinetypes referenced by layers or objects");
         })
         .click(os::IDOK);
     EXPECT_FALSE(dlg::RunLinetypesDialog(window));

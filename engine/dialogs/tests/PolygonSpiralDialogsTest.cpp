@@ -78,7 +78,7 @@ TEST_F(PolygonSpiralDialogsTest, PolygonSwitchesAnglesInDegreesAndCancel) {
         .click(kDlgOk);
     EXPECT_TRUE(RunPolygonDialog(window, &params));
     EXPECT_FALSE(params.centreOnScreen || params.radiusOnScreen || params.angleOnScreen || params.inscribed);
-    EXPECT_EQ(params.angle, 90 * 0.017453292519943295);
+    EXPECT_DOUBLE_EQ(params.angle, 1.5707963267948966);  // 90 degrees, a quarter turn
     EXPECT_EQ(params.centre.x, 2.5);
     EXPECT_EQ(params.centre.y, 0.0);
 
