@@ -243,7 +243,9 @@ bool PaintArcText(DrWindow& window, os::HDC dc, const char16_t* text, double cx,
             params.baseY = cy + r * std::sin(start) + push * std::sin(middle);
             params.height = height;
             params.widthFactor = widthFactor;
-            params.rotation = middle - sign * kGePi / 2;
+            // Clockwise text stands on the circle (tops outwards), the
+            // counter-clockwise text hangs from it (tops to the centre).
+            params.rotation = middle + sign * kGePi / 2;
             GlyphOutline outline;
             Layout(*glyph, params, pen.level, outline);
             pen.Draw(outline);

@@ -1,6 +1,8 @@
 // The paint primitives inside and outside a paint pass, pens and brushes,
 // the text painter's detail levels and layouts, paint fonts and paint images.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -249,10 +251,52 @@ TEST_F(PaintPassTest, FittedTextSpansThePointsAndKeepsTheSettings) {
 
 TEST_F(PaintPassTest, ArcTextAndBarcodeCaptions) {
     std::vector<int32_t> results;
-    Paint([&] {
-        results.push_back(drPaint_DrawArcText(window, u"ARC", 50, 40, 10, kGePi / 2, 1, 3, 1, 1));
-    });
-    EXPECT_FALSE(Polylines().empty());
+    // Centred on the top of the circle of radius 10 about (50, 40), height
+    // 3. Outside: clockwise, standing on the circle (glyph tops outwards),
+    // A left of the top. Inside: counter-clockwise, hanging from it (tops
+    // to the centre, base line on the circle of 13), A right of the top.
+    struct Case {
+        int32_t outside;
+        int firstSide;  // -1 left of the top, +1 right of it
+    };
+    for (const Case& k : {Case{1, -1}, Case{0, 1}}) {
+        SCOPED_TRACE(k.outside);
+        Paint([&] { results.push_back(drPaint_DrawArcText(window, u"ARC", 50, 40, 10, kGePi / 2, k.outside, 3, 1, 1)); });
+        const os::Point c = window->ToPixel(50, 40);
+        const double unit = (window->ToPixel(60, 40).x - c.x) / 10.0;
+        const auto lines = Polylines();
+        ASSERT_GE(lines.size(), 3u);
+        int left = 1000000, right = -1000000;
+        double nearest = 1e9, farthest = 0;
+        for (const auto& l : lines)
+            for (const os::Point& p : l) {
+                const double d = std::hypot(p.x - c.x, p.y - c.y) / unit;
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+                EXPECT_LT(p.y, c.y - 5 * unit);
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+        // Ink between the circles of 10 and 13, a pixel of rounding aside.
+        EXPECT_GE(nearest, 10 - 0.3);
+        EXPECT_LE(farthest, 13 + 0.3);
+        EXPECT_GE(farthest, 12);  // the glyphs reach most of the height
+        for (const os::Point& p : lines.front()) EXPECT_EQ(p.x < c.x, k.firstSide < 0) << p.x;
+        for (const os::Point& p : lines.back()) EXPECT_EQ(p.x > c.x, k.firstSide < 0) << p.x;
+        EXPECT_NEAR((left + right) / 2.0, c.x, 0.5 * unit);
+        // Near the circle of 10 stand the A's feet outside (wide apart) and
+        // its apex inside (one narrow tip).
+        int nearLeft = 1000000, nearRight = -1000000;
+        for (const auto& l : {lines[0], lines[1]})
+            for (const os::Point& p : l)
+                if (std::hypot(p.x - c.x, p.y - c.y) / unit < 10.8) {
+                    nearLeft = std::min(nearLeft, p.x);
+                    nearRight = std::max(nearRight, p.x);
+                }
+        ASSERT_LE(nearLeft, nearRight);
+        if (k.outside) EXPECT_GE(nearRight - nearLeft, 1.5 * unit);
+        else EXPECT_LE(nearRight - nearLeft, 0.8 * unit);
+    }
     // A working radius of 0 or less draws nothing.
     Paint([&] {
         results.push_back(drPaint_DrawArcText(window, u"ARC", 50, 40, 0, 0, 1, 3, 1, 0));
@@ -305,10 +349,34 @@ TEST_F(PaintPassTest, PaintFontsAndTheWatermark) {
     drPropPutFloat(nullptr, 143, 2.0);
     ViewOptions().watermarkText[0] = u'W';
     Paint([] {});
-    EXPECT_FALSE(Polylines().empty());
+    // "W" of 50 pixels, centred on the view's middle (250, 200) both ways,
+    // with a 1-pixel pen of the watermark colour (red by default).
+    int left = 1000000, right = -1000000, top = 1000000, bottom = -1000000;
+    int strokes = 0;
+    for (const os::DcCall* c : rec.Of(os::DcOp::Polyline)) {
+        EXPECT_EQ(c->pen.lopnColor, os::RGB(255, 0, 0));
+        EXPECT_LE(c->pen.lopnWidth.x, 1);
+        ++strokes;
+        for (const os::Point& p : c->points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    }
+    ASSERT_GT(strokes, 0);
+    EXPECT_NEAR((left + right) / 2.0, 250, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 200, 3);
+    EXPECT_LE(bottom - top, 51);
+    EXPECT_GE(bottom - top, 25);
+    bool red = false;
+    for (int x = left; x <= right && !red; ++x) red = canvas.Raw(x, (top + bottom) / 2) == canvas.Bgrx(os::RGB(255, 0, 0));
+    EXPECT_TRUE(red);
     EXPECT_EQ(drPropGetInt(nullptr, 141), 4);
     EXPECT_DOUBLE_EQ(drPropGetFloat(nullptr, 143), 1.0);
-    EXPECT_NEAR(drPropGetFloat(nullptr, 142), ViewOptions().watermarkHeight * window->m_dScaleX, 1e-12);
+    // The height setting: 50 pixels of 0.2 drawing units (100 units over
+    // 500 pixels).
+    EXPECT_DOUBLE_EQ(drPropGetFloat(nullptr, 142), 10.0);
     EXPECT_EQ(window->m_pPaintFont, nullptr);
 }
 
@@ -413,7 +481,19 @@ TEST_F(PaintPassTest, OnlyTheEnginesTerrainModelIsDrawn) {
     });
     EXPECT_EQ(results, (std::vector<int32_t>{1, 0, 0}));
     EXPECT_GT(afterEngine, before);        // the triangle was drawn
-    EXPECT_EQ(afterOthers, afterEngine);   // nothing for the others
+    // The triangle's closed outline through the corners' pixels, in the
+    // model's triangle colour; each point a 3 x 3 square in its colour.
+    const os::Point pa = window->ToPixel(10, 10), pb = window->ToPixel(60, 10), pc = window->ToPixel(10, 50);
+    const auto outline = std::find_if(rec.calls.begin() + before, rec.calls.begin() + afterEngine,
+                                      [](const os::DcCall& c) { return c.op == os::DcOp::Polyline; });
+    ASSERT_NE(outline, rec.calls.begin() + afterEngine);
+    EXPECT_EQ(outline->points, (std::vector<os::Point>{pa, pb, pc, pa}));
+    EXPECT_EQ(outline->pen.lopnColor, os::COLORREF(engine.m_colours[kTinColTrian]));
+    EXPECT_EQ(canvas.Raw((pa.x + pb.x) / 2, pa.y), canvas.Bgrx(os::COLORREF(engine.m_colours[kTinColTrian])));
+    for (const os::Point& p : {pa, pb, pc}) {
+        EXPECT_EQ(canvas.Raw(p.x, p.y), canvas.Bgrx(os::COLORREF(engine.m_pointColours[0]))) << p.x << ", " << p.y;
+        EXPECT_EQ(canvas.Raw(p.x + 1, p.y - 1), canvas.Bgrx(os::COLORREF(engine.m_pointColours[0])));
+    }    EXPECT_EQ(afterOthers, afterEngine);   // nothing for the others
     ResetTinModel();
 }
 

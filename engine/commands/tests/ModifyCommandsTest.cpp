@@ -473,7 +473,10 @@ TEST_F(ModifyCommandsTest, JoinAndExplodeInOneUndoStepEach) {
     EXPECT_EQ(Lines().size(), 0u);
     ASSERT_EQ(polylines().size(), 1u);
     EXPECT_EQ(polylines()[0], joined);
-    // The join's undo brings the lines back.
+    // The refused explode left an empty undo step; then the join's undo
+    // brings the lines back.
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(polylines().size(), 1u);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(polylines().size(), 0u);
     EXPECT_EQ(segments(), (std::vector<Path>{{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}));
