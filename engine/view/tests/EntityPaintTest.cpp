@@ -390,7 +390,14 @@ TEST_F(EntityPaintTest, AHostImageRaisesItsEventThenTheBorder) {
     EXPECT_EQ(Log()[0].data.ints[6], 7);
     EXPECT_EQ(Log()[0].data.entity, ref);
     EXPECT_DOUBLE_EQ(Log()[0].data.doubles[1], 40.0);
-    EXPECT_FALSE(p.calls.Of(os::DcOp::Polyline).empty());
+    // Then the border: the frame (30, 40)-(70, 60) as a closed outline.
+    const auto lines = p.calls.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    const os::Point lo = window->ToPixel(30, 40), hi = window->ToPixel(70, 60);
+    // The corners in the frame's order: lower left, upper left, upper right,
+    // lower right.
+    EXPECT_EQ(lines[0]->points, (std::vector<os::Point>{lo, {lo.x, hi.y}, hi, {hi.x, lo.y}, lo}));
+    EXPECT_EQ(p.canvas.Raw(50, lo.y), os::testing::Canvas::Bgrx(lines[0]->pen.lopnColor));
 }
 
 TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsFrame) {
@@ -410,8 +417,17 @@ TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsF
     DrAaRenderer::Engine().Detach();
     EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)
     EXPECT_EQ(p.canvas.Raw(30, 30), os::testing::Canvas::Bgrx(0x000000));  // drawing (30, 70): clipped
-    // The frame flag draws the placeholder grid and the polygon's outline.
-    EXPECT_GE(p.calls.Of(os::DcOp::Polyline).size(), 3u);
+    // The frame flag draws the placeholder grid, a line every 20 pixels
+    // across the 60 x 60 picture (drawing 40 and 60 both ways), and the
+    // clip polygon's outline.
+    std::vector<std::vector<os::Point>> lines;
+    for (const os::DcCall* c : p.calls.Of(os::DcOp::Polyline)) lines.push_back(c->points);
+    const auto px = [&](double x, double y) { return window->ToPixel(x, y); };
+    EXPECT_EQ(lines, (std::vector<std::vector<os::Point>>{{px(20, 40), px(80, 40)},
+                                                          {px(20, 60), px(80, 60)},
+                                                          {px(40, 20), px(40, 80)},
+                                                          {px(60, 20), px(60, 80)},
+                                                          {px(20, 20), px(80, 20), px(80, 80), px(20, 20)}}));
 }
 
 // ---- The entity painter ----

@@ -2,6 +2,9 @@
 // host's window, and what the paint cycle draws is what the widget shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QColor>
 #include <QImage>
 
@@ -80,19 +83,34 @@ TEST_F(QtWindowTest, ABlockWithARedLinePaintsInBothRenderModes) {
         Pump(300);
         const QImage image = Grab();
         ASSERT_FALSE(image.isNull());
-        // Along the line the picture is red; in the anti-aliased mode the
-        // pixels beside it are blends of red and the background.
-        int red = 0, blended = 0;
-        for (int y = 30; y < 60; ++y) {
-            const QColor c(image.pixel(100, y));
-            if (c == QColor(255, 0, 0)) ++red;
-            else if (c.red() > 0 && c.red() < 255 && c.green() == 0) ++blended;
-        }
-        EXPECT_GE(red + blended, 1) << "mode " << mode;
-        if (mode == 0) {
-            EXPECT_EQ(blended, 0);
-        } else {
-            EXPECT_GE(blended, 1);
+        // The line crosses column x at drawing y = 50.3 + 10 (x - 10) / 180,
+        // pixel row 100 - y. GDI draws one red pixel there; the anti-aliased
+        // mode blends red into the black background on the rows beside it.
+        // Everywhere else the column is background.
+        for (int x : {20, 100, 180}) {
+            const double row = 100 - (50.3 + 10.0 * (x - 10) / 180);
+            int red = 0, blended = 0, coverage = 0;
+            for (int y = 20; y < 80; ++y) {
+                const QColor c(image.pixel(x, y));
+                if (c == QColor(0, 0, 0)) continue;
+                // GDI rounds the ends to whole pixels first.
+                EXPECT_LT(mode == 0 ? std::abs(y - row) : std::abs(y + 0.5 - row), mode == 0 ? 1.0 : 2.0)
+                    << "mode " << mode << " at " << x << ", " << y;
+                EXPECT_EQ(c.green(), 0);
+                EXPECT_EQ(c.blue(), 0);
+                coverage += c.red();
+                if (c == QColor(255, 0, 0)) ++red;
+                else ++blended;
+            }
+            if (mode == 0) {
+                EXPECT_EQ(red, 1) << x;
+                EXPECT_EQ(blended, 0) << x;
+            } else {
+                EXPECT_GE(blended, 1) << x;
+                // A line one pixel wide covers about one pixel of the column.
+                EXPECT_GE(coverage, 150) << x;
+                EXPECT_LE(coverage, 320) << x;
+            }
         }
         w->SetBlock(nullptr, false);
         EXPECT_TRUE(DrWindow::Delete(w));
