@@ -1,5 +1,6 @@
 // The terrain picture of a CAD window, checked call by call with the
 // recording device context.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +62,15 @@ TEST_F(TinDrawTest, TrianglesAreOutlinedOnlyBelowFiveThousandVisible) {
     DrawTin(dc, *window, M(), nullptr);
     EXPECT_EQ(LastTinDrawCounts().triangles, 5000);
     EXPECT_EQ(Lines(outline, 1, 4), 0);
-    EXPECT_FALSE(rec.Of(os::DcOp::SetPixel).empty());  // points still drawn
+    // The points are still drawn: above 500 visible, each one pixel of its
+    // colour at its own position.
+    const auto pixels = rec.Of(os::DcOp::SetPixel);
+    ASSERT_EQ(pixels.size(), 51u * 51u);
+    size_t k = 0;
+    for (const CTinPoint* p = M().FirstPoint(); p && k < pixels.size(); p = p->Next(), ++k) {
+        EXPECT_EQ(pixels[k]->points, std::vector<os::Point>{window->ToPixel(p->x, p->y)}) << k;
+        EXPECT_EQ(pixels[k]->color, os::COLORREF(M().m_pointColours[0])) << k;
+    }
 
     rec.Clear();
     M().DelTrian(M().FirstTrian());
@@ -90,6 +99,33 @@ TEST_F(TinDrawTest, BoundaryNeedsThreePoints) {
     DrawTin(dc, *window, M(), nullptr);
     EXPECT_EQ(Lines(0x00FFFF, 2, 5), 1);
     EXPECT_EQ(Lines(0x32C8C8, 1, 5), 4);
+    // The closed outline through the corners' pixels and, at each corner, a
+    // 5 x 5 square outline with a black pixel in its middle.
+    std::vector<os::Point> corners;
+    for (const CGePoint& c : {CGePoint{10, 10}, CGePoint{200, 10}, CGePoint{200, 200}, CGePoint{10, 200}})
+        corners.push_back(window->ToPixel(c.x, c.y));
+    for (const os::DcCall* c : rec.Of(os::DcOp::Polyline)) {
+        if (c->pen.lopnColor == 0x00FFFF) {
+            ASSERT_EQ(c->points.size(), 5u);
+            EXPECT_EQ(c->points.front(), c->points.back());
+            std::vector<os::Point> ring(c->points.begin(), c->points.end() - 1);
+            EXPECT_TRUE(std::is_permutation(ring.begin(), ring.end(), corners.begin(), corners.end()));
+            continue;
+        }
+        ASSERT_EQ(c->pen.lopnColor, 0x32C8C8u);
+        const auto [lo, hi] = std::minmax_element(c->points.begin(), c->points.end(),
+                                                  [](os::Point a, os::Point b) { return a.x + a.y < b.x + b.y; });
+        const os::Point centre{(lo->x + hi->x) / 2, (lo->y + hi->y) / 2};
+        EXPECT_NE(std::find(corners.begin(), corners.end(), centre), corners.end()) << centre.x << ", " << centre.y;
+        EXPECT_EQ(hi->x - lo->x, 4);
+        EXPECT_EQ(hi->y - lo->y, 4);
+    }
+    std::vector<os::Point> dots;
+    for (const os::DcCall* c : rec.Of(os::DcOp::SetPixel)) {
+        EXPECT_EQ(c->color, 0u);
+        dots.insert(dots.end(), c->points.begin(), c->points.end());
+    }
+    EXPECT_TRUE(std::is_permutation(dots.begin(), dots.end(), corners.begin(), corners.end()));
 
     rec.Clear();
     M().m_bnd.resize(2);
