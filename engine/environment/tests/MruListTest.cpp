@@ -106,7 +106,7 @@ TEST_F(MruListTest, WritesTheFiftyMostRecent) {
     longer.raw("DRMRU003").i16(60);
     for (int i = 0; i < 60; ++i) longer.str(Numbered(i)).i64(1).i32(0).f64(0).f64(0).f64(0).f64(0).raw(std::string(1, '\0'));
     Write("Draft.mru", longer.b);
-    ASSERT_EQ(drMru_Load(ListPath().c_str()), 1);
+    ASSERT_EQ(MruList().Load(ListPath().c_str()), true);
     ASSERT_EQ(MruList().Count(), 50);
     EXPECT_EQ(Names().front(), Numbered(0));
     EXPECT_EQ(Names().back(), Numbered(49));
