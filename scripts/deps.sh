@@ -12,7 +12,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra hershey-fonts-data
   libboost-dev libpolyclipping-dev libagg-dev libstb-dev liblapacke-dev
   liblodepng-dev libsqlite3-dev libmrpt-expr-dev
-  libzip-dev
+  libzip-dev libexpat1-dev
   poppler-utils
   libfreeimage3
   zbar-tools

@@ -321,6 +321,9 @@ INT_PTR FileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         Accept(dlg, *run);
       } else if (id == IDCANCEL) {
         EndDialog(dlg, IDCANCEL);
+      } else if (run->hook && IsWindow(run->hook)) {
+        // Controls a hook added to the dialog itself report to the hook.
+        SendMessage(run->hook, WM_COMMAND, wp, lp);
       }
       return true;
     }

@@ -111,7 +111,9 @@ struct OPENFILENAME {
   const char16_t* lpTemplateName = nullptr;
 };
 
-// WM_NOTIFY record of the CDN_ codes, sent to the hook's dialog.
+// WM_NOTIFY record of the CDN_ codes, sent to the hook's dialog. WM_COMMAND of
+// controls the dialog does not own (those a hook added to it) goes to the hook
+// too.
 struct OFNOTIFY {
   NMHDR hdr;
   OPENFILENAME* lpOFN = nullptr;
