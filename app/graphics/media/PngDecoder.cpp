@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -42,16 +43,29 @@ struct BitReader {
         ++position;
         return b;
     }
+    // The next n bits (1 to 16) without passing over them.
+    uint32_t Peek(int n) const {
+        size_t at = position >> 3;
+        int got = 8 - int(position & 7);
+        uint32_t v = uint32_t(data[at]) >> (position & 7);
+        while (got < n) {
+            v |= uint32_t(data[++at]) << got;
+            got += 8;
+        }
+        return v & ((1u << n) - 1);
+    }
     uint32_t Read(int n) {
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i) v |= Bit() << i;
+        if (n == 0) return 0;
+        const uint32_t v = Peek(n);
+        position += size_t(n);
         return v;
     }
 };
 
 // A canonical Huffman code as a two-way tree: slot 2k + bit of inner node k
 // holds a symbol (below the symbol count), another inner node (count + its
-// number) or kEmptySlot.
+// number) or kEmptySlot. A table of the first kTableBits bits answers most
+// symbols at once; where it cannot decide, the walk goes bit by bit.
 class HuffmanTree {
  public:
     int Make(const uint32_t* lengths, uint32_t count, uint32_t maxLength) {
@@ -85,11 +99,33 @@ class HuffmanTree {
                 }
             }
         }
+        MakeTable();
         return 0;
     }
 
     int Decode(BitReader& in, uint32_t* symbol) const {
-        uint32_t node = 0;
+        if (in.Has(kTableBits)) {
+            const uint32_t entry = table_[in.Peek(kTableBits)];
+            if (entry & kTableLeaf) {
+                in.position += (entry >> 16) & 0xFF;
+                *symbol = entry & 0xFFFF;
+                return 0;
+            }
+            if (entry & kTableInner) {
+                in.position += kTableBits;
+                return Walk(in, entry & 0xFFFF, symbol);
+            }
+        }
+        return Walk(in, 0, symbol);
+    }
+
+ private:
+    static constexpr int kTableBits = 9;
+    static constexpr uint32_t kTableLeaf = 1u << 24;   // symbol, bit count << 16
+    static constexpr uint32_t kTableInner = 1u << 25;  // the node after kTableBits bits
+    // Neither: the bits leave the tree; the walk reports it.
+
+    int Walk(BitReader& in, uint32_t node, uint32_t* symbol) const {
         for (;;) {
             if (!in.Has(1)) return 10;
             const uint32_t slot = slots_[2 * node + in.Bit()];
@@ -102,14 +138,56 @@ class HuffmanTree {
         }
     }
 
- private:
+    void MakeTable() {
+        for (uint32_t bits = 0; bits < (1u << kTableBits); ++bits) {
+            uint32_t node = 0, entry = 0;
+            for (int i = 0; i < kTableBits; ++i) {
+                const uint32_t slot = slots_[2 * node + ((bits >> i) & 1)];
+                if (slot < count_) {
+                    entry = kTableLeaf | uint32_t(i + 1) << 16 | slot;
+                    break;
+                }
+                node = slot - count_;
+                if (node >= count_) break;
+                if (i + 1 == kTableBits) entry = kTableInner | node;
+            }
+            table_[bits] = entry;
+        }
+    }
+
     std::vector<uint16_t> slots_;
     uint32_t count_ = 0;
+    uint32_t table_[1u << kTableBits] = {};
+};
+
+// The inflate's output: grown by doubling, never zero-filled.
+class OutputBuffer {
+ public:
+    uint8_t* data() { return bytes_.get(); }
+    const uint8_t* data() const { return bytes_.get(); }
+    size_t size() const { return size_; }
+    void Reserve(size_t capacity) {
+        if (capacity <= capacity_) return;
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity]);
+        if (size_) std::memcpy(bigger.get(), bytes_.get(), size_);
+        bytes_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+    // Room for n more bytes, which the caller writes; the first of them.
+    uint8_t* Extend(size_t n) {
+        if (capacity_ - size_ < n) Reserve(std::max(size_ + n, 2 * capacity_));
+        size_ += n;
+        return bytes_.get() + size_ - n;
+    }
+
+ private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0, capacity_ = 0;
 };
 
 class Inflater {
  public:
-    Inflater(std::vector<uint8_t>& out, size_t limit) : out_(out), limit_(limit) {}
+    Inflater(OutputBuffer& out, size_t limit) : out_(out), limit_(limit) {}
 
     int Run(const uint8_t* in, size_t size) {
         if (size < 2) return 53;
@@ -119,7 +197,7 @@ class Inflater {
         data_ = in + 2;
         size_ = size - 2;
         bits_ = BitReader{data_, size_ * 8};
-        out_.reserve(size_t(std::min<uint64_t>(limit_, uint64_t(size_) * kMaxDeflateRatio)));
+        out_.Reserve(size_t(std::min<uint64_t>(limit_, uint64_t(size_) * kMaxDeflateRatio)));
         for (bool final = false; !final;) {
             if (!bits_.Has(3)) return 52;
             final = bits_.Bit() != 0;
@@ -147,7 +225,7 @@ class Inflater {
         if (length + complement != 65535) return 21;
         if (size_ - at - 4 < length) return 23;
         if (limit_ - out_.size() < length) return kPngErrorTooMuchData;
-        out_.insert(out_.end(), data_ + at + 4, data_ + at + 4 + length);
+        if (length) std::memcpy(out_.Extend(length), data_ + at + 4, length);
         bits_.position = (at + 4 + length) * 8;
         return 0;
     }
@@ -217,7 +295,7 @@ class Inflater {
             if (int error = literalTree.Decode(bits_, &symbol)) return error;
             if (symbol < 256) {
                 if (out_.size() >= limit_) return kPngErrorTooMuchData;
-                out_.push_back(uint8_t(symbol));
+                *out_.Extend(1) = uint8_t(symbol);
                 continue;
             }
             if (symbol == 256) return 0;
@@ -232,13 +310,17 @@ class Inflater {
             const size_t distance = kDistanceBase[distanceSymbol] + bits_.Read(kDistanceExtra[distanceSymbol]);
             if (distance > out_.size()) return kPngErrorDistanceBeforeOutput;
             if (limit_ - out_.size() < length) return kPngErrorTooMuchData;
-            // Byte by byte, so that an overlapping copy repeats the pattern.
-            size_t from = out_.size() - distance;
-            for (size_t k = 0; k < length; ++k) out_.push_back(out_[from++]);
+            uint8_t* to = out_.Extend(length);
+            if (distance >= length) {
+                std::memcpy(to, to - distance, length);
+            } else {
+                // Byte by byte, so that an overlapping copy repeats the pattern.
+                for (size_t k = 0; k < length; ++k) to[k] = to[k - distance];
+            }
         }
     }
 
-    std::vector<uint8_t>& out_;
+    OutputBuffer& out_;
     const size_t limit_;
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
@@ -301,29 +383,28 @@ uint8_t Paeth(int a, int b, int c) {
     return uint8_t(pb <= pc ? b : c);
 }
 
-// Unfilters one row in place; prev is the unfiltered row above or null.
+// Unfilters one row in place; prev is the unfiltered row above (zeros for
+// the first row).
 int Unfilter(uint8_t* row, const uint8_t* prev, uint32_t filter, size_t bytewidth, size_t length) {
+    const size_t head = std::min(bytewidth, length);
     switch (filter) {
         case 0: break;
         case 1:
             for (size_t i = bytewidth; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bytewidth]);
             break;
         case 2:
-            if (prev) {
-                for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prev[i]);
-            }
+            for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prev[i]);
             break;
         case 3:
-            for (size_t i = 0; i < length; ++i) {
-                const unsigned left = i >= bytewidth ? row[i - bytewidth] : 0, up = prev ? prev[i] : 0;
-                row[i] = uint8_t(row[i] + (left + up) / 2);
+            for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i] / 2);
+            for (size_t i = bytewidth; i < length; ++i) {
+                row[i] = uint8_t(row[i] + (unsigned(row[i - bytewidth]) + prev[i]) / 2);
             }
             break;
         case 4:
-            for (size_t i = 0; i < length; ++i) {
-                const int left = i >= bytewidth ? row[i - bytewidth] : 0, up = prev ? prev[i] : 0;
-                const int upLeft = prev && i >= bytewidth ? prev[i - bytewidth] : 0;
-                row[i] = uint8_t(row[i] + Paeth(left, up, upLeft));
+            for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i]);
+            for (size_t i = bytewidth; i < length; ++i) {
+                row[i] = uint8_t(row[i] + Paeth(row[i - bytewidth], prev[i], prev[i - bytewidth]));
             }
             break;
         default: return 36;
@@ -333,10 +414,12 @@ int Unfilter(uint8_t* row, const uint8_t* prev, uint32_t filter, size_t bytewidt
 
 // Unfilters height rows of 1 + length bytes in place.
 int UnfilterRows(uint8_t* rows, uint64_t height, size_t length, size_t bytewidth) {
+    const std::vector<uint8_t> zeros(length, 0);
+    const uint8_t* prev = zeros.data();
     for (uint64_t y = 0; y < height; ++y) {
         uint8_t* row = rows + y * (length + 1);
-        const uint8_t* prev = y > 0 ? row - length : nullptr;
         if (int error = Unfilter(row + 1, prev, row[0], bytewidth, length)) return error;
+        prev = row + 1;
     }
     return 0;
 }
@@ -414,7 +497,7 @@ int DecodeImage(const PngInfo& info, const std::vector<uint8_t>& compressed, std
     const uint32_t bpp = info.bitDepth * Channels(info.colourType);
     const size_t bytewidth = (bpp + 7) / 8;
     const size_t needed = size_t(ScanlineBytes(info, bpp));
-    std::vector<uint8_t> scanlines;
+    OutputBuffer scanlines;
     Inflater inflater(scanlines, needed + kMaxPngInflateSlack);
     if (int error = inflater.Run(compressed.data(), compressed.size())) return error;
     if (scanlines.size() < needed) return kPngErrorShortData;
