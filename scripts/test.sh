@@ -18,4 +18,18 @@ cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+log="$build/ctest-output.log"
+if ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
+  exit 0
+fi
+# LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit
+# after every test in it has passed ("Tracer caught signal 11"), a fault of the
+# sanitizer runtime rather than of the code. Only then are the failed test
+# programs run once more; any other failure stands.
+if grep -q 'Tracer caught signal 11' "$log" && grep -q 'LeakSanitizer has encountered a fatal error' "$log" \
+   && ! grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|\[  FAILED  \]' "$log"; then
+  echo "LeakSanitizer's tracer crashed at exit: running the failed tests once more"
+  ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
+else
+  exit 1
+fi
