@@ -2,11 +2,6 @@
 // filled shape, a wide and a thin line, a picture and a window-font text,
 // exported as SVG in both render modes, the text checked for its elements
 // and the SVG, rendered by QtSvg, compared with the raster picture.
-#include <QByteArray>
-#include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +11,7 @@
 #include <vector>
 
 #include "CreateTestSupport.h"
+#include "PictureTestSupport.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/styles/DrDbTextStyleTable.h"
 
@@ -112,54 +108,17 @@ protected:
         Colour(text, 0xFFFFFF);
     }
 
-    std::vector<uint8_t> Raster() {
-        const int32_t size = drBlockRasterizeMem(model, nullptr, 0, 0, 200, 150, kWidth, kHeight);
-        std::vector<uint8_t> bytes(size_t(std::max(size, 0)));
-        if (size > 0) drBlockRasterizeMem(model, bytes.data(), 0, 0, 200, 150, kWidth, kHeight);
-        return bytes;
-    }
-
-    std::string Svg(int32_t renderMode) {
-        if (drBlockRasterizeKWRenM(model, "Do_Not_Save", 0, 0, 200, 150, kWidth, kHeight, renderMode, 1, 1.0) <= 0)
-            return {};
-        std::vector<char> text(size_t(drBlockGetSVGText(nullptr)));
-        drBlockGetSVGText(text.data());
-        return text.data();
-    }
+    QImage Raster() { return ToImage(Rasterize(model, {0, 0, 200, 150}, 2)); }
+    std::string Svg(int32_t renderMode) { return SvgText(model, {0, 0, 200, 150}, kWidth, kHeight, renderMode); }
 
     DrHandle dim = nullptr;
     DrHandle text = nullptr;
 };
 
-// The packed 24-bit bottom-up bitmap as an image.
-QImage FromPacked(const std::vector<uint8_t>& bytes) {
-    QImage out(kWidth, kHeight, QImage::Format_RGB32);
-    const size_t stride = (size_t(kWidth) * 3 + 3) / 4 * 4;
-    for (int y = 0; y < kHeight; ++y) {
-        const uint8_t* row = bytes.data() + 40 + stride * size_t(kHeight - 1 - y);
-        for (int x = 0; x < kWidth; ++x) out.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
-    }
-    return out;
-}
-
-QImage Rendered(const std::string& svg) {
-    QSvgRenderer renderer(QByteArray(svg.data(), int(svg.size())));
-    QImage out(kWidth, kHeight, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    renderer.render(&painter);
-    return out;
-}
+QImage Rendered(const std::string& svg) { return RenderSvg(svg, kWidth, kHeight); }
 
 // Pictures to look at, kept when FERRO_SVG_PICTURES names a folder.
-void Keep(const QImage& picture, const char* name) {
-    if (const char* folder = std::getenv("FERRO_SVG_PICTURES")) picture.save(QString(folder) + "/" + name);
-}
-
-// How far two colours lie apart, the largest of the channel differences.
-int Distance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
+void Keep(const QImage& picture, const char* name) { KeepPicture(picture, "FERRO_SVG_PICTURES", name); }
 
 // The share of the region's pixels that are not black.
 double LitShare(const QImage& picture, QRect region) {
@@ -216,7 +175,7 @@ TEST_F(BlockSvgPicture, TheElementsCarryTheFillsWidthsBackgroundAndFontSize) {
 }
 
 TEST_F(BlockSvgPicture, TheRenderedSvgShowsWhatTheRasterShows) {
-    const QImage raster = FromPacked(Raster());
+    const QImage raster = Raster();
     Keep(raster, "raster.png");
     struct Sample {
         const char* what;

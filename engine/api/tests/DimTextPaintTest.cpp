@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CreateTestSupport.h"
+#include "PictureTestSupport.h"
 #include "database/props/Color.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/styles/DrDbDimStyleTable.h"
@@ -27,84 +28,8 @@ namespace {
 constexpr double kHeight = 20.0;  // text height in drawing units
 constexpr int kScale = 4;         // pixels per drawing unit
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
-    uint32_t At(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-struct Rect {
-    double x1, y1, x2, y2;
-};
-
-// The block's picture of rect through the packed-bitmap export.
-Picture Rasterize(DrDbBlock* block, const Rect& r) {
-    const int32_t w = int32_t((r.x2 - r.x1) * kScale), h = int32_t((r.y2 - r.y1) * kScale);
-    const int32_t size = drBlockRasterizeMem(block, nullptr, r.x1, r.y1, r.x2, r.y2, w, h);
-    Picture p;
-    if (size <= 40) return p;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (drBlockRasterizeMem(block, bytes.data(), r.x1, r.y1, r.x2, r.y2, w, h) != size) return p;
-    std::memcpy(&p.width, bytes.data() + 4, 4);
-    std::memcpy(&p.height, bytes.data() + 8, 4);
-    const size_t stride = (size_t(p.width) * 3 + 3) & ~size_t(3);
-    p.rgb.resize(size_t(p.width) * size_t(p.height));
-    for (int y = 0; y < p.height; ++y) {
-        const uint8_t* row = bytes.data() + 40 + stride * size_t(p.height - 1 - y);
-        for (int x = 0; x < p.width; ++x)
-            p.rgb[size_t(y) * size_t(p.width) + size_t(x)] =
-                uint32_t(row[3 * x + 2]) << 16 | uint32_t(row[3 * x + 1]) << 8 | row[3 * x];
-    }
-    return p;
-}
-
-// The pixels unlike the background, cut to their bounding box.
-struct Ink {
-    int width = 0, height = 0;
-    std::vector<uint8_t> on;
-    size_t Count() const { return size_t(std::count(on.begin(), on.end(), 1)); }
-    bool At(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * size_t(width) + size_t(x)];
-    }
-};
-
-Ink InkOf(const Picture& p) {
-    const uint32_t background = p.At(0, 0);
-    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (p.At(x, y) != background) {
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-    Ink ink;
-    if (x1 < 0) return ink;
-    ink.width = x1 - x0 + 1;
-    ink.height = y1 - y0 + 1;
-    ink.on.resize(size_t(ink.width) * size_t(ink.height));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            ink.on[size_t(y - y0) * size_t(ink.width) + size_t(x - x0)] = p.At(x, y) != background;
-    return ink;
-}
-
-// The share of a's ink that b has within one pixel, and the other way round
-// (the smaller of the two); 0 when either is empty.
-double Agreement(const Ink& a, const Ink& b) {
-    auto covered = [](const Ink& from, const Ink& in) {
-        size_t hit = 0, total = 0;
-        for (int y = 0; y < from.height; ++y)
-            for (int x = 0; x < from.width; ++x) {
-                if (!from.At(x, y)) continue;
-                ++total;
-                bool near = false;
-                for (int dy = -1; dy <= 1 && !near; ++dy)
-                    for (int dx = -1; dx <= 1 && !near; ++dx) near = in.At(x + dx, y + dy);
-                hit += near;
-            }
-        return total ? double(hit) / double(total) : 0.0;
-    };
-    return std::min(covered(a, b), covered(b, a));
-}
+// The block's picture of r at kScale pixels per unit.
+Picture Rasterize(DrDbBlock* block, const Rect& r) { return ::Rasterize(block, r, kScale); }
 
 class DimTextPaint : public ApiWindowTest {
 protected:
