@@ -19,6 +19,7 @@
 #include "entities/raster/CWvDib.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "gdi/pen_dashes.h"
 #include "gdi/recorder.h"
 #include "view/PixelRun.h"
 #include "view/SimpleSvg.h"
@@ -129,13 +130,16 @@ DrSvgState& SvgState() {
 
 double SvgStrokeWidth(int penWidth) { return penWidth > kHairlinePen ? double(penWidth) : kStrokeWidth; }
 
-bool SvgAddPolyline(const os::Point* points, int count, os::COLORREF color, int penWidth) {
+bool SvgAddPolyline(const os::Point* points, int count, os::COLORREF color, int penWidth, int penStyle) {
     Polyline& line = SharedPolyline();
     line.points.clear();
     for (int i = 0; i < count; ++i) line.points.push_back(ToElement(points[i]));
     line.fill = Fill();
     line.stroke = Stroke(SvgStrokeWidth(penWidth), Color::FromColorRef(color));
     line.stroke.round = penWidth > kHairlinePen;
+    // Thin pens draw their style's dashes; wider ones draw solid.
+    if (const os::PenDashes* d = penWidth <= kHairlinePen ? os::PenDashPattern(penStyle) : nullptr)
+        line.stroke.dashes.assign(d->lengths, d->lengths + d->count);
     EngineDocument().Add(line);
     return true;
 }
@@ -284,7 +288,8 @@ private:
         if (n < 2 || !Drawn(pen)) return;
         m_ring.assign(points, points + n);
         if (close && !(m_ring.back() == m_ring.front())) m_ring.push_back(m_ring.front());
-        SvgAddPolyline(m_ring.data(), int(m_ring.size()), pen.lopnColor, pen.lopnWidth.x);
+        SvgAddPolyline(m_ring.data(), int(m_ring.size()), pen.lopnColor, pen.lopnWidth.x,
+                       int(pen.lopnStyle & os::PS_STYLE_MASK));
     }
 
     // A fill has no outline of its own: it covers what the raster fills.

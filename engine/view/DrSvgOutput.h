@@ -29,8 +29,10 @@ DrSvgState& SvgState();
 // The stroke width of a pen penWidth pixels wide.
 double SvgStrokeWidth(int penWidth);
 
-// A polyline element in the colour, fill none, as wide as the pen.
-bool SvgAddPolyline(const os::Point* points, int count, os::COLORREF color, int penWidth = 1);
+// A polyline element in the colour, fill none, as wide as the pen; a thin
+// pen of a dashed style writes its dashes.
+bool SvgAddPolyline(const os::Point* points, int count, os::COLORREF color, int penWidth = 1,
+                    int penStyle = 0 /* PS_SOLID */);
 // A one-contour path element (closed, even-odd) with the stroke and fill
 // colours; no points write an empty d attribute.
 bool SvgAddPath(const os::Point* points, int count, os::COLORREF stroke, os::COLORREF fill);

@@ -50,6 +50,11 @@ std::string Stroke::Text(const SvgLayout& layout) const {
         s += Attribute("stroke-linecap", "round");
         s += Attribute("stroke-linejoin", "round");
     }
+    if (!dashes.empty()) {
+        std::string list;
+        for (double d : dashes) list += (list.empty() ? "" : " ") + FormatNumber(d * layout.scale);
+        s += Attribute("stroke-dasharray", list);
+    }
     return s;
 }
 

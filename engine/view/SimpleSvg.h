@@ -77,6 +77,8 @@ public:
     bool nonScalingStroke = false;
     // Round line ends and joins, as a wide pen draws them.
     bool round = false;
+    // On and off lengths of a dashed stroke; empty: solid.
+    std::vector<double> dashes;
 };
 
 class Shape : public Serializeable {

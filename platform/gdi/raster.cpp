@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "gdi/internal.h"
+#include "gdi/pen_dashes.h"
 
 namespace os::gdi {
 
@@ -122,25 +123,9 @@ bool PatternPixel(const DcState& dc, const BrushObject* brush, int x, int y, std
 
 namespace {
 
-struct DashPattern {
-  int lengths[6];
-  int count;
-  int period;
-};
+using DashPattern = PenDashes;
 
-const DashPattern* PatternFor(int style) {
-  static const DashPattern dash{{18, 6}, 2, 24};
-  static const DashPattern dot{{3, 3}, 2, 6};
-  static const DashPattern dashDot{{9, 6, 3, 6}, 4, 24};
-  static const DashPattern dashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
-  switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashDot;
-    case PS_DASHDOTDOT: return &dashDotDot;
-    default: return nullptr;
-  }
-}
+const DashPattern* PatternFor(int style) { return PenDashPattern(style); }
 
 bool DashOn(const DashPattern& p, int phase) {
   int pos = phase % p.period;

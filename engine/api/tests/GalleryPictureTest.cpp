@@ -7,9 +7,9 @@
 // colours after a filled entity, the degree sign, SVG fills and stroke
 // widths.
 //
-// Regenerate the references (after looking at the new pictures) with
-//   FERRO_GALLERY_UPDATE=1 ../../build/test/engine/api/api_tests --gtest_filter='GalleryPicture.*'
-// run from engine/api.
+// After looking at new pictures, write them as the references by running
+// the GalleryPicture tests with FERRO_GALLERY_UPDATE=1 (docs/view.md has
+// the command).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,6 +34,10 @@ constexpr Rect kView{-5, -5, kColumns * kCellW + 5, kRows * kCellH + 5};
 constexpr int kWidth = int((kView.x2 - kView.x1) * kScale), kHeight = int((kView.y2 - kView.y1) * kScale);
 
 const char* const kReferenceFolder = "tests/data/gallery";
+// The share of a cell's pixels that may differ from the reference (45 of a
+// cell's 18,000): room for anti-aliasing and glyph rendering, not for a
+// lost mark or a line drawn solid instead of dotted.
+constexpr double kTolerance = 0.0025;
 
 // Entity property ids of the C interface.
 enum : int32_t {
@@ -326,7 +330,7 @@ protected:
             drPropPutBool(c, kByLayer, 1);
         }
         Label(4, r, u"ByLayer");
-        const char16_t* types[][2] = {{u"Dashed", u"A,4,-2"}, {u"Dashdot", u"A,6,-2,0,-2"}, {u"Dots", u"A,0,-1.5"}};
+        const char16_t* types[][2] = {{u"Dashed", u"A,4,-2"}, {u"Dashdot", u"A,6,-2,0,-2"}, {u"Dots", u"A,0,-4"}};
         for (int i = 0; i < 3; ++i) {
             DrHandle lt = drDrwAddLinetype(Drw(), types[i][0], types[i][1]);
             ASSERT_NE(lt, nullptr) << i;
@@ -361,7 +365,7 @@ QPoint PixelOf(double x, double y) {
     return {int((x - kView.x1) * kScale), int((kView.y2 - y) * kScale)};
 }
 
-// Pixels of `drawn` with no pixel of `reference` within one pixel and 48
+// Pixels of `drawn` with no pixel of `reference` within one pixel and 24
 // levels of their colour, counted per gallery cell; the largest share of a
 // cell is returned and the difference picture kept.
 double WorstCell(const QImage& drawn, const QImage& reference, QImage* difference) {
@@ -374,7 +378,7 @@ double WorstCell(const QImage& drawn, const QImage& reference, QImage* differenc
             for (int dy = -1; dy <= 1 && !near; ++dy)
                 for (int dx = -1; dx <= 1 && !near; ++dx) {
                     const QPoint at(x + dx, y + dy);
-                    near = reference.rect().contains(at) && Distance(reference.pixel(at), drawn.pixel(x, y)) <= 48;
+                    near = reference.rect().contains(at) && Distance(reference.pixel(at), drawn.pixel(x, y)) <= 24;
                 }
             if (near) continue;
             difference->setPixel(x, y, qRgb(255, 255, 255));
@@ -403,8 +407,8 @@ void CompareWithReference(const QImage& picture, const std::string& name) {
     QImage difference;
     // Both ways, so that a missing entity counts as well as an added one.
     const double worst = std::max(WorstCell(picture, reference, &difference), WorstCell(reference, picture, &difference));
-    EXPECT_LT(worst, 0.01) << "see FERRO_GALLERY_PICTURES";
-    if (worst >= 0.01) KeepPicture(difference, "FERRO_GALLERY_PICTURES", "diff-" + name);
+    EXPECT_LT(worst, kTolerance) << "see FERRO_GALLERY_PICTURES";
+    if (worst >= kTolerance) KeepPicture(difference, "FERRO_GALLERY_PICTURES", "diff-" + name);
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -516,6 +520,9 @@ TEST_F(GalleryPicture, SvgHasTheFilledShapesAndWeightedStrokes) {
     for (const char* fill : {"rgb(255,0,255)", "rgb(0,128,255)", "rgb(0,0,255)", "rgb(0,255,0)", "rgb(255,255,0)"})
         EXPECT_GE(Count(svg, std::string("fill=\"") + fill + "\""), 1) << fill;
     EXPECT_GE(Count(svg, "<image "), 1);
+    // Construction lines are dash-dotted, as the raster draws their pen:
+    // the xline along the top margin, the two rays.
+    EXPECT_EQ(Count(svg, "stroke=\"rgb(128,128,128)\" stroke-dasharray=\"9 6 3 6\""), 3);
     // The weighted lines' strokes, proportional to their weights.
     std::vector<double> widths;
     for (int i = 0; i < 4; ++i) {
