@@ -137,12 +137,6 @@ QRect LitBox(const QImage& picture, QRect region) {
     return box;
 }
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(BlockSvgPicture, TheElementsCarryTheFillsWidthsBackgroundAndFontSize) {
@@ -158,14 +152,14 @@ TEST_F(BlockSvgPicture, TheElementsCarryTheFillsWidthsBackgroundAndFontSize) {
         // the barcode's bars are filled paths in their fill colours.
         for (const char* fill : {"rgb(255,0,0)", "rgb(0,255,0)", "rgb(0,0,255)", "rgb(255,0,255)", "rgb(255,255,0)",
                                  "rgb(192,192,192)"})
-            EXPECT_GE(Count(svg, std::string("fill-rule=\"evenodd\" fill=\"") + fill + "\""), 1) << fill;
-        EXPECT_EQ(Count(svg, "fill-rule=\"evenodd\" fill=\"rgb(255,192,0)\""), 2);
-        EXPECT_EQ(Count(svg, "<image "), 1);
+            EXPECT_GE(Occurrences(svg, std::string("fill-rule=\"evenodd\" fill=\"") + fill + "\""), 1) << fill;
+        EXPECT_EQ(Occurrences(svg, "fill-rule=\"evenodd\" fill=\"rgb(255,192,0)\""), 2);
+        EXPECT_EQ(Occurrences(svg, "<image "), 1);
         // 1 mm at the drawing's 0.2 mm per pixel is 5 pixels; the hairline
         // keeps the thinnest stroke.
-        EXPECT_EQ(Count(svg, "points=\"120,260 380,260 \" fill=\"none\" stroke-width=\"5\" stroke=\"rgb(255,255,255)\""),
+        EXPECT_EQ(Occurrences(svg, "points=\"120,260 380,260 \" fill=\"none\" stroke-width=\"5\" stroke=\"rgb(255,255,255)\""),
                   1);
-        EXPECT_EQ(Count(svg, "points=\"120,230 380,230 \" fill=\"none\" stroke-width=\"0.5\" stroke=\"rgb(255,255,255)\""),
+        EXPECT_EQ(Occurrences(svg, "points=\"120,230 380,230 \" fill=\"none\" stroke-width=\"0.5\" stroke=\"rgb(255,255,255)\""),
                   1);
         // The text's em size, from its cap height of 10 pixels.
         std::smatch size;

@@ -21,6 +21,7 @@
 
 #include "CreateTestSupport.h"
 #include "PictureTestSupport.h"
+#include "database/entity/DrEntPropIds.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/styles/DrDbDimStyleTable.h"
 #include "entities/fonts/DrFontCatalogue.h"
@@ -38,19 +39,6 @@ const char* const kReferenceFolder = "tests/data/gallery";
 // cell's 18,000): room for anti-aliasing and glyph rendering, not for a
 // lost mark or a line drawn solid instead of dotted.
 constexpr double kTolerance = 0.0025;
-
-// Entity property ids of the C interface.
-enum : int32_t {
-    kColor = 5005,
-    kByLayer = 5006,
-    kByBlock = 5007,
-    kFilled = 5008,
-    kFillColor = 5014,
-    kLayer = 5020,
-    kLinetype = 5021,
-    kWeight = 5023,
-    kConstWidth = 5305,
-};
 
 // 0x00BBGGRR of a 0xRRGGBB.
 int32_t Bgr(uint32_t rgb) { return int32_t((rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16); }
@@ -76,10 +64,10 @@ protected:
     static double X(int c) { return c * kCellW; }
     static double Y(int r) { return (kRows - 1 - r) * kCellH; }
 
-    static void Colour(DrHandle e, uint32_t rgb) { drPropPutInt(e, kColor, Bgr(rgb)); }
+    static void Colour(DrHandle e, uint32_t rgb) { drPropPutInt(e, kEntPropColorRgb, Bgr(rgb)); }
     static void FillColour(DrHandle e, uint32_t rgb) {
-        drPropPutInt(e, kFillColor, Bgr(rgb));
-        drPropPutBool(e, kFilled, 1);
+        drPropPutInt(e, kEntPropFillColorRgb, Bgr(rgb));
+        drPropPutBool(e, kEntPropFilled, 1);
     }
     void UseStyle(DrHandle style) { drPropPutHandle(Drw(), DR_PROP_DRW_TEXT_STYLE, style); }
     // The cell's label under its entities, in the stroke font.
@@ -116,7 +104,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             DrHandle l = drBlockAddLine(model, X(0) + 5, Y(r) + 34 - 6 * i, X(0) + 45, Y(r) + 34 - 6 * i);
             Colour(l, 0xFFFFFF);
-            drPropPutInt(l, kWeight, weights[i]);
+            drPropPutInt(l, kEntPropWidth, weights[i]);
             weighted[i] = l;
         }
         Label(0, r, u"line weights");
@@ -316,7 +304,7 @@ protected:
         Label(2, r, u"blocks, attributes");
         DrHandle byBlock = drDrwAddBlock(Drw(), u"ByBlock", 0, 0);
         DrHandle square = drBlockAddRect(byBlock, 0, 0, 14, 14, 0, 0);
-        drPropPutBool(square, kByBlock, 1);
+        drPropPutBool(square, kEntPropColorByBlock, 1);
         DrHandle red = drBlockAddBlockRef(model, byBlock, X(3) + 13, Y(r) + 22, 1, 0);
         Colour(red, 0xFF0000);
         DrHandle green = drBlockAddBlockRef(model, byBlock, X(3) + 35, Y(r) + 22, 1, 0);
@@ -326,8 +314,8 @@ protected:
         ASSERT_NE(blue, nullptr);
         for (int i = 0; i < 3; ++i) {
             DrHandle c = drBlockAddCircle(model, X(4) + 12 + 13 * i, Y(r) + 22, 5, 0);
-            drPropPutHandle(c, kLayer, blue);
-            drPropPutBool(c, kByLayer, 1);
+            drPropPutHandle(c, kEntPropLayer, blue);
+            drPropPutBool(c, kEntPropColorByLayer, 1);
         }
         Label(4, r, u"ByLayer");
         const char16_t* types[][2] = {{u"Dashed", u"A,4,-2"}, {u"Dashdot", u"A,6,-2,0,-2"}, {u"Dots", u"A,0,-4"}};
@@ -335,7 +323,7 @@ protected:
             DrHandle lt = drDrwAddLinetype(Drw(), types[i][0], types[i][1]);
             ASSERT_NE(lt, nullptr) << i;
             DrHandle l = drBlockAddLine(model, X(5) + 5, Y(r) + 32 - 8 * i, X(5) + 45, Y(r) + 32 - 8 * i);
-            drPropPutHandle(l, kLinetype, lt);
+            drPropPutHandle(l, kEntPropLinetype, lt);
             Colour(l, 0xFFFFFF);
         }
         Label(5, r, u"linetypes");
@@ -409,12 +397,6 @@ void CompareWithReference(const QImage& picture, const std::string& name) {
     const double worst = std::max(WorstCell(picture, reference, &difference), WorstCell(reference, picture, &difference));
     EXPECT_LT(worst, kTolerance) << "see FERRO_GALLERY_PICTURES";
     if (worst >= kTolerance) KeepPicture(difference, "FERRO_GALLERY_PICTURES", "diff-" + name);
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 }  // namespace
@@ -518,11 +500,11 @@ TEST_F(GalleryPicture, SvgHasTheFilledShapesAndWeightedStrokes) {
     const std::string svg = SvgText(model, kView, kWidth, kHeight, 0);
     ASSERT_FALSE(svg.empty());
     for (const char* fill : {"rgb(255,0,255)", "rgb(0,128,255)", "rgb(0,0,255)", "rgb(0,255,0)", "rgb(255,255,0)"})
-        EXPECT_GE(Count(svg, std::string("fill=\"") + fill + "\""), 1) << fill;
-    EXPECT_GE(Count(svg, "<image "), 1);
+        EXPECT_GE(Occurrences(svg, std::string("fill=\"") + fill + "\""), 1) << fill;
+    EXPECT_GE(Occurrences(svg, "<image "), 1);
     // Construction lines are dash-dotted, as the raster draws their pen:
     // the xline along the top margin, the two rays.
-    EXPECT_EQ(Count(svg, "stroke=\"rgb(128,128,128)\" stroke-dasharray=\"9 6 3 6\""), 3);
+    EXPECT_EQ(Occurrences(svg, "stroke=\"rgb(128,128,128)\" stroke-dasharray=\"9 6 3 6\""), 3);
     // The weighted lines' strokes, proportional to their weights.
     std::vector<double> widths;
     for (int i = 0; i < 4; ++i) {

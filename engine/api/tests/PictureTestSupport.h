@@ -67,6 +67,13 @@ inline std::string SvgText(DrHandle block, const Rect& r, int32_t width, int32_t
     return text.data();
 }
 
+// How often part occurs in text.
+inline int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 inline QImage ToImage(const Picture& p) {
     QImage out(p.width, p.height, QImage::Format_RGB32);
     for (int y = 0; y < p.height; ++y)
