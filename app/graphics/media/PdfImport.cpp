@@ -93,3 +93,27 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path) {
     PlaceImage(window, drawing, image, width, height);
     return true;
 }
+
+void AddImageUnderlay(DrHandle window, const std::u16string& path) {
+    constexpr int32_t kStandardLayer = 3152, kLayerLocked = 4113, kCurrentLayer = 3051;
+    DrHandle drawing = drPropGetHandle(window, kWindowDrawing);
+    if (!drawing) return;
+    DrHandle layer = drPropGetHandle(drawing, kStandardLayer);
+    if (layer) drPropPutBool(layer, kLayerLocked, 1);
+    drDrwAddLayer(drawing, u"Quad", u"255,0,0", nullptr, 1000);
+    drPropPutInt(drawing, 3063, 2);
+    drPropPutFloat(drawing, 3064, 0.5);
+    drDrwAddImage(drawing, u"SourceImg", path.c_str());
+    DrHandle image = drDrwGetObjectByName(drawing, kImageTable, u"SourceImg");
+    const int width = image ? drPropGetInt(image, DR_PROP_IMAGE_WIDTH) : 0;
+    const int height = image ? drPropGetInt(image, DR_PROP_IMAGE_HEIGHT) : 0;
+    DrHandle block = drPropGetHandle(window, kWindowBlock);
+    if (!block) return;
+    drWndSetBlock(window, block);
+    drBlockClear(block, nullptr);
+    drPropPutHandle(drawing, kCurrentLayer, layer);
+    if (image) drBlockAddImageRef(block, image, 0.0, 0.0, width, height, 0);
+    drBlockUpdate(block, 1, nullptr);
+    drPropPutHandle(drawing, kCurrentLayer, layer);
+    drWndZoomRect(window, 0, 0, 0, 0);
+}

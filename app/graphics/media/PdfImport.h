@@ -29,3 +29,9 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path);
 // record of that name, else the existing one) at the origin.
 void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int height, int bytesPerPixel,
                     int topDown);
+
+// Places the image file as an underlay: locks the drawing's standard layer,
+// adds the layer "Quad", empties the window's current block and references
+// the file as image record "SourceImg" at its pixel size on the standard
+// layer, then zooms to the extents.
+void AddImageUnderlay(DrHandle window, const std::u16string& path);

@@ -2,7 +2,11 @@
 // renderer library; and what it does without the library.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -133,6 +137,31 @@ TEST_F(PdfImportTest, SampleImagePixelsReuseTheirRecord) {
     EXPECT_EQ(drDrwCountObjects(drawing, 6), 1);
     EXPECT_EQ(drPropGetInt(drDrwGetObjectByName(drawing, 6, u"Sample image"), DR_PROP_IMAGE_WIDTH), 2);
     EXPECT_EQ(Entities(), 2);
+}
+
+TEST_F(PdfImportTest, AnUnderlayReplacesTheBlockOnTheLockedStandardLayer) {
+    std::uint8_t red[2 * 3 * 4] = {};
+    AddSampleImage(window, red, 2, 3, 4, 1);
+    ASSERT_EQ(Entities(), 1);
+    // A 7 x 5 picture file.
+    const fs::path png = folder / "under.png";
+    {
+        std::vector<std::uint8_t> pixels(7 * 5 * 4, 200);
+        QImage(pixels.data(), 7, 5, 28, QImage::Format_RGBA8888).save(QString::fromStdString(png.string()));
+    }
+    AddImageUnderlay(window, Utf8ToWide(png.string()));
+    DrHandle block = drPropGetHandle(window, 323);
+    ASSERT_EQ(Entities(), 1);
+    DrHandle ref = drBlockGetFirstEnt(block);
+    DrHandle layer = drPropGetHandle(drawing, 3152);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(drPropGetBool(layer, 4113));
+    EXPECT_EQ(drPropGetHandle(ref, DR_PROP_LAYER), layer);
+    EXPECT_NE(drDrwGetObjectByName(drawing, 1, u"Quad"), nullptr);
+    DrHandle image = drDrwGetObjectByName(drawing, 6, u"SourceImg");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_WIDTH), 7);
+    EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_HEIGHT), 5);
 }
 
 }  // namespace
