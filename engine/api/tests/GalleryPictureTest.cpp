@@ -117,9 +117,10 @@ protected:
         Vertices({{X(2) + 5, Y(r) + 32, 0, 4}, {X(2) + 45, Y(r) + 32, 0, 4}});
         wide = drBlockAddPolyline(model, 0, 0, 0);
         Colour(wide, 0xFFFF00);
-        drPlineAddVer2(nullptr, nullptr, X(2) + 5, Y(r) + 18, 0, 1, 8);
-        drPlineAddVer2(nullptr, nullptr, X(2) + 25, Y(r) + 18, 0.5, 2, 2);
-        drPlineAddVer2(nullptr, nullptr, X(2) + 45, Y(r) + 18, 0, 0, 0);
+        // Per-vertex widths are drawn only on a polyline without bulges: a taper out and back.
+        drPlineAddVer2(nullptr, nullptr, X(2) + 5, Y(r) + 14, 0, 1, 8);
+        drPlineAddVer2(nullptr, nullptr, X(2) + 25, Y(r) + 22, 0, 8, 1);
+        drPlineAddVer2(nullptr, nullptr, X(2) + 45, Y(r) + 14, 0, 0, 0);
         Colour(drBlockAddPolyline(model, 0, 0, 0), 0xFF8000);
         Label(2, r, u"widths");
         Colour(drBlockAddRect(model, X(3) + 14, Y(r) + 24, 20, 18, 0.2, 0), 0x00FFFF);
