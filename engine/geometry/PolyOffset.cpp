@@ -115,6 +115,16 @@ void AddOutlineParts(CGePartSink& sink, uint64_t n, bool closed, Pairs pairs) {
     }
 }
 
+// The segments of the list, the closing one too when it is closed.
+std::vector<CGeLine> SegmentsOf(const CGePolyline& list) {
+    std::vector<CGeLine> segments;
+    CWvList items;
+    list.ToSegments(items);
+    for (const CWvObject* item = items.GetHead(); item; item = item->m_next)
+        segments.push_back(static_cast<const CItemLine*>(item)->m_line);
+    return segments;
+}
+
 }  // namespace
 
 double GetPolylineDistance(const CGePolyline& list, const CGePoint& p, CGePoint* nearest, double* along) {
@@ -311,14 +321,7 @@ bool OffsetPolyline(CGePolyline& list, double distance) {
 }
 
 uint64_t SplitSegmentsAtCrossings(const CGePolyline& list, CWvList& out) {
-    std::vector<CGeLine> segments;
-    {
-        CWvList items;
-        list.ToSegments(items);
-        for (const CWvObject* item = items.GetHead(); item; item = item->m_next) {
-            segments.push_back(static_cast<const CItemLine*>(item)->m_line);
-        }
-    }
+    std::vector<CGeLine> segments = SegmentsOf(list);
     if (segments.size() <= 3) return 0;
     uint64_t splits = 0;
     bool split = true;
@@ -347,6 +350,82 @@ uint64_t SplitSegmentsAtCrossings(const CGePolyline& list, CWvList& out) {
     out.RemoveAll();
     for (const CGeLine& s : segments) AddSegmentPolylineItem(out, s.Start(), s.End());
     return segments.size();
+}
+
+namespace {
+
+// A point where a segment is cut, at parameter t along it.
+struct SegmentCut {
+    double t;
+    CGePoint point;
+};
+
+// The cuts of every segment by the others, each sorted along its segment.
+std::vector<std::vector<SegmentCut>> CrossingCuts(const std::vector<CGeLine>& segments) {
+    std::vector<std::vector<SegmentCut>> cuts(segments.size());
+    uint64_t total = 0;
+    for (size_t i = 0; i < segments.size() && total < kMaxCrossingSplits; ++i) {
+        for (size_t j = 0; j < segments.size(); ++j) {
+            if (i == j || SharesEnd(segments[i], segments[j])) continue;
+            CGeSegmentRange range;
+            CGePoint x;
+            if (IntersectSegmentsRanged(segments[i], segments[j], &x, range) != kGeRangedHit) continue;
+            cuts[i].push_back({std::clamp(range.t, 0.0, 1.0), x});
+            ++total;
+        }
+        std::stable_sort(cuts[i].begin(), cuts[i].end(),
+                         [](const SegmentCut& a, const SegmentCut& b) { return a.t < b.t; });
+    }
+    return cuts;
+}
+
+// Appends p to the run unless it repeats the run's last point.
+void AddRunPoint(std::vector<CGePoint>& run, const CGePoint& p) {
+    if (run.empty() || !VertexPointsEqual(run.back(), p)) run.push_back(p);
+}
+
+}  // namespace
+
+uint64_t CutAtCrossings(const CGePolyline& list, CWvList& out) {
+    out.RemoveAll();
+    const std::vector<CGeLine> segments = SegmentsOf(list);
+    if (segments.size() <= 3) return 0;
+    const std::vector<std::vector<SegmentCut>> cuts = CrossingCuts(segments);
+    std::vector<std::vector<CGePoint>> runs;
+    std::vector<CGePoint> run;
+    bool cutAny = false;
+    bool atHead = true;         // the run being built starts at the list's first point
+    bool headRunFirst = false;  // the first run kept starts there
+    for (size_t i = 0; i < segments.size(); ++i) {
+        AddRunPoint(run, segments[i].Start());
+        for (const SegmentCut& cut : cuts[i]) {
+            cutAny = true;
+            AddRunPoint(run, cut.point);
+            if (run.size() >= 2) {
+                if (runs.empty()) headRunFirst = atHead;
+                runs.push_back(run);
+            }
+            atHead = false;
+            run.assign(1, cut.point);
+        }
+        AddRunPoint(run, segments[i].End());
+    }
+    if (!cutAny) return 0;
+    // A closed list: the last run goes on into the first one, unless a cut
+    // lies at the first point itself.
+    if (list.m_closed && headRunFirst && run.size() >= 2) {
+        for (size_t k = 1; k < runs.front().size(); ++k) AddRunPoint(run, runs.front()[k]);
+        runs.erase(runs.begin());
+        runs.push_back(run);
+    } else if (run.size() >= 2) {
+        runs.push_back(run);
+    }
+    for (const std::vector<CGePoint>& points : runs) {
+        auto* item = new CItemPline;
+        for (const CGePoint& p : points) item->m_pline.AddPoint(p.x, p.y, 0.0);
+        out.Add(item);
+    }
+    return runs.size();
 }
 
 void AddConstantWidthOutline(CGePartSink& sink, bool closed, double width, const CGeInsXform* chain,

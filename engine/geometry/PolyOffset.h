@@ -64,6 +64,14 @@ bool OffsetPolyline(CGePolyline& list, double distance);
 // nothing.
 uint64_t SplitSegmentsAtCrossings(const CGePolyline& list, CWvList& out);
 
+// Cuts the list where its segments (the closing one too when closed) cross
+// or touch one another, segments sharing an end point excepted: every run
+// between two cuts becomes one open CItemPline in out (cleared first), in
+// order along the list; for a closed list the run through its first point is
+// one piece. Returns the number of pieces; a list without crossings gives
+// none.
+uint64_t CutAtCrossings(const CGePolyline& list, CWvList& out);
+
 // Width of one segment of a wide polyline: at the vertex it leaves and at
 // the next vertex.
 struct CGeSegmentWidth {

@@ -9,6 +9,7 @@
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/create/ApiCreateState.h"
+#include "api/entity/EntityApiState.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
 #include "database/drawing/DrDrawing.h"
@@ -249,7 +250,12 @@ int32_t drPlineGetPointOpp(DrHandle hPline, double distance, double* x, double* 
         DrDbPolyline* pline = Pline(hPline);
         if (!pline) return 0;
         CGePoint opposite, start;
-        if (!pline->GetOppositePoint(distance, 0.0, opposite, start)) return 0;
+        std::vector<CGePoint> hits;
+        const bool found = pline->GetOppositePoint(distance, 0.0, opposite, start, &hits);
+        DrIntersectionList& list = IntersectionList();
+        list.Clear();
+        for (const CGePoint& h : hits) list.Add(h);
+        if (!found) return 0;
         Put(x, start.x);
         Put(y, start.y);
         Put(oppX, opposite.x);

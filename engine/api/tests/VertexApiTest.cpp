@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "CreateTestSupport.h"
 #include "api/paint/CMpgon.h"
@@ -120,6 +121,30 @@ TEST_F(VertexApi, OppositePointAndSplitAtSelfCrossings) {
     EXPECT_NEAR(ox, 5.0, 1e-9);
     EXPECT_NEAR(oy, 10.0, 1e-9);
 
+    // A C open at the top, probed rightwards from its left edge (the closing
+    // segment, at 51 along): the intersection list holds every crossing in
+    // outline order, the opposite point is the nearest one.
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{7, 10}, CGePoint{7, 2},
+                       CGePoint{3, 2}, CGePoint{3, 10}, CGePoint{0, 10}})
+        drPlineAddVer(nullptr, nullptr, q.x, q.y);
+    auto* c = static_cast<DrDbPolyline*>(drBlockAddPolyline(model, 0, 1, 0));
+    c->Regen();
+    ASSERT_EQ(drPlineGetPointOpp(c, 51, &x, &y, 0, &ox, &oy), 1);
+    EXPECT_NEAR(x, 0.0, 1e-9);
+    EXPECT_NEAR(y, 5.0, 1e-9);
+    EXPECT_NEAR(ox, 3.0, 1e-9);
+    EXPECT_NEAR(oy, 5.0, 1e-9);
+    const double crossings[][2] = {{10, 5}, {7, 5}, {3, 5}, {0, 5}};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(drInterGetPoint(i, &x, &y), 1) << i;
+        EXPECT_NEAR(x, crossings[i][0], 1e-9) << i;
+        EXPECT_NEAR(y, crossings[i][1], 1e-9) << i;
+    }
+    EXPECT_EQ(drInterGetPoint(4, &x, &y), 0);
+    // Beyond the outline: no point, and the list is emptied.
+    EXPECT_EQ(drPlineGetPointOpp(c, 1000, &x, &y, 0, &ox, &oy), 0);
+    EXPECT_EQ(drInterGetPoint(0, &x, &y), 0);
+
     for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 10}, CGePoint{10, 0}, CGePoint{0, 10}, CGePoint{-5, 10}})
         drPlineAddVer(nullptr, nullptr, q.x, q.y);
     auto* eight = static_cast<DrDbPolyline*>(drBlockAddPolyline(model, 0, 0, 0));
@@ -133,7 +158,27 @@ TEST_F(VertexApi, OppositePointAndSplitAtSelfCrossings) {
         EXPECT_FALSE(static_cast<DrDbPolyline*>(e)->IsBuilding());
         ++pieces;
     }
-    EXPECT_EQ(pieces, 6);  // four segments, two of them cut in two
+    // Cut at the one crossing (5, 5): up to it, the loop through (10, 10)
+    // and (10, 0) back to it, and on to the end.
+    EXPECT_EQ(pieces, 3);
+    const std::vector<std::vector<CGePoint>> expected = {
+        {{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}, {-5, 10}}};
+    const DrDbEntity* e = static_cast<DrDbEntity*>(first);
+    for (size_t i = 0; i < expected.size() && e; ++i, e = e->Next()) {
+        const auto* piece = static_cast<const DrDbPolyline*>(e);
+        ASSERT_EQ(piece->GetVertexCount(), expected[i].size()) << i;
+        size_t k = 0;
+        for (const DrVertex* v = piece->GetFirstVertex(); v; v = v->Next(), ++k) {
+            EXPECT_NEAR(v->GetPoint().x, expected[i][k].x, 1e-9) << i << "/" << k;
+            EXPECT_NEAR(v->GetPoint().y, expected[i][k].y, 1e-9) << i << "/" << k;
+        }
+    }
+    // Without a crossing there is nothing to split, however many segments.
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}, CGePoint{0, 5}})
+        drPlineAddVer(nullptr, nullptr, q.x, q.y);
+    auto* plain = static_cast<DrDbPolyline*>(drBlockAddPolyline(model, 0, 1, 0));
+    EXPECT_EQ(drPlineSplitBySI(plain, 0, 1), nullptr);
+    EXPECT_FALSE(plain->IsErased());
     EXPECT_EQ(drPlineSplitBySI(model, 0, 0), nullptr);
 }
 

@@ -216,8 +216,10 @@ public:
     bool GetMaxFilletRadius(DrVertex* v, double& radius) const;
     // The point across the outline from the point at a distance along it,
     // probing inwards up to reach (0 or less: twice the diagonal); start is
-    // the point on the outline.
-    bool GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start) const;
+    // the point on the outline. With hits, every crossing of the probe with
+    // the outline, in outline order (a repeat within 1e-7 once, at most 1000).
+    bool GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start,
+                          std::vector<CGePoint>* hits = nullptr) const;
     // Shortest distance to the finely tessellated outline, its nearest point
     // and the length along the outline up to it; -1 without an outline.
     double GetDistanceTo(const CGePoint& p, CGePoint* nearest, double* along) const;

@@ -6,6 +6,7 @@
 // polyline's positions back.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "database/drawing/DrDrawing.h"
@@ -468,7 +469,9 @@ bool DrDbPolyline::GetMaxFilletRadius(DrVertex* v, double& radius) const {
     return true;
 }
 
-bool DrDbPolyline::GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start) const {
+bool DrDbPolyline::GetOppositePoint(double distance, double reach, CGePoint& point, CGePoint& start,
+                                    std::vector<CGePoint>* hits) const {
+    if (hits) hits->clear();
     const std::vector<CGePoint> pts = FineOutline();
     if (pts.size() < 2) return false;
     const std::vector<double> run = RunningLengths(pts);
@@ -502,28 +505,29 @@ bool DrDbPolyline::GetOppositePoint(double distance, double reach, CGePoint& poi
     }
     start = p;
     const CGeLine probe{p.x, p.y, p.x + reach * std::cos(dir), p.y + reach * std::sin(dir)};
-    std::vector<CGePoint> hits;
-    for (size_t i = 0; i < pts.size() && hits.size() < 1000; ++i) {
+    std::vector<CGePoint> found;
+    for (size_t i = 0; i < pts.size() && found.size() < 1000; ++i) {
         const CGePoint& a = pts[i];
         const CGePoint& b = pts[(i + 1) % pts.size()];
         if (a.x == b.x && a.y == b.y) continue;
         CGePoint x;
         if (!IntersectSegments(probe, CGeLine{a.x, a.y, b.x, b.y}, x, 0)) continue;
-        if (!hits.empty() && std::fabs(hits.back().x - x.x) <= 1e-7 && std::fabs(hits.back().y - x.y) <= 1e-7)
+        if (!found.empty() && std::fabs(found.back().x - x.x) <= 1e-7 && std::fabs(found.back().y - x.y) <= 1e-7)
             continue;
-        hits.push_back(x);
+        found.push_back(x);
     }
     double best = reach;
-    bool found = false;
-    for (const CGePoint& h : hits) {
+    bool any = false;
+    for (const CGePoint& h : found) {
         const double d = PointDistance(p, h);
         if (d > 0.0 && d < best) {
             best = d;
             point = h;
-            found = true;
+            any = true;
         }
     }
-    return found;
+    if (hits) *hits = std::move(found);
+    return any;
 }
 
 double DrDbPolyline::GetDistanceTo(const CGePoint& p, CGePoint* nearest, double* along) const {

@@ -237,7 +237,7 @@ DrDbPolyline* SplitPolylineAtCrossings(DrDbBlock* block, DrDbPolyline* polyline)
     polyline->GetVertexList(points, false);
     if (points.m_count < 2) return nullptr;
     CWvList pieces;
-    if (SplitSegmentsAtCrossings(points, pieces) == 0) return nullptr;
+    if (CutAtCrossings(points, pieces) == 0) return nullptr;
     DrDbPolyline* first = nullptr;
     for (auto* item = static_cast<CItemPline*>(pieces.GetHead()); item; item = item->Next()) {
         DrQuietScope quiet(block);

@@ -206,6 +206,41 @@ TEST_F(PolyOffset, SplitAtCrossingsCutsTheBowTie) {
     EXPECT_EQ(SplitSegmentsAtCrossings(triangle, out), 0u);
 }
 
+TEST_F(PolyOffset, CutAtCrossingsKeepsTheRunsBetweenThem) {
+    struct Case {
+        const char* name;
+        std::vector<CGePoint> points;
+        bool closed;
+        std::vector<std::vector<CGePoint>> runs;
+    };
+    const Case cases[] = {
+        {"open eight", {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {-5, 10}}, false,
+         {{{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}, {-5, 10}}}},
+        // The run through the first point of a closed list is one piece.
+        {"closed bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true,
+         {{{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}, {0, 0}, {5, 5}}}},
+        // Two crossings on one segment come in order along it.
+        {"zigzag", {{0, 0}, {10, 0}, {10, 4}, {5, -4}, {0, 4}}, false,
+         {{{0, 0}, {2.5, 0}}, {{2.5, 0}, {7.5, 0}}, {{7.5, 0}, {10, 0}, {10, 4}, {7.5, 0}},
+          {{7.5, 0}, {5, -4}, {2.5, 0}}, {{2.5, 0}, {0, 4}}}},
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        CGePolyline list;
+        for (const CGePoint& p : c.points) list.AddPoint(p.x, p.y, 0.0);
+        list.m_closed = c.closed;
+        CWvList out;
+        EXPECT_EQ(CutAtCrossings(list, out), c.runs.size()) << c.name;
+        const auto runs = Pieces(out);
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.name;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            ASSERT_EQ(runs[i].size(), c.runs[i].size()) << c.name << " run " << i;
+            for (size_t k = 0; k < runs[i].size(); ++k)
+                EXPECT_TRUE(Near(runs[i][k], c.runs[i][k])) << c.name << " run " << i << " point " << k;
+        }
+    }
+}
+
 TEST_F(PolyOffset, ConstantWidthOutlineIsOneQuadPerSegment) {
     SetCentreLine({{0, 0}, {10, 0}});
     PartRecorder sink;
