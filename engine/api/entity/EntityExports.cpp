@@ -51,6 +51,17 @@ int32_t OnEntity(DrHandle hEnt, Body body) {
     });
 }
 
+// Runs a transform on a checked entity and regenerates it, so that its
+// extents follow at once; 1 when the transform answers true.
+template <class Body>
+int32_t TransformEntity(DrHandle hEnt, Body body) {
+    return OnEntity(hEnt, [&](DrDbEntity& e) {
+        if (!body(e)) return false;
+        e.Regen();
+        return true;
+    });
+}
+
 // The pieces the class's split made, or false for a class that cannot be
 // split.
 bool SplitEntity(DrDbEntity& e, int n, int& count, DrDbEntity*& first) {
@@ -141,14 +152,14 @@ int32_t drEntErase(DrHandle hEnt, int32_t erase) {
 }
 
 int32_t drEntMove(DrHandle hEnt, double dx, double dy) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
+    return TransformEntity(hEnt, [=](DrDbEntity& e) {
         e.Move(dx, dy);
         return true;
     });
 }
 
 int32_t drEntScale(DrHandle hEnt, double x, double y, double factor) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
+    return TransformEntity(hEnt, [=](DrDbEntity& e) {
         const CGePoint base{x, y};
         e.Scale(&base, factor, factor);
         return true;
@@ -156,7 +167,7 @@ int32_t drEntScale(DrHandle hEnt, double x, double y, double factor) {
 }
 
 int32_t drEntRotate(DrHandle hEnt, double x, double y, double angle) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
+    return TransformEntity(hEnt, [=](DrDbEntity& e) {
         const CGePoint base{x, y};
         e.Rotate(&base, angle);
         return true;
@@ -164,18 +175,18 @@ int32_t drEntRotate(DrHandle hEnt, double x, double y, double angle) {
 }
 
 int32_t drEntMirror(DrHandle hEnt, double x1, double y1, double x2, double y2) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
+    return TransformEntity(hEnt, [=](DrDbEntity& e) {
         e.Mirror(CGeLine{x1, y1, x2, y2});
         return true;
     });
 }
 
 int32_t drEntAlign(DrHandle hEnt, int32_t mode, double x, double y) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) { return e.AlignTo(mode, x, y); });
+    return TransformEntity(hEnt, [=](DrDbEntity& e) { return e.AlignTo(mode, x, y); });
 }
 
 int32_t drEntTransform(DrHandle hEnt, const double* matrices, int32_t count) {
-    return OnEntity(hEnt, [=](DrDbEntity& e) {
+    return TransformEntity(hEnt, [=](DrDbEntity& e) {
         if (e.GetType() != kEntShape || !matrices || count <= 0) return true;
         auto* shape = dynamic_cast<DrDbShape*>(&e);
         if (!shape) return true;
@@ -185,7 +196,6 @@ int32_t drEntTransform(DrHandle hEnt, const double* matrices, int32_t count) {
             chain.Add(new CGeAffineItem(m[0], m[3], m[1], m[4], m[2], m[5]));
         }
         shape->Transform(chain);
-        shape->Regen();
         return true;
     });
 }
@@ -238,9 +248,11 @@ DrHandle drEntBreak(DrHandle hEnt, double x, double y, double aperture, int32_t 
         if (!InList(block, e)) return nullptr;
         DrDbEntity* last = block->GetLastEntity();
         const CGePoint at{x, y};
-        if (!BreakEntity(*block, *e, &at, 1, aperture)) return nullptr;
+        if (!BreakEntity(*block, *e, &at, 1, aperture, erase == 0)) return nullptr;
         DrDbEntity* first = last ? last->Next() : block->GetFirstEntity();
-        if (erase) {
+        // A closed outline with a single break point stays whole: there is
+        // nothing to replace it with.
+        if (erase && first) {
             e->SetErased(true);
             UnselectAll(*block);
         }
@@ -319,7 +331,11 @@ int32_t drEntPutGrip(DrHandle hEnt, int32_t index, double x, double y) {
         uint32_t keys = 0;
         if (os::GetKeyState(os::VK_CONTROL) < 0) keys |= kGripKeyCtrl;
         if (os::GetKeyState(os::VK_SHIFT) < 0) keys |= kGripKeyShift;
-        return e.MoveGrip(index, {x, y}, keys);
+        // A rotation grip turns to the direction from its centre to the
+        // point: MoveGrip takes that angle from the point itself.
+        if (!e.MoveGrip(index, {x, y}, keys)) return false;
+        e.Regen();
+        return true;
     });
 }
 

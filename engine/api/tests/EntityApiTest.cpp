@@ -23,6 +23,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/shapes/DrDbRect.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/GeAngle.h"
 
@@ -71,9 +72,15 @@ TEST_F(EntityApi, TransformsCheckTheHandleAndRefuseDegenerateAlignment) {
     EXPECT_NEAR(l->y2, 5.0, kTol);
     EXPECT_EQ(drEntMirror(l, 0, 0, 0, 1), 1);
     EXPECT_NEAR(l->x2, -1.0, kTol);
-    EXPECT_EQ(drEntUpdate(l), 1);  // the extents follow the transforms
+    // Each transform regenerates: the extents are those of (-1, 1)-(-1, 5).
+    EXPECT_NEAR(l->GetExtents().xmin, -1.0, kTol);
+    EXPECT_NEAR(l->GetExtents().ymin, 1.0, kTol);
+    EXPECT_NEAR(l->GetExtents().ymax, 5.0, kTol);
     EXPECT_EQ(drEntAlign(l, 4, 0, 10), 1);  // bottom to y 10
     EXPECT_NEAR(l->y1, 10.0, kTol);
+    EXPECT_EQ(drEntAlign(l, 2, 0, 0), 1);  // then its top to y 0, measured anew
+    EXPECT_NEAR(l->y2, 0.0, kTol);
+    EXPECT_NEAR(l->GetExtents().ymin, -4.0, kTol);
     EXPECT_EQ(drEntAlign(l, 8, 0, 0), 0);
     DrHandle point = drBlockAddPoint(model, 3, 3);
     EXPECT_EQ(drEntAlign(point, 1, 0, 0), 0);  // extents without size
@@ -247,11 +254,29 @@ TEST_F(EntityApi, OffsetExplodeBreakAndReverse) {
     EXPECT_EQ(drEntExplode(l, 0, 0), 0);
 
     drBlockSelectEnt(model, nullptr, 0);
+    ASSERT_TRUE(drawing->SetCurrentLayout(model, true));
     DrHandle first = drEntBreak(l, 4, 0, 0.1, 1, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(static_cast<DrDbLine*>(first)->x2, 4.0, kTol);
     EXPECT_EQ(model->GetSelSet().GetCount(), 2);
+    EXPECT_FALSE(l->IsErased());  // kept without the erase flag
     EXPECT_EQ(drEntBreak(first, 30, 30, 0.1, 0, 0), nullptr);  // not on it
+    // One undo step takes the pieces back and leaves the source.
+    EXPECT_EQ(drDrwUndo(drawing.get(), 0), 1);
+    EXPECT_TRUE(static_cast<DrDbEntity*>(first)->IsErased());
+    EXPECT_TRUE(static_cast<DrDbEntity*>(first)->Next()->IsErased());
+    EXPECT_FALSE(l->IsErased());
+    EXPECT_EQ(drDrwUndo(drawing.get(), 1), 1);
+    EXPECT_FALSE(static_cast<DrDbEntity*>(first)->IsErased());
+    EXPECT_FALSE(l->IsErased());
+
+    DrDbLine* erased = Line(0, 5, 10, 5);
+    ASSERT_NE(drEntBreak(erased, 5, 5, 0.1, 0, 1), nullptr);
+    EXPECT_TRUE(erased->IsErased());
+    // A closed outline with one break point stays whole, erase flag or not.
+    DrHandle square = Polyline({{20, 0}, {30, 0}, {30, 10}, {20, 10}}, true);
+    EXPECT_EQ(drEntBreak(square, 25, 0, 0.1, 0, 1), nullptr);
+    EXPECT_FALSE(static_cast<DrDbEntity*>(square)->IsErased());
 
     DrDbLine* r = Line(0, 0, 1, 2);
     EXPECT_EQ(drEntReverse(r), 1);
@@ -301,7 +326,18 @@ TEST_F(EntityApi, GripHandlesUseTheWindowScaleOnceRead) {
     DrDbLine* l = Line(0, 0, 1, 0);
     EXPECT_EQ(drEntPutGrip(l, 1, 5, 5), 1);
     EXPECT_NEAR(l->x2, 5.0, kTol);
+    EXPECT_NEAR(l->GetExtents().ymax, 5.0, kTol);  // regenerated
     EXPECT_EQ(drEntPutGrip(l, 9, 5, 5), 0);
+
+    // The rotation grip turns the rectangle to the direction from its centre
+    // to the point, in [0, 2 pi): straight down is 3 pi / 2, left is pi.
+    auto* r = static_cast<DrDbRect*>(rect);
+    EXPECT_EQ(drEntPutGrip(rect, 1, 10, 10), 1);
+    EXPECT_NEAR(r->GetAngle(), 1.5 * kGePi, kTol);
+    EXPECT_NEAR(r->GetExtents().xmax - r->GetExtents().xmin, 2.0, 1e-6);
+    EXPECT_NEAR(r->GetExtents().ymax - r->GetExtents().ymin, 4.0, 1e-6);
+    EXPECT_EQ(drEntPutGrip(rect, 1, 3, 20), 1);
+    EXPECT_NEAR(r->GetAngle(), kGePi, kTol);
 }
 
 TEST_F(EntityApi, CopyBaseFromAnotherDrawingTakesTheTargetsRecords) {
@@ -386,8 +422,22 @@ TEST_F(EntityApi, ExportedGeometryAndItsReduction) {
     DrHandle filling = drDrwAddFilling(drawing.get(), u"Lines");
     ASSERT_EQ(drFillSetLine(filling, 0, 1.0, 0.0, 0.5), 1);
     static_cast<DrDbEntity*>(rect)->SetFilling(static_cast<DrDbTableRecord*>(filling));
-    const int32_t withLines = drExpEntity(rect, 2);
-    EXPECT_EQ(withLines, 1 + 4);  // rows at 0.5, 1.5, 2.5, 3.5 above the bottom
+    // The third value is the border gap the lines keep from the outline
+    // (-2..2 square): rows one spacing and the gap above the bottom, at
+    // -0.5, 0.5 and 1.5, each from -1.5 to 1.5 (in alternating directions).
+    ASSERT_EQ(drExpEntity(rect, 2), 1 + 3);
+    EXPECT_EQ(drExpGetPline(0.0), 5);  // the outline first
+    for (double row : {-0.5, 0.5, 1.5}) {
+        ASSERT_EQ(drExpGetPline(0.0), 2) << row;
+        double x2 = 0, y2 = 0;
+        ASSERT_EQ(drExpGetVertex(&x, &y), 1);
+        ASSERT_EQ(drExpGetVertex(&x2, &y2), 1);
+        EXPECT_NEAR(y, row, kTol);
+        EXPECT_NEAR(y2, row, kTol);
+        EXPECT_NEAR(std::fmin(x, x2), -1.5, kTol) << row;
+        EXPECT_NEAR(std::fmax(x, x2), 1.5, kTol) << row;
+    }
+    EXPECT_EQ(drExpGetPline(0.0), 0);
     EXPECT_EQ(drExpEntity(rect, 1), 0);
     EXPECT_EQ(drExpEntity(model, 3), 0);
     EXPECT_EQ(drGetErrorCode(), 1);

@@ -280,21 +280,8 @@ T* As(DrDbEntity& e, int16_t type) {
     return e.GetType() == type ? dynamic_cast<T*>(&e) : nullptr;
 }
 
-}  // namespace
-
-bool BreakEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint* points, int count, double aperture) {
-    if (!points || count <= 0) return false;
-    if (count > kMaxBreakPoints) count = kMaxBreakPoints;
-    CGePoint kept[kMaxBreakPoints];
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        const CGePoint& p = points[i];
-        const CGeRect square{p.x - aperture, p.y - aperture, p.x + aperture, p.y + aperture};
-        if (entity.HitRect(square, true, false)) kept[n++] = p;
-    }
-    if (n == 0) return false;
-
-    UndoGroupScope group(entity);
+// The worker of the entity's kind; false for another kind.
+bool BreakByKind(DrDbBlock& block, DrDbEntity& entity, const CGePoint* kept, int n) {
     if (auto* line = As<DrDbLine>(entity, kEntLine)) return BreakLine(block, *line, kept, n);
     if (auto* pline = As<DrDbPolyline>(entity, kEntPolyline)) {
         CGePolyline path;
@@ -310,4 +297,28 @@ bool BreakEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint* points, i
         return BreakPath(block, entity, path, true, kept, n);
     }
     return false;
+}
+
+}  // namespace
+
+bool BreakEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint* points, int count, double aperture,
+                 bool keepSource) {
+    if (!points || count <= 0) return false;
+    if (count > kMaxBreakPoints) count = kMaxBreakPoints;
+    CGePoint kept[kMaxBreakPoints];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const CGePoint& p = points[i];
+        const CGeRect square{p.x - aperture, p.y - aperture, p.x + aperture, p.y + aperture};
+        if (entity.HitRect(square, true, false)) kept[n++] = p;
+    }
+    if (n == 0) return false;
+
+    UndoGroupScope group(entity);
+    const bool wasErased = entity.IsErased();
+    if (!BreakByKind(block, entity, kept, n)) return false;
+    // Put back inside the same group: one undo takes the pieces away and
+    // leaves the source as it was.
+    if (keepSource && !wasErased && entity.IsErased()) entity.SetErased(false);
+    return true;
 }

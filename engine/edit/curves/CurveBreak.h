@@ -18,5 +18,7 @@ constexpr int kMaxBreakPoints = 100;
 // group, when no point touches it; otherwise one undo group is opened around
 // the worker of the entity's kind (another kind gives false). True when the
 // entity was replaced by its pieces, or when a closed polyline or rectangle
-// had a single usable point and stays as it was.
-bool BreakEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint* points, int count, double aperture);
+// had a single usable point and stays as it was. With keepSource the entity
+// stays beside its pieces, unerased in the same undo group.
+bool BreakEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint* points, int count, double aperture,
+                 bool keepSource = false);
