@@ -454,12 +454,8 @@ void DrWindow::DrawFillingLines(os::HDC dc, const DrDbFilling& filling) {
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         for (int family = 0; family < 2; ++family) {
             if (!filling.GetEnabled(family)) continue;
-            CGeHatchParams params;
-            params.spacing = filling.GetDistance(family);
-            params.angle = filling.GetAngle(family);
-            params.firstRow = filling.GetStartOffset(family);
             CWvList lines;
-            GenerateHatchFromBuffer(params, list.GetParts(), lines);
+            GenerateHatchFromBuffer(filling.GetHatchParams(family), list.GetParts(), lines);
             for (const CWvObject* o = lines.GetHead(); o; o = o->m_next) {
                 const CItemLine* line = static_cast<const CItemLine*>(o);
                 const os::Point seg[2] = {ToPixel(line->m_line.x1, line->m_line.y1),

@@ -187,12 +187,8 @@ void ExportParts(const CDispPartBuffer& parts, int32_t flags, const DrDbFilling*
     if (!(flags & 2) || !filling) return;
     for (int family = 0; family < DrDbFilling::kFamilies; ++family) {
         if (!filling->GetEnabled(family)) continue;
-        CGeHatchParams params;
-        params.spacing = filling->GetDistance(family);
-        params.angle = filling->GetAngle(family);
-        params.firstRow = filling->GetBorderGap(family);
         CWvList lines;
-        GenerateHatchFromBuffer(params, parts.GetParts(), lines);
+        GenerateHatchFromBuffer(filling->GetHatchParams(family), parts.GetParts(), lines);
         for (const auto* l = static_cast<const CItemLine*>(lines.GetHead()); l; l = l->Next())
             AddTwoPointLine(out, l->m_line.Start(), l->m_line.End());
     }

@@ -3,6 +3,7 @@
 #include "base/CWvStream.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrTableType.h"
+#include "geometry/HatchLines.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ void DrDbFilling::ResetLines() {
 void DrDbFilling::CopyFrom(const DrDbFilling& other) {
     CopyBase(other);
     m_kind = other.m_kind;
+}
+
+CGeHatchParams DrDbFilling::GetHatchParams(int family) const {
+    CGeHatchParams params;
+    params.spacing = GetDistance(family);
+    params.angle = GetAngle(family);
+    params.clearance = GetBorderGap(family);
+    return params;
 }
 
 void DrDbFilling::SetLine(double distance, double angle, double borderGap, double startOffset, double endOffset) {

@@ -6,6 +6,8 @@
 
 #include "database/tables/DrDbTableRecord.h"
 
+struct CGeHatchParams;
+
 class DrDbFilling : public DrDbTableRecord {
 public:
     static constexpr int kFamilies = 2;
@@ -39,6 +41,10 @@ public:
     double GetStartOffset(int family) const { return m_startOffset[Family(family)]; }
     double GetEndOffset(int family) const { return m_endOffset[Family(family)]; }
     uint8_t GetRelativeAngle() const { return m_relativeAngle; }
+    // What the painter and the export generate a family's lines with: its
+    // distance, its angle and its border gap as the clearance; the start
+    // and end offsets are not used.
+    CGeHatchParams GetHatchParams(int family) const;
     void SetRelativeAngle(bool on) { m_relativeAngle = on ? 1 : 0; }
     // Into the selected family.
     void SetLine(double distance, double angle, double borderGap, double startOffset, double endOffset);

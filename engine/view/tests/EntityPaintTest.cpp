@@ -24,6 +24,8 @@
 #include "entities/create/DrViewCreate.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
+#include "database/styles/DrDbFilling.h"
+#include "database/styles/DrDbFillingTable.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbLinetypeTable.h"
 #include "entities/raster/CWvDib.h"
@@ -338,6 +340,34 @@ TEST_F(EntityPaintTest, EntitiesOfOneLookShareOnePen) {
     for (DrDbLine* l : lines) window->DrawEntity(p.canvas.dc, l, false, nullptr);
     EXPECT_EQ(window->m_hCachePen, pen);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 51u);
+}
+
+TEST_F(EntityPaintTest, FillingLinesKeepTheBorderGapFromTheOutline) {
+    // A 40 x 40 square from 30 to 70 with one family: distance 10, angle 0,
+    // border gap 5; the start offset (3) is not what the lines are laid by.
+    const CGePoint square[4] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    DrDbPolyline* outline = AddPolylineFromPoints(model, square, 4, true);
+    ASSERT_NE(outline, nullptr);
+    outline->SetColor(0xFFFFFF);
+    DrDbFilling* filling = drawing.GetFillingTable()->AddFilling(u"Gap", DrDbFilling::kKindApi);
+    ASSERT_NE(filling, nullptr);
+    ASSERT_TRUE(DrDbFilling::SelectLine(0));
+    filling->SetEnabled(0, true);
+    filling->SetLine(10.0, 0.0, 5.0, 3.0, 0.0);
+    outline->SetFilling(filling);
+    Paint p(window);
+    window->DrawEntity(p.canvas.dc, outline, false, nullptr);
+    // Rows at y 45, 55 and 65 (pixel rows 55, 45, 35), each from x 35 to 65.
+    auto lit = [&](int x, int y) { return p.canvas.dc->GetPixel(x, y) == os::COLORREF(0xFFFFFF); };
+    for (int row : {55, 45, 35}) {
+        EXPECT_TRUE(lit(36, row)) << row;
+        EXPECT_TRUE(lit(50, row)) << row;
+        EXPECT_TRUE(lit(64, row)) << row;
+        EXPECT_FALSE(lit(33, row)) << row;  // inside the gap
+        EXPECT_FALSE(lit(67, row)) << row;
+    }
+    EXPECT_TRUE(lit(30, 50));  // the outline itself
+    for (int row : {67, 62, 50, 40, 32}) EXPECT_FALSE(lit(50, row)) << row;  // between the rows
 }
 
 // ---- Vertex numbers ----
