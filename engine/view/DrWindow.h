@@ -465,6 +465,10 @@ public:
     bool DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& point, int px, int py,
                          DrWindowCommand* command, bool enable);
     bool DrawPaper(os::HDC dc);
+    // The window's own paper (drWndPaperEnable) in drawing units: the paper
+    // size at the print scale, its lower left corner at the paper position;
+    // false while it is off or a layout, with its own paper, is shown.
+    bool GetWindowPaperRect(CGeRect& sheet) const;
     void DrawGridLines(os::HDC dc);
     void DrawGridNodes(os::HDC dc);
     void DrawHoverText(os::HDC dc);

@@ -58,9 +58,24 @@ struct GridSteps {
 
 }  // namespace
 
+bool DrWindow::GetWindowPaperRect(CGeRect& sheet) const {
+    if (m_bPaperLayout || !m_bPaperOn) return false;
+    if (m_paper.unlimited) {
+        sheet = m_rcVisible;
+        return true;
+    }
+    const double s = m_print.m_dScale > 0.0 ? m_print.m_dScale : 1.0;
+    const CGeRect mm = m_paper.GetRectAt(0.0, 0.0);
+    sheet = CGeRect{m_ptPaperPos.x, m_ptPaperPos.y, m_ptPaperPos.x + (mm.xmax - mm.xmin) / s,
+                    m_ptPaperPos.y + (mm.ymax - mm.ymin) / s};
+    return true;
+}
+
 bool DrWindow::DrawPaper(os::HDC dc) {
-    if (!m_bPaperLayout || !m_bShowPaper) return false;
-    const CGeRect sheet = m_layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
+    if (!m_bShowPaper) return false;
+    CGeRect sheet;
+    if (m_bPaperLayout) sheet = m_layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
+    else if (!GetWindowPaperRect(sheet)) return false;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrPaperBorder);
     os::HBRUSH brush = os::CreateSolidBrush(m_clrPaper);
     os::HPEN oldPen = dc->SelectObject(pen);
@@ -78,7 +93,8 @@ bool DrWindow::DrawPaper(os::HDC dc) {
 void DrWindow::DrawGridLines(os::HDC dc) {
     if (!m_pGrid) return;
     const DrGridSnap& g = *m_pGrid;
-    const CGeRect region = m_bPaperLayout && m_bShowPaper ? m_rcPaper : m_rcVisible;
+    CGeRect region = m_bPaperLayout && m_bShowPaper ? m_rcPaper : m_rcVisible;
+    if (m_bShowPaper) GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_dScaleX)) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
@@ -114,7 +130,8 @@ void DrWindow::DrawGridLines(os::HDC dc) {
 void DrWindow::DrawGridNodes(os::HDC dc) {
     if (!m_pGrid) return;
     const DrGridSnap& g = *m_pGrid;
-    const CGeRect region = m_bPaperLayout ? m_rcPaper : m_rcVisible;
+    CGeRect region = m_bPaperLayout ? m_rcPaper : m_rcVisible;
+    GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_dScaleX)) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;

@@ -176,6 +176,49 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     SetWindowPainters({});
 }
 
+TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
+    DrDrawing drawing;
+    drawing.Reset();
+    window->SetBlock(drawing.GetModelSpace(), false);
+    window->SetView({0, 0, 200, 100}, true);
+    DrGridSnap& grid = drawing.GetGridSnap();
+    grid.SetGridOn(true);
+    grid.SetSpacingX(25);
+    grid.SetSpacingY(25);
+    grid.SetLinesColor(0x00FF00);
+    grid.SetLinesDotted(false);
+    const os::COLORREF gridInk = 0x00FF00;
+    window->m_bPaperOn = true;
+    ASSERT_TRUE(window->m_paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
+    window->m_ptPaperPos = {20, 10};
+    window->m_print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
+    window->m_clrPaper = 0xFFFFFF;
+    window->m_clrPaperBorder = 0x0000FF;
+
+    os::testing::Canvas canvas(200, 100, 0);
+    window->PaintGdi(canvas.dc, 0);
+    // The sheet spans x 20..70 and y 10..40: pixel rows 60..90.
+    EXPECT_EQ(canvas.dc->GetPixel(30, 80), os::COLORREF(0xFFFFFF));
+    EXPECT_EQ(canvas.dc->GetPixel(20, 80), os::COLORREF(0x0000FF));  // its outline
+    EXPECT_EQ(canvas.dc->GetPixel(45, 60), os::COLORREF(0x0000FF));
+    EXPECT_EQ(canvas.dc->GetPixel(80, 80), os::COLORREF(0));
+    EXPECT_EQ(canvas.dc->GetPixel(30, 50), os::COLORREF(0));
+    // The grid lies on the paper only: x = 25 and 50, y = 25 (row 75).
+    EXPECT_EQ(canvas.dc->GetPixel(25, 80), gridInk);
+    EXPECT_EQ(canvas.dc->GetPixel(35, 75), gridInk);
+    EXPECT_EQ(canvas.dc->GetPixel(100, 75), os::COLORREF(0));
+    EXPECT_EQ(canvas.dc->GetPixel(25, 30), os::COLORREF(0));
+
+    // The paper-sheet switch off: no sheet, the grid over the whole view.
+    window->m_bShowPaper = false;
+    os::testing::Canvas bare(200, 100, 0);
+    window->PaintGdi(bare.dc, 0);
+    EXPECT_EQ(bare.dc->GetPixel(30, 80), os::COLORREF(0));
+    EXPECT_EQ(bare.dc->GetPixel(100, 75), gridInk);
+    EXPECT_EQ(bare.dc->GetPixel(25, 30), gridInk);
+    window->SetBlock(nullptr, false);
+}
+
 TEST_F(PaintTest, HostGripsAreDrawnByKind) {
     os::testing::Canvas canvas(200, 100, 0);
     SelSettings().gripSize = 0;
