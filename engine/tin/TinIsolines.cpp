@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "entities/ops/BlockShapes.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CItemPline.h"
 #include "geometry/CurveFit.h"
@@ -182,6 +183,17 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
         f = next;
     }
     return made;
+}
+
+void ExportIsolines(const CTinModel& model, CWvList& out) {
+    for (const CWvObject* o = model.Isolines().GetHead(); o; o = o->m_next) {
+        const auto& isoline = *static_cast<const CItemPline*>(o);
+        auto* item = new DrExportPline;
+        item->m_pline.Copy(isoline.m_pline);
+        item->m_pline.m_closed = isoline.m_pline.m_closed;
+        item->elevation = TinIsoHeight(isoline);
+        out.Add(item);
+    }
 }
 
 int64_t MakeIsoLabels(const CGePolyline& list) {

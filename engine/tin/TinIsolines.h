@@ -9,6 +9,7 @@
 #include "geometry/CGeLine.h"
 
 class CGePolyline;
+class CTinModel;
 class CWvList;
 
 // Kinds of a label: where its text stands against (x, y).
@@ -35,6 +36,11 @@ TinIsoLabels& IsoLabels();
 // Places the height labels of one isoline into the table; returns their
 // number.
 int64_t MakeIsoLabels(const CGePolyline& list);
+
+// Appends one DrExportPline (entities/ops/BlockShapes.h) per isoline of the
+// model, in list order: its vertices, closed flag and height as elevation.
+// The API's isoline command turns them into polylines.
+void ExportIsolines(const CTinModel& model, CWvList& out);
 
 // Joins segments end to end within tolerance into chains, as the kernel's
 // chaining does (first remaining segment starts a chain, the first segment

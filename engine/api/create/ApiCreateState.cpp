@@ -105,8 +105,3 @@ int ShapeMarkFor(DrDbBlock* block, DrDbEntity*& mark) {
     mark = entity;
     return 1;
 }
-
-DrIsolineSource& IsolineSource() {
-    static DrIsolineSource source;
-    return source;
-}

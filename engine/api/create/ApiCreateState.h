@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-class CWvList;
 class DrDbBezier;
 class DrDbBlock;
 class DrDbEntity;
@@ -42,11 +41,3 @@ void ClearShapeMark();
 // shape's members follow (null: from the first); -1: a mark that is no
 // longer good here (set on another block, or its entity is gone).
 int ShapeMarkFor(DrDbBlock* block, DrDbEntity*& mark);
-
-// The terrain layer's isolines: fill appends one DrExportPline item
-// (entities/ops/BlockShapes.h: points, closed flag, elevation) per isoline
-// in list order. Without a source the isoline command adds nothing.
-struct DrIsolineSource {
-    void (*fill)(CWvList& out) = nullptr;
-};
-DrIsolineSource& IsolineSource();

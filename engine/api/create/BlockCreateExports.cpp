@@ -40,6 +40,8 @@
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
+#include "tin/CTinModel.h"
+#include "tin/TinIsolines.h"
 
 namespace {
 
@@ -74,11 +76,10 @@ DrDbPolyline* BeginPolyline(DrDbBlock* block, int32_t fit, bool closed, bool fil
     return pline;
 }
 
+// The terrain model's isolines as polylines of the block.
 void AddIsolines(DrDbBlock* block) {
-    const DrIsolineSource& source = IsolineSource();
-    if (!source.fill) return;
     CWvList isolines;
-    source.fill(isolines);
+    ExportIsolines(TinModel(), isolines);
     AddPolylinesFromList(block, isolines);
 }
 

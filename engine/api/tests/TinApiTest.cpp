@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "ApiTestSupport.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrDbPolyline.h"
 #include "tin/CTinModel.h"
 
 namespace {
@@ -153,6 +157,39 @@ TEST_F(TinApi, IsolinesVerticesAndLabels) {
     EXPECT_EQ(drTIN_IsoGetVerXY(vertex, &x, &y), 0);
     EXPECT_EQ(drTIN_IsoGetNextVer(iso, vertex), nullptr);
     EXPECT_EQ(drTIN_IsoMakeLabels(iso), 0);
+}
+
+TEST_F(TinApi, TheIsolineCommandAddsTheModelsIsolinesToABlock) {
+    RegisterEntityClasses();
+    Lattice();
+    drPropPutFloat(nullptr, 1851, 1.0);
+    const int made = drTIN_GenIsolines();
+    ASSERT_GT(made, 0);
+    DrDrawing drawing;
+    drawing.Reset();
+    DrDbBlock* model = drawing.GetModelSpace();
+    EXPECT_EQ(drBlockAddPolyline(model, DR_FIT_ISOLINES, 0, 0), nullptr);
+    EXPECT_EQ(drGetErrorCode(), 0);
+    ASSERT_EQ(model->GetEntityList().GetCount(), made);
+    // One polyline per isoline, in order: its vertices, closed flag and
+    // height as elevation.
+    void* iso = drTIN_GetFirstIso();
+    for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next(), iso = drTIN_GetNextIso(iso)) {
+        ASSERT_NE(iso, nullptr);
+        ASSERT_EQ(e->GetType(), kEntPolyline);
+        auto* pline = static_cast<DrDbPolyline*>(e);
+        EXPECT_EQ(pline->GetElevation(), drTIN_IsoGetHeight(iso));
+        EXPECT_EQ(pline->IsClosed(), drTIN_IsoIsClosed(iso) != 0);
+        ASSERT_EQ(int(pline->GetVertexCount()), drTIN_IsoGetNumVers(iso));
+        void* v = drTIN_IsoGetFirstVer(iso);
+        for (const DrVertex* p = pline->GetFirstVertex(); p; p = p->Next(), v = drTIN_IsoGetNextVer(iso, v)) {
+            double x = 0, y = 0;
+            ASSERT_EQ(drTIN_IsoGetVerXY(v, &x, &y), 1);
+            EXPECT_EQ(p->x, x);
+            EXPECT_EQ(p->y, y);
+        }
+    }
+    EXPECT_EQ(iso, nullptr);
 }
 
 TEST_F(TinApi, QueriesAndTriangulation) {
