@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
@@ -26,6 +28,82 @@ double Wrap(double a) {
     if (a < 0.0) a += kGeTwoPi;
     return a;
 }
+
+// The points of the automatic boundary walk, with a grid of square cells over
+// them so that a search within a distance looks at the nearby cells only.
+// Without a distance (0 or less) every point is a candidate.
+class BndCandidates {
+public:
+    BndCandidates(std::vector<CTinPoint*> points, double distance) : m_pts(std::move(points)) {
+        if (!(distance > 0.0) || m_pts.empty()) return;
+        double xmin = m_pts[0]->x, xmax = xmin, ymin = m_pts[0]->y, ymax = ymin;
+        for (const CTinPoint* p : m_pts) {
+            xmin = std::min(xmin, p->x);
+            xmax = std::max(xmax, p->x);
+            ymin = std::min(ymin, p->y);
+            ymax = std::max(ymax, p->y);
+        }
+        // Cells of the search distance, but never many more cells than points.
+        const double w = xmax - xmin, h = ymax - ymin;
+        const double most = 2.0 * static_cast<double>(m_pts.size()) + 16.0;
+        double cell = distance;
+        if ((w / cell + 1.0) * (h / cell + 1.0) > most) cell = std::max(std::sqrt(w * h / most), std::max(w, h) / most);
+        if (!(cell > 0.0) || !std::isfinite(cell) || !std::isfinite(w) || !std::isfinite(h)) return;
+        m_x0 = xmin;
+        m_y0 = ymin;
+        m_cell = cell;
+        m_nx = static_cast<int64_t>(w / cell) + 1;
+        m_ny = static_cast<int64_t>(h / cell) + 1;
+        // Points by cell, in list order within a cell (a counting sort).
+        std::vector<int64_t> cellOf(m_pts.size());
+        m_start.assign(static_cast<size_t>(m_nx * m_ny + 1), 0);
+        for (size_t i = 0; i < m_pts.size(); ++i) {
+            cellOf[i] = Column(m_pts[i]->x) + Row(m_pts[i]->y) * m_nx;
+            ++m_start[static_cast<size_t>(cellOf[i]) + 1];
+        }
+        for (size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
+        m_order.resize(m_pts.size());
+        std::vector<int64_t> next(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < m_pts.size(); ++i) m_order[static_cast<size_t>(next[cellOf[i]]++)] = i;
+    }
+
+    const std::vector<CTinPoint*>& Points() const { return m_pts; }
+
+    // Calls f(index, point) for every point that may lie within distance of
+    // c: the points of the cells the square around c touches, or all.
+    template <class F>
+    void ForEachNear(const CTinPoint* c, double distance, F f) const {
+        if (m_cell <= 0.0 || !(distance > 0.0)) {
+            for (size_t i = 0; i < m_pts.size(); ++i) f(i, m_pts[i]);
+            return;
+        }
+        // One cell more on each side: rounding never drops a point.
+        const int64_t c0 = std::max<int64_t>(0, Column(c->x - distance) - 1);
+        const int64_t c1 = std::min<int64_t>(m_nx - 1, Column(c->x + distance) + 1);
+        const int64_t r0 = std::max<int64_t>(0, Row(c->y - distance) - 1);
+        const int64_t r1 = std::min<int64_t>(m_ny - 1, Row(c->y + distance) + 1);
+        for (int64_t r = r0; r <= r1; ++r) {
+            const size_t from = static_cast<size_t>(m_start[static_cast<size_t>(r * m_nx + c0)]);
+            const size_t to = static_cast<size_t>(m_start[static_cast<size_t>(r * m_nx + c1) + 1]);
+            for (size_t k = from; k < to; ++k) f(m_order[k], m_pts[m_order[k]]);
+        }
+    }
+
+private:
+    int64_t Column(double x) const { return Clamp((x - m_x0) / m_cell, m_nx); }
+    int64_t Row(double y) const { return Clamp((y - m_y0) / m_cell, m_ny); }
+    static int64_t Clamp(double v, int64_t n) {
+        if (!(v > 0.0)) return 0;
+        if (v >= static_cast<double>(n - 1)) return n - 1;
+        return static_cast<int64_t>(v);
+    }
+
+    std::vector<CTinPoint*> m_pts;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 0.0;
+    int64_t m_nx = 0, m_ny = 0;
+    std::vector<int64_t> m_start;  // per cell, where its points begin in m_order
+    std::vector<size_t> m_order;   // point indices by cell
+};
 
 }  // namespace
 
@@ -77,13 +155,15 @@ bool CTinModel::BndAuto(double d) {
     m_bnd.clear();
     m_bndDefined = 0;
     m_bndDistance = d;
-    std::vector<CTinPoint*> pts;
-    pts.reserve(static_cast<size_t>(m_pointCount));
+    std::vector<CTinPoint*> list;
+    list.reserve(static_cast<size_t>(std::max<int64_t>(0, m_pointCount)));
     for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
         p->m_mark = 0;
-        pts.push_back(p);
+        list.push_back(p);
     }
-    if (pts.empty()) return false;
+    if (list.empty()) return false;
+    const BndCandidates near(std::move(list), d);
+    const std::vector<CTinPoint*>& pts = near.Points();
     size_t s = 0;
     for (size_t i = 1; i < pts.size(); ++i) {
         if (pts[i]->x < pts[s]->x || (pts[i]->x == pts[s]->x && pts[i]->y < pts[s]->y)) s = i;
@@ -99,15 +179,17 @@ bool CTinModel::BndAuto(double d) {
     for (int pass = 0; pass < 2 && !second; ++pass) {
         const double dist = pass == 0 ? d : 2.0 * d;
         double bestA = 0.0;
-        for (CTinPoint* p : pts) {
-            if (p == S || p->m_mark != 0 || !within(S, p, dist)) continue;
+        size_t bestI = 0;
+        near.ForEachNear(S, dist, [&](size_t i, CTinPoint* p) {
+            if (p == S || p->m_mark != 0 || !within(S, p, dist)) return;
             const double a = std::atan2(p->y - S->y, p->x - S->x);
-            if (!(a >= -0.75 * kGePi)) continue;
-            if (!second || a >= bestA) {
+            if (!(a >= -0.75 * kGePi)) return;
+            if (!second || a > bestA || (a == bestA && i > bestI)) {
                 second = p;
                 bestA = a;
+                bestI = i;
             }
-        }
+        });
     }
     if (!second) return false;
     second->m_mark = 2;
@@ -122,14 +204,16 @@ bool CTinModel::BndAuto(double d) {
             const double dist = pass == 0 ? d : 2.0 * d;
             const double back = std::atan2(B->y - C->y, B->x - C->x);
             double best = 6.284;
-            for (CTinPoint* p : pts) {
-                if (p->m_mark >= 2 || p == B || p == C || !within(C, p, dist)) continue;
+            size_t bestI = 0;
+            near.ForEachNear(C, dist, [&](size_t i, CTinPoint* p) {
+                if (p->m_mark >= 2 || p == B || p == C || !within(C, p, dist)) return;
                 const double turn = Wrap(back - std::atan2(p->y - C->y, p->x - C->x));
-                if (turn > 0.25 * kGePi && turn < best) {
+                if (turn > 0.25 * kGePi && (turn < best || (turn == best && i < bestI))) {
                     best = turn;
                     cand = p;
+                    bestI = i;
                 }
-            }
+            });
         }
         if (!cand) return false;
         cand->m_mark = 2;

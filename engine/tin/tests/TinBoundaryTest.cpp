@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include "TinTestSupport.h"
 #include "geometry/GeAngle.h"
 
@@ -58,6 +61,38 @@ TEST_F(TinBoundary, AutoBoundaryWalksTheHullClockwise) {
     // Spacing above twice the distance: the walk fails and says so.
     EXPECT_FALSE(M().BndAuto(1));
     EXPECT_EQ(M().m_bndDefined, 0);
+}
+
+TEST_F(TinBoundary, AutoBoundarySearchesOnlyNearbyPointsYetChoosesAsAFullScan) {
+    // Lattice points in random order: many candidates share a direction, so
+    // the list order decides between them. An unlimited search (distance 0)
+    // scans every point in list order; a distance beyond the whole set goes
+    // through the cells of the search grid: both walks must agree.
+    std::vector<CGePoint> lattice;
+    for (int j = 0; j <= 40; ++j)
+        for (int i = 0; i <= 40; ++i) lattice.push_back({double(i), j * 0.5});
+    std::mt19937 rng(7);
+    std::shuffle(lattice.begin(), lattice.end(), rng);
+    for (size_t i = 0; i < 1200; ++i) M().AddPoint(lattice[i].x, lattice[i].y, 0);
+    auto walk = [&](double distance) {
+        std::vector<CTinPoint*> out;
+        EXPECT_TRUE(M().BndAuto(distance)) << distance;
+        for (int64_t i = 0; i < M().BndCount(); ++i) out.push_back(M().GetBndPoint(i));
+        return out;
+    };
+    const std::vector<CTinPoint*> scanned = walk(0.0);
+    ASSERT_GE(scanned.size(), 4u);
+    EXPECT_EQ(walk(1e9), scanned);
+
+    // Equal directions in two cells of the grid: of (0, 2) and (0, 1) above
+    // the start the later point of the list is the second boundary point.
+    ResetTinModel();
+    CTinPoint* s = M().AddPoint(0, 0, 0);
+    CTinPoint* top = M().AddPoint(0, 2, 0);
+    CTinPoint* corner = M().AddPoint(2, 2, 0);
+    CTinPoint* right = M().AddPoint(2, 0, 0);
+    CTinPoint* middle = M().AddPoint(0, 1, 0);
+    EXPECT_EQ(walk(2.0), (std::vector<CTinPoint*>{s, middle, top, corner, right}));
 }
 
 TEST_F(TinBoundary, PointOnABoundaryEdgeStaysInPlaceAndIsCopiedWithTheInside) {
