@@ -17,13 +17,18 @@ enum FerroPdfResult {
 };
 
 // Renders the page at dpi dots per inch as PNG bytes (*png, *size), which the
-// caller releases with FerroPdfFree. The path and password are UTF-8.
+// caller releases with FerroPdfFree. The path and password are UTF-8. The
+// picture is 8-bit RGBA, the page drawn on white; each side is the page's
+// length in points x dpi / 72, rounded to the nearest pixel. A page of more
+// than kFerroPdfMaxPixels pixels is not rendered (kFerroPdfRenderFailed).
+// On failure *png is null and *size 0.
 using FerroPdfRenderPageFn = int (*)(const char* path, const char* password, int page, double dpi,
                                      unsigned char** png, size_t* size);
 using FerroPdfFreeFn = void (*)(unsigned char* png);
 
 }  // extern "C"
 
+inline constexpr long long kFerroPdfMaxPixels = 1LL << 26;
 inline constexpr char16_t kFerroPdfLibrary[] = u"FerroPdf.dll";
 inline constexpr char kFerroPdfRenderPage[] = "FerroPdfRenderPage";
 inline constexpr char kFerroPdfFree[] = "FerroPdfFree";
