@@ -1,5 +1,7 @@
 // The PDF page renderer over Qt's PDF module: one page of a file drawn on
-// white at the asked resolution, handed out as PNG bytes.
+// white at the asked resolution, handed out as PNG bytes. The module needs
+// no Qt application object (nor makes one): its documents and QImage do
+// without, so a host with or without the platform's application can call it.
 #include "pdf/pdf_library.h"
 
 #include <QImage>
@@ -14,6 +16,10 @@
 #include <cstdlib>
 
 #include "graphics/media/StbImageWrite.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -45,11 +51,18 @@ FERRO_PDF_EXPORT int FerroPdfRenderPage(const char* path, const char* password, 
     KeepQtPdfLoaded();
     QPdfDocument document;
     document.setPassword(QString::fromUtf8(password ? password : ""));
-    // A document of no pages loads without error but is not ready.
-    if (document.load(QString::fromUtf8(path)) != QPdfDocument::Error::None) {
-        document.close();
-        return kFerroPdfOpenFailed;
+    QPdfDocument::Error error;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Qt 6.4's module loses about 1 KiB of its renderer's state at each
+        // file it fails to open (a refused password, a damaged file); the
+        // leak checker is told to pass over what the load allocates.
+        __lsan::ScopedDisabler upstreamLeak;
+#endif
+        error = document.load(QString::fromUtf8(path));
     }
+    if (error != QPdfDocument::Error::None) return kFerroPdfOpenFailed;
+    // A document of no pages loads without error but is not ready.
     if (page < 1 || page > document.pageCount()) return kFerroPdfNoPage;
     if (document.status() != QPdfDocument::Status::Ready) return kFerroPdfRenderFailed;
     const QSizeF points = document.pagePointSize(page - 1);

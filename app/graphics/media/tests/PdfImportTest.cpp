@@ -285,19 +285,19 @@ protected:
 
 TEST_F(PdfRendererTest, PageOneIsPlacedAtItsSizeWithItsDrawing) {
     // 2 x 1 in with a black 0.5 x 0.25 in rectangle 0.5 in from the left and
-    // 0.25 in from the bottom; the page's size rounds to the nearest pixel.
-    const std::u16string path = Write("drawn.pdf", DrawnPdf(144.2, 72, "0 0 0 rg 36 18 36 18 re f"));
+    // 0.25 in from the bottom; the width, 300.6 pixels, rounds to the nearest.
+    const std::u16string path = Write("drawn.pdf", DrawnPdf(144.3, 72, "0 0 0 rg 36 18 36 18 re f"));
     EXPECT_TRUE(ImportPdfPage(window, path));
     DrHandle image = drDrwGetObjectByName(drawing, 6, u"Sample image");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_WIDTH), 300);
+    EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_WIDTH), 301);
     EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_HEIGHT), 150);
     EXPECT_EQ(Entities(), 1);
 
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
     ASSERT_EQ(Render(path, pixels, &w, &h), kFerroPdfOk);
-    ASSERT_EQ(w, 300);
+    ASSERT_EQ(w, 301);
     ASSERT_EQ(h, 150);
     auto at = [&](int x, int y) { return &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
     // The rectangle covers x 75-150 and, the first row on top, y 75-112.
@@ -311,7 +311,7 @@ TEST_F(PdfRendererTest, PageOneIsPlacedAtItsSizeWithItsDrawing) {
             if (outside) white += p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
         }
     EXPECT_EQ(black, 73 * 36);
-    EXPECT_EQ(white, 300 * 150 - 78 * 40);
+    EXPECT_EQ(white, 301 * 150 - 78 * 40);
 }
 
 TEST_F(PdfRendererTest, AnOpenPasswordIsPassedAndChecked) {
