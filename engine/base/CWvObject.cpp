@@ -17,7 +17,13 @@ void CWvObject::operator delete(void* p, size_t size) noexcept {
     if (pool.Owns(p))
         pool.Free(p, size);
     else
+#if defined(__cpp_sized_deallocation)
         ::operator delete(p, size);
+#else
+        // Compilers without sized deallocation (clang before 19 by default)
+        // declare no global sized delete.
+        ::operator delete(p);
+#endif
 }
 
 void CWvObject::operator delete(void* p, const std::nothrow_t&) noexcept {
