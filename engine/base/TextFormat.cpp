@@ -94,10 +94,18 @@ bool ParseField(const char16_t*& p, FieldFormat& field, va_list& args) {
 // The printf directive for one conversion, with the width and precision
 // resolved; `modifier` is the C length modifier of the argument passed.
 std::string Directive(const FieldFormat& field, const char* modifier) {
-    std::string d = "%" + field.flags;
+    // Appended piece by piece: "." + a temporary string inserts at its front,
+    // which GCC 12 reports as an overlapping copy (-Wrestrict).
+    std::string d = "%";
+    d += field.flags;
     if (field.width >= 0) d += std::to_string(field.width);
-    if (field.precision >= 0) d += "." + std::to_string(field.precision);
-    return d + modifier + field.conversion;
+    if (field.precision >= 0) {
+        d += '.';
+        d += std::to_string(field.precision);
+    }
+    d += modifier;
+    d += field.conversion;
+    return d;
 }
 
 template <class T>
