@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "base/TextFormat.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
+#include "environment/DrEnvFolders.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "environment/DrEnvFolders.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void RegisterBoxClass(os::HINSTANCE instance) {
     wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
     wc.hbrBackground = os::GetSysColorBrush(os::COLOR_BTNFACE);
     wc.lpszClassName = ProgressBox::kClassName;
-    os::RegisterClassEx(&wc);  // a failure shows when the window cannot be made
+    RegisterEngineClass(wc);  // a failure shows when the window cannot be made
 }
 
 bool IgnoredInput(os::UINT message) {

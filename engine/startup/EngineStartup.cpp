@@ -3,6 +3,7 @@
 // One include and one call per layer that has hooks to install.
 #include "api/DrApiStartup.h"
 #include "base/DrLiveHandlesRelease.h"
+#include "base/win32/EngineClasses.h"
 #include "commands/framework/DrCommandLayer.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "edit/intersect/EntityIntersect.h"
@@ -30,6 +31,8 @@ void StartEngine() {
 void StopEngine() {
     ReleaseApiObjects();
     UnloadEnvironment();
+    // The platform outlives the engine: no class of it may point at its code.
+    UnregisterEngineClasses();
     // Last: everything above may still look handles up.
     ReleaseLiveHandles();
 }

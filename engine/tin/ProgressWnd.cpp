@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/CWvLangTable.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "ui/controls.h"
@@ -37,7 +38,7 @@ bool ProgressWnd::Create(os::HINSTANCE instance, os::HWND owner, const char16_t*
         cls.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
         cls.hbrBackground = os::GetSysColorBrush(os::COLOR_BTNFACE);
         cls.lpszClassName = kClassName;
-        os::RegisterClassEx(&cls);
+        RegisterEngineClass(cls);
     }
     os::Rect r{};
     if (owner) os::GetWindowRect(owner, &r);

@@ -7,11 +7,12 @@
 
 #include "base/CWvLangTable.h"
 #include "base/DrLiveHandles.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
-#include "database/entity/DrDbBlock.h"
-#include "database/drawing/DrDrawing.h"
-#include "database/undo/DrEvents.h"
 #include "database/aids/DrSelSettings.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEvents.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/refs/DrXrefDrw.h"
@@ -145,7 +146,7 @@ void DrWindow::RegisterClasses(os::HINSTANCE instance) {
         area.lpfnWndProc = &DrWindow::WndProc;
         area.hInstance = instance;
         area.lpszClassName = kAreaClass;
-        os::RegisterClassEx(&area);
+        RegisterEngineClass(area);
     }
     for (int i = 0; i < 4; ++i) {
         const char16_t* name = kFrameClasses[i];
@@ -156,7 +157,7 @@ void DrWindow::RegisterClasses(os::HINSTANCE instance) {
         frame.hInstance = instance;
         frame.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
         frame.lpszClassName = name;
-        os::RegisterClassEx(&frame);
+        RegisterEngineClass(frame);
     }
 }
 

@@ -238,4 +238,78 @@ TEST_F(ApiLibraryLoad, UnloadFreesWhatTheEngineMade) {
 
 }
 
+struct ClassUse {
+    std::u16string name;
+    os::HINSTANCE instance;
+};
+
+// The classes of a window's descendants, as the platform names them.
+std::vector<ClassUse> ChildClasses(os::HWND parent) {
+    std::vector<ClassUse> out;
+    os::EnumChildWindows(
+        parent,
+        [](os::HWND child, os::LPARAM list) -> os::BOOL {
+            char16_t name[256] = {};
+            os::GetClassName(child, name, 256);
+            auto instance = reinterpret_cast<os::HINSTANCE>(os::GetClassLongPtr(child, os::GCLP_HMODULE));
+            reinterpret_cast<std::vector<ClassUse>*>(list)->push_back({name, instance});
+            return true;
+        },
+        reinterpret_cast<os::LPARAM>(&out));
+    return out;
+}
+
+// Unloading the engine unregisters the window classes it registered in the
+// platform, which outlives it: none is left pointing at unmapped code, and a
+// second load in the same process, the platform untouched in between,
+// registers them afresh and draws through them.
+TEST_F(ApiLibraryLoad, UnloadUnregistersTheEngineClassesSoTheEngineLoadsAgain) {
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"ReloadTestHost";
+    os::RegisterClassEx(&wc);
+    const os::HWND host = os::CreateWindowEx(0, u"ReloadTestHost", u"Host", os::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    std::vector<ClassUse> used;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        library = dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto initialize = reinterpret_cast<int32_t (*)()>(dlsym(library, "drInitialize"));
+        auto uninitialize = reinterpret_cast<int32_t (*)(int32_t)>(dlsym(library, "drUninitialize"));
+        auto createDrawing = reinterpret_cast<DrHandle (*)()>(dlsym(library, "drCreateDrawing"));
+        auto deleteDrawing = reinterpret_cast<int32_t (*)(DrHandle)>(dlsym(library, "drDeleteDrawing"));
+        auto createWindow = reinterpret_cast<DrHandle (*)(DrNativeWindow, uint32_t, int32_t, int32_t, int32_t,
+                                                          int32_t, int32_t, uint8_t)>(dlsym(library, "drCreateWindow"));
+        auto setBlock = reinterpret_cast<int32_t (*)(DrHandle, DrHandle)>(dlsym(library, "drWndSetBlock"));
+        auto redraw = reinterpret_cast<int32_t (*)(DrHandle)>(dlsym(library, "drWndRedraw"));
+        auto deleteWindow = reinterpret_cast<int32_t (*)(DrHandle)>(dlsym(library, "drDeleteWindow"));
+        ASSERT_TRUE(initialize && uninitialize && createDrawing && deleteDrawing && createWindow && setBlock &&
+                    redraw && deleteWindow);
+
+        EXPECT_EQ(initialize(), 1);
+        DrHandle drawing = createDrawing();
+        DrHandle window = createWindow(host, 0, 0, 0, 200, 100, 0, 0);
+        ASSERT_NE(window, nullptr);
+        if (round == 0) used = ChildClasses(host);
+        EXPECT_EQ(setBlock(window, drawing), 1);
+        EXPECT_EQ(redraw(window), 1);
+        EXPECT_EQ(deleteWindow(window), 1);
+        EXPECT_EQ(deleteDrawing(drawing), 1);
+        EXPECT_EQ(uninitialize(0), 1);
+        EXPECT_EQ(dlclose(library), 0);
+        library = nullptr;
+        ASSERT_EQ(dlopen(DRAFTELCORE_FILE, RTLD_NOW | RTLD_NOLOAD), nullptr);
+
+        ASSERT_FALSE(used.empty());
+        for (const ClassUse& c : used) {
+            os::WNDCLASSEX info;
+            EXPECT_FALSE(os::GetClassInfoEx(c.instance, c.name.c_str(), &info))
+                << std::string(c.name.begin(), c.name.end()) << " is still registered";
+        }
+    }
+    os::DestroyWindow(host);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/TextFormat.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "core/window.h"
 #include "gdi/dc.h"
@@ -146,5 +147,5 @@ bool RegisterModuleClass(os::HINSTANCE module, const char16_t* className, os::WN
     wc.hInstance = module;
     wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
     wc.lpszClassName = className;
-    return os::RegisterClass(&wc) != 0;
+    return RegisterEngineClass(wc) != 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -31,7 +32,7 @@ bool RegisterClassOnce(os::HINSTANCE instance, const char16_t* name, os::UINT st
     wc.hInstance = instance;
     wc.hCursor = cursor;
     wc.lpszClassName = name;
-    return os::RegisterClassEx(&wc) != 0;
+    return RegisterEngineClass(wc) != 0;
 }
 
 }  // namespace

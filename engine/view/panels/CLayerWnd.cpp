@@ -6,6 +6,7 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvList.h"
 #include "base/DrLiveHandles.h"
+#include "base/win32/EngineClasses.h"
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -69,7 +70,7 @@ void CLayerWnd::Show(DrWindow* window) {
         c.lpfnWndProc = &CLayerWnd::LayerWndProc;
         c.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
         c.lpszClassName = kClassName;
-        if (!os::RegisterClass(&c)) Message(window, u"Can't register CLayerWnd window");
+        if (!RegisterEngineClass(c)) Message(window, u"Can't register CLayerWnd window");
     }
     const int sw = os::GetSystemMetrics(os::SM_CXSCREEN), sh = os::GetSystemMetrics(os::SM_CYSCREEN);
     if (m_nX + m_nWidth > sw) m_nX = sw - m_nWidth - 2;
