@@ -173,6 +173,16 @@ TEST_F(ApiLibraryLoad, CallsAnExportByName) {
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(config)));
 }
 
+// A top-level window of the host's own class, for CAD windows to live in.
+os::HWND HostWindow() {
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"ApiLibraryTestHost";
+    os::RegisterClassEx(&wc);  // fails harmlessly once registered
+    return os::CreateWindowEx(0, u"ApiLibraryTestHost", u"Host", os::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                              nullptr, nullptr, nullptr);
+}
+
 // A host that loads the library, starts the engine, draws in a window of its
 // own and unloads the library again: everything the engine made is freed
 // with the library (the leak checker finds nothing it lost).
@@ -206,12 +216,7 @@ TEST_F(ApiLibraryLoad, UnloadFreesWhatTheEngineMade) {
     DrHandle model = firstObject(drawing, 10);
     ASSERT_NE(model, nullptr);
     EXPECT_NE(addLine(model, 0, 0, 100, 50), nullptr);
-    os::WNDCLASSEX wc;
-    wc.lpfnWndProc = &os::DefWindowProc;
-    wc.lpszClassName = u"UnloadTestHost";
-    os::RegisterClassEx(&wc);
-    const os::HWND host = os::CreateWindowEx(0, u"UnloadTestHost", u"Host", os::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                                             nullptr, nullptr, nullptr, nullptr);
+    const os::HWND host = HostWindow();
     ASSERT_NE(host, nullptr);
     DrHandle window = createWindow(host, 0, 0, 0, 200, 100, 0, 0);
     ASSERT_NE(window, nullptr);
@@ -264,12 +269,7 @@ std::vector<ClassUse> ChildClasses(os::HWND parent) {
 // second load in the same process, the platform untouched in between,
 // registers them afresh and draws through them.
 TEST_F(ApiLibraryLoad, UnloadUnregistersTheEngineClassesSoTheEngineLoadsAgain) {
-    os::WNDCLASSEX wc;
-    wc.lpfnWndProc = &os::DefWindowProc;
-    wc.lpszClassName = u"ReloadTestHost";
-    os::RegisterClassEx(&wc);
-    const os::HWND host = os::CreateWindowEx(0, u"ReloadTestHost", u"Host", os::WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                                             nullptr, nullptr, nullptr, nullptr);
+    const os::HWND host = HostWindow();
     ASSERT_NE(host, nullptr);
     std::vector<ClassUse> used;
     for (int round = 0; round < 2; ++round) {
