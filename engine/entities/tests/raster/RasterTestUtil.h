@@ -1,6 +1,8 @@
 // Small builders of BMP images in memory for the raster tests.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +13,11 @@
 inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits, uint32_t clrUsed,
                                     const std::vector<DibRgbQuad>& table, const std::vector<uint8_t>& pixels,
                                     bool fileHeader = true, uint32_t compression = 0) {
-    std::vector<uint8_t> out(fileHeader ? kBmpFileHeaderSize : 0);
+    // Sized once: growing the vector piece by piece trips a false array-bounds
+    // warning of GCC 12 in optimised builds.
+    const size_t head = fileHeader ? kBmpFileHeaderSize : 0;
+    const size_t masks = compression == 3 ? 12 : 0;
+    std::vector<uint8_t> out(head + kDibInfoHeaderSize + masks + 4 * table.size() + pixels.size(), 0);
     if (fileHeader) {
         out[0] = 'B';
         out[1] = 'M';
@@ -24,15 +30,12 @@ inline std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits
     h.bitCount = bits;
     h.compression = compression;
     h.clrUsed = clrUsed;
-    const size_t at = out.size();
-    out.resize(at + kDibInfoHeaderSize);
-    WriteDibInfoHeader(out.data() + at, h);
-    if (compression == 3) out.resize(out.size() + 12, 0);
+    WriteDibInfoHeader(out.data() + head, h);
+    size_t at = head + kDibInfoHeaderSize + masks;
     for (const DibRgbQuad& q : table) {
-        const size_t p = out.size();
-        out.resize(p + 4);
-        WriteRgbQuad(out.data() + p, q);
+        WriteRgbQuad(out.data() + at, q);
+        at += 4;
     }
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
     return out;
 }
