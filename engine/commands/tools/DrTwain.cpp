@@ -1,5 +1,6 @@
 #include "commands/tools/DrTwain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,7 +33,13 @@ TwainBinding& Binding() {
     return binding;
 }
 
-void CopyName(char* out, const char* text) { std::strncpy(out, text, 33); }
+// Copies a name into a fixed identity field, always ending it with a NUL.
+template <size_t N>
+void CopyName(char (&out)[N], const char* text) {
+    const size_t length = std::min(std::strlen(text), N - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
 
 void FillApplicationIdentity(TwIdentity& id) {
     id = TwIdentity{};
