@@ -1,7 +1,8 @@
 // "LISTBOX": single, multiple and extended selection, sorted lists, owner-
 // drawn lists (fixed or variable heights, WM_MEASUREITEM before the first
 // WM_DRAWITEM) and lists without data (LBS_NODATA: LB_SETCOUNT rows that the
-// owner draws by number). LB_SETCURSEL and LB_SETSEL send no notification; a
+// owner draws by number; LB_ADDSTRING and LB_INSERTSTRING count a row and
+// drop its data). LB_SETCURSEL and LB_SETSEL send no notification; a
 // click selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY.
 
 #include <algorithm>
@@ -146,7 +147,16 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
-      if (NoData()) return LB_ERR;
+      if (NoData()) {
+        // A list without data counts the row and drops what came with it.
+        const int at = msg == LB_ADDSTRING ? noDataCount_ : static_cast<int>(static_cast<std::int32_t>(wp));
+        if (noDataCount_ >= kMaxNoDataRows || at > noDataCount_) return LB_ERR;
+        const int index = at < 0 ? noDataCount_ : at;
+        ++noDataCount_;
+        if (cur_ >= index) ++cur_;
+        Changed();
+        return index;
+      }
       const bool strings = list.hasStrings;
       std::u16string text = strings ? FromBuffer(lp) : std::u16string();
       const int index = list.Insert(msg == LB_ADDSTRING ? -1 : static_cast<int>(static_cast<std::int32_t>(wp)),

@@ -153,6 +153,26 @@ TEST_F(Controls, OwnerDrawnListBoxMeasuresFirstDrawsRowsAndRedrawsChangedSelecti
   EXPECT_EQ(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 95)), MAKELPARAM(2, 1)) << "below the rows";
 }
 
+TEST_F(Controls, ListBoxWithoutDataCountsAddedRowsAndKeepsNoData) {
+  HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY, 104);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row 0")), 0);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, 77), 1);
+  SendMessage(list, LB_SETCURSEL, 1, 0);
+  EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, 0), 0) << "inserted in front of the selection";
+  EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), 0), 3) << "-1 appends";
+  EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 9, 0), LB_ERR) << "past the end";
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2) << "the selected row moved down";
+  Events().clear();
+  UpdateWindow(list);
+  std::vector<int> drawn;
+  for (const Event& e : Events())
+    if (e.msg == WM_DRAWITEM && e.code == ODA_DRAWENTIRE) drawn.push_back(e.item);
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3}));
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, 0), 0) << "counting starts again after a reset";
+}
+
 TEST_F(Controls, EditTextLimitLinesAndTyping) {
   HWND edit = Make(WC_EDIT, ES_AUTOHSCROLL, 102);
   SetWindowText(edit, u"12.5mm");
