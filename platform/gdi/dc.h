@@ -100,6 +100,12 @@ class Dc {
   int FillRect(const Rect* rect, HBRUSH brush);
   int FrameRect(const Rect* rect, HBRUSH brush);
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // A button face (DFC_BUTTON with DFCS_BUTTONPUSH or DFCS_BUTTONCHECK) in the
+  // system colours of the layer's buttons: DFCS_PUSHED or DFCS_CHECKED sinks
+  // a push face; a check box is the largest centred square, filled with the
+  // window colour (button face when DFCS_INACTIVE or DFCS_PUSHED) and marked
+  // when DFCS_CHECKED. Other kinds draw nothing and fail.
+  BOOL DrawFrameControl(const Rect* rect, UINT type, UINT state);
 
   // Paths. A path holds line figures; GetPath returns them (count and
   // types) or, with count 0, the number of points.
@@ -119,6 +125,10 @@ class Dc {
                   const int* dx);
   // Lines split at '\n'; DT_WORDBREAK is not applied. Returns the text height.
   int DrawText(const char16_t* text, int count, Rect* rect, UINT format);
+  // DrawText inside the rectangle narrowed by the margins (params may be
+  // null); with DT_CALCRECT the measured rectangle includes them. Params of
+  // another cbSize fail (0).
+  int DrawTextEx(const char16_t* text, int count, Rect* rect, UINT format, DRAWTEXTPARAMS* params);
   BOOL GetTextMetrics(TEXTMETRIC* tm) const;
   BOOL GetTextExtentPoint32(const char16_t* text, int count, Size* size) const;
   int GetTextFace(int count, char16_t* face) const;

@@ -133,6 +133,14 @@ inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 
+// DrawFrameControl: button faces (push buttons and check boxes).
+inline constexpr UINT DFC_BUTTON = 4;
+inline constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+inline constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+inline constexpr UINT DFCS_INACTIVE = 0x0100;
+inline constexpr UINT DFCS_PUSHED = 0x0200;
+inline constexpr UINT DFCS_CHECKED = 0x0400;
+
 // Regions.
 inline constexpr int RGN_AND = 1;
 inline constexpr int RGN_OR = 2;
@@ -339,6 +347,16 @@ struct BLENDFUNCTION {
   BYTE BlendFlags = 0;
   BYTE SourceConstantAlpha = 255;
   BYTE AlphaFormat = 0;
+};
+
+// DrawTextEx's margins (tabs are not expanded); uiLengthDrawn receives the
+// number of characters handled.
+struct DRAWTEXTPARAMS {
+  UINT cbSize = sizeof(DRAWTEXTPARAMS);
+  std::int32_t iTabLength = 0;
+  std::int32_t iLeftMargin = 0;
+  std::int32_t iRightMargin = 0;
+  UINT uiLengthDrawn = 0;
 };
 
 struct PAINTSTRUCT {

@@ -8,7 +8,8 @@
 //
 // Calls made inside another call (TextOut through ExtTextOut, SetPixelV
 // through SetPixel) are reported once, as the outer call. Calls that only
-// measure (DrawText with DT_CALCRECT) are not reported.
+// measure (DrawText with DT_CALCRECT) are not reported. DrawTextEx is
+// reported as DrawText with the rectangle inside its margins.
 #pragma once
 
 #include <cstdint>
@@ -46,20 +47,23 @@ enum class DcOp : std::uint8_t {
   TransparentBlt,
   StretchDIBits,
   SetDIBitsToDevice,
+  DrawFrameControl,
 };
 
 // One drawing call. Which fields a call fills:
 // - points: the points of lines and polygons (for MoveToEx and LineTo the
 //   one point given; for Arc its two radial points; for text and blits the
 //   reference or destination point);
-// - counts: PolyPolygon's polygon sizes, ExtTextOut's advances (dx);
+// - counts: PolyPolygon's polygon sizes, ExtTextOut's advances (dx),
+//   DrawFrameControl's type;
 // - rect: the box of Rectangle, Ellipse and Arc, the rectangle of FillRect,
-//   FrameRect, PatBlt and DrawText, ExtTextOut's rectangle (when given), a
+//   FrameRect, PatBlt, DrawText and DrawFrameControl, ExtTextOut's rectangle (when given), a
 //   blit's destination;
 // - source: a blit's source rectangle (left, top, left + width, top + height);
 // - text: the characters of text calls;
-// - flags: ExtTextOut's options, DrawText's format, the raster operation of
-//   PatBlt and the blits, AlphaBlend's constant alpha;
+// - flags: ExtTextOut's options, DrawText's format, DrawFrameControl's
+//   state, the raster operation of PatBlt and the blits, AlphaBlend's
+//   constant alpha;
 // - color: SetPixel's colour, TransparentBlt's transparent colour.
 struct DcCall {
   DcOp op = DcOp::MoveToEx;

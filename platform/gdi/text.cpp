@@ -227,6 +227,21 @@ BOOL Dc::ExtTextOut(int x, int y, UINT options, const Rect* rect, const char16_t
   return true;
 }
 
+int Dc::DrawTextEx(const char16_t* text, int count, Rect* rect, UINT format, DRAWTEXTPARAMS* params) {
+  if (!params) return DrawText(text, count, rect, format);
+  if (!rect || params->cbSize != sizeof(DRAWTEXTPARAMS)) return 0;
+  const auto narrow = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const Rect outer = *rect;
+  Rect inner{narrow(std::int64_t{outer.left} + params->iLeftMargin), outer.top,
+             narrow(std::int64_t{outer.right} - params->iRightMargin), outer.bottom};
+  const int height = DrawText(text, count, &inner, format);
+  if (format & DT_CALCRECT) *rect = Rect{outer.left, inner.top, narrow(std::int64_t{inner.right} + params->iRightMargin), inner.bottom};
+  params->uiLengthDrawn = static_cast<UINT>(TextView(text, count).size());
+  return height;
+}
+
 int Dc::DrawText(const char16_t* text, int count, Rect* rect, UINT format) {
   DcState& s = *state_;
   if (!rect) return 0;
