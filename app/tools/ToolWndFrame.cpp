@@ -1,0 +1,97 @@
+// The shared frame of the tool windows: title, creation, resizing, the
+// caption band and the buffered paint.
+
+#include "tools/ToolWndFrame.h"
+
+#include <algorithm>
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+
+void SetToolTitle(ToolWndFrame& frame, const char16_t* text) {
+  std::size_t n = 0;
+  if (text)
+    while (n < kToolTitleCapacity - 1 && text[n]) ++n;
+  std::copy_n(text ? text : u"", n, frame.title);
+  frame.title[n] = 0;
+  os::InvalidateRect(frame.window, nullptr, false);
+}
+
+bool CreateToolWindow(ToolWndFrame& frame, os::HINSTANCE instance, const char16_t* className,
+                      os::WNDPROC proc, os::HWND parent, int x, int y, int width, int height, void* object) {
+  frame.instance = instance;
+  if (os::IsWindow(frame.window)) return false;
+  frame.window = nullptr;
+  frame.width = 0;
+  frame.height = 0;
+  os::WNDCLASSEX wc;
+  if (!os::GetClassInfoEx(instance, className, &wc)) {
+    wc = os::WNDCLASSEX{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+    wc.lpszClassName = className;
+    os::RegisterClassEx(&wc);
+  }
+  os::HWND window = os::CreateWindowEx(os::WS_EX_CLIENTEDGE, className, u"",
+                                       os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER, x, y, width, height,
+                                       parent, nullptr, instance, nullptr);
+  if (!window) return false;
+  frame.window = window;
+  frame.width = width;
+  frame.height = height;
+  os::SetWindowLongPtr(window, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(object));
+  return true;
+}
+
+bool ResizeToolWindow(ToolWndFrame& frame, int y, int width, int height) {
+  if (!os::IsWindow(frame.window)) return false;
+  os::MoveWindow(frame.window, 0, y, width, height, true);
+  frame.width = width;
+  frame.height = height;
+  return true;
+}
+
+void DrawToolCaption(os::HDC dc, const os::Rect& client, const ToolWndFrame& frame) {
+  os::Rect band{client.left, client.top, client.right, frame.captionHeight};
+  dc->DrawFrameControl(&band, os::DFC_BUTTON, os::DFCS_BUTTONPUSH);
+  os::HFONT font = os::CreateFont(16, 0, 0, 0, 1, 0, 0, 0, os::DEFAULT_CHARSET, os::OUT_OUTLINE_PRECIS,
+                                  os::CLIP_DEFAULT_PRECIS, os::ANTIALIASED_QUALITY, os::VARIABLE_PITCH, u"Arial");
+  os::HFONT oldFont = dc->SelectObject(font);
+  const int oldMode = dc->SetBkMode(os::TRANSPARENT);
+  const os::COLORREF oldColour = dc->SetTextColor(kToolTitleColour);
+  dc->DrawTextEx(frame.title, -1, &band, os::DT_SINGLELINE | os::DT_VCENTER | os::DT_CENTER, nullptr);
+  dc->SetTextColor(oldColour);
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(oldFont);
+  os::DeleteObject(font);
+}
+
+void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content) {
+  if (!target) return;
+  os::HDC memory = os::CreateCompatibleDC(target);
+  os::HBITMAP buffer = os::CreateCompatibleBitmap(target, frame.width, frame.height);
+  os::HBITMAP oldBitmap = buffer ? memory->SelectObject(buffer) : nullptr;
+  os::HBRUSH background = os::CreateSolidBrush(frame.backgroundColour);
+  os::HBRUSH oldBrush = memory->SelectObject(background);
+  memory->PatBlt(0, 0, frame.width, frame.height, os::PATCOPY);
+  frame.paintDC = memory;
+  os::Rect client;
+  os::GetClientRect(frame.window, &client);
+  DrawToolCaption(memory, client, frame);
+  if (content) content(memory);
+  target->BitBlt(0, 0, frame.width, frame.height, memory, 0, 0, os::SRCCOPY);
+  frame.paintDC = nullptr;
+  memory->SelectObject(oldBrush);
+  os::DeleteObject(background);
+  if (buffer) memory->SelectObject(oldBitmap);
+  os::DeleteDC(memory);
+  os::DeleteObject(buffer);
+}
+
+os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam,
+                          os::LRESULT (*forward)(void* tool, os::UINT, os::WPARAM, os::LPARAM)) {
+  void* tool = reinterpret_cast<void*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
+  return tool ? forward(tool, msg, wParam, lParam) : os::DefWindowProc(hwnd, msg, wParam, lParam);
+}

@@ -1,0 +1,70 @@
+// The frame every tool window begins with, its caption painter, and the
+// steps of a tool window's life that every tool repeats: registering its
+// class and creating the window, the static window procedure, resizing and
+// setting the title. Tool classes keep a ToolWndFrame as their first member;
+// the window's GWLP_USERDATA holds the tool object.
+#pragma once
+
+#include <functional>
+
+#include "core/types.h"
+
+inline constexpr os::COLORREF kToolBackgroundColour = 0xEAECED;  // RGB(237, 236, 234)
+inline constexpr os::COLORREF kToolBorderColour = 0x8515C7;
+inline constexpr os::COLORREF kToolTitleColour = 0xCD0000;  // RGB(0, 0, 205)
+inline constexpr int kToolCaptionHeight = 24;
+inline constexpr int kToolTitleCapacity = 512;  // characters, with the ending NUL
+
+struct ToolWndFrame {
+  os::HINSTANCE instance = nullptr;
+  os::HWND window = nullptr;
+  int width = 0;  // the size last given by the owner: layout and paint buffer
+  int height = 0;
+  os::COLORREF backgroundColour = kToolBackgroundColour;
+  os::COLORREF borderColour = kToolBorderColour;  // frames the window draws itself
+  os::HDC paintDC = nullptr;  // the memory DC while a paint runs
+  char16_t title[kToolTitleCapacity] = {};
+  int captionHeight = kToolCaptionHeight;
+};
+
+// Copies at most 511 characters of `text` (null: none) into the title, always
+// terminated, and invalidates the window without erasing.
+void SetToolTitle(ToolWndFrame& frame, const char16_t* text);
+
+// Stores the instance and, unless the frame's window already exists, registers
+// `className` for it when needed (`proc`, arrow cursor, no icon, background,
+// menu or extra bytes) and creates the window: WS_EX_CLIENTEDGE, WS_CHILD |
+// WS_VISIBLE | WS_BORDER, no title, at (x, y, width, height) in `parent`. On
+// success the frame records the window and its size and the window's
+// GWLP_USERDATA holds `object`. True when this call created the window: the
+// tool then runs its set-up steps and shows it.
+bool CreateToolWindow(ToolWndFrame& frame, os::HINSTANCE instance, const char16_t* className,
+                      os::WNDPROC proc, os::HWND parent, int x, int y, int width, int height, void* object);
+
+// Moves an existing tool window to (0, y, width, height), repainting, and
+// records the size. False (nothing done) when the window does not exist.
+bool ResizeToolWindow(ToolWndFrame& frame, int y, int width, int height);
+
+// The caption band on `dc`: from the client rectangle's left, top and right
+// down to captionHeight, a push-button face with the title centred on one
+// line in Arial 16, weight 1, colour kToolTitleColour, transparent.
+void DrawToolCaption(os::HDC dc, const os::Rect& client, const ToolWndFrame& frame);
+
+// A tool window's paint, on the DC its WM_PAINT got from BeginPaint: a buffer
+// of width x height filled with backgroundColour, the caption band, then
+// `content` (may be empty) on the buffer, which is paintDC meanwhile; the
+// buffer is copied to `target` at (0, 0).
+void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content = {});
+
+// The static window procedure of a tool class: forwards each message to the
+// object in the window's user data (`Tool::WndProc(msg, wParam, lParam)`),
+// or to DefWindowProc while there is none (messages sent during creation).
+os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam,
+                          os::LRESULT (*forward)(void* tool, os::UINT, os::WPARAM, os::LPARAM));
+
+template <class Tool>
+os::LRESULT ToolStaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+  return ForwardToTool(hwnd, msg, wParam, lParam, [](void* tool, os::UINT m, os::WPARAM w, os::LPARAM l) {
+    return static_cast<Tool*>(tool)->WndProc(m, w, l);
+  });
+}
