@@ -126,6 +126,17 @@ void Mouse(HWND under, Point client, Action action, Button button) {
   State& s = S();
   Point screen = client;
   if (!ClientToScreen(under, &screen)) return;
+  if (s.cursorClipped) {
+    // A pointer kept inside a rectangle goes back to its edge, in the view too.
+    const Point kept = KeepPointerInside(s, screen);
+    if (kept.x != screen.x || kept.y != screen.y) {
+      screen = kept;
+      s.backend->CursorMoved(kept);
+      if (const HWND over = WindowFromPoint(kept)) under = over;
+      client = screen;
+      ScreenToClient(under, &client);
+    }
+  }
   s.cursorPos = screen;
   if (action == Action::Down || action == Action::DoubleClick) SetKey(s, ButtonKey(button), true);
   if (action == Action::Up) SetKey(s, ButtonKey(button), false);

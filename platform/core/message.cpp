@@ -497,10 +497,42 @@ BOOL GetCursorPos(Point* pt) {
   return true;
 }
 
+Point detail::KeepPointerInside(const State& s, Point p) {
+  const Size screen = s.backend->ScreenSize();
+  Rect area{0, 0, std::max(1, screen.cx), std::max(1, screen.cy)};
+  if (s.cursorClipped) area = s.cursorClip;
+  return Point{std::clamp(p.x, area.left, area.right - 1), std::clamp(p.y, area.top, area.bottom - 1)};
+}
+
+BOOL ClipCursor(const Rect* rect) {
+  State& s = S();
+  if (!rect) {
+    s.cursorClipped = false;
+    return true;
+  }
+  const Size screen = s.backend->ScreenSize();
+  Rect r{std::clamp(std::min(rect->left, rect->right), 0, std::max(0, screen.cx - 1)),
+         std::clamp(std::min(rect->top, rect->bottom), 0, std::max(0, screen.cy - 1)), 0, 0};
+  r.right = std::clamp(std::max(rect->left, rect->right), r.left + 1, std::max(r.left + 1, screen.cx));
+  r.bottom = std::clamp(std::max(rect->top, rect->bottom), r.top + 1, std::max(r.top + 1, screen.cy));
+  s.cursorClipped = true;
+  s.cursorClip = r;
+  const Point kept = KeepPointerInside(s, s.cursorPos);
+  if (kept.x != s.cursorPos.x || kept.y != s.cursorPos.y) SetCursorPos(kept.x, kept.y);
+  return true;
+}
+
+BOOL GetClipCursor(Rect* rect) {
+  if (!rect) return false;
+  const State& s = S();
+  const Size screen = s.backend->ScreenSize();
+  *rect = s.cursorClipped ? s.cursorClip : Rect{0, 0, screen.cx, screen.cy};
+  return true;
+}
+
 BOOL SetCursorPos(int x, int y) {
   State& s = S();
-  const Size screen = s.backend->ScreenSize();
-  const Point at{std::clamp(x, 0, std::max(0, screen.cx - 1)), std::clamp(y, 0, std::max(0, screen.cy - 1))};
+  const Point at = KeepPointerInside(s, Point{x, y});
   s.cursorPos = at;
   s.backend->CursorMoved(at);
   // The window under the new position hears of the move as of a user's.

@@ -94,6 +94,12 @@ BOOL GetCursorPos(Point* pt);
 // Moves the pointer to a screen point (kept on the screen): the back-end's
 // pointer follows, and the window under it gets a WM_MOUSEMOVE.
 BOOL SetCursorPos(int x, int y);
+// Keeps the pointer inside a screen rectangle (null frees it): a pointer
+// outside is moved to the nearest point inside, now and whenever input or
+// SetCursorPos would take it out. The rectangle is cut to the screen.
+BOOL ClipCursor(const Rect* rect);
+// The rectangle the pointer is kept in: the screen when it is free.
+BOOL GetClipCursor(Rect* rect);
 
 // Keyboard hooks (WH_KEYBOARD). Each key message (WM_KEYDOWN, WM_KEYUP,
 // WM_SYSKEYDOWN, WM_SYSKEYUP) that GetMessage or PeekMessage(PM_REMOVE)

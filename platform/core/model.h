@@ -128,6 +128,8 @@ struct State {
   std::array<std::uint8_t, 256> asyncKeys{};
   std::array<std::uint8_t, 256> syncKeys{};
   Point cursorPos;
+  bool cursorClipped = false;  // ClipCursor keeps the pointer inside cursorClip
+  Rect cursorClip;
   HCURSOR cursor = nullptr;
   std::unordered_map<UINT, UINT> cursorLooks;  // program cursor id -> IDC_ value
 
@@ -155,6 +157,8 @@ State& S();
 // is told on stderr and only the loop that would wait gets WM_QUIT.
 bool& StallIsFailure();
 WindowData* Find(HWND hwnd);
+// The screen point nearest `p` that the pointer may reach (ClipCursor).
+Point KeepPointerInside(const State& s, Point p);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateQtBackend();  // null when Qt cannot start
 // Makes sure a Qt application object exists (fonts need one): the Qt back-

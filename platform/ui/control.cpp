@@ -25,6 +25,8 @@ LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TrackbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT IpAddressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT DateTimePickProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TooltipProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -110,8 +112,17 @@ bool RegisterStandardControls() {
   ok &= RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0, COLOR_BTNFACE);
   ok &= RegisterControlClass(TOOLBARCLASSNAME, ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE);
   ok &= RegisterControlClass(TOOLTIPS_CLASS, TooltipProc, CS_SAVEBITS, COLOR_INFOBK);
+  ok &= RegisterControlClass(WC_IPADDRESS, IpAddressProc, CS_DBLCLKS, COLOR_WINDOW);
+  ok &= RegisterControlClass(DATETIMEPICK_CLASS, DateTimePickProc, CS_DBLCLKS, COLOR_WINDOW);
   return ok;
 }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return false;
+  return RegisterStandardControls();
+}
+
+LRESULT SetWindowTheme(HWND, const char16_t*, const char16_t*) { return 0; }
 
 }  // namespace os
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/constants.h"
+#include "core/datetime.h"
 #include "core/types.h"
 
 namespace os {
@@ -32,10 +33,33 @@ inline constexpr const char16_t* UPDOWN_CLASS = u"msctls_updown32";
 inline constexpr const char16_t* PROGRESS_CLASS = u"msctls_progress32";
 inline constexpr const char16_t* TOOLBARCLASSNAME = u"ToolbarWindow32";
 inline constexpr const char16_t* TOOLTIPS_CLASS = u"tooltips_class32";
+inline constexpr const char16_t* WC_IPADDRESS = u"SysIPAddress32";
+inline constexpr const char16_t* DATETIMEPICK_CLASS = u"SysDateTimePick32";
 
 // Registers every class above (again after the layer was restarted); false
 // when a class could not be registered.
 bool RegisterStandardControls();
+
+// The common-control groups a program asks for; every group is one of the
+// standard classes, so InitCommonControlsEx registers them all.
+inline constexpr DWORD ICC_LISTVIEW_CLASSES = 0x00000001;
+inline constexpr DWORD ICC_TREEVIEW_CLASSES = 0x00000002;
+inline constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
+inline constexpr DWORD ICC_TAB_CLASSES = 0x00000008;
+inline constexpr DWORD ICC_UPDOWN_CLASS = 0x00000010;
+inline constexpr DWORD ICC_PROGRESS_CLASS = 0x00000020;
+inline constexpr DWORD ICC_DATE_CLASSES = 0x00000100;
+inline constexpr DWORD ICC_INTERNET_CLASSES = 0x00000800;
+inline constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
+struct INITCOMMONCONTROLSEX {
+  DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
+  DWORD dwICC = 0;
+};
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+// Visual styles: the controls have one look, so a theme choice is accepted
+// and changes nothing (0, success).
+LRESULT SetWindowTheme(HWND hwnd, const char16_t* subAppName, const char16_t* subIdList);
 
 // ---- messages the controls use beyond the window layer's ---------------------------
 
@@ -1049,6 +1073,47 @@ struct TVHITTESTINFO {
   Point pt;
   UINT flags = 0;
   HTREEITEM hItem = nullptr;
+};
+
+// ---- IP address control ("SysIPAddress32") --------------------------------------------
+// Four edit fields (children, ids 1-4 left to right) of at most three digits,
+// each 0-255; the address packs the first field in the high byte. Changes of a
+// field reach the parent as EN_CHANGE from the control.
+
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;  // lParam: the address
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;  // lParam: DWORD*; answers the filled fields
+inline constexpr UINT IPM_SETFOCUS = WM_USER + 104;    // wParam: field 0-3
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+constexpr DWORD MAKEIPADDRESS(int b1, int b2, int b3, int b4) {
+  return (static_cast<DWORD>(b1 & 0xFF) << 24) | (static_cast<DWORD>(b2 & 0xFF) << 16) |
+         (static_cast<DWORD>(b3 & 0xFF) << 8) | static_cast<DWORD>(b4 & 0xFF);
+}
+constexpr int FIRST_IPADDRESS(DWORD a) { return static_cast<int>((a >> 24) & 0xFF); }
+constexpr int SECOND_IPADDRESS(DWORD a) { return static_cast<int>((a >> 16) & 0xFF); }
+constexpr int THIRD_IPADDRESS(DWORD a) { return static_cast<int>((a >> 8) & 0xFF); }
+constexpr int FOURTH_IPADDRESS(DWORD a) { return static_cast<int>(a & 0xFF); }
+
+// ---- date and time picker ("SysDateTimePick32") ------------------------------------------
+// Holds one SYSTEMTIME; its window text is the date (short or long) or the
+// time as GetDateFormat / GetTimeFormat write it. Up and Down step the field
+// chosen with Left and Right; a user's change sends DTN_DATETIMECHANGE.
+
+inline constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
+inline constexpr DWORD DTS_UPDOWN = 0x0001;
+inline constexpr DWORD DTS_LONGDATEFORMAT = 0x0004;
+inline constexpr DWORD DTS_TIMEFORMAT = 0x0009;
+inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001;  // lParam: SYSTEMTIME*; answers GDT_VALID
+inline constexpr UINT DTM_SETSYSTEMTIME = 0x1002;  // wParam GDT_VALID, lParam: SYSTEMTIME*
+inline constexpr WPARAM GDT_VALID = 0;
+inline constexpr WPARAM GDT_NONE = 1;
+inline constexpr LRESULT GDT_ERROR = -1;
+inline constexpr UINT DTN_DATETIMECHANGE = static_cast<UINT>(-759);
+
+struct NMDATETIMECHANGE {
+  NMHDR hdr;
+  DWORD dwFlags = GDT_VALID;
+  SYSTEMTIME st;
 };
 
 }  // namespace os

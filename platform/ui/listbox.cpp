@@ -50,6 +50,16 @@ int ItemList::Find(int start, std::u16string_view prefix, bool exact) const {
   return -1;
 }
 
+int ItemList::FindData(int start, std::uintptr_t data) const {
+  const int n = Count();
+  const int first = (start < 0 || start >= n) ? 0 : start + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (items[static_cast<std::size_t>(i)].data == data) return i;
+  }
+  return -1;
+}
+
 ListBox::ListBox(HWND hwnd, const CREATESTRUCT& cs) : Control(hwnd, cs) {
   list.sorted = (cs.style & LBS_SORT) != 0;
   list.hasStrings = !(cs.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (cs.style & LBS_HASSTRINGS);
@@ -251,6 +261,8 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
+      // A list without strings holds item data: both find the item whose data is lParam.
+      if (!list.hasStrings) return list.FindData(static_cast<int>(static_cast<std::int32_t>(wp)), static_cast<std::uintptr_t>(lp));
       return list.Find(static_cast<int>(static_cast<std::int32_t>(wp)), FromBuffer(lp), msg == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
       const int index = list.Find(static_cast<int>(static_cast<std::int32_t>(wp)), FromBuffer(lp), false);

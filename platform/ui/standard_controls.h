@@ -105,6 +105,9 @@ class ItemList {
   // The first item after `start` (-1: from the beginning) whose text begins
   // with `prefix` (or equals it), ignoring case, wrapping round; -1 when none.
   int Find(int start, std::u16string_view prefix, bool exact) const;
+  // The first item after `start` whose item data is `data` (lists without
+  // strings), wrapping round; -1 when none.
+  int FindData(int start, std::uintptr_t data) const;
 };
 
 class ListBox final : public Control {
@@ -484,6 +487,47 @@ class Tooltip final : public Control {
   std::u16string shownText_;
   UINT initialDelay_ = 500;
   UINT autoPop_ = 5000;
+};
+
+class IpAddress final : public Control {
+ public:
+  IpAddress(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Paint(Dc& dc, const Rect& client) override;
+  bool WantsNativeView() const override { return false; }
+  HWND Field(int index) const { return fields_[index]; }
+
+ private:
+  static LRESULT FieldProc(HWND field, UINT msg, WPARAM wp, LPARAM lp);
+  void Layout();
+  void FocusField(int index);
+  int IndexOf(HWND field) const;
+  // The address of the fields and how many are not empty.
+  int Read(DWORD* address) const;
+  std::u16string Joined() const;
+  HWND fields_[4] = {};
+  WNDPROC editProc_ = nullptr;
+};
+
+class DateTimePick final : public Control {
+ public:
+  DateTimePick(HWND hwnd, const CREATESTRUCT& cs);
+  LRESULT Proc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnViewInput(ViewEvent e, LPARAM value) override;
+  LRESULT DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Paint(Dc& dc, const Rect& client) override;
+
+  bool TimeFormat() const { return (Style() & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
+  const SYSTEMTIME& Time() const { return time_; }
+  // The text shown: the date or the time of the picker.
+  std::u16string Shown() const;
+  // What a user's change does: the new time, then DTN_DATETIMECHANGE.
+  void UserSetTime(const SYSTEMTIME& time);
+
+ private:
+  void Step(int delta);
+  SYSTEMTIME time_;
+  int field_ = 0;  // the field Up and Down step: month, day, year or hour, minute, second, half
 };
 
 }  // namespace os::ui

@@ -355,6 +355,47 @@ TEST_F(Headless, SetCursorPosMovesThePointerOnTheScreenAndTellsTheWindowUnderIt)
   EXPECT_TRUE(rec.Messages(top).empty() || rec.Messages(top).back() != WM_MOUSEMOVE);
 }
 
+TEST_F(Headless, ClipCursorKeepsThePointerInsideForInputAndSetCursorPos) {
+  headless::SetScreenSize(Size{800, 600});
+  HWND top = Top(WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
+  headless::PumpMessages();
+  SetCapture(top);
+  const Rect box{100, 50, 200, 150};
+  ASSERT_TRUE(ClipCursor(&box));
+  Point at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 100) << "a pointer outside is moved in at once";
+  EXPECT_EQ(at.y, 50);
+
+  Recorder& rec = Recorder::Get();
+  rec.Reset();
+  headless::MouseMove(top, 350, 10);
+  headless::PumpMessages();
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 199);
+  EXPECT_EQ(at.y, 50);
+  std::vector<LPARAM> moves;
+  for (const auto& r : rec.log)
+    if (r.msg == WM_MOUSEMOVE) moves.push_back(r.lParam);
+  EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(199, 50)}) << "the window hears the kept position";
+
+  SetCursorPos(500, 500);
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 199);
+  EXPECT_EQ(at.y, 149);
+  Rect clip;
+  GetClipCursor(&clip);
+  EXPECT_EQ(clip, box);
+
+  ClipCursor(nullptr);
+  SetCursorPos(500, 500);
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 500);
+  GetClipCursor(&clip);
+  EXPECT_EQ(clip, (Rect{0, 0, 800, 600}));
+  ReleaseCapture();
+}
+
 TEST_F(Headless, DoubleClicksNeedTheClassStyle) {
   Recorder::Register(u"Clicky", CS_DBLCLKS);
   HWND plain = Top();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -407,6 +408,29 @@ class ProgressView final : public QtView {
   Progress& progress_;
 };
 
+// A date or time editor in the picker's format; the user's change goes to
+// the model as "yyyy-MM-dd HH:mm:ss".
+class DateTimeView final : public QtView {
+ public:
+  DateTimeView(DateTimePick& p, QDateTimeEdit* w) : QtView(p, w), pick_(p) {
+    w->setDisplayFormat(p.TimeFormat() ? QStringLiteral("h:mm:ss AP")
+                        : (p.Style() & DTS_LONGDATEFORMAT) ? QStringLiteral("dddd, MMMM d, yyyy")
+                                                            : QStringLiteral("M/d/yyyy"));
+    QObject::connect(w, &QDateTimeEdit::dateTimeChanged, [this, h = p.Handle()](const QDateTime& t) {
+      pick_.pendingTexts.push_back(FromQ(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+      Post(h, ViewEvent::TextEdited);
+    });
+  }
+
+ private:
+  void SyncState() override {
+    const SYSTEMTIME& t = pick_.Time();
+    static_cast<QDateTimeEdit*>(widget_.data())
+        ->setDateTime(QDateTime(QDate(t.wYear, t.wMonth, t.wDay), QTime(t.wHour, t.wMinute, t.wSecond)));
+  }
+  DateTimePick& pick_;
+};
+
 // Two arrow buttons; each click is a step the model may refuse.
 class UpDownView final : public QtView {
  public:
@@ -449,6 +473,7 @@ std::unique_ptr<ControlView> CreateQtView(Control& control) {
   if (auto* t = dynamic_cast<Trackbar*>(&control)) return std::make_unique<TrackbarView>(*t, new QSlider);
   if (auto* p = dynamic_cast<Progress*>(&control)) return std::make_unique<ProgressView>(*p, new QProgressBar);
   if (auto* u = dynamic_cast<UpDown*>(&control)) return std::make_unique<UpDownView>(*u, new QWidget);
+  if (auto* d = dynamic_cast<DateTimePick*>(&control)) return std::make_unique<DateTimeView>(*d, new QDateTimeEdit);
   return nullptr;
 }
 

@@ -824,5 +824,86 @@ TEST_F(Controls, MaskedImageListsLeaveTheMaskColourUndrawn) {
   EXPECT_TRUE(ImageList_Destroy(list));
 }
 
+TEST_F(Controls, ListBoxWithoutStringsFindsItemsByTheirData) {
+  HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED, 105);
+  int records[3] = {};
+  for (int& r : records) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&r));
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&records[0]));
+  for (UINT msg : {LB_FINDSTRING, LB_FINDSTRINGEXACT}) {
+    EXPECT_EQ(SendMessage(list, msg, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&records[2])), 2);
+    EXPECT_EQ(SendMessage(list, msg, 0, reinterpret_cast<LPARAM>(&records[0])), 3) << "after the start";
+    EXPECT_EQ(SendMessage(list, msg, 3, reinterpret_cast<LPARAM>(&records[0])), 0) << "wrapping round";
+    EXPECT_EQ(SendMessage(list, msg, static_cast<WPARAM>(-1), 12345), LB_ERR);
+  }
+}
+
+TEST_F(Controls, IpAddressFieldsSetGetCountAndMoveOn) {
+  HWND ip = Make(WC_IPADDRESS, 0, 106, 120, 20);
+  ASSERT_TRUE(ip);
+  SendMessage(ip, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(192, 168, 0, 1)));
+  DWORD address = 0;
+  EXPECT_EQ(SendMessage(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)), 4);
+  EXPECT_EQ(address, 0xC0A80001u);
+  EXPECT_EQ(GetWindowTextString(ip), u"192.168.0.1");
+
+  HWND first = GetDlgItem(ip, 1), second = GetDlgItem(ip, 2), fourth = GetDlgItem(ip, 4);
+  ASSERT_TRUE(first && second && fourth);
+  SetWindowText(fourth, u"");
+  EXPECT_EQ(SendMessage(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)), 3) << "one field empty";
+  EXPECT_EQ(address, 0xC0A80000u);
+  EXPECT_FALSE(SendMessage(ip, IPM_ISBLANK, 0, 0));
+
+  // Typing: digits only, at most 255, '.' and a third digit go to the next field.
+  SendMessage(ip, IPM_CLEARADDRESS, 0, 0);
+  EXPECT_TRUE(SendMessage(ip, IPM_ISBLANK, 0, 0));
+  Events().clear();
+  SetFocus(ip);
+  EXPECT_EQ(GetFocus(), first);
+  for (char c : std::string("1x0.999")) {  // keys go to the focus of the moment they are pressed
+    headless::KeyPress(static_cast<UINT>(c >= 'a' ? c - 32 : c == '.' ? VK_OEM_PERIOD : c));
+    headless::PumpMessages();
+  }
+  EXPECT_EQ(GetWindowTextString(first), u"10");
+  EXPECT_EQ(GetWindowTextString(second), u"255");
+  EXPECT_EQ(GetFocus(), GetDlgItem(ip, 3)) << "the third digit moved on";
+  EXPECT_FALSE(Codes(WM_COMMAND).empty());
+  for (UINT code : Codes(WM_COMMAND)) EXPECT_EQ(code, static_cast<UINT>(EN_CHANGE));
+}
+
+TEST_F(Controls, DateTimePickerHoldsItsTimeShowsItsFormatAndStepsFields) {
+  HWND date = Make(DATETIMEPICK_CLASS, DTS_SHORTDATEFORMAT, 107, 120, 20);
+  HWND time = Make(DATETIMEPICK_CLASS, DTS_TIMEFORMAT, 108, 120, 20);
+  ASSERT_TRUE(date && time);
+  SYSTEMTIME t;
+  t.wYear = 2026, t.wMonth = 12, t.wDay = 14, t.wHour = 0, t.wMinute = 5;
+  EXPECT_EQ(SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t)), 1);
+  EXPECT_EQ(SendMessage(time, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t)), 1);
+  EXPECT_EQ(GetWindowTextString(date), u"12/14/2026");
+  EXPECT_EQ(GetWindowTextString(time), u"12:05:00 AM");
+  SYSTEMTIME back;
+  EXPECT_EQ(SendMessage(time, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&back)), static_cast<LRESULT>(GDT_VALID));
+  EXPECT_EQ(back.wDay, 14);
+  EXPECT_EQ(back.wMinute, 5);
+
+  SYSTEMTIME bad = t;
+  bad.wMonth = 13;
+  EXPECT_EQ(SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&bad)), 0);
+  EXPECT_EQ(GetWindowTextString(date), u"12/14/2026") << "a bad date is refused";
+  EXPECT_EQ(Codes(WM_NOTIFY).size(), 0u) << "changes in code send nothing";
+
+  SetFocus(date);
+  headless::KeyPress(VK_UP);  // month 12 -> 1
+  headless::KeyPress(VK_RIGHT);
+  headless::KeyPress(VK_DOWN);  // day 14 -> 13
+  headless::PumpMessages();
+  EXPECT_EQ(GetWindowTextString(date), u"1/13/2026");
+  EXPECT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{DTN_DATETIMECHANGE, DTN_DATETIMECHANGE}));
+  SetFocus(time);
+  headless::KeyPress(VK_LEFT);  // the day half
+  headless::KeyPress(VK_UP);
+  headless::PumpMessages();
+  EXPECT_EQ(GetWindowTextString(time), u"12:05:00 PM");
+}
+
 }  // namespace
 }  // namespace os::testing

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,41 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   SendMessage(tabs, TCM_SETCURSEL, 0, 0);
   EXPECT_EQ(meter->value(), 120);
   EXPECT_EQ(bar->currentIndex(), 0);
+  ParentLog() = nullptr;
+}
+
+TEST_F(QtDialogs, IpAddressFieldsAndDateTimePickersHaveNativeWidgets) {
+  ASSERT_TRUE(RegisterStandardControls());
+  WNDCLASS wc;
+  wc.lpfnWndProc = RecordNotifications;
+  wc.lpszClassName = u"QtPickerParent";
+  RegisterClass(&wc);
+  HWND parent = CreateWindow(u"QtPickerParent", u"Pickers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 120,
+                             nullptr, nullptr, nullptr, nullptr);
+  std::vector<std::pair<UINT, UINT>> log;
+  ParentLog() = &log;
+  HWND ip = CreateWindow(WC_IPADDRESS, u"", WS_CHILD | WS_VISIBLE, 10, 10, 140, 22, parent, ChildId(1), nullptr, nullptr);
+  HWND date = CreateWindow(DATETIMEPICK_CLASS, u"", WS_CHILD | WS_VISIBLE, 10, 40, 140, 22, parent, ChildId(2), nullptr,
+                           nullptr);
+  SendMessage(ip, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(10, 0, 0, 7)));
+  SYSTEMTIME t;
+  t.wYear = 2026, t.wMonth = 12, t.wDay = 14;
+  SendMessage(date, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t));
+  PumpBoth();
+
+  auto* last = qobject_cast<QLineEdit*>(ui::NativeWidget(GetDlgItem(ip, 4)));
+  auto* picker = qobject_cast<QDateTimeEdit*>(ui::NativeWidget(date));
+  ASSERT_TRUE(last && picker);
+  EXPECT_EQ(last->text(), QStringLiteral("7"));
+  EXPECT_EQ(picker->date(), QDate(2026, 12, 14));
+  EXPECT_EQ(picker->text(), QStringLiteral("12/14/2026"));
+
+  picker->setDate(QDate(2027, 1, 2));  // as the user's spin would
+  PumpBoth();
+  SendMessage(date, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t));
+  EXPECT_EQ(t.wYear, 2027);
+  EXPECT_EQ(t.wDay, 2);
+  EXPECT_TRUE(Logged(log, WM_NOTIFY, DTN_DATETIMECHANGE));
   ParentLog() = nullptr;
 }
 
