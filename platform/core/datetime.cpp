@@ -15,26 +15,12 @@ constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     
                                          u"July",    u"August",   u"September", u"October", u"November", u"December"};
 constexpr const char16_t* kDays[7] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : kDaysIn[m - 1];
-}
-
 // Sakamoto's rule: 0 = Sunday.
 int DayOfWeek(int y, int m, int d) {
   static constexpr int kOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   if (m < 3) y -= 1;
   return (y + y / 4 - y / 100 + y / 400 + kOffset[m - 1] + d) % 7;
 }
-
-bool ValidDate(const SYSTEMTIME& t) {
-  return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-         t.wDay <= DaysInMonth(t.wYear, t.wMonth);
-}
-
-bool ValidTime(const SYSTEMTIME& t) { return t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60; }
 
 void AppendNumber(std::u16string& out, int value, int digits) {
   std::u16string d;
@@ -86,6 +72,19 @@ int CopyResult(const std::u16string& text, char16_t* out, int capacity) {
 
 }  // namespace
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDaysIn[std::clamp(month, 1, 12) - 1];
+}
+
+bool IsValidDate(const SYSTEMTIME& t) {
+  return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
+         t.wDay <= DaysInMonth(t.wYear, t.wMonth);
+}
+
+bool IsValidTime(const SYSTEMTIME& t) { return t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60; }
+
 void GetLocalTime(SYSTEMTIME* time) {
   if (!time) return;
   const std::time_t now = std::time(nullptr);
@@ -106,7 +105,7 @@ int GetDateFormat(DWORD, DWORD flags, const SYSTEMTIME* time, const char16_t* pi
   SYSTEMTIME t;
   if (time) t = *time;
   else GetLocalTime(&t);
-  if (!ValidDate(t)) return 0;
+  if (!IsValidDate(t)) return 0;
   if (!picture) picture = (flags & DATE_LONGDATE) ? u"dddd, MMMM d, yyyy" : u"M/d/yyyy";
   const std::u16string text = Expand(picture, [&t](std::u16string& s, char16_t c, int run) {
     switch (c) {
@@ -134,7 +133,7 @@ int GetTimeFormat(DWORD, DWORD, const SYSTEMTIME* time, const char16_t* picture,
   SYSTEMTIME t;
   if (time) t = *time;
   else GetLocalTime(&t);
-  if (!ValidTime(t)) return 0;
+  if (!IsValidTime(t)) return 0;
   if (!picture) picture = u"h:mm:ss tt";
   const std::u16string text = Expand(picture, [&t](std::u16string& s, char16_t c, int run) {
     const int digits = std::min(run, 2);

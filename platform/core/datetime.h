@@ -24,6 +24,12 @@ inline constexpr DWORD LOCALE_SYSTEM_DEFAULT = 0x0800;
 inline constexpr DWORD DATE_SHORTDATE = 0x00000001;
 inline constexpr DWORD DATE_LONGDATE = 0x00000002;
 
+// The calendar rules every reader of a SYSTEMTIME applies: years 1601-30827,
+// real months and days; hours, minutes and seconds in range.
+int DaysInMonth(int year, int month);  // month 1-12
+bool IsValidDate(const SYSTEMTIME& t);
+bool IsValidTime(const SYSTEMTIME& t);
+
 // The local time now (the day of the week filled in).
 void GetLocalTime(SYSTEMTIME* time);
 

@@ -10,20 +10,7 @@ namespace os::ui {
 
 namespace {
 
-int DaysIn(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[std::clamp(month, 1, 12) - 1];
-}
-
 int Wrap(int v, int lo, int hi) { return lo + ((v - lo) % (hi - lo + 1) + (hi - lo + 1)) % (hi - lo + 1); }
-
-bool ValidDate(const SYSTEMTIME& t) {
-  return t.wYear >= 1601 && t.wYear <= 30827 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
-         t.wDay <= DaysIn(t.wYear, t.wMonth);
-}
-
-bool ValidTime(const SYSTEMTIME& t) { return t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60; }
 
 }  // namespace
 
@@ -38,7 +25,7 @@ std::u16string DateTimePick::Shown() const {
 }
 
 void DateTimePick::UserSetTime(const SYSTEMTIME& time) {
-  if (!ValidDate(time) || !ValidTime(time)) return;
+  if (!IsValidDate(time) || !IsValidTime(time)) return;
   time_ = time;
   Changed();
   NMDATETIMECHANGE change;
@@ -58,10 +45,10 @@ void DateTimePick::Step(int delta) {
   } else {
     switch (field_) {
       case 0: t.wMonth = static_cast<WORD>(Wrap(t.wMonth + delta, 1, 12)); break;
-      case 1: t.wDay = static_cast<WORD>(Wrap(t.wDay + delta, 1, DaysIn(t.wYear, t.wMonth))); break;
+      case 1: t.wDay = static_cast<WORD>(Wrap(t.wDay + delta, 1, DaysInMonth(t.wYear, t.wMonth))); break;
       default: t.wYear = static_cast<WORD>(std::clamp(t.wYear + delta, 1601, 9999)); break;
     }
-    t.wDay = static_cast<WORD>(std::min<int>(t.wDay, DaysIn(t.wYear, t.wMonth)));
+    t.wDay = static_cast<WORD>(std::min<int>(t.wDay, DaysInMonth(t.wYear, t.wMonth)));
   }
   UserSetTime(t);
 }
@@ -75,10 +62,10 @@ LRESULT DateTimePick::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       const auto* in = reinterpret_cast<const SYSTEMTIME*>(lp);
       if (wp != GDT_VALID || !in) return 0;
       // The picker checks only what it shows; the other fields are kept.
-      if (TimeFormat() ? !ValidTime(*in) : !ValidDate(*in)) return 0;
+      if (TimeFormat() ? !IsValidTime(*in) : !IsValidDate(*in)) return 0;
       time_ = *in;
-      if (!ValidDate(time_)) time_.wYear = 1601, time_.wMonth = 1, time_.wDay = 1;
-      if (!ValidTime(time_)) time_.wHour = time_.wMinute = time_.wSecond = 0;
+      if (!IsValidDate(time_)) time_.wYear = 1601, time_.wMonth = 1, time_.wDay = 1;
+      if (!IsValidTime(time_)) time_.wHour = time_.wMinute = time_.wSecond = 0;
       Changed();
       return 1;
     }
