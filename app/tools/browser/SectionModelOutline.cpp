@@ -79,14 +79,22 @@ void SetContours(SectionModel& m, const std::vector<Contour>& contours, bool arc
   m.hasCornerArcs = arcs;
 }
 
-void SetRawVertices(SectionModel& m, std::initializer_list<float> xy) {
+// Raw vertices from x, y pairs.
+void SetRawVertices(SectionModel& m, const std::vector<float>& xy) {
   m.rawPointCount = static_cast<int32_t>(xy.size() / 2);
   m.rawX.clear();
   m.rawY.clear();
-  for (auto it = xy.begin(); it != xy.end(); it += 2) {
-    m.rawX.push_back(it[0]);
-    m.rawY.push_back(it[1]);
+  for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+    m.rawX.push_back(xy[i]);
+    m.rawY.push_back(xy[i + 1]);
   }
+}
+
+// A contour of plain points at the fitted raw vertices.
+Contour Plains(const SectionModel& m, std::initializer_list<int> vertices) {
+  Contour c;
+  for (int k : vertices) c.push_back({m.rawX[static_cast<std::size_t>(k)], m.rawY[static_cast<std::size_t>(k)], {}});
+  return c;
 }
 
 // The section has no outline: no contour to expand or draw.
@@ -108,6 +116,26 @@ Slope SlopeOf(const SectionModel& m, double lambda) {
   return {lambda, static_cast<float>(v), static_cast<float>(90 - lambda * 180 / m.pi)};
 }
 
+// The rounded corners of a shape with flanges, sloped by lambda (0 for
+// parallel flanges): tips of tipFactor x the tip thickness and web fillets
+// from the flange root to k, their tangent points that far from the corners.
+struct FlangeCorners {
+  Slope slope;
+  float tip, fillet;
+  RingVertex Tip(int vertex, int quadrant) const {
+    return Rounded(vertex, tip, slope.degrees, quadrant, 4, slope.Tangent(tip));
+  }
+  RingVertex Fillet(int vertex, int quadrant) const {
+    return Rounded(vertex, fillet, -slope.degrees, quadrant, 8, slope.Tangent(fillet));
+  }
+};
+
+FlangeCorners FlangeCornersOf(const SectionModel& m, double lambda, float tTip, float tRoot, float tipFactor) {
+  const Slope slope = SlopeOf(m, lambda);
+  const float k = m.symbolValues[kSymbolK];
+  return {slope, tipFactor * tTip * m.viewScale / slope.v, (k - tRoot) * m.viewScale / slope.v};
+}
+
 // The slope of AISC tapered flanges: 1 in 6.
 const double kAiscFlangeSlope = std::atan(1.0 / 6.0);
 
@@ -118,50 +146,41 @@ float Sym(const SectionModel& m, SectionPropertySymbol s) { return m.symbolValue
 // The W and S shapes: two flanges of width bft joined by a centred web, the
 // flanges t_tip thick at their tips and t_root at the web.
 void BuildWShape(SectionModel& m, double lambda, float tTip, float tRoot, float tipFactor) {
-  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw), k = Sym(m, kSymbolK);
+  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw);
   const float l = bf / 2 - tw / 2, r = bf / 2 + tw / 2;
   SetRawVertices(m, {0, d, bf, d, bf, d - tTip, r, d - tRoot, r, tRoot, bf, tTip,
                      bf, 0, 0, 0, 0, tTip, l, tRoot, l, d - tRoot, 0, d - tTip});
   if (!m.FitOutlineExtents()) return ClearOutline(m);
-  const Slope slope = SlopeOf(m, lambda);
-  const float tip = tipFactor * tTip * m.viewScale / slope.v;
-  const float fillet = (k - tRoot) * m.viewScale / slope.v;
-  const float a = slope.degrees;
-  const auto T = [&](int q, int vtx) { return Rounded(vtx, tip, a, q, 4, slope.Tangent(tip)); };
-  const auto F = [&](int q, int vtx) { return Rounded(vtx, fillet, -a, q, 8, slope.Tangent(fillet)); };
+  const FlangeCorners c = FlangeCornersOf(m, lambda, tTip, tRoot, tipFactor);
   SetContours(m,
-              {Ring(m, {Plain(0), Plain(1), T(1, 2), F(3, 3), F(2, 4), T(4, 5), Plain(6), Plain(7), T(3, 8), F(1, 9),
-                        F(4, 10), T(2, 11)})},
+              {Ring(m, {Plain(0), Plain(1), c.Tip(2, 1), c.Fillet(3, 3), c.Fillet(4, 2), c.Tip(5, 4), Plain(6),
+                        Plain(7), c.Tip(8, 3), c.Fillet(9, 1), c.Fillet(10, 4), c.Tip(11, 2)})},
               true);
 }
 
 // Channels: web on the left, flanges open to the right.
 void BuildChannel(SectionModel& m, double lambda, float tTip, float tRoot) {
-  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw), k = Sym(m, kSymbolK);
+  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw);
   SetRawVertices(m, {0, d, bf, d, bf, d - tTip, tw, d - tRoot, tw, tRoot, bf, tTip, bf, 0, 0, 0});
   if (!m.FitOutlineExtents()) return ClearOutline(m);
-  const Slope slope = SlopeOf(m, lambda);
-  const float tip = 0.25f * tTip * m.viewScale / slope.v;
-  const float fillet = (k - tRoot) * m.viewScale / slope.v;
-  const float a = slope.degrees;
-  const auto T = [&](int q, int vtx) { return Rounded(vtx, tip, a, q, 4, slope.Tangent(tip)); };
-  const auto F = [&](int q, int vtx) { return Rounded(vtx, fillet, -a, q, 8, slope.Tangent(fillet)); };
-  SetContours(m, {Ring(m, {Plain(0), Plain(1), T(1, 2), F(3, 3), F(2, 4), T(4, 5), Plain(6), Plain(7)})}, true);
+  const FlangeCorners c = FlangeCornersOf(m, lambda, tTip, tRoot, 0.25f);
+  SetContours(m,
+              {Ring(m, {Plain(0), Plain(1), c.Tip(2, 1), c.Fillet(3, 3), c.Fillet(4, 2), c.Tip(5, 4), Plain(6),
+                        Plain(7)})},
+              true);
 }
 
 // Tees: stem up, flange along the bottom.
 void BuildTee(SectionModel& m, double lambda, float tTip, float tRoot) {
-  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw), k = Sym(m, kSymbolK);
+  const float d = Sym(m, kSymbolD), bf = Sym(m, kSymbolBft), tw = Sym(m, kSymbolTw);
   const float l = bf / 2 - tw / 2, r = bf / 2 + tw / 2;
   SetRawVertices(m, {l, d, r, d, r, tRoot, bf, tTip, bf, 0, 0, 0, 0, tTip, l, tRoot});
   if (!m.FitOutlineExtents()) return ClearOutline(m);
-  const Slope slope = SlopeOf(m, lambda);
-  const float tip = 0.25f * tTip * m.viewScale / slope.v;
-  const float fillet = (k - tRoot) * m.viewScale / slope.v;
-  const float a = slope.degrees;
-  const auto T = [&](int q, int vtx) { return Rounded(vtx, tip, a, q, 4, slope.Tangent(tip)); };
-  const auto F = [&](int q, int vtx) { return Rounded(vtx, fillet, -a, q, 8, slope.Tangent(fillet)); };
-  SetContours(m, {Ring(m, {Plain(0), Plain(1), F(2, 2), T(4, 3), Plain(4), Plain(5), T(3, 6), F(1, 7)})}, true);
+  const FlangeCorners c = FlangeCornersOf(m, lambda, tTip, tRoot, 0.25f);
+  SetContours(m,
+              {Ring(m, {Plain(0), Plain(1), c.Fillet(2, 2), c.Tip(3, 4), Plain(4), Plain(5), c.Tip(6, 3),
+                        c.Fillet(7, 1)})},
+              true);
 }
 
 // The welded wide flange and the welded reduced flange: the W shape's twelve
@@ -175,22 +194,11 @@ void BuildWelded(SectionModel& m, std::initializer_list<float> shape) {
   const float welds[] = {x(3) + e, y(3), x(3), y(3) - e, x(4), y(4) + e, x(4) + e, y(4),
                          x(9) - e, y(9), x(9), y(9) + e, x(10), y(10) - e, x(10) - e, y(10)};
   xy.insert(xy.end(), std::begin(welds), std::end(welds));
-  m.rawPointCount = static_cast<int32_t>(xy.size() / 2);
-  m.rawX.clear();
-  m.rawY.clear();
-  for (std::size_t i = 0; i < xy.size(); i += 2) {
-    m.rawX.push_back(xy[i]);
-    m.rawY.push_back(xy[i + 1]);
-  }
+  SetRawVertices(m, xy);
   if (!m.FitOutlineExtents()) return ClearOutline(m);
-  const auto P = [&m](std::initializer_list<int> vertices) {
-    Contour c;
-    for (int k : vertices) c.push_back({m.rawX[static_cast<std::size_t>(k)], m.rawY[static_cast<std::size_t>(k)], {}});
-    return c;
-  };
   SetContours(m,
-              {P({0, 1, 2, 11}), P({3, 4, 9, 10}), P({8, 5, 6, 7}), P({12, 3, 13}), P({14, 4, 15}), P({16, 9, 17}),
-               P({18, 10, 19})},
+              {Plains(m, {0, 1, 2, 11}), Plains(m, {3, 4, 9, 10}), Plains(m, {8, 5, 6, 7}), Plains(m, {12, 3, 13}),
+               Plains(m, {14, 4, 15}), Plains(m, {16, 9, 17}), Plains(m, {18, 10, 19})},
               false);
 }
 
@@ -327,12 +335,10 @@ void SectionModel::BuildWwtOutline() {
   SetRawVertices(*this, {l, d, r, d, r, tft, bf, tft, bf, 0, 0, 0, 0, tft, l, tft,
                          r, k, r + e, tft, l - e, tft, l, k});
   if (!FitOutlineExtents()) return ClearOutline(*this);
-  const auto P = [this](std::initializer_list<int> vertices) {
-    Contour c;
-    for (int v : vertices) c.push_back({rawX[static_cast<std::size_t>(v)], rawY[static_cast<std::size_t>(v)], {}});
-    return c;
-  };
-  SetContours(*this, {P({0, 1, 2, 7}), P({6, 3, 4, 5}), P({8, 2, 9}), P({10, 7, 11})}, false);
+  SetContours(*this,
+              {Plains(*this, {0, 1, 2, 7}), Plains(*this, {6, 3, 4, 5}), Plains(*this, {8, 2, 9}),
+               Plains(*this, {10, 7, 11})},
+              false);
 }
 
 void SectionModel::BuildWwfOutline() {
