@@ -1,0 +1,265 @@
+// The unit converter window headless: its state after creation, conversions
+// driven as a user drives them, reading the input, the layout after a resize,
+// its owner-drawn rows and the colours of the input unit label.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/headless.h"
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "gdi/recorder.h"
+#include "tools/TestDialog.h"
+#include "tools/units/CUnitConvertWndAF.h"
+#include "ui/controls.h"
+
+namespace {
+
+using os::GetWindowTextString;
+
+class Converter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::WNDCLASS host;
+        host.lpfnWndProc = &os::DefWindowProc;
+        host.lpszClassName = u"ConverterHost";
+        os::RegisterClass(&host);
+        pane = os::CreateWindowEx(0, u"ConverterHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(converter.Create(nullptr, pane, 23, kWidth, kHeight));
+    }
+    void TearDown() override { os::DestroyWindow(pane); }
+
+    void ChooseGroup(int group) {
+        os::SendMessage(converter.groupCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(group), 0);
+        os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
+                        reinterpret_cast<os::LPARAM>(converter.groupCombo));
+    }
+    // A click on a row, as a user picks a unit.
+    void PickRow(os::HWND list, int row) {
+        os::headless::Click(list, 10, row * kUnitRowHeight + kUnitRowHeight / 2);
+        os::headless::PumpMessages();
+    }
+    void Update() {
+        os::headless::Click(converter.updateButton, 5, 5);
+        os::headless::PumpMessages();
+    }
+    std::u16string Output() const { return GetWindowTextString(converter.outputEdit); }
+    // A control's rectangle in the converter's client area.
+    os::Rect Placed(os::HWND control) const {
+        os::Rect r;
+        os::GetWindowRect(control, &r);
+        os::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        os::MapWindowPoints(nullptr, converter.frame.window, corners, 2);
+        return os::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 400;
+    os::headless::Session session;
+    os::HWND pane = nullptr;
+    CUnitConvertWndAF converter;
+};
+
+TEST_F(Converter, StartsWithDistanceMetresOnBothSidesAndNoConversion) {
+    EXPECT_EQ(std::u16string(converter.frame.title), u"CONVERT UNIT");
+    EXPECT_EQ(converter.frame.width, kWidth);
+    EXPECT_EQ(os::SendMessage(converter.groupCombo, os::CB_GETCOUNT, 0, 0), 16);
+    EXPECT_EQ(os::SendMessage(converter.groupCombo, os::CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(GetWindowTextString(converter.groupCombo), u"Distance");
+    for (os::HWND list : {converter.inputList, converter.outputList}) {
+        EXPECT_EQ(os::SendMessage(list, os::LB_GETCOUNT, 0, 0), 9);
+        EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(os::SendMessage(list, os::LB_GETITEMHEIGHT, 0, 0), kUnitRowHeight);
+    }
+    EXPECT_EQ(converter.model.unitNames.front(), "Meter");
+    EXPECT_EQ(converter.model.unitNames.back(), "Yards");
+    EXPECT_EQ(GetWindowTextString(converter.inputEdit), u"1.00");
+    EXPECT_EQ(Output(), u"1.00");
+    EXPECT_EQ(GetWindowTextString(converter.inputUnitLabel), u"m");
+    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"m");
+    EXPECT_FALSE(os::IsWindowEnabled(converter.outputEdit)) << "the output shows results only";
+    EXPECT_TRUE(os::IsWindowVisible(converter.frame.window));
+    Update();
+    EXPECT_EQ(Output(), u"1.0");
+
+    const os::HWND window = converter.frame.window;
+    EXPECT_TRUE(converter.Create(nullptr, pane, 23, 50, 50)) << "an existing window is kept";
+    EXPECT_EQ(converter.frame.window, window);
+    EXPECT_EQ(converter.frame.width, kWidth);
+}
+
+TEST_F(Converter, ConvertsOnListPicksUpdateAndGroupChoicesButNotOnTyping) {
+    ChooseGroup(1);
+    EXPECT_EQ(os::SendMessage(converter.inputList, os::LB_GETCOUNT, 0, 0), 28);
+    EXPECT_EQ(Output(), u"1.0") << "a group choice converts";
+    PickRow(converter.outputList, 1);
+    EXPECT_EQ(Output(), u"127.1328002") << "litres per second to cubic feet per hour";
+    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"cu ft/hr");
+
+    ChooseGroup(12);
+    PickRow(converter.outputList, 1);
+    os::SetWindowText(converter.inputEdit, u"100");
+    EXPECT_EQ(Output(), u"33.8") << "typing alone does not convert";
+    Update();
+    EXPECT_EQ(Output(), u"212.0");
+    PickRow(converter.inputList, 1);
+    PickRow(converter.outputList, 0);
+    os::SetWindowText(converter.inputEdit, u"212");
+    Update();
+    EXPECT_EQ(Output(), u"100.00007778");
+    EXPECT_EQ(GetWindowTextString(converter.inputUnitLabel), u"F");
+    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"C");
+
+    ChooseGroup(0);
+    EXPECT_EQ(GetWindowTextString(converter.inputEdit), u"1.00") << "a group choice resets the input";
+    EXPECT_EQ(converter.model.inputUnitIndex, 0);
+    EXPECT_EQ(os::SendMessage(converter.outputList, os::LB_GETCURSEL, 0, 0), 0);
+    PickRow(converter.inputList, 3);
+    PickRow(converter.outputList, 1);
+    os::SetWindowText(converter.inputEdit, u"12");
+    Update();
+    EXPECT_EQ(Output(), u"1.0") << "inches to feet";
+    PickRow(converter.inputList, 0);
+    PickRow(converter.outputList, 4);
+    EXPECT_EQ(Output(), u"0.0") << "twelve metres in light years is below eight decimals";
+}
+
+TEST_F(Converter, ReadsTheNumberTheInputStartsWith) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"1e3", u"1000.0"},   {u"2,5", u"2.0"},   {u"abc", u"0.0"},    {u"", u"0.0"},
+        {u"  -3.5x", u"-3.5"}, {u"+.25", u"0.25"}, {u"1e300", nullptr}, {u"\u00b52", u"0.0"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        os::SetWindowText(converter.inputEdit, cases[i].first);
+        Update();
+        if (cases[i].second) {
+            EXPECT_EQ(Output(), cases[i].second) << "case " << i;
+        }
+    }
+    os::SetWindowText(converter.inputEdit, u"1e300");
+    Update();
+    EXPECT_EQ(Output().size(), 301u + 2u) << "all the integer digits, never an exponent";
+    EXPECT_EQ(ReadInputNumber(std::u16string(200, u'1')), ReadInputNumber(std::u16string(126, u'1')))
+        << "only the first 126 characters count";
+}
+
+TEST_F(Converter, ModelShowsTheErrorResultsAsNumbers) {
+    UnitConverterModel model;
+    model.unitIdentifiers = {"unit_m", "unit_l_s"};
+    model.outputUnitIndex = 1;
+    EXPECT_EQ(model.ConvertText(u"1"), u"-1.0") << "units of two groups";
+    model.outputUnitIndex = 5;
+    EXPECT_EQ(model.ConvertText(u"-2"), u"-2.0") << "an index past the texts reads as metres";
+    model.currentGroup = 20;
+    model.FillUnitTables();
+    EXPECT_EQ(model.groupCount, 16);
+    EXPECT_EQ(model.unitIdentifiers.size(), 2u) << "an unknown group keeps the unit texts";
+}
+
+TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
+    const os::Rect label = Placed(converter.groupLabel);
+    const os::Rect combo = Placed(converter.groupCombo);
+    converter.Resize(23, 500, 300);
+    EXPECT_EQ(converter.frame.width, 500);
+    const int c = (500 - 32) / 2;
+    const struct {
+        os::HWND control;
+        os::Rect expected;
+    } placed[] = {
+        {converter.inputBox, {10, 64, 10 + c, 64 + 140}},
+        {converter.inputList, {18, 88, 18 + c - 16, 88 + 108}},
+        {converter.outputBox, {c + 22, 64, c + 22 + c, 64 + 140}},
+        {converter.outputList, {c + 30, 88, c + 30 + c - 16, 88 + 108}},
+        {converter.conversionBox, {10, 216, 490, 292}},
+        {converter.inputEdit, {66, 240, 166, 260}},
+        {converter.inputUnitLabel, {170, 240, 210, 260}},
+        {converter.outputLabel, {18, 264, 66, 284}},
+        {converter.outputEdit, {66, 264, 166, 284}},
+        {converter.infoButton, {448, 3, 484, 21}},
+        {converter.updateButton, {392, 3, 448, 21}},
+    };
+    for (const auto& p : placed) EXPECT_EQ(Placed(p.control), p.expected) << os::GetDlgCtrlID(p.control);
+    EXPECT_EQ(Placed(converter.groupLabel), label);
+    EXPECT_EQ(Placed(converter.groupCombo), combo);
+    converter.Resize(23, -5, 1 << 30);  // absurd sizes do not overflow
+}
+
+TEST_F(Converter, RowsAreDrawnInPurpleWhetherSelectedOrNot) {
+    os::DcRecording rec;
+    os::SetRecorderForNewDcs(&rec);
+    os::InvalidateRect(converter.inputList, nullptr, true);
+    os::UpdateWindow(converter.inputList);
+    os::SetRecorderForNewDcs(nullptr);
+    std::vector<std::u16string> texts;
+    std::vector<os::COLORREF> fills;
+    for (const os::DcCall& c : rec.calls) {
+        if (c.op == os::DcOp::TextOut) {
+            texts.push_back(c.text);
+            EXPECT_EQ(c.textColor, os::RGB(150, 0, 220));
+            EXPECT_EQ(c.bkMode, os::TRANSPARENT);
+            EXPECT_EQ(std::u16string(c.font.lfFaceName), u"MS Sans Serif");
+            EXPECT_EQ(c.font.lfWeight, 500);
+            EXPECT_LT(c.font.lfHeight, 0);
+            EXPECT_EQ(c.points.front().x, 2);
+            EXPECT_EQ(c.points.front().y, 2 + kUnitRowHeight * static_cast<int>(texts.size() - 1));
+        }
+        if (c.op == os::DcOp::FillRect && c.rect.Height() == kUnitRowHeight) fills.push_back(c.brush.lbColor);
+    }
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(texts[0], u"Meter");
+    EXPECT_EQ(texts[8], u"Yards");
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_EQ(fills[0], os::GetSysColor(os::COLOR_HIGHLIGHT)) << "row 0 is selected";
+    EXPECT_EQ(fills[1], os::GetSysColor(os::COLOR_WINDOW));
+
+    os::DRAWITEMSTRUCT focusOnly;
+    focusOnly.CtlID = kInputListId;
+    focusOnly.itemAction = os::ODA_FOCUS;
+    focusOnly.hDC = os::CreateCompatibleDC(nullptr);
+    rec.Clear();
+    focusOnly.hDC->SetRecorder(&rec);
+    converter.DrawInputUnitRow(focusOnly);
+    focusOnly.itemAction = os::ODA_DRAWENTIRE;
+    focusOnly.itemID = 77;  // past the rows: the fill alone
+    converter.DrawOutputUnitRow(focusOnly);
+    ASSERT_EQ(rec.calls.size(), 1u) << "a focus change alone draws nothing";
+    EXPECT_EQ(rec.calls[0].op, os::DcOp::FillRect);
+    os::DeleteDC(focusOnly.hDC);
+}
+
+TEST_F(Converter, InputUnitLabelIsRedOnOneBlueBrush) {
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    auto colour = [&](os::HWND control) {
+        return os::SendMessage(converter.frame.window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
+                               reinterpret_cast<os::LPARAM>(control));
+    };
+    const os::LRESULT brush = colour(converter.inputUnitLabel);
+    ASSERT_NE(brush, 0);
+    EXPECT_EQ(colour(converter.inputUnitLabel), brush) << "one brush for the window's life";
+    os::LOGBRUSH lb;
+    os::GetObject(reinterpret_cast<os::HBRUSH>(brush), sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, os::RGB(0, 0, 200));
+    EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
+    EXPECT_EQ(dc->GetBkColor(), os::RGB(0, 0, 200));
+    dc->SetTextColor(0);
+    EXPECT_NE(colour(converter.outputUnitLabel), brush);
+    EXPECT_EQ(dc->GetTextColor(), os::COLORREF{0}) << "other labels keep the default colours";
+    os::DeleteDC(dc);
+}
+
+int infoShown = 0;
+
+TEST_F(Converter, InfoOpensTheSampleDialog) {
+    SetTestDialogHandler([] { ++infoShown; });
+    os::headless::Click(converter.infoButton, 5, 5);
+    os::headless::PumpMessages();
+    SetTestDialogHandler(nullptr);
+    EXPECT_EQ(infoShown, 1);
+    EXPECT_EQ(Output(), u"1.00") << "Info converts nothing";
+}
+
+}  // namespace

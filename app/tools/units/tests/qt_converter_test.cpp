@@ -1,0 +1,56 @@
+// The converter under the Qt back-end (QT_QPA_PLATFORM=offscreen): created in
+// a host window as the tools pane creates it, switched to Temperature with a
+// conversion shown, grabbed and saved as units-converter.png in the test
+// build folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include "core/os.h"
+#include "gdi/gdi.h"
+#include "testing/qt_test.h"
+#include "tools/units/CUnitConvertWndAF.h"
+#include "ui/controls.h"
+
+namespace {
+
+int CountColour(const QImage& image, os::COLORREF colour, int top = 0, int bottom = -1) {
+    const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
+    if (bottom < 0) bottom = image.height();
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
+    return count;
+}
+
+TEST(QtConverter, ShowsCaptionListsAndTheColouredUnitLabel) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Unit converter", 40, 40, 320, 420);
+    ASSERT_TRUE(host);
+    CUnitConvertWndAF converter;
+    ASSERT_TRUE(converter.Create(nullptr, host, 0, 320, 420));
+    os::SendMessage(converter.groupCombo, os::CB_SETCURSEL, 12, 0);
+    os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
+                    reinterpret_cast<os::LPARAM>(converter.groupCombo));
+    os::SendMessage(converter.outputList, os::LB_SETCURSEL, 1, 0);
+    os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kOutputListId, os::LBN_SELCHANGE),
+                    reinterpret_cast<os::LPARAM>(converter.outputList));
+    ASSERT_EQ(os::GetWindowTextString(converter.outputEdit), u"33.8");
+    os::testing::Pump(200);
+
+    const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Unit converter"));
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral(FERRO_UNITS_SCREENSHOT_DIR "/units-converter.png"));
+    EXPECT_GT(CountColour(picture, os::GetSysColor(os::COLOR_BTNFACE), 0, 24), 250 * 15) << "the caption face";
+    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 205), 0, 24), 30) << "the title";
+    EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234)), 300 * 40) << "the background";
+    EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 3 * 60) << "the unit names";
+    EXPECT_GT(CountColour(picture, os::GetSysColor(os::COLOR_HIGHLIGHT)), 2 * 100 * 12) << "both selected rows";
+    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the input unit label's background";
+
+    os::DestroyWindow(host);
+    os::Shutdown();
+}
+
+}  // namespace
