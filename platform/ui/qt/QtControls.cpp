@@ -226,6 +226,27 @@ class StaticView final : public QtView {
   Static& static_;
 };
 
+// A combo box's window spans its dropped list, as in Win32, but only its
+// field is shown: what lies below the field stays visible and takes the
+// clicks. The host is masked to the field whenever it is resized.
+class FieldMask final : public QObject {
+ public:
+  FieldMask(QWidget* host, QWidget* field) : QObject(host), host_(host), field_(field) { Apply(); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize) Apply();
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  void Apply() {
+    if (host_ && field_) host_->setMask(QRect(0, 0, host_->width(), field_->sizeHint().height()));
+  }
+  QPointer<QWidget> host_;
+  QPointer<QWidget> field_;
+};
+
 class ComboView final : public QtView {
  public:
   ComboView(ComboBox& c, QComboBox* w) : QtView(c, w), combo_(c) {
@@ -239,6 +260,7 @@ class ComboView final : public QtView {
       });
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
+    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), w));
   }
 
  private:
@@ -357,6 +379,7 @@ class TabView final : public QtView {
     });
     w->setAutoFillBackground(false);
     static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
+    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), w));
   }
 
  private:

@@ -48,6 +48,9 @@ TEST(QtConverter, ShowsCaptionListsAndTheColouredUnitLabel) {
     EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 3 * 60) << "the unit names";
     EXPECT_GT(CountColour(picture, os::GetSysColor(os::COLOR_HIGHLIGHT)), 2 * 100 * 12) << "both selected rows";
     EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the input unit label's background";
+    const QRgb background = qRgb(237, 236, 234);
+    EXPECT_EQ(picture.pixel(160, 150) & 0xFFFFFF, background & 0xFFFFFF) << "the combo shows only its field";
+    EXPECT_EQ(picture.pixel(160, 60) & 0xFFFFFF, background & 0xFFFFFF);
 
     os::DestroyWindow(host);
     os::Shutdown();
