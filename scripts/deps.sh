@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra hershey-fonts-data
   libboost-dev libpolyclipping-dev libagg-dev libstb-dev liblapacke-dev
-  liblodepng-dev libsqlite3-dev libmrpt-expr-dev
+  liblodepng-dev libsqlite3-dev libmrpt-expr-dev libeigen3-dev
   libzip-dev libexpat1-dev
   qt6-pdf-dev
   poppler-utils
