@@ -6,6 +6,7 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include "mathlib/EigenFunctor.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
 
@@ -13,13 +14,7 @@ namespace mathlib {
 namespace {
 
 // The residuals model(x_i; p) - y_i as the functor Eigen's solvers expect.
-struct FitResiduals {
-  using Scalar = double;
-  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-  using InputType = Eigen::VectorXd;
-  using ValueType = Eigen::VectorXd;
-  using JacobianType = Eigen::MatrixXd;
-
+struct FitResiduals : EigenFunctor {
   Expression* model;
   const std::vector<double>* xs;
   const std::vector<double>* ys;
@@ -52,7 +47,7 @@ CurveFitResult FitCurve(std::string_view model, const std::vector<std::string>& 
   variables.insert(variables.end(), parameterNames.begin(), parameterNames.end());
   Expression expression(model, variables);
 
-  FitResiduals residuals{&expression, &xs, &ys, static_cast<int>(parameterNames.size())};
+  FitResiduals residuals{{}, &expression, &xs, &ys, static_cast<int>(parameterNames.size())};
   // Central differences with the step eps^(1/3) |p| (the argument is its square),
   // which balances their rounding against their truncation.
   Eigen::NumericalDiff<FitResiduals, Eigen::Central> withJacobian(residuals, 3.7e-11);

@@ -7,19 +7,14 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include "mathlib/EigenFunctor.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
 
 namespace mathlib {
 namespace {
 
-struct SystemResiduals {
-  using Scalar = double;
-  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-  using InputType = Eigen::VectorXd;
-  using ValueType = Eigen::VectorXd;
-  using JacobianType = Eigen::MatrixXd;
-
+struct SystemResiduals : EigenFunctor {
   const std::vector<Expression>* equations;
   int size;
 
@@ -57,7 +52,7 @@ SystemSolution SolveSystem(const std::vector<std::string>& unknowns, const std::
   std::vector<Expression> compiled;
   compiled.reserve(equations.size());
   for (const std::string& equation : equations) compiled.emplace_back(equation, unknowns);
-  const SystemResiduals residuals{&compiled, static_cast<int>(unknowns.size())};
+  const SystemResiduals residuals{{}, &compiled, static_cast<int>(unknowns.size())};
   const Eigen::VectorXd x0 = Eigen::Map<const Eigen::VectorXd>(start.data(), residuals.size);
 
   Eigen::VectorXd x = x0;
