@@ -153,6 +153,9 @@ class TextBox : public Box {
     void setMargin(int m);
     void setMargin2(int left, int right, int top, int bottom);
     const std::string& text() const { return text_; }
+    const std::string& font() const { return font_; }
+    double fontSize() const { return size_; }
+    Color fontColor() const { return color_; }
 
     // Measures the text and sets the box size (margins included).
     void measure(ColorTable& colors);

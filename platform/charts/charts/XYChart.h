@@ -71,6 +71,10 @@ class Axis {
     double getMinValue() const { return lo_; }
     double getMaxValue() const { return hi_; }
     const std::string& id() const { return id_; }
+    // Lays the scale out over the data range lo..hi for an axis `length`
+    // pixels long (exact: no widening to whole steps); a fixed scale or
+    // labels take precedence.
+    void scale(double lo, double hi, int length, bool exact, const BaseChart& chart);
 
    protected:
     friend class XYChart;
@@ -216,6 +220,7 @@ class ColorAxis : public Axis {
     friend class XYChart;
     friend class SurfaceChart;
     friend class ContourLayer;
+    friend void PaintColorAxis(Canvas& canvas, ColorAxis& axis, ColorTable& colors);
     int x_ = 0, y_ = 0, align_ = TopLeft, length_ = 200, orient_ = Right;
     std::vector<double> stopValues_;
     std::vector<Color> stopColors_;
@@ -296,7 +301,6 @@ class XYChart : public BaseChart {
     void paintContour(Canvas& canvas, ContourLayer& layer);
     void paintAxes(Canvas& canvas);
     void paintLegend(Canvas& canvas);
-    void paintColorAxis(Canvas& canvas, ColorAxis& axis);
     std::vector<PointD> linePoints(Layer& layer, int dataSet) const;
 
     PlotArea plot_;

@@ -68,9 +68,9 @@ class PaintSpan {
                 return e_.pixels[std::size_t(py) * std::size_t(e_.pw) + std::size_t(px)];
             }
             case ColorTable::Kind::Metal: {
-                // A light band across the fill, darker towards both sides.
-                const double t = std::fabs(std::sin((y % 64) / 64.0 * 3.14159265358979));
-                return Mix(Mix(ToPixel(e_.base), 0xFF000000, 0.25), Mix(ToPixel(e_.base), 0xFFFFFFFF, 0.6), t);
+                // Broad soft bands of lighter and darker shades of the colour.
+                const double t = 0.5 + 0.5 * std::cos(2 * 3.14159265358979 * y / 400.0);
+                return Mix(Mix(ToPixel(e_.base), 0xFF000000, 0.12), Mix(ToPixel(e_.base), 0xFFFFFFFF, 0.45), t);
             }
             case ColorTable::Kind::Dash:
                 break;

@@ -298,7 +298,8 @@ void Measure(TextBlock& b) {
     b.h += 2 * b.margin;
 }
 
-void Paint(const TextBlock& b, double x, double y, const agg::trans_affine& mtx, Canvas& canvas) {
+// lineAlign places each line in the block: 0 left, 0.5 centred, 1 right.
+void Paint(const TextBlock& b, double x, double y, const agg::trans_affine& mtx, Canvas& canvas, double lineAlign) {
     auto quad = [&](double x0, double y0, double x1, double y1) {
         std::vector<PointD> q{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         for (PointD& p : q) mtx.transform(&p.x, &p.y);
@@ -309,7 +310,7 @@ void Paint(const TextBlock& b, double x, double y, const agg::trans_affine& mtx,
     FontEngine& fe = Engine();
     double ly = y + b.margin;
     for (const TextLine& line : b.lines) {
-        double lx = x + b.margin;
+        double lx = x + b.margin + (b.w - 2 * b.margin - line.w) * lineAlign;
         const double base = ly + line.ascent;
         for (const TextItem& it : line.items) {
             if (it.kind == TextItem::Kind::Run) {
@@ -329,7 +330,7 @@ void Paint(const TextBlock& b, double x, double y, const agg::trans_affine& mtx,
                                  int(std::lround(base - it.ascent + mtx.ty)));
                 }
             } else {
-                Paint(*it.block, lx, base - it.ascent, mtx, canvas);
+                Paint(*it.block, lx, base - it.ascent, mtx, canvas, 0);
             }
             lx += it.w;
         }
@@ -384,7 +385,9 @@ void LaidOutText::draw(Canvas& canvas, double x, double y, int alignment, double
         mtx *= agg::trans_affine_rotation(-angle * kPi / 180);
         mtx *= agg::trans_affine_translation(x, y);
     }
-    Paint(*root_, x - dx, y - dy, mtx, canvas);
+    const int a = alignment >= 1 && alignment <= 9 ? alignment : Center;
+    const double lineAlign = (a == 1 || a == 4 || a == 7) ? 0 : (a == 3 || a == 6 || a == 9) ? 1 : 0.5;
+    Paint(*root_, x - dx, y - dy, mtx, canvas, lineAlign);
 }
 
 }  // namespace charts

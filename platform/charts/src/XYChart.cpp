@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "ColorBar.h"
 #include "Text.h"
 
 namespace charts {
@@ -98,6 +99,56 @@ Mark* Axis::addMark(double value, Color lineColor, const std::string& text, cons
     return marks_.back().get();
 }
 
+void Axis::scale(double lo, double hi, int length, bool exact, const BaseChart& chart) {
+    Axis& a = *this;
+    a.ticks_.clear();
+    a.tickTexts_.clear();
+    if (!a.labels_.empty()) {
+        a.lo_ = -0.5, a.hi_ = double(a.labels_.size()) - 0.5;
+        for (std::size_t i = 0; i < a.labels_.size() && i < 10000; ++i) {
+            a.ticks_.push_back(double(i));
+            a.tickTexts_.push_back(a.labels_[i]);
+        }
+        return;
+    }
+    double step = 0;
+    if (a.fixed_) {
+        lo = a.fixLo_, hi = a.fixHi_, step = a.fixStep_;
+    } else if (!(lo <= hi)) {
+        lo = 0, hi = 10;
+    } else if (lo == hi) {
+        lo -= lo == 0 ? 0 : std::fabs(lo) * 0.5, hi += hi == 0 ? 10 : std::fabs(hi) * 0.5;
+    }
+    const int density = a.density_ > 0 ? a.density_ : (a.vertical_ ? 30 : 60);
+    if (!a.yearFormat_.empty() && (hi - lo) / 86400 < 200000) {
+        // Dates: a label at the start of each month, the year's format at
+        // the first label and at each January.
+        a.lo_ = lo, a.hi_ = hi;
+        const double day = 86400;
+        for (long long k = (long long)std::floor(lo / day); double(k) * day <= hi; ++k) {
+            const double t = double(k) * day;
+            if (t < lo || chart.formatValue(t, "{value|dd}") != "01") continue;
+            const bool year = a.ticks_.empty() || chart.formatValue(t, "{value|mm}") == "01";
+            a.ticks_.push_back(t);
+            a.tickTexts_.push_back(chart.formatValue(t, "{value|" + (year ? a.yearFormat_ : a.monthFormat_) + "}"));
+        }
+        return;
+    }
+    if (!(step > 0)) step = NiceStep(hi - lo, std::max(1, length / density));
+    if (!a.fixed_ && !exact) {
+        lo = std::floor(lo / step + 1e-9) * step;
+        hi = std::ceil(hi / step - 1e-9) * step;
+    }
+    a.lo_ = lo, a.hi_ = hi;
+    const double start = std::ceil(lo / step - 1e-9) * step;
+    for (int k = 0; k <= kMaxTicks; ++k) {
+        const double t = start + k * step;
+        if (t > hi + step * 1e-9) break;
+        a.ticks_.push_back(t);
+        a.tickTexts_.push_back(TickText(t, step, a.format_, chart));
+    }
+}
+
 void DataSet::setDataSymbol(int symbol, int size, Color fill, Color edge, int lineWidth) {
     symbol_ = symbol, symbolSize_ = std::clamp(size, 0, 500), symFill_ = fill, symEdge_ = edge,
     symbolLine_ = lineWidth;
@@ -137,57 +188,6 @@ int Layer::getXIndexOf(double x, double tolerance) const {
     for (int i = 0; i < n; ++i)
         if (std::fabs(xAt(i) - x) <= tolerance) return i;
     return -1;
-}
-
-void ColorAxis::setColorScale(const std::vector<double>& stops, Color underflow, Color overflow) {
-    stopValues_.clear();
-    stopColors_.clear();
-    for (std::size_t i = 0; i + 1 < stops.size(); i += 2) {
-        stopValues_.push_back(stops[i]);
-        stopColors_.push_back(Color(std::uint32_t(std::int64_t(stops[i + 1]))));
-    }
-    if (stops.size() % 2 == 1) stopValues_.push_back(stops.back());
-    scaleSet_ = stopValues_.size() >= 2;
-    under_ = underflow, over_ = overflow;
-    if (scaleSet_) setLinearScale(stopValues_.front(), stopValues_.back(), 0);
-}
-
-void ColorAxis::setColorGradient(bool smooth, const std::vector<Color>& colors, Color underflow, Color overflow) {
-    smooth_ = smooth;
-    gradient_ = colors;
-    under_ = underflow, over_ = overflow;
-}
-
-void ColorAxis::setBoundingBox(Color fill, Color edge, int) { boxFill_ = fill, boxEdge_ = edge; }
-
-Color ColorAxis::colorOf(double v) const {
-    auto mix = [](Color a, Color b, double t) {
-        auto ch = [&](int s) { return Color(std::lround(((a >> s) & 0xFF) * (1 - t) + ((b >> s) & 0xFF) * t)) << s; };
-        return ch(24) | ch(16) | ch(8) | ch(0);
-    };
-    if (scaleSet_) {
-        if (v < stopValues_.front()) return under_ != DefaultColor ? under_ : stopColors_.front();
-        if (v > stopValues_.back()) return over_ != DefaultColor ? over_ : stopColors_.back();
-        std::size_t i = 0;
-        while (i + 1 < stopColors_.size() && v >= stopValues_[i + 1]) ++i;
-        return stopColors_[std::min(i, stopColors_.size() - 1)];
-    }
-    static const std::vector<Color> kSpectrum = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000};
-    const std::vector<Color>& g = gradient_.empty() ? kSpectrum : gradient_;
-    const double span = hi_ - lo_;
-    if (!(span > 0)) return g.front();
-    if (v < lo_) return under_ != DefaultColor ? under_ : g.front();
-    if (v > hi_) return over_ != DefaultColor ? over_ : g.back();
-    double t = (v - lo_) / span;
-    if (!smooth_ && ticks_.size() >= 2) {
-        // Stepped: one colour per tick interval, taken at its middle.
-        std::size_t i = 0;
-        while (i + 2 < ticks_.size() && v >= ticks_[i + 1]) ++i;
-        t = ((ticks_[i] + ticks_[i + 1]) / 2 - lo_) / span;
-    }
-    const double pos = std::clamp(t, 0.0, 1.0) * double(g.size() - 1);
-    const std::size_t k = std::min(std::size_t(pos), g.size() - 1);
-    return k + 1 < g.size() ? mix(g[k], g[k + 1], pos - double(k)) : g[k];
 }
 
 ContourLayer::ContourLayer(std::vector<double> x, std::vector<double> y, std::vector<double> z)
@@ -356,56 +356,8 @@ void XYChart::scaleAxes() {
     for (auto& m : yAxis_.marks_)
         if (Valid(m->value_)) ylo = std::min(ylo, m->value_), yhi = std::max(yhi, m->value_);
 
-    auto scale = [&](Axis& a, double lo, double hi, int length, bool exact) {
-        a.ticks_.clear();
-        a.tickTexts_.clear();
-        if (!a.labels_.empty()) {
-            a.lo_ = -0.5, a.hi_ = double(a.labels_.size()) - 0.5;
-            for (std::size_t i = 0; i < a.labels_.size() && i < 10000; ++i) {
-                a.ticks_.push_back(double(i));
-                a.tickTexts_.push_back(a.labels_[i]);
-            }
-            return;
-        }
-        double step = 0;
-        if (a.fixed_) {
-            lo = a.fixLo_, hi = a.fixHi_, step = a.fixStep_;
-        } else if (!(lo <= hi)) {
-            lo = 0, hi = 10;
-        } else if (lo == hi) {
-            lo -= lo == 0 ? 0 : std::fabs(lo) * 0.5, hi += hi == 0 ? 10 : std::fabs(hi) * 0.5;
-        }
-        const int density = a.density_ > 0 ? a.density_ : (a.vertical_ ? 30 : 60);
-        if (!a.yearFormat_.empty() && (hi - lo) / 86400 < 200000) {
-            // Dates: a label at the start of each month, the year's format at
-            // the first label and at each January.
-            a.lo_ = lo, a.hi_ = hi;
-            const double day = 86400;
-            for (long long k = (long long)std::floor(lo / day); double(k) * day <= hi; ++k) {
-                const double t = double(k) * day;
-                if (t < lo || formatValue(t, "{value|dd}") != "01") continue;
-                const bool year = a.ticks_.empty() || formatValue(t, "{value|mm}") == "01";
-                a.ticks_.push_back(t);
-                a.tickTexts_.push_back(formatValue(t, "{value|" + (year ? a.yearFormat_ : a.monthFormat_) + "}"));
-            }
-            return;
-        }
-        if (!(step > 0)) step = NiceStep(hi - lo, std::max(1, length / density));
-        if (!a.fixed_ && !exact) {
-            lo = std::floor(lo / step + 1e-9) * step;
-            hi = std::ceil(hi / step - 1e-9) * step;
-        }
-        a.lo_ = lo, a.hi_ = hi;
-        const double start = std::ceil(lo / step - 1e-9) * step;
-        for (int k = 0; k <= kMaxTicks; ++k) {
-            const double t = start + k * step;
-            if (t > hi + step * 1e-9) break;
-            a.ticks_.push_back(t);
-            a.tickTexts_.push_back(TickText(t, step, a.format_, *this));
-        }
-    };
-    scale(xAxis_, xlo, xhi, plot_.w_, contour);
-    scale(yAxis_, ylo, yhi, plot_.h_, contour);
+    xAxis_.scale(xlo, xhi, plot_.w_, contour, *this);
+    yAxis_.scale(ylo, yhi, plot_.h_, contour, *this);
     for (auto& l : layers_) {
         if (l->kind_ != Layer::Kind::Contour) continue;
         auto& c = static_cast<ContourLayer&>(*l);
@@ -413,7 +365,7 @@ void XYChart::scaleAxes() {
         for (double v : c.cz_)
             if (Valid(v)) zlo = std::min(zlo, v), zhi = std::max(zhi, v);
         c.colorAxis_.dataLo_ = zlo, c.colorAxis_.dataHi_ = zhi;
-        scale(c.colorAxis_, zlo, zhi, c.colorAxis_.length_, false);
+        c.colorAxis_.scale(zlo, zhi, c.colorAxis_.length_, false, *this);
     }
 }
 
@@ -650,53 +602,6 @@ void XYChart::paintContour(Canvas& canvas, ContourLayer& layer) {
         }
 }
 
-void XYChart::paintColorAxis(Canvas& canvas, ColorAxis& a) {
-    const bool vertical = a.orient_ == Left || a.orient_ == Right;
-    const int thick = 20;
-    std::vector<LaidOutText> labels;
-    int labelExt = 0;
-    for (const std::string& t : a.tickTexts_) {
-        labels.emplace_back(t, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_});
-        labelExt = std::max(labelExt, vertical ? labels.back().width() : labels.back().height());
-    }
-    a.title_.measure(colors());
-    const int titleExt = a.title_.text().empty() ? 0 : (vertical ? a.title_.getHeight() : a.title_.getHeight());
-    const int w = vertical ? thick + 6 + labelExt + 4 + titleExt + 8 : a.length_ + 16;
-    const int h = vertical ? a.length_ + 16 : thick + 6 + labelExt + 4 + titleExt + 8;
-    double dx, dy;
-    AlignOffset(a.align_, w, h, &dx, &dy);
-    const int bx = a.x_ - int(dx), by = a.y_ - int(dy);
-    canvas.box(bx, by, bx + w, by + h, a.boxFill_, a.boxEdge_, 0, a.radius_);
-    const int barX = vertical ? bx + 4 : bx + 8;
-    const int barY = vertical ? by + 8 : (a.orient_ == TopCenter ? by + h - 4 - thick : by + 4);
-    const double span = a.hi_ - a.lo_;
-    for (int k = 0; k < a.length_; ++k) {
-        const double v = vertical ? a.hi_ - (k + 0.5) / a.length_ * span : a.lo_ + (k + 0.5) / a.length_ * span;
-        const Color c = a.colorOf(v);
-        if (vertical) canvas.fillRect(barX, barY + k, barX + thick, barY + k + 1, c);
-        else canvas.fillRect(barX + k, barY, barX + k + 1, barY + thick, c);
-    }
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const double t = span != 0 ? (a.ticks_[i] - a.lo_) / span : 0;
-        if (vertical) {
-            const double y = barY + a.length_ - t * a.length_;
-            canvas.line(barX + thick, y, barX + thick + 3, y, 0x000000);
-            labels[i].draw(canvas, barX + thick + 5, y, Left);
-        } else {
-            const double x = barX + t * a.length_;
-            const bool top = a.orient_ == TopCenter;
-            canvas.line(x, top ? barY - 3 : barY + thick, x, top ? barY : barY + thick + 3, 0x000000);
-            labels[i].draw(canvas, x, top ? barY - 5 : barY + thick + 5, top ? BottomCenter : TopCenter);
-        }
-    }
-    if (!a.title_.text().empty()) {
-        LaidOutText tt(a.title_.text(), TextStyle{a.title_.font_, a.title_.size_, a.title_.color_});
-        if (vertical) tt.draw(canvas, barX + thick + 6 + labelExt + 4 + tt.height() / 2.0, barY + a.length_ / 2.0, Center, 90);
-        else tt.draw(canvas, barX + a.length_ / 2.0, a.orient_ == TopCenter ? barY - 6 - labelExt - 2 : barY + thick + 6 + labelExt + 2,
-                     a.orient_ == TopCenter ? BottomCenter : TopCenter);
-    }
-}
-
 void XYChart::paintAxes(Canvas& canvas) {
     const int left = plot_.x_, top = plot_.y_, right = plot_.x_ + plot_.w_, bottom = plot_.y_ + plot_.h_;
     auto tickColor = [](const Axis& a) {
@@ -801,7 +706,7 @@ void XYChart::paintContent(Canvas& canvas) {
     paintAxes(canvas);
     for (auto& l : layers_)
         if (l->kind_ == Layer::Kind::Contour && static_cast<ContourLayer&>(*l).axisShown_)
-            paintColorAxis(canvas, static_cast<ContourLayer&>(*l).colorAxis_);
+            PaintColorAxis(canvas, static_cast<ContourLayer&>(*l).colorAxis_, colors());
     if (legend_) paintLegend(canvas);
 }
 

@@ -1,0 +1,242 @@
+// What mark-up, contour layers, surfaces and multi charts draw, checked at
+// sampled pixels, and the pinned random series.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestPictures.h"
+#include "charts/RanSeries.h"
+#include "charts/SurfaceChart.h"
+#include "charts/XYChart.h"
+
+namespace charts {
+namespace {
+
+std::uint32_t At(const std::vector<std::uint32_t>& px, int w, double x, double y) {
+    return px[std::size_t(std::lround(y)) * std::size_t(w) + std::size_t(std::lround(x))];
+}
+
+TEST(MarkupTest, SpansBlocksAndColoursDrawWhereTheyStand) {
+    XYChart c(400, 200, 0xFFFFFF);
+    c.addText(20, 20, "<*block,bgColor=FF0000,margin=6*><*color=0000FF,size=30*>\u2588<*/*>", "arial.ttf", 10);
+    TextBox* t = c.addText(200, 40, "plain <*font,bgColor=00FF00*>   green   <*/font*> plain", "arialbd.ttf", 10);
+    c.addText(20, 120, "<*font=timesbi.ttf,size=16,color=AA00AA*>Serif<*/font*> E = mc<*super*>2<*/super*>\nsecond line",
+              "arial.ttf", 12);
+    c.makeChart();
+    const auto px = c.makePixels();
+    // The block's margin is red, the full-block glyph blue.
+    EXPECT_EQ(At(px, 400, 22, 22), 0xFF0000u);
+    EXPECT_EQ(At(px, 400, 20 + 6 + 10, 20 + 6 + 22), 0x0000FFu);
+    // The green background of the middle span lies inside the second text.
+    int green = 0;
+    for (int x = t->getLeftX(); x < t->getLeftX() + t->getWidth(); ++x) green += At(px, 400, x, 45) == 0x00FF00u;
+    EXPECT_GT(green, 20);
+    EXPECT_LT(green, t->getWidth() - 40);
+    // Two lines: the text box is taller than one line of 12 points.
+    EXPECT_GT(c.addText(0, 0, "a\nb", "arial.ttf", 12)->getHeight(), 2 * 12 * 4 / 3 - 2);
+    testing::SavePicture(c, "markup");
+}
+
+TEST(MarkupTest, BrokenMarkupIsDrawnAsText) {
+    XYChart c(300, 100, 0xFFFFFF);
+    for (const char* text : {"<*", "<*font=", "<*/*><*/*>", "<*block*><*block*>", "<*img=/no/such.png*>x",
+                             "<*size=1e9,color=ZZZ*>big", "\xff\xfe<*super*><*sub*>", "<*font,bgColor=*>"})
+        c.addText(10, 10, text, "arial.ttf", 10);
+    std::string deep;
+    for (int i = 0; i < 100; ++i) deep += "<*block*>";
+    c.addText(10, 50, deep + "deep", "arial.ttf", 10);
+    EXPECT_EQ(c.makePixels().size(), 30000u);
+}
+
+// z = x on a 9 x 3 grid from -1 to 1 under the eight-stop colour scale.
+TEST(ContourTest, ColourScaleGivesEachBandItsColour) {
+    XYChart c(600, 450, 0xFFFFFF);
+    c.setPlotArea(50, 50, 500, 350, DefaultColor, DefaultColor, DefaultColor, Transparent, Transparent);
+    std::vector<double> x, y = {0, 1, 2}, z;
+    for (int i = 0; i <= 8; ++i) x.push_back(-1 + i * 0.25);
+    for (double yy : y)
+        for (double xx : x) z.push_back(xx), (void)yy;
+    ContourLayer* layer = c.addContourLayer(x, y, z);
+    ColorAxis* axis = layer->setColorAxis(560, 50, TopLeft, 300, Right);
+    axis->setColorScale({-1, 0x1A9850, -0.75, 0x66BD63, -0.5, 0xA6D96A, -0.25, 0xD9EF8B, 0, 0xFEE08B, 0.25, 0xFDAE61,
+                         0.5, 0xF46D43, 0.75, 0xD73027, 1});
+    c.makeChart();
+    const auto px = c.makePixels();
+    const struct {
+        double value;
+        std::uint32_t colour;
+    } bands[] = {{-0.875, 0x1A9850}, {-0.6, 0x66BD63}, {-0.4, 0xA6D96A}, {0.125, 0xFEE08B}, {0.6, 0xF46D43}, {0.9, 0xD73027}};
+    for (const auto& b : bands) EXPECT_EQ(At(px, 600, c.getXCoor(b.value), 200), b.colour) << b.value;
+    EXPECT_EQ(axis->colorOf(-2), 0x1A9850u);
+    EXPECT_EQ(axis->colorOf(2), 0xD73027u);
+    testing::SavePicture(c, "contour_scale");
+}
+
+TEST(ContourTest, SteppedGradientAndScatteredData) {
+    XYChart c(600, 500, 0xFFFFFF);
+    c.addTitle("z = x * sin(y) + y * sin(x)", "arialbi.ttf", 15);
+    c.setPlotArea(50, 50, 420, 400, DefaultColor, DefaultColor, DefaultColor, c.dashLineColor(0x80000000, 0x0202));
+    c.getPlotArea()->moveGridBefore();
+    std::vector<double> xs, z;
+    for (int i = -10; i <= 10; ++i) xs.push_back(i);
+    for (double y : xs)
+        for (double x : xs) z.push_back(x * std::sin(y) + y * std::sin(x));
+    ContourLayer* layer = c.addContourLayer(xs, xs, z);
+    layer->setColorAxis(505, 40, TopLeft, 400, Right)->setTitle("Color Legend", "arialbi.ttf", 12);
+    layer->colorAxis()->setColorGradient(false, {0x0044CC, 0xFFFFFF, 0x00AA00});
+    c.xAxis()->setTitle("X-Axis Title Place Holder", "arialbi.ttf", 12);
+    c.yAxis()->setTitle("Y-Axis Title Place Holder", "arialbi.ttf", 12);
+    c.makeChart();
+    EXPECT_EQ(c.xAxis()->getMinValue(), -10);
+    EXPECT_EQ(c.xAxis()->getMaxValue(), 10);
+    // z(0, 0) = 0 lies in the middle band of a symmetric scale: white.
+    const auto px = c.makePixels();
+    EXPECT_EQ(layer->colorAxis()->colorOf(layer->zAt(0.2, 0.2)), At(px, 600, c.getXCoor(0.2), c.getYCoor(0.2)));
+    testing::SavePicture(c, "contour_function");
+
+    XYChart s(500, 500, 0xFFFFFF);
+    s.setPlotArea(50, 50, 400, 400);
+    ContourLayer* scattered = s.addContourLayer({0.5, 1.9, 4.9, 1, 8.9, 9.8}, {3.3, 3, 0.7, 1, 9.3, 4.5},
+                                                {6.6, 12.5, 7.4, 6.2, 9.6, 13.6});
+    EXPECT_DOUBLE_EQ(scattered->zAt(1.9, 3), 12.5);
+    const double between = scattered->zAt(5, 5);
+    EXPECT_GT(between, 6.2);
+    EXPECT_LT(between, 13.6);
+}
+
+std::vector<double> SphereCap(std::vector<double>* x) {
+    *x = {-2, -1, 0, 1, 2};
+    std::vector<double> z;
+    for (double y : *x)
+        for (double xx : *x) z.push_back(std::sqrt(15 - xx * xx - y * y));
+    return z;
+}
+
+TEST(SurfaceTest, SeenFromAboveEachCellHasItsColour) {
+    std::vector<double> x;
+    const std::vector<double> z = SphereCap(&x);
+    SurfaceChart c(400, 400, 0xFFFFFF, 0x888888);
+    c.setPlotRegion(200, 200, 300, 300, 200);
+    c.setViewAngle(90, 0, 0);
+    c.setData(x, x, z);
+    c.colorAxis()->setColorScale({2, 0x3366CC, 3.5, 0xCC3333, 4});
+    c.makeChart();
+    EXPECT_NEAR(c.surfaceZ(2, 2), std::sqrt(7.0), 1e-12);
+    EXPECT_NEAR(c.surfaceZ(0, 0), std::sqrt(15.0), 1e-12);
+    const auto px = c.makePixels();
+    // A corner cell averages below 3.5, the centre cells above it.
+    const PointD corner = c.project(-1.5, -1.5, 0), centre = c.project(0.5, 0.5, 0);
+    EXPECT_EQ(At(px, 400, corner.x, corner.y), 0x3366CCu);
+    EXPECT_EQ(At(px, 400, centre.x, centre.y), 0xCC3333u);
+    EXPECT_EQ(At(px, 400, 10, 10), 0xFFFFFFu);
+}
+
+TEST(SurfaceTest, InterpolatedShadedSurfaceAndWireframe) {
+    std::vector<double> x;
+    const std::vector<double> z = SphereCap(&x);
+    SurfaceChart c(600, 500, 0xFFFFFF, 0x888888);
+    c.addTitle("5 x 5 Points - Spline Fitted to 40 x 40\nStandard Shading", "arialbd.ttf", 12);
+    c.setPlotRegion(300, 250, 300, 250, 250);
+    c.setWallThickness(5);
+    c.setViewAngle(20, 30, 0);
+    c.setData(x, x, z);
+    c.setInterpolation(40, 40, true);
+    c.setContourColor(0x80FFFFFF);
+    c.setColorAxis(560, 250, Left, 200, Right);
+    c.xAxis()->setTitle("X", "arialbd.ttf", 12);
+    c.zAxis()->setTitle("Z", "arialbd.ttf", 12);
+    c.makeChart();
+    // The spline passes close to the data points (between its 40 x 40 samples).
+    EXPECT_NEAR(c.surfaceZ(1, 1), std::sqrt(13.0), 1e-2);
+    EXPECT_NEAR(c.surfaceZ(0, 0), std::sqrt(15.0), 1e-2);
+    testing::SavePicture(c, "surface_spline");
+    const auto shaded = c.makePixels();
+    c.setShadingMode(4, 1);
+    const auto wire = c.makePixels();
+    testing::SavePicture(c, "surface_wireframe");
+    // The wireframe leaves the background between its lines.
+    const PointD mid = c.project(0, 0, c.surfaceZ(0, 0));
+    int whiteShaded = 0, whiteWire = 0;
+    for (int dy = 0; dy <= 60; ++dy)
+        for (int dx = -60; dx <= 60; ++dx) {
+            whiteShaded += At(shaded, 600, mid.x + dx, mid.y + dy) == 0xFFFFFFu;
+            whiteWire += At(wire, 600, mid.x + dx, mid.y + dy) == 0xFFFFFFu;
+        }
+    EXPECT_GT(whiteWire, 1000);
+    EXPECT_LT(whiteShaded * 5, whiteWire);
+}
+
+TEST(SurfaceTest, ScatteredDatesAndLabelRows) {
+    SurfaceChart c(720, 600, BaseChart::metalColor(0xDDDDDD), 0x888888);
+    c.setRoundedFrame(0xFFFFFF, 20, 0, 20, 0);
+    c.addTitle("Surface Created Using Scattered Data Points", "timesi.ttf", 20);
+    c.setPlotRegion(360, 300, 360, 300, 300);
+    c.setViewAngle(45, -45, 0);
+    c.setPerspective(30);
+    c.setData({0.5, 1.9, 4.9, 1.0, 8.9, 9.8, 5.9, 2.9, 6.8, 9.0}, {3.3, 3.0, 0.7, 1.0, 9.3, 4.5, 8.4, 0.1, 0.8, 0.1},
+              {6.6, 12.5, 7.4, 6.2, 9.6, 13.6, 19.9, 2.2, 6.9, 3.4});
+    c.setColorAxis(660, 80, TopRight, 200, Right)->setTitle("Z Title Placeholder", "arialbd.ttf", 12);
+    c.setWallColor(0x000000);
+    c.setWallGrid(0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
+    c.setWallVisibility(true, false, false);
+    testing::SavePicture(c, "surface_scattered");
+
+    SurfaceChart d(600, 500, 0xFFFFFF);
+    std::vector<double> days;
+    for (int k = 1; k <= 6; ++k) days.push_back(chartTime(2008, 9, k));
+    d.setPlotRegion(300, 250, 300, 250, 250);
+    d.setViewAngle(30, -10, 0);
+    d.setData(days, {}, ArrayMath({24, 38, 33, 25, 28, 36}).insert({49, 42, 34, 47, 53, 50}).insert({44, 51, 38, 33, 47, 42}).result());
+    d.yAxis()->setLabels({"Low", "Medium", "High"});
+    d.setInterpolation(80, 40, true);
+    d.makeChart();
+    EXPECT_NEAR(d.surfaceZ(days[0], 1), 49, 0.3);
+    EXPECT_NEAR(d.surfaceZ(days[5], 2), 42, 0.3);
+    testing::SavePicture(d, "surface_axis_types");
+}
+
+TEST(MultiChartTest, SubChartsStandWhereTheyArePlaced) {
+    MultiChart m(900, 700);
+    m.addTitle("Dual XYChart", "arialbi.ttf", 12);
+    XYChart a(410, 310, 0xFF0000), b(410, 310, BackgroundColor);
+    b.setPlotArea(70, 65, 310, 200, 0x00FF00);
+    m.addChart(20, 20, &a);
+    m.addChart(470, 370, &b);
+    const auto px = m.makePixels();
+    EXPECT_EQ(At(px, 900, 30, 30), 0xFF0000u);
+    EXPECT_EQ(At(px, 900, 470 + 100, 370 + 100), 0x00FF00u);
+    // b's background is the multi chart's: it shows through.
+    EXPECT_EQ(At(px, 900, 472, 372), 0xFFFFFFu);
+    EXPECT_EQ(At(px, 900, 450, 350), 0xFFFFFFu);
+}
+
+TEST(RanSeriesTest, SeedsGiveTheirPinnedNumbers) {
+    RanSeries walk(127);
+    const std::vector<double> w = walk.getSeries(100, 100, -15, 15, -1e308, 1e308);
+    const double pinned127[] = {100,
+                                93.203537487599633,
+                                84.554623867223555,
+                                87.877617878208568,
+                                81.48398035228108,
+                                95.558276395874131,
+                                93.973467735111925,
+                                91.014994281084839,
+                                100.39828611505003,
+                                114.54396673453458};
+    ASSERT_EQ(w.size(), 100u);
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(w[std::size_t(i)], pinned127[i]) << i;
+    RanSeries grid(99);
+    const std::vector<double> g = grid.get2DSeries(9, 9, -0.9, 0.9);
+    const double pinned99[] = {-0.11781987401773208, 0.86601867609469341, 0.30617648657116614, -0.64932455521659116,
+                               0.2576843501596916,   -0.039753815538798309, 0.48219186083049326, -0.41719043337651579,
+                               -0.49997013273503882, -0.21600910973947118};
+    ASSERT_EQ(g.size(), 81u);
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(g[std::size_t(i)], pinned99[i]) << i;
+    for (double v : g) EXPECT_TRUE(v >= -0.9 && v < 0.9);
+    const std::vector<double> dates = RanSeries(1).getDateSeries(3, chartTime(2011, 1, 1), 86400);
+    EXPECT_EQ(dates[2] - dates[0], 2 * 86400);
+    EXPECT_TRUE(RanSeries(1).getSeries(-5, 0, 1).empty());
+}
+
+}  // namespace
+}  // namespace charts
