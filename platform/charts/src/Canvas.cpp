@@ -88,6 +88,14 @@ Color ColorTable::add(Entry e) {
     return kMadeBase + Color(entries_.size() - 1);
 }
 
+Color ColorTable::dash(Color color, std::uint32_t pattern) {
+    Entry e;
+    e.kind = Kind::Dash;
+    e.base = resolve(color, LineColor);
+    e.dash = pattern;
+    return add(std::move(e));
+}
+
 const ColorTable::Entry* ColorTable::find(Color c) const {
     if ((c & 0xFFFF0000) != kMadeBase) return nullptr;
     const std::size_t i = c & 0xFFFF;

@@ -31,6 +31,9 @@ class ColorTable {
     static constexpr Color kMadeBase = 0xFFFE0000;
     static constexpr std::size_t kMaxEntries = 0x8000;
     Color add(Entry e);
+    // A dash colour: the plain colour drawn with the pattern's bytes (from the
+    // lowest: on, off, on, off pixels).
+    Color dash(Color color, std::uint32_t pattern);
     const Entry* find(Color c) const;
     // The plain colour a special value stands for, `fallback` for DefaultColor.
     Color resolve(Color c, Color fallback) const;

@@ -224,13 +224,7 @@ void DrawArea::text(const std::string& text, const std::string& font, double siz
 std::unique_ptr<TTFText> DrawArea::text3(const std::string& text, const std::string& font, double size) {
     return std::unique_ptr<TTFText>(new TTFText(this, text, font, size, 0));
 }
-Color DrawArea::dashLineColor(Color color, std::uint32_t pattern) {
-    ColorTable::Entry e;
-    e.kind = ColorTable::Kind::Dash;
-    e.base = colors_->resolve(color, LineColor);
-    e.dash = pattern;
-    return colors_->add(std::move(e));
-}
+Color DrawArea::dashLineColor(Color color, std::uint32_t pattern) { return colors_->dash(color, pattern); }
 void DrawArea::clear() { ops_.clear(); }
 bool DrawArea::empty() const { return ops_.empty(); }
 
@@ -497,13 +491,7 @@ DrawArea* BaseChart::getDrawArea() {
     return drawArea_.get();
 }
 
-Color BaseChart::dashLineColor(Color color, std::uint32_t pattern) {
-    ColorTable::Entry e;
-    e.kind = ColorTable::Kind::Dash;
-    e.base = colors_->resolve(color, LineColor);
-    e.dash = pattern;
-    return colors_->add(std::move(e));
-}
+Color BaseChart::dashLineColor(Color color, std::uint32_t pattern) { return colors_->dash(color, pattern); }
 
 Color BaseChart::linearGradientColor(int x0, int y0, int x1, int y1, Color c0, Color c1, bool periodic) {
     ColorTable::Entry e;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ColorBar.h"
+#include "Grid.h"
 #include "Text.h"
 
 namespace charts {
@@ -220,19 +221,7 @@ PointD SurfaceChart::project(double x, double y, double z) {
 double SurfaceChart::surfaceZ(double x, double y) {
     ensureLayout();
     if (gxv_.size() < 2 || gyv_.size() < 2) return NoValue;
-    auto locate = [](const std::vector<double>& a, double v, std::size_t* i, double* t) {
-        std::size_t k = 0;
-        while (k + 2 < a.size() && v > a[k + 1]) ++k;
-        const double d = a[k + 1] - a[k];
-        *i = k, *t = d != 0 ? std::clamp((v - a[k]) / d, 0.0, 1.0) : 0;
-    };
-    std::size_t i, j;
-    double tx, ty;
-    locate(gxv_, x, &i, &tx);
-    locate(gyv_, y, &j, &ty);
-    const std::size_t nx = gxv_.size();
-    return (gz_[j * nx + i] * (1 - tx) + gz_[j * nx + i + 1] * tx) * (1 - ty) +
-           (gz_[(j + 1) * nx + i] * (1 - tx) + gz_[(j + 1) * nx + i + 1] * tx) * ty;
+    return GridBilinear(gxv_, gyv_, gz_, x, y);
 }
 
 void SurfaceChart::paintWalls(Canvas& canvas) {

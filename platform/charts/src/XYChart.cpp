@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ColorBar.h"
+#include "Grid.h"
 #include "Text.h"
 
 namespace charts {
@@ -213,24 +214,7 @@ ColorAxis* ContourLayer::setColorAxis(int x, int y, int alignment, int length, i
 
 double ContourLayer::zAt(double x, double y) const {
     if (cz_.empty()) return NoValue;
-    if (grid_) {
-        auto locate = [](const std::vector<double>& a, double v, std::size_t* i, double* t) {
-            const bool up = a.back() >= a.front();
-            std::size_t k = 0;
-            while (k + 2 < a.size() && (up ? v > a[k + 1] : v < a[k + 1])) ++k;
-            const double d = a[k + 1] - a[k];
-            *i = k;
-            *t = d != 0 ? std::clamp((v - a[k]) / d, 0.0, 1.0) : 0;
-        };
-        std::size_t i, j;
-        double tx, ty;
-        locate(cx_, x, &i, &tx);
-        locate(cy_, y, &j, &ty);
-        const std::size_t nx = cx_.size();
-        const double z00 = cz_[j * nx + i], z10 = cz_[j * nx + i + 1];
-        const double z01 = cz_[(j + 1) * nx + i], z11 = cz_[(j + 1) * nx + i + 1];
-        return (z00 * (1 - tx) + z10 * tx) * (1 - ty) + (z01 * (1 - tx) + z11 * tx) * ty;
-    }
+    if (grid_) return GridBilinear(cx_, cy_, cz_, x, y);
     // Scattered points: inverse distance weighting, exact at the points.
     double sw = 0, sz = 0;
     for (std::size_t k = 0; k < cz_.size(); ++k) {
