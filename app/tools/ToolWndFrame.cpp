@@ -15,7 +15,8 @@ void SetToolTitle(ToolWndFrame& frame, const char16_t* text) {
     while (n < kToolTitleCapacity - 1 && text[n]) ++n;
   std::copy_n(text ? text : u"", n, frame.title);
   frame.title[n] = 0;
-  os::InvalidateRect(frame.window, nullptr, false);
+  // A null window would mean every top-level window.
+  if (frame.window) os::InvalidateRect(frame.window, nullptr, false);
 }
 
 bool CreateToolWindow(ToolWndFrame& frame, os::HINSTANCE instance, const char16_t* className,

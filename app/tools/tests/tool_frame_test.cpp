@@ -116,8 +116,11 @@ TEST_F(ToolFrame, FailedCreationLeavesNoWindowAndResizeDoesNothing) {
   EXPECT_EQ(tool.frame.width, 0);
   EXPECT_FALSE(ResizeToolWindow(tool.frame, 0, 100, 100));
   EXPECT_EQ(tool.frame.width, 0);
+  os::ValidateRect(parent, nullptr);
   SetToolTitle(tool.frame, u"STILL SET");
   EXPECT_EQ(std::u16string(tool.frame.title), u"STILL SET");
+  os::Rect update;
+  EXPECT_FALSE(os::GetUpdateRect(parent, &update, false)) << "no other window is invalidated";
 }
 
 TEST_F(ToolFrame, TitleIsCutAt511CharactersAndRepaintsWithoutErasing) {
