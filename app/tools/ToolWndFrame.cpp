@@ -69,26 +69,33 @@ void DrawToolCaption(os::HDC dc, const os::Rect& client, const ToolWndFrame& fra
   os::DeleteObject(font);
 }
 
-void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content) {
+void PaintBuffered(os::HDC target, int width, int height, os::COLORREF colour,
+                   const std::function<void(os::HDC)>& content) {
   if (!target) return;
   os::HDC memory = os::CreateCompatibleDC(target);
-  os::HBITMAP buffer = os::CreateCompatibleBitmap(target, frame.width, frame.height);
+  os::HBITMAP buffer = os::CreateCompatibleBitmap(target, width, height);
   os::HBITMAP oldBitmap = buffer ? memory->SelectObject(buffer) : nullptr;
-  os::HBRUSH background = os::CreateSolidBrush(frame.backgroundColour);
+  os::HBRUSH background = os::CreateSolidBrush(colour);
   os::HBRUSH oldBrush = memory->SelectObject(background);
-  memory->PatBlt(0, 0, frame.width, frame.height, os::PATCOPY);
-  frame.paintDC = memory;
-  os::Rect client;
-  os::GetClientRect(frame.window, &client);
-  DrawToolCaption(memory, client, frame);
+  memory->PatBlt(0, 0, width, height, os::PATCOPY);
   if (content) content(memory);
-  target->BitBlt(0, 0, frame.width, frame.height, memory, 0, 0, os::SRCCOPY);
-  frame.paintDC = nullptr;
+  target->BitBlt(0, 0, width, height, memory, 0, 0, os::SRCCOPY);
   memory->SelectObject(oldBrush);
   os::DeleteObject(background);
   if (buffer) memory->SelectObject(oldBitmap);
   os::DeleteDC(memory);
   os::DeleteObject(buffer);
+}
+
+void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content) {
+  PaintBuffered(target, frame.width, frame.height, frame.backgroundColour, [&frame, &content](os::HDC memory) {
+    frame.paintDC = memory;
+    os::Rect client;
+    os::GetClientRect(frame.window, &client);
+    DrawToolCaption(memory, client, frame);
+    if (content) content(memory);
+    frame.paintDC = nullptr;
+  });
 }
 
 os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam,

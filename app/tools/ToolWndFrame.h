@@ -50,6 +50,12 @@ bool ResizeToolWindow(ToolWndFrame& frame, int y, int width, int height);
 // line in Arial 16, weight 1, colour kToolTitleColour, transparent.
 void DrawToolCaption(os::HDC dc, const os::Rect& client, const ToolWndFrame& frame);
 
+// A paint through a back buffer: width x height filled with `colour`, then
+// `content` (may be empty) drawn on it, copied to `target` at (0, 0) in one
+// transfer.
+void PaintBuffered(os::HDC target, int width, int height, os::COLORREF colour,
+                   const std::function<void(os::HDC)>& content = {});
+
 // A tool window's paint, on the DC its WM_PAINT got from BeginPaint: a buffer
 // of width x height filled with backgroundColour, the caption band, then
 // `content` (may be empty) on the buffer, which is paintDC meanwhile; the
