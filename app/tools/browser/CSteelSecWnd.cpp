@@ -52,10 +52,16 @@ const T* Row(const std::vector<T>& items, int row, int count) {
                                                                         : nullptr;
 }
 
+// "MS Sans Serif" is a raster face on Windows whose smallest size is 8
+// points, so rows asking for 4 points show at 8 there. Here the name falls
+// back to a scalable face, which would draw them 5 pixels high: the rows
+// keep that smallest size.
+constexpr int kSmallestRowFontPoints = 8;
+
 // The rows' font: "MS Sans Serif" of `points` on the DC's vertical resolution.
 os::HFONT RowFont(os::HDC dc, int points, int weight) {
   os::LOGFONT lf;
-  lf.lfHeight = -(points * dc->GetDeviceCaps(os::LOGPIXELSY) / 72);
+  lf.lfHeight = -(std::max(points, kSmallestRowFontPoints) * dc->GetDeviceCaps(os::LOGPIXELSY) / 72);
   lf.lfWeight = weight;
   lf.lfCharSet = os::DEFAULT_CHARSET;
   const std::u16string face = u"MS Sans Serif";

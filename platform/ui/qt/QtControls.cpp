@@ -122,6 +122,10 @@ class ButtonView final : public QtView {
   ButtonView(Button& b, QWidget* w) : QtView(b, w), button_(b) {
     if (auto* ab = qobject_cast<QAbstractButton*>(w))
       QObject::connect(ab, &QAbstractButton::clicked, [h = b.Handle()] { Post(h, ViewEvent::Clicked); });
+    // A group box frames the controls beside it: it lies beneath its
+    // siblings, made before or after it, as a Win32 group box paints no
+    // interior over them.
+    if (b.Kind() == BS_GROUPBOX && w->parentWidget()) w->parentWidget()->lower();
   }
 
   static QWidget* Make(const Button& b) {

@@ -340,5 +340,25 @@ TEST_F(QtDialogs, IpAddressFieldsAndDateTimePickersHaveNativeWidgets) {
   ParentLog() = nullptr;
 }
 
+TEST_F(QtDialogs, AGroupBoxLiesBeneathTheControlsItFrames) {
+  ASSERT_TRUE(RegisterStandardControls());
+  HWND parent = CreateWindow(u"STATIC", u"Group", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 160, nullptr,
+                             nullptr, nullptr, nullptr);
+  // One control made before the group box and one after it, both inside.
+  HWND before = CreateWindow(WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 20, 30, 120, 200, parent,
+                             ChildId(1), nullptr, nullptr);
+  CreateWindow(WC_BUTTON, u"Frame", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 280, 140, parent, ChildId(2),
+               nullptr, nullptr);
+  HWND after = CreateWindow(WC_BUTTON, u"Press", WS_CHILD | WS_VISIBLE, 20, 80, 120, 24, parent, ChildId(3), nullptr,
+                            nullptr);
+  PumpBoth();
+  QWidget* host = ui::HostWidget(parent);
+  ASSERT_TRUE(host);
+  for (HWND control : {before, after}) {
+    QWidget* top = host->childAt(ui::HostWidget(control)->geometry().center());
+    EXPECT_TRUE(top == ui::HostWidget(control) || ui::HostWidget(control)->isAncestorOf(top));
+  }
+}
+
 }  // namespace
 }  // namespace os::testing

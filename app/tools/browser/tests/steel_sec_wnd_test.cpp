@@ -221,7 +221,7 @@ TEST_F(SteelSecWndTest, RowsAreDrawnFromTheModel) {
   EXPECT_EQ(family[1]->text, u"All Sec");
   EXPECT_EQ(family[1]->points[0], (os::Point{72, 20}));
   EXPECT_EQ(family[1]->textColor, os::RGB(150, 0, 220));
-  EXPECT_EQ(family[1]->font.lfHeight, -5);
+  EXPECT_EQ(family[1]->font.lfHeight, -10);  // 4 points, held at the face's smallest size
   EXPECT_EQ(family[2]->text, u"M_Imp_1");
   EXPECT_EQ(family[2]->points[0], (os::Point{72, 71}));
   EXPECT_EQ(family[2]->textColor, os::RGB(0, 0, 220));
@@ -233,6 +233,7 @@ TEST_F(SteelSecWndTest, RowsAreDrawnFromTheModel) {
   EXPECT_EQ(property[1]->points[0], (os::Point{2, 18}));
   EXPECT_EQ(property[1]->textColor, os::RGB(0, 100, 100));
   EXPECT_EQ(property[1]->font.lfWeight, 500);
+  EXPECT_EQ(property[1]->font.lfHeight, -10);
 
   // The icon of row 0 is drawn pixel by pixel from the list at (2, 1).
   bool iconPixel = false;
