@@ -1,5 +1,7 @@
 #include "qt_test.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -42,6 +44,15 @@ QWidget* TopLevel(const QString& title) {
 QImage GrabTopLevel(const QString& title) {
   QWidget* w = TopLevel(title);
   return w ? w->grab().toImage() : QImage();
+}
+
+int CountColour(const QImage& image, COLORREF colour, int top, int bottom) {
+  const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) & 0xFFFFFF;
+  if (bottom < 0) bottom = image.height();
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
+  return count;
 }
 
 }  // namespace os::testing

@@ -32,4 +32,8 @@ QWidget* TopLevel(const QString& title);
 // What that widget shows, or a null image when there is none.
 QImage GrabTopLevel(const QString& title);
 
+// How many pixels of `image` in rows top .. bottom - 1 (bottom -1: to the
+// last row) have that colour.
+int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = -1);
+
 }  // namespace os::testing

@@ -163,15 +163,8 @@ os::HWND CSteelSecWnd::Create(os::HINSTANCE inst, os::HWND parent, int32_t top, 
   propertyGroup = child(0, u"button", u"Sec. Props.", os::BS_GROUPBOX, kPropertyGroupId);
   propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", listStyle, kPropertyListId);
 
-  model.fitToIconBox = false;
-  model.standardCode = databaseStandard;
-  model.familyIndex = selectedFamily;
-  model.sectionIndex = selectedSection;
-  model.LoadFamily();
-  SelectIconList();
-  FillFamilyList();
-  FillSectionList();
-  FillPropertyList();
+  LoadCatalogue();
+  FillLists();
   return window;
 }
 
@@ -243,17 +236,8 @@ os::LRESULT CSteelSecWnd::OnCommand(os::WPARAM wp, os::LPARAM) {
         if (RenderModeHook()) RenderModeHook()(databaseIndex - kFirstRenderChoice);
         return 1;
       }
-      if (databaseIndex < 3) {
-        model.standardCode = databaseStandard;
-        model.familyIndex = selectedFamily;
-        model.sectionIndex = selectedSection;
-        model.fitToIconBox = false;
-        model.LoadFamily();
-        SelectIconList();
-      }
-      FillFamilyList();
-      FillSectionList();
-      FillPropertyList();
+      if (databaseIndex < 3) LoadCatalogue();
+      FillLists();
       return 1;
     }
     case kFamilyListId: {
@@ -284,6 +268,21 @@ os::LRESULT CSteelSecWnd::OnCommand(os::WPARAM wp, os::LPARAM) {
     default:
       return 0;
   }
+}
+
+void CSteelSecWnd::LoadCatalogue() {
+  model.standardCode = databaseStandard;
+  model.familyIndex = selectedFamily;
+  model.sectionIndex = selectedSection;
+  model.fitToIconBox = false;
+  model.LoadFamily();
+  SelectIconList();
+}
+
+void CSteelSecWnd::FillLists() {
+  FillFamilyList();
+  FillSectionList();
+  FillPropertyList();
 }
 
 void CSteelSecWnd::FillDatabaseCombo() {

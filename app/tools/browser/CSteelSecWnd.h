@@ -104,5 +104,7 @@ class CSteelSecWnd {
 
  private:
   os::LRESULT OnCommand(os::WPARAM wp, os::LPARAM lp);
-  void LoadSelection(bool fit);
+  // Loads the selected catalogue, family and section and picks its icons.
+  void LoadCatalogue();
+  void FillLists();
 };

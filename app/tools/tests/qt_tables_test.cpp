@@ -17,13 +17,7 @@
 
 namespace {
 
-int CountColour(const QImage& image, os::COLORREF colour) {
-  const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-  return count;
-}
+using os::testing::CountColour;
 
 TEST(QtTables, OutlineAndSolutionTablesShowTheirColours) {
   ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));

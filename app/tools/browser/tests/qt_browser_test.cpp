@@ -12,12 +12,7 @@
 
 namespace {
 
-int CountColour(const QImage& image, QRgb wanted) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-  return count;
-}
+using os::testing::CountColour;
 
 TEST(QtBrowser, ShowsIconsAndRowsInTheRunningProgram) {
   ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
@@ -32,9 +27,9 @@ TEST(QtBrowser, ShowsIconsAndRowsInTheRunningProgram) {
     const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Section browser"));
     ASSERT_FALSE(picture.isNull());
     picture.save(QStringLiteral(FERRO_BROWSER_PICTURE_DIR "/browser-window.png"));
-    EXPECT_GT(CountColour(picture, qRgb(237, 236, 234)), 8000);   // the browser's background
-    EXPECT_GT(CountColour(picture, qRgb(240, 255, 255)), 6 * 3000);  // the visible icons' backgrounds
-    EXPECT_GT(CountColour(picture, qRgb(255, 20, 147)), 100);      // their outlines
+    EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234)), 8000);   // the browser's background
+    EXPECT_GT(CountColour(picture, os::RGB(240, 255, 255)), 6 * 3000);  // the visible icons' backgrounds
+    EXPECT_GT(CountColour(picture, os::RGB(255, 20, 147)), 100);      // their outlines
     os::DestroyWindow(host);
   }
   os::Shutdown();

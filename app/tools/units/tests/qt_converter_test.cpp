@@ -15,14 +15,7 @@
 
 namespace {
 
-int CountColour(const QImage& image, os::COLORREF colour, int top = 0, int bottom = -1) {
-    const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
-    if (bottom < 0) bottom = image.height();
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-    return count;
-}
+using os::testing::CountColour;
 
 TEST(QtConverter, ShowsCaptionListsAndTheColouredUnitLabel) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
