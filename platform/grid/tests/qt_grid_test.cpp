@@ -17,14 +17,7 @@ namespace {
 
 using namespace os;
 
-// Pixels of exactly that colour.
-int CountColour(const QImage& image, COLORREF colour) {
-  const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-  return count;
-}
+using os::testing::CountColour;
 
 TEST(QtGrid, AFilledAndStyledTableShowsTitleColumnTitlesLinesColoursAndTexts) {
   ASSERT_TRUE(Library());

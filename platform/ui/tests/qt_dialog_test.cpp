@@ -355,7 +355,8 @@ TEST_F(QtDialogs, AGroupBoxLiesBeneathTheControlsItFrames) {
   QWidget* host = ui::HostWidget(parent);
   ASSERT_TRUE(host);
   for (HWND control : {before, after}) {
-    QWidget* top = host->childAt(ui::HostWidget(control)->geometry().center());
+    // A point of the combo box's field and of the button.
+    QWidget* top = host->childAt(ui::HostWidget(control)->geometry().topLeft() + QPoint(10, 8));
     EXPECT_TRUE(top == ui::HostWidget(control) || ui::HostWidget(control)->isAncestorOf(top));
   }
 }
