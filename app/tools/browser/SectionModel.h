@@ -66,9 +66,9 @@ class SectionModel {
   // Replaces every rounded contour point by the points of its arc, at most
   // kMaxExpandedPoints per contour.
   void ExpandOutline();
-  // Strokes the expanded contours, anti-aliased, into a new 68 x 68 32-bit
-  // bottom-up DIB section; the caller owns it. Null when the bitmap cannot be
-  // made.
+  // Strokes the expanded contours, anti-aliased, into a new 32-bit bottom-up
+  // DIB section of the icon box (68 x 68); the caller owns it. Null when the
+  // bitmap cannot be made.
   os::HBITMAP RenderOutlineBitmap();
 
   static constexpr int kMaxExpandedPoints = 200;

@@ -69,11 +69,13 @@ void SectionModel::ExpandOutline() {
 }
 
 os::HBITMAP SectionModel::RenderOutlineBitmap() {
-  constexpr int kSide = 68;
+  // The bitmap is the icon box the outline was fitted into (68 x 68), rows
+  // bottom-up: a box without a positive size gives none.
+  if (iconWidth <= 0 || iconHeight <= 0) return nullptr;
   os::BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = kSide;  // bottom-up
+  info.bmiHeader.biWidth = iconWidth;
+  info.bmiHeader.biHeight = iconHeight;  // bottom-up
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = os::BI_RGB;
@@ -90,7 +92,8 @@ os::HBITMAP SectionModel::RenderOutlineBitmap() {
 
   // Row 0 of the drawing is the first row in memory, the bitmap's bottom row:
   // the drawing's y axis points up on the icon.
-  agg::rendering_buffer buffer(static_cast<agg::int8u*>(bits), kSide, kSide, kSide * 4);
+  const auto width = static_cast<unsigned>(iconWidth), height = static_cast<unsigned>(iconHeight);
+  agg::rendering_buffer buffer(static_cast<agg::int8u*>(bits), width, height, iconWidth * 4);
   agg::pixfmt_bgra32 pixels(buffer);
   agg::renderer_base<agg::pixfmt_bgra32> base(pixels);
   base.clear(agg::rgba8(240, 255, 255, 255));
@@ -98,7 +101,7 @@ os::HBITMAP SectionModel::RenderOutlineBitmap() {
   // Clipping in double precision keeps far-away points from overflowing the
   // rasterizer's integer cells.
   agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl> rasterizer;
-  rasterizer.clip_box(0, 0, kSide, kSide);
+  rasterizer.clip_box(0, 0, iconWidth, iconHeight);
   rasterizer.gamma(agg::gamma_power(1.4));
   agg::scanline_u8 scanline;
   const agg::rgba8 line(255, 20, 147, 255);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/headless.h"
 #include "core/os.h"
@@ -105,6 +106,16 @@ TEST(SectionIcons, ASectionWithoutAnOutlineShowsTheBackgroundOnly) {
   const Icon icon = Render(m);
   for (int y = 0; y < 68; ++y)
     for (int x = 0; x < 68; ++x) ASSERT_TRUE(icon.Background(x, y)) << x << "," << y;
+}
+
+TEST(SectionIcons, ABitmapThatCannotBeMadeGivesNoIcon) {
+  os::headless::Session session;
+  SectionModel m = FittedLoad(0, 0, 0);
+  for (const auto& [width, height] : {std::pair{0, 68}, {68, -68}, {1 << 20, 1 << 20}}) {
+    m.iconWidth = width;
+    m.iconHeight = height;
+    EXPECT_EQ(m.RenderOutlineBitmap(), nullptr) << width << " x " << height;
+  }
 }
 
 bool SamePicture(os::HIMAGELIST list, int index, SectionModel& m) {
