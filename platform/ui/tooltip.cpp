@@ -223,7 +223,10 @@ LRESULT Tooltip::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case TTM_ENUMTOOLSW: {
       auto* info = reinterpret_cast<TOOLINFO*>(lp);
       if (!info || wp >= tools.size()) return false;
+      // The text too, into a buffer of a tip's 80 characters, as Win32 fills it.
+      char16_t* buffer = info->lpszText;
       ToInfo(tools[wp], *info);
+      if (buffer && buffer != LPSTR_TEXTCALLBACK && !tools[wp].callback) CopyOut(tools[wp].text, buffer, 80);
       return true;
     }
     case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(tools.size());

@@ -187,11 +187,9 @@ void UpdateTip(PropGridInstance& inst, int x, int y) {
   ti.cbSize = kToolInfoV2Size;
   ti.lpszText = shown;
   SendMessage(inst.toolTip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti));
-  // Compared over the new text's length only: an empty text, or one that
-  // begins the old one, leaves the old tip.
-  if (std::u16string_view(shown).substr(0, text.size()) == std::u16string_view(text).substr(0, text.size()) &&
-      std::char_traits<char16_t>::length(shown) >= text.size())
-    return;
+  // An empty text (the label column, a check box, a drag) leaves the old
+  // tip; any other text that differs replaces it.
+  if (text.empty() || text == shown) return;
   ti.lpszText = text.data();
   SendMessage(inst.toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }

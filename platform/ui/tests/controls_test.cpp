@@ -905,5 +905,27 @@ TEST_F(Controls, DateTimePickerHoldsItsTimeShowsItsFormatAndStepsFields) {
   EXPECT_EQ(GetWindowTextString(time), u"12:05:00 PM");
 }
 
+TEST_F(Controls, TooltipEnumeratesItsToolsWithTheirTexts) {
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, parent,
+                            nullptr, nullptr, nullptr);
+  TOOLINFO ti;
+  ti.uFlags = TTF_SUBCLASS;
+  ti.hwnd = parent;
+  ti.lpszText = const_cast<char16_t*>(u"first");
+  ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+  char16_t text[80] = {};
+  TOOLINFO out;
+  out.lpszText = text;
+  ASSERT_TRUE(SendMessage(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&out)));
+  EXPECT_EQ(std::u16string(text), u"first");
+  EXPECT_EQ(out.hwnd, parent);
+  ti.lpszText = const_cast<char16_t*>(u"second");
+  SendMessage(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  out.lpszText = text;
+  SendMessage(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&out));
+  EXPECT_EQ(std::u16string(text), u"second");
+  EXPECT_FALSE(SendMessage(tip, TTM_ENUMTOOLSW, 1, reinterpret_cast<LPARAM>(&out)));
+}
+
 }  // namespace
 }  // namespace os::testing
