@@ -232,5 +232,29 @@ TEST_F(EditTest, ChoosersNotifyAndCancellingAFileOrFolderEmptiesTheValue) {
   EXPECT_EQ(GetFocus(), list);
 }
 
+TEST_F(EditTest, CategoryKeysExpandCollapseAndPageKeysJumpToTheEnds) {
+  AddText(u"A", u"one", PGK_EDIT, u"1");
+  AddText(u"A", u"two", PGK_EDIT, u"2");
+  AddText(u"B", u"three", PGK_EDIT, u"3");
+  ExpandAll();
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  SendMessage(grid, WM_COMMAND, MAKEWPARAM(2000, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  headless::PumpMessages();
+  Key(VK_SUBTRACT);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"[A]", u"[B]", u"three"}));
+  Key(VK_LEFT);
+  EXPECT_EQ(Rows().size(), 3u) << "collapsing a collapsed category does nothing";
+  Key(VK_SPACE);
+  EXPECT_EQ(Rows().size(), 5u) << "Space toggles";
+  Key(VK_NEXT);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4) << "Page Down acts as End";
+  EXPECT_EQ(SendMessage(grid, LB_GETCURSEL, 0, 0), 2);
+  Key(VK_PRIOR);
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+  headless::DoubleClick(list, 60, 5);
+  headless::PumpMessages();
+  EXPECT_EQ(Rows().size(), 3u) << "a double click on a category row toggles it";
+}
+
 }  // namespace
 }  // namespace pgtest
