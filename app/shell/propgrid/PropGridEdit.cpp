@@ -246,16 +246,35 @@ void CoverInnerEdges(HWND h, int passes) {
   ReleaseDC(h, dc);
 }
 
+// What the editors do alike: the former procedure goes back on WM_DESTROY,
+// all keys are wanted, Enter commits and (`escapeKey`) Escape pressed hides
+// the editor. True when the message ended here, with its result.
+bool EditorDefaults(PropGridInstance* inst, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool escapeKey, LRESULT& result) {
+  result = 0;
+  if (msg == WM_DESTROY || !inst) {
+    result = msg == WM_DESTROY ? Unsubclass(h, msg, wp, lp) : Former(h, msg, wp, lp);
+    return true;
+  }
+  if (msg == WM_GETDLGCODE) {
+    result = DLGC_WANTALLKEYS;
+    return true;
+  }
+  if (msg == WM_CHAR && wp == u'\r') {
+    Commit(*inst, h);
+    return true;
+  }
+  if (escapeKey && msg == WM_KEYDOWN && wp == VK_ESCAPE) {
+    Cancel(*inst);
+    return true;
+  }
+  return false;
+}
+
 LRESULT PropGridEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   PropGridInstance* inst = PropGridFind(h);
-  if (msg == WM_DESTROY || !inst) return msg == WM_DESTROY ? Unsubclass(h, msg, wp, lp) : Former(h, msg, wp, lp);
+  if (LRESULT r; EditorDefaults(inst, h, msg, wp, lp, true, r)) return r;
   switch (msg) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_CHAR:
-      if (wp == u'\r') {
-        Commit(*inst, h);
-        return 0;
-      }
       if (wp == u'\t' || wp == 0x1B) return 0;
       break;
     case WM_KEYDOWN:
@@ -263,10 +282,6 @@ LRESULT PropGridEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         const bool back = ShiftHeld();
         Commit(*inst, h);
         if (!back) SetFocus(inst->owner);
-        return 0;
-      }
-      if (wp == VK_ESCAPE) {
-        Cancel(*inst);
         return 0;
       }
       break;
@@ -284,9 +299,8 @@ LRESULT PropGridEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT PropGridComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   PropGridInstance* inst = PropGridFind(h);
-  if (msg == WM_DESTROY || !inst) return msg == WM_DESTROY ? Unsubclass(h, msg, wp, lp) : Former(h, msg, wp, lp);
+  if (LRESULT r; EditorDefaults(inst, h, msg, wp, lp, true, r)) return r;
   switch (msg) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_CHAR:
       if (wp == u'\t') {
         if (ShiftHeld()) {
@@ -295,16 +309,6 @@ LRESULT PropGridComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
           Commit(*inst, h);
           LeaveForOwner(*inst);
         }
-        return 0;
-      }
-      if (wp == u'\r') {
-        Commit(*inst, h);
-        return 0;
-      }
-      break;
-    case WM_KEYDOWN:
-      if (wp == VK_ESCAPE) {
-        Cancel(*inst);
         return 0;
       }
       break;
@@ -334,11 +338,10 @@ LRESULT PropGridComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT PropGridIpProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   PropGridInstance* inst = PropGridFind(h);
-  if (msg == WM_DESTROY || !inst) return msg == WM_DESTROY ? Unsubclass(h, msg, wp, lp) : Former(h, msg, wp, lp);
+  if (LRESULT r; EditorDefaults(inst, h, msg, wp, lp, false, r)) return r;
   const HWND ip = inst->editor;
   const bool field = ip && GetParent(h) == ip;
   switch (msg) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_COMMAND: {
       const auto child = reinterpret_cast<HWND>(lp);
       if (child && !GetProp(child, kPgFormerProcProp)) Subclass(child, PropGridIpProc);
@@ -362,10 +365,6 @@ LRESULT PropGridIpProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
           Commit(*inst, h);
           LeaveForOwner(*inst);
         }
-        return 0;
-      }
-      if (wp == u'\r') {
-        Commit(*inst, h);
         return 0;
       }
       if (wp == 0x1B) {
@@ -395,11 +394,10 @@ LRESULT PropGridIpProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT PropGridDatePickProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   PropGridInstance* inst = PropGridFind(h);
-  if (msg == WM_DESTROY || !inst) return msg == WM_DESTROY ? Unsubclass(h, msg, wp, lp) : Former(h, msg, wp, lp);
+  if (LRESULT r; EditorDefaults(inst, h, msg, wp, lp, false, r)) return r;
   const bool pair = inst->current && inst->current->kind == PGK_DATETIME && inst->editor2;
   const bool isTime = pair && h == inst->editor2;
   switch (msg) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_CHAR:
       if (wp == u'\t') {
         const bool back = ShiftHeld();
@@ -411,10 +409,6 @@ LRESULT PropGridDatePickProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
           Commit(*inst, h);
           if (!back) SetFocus(inst->owner);
         }
-        return 0;
-      }
-      if (wp == u'\r') {
-        Commit(*inst, h);
         return 0;
       }
       break;
