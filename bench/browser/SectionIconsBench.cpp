@@ -10,28 +10,28 @@
 namespace {
 
 void BM_RoundTubeIcon(benchmark::State& state) {
-  SectionModel model;
-  model.standardCode = 0;
-  model.familyIndex = 12;
-  model.fitToIconBox = true;
-  model.LoadFamily();
-  for (auto _ : state) {
-    model.SelectSection();
-    const os::HBITMAP icon = model.RenderOutlineBitmap();
-    benchmark::DoNotOptimize(icon);
-    os::DeleteObject(icon);
-  }
+    SectionModel model;
+    model.standardCode = 0;
+    model.familyIndex = 12;
+    model.fitToIconBox = true;
+    model.LoadFamily();
+    for (auto _ : state) {
+        model.SelectSection();
+        const os::HBITMAP icon = model.RenderOutlineBitmap();
+        benchmark::DoNotOptimize(icon);
+        os::DeleteObject(icon);
+    }
 }
 BENCHMARK(BM_RoundTubeIcon)->Unit(benchmark::kMicrosecond);
 
 void BM_AllFamilyIcons(benchmark::State& state) {
-  SectionModel model;
-  for (auto _ : state) {
-    BuildSectionIconLists(model);
-    state.PauseTiming();
-    for (os::HIMAGELIST& list : SectionIconLists()) os::ImageList_Destroy(list);
-    state.ResumeTiming();
-  }
+    SectionModel model;
+    for (auto _ : state) {
+        BuildSectionIconLists(model);
+        state.PauseTiming();
+        for (os::HIMAGELIST& list : SectionIconLists()) os::ImageList_Destroy(list);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_AllFamilyIcons)->Unit(benchmark::kMillisecond);
 

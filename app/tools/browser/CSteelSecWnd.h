@@ -30,81 +30,81 @@ extern const char* const DatabaseChoices[kDatabaseChoiceCount];
 
 // Control ids of the browser's children.
 enum SteelSecControl : int {
-  kProfileGroupId = 5242,
-  kDatabaseLabelId = 5243,
-  kDatabaseComboId = 5244,
-  kFamilyListId = 5245,
-  kSectionGroupId = 5246,
-  kSectionListId = 5249,
-  kPropertyGroupId = 5251,
-  kPropertyListId = 5252,
+    kProfileGroupId = 5242,
+    kDatabaseLabelId = 5243,
+    kDatabaseComboId = 5244,
+    kFamilyListId = 5245,
+    kSectionGroupId = 5246,
+    kSectionListId = 5249,
+    kPropertyGroupId = 5251,
+    kPropertyListId = 5252,
 };
 
 class CSteelSecWnd {
- public:
-  // A child's place for a browser of width W and height H.
-  struct Placement {
-    int id;
-    os::Rect rect;  // left, top, right, bottom
-  };
-  static std::array<Placement, 8> Layout(int32_t width, int32_t height);
+public:
+    // A child's place for a browser of width W and height H.
+    struct Placement {
+        int id;
+        os::Rect rect;  // left, top, right, bottom
+    };
+    static std::array<Placement, 8> Layout(int32_t width, int32_t height);
 
-  CSteelSecWnd();
-  ~CSteelSecWnd();
-  CSteelSecWnd(const CSteelSecWnd&) = delete;
-  CSteelSecWnd& operator=(const CSteelSecWnd&) = delete;
+    CSteelSecWnd();
+    ~CSteelSecWnd();
+    CSteelSecWnd(const CSteelSecWnd&) = delete;
+    CSteelSecWnd& operator=(const CSteelSecWnd&) = delete;
 
-  // Renders the family icons, then creates the window at (0, top) with its
-  // controls, loads the selection and fills the lists. Returns the window
-  // (the existing one when called again), null when it cannot be made.
-  os::HWND Create(os::HINSTANCE instance, os::HWND parent, int32_t top, int32_t width, int32_t height);
-  // Moves the window to (0, top) at that size and lays out its controls.
-  void Resize(int32_t top, int32_t width, int32_t height);
+    // Renders the family icons, then creates the window at (0, top) with its
+    // controls, loads the selection and fills the lists. Returns the window
+    // (the existing one when called again), null when it cannot be made.
+    os::HWND Create(os::HINSTANCE instance, os::HWND parent, int32_t top, int32_t width, int32_t height);
+    // Moves the window to (0, top) at that size and lays out its controls.
+    void Resize(int32_t top, int32_t width, int32_t height);
 
-  static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wp, os::LPARAM lp);
-  os::LRESULT WndProc(os::UINT msg, os::WPARAM wp, os::LPARAM lp);
+    static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wp, os::LPARAM lp);
+    os::LRESULT WndProc(os::UINT msg, os::WPARAM wp, os::LPARAM lp);
 
-  void FillDatabaseCombo();
-  void FillFamilyList();
-  void FillSectionList();
-  void FillPropertyList();
-  void SelectIconList();
-  void DrawFamilyRow(const os::DRAWITEMSTRUCT& item);
-  void DrawSectionRow(const os::DRAWITEMSTRUCT& item);
-  void DrawPropertyRow(const os::DRAWITEMSTRUCT& item);
+    void FillDatabaseCombo();
+    void FillFamilyList();
+    void FillSectionList();
+    void FillPropertyList();
+    void SelectIconList();
+    void DrawFamilyRow(const os::DRAWITEMSTRUCT& item);
+    void DrawSectionRow(const os::DRAWITEMSTRUCT& item);
+    void DrawPropertyRow(const os::DRAWITEMSTRUCT& item);
 
-  // What the rows show: a family's table name, a section's designation, a
-  // property as name=value with two decimals ("Mass=335.00"). Empty for a
-  // row the model does not hold.
-  std::u16string FamilyRowText(int row) const;
-  std::u16string SectionRowText(int row) const;
-  std::u16string PropertyRowText(int row) const;
+    // What the rows show: a family's table name, a section's designation, a
+    // property as name=value with two decimals ("Mass=335.00"). Empty for a
+    // row the model does not hold.
+    std::u16string FamilyRowText(int row) const;
+    std::u16string SectionRowText(int row) const;
+    std::u16string PropertyRowText(int row) const;
 
-  os::HINSTANCE instance = nullptr;
-  os::HWND window = nullptr;
-  os::HWND parentWindow = nullptr;
-  os::HWND databaseCombo = nullptr;
-  os::HWND profileGroup = nullptr;
-  os::HWND sectionGroup = nullptr;
-  os::HWND propertyGroup = nullptr;
-  os::HWND databaseLabel = nullptr;
-  os::HWND familyList = nullptr;
-  os::HWND sectionList = nullptr;
-  os::HWND propertyList = nullptr;
-  int32_t clientWidth = 0, clientHeight = 0;
-  os::COLORREF backgroundColour = 0xEAECED;
-  // Set by the shell; the browser never calls it.
-  std::function<int32_t(int32_t, int32_t, int32_t)> pageChangedCallback;
-  os::HIMAGELIST iconList = nullptr;
-  int32_t databaseIndex = 0;
-  int32_t databaseStandard = 0;
-  int32_t selectedFamily = 0;
-  int32_t selectedSection = 0;
-  SectionModel model;
+    os::HINSTANCE instance = nullptr;
+    os::HWND window = nullptr;
+    os::HWND parentWindow = nullptr;
+    os::HWND databaseCombo = nullptr;
+    os::HWND profileGroup = nullptr;
+    os::HWND sectionGroup = nullptr;
+    os::HWND propertyGroup = nullptr;
+    os::HWND databaseLabel = nullptr;
+    os::HWND familyList = nullptr;
+    os::HWND sectionList = nullptr;
+    os::HWND propertyList = nullptr;
+    int32_t clientWidth = 0, clientHeight = 0;
+    os::COLORREF backgroundColour = 0xEAECED;
+    // Set by the shell; the browser never calls it.
+    std::function<int32_t(int32_t, int32_t, int32_t)> pageChangedCallback;
+    os::HIMAGELIST iconList = nullptr;
+    int32_t databaseIndex = 0;
+    int32_t databaseStandard = 0;
+    int32_t selectedFamily = 0;
+    int32_t selectedSection = 0;
+    SectionModel model;
 
- private:
-  os::LRESULT OnCommand(os::WPARAM wp, os::LPARAM lp);
-  // Loads the selected catalogue, family and section and picks its icons.
-  void LoadCatalogue();
-  void FillLists();
+private:
+    os::LRESULT OnCommand(os::WPARAM wp, os::LPARAM lp);
+    // Loads the selected catalogue, family and section and picks its icons.
+    void LoadCatalogue();
+    void FillLists();
 };

@@ -12,37 +12,37 @@ constexpr int kIconStandards[kSectionIconListCount] = {kSectionStandardAisc15Us,
 }  // namespace
 
 std::array<os::HIMAGELIST, kSectionIconListCount>& SectionIconLists() {
-  static std::array<os::HIMAGELIST, kSectionIconListCount> lists = {};
-  return lists;
+    static std::array<os::HIMAGELIST, kSectionIconListCount> lists = {};
+    return lists;
 }
 
 int RepresentativeSection(int standard, int family) {
-  if (family == 0) return 4;
-  const bool aisc = standard != kSectionStandardCisc;
-  return aisc && family == 1 ? 5 : 0;
+    if (family == 0) return 4;
+    const bool aisc = standard != kSectionStandardCisc;
+    return aisc && family == 1 ? 5 : 0;
 }
 
 void BuildSectionIconLists(SectionModel& model) {
-  model.fitToIconBox = true;
-  SectionCatalogue scratch;
-  for (int i = 0; i < kSectionIconListCount; ++i) {
-    model.standardCode = kIconStandards[i];
-    CopySectionTablesAisc15Us(0, scratch);
-    model.familyCount = scratch.familyCount;
-    const os::HIMAGELIST list =
-        os::ImageList_Create(model.iconWidth, model.iconHeight, os::ILC_COLOR32, scratch.familyCount, 1);
-    // LoadFamily sets the catalogue's own family count: the Canadian list
-    // gets all 21 families.
-    for (int j = 0; j < model.familyCount; ++j) {
-      model.standardCode = kIconStandards[i];
-      model.familyIndex = j;
-      model.sectionIndex = RepresentativeSection(kIconStandards[i], j);
-      model.LoadFamily();
-      const os::HBITMAP picture = model.RenderOutlineBitmap();
-      if (!picture) break;
-      os::ImageList_Add(list, picture, nullptr);
-      os::DeleteObject(picture);
+    model.fitToIconBox = true;
+    SectionCatalogue scratch;
+    for (int i = 0; i < kSectionIconListCount; ++i) {
+        model.standardCode = kIconStandards[i];
+        CopySectionTablesAisc15Us(0, scratch);
+        model.familyCount = scratch.familyCount;
+        const os::HIMAGELIST list =
+            os::ImageList_Create(model.iconWidth, model.iconHeight, os::ILC_COLOR32, scratch.familyCount, 1);
+        // LoadFamily sets the catalogue's own family count: the Canadian list
+        // gets all 21 families.
+        for (int j = 0; j < model.familyCount; ++j) {
+            model.standardCode = kIconStandards[i];
+            model.familyIndex = j;
+            model.sectionIndex = RepresentativeSection(kIconStandards[i], j);
+            model.LoadFamily();
+            const os::HBITMAP picture = model.RenderOutlineBitmap();
+            if (!picture) break;
+            os::ImageList_Add(list, picture, nullptr);
+            os::DeleteObject(picture);
+        }
+        SectionIconLists()[static_cast<std::size_t>(i)] = list;
     }
-    SectionIconLists()[static_cast<std::size_t>(i)] = list;
-  }
 }

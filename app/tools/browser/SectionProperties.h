@@ -5,16 +5,18 @@
 #include <cstdint>
 
 // A symbol's index is its slot in the section model and its place in the
-// property list.
+// property list, nine to a line as the symbols are listed.
+// clang-format off
 enum SectionPropertySymbol : int32_t {
-  kSymbolMass, kSymbolD, kSymbolBft, kSymbolBfb, kSymbolTft, kSymbolTfb, kSymbolTw, kSymbolT1, kSymbolT2,
-  kSymbolHt, kSymbolH, kSymbolBt, kSymbolB, kSymbolOD, kSymbolID, kSymbolTnom, kSymbolTdes, kSymbolTangle,
-  kSymbolK, kSymbolK1, kSymbolAlpha, kSymbolTanAlpha, kSymbolArea, kSymbolXbar, kSymbolYbar, kSymbolEo, kSymbolRo,
-  kSymbolXp, kSymbolYp, kSymbolXo, kSymbolYo, kSymbolXop, kSymbolYop, kSymbolRxp, kSymbolRyp, kSymbolIxx,
-  kSymbolRxx, kSymbolSxx, kSymbolZxx, kSymbolIyy, kSymbolRyy, kSymbolSyy, kSymbolZyy, kSymbolIz, kSymbolRzz,
-  kSymbolSzA, kSymbolSzB, kSymbolSzC, kSymbolIw, kSymbolSwA, kSymbolSwB, kSymbolSwC, kSymbolJ, kSymbolCw,
-  kSymbolC, kSymbolWno,
+    kSymbolMass, kSymbolD, kSymbolBft, kSymbolBfb, kSymbolTft, kSymbolTfb, kSymbolTw, kSymbolT1, kSymbolT2,
+    kSymbolHt, kSymbolH, kSymbolBt, kSymbolB, kSymbolOD, kSymbolID, kSymbolTnom, kSymbolTdes, kSymbolTangle,
+    kSymbolK, kSymbolK1, kSymbolAlpha, kSymbolTanAlpha, kSymbolArea, kSymbolXbar, kSymbolYbar, kSymbolEo, kSymbolRo,
+    kSymbolXp, kSymbolYp, kSymbolXo, kSymbolYo, kSymbolXop, kSymbolYop, kSymbolRxp, kSymbolRyp, kSymbolIxx,
+    kSymbolRxx, kSymbolSxx, kSymbolZxx, kSymbolIyy, kSymbolRyy, kSymbolSyy, kSymbolZyy, kSymbolIz, kSymbolRzz,
+    kSymbolSzA, kSymbolSzB, kSymbolSzC, kSymbolIw, kSymbolSwA, kSymbolSwB, kSymbolSwC, kSymbolJ, kSymbolCw,
+    kSymbolC, kSymbolWno,
 };
+// clang-format on
 
 inline constexpr int kSectionPropertySymbolCount = 56;
 
