@@ -2,6 +2,8 @@
 #include "base/CWvCfgFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -34,6 +36,18 @@ int ParseLeadingInt(const char16_t* text) {
     for (; *text >= u'0' && *text <= u'9'; ++text) value = std::min(value * 10 + (*text - u'0'), kLimit);
     if (negative) value = -value;
     return int(std::min<long long>(value, INT_MAX));
+}
+
+// Leading blanks, an optional sign and the number that follows; 0 for none.
+double ParseLeadingDouble(const char16_t* text) {
+    while (*text == u' ' || *text == u'\t') ++text;
+    if (*text == u'+') ++text;
+    char ascii[kIntBufferCapacity] = {};
+    size_t n = 0;
+    for (; text[n] && text[n] < 0x80 && n + 1 < kIntBufferCapacity; ++n) ascii[n] = char(text[n]);
+    double value = 0.0;
+    std::from_chars(ascii, ascii + n, value);
+    return value;
 }
 
 struct FileCloser {
@@ -104,6 +118,15 @@ int CWvCfgFile::GetInt(const char16_t* key, int defaultValue, int minimum, int m
     char16_t text[kIntBufferCapacity];
     if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
     const int value = ParseLeadingInt(text);
+    if (minimum < maximum && (value < minimum || value > maximum)) return defaultValue;
+    return value;
+}
+
+double CWvCfgFile::GetDouble(const char16_t* key, double defaultValue, double minimum, double maximum) const {
+    char16_t text[kIntBufferCapacity];
+    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    const double value = ParseLeadingDouble(text);
+    if (!std::isfinite(value)) return defaultValue;
     if (minimum < maximum && (value < minimum || value > maximum)) return defaultValue;
     return value;
 }

@@ -39,6 +39,12 @@ public:
     // The default for a missing key, else whether the value's integer is not 0.
     bool GetBool(const char16_t* key, bool defaultValue) const;
 
+    // The value's leading decimal number ("." as the point, whatever the
+    // locale; 0 when it has none); the default for a missing key, a value
+    // that is not finite, or one outside [minimum, maximum] when
+    // minimum < maximum.
+    double GetDouble(const char16_t* key, double defaultValue, double minimum, double maximum) const;
+
     int GetCount() const { return int(m_entries.size()); }
 
 private:

@@ -13,6 +13,7 @@
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/model.h"
+#include "core/signals.h"
 #include "core/window.h"
 
 namespace os {
@@ -203,6 +204,7 @@ BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax) {
       return 0;
     }
     s.backend->Pump();
+    detail::DeliverCaughtSignals();
     const Got got = Retrieve(msg, hwnd, msgFilterMin, msgFilterMax, true, true);
     if (got == Got::Quit) {
       FillQuit(msg);

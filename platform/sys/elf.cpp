@@ -159,12 +159,16 @@ constexpr std::uint8_t kSymbolObject = 1;
 std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath) {
   File file(nativePath);
   if (file.fd() < 0) return std::nullopt;
-  std::optional<SectionHeaders> headers = ReadSectionHeaders(file.fd());
+  return ReadResourceSection(file.fd());
+}
+
+std::optional<ResourceTable> ReadResourceSection(int fd) {
+  std::optional<SectionHeaders> headers = ReadSectionHeaders(fd);
   if (!headers) return std::nullopt;
   ResourceTable table;
   if (headers->count == 0) return table;
   const std::optional<std::vector<std::uint8_t>> nameTable =
-      ReadSection(file.fd(), *headers, headers->namesIndex, kMaxNameTable);
+      ReadSection(fd, *headers, headers->namesIndex, kMaxNameTable);
   if (!nameTable) return std::nullopt;
   const std::uint64_t namesSize = nameTable->size();
 
@@ -179,7 +183,7 @@ std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath) 
     if (!Within(at, size, headers->fileSize) || size > kMaxResourceSection - table.bytes.size()) return std::nullopt;
     const std::size_t start = table.bytes.size();
     table.bytes.resize(start + size + (8 - size % 8) % 8);
-    if (size && !ReadFileRange(file.fd(), at, table.bytes.data() + start, size)) return std::nullopt;
+    if (size && !ReadFileRange(fd, at, table.bytes.data() + start, size)) return std::nullopt;
   }
   table.entries = ParseResourceEntries(table.bytes.data(), table.bytes.size());
   return table;

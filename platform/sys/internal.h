@@ -51,6 +51,8 @@ inline constexpr std::uint64_t kMaxResourceSection = std::uint64_t{512} << 20;
 // none; nullopt when the file is not a 64-bit little-endian ELF file or its
 // headers contradict its size.
 std::optional<ResourceTable> ReadResourceSection(const std::string& nativePath);
+// The same from an open regular file (also an in-memory one).
+std::optional<ResourceTable> ReadResourceSection(int fd);
 // The bytes (at most maxBytes) of the exported data object `name` of an ELF
 // library, read from its dynamic symbol table and the section that holds the
 // object; nullopt when the file has no such object or its bytes are not in

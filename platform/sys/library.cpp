@@ -6,9 +6,11 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,6 +101,28 @@ bool EndsWithIgnoringCase(std::u16string_view s, std::u16string_view tail) {
   return s.size() > tail.size() && EqualsIgnoringAsciiCase(s.substr(s.size() - tail.size()), tail);
 }
 
+HMODULE AddDataRecord(std::string path, ResourceTable resources) {
+  ModuleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  ModuleRecord& r = AddRecord(t);
+  r.path = std::move(path);
+  r.dataOnly = true;
+  r.loads = 1;
+  r.resources = std::move(resources);
+  return r.handle;
+}
+
+// Writes all bytes to a file descriptor; false when any write fails.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 HMODULE LoadAsData(const char16_t* name) {
   bool sawFile = false;
   for (const std::string& path : Candidates(name)) {
@@ -106,14 +130,7 @@ HMODULE LoadAsData(const char16_t* name) {
     sawFile = true;
     std::optional<ResourceTable> resources = ReadResourceSection(path);
     if (!resources) continue;
-    ModuleTable& t = Table();
-    std::lock_guard lock(t.mutex);
-    ModuleRecord& r = AddRecord(t);
-    r.path = path;
-    r.dataOnly = true;
-    r.loads = 1;
-    r.resources = std::move(resources);
-    return r.handle;
+    return AddDataRecord(path, std::move(*resources));
   }
   SetLastError(sawFile ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND);
   return nullptr;
@@ -187,6 +204,27 @@ HMODULE LoadLibraryEx(const char16_t* name, DWORD flags) {
   }
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
+}
+
+HMODULE LoadLibraryFromBytes(std::span<const std::uint8_t> bytes, const char16_t* name) {
+  if (bytes.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  // The ELF reader works on a file: an anonymous one in memory serves.
+  const int fd = ::memfd_create("ferro-module", MFD_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::optional<ResourceTable> resources;
+  if (WriteAll(fd, bytes)) resources = ReadResourceSection(fd);
+  ::close(fd);
+  if (!resources) {
+    SetLastError(ERROR_BAD_EXE_FORMAT);
+    return nullptr;
+  }
+  return AddDataRecord(name ? NativePath(name) : std::string(), std::move(*resources));
 }
 
 BOOL FreeLibrary(HMODULE module) {

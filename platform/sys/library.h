@@ -16,6 +16,8 @@
 // ERROR_BAD_EXE_FORMAT for a data file that is not a library.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,12 @@ std::u16string MapLibraryName(std::u16string_view name);
 
 HMODULE LoadLibrary(const char16_t* name);
 HMODULE LoadLibraryEx(const char16_t* name, DWORD flags);
+// A data-only module (as LOAD_LIBRARY_AS_DATAFILE) from the bytes of a
+// library file held in memory, such as a resource module deciphered at
+// start-up; nothing is written to disk. `name` is the file name the module
+// reports (GetModuleFileName). Null with ERROR_BAD_EXE_FORMAT when the bytes
+// are no library, ERROR_INVALID_PARAMETER for no bytes.
+HMODULE LoadLibraryFromBytes(std::span<const std::uint8_t> bytes, const char16_t* name);
 // Each successful load is freed once; the module goes at its last free.
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, const char* name);

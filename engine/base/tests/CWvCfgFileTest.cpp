@@ -70,6 +70,21 @@ TEST(CWvCfgFile, LookupsFallBackToDefaults) {
     EXPECT_EQ(buffer[0], 0);
 }
 
+TEST(CWvCfgFile, DoublesReadWithAPointAndFallBackToDefaults) {
+    const std::u16string path = WriteFile("doubles", "DIV=0.25000\nSIGNED= +1.5e2x\nNEG=-0.5\nCOMMA=0,75\n"
+                                                     "WORD=abc\nINF=inf\nNAN=nan\n");
+    CWvCfgFile cfg;
+    ASSERT_TRUE(cfg.Load(path.c_str()));
+    const struct {
+        const char16_t* key;
+        double minimum, maximum, expected;
+    } cases[] = {{u"DIV", 0, 0, 0.25},      {u"SIGNED", 0, 0, 150.0}, {u"NEG", 0, 0, -0.5},
+                 {u"NEG", 0, 1, 9.0},       {u"COMMA", 0, 0, 0.0},    {u"WORD", 0, 0, 0.0},
+                 {u"INF", 0, 0, 9.0},       {u"NAN", 0, 0, 9.0},      {u"MISSING", 0, 0, 9.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(cfg.GetDouble(c.key, 9.0, c.minimum, c.maximum), c.expected);
+}
+
 TEST(CWvCfgFile, BoundsLinesAndEntries) {
     std::string bytes;
     for (int i = 0; i < 1001; ++i) bytes += "K" + std::to_string(i) + "=v\n";

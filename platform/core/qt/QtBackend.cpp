@@ -15,6 +15,7 @@
 #include <QPointingDevice>
 #include <QPainter>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -26,6 +27,7 @@
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/model.h"
+#include "core/signals.h"
 #include "core/window.h"
 
 namespace os::detail {
@@ -375,6 +377,7 @@ class QtBackend final : public Backend {
 
   bool Wait(std::optional<std::uint64_t> deadline) override {
     FlushDeletes();
+    WatchSignals();
     if (deadline) {
       const std::uint64_t now = NowMs();
       wake_.start(static_cast<int>(std::min<std::uint64_t>(*deadline > now ? *deadline - now : 0, 1u << 30)));
@@ -489,8 +492,17 @@ class QtBackend final : public Backend {
     widget->applying = false;
   }
 
+  // A caught termination signal wakes the wait; GetMessage delivers it.
+  void WatchSignals() {
+    const int fd = detail::SignalWakeDescriptor();
+    if (fd < 0 || signals_) return;
+    signals_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(signals_.get(), &QSocketNotifier::activated, [] {});
+  }
+
   QElapsedTimer clock_;
   QTimer wake_;
+  std::unique_ptr<QSocketNotifier> signals_;
 };
 
 }  // namespace

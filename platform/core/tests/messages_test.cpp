@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <vector>
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "core/signals.h"
 #include "core/start_hooks.h"
 #include "testing/recorder.h"
 
@@ -158,6 +161,26 @@ TEST_F(Headless, NestedLoopEndsOnItsOwnConditionAndQuitReachesTheOuterLoop) {
   EXPECT_TRUE(IsQuitPending());
   EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT);
   EXPECT_TRUE(stalls.empty());
+}
+
+// A caught SIGTERM or SIGINT reaches the handler on the loop's thread, once
+// each and before the next message; without a handler both end the process
+// again (not tried here).
+TEST_F(Headless, TerminationSignalsRunTheHandlerInTheMessageLoop) {
+  HWND w = Top();
+  std::vector<int> caught;
+  SetTerminationHandler([&](int sig) {
+    caught.push_back(sig);
+    PostMessage(w, WM_CLOSE, 0, 0);
+  });
+  std::raise(SIGTERM);
+  std::raise(SIGINT);
+  EXPECT_TRUE(caught.empty());
+  Msg m;
+  ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
+  EXPECT_EQ(caught, (std::vector<int>{SIGTERM, SIGINT}));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_CLOSE));
+  SetTerminationHandler(nullptr);
 }
 
 TEST_F(Headless, TimersFireOnTheTestClockOncePerExpiry) {

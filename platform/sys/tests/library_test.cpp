@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <random>
 
 #include "sys/error.h"
@@ -117,6 +120,34 @@ TEST(LoadLibrary, AsDataFileRefusesFilesThatAreNotLibraries) {
   EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
   EXPECT_EQ(LoadLibraryEx(u"NoSuchLibrary.dll", LOAD_LIBRARY_AS_IMAGE_RESOURCE), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+// The bytes of a library held in memory make a data-only module; bytes that
+// are no library, cut ones among them, give none.
+TEST(LoadLibraryFromBytes, ReadsTheResourcesOfBytesInMemory) {
+  std::ifstream in(std::filesystem::path(GetProgramFolder()) / "libFerroSysSample.so", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  unsetenv("FERRO_SYS_SAMPLE_LOADED");
+  const HMODULE data = LoadLibraryFromBytes(bytes, u"QVData11.dt1");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::getenv("FERRO_SYS_SAMPLE_LOADED"), nullptr);
+  char16_t text[32];
+  EXPECT_EQ(LoadString(data, 11, text, 32), 14);
+  EXPECT_EQ(std::u16string(text), u"sample library");
+  EXPECT_EQ(GetModuleFilePath(data), u"QVData11.dt1");
+  EXPECT_EQ(GetProcAddress(data, "ferro_sample_add"), nullptr);
+  EXPECT_TRUE(FreeLibrary(data));
+
+  const std::vector<std::uint8_t> text_bytes = {'n', 'o', ' ', 'E', 'L', 'F'};
+  const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 2);
+  for (const auto& bad : {text_bytes, cut}) {
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryFromBytes(bad, u"bad"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+  }
+  EXPECT_EQ(LoadLibraryFromBytes({}, u"none"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST(ReadLibraryData, ReadsAnExportedObjectFromTheFileWithoutLoadingIt) {
