@@ -1,0 +1,162 @@
+// The window settings file (Ferrolux.cfg in the engine's configuration
+// folder), the path settings file beside the program (Ferrolux.ini) and the
+// per-user data folder.
+#include "AppSettings.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "FerroluxApp.h"
+#include "base/CWvCfgFile.h"
+#include "base/TextHelpers.h"
+#include "sys/codepage.h"
+#include "sys/files.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+constexpr int kPathSettingCapacity = 255;  // 254 characters and the terminator
+constexpr char16_t kPrepareCaption[] = u"Prepare_AppData_Save_Dir";
+
+std::u16string Widen(const char* text) {
+    std::u16string out;
+    for (; *text; ++text) out.push_back(char16_t(static_cast<unsigned char>(*text)));
+    return out;
+}
+
+bool IsFolder(const std::u16string& path) {
+    const os::DWORD attributes = os::GetFileAttributes(path.c_str());
+    return attributes != os::INVALID_FILE_ATTRIBUTES && (attributes & os::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The member in the ANSI code page, at most 31 bytes and the terminator.
+std::string LanguageAnsi(const char16_t* language) {
+    char bytes[kLanguageCapacity] = {};
+    os::WideCharToMultiByte(os::CP_ACP, 0, language, -1, bytes, int(sizeof bytes) - 1, nullptr, nullptr);
+    bytes[sizeof bytes - 1] = 0;
+    return bytes;
+}
+
+// Makes the folder and any missing folder above it.
+void MakeFolders(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u'/');
+    if (slash != std::u16string::npos && slash > 0) {
+        const std::u16string parent = path.substr(0, slash);
+        if (!IsFolder(parent)) MakeFolders(parent);
+    }
+    os::CreateDirectory(path.c_str());
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::u16string PathSettingsFilePath(const std::u16string& programFolder) {
+    return programFolder + u"/" + kProductName + u".ini";
+}
+
+void ApplyPathSettings(const CWvCfgFile& file) {
+    char16_t value[kPathSettingCapacity];
+    if (file.GetValue(u"PATHCFG", value, kPathSettingCapacity)) drPropPutStr(nullptr, 17, value);
+    if (file.GetValue(u"PATHFONTS", value, kPathSettingCapacity)) drPropPutStr(nullptr, 13, value);
+}
+
+std::u16string FerroluxApp::SettingsFilePath() const {
+    const char16_t* folder = drPropGetStr(nullptr, 17);
+    return std::u16string(folder ? folder : u"") + u"/" + kProductName + u".cfg";
+}
+
+void FerroluxApp::LoadSettings() {
+    CWvCfgFile file;
+    if (!file.Load(SettingsFilePath().c_str())) return;
+    maximized = file.GetBool(u"MAXIMIZED", false);
+    savedRect.left = file.GetInt(u"APPRECTLEF", 0, 0, 0);
+    savedRect.top = file.GetInt(u"APPRECTTOP", 0, 0, 0);
+    savedRect.right = file.GetInt(u"APPRECTRIG", 800, 0, 0);
+    savedRect.bottom = file.GetInt(u"APPRECTBOT", 600, 0, 0);
+    rulersOn = file.GetBool(u"WNDRULERS", rulersOn);
+    magnifierOn = file.GetBool(u"MAG_ON", magnifierOn);
+    magnifierWidth = file.GetInt(u"MAG_W", magnifierWidth, 0, 0);
+    magnifierHeight = file.GetInt(u"MAG_H", magnifierHeight, 0, 0);
+    magnifierZoom = file.GetInt(u"MAG_ZOOM", magnifierZoom, 0, 0);
+    magnifierFlags = file.GetInt(u"MAG_FLAGS", magnifierFlags, 0, 0);
+    navigatorOn = file.GetBool(u"NAV_ON", navigatorOn);
+    navigatorLeft = file.GetInt(u"NAV_L", navigatorLeft, 0, 0);
+    navigatorTop = file.GetInt(u"NAV_T", navigatorTop, 0, 0);
+    navigatorWidth = file.GetInt(u"NAV_W", navigatorWidth, 0, 0);
+    navigatorHeight = file.GetInt(u"NAV_H", navigatorHeight, 0, 0);
+    propPanelShown = file.GetBool(u"WNDPROPS", propPanelShown);
+    propPanelWidth = file.GetInt(u"PROPWNDWIDTH", propPanelWidth, 0, 0);
+    // The property panel does not exist yet: the divider waits for it.
+    char16_t present[4];
+    if (file.GetValue(u"PROPWNDDIV", present, 4)) heldDivider = file.GetDouble(u"PROPWNDDIV", 0.0, 0.0, 0.0);
+    saveDefaultStrings = file.GetBool(u"ORIGINAL_LNG", false);
+    language[0] = 0;
+    file.GetValue(u"LANGUAGE", language, kLanguageCapacity - 1);
+}
+
+void FerroluxApp::ApplyHeldDivider() {
+    if (propPanel && heldDivider) drPropPutFloat(propPanel, 11003, *heldDivider);
+}
+
+void FerroluxApp::SaveSettings() {
+    char path[1024];
+    if (!PathToNative(SettingsFilePath().c_str(), path, sizeof path)) return;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "w"));
+    if (!file) return;
+    double divider = heldDivider.value_or(0.0);
+    if (propPanel) divider = drPropGetFloat(propPanel, 11003);
+    std::FILE* f = file.get();
+    std::fprintf(f, "MAXIMIZED=%d\n", maximized ? 1 : 0);
+    std::fprintf(f, "APPRECTLEF=%d\n", savedRect.left);
+    std::fprintf(f, "APPRECTTOP=%d\n", savedRect.top);
+    std::fprintf(f, "APPRECTRIG=%d\n", savedRect.right);
+    std::fprintf(f, "APPRECTBOT=%d\n", savedRect.bottom);
+    std::fprintf(f, "WNDRULERS=%d\n", 0);
+    std::fprintf(f, "MAG_ON=%d\n", 0);
+    std::fprintf(f, "MAG_W=%d\n", magnifierWidth);
+    std::fprintf(f, "MAG_H=%d\n", magnifierHeight);
+    std::fprintf(f, "MAG_ZOOM=%d\n", magnifierZoom);
+    std::fprintf(f, "MAG_FLAGS=%d\n", magnifierFlags);
+    std::fprintf(f, "NAV_ON=%d\n", 0);
+    std::fprintf(f, "NAV_L=%d\n", navigatorLeft);
+    std::fprintf(f, "NAV_T=%d\n", navigatorTop);
+    std::fprintf(f, "NAV_W=%d\n", navigatorWidth);
+    std::fprintf(f, "NAV_H=%d\n", navigatorHeight);
+    std::fprintf(f, "WNDPROPS=%d\n", 0);
+    std::fprintf(f, "PROPWNDWIDTH=%d\n", propPanelWidth);
+    std::fprintf(f, "PROPWNDDIV=%0.5f\n", divider);
+    std::fprintf(f, "ORIGINAL_LNG=0\n");
+    std::fprintf(f, "LANGUAGE=%s\n", LanguageAnsi(language).c_str());
+}
+
+void Prepare_AppData_Save_Dir(FerroluxApp& app, const char* maker, const char* product, const char* version) {
+    const std::u16string appData = os::GetUserFolder(os::UserFolder::Data);
+    // A fresh account may not have its data folder yet (Windows always has
+    // its AppData folder).
+    if (!appData.empty() && !IsFolder(appData)) MakeFolders(appData);
+    if (appData.empty() || !IsFolder(appData)) {
+        os::MessageBox(nullptr, u"Unable to prepare Save Directory in AppData", kPrepareCaption, 0);
+        return;
+    }
+    const std::u16string makerFolder = appData + u"/" + Widen(maker);
+    const std::u16string productFolder = makerFolder + u"/" + Widen(product);
+    const std::u16string versionFolder = productFolder + u"/" + Widen(version);
+    app.dataFolder = versionFolder;
+    const struct {
+        const std::u16string& path;
+        const char16_t* failure;
+    } folders[] = {{makerFolder, u"Unable to Create dirPathQV AppData"},
+                   {productFolder, u"Unable to Create dirPathApp AppData"},
+                   {versionFolder, u"Unable to Create dirPathVer AppData"}};
+    for (const auto& folder : folders) {
+        if (IsFolder(folder.path)) continue;
+        if (!os::CreateDirectory(folder.path.c_str())) {
+            os::MessageBox(nullptr, folder.failure, kPrepareCaption, 0);
+            return;
+        }
+    }
+}

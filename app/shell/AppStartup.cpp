@@ -1,0 +1,202 @@
+// The program's life cycle on the GUI thread: start-up (libraries, resource
+// data, settings, engine, main window), the message loop and the shutdown
+// sequence.
+#include "AppStartup.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "AppSettings.h"
+#include "FerroluxApp.h"
+#include "MainWindow.h"
+#include "PendingSteps.h"
+#include "ResourceKey.h"
+#include "base/CWvCfgFile.h"
+#include "base/TextHelpers.h"
+#include "core/os.h"
+#include "core/signals.h"
+#include "graphics/media/FileCipher.h"
+#include "sys/files.h"
+#include "sys/library.h"
+#include "ui/menu.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+// The events the CAD event procedure answers, in the order they are set.
+constexpr int32_t kCadEvents[] = {102, 106, 107, 156, 157, 158, 105, 103, 133, 101, 153, 111, 115, 116, 154};
+constexpr int32_t kCustomCommandEvent = 155;
+
+// Where the shipped data files lie, relative to the program's folder.
+constexpr const char16_t* kDataSources[] = {u"QVData/QVData0.dt0", u"QVData/QVData1.dt1", u"QVData/QVData2.dt2"};
+// The largest data file taken; the modules are a few megabytes.
+constexpr uint64_t kMaxDataFileBytes = uint64_t(256) << 20;
+
+// The whole file, or nothing when it is missing, unreadable or too large.
+std::vector<uint8_t> ReadDataFile(const std::u16string& path) {
+    char native[1024];
+    if (!PathToNative(path.c_str(), native, sizeof native)) return {};
+    std::ifstream in(native, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || uint64_t(size) > kMaxDataFileBytes) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
+
+// A module deciphered in memory from the shipped file; null when the file
+// is missing or its bytes are no module under the pass phrase.
+os::HMODULE LoadDataModule(const std::u16string& source, const std::u16string& name, const CipherKey& key) {
+    const std::vector<uint8_t> enciphered = ReadDataFile(source);
+    if (enciphered.empty()) return nullptr;
+    const std::vector<uint8_t> module = CipherBytes(enciphered, key, false);
+    return os::LoadLibraryFromBytes(module, name.c_str());
+}
+
+}  // namespace
+
+bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16string& folder) {
+    CWvCfgFile pathSettings;
+    instance = instanceHandle;
+    programFolder = folder;
+    // The solid-modelling kernel comes with the 3D view.
+    gridLibrary = os::LoadLibrary(u"ZeeGridx64.dll");
+    if (!gridLibrary) {
+        os::MessageBox(nullptr, u"Unable to load ZeeGridx64", u"Error", 0);
+        os::PostQuitMessage(0);
+    }
+    const bool havePathSettings = pathSettings.Load(PathSettingsFilePath(programFolder).c_str());
+    if (havePathSettings) {
+        char16_t passPhrase[256];
+        if (pathSettings.GetValue(kPassPhraseKey, passPhrase, 256)) {
+            char utf8[1024];
+            if (WideToUtf8(passPhrase, utf8, sizeof utf8) > 0) resourcePassPhrase = utf8;
+        }
+    }
+    LoadResourceData();
+    if (havePathSettings) ApplyPathSettings(pathSettings);
+    LoadSettings();
+
+    for (const int32_t id : kCadEvents) drEventSetProc(id, &CadEventProc, 0, this);
+    drEventSetProc(kCustomCommandEvent, &CustomCommandProc, 0, this);
+
+    if (drInitialize() == 0) {
+        os::MessageBox(os::GetActiveWindow(), u"Can not initialize DraftelCore DLL", kProductName, os::MB_ICONERROR);
+        startFailed = 1;
+        return false;
+    }
+    drTIS_InitLibrary(nullptr, 0);
+    BuildFullToolbar();
+    FillToolbar();
+    drPropPutBool(nullptr, 25, 1);
+    drPropPutStr(nullptr, 26, u"");
+    return true;
+}
+
+void FerroluxApp::LoadResourceData() {
+    Prepare_AppData_Save_Dir(*this, kMakerFolder, kProductFolder, kVersionFolder);
+    CipherKey key;
+    const bool haveKey = MakeCipherKey(resourcePassPhrase, &key);
+    for (size_t k = 0; k < resourceModules.size(); ++k) {
+        const std::u16string source = programFolder + u"/" + kDataSources[k];
+        resourceModules[k] = haveKey ? LoadDataModule(source, dataFileNames[k], key) : nullptr;
+    }
+    ResourceModule = resourceModules[2];
+    for (size_t k = 0; k < resourceModules.size(); ++k) {
+        if (resourceModules[k]) continue;
+        const std::u16string text = u"Unable to load " + dataFileNames[k];
+        os::MessageBox(nullptr, text.c_str(), u"Error", 0);
+        os::PostQuitMessage(0);
+    }
+}
+
+bool InitInstance(os::HINSTANCE instance, int showCommand) {
+    FerroluxApp& app = theApp;
+    os::WNDCLASSEX wc;
+    wc.style = os::CS_HREDRAW | os::CS_VREDRAW;
+    wc.lpfnWndProc = &MainWndProc;
+    wc.hInstance = instance;
+    wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+    wc.lpszClassName = kMainWindowClass;
+    os::RegisterClassEx(&wc);
+    app.mainMenu = os::LoadMenu(instance, kMainMenuId);
+    ShowStartupSplash();
+
+    int x = app.savedRect.left, y = app.savedRect.top;
+    int width = app.savedRect.right - app.savedRect.left + 1;
+    int height = app.savedRect.bottom - app.savedRect.top + 1;
+    // A rectangle that lies off every screen (another monitor, damaged
+    // settings) opens at the default place, like one too small to use.
+    const os::Rect screen{0, 0, os::GetSystemMetrics(os::SM_CXVIRTUALSCREEN),
+                          os::GetSystemMetrics(os::SM_CYVIRTUALSCREEN)};
+    const bool offScreen = x >= screen.right || y >= screen.bottom || x + width <= 0 || y + height <= 0;
+    if ((width < 10 && height < 10) || offScreen) {
+        x = width = os::CW_USEDEFAULT;
+        y = height = 0;
+    }
+    const os::HWND window = os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, x, y,
+                                               width, height, nullptr, nullptr, instance, nullptr);
+    if (!window) return false;
+    if (!CreateMainWindowContent(window, showCommand)) return false;
+    os::ShowWindow(window, showCommand);
+    os::UpdateWindow(window);
+    return true;
+}
+
+int RunMessageLoop() {
+    const os::HACCEL accelerators = os::LoadAccelerators(theApp.instance, kMainMenuId);
+    os::Msg msg;
+    for (;;) {
+        const int got = os::GetMessage(&msg, nullptr, 0, 0);
+        if (got == 0) break;
+        if (got == -1) continue;
+        if (os::TranslateAccelerator(msg.hwnd, accelerators, &msg)) continue;
+        os::TranslateMessage(&msg);
+        os::DispatchMessage(&msg);
+    }
+    return int(msg.wParam);
+}
+
+void ShutDown() {
+    FerroluxApp& app = theApp;
+    // The 3D view's context and the solid-modelling kernel come with the 3D
+    // view.
+    if (app.startFailed) {
+        drUninitialize(0);
+    } else {
+        drUninitialize(1);
+        app.SaveSettings();
+    }
+    if (app.statusBar) {
+        drDeleteStatbar(app.statusBar);
+        app.statusBar = nullptr;
+    }
+    drDeleteDrawing(app.drawing);
+    drDeleteWindow(app.cadWindow);
+    drDeleteProps(app.propPanel);
+    drTIS_CloseLibrary();
+}
+
+int RunFerrolux(os::HINSTANCE instance, const std::u16string& programFolder, int showCommand) {
+    // A termination request by signal closes the main window as the close
+    // box would; one during start-up ends the loop as soon as it starts.
+    os::SetTerminationHandler([](int) {
+        if (theApp.mainWindow && os::IsWindow(theApp.mainWindow))
+            os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+        else
+            os::PostQuitMessage(0);
+    });
+    int exitCode = 0;
+    if (theApp.InitApplication(instance, programFolder) && InitInstance(instance, showCommand))
+        exitCode = RunMessageLoop();
+    ShutDown();
+    os::SetTerminationHandler(nullptr);
+    return exitCode;
+}
+
+int WinMain(os::HINSTANCE instance, os::HINSTANCE, const char16_t*, int showCommand) {
+    return RunFerrolux(instance, os::GetProgramFolder(), showCommand);
+}

@@ -1,0 +1,118 @@
+// The program's one application object: the engine handles of the main
+// window, the window settings, the resource data modules, the layout sizes
+// and the panes. Every part of the shell reaches the program's state through
+// `theApp`; the engine hands it back as the user data of every event
+// procedure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "DraftelCore.h"
+#include "core/types.h"
+#include "panes/PaneSlot.h"
+
+// The product and the names of its per-user data folder.
+inline constexpr char16_t kProductName[] = u"Ferrolux";
+inline constexpr char kMakerFolder[] = "Quorvant";
+inline constexpr char kProductFolder[] = "Ferrolux";
+inline constexpr char kVersionFolder[] = "V115";
+
+// Longest LANGUAGE value kept, in characters (the member holds 32 with room
+// for the terminator; the reader is given 31).
+inline constexpr size_t kLanguageCapacity = 32;
+
+class FerroluxApp {
+public:
+    FerroluxApp();
+    ~FerroluxApp();
+    FerroluxApp(const FerroluxApp&) = delete;
+    FerroluxApp& operator=(const FerroluxApp&) = delete;
+
+    // Start-up: libraries, data, settings, engine; false only when the
+    // engine refused to start.
+    bool InitApplication(os::HINSTANCE instance, const std::u16string& folder);
+    // Deciphers the three resource data files in memory into data-only
+    // modules.
+    void LoadResourceData();
+
+    // The window settings file (Ferrolux.cfg in the engine's configuration
+    // folder).
+    void LoadSettings();
+    void SaveSettings();
+    std::u16string SettingsFilePath() const;
+
+    void UpdateCaption();
+
+    // Toolbar definitions and the framework toolbar's buttons.
+    void BuildFullToolbar();
+    void FillToolbar();
+    // A menu item's or toolbar button's command; true when the id has an
+    // entry.
+    bool OnCommand(uint32_t id);
+    bool OnKeyDown(uint32_t key);
+    // Shows the line-width mode of the drawing in the menu (-1: only show).
+    void SetLineWidthMode(int mode);
+
+    // Puts the divider read from the settings into the property panel, once
+    // the panel exists.
+    void ApplyHeldDivider();
+
+    int startFailed = 0;
+    os::HINSTANCE instance = nullptr;
+    os::HWND mainWindow = nullptr;
+    os::Rect savedRect{0, 0, 0, 0};  // left, top, right, bottom as the settings hold them
+    int lastClientWidth = 0, lastClientHeight = 0;
+
+    DrHandle drawing = nullptr;
+    DrHandle cadWindow = nullptr;
+    DrHandle propPanel = nullptr;
+    DrHandle statusBar = nullptr;
+
+    bool rulersOn = true;
+    bool magnifierOn = false;
+    int magnifierZoom = -1;
+    int magnifierWidth = 0, magnifierHeight = 0;
+    int magnifierFlags = -1;
+    bool navigatorOn = false;
+    int navigatorLeft = 0, navigatorTop = 0, navigatorWidth = 400, navigatorHeight = 300;
+    bool saveDefaultStrings = false;
+    char16_t language[kLanguageCapacity] = {};
+
+    os::HMENU mainMenu = nullptr;
+    os::HWND cadViewWindow = nullptr;
+    int cadViewRenderMode = 0;
+    bool solidKernelOn = true;
+
+    std::array<os::HMODULE, 3> resourceModules{};
+    os::HMODULE gridLibrary = nullptr;
+    std::string resourcePassPhrase;  // UTF-8; never shown, logged or written
+    std::u16string programFolder;  // where Ferrolux.ini and QVData/ are looked for
+    std::u16string dataFolder;
+    std::array<std::u16string, 3> dataFileNames;
+
+    int browserWidth = 306;
+    int inputWidth = 280;
+    int toolsHeight = 320;
+
+    // The rows and panes whose own windows come with later parts of the
+    // shell; each slot holds the place in the layout meanwhile.
+    PaneSlot toolbar;
+    PaneSlot topBar;
+    PaneSlot bottomBar;
+    PaneSlot sectionBrowser;
+    PaneSlot inputWindow;
+    PaneSlot toolsPane;
+
+    bool propPanelShown = true;
+    int propPanelWidth = 250;
+    // PROPWNDDIV as read, held until the property panel exists.
+    std::optional<double> heldDivider;
+    bool maximized = false;
+};
+
+extern FerroluxApp theApp;
+// The third resource module, from which the program's pictures are taken.
+extern os::HMODULE ResourceModule;

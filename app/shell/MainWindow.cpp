@@ -1,0 +1,182 @@
+// The main window: the procedure, the content built once after the window
+// exists, the layout of the rows (toolbar and top bar, panes, status bar and
+// bottom bar) and the caption.
+#include "MainWindow.h"
+
+#include <string>
+
+#include "FerroluxApp.h"
+#include "PendingSteps.h"
+#include "base/TextHelpers.h"
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr os::COLORREF kMainBackground = 0xC9A133;
+constexpr int kToolbarWidth = 650;
+constexpr int kStatusBarWidth = 700;
+constexpr int kBottomBarHeight = 27;
+constexpr int kCaptionPathLength = 120;
+
+// The engine's CAD window: scroll bars, border and rulers.
+constexpr uint32_t kCadWindowStyle = 519;
+
+int StatusBarHeight() { return drPropGetInt(theApp.statusBar, 501); }
+
+void EraseBackground(os::HWND hwnd, os::HDC dc) {
+    os::Rect r;
+    os::GetClientRect(hwnd, &r);
+    os::HBRUSH brush = os::CreateSolidBrush(kMainBackground);
+    os::HBRUSH old = dc->SelectObject(brush);
+    dc->Rectangle(r.left, r.top, r.right, r.bottom);
+    dc->SelectObject(old);
+    os::DeleteObject(brush);
+}
+
+}  // namespace
+
+os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    switch (msg) {
+    case os::WM_COMMAND:
+        if (theApp.OnCommand(os::LOWORD(wParam))) return 0;
+        break;
+    case kToolbarCommandMessage:
+        if (theApp.OnCommand(uint32_t(wParam))) return 0;
+        break;
+    case os::WM_KEYDOWN:
+        if (theApp.OnKeyDown(uint32_t(wParam))) return 0;
+        break;
+    case os::WM_SIZE:
+        LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), true);
+        break;
+    case os::WM_PAINT:
+        LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), false);
+        break;
+    case os::WM_CLOSE:
+        if (!theApp.maximized) {
+            os::Rect r;
+            os::GetWindowRect(hwnd, &r);
+            // Stored with inclusive right and bottom edges: start-up takes
+            // right - left + 1 as the width, so the size comes back the same.
+            theApp.savedRect = os::Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+        }
+        if (!CloseMainDrawing()) return 0;
+        break;
+    case os::WM_ERASEBKGND:
+        EraseBackground(hwnd, reinterpret_cast<os::HDC>(wParam));
+        return 0;
+    case os::WM_DESTROY:
+        os::PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return os::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
+    FerroluxApp& app = theApp;
+    app.mainWindow = mainWindow;
+    os::SetMenu(mainWindow, app.mainMenu);
+    RelocalizeMainMenu();
+    CreateFrameworkToolbar(app.instance, mainWindow);
+    CreateTopBar(app.instance, mainWindow);
+    CreateBottomBar(app.instance, mainWindow);
+
+    app.statusBar = drCreateStatbar(mainWindow);
+    drStatbarCell(app.statusBar, 1, 0);
+    drStatbarCell(app.statusBar, 2, 65);
+    drStatbarCell(app.statusBar, 3, 130);
+    drStatbarCell(app.statusBar, 4, 250);
+
+    app.cadViewRenderMode = 0;
+    app.cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, 0, 0);
+    app.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(app.cadWindow, 325));
+    DrWnd_Set_DIB_Draw_Resampling_Parameters(app.cadWindow, 0, 0, 1, 1);
+
+    app.propPanel = drCreateProps(mainWindow);
+    drWndSetProps(app.cadWindow, app.propPanel);
+    app.ApplyHeldDivider();
+    app.SetLineWidthMode(-1);
+    drWndTabClear(app.cadWindow);
+
+    app.drawing = drCreateDrawing();
+    drDrwNew(app.drawing, u"", app.cadWindow);
+    drPropPutInt(app.drawing, 3031, 0xF8EAD6);
+    drPropPutInt(app.drawing, 3033, 0x227EE6);
+    drPropPutInt(app.drawing, 3035, 0xDB9834);
+
+    const int statusBarHeight = StatusBarHeight();
+    const int top = ToolbarHeight();
+    os::Rect client;
+    os::GetClientRect(mainWindow, &client);
+    const int paneHeight = client.Height() - top - statusBarHeight;
+    CreatePanes(app.instance, mainWindow, top, paneHeight, client.Width());
+
+    DrawSamplePolygonArea(app.cadWindow);
+    BuildMainToolbar();
+    os::SetMenu(mainWindow, app.mainMenu);
+    os::ShowWindow(app.cadViewWindow, os::SW_SHOW);
+
+    // The program always starts with rulers and property panel off.
+    app.rulersOn = false;
+    app.propPanelShown = false;
+    drPropPutBool(app.cadWindow, 320, 0);
+    drPropPutBool(app.propPanel, 11002, 0);
+    app.UpdateCaption();
+    if (app.maximized) showCommand = os::SW_MAXIMIZE;
+    return true;
+}
+
+void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized) {
+    FerroluxApp& app = theApp;
+    if (sizeType == os::SIZE_MINIMIZED) return;
+    // The creation's own WM_SIZE comes before the content exists: its size is
+    // kept for the first paint, but taken as a restore it would drop the
+    // saved MAXIMIZED before the window is shown.
+    if (!app.mainWindow) {
+        if (width || height) {
+            app.lastClientWidth = width;
+            app.lastClientHeight = height;
+        }
+        return;
+    }
+    if (width == 0 && height == 0) {
+        width = app.lastClientWidth;
+        height = app.lastClientHeight;
+        if (width == 0 && height == 0) return;
+    } else {
+        app.lastClientWidth = width;
+        app.lastClientHeight = height;
+    }
+    const int statusBarHeight = StatusBarHeight();
+    // The toolbar row is placed once, by ResizePanes: a first placement at
+    // 1250 would only be undone there and move the bars back and forth on
+    // every paint.
+    ResizePanes(width, height, ToolbarHeight(), statusBarHeight);
+    drStatbarResize(app.statusBar, 0, height - statusBarHeight + 1, kStatusBarWidth, statusBarHeight);
+    app.bottomBar.Move(kStatusBarWidth, height - statusBarHeight + 1, width - kStatusBarWidth, kBottomBarHeight);
+    if (updateMaximized) app.maximized = sizeType == os::SIZE_MAXIMIZED;
+}
+
+void ResizePanes(int width, int height, int top, int statusBarHeight) {
+    FerroluxApp& app = theApp;
+    app.toolbar.Move(0, 0, kToolbarWidth, top);
+    app.topBar.Move(kToolbarWidth, 0, width - kToolbarWidth, top);
+    const int paneHeight = height - top - statusBarHeight + 1;
+    MovePanes(top, paneHeight);
+    const int left = app.browserWidth + app.inputWidth;
+    drWndResize(app.cadWindow, left, top, width - left, paneHeight);
+}
+
+void FerroluxApp::UpdateCaption() {
+    const char16_t* name = drPropGetStr(drawing, 3002);
+    const std::u16string shown =
+        name && *name ? std::u16string(ShortenPathForDisplay(name, kCaptionPathLength)) : std::u16string(u"UnTitled");
+    std::u16string caption = std::u16string(kProductName) + u" (x64) - [" + shown + u"]";
+    if (drPropGetBool(drawing, 3005)) caption += u"*";
+    os::SetWindowText(mainWindow, caption.c_str());
+}

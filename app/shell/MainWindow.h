@@ -1,0 +1,18 @@
+// The main window: its procedure, its content and the layout of its rows
+// and panes.
+#pragma once
+
+#include "core/types.h"
+
+inline constexpr char16_t kMainWindowClass[] = u"DraftelMainWindow";
+// The main menu and the accelerator table.
+inline constexpr int kMainMenuId = 109;
+// A toolbar button's command reaches the main window as this message.
+inline constexpr os::UINT kToolbarCommandMessage = 0x0400 + 2;
+
+os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+// Builds the content once the window exists; may turn the show command into
+// SW_MAXIMIZE. Always true.
+bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand);
+void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized);
+void ResizePanes(int width, int height, int top, int statusBarHeight);

@@ -1,0 +1,50 @@
+// The steps whose parts of the shell are not built yet (see PendingSteps.h).
+#include "PendingSteps.h"
+
+#include "FerroluxApp.h"
+
+namespace {
+// The framework toolbar's height once it has its buttons.
+constexpr int kToolbarRowHeight = 26;
+}  // namespace
+
+int32_t CadEventProc(DrHandle) { return 0; }
+int32_t CustomCommandProc(DrHandle) { return 0; }
+
+void FerroluxApp::BuildFullToolbar() {}
+void FerroluxApp::FillToolbar() {}
+void BuildMainToolbar() {}
+int ToolbarHeight() { return kToolbarRowHeight; }
+void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) {
+    theApp.toolbar.Create(instance, parent, 0, 0, 650, kToolbarRowHeight);
+}
+
+void RelocalizeMainMenu() {}
+void CreateTopBar(os::HINSTANCE instance, os::HWND parent) {
+    theApp.topBar.Create(instance, parent, 650, 0, 0, ToolbarHeight());
+}
+void CreateBottomBar(os::HINSTANCE instance, os::HWND parent) { theApp.bottomBar.Create(instance, parent, 700, 0, 0, 27); }
+void FerroluxApp::SetLineWidthMode(int) {}
+void ShowStartupSplash() {}
+
+void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
+    (void)width;
+    theApp.sectionBrowser.Create(instance, parent, 0, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
+    theApp.inputWindow.Create(instance, parent, theApp.browserWidth, top, theApp.inputWidth,
+                              paneHeight - theApp.toolsHeight);
+    theApp.toolsPane.Create(instance, parent, 0, top + paneHeight - theApp.toolsHeight,
+                            theApp.browserWidth + theApp.inputWidth, theApp.toolsHeight);
+}
+
+void MovePanes(int top, int paneHeight) {
+    theApp.sectionBrowser.Move(0, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
+    theApp.inputWindow.Move(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
+    theApp.toolsPane.Move(0, top + paneHeight - theApp.toolsHeight, theApp.browserWidth + theApp.inputWidth,
+                          theApp.toolsHeight);
+}
+
+void DrawSamplePolygonArea(DrHandle) {}
+
+bool CloseMainDrawing() { return true; }
+bool FerroluxApp::OnCommand(uint32_t) { return false; }
+bool FerroluxApp::OnKeyDown(uint32_t) { return false; }

@@ -1,0 +1,3 @@
+#include "ResourceKey.h"
+
+std::string BuiltInResourcePassPhrase() { return FERRO_RESOURCE_PASS_PHRASE; }

@@ -1,0 +1,109 @@
+// The main window under the Qt back-end (offscreen), in process: caption,
+// layout of a 1600 x 880 client area, its picture (ferrolux-main.png in the
+// test build folder), and closing; and the ferrolux program itself, ended by
+// SIGTERM.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <thread>
+
+#include "ShellFixture.h"
+#include "testing/qt_test.h"
+
+namespace shelltest {
+namespace {
+
+using QtMainWindowTest = ShellTest;
+
+constexpr char kCaption[] = "Ferrolux (x64) - [UnTitled]";
+
+// The check, run from a timer once the loop runs, then the close box.
+std::function<void(os::HWND)>* g_check = nullptr;
+void CheckThenClose(os::HWND, os::UINT, os::UINT_PTR id, os::DWORD) {
+    os::KillTimer(nullptr, id);
+    if (g_check && theApp.mainWindow) (*g_check)(theApp.mainWindow);
+    os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+}
+
+bool Near(QRgb pixel, os::COLORREF colour) {
+    const QColor c(pixel);
+    return std::abs(c.red() - int(os::GetRValue(colour))) < 4 && std::abs(c.green() - int(os::GetGValue(colour))) < 4 &&
+           std::abs(c.blue() - int(os::GetBValue(colour))) < 4;
+}
+
+TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    WritePathSettings();
+    // A 1600 x 880 client area (the window has no menu bar yet).
+    WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=899\n");
+    QImage picture;
+    std::function<void(os::HWND)> check = [&](os::HWND main) {
+        os::testing::Pump(300);
+        os::Rect client;
+        os::GetClientRect(main, &client);
+        EXPECT_EQ(client.Width(), 1600);
+        EXPECT_EQ(client.Height(), 880);
+        EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
+        ExpectLayoutOf1600x880(main);
+        picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+    };
+    g_check = &check;
+    os::SetTimer(nullptr, 0, 50, &CheckThenClose);
+    EXPECT_EQ(RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL), 0);
+    g_check = nullptr;
+
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-main.png"));
+    ASSERT_GE(picture.width(), 1600);
+    ASSERT_GE(picture.height(), 880);
+    // The panes in their background, the CAD window's drawing area and the
+    // status bar's row below it.
+    EXPECT_TRUE(Near(picture.pixel(150, 300), 0xEAECED));   // section browser
+    EXPECT_TRUE(Near(picture.pixel(450, 300), 0xEAECED));   // design-input window
+    EXPECT_TRUE(Near(picture.pixel(300, 700), 0xEAECED));   // tools pane
+    EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+    EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=899\n"), std::string::npos);
+    os::Shutdown();
+}
+
+// The program started offscreen with user folders of its own ends at
+// SIGTERM as at the close box, with exit code 0 and no sanitizer report.
+TEST_F(QtMainWindowTest, TheProgramEndsAtSigtermWithExitCodeZero) {
+    const fs::path log = root / "ferrolux.log";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("DRAFTEL_UI");
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::execl(FERROLUX_PROGRAM, FERROLUX_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Start-up has made the per-user data folder before the engine starts.
+    for (int i = 0; i < 600 && !fs::exists(DataFolder()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fs::exists(DataFolder()));
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << ReadText(log);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadText(log);
+    const std::string output = ReadText(log);
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,116 @@
+// The window settings file read into the application object and written
+// back, the path settings file, and the per-user data folder.
+#include <gtest/gtest.h>
+
+#include "AppSettings.h"
+#include "ShellFixture.h"
+#include "base/CWvCfgFile.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+
+namespace shelltest {
+namespace {
+
+using SettingsTest = ShellTest;
+
+constexpr char kDefaultFile[] =
+    "MAXIMIZED=0\nAPPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=800\nAPPRECTBOT=600\nWNDRULERS=0\nMAG_ON=0\nMAG_W=0\n"
+    "MAG_H=0\nMAG_ZOOM=-1\nMAG_FLAGS=-1\nNAV_ON=0\nNAV_L=0\nNAV_T=0\nNAV_W=400\nNAV_H=300\nWNDPROPS=0\n"
+    "PROPWNDWIDTH=250\nPROPWNDDIV=0.00000\nORIGINAL_LNG=0\nLANGUAGE=\n";
+
+TEST_F(SettingsTest, KeysReadIntoTheMembersAndWrittenBackInOrder) {
+    WriteText(SettingsFile(),
+              "APPRECTTOP=20\r\nAPPRECTLEF=10\r\nWNDRULERS=1\r\nWNDPROPS=1\r\nMAG_ON=1\r\nNAV_ON=1\r\nNAV_W=512\r\n"
+              "ORIGINAL_LNG=1\r\nLANGUAGE=Deutsch\r\nAPPRECTLEF=99\r\n");
+    theApp.LoadSettings();
+    EXPECT_EQ(theApp.savedRect.left, 10);  // the first of two lines counts
+    EXPECT_EQ(theApp.savedRect.top, 20);
+    EXPECT_EQ(theApp.savedRect.right, 800);
+    EXPECT_EQ(theApp.savedRect.bottom, 600);
+    EXPECT_TRUE(theApp.rulersOn);
+    EXPECT_TRUE(theApp.propPanelShown);
+    EXPECT_TRUE(theApp.magnifierOn);
+    EXPECT_TRUE(theApp.navigatorOn);
+    EXPECT_TRUE(theApp.saveDefaultStrings);
+    EXPECT_EQ(std::u16string(theApp.language), u"Deutsch");
+    theApp.SaveSettings();
+    // The switches are written as 0; lines end in '\n' alone.
+    std::string expected = kDefaultFile;
+    expected.replace(expected.find("APPRECTLEF=0"), 12, "APPRECTLEF=10");
+    expected.replace(expected.find("APPRECTTOP=0"), 12, "APPRECTTOP=20");
+    expected.replace(expected.find("NAV_W=400"), 9, "NAV_W=512");
+    expected.replace(expected.find("LANGUAGE="), 9, "LANGUAGE=Deutsch");
+    EXPECT_EQ(ReadText(SettingsFile()), expected);
+}
+
+TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {
+    theApp.LoadSettings();
+    EXPECT_EQ(theApp.savedRect.right, 0);  // no file: the constructor's 0, 0, 0, 0
+    static constexpr char kDamaged[] = "\x7f" "ELF\0\0\xff\xfe=\n\n==\nMAXIMIZED\nAPPRECTRIG=abc\n";
+    WriteText(SettingsFile(), std::string(kDamaged, sizeof kDamaged - 1) + std::string(5000, 'x') + "\nNAV_H=-\n");
+    theApp.LoadSettings();
+    EXPECT_FALSE(theApp.maximized);
+    EXPECT_EQ(theApp.savedRect.right, 0);  // not a number: 0, as the reader gives
+    EXPECT_EQ(theApp.savedRect.bottom, 600);
+    EXPECT_EQ(theApp.navigatorHeight, 0);
+    EXPECT_FALSE(theApp.heldDivider);
+}
+
+TEST_F(SettingsTest, LanguageIsCutToThirtyCharactersAndWrittenInTheAnsiCodePage) {
+    WriteText(SettingsFile(), "LANGUAGE=" + std::string(40, 'L') + "\n");
+    theApp.LoadSettings();
+    EXPECT_EQ(std::u16string(theApp.language), std::u16string(30, u'L'));
+    WriteText(SettingsFile(), "LANGUAGE=Fran\xe7" "ais\n");  // Windows-1252
+    theApp.LoadSettings();
+    EXPECT_EQ(std::u16string(theApp.language), u"Fran\u00e7ais");
+    theApp.SaveSettings();
+    EXPECT_NE(ReadText(SettingsFile()).find("LANGUAGE=Fran\xe7" "ais\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, PathSettingsGoToTheEngineWhenPresent) {
+    const std::string fonts = (root / "fonts").string();
+    fs::create_directories(root / "fonts");
+    WriteText(programFolder / "Ferrolux.ini", "PATHFONTS=" + fonts + "\n");
+    CWvCfgFile file;
+    ASSERT_TRUE(file.Load(PathSettingsFilePath(programFolder.u16string()).c_str()));
+    const std::u16string configBefore = drPropGetStr(nullptr, 17);
+    ApplyPathSettings(file);
+    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, 13)), fs::path(fonts).u16string());
+    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, 17)), configBefore);  // no PATHCFG: left alone
+}
+
+TEST_F(SettingsTest, TheDataFolderIsMadeFolderByFolderAndAFailureStopsWithItsMessage) {
+    fs::create_directories(root / "data" / "Quorvant");
+    Prepare_AppData_Save_Dir(theApp, "Quorvant", "Ferrolux", "V115");
+    EXPECT_EQ(theApp.dataFolder, DataFolder().u16string());
+    EXPECT_TRUE(fs::is_directory(DataFolder()));
+
+    // A file where the product folder should be: that folder fails, the
+    // version folder is not tried, the path is stored all the same.
+    WriteText(root / "data" / "Maker" / "Product", "not a folder");
+    os::script::on(u"Prepare_AppData_Save_Dir")
+        .run([](os::HWND box) {
+            EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), u"Unable to Create dirPathApp AppData");
+        })
+        .click(os::IDOK);
+    Prepare_AppData_Save_Dir(theApp, "Maker", "Product", "V1");
+    EXPECT_EQ(theApp.dataFolder, (root / "data" / "Maker" / "Product" / "V1").u16string());
+
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    theApp.dataFolder.clear();
+    os::script::on(u"Prepare_AppData_Save_Dir")
+        .run([](os::HWND box) {
+            EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText),
+                      u"Unable to prepare Save Directory in AppData");
+        })
+        .click(os::IDOK);
+    Prepare_AppData_Save_Dir(theApp, "Quorvant", "Ferrolux", "V115");
+    EXPECT_TRUE(theApp.dataFolder.empty());
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,199 @@
+// The program's life cycle headless: the data modules deciphered in memory,
+// the start-up's failure paths, the main window's rectangle, its layout and
+// caption, and shutdown writing the settings.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MainWindow.h"
+#include "ShellFixture.h"
+#include "sys/resources.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+
+namespace shelltest {
+namespace {
+
+using StartupTest = ShellTest;
+
+// Gives the window a client area of that size.
+void SetClientSize(os::HWND hwnd, int width, int height) {
+    os::Rect outer, client;
+    os::GetWindowRect(hwnd, &outer);
+    os::GetClientRect(hwnd, &client);
+    os::MoveWindow(hwnd, outer.left, outer.top, width + outer.Width() - client.Width(),
+                   height + outer.Height() - client.Height(), true);
+}
+
+void ExpectMessage(const char16_t* caption, const char16_t* text) {
+    os::script::on(caption)
+        .run([text](os::HWND box) { EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), text); })
+        .click(os::IDOK);
+}
+
+TEST_F(StartupTest, DataModulesAreDecipheredInMemoryAndClosingWritesTheSettings) {
+    WritePathSettings();
+    bool ran = false;
+    EXPECT_EQ(Run([&](os::HWND) {
+                  ran = true;
+                  for (os::HMODULE module : theApp.resourceModules) {
+                      os::VersionInfo info;
+                      ASSERT_TRUE(os::GetModuleVersionInfo(module, &info));
+                      EXPECT_EQ(info.productName, u"Ferrolux");
+                  }
+                  EXPECT_EQ(ResourceModule, theApp.resourceModules[2]);
+                  EXPECT_EQ(theApp.dataFolder, DataFolder().u16string());
+                  EXPECT_TRUE(fs::is_empty(DataFolder()));  // nothing deciphered on disk
+              }),
+              0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+    EXPECT_TRUE(fs::is_empty(DataFolder()));
+}
+
+TEST_F(StartupTest, AMissingDataFileIsReportedAndStartUpGoesOnToAnEmptyLoop) {
+    WritePathSettings();
+    RemoveDataFile(1);
+    WriteText(SettingsFile(), std::string("APPRECTLEF=\xff\xfe\0\n\nMAXIMIZED=7x", 25));
+    ExpectMessage(u"Error", u"Unable to load QVData11.dt1");
+    EXPECT_EQ(Run([](os::HWND) { ADD_FAILURE() << "the loop should end at the quit message"; }), 0);
+    EXPECT_NE(theApp.resourceModules[0], nullptr);
+    EXPECT_EQ(theApp.resourceModules[1], nullptr);
+    EXPECT_NE(theApp.mainWindow, nullptr);  // start-up went on
+    EXPECT_TRUE(fs::is_empty(DataFolder()));
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+}
+
+TEST_F(StartupTest, AnotherPassPhraseInThePathSettingsReadsNoModule) {
+    WritePathSettings("RESOURCE_PASS_PHRASE=not the build's\n");
+    for (const char16_t* text :
+         {u"Unable to load QVData00.dt0", u"Unable to load QVData11.dt1", u"Unable to load QVData22.dt2"})
+        ExpectMessage(u"Error", text);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ResourceModule, nullptr);
+}
+
+TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
+    WritePathSettings();
+    ASSERT_EQ(drInitialize(), 1);
+    ExpectMessage(u"Ferrolux", u"Can not initialize DraftelCore DLL");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(theApp.startFailed, 1);
+    EXPECT_EQ(theApp.mainWindow, nullptr);
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+    drUninitialize(0);
+}
+
+TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessItIsTooSmallOrOffEveryScreen) {
+    // The default place: a cascade three quarters of the 1920 x 1080 screen.
+    const os::Rect kDefault{0, 0, 1440, 810};
+    const struct {
+        const char* settings;
+        bool useDefault;
+        os::Rect window;  // left, top, right (exclusive), bottom
+    } cases[] = {
+        {"APPRECTLEF=10\nAPPRECTTOP=20\n", false, {10, 20, 801, 601}},
+        {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=108\nAPPRECTBOT=108\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=109\nAPPRECTBOT=104\n", false, {100, 100, 110, 105}},
+        {"APPRECTLEF=5000\nAPPRECTTOP=100\nAPPRECTRIG=5800\nAPPRECTBOT=700\n", true, {}},
+        {"APPRECTLEF=-900\nAPPRECTTOP=-700\nAPPRECTRIG=-100\nAPPRECTBOT=-100\n", true, {}},
+    };
+    WritePathSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteText(SettingsFile(), c.settings);
+        os::Rect shown{};
+        EXPECT_EQ(Run([&](os::HWND main) { os::GetWindowRect(main, &shown); }), 0);
+        if (c.useDefault) {
+            EXPECT_EQ(shown.Width(), kDefault.Width());
+            EXPECT_EQ(shown.Height(), kDefault.Height());
+        } else {
+            EXPECT_EQ(shown, c.window);
+            // Closing stores it so that the next start opens it the same.
+            const std::string saved = ReadText(SettingsFile());
+            EXPECT_NE(saved.find("APPRECTRIG=" + std::to_string(c.window.right - 1) + "\n"), std::string::npos);
+            EXPECT_NE(saved.find("APPRECTBOT=" + std::to_string(c.window.bottom - 1) + "\n"), std::string::npos);
+        }
+        NextRun();
+    }
+}
+
+TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
+    WritePathSettings();
+    std::vector<std::string> layouts;
+    EXPECT_EQ(Run([&](os::HWND main) {
+                  SetClientSize(main, 1600, 880);
+                  os::headless::PumpMessages();
+                  ExpectLayoutOf1600x880(main);
+
+                  // A paint lays out again with the last size and settles.
+                  os::InvalidateRect(main, nullptr, true);
+                  EXPECT_GT(os::headless::PumpMessages(), 0);
+                  EXPECT_EQ(os::headless::PumpMessages(), 0);
+
+                  // Minimising keeps the layout and the last client size.
+                  os::SendMessage(main, os::WM_SIZE, os::SIZE_MINIMIZED, 0);
+                  EXPECT_EQ(theApp.lastClientWidth, 1600);
+                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
+
+                  SetClientSize(main, 1200, 700);
+                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 614, 648}));
+                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.Window()), (Placed{0, 354, 586, 320}));
+                  EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 674, 500, 27}));
+              }),
+              0);
+}
+
+TEST_F(StartupTest, AMaximisedWindowKeepsItsFlagThroughPaintsAndItsNormalRectangle) {
+    WritePathSettings();
+    WriteText(SettingsFile(), "APPRECTLEF=40\nAPPRECTTOP=30\nAPPRECTRIG=1039\nAPPRECTBOT=729\n");
+    EXPECT_EQ(Run([](os::HWND main) {
+                  os::ShowWindow(main, os::SW_MAXIMIZE);
+                  os::headless::PumpMessages();
+                  EXPECT_TRUE(theApp.maximized);
+                  os::InvalidateRect(main, nullptr, true);
+                  os::headless::PumpMessages();
+                  EXPECT_TRUE(theApp.maximized);
+              }),
+              0);
+    const std::string saved = ReadText(SettingsFile());
+    EXPECT_NE(saved.find("MAXIMIZED=1\nAPPRECTLEF=40\nAPPRECTTOP=30\nAPPRECTRIG=1039\nAPPRECTBOT=729\n"),
+              std::string::npos);
+    NextRun();
+    // The next start opens maximised.
+    EXPECT_EQ(Run([](os::HWND main) {
+                  EXPECT_TRUE(theApp.maximized);
+                  EXPECT_TRUE(os::IsZoomed(main));
+              }),
+              0);
+}
+
+TEST_F(StartupTest, RulersAndPropertyPanelStartOffAndTheDividerReachesThePanel) {
+    WritePathSettings();
+    WriteText(SettingsFile(), "WNDRULERS=1\nWNDPROPS=1\nPROPWNDDIV=0.25\n");
+    EXPECT_EQ(Run([](os::HWND) {
+                  EXPECT_FALSE(theApp.rulersOn);
+                  EXPECT_FALSE(drPropGetBool(theApp.cadWindow, 320));
+                  EXPECT_FALSE(drPropGetBool(theApp.propPanel, 11002));
+                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.propPanel, 11003), 0.25);
+              }),
+              0);
+    const std::string saved = ReadText(SettingsFile());
+    EXPECT_NE(saved.find("\nWNDRULERS=0\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nWNDPROPS=0\n"), std::string::npos);
+    EXPECT_NE(saved.find("\nPROPWNDDIV=0.25000\n"), std::string::npos);
+}
+
+TEST_F(StartupTest, TheCaptionNamesTheDrawingShortenedAndMarksAChange) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
+                  drPropPutBool(theApp.drawing, 3005, 1);
+                  theApp.UpdateCaption();
+                  EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]*");
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace shelltest
