@@ -345,14 +345,20 @@ void PropGridToggleCategory(PropGridInstance& inst, int row) {
   InvalidateRect(inst.list, nullptr, true);
 }
 
-void PropGridNotifyOwner(PropGridInstance& inst) {
-  if (!inst.current || inst.current->kind == PGK_STATIC || inst.current->kind == PGK_CATEGORY) return;
+bool PropGridAlive(const PropGridInstance* inst, HWND control) {
+  return IsWindow(control) && GetProp(control, kPgInstanceProp) == inst;
+}
+
+bool PropGridNotifyOwner(PropGridInstance& inst) {
+  if (!inst.current || inst.current->kind == PGK_STATIC || inst.current->kind == PGK_CATEGORY) return true;
+  const HWND control = inst.control;
   PropGridNotify& n = NotifyRecord();
   n.hdr.hwndFrom = inst.control;
   n.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(inst.control));
   n.hdr.code = PGN_ITEMCHANGED;
   n.index = PropGridRowOf(inst.store, inst.current);
   SendMessage(inst.owner, WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
+  return PropGridAlive(&inst, control);
 }
 
 // ---- the window ----------------------------------------------------------------------

@@ -429,7 +429,7 @@ void PropGridListButtonUp(HWND list, int x, int y) {
     const int row = LOWORD(static_cast<std::uint64_t>(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y))));
     if (SendMessage(list, LB_GETCURSEL, 0, 0) != row) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
   }
-  PropGridCommitOpenEditors(*inst);
+  if (!PropGridCommitOpenEditors(*inst)) return;
   SendMessage(inst->control, WM_COMMAND, MAKEWPARAM(kPgShownList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   const PropGridStoredEntry* e = inst->current;
   if (!e || e->kind == PGK_STATIC || e->kind == PGK_CATEGORY) return;

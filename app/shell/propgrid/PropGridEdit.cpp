@@ -108,9 +108,10 @@ std::u16string PickerText(HWND picker, bool time) {
 // The editor `from` got the Enter character: the value is taken from it, the
 // editor hidden, and the owner told. With `moveFocus` false (the editor is
 // losing the focus anyway) the focus stays where it goes.
-void Commit(PropGridInstance& inst, HWND from, bool moveFocus = true) {
+// False when the owner destroyed the control on the notification.
+bool Commit(PropGridInstance& inst, HWND from, bool moveFocus = true) {
   PropGridStoredEntry* e = inst.current;
-  if (!e || inst.committing) return;
+  if (!e || inst.committing) return true;
   inst.committing = true;
   switch (e->kind) {
     case PGK_EDIT: case PGK_COMBO: case PGK_EDITCOMBO: e->value = WindowText(from); break;
@@ -132,7 +133,7 @@ void Commit(PropGridInstance& inst, HWND from, bool moveFocus = true) {
   if (moveFocus) SetFocus(inst.list);
   InvalidateRect(inst.list, nullptr, false);
   inst.committing = false;
-  PropGridNotifyOwner(inst);
+  return PropGridNotifyOwner(inst);
 }
 
 void Cancel(PropGridInstance& inst) {
@@ -280,13 +281,12 @@ LRESULT PropGridEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       if (wp == VK_TAB) {
         const bool back = ShiftHeld();
-        Commit(*inst, h);
-        if (!back) SetFocus(inst->owner);
+        if (Commit(*inst, h) && !back) SetFocus(inst->owner);
         return 0;
       }
       break;
     case WM_MOUSEWHEEL:
-      Commit(*inst, h);
+      if (!Commit(*inst, h)) return 0;
       break;
     case WM_KILLFOCUS:
       PropGridTrackFocus(*inst, reinterpret_cast<HWND>(wp));
@@ -306,8 +306,7 @@ LRESULT PropGridComboProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (ShiftHeld()) {
           Commit(*inst, h);
         } else {
-          Commit(*inst, h);
-          LeaveForOwner(*inst);
+          if (Commit(*inst, h)) LeaveForOwner(*inst);
         }
         return 0;
       }
@@ -362,8 +361,7 @@ LRESULT PropGridIpProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (back) {
           Commit(*inst, h);
         } else {
-          Commit(*inst, h);
-          LeaveForOwner(*inst);
+          if (Commit(*inst, h)) LeaveForOwner(*inst);
         }
         return 0;
       }
@@ -375,7 +373,7 @@ LRESULT PropGridIpProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_PASTE: return 0;
     case WM_MOUSEWHEEL:
-      Commit(*inst, h);
+      if (!Commit(*inst, h)) return 0;
       break;
     case WM_KILLFOCUS: {
       const auto gaining = reinterpret_cast<HWND>(wp);
@@ -406,8 +404,7 @@ LRESULT PropGridDatePickProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (pair && back && isTime) {
           SetFocus(inst->editor);
         } else {
-          Commit(*inst, h);
-          if (!back) SetFocus(inst->owner);
+          if (Commit(*inst, h) && !back) SetFocus(inst->owner);
         }
         return 0;
       }
@@ -421,7 +418,7 @@ LRESULT PropGridDatePickProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_MOUSEWHEEL:
-      Commit(*inst, h);
+      if (!Commit(*inst, h)) return 0;
       break;
     case WM_KILLFOCUS: {
       const auto gaining = reinterpret_cast<HWND>(wp);
@@ -579,9 +576,11 @@ void PropGridDestroyEditors(PropGridInstance& inst) {
   inst.committing = false;
 }
 
-void PropGridCommitOpenEditors(PropGridInstance& inst) {
+bool PropGridCommitOpenEditors(PropGridInstance& inst) {
+  const HWND control = inst.control;
   for (HWND h : {inst.editor, inst.editor2})
     if (h && IsWindowVisible(h)) SendMessage(h, WM_CHAR, u'\r', 0);
+  return PropGridAlive(&inst, control);
 }
 
 void PropGridPutEditorAway(PropGridInstance& inst) {
@@ -681,7 +680,7 @@ void PropGridLaunchItemDialog(HWND list, int commandId, HWND button) {
   RunChooser(*inst, *e);
   // The dialog ran a loop of its own: the control may be gone, or the entry replaced.
   inst = static_cast<PropGridInstance*>(GetProp(control, kPgInstanceProp));
-  if (!IsWindow(control) || !inst) return;
+  if (!PropGridAlive(inst, control) || !inst) return;
   if (IsWindow(button)) ShowWindow(button, SW_HIDE);
   SetFocus(inst->list);
   InvalidateRect(inst->list, nullptr, true);
@@ -722,7 +721,7 @@ void PropGridListKeyDown(HWND list, WPARAM key, LPARAM keyData) {
       if (e->Armed()) {
         e->value = PropGridEqualNoCase(e->value, u"T") ? u"F" : u"T";
         PropGridRedrawRow(*inst, row);
-        PropGridNotifyOwner(*inst);
+        if (!PropGridNotifyOwner(*inst)) return;
       }
     } else if (key == VK_ESCAPE) {
       PropGridSetArmed(*e, false);

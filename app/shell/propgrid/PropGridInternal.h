@@ -87,7 +87,10 @@ void PropGridRedrawRow(PropGridInstance& inst, int row);
 // Selection processing (LBN_SELCHANGE from the shown list).
 void PropGridSelectionChanged(PropGridInstance& inst);
 void PropGridToggleCategory(PropGridInstance& inst, int row);
-void PropGridNotifyOwner(PropGridInstance& inst);
+// Sends PGN_ITEMCHANGED; false when the owner destroyed the control meanwhile.
+bool PropGridNotifyOwner(PropGridInstance& inst);
+// Whether `inst` is still the instance of its control.
+bool PropGridAlive(const PropGridInstance* inst, os::HWND control);
 void PropGridSetArmed(PropGridStoredEntry& entry, bool armed);
 bool PropGridEqualNoCase(std::u16string_view a, std::u16string_view b);
 
@@ -115,8 +118,9 @@ void PropGridRepositionEditor(os::HWND list);
 void PropGridLaunchItemDialog(os::HWND list, int commandId, os::HWND button);
 os::LRESULT PropGridPaintEditorBorder(os::HWND hwnd, os::UINT msg, os::WPARAM wp, os::LPARAM lp);
 void PropGridDestroyEditors(PropGridInstance& inst);
-// Sends the Enter character to the visible editors, which commit.
-void PropGridCommitOpenEditors(PropGridInstance& inst);
+// Sends the Enter character to the visible editors, which commit; false when
+// the owner destroyed the control on a notification.
+bool PropGridCommitOpenEditors(PropGridInstance& inst);
 // Takes the open editor's text into the value and hides it (a column drag).
 void PropGridPutEditorAway(PropGridInstance& inst);
 void PropGridShowEditorAgain(PropGridInstance& inst);

@@ -256,5 +256,35 @@ TEST_F(EditTest, CategoryKeysExpandCollapseAndPageKeysJumpToTheEnds) {
   EXPECT_EQ(Rows().size(), 3u) << "a double click on a category row toggles it";
 }
 
+TEST_F(EditTest, AnOwnerThatEmptiesOrDestroysTheGridOnANotificationIsSafe) {
+  script::RequireAnswers(true);
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "emptied");
+    struct Step {
+      PropGridKind kind;
+      UINT key;
+    };
+    for (const Step step : {Step{PGK_EDIT, VK_TAB}, Step{PGK_EDIT, VK_RETURN}, Step{PGK_CHECK, VK_SPACE},
+                            Step{PGK_IPADDRESS, VK_RETURN}, Step{PGK_COLOR, VK_RETURN}}) {
+      if (!IsWindow(grid)) grid = PropGridCreate(nullptr, owner, 321, 300), list = GetDlgItem(grid, 2000);
+      SendMessage(grid, LB_RESETCONTENT, 0, 0);
+      Add(u"A", u"x", step.kind, step.kind == PGK_EDIT ? reinterpret_cast<std::uintptr_t>(u"v") : 1);
+      ExpandAll();
+      Select(0);
+      if (step.kind != PGK_CHECK) Key(VK_TAB);  // the editor (a check box selected by index is armed)
+      if (step.kind == PGK_COLOR) script::on(kColorTemplate).click(IDOK);
+      OnChange() = [destroy](HWND g) { destroy ? (void)DestroyWindow(g) : (void)SendMessage(g, LB_RESETCONTENT, 0, 0); };
+      const std::size_t before = Changes().size();
+      Key(step.key);
+      OnChange() = nullptr;
+      EXPECT_EQ(Changes().size(), before + 1);
+      EXPECT_EQ(IsWindow(grid), !destroy);
+      if (!destroy) {
+        EXPECT_EQ(SendMessage(grid, LB_GETCOUNT, 0, 0), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pgtest

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ inline std::vector<Change>& Changes() {
   return changes;
 }
 
+// What the owner does after recording a change (a test's own reaction).
+inline std::function<void(HWND grid)>& OnChange() {
+  static std::function<void(HWND)> react;
+  return react;
+}
+
 inline LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
     const auto* n = reinterpret_cast<const PropGridNotify*>(l);
@@ -39,6 +46,7 @@ inline LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
                 e->kind == PGK_DATE || e->kind == PGK_TIME || e->kind == PGK_DATETIME))
         c.value = reinterpret_cast<const char16_t*>(e->value);
       Changes().push_back(c);
+      if (OnChange()) OnChange()(n->hdr.hwndFrom);
     }
     return 0;
   }
@@ -53,6 +61,7 @@ class Grid : public ::testing::Test {
     script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << "script: " << what; });
     headless::SetStallHandler([](const std::string& what) { ADD_FAILURE() << what; });
     Changes().clear();
+    OnChange() = nullptr;
     WNDCLASS wc;
     wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = u"PgOwner";
