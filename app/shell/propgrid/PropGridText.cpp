@@ -53,15 +53,18 @@ class Scanner {
     out = std::clamp<long long>(negative ? -v : v, INT_MIN, INT_MAX);
     return true;
   }
-  // %N[^\r\n]: one to `most` characters up to a line break.
-  bool Line(std::u16string& out, std::size_t most) {
+  // %N[^\r\n]: one to `most` characters up to a line break (or none, when
+  // `mayBeEmpty`).
+  bool Line(std::u16string& out, std::size_t most, bool mayBeEmpty = false) {
     std::size_t i = at_;
     while (i < text_.size() && i - at_ < most && text_[i] != u'\r' && text_[i] != u'\n') ++i;
-    if (i == at_) return false;
+    if (i == at_ && !mayBeEmpty) return false;
     out.assign(text_.substr(at_, i - at_));
     at_ = i;
     return true;
   }
+  // Blanks that do not end the line.
+  void Spaces() { SkipSpaces(); }
   // %Nls: white space, then one to `most` characters that are not blanks.
   bool Word(std::u16string& out, std::size_t most) {
     SkipBlanks();
@@ -74,6 +77,10 @@ class Scanner {
   }
 
  private:
+  // Blanks within the line only.
+  void SkipSpaces() {
+    while (at_ < text_.size() && (text_[at_] == u' ' || text_[at_] == u'\t')) ++at_;
+  }
   void SkipBlanks() {
     while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
   }
@@ -231,14 +238,16 @@ PropGridFontSpec ParseFont(std::u16string_view text) {
   };
   std::u16string face;
   long long color = 0;
-  // The face name keeps room for its NUL: at most 31 characters.
+  // The face name keeps room for its NUL (at most 31 characters); an empty
+  // one stays empty, so that the colour on the next line is still read.
   const bool ok = integer(u"Height:", f.lfHeight) && integer(u" Width:", f.lfWidth) &&
                   integer(u" Escapement:", f.lfEscapement) && integer(u" Orientation:  ", f.lfOrientation) &&
                   integer(u" Weight:", f.lfWeight) && byte(u" Italic:", f.lfItalic) &&
                   byte(u" Underline:", f.lfUnderline) && byte(u" StrikeOut:", f.lfStrikeOut) &&
                   byte(u" CharSet:", f.lfCharSet) && byte(u" OutPrecision:", f.lfOutPrecision) &&
                   byte(u" ClipPrecision:", f.lfClipPrecision) && byte(u" Quality:", f.lfQuality) &&
-                  byte(u" PitchAndFamily:", f.lfPitchAndFamily) && s.Lit(u" FaceName: ") && s.Line(face, 31);
+                  byte(u" PitchAndFamily:", f.lfPitchAndFamily) && s.Lit(u" FaceName:") && (s.Spaces(), true) &&
+                  s.Line(face, 31, true);
   std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), u'\0');
   std::copy(face.begin(), face.end(), f.lfFaceName);
   if (ok && s.Lit(u" Color:") && s.Int(color)) spec.color = static_cast<COLORREF>(color);

@@ -229,5 +229,34 @@ TEST_F(DrawTest, FocusLeavingTheControlClearsHasFocusAndDisarms) {
   EXPECT_FALSE(Instance().current->Armed());
 }
 
+TEST_F(DrawTest, AScrollBarPressPutsTheEditorAwayAndTheNextCursorMessageBringsItBack) {
+  for (int i = 0; i < 30; ++i) AddText(u"A", u"row", PGK_EDIT, u"v");
+  ExpandAll();
+  Repaint();
+  Select(0);
+  headless::KeyPress(VK_TAB);
+  headless::PumpMessages();
+  const HWND edit = Editor(2003);
+  ASSERT_TRUE(edit && IsWindowVisible(edit));
+  headless::MouseDown(list, 308, 150);  // the vertical scroll bar's track
+  headless::MouseUp(list, 308, 150);
+  headless::PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(edit));
+  EXPECT_EQ(Instance().reposition, 1);
+  EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0) << "the list scrolled";
+  headless::MouseMove(list, 100, 100);
+  headless::PumpMessages();
+  EXPECT_EQ(Instance().reposition, 0);
+  EXPECT_TRUE(IsWindowVisible(edit));
+  EXPECT_EQ(GetFocus(), edit);
+  Rect row, placed;
+  SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  GetWindowRect(edit, &placed);
+  Point top{placed.left, placed.top};
+  ScreenToClient(list, &top);
+  EXPECT_EQ(top.y, row.top + 1) << "on the selected row where it is now";
+  EXPECT_EQ(top.x, 151);
+}
+
 }  // namespace
 }  // namespace pgtest

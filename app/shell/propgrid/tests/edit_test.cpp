@@ -1,8 +1,14 @@
 // Keys of the shown list, the check-box states, the in-place editors and the
 // chooser dialogs, driven by simulated input and the dialog answers.
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "fixture.h"
 #include "ui/commdlg.h"
+#include "ui/dialog.h"
 
 namespace pgtest {
 namespace {
@@ -284,6 +290,41 @@ TEST_F(EditTest, AnOwnerThatEmptiesOrDestroysTheGridOnANotificationIsSafe) {
       }
     }
   }
+}
+
+TEST_F(EditTest, ConfirmedFontAndFolderChoosersStoreTheChoice) {
+  script::RequireAnswers(true);
+  char folder[] = "/tmp/propgridXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::u16string start(folder, folder + std::strlen(folder));
+  PropGridFontSpec font;
+  font.font.lfHeight = -16;
+  font.color = RGB(0, 128, 0);
+  Add(u"A", u"font", PGK_FONT, reinterpret_cast<std::uintptr_t>(&font));
+  AddText(u"A", u"folder", PGK_FOLDER, start.c_str());
+  ExpandAll();
+  auto press = [&](int index) {
+    Select(index);
+    Key(VK_TAB);
+    Key(VK_RETURN);
+  };
+  script::on(kFontTemplate).type(kFontSizeEdit, u"20").click(IDOK);
+  press(0);
+  const auto& chosen = *reinterpret_cast<const PropGridFontSpec*>(Get(0).value);
+  EXPECT_EQ(chosen.font.lfHeight, -(20 * 96 + 36) / 72);
+  EXPECT_EQ(chosen.color, RGB(0, 128, 0)) << "the dialog's colour is taken over";
+
+  std::u16string shown, status;
+  script::on(kFolderTemplate).run([&](HWND dialog) {
+    shown = GetDlgItemTextString(dialog, kFolderPathEdit);
+    status = GetDlgItemTextString(dialog, kFolderStatus);
+  }).click(IDOK);
+  press(1);
+  EXPECT_EQ(shown, start) << "the dialog starts at the current value";
+  EXPECT_EQ(status, start) << "and shows the selected folder as status text";
+  EXPECT_EQ(Value(1), start);
+  EXPECT_EQ(Changes().size(), 2u);
+  rmdir(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The entry store, the categories and the owner's messages: order of rows,
 // the value texts and their readings, replacement, deletion and reset.
 
+#include <algorithm>
 #include <cstring>
 
 #include "fixture.h"
@@ -128,6 +129,13 @@ TEST_F(StoreTest, FontTextKeepsItsFieldsAndFaceNamesFitTheirBuffer) {
   const auto& longBack = *reinterpret_cast<const PropGridFontSpec*>(Get(1).value);
   EXPECT_EQ(std::char_traits<char16_t>::length(longBack.font.lfFaceName), 31u);
   EXPECT_EQ(longBack.font.lfFaceName[31], u'\0');
+
+  // An empty face reads back empty, and the colour after it is kept.
+  std::fill(std::begin(spec.font.lfFaceName), std::end(spec.font.lfFaceName), u'\0');
+  ASSERT_EQ(Add(u"F", u"faceless", PGK_FONT, reinterpret_cast<std::uintptr_t>(&spec)), 2);
+  const auto& faceless = *reinterpret_cast<const PropGridFontSpec*>(Get(2).value);
+  EXPECT_EQ(faceless.font.lfFaceName[0], u'\0');
+  EXPECT_EQ(faceless.color, 0x000000FFu);
 }
 
 TEST_F(StoreTest, FileSpecTextMarksEmptyFieldsAndReadsThemBackEmpty) {
