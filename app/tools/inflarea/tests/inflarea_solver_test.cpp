@@ -1,0 +1,361 @@
+// The influence-area solver's core on its own: sites and boxes, wall
+// splitting, closed cells that tile the boundary, clipping, areas, listing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "inflarea/InflAreaSolver.h"
+#include "inflarea/SiteSplitting.h"
+
+namespace {
+
+using Point = InflAreaSolver::Point;
+using Polygon = InflAreaSolver::Polygon;
+
+struct Plan {
+    std::vector<Point> columns;
+    std::vector<std::array<double, 4>> walls;
+    std::vector<Polygon> boundaries;
+};
+
+InflAreaInput MakeInput(const Plan& plan) {
+    InflAreaInput in;
+    in.columns = plan.columns;
+    in.walls = plan.walls;
+    in.boundaryVertices = plan.boundaries;
+    in.numCol = uint32_t(plan.columns.size());
+    in.numWall = uint32_t(plan.walls.size());
+    in.numBound = uint32_t(plan.boundaries.size());
+    for (const Polygon& b : plan.boundaries) in.boundaryVertexCounts.push_back(int32_t(b.size()));
+    return in;
+}
+
+Polygon Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+double ShoelaceArea(const Polygon& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Point& u = p[i];
+        const Point& v = p[(i + 1) % p.size()];
+        a += u[0] * v[1] - v[0] * u[1];
+    }
+    return std::fabs(a) / 2;
+}
+
+bool Inside(const Polygon& poly, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point& a = poly[i];
+        const Point& b = poly[j];
+        if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+    }
+    return in;
+}
+
+double SegmentDistance(double px, double py, const std::array<double, 4>& s) {
+    const double dx = s[2] - s[0], dy = s[3] - s[1];
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((px - s[0]) * dx + (py - s[1]) * dy) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - s[0] - t * dx, py - s[1] - t * dy);
+}
+
+double TotalArea(const InflAreaSolver& solver) {
+    double sum = 0;
+    for (double a : solver.cellAreas) sum += a;
+    return sum;
+}
+
+// Distance from an absolute point to what made the cell.
+double SourceDistance(const InflAreaSolver& s, size_t cell, double x, double y) {
+    const size_t src = size_t(s.cellSourceIndex[cell]);
+    if (s.cellSource[cell] == InflAreaSolver::CellSource::Column)
+        return std::hypot(x - s.sitePoints[src][0], y - s.sitePoints[src][1]);
+    const auto& w = s.siteSegments[src - size_t(s.m_numPoints)];
+    switch (s.cellSource[cell]) {
+    case InflAreaSolver::CellSource::WallStart: return std::hypot(x - w[0], y - w[1]);
+    case InflAreaSolver::CellSource::WallEnd: return std::hypot(x - w[2], y - w[3]);
+    default: return SegmentDistance(x, y, w);
+    }
+}
+
+double NearestSiteDistance(const InflAreaSolver& s, double x, double y) {
+    double best = INFINITY;
+    for (const Point& p : s.sitePoints) best = std::min(best, std::hypot(x - p[0], y - p[1]));
+    for (const auto& w : s.siteSegments) best = std::min(best, SegmentDistance(x, y, w));
+    return best;
+}
+
+// Every clipped area adds up to the boundary's area, and points of the
+// boundary lie in the cell of their nearest site.
+void ExpectCellsTileTheBoundary(const Plan& plan, unsigned seed) {
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    const double boundaryArea = ShoelaceArea(plan.boundaries.front());
+    EXPECT_NEAR(TotalArea(solver), boundaryArea, 1e-4 * boundaryArea);
+    double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
+    for (const Point& p : plan.boundaries.front()) {
+        xMin = std::min(xMin, p[0]), xMax = std::max(xMax, p[0]);
+        yMin = std::min(yMin, p[1]), yMax = std::max(yMax, p[1]);
+    }
+    const double tolerance = 2 + 0.002 * (solver.workBox[1] - solver.workBox[0]);
+    std::mt19937 rng(seed);
+    int checked = 0;
+    for (int probe = 0; probe < 400; ++probe) {
+        const double x = std::uniform_real_distribution<double>(xMin, xMax)(rng);
+        const double y = std::uniform_real_distribution<double>(yMin, yMax)(rng);
+        if (!Inside(plan.boundaries.front(), x, y)) continue;
+        int owners = 0;
+        for (size_t c = 0; c < in.clippedCells.size(); ++c)
+            for (const Polygon& piece : in.clippedCells[c])
+                if (Inside(piece, x - solver.iCentreX, y - solver.iCentreY)) {
+                    ++owners;
+                    EXPECT_LE(SourceDistance(solver, c, x, y), NearestSiteDistance(solver, x, y) + tolerance)
+                        << "point (" << x << ", " << y << ") in cell " << c;
+                }
+        EXPECT_LE(owners, 1) << "point (" << x << ", " << y << ")";
+        checked += owners;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(InflAreaSites, CentreBoxAndTruncatedSites) {
+    Plan plan{{{0, 0}, {6000, 0}, {0, 4000}}, {}, {Rect(-100, -100, 6100, 4100)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    EXPECT_EQ(solver.centreX, 3000);
+    EXPECT_EQ(solver.centreY, 2000);
+    EXPECT_EQ(solver.workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
+    EXPECT_EQ(solver.iCentreX, 3000);
+    EXPECT_EQ(solver.iCentreY, 2000);
+
+    plan = {{{1234.9, -5.7}}, {{10.5, 20.99, -3.2, 7}}, {Rect(-100, -100, 2000, 100)}};
+    in = MakeInput(plan);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    EXPECT_EQ(solver.sitePoints, (std::vector<Point>{{1234, -5}}));
+    ASSERT_EQ(solver.siteSegments.size(), 1u);
+    EXPECT_EQ(solver.siteSegments[0], (std::array<double, 4>{10, 20, -3, 7}));
+}
+
+TEST(InflAreaSites, TheBoxHoldsWallsAndBoundaryAndWallsAloneMakeIt) {
+    // A boundary reaching beyond the columns' square widens it.
+    Plan plan{{{0, 0}, {100, 0}}, {}, {Rect(-1000, -1000, 1000, 1000)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    EXPECT_LE(solver.workBox[0], -1000);
+    EXPECT_GE(solver.workBox[1], 1000);
+    // Walls without columns: this run's box comes from the walls, not the last run.
+    plan = {{}, {{0, 0, 1000, 0}, {0, 500, 1000, 500}}, {Rect(-10, -10, 1010, 510)}};
+    in = MakeInput(plan);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    EXPECT_EQ(solver.centreX, 500);
+    EXPECT_EQ(solver.centreY, 250);
+    EXPECT_NEAR(TotalArea(solver), 1020.0 * 520.0, 1.0);
+}
+
+TEST(InflAreaSites, MissingInputAndOversizedCoordinatesAreRefused) {
+    struct Case {
+        Plan plan;
+        InflAreaSolver::SiteCheck check;
+    };
+    const Case cases[] = {
+        {{{{0, 0}}, {}, {}}, InflAreaSolver::SiteCheck::InputMissing},
+        {{{}, {}, {Rect(0, 0, 1, 1)}}, InflAreaSolver::SiteCheck::InputMissing},
+        {{{{3e9, 0}}, {}, {Rect(0, 0, 1, 1)}}, InflAreaSolver::SiteCheck::CoordinateTooLarge},
+        {{{{0, 0}}, {{0, 0, -2147483649.5, 0}}, {Rect(0, 0, 1, 1)}}, InflAreaSolver::SiteCheck::CoordinateTooLarge},
+        {{{{0, 0}}, {}, {Rect(0, 0, NAN, 1)}}, InflAreaSolver::SiteCheck::CoordinateTooLarge},
+        {{{{2147483647.9, -2147483648.9}}, {}, {Rect(0, 0, 1, 1)}}, InflAreaSolver::SiteCheck::Ok},
+    };
+    for (const Case& c : cases) {
+        InflAreaInput in = MakeInput(c.plan);
+        InflAreaSolver solver;
+        solver.SetInput(&in);
+        EXPECT_EQ(solver.Run(), c.check);
+        EXPECT_EQ(solver.inputMissing, c.check != InflAreaSolver::SiteCheck::Ok);
+    }
+}
+
+TEST(InflAreaSites, LabelSizesFollowTheLargerBlockSide) {
+    InflAreaSolver solver;
+    solver.SetupLabelSizes(20000, 10000);
+    EXPECT_EQ(solver.sizeUnit, 200);
+    EXPECT_EQ(solver.labelHeights[0], 100);
+    EXPECT_EQ(solver.pointModes[0], 34);
+    EXPECT_EQ(solver.markerSizes[1], -1.0);
+    EXPECT_EQ(solver.lineWidths[12], 0.15);
+    solver.SetupLabelSizes(10000, 30000);
+    EXPECT_EQ(solver.sizeUnit, 300);
+}
+
+TEST(InflAreaWallSplitting, CrossingsTouchesColumnsAndRepeats) {
+    using inflarea::IntPoint;
+    using inflarea::IntSegment;
+    std::vector<IntSegment> walls{{IntPoint{0, 0}, IntPoint{10, 10}}, {IntPoint{0, 10}, IntPoint{10, 0}}};
+    ASSERT_TRUE(inflarea::SplitWalls({}, walls, 16));
+    EXPECT_EQ(walls.size(), 4u);
+    for (const IntSegment& s : walls) EXPECT_TRUE(s[0] == (IntPoint{5, 5}) || s[1] == (IntPoint{5, 5}));
+
+    // A column on a wall, a wall ending on another, a repeated reversed
+    // wall, a zero-length wall and a collinear overlap.
+    walls = {{IntPoint{0, 0}, IntPoint{10, 0}}, {IntPoint{5, 0}, IntPoint{5, 5}}, {IntPoint{10, 0}, IntPoint{0, 0}},
+             {IntPoint{7, 7}, IntPoint{7, 7}}, {IntPoint{8, 0}, IntPoint{20, 0}}};
+    ASSERT_TRUE(inflarea::SplitWalls({IntPoint{2, 0}}, walls, 16));
+    std::vector<IntSegment> expected{{IntPoint{0, 0}, IntPoint{2, 0}},  {IntPoint{2, 0}, IntPoint{5, 0}},
+                                     {IntPoint{5, 0}, IntPoint{8, 0}},  {IntPoint{8, 0}, IntPoint{10, 0}},
+                                     {IntPoint{5, 0}, IntPoint{5, 5}},  {IntPoint{10, 0}, IntPoint{20, 0}}};
+    EXPECT_EQ(walls, expected);
+
+    // Crossings at fractional points are rounded; the pieces meet only at ends.
+    walls = {{IntPoint{0, 0}, IntPoint{7, 3}}, {IntPoint{0, 3}, IntPoint{7, 0}}, {IntPoint{1, 0}, IntPoint{2, 9}}};
+    ASSERT_TRUE(inflarea::SplitWalls({}, walls, 16));
+    std::vector<IntSegment> again = walls;
+    ASSERT_TRUE(inflarea::SplitWalls({}, again, 0));
+    EXPECT_EQ(again, walls);
+}
+
+TEST(InflAreaCells, TwoColumnsALoneColumnAndCrossingWallsTileTheBoundary) {
+    ExpectCellsTileTheBoundary({{{0, 0}, {1000, 0}}, {}, {Rect(-500, -500, 1500, 500)}}, 1);
+    ExpectCellsTileTheBoundary({{{300, 200}}, {}, {Rect(0, 0, 1000, 600)}}, 2);
+    ExpectCellsTileTheBoundary(
+        {{{100, 100}, {900, 900}}, {{0, 0, 1000, 1000}, {0, 1000, 1000, 0}}, {Rect(-200, -200, 1200, 1200)}}, 3);
+    ExpectCellsTileTheBoundary({{{0, 0}, {6000, 0}, {0, 4000}}, {}, {Rect(-100, -100, 6100, 4100)}}, 4);
+
+    // Two columns: one half each.
+    Plan plan{{{0, 0}, {1000, 0}}, {}, {Rect(-500, -500, 1500, 500)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    ASSERT_EQ(solver.cellAreas.size(), 2u);
+    EXPECT_NEAR(solver.cellAreas[0], 1e6, 1);
+    EXPECT_NEAR(solver.cellAreas[1], 1e6, 1);
+}
+
+TEST(InflAreaCells, RandomColumnsAndWallsTileTheBoundary) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0, 10000);
+    Plan plan;
+    for (int i = 0; i < 60; ++i) plan.columns.push_back({coord(rng), coord(rng)});
+    for (int i = 0; i < 8; ++i) plan.walls.push_back({coord(rng), coord(rng), coord(rng), coord(rng)});
+    plan.boundaries = {Rect(-50, -50, 10050, 10050)};
+    ExpectCellsTileTheBoundary(plan, 5);
+    // The cells keep the same areas whatever the boundary's first vertex.
+    plan.boundaries = {{{10050, 10050}, {-50, 10050}, {-50, -50}, {10050, -50}}};
+    ExpectCellsTileTheBoundary(plan, 6);
+}
+
+TEST(InflAreaCells, ACellCutInPiecesKeepsEveryPiece) {
+    // A U-shaped floor: the middle column's cell is cut into both arms.
+    const Polygon u{{0, 0}, {3000, 0}, {3000, 3000}, {2000, 3000}, {2000, 1000}, {1000, 1000}, {1000, 3000}, {0, 3000}};
+    Plan plan{{{500, 500}, {2500, 500}, {1500, 2500}}, {}, {u}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    size_t upper = 3;
+    for (size_t c = 0; c < 3; ++c)
+        if (solver.sitePoints[size_t(solver.cellSourceIndex[c])][1] == 2500) upper = c;
+    ASSERT_LT(upper, 3u);
+    ASSERT_EQ(in.clippedCells[upper].size(), 2u);
+    double pieces = 0;
+    for (const Polygon& p : in.clippedCells[upper]) pieces += ShoelaceArea(p);
+    EXPECT_NEAR(solver.cellAreas[upper], pieces, 1e-9);
+    EXPECT_GT(pieces, 0);
+    EXPECT_NEAR(TotalArea(solver), ShoelaceArea(u), 1e-4 * ShoelaceArea(u));
+}
+
+TEST(InflAreaCells, ClippedSquareAndTriangleAreaTexts) {
+    struct Case {
+        Plan plan;
+        const char* text;
+        Point label;
+    };
+    const Case cases[] = {
+        {{{{500, 500}}, {}, {Rect(0, 0, 1000, 1000)}}, "A=1000000.0", {0, 0}},
+        {{{{0, 0}}, {}, {{{0, 0}, {5, 0}, {0, 1}}}}, "A=2.5", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        InflAreaInput in = MakeInput(c.plan);
+        InflAreaSolver solver;
+        solver.SetInput(&in);
+        ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+        ASSERT_EQ(solver.numCells, 1);
+        EXPECT_EQ(solver.AreaText(0), c.text);
+    }
+    // The square's label stands at its middle, relative to the integer centre.
+    InflAreaInput in = MakeInput(cases[0].plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    solver.Run();
+    EXPECT_NEAR(solver.cellLabelPoints[0][0], 0, 1e-9);
+    EXPECT_NEAR(solver.cellLabelPoints[0][1], 0, 1e-9);
+    // A boundary whose points lie on one line gives no area.
+    in = MakeInput({{{0, 0}, {10, 0}}, {}, {{{0, 0}, {5, 5}, {10, 10}}}});
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    for (size_t c = 0; c < in.clippedCells.size(); ++c) EXPECT_EQ(solver.cellAreas[c], 0.0);
+}
+
+TEST(InflAreaCells, OneCentreForCellsAndBoundary) {
+    // Columns spanning 0 to 1001: the centre is 500.5; cells and clip path
+    // both sit relative to 500, so the clipped cells still cover the floor.
+    Plan plan{{{0, 0}, {1001, 0}}, {}, {Rect(0, -500, 1001, 500)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    EXPECT_EQ(solver.centreX, 500.5);
+    EXPECT_EQ(solver.iCentreX, 500);
+    EXPECT_NEAR(TotalArea(solver), 1001.0 * 1000.0, 1000.0);
+    EXPECT_NEAR(solver.cellAreas[0], solver.cellAreas[1], 1000.0);
+}
+
+TEST(InflAreaCells, ListingNamesEachCellsSource) {
+    Plan plan{{{-500, 300.7}}, {{0, 0, 1000, 0}}, {Rect(-1000, -1000, 2000, 1000)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    ASSERT_EQ(solver.numCells, 4);
+    const std::string listing = solver.CellListing();
+    EXPECT_NE(listing.find("contains a point: (-500, 300).\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("contains segment start point: (0, 0).\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("contains segment end point: (1000, 0).\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("contains a segment: ((0, 0), (1000, 0)). \n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.rfind("Cell #0 ", 0), 0u);
+    EXPECT_NE(listing.find("Cell #3 "), std::string::npos);
+    // Labels of wall cells stand at their own site: the wall's end points and middle.
+    const double cx = solver.iCentreX, cy = solver.iCentreY;
+    for (int c = 0; c < solver.numCells; ++c) {
+        const Point& at = solver.cellSitePoint[size_t(c)];
+        switch (solver.cellSource[size_t(c)]) {
+        case InflAreaSolver::CellSource::WallStart: EXPECT_EQ(at, (Point{0 - cx, 0 - cy})); break;
+        case InflAreaSolver::CellSource::WallEnd: EXPECT_EQ(at, (Point{1000 - cx, -cy})); break;
+        case InflAreaSolver::CellSource::Wall: EXPECT_EQ(at, (Point{500 - cx, -cy})); break;
+        case InflAreaSolver::CellSource::Column: EXPECT_EQ(at, (Point{-500 - cx, 300 - cy})); break;
+        }
+    }
+}
+
+TEST(InflAreaCells, CurvedEdgesAreSampledWithinTheBox) {
+    // A column beside a wall: the parabola between them is sampled at most
+    // 0.1 % of the box width from the curve.
+    Plan plan{{{500, 400}}, {{0, 0, 1000, 0}}, {Rect(-200, -500, 1200, 1000)}};
+    InflAreaInput in = MakeInput(plan);
+    InflAreaSolver solver;
+    solver.SetInput(&in);
+    ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+    size_t longest = 0;
+    for (const auto& s : solver.edgeSamples) longest = std::max(longest, s.size());
+    EXPECT_GT(longest, 4u);
+    EXPECT_LE(longest, InflAreaSolver::kMaxParabolaPoints);
+    ExpectCellsTileTheBoundary(plan, 8);
+}
+
+}  // namespace
