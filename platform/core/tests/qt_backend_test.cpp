@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 
@@ -171,6 +172,33 @@ TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
 
 // A library starts the Qt back-end for its host only on an X display it can
 // reach; once a program has initialised the layer it never does.
+TEST_F(QtBackendTest, ClipCursorKeepsQtsPointerInside) {
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt clip", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 150, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* widget = TopLevel(QStringLiteral("Qt clip"));
+  ASSERT_TRUE(widget);
+  SetCapture(w);
+  Rect window;
+  GetWindowRect(w, &window);
+  const Rect box{window.left + 10, window.top + 10, window.left + 60, window.top + 60};
+  ClipCursor(&box);
+  Recorder::Get().Reset();
+  QTest::mouseMove(widget, QPoint(150, 120));  // outside the box
+  ASSERT_TRUE(PumpUntil(WM_MOUSEMOVE, w));
+  const auto* move = Find(WM_MOUSEMOVE, w);
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->lParam, MAKELPARAM(59, 59)) << "delivered at the box's edge";
+  Point at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, box.right - 1);
+  EXPECT_EQ(at.y, box.bottom - 1);
+  EXPECT_EQ(QCursor::pos(), QPoint(box.right - 1, box.bottom - 1)) << "Qt's pointer moved back";
+  ClipCursor(nullptr);
+  ReleaseCapture();
+}
+
 TEST(HostScreen, OnlyAReachableXDisplayCounts) {
   ASSERT_TRUE(Initialize(BackendKind::Headless));
   struct Case {
