@@ -283,7 +283,7 @@ PropGridStoredEntry* PropGridRowEntry(HWND list, int row) {
 
 int PropGridRowOf(HWND list, const PropGridStoredEntry* entry) {
   if (!entry) return -1;
-  return static_cast<int>(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry)));
+  return static_cast<int>(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry)));
 }
 
 void PropGridRedrawRow(PropGridInstance& inst, int row) {
