@@ -238,6 +238,7 @@ LRESULT Create(HWND hwnd, const CREATESTRUCT& cs) {
 }
 
 void Destroy(HWND hwnd, PropGridInstance* inst) {
+  if (inst->dragging) ClipCursor(nullptr);
   ResetContent(*inst);
   PropGridShowToolTips(*inst, false);
   for (HWND child : {inst->description, inst->list, inst->store})
@@ -410,11 +411,15 @@ LRESULT PropGridWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (!wp) PropGridCommitOpenEditors(*inst);
       return DefWindowProc(hwnd, msg, wp, lp);
     case WM_SETCURSOR:
-      if (inst->dragging && inst->current) {
-        // A drag whose button-up was lost ends here.
-        PropGridSetArmed(*inst->current, true);
+      if (inst->dragging) {
+        // A drag whose button-up was lost ends here; the pointer is freed
+        // too, or it would stay kept inside the grid.
         inst->dragging = 0;
-        SendMessage(inst->list, WM_KEYDOWN, VK_TAB, 0);
+        ClipCursor(nullptr);
+        if (inst->current) {
+          PropGridSetArmed(*inst->current, true);
+          SendMessage(inst->list, WM_KEYDOWN, VK_TAB, 0);
+        }
       }
       return 0;
     case WM_DRAWITEM:

@@ -258,5 +258,31 @@ TEST_F(DrawTest, AScrollBarPressPutsTheEditorAwayAndTheNextCursorMessageBringsIt
   EXPECT_EQ(top.x, 151);
 }
 
+TEST_F(DrawTest, ADragWhoseButtonUpWasLostEndsAtTheNextCursorMessageAndFreesThePointer) {
+  AddText(u"A", u"name", PGK_EDIT, u"beam");
+  ExpandAll();
+  Repaint();
+  Select(0);
+  headless::MouseDown(list, 150, 25);
+  headless::PumpMessages();
+  ASSERT_EQ(Instance().dragging, 1);
+  Rect clip;
+  GetClipCursor(&clip);
+  ASSERT_LT(clip.right - clip.left, 300) << "kept inside the list";
+  ReleaseCapture();  // the button-up goes elsewhere
+  headless::MouseMove(list, 100, 25);
+  headless::PumpMessages();
+  EXPECT_EQ(Instance().dragging, 0);
+  GetClipCursor(&clip);
+  EXPECT_GT(clip.right - clip.left, 300) << "the pointer is free again";
+  EXPECT_TRUE(Editor(2003) && IsWindowVisible(Editor(2003))) << "Tab opened the editor";
+
+  headless::MouseDown(list, 150, 25);
+  headless::PumpMessages();
+  DestroyWindow(grid);
+  GetClipCursor(&clip);
+  EXPECT_GT(clip.right - clip.left, 300) << "a grid destroyed while dragging frees the pointer";
+}
+
 }  // namespace
 }  // namespace pgtest
