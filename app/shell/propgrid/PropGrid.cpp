@@ -116,7 +116,11 @@ LRESULT SetEntry(PropGridInstance& inst, int index, const PropGridEntry* e) {
     result = SendMessage(inst.list, LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(s));
     InvalidateRect(inst.list, nullptr, true);
   }
-  if (inst.current == old) inst.current = s;
+  if (inst.current == old) {
+    inst.current = s;
+    // An editor made for another kind would write the wrong text back.
+    if (s->kind != old->kind) PropGridDestroyEditors(inst);
+  }
   delete old;
   return result;
 }

@@ -193,6 +193,14 @@ TEST_F(StoreTest, ReplacingKeepsTheCategoryAndTheCurrentEntry) {
   EXPECT_EQ(Get(0).userData, 77u);
   EXPECT_EQ(Rows()[1], u"uno");
   EXPECT_EQ(Instance().current, PropGridRowEntry(list, 1)) << "the new record is current";
+  Key(VK_TAB);
+  ASSERT_TRUE(Editor(2003));
+  PropGridEntry check = e;
+  check.kind = PGK_CHECK;
+  check.value = 1;
+  EXPECT_NE(SendMessage(grid, LB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(&check)), -1);
+  EXPECT_FALSE(Editor(2003)) << "the editor of the old kind is gone";
+  EXPECT_EQ(Get(0).value, 1u);
   EXPECT_NE(SendMessage(grid, LB_SETITEMDATA, 1, reinterpret_cast<LPARAM>(&e)), -1) << "collapsed category";
   e.kind = PGK_CATEGORY;
   EXPECT_EQ(SendMessage(grid, LB_SETITEMDATA, 1, reinterpret_cast<LPARAM>(&e)), -1);
