@@ -103,7 +103,7 @@ class Dc {
   // A button face (DFC_BUTTON with DFCS_BUTTONPUSH or DFCS_BUTTONCHECK) in the
   // system colours of the layer's buttons: DFCS_PUSHED or DFCS_CHECKED sinks
   // a push face; a check box is the largest centred square, filled with the
-  // window colour (button face when DFCS_INACTIVE or DFCS_PUSHED) and marked
+  // window colour (button face when DFCS_INACTIVE or DFCS_PUSHED) with a tick
   // when DFCS_CHECKED. Other kinds draw nothing and fail.
   BOOL DrawFrameControl(const Rect* rect, UINT type, UINT state);
 

@@ -2,6 +2,7 @@
 // the same one-pixel edges and system colours as the layer's own buttons.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/constants.h"
 #include "core/platform.h"
@@ -40,8 +41,31 @@ void PushFace(Dc& dc, const Rect& r, UINT state) {
   Edge(dc, r, (state & (DFCS_PUSHED | DFCS_CHECKED)) != 0);
 }
 
-// The box is the largest square that fits, centred in the rectangle; the
-// check is a filled square inset by a quarter of the box.
+// The check mark: a tick of vertical runs `thick` pixels high, falling from
+// the left to its lowest point at a third of the width and rising from there
+// to the top right corner (the 7 x 7 mark of a 13-pixel box is the familiar
+// one, three pixels thick).
+void CheckMark(Dc& dc, const Rect& mark, COLORREF color) {
+  const std::int64_t w = mark.Width();
+  const std::int64_t h = mark.Height();
+  const std::int64_t thick = std::max<std::int64_t>(1, w * 3 / 7);
+  const std::int64_t valley = (w - 1) / 3;
+  // Only the columns inside the clip are drawn, so a huge box costs nothing.
+  Rect clip;
+  dc.GetClipBox(&clip);
+  const std::int64_t first = std::max<std::int64_t>(0, std::int64_t{clip.left} - mark.left);
+  const std::int64_t last = std::min<std::int64_t>(w, std::int64_t{clip.right} - mark.left);
+  for (std::int64_t c = first; c < last; ++c) {
+    const std::int64_t top = h - thick - (c <= valley ? valley - c : c - valley);
+    const std::int64_t from = std::max<std::int64_t>(0, top);
+    const std::int64_t to = std::min(h, top + thick);
+    if (from < to)
+      Fill(dc, Rect{int(mark.left + c), int(mark.top + from), int(mark.left + c + 1), int(mark.top + to)}, color);
+  }
+}
+
+// The box is the largest square that fits, centred in the rectangle; a
+// checked box shows a tick inset by about a quarter of the box.
 void CheckBox(Dc& dc, const Rect& r, UINT state) {
   const int side = std::min(r.Width(), r.Height());
   const int left = r.left + (r.Width() - side) / 2;
@@ -51,10 +75,10 @@ void CheckBox(Dc& dc, const Rect& r, UINT state) {
   Fill(dc, box, GetSysColor(inactive ? COLOR_BTNFACE : COLOR_WINDOW));
   Edge(dc, box, true);
   if (state & DFCS_CHECKED) {
-    const int inset = std::max(2, side / 4);
+    const int inset = int(std::max<std::int64_t>(2, std::int64_t{side} * 3 / 13));
     const Rect mark{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
     if (!mark.IsEmpty())
-      Fill(dc, mark, GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+      CheckMark(dc, mark, GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(FrameControl, PushFaceIsRaisedAndSinksWhenPushedOrChecked) {
   }
 }
 
-TEST_F(FrameControl, CheckBoxIsTheCentredSquareMarkedWhenChecked) {
+TEST_F(FrameControl, CheckBoxIsTheCentredSquareTickedWhenChecked) {
   const Rect r{0, 1, 12, 9};  // 12 x 8: an 8 x 8 box at x 2
   const std::string unchecked =
       "............\n"
@@ -80,10 +80,10 @@ TEST_F(FrameControl, CheckBoxIsTheCentredSquareMarkedWhenChecked) {
       "............\n"
       "..DDDDDDDW..\n"
       "..DWWWWWWW..\n"
-      "..DWXXXXWW..\n"
-      "..DWXXXXWW..\n"
-      "..DWXXXXWW..\n"
-      "..DWXXXXWW..\n"
+      "..DWWWWWWW..\n"
+      "..DWWWWXWW..\n"
+      "..DWXWXWWW..\n"
+      "..DWWXWWWW..\n"
       "..DWWWWWWW..\n"
       "..DWWWWWWW..\n"
       "............\n";
@@ -91,10 +91,10 @@ TEST_F(FrameControl, CheckBoxIsTheCentredSquareMarkedWhenChecked) {
       "............\n"
       "..DDDDDDDW..\n"
       "..DffffffW..\n"
-      "..DfggggfW..\n"
-      "..DfggggfW..\n"
-      "..DfggggfW..\n"
-      "..DfggggfW..\n"
+      "..DffffffW..\n"
+      "..DffffgfW..\n"
+      "..DfgfgffW..\n"
+      "..DffgfffW..\n"
       "..DffffffW..\n"
       "..DWWWWWWW..\n"
       "............\n";
@@ -105,6 +105,26 @@ TEST_F(FrameControl, CheckBoxIsTheCentredSquareMarkedWhenChecked) {
     EXPECT_TRUE(canvas.dc->DrawFrameControl(&r, DFC_BUTTON, state));
     EXPECT_EQ(Faces(canvas), expected) << "state " << state;
   }
+}
+
+TEST_F(FrameControl, CheckedBoxOfThirteenPixelsShowsTheThreePixelTick) {
+  const Rect r{0, 0, 13, 13};
+  Canvas canvas(13, 13, kBackground);
+  EXPECT_TRUE(canvas.dc->DrawFrameControl(&r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED));
+  EXPECT_EQ(Faces(canvas),
+            "DDDDDDDDDDDDW\n"
+            "DWWWWWWWWWWWW\n"
+            "DWWWWWWWWWWWW\n"
+            "DWWWWWWWWXWWW\n"
+            "DWWWWWWWXXWWW\n"
+            "DWWXWWWXXXWWW\n"
+            "DWWXXWXXXWWWW\n"
+            "DWWXXXXXWWWWW\n"
+            "DWWWXXXWWWWWW\n"
+            "DWWWWXWWWWWWW\n"
+            "DWWWWWWWWWWWW\n"
+            "DWWWWWWWWWWWW\n"
+            "DWWWWWWWWWWWW\n");
 }
 
 TEST_F(FrameControl, ReportsOneCallAndRefusesOtherKinds) {
