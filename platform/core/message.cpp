@@ -481,6 +481,35 @@ UINT CursorStandardId(HCURSOR cursor) {
   return IDC_ARROW;
 }
 
+HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height, const void* andMask,
+                     const void* xorMask) {
+  if (!andMask || !xorMask || width < 1 || height < 1 || width > 256 || height > 256) return nullptr;
+  if (xHotSpot < 0 || yHotSpot < 0 || xHotSpot >= width || yHotSpot >= height) return nullptr;
+  State& s = S();
+  const HCURSOR cursor = reinterpret_cast<HCURSOR>(s.nextCursor);
+  s.nextCursor += 4;
+  const std::size_t bytes = std::size_t((width + 15) / 16 * 2) * std::size_t(height);
+  CursorPicture& p = s.createdCursors[cursor];
+  p.width = width, p.height = height, p.hotX = xHotSpot, p.hotY = yHotSpot;
+  p.andMask.assign(static_cast<const std::uint8_t*>(andMask), static_cast<const std::uint8_t*>(andMask) + bytes);
+  p.xorMask.assign(static_cast<const std::uint8_t*>(xorMask), static_cast<const std::uint8_t*>(xorMask) + bytes);
+  return cursor;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  State& s = S();
+  if (s.cursor == cursor) SetCursor(nullptr);
+  return s.createdCursors.erase(cursor) ? 1 : 0;
+}
+
+bool GetCursorPicture(HCURSOR cursor, CursorPicture* picture) {
+  const auto& cursors = S().createdCursors;
+  const auto it = cursors.find(cursor);
+  if (it == cursors.end()) return false;
+  if (picture) *picture = it->second;
+  return true;
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
   State& s = S();
   const HCURSOR old = s.cursor;

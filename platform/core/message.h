@@ -83,6 +83,22 @@ UINT CursorStandardId(HCURSOR cursor);  // the IDC_ value it shows; 0 for none
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
+// A monochrome cursor of the program from two masks of width x height bits,
+// each row padded to whole 16-bit words: AND 1 with XOR 0 is transparent, AND
+// 0 with XOR 0 black, AND 0 with XOR 1 white, AND 1 with XOR 1 inverted
+// (drawn black). Null for a size outside 1-256, a hot spot outside the
+// picture or no masks. Created cursors are kept (headless too) until
+// DestroyCursor; CursorStandardId gives IDC_ARROW for them.
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andMask,
+                     const void* xorMask);
+BOOL DestroyCursor(HCURSOR cursor);
+struct CursorPicture {
+  int width = 0, height = 0, hotX = 0, hotY = 0;
+  std::vector<std::uint8_t> andMask, xorMask;  // rows padded to 16 bits
+};
+// The masks and hot spot of a created cursor; false for any other handle.
+bool GetCursorPicture(HCURSOR cursor, CursorPicture* picture);
+
 // Icons: pictures of 32-bit pixels (0xAARRGGBB, top row first) that windows
 // take with WM_SETICON (ICON_SMALL or ICON_BIG; the old icon is returned) and
 // give back with WM_GETICON. Null for a size outside 1-256 or no pixels.

@@ -132,6 +132,8 @@ struct State {
   Rect cursorClip;
   HCURSOR cursor = nullptr;
   std::unordered_map<UINT, UINT> cursorLooks;  // program cursor id -> IDC_ value
+  std::unordered_map<HCURSOR, CursorPicture> createdCursors;
+  std::uintptr_t nextCursor = 0x200000;  // above the program cursor ids
 
   struct IconData {
     int width = 0, height = 0;

@@ -5,6 +5,7 @@
 // at the next timer deadline.
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -458,7 +459,25 @@ class QtBackend final : public Backend {
 
   void CursorChanged(HCURSOR cursor) override {
     const HWND target = S().capture ? S().capture : S().mouseWindow;
-    if (HostWidget* widget = View(target)) widget->setCursor(QCursor(ShapeFor(CursorStandardId(cursor))));
+    HostWidget* widget = View(target);
+    if (!widget) return;
+    CursorPicture p;
+    if (!GetCursorPicture(cursor, &p)) {
+      widget->setCursor(QCursor(ShapeFor(CursorStandardId(cursor))));
+      return;
+    }
+    // Qt's bitmap is black where set, its mask opaque where set.
+    QImage bits(p.width, p.height, QImage::Format_Mono), mask(p.width, p.height, QImage::Format_Mono);
+    const int stride = (p.width + 15) / 16 * 2;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const std::size_t at = std::size_t(y * stride + x / 8);
+        const int bit = 7 - (x & 7);
+        const bool andBit = (p.andMask[at] >> bit) & 1, xorBit = (p.xorMask[at] >> bit) & 1;
+        bits.setPixel(x, y, andBit == xorBit ? 1 : 0);
+        mask.setPixel(x, y, (!andBit || xorBit) ? 1 : 0);
+      }
+    widget->setCursor(QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), p.hotX, p.hotY));
   }
 
   void CursorMoved(Point screen) override { QCursor::setPos(screen.x, screen.y); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -702,6 +703,33 @@ TEST(KeyboardHooks, TheNewestHookSeesKeysFirstAndKeepsWhatItAnswersWithNonZero) 
   EXPECT_TRUE(UnhookWindowsHookEx(older));
   CurrentHookLog() = nullptr;
   testing::Recorder::Get().Reset();
+}
+
+
+TEST_F(Headless, CreatedCursorsKeepTheirMasksUntilDestroyed) {
+  std::uint8_t andMask[2 * 3], xorMask[2 * 3];
+  std::fill(std::begin(andMask), std::end(andMask), 0xFF);
+  std::fill(std::begin(xorMask), std::end(xorMask), 0x00);
+  andMask[2] = 0x7F;  // row 1, pixel 0: black
+  const HCURSOR c = CreateCursor(nullptr, 1, 2, 9, 3, andMask, xorMask);
+  ASSERT_NE(c, nullptr);
+  CursorPicture p;
+  ASSERT_TRUE(GetCursorPicture(c, &p));
+  EXPECT_EQ(p.width, 9);
+  EXPECT_EQ(p.hotX, 1);
+  EXPECT_EQ(p.hotY, 2);
+  EXPECT_EQ(p.andMask.size(), 6u);
+  EXPECT_EQ(p.andMask[2], 0x7F);
+  EXPECT_EQ(CursorStandardId(c), IDC_ARROW);
+  SetCursor(c);
+  EXPECT_EQ(GetCursor(), c);
+  EXPECT_TRUE(DestroyCursor(c));
+  EXPECT_EQ(GetCursor(), nullptr);
+  EXPECT_FALSE(GetCursorPicture(c, &p));
+  EXPECT_FALSE(DestroyCursor(c));
+  EXPECT_EQ(CreateCursor(nullptr, 9, 0, 9, 3, andMask, xorMask), nullptr);
+  EXPECT_EQ(CreateCursor(nullptr, 0, 0, 300, 3, andMask, xorMask), nullptr);
+  EXPECT_EQ(CreateCursor(nullptr, 0, 0, 9, 3, nullptr, xorMask), nullptr);
 }
 
 }  // namespace
