@@ -14,6 +14,13 @@
 CChartViewer::CChartViewer() : manager_(std::make_unique<charts::ViewPortManager>()) {}
 
 CChartViewer::~CChartViewer() {
+    // The window lives on until its parent goes: it must not reach this
+    // object any more, nor its timers fire for it.
+    if (os::IsWindow(hwnd_)) {
+        os::SetWindowLongPtr(hwnd_, os::GWLP_USERDATA, 0);
+        os::KillTimer(hwnd_, kHoldTimer);
+        os::KillTimer(hwnd_, kDelayedMoveTimer);
+    }
     DeleteBitmap();
     SetViewPortControl(nullptr);
     imageMap_.reset();

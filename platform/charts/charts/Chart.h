@@ -293,6 +293,9 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
     virtual std::string contentMetrics() const { return {}; }
     void invalidate() { laidOut_ = false; }
     void ensureLayout();
+    // The finished picture (0xAARRGGBB as drawn): the kept chart, or the
+    // chart with its dynamic layer over it.
+    const std::vector<std::uint32_t>& finishedPicture();
     void paintFrame(Canvas& canvas);
     void paintOverlays(Canvas& canvas);
     void paintChart(Canvas& canvas);
@@ -321,7 +324,8 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
     std::unique_ptr<DrawArea> drawArea_;
     std::unique_ptr<DrawArea> dynamic_;
     bool laidOut_ = false;
-    std::vector<std::uint32_t> picture_;  // the chart without its dynamic layer
+    std::vector<std::uint32_t> picture_;    // the chart without its dynamic layer
+    std::vector<std::uint32_t> composite_;  // with it
     bool pictureValid_ = false;
 };
 

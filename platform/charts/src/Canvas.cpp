@@ -5,7 +5,6 @@
 
 #include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
-#include <agg_ellipse.h>
 #include <agg_path_storage.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_scanline_aa.h>
@@ -134,14 +133,15 @@ void Canvas::resetClip() { cx0_ = 0, cy0_ = 0, cx1_ = w_ - 1, cy1_ = h_ - 1; }
 
 struct CanvasAccess {
     // Renders what the rasterizer holds in the colour (solid or made).
-    static void render(Canvas& c, agg::rasterizer_scanline_aa<>& ras, Color color) {
+    static void render(Canvas& c, Color color) {
+        agg::rasterizer_scanline_aa<>& ras = c.ras_;
+        agg::scanline_u8& sl = c.sl_;
         if (c.w_ <= 0 || c.h_ <= 0) return;
         agg::rendering_buffer buf(reinterpret_cast<agg::int8u*>(c.px_.data()), unsigned(c.w_), unsigned(c.h_),
                                   c.w_ * 4);
         PixFmt pf(buf);
         RendererBase rb(pf);
         rb.clip_box(c.cx0_, c.cy0_, c.cx1_, c.cy1_);
-        agg::scanline_u8 sl;
         const ColorTable::Entry* e = c.colors_ ? c.colors_->find(color) : nullptr;
         if (e && e->kind != ColorTable::Kind::Dash) {
             PaintSpan span(*e);
@@ -155,7 +155,12 @@ struct CanvasAccess {
     }
 };
 
-void Canvas::fill(agg::rasterizer_scanline_aa<>& ras, Color color) { CanvasAccess::render(*this, ras, color); }
+agg::rasterizer_scanline_aa<>& Canvas::rasterizer() {
+    ras_.reset();
+    return ras_;
+}
+
+void Canvas::fill(Color color) { CanvasAccess::render(*this, color); }
 
 void Canvas::fillPolygon(const std::vector<PointD>& pts, Color fill) {
     if (pts.size() < 3 || fill == Transparent || fill == DefaultColor) return;
@@ -163,9 +168,8 @@ void Canvas::fillPolygon(const std::vector<PointD>& pts, Color fill) {
     path.move_to(pts[0].x, pts[0].y);
     for (std::size_t i = 1; i < pts.size(); ++i) path.line_to(pts[i].x, pts[i].y);
     path.close_polygon();
-    agg::rasterizer_scanline_aa<> ras;
-    ras.add_path(path);
-    CanvasAccess::render(*this, ras, fill);
+    rasterizer().add_path(path);
+    CanvasAccess::render(*this, fill);
 }
 
 void Canvas::strokePolyline(const std::vector<PointD>& pts, bool closed, Color color, double width) {
@@ -174,7 +178,7 @@ void Canvas::strokePolyline(const std::vector<PointD>& pts, bool closed, Color c
     path.move_to(pts[0].x, pts[0].y);
     for (std::size_t i = 1; i < pts.size(); ++i) path.line_to(pts[i].x, pts[i].y);
     if (closed) path.close_polygon();
-    agg::rasterizer_scanline_aa<> ras;
+    agg::rasterizer_scanline_aa<>& ras = rasterizer();
     const ColorTable::Entry* e = colors_ ? colors_->find(color) : nullptr;
     if (e && e->kind == ColorTable::Kind::Dash && e->dash != 0) {
         agg::conv_dash<agg::path_storage> dash(path);
@@ -186,13 +190,13 @@ void Canvas::strokePolyline(const std::vector<PointD>& pts, bool closed, Color c
         agg::conv_stroke<agg::conv_dash<agg::path_storage>> stroke(dash);
         stroke.width(width);
         ras.add_path(stroke);
-        CanvasAccess::render(*this, ras, e->base);
+        CanvasAccess::render(*this, e->base);
         return;
     }
     agg::conv_stroke<agg::path_storage> stroke(path);
     stroke.width(width);
     ras.add_path(stroke);
-    CanvasAccess::render(*this, ras, color);
+    CanvasAccess::render(*this, color);
 }
 
 void Canvas::fillRect(double x0, double y0, double x1, double y1, Color fill) {
@@ -209,17 +213,15 @@ void Canvas::box(double x0, double y0, double x1, double y1, Color fill, Color e
     if (radius > 0) {
         agg::rounded_rect rr(x0, y0, x1, y1, radius);
         rr.normalize_radius();
-        agg::rasterizer_scanline_aa<> ras;
-        ras.add_path(rr);
-        CanvasAccess::render(*this, ras, fill);
+        rasterizer().add_path(rr);
+        CanvasAccess::render(*this, fill);
         if (edge != Transparent && edge != DefaultColor) {
             agg::rounded_rect re(x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5, radius);
             re.normalize_radius();
             agg::conv_stroke<agg::rounded_rect> st(re);
             st.width(1);
-            agg::rasterizer_scanline_aa<> r2;
-            r2.add_path(st);
-            CanvasAccess::render(*this, r2, edge);
+            rasterizer().add_path(st);
+            CanvasAccess::render(*this, edge);
         }
         return;
     }
@@ -234,19 +236,16 @@ void Canvas::box(double x0, double y0, double x1, double y1, Color fill, Color e
 }
 
 void Canvas::ellipse(double cx, double cy, double rx, double ry, Color edge, Color fill, double lineWidth) {
-    if (rx <= 0 || ry <= 0) return;
-    agg::ellipse el(cx, cy, rx, ry, 0, false);
-    agg::rasterizer_scanline_aa<> ras;
-    ras.add_path(el);
-    if (fill != Transparent && fill != DefaultColor) CanvasAccess::render(*this, ras, fill);
-    if (edge != Transparent && edge != DefaultColor && lineWidth > 0) {
-        agg::ellipse el2(cx, cy, rx, ry, 0, false);
-        agg::conv_stroke<agg::ellipse> st(el2);
-        st.width(lineWidth);
-        agg::rasterizer_scanline_aa<> r2;
-        r2.add_path(st);
-        CanvasAccess::render(*this, r2, edge);
+    if (!(rx > 0) || !(ry > 0) || rx > 1e5 || ry > 1e5) return;
+    // A polygon fine enough that its sides do not show.
+    const int n = std::clamp(int((rx + ry) * 1.5), 16, 4096);
+    std::vector<PointD> pts(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * 3.14159265358979323846 * i / n;
+        pts[std::size_t(i)] = {cx + rx * std::cos(a), cy + ry * std::sin(a)};
     }
+    fillPolygon(pts, fill);
+    strokePolyline(pts, true, edge, lineWidth);
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2, Color color, double width) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <agg_rasterizer_scanline_aa.h>
+#include <agg_scanline_u.h>
 
 #include "charts/Chart.h"
 
@@ -83,14 +84,20 @@ class Canvas {
     void line(double x1, double y1, double x2, double y2, Color color, double width = 1);
     void image(const Image& img, int x, int y);
     void tile(const Image& img);
+    // The canvas' one rasterizer, emptied: callers add a path and fill it.
+    // (A rasterizer allocates its cell blocks once; one per shape was the
+    // slowest part of drawing a chart.)
+    agg::rasterizer_scanline_aa<>& rasterizer();
     // Renders what the rasterizer holds in the colour (solid or made).
-    void fill(agg::rasterizer_scanline_aa<>& ras, Color color);
+    void fill(Color color);
 
    private:
     int w_, h_;
     std::vector<std::uint32_t> px_;
     const ColorTable* colors_;
     int cx0_ = 0, cy0_ = 0, cx1_, cy1_;
+    agg::rasterizer_scanline_aa<> ras_;
+    agg::scanline_u8 sl_;
     friend struct CanvasAccess;
 };
 

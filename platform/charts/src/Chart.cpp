@@ -590,7 +590,7 @@ void BaseChart::paintChart(Canvas& canvas) {
     paintOverlays(canvas);
 }
 
-std::vector<std::uint32_t> BaseChart::makePixels() {
+const std::vector<std::uint32_t>& BaseChart::finishedPicture() {
     ensureLayout();
     if (!pictureValid_) {
         Canvas canvas(width_, height_, colors_.get());
@@ -598,27 +598,30 @@ std::vector<std::uint32_t> BaseChart::makePixels() {
         picture_ = std::move(canvas.pixels());
         pictureValid_ = true;
     }
-    std::vector<std::uint32_t> out = picture_;
-    if (dynamic_ && !dynamic_->empty()) {
-        Canvas canvas(width_, height_, colors_.get());
-        canvas.pixels() = std::move(out);
-        dynamic_->paint(canvas);
-        out = std::move(canvas.pixels());
-    }
+    if (!dynamic_ || dynamic_->empty()) return picture_;
+    Canvas canvas(width_, height_, colors_.get());
+    canvas.pixels() = picture_;
+    dynamic_->paint(canvas);
+    composite_ = std::move(canvas.pixels());
+    return composite_;
+}
+
+std::vector<std::uint32_t> BaseChart::makePixels() {
+    std::vector<std::uint32_t> out = finishedPicture();
     for (std::uint32_t& p : out) p &= 0xFFFFFF;
     return out;
 }
 
 std::vector<std::uint8_t> BaseChart::makeChart(int format) {
     if (format != BMP) return {};
-    const std::vector<std::uint32_t> px = makePixels();
+    const std::vector<std::uint32_t>& px = finishedPicture();
     const std::uint32_t stride = (std::uint32_t(width_) * 3 + 3) & ~3u;
     const std::uint32_t imageSize = stride * std::uint32_t(height_);
-    std::vector<std::uint8_t> out(54 + imageSize, 0);
-    auto put16 = [&](std::size_t at, std::uint32_t v) { out[at] = std::uint8_t(v), out[at + 1] = std::uint8_t(v >> 8); };
+    std::uint8_t header[54] = {};
+    auto put16 = [&](std::size_t at, std::uint32_t v) { header[at] = std::uint8_t(v), header[at + 1] = std::uint8_t(v >> 8); };
     auto put32 = [&](std::size_t at, std::uint32_t v) { put16(at, v & 0xFFFF), put16(at + 2, v >> 16); };
-    out[0] = 'B', out[1] = 'M';
-    put32(2, std::uint32_t(out.size()));
+    header[0] = 'B', header[1] = 'M';
+    put32(2, 54 + imageSize);
     put32(10, 54);
     put32(14, 40);
     put32(18, std::uint32_t(width_));
@@ -628,12 +631,19 @@ std::vector<std::uint8_t> BaseChart::makeChart(int format) {
     put32(34, imageSize);
     put32(38, 3780);
     put32(42, 3780);
-    for (int y = 0; y < height_; ++y) {
-        std::uint8_t* row = out.data() + 54 + std::size_t(height_ - 1 - y) * stride;
+    // Written once, row by row from the bottom, without clearing first.
+    std::vector<std::uint8_t> out;
+    out.reserve(54 + std::size_t(imageSize));
+    out.insert(out.end(), header, header + 54);
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = height_ - 1; y >= 0; --y) {
+        const std::uint32_t* src = px.data() + std::size_t(y) * std::size_t(width_);
         for (int x = 0; x < width_; ++x) {
-            const std::uint32_t p = px[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
-            row[x * 3] = std::uint8_t(p), row[x * 3 + 1] = std::uint8_t(p >> 8), row[x * 3 + 2] = std::uint8_t(p >> 16);
+            const std::uint32_t p = src[x];
+            row[std::size_t(x) * 3] = std::uint8_t(p), row[std::size_t(x) * 3 + 1] = std::uint8_t(p >> 8),
+                              row[std::size_t(x) * 3 + 2] = std::uint8_t(p >> 16);
         }
+        out.insert(out.end(), row.begin(), row.end());
     }
     return out;
 }

@@ -59,9 +59,8 @@ class FontEngine {
         agg::conv_curve<Adaptor> curves(manager_.path_adaptor());
         agg::trans_affine m = mtx;
         agg::conv_transform<agg::conv_curve<Adaptor>> turned(curves, m);
-        agg::rasterizer_scanline_aa<> ras;
-        ras.add_path(turned);
-        canvas.fill(ras, color);
+        canvas.rasterizer().add_path(turned);
+        canvas.fill(color);
     }
 
    private:
