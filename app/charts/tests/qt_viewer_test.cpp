@@ -13,12 +13,7 @@
 
 namespace {
 
-int CountColour(const QImage& image, QRgb wanted) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-    return count;
-}
+using os::testing::CountColour;
 
 TEST(QtChartViewer, ShowsItsChartInTheWindow) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
@@ -41,9 +36,9 @@ TEST(QtChartViewer, ShowsItsChartInTheWindow) {
         const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Chart viewer"));
         ASSERT_FALSE(picture.isNull());
         picture.save(QStringLiteral(FERRO_RESULT_CHARTS_PICTURE_DIR "/chart-viewer.png"));
-        EXPECT_GT(CountColour(picture, 0xFFFFFF), 400 * 250);  // the plot area
-        EXPECT_GT(CountColour(picture, 0x85C1E9), 500 * 15);   // the title box
-        EXPECT_GT(CountColour(picture, 0xFF3333), 300);        // the curve
+        EXPECT_GT(CountColour(picture, os::RGB(0xFF, 0xFF, 0xFF)), 400 * 250);  // the plot area
+        EXPECT_GT(CountColour(picture, os::RGB(0x85, 0xC1, 0xE9)), 500 * 15);   // the title box
+        EXPECT_GT(CountColour(picture, os::RGB(0xFF, 0x33, 0x33)), 300);        // the curve
         viewer.SetChart(nullptr);
     }
     os::DestroyWindow(host);
