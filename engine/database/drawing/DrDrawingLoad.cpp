@@ -687,8 +687,13 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         s.Close();
     } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
         DrPlugFileInterface iface;
-        if (plugins->Find(kPlugImport, GetFileExt(fileName), iface) && iface.importFn)
+        if (plugins->Find(kPlugImport, GetFileExt(fileName), iface) && iface.importFn) {
+            // A plug-in fills a cleared drawing: standard tables and model
+            // space, under the new file name.
+            loaded.Reset();
+            loaded.SetFileName(fileName);
             ok = iface.importFn(iface.index, &loaded, fileName, PlugProgressCallback, text) != 0;
+        }
     }
     m_loading = 0;
     loaded.m_loading = 0;

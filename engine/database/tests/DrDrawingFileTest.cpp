@@ -500,7 +500,7 @@ public:
     static int32_t Import(int32_t iface, DrDrawing* d, const char16_t* name, DrPlugProgressFn, char16_t*) {
         lastIndex = iface;
         seenName = d->GetFileName();
-        d->Reset();
+        seenModelSpace = d->GetModelSpace() != nullptr;
         d->GetLayerTable()->AddLayer(u"Imported", 1, nullptr, 0);
         return std::u16string(name).find(u"bad") == std::u16string::npos;
     }
@@ -512,6 +512,7 @@ public:
     }
     static inline int32_t lastIndex = 0;
     static inline std::u16string seenName;
+    static inline bool seenModelSpace = false;
 };
 
 std::vector<std::pair<std::u16string, int>>& Remembered() {
@@ -530,6 +531,8 @@ TEST_F(DrawingFileTest, OtherExtensionsGoThroughThePlugins) {
     SetPlugFileRegistry(&plugins);
     ASSERT_TRUE(d.LoadFile(u"/tmp/plan.dxf", text, nullptr, false));
     EXPECT_EQ(FakePlugins::seenName, u"/tmp/plan.dxf");
+    // The plug-in gets a cleared drawing with its model space to fill.
+    EXPECT_TRUE(FakePlugins::seenModelSpace);
     EXPECT_NE(d.GetLayerTable()->FindByName(u"Imported"), nullptr);
     EXPECT_EQ(std::u16string(d.GetFileName()), u"/tmp/plan.dxf");
     EXPECT_FALSE(d.LoadFile(u"/tmp/bad.dxf", text, nullptr, false));

@@ -1,0 +1,68 @@
+// DxfReader: our reader of ASCII DXF drawings: the group-code pairs, the
+// layers of TABLES, and the points, lines, polylines, circles, arcs and texts
+// of ENTITIES and BLOCKS, with block references flattened into plain
+// entities. Every count and length is bounded by the named limits below;
+// a binary or damaged file gives a message and no document.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dxf {
+
+// Limits of one file.
+inline constexpr size_t kMaxFileBytes = size_t(512) << 20;
+inline constexpr size_t kMaxLineBytes = 4096;
+inline constexpr size_t kMaxPolylineVertices = 1000000;
+inline constexpr size_t kMaxEntities = 1000000;          // after flattening, references counted
+inline constexpr size_t kMaxTotalVertices = 8000000;     // of every polyline, after flattening
+inline constexpr int kMaxInsertDepth = 16;
+inline constexpr size_t kMaxLayers = 65536;
+
+inline constexpr int32_t kByBlock = 0;
+inline constexpr int32_t kByLayer = 256;
+
+struct Layer {
+    std::string name;     // UTF-8
+    int32_t colour = 7;   // colour index 1-255
+    int32_t rgb = -1;     // true colour 0xRRGGBB, or -1
+    bool off = false;
+};
+
+enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text };
+
+struct Vertex {
+    double x = 0, y = 0, bulge = 0;
+};
+
+struct Entity {
+    Kind kind = Kind::Point;
+    std::string layer = "0";
+    int32_t colour = kByLayer;  // 0 by block, 1-255, 256 by layer
+    int32_t rgb = -1;           // true colour 0xRRGGBB, or -1
+    // Point: vertex 0. Line: vertices 0 and 1. Polyline: all, with bulges.
+    std::vector<Vertex> vertices;
+    bool closed = false;
+    double cx = 0, cy = 0, radius = 0;        // circle, arc
+    double startDeg = 0, endDeg = 360;        // arc, counter-clockwise
+    double height = 0, rotationDeg = 0, widthFactor = 1;  // text
+    int32_t alignment = 3;                    // text: 0-8, bottom/baseline/top by left/centre/right
+    std::string text;                         // UTF-8
+};
+
+struct Document {
+    int32_t insUnits = 0;  // $INSUNITS, 0 when absent
+    std::vector<Layer> layers;
+    std::vector<Entity> entities;
+};
+
+// Reads a whole DXF file image. On failure error holds a message for the
+// user and doc is left empty.
+bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error);
+
+// Reads a file (at most kMaxFileBytes) and the DXF in it.
+bool ReadDxfFile(const std::string& path, Document& doc, std::string& error);
+
+}  // namespace dxf

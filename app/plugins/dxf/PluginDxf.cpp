@@ -1,0 +1,220 @@
+// Plugin_DXF: the engine's import plug-in for DXF drawings. It reads the file
+// with our own reader and adds layers and entities to the drawing the engine
+// hands it through the engine's C interface, whose functions the library
+// takes from the process that loaded it.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "DraftelCore.h"
+#include "DxfReader.h"
+
+#define DRPLUG_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The capacity of the message buffer the engine hands an import.
+constexpr size_t kMessageCapacity = 256;
+constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
+
+struct Options {
+    // A closed polyline of two half-circle arcs comes in as a circle.
+    bool polylineCircles = true;
+    int32_t lastUnits = 0;  // $INSUNITS of the last file read
+};
+
+Options& PluginOptions() {
+    static Options options;
+    return options;
+}
+
+std::u16string Utf16(const std::string& s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = c;
+        size_t n = 1;
+        if (c >= 0xF0 && i + 3 < s.size()) cp = ((c & 7u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu), n = 4;
+        else if (c >= 0xE0 && i + 2 < s.size()) cp = ((c & 15u) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu), n = 3;
+        else if (c >= 0xC0 && i + 1 < s.size()) cp = ((c & 31u) << 6) | (s[i + 1] & 0x3Fu), n = 2;
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+    }
+    return out;
+}
+
+std::string Utf8(const char16_t* s) {
+    std::string out;
+    for (; s && *s; ++s) {
+        uint32_t c = *s;
+        if (c >= 0xD800 && c < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
+            ++s;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool Equals(const char16_t* a, const char16_t* b) {
+    for (; a && *a && *a == *b; ++a, ++b) {
+    }
+    return a && *a == *b;
+}
+
+void CopyMessage(char16_t* out, const std::string& message) {
+    if (!out) return;
+    const std::u16string text = Utf16(message);
+    const size_t n = std::min(text.size(), kMessageCapacity - 1);
+    std::memcpy(out, text.data(), n * sizeof(char16_t));
+    out[n] = 0;
+}
+
+// The engine's colour text of a DXF colour.
+std::u16string ColourText(int32_t index, int32_t rgb) {
+    if (rgb >= 0)
+        return Utf16(std::to_string((rgb >> 16) & 255) + "," + std::to_string((rgb >> 8) & 255) + "," +
+                     std::to_string(rgb & 255));
+    if (index == dxf::kByLayer || index < 0 || index > 256) return u"ByLayer";
+    if (index == dxf::kByBlock) return u"ByBlock";
+    return Utf16(std::to_string(index));
+}
+
+DrHandle FindOrAddLayer(DrHandle drawing, const std::string& name, const std::u16string& colour) {
+    const std::u16string wide = Utf16(name.empty() ? "0" : name);
+    if (DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, wide.c_str())) return layer;
+    return drDrwAddLayer(drawing, wide.c_str(), colour.c_str(), nullptr, -3);
+}
+
+// A closed polyline of two vertices whose arcs are both half circles.
+bool IsPolylineCircle(const dxf::Entity& e) {
+    return e.closed && e.vertices.size() == 2 && std::fabs(std::fabs(e.vertices[0].bulge) - 1) < 1e-9 &&
+           std::fabs(e.vertices[0].bulge - e.vertices[1].bulge) < 1e-9;
+}
+
+DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
+    switch (e.kind) {
+    case dxf::Kind::Point: return drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
+    case dxf::Kind::Line:
+        return drBlockAddLine(model, e.vertices[0].x, e.vertices[0].y, e.vertices[1].x, e.vertices[1].y);
+    case dxf::Kind::Polyline: {
+        if (e.vertices.size() < 2) return nullptr;
+        if (PluginOptions().polylineCircles && IsPolylineCircle(e)) {
+            const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1];
+            return drBlockAddCircle(model, (a.x + b.x) / 2, (a.y + b.y) / 2, std::hypot(b.x - a.x, b.y - a.y) / 2, 0);
+        }
+        drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
+        for (const dxf::Vertex& v : e.vertices) drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, 0, 0);
+        return drBlockAddPolyline(model, 0, e.closed ? 1 : 0, 0);
+    }
+    case dxf::Kind::Circle: return e.radius > 0 ? drBlockAddCircle(model, e.cx, e.cy, e.radius, 0) : nullptr;
+    case dxf::Kind::Arc: {
+        if (!(e.radius > 0)) return nullptr;
+        double sweep = std::fmod(e.endDeg - e.startDeg, 360.0);
+        if (sweep <= 0) sweep += 360;
+        return drBlockAddArc(model, e.cx, e.cy, e.radius, e.startDeg * kPi / 180, sweep * kPi / 180);
+    }
+    case dxf::Kind::Text: {
+        const std::u16string text = Utf16(e.text);
+        const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 0;
+        return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.alignment,
+                               e.height > 0 ? e.height : 0, width, e.rotationDeg * kPi / 180, 0);
+    }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DRPLUG_EXPORT const char DrPlug_Marker[] = "DRAFTEL_PLUGIN";
+
+DRPLUG_EXPORT int32_t DrPlug_CountIfaces() { return 1; }
+DRPLUG_EXPORT int32_t DrPlug_GetIType(int32_t) { return 2; }
+
+DRPLUG_EXPORT int32_t DrPlug_GetIName(int32_t, char name[64], char description[256], char author[64]) {
+    std::strcpy(name, "DXF import");
+    std::strcpy(description, "Reads ASCII DXF drawings: layers, points, lines, polylines, circles, arcs and texts");
+    std::strcpy(author, "Ferrolux");
+    return 1;
+}
+
+DRPLUG_EXPORT int32_t DrPlug_GetFileExt(int32_t, char extensions[16], char description[64]) {
+    std::strcpy(extensions, "dxf");
+    std::strcpy(description, "DXF Files (*.dxf)|*.dxf|");
+    return 1;
+}
+
+// The plug-in has no dialog of its own; its one option is set through
+// DrPlug_SetOption, which the engine offers only to plug-ins with options.
+DRPLUG_EXPORT int32_t DrPlug_DlgOptions(int32_t, void*, uint8_t) { return 0; }
+
+DRPLUG_EXPORT int32_t DrPlug_SetOption(const char16_t* name, const char16_t* value, bool) {
+    if (!Equals(name, kPlineCircleOption) || !value) return 0;
+    PluginOptions().polylineCircles = !(value[0] == u'0' && value[1] == 0);
+    return 1;
+}
+
+DRPLUG_EXPORT int32_t DrPlug_GetOption(const char16_t* name, char16_t* buffer) {
+    if (!buffer) return 0;
+    std::u16string value;
+    if (Equals(name, kPlineCircleOption)) value = PluginOptions().polylineCircles ? u"1" : u"0";
+    else if (Equals(name, u"INSUNITS")) value = Utf16(std::to_string(PluginOptions().lastUnits));
+    else return 0;
+    std::memcpy(buffer, value.c_str(), (value.size() + 1) * sizeof(char16_t));
+    return 1;
+}
+
+DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* fileName,
+                                    int32_t (*progress)(int32_t, int64_t, DrHandle), char16_t* message) {
+    dxf::Document doc;
+    std::string error;
+    if (!dxf::ReadDxfFile(Utf8(fileName), doc, error)) {
+        CopyMessage(message, error);
+        return 0;
+    }
+    PluginOptions().lastUnits = doc.insUnits;
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    if (!model) {
+        CopyMessage(message, "The drawing takes no entities.");
+        return 0;
+    }
+    for (const dxf::Layer& layer : doc.layers) FindOrAddLayer(drawing, layer.name, ColourText(layer.colour, layer.rgb));
+    if (progress) progress(2, int64_t(doc.entities.size()), drawing);
+    std::string lastLayerName;
+    DrHandle lastLayer = nullptr;
+    for (size_t i = 0; i < doc.entities.size(); ++i) {
+        const dxf::Entity& e = doc.entities[i];
+        if (!lastLayer || e.layer != lastLayerName) {
+            lastLayer = FindOrAddLayer(drawing, e.layer, u"7");
+            lastLayerName = e.layer;
+        }
+        if (DrHandle entity = AddEntity(model, e)) {
+            if (lastLayer) drPropPutHandle(entity, DR_PROP_LAYER, lastLayer);
+            drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
+        }
+        if (progress && (i & 1023) == 1023) progress(3, int64_t(i), drawing);
+    }
+    return 1;
+}
