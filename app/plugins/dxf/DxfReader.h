@@ -62,6 +62,9 @@ struct Document {
 // user and doc is left empty.
 bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error);
 
+// Appends the UTF-8 bytes of one character.
+void AppendUtf8(std::string& out, uint32_t c);
+
 // Reads a file (at most kMaxFileBytes) and the DXF in it.
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error);
 
