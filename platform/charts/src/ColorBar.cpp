@@ -60,8 +60,11 @@ Color ColorAxis::colorOf(double v) const {
     return k + 1 < g.size() ? mix(g[k], g[k + 1], pos - double(k)) : g[k];
 }
 
-void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable& colors) {
+void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable&) {
+    // Orientation: the side of the labels (Left, Right: an upright bar;
+    // TopCenter, BottomCenter: a lying one).
     const bool vertical = a.orient_ == Left || a.orient_ == Right;
+    const bool before = a.orient_ == Left || a.orient_ == TopCenter;  // labels left of or above the bar
     const int thick = 20;
     std::vector<LaidOutText> labels;
     int labelExt = 0;
@@ -69,16 +72,17 @@ void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable& colors) {
         labels.emplace_back(t, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_});
         labelExt = std::max(labelExt, vertical ? labels.back().width() : labels.back().height());
     }
-    a.title_.measure(colors);
-    const int titleExt = a.title_.text().empty() ? 0 : (vertical ? a.title_.getHeight() : a.title_.getHeight());
-    const int w = vertical ? thick + 6 + labelExt + 4 + titleExt + 8 : a.length_ + 16;
-    const int h = vertical ? a.length_ + 16 : thick + 6 + labelExt + 4 + titleExt + 8;
+    const LaidOutText title(a.title_.text(), TextStyle{a.title_.font(), a.title_.fontSize(), a.title_.fontColor()});
+    const int titleExt = a.title_.text().empty() ? 0 : title.height() + 4;
+    const int across = thick + 6 + labelExt + 4 + titleExt + 4;
+    const int w = vertical ? across : a.length_ + 16;
+    const int h = vertical ? a.length_ + 16 : across;
     double dx, dy;
     AlignOffset(a.align_, w, h, &dx, &dy);
     const int bx = a.x_ - int(dx), by = a.y_ - int(dy);
     canvas.box(bx, by, bx + w, by + h, a.boxFill_, a.boxEdge_, 0, a.radius_);
-    const int barX = vertical ? bx + 4 : bx + 8;
-    const int barY = vertical ? by + 8 : (a.orient_ == TopCenter ? by + h - 4 - thick : by + 4);
+    const int barX = vertical ? (before ? bx + w - 4 - thick : bx + 4) : bx + 8;
+    const int barY = vertical ? by + 8 : (before ? by + h - 4 - thick : by + 4);
     const double span = a.hi_ - a.lo_;
     for (int k = 0; k < a.length_; ++k) {
         const double v = vertical ? a.hi_ - (k + 0.5) / a.length_ * span : a.lo_ + (k + 0.5) / a.length_ * span;
@@ -86,25 +90,25 @@ void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable& colors) {
         if (vertical) canvas.fillRect(barX, barY + k, barX + thick, barY + k + 1, c);
         else canvas.fillRect(barX + k, barY, barX + k + 1, barY + thick, c);
     }
+    // Ticks and labels on the labels' side of the bar.
+    const double edge = vertical ? (before ? barX : barX + thick) : (before ? barY : barY + thick);
+    const double out = before ? -1 : 1;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const double t = span != 0 ? (a.ticks_[i] - a.lo_) / span : 0;
         if (vertical) {
             const double y = barY + a.length_ - t * a.length_;
-            canvas.line(barX + thick, y, barX + thick + 3, y, 0x000000);
-            labels[i].draw(canvas, barX + thick + 5, y, Left);
+            canvas.line(edge, y, edge + 3 * out, y, 0x000000);
+            labels[i].draw(canvas, edge + 5 * out, y, before ? Right : Left);
         } else {
             const double x = barX + t * a.length_;
-            const bool top = a.orient_ == TopCenter;
-            canvas.line(x, top ? barY - 3 : barY + thick, x, top ? barY : barY + thick + 3, 0x000000);
-            labels[i].draw(canvas, x, top ? barY - 5 : barY + thick + 5, top ? BottomCenter : TopCenter);
+            canvas.line(x, edge, x, edge + 3 * out, 0x000000);
+            labels[i].draw(canvas, x, edge + 5 * out, before ? BottomCenter : TopCenter);
         }
     }
-    if (!a.title_.text().empty()) {
-        LaidOutText tt(a.title_.text(), TextStyle{a.title_.font(), a.title_.fontSize(), a.title_.fontColor()});
-        if (vertical) tt.draw(canvas, barX + thick + 6 + labelExt + 4 + tt.height() / 2.0, barY + a.length_ / 2.0, Center, 90);
-        else tt.draw(canvas, barX + a.length_ / 2.0, a.orient_ == TopCenter ? barY - 6 - labelExt - 2 : barY + thick + 6 + labelExt + 2,
-                     a.orient_ == TopCenter ? BottomCenter : TopCenter);
-    }
+    if (a.title_.text().empty()) return;
+    const double titleAt = edge + out * (6 + labelExt + 4 + title.height() / 2.0);
+    if (vertical) title.draw(canvas, titleAt, barY + a.length_ / 2.0, Center, 90);
+    else title.draw(canvas, barX + a.length_ / 2.0, titleAt, Center);
 }
 
 }  // namespace charts

@@ -312,6 +312,26 @@ void SurfaceChart::paintSurface(Canvas& canvas) {
         const double f = 0.7 + 0.3 * std::clamp(area / full, 0.0, 1.0);
         canvas.fillPolygon(quad, Shade(base, f));
         canvas.strokePolyline(quad, true, Shade(base, f * 0.97), 0.6);
+        if (surfaceGrid_ != DefaultColor && surfaceGrid_ != Transparent) {
+            // The axes' grid on the surface: where a tick's line crosses the cell.
+            auto between = [&](std::size_t p, std::size_t q, double t) {
+                return PointD{s[p].x + (s[q].x - s[p].x) * t, s[p].y + (s[q].y - s[p].y) * t};
+            };
+            for (double t : xAxis_.ticks_) {
+                const double x0 = gxv_[c.i], x1 = gxv_[c.i + 1];
+                if (t < std::min(x0, x1) || t >= std::max(x0, x1) || x0 == x1) continue;
+                const double f = (t - x0) / (x1 - x0);
+                const PointD a = between(k[0], k[1], f), b = between(k[3], k[2], f);
+                canvas.line(a.x, a.y, b.x, b.y, surfaceGrid_);
+            }
+            for (double t : yAxis_.ticks_) {
+                const double y0 = gyv_[c.j], y1 = gyv_[c.j + 1];
+                if (t < std::min(y0, y1) || t >= std::max(y0, y1) || y0 == y1) continue;
+                const double f = (t - y0) / (y1 - y0);
+                const PointD a = between(k[0], k[3], f), b = between(k[1], k[2], f);
+                canvas.line(a.x, a.y, b.x, b.y, surfaceGrid_);
+            }
+        }
         if (contourMajor_ != DefaultColor && contourMajor_ != Transparent) {
             // Contour lines: where the cell's edges cross a z tick.
             for (double lv : zAxis_.ticks_) {
@@ -319,7 +339,7 @@ void SurfaceChart::paintSurface(Canvas& canvas) {
                 for (int e = 0; e < 4; ++e) {
                     const std::size_t p = k[e], q = k[(e + 1) % 4];
                     const double za = gz_[p], zb = gz_[q];
-                    if ((za - lv) * (zb - lv) < 0) {
+                    if ((za < lv) != (zb < lv)) {
                         const double t = (lv - za) / (zb - za);
                         cross.push_back({s[p].x + (s[q].x - s[p].x) * t, s[p].y + (s[q].y - s[p].y) * t});
                     }

@@ -575,7 +575,7 @@ void XYChart::paintContour(Canvas& canvas, ContourLayer& layer) {
             const double r = z[std::size_t(j) * std::size_t(plot_.w_) + std::size_t(i + 1)];
             const double b = z[std::size_t(j + 1) * std::size_t(plot_.w_) + std::size_t(i)];
             for (double lv : levels) {
-                if ((a - lv) * (r - lv) < 0 || (a - lv) * (b - lv) < 0) {
+                if ((a < lv) != (r < lv) || (a < lv) != (b < lv)) {
                     const int X = plot_.x_ + i, Y = plot_.y_ + j;
                     if (X < 0 || Y < 0 || X >= canvas.width() || Y >= canvas.height()) break;
                     std::uint32_t& p = px[std::size_t(Y) * std::size_t(canvas.width()) + std::size_t(X)];
@@ -653,6 +653,11 @@ void XYChart::paintLegend(Canvas& canvas) {
 }
 
 void XYChart::paintContent(Canvas& canvas) {
+    if (plot_.w_ <= 0 || plot_.h_ <= 0) {
+        // No plot area set: a chart of texts, tables and drawings only.
+        if (legend_) paintLegend(canvas);
+        return;
+    }
     const int left = plot_.x_, top = plot_.y_, right = plot_.x_ + plot_.w_, bottom = plot_.y_ + plot_.h_;
     auto resolveOff = [](Color c) { return c == DefaultColor ? Transparent : c; };
     canvas.fillRect(left, top, right, bottom, resolveOff(plot_.bg_));

@@ -179,6 +179,8 @@ TEST(SurfaceTest, ScatteredDatesAndLabelRows) {
     c.setWallColor(0x000000);
     c.setWallGrid(0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
     c.setWallVisibility(true, false, false);
+    c.setSurfaceAxisGrid(0xCC000000);
+    c.setContourColor(0x80FFFFFF);
     testing::SavePicture(c, "surface_scattered");
 
     SurfaceChart d(600, 500, 0xFFFFFF);
@@ -236,6 +238,45 @@ TEST(RanSeriesTest, SeedsGiveTheirPinnedNumbers) {
     const std::vector<double> dates = RanSeries(1).getDateSeries(3, chartTime(2011, 1, 1), 86400);
     EXPECT_EQ(dates[2] - dates[0], 2 * 86400);
     EXPECT_TRUE(RanSeries(1).getSeries(-5, 0, 1).empty());
+}
+
+}  // namespace
+}  // namespace charts
+
+namespace charts {
+namespace {
+
+TEST(TableTest, RowStylesOverTheTableStyleAndCellsLineUp) {
+    XYChart c(500, 400, 0xFFFFFF);
+    CDMLTable* t = c.addTable(20, 60, TopLeft, 4, 12);
+    t->getStyle()->setMargin2(5, 5, 4, 3);
+    t->getStyle()->setFontSize(8);
+    TextBox* header = t->getRowStyle(0);
+    header->setFontStyle("arialbd.ttf");
+    header->setBackground(0xFFC0CB, 0x8B008B);
+    header->setFontColor(0x008000);
+    const char* titles[] = {"Af:VBA", "Mf:VBA", "Af:Cpp", "Mf:Cpp"};
+    for (int col = 0; col < 4; ++col) t->setText(col, 0, titles[col]);
+    for (int row = 1; row < 12; ++row) {
+        t->getRowStyle(row)->setBackground(0xFAEBD7, 0xFF1493, 0);
+        t->getRowStyle(row)->setFontColor(0x4682B4);
+        for (int col = 0; col < 4; ++col) t->setText(col, row, std::to_string(11659 - row * 100 * (col + 1)));
+    }
+    c.makeChart();
+    const TextBox* first = t->getCell(0, 0);
+    const TextBox* below = t->getCell(0, 5);
+    EXPECT_EQ(first->getLeftX(), 20);
+    EXPECT_EQ(first->getTopY(), 60);
+    EXPECT_EQ(below->getLeftX(), 20);
+    EXPECT_EQ(below->getWidth(), first->getWidth());
+    EXPECT_EQ(t->getCell(1, 5)->getLeftX(), 20 + first->getWidth());
+    const auto px = c.makePixels();
+    EXPECT_EQ(px[std::size_t(first->getTopY() + 2) * 500 + std::size_t(first->getLeftX() + 2)], 0xFFC0CBu);
+    EXPECT_EQ(px[std::size_t(below->getTopY() + 2) * 500 + std::size_t(below->getLeftX() + 2)], 0xFAEBD7u);
+    EXPECT_EQ(px[std::size_t(first->getTopY()) * 500 + std::size_t(first->getLeftX() + 10)], 0x8B008Bu);
+    testing::SavePicture(c, "table");
+    // Cells outside the table answer with the table's style box.
+    EXPECT_EQ(t->getCell(9, 99), t->getStyle());
 }
 
 }  // namespace
