@@ -185,7 +185,6 @@ class TextBox : public Box {
 class LegendBox : public TextBox {
    public:
     void setLineStyleKey(bool on = true) { lineStyleKey_ = on; }
-    void setKeySize(int w, int h = -1) { keyW_ = w, keyH_ = h; }
 
    private:
     friend class BaseChart;
@@ -194,7 +193,6 @@ class LegendBox : public TextBox {
     bool vertical_ = false;
     bool lineStyleKey_ = false;
     int anchorX_ = 0, anchorY_ = 0;
-    int keyW_ = -1, keyH_ = -1;
 };
 
 // A table of texts (cells in rows and columns).

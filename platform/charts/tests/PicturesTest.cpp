@@ -281,3 +281,67 @@ TEST(TableTest, RowStylesOverTheTableStyleAndCellsLineUp) {
 
 }  // namespace
 }  // namespace charts
+
+namespace charts {
+namespace {
+
+// The demonstration charts' shapes: a revenue line chart on a date axis and
+// inter-line charts on a multi chart, saved for people to look at.
+TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
+    RanSeries r(127);
+    const std::vector<double> dates = r.getDateSeries(100, chartTime(2011, 1, 1), 86400);
+    XYChart revenue(600, 450);
+    revenue.addTitle("    Product Line Global Revenue", "timesbi.ttf", 18);
+    revenue.setPlotArea(50, 50, 500, 350, revenue.linearGradientColor(0, 55, 0, 415, 0xF0F6FF, 0xA0C0FF), DefaultColor,
+                        Transparent, 0xFFFFFF, 0xFFFFFF);
+    revenue.addLegend(50, 25, false, "arialbd.ttf", 10)->setBackground(Transparent);
+    revenue.xAxis()->setDateLabels("mm/yyyy", "mm");
+    revenue.yAxis()->setTitle("USD millions", "arialbi.ttf", 10);
+    LineLayer* layer = revenue.addLineLayer();
+    layer->setLineWidth(2);
+    layer->setXData(dates);
+    layer->addDataSet(r.getSeries(100, 100, -15, 15, -1e308, 1e308), 0xFF3333, "Alpha");
+    layer->addDataSet(r.getSeries(100, 150, -15, 15, -1e308, 1e308), 0x008800, "Beta");
+    layer->addDataSet(r.getSeries(100, 200, -15, 15, -1e308, 1e308), 0x3333CC, "Gamma");
+    revenue.makeChart();
+    EXPECT_EQ(revenue.xAxis()->getMinValue(), dates.front());
+    EXPECT_EQ(revenue.formatValue(revenue.getNearestXValue(revenue.getXCoor(dates[31]) + 1), "{value|dd.mm}"), "01.02");
+    testing::SavePicture(revenue, "demo_revenue");
+
+    const std::vector<std::string> months = {"2008-01", "2008-02", "2008-03", "2008-04", "2008-05", "2008-06",
+                                             "2008-07", "2008-08", "2008-09", "2008-10", "2008-11", "2008-12"};
+    auto interLine = [&](int w, int h) {
+        auto c = std::make_unique<XYChart>(w, h);
+        c->addTitle("Inter-line Coloring", "ariali.ttf", 15);
+        c->setPlotArea(70, 65, w - 100, h - 110, DefaultColor, DefaultColor, 0xC0C0C0, 0xC0C0C0, DefaultColor);
+        c->xAxis()->setLabels(months);
+        c->xAxis()->setLabelStyle("arial.ttf", 8, TextColor, 90);
+        SplineLayer* d0 = c->addSplineLayer({70, 73, 80, 90, 95, 93, 82, 77, 82, 101, 111, 115}, 0xFF0000, "Data Set 0");
+        LineLayer* d1 = c->addLineLayer({90, 96, 89, 77, 82, 96, 109, 109, 99, 108, 96, 91}, 0x008800, "Data Set 1");
+        d0->setLineWidth(2), d1->setLineWidth(2);
+        c->addInterLineLayer(d0->getLine(), d1->getLine(), 0x80FF0000, 0x80008800);
+        LineLayer* d2 = c->addLineLayer({58, 34, 25, 49, 64, 10, 16, 40, 25, 49, 40, 22}, 0x0000FF, "Data Set 2");
+        d2->setLineWidth(2);
+        d2->setDataLabelFormat("{value|0}%");
+        Mark* mark = c->yAxis()->addMark(40, c->dashLineColor(0x880088, 0x0505), "Threshold");
+        mark->setLineWidth(2);
+        mark->setBackground(0x880088);
+        mark->setFontColor(0xFFFFFF);
+        c->addInterLineLayer(d2->getLine(), LineRef{nullptr, 0, mark}, 0x800000FF, 0x80880088);
+        return c;
+    };
+    MultiChart multi(900, 700);
+    multi.addTitle("Dual XYChart_KW28112020", "arialbi.ttf", 12);
+    multi.addTitle2(BottomCenter, "Force & Moment Diagrams ", "arialbi.ttf", 10);
+    auto a = interLine(410, 310), b = interLine(410, 310);
+    multi.addChart(20, 20, a.get());
+    multi.addChart(470, 370, b.get());
+    const auto px = multi.makePixels();
+    // Data 2 below the threshold in September: the band is a half-transparent purple over white.
+    const int x = 20 + a->getXCoor(8), y = 20 + a->getYCoor(32);
+    EXPECT_EQ(px[std::size_t(y) * 900 + std::size_t(x)], 0xC480C4u);
+    testing::SavePicture(multi, "demo_multi");
+}
+
+}  // namespace
+}  // namespace charts
