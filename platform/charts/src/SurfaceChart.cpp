@@ -317,20 +317,19 @@ void SurfaceChart::paintSurface(Canvas& canvas) {
             auto between = [&](std::size_t p, std::size_t q, double t) {
                 return PointD{s[p].x + (s[q].x - s[p].x) * t, s[p].y + (s[q].y - s[p].y) * t};
             };
-            for (double t : xAxis_.ticks_) {
-                const double x0 = gxv_[c.i], x1 = gxv_[c.i + 1];
-                if (t < std::min(x0, x1) || t >= std::max(x0, x1) || x0 == x1) continue;
-                const double f = (t - x0) / (x1 - x0);
-                const PointD a = between(k[0], k[1], f), b = between(k[3], k[2], f);
-                canvas.line(a.x, a.y, b.x, b.y, surfaceGrid_);
-            }
-            for (double t : yAxis_.ticks_) {
-                const double y0 = gyv_[c.j], y1 = gyv_[c.j + 1];
-                if (t < std::min(y0, y1) || t >= std::max(y0, y1) || y0 == y1) continue;
-                const double f = (t - y0) / (y1 - y0);
-                const PointD a = between(k[0], k[3], f), b = between(k[1], k[2], f);
-                canvas.line(a.x, a.y, b.x, b.y, surfaceGrid_);
-            }
+            // Lines of an axis' ticks between the values v0 and v1 at the cell's
+            // two edges from p0 to p1 and from q0 to q1.
+            auto ticks = [&](const Axis& axis, double v0, double v1, std::size_t p0, std::size_t p1, std::size_t q0,
+                             std::size_t q1) {
+                for (double t : axis.ticks_) {
+                    if (t < std::min(v0, v1) || t >= std::max(v0, v1) || v0 == v1) continue;
+                    const double f = (t - v0) / (v1 - v0);
+                    const PointD a = between(p0, p1, f), b = between(q0, q1, f);
+                    canvas.line(a.x, a.y, b.x, b.y, surfaceGrid_);
+                }
+            };
+            ticks(xAxis_, gxv_[c.i], gxv_[c.i + 1], k[0], k[1], k[3], k[2]);
+            ticks(yAxis_, gyv_[c.j], gyv_[c.j + 1], k[0], k[3], k[1], k[2]);
         }
         if (contourMajor_ != DefaultColor && contourMajor_ != Transparent) {
             // Contour lines: where the cell's edges cross a z tick.
