@@ -486,41 +486,59 @@ void XYChart::paintLayer(Canvas& canvas, Layer& layer) {
     }
     if (layer.kind_ == Layer::Kind::InterLine) {
         auto& il = static_cast<InterLineLayer&>(layer);
-        // Both lines sampled at the points of the first (a mark is flat).
-        auto valuesOf = [&](const LineRef& r, std::vector<double>* xs, std::vector<double>* ys) {
-            if (r.mark) return false;
-            if (!r.layer || r.dataSet < 0 || r.dataSet >= r.layer->getDataSetCount()) return false;
-            const DataSet& d = *r.layer->dataSets_[std::size_t(r.dataSet)];
-            for (int i = 0; i < d.size(); ++i) xs->push_back(r.layer->xAt(i)), ys->push_back(d.values_[std::size_t(i)]);
-            return true;
-        };
-        std::vector<double> xa, ya, xb, yb;
-        const bool hasA = valuesOf(il.a_, &xa, &ya), hasB = valuesOf(il.b_, &xb, &yb);
-        if (!hasA && !hasB) return;
-        if (!hasA) std::swap(xa, xb), std::swap(ya, yb);
-        const bool swapped = !hasA;
-        const LineRef& flat = swapped ? il.a_ : il.b_;
-        auto other = [&](std::size_t i) { return flat.mark ? flat.mark->value_ : (i < yb.size() ? yb[i] : NoValue); };
-        for (std::size_t i = 0; i + 1 < ya.size(); ++i) {
-            const double a0 = ya[i], a1 = ya[i + 1], b0 = other(i), b1 = other(i + 1);
-            if (!Valid(a0) || !Valid(a1) || !Valid(b0) || !Valid(b1)) continue;
-            const double x0 = xPixel(xa[i]), x1 = xPixel(xa[i + 1]);
-            auto colorOf = [&](double d) {
-                const bool firstAbove = swapped ? d < 0 : d > 0;
-                return firstAbove ? il.aAbove_ : il.bAbove_;
-            };
-            const double d0 = a0 - b0, d1 = a1 - b1;
-            if (d0 * d1 >= 0) {
-                canvas.fillPolygon({{x0, yPixel(a0, nullptr)}, {x1, yPixel(a1, nullptr)}, {x1, yPixel(b1, nullptr)},
-                                    {x0, yPixel(b0, nullptr)}},
-                                   colorOf(d0 != 0 ? d0 : d1));
-            } else {
-                const double t = d0 / (d0 - d1);
-                const double xm = x0 + (x1 - x0) * t, ym = yPixel(a0 + (a1 - a0) * t, nullptr);
-                canvas.fillPolygon({{x0, yPixel(a0, nullptr)}, {xm, ym}, {x0, yPixel(b0, nullptr)}}, colorOf(d0));
-                canvas.fillPolygon({{xm, ym}, {x1, yPixel(a1, nullptr)}, {x1, yPixel(b1, nullptr)}}, colorOf(d1));
+        // Both lines as drawn (a spline's curve, a mark across the plot
+        // area), compared pixel column by pixel column.
+        auto drawn = [&](const LineRef& r) -> std::vector<PointD> {
+            if (r.mark) {
+                const double y = yPixel(r.mark->value_, nullptr);
+                return {{double(plot_.x_), y}, {double(plot_.x_ + plot_.w_), y}};
             }
+            if (!r.layer || r.dataSet < 0 || r.dataSet >= r.layer->getDataSetCount()) return {};
+            std::vector<PointD> pts = linePoints(*r.layer, r.dataSet);
+            if (r.layer->kind_ == Layer::Kind::Spline) pts = Spline(pts);
+            if (pts.size() >= 2 && pts.front().x > pts.back().x) std::reverse(pts.begin(), pts.end());
+            return pts;
+        };
+        const std::vector<PointD> a = drawn(il.a_), b = drawn(il.b_);
+        if (a.size() < 2 || b.size() < 2) return;
+        auto yAt = [](const std::vector<PointD>& line, double x) {
+            std::size_t k = 0;
+            while (k + 2 < line.size() && line[k + 1].x < x) ++k;
+            const double dx = line[k + 1].x - line[k].x;
+            return dx != 0 ? line[k].y + (line[k + 1].y - line[k].y) * std::clamp((x - line[k].x) / dx, 0.0, 1.0)
+                           : line[k].y;
+        };
+        const double from = std::max({a.front().x, b.front().x, double(plot_.x_)});
+        const double to = std::min({a.back().x, b.back().x, double(plot_.x_ + plot_.w_)});
+        // Pixel y grows downwards: the first line is above where its y is
+        // smaller. Each stretch between crossings is one polygon, so a
+        // half-transparent band shows no seams.
+        std::vector<PointD> upper, lower;
+        double sign = 0;
+        auto flush = [&] {
+            if (upper.size() >= 2) {
+                std::vector<PointD> poly = upper;
+                poly.insert(poly.end(), lower.rbegin(), lower.rend());
+                canvas.fillPolygon(poly, sign > 0 ? il.aAbove_ : il.bAbove_);
+            }
+            upper.clear(), lower.clear();
+        };
+        for (double x = from;; x = std::min(x + 1, to)) {
+            const double ya = yAt(a, x), yb = yAt(b, x), d = yb - ya;
+            if (sign != 0 && d * sign < 0) {
+                // The lines cross between the last column and this one.
+                const double px = upper.back().x, pd = lower.back().y - upper.back().y;
+                const double t = pd / (pd - d);
+                const PointD cross{px + (x - px) * t, upper.back().y + (ya - upper.back().y) * t};
+                upper.push_back(cross), lower.push_back(cross);
+                flush();
+                upper.push_back(cross), lower.push_back(cross);
+            }
+            if (d != 0) sign = d;
+            upper.push_back({x, ya}), lower.push_back({x, yb});
+            if (x >= to) break;
         }
+        flush();
         return;
     }
     for (int k = 0; k < layer.getDataSetCount(); ++k) {
