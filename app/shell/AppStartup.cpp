@@ -9,7 +9,9 @@
 
 #include "AppSettings.h"
 #include "FerroluxApp.h"
+#include "MainMenu.h"
 #include "MainWindow.h"
+#include "CadEventProc.h"
 #include "PendingSteps.h"
 #include "ResourceKey.h"
 #include "base/CWvCfgFile.h"
@@ -19,6 +21,7 @@
 #include "graphics/media/FileCipher.h"
 #include "sys/files.h"
 #include "sys/library.h"
+#include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 
@@ -115,6 +118,9 @@ void FerroluxApp::LoadResourceData() {
 
 bool InitInstance(os::HINSTANCE instance, int showCommand) {
     FerroluxApp& app = theApp;
+    os::INITCOMMONCONTROLSEX controls;
+    controls.dwICC = os::ICC_LISTVIEW_CLASSES;
+    os::InitCommonControlsEx(&controls);
     os::WNDCLASSEX wc;
     wc.style = os::CS_HREDRAW | os::CS_VREDRAW;
     wc.lpfnWndProc = &MainWndProc;
@@ -122,6 +128,7 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
     wc.lpszClassName = kMainWindowClass;
     os::RegisterClassEx(&wc);
+    RegisterMainMenu();
     app.mainMenu = os::LoadMenu(instance, kMainMenuId);
     ShowStartupSplash();
 

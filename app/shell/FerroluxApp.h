@@ -12,6 +12,7 @@
 
 #include "DraftelCore.h"
 #include "core/types.h"
+#include "bars/ControlBars.h"
 #include "panes/PaneSlot.h"
 
 // The product and the names of its per-user data folder.
@@ -46,13 +47,24 @@ public:
 
     void UpdateCaption();
 
+    // Event 153: the application's default UI strings, then the reference
+    // file (ORIGINAL_LNG) and the user's language file (LANGUAGE).
+    void BuildDefaultStringTable(DrHandle event);
+
     // Toolbar definitions and the framework toolbar's buttons.
     void BuildFullToolbar();
     void FillToolbar();
     // A menu item's or toolbar button's command; true when the id has an
     // entry.
     bool OnCommand(uint32_t id);
+    // Ctrl+N and Ctrl+O; true for those keys with Ctrl held.
     bool OnKeyDown(uint32_t key);
+    // The application's own open and new commands, after the save prompt.
+    void OpenDrawing();
+    void NewDrawing();
+    // Asks whether to save a modified drawing; false when the user cancelled
+    // or the save failed.
+    bool PromptSaveChanges();
     // Shows the line-width mode of the drawing in the menu (-1: only show).
     void SetLineWidthMode(int mode);
 
@@ -97,11 +109,12 @@ public:
     int inputWidth = 280;
     int toolsHeight = 320;
 
+    BotCtrl bottomBar;
+    CTopCtrl topBar;
+
     // The rows and panes whose own windows come with later parts of the
     // shell; each slot holds the place in the layout meanwhile.
     PaneSlot toolbar;
-    PaneSlot topBar;
-    PaneSlot bottomBar;
     PaneSlot sectionBrowser;
     PaneSlot inputWindow;
     PaneSlot toolsPane;
@@ -114,5 +127,7 @@ public:
 };
 
 extern FerroluxApp theApp;
+// How many default UI strings the application adds.
+size_t DefaultStringCount();
 // The third resource module, from which the program's pictures are taken.
 extern os::HMODULE ResourceModule;

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "CommandDispatch.h"
 #include "FerroluxApp.h"
+#include "MainMenu.h"
 #include "PendingSteps.h"
 #include "base/TextHelpers.h"
 #include "core/os.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr os::COLORREF kMainBackground = 0xC9A133;
 constexpr int kToolbarWidth = 650;
 constexpr int kStatusBarWidth = 700;
-constexpr int kBottomBarHeight = 27;
 constexpr int kCaptionPathLength = 120;
 
 // The engine's CAD window: scroll bars, border and rulers.
@@ -79,12 +80,15 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
 
 bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     FerroluxApp& app = theApp;
+    // The menu's and the panes' size changes come as restores; the saved
+    // state is what decides how the window opens.
+    const bool startMaximized = app.maximized;
     app.mainWindow = mainWindow;
     os::SetMenu(mainWindow, app.mainMenu);
     RelocalizeMainMenu();
     CreateFrameworkToolbar(app.instance, mainWindow);
-    CreateTopBar(app.instance, mainWindow);
-    CreateBottomBar(app.instance, mainWindow);
+    CreateTopBar(app.topBar, app.instance, mainWindow);
+    CreateBottomBar(app.bottomBar, app.instance, mainWindow);
 
     app.statusBar = drCreateStatbar(mainWindow);
     drStatbarCell(app.statusBar, 1, 0);
@@ -127,7 +131,8 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     drPropPutBool(app.cadWindow, 320, 0);
     drPropPutBool(app.propPanel, 11002, 0);
     app.UpdateCaption();
-    if (app.maximized) showCommand = os::SW_MAXIMIZE;
+    app.maximized = startMaximized;
+    if (startMaximized) showCommand = os::SW_MAXIMIZE;
     return true;
 }
 
@@ -158,14 +163,14 @@ void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized)
     // every paint.
     ResizePanes(width, height, ToolbarHeight(), statusBarHeight);
     drStatbarResize(app.statusBar, 0, height - statusBarHeight + 1, kStatusBarWidth, statusBarHeight);
-    app.bottomBar.Move(kStatusBarWidth, height - statusBarHeight + 1, width - kStatusBarWidth, kBottomBarHeight);
+    app.bottomBar.Move(height - statusBarHeight + 1, width - kStatusBarWidth);
     if (updateMaximized) app.maximized = sizeType == os::SIZE_MAXIMIZED;
 }
 
 void ResizePanes(int width, int height, int top, int statusBarHeight) {
     FerroluxApp& app = theApp;
     app.toolbar.Move(0, 0, kToolbarWidth, top);
-    app.topBar.Move(kToolbarWidth, 0, width - kToolbarWidth, top);
+    app.topBar.Move(kToolbarWidth, width - kToolbarWidth, top);
     const int paneHeight = height - top - statusBarHeight + 1;
     MovePanes(top, paneHeight);
     const int left = app.browserWidth + app.inputWidth;

@@ -8,7 +8,6 @@ namespace {
 constexpr int kToolbarRowHeight = 26;
 }  // namespace
 
-int32_t CadEventProc(DrHandle) { return 0; }
 int32_t CustomCommandProc(DrHandle) { return 0; }
 
 void FerroluxApp::BuildFullToolbar() {}
@@ -19,12 +18,6 @@ void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) {
     theApp.toolbar.Create(instance, parent, 0, 0, 650, kToolbarRowHeight);
 }
 
-void RelocalizeMainMenu() {}
-void CreateTopBar(os::HINSTANCE instance, os::HWND parent) {
-    theApp.topBar.Create(instance, parent, 650, 0, 0, ToolbarHeight());
-}
-void CreateBottomBar(os::HINSTANCE instance, os::HWND parent) { theApp.bottomBar.Create(instance, parent, 700, 0, 0, 27); }
-void FerroluxApp::SetLineWidthMode(int) {}
 void ShowStartupSplash() {}
 
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
@@ -45,6 +38,3 @@ void MovePanes(int top, int paneHeight) {
 
 void DrawSamplePolygonArea(DrHandle) {}
 
-bool CloseMainDrawing() { return true; }
-bool FerroluxApp::OnCommand(uint32_t) { return false; }
-bool FerroluxApp::OnKeyDown(uint32_t) { return false; }

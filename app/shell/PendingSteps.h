@@ -8,11 +8,7 @@
 #include "DraftelCore.h"
 #include "core/types.h"
 
-// FerroluxApp::OnCommand, OnKeyDown and SetLineWidthMode are defined with
-// these steps too.
-
-// The engine's event procedure and the custom commands' procedure.
-int32_t CadEventProc(DrHandle event);
+// The custom commands' procedure.
 int32_t CustomCommandProc(DrHandle event);
 
 // The framework toolbar's buttons (FerroluxApp::BuildFullToolbar and
@@ -23,11 +19,6 @@ void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent);
 // The toolbar row's height: the framework toolbar's current height.
 int ToolbarHeight();
 
-// The menu bar's captions from the UI strings.
-void RelocalizeMainMenu();
-// The top and bottom control bars.
-void CreateTopBar(os::HINSTANCE instance, os::HWND parent);
-void CreateBottomBar(os::HINSTANCE instance, os::HWND parent);
 // The start-up splash.
 void ShowStartupSplash();
 // The section browser, the design-input window and the tools pane.
@@ -35,5 +26,3 @@ void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeigh
 void MovePanes(int top, int paneHeight);
 // The CAD window's first drawing.
 void DrawSamplePolygonArea(DrHandle cadWindow);
-// Whether the main window may close (the save prompt comes later).
-bool CloseMainDrawing();

@@ -2,7 +2,6 @@
 #include "base/CWvCfgFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <climits>
 #include <cstdio>
@@ -36,18 +35,6 @@ int ParseLeadingInt(const char16_t* text) {
     for (; *text >= u'0' && *text <= u'9'; ++text) value = std::min(value * 10 + (*text - u'0'), kLimit);
     if (negative) value = -value;
     return int(std::min<long long>(value, INT_MAX));
-}
-
-// Leading blanks, an optional sign and the number that follows; 0 for none.
-double ParseLeadingDouble(const char16_t* text) {
-    while (*text == u' ' || *text == u'\t') ++text;
-    if (*text == u'+') ++text;
-    char ascii[kIntBufferCapacity] = {};
-    size_t n = 0;
-    for (; text[n] && text[n] < 0x80 && n + 1 < kIntBufferCapacity; ++n) ascii[n] = char(text[n]);
-    double value = 0.0;
-    std::from_chars(ascii, ascii + n, value);
-    return value;
 }
 
 struct FileCloser {

@@ -16,3 +16,8 @@
 // not fit; returns the units written, without the terminator.
 int FormatText(char16_t* out, size_t capacity, const char16_t* format, ...);
 int FormatTextV(char16_t* out, size_t capacity, const char16_t* format, va_list args);
+
+// True when both texts have the same printf conversions in the same order
+// (flags, width and precision may differ; "%%" is no conversion): a
+// translated format may stand in for its reference only then.
+bool SameConversions(const char16_t* text, const char16_t* reference);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -629,4 +630,17 @@ int GaloisMultiply(int a, int b, std::span<const int> logTable, std::span<const 
     const int order = fieldSize - 1;
     const int index = ((logTable[a] + logTable[b]) % order + order) % order;
     return size_t(index) < antilogTable.size() ? antilogTable[index] : 0;
+}
+
+double ParseLeadingDouble(const char16_t* text) {
+    if (!text) return 0.0;
+    while (*text == u' ' || *text == u'\t') ++text;
+    if (*text == u'+') ++text;
+    constexpr size_t kLongest = 64;
+    char ascii[kLongest] = {};
+    size_t n = 0;
+    for (; text[n] && text[n] < 0x80 && n + 1 < kLongest; ++n) ascii[n] = char(text[n]);
+    double value = 0.0;
+    std::from_chars(ascii, ascii + n, value);
+    return value;
 }

@@ -140,3 +140,8 @@ bool StoreDoubleBigEndian(double value, uint8_t* out, size_t capacity);
 // 0 or lies outside the tables.
 int GaloisMultiply(int a, int b, std::span<const int> logTable, std::span<const int> antilogTable,
                    int fieldSize);
+
+// The leading decimal number of a text ("." as the point whatever the
+// locale, after blanks and an optional sign; at most 63 characters are
+// looked at); 0 when there is none.
+double ParseLeadingDouble(const char16_t* text);

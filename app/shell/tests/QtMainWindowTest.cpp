@@ -43,8 +43,8 @@ bool Near(QRgb pixel, os::COLORREF colour) {
 TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
     WritePathSettings();
-    // A 1600 x 880 client area (the window has no menu bar yet).
-    WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=899\n");
+    // A 1600 x 880 client area below the 20 pixels of the menu bar.
+    WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage picture;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
@@ -72,7 +72,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_TRUE(Near(picture.pixel(300, 700), 0xEAECED));   // tools pane
     EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
     EXPECT_TRUE(fs::exists(SettingsFile()));
-    EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=899\n"), std::string::npos);
+    EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();
 }
 

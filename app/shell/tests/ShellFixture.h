@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AppStartup.h"
 #include "DraftelCore.h"
@@ -121,20 +122,26 @@ protected:
         WriteText(programFolder / "Ferrolux.ini", "PATHCFG=" + ConfigFolder().string() + "\n" + extra);
     }
 
-    // The whole program from the test's folder; `running` sees the main
-    // window once the loop waits for input, then the window is closed.
-    int Run(const std::function<void(os::HWND)>& running = nullptr) {
-        bool closed = false;
+    // The whole program from the test's folder; each step sees the main
+    // window when the loop waits for input, then the window is closed.
+    int RunSteps(const std::vector<std::function<void(os::HWND)>>& steps) {
+        size_t next = 0;
         os::headless::SetIdleHandler([&] {
-            if (closed || !theApp.mainWindow) return false;
-            closed = true;
-            if (running) running(theApp.mainWindow);
-            os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+            if (next > steps.size() || !theApp.mainWindow) return false;
+            if (next < steps.size())
+                steps[next](theApp.mainWindow);
+            else
+                os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+            ++next;
             return true;
         });
         const int code = RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL);
         os::headless::SetIdleHandler(nullptr);
         return code;
+    }
+    int Run(const std::function<void(os::HWND)>& running = nullptr) {
+        if (!running) return RunSteps({});
+        return RunSteps({running});
     }
 
     // A fresh application object and layer (the quit of a run is sticky).

@@ -191,6 +191,7 @@ TEST_F(StartupTest, TheCaptionNamesTheDrawingShortenedAndMarksAChange) {
                   drPropPutBool(theApp.drawing, 3005, 1);
                   theApp.UpdateCaption();
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]*");
+                  os::script::on(u"Ferrolux").click(os::IDNO);  // the save question at closing
               }),
               0);
 }

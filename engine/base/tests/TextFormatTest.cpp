@@ -53,3 +53,19 @@ TEST(FormatText, CutsAtTheCapacity) {
 }
 
 }  // namespace
+
+TEST(TextFormat, ConversionsCompareByWhatTheyTake) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* reference;
+        bool same;
+    };
+    for (const Case& c : {Case{u"%d of %s", u"%5d de %-10s", true}, Case{u"%s", u"%ls", true},
+                          Case{u"100%% %d", u"%d", true}, Case{u"%s", u"%d", false},
+                          Case{u"%d %s", u"%s %d", false}, Case{u"%d", u"%d %d", false},
+                          Case{u"%*d", u"%d", false}, Case{u"%I64d", u"%I64d", true},
+                          Case{u"%I64d", u"%d", false}, Case{u"%", u"%", false}, Case{u"%q", u"%q", false},
+                          Case{u"no conversions", u"", true}}) {
+        EXPECT_EQ(SameConversions(c.text, c.reference), c.same);
+    }
+}

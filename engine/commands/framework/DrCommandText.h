@@ -19,10 +19,6 @@ using DrBuiltInTextLookup = const char16_t* (*)(const char16_t* key);
 void SetBuiltInTextLookup(DrBuiltInTextLookup lookup);
 const char16_t* GetBuiltInText(const char16_t* key);
 
-// True when both texts have the same printf conversions in the same order
-// (flags, width and precision may differ; "%%" is no conversion).
-bool SameConversions(const char16_t* text, const char16_t* reference);
-
 // The format a key's text may be used as: its localised text when the
 // conversions match the built-in text's, else the built-in text. A key
 // without a built-in text gives null (it is shown, never formatted).

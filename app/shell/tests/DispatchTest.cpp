@@ -1,0 +1,190 @@
+// The command dispatch: the table, message 1026, the file keys with the
+// save question, exit, the line-width mode and scale, and the toggles.
+#include <gtest/gtest.h>
+
+#include "CommandDispatch.h"
+#include "MainWindow.h"
+#include "ShellFixture.h"
+#include "ui/commdlg.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
+#include "ui/msgbox.h"
+
+namespace shelltest {
+namespace {
+
+using DispatchTest = ShellTest;
+
+TEST(CommandTable, IdentifiersMapToTheirEngineCommands) {
+    const struct {
+        uint32_t id;
+        int32_t command, parameter;
+    } cases[] = {
+        {32818, 5, 0},    {32822, 2, 0},    {32787, 3, 0},    {32834, 403, 0},  {32790, 101, 0},  {1020, 203, 1001},
+        {1030, 203, 1000}, {1050, 208, 0},  {1053, 208, 3},   {1076, 210, 6},   {1150, 217, 0},   {1157, 217, 7},
+        {1158, 217, 8},   {1159, 217, 9},   {32974, 217, 10}, {1140, 510, 0},   {32863, 306, 0},  {32944, 306, 1},
+        {32953, 306, 6},  {32887, 316, 0},  {32938, 316, 5},  {32991, 318, 1},  {32997, 318, 7},  {33087, 268, 0},
+        {33054, 258, 0},  {33095, 141, 0},  {32788, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(EngineCallOf(c.id), (EngineCall{c.command, c.parameter}));
+    }
+    // Handlers have entries of their own; the command line and the load
+    // calculation items have none.
+    for (const uint32_t id : {105u, 32809u, 33016u, 33032u, 32771u, 32781u, 32783u, 32785u}) {
+        ASSERT_NE(FindCommand(id), nullptr) << id;
+        EXPECT_FALSE(EngineCallOf(id)) << id;
+    }
+    for (const uint32_t id : {32810u, 5321u, 5336u, 5327u, 104u, 1154u + 6u, 32998u}) EXPECT_EQ(FindCommand(id), nullptr) << id;
+}
+
+TEST_F(DispatchTest, AToolbarMessageRunsTheMenuItemsCommandAndUnknownIdsGoOn) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  EXPECT_FALSE(theApp.OnCommand(32810));
+                  EXPECT_FALSE(theApp.OnCommand(5321));
+                  const DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                  drBlockAddLine(block, 5000, 5000, 6000, 6000);
+                  EXPECT_EQ(os::SendMessage(main, kToolbarCommandMessage, 32834, 0), 0);
+                  EXPECT_NEAR(drPropGetFloat(theApp.cadWindow, 316), 5500.0, 1.0);
+                  EXPECT_NEAR(drPropGetFloat(theApp.cadWindow, 317), 5500.0, 1.0);
+                  os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
+              }),
+              0);
+}
+
+TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  drPropPutBool(theApp.drawing, 3005, 1);
+                  theApp.UpdateCaption();
+                  const std::u16string caption = os::GetWindowTextString(main);
+                  os::SetFocus(main);
+                  os::script::on(u"Ferrolux").click(os::IDCANCEL);
+                  os::headless::KeyDown(os::VK_CONTROL);
+                  os::headless::KeyPress('O');
+                  os::headless::KeyUp(os::VK_CONTROL);
+                  os::headless::PumpMessages();
+                  EXPECT_TRUE(drPropGetBool(theApp.drawing, 3005));
+                  EXPECT_EQ(os::GetWindowTextString(main), caption);
+
+                  // No: the engine's open dialog; cancelled, it shows no
+                  // message and the caption is refreshed all the same.
+                  os::SetWindowText(main, u"stale");
+                  os::script::on(u"Ferrolux").click(os::IDNO);
+                  os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+                  os::SetFocus(main);
+                  os::headless::KeyDown(os::VK_CONTROL);
+                  os::headless::KeyPress('O');
+                  os::headless::KeyUp(os::VK_CONTROL);
+                  os::headless::PumpMessages();
+                  EXPECT_EQ(os::GetWindowTextString(main), caption);
+                  EXPECT_FALSE(theApp.OnKeyDown('O'));  // without Ctrl
+                  os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
+              }),
+              0);
+}
+
+TEST_F(DispatchTest, ATranslatedSaveQuestionWithOtherConversionsGivesWayToTheDefault) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND) {
+                  drStrSet(u"APP_SAVECHANGES", u"Save %s? %d %n");
+                  drPropPutBool(theApp.drawing, 3005, 1);
+                  const std::u16string expected = u"Save changes to the file?\n" + std::u16string(drStrGet(u"APP_NONAME"));
+                  os::script::on(u"Ferrolux")
+                      .run([expected](os::HWND box) {
+                          EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), expected);
+                      })
+                      .click(os::IDNO);
+              }),
+              0);
+}
+
+TEST_F(DispatchTest, ExitKeepsTheSavedRectangleWhenMaximisedAndOnlyEndsARunningCommandFirst) {
+    WritePathSettings();
+    WriteText(SettingsFile(), "APPRECTLEF=40\nAPPRECTTOP=30\nAPPRECTRIG=1039\nAPPRECTBOT=729\n");
+    bool stillOpen = false;
+    EXPECT_EQ(RunSteps({[](os::HWND main) {
+                            os::ShowWindow(main, os::SW_MAXIMIZE);
+                            // A line command waits for its points; Exit comes meanwhile.
+                            os::PostMessage(main, os::WM_COMMAND, 1010, 0);
+                            os::PostMessage(main, os::WM_COMMAND, 105, 0);
+                        },
+                        [&](os::HWND main) {
+                            stillOpen = os::IsWindow(main);
+                            // The cancelled command left the drawing modified.
+                            os::script::on(u"Ferrolux").click(os::IDNO);
+                            os::PostMessage(main, os::WM_COMMAND, 105, 0);
+                        }}),
+              0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(theApp.savedRect, (os::Rect{40, 30, 1039, 729}));
+    EXPECT_NE(ReadText(SettingsFile()).find("MAXIMIZED=1\nAPPRECTLEF=40\n"), std::string::npos);
+}
+
+TEST_F(DispatchTest, LineWidthModesMarkTheirItemsAndThePixelScaleIsReadBounded) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  const os::HMENU menu = os::GetMenu(main);
+                  auto grayed = [&] { return (os::GetMenuState(menu, 32785, os::MF_BYCOMMAND) & os::MF_GRAYED) != 0; };
+                  auto checked = [&](os::UINT id) {
+                      return (os::GetMenuState(menu, id, os::MF_BYCOMMAND) & os::MF_CHECKED) != 0;
+                  };
+                  EXPECT_TRUE(grayed());
+                  EXPECT_TRUE(theApp.OnCommand(32783));
+                  EXPECT_EQ(drPropGetInt(theApp.drawing, 3063), 2);
+                  EXPECT_FALSE(grayed());
+                  EXPECT_TRUE(checked(32783));
+                  EXPECT_TRUE(theApp.OnCommand(32781));
+                  EXPECT_TRUE(grayed());
+                  EXPECT_TRUE(checked(32781));
+                  EXPECT_FALSE(checked(32783));
+                  theApp.SetLineWidthMode(-1);
+                  EXPECT_EQ(drPropGetInt(theApp.drawing, 3063), 0);
+
+                  const double scale = drPropGetFloat(theApp.drawing, 3064);
+                  os::script::on(1901).click(os::IDCANCEL);
+                  theApp.OnCommand(32785);
+                  EXPECT_EQ(drPropGetFloat(theApp.drawing, 3064), scale);
+                  // A text far longer than the buffer: its first 31 units count.
+                  os::script::on(1901).type(102, u"2.25" + std::u16string(5000, u'0')).click(os::IDOK);
+                  theApp.OnCommand(32785);
+                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.drawing, 3064), 2.25);
+                  if (drPropGetBool(theApp.drawing, 3005)) os::script::on(u"Ferrolux").click(os::IDNO);
+              }),
+              0);
+}
+
+int g_rulerEvents = 0;
+int32_t CountRulerEvent(DrHandle) {
+    ++g_rulerEvents;
+    return 0;
+}
+
+TEST_F(DispatchTest, TogglesPutTheirPropertyWithoutAnEchoAndMarkTheirItem) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  drEventSetProc(133, &CountRulerEvent, 0, &theApp);
+                  g_rulerEvents = 0;
+                  EXPECT_TRUE(theApp.OnCommand(32771));
+                  EXPECT_TRUE(drPropGetBool(theApp.cadWindow, 320));
+                  EXPECT_TRUE(theApp.rulersOn);
+                  EXPECT_EQ(g_rulerEvents, 0);
+                  EXPECT_TRUE(os::GetMenuState(os::GetMenu(main), 32771, os::MF_BYCOMMAND) & os::MF_CHECKED);
+                  drPropPutBool(theApp.cadWindow, 320, 0);  // a put with events on does come back
+                  EXPECT_EQ(g_rulerEvents, 1);
+
+                  EXPECT_TRUE(theApp.OnCommand(32809));
+                  EXPECT_TRUE(drPropGetBool(theApp.propPanel, 11002));
+                  EXPECT_TRUE(os::GetMenuState(os::GetMenu(main), 32809, os::MF_BYCOMMAND) & os::MF_CHECKED);
+                  EXPECT_TRUE(theApp.OnCommand(33016));
+                  EXPECT_TRUE(theApp.magnifierOn);
+                  EXPECT_TRUE(theApp.OnCommand(33016));
+                  EXPECT_FALSE(theApp.magnifierOn);
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace shelltest
