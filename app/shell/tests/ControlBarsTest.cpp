@@ -7,6 +7,7 @@
 #include "bars/ControlBars.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "testing/qt_test.h"
 #include "ui/controls.h"
 
 namespace shelltest {
@@ -19,12 +20,7 @@ protected:
         // As start-up does before the main window exists.
         os::INITCOMMONCONTROLSEX controls;
         os::InitCommonControlsEx(&controls);
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"BarsHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"BarsHost", u"Bars", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0, 1600,
-                                  900, nullptr, nullptr, nullptr, nullptr);
+        host = os::testing::CreateHostWindow(u"Bars", 0, 0, 1600, 900);
     }
 
     // Counts TTM_UPDATE reaching the tooltip control.
