@@ -171,3 +171,6 @@ os::HCURSOR ScrollCursor(int direction);
 // larger) info header at byte 14, a width and height the block's pixel data
 // covers from bfOffBits. False when any of it does not hold.
 bool CheckBmpImage(const std::uint8_t* data, std::size_t size);
+// A device-dependent bitmap of a BMP file image that passes CheckBmpImage,
+// made on that device context; null for any other block.
+os::HBITMAP BitmapFromBmpImage(os::HDC dc, const std::uint8_t* data, std::size_t size);

@@ -40,6 +40,22 @@ bool CheckBmpImage(const std::uint8_t* data, std::size_t size) {
     return stride * rows <= size - offBits;
 }
 
+os::HBITMAP BitmapFromBmpImage(os::HDC dc, const std::uint8_t* data, std::size_t size) {
+    // The header and pixel offset are read from the block only once they
+    // are known to lie inside it.
+    if (!CheckBmpImage(data, size)) return nullptr;
+    os::BITMAPINFO info;
+    const std::uint8_t* h = data + 14;
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = std::int32_t(Read32(h + 4));
+    info.bmiHeader.biHeight = std::int32_t(Read32(h + 8));
+    info.bmiHeader.biPlanes = Read16(h + 12);
+    info.bmiHeader.biBitCount = Read16(h + 14);
+    info.bmiHeader.biCompression = Read32(h + 16);
+    info.bmiHeader.biSizeImage = Read32(h + 20);
+    return os::CreateDIBitmap(dc, &info.bmiHeader, os::CBM_INIT, data + Read32(data + 10), &info, os::DIB_RGB_COLORS);
+}
+
 void CChartViewer::Create(os::HINSTANCE instance, os::HWND parent, int x, int y, int width, int height) {
     instance_ = instance;
     parent_ = parent;
@@ -119,26 +135,12 @@ void CChartViewer::Render(charts::BaseChart* chart) {
         return;
     }
     const std::vector<std::uint8_t> image = chart->makeChart(charts::BMP);
-    // The header and pixel offset are read from the block only once they
-    // are known to lie inside it.
-    if (CheckBmpImage(image.data(), image.size())) {
-        os::BITMAPINFO info;
-        const std::uint8_t* h = image.data() + 14;
-        info.bmiHeader.biSize = 40;
-        info.bmiHeader.biWidth = std::int32_t(Read32(h + 4));
-        info.bmiHeader.biHeight = std::int32_t(Read32(h + 8));
-        info.bmiHeader.biPlanes = Read16(h + 12);
-        info.bmiHeader.biBitCount = Read16(h + 14);
-        info.bmiHeader.biCompression = Read32(h + 16);
-        info.bmiHeader.biSizeImage = Read32(h + 20);
-        os::HDC dc = os::GetDC(hwnd_);
-        if (dc) {
-            bitmap_ = os::CreateDIBitmap(dc, &info.bmiHeader, os::CBM_INIT, image.data() + Read32(image.data() + 10),
-                                         &info, os::DIB_RGB_COLORS);
-            os::ReleaseDC(hwnd_, dc);
-        }
-        if (bitmap_) ShowBitmap();
+    os::HDC dc = os::GetDC(hwnd_);
+    if (dc) {
+        bitmap_ = BitmapFromBmpImage(dc, image.data(), image.size());
+        os::ReleaseDC(hwnd_, dc);
     }
+    if (bitmap_) ShowBitmap();
     manager_->setChartMetrics(chart->getChartMetrics().c_str());
 }
 

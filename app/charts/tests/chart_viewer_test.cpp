@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "charts/CChartViewer.h"
 #include "charts/ViewPortManager.h"
 #include "charts/XYChart.h"
 #include "core/headless.h"
 #include "core/os.h"
+#include "gdi/gdi.h"
 #include "testing/recorder.h"
 
 namespace {
@@ -386,6 +388,41 @@ TEST(ChartViewerBmp, ImagesAreCheckedAgainstTheirBlock) {
     }
     EXPECT_FALSE(CheckBmpImage(good.data(), 53));
     EXPECT_FALSE(CheckBmpImage(nullptr, 0));
+}
+
+TEST(ChartViewerBmp, MutatedImagesMakeABitmapWithinTheirBlockOrNone) {
+    os::headless::Session session;
+    charts::XYChart chart(37, 23, 0x123456);
+    const std::vector<std::uint8_t> good = chart.makeChart(charts::BMP);
+    os::HDC dc = os::GetDC(nullptr);
+    ASSERT_TRUE(dc);
+    const os::HBITMAP plain = BitmapFromBmpImage(dc, good.data(), good.size());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(os::GetBitmapSurface(plain)->Get(5, 5), 0x123456u);
+    os::DeleteObject(plain);
+    std::mt19937 random(1105);
+    const std::uint32_t huge[] = {0, 1, 40, 53, 54, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFF, std::uint32_t(good.size())};
+    int made = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bad = good;
+        const int stores = 1 + int(random() % 3);
+        for (int k = 0; k < stores; ++k) {
+            const std::size_t at = random() % 54;
+            if (random() % 2) {
+                bad[at] = std::uint8_t(random());
+            } else {
+                const std::uint32_t v = huge[random() % (sizeof huge / sizeof huge[0])];
+                for (std::size_t b = 0; b < 4 && at + b < bad.size(); ++b) bad[at + b] = std::uint8_t(v >> (8 * b));
+            }
+        }
+        if (random() % 4 == 0) bad.resize(random() % bad.size());
+        if (const os::HBITMAP bitmap = BitmapFromBmpImage(dc, bad.data(), bad.size())) {
+            ++made;
+            os::DeleteObject(bitmap);
+        }
+    }
+    EXPECT_GT(made, 0);  // harmless changes (resolution, image size) still show
+    os::ReleaseDC(nullptr, dc);
 }
 
 TEST(ChartViewerCursors, ScrollCursorsShowArrowheadsAroundADot) {
