@@ -345,3 +345,34 @@ TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
 
 }  // namespace
 }  // namespace charts
+
+namespace charts {
+namespace {
+
+TEST(BackgroundTest, PatternsWallpaperGradientsAndMissingPictures) {
+    // A 4 x 4 picture: red left half, blue right half.
+    std::vector<std::uint32_t> tile(16);
+    for (int i = 0; i < 16; ++i) tile[std::size_t(i)] = (i % 4) < 2 ? 0xFF0000 : 0x0000FF;
+    testing::SavePixels(tile, 4, 4, "tile4");
+    const std::string path = std::string(FERRO_CHARTS_PICTURE_DIR) + "/tile4.png";
+
+    XYChart c(200, 100, 0xFFFFFF);
+    c.setWallpaper(path);
+    TextBox* title = c.addTitle("Striped", "arialbd.ttf", 10, TextColor, c.patternColor({0x004000, 0x008000}, 2));
+    c.addText(150, 50, "<*block,bgColor=FF00FF*>    <*/*>", "arial.ttf", 20)->setBackground(c.patternColor(path));
+    c.addText(10, 60, "   ", "arial.ttf", 20)->setBackground(c.linearGradientColor(10, 0, 40, 0, 0x000000, 0xFFFFFF));
+    EXPECT_EQ(c.patternColor("/no/such/picture.png"), Transparent);
+    c.makeChart();
+    const auto px = c.makePixels();
+    EXPECT_EQ(px[std::size_t(title->getTopY()) * 200 + 3], 0x004000u);
+    EXPECT_EQ(px[std::size_t(title->getTopY() + 1) * 200 + 3], 0x008000u);
+    EXPECT_EQ(px[std::size_t(title->getHeight() + 6) * 200 + 5], 0xFF0000u);  // wallpaper, left half of a tile
+    EXPECT_EQ(px[std::size_t(title->getHeight() + 6) * 200 + 6], 0x0000FFu);
+    // The gradient runs from black at x 10 to white at x 40.
+    const std::uint32_t mid = px[std::size_t(70) * 200 + 25];
+    EXPECT_NEAR(double(mid & 0xFF), 127.5, 10);
+    testing::SavePicture(c, "backgrounds");
+}
+
+}  // namespace
+}  // namespace charts
