@@ -312,7 +312,7 @@ TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
                                              "2008-07", "2008-08", "2008-09", "2008-10", "2008-11", "2008-12"};
     auto interLine = [&](int w, int h) {
         auto c = std::make_unique<XYChart>(w, h);
-        c->addTitle("Inter-line Coloring", "ariali.ttf", 15);
+        TextBox* title = c->addTitle("Inter-line Coloring", "ariali.ttf", 15);
         c->setPlotArea(70, 65, w - 100, h - 110, DefaultColor, DefaultColor, 0xC0C0C0, 0xC0C0C0, DefaultColor);
         c->xAxis()->setLabels(months);
         c->xAxis()->setLabelStyle("arial.ttf", 8, TextColor, 90);
@@ -328,6 +328,12 @@ TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
         mark->setBackground(0x880088);
         mark->setFontColor(0xFFFFFF);
         c->addInterLineLayer(d2->getLine(), LineRef{nullptr, 0, mark}, 0x800000FF, 0x80880088);
+        c->xAxis()->setTitle("Axis Title Placeholder", "arialbi.ttf", 12);
+        c->yAxis()->setTitle("Axis Title Placeholder", "arialbi.ttf", 12);
+        LegendBox* legend = c->addLegend(w / 2, title->getHeight(), false, "arialbi.ttf", 10);
+        legend->setAlignment(TopCenter);
+        c->layoutLegend();
+        c->packPlotArea(10, legend->getTopY() + legend->getHeight(), w - 25, h - 10);
         return c;
     };
     MultiChart multi(900, 700);
@@ -336,9 +342,14 @@ TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
     auto a = interLine(410, 310), b = interLine(410, 310);
     multi.addChart(20, 20, a.get());
     multi.addChart(470, 370, b.get());
+    // The packed plot area keeps the rotated labels and the title inside the chart.
+    const PlotArea* pa = a->getPlotArea();
+    EXPECT_GE(pa->getLeftX(), 10 + 20);
+    EXPECT_LE(pa->getRightX(), 410 - 25);
+    EXPECT_LE(pa->getBottomY() + 40 + 16, 310 - 10);
     const auto px = multi.makePixels();
     // Data 2 below the threshold in September: the band is a half-transparent purple over white.
-    const int x = 20 + a->getXCoor(8), y = 20 + a->getYCoor(32);
+    const int x = 20 + a->getXCoor(8), y = 20 + a->getYCoor(38);
     EXPECT_EQ(px[std::size_t(y) * 900 + std::size_t(x)], 0xC480C4u);
     testing::SavePicture(multi, "demo_multi");
 }
