@@ -13,6 +13,7 @@
 #include "tin/CTinModel.h"
 #include "tin/TinPolygon.h"
 #include "geometry/GeAngle.h"
+#include "tin/TinPredicates.h"
 
 namespace {
 
@@ -105,6 +106,49 @@ private:
     std::vector<size_t> m_order;   // point indices by cell
 };
 
+// The corners of the convex hull by a monotone chain, clockwise from the
+// lowest of the leftmost points (the first such in list order); of equal
+// points the first in list order. Points on a hull edge are left to the
+// triangulation, which splits the edge there. False when the points are not
+// finite or lie on one line.
+bool HullCorners(const std::vector<CTinPoint*>& pts, std::vector<CTinPoint*>& hull) {
+    hull.clear();
+    std::vector<size_t> order(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (!std::isfinite(pts[i]->x) || !std::isfinite(pts[i]->y)) return false;
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (pts[a]->x != pts[b]->x) return pts[a]->x < pts[b]->x;
+        if (pts[a]->y != pts[b]->y) return pts[a]->y < pts[b]->y;
+        return a < b;
+    });
+    std::vector<CTinPoint*> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order) {
+        CTinPoint* p = pts[i];
+        if (!sorted.empty() && sorted.back()->x == p->x && sorted.back()->y == p->y) continue;
+        sorted.push_back(p);
+    }
+    if (sorted.size() < 3) return false;
+    auto rightTurn = [](const CTinPoint* a, const CTinPoint* b, const CTinPoint* c) {
+        return TinOrient(a->x, a->y, b->x, b->y, c->x, c->y) < 0;
+    };
+    // The upper chain left to right, then the lower one back: right turns only.
+    for (CTinPoint* p : sorted) {
+        while (hull.size() >= 2 && !rightTurn(hull[hull.size() - 2], hull.back(), p)) hull.pop_back();
+        hull.push_back(p);
+    }
+    const size_t upper = hull.size();
+    for (size_t i = sorted.size() - 1; i-- > 0;) {
+        CTinPoint* p = sorted[i];
+        while (hull.size() > upper && !rightTurn(hull[hull.size() - 2], hull.back(), p)) hull.pop_back();
+        hull.push_back(p);
+    }
+    hull.pop_back();  // the start again
+    return hull.size() >= 3;
+}
+
 }  // namespace
 
 bool CTinModel::BuildBndPolygon(CGePolyline& out) const {
@@ -162,6 +206,31 @@ bool CTinModel::BndAuto(double d) {
         list.push_back(p);
     }
     if (list.empty()) return false;
+    // Without a distance, or with one that reaches every point, the walk
+    // wraps the convex hull: a monotone chain makes it.
+    bool unlimited = !(d > 0.0);
+    if (!unlimited) {
+        double xmin = list[0]->x, xmax = xmin, ymin = list[0]->y, ymax = ymin;
+        for (const CTinPoint* p : list) {
+            xmin = std::min(xmin, p->x);
+            xmax = std::max(xmax, p->x);
+            ymin = std::min(ymin, p->y);
+            ymax = std::max(ymax, p->y);
+        }
+        unlimited = d > std::hypot(xmax - xmin, ymax - ymin) * (1.0 + 1e-9);
+    }
+    std::vector<CTinPoint*> hull;
+    if (unlimited && HullCorners(list, hull)) {
+        for (CTinPoint* p : hull) p->m_mark = 2;
+        hull[0]->m_mark = 1;
+        if (hull.size() > static_cast<size_t>(kMaxBoundary)) {
+            m_bnd.assign(hull.begin(), hull.begin() + kMaxBoundary);
+            return false;
+        }
+        m_bnd = std::move(hull);
+        m_bndDefined = 1;
+        return true;
+    }
     const BndCandidates near(std::move(list), d);
     const std::vector<CTinPoint*>& pts = near.Points();
     size_t s = 0;

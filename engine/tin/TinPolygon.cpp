@@ -113,21 +113,32 @@ bool TinPolygon::Inside(double px, double py, double tolerance) const {
     return inside;
 }
 
-bool TinPolygon::OnEdge(double px, double py, double tolerance) const {
+int64_t TinPolygon::EdgeNear(double px, double py, double tolerance) const {
     const size_t n = m_points.size();
     auto near = [&](size_t i) {
-        return SegmentDistance(m_points[i == 0 ? n - 1 : i - 1], m_points[i], px, py) < tolerance;
+        const CGePoint& a = m_points[i == 0 ? n - 1 : i - 1];
+        const CGePoint& b = m_points[i];
+        // Outside the edge's box widened by the tolerance: not near.
+        if (px < std::min(a.x, b.x) - tolerance || px > std::max(a.x, b.x) + tolerance ||
+            py < std::min(a.y, b.y) - tolerance || py > std::max(a.y, b.y) + tolerance) {
+            return false;
+        }
+        return SegmentDistance(a, b, px, py) < tolerance;
     };
     if (m_bands == 0) {
         for (size_t i = 0; i < n; ++i)
-            if (near(i)) return true;
-        return false;
+            if (near(i)) return static_cast<int64_t>(i);
+        return -1;
     }
-    if (!(py > m_ymin - tolerance && py < m_ymax + tolerance)) return false;
-    // An edge within the tolerance spans a band the tolerance reaches.
+    if (!(py > m_ymin - tolerance && py < m_ymax + tolerance)) return -1;
+    // An edge within the tolerance spans a band the tolerance reaches; the
+    // lowest such edge is the first.
+    int64_t first = -1;
     for (int64_t band = BandOf(py - tolerance); band <= BandOf(py + tolerance); ++band) {
-        for (int64_t k = m_bandStart[static_cast<size_t>(band)]; k < m_bandStart[static_cast<size_t>(band + 1)]; ++k)
-            if (near(static_cast<size_t>(m_bandEdges[static_cast<size_t>(k)]))) return true;
+        for (int64_t k = m_bandStart[static_cast<size_t>(band)]; k < m_bandStart[static_cast<size_t>(band + 1)]; ++k) {
+            const int64_t e = m_bandEdges[static_cast<size_t>(k)];
+            if ((first < 0 || e < first) && near(static_cast<size_t>(e))) first = e;
+        }
     }
-    return false;
+    return first;
 }

@@ -22,7 +22,10 @@ public:
     // Strictly inside; false for polygons of fewer than 3 vertices.
     bool Inside(double px, double py, double tolerance) const;
     // Within the tolerance of an edge (vertices included).
-    bool OnEdge(double px, double py, double tolerance) const;
+    bool OnEdge(double px, double py, double tolerance) const { return EdgeNear(px, py, tolerance) >= 0; }
+    // The first edge (edge i runs from vertex i - 1 to vertex i) within the
+    // tolerance of the position, or -1.
+    int64_t EdgeNear(double px, double py, double tolerance) const;
     // Strictly inside the polygon's extents.
     bool InsideExtents(double px, double py) const {
         return px > m_xmin && px < m_xmax && py > m_ymin && py < m_ymax;

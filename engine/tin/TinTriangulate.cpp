@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
 
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
@@ -54,18 +55,70 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, st
     TinPolygon inside;
     inside.Assign(poly);
     const double tol = VertexListSettings().pointTolerance;
+    // A point on a boundary edge (within the tolerance, not at its ends) is
+    // part of the boundary: the edge is split there. Equal points on an edge
+    // after the first stay unused.
+    struct OnEdge {
+        int64_t edge;
+        double t;
+        int64_t order;
+        CTinPoint* point;
+    };
+    std::vector<OnEdge> onEdge;
     int64_t marked = 0;
-    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
+    int64_t order = 0;
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next(), ++order) {
         if (p->m_triMark == kTinBoundaryVertex) {
             ++marked;
-        } else if (inside.Inside(p->x, p->y, tol)) {
-            p->m_triMark = kTinInside;
-            ++marked;
+        } else if (std::isfinite(p->x) && std::isfinite(p->y)) {
+            // On an edge first: the even-odd test counts a point on an upper
+            // horizontal edge as inside.
+            const int64_t e = inside.EdgeNear(p->x, p->y, tol);
+            if (e < 0) {
+                if (inside.Inside(p->x, p->y, tol)) {
+                    p->m_triMark = kTinInside;
+                    ++marked;
+                }
+                continue;
+            }
+            const size_t n = poly.size();
+            const CGePoint& a = poly[e == 0 ? n - 1 : static_cast<size_t>(e) - 1];
+            const CGePoint& b = poly[static_cast<size_t>(e)];
+            if ((p->x == a.x && p->y == a.y) || (p->x == b.x && p->y == b.y)) continue;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t = ((p->x - a.x) * dx + (p->y - a.y) * dy) / (dx * dx + dy * dy);
+            if (t > 0.0 && t < 1.0) onEdge.push_back({e, t, order, p});
         }
     }
+    std::sort(onEdge.begin(), onEdge.end(), [](const OnEdge& l, const OnEdge& r) {
+        if (l.edge != r.edge) return l.edge < r.edge;
+        if (l.t != r.t) return l.t < r.t;
+        if (l.point->x != r.point->x) return l.point->x < r.point->x;
+        if (l.point->y != r.point->y) return l.point->y < r.point->y;
+        return l.order < r.order;
+    });
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < onEdge.size(); ++i) {
+            const CTinPoint* p = onEdge[i].point;
+            if (kept > 0 && onEdge[kept - 1].edge == onEdge[i].edge && onEdge[kept - 1].point->x == p->x &&
+                onEdge[kept - 1].point->y == p->y) {
+                continue;
+            }
+            onEdge[kept++] = onEdge[i];
+        }
+        onEdge.resize(kept);
+    }
+    for (OnEdge& o : onEdge) {
+        o.point->m_triMark = kTinBoundaryVertex;
+        ++marked;
+    }
     bool ok = tri.Init(marked);
+    std::unordered_map<const CTinPoint*, int64_t> entryOf;
     for (CTinPoint* p = FirstPoint(); p && ok; p = p->Next()) {
-        if (p->m_triMark != kTinUnused) ok = tri.AddPoint(p, p->x, p->y);
+        if (p->m_triMark == kTinUnused) continue;
+        if (!onEdge.empty() && p->m_triMark == kTinBoundaryVertex) entryOf.emplace(p, tri.PointCount());
+        ok = tri.AddPoint(p, p->x, p->y);
     }
     if (ok) {
         std::vector<double> xy;
@@ -76,11 +129,24 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, st
         }
         std::vector<int64_t> entry(poly.size());
         tri.FindPoints(xy.data(), static_cast<int64_t>(poly.size()), 1e-5, entry.data());
-        for (size_t i = 0; i < poly.size() && ok; ++i) {
-            const int64_t a = entry[i];
-            const int64_t b = entry[(i + 1) % poly.size()];
-            if (a < 0 || b < 0) ok = false;
-            else if (a != b) tri.AddFrontEdge(a, b);
+        // The boundary cycle: each vertex, then the points on the edge that
+        // leaves it (edge i + 1 runs from vertex i to vertex i + 1).
+        std::vector<int64_t> cycle;
+        cycle.reserve(poly.size() + onEdge.size());
+        const size_t n = poly.size();
+        std::vector<std::vector<int64_t>> along(onEdge.empty() ? 0 : n);
+        for (const OnEdge& o : onEdge) along[static_cast<size_t>(o.edge)].push_back(entryOf[o.point]);
+        for (size_t i = 0; i < n && ok; ++i) {
+            if (entry[i] < 0) ok = false;
+            cycle.push_back(entry[i]);
+            if (!along.empty()) {
+                for (int64_t q : along[(i + 1) % n]) cycle.push_back(q);
+            }
+        }
+        for (size_t i = 0; i < cycle.size() && ok; ++i) {
+            const int64_t a = cycle[i];
+            const int64_t b = cycle[(i + 1) % cycle.size()];
+            if (a != b) tri.AddFrontEdge(a, b);
         }
     }
     if (ok) {

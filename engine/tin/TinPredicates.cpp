@@ -1,0 +1,250 @@
+#include "tin/TinPredicates.h"
+
+#include <cmath>
+
+namespace {
+
+// ---- expansion arithmetic ----
+// An expansion is an array of doubles, non-overlapping and ordered by
+// increasing magnitude, whose exact sum is the value; zeros are dropped.
+
+constexpr double kEps = 0x1p-53;  // half an ulp of 1
+
+inline void TwoSum(double a, double b, double& x, double& y) {
+    x = a + b;
+    const double bv = x - a;
+    const double av = x - bv;
+    y = (a - av) + (b - bv);
+}
+
+inline void TwoDiff(double a, double b, double& x, double& y) {
+    x = a - b;
+    const double bv = a - x;
+    const double av = x + bv;
+    y = (a - av) + (bv - b);
+}
+
+inline void TwoProduct(double a, double b, double& x, double& y) {
+    x = a * b;
+    y = std::fma(a, b, -x);
+}
+
+// h = e + f (Shewchuk's fast expansion sum with zero elimination); h may not
+// alias e or f. Returns the length of h (at most ne + nf).
+int Sum(const double* e, int ne, const double* f, int nf, double* h) {
+    if (ne == 0) {
+        for (int i = 0; i < nf; ++i) h[i] = f[i];
+        return nf;
+    }
+    if (nf == 0) {
+        for (int i = 0; i < ne; ++i) h[i] = e[i];
+        return ne;
+    }
+    int ei = 0, fi = 0, hn = 0;
+    double q, qnew, hh;
+    double enow = e[0], fnow = f[0];
+    if ((fnow > enow) == (fnow > -enow)) {
+        q = enow;
+        enow = ++ei < ne ? e[ei] : 0.0;
+    } else {
+        q = fnow;
+        fnow = ++fi < nf ? f[fi] : 0.0;
+    }
+    if (ei < ne && fi < nf) {
+        if ((fnow > enow) == (fnow > -enow)) {
+            // Fast-Two-Sum is exact here: |enow| <= |q| is not guaranteed, so
+            // use Two-Sum throughout (the cost is small).
+            TwoSum(enow, q, qnew, hh);
+            enow = ++ei < ne ? e[ei] : 0.0;
+        } else {
+            TwoSum(fnow, q, qnew, hh);
+            fnow = ++fi < nf ? f[fi] : 0.0;
+        }
+        q = qnew;
+        if (hh != 0.0) h[hn++] = hh;
+        while (ei < ne && fi < nf) {
+            if ((fnow > enow) == (fnow > -enow)) {
+                TwoSum(q, enow, qnew, hh);
+                enow = ++ei < ne ? e[ei] : 0.0;
+            } else {
+                TwoSum(q, fnow, qnew, hh);
+                fnow = ++fi < nf ? f[fi] : 0.0;
+            }
+            q = qnew;
+            if (hh != 0.0) h[hn++] = hh;
+        }
+    }
+    while (ei < ne) {
+        TwoSum(q, enow, qnew, hh);
+        enow = ++ei < ne ? e[ei] : 0.0;
+        q = qnew;
+        if (hh != 0.0) h[hn++] = hh;
+    }
+    while (fi < nf) {
+        TwoSum(q, fnow, qnew, hh);
+        fnow = ++fi < nf ? f[fi] : 0.0;
+        q = qnew;
+        if (hh != 0.0) h[hn++] = hh;
+    }
+    if (q != 0.0 || hn == 0) h[hn++] = q;
+    return hn;
+}
+
+// h = e * b (scale expansion with zero elimination); at most 2 ne long.
+int Scale(const double* e, int ne, double b, double* h) {
+    if (ne == 0 || b == 0.0) return 0;
+    double q, hh, product1, product0, sum;
+    int hn = 0;
+    TwoProduct(e[0], b, q, hh);
+    if (hh != 0.0) h[hn++] = hh;
+    for (int i = 1; i < ne; ++i) {
+        TwoProduct(e[i], b, product1, product0);
+        TwoSum(q, product0, sum, hh);
+        if (hh != 0.0) h[hn++] = hh;
+        TwoSum(product1, sum, q, hh);
+        if (hh != 0.0) h[hn++] = hh;
+    }
+    if (q != 0.0 || hn == 0) h[hn++] = q;
+    return hn;
+}
+
+// A small exact number of bounded length.
+template <int N>
+struct Exp {
+    double v[N];
+    int n = 0;
+};
+
+template <int NA, int NB, int NC>
+void Add(const Exp<NA>& a, const Exp<NB>& b, Exp<NC>& c) {
+    static_assert(NC >= NA + NB);
+    c.n = Sum(a.v, a.n, b.v, b.n, c.v);
+}
+
+template <int NA, int NB, int NC>
+void Mul(const Exp<NA>& a, const Exp<NB>& b, Exp<NC>& c) {
+    static_assert(NC >= 2 * NA * NB);
+    c.n = 0;
+    double part[2 * NA];
+    double acc[NC];
+    for (int j = 0; j < b.n; ++j) {
+        const int np = Scale(a.v, a.n, b.v[j], part);
+        const int nn = Sum(c.v, c.n, part, np, acc);
+        for (int i = 0; i < nn; ++i) c.v[i] = acc[i];
+        c.n = nn;
+    }
+}
+
+template <int N>
+void Negate(Exp<N>& a) {
+    for (int i = 0; i < a.n; ++i) a.v[i] = -a.v[i];
+}
+
+template <int N>
+int SignOf(const Exp<N>& a) {
+    if (a.n == 0) return 0;
+    const double top = a.v[a.n - 1];
+    return (top > 0.0) - (top < 0.0);
+}
+
+Exp<2> Diff(double a, double b) {
+    Exp<2> d;
+    double x, y;
+    TwoDiff(a, b, x, y);
+    if (y != 0.0) d.v[d.n++] = y;
+    if (x != 0.0) d.v[d.n++] = x;
+    return d;
+}
+
+int OrientExact(double ax, double ay, double bx, double by, double cx, double cy) {
+    const Exp<2> acx = Diff(ax, cx), acy = Diff(ay, cy), bcx = Diff(bx, cx), bcy = Diff(by, cy);
+    Exp<8> left, right;
+    Mul(acx, bcy, left);
+    Mul(acy, bcx, right);
+    Negate(right);
+    Exp<16> det;
+    Add(left, right, det);
+    return SignOf(det);
+}
+
+// ax by - bx ay over exact differences.
+Exp<16> Cross(const Exp<2>& ax, const Exp<2>& ay, const Exp<2>& bx, const Exp<2>& by) {
+    Exp<8> l, r;
+    Mul(ax, by, l);
+    Mul(bx, ay, r);
+    Negate(r);
+    Exp<16> c;
+    Add(l, r, c);
+    return c;
+}
+
+Exp<16> Lift(const Exp<2>& x, const Exp<2>& y) {
+    Exp<8> xx, yy;
+    Mul(x, x, xx);
+    Mul(y, y, yy);
+    Exp<16> s;
+    Add(xx, yy, s);
+    return s;
+}
+
+int InCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const Exp<2> adx = Diff(ax, dx), ady = Diff(ay, dy);
+    const Exp<2> bdx = Diff(bx, dx), bdy = Diff(by, dy);
+    const Exp<2> cdx = Diff(cx, dx), cdy = Diff(cy, dy);
+    const Exp<16> bc = Cross(bdx, bdy, cdx, cdy);
+    const Exp<16> ca = Cross(cdx, cdy, adx, ady);
+    const Exp<16> ab = Cross(adx, ady, bdx, bdy);
+    const Exp<16> la = Lift(adx, ady), lb = Lift(bdx, bdy), lc = Lift(cdx, cdy);
+    Exp<512> ta, tb, tc;
+    Mul(la, bc, ta);
+    Mul(lb, ca, tb);
+    Mul(lc, ab, tc);
+    Exp<1024> tab;
+    Add(ta, tb, tab);
+    Exp<1536> det;
+    Add(tab, tc, det);
+    return SignOf(det);
+}
+
+}  // namespace
+
+int TinOrient(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double left = (ax - cx) * (by - cy);
+    const double right = (ay - cy) * (bx - cx);
+    const double det = left - right;
+    double sum;
+    if (left > 0.0) {
+        if (right <= 0.0) return (det > 0.0) - (det < 0.0);
+        sum = left + right;
+    } else if (left < 0.0) {
+        if (right >= 0.0) return (det > 0.0) - (det < 0.0);
+        sum = -left - right;
+    } else {
+        return (det > 0.0) - (det < 0.0);
+    }
+    const double bound = (3.0 + 16.0 * kEps) * kEps * sum;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
+    if (!std::isfinite(det)) return (det > 0.0) - (det < 0.0);
+    return OrientExact(ax, ay, bx, by, cx, cy);
+}
+
+int TinInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
+    const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
+    const double alift = adx * adx + ady * ady;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+    const double bound = (10.0 + 96.0 * kEps) * kEps * permanent;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
+    if (!std::isfinite(permanent)) return (det > 0.0) - (det < 0.0);
+    return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
+}
