@@ -5,6 +5,9 @@
 #include <limits>
 #include <numeric>
 
+#include "tin/TinDelaunay.h"
+#include "tin/TinPredicates.h"
+
 namespace {
 
 // Side of c against the directed line a -> b: positive left, negative right.
@@ -19,7 +22,6 @@ bool WithinBox(double ax, double ay, double bx, double by, double cx, double cy)
     return cx >= std::min(ax, bx) && cx <= std::max(ax, bx) && cy >= std::min(ay, by) && cy <= std::max(ay, by);
 }
 
-constexpr double kQualify = 1e-6;          // strictly right of the edge
 constexpr int64_t kMaxPoints = INT64_C(0x7FFFFFFF);
 
 }  // namespace
@@ -33,7 +35,12 @@ double TinCircleParam(double ax, double ay, double bx, double by, double px, dou
     return (pm2 - 0.25 * (dx * dx + dy * dy)) / (2.0 * cross) + 0.5;
 }
 
+CTinTriangulator::CTinTriangulator() = default;
+CTinTriangulator::~CTinTriangulator() = default;
+
 void CTinTriangulator::Free() {
+    m_dt.reset();
+    m_xy = {};
     m_entries = {};
     m_tris = {};
     m_edges = {};
@@ -476,8 +483,9 @@ int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const s
     auto consider = [&](const CellRec& P) {
         const int64_t q = P.q;
         if (q == ia || q == ib || P.closed) return;
+        if (TinOrient(A.x, A.y, B.x, B.y, P.x, P.y) >= 0) return;  // strictly right of a->b
         const double cross = (P.x - A.x) * dy - (P.y - A.y) * dx;
-        if (!(cross > kQualify)) return;
+        if (!(cross > 0.0)) return;
         if (reach) {
             const double da = (P.x - A.x) * (P.x - A.x) + (P.y - A.y) * (P.y - A.y);
             const double db = (P.x - B.x) * (P.x - B.x) + (P.y - B.y) * (P.y - B.y);
@@ -590,13 +598,53 @@ bool CTinTriangulator::Start() {
     m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
     m_tris.clear();
     m_tris.reserve(static_cast<size_t>(m_triCapacity));
+    m_running = true;
+    if (StartReplay()) return true;
     m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
     BuildGrid();
-    m_running = true;
     return true;
 }
 
+bool CTinTriangulator::StartReplay() {
+    m_dt.reset();
+    m_xy.resize(2 * m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        m_xy[2 * i] = m_entries[i].x;
+        m_xy[2 * i + 1] = m_entries[i].y;
+    }
+    std::vector<std::pair<int64_t, int64_t>> front;
+    front.reserve(static_cast<size_t>(m_frontCount));
+    for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) {
+        front.push_back({m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to});
+    }
+    auto dt = std::make_unique<TinDelaunay>();
+    if (!front.empty() && dt->Build(m_xy.data(), static_cast<int64_t>(m_entries.size())) && dt->SetFront(front) &&
+        (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
+        m_dt = std::move(dt);
+        return true;
+    }
+    m_xy = {};
+    return false;
+}
+
+int64_t CTinTriangulator::FrontCount() const { return m_dt ? m_dt->FrontCount() : m_frontCount; }
+int64_t CTinTriangulator::FrontFirst() const { return m_dt ? m_dt->FrontFirst() : m_head; }
+int64_t CTinTriangulator::FrontNext(int64_t e) const {
+    return m_dt ? m_dt->FrontNext(e) : m_edges[static_cast<size_t>(e)].next;
+}
+int64_t CTinTriangulator::FrontFrom(int64_t e) const {
+    return m_dt ? m_dt->FrontFrom(e) : m_edges[static_cast<size_t>(e)].from;
+}
+int64_t CTinTriangulator::FrontTo(int64_t e) const { return m_dt ? m_dt->FrontTo(e) : m_edges[static_cast<size_t>(e)].to; }
+
 bool CTinTriangulator::Step() {
+    if (m_dt) {
+        if (!m_running || static_cast<int64_t>(m_tris.size()) >= m_triCapacity) return false;
+        int64_t a = 0, b = 0, c = 0;
+        if (!m_dt->Step(a, b, c)) return false;
+        m_tris.push_back({a, b, c});
+        return m_dt->FrontCount() > 0 && static_cast<int64_t>(m_tris.size()) < m_triCapacity;
+    }
     if (!m_running || m_head < 0 || static_cast<int64_t>(m_tris.size()) >= m_triCapacity) return false;
     const int64_t e = m_head;
     const int64_t a = m_edges[static_cast<size_t>(e)].from;
@@ -612,7 +660,17 @@ bool CTinTriangulator::Step() {
 }
 
 bool CTinTriangulator::Run(double reach, int64_t* out) {
-    if (reach >= 0.0) m_reach2 = reach * reach;
+    if (reach >= 0.0) {
+        m_reach2 = reach * reach;
+        // A reach the replay's triangles exceed: search instead, while
+        // nothing is made yet.
+        if (m_dt && m_reach2 > 0.0 && m_tris.empty() && !m_dt->RegionWithin(m_reach2)) {
+            m_dt.reset();
+            m_xy = {};
+            m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
+            BuildGrid();
+        }
+    }
     int64_t steps = 0;
     bool finished = true;
     while (Step()) {

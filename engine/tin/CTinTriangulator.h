@@ -7,17 +7,23 @@
 // edges cross no front edge and no open point lies in it, so fronts of
 // concave regions stay valid.
 //
-// Points sit in a uniform grid and the front edges in a grid of the same
-// cells; the candidate search walks cell rows outward from the edge and
-// stops where no better point can lie, and front edges are found by a hash
-// of their two positions, so a run costs about n log n.
+// Start makes the Delaunay triangulation of the points (TinDelaunay); when
+// every front edge is one of its edges and, with a reach, no triangle of the
+// region has a longer edge, the steps replay the front over it: the
+// triangle right of a front edge is the one the search would choose. Else
+// the steps search: points sit in a uniform grid and the front edges in a
+// grid of the same cells; the candidate search walks cell rows outward from
+// the edge and stops where no better point can lie, and front edges are
+// found by a hash of their two positions.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CTinPoint;
+class TinDelaunay;
 
 class CTinTriangulator {
 public:
@@ -33,7 +39,8 @@ public:
         int64_t a, b, c;  // edge start, edge end, chosen point
     };
 
-    CTinTriangulator() = default;
+    CTinTriangulator();
+    ~CTinTriangulator();
     CTinTriangulator(const CTinTriangulator&) = delete;
     CTinTriangulator& operator=(const CTinTriangulator&) = delete;
 
@@ -48,8 +55,12 @@ public:
     // Refused when from = to, a position is not below the point count or the
     // same directed edge is in the front already.
     bool AddFrontEdge(int64_t from, int64_t to);
-    // Builds the search grid; refused below 3 points. Running from then on.
+    // Makes the Delaunay triangulation of the points (or the search grid
+    // when the front does not follow its edges); refused below 3 points.
+    // Running from then on.
     bool Start();
+    // The steps replay the front over the Delaunay triangulation.
+    bool Replays() const { return m_dt != nullptr; }
     // One front edge; true while the run goes on (front not empty, triangle
     // capacity not reached).
     bool Step();
@@ -72,12 +83,12 @@ public:
     int64_t TriangleCount() const { return static_cast<int64_t>(m_tris.size()); }
     int64_t TriangleCapacity() const { return m_triCapacity; }
     const Triangle& GetTriangle(int64_t i) const { return m_tris[static_cast<size_t>(i)]; }
-    int64_t FrontCount() const { return m_frontCount; }
+    int64_t FrontCount() const;
     // Front edges in queue order: the first, then each next (-1 at the end).
-    int64_t FrontFirst() const { return m_head; }
-    int64_t FrontNext(int64_t e) const { return m_edges[static_cast<size_t>(e)].next; }
-    int64_t FrontFrom(int64_t e) const { return m_edges[static_cast<size_t>(e)].from; }
-    int64_t FrontTo(int64_t e) const { return m_edges[static_cast<size_t>(e)].to; }
+    int64_t FrontFirst() const;
+    int64_t FrontNext(int64_t e) const;
+    int64_t FrontFrom(int64_t e) const;
+    int64_t FrontTo(int64_t e) const;
 
 private:
     struct Edge {
@@ -153,6 +164,11 @@ private:
     std::vector<CellNode> m_nodes;
     int64_t m_freeNode = -1;
     uint32_t m_stamp = 0;
+
+    // The replay: the Delaunay triangulation over the points' coordinates.
+    bool StartReplay();
+    std::vector<double> m_xy;
+    std::unique_ptr<TinDelaunay> m_dt;
 
     Callback m_callback = nullptr;
     uint64_t m_user = 0;

@@ -1,0 +1,451 @@
+#include "tin/TinDelaunay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "tin/TinPredicates.h"
+
+namespace {
+
+constexpr int32_t kDead = -2;
+constexpr int64_t kMaxPoints = INT64_C(1) << 29;  // triangle slots stay within int32
+
+int Next(int k) { return k == 2 ? 0 : k + 1; }
+int Prev(int k) { return k == 0 ? 2 : k - 1; }
+
+// Position along the Hilbert curve of a cell of a 2^16 x 2^16 grid.
+uint64_t HilbertKey(uint32_t x, uint32_t y) {
+    constexpr uint32_t n = 1u << 16;
+    uint64_t d = 0;
+    for (uint32_t s = n / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) ? 1u : 0u;
+        const uint32_t ry = (y & s) ? 1u : 0u;
+        d += static_cast<uint64_t>(s) * s * ((3u * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = n - 1 - x;
+                y = n - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+int32_t TinDelaunay::NewTriangle() {
+    if (!m_freeTris.empty()) {
+        const int32_t t = m_freeTris.back();
+        m_freeTris.pop_back();
+        return t;
+    }
+    const int32_t t = static_cast<int32_t>(m_v.size() / 3);
+    m_v.insert(m_v.end(), {kDead, kDead, kDead});
+    m_n.insert(m_n.end(), {-1, -1, -1});
+    m_stamp.push_back(0);
+    return t;
+}
+
+bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
+    const int i = V(t, 0) == kInf ? 0 : V(t, 1) == kInf ? 1 : V(t, 2) == kInf ? 2 : -1;
+    if (i < 0) {
+        const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
+        return TinInCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py) > 0;
+    }
+    // The outside of the hull edge u -> w: left of it, or on its open segment.
+    const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
+    const int o = TinOrient(X(u), Y(u), X(w), Y(w), px, py);
+    if (o != 0) return o > 0;
+    if (X(u) != X(w)) return px > std::min(X(u), X(w)) && px < std::max(X(u), X(w));
+    return py > std::min(Y(u), Y(w)) && py < std::max(Y(u), Y(w));
+}
+
+int32_t TinDelaunay::LocateByScan(double px, double py) const {
+    const int32_t count = static_cast<int32_t>(m_v.size() / 3);
+    int32_t ghost = -1;
+    for (int32_t t = 0; t < count; ++t) {
+        if (V(t, 0) == kDead) continue;
+        if (IsGhost(t)) {
+            if (ghost < 0 && Conflict(t, px, py)) ghost = t;
+            continue;
+        }
+        bool inside = true;
+        for (int k = 0; k < 3 && inside; ++k) {
+            const int32_t u = V(t, Next(k)), w = V(t, Prev(k));
+            inside = TinOrient(X(u), Y(u), X(w), Y(w), px, py) >= 0;
+        }
+        if (inside) return t;
+    }
+    return ghost;
+}
+
+int32_t TinDelaunay::Locate(double px, double py, int32_t t) const {
+    if (IsGhost(t)) t = N(t, IndexOf(t, kInf));
+    const int64_t cap = 4 * static_cast<int64_t>(m_v.size() / 3) + 64;
+    for (int64_t step = 0; step < cap; ++step) {
+        if (IsGhost(t)) return t;  // entered across a hull edge p lies outside of
+        int32_t next = -1;
+        const int r = static_cast<int>(step % 3);
+        for (int kk = 0; kk < 3; ++kk) {
+            const int k = (kk + r) % 3;
+            const int32_t u = V(t, Next(k)), w = V(t, Prev(k));
+            if (TinOrient(X(u), Y(u), X(w), Y(w), px, py) < 0) {
+                next = N(t, k);
+                break;
+            }
+        }
+        if (next < 0) return t;
+        t = next;
+    }
+    return LocateByScan(px, py);
+}
+
+void TinDelaunay::Insert(int32_t p, int32_t start) {
+    const double px = X(p), py = Y(p);
+    const int32_t t0 = Locate(px, py, start);
+    if (t0 < 0) return;
+    if (!IsGhost(t0)) {
+        for (int k = 0; k < 3; ++k) {
+            if (X(V(t0, k)) == px && Y(V(t0, k)) == py) return;  // an equal point is in already
+        }
+    }
+    m_stampNow += 2;
+    const int32_t in = m_stampNow, out = m_stampNow + 1;
+    m_cavity.clear();
+    m_rim.clear();
+    m_cavity.push_back(t0);
+    m_stamp[static_cast<size_t>(t0)] = in;
+    for (size_t i = 0; i < m_cavity.size(); ++i) {
+        const int32_t t = m_cavity[i];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = N(t, k);
+            int32_t& s = m_stamp[static_cast<size_t>(u)];
+            if (s == in) continue;
+            if (s != out && Conflict(u, px, py)) {
+                s = in;
+                m_cavity.push_back(u);
+                continue;
+            }
+            s = out;
+            m_rim.push_back({V(t, Next(k)), V(t, Prev(k)), u, EdgeTo(u, t)});
+        }
+    }
+    // The fan: one triangle (a, b, p) per rim edge a -> b.
+    std::vector<int32_t>& fanOf = m_fanOf;
+    size_t reuse = 0;
+    for (Rim& r : m_rim) {
+        const int32_t t = reuse < m_cavity.size() ? m_cavity[reuse++] : NewTriangle();
+        V(t, 0) = r.a;
+        V(t, 1) = r.b;
+        V(t, 2) = p;
+        N(t, 2) = r.out;
+        N(r.out, r.outEdge) = t;
+        m_stamp[static_cast<size_t>(t)] = 0;
+        fanOf[static_cast<size_t>(r.a + 1)] = t;
+        r.outEdge = t;  // remember the new triangle
+    }
+    for (; reuse < m_cavity.size(); ++reuse) {
+        const int32_t t = m_cavity[reuse];
+        V(t, 0) = V(t, 1) = V(t, 2) = kDead;
+        m_freeTris.push_back(t);
+    }
+    for (const Rim& r : m_rim) {
+        const int32_t t = r.outEdge;
+        const int32_t next = fanOf[static_cast<size_t>(r.b + 1)];
+        N(t, 0) = next;
+        N(next, 1) = t;
+        if (r.a != kInf) m_vt[static_cast<size_t>(r.a)] = t;
+        if (r.b != kInf) m_vt[static_cast<size_t>(r.b)] = t;
+        if (r.a != kInf && r.b != kInf) {
+            m_vt[static_cast<size_t>(p)] = t;
+            m_last = t;
+        }
+    }
+}
+
+bool TinDelaunay::Build(const double* xy, int64_t n) {
+    m_xy = xy;
+    m_points = 0;
+    m_v.clear();
+    m_n.clear();
+    m_freeTris.clear();
+    m_stamp.clear();
+    m_stampNow = 0;
+    m_queue.clear();
+    m_head = m_frontCount = 0;
+    if (n < 3 || n > kMaxPoints) return false;
+    m_points = static_cast<int32_t>(n);
+    double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
+    for (int64_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, xy[2 * i]);
+        x1 = std::max(x1, xy[2 * i]);
+        y0 = std::min(y0, xy[2 * i + 1]);
+        y1 = std::max(y1, xy[2 * i + 1]);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    const double sx = w > 0.0 && std::isfinite(w) ? 65535.0 / w : 0.0;
+    const double sy = h > 0.0 && std::isfinite(h) ? 65535.0 / h : 0.0;
+    std::vector<std::pair<uint64_t, int32_t>> order(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double qx = std::clamp((xy[2 * i] - x0) * sx, 0.0, 65535.0);
+        const double qy = std::clamp((xy[2 * i + 1] - y0) * sy, 0.0, 65535.0);
+        order[static_cast<size_t>(i)] = {HilbertKey(static_cast<uint32_t>(qx), static_cast<uint32_t>(qy)),
+                                         static_cast<int32_t>(i)};
+    }
+    std::sort(order.begin(), order.end());
+
+    // The first triangle: the first point, the next one apart from it and
+    // the next one off their line.
+    const int32_t p0 = order[0].second;
+    int32_t p1 = -1, p2 = -1;
+    size_t i1 = 0, i2 = 0;
+    for (size_t i = 1; i < order.size() && p1 < 0; ++i) {
+        const int32_t q = order[i].second;
+        if (X(q) != X(p0) || Y(q) != Y(p0)) {
+            p1 = q;
+            i1 = i;
+        }
+    }
+    for (size_t i = i1 + 1; p1 >= 0 && i < order.size() && p2 < 0; ++i) {
+        const int32_t q = order[i].second;
+        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(q), Y(q)) != 0) {
+            p2 = q;
+            i2 = i;
+        }
+    }
+    if (p2 < 0) return false;
+    const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
+    m_v.reserve(slots);
+    m_n.reserve(slots);
+    m_stamp.reserve(slots / 3);
+    m_vt.assign(static_cast<size_t>(n), -1);
+    m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
+    int32_t a = p0, b = p1, c = p2;
+    if (TinOrient(X(a), Y(a), X(b), Y(b), X(c), Y(c)) < 0) std::swap(b, c);
+    int32_t t[4];
+    for (int32_t& s : t) s = NewTriangle();
+    const int32_t tri[4][3] = {{a, b, c}, {b, a, kInf}, {c, b, kInf}, {a, c, kInf}};
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k) V(t[i], k) = tri[i][k];
+    }
+    // Neighbours by matching reversed edges.
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = V(t[i], Next(k)), w = V(t[i], Prev(k));
+            for (int j = 0; j < 4; ++j) {
+                for (int m = 0; m < 3 && j != i; ++m) {
+                    if (V(t[j], Next(m)) == w && V(t[j], Prev(m)) == u) N(t[i], k) = t[j];
+                }
+            }
+        }
+    }
+    m_vt[static_cast<size_t>(a)] = m_vt[static_cast<size_t>(b)] = m_vt[static_cast<size_t>(c)] = t[0];
+    m_last = t[0];
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (i == i1 || i == i2) continue;
+        Insert(order[i].second, m_last);
+    }
+    m_bits.assign(m_v.size(), 0);
+    m_made.assign(m_v.size() / 3, 0);
+    m_fanOf = {};
+    m_cavity = {};
+    m_rim = {};
+    return true;
+}
+
+int32_t TinDelaunay::FindEdge(int32_t u, int32_t w, int& k) const {
+    if (u < 0 || u >= m_points || w < 0 || w >= m_points) return -1;
+    const int32_t start = m_vt[static_cast<size_t>(u)];
+    if (start < 0) return -1;
+    int32_t t = start;
+    do {
+        const int i = IndexOf(t, u);
+        if (V(t, Next(i)) == w) {
+            k = Prev(i);
+            return t;
+        }
+        t = N(t, Prev(i));
+    } while (t != start && t >= 0);
+    return -1;
+}
+
+void TinDelaunay::SetBits(int32_t t, int k, uint8_t bits) { m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] = bits; }
+
+void TinDelaunay::Flip(int32_t t, int k) {
+    const int32_t a = V(t, k), b = V(t, Next(k)), c = V(t, Prev(k));
+    const int32_t u = N(t, k);
+    const int i = EdgeTo(u, t);
+    const int32_t d = V(u, i);
+    const int32_t nab = N(t, Prev(k)), nca = N(t, Next(k));
+    const int32_t nbd = N(u, Next(i)), ndc = N(u, Prev(i));
+    const uint8_t bab = Bits(t, Prev(k)), bca = Bits(t, Next(k));
+    const uint8_t bbd = Bits(u, Next(i)), bdc = Bits(u, Prev(i));
+    const int ebd = EdgeTo(nbd, u), eca = EdgeTo(nca, t);
+    V(t, 0) = a, V(t, 1) = b, V(t, 2) = d;
+    N(t, 0) = nbd, N(t, 1) = u, N(t, 2) = nab;
+    SetBits(t, 0, bbd), SetBits(t, 1, 0), SetBits(t, 2, bab);
+    V(u, 0) = a, V(u, 1) = d, V(u, 2) = c;
+    N(u, 0) = ndc, N(u, 1) = nca, N(u, 2) = t;
+    SetBits(u, 0, bdc), SetBits(u, 1, bca), SetBits(u, 2, 0);
+    N(nbd, ebd) = t;
+    N(nca, eca) = u;
+    m_vt[static_cast<size_t>(a)] = t;
+    m_vt[static_cast<size_t>(b)] = t;
+    m_vt[static_cast<size_t>(d)] = t;
+    m_vt[static_cast<size_t>(c)] = u;
+}
+
+void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
+    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 1;
+    m_queue.push_back({a, b});
+    ++m_frontCount;
+}
+
+bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges) {
+    m_queue.clear();
+    m_queue.reserve(edges.size() + m_v.size() / 3 + 16);
+    m_head = m_frontCount = 0;
+    std::vector<std::pair<int32_t, int>> slots;
+    slots.reserve(edges.size());
+    for (const auto& [a, b] : edges) {
+        int k = 0;
+        const int32_t t = FindEdge(static_cast<int32_t>(b), static_cast<int32_t>(a), k);
+        if (t < 0 || IsGhost(t)) return false;
+        const int32_t u = N(t, k);
+        m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 2;
+        m_bits[3 * static_cast<size_t>(u) + static_cast<size_t>(EdgeTo(u, t))] |= 2;
+        slots.push_back({t, k});
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        Push(static_cast<int32_t>(edges[i].first), static_cast<int32_t>(edges[i].second), slots[i].first, slots[i].second);
+    }
+    // The region right of the edges, up to them, must not reach the outside.
+    m_region.clear();
+    m_stampNow += 2;
+    const int32_t seen = m_stampNow;
+    for (const auto& [t, k] : slots) {
+        if (m_stamp[static_cast<size_t>(t)] == seen) continue;
+        m_stamp[static_cast<size_t>(t)] = seen;
+        m_region.push_back(t);
+    }
+    for (size_t i = 0; i < m_region.size(); ++i) {
+        const int32_t t = m_region[i];
+        for (int k = 0; k < 3; ++k) {
+            if (Bits(t, k) & 2) continue;
+            const int32_t u = N(t, k);
+            if (IsGhost(u)) return false;
+            if (m_stamp[static_cast<size_t>(u)] == seen) continue;
+            m_stamp[static_cast<size_t>(u)] = seen;
+            m_region.push_back(u);
+        }
+    }
+    return true;
+}
+
+bool TinDelaunay::RegionWithin(double reach2) const {
+    for (int32_t t : m_region) {
+        for (int k = 0; k < 3; ++k) {
+            const int32_t u = V(t, k), w = V(t, Next(k));
+            const double dx = X(w) - X(u), dy = Y(w) - Y(u);
+            if (!(dx * dx + dy * dy <= reach2)) return false;
+        }
+    }
+    return true;
+}
+
+int64_t TinDelaunay::RegionSize() const { return static_cast<int64_t>(m_region.size()); }
+
+int64_t TinDelaunay::NextLive(int64_t from) const {
+    for (int64_t e = from; e < static_cast<int64_t>(m_queue.size()); ++e) {
+        int k = 0;
+        const int32_t t = FindEdge(m_queue[static_cast<size_t>(e)].b, m_queue[static_cast<size_t>(e)].a, k);
+        if (t >= 0 && (Bits(t, k) & 1)) return e;
+    }
+    return -1;
+}
+
+bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
+    int32_t t = -1;
+    int k = 0;
+    while (m_head < static_cast<int64_t>(m_queue.size())) {
+        const QueueEdge e = m_queue[static_cast<size_t>(m_head)];
+        t = FindEdge(e.b, e.a, k);
+        if (t >= 0 && (Bits(t, k) & 1)) break;
+        ++m_head;
+        t = -1;
+    }
+    if (t < 0) return false;
+    const int32_t A = m_queue[static_cast<size_t>(m_head)].a, B = m_queue[static_cast<size_t>(m_head)].b;
+
+    // Points on the circle of A, B, P beyond the two other edges: the cell
+    // of such triangles (within the open region) is flipped so that its
+    // earliest point closes A -> B.
+    auto cocircular = [&](int32_t x, int j) {
+        if (Bits(x, j) & 3) return -1;
+        const int32_t y = N(x, j);
+        if (IsGhost(y) || m_made[static_cast<size_t>(y)]) return -1;
+        const int32_t q = V(y, EdgeTo(y, x));
+        const int32_t P = V(t, k);
+        return TinInCircle(X(B), Y(B), X(A), Y(A), X(P), Y(P), X(q), Y(q)) == 0 ? static_cast<int>(y) : -1;
+    };
+    if (cocircular(t, Next(k)) >= 0 || cocircular(t, Prev(k)) >= 0) {
+        m_stampNow += 2;
+        const int32_t seen = m_stampNow;
+        std::vector<int32_t> cell{t};
+        m_stamp[static_cast<size_t>(t)] = seen;
+        int32_t best = V(t, k);
+        for (size_t i = 0; i < cell.size(); ++i) {
+            const int32_t x = cell[i];
+            for (int j = 0; j < 3; ++j) {
+                const int y = cocircular(x, j);
+                if (y < 0 || m_stamp[static_cast<size_t>(y)] == seen) continue;
+                m_stamp[static_cast<size_t>(y)] = seen;
+                cell.push_back(y);
+                best = std::min(best, V(y, EdgeTo(y, x)));
+            }
+        }
+        while (V(t, k) != best) {
+            const int32_t P = V(t, k);
+            // t = (B, A, P): best lies beyond A -> P or beyond P -> B.
+            const bool beyondAP = TinOrient(X(A), Y(A), X(P), Y(P), X(best), Y(best)) < 0;
+            Flip(t, IndexOf(t, beyondAP ? B : A));
+            t = FindEdge(B, A, k);
+            if (t < 0) return false;
+        }
+    }
+
+    const int32_t P = V(t, k);
+    m_made[static_cast<size_t>(t)] = 1;
+    // A -> P: closes the front edge P -> A, or joins the front.
+    for (const int32_t opposite : {B, A}) {
+        const int j = IndexOf(t, opposite);
+        const int32_t from = opposite == B ? A : P;
+        const int32_t to = opposite == B ? P : B;
+        uint8_t& bits = m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+        if (bits & 1) {
+            bits &= static_cast<uint8_t>(~1u);
+            --m_frontCount;
+            continue;
+        }
+        const int32_t u = N(t, j);
+        if (IsGhost(u) || m_made[static_cast<size_t>(u)]) continue;
+        Push(from, to, u, EdgeTo(u, t));
+    }
+    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] &= static_cast<uint8_t>(~1u);
+    --m_frontCount;
+    ++m_head;
+    ra = A;
+    rb = B;
+    rc = P;
+    return true;
+}
+
+int64_t TinDelaunay::TriangleCount() const {
+    int64_t n = 0;
+    for (size_t t = 0; t < m_v.size() / 3; ++t) {
+        if (V(static_cast<int32_t>(t), 0) != kDead && !IsGhost(static_cast<int32_t>(t))) ++n;
+    }
+    return n;
+}

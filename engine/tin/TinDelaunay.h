@@ -1,0 +1,105 @@
+// TinDelaunay: the Delaunay triangulation of the triangulator's points, built
+// incrementally (points in Hilbert-curve order, a walk from the last
+// triangle made to the triangle that holds the next point, the cavity of the
+// triangles whose circles hold it replaced by a fan) on flat arrays of
+// vertex and neighbour triples. The outside is covered by triangles through
+// one vertex at infinity, so the hull needs no special case. Exactly equal
+// points after the first are left out.
+//
+// Over it the triangulator's front is replayed: the front edge A->B takes
+// the triangle right of it, whose apex is the point of the furthest-back
+// circle; on ties (points on one circle) the cell of those points is
+// flipped so that the earliest point closes the edge. The triangles come
+// out in the order and orientation an advancing front makes them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TinDelaunay {
+public:
+    // Triangulates n points (xy: x0, y0, x1, y1, ...; the array is kept by
+    // pointer and must outlive the object). False when fewer than three
+    // points are not on one line, or more than the arrays can index.
+    bool Build(const double* xy, int64_t n);
+
+    // Makes the front from the directed edges (clockwise, the region on
+    // their right). False when an edge is not an edge of the triangulation
+    // or the region they close is not closed by them.
+    bool SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges);
+    // Every triangle of the region has all edges within the reach.
+    bool RegionWithin(double reach2) const;
+
+    // One front edge: false when the front is empty. A triangle closes it
+    // as (edge start, edge end, apex).
+    bool Step(int64_t& a, int64_t& b, int64_t& c);
+    int64_t FrontCount() const { return m_frontCount; }
+    // Live front edges in queue order (-1 at the end).
+    int64_t FrontFirst() const { return NextLive(m_head); }
+    int64_t FrontNext(int64_t e) const { return NextLive(e + 1); }
+    int64_t FrontFrom(int64_t e) const { return m_queue[static_cast<size_t>(e)].a; }
+    int64_t FrontTo(int64_t e) const { return m_queue[static_cast<size_t>(e)].b; }
+
+    // Finite triangles of the whole triangulation, and of the region.
+    int64_t TriangleCount() const;
+    int64_t RegionSize() const;
+
+private:
+    static constexpr int32_t kInf = -1;
+    struct QueueEdge {
+        int32_t a, b;
+    };
+
+    double X(int32_t v) const { return m_xy[2 * static_cast<size_t>(v)]; }
+    double Y(int32_t v) const { return m_xy[2 * static_cast<size_t>(v) + 1]; }
+    int32_t& V(int32_t t, int k) { return m_v[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    int32_t V(int32_t t, int k) const { return m_v[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    int32_t& N(int32_t t, int k) { return m_n[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    int32_t N(int32_t t, int k) const { return m_n[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    bool IsGhost(int32_t t) const { return V(t, 0) == kInf || V(t, 1) == kInf || V(t, 2) == kInf; }
+    int IndexOf(int32_t t, int32_t v) const { return V(t, 0) == v ? 0 : V(t, 1) == v ? 1 : 2; }
+    int EdgeTo(int32_t t, int32_t u) const { return N(t, 0) == u ? 0 : N(t, 1) == u ? 1 : 2; }
+
+    int32_t NewTriangle();
+    bool Conflict(int32_t t, double px, double py) const;
+    int32_t Locate(double px, double py, int32_t start) const;
+    int32_t LocateByScan(double px, double py) const;
+    void Insert(int32_t p, int32_t start);
+    // The triangle holding the counter-clockwise edge u -> w and that edge's
+    // index (opposite vertex), or -1.
+    int32_t FindEdge(int32_t u, int32_t w, int& k) const;
+    void Flip(int32_t t, int k);
+    uint8_t Bits(int32_t t, int k) const { return m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    void SetBits(int32_t t, int k, uint8_t bits);
+    int64_t NextLive(int64_t from) const;
+    void Push(int32_t a, int32_t b, int32_t t, int k);
+
+    const double* m_xy = nullptr;
+    int32_t m_points = 0;
+    std::vector<int32_t> m_v;   // three vertices per triangle, counter-clockwise
+    std::vector<int32_t> m_n;   // neighbour across the edge opposite each vertex
+    std::vector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)
+    std::vector<int32_t> m_freeTris;
+    int32_t m_last = 0;
+
+    // Front: per triangle edge, bit 0 "a live front edge has this triangle on
+    // its right", bit 1 "a boundary edge"; per triangle "made".
+    std::vector<uint8_t> m_bits;
+    std::vector<uint8_t> m_made;
+    std::vector<int32_t> m_region;
+    std::vector<QueueEdge> m_queue;
+    int64_t m_head = 0;
+    int64_t m_frontCount = 0;
+
+    // Insertion scratch.
+    std::vector<int32_t> m_stamp;
+    int32_t m_stampNow = 0;
+    std::vector<int32_t> m_cavity;
+    struct Rim {
+        int32_t a, b, out, outEdge;
+    };
+    std::vector<Rim> m_rim;
+    std::vector<int32_t> m_fanOf;  // new triangle by its first vertex (+1)
+};

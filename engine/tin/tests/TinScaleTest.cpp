@@ -1,0 +1,245 @@
+// The triangulation at scale: the Delaunay property and counts of whole
+// point sets against a brute-force oracle, points on the boundary kept,
+// coordinate scales and offsets, and the exact predicates beneath.
+#include <cfloat>
+#include <set>
+#include <tuple>
+
+#include "TinTestSupport.h"
+#include "geometry/CItemPline.h"
+#include "tin/TinIsolines.h"
+#include "tin/TinPredicates.h"
+
+namespace {
+
+using TinScale = TinTest;
+
+// Points of a test set; z = x so isolines are straight.
+std::vector<CGePoint> UniformPoints(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < n; ++i) pts.push_back({u(rng), u(rng)});
+    return pts;
+}
+
+std::vector<CGePoint> JitteredGrid(int side, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-0.3, 0.3);
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) pts.push_back({(i + 0.5 + u(rng)) / side, (j + 0.5 + u(rng)) / side});
+    }
+    return pts;
+}
+
+std::vector<CGePoint> IntegerGrid(int side) {
+    std::vector<CGePoint> pts;
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) pts.push_back({static_cast<double>(i), static_cast<double>(j)});
+    }
+    return pts;
+}
+
+// Points on the convex hull's boundary, corners and points on its edges
+// alike, by brute force: a point is on it when some line through it has
+// every point on one side.
+int64_t HullBoundaryCount(const std::vector<CGePoint>& pts) {
+    // Corners first (monotone chain keeping collinear points), in long double.
+    std::vector<CGePoint> s = pts;
+    std::sort(s.begin(), s.end(), [](const CGePoint& a, const CGePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const CGePoint& o, const CGePoint& a, const CGePoint& b) {
+        return static_cast<long double>(a.x - o.x) * (b.y - o.y) - static_cast<long double>(a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<CGePoint> h;
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t base = h.size();
+        for (size_t k = 0; k < s.size(); ++k) {
+            const CGePoint& p = pass == 0 ? s[k] : s[s.size() - 1 - k];
+            while (h.size() >= base + 2 && cross(h[h.size() - 2], h.back(), p) > 0) h.pop_back();
+            h.push_back(p);
+        }
+        h.pop_back();
+    }
+    return static_cast<int64_t>(h.size());
+}
+
+// Loads the points, makes the automatic boundary and triangulates.
+void Triangulated(CTinModel& m, const std::vector<CGePoint>& pts, double scale = 1.0, double shift = 0.0) {
+    for (const CGePoint& p : pts) m.AddPoint(p.x * scale + shift, p.y * scale + shift, p.x);
+    m.UpdateExtents();
+    ASSERT_TRUE(m.BndAuto(0.0));
+    int64_t used = 0, made = 0;
+    ASSERT_TRUE(m.Triangulate(&used, &made, nullptr, 0));
+    EXPECT_EQ(used, static_cast<int64_t>(pts.size()));
+}
+
+// The oracle: 2n - 2 - h triangles, all clockwise, every edge used once on
+// the hull and twice inside, every point used, and no point strictly inside
+// any triangle's circle (long double, with a margin relative to the circle).
+void ExpectDelaunay(const CTinModel& m, const std::vector<CGePoint>& pts) {
+    const int64_t n = static_cast<int64_t>(pts.size());
+    const int64_t h = HullBoundaryCount(pts);
+    ASSERT_EQ(m.TrianCount(), 2 * n - 2 - h);
+    std::map<std::pair<const CTinPoint*, const CTinPoint*>, int> edges;
+    std::set<const CTinPoint*> usedPoints;
+    std::vector<const CTinPoint*> all;
+    for (const CTinPoint* p = m.FirstPoint(); p; p = p->Next()) all.push_back(p);
+    for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
+        ASSERT_LT(t->SignedArea(), 0.0);
+        for (int k = 0; k < 3; ++k) {
+            const CTinPoint* a = t->m_p[k];
+            const CTinPoint* b = t->m_p[(k + 1) % 3];
+            ++edges[{std::min(a, b), std::max(a, b)}];
+            usedPoints.insert(a);
+        }
+        const long double ax = t->m_p[0]->x, ay = t->m_p[0]->y;
+        const long double bx = t->m_p[1]->x, by = t->m_p[1]->y;
+        const long double cx = t->m_p[2]->x, cy = t->m_p[2]->y;
+        const long double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+        const long double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
+        const long double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+        const long double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
+        for (const CTinPoint* q : all) {
+            const long double d2 = (q->x - ux) * (q->x - ux) + (q->y - uy) * (q->y - uy);
+            ASSERT_FALSE(d2 < r2 * (1 - 1e-9L)) << "a point inside the circle of triangle " << t->m_index;
+        }
+    }
+    int64_t once = 0;
+    for (const auto& [e, uses] : edges) {
+        ASSERT_LE(uses, 2);
+        once += uses == 1;
+    }
+    EXPECT_EQ(once, h);
+    EXPECT_EQ(static_cast<int64_t>(usedPoints.size()), n);
+}
+
+// The triangles as point positions in list order, for comparing runs.
+std::vector<std::tuple<int64_t, int64_t, int64_t>> Topology(const CTinModel& m) {
+    std::map<const CTinPoint*, int64_t> pos;
+    int64_t i = 0;
+    for (const CTinPoint* p = m.FirstPoint(); p; p = p->Next()) pos[p] = i++;
+    std::vector<std::tuple<int64_t, int64_t, int64_t>> out;
+    for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) out.emplace_back(pos[t->m_p[0]], pos[t->m_p[1]], pos[t->m_p[2]]);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(TinScale, PointSetsGiveTheDelaunayTriangles) {
+    const std::vector<std::pair<const char*, std::vector<CGePoint>>> sets = {
+        {"uniform", UniformPoints(1500, 7)},
+        {"uniform 2", UniformPoints(2500, 8)},
+        {"jittered grid", JitteredGrid(40, 9)},
+        {"jittered grid 2", JitteredGrid(50, 10)},
+    };
+    for (const auto& [name, pts] : sets) {
+        SCOPED_TRACE(name);
+        ResetTinModel();
+        Triangulated(M(), pts);
+        ExpectDelaunay(M(), pts);
+    }
+}
+
+TEST_F(TinScale, IntegerGridKeepsEveryBorderPoint) {
+    const std::vector<CGePoint> pts = IntegerGrid(40);
+    Triangulated(M(), pts);
+    // The boundary is the four corners; the 152 other border points split
+    // its edges.
+    EXPECT_EQ(M().BndCount(), 4);
+    EXPECT_EQ(M().TrianCount(), 2 * 1600 - 2 - 156);
+    ExpectDelaunay(M(), pts);
+}
+
+TEST_F(TinScale, UserBoundaryIsSplitAtPointsOnItsEdges) {
+    // A clockwise square drawn through its corners with points on its edges
+    // and inside: every point takes part.
+    SetBoundary(M(), {{0, 0}, {0, 6}, {6, 6}, {6, 0}});
+    for (double t : {1.0, 2.5, 4.0}) {
+        M().AddPoint(t, 0, 0);
+        M().AddPoint(6, t, 0);
+        M().AddPoint(0, 6 - t, 0);
+    }
+    M().AddPoint(2.5, 0, 0);  // equal to one on the edge: stays out
+    for (int i = 1; i < 6; ++i) M().AddPoint(i + 0.1, 3.3, 0);
+    int64_t used = 0, made = 0;
+    ASSERT_TRUE(M().Triangulate(&used, &made, nullptr, 0));
+    EXPECT_EQ(used, 4 + 9 + 5);
+    EXPECT_EQ(made, 2 * 18 - 13 - 2);
+    int64_t edgeMarked = 0;
+    for (const CTinPoint* p = M().FirstPoint(); p; p = p->Next()) edgeMarked += p->m_triMark == kTinBoundaryVertex;
+    EXPECT_EQ(edgeMarked, 13);
+}
+
+TEST_F(TinScale, EveryScaleGivesTheSameTopology) {
+    const std::vector<CGePoint> pts = UniformPoints(2000, 21);
+    Triangulated(M(), pts, 10.0);
+    const auto reference = Topology(M());
+    ExpectDelaunay(M(), pts);
+    for (const auto& [scale, shift] : {std::pair{0.01, 0.0}, {1.0, 0.0}, {1000.0, 0.0}, {1000.0, 5e6}}) {
+        SCOPED_TRACE(testing::Message() << "side " << scale << " shifted by " << shift);
+        ResetTinModel();
+        Triangulated(M(), pts, scale, shift);
+        EXPECT_EQ(Topology(M()), reference);
+    }
+}
+
+TEST_F(TinScale, ConvexBoundaryReplaysTheDelaunayTriangulation) {
+    SetBoundary(M(), {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    AddInnerPoints(M(), {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 50, 3);
+    ASSERT_TRUE(M().StepStart());
+    EXPECT_TRUE(M().StepTriangulator().Replays());
+    EXPECT_EQ(M().StepTriangulator().FrontCount(), 4);
+    int64_t listed = 0;
+    for (int64_t e = M().StepTriangulator().FrontFirst(); e >= 0; e = M().StepTriangulator().FrontNext(e)) ++listed;
+    EXPECT_EQ(listed, 4);
+    while (M().StepNext()) {
+    }
+    ASSERT_TRUE(M().StepFinish());
+    EXPECT_EQ(M().TrianCount(), 2 * 54 - 4 - 2);
+}
+
+TEST_F(TinScale, AutoBoundaryIsTheHullClockwise) {
+    const std::vector<CGePoint> pts = UniformPoints(500, 5);
+    for (const CGePoint& p : pts) M().AddPoint(p.x, p.y, 0);
+    ASSERT_TRUE(M().BndAuto(0.0));
+    const int64_t n = M().BndCount();
+    ASSERT_EQ(n, HullBoundaryCount(pts));
+    // Starts at the leftmost point; every other point lies right of every edge.
+    for (const CTinPoint* p = M().FirstPoint(); p; p = p->Next()) EXPECT_GE(p->x, M().GetBndPoint(0)->x);
+    for (int64_t i = 0; i < n; ++i) {
+        const CTinPoint* a = M().GetBndPoint(i);
+        const CTinPoint* b = M().GetBndPoint((i + 1) % n);
+        for (const CTinPoint* p = M().FirstPoint(); p; p = p->Next()) {
+            if (p == a || p == b) continue;
+            ASSERT_LT(TinOrient(a->x, a->y, b->x, b->y, p->x, p->y), 0);
+        }
+    }
+}
+
+TEST(TinPredicates, NearlyCollinearAndCocircularSignsAreExact) {
+    // a = (0.5 + i u, 0.5 + j u) against the line through (12, 12) and
+    // (24, 24): the sign is that of j - i, which plain doubles get wrong.
+    const double u = DBL_EPSILON / 2;
+    int wrongPlain = 0;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 0; j < 64; ++j) {
+            const double ax = 0.5 + i * u, ay = 0.5 + j * u;
+            const int expected = (j > i) - (j < i);
+            ASSERT_EQ(TinOrient(ax, ay, 12, 12, 24, 24), expected) << i << ", " << j;
+            const double plain = (ax - 24) * (12 - 24) - (ay - 24) * (12 - 24);
+            wrongPlain += ((plain > 0) - (plain < 0)) != expected;
+        }
+    }
+    EXPECT_GT(wrongPlain, 0);
+    // The circle through (0, 0), (1, 0), (0, 1) holds (1, 1) on it, far
+    // away from the origin too.
+    for (double shift : {0.0, 1e6, -3e9}) {
+        SCOPED_TRACE(shift);
+        const double s = shift, tiny = shift == 0.0 ? 0x1p-52 : std::fabs(shift) * 0x1p-50;
+        EXPECT_EQ(TinInCircle(s, s, s + 1, s, s, s + 1, s + 1, s + 1), 0);
+        EXPECT_EQ(TinInCircle(s, s, s + 1, s, s, s + 1, s + 1, s + 1 + tiny), -1);
+        EXPECT_EQ(TinInCircle(s, s, s + 1, s, s, s + 1, s + 1 - tiny, s + 1), 1);
+        EXPECT_EQ(TinInCircle(s, s, s, s + 1, s + 1, s, s + 1 - tiny, s + 1), -1);  // clockwise: flipped
+    }
+}
