@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include "entities/ops/BlockShapes.h"
@@ -149,16 +150,79 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
     if (!(s > 0.0) || !(L > 0.0) || !std::isfinite(L)) return 0;
     double f = std::floor(m_zmin / L) * L;
     if (!std::isfinite(f) || !((m_zmax - f) / s <= kMaxLevels)) return 0;
-    std::vector<CGeLine> segs;
-    int64_t made = 0;
+    // The levels to cut (those from z min on) with their counters.
+    std::vector<double> levels;
+    std::vector<int64_t> counters;
     for (int64_t k = 0; f <= m_zmax; ++k) {
         if (f >= m_zmin) {
-            if (callback && callback(f, made, this, user) == 0) break;
+            levels.push_back(f);
+            counters.push_back(k);
+        }
+        const double next = f + s;
+        if (next == f) break;
+        f = next;
+    }
+    if (levels.empty()) return 0;
+    // Each triangle goes to the levels its z range spans (the levels rise,
+    // so they are a run found by a binary search); levels are cut in
+    // batches of at most kBatch triangle-level pairs.
+    std::vector<const CTinTrian*> trians;
+    trians.reserve(static_cast<size_t>(std::max<int64_t>(0, m_trianCount)));
+    for (const CTinTrian* t = FirstTrian(); t; t = t->Next()) trians.push_back(t);
+    const size_t nl = levels.size();
+    auto firstLevel = [&](const CTinTrian* t) {
+        return static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), t->zmin) - levels.begin());
+    };
+    std::vector<int64_t> perLevel(nl + 1, 0);
+    for (const CTinTrian* t : trians) {
+        if (!(t->zmin <= t->zmax)) continue;
+        const size_t lo = firstLevel(t);
+        const size_t hi = static_cast<size_t>(std::upper_bound(levels.begin(), levels.end(), t->zmax) - levels.begin());
+        if (lo < hi) {
+            ++perLevel[lo];
+            --perLevel[hi];
+        }
+    }
+    for (size_t i = 1; i <= nl; ++i) perLevel[i] += perLevel[i - 1];
+    constexpr int64_t kBatch = INT64_C(8) << 20;
+    std::vector<int64_t> start;
+    std::vector<uint32_t> members;
+    std::vector<CGeLine> segs;
+    std::set<std::pair<const CTinPoint*, const CTinPoint*>> flatEdges;
+    int64_t made = 0;
+    for (size_t l0 = 0; l0 < nl;) {
+        size_t l1 = l0;
+        int64_t pairs = 0;
+        while (l1 < nl && (l1 == l0 || pairs + perLevel[l1] <= kBatch)) pairs += perLevel[l1++];
+        // Triangle positions per level of the batch, in list order.
+        start.assign(l1 - l0 + 1, 0);
+        for (size_t l = l0; l < l1; ++l) start[l - l0 + 1] = start[l - l0] + perLevel[l];
+        members.assign(static_cast<size_t>(pairs), 0);
+        std::vector<int64_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < trians.size(); ++i) {
+            const CTinTrian* t = trians[i];
+            for (size_t l = std::max(firstLevel(t), l0); l < l1 && levels[l] <= t->zmax; ++l) {
+                members[static_cast<size_t>(fill[l - l0]++)] = static_cast<uint32_t>(i);
+            }
+        }
+        for (size_t l = l0; l < l1; ++l) {
+            const double level = levels[l];
+            if (callback && callback(level, made, this, user) == 0) return made;
             segs.clear();
-            for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-                if (!(t->zmin <= f && f <= t->zmax)) continue;
+            flatEdges.clear();
+            for (int64_t m = start[l - l0]; m < start[l - l0 + 1]; ++m) {
+                const CTinTrian* t = trians[members[static_cast<size_t>(m)]];
                 CGeLine seg;
-                if (t->CutAtLevel(f, seg)) segs.push_back(seg);
+                if (!t->CutAtLevel(level, seg)) continue;
+                // A level along an edge: the edge once, not once per triangle
+                // beside it.
+                const CTinPoint* on[3];
+                int n = 0;
+                for (const CTinPoint* p : t->m_p) {
+                    if (p->z == level) on[n++] = p;
+                }
+                if (n == 2 && !flatEdges.insert({std::min(on[0], on[1]), std::max(on[0], on[1])}).second) continue;
+                segs.push_back(seg);
             }
             CWvList chains;
             TinJoinSegments(segs, kJoinTolerance, chains);
@@ -171,16 +235,14 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
                     } else {
                         item->m_pline.Copy(chain->m_pline);
                     }
-                    TinSetIsoHeight(*item, f, k % nb == 0);
+                    TinSetIsoHeight(*item, level, counters[l] % nb == 0);
                     AddIsoline(item);
                     ++made;
                 }
                 chains.DeleteHead();
             }
         }
-        const double next = f + s;
-        if (next == f) break;
-        f = next;
+        l0 = l1;
     }
     return made;
 }

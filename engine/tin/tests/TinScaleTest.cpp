@@ -243,3 +243,34 @@ TEST(TinPredicates, NearlyCollinearAndCocircularSignsAreExact) {
         EXPECT_EQ(TinInCircle(s, s, s, s + 1, s + 1, s, s + 1 - tiny, s + 1), -1);  // clockwise: flipped
     }
 }
+
+TEST_F(TinScale, PlaneGivesOneIsolinePerLevel) {
+    // z = x over random points in a square of side 100 (and through grid
+    // points, where levels pass through vertices and along edges): every
+    // level is one straight open line across the square.
+    for (const bool grid : {false, true}) {
+        SCOPED_TRACE(grid ? "grid" : "random");
+        ResetTinModel();
+        const std::vector<CGePoint> pts = grid ? IntegerGrid(21) : UniformPoints(3000, 31);
+        for (const CGePoint& p : pts) {
+            const double x = grid ? 5.0 * p.x : 100.0 * p.x, y = grid ? 5.0 * p.y : 100.0 * p.y;
+            M().AddPoint(x, y, x);
+        }
+        M().UpdateExtents();
+        ASSERT_TRUE(M().BndAuto(0.0));
+        ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+        M().SetIsoStep(10.0);
+        M().SetBoldStep(2);
+        const int64_t made = M().GenIsolines(nullptr, 0);
+        std::map<double, int> perLevel;
+        for (const CWvObject* o = M().Isolines().GetHead(); o; o = o->m_next) {
+            const auto& iso = *static_cast<const CItemPline*>(o);
+            ++perLevel[TinIsoHeight(iso)];
+            const CGeVertex* first = iso.m_pline.GetFirst();
+            const CGeVertex* last = iso.m_pline.GetLast();
+            EXPECT_NEAR(std::fabs(last->y - first->y), 100.0, grid ? 1e-9 : 5.0) << TinIsoHeight(iso);
+        }
+        for (const auto& [level, count] : perLevel) EXPECT_EQ(count, 1) << "level " << level;
+        EXPECT_EQ(made, grid ? 11 : 9);  // levels 0 to 100 lie on grid points
+    }
+}
