@@ -303,19 +303,135 @@ void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
     ++m_frontCount;
 }
 
+void TinDelaunay::MarkBoundary(int32_t t, int k) {
+    const int32_t u = N(t, k);
+    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 2;
+    m_bits[3 * static_cast<size_t>(u) + static_cast<size_t>(EdgeTo(u, t))] |= 2;
+}
+
+bool TinDelaunay::Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made) {
+    if (a < 0 || a >= m_points || b < 0 || b >= m_points || a == b || m_vt[static_cast<size_t>(a)] < 0 ||
+        m_vt[static_cast<size_t>(b)] < 0) {
+        return false;
+    }
+    const double ax = X(a), ay = Y(a), bx = X(b), by = Y(b);
+    auto side = [&](int32_t v) { return TinOrient(ax, ay, bx, by, X(v), Y(v)); };
+    // The triangle at a whose far edge the segment crosses.
+    const int32_t start = m_vt[static_cast<size_t>(a)];
+    int32_t t = start;
+    int32_t left = -1, right = -1;
+    do {
+        const int i = IndexOf(t, a);
+        const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
+        if (u != kInf && w != kInf) {
+            const int su = side(u), sw = side(w);
+            // A point on the segment (a neighbour in its direction) splits it:
+            // not made here.
+            for (const int32_t v : {u, w}) {
+                if (side(v) == 0 && (X(v) - ax) * (bx - ax) + (Y(v) - ay) * (by - ay) > 0.0) return false;
+            }
+            if (su < 0 && sw > 0) {
+                right = u;
+                left = w;
+                break;
+            }
+        }
+        t = N(t, Prev(i));
+    } while (t != start);
+    if (left < 0) return false;
+    // Walk along the segment, collecting the edges it crosses (left, right).
+    std::vector<std::pair<int32_t, int32_t>> crossing;
+    const int64_t cap = static_cast<int64_t>(m_v.size());
+    for (int64_t steps = 0;; ++steps) {
+        if (steps > cap) return false;
+        int k = 0;
+        const int32_t x = FindEdge(left, right, k);  // beyond the edge: a's side runs right -> left
+        if (x < 0 || IsGhost(x) || (Bits(x, k) & 2)) return false;
+        crossing.push_back({left, right});
+        const int32_t q = V(x, k);
+        if (q == b) break;
+        const int s = side(q);
+        if (s == 0) return false;
+        if (s > 0) left = q;
+        else right = q;
+    }
+    // Flip the crossed edges away (edges of non-convex quads wait their turn).
+    size_t head = 0;
+    const size_t limit = 64 * crossing.size() * crossing.size() + 1024;
+    for (size_t rounds = 0; head < crossing.size(); ++rounds) {
+        if (rounds > limit) return false;
+        const auto [u, w] = crossing[head++];
+        int k = 0;
+        const int32_t x = FindEdge(u, w, k);
+        if (x < 0) return false;
+        const int32_t n = N(x, k);
+        const int32_t c = V(x, k), d = V(n, EdgeTo(n, x));
+        if (c == kInf || d == kInf) return false;
+        const int ou = TinOrient(X(c), Y(c), X(d), Y(d), X(u), Y(u));
+        const int ow = TinOrient(X(c), Y(c), X(d), Y(d), X(w), Y(w));
+        if (!(ou * ow < 0)) {
+            crossing.push_back({u, w});
+            continue;
+        }
+        Flip(x, k);
+        const int sc = side(c), sd = side(d);
+        if (c != a && c != b && d != a && d != b && sc * sd < 0) {
+            crossing.push_back(sc > 0 ? std::make_pair(c, d) : std::make_pair(d, c));
+        } else {
+            made.push_back({c, d});
+        }
+    }
+    int k = 0;
+    const int32_t x = FindEdge(a, b, k);
+    if (x < 0) return false;
+    MarkBoundary(x, k);
+    return true;
+}
+
+void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edges) {
+    const size_t limit = 64 * m_v.size() + 1024;
+    for (size_t rounds = 0; !edges.empty() && rounds < limit; ++rounds) {
+        const auto [u, w] = edges.back();
+        edges.pop_back();
+        int k = 0;
+        const int32_t t = FindEdge(u, w, k);
+        if (t < 0 || (Bits(t, k) & 2) || IsGhost(t)) continue;
+        const int32_t n = N(t, k);
+        if (IsGhost(n)) continue;
+        const int32_t q = V(n, EdgeTo(n, t));
+        const int32_t p0 = V(t, 0), p1 = V(t, 1), p2 = V(t, 2);
+        if (TinInCircle(X(p0), Y(p0), X(p1), Y(p1), X(p2), Y(p2), X(q), Y(q)) <= 0) continue;
+        const int32_t c = V(t, k), b = V(t, Next(k)), d = q, e = V(t, Prev(k));
+        Flip(t, k);
+        edges.push_back({c, b});
+        edges.push_back({b, d});
+        edges.push_back({d, e});
+        edges.push_back({e, c});
+    }
+}
+
 bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges) {
     m_queue.clear();
     m_queue.reserve(edges.size() + m_v.size() / 3 + 16);
     m_head = m_frontCount = 0;
+    // Boundary edges first: those the triangulation has, then the others made.
+    std::vector<std::pair<int32_t, int32_t>> missing, made;
+    for (const auto& [a, b] : edges) {
+        int k = 0;
+        const int32_t t = FindEdge(static_cast<int32_t>(b), static_cast<int32_t>(a), k);
+        if (t >= 0) MarkBoundary(t, k);
+        else missing.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b)});
+    }
+    for (const auto& [a, b] : missing) {
+        if (!Constrain(a, b, made)) return false;
+    }
+    RestoreDelaunay(made);
     std::vector<std::pair<int32_t, int>> slots;
     slots.reserve(edges.size());
     for (const auto& [a, b] : edges) {
         int k = 0;
         const int32_t t = FindEdge(static_cast<int32_t>(b), static_cast<int32_t>(a), k);
         if (t < 0 || IsGhost(t)) return false;
-        const int32_t u = N(t, k);
-        m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 2;
-        m_bits[3 * static_cast<size_t>(u) + static_cast<size_t>(EdgeTo(u, t))] |= 2;
         slots.push_back({t, k});
     }
     for (size_t i = 0; i < edges.size(); ++i) {

@@ -26,8 +26,11 @@ public:
     bool Build(const double* xy, int64_t n);
 
     // Makes the front from the directed edges (clockwise, the region on
-    // their right). False when an edge is not an edge of the triangulation
-    // or the region they close is not closed by them.
+    // their right). An edge the triangulation lacks is made by flipping the
+    // edges it crosses, and the triangles around it are flipped back to the
+    // empty-circle rule, the edges kept (a constrained Delaunay
+    // triangulation). False when an edge cannot be made (it passes through
+    // a point or crosses another edge) or the region is not closed by them.
     bool SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges);
     // Every triangle of the region has all edges within the reach.
     bool RegionWithin(double reach2) const;
@@ -71,6 +74,12 @@ private:
     // index (opposite vertex), or -1.
     int32_t FindEdge(int32_t u, int32_t w, int& k) const;
     void Flip(int32_t t, int k);
+    // Makes the edge a - b; the edges made on the way are added to made.
+    bool Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made);
+    void MarkBoundary(int32_t t, int k);
+    // Flips the edges made (and those around the flips) until every edge
+    // that is not a boundary edge has an empty circle.
+    void RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edges);
     uint8_t Bits(int32_t t, int k) const { return m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
     void SetBits(int32_t t, int k, uint8_t bits);
     int64_t NextLive(int64_t from) const;

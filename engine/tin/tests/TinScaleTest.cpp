@@ -274,3 +274,24 @@ TEST_F(TinScale, PlaneGivesOneIsolinePerLevel) {
         EXPECT_EQ(made, grid ? 11 : 9);  // levels 0 to 100 lie on grid points
     }
 }
+
+TEST_F(TinScale, ConcaveBoundariesReplayTheConstrainedTriangulation) {
+    // A comb and a thin C with many points inside: their edges are not all
+    // Delaunay edges; the constrained triangulation covers exactly the inside.
+    const std::vector<std::vector<CGePoint>> shapes = {
+        {{0, 0}, {10, 0}, {10, 6}, {8, 6}, {8, 2}, {6, 2}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}},
+        {{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 9}, {10, 9}, {10, 10}, {0, 10}},
+    };
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        SCOPED_TRACE(s);
+        ResetTinModel();
+        SetBoundary(M(), shapes[s]);
+        AddInnerPoints(M(), shapes[s], 300, 40 + static_cast<unsigned>(s));
+        ASSERT_TRUE(M().StepStart());
+        EXPECT_TRUE(M().StepTriangulator().Replays());
+        while (M().StepNext()) {
+        }
+        ASSERT_TRUE(M().StepFinish());
+        ExpectValidTriangulation(M(), shapes[s], static_cast<int64_t>(shapes[s].size()) + 300);
+    }
+}
