@@ -40,7 +40,6 @@ CTinTriangulator::~CTinTriangulator() = default;
 
 void CTinTriangulator::Free() {
     m_dt.reset();
-    m_xy = {};
     m_entries = {};
     m_tris = {};
     m_edges = {};
@@ -607,10 +606,10 @@ bool CTinTriangulator::Start() {
 
 bool CTinTriangulator::StartReplay() {
     m_dt.reset();
-    m_xy.resize(2 * m_entries.size());
+    std::vector<double> xy(2 * m_entries.size());
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        m_xy[2 * i] = m_entries[i].x;
-        m_xy[2 * i + 1] = m_entries[i].y;
+        xy[2 * i] = m_entries[i].x;
+        xy[2 * i + 1] = m_entries[i].y;
     }
     std::vector<std::pair<int64_t, int64_t>> front;
     front.reserve(static_cast<size_t>(m_frontCount));
@@ -618,12 +617,13 @@ bool CTinTriangulator::StartReplay() {
         front.push_back({m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to});
     }
     auto dt = std::make_unique<TinDelaunay>();
-    if (!front.empty() && dt->Build(m_xy.data(), static_cast<int64_t>(m_entries.size())) && dt->SetFront(front) &&
+    const bool built = !front.empty() && dt->Build(xy.data(), static_cast<int64_t>(m_entries.size()));
+    xy = {};
+    if (built && dt->SetFront(front) &&
         (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
         m_dt = std::move(dt);
         return true;
     }
-    m_xy = {};
     return false;
 }
 
@@ -666,7 +666,6 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
         // nothing is made yet.
         if (m_dt && m_reach2 > 0.0 && m_tris.empty() && !m_dt->RegionWithin(m_reach2)) {
             m_dt.reset();
-            m_xy = {};
             m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
             BuildGrid();
         }

@@ -167,7 +167,6 @@ private:
 
     // The replay: the Delaunay triangulation over the points' coordinates.
     bool StartReplay();
-    std::vector<double> m_xy;
     std::unique_ptr<TinDelaunay> m_dt;
 
     Callback m_callback = nullptr;

@@ -30,6 +30,22 @@ double Wrap(double a) {
     return a;
 }
 
+struct PointsBox {
+    double xmin, ymin, xmax, ymax;
+};
+
+// The box of a non-empty list of points.
+PointsBox BoxOf(const std::vector<CTinPoint*>& pts) {
+    PointsBox b{pts[0]->x, pts[0]->y, pts[0]->x, pts[0]->y};
+    for (const CTinPoint* p : pts) {
+        b.xmin = std::min(b.xmin, p->x);
+        b.xmax = std::max(b.xmax, p->x);
+        b.ymin = std::min(b.ymin, p->y);
+        b.ymax = std::max(b.ymax, p->y);
+    }
+    return b;
+}
+
 // The points of the automatic boundary walk, with a grid of square cells over
 // them so that a search within a distance looks at the nearby cells only.
 // Without a distance (0 or less) every point is a candidate.
@@ -37,13 +53,7 @@ class BndCandidates {
 public:
     BndCandidates(std::vector<CTinPoint*> points, double distance) : m_pts(std::move(points)) {
         if (!(distance > 0.0) || m_pts.empty()) return;
-        double xmin = m_pts[0]->x, xmax = xmin, ymin = m_pts[0]->y, ymax = ymin;
-        for (const CTinPoint* p : m_pts) {
-            xmin = std::min(xmin, p->x);
-            xmax = std::max(xmax, p->x);
-            ymin = std::min(ymin, p->y);
-            ymax = std::max(ymax, p->y);
-        }
+        const auto [xmin, ymin, xmax, ymax] = BoxOf(m_pts);
         // Cells of the search distance, but never many more cells than points.
         const double w = xmax - xmin, h = ymax - ymin;
         const double most = 2.0 * static_cast<double>(m_pts.size()) + 16.0;
@@ -113,23 +123,29 @@ private:
 // finite or lie on one line.
 bool HullCorners(const std::vector<CTinPoint*>& pts, std::vector<CTinPoint*>& hull) {
     hull.clear();
-    std::vector<size_t> order(pts.size());
+    // Sorted by value (x, y, list position): no pointer is followed while
+    // sorting a million points.
+    struct Key {
+        double x, y;
+        size_t i;
+    };
+    std::vector<Key> keys(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
         if (!std::isfinite(pts[i]->x) || !std::isfinite(pts[i]->y)) return false;
-        order[i] = i;
+        keys[i] = {pts[i]->x, pts[i]->y, i};
     }
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (pts[a]->x != pts[b]->x) return pts[a]->x < pts[b]->x;
-        if (pts[a]->y != pts[b]->y) return pts[a]->y < pts[b]->y;
-        return a < b;
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.x != b.x) return a.x < b.x;
+        if (a.y != b.y) return a.y < b.y;
+        return a.i < b.i;
     });
     std::vector<CTinPoint*> sorted;
-    sorted.reserve(order.size());
-    for (size_t i : order) {
-        CTinPoint* p = pts[i];
-        if (!sorted.empty() && sorted.back()->x == p->x && sorted.back()->y == p->y) continue;
-        sorted.push_back(p);
+    sorted.reserve(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && keys[k].x == keys[k - 1].x && keys[k].y == keys[k - 1].y) continue;
+        sorted.push_back(pts[keys[k].i]);
     }
+    keys = {};
     if (sorted.size() < 3) return false;
     auto rightTurn = [](const CTinPoint* a, const CTinPoint* b, const CTinPoint* c) {
         return TinOrient(a->x, a->y, b->x, b->y, c->x, c->y) < 0;
@@ -210,14 +226,8 @@ bool CTinModel::BndAuto(double d) {
     // wraps the convex hull: a monotone chain makes it.
     bool unlimited = !(d > 0.0);
     if (!unlimited) {
-        double xmin = list[0]->x, xmax = xmin, ymin = list[0]->y, ymax = ymin;
-        for (const CTinPoint* p : list) {
-            xmin = std::min(xmin, p->x);
-            xmax = std::max(xmax, p->x);
-            ymin = std::min(ymin, p->y);
-            ymax = std::max(ymax, p->y);
-        }
-        unlimited = d > std::hypot(xmax - xmin, ymax - ymin) * (1.0 + 1e-9);
+        const PointsBox box = BoxOf(list);
+        unlimited = d > std::hypot(box.xmax - box.xmin, box.ymax - box.ymin) * (1.0 + 1e-9);
     }
     std::vector<CTinPoint*> hull;
     if (unlimited && HullCorners(list, hull)) {

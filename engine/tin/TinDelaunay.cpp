@@ -41,11 +41,11 @@ int32_t TinDelaunay::NewTriangle() {
         m_freeTris.pop_back();
         return t;
     }
-    const int32_t t = static_cast<int32_t>(m_v.size() / 3);
-    m_v.insert(m_v.end(), {kDead, kDead, kDead});
-    m_n.insert(m_n.end(), {-1, -1, -1});
+    const size_t t = m_v.size() / 3;
+    m_v.resize(3 * t + 3, kDead);
+    m_n.resize(3 * t + 3, -1);
     m_stamp.push_back(0);
-    return t;
+    return static_cast<int32_t>(t);
 }
 
 bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
@@ -166,7 +166,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
 }
 
 bool TinDelaunay::Build(const double* xy, int64_t n) {
-    m_xy = xy;
+    m_xy = nullptr;
     m_points = 0;
     m_v.clear();
     m_n.clear();
@@ -195,25 +195,28 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
                                          static_cast<int32_t>(i)};
     }
     std::sort(order.begin(), order.end());
+    m_sxy.resize(2 * static_cast<size_t>(n));
+    m_orig.resize(static_cast<size_t>(n));
+    m_rank.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int32_t q = order[i].second;
+        m_orig[i] = q;
+        m_rank[static_cast<size_t>(q)] = static_cast<int32_t>(i);
+        m_sxy[2 * i] = xy[2 * static_cast<size_t>(q)];
+        m_sxy[2 * i + 1] = xy[2 * static_cast<size_t>(q) + 1];
+    }
+    order = {};
+    m_xy = m_sxy.data();
 
     // The first triangle: the first point, the next one apart from it and
     // the next one off their line.
-    const int32_t p0 = order[0].second;
+    const int32_t p0 = 0;
     int32_t p1 = -1, p2 = -1;
-    size_t i1 = 0, i2 = 0;
-    for (size_t i = 1; i < order.size() && p1 < 0; ++i) {
-        const int32_t q = order[i].second;
-        if (X(q) != X(p0) || Y(q) != Y(p0)) {
-            p1 = q;
-            i1 = i;
-        }
+    for (int32_t i = 1; i < m_points && p1 < 0; ++i) {
+        if (X(i) != X(p0) || Y(i) != Y(p0)) p1 = i;
     }
-    for (size_t i = i1 + 1; p1 >= 0 && i < order.size() && p2 < 0; ++i) {
-        const int32_t q = order[i].second;
-        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(q), Y(q)) != 0) {
-            p2 = q;
-            i2 = i;
-        }
+    for (int32_t i = p1 + 1; p1 >= 0 && i < m_points && p2 < 0; ++i) {
+        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(i), Y(i)) != 0) p2 = i;
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
@@ -243,9 +246,8 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     }
     m_vt[static_cast<size_t>(a)] = m_vt[static_cast<size_t>(b)] = m_vt[static_cast<size_t>(c)] = t[0];
     m_last = t[0];
-    for (size_t i = 1; i < order.size(); ++i) {
-        if (i == i1 || i == i2) continue;
-        Insert(order[i].second, m_last);
+    for (int32_t i = 1; i < m_points; ++i) {
+        if (i != p1 && i != p2) Insert(i, m_last);
     }
     m_bits.assign(m_v.size(), 0);
     m_made.assign(m_v.size() / 3, 0);
@@ -299,7 +301,7 @@ void TinDelaunay::Flip(int32_t t, int k) {
 
 void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
     m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 1;
-    m_queue.push_back({a, b});
+    m_queue.push_back({a, b, t, k});
     ++m_frontCount;
 }
 
@@ -412,31 +414,35 @@ void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edge
 
 bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges) {
     m_queue.clear();
-    m_queue.reserve(edges.size() + m_v.size() / 3 + 16);
+    m_queue.reserve(edges.size() + m_v.size() / 2 + 16);
     m_head = m_frontCount = 0;
+    std::vector<std::pair<int32_t, int32_t>> front;
+    front.reserve(edges.size());
+    for (const auto& [a, b] : edges) {
+        if (a < 0 || a >= m_points || b < 0 || b >= m_points) return false;
+        front.push_back({m_rank[static_cast<size_t>(a)], m_rank[static_cast<size_t>(b)]});
+    }
     // Boundary edges first: those the triangulation has, then the others made.
     std::vector<std::pair<int32_t, int32_t>> missing, made;
-    for (const auto& [a, b] : edges) {
+    for (const auto& [a, b] : front) {
         int k = 0;
-        const int32_t t = FindEdge(static_cast<int32_t>(b), static_cast<int32_t>(a), k);
+        const int32_t t = FindEdge(b, a, k);
         if (t >= 0) MarkBoundary(t, k);
-        else missing.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b)});
+        else missing.push_back({a, b});
     }
     for (const auto& [a, b] : missing) {
         if (!Constrain(a, b, made)) return false;
     }
     RestoreDelaunay(made);
     std::vector<std::pair<int32_t, int>> slots;
-    slots.reserve(edges.size());
-    for (const auto& [a, b] : edges) {
+    slots.reserve(front.size());
+    for (const auto& [a, b] : front) {
         int k = 0;
-        const int32_t t = FindEdge(static_cast<int32_t>(b), static_cast<int32_t>(a), k);
+        const int32_t t = FindEdge(b, a, k);
         if (t < 0 || IsGhost(t)) return false;
         slots.push_back({t, k});
     }
-    for (size_t i = 0; i < edges.size(); ++i) {
-        Push(static_cast<int32_t>(edges[i].first), static_cast<int32_t>(edges[i].second), slots[i].first, slots[i].second);
-    }
+    for (size_t i = 0; i < front.size(); ++i) Push(front[i].first, front[i].second, slots[i].first, slots[i].second);
     // The region right of the edges, up to them, must not reach the outside.
     m_region.clear();
     m_stampNow += 2;
@@ -473,10 +479,18 @@ bool TinDelaunay::RegionWithin(double reach2) const {
 
 int64_t TinDelaunay::RegionSize() const { return static_cast<int64_t>(m_region.size()); }
 
+int32_t TinDelaunay::TriangleOf(const QueueEdge& e, int& k) const {
+    if (V(e.t, Next(e.k)) == e.b && V(e.t, Prev(e.k)) == e.a) {
+        k = e.k;
+        return e.t;
+    }
+    return FindEdge(e.b, e.a, k);
+}
+
 int64_t TinDelaunay::NextLive(int64_t from) const {
     for (int64_t e = from; e < static_cast<int64_t>(m_queue.size()); ++e) {
         int k = 0;
-        const int32_t t = FindEdge(m_queue[static_cast<size_t>(e)].b, m_queue[static_cast<size_t>(e)].a, k);
+        const int32_t t = TriangleOf(m_queue[static_cast<size_t>(e)], k);
         if (t >= 0 && (Bits(t, k) & 1)) return e;
     }
     return -1;
@@ -486,8 +500,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     int32_t t = -1;
     int k = 0;
     while (m_head < static_cast<int64_t>(m_queue.size())) {
-        const QueueEdge e = m_queue[static_cast<size_t>(m_head)];
-        t = FindEdge(e.b, e.a, k);
+        t = TriangleOf(m_queue[static_cast<size_t>(m_head)], k);
         if (t >= 0 && (Bits(t, k) & 1)) break;
         ++m_head;
         t = -1;
@@ -519,7 +532,8 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
                 if (y < 0 || m_stamp[static_cast<size_t>(y)] == seen) continue;
                 m_stamp[static_cast<size_t>(y)] = seen;
                 cell.push_back(y);
-                best = std::min(best, V(y, EdgeTo(y, x)));
+                const int32_t q = V(y, EdgeTo(y, x));
+                if (m_orig[static_cast<size_t>(q)] < m_orig[static_cast<size_t>(best)]) best = q;
             }
         }
         while (V(t, k) != best) {
@@ -552,9 +566,9 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] &= static_cast<uint8_t>(~1u);
     --m_frontCount;
     ++m_head;
-    ra = A;
-    rb = B;
-    rc = P;
+    ra = m_orig[static_cast<size_t>(A)];
+    rb = m_orig[static_cast<size_t>(B)];
+    rc = m_orig[static_cast<size_t>(P)];
     return true;
 }
 

@@ -20,9 +20,10 @@
 
 class TinDelaunay {
 public:
-    // Triangulates n points (xy: x0, y0, x1, y1, ...; the array is kept by
-    // pointer and must outlive the object). False when fewer than three
-    // points are not on one line, or more than the arrays can index.
+    // Triangulates n points (xy: x0, y0, x1, y1, ...; copied in Hilbert
+    // order, so that the work on neighbouring points touches neighbouring
+    // memory; positions in and out are the caller's). False when fewer than
+    // three points are not on one line, or more than the arrays can index.
     bool Build(const double* xy, int64_t n);
 
     // Makes the front from the directed edges (clockwise, the region on
@@ -42,8 +43,8 @@ public:
     // Live front edges in queue order (-1 at the end).
     int64_t FrontFirst() const { return NextLive(m_head); }
     int64_t FrontNext(int64_t e) const { return NextLive(e + 1); }
-    int64_t FrontFrom(int64_t e) const { return m_queue[static_cast<size_t>(e)].a; }
-    int64_t FrontTo(int64_t e) const { return m_queue[static_cast<size_t>(e)].b; }
+    int64_t FrontFrom(int64_t e) const { return m_orig[static_cast<size_t>(m_queue[static_cast<size_t>(e)].a)]; }
+    int64_t FrontTo(int64_t e) const { return m_orig[static_cast<size_t>(m_queue[static_cast<size_t>(e)].b)]; }
 
     // Finite triangles of the whole triangulation, and of the region.
     int64_t TriangleCount() const;
@@ -53,6 +54,7 @@ private:
     static constexpr int32_t kInf = -1;
     struct QueueEdge {
         int32_t a, b;
+        int32_t t, k;  // the triangle right of a -> b when pushed (flips may move it)
     };
 
     double X(int32_t v) const { return m_xy[2 * static_cast<size_t>(v)]; }
@@ -84,9 +86,14 @@ private:
     void SetBits(int32_t t, int k, uint8_t bits);
     int64_t NextLive(int64_t from) const;
     void Push(int32_t a, int32_t b, int32_t t, int k);
+    // The triangle right of the queued edge, from the queue or found again.
+    int32_t TriangleOf(const QueueEdge& e, int& k) const;
 
     const double* m_xy = nullptr;
     int32_t m_points = 0;
+    std::vector<double> m_sxy;     // coordinates in Hilbert order
+    std::vector<int32_t> m_orig;   // the caller's position of each vertex
+    std::vector<int32_t> m_rank;   // the vertex of each caller's position
     std::vector<int32_t> m_v;   // three vertices per triangle, counter-clockwise
     std::vector<int32_t> m_n;   // neighbour across the edge opposite each vertex
     std::vector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)

@@ -29,60 +29,22 @@ inline void TwoProduct(double a, double b, double& x, double& y) {
     y = std::fma(a, b, -x);
 }
 
-// h = e + f (Shewchuk's fast expansion sum with zero elimination); h may not
-// alias e or f. Returns the length of h (at most ne + nf).
+// h = e + f: the components merged by magnitude, then summed from the
+// smallest up with exact two-sums, zeros dropped; h may not alias e or f.
+// Returns the length of h (at most ne + nf).
 int Sum(const double* e, int ne, const double* f, int nf, double* h) {
-    if (ne == 0) {
-        for (int i = 0; i < nf; ++i) h[i] = f[i];
-        return nf;
+    if (ne + nf == 0) return 0;
+    // Merge into h first (it has room for both).
+    int ei = 0, fi = 0, gn = 0;
+    while (ei < ne || fi < nf) {
+        const bool takeE = fi >= nf || (ei < ne && std::fabs(e[ei]) < std::fabs(f[fi]));
+        h[gn++] = takeE ? e[ei++] : f[fi++];
     }
-    if (nf == 0) {
-        for (int i = 0; i < ne; ++i) h[i] = e[i];
-        return ne;
-    }
-    int ei = 0, fi = 0, hn = 0;
-    double q, qnew, hh;
-    double enow = e[0], fnow = f[0];
-    if ((fnow > enow) == (fnow > -enow)) {
-        q = enow;
-        enow = ++ei < ne ? e[ei] : 0.0;
-    } else {
-        q = fnow;
-        fnow = ++fi < nf ? f[fi] : 0.0;
-    }
-    if (ei < ne && fi < nf) {
-        if ((fnow > enow) == (fnow > -enow)) {
-            // Fast-Two-Sum is exact here: |enow| <= |q| is not guaranteed, so
-            // use Two-Sum throughout (the cost is small).
-            TwoSum(enow, q, qnew, hh);
-            enow = ++ei < ne ? e[ei] : 0.0;
-        } else {
-            TwoSum(fnow, q, qnew, hh);
-            fnow = ++fi < nf ? f[fi] : 0.0;
-        }
-        q = qnew;
-        if (hh != 0.0) h[hn++] = hh;
-        while (ei < ne && fi < nf) {
-            if ((fnow > enow) == (fnow > -enow)) {
-                TwoSum(q, enow, qnew, hh);
-                enow = ++ei < ne ? e[ei] : 0.0;
-            } else {
-                TwoSum(q, fnow, qnew, hh);
-                fnow = ++fi < nf ? f[fi] : 0.0;
-            }
-            q = qnew;
-            if (hh != 0.0) h[hn++] = hh;
-        }
-    }
-    while (ei < ne) {
-        TwoSum(q, enow, qnew, hh);
-        enow = ++ei < ne ? e[ei] : 0.0;
-        q = qnew;
-        if (hh != 0.0) h[hn++] = hh;
-    }
-    while (fi < nf) {
-        TwoSum(q, fnow, qnew, hh);
-        fnow = ++fi < nf ? f[fi] : 0.0;
+    double q = h[0];
+    int hn = 0;
+    for (int i = 1; i < gn; ++i) {
+        double qnew, hh;
+        TwoSum(q, h[i], qnew, hh);
         q = qnew;
         if (hh != 0.0) h[hn++] = hh;
     }
