@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <unordered_map>
 
 #include "entities/ops/BlockShapes.h"
 #include "geometry/CGePolyline.h"
@@ -17,12 +16,6 @@ namespace {
 constexpr double kJoinTolerance = 1e-4;
 // Runs of more levels than this are refused.
 constexpr double kMaxLevels = 100000.0;
-
-struct CellHash {
-    size_t operator()(const std::pair<double, double>& k) const {
-        return std::hash<double>()(k.first) * 0x9E3779B97F4A7C15ull ^ std::hash<double>()(k.second);
-    }
-};
 
 }  // namespace
 
@@ -40,16 +33,59 @@ void TinJoinSegments(const std::vector<CGeLine>& segs, double tol, CWvList& out)
             if (std::isfinite(v)) mag = std::max(mag, std::fabs(v));
         }
     }
+    // Cells of at least twice the tolerance: a matching end lies in one of
+    // the 3 x 3 cells around a position. The ends sit in a sorted array of
+    // cells, each with its run of segments (dead ones swapped out of the run
+    // as they are met).
     const double cell = std::max({2.0 * tol, mag * 0x1p-50, 1e-300});
-    std::unordered_map<std::pair<double, double>, std::vector<size_t>, CellHash> index;
-    auto key = [&](double x, double y) { return std::make_pair(std::floor(x / cell), std::floor(y / cell)); };
+    using Key = std::pair<int64_t, int64_t>;
+    auto key = [&](double x, double y) {
+        return Key{static_cast<int64_t>(std::floor(x / cell)), static_cast<int64_t>(std::floor(y / cell))};
+    };
+    std::vector<std::pair<Key, size_t>> ends;
+    ends.reserve(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const CGeLine& s = segs[i];
-        if (std::isfinite(s.x1) && std::isfinite(s.y1)) index[key(s.x1, s.y1)].push_back(i);
-        if (std::isfinite(s.x2) && std::isfinite(s.y2) && key(s.x2, s.y2) != key(s.x1, s.y1)) {
-            index[key(s.x2, s.y2)].push_back(i);
+        const bool startOk = std::isfinite(s.x1) && std::isfinite(s.y1);
+        if (startOk) ends.push_back({key(s.x1, s.y1), i});
+        if (std::isfinite(s.x2) && std::isfinite(s.y2) && (!startOk || key(s.x2, s.y2) != key(s.x1, s.y1))) {
+            ends.push_back({key(s.x2, s.y2), i});
         }
     }
+    std::sort(ends.begin(), ends.end());
+    std::vector<Key> cells;
+    std::vector<size_t> runStart, runCount, members;
+    members.reserve(ends.size());
+    for (const auto& [k, i] : ends) {
+        if (cells.empty() || cells.back() != k) {
+            cells.push_back(k);
+            runStart.push_back(members.size());
+            runCount.push_back(0);
+        }
+        members.push_back(i);
+        ++runCount.back();
+    }
+    ends = {};
+    // Cell -> its index, open addressing.
+    auto hashOf = [](const Key& k) {
+        uint64_t h = static_cast<uint64_t>(k.first) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(k.second) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        return h * 0xBF58476D1CE4E5B9ull;
+    };
+    size_t slots = 16;
+    while (slots < 2 * cells.size()) slots *= 2;
+    std::vector<int64_t> table(slots, -1);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        size_t h = static_cast<size_t>(hashOf(cells[c]) >> 20) & (slots - 1);
+        while (table[h] >= 0) h = (h + 1) & (slots - 1);
+        table[h] = static_cast<int64_t>(c);
+    }
+    auto cellOf = [&](const Key& k) -> int64_t {
+        for (size_t h = static_cast<size_t>(hashOf(k) >> 20) & (slots - 1);; h = (h + 1) & (slots - 1)) {
+            const int64_t c = table[h];
+            if (c < 0 || cells[static_cast<size_t>(c)] == k) return c;
+        }
+    };
     std::vector<uint8_t> alive(n, 1);
     size_t left = n;
     size_t cursor = 0;
@@ -58,17 +94,18 @@ void TinJoinSegments(const std::vector<CGeLine>& segs, double tol, CWvList& out)
     auto findNext = [&](const CGePoint& p) {
         size_t best = SIZE_MAX;
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return best;
-        const auto k = key(p.x, p.y);
-        for (double i = -1; i <= 1; ++i) {
-            for (double j = -1; j <= 1; ++j) {
-                auto it = index.find({k.first + i, k.second + j});
-                if (it == index.end()) continue;
-                auto& list = it->second;
-                for (size_t m = 0; m < list.size();) {
-                    const size_t s = list[m];
+        const Key k = key(p.x, p.y);
+        for (int64_t i = -1; i <= 1; ++i) {
+            for (int64_t j = -1; j <= 1; ++j) {
+                const int64_t found = cellOf(Key{k.first + i, k.second + j});
+                if (found < 0) continue;
+                const size_t ci = static_cast<size_t>(found);
+                size_t* run = members.data() + runStart[ci];
+                size_t& count = runCount[ci];
+                for (size_t m = 0; m < count;) {
+                    const size_t s = run[m];
                     if (!alive[s]) {
-                        list[m] = list.back();
-                        list.pop_back();
+                        run[m] = run[--count];
                         continue;
                     }
                     ++m;
@@ -167,16 +204,17 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
     // so they are a run found by a binary search); levels are cut in
     // batches of at most kBatch triangle-level pairs.
     std::vector<const CTinTrian*> trians;
-    trians.reserve(static_cast<size_t>(std::max<int64_t>(0, m_trianCount)));
-    for (const CTinTrian* t = FirstTrian(); t; t = t->Next()) trians.push_back(t);
+    std::vector<double> zhi;
+    std::vector<uint32_t> lowLevel;  // the first level at or above the triangle's z min
     const size_t nl = levels.size();
-    auto firstLevel = [&](const CTinTrian* t) {
-        return static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), t->zmin) - levels.begin());
-    };
+    trians.reserve(static_cast<size_t>(std::max<int64_t>(0, m_trianCount)));
     std::vector<int64_t> perLevel(nl + 1, 0);
-    for (const CTinTrian* t : trians) {
+    for (const CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+        const size_t lo = static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), t->zmin) - levels.begin());
+        trians.push_back(t);
+        zhi.push_back(t->zmax);
+        lowLevel.push_back(static_cast<uint32_t>(t->zmin <= t->zmax ? lo : nl));
         if (!(t->zmin <= t->zmax)) continue;
-        const size_t lo = firstLevel(t);
         const size_t hi = static_cast<size_t>(std::upper_bound(levels.begin(), levels.end(), t->zmax) - levels.begin());
         if (lo < hi) {
             ++perLevel[lo];
@@ -200,8 +238,7 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
         members.assign(static_cast<size_t>(pairs), 0);
         std::vector<int64_t> fill(start.begin(), start.end() - 1);
         for (size_t i = 0; i < trians.size(); ++i) {
-            const CTinTrian* t = trians[i];
-            for (size_t l = std::max(firstLevel(t), l0); l < l1 && levels[l] <= t->zmax; ++l) {
+            for (size_t l = std::max<size_t>(lowLevel[i], l0); l < l1 && levels[l] <= zhi[i]; ++l) {
                 members[static_cast<size_t>(fill[l - l0]++)] = static_cast<uint32_t>(i);
             }
         }
@@ -226,20 +263,26 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
             }
             CWvList chains;
             TinJoinSegments(segs, kJoinTolerance, chains);
-            while (auto* chain = static_cast<CItemPline*>(chains.GetHead())) {
-                if (chain->m_pline.m_count > 1) {
-                    auto* item = new CItemPline;
-                    if (m_smooth) {
-                        FitQuadBSpline(chain->m_pline, item->m_pline, chain->m_pline.m_closed, 7);
-                        item->m_pline.m_closed = chain->m_pline.m_closed;
-                    } else {
-                        item->m_pline.Copy(chain->m_pline);
-                    }
-                    TinSetIsoHeight(*item, level, counters[l] % nb == 0);
-                    AddIsoline(item);
-                    ++made;
+            // The chains become the isolines themselves (smoothed ones are
+            // new items).
+            std::vector<CItemPline*> joined;
+            for (CWvObject* o = chains.GetHead(); o; o = o->m_next) joined.push_back(static_cast<CItemPline*>(o));
+            chains.DetachAll();
+            for (CItemPline* chain : joined) {
+                if (chain->m_pline.m_count <= 1) {
+                    delete chain;
+                    continue;
                 }
-                chains.DeleteHead();
+                CItemPline* item = chain;
+                if (m_smooth) {
+                    item = new CItemPline;
+                    FitQuadBSpline(chain->m_pline, item->m_pline, chain->m_pline.m_closed, 7);
+                    item->m_pline.m_closed = chain->m_pline.m_closed;
+                    delete chain;
+                }
+                TinSetIsoHeight(*item, level, counters[l] % nb == 0);
+                AddIsoline(item);
+                ++made;
             }
         }
         l0 = l1;
