@@ -13,6 +13,7 @@ packages=(
   libboost-dev libpolyclipping-dev libagg-dev libstb-dev liblapacke-dev
   liblodepng-dev libsqlite3-dev libmrpt-expr-dev libeigen3-dev
   libzip-dev libexpat1-dev
+  libcgal-dev
   qt6-pdf-dev
   poppler-utils
   libfreeimage3

@@ -1,70 +1,139 @@
-// Terrain model hot paths: triangulating random points inside a square
-// boundary, isolines over the result, and the automatic boundary around such
-// a cloud of points.
+// Terrain model hot paths on uniform random points and the integer grid:
+// the automatic boundary with the triangulation, isolines over the result,
+// and the boundary walk with a search distance. Each row reports the peak
+// resident size while it ran (peak_MiB) and what it added to the size at its
+// start (added_MiB); TinCgalBench.cpp has CGAL's rows on the same points.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <random>
+#include <string>
 
-#include "geometry/CGePolyline.h"
+#include "TinBenchSets.h"
 #include "tin/CTinModel.h"
+#include "tin/CTinTriangulator.h"
 
 namespace {
 
 constexpr double kSide = 1000.0;
 
-// n random points strictly inside the square of kSide.
-void AddRandomPoints(int64_t n) {
-    CTinModel& m = TinModel();
-    std::mt19937_64 rng(42);
-    std::uniform_real_distribution<double> u(1e-3, kSide - 1e-3);
-    for (int64_t i = 0; i < n; ++i) {
-        const double x = u(rng), y = u(rng);
-        m.AddPoint(x, y, 50.0 * std::sin(x / 97.0) * std::cos(y / 131.0) + 0.01 * x);
+double Height(double x, double y) { return 50.0 * std::sin(x / 97.0) * std::cos(y / 131.0) + 0.01 * x; }
+
+int64_t StatusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = key;
+    while (std::getline(in, line)) {
+        if (line.compare(0, k.size(), k) == 0) return std::stoll(line.substr(k.size())) * 1024;
     }
+    return 0;
+}
+
+void Load(int set, int64_t n) {
+    ResetTinModel();
+    CTinModel& m = TinModel();
+    for (const TinBenchPoint& p : TinBenchSet(set, n)) m.AddPoint(p.x, p.y, p.z);
     m.UpdateExtents();
 }
 
-void FillSquare(int64_t n) {
-    ResetTinModel();
-    CTinModel& m = TinModel();
-    CGePolyline pl;
-    const CGePoint corners[4] = {{0, 0}, {0, kSide}, {kSide, kSide}, {kSide, 0}};  // clockwise
-    for (const CGePoint& c : corners) {
-        CTinPoint* p = m.AddPoint(c.x, c.y, 0.0);
-        pl.AddVertex(c, static_cast<int32_t>(p->m_index), 0.0, nullptr);
-    }
-    m.BndSetFromPline(pl);
-    AddRandomPoints(n);
+void Counters(benchmark::State& state, int64_t start, int64_t peak) {
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["added_MiB"] = static_cast<double>(peak - start) / (1 << 20);
 }
 
-void BM_Triangulate(benchmark::State& state) {
+// The automatic boundary (the hull) and the triangulation inside it.
+void BM_BoundaryTriangulate(benchmark::State& state) {
+    const int set = static_cast<int>(state.range(0));
+    int64_t made = 0, start = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FillSquare(state.range(0));
+        Load(set, state.range(1));
+        start = TinResetPeak();
         state.ResumeTiming();
-        int64_t made = 0;
-        TinModel().Triangulate(nullptr, &made, nullptr, 0);
+        if (!TinModel().BndAuto(0.0)) state.SkipWithError("no boundary");
+        if (!TinModel().Triangulate(nullptr, &made, nullptr, 0)) state.SkipWithError("no triangulation");
+        peak = TinPeakBytes();
         benchmark::DoNotOptimize(made);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["triangles"] = static_cast<double>(made);
+    Counters(state, start, peak);
 }
-BENCHMARK(BM_Triangulate)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundaryTriangulate)
+    ->ArgNames({"set", "n"})
+    ->Args({0, 100000})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
-void BM_Isolines(benchmark::State& state) {
-    FillSquare(state.range(0));
-    TinModel().Triangulate(nullptr, nullptr, nullptr, 0);
-    TinModel().SetIsoStep(5.0);
-    for (auto _ : state) benchmark::DoNotOptimize(TinModel().GenIsolines(nullptr, 0));
+// The triangulation alone, as CGAL's rows measure it: the triangulator
+// over the points with the hull as its front, no model triangles made.
+void BM_TriangulatorCore(benchmark::State& state) {
+    Load(static_cast<int>(state.range(0)), state.range(1));
+    CTinModel& m = TinModel();
+    m.BndAuto(0.0);
+    int64_t made = 0, start = 0, peak = 0;
+    bool replayed = false;
+    for (auto _ : state) {
+        start = TinResetPeak();
+        CTinTriangulator tri;
+        tri.Init(m.PointCount());
+        for (CTinPoint* p = m.FirstPoint(); p; p = p->Next()) tri.AddPoint(p, p->x, p->y);
+        std::vector<int64_t> pos;
+        for (int64_t i = 0; i < m.BndCount(); ++i) pos.push_back(m.GetBndPoint(i)->m_index);
+        for (size_t i = 0; i < pos.size(); ++i) tri.AddFrontEdge(pos[i], pos[(i + 1) % pos.size()]);
+        tri.Start();
+        replayed = tri.Replays();
+        tri.Run(-1.0, &made);
+        peak = TinPeakBytes();
+        benchmark::DoNotOptimize(made);
+    }
+    if (!replayed) state.SkipWithError("the triangulator searched");
+    state.counters["triangles"] = static_cast<double>(made);
+    Counters(state, start, peak);
 }
-BENCHMARK(BM_Isolines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriangulatorCore)
+    ->ArgNames({"set", "n"})
+    ->Args({0, 100000})
+    ->Args({0, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Isolines at 5 and 100 levels over the model's z range.
+void BM_Isolines(benchmark::State& state) {
+    Load(static_cast<int>(state.range(0)), state.range(1));
+    CTinModel& m = TinModel();
+    m.BndAuto(0.0);
+    m.Triangulate(nullptr, nullptr, nullptr, 0);
+    m.SetBoldStep(5);
+    m.SetIsoStep((m.m_zmax - m.m_zmin) / static_cast<double>(state.range(2)));
+    int64_t made = 0, start = 0, peak = 0;
+    for (auto _ : state) {
+        start = TinResetPeak();
+        made = m.GenIsolines(nullptr, 0);
+        peak = TinPeakBytes();
+        benchmark::DoNotOptimize(made);
+    }
+    state.counters["isolines"] = static_cast<double>(made);
+    Counters(state, start, peak);
+}
+BENCHMARK(BM_Isolines)
+    ->ArgNames({"set", "n", "levels"})
+    ->Args({0, 100000, 5})
+    ->Args({0, 100000, 100})
+    ->Args({0, 1000000, 5})
+    ->Args({0, 1000000, 100})
+    ->Args({1, 1000000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The automatic boundary of a cloud with a search distance of a few point
-// spacings: the walk follows the cloud's edge in short steps. On a million
-// points it should take about as long as BM_Triangulate.
+// spacings: the walk follows the cloud's edge in short steps.
 void BM_BndAuto(benchmark::State& state) {
-    ResetTinModel();
-    AddRandomPoints(state.range(0));
+    Load(0, state.range(0));
     const double spacing = kSide / std::sqrt(static_cast<double>(state.range(0)));
     bool closed = false;
     for (auto _ : state) {
@@ -78,3 +147,36 @@ void BM_BndAuto(benchmark::State& state) {
 BENCHMARK(BM_BndAuto)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+std::vector<TinBenchPoint> TinBenchSet(int set, int64_t n) {
+    std::vector<TinBenchPoint> pts;
+    pts.reserve(static_cast<size_t>(n));
+    if (set == 1) {
+        const int64_t side = static_cast<int64_t>(std::llround(std::sqrt(static_cast<double>(n))));
+        for (int64_t i = 0; i < side; ++i) {
+            for (int64_t j = 0; j < side; ++j) {
+                const double x = static_cast<double>(i), y = static_cast<double>(j);
+                pts.push_back({x, y, Height(x, y)});
+            }
+        }
+        return pts;
+    }
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> u(0.0, kSide);
+    for (int64_t i = 0; i < n; ++i) {
+        const double x = u(rng), y = u(rng);
+        pts.push_back({x, y, Height(x, y)});
+    }
+    return pts;
+}
+
+int64_t TinResetPeak() {
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return StatusBytes("VmRSS:");
+}
+
+int64_t TinPeakBytes() { return StatusBytes("VmHWM:"); }
