@@ -679,6 +679,7 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
         }
     }
     m_running = false;
+    if (m_dt && m_dt->Failed()) finished = false;  // never a partial cover reported as done
     if (out) *out = static_cast<int64_t>(m_tris.size());
     return finished;
 }

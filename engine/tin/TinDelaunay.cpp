@@ -10,6 +10,10 @@ namespace {
 
 constexpr int32_t kDead = -2;
 constexpr int64_t kMaxPoints = INT64_C(1) << 29;  // triangle slots stay within int32
+// Coordinates whose in-circle products neither overflow nor underflow, so
+// the expansion arithmetic stays exact.
+constexpr double kLargest = 1e60;
+constexpr double kSmallest = 1e-60;
 
 int Next(int k) { return k == 2 ? 0 : k + 1; }
 int Prev(int k) { return k == 0 ? 2 : k - 1; }
@@ -168,6 +172,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
 bool TinDelaunay::Build(const double* xy, int64_t n) {
     m_xy = nullptr;
     m_points = 0;
+    m_failed = false;
     m_v.clear();
     m_n.clear();
     m_freeTris.clear();
@@ -176,6 +181,10 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     m_queue.clear();
     m_head = m_frontCount = 0;
     if (n < 3 || n > kMaxPoints) return false;
+    for (int64_t i = 0; i < 2 * n; ++i) {
+        const double v = std::fabs(xy[i]);
+        if (!(v <= kLargest) || (v != 0.0 && v < kSmallest)) return false;
+    }
     m_points = static_cast<int32_t>(n);
     double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
     for (int64_t i = 1; i < n; ++i) {
@@ -262,14 +271,17 @@ int32_t TinDelaunay::FindEdge(int32_t u, int32_t w, int& k) const {
     const int32_t start = m_vt[static_cast<size_t>(u)];
     if (start < 0) return -1;
     int32_t t = start;
-    do {
+    const size_t cap = m_v.size() / 3 + 8;
+    for (size_t steps = 0; steps < cap; ++steps) {
         const int i = IndexOf(t, u);
+        if (V(t, i) != u) return -1;
         if (V(t, Next(i)) == w) {
             k = Prev(i);
             return t;
         }
         t = N(t, Prev(i));
-    } while (t != start && t >= 0);
+        if (t == start || t < 0) return -1;
+    }
     return -1;
 }
 
@@ -322,7 +334,9 @@ bool TinDelaunay::Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t,
     const int32_t start = m_vt[static_cast<size_t>(a)];
     int32_t t = start;
     int32_t left = -1, right = -1;
+    size_t turns = 0;
     do {
+        if (++turns > m_v.size() / 3 + 8) return false;
         const int i = IndexOf(t, a);
         const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
         if (u != kInf && w != kInf) {
@@ -536,13 +550,20 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
                 if (m_orig[static_cast<size_t>(q)] < m_orig[static_cast<size_t>(best)]) best = q;
             }
         }
-        while (V(t, k) != best) {
+        for (size_t flips = 0; V(t, k) != best; ++flips) {
+            if (flips > cell.size()) {
+                m_failed = true;
+                return false;
+            }
             const int32_t P = V(t, k);
             // t = (B, A, P): best lies beyond A -> P or beyond P -> B.
             const bool beyondAP = TinOrient(X(A), Y(A), X(P), Y(P), X(best), Y(best)) < 0;
             Flip(t, IndexOf(t, beyondAP ? B : A));
             t = FindEdge(B, A, k);
-            if (t < 0) return false;
+            if (t < 0) {
+                m_failed = true;
+                return false;
+            }
         }
     }
 

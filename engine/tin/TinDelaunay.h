@@ -36,9 +36,11 @@ public:
     // Every triangle of the region has all edges within the reach.
     bool RegionWithin(double reach2) const;
 
-    // One front edge: false when the front is empty. A triangle closes it
-    // as (edge start, edge end, apex).
+    // One front edge: false when the front is empty (or the structure
+    // proved inconsistent: Failed). A triangle closes it as (edge start,
+    // edge end, apex).
     bool Step(int64_t& a, int64_t& b, int64_t& c);
+    bool Failed() const { return m_failed; }
     int64_t FrontCount() const { return m_frontCount; }
     // Live front edges in queue order (-1 at the end).
     int64_t FrontFirst() const { return NextLive(m_head); }
@@ -108,6 +110,7 @@ private:
     std::vector<QueueEdge> m_queue;
     int64_t m_head = 0;
     int64_t m_frontCount = 0;
+    bool m_failed = false;
 
     // Insertion scratch.
     std::vector<int32_t> m_stamp;

@@ -295,3 +295,18 @@ TEST_F(TinScale, ConcaveBoundariesReplayTheConstrainedTriangulation) {
         ExpectValidTriangulation(M(), shapes[s], static_cast<int64_t>(shapes[s].size()) + 300);
     }
 }
+
+TEST_F(TinScale, ExtremeCoordinatesEndWithoutCrash) {
+    // Far beyond what products of coordinates can hold, and down in the
+    // subnormal range: the search takes over and ends.
+    for (double scale : {1e200, 1e-300}) {
+        SCOPED_TRACE(scale);
+        ResetTinModel();
+        for (const CGePoint& p : UniformPoints(200, 3)) M().AddPoint(p.x * scale, p.y * scale, 0);
+        if (M().BndAuto(0.0)) {
+            int64_t made = 0;
+            M().Triangulate(nullptr, &made, nullptr, 0);
+            EXPECT_LE(made, 400);
+        }
+    }
+}
