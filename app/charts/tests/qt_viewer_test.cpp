@@ -39,6 +39,11 @@ TEST(QtChartViewer, ShowsItsChartInTheWindow) {
         EXPECT_GT(CountColour(picture, os::RGB(0xFF, 0xFF, 0xFF)), 400 * 250);  // the plot area
         EXPECT_GT(CountColour(picture, os::RGB(0x85, 0xC1, 0xE9)), 500 * 15);   // the title box
         EXPECT_GT(CountColour(picture, os::RGB(0xFF, 0x33, 0x33)), 300);        // the curve
+        // A scroll cursor over the captured viewer becomes the widget's own cursor.
+        os::SetCapture(viewer.GetWindow());
+        os::SetCursor(ScrollCursor(2));
+        EXPECT_EQ(os::GetCursor(), ScrollCursor(2));
+        os::ReleaseCapture();
         viewer.SetChart(nullptr);
     }
     os::DestroyWindow(host);
