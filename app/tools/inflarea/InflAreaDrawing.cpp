@@ -1,0 +1,218 @@
+// Reading the plan from the block shown and drawing the results into it.
+#include "inflarea/InflAreaDrawing.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/constants.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+// Engine property ids used here.
+constexpr int32_t kWndBlock = 323, kWndDrawing = 324;
+constexpr int32_t kBlockXMin = 4831, kBlockYMin = 4832, kBlockXMax = 4833, kBlockYMax = 4834;
+constexpr int32_t kEntLayer = 5020, kEntType = 5030;
+constexpr int32_t kPointX = 5102, kPointY = 5103;
+constexpr int32_t kLineX1 = 5131, kLineY1 = 5132, kLineX2 = 5134, kLineY2 = 5135;
+constexpr int32_t kPlineCount = 5303, kVertexX = 10001, kVertexY = 10002;
+constexpr int32_t kEntColourText = 5003, kEntColourRgb = 5005, kEntFillRgb = 5014, kEntFillAlpha = 5017;
+constexpr int32_t kEntWidth = 5023, kDrwColourText = 3081;
+constexpr int32_t kTypeLine = 101, kTypePolyline = 102, kTypePoint = 107;
+constexpr int32_t kFitLinear = 101;
+constexpr double kLabelAngle = 0.6108652381980153;  // 35 degrees
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string Label(const char* prefix, int n) { return Wide(prefix + std::to_string(n)); }
+
+// The layer of an input kind: its own name or the DXF help's.
+bool OnLayer(DrHandle layer, DrHandle own, DrHandle dxf) { return layer && (layer == own || layer == dxf); }
+
+void Message(const std::u16string& text, const char16_t* title, os::UINT icon) {
+    os::MessageBox(nullptr, text.c_str(), title, os::MB_OK | icon);
+}
+
+// Reads the input entities into the solver's record (count, then read).
+void ReadInput(InflAreaSolver& solver, DrHandle drawing, DrHandle block) {
+    InflAreaInput& in = *solver.Input();
+    DrHandle nodes = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kNodeLayer);
+    DrHandle lines = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kLineLayer);
+    DrHandle bounds = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kBoundLayer);
+    DrHandle dxfNodes = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kDxfNodeLayer);
+    DrHandle dxfLines = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kDxfLineLayer);
+    DrHandle dxfBounds = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kDxfBoundLayer);
+    in = InflAreaInput{};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
+            const int32_t type = drPropGetInt(e, kEntType);
+            DrHandle layer = drPropGetHandle(e, kEntLayer);
+            if (type == kTypePoint && OnLayer(layer, nodes, dxfNodes)) {
+                if (pass == 0) ++in.numCol;
+                else in.columns.push_back({drPropGetFloat(e, kPointX), drPropGetFloat(e, kPointY)});
+            } else if (type == kTypeLine && OnLayer(layer, lines, dxfLines)) {
+                if (pass == 0) ++in.numWall;
+                else
+                    in.walls.push_back({drPropGetFloat(e, kLineX1), drPropGetFloat(e, kLineY1), drPropGetFloat(e, kLineX2),
+                                        drPropGetFloat(e, kLineY2)});
+            } else if (type == kTypePolyline && OnLayer(layer, bounds, dxfBounds)) {
+                if (pass == 0) {
+                    ++in.numBound;
+                    continue;
+                }
+                const int32_t count = drPropGetInt(e, kPlineCount);
+                InflAreaInput::Polygon vertices;
+                for (DrHandle v = drPlineGetFirstVer(e); v && int32_t(vertices.size()) < count; v = drPlineGetNextVer(e, v))
+                    vertices.push_back({drPropGetFloat(v, kVertexX), drPropGetFloat(v, kVertexY)});
+                in.boundaryVertexCounts.push_back(int32_t(vertices.size()));
+                in.boundaryVertices.push_back(std::move(vertices));
+            }
+        }
+        if (pass == 0) {
+            in.columns.reserve(in.numCol);
+            in.walls.reserve(in.numWall);
+            in.boundaryVertices.reserve(in.numBound);
+        }
+    }
+}
+
+DrHandle Marker(DrHandle block, const InflAreaSolver& s, double x, double y, int32_t rgb) {
+    DrHandle p = drBlockAddPoint2(block, x, y, s.pointModes[0], s.markerSizes[1]);
+    drPropPutInt(p, kEntColourRgb, rgb);
+    return p;
+}
+
+DrHandle Text(DrHandle block, const std::u16string& text, double x, double y, int32_t align, double h) {
+    return drBlockAddText2(block, text.c_str(), x, y, align, h, 0, kLabelAngle, 0);
+}
+
+DrHandle ColouredText(DrHandle block, const std::u16string& text, double x, double y, double h, int32_t rgb) {
+    DrHandle t = Text(block, text, x, y, 6, h);
+    drPropPutInt(t, kEntColourRgb, rgb);
+    return t;
+}
+
+DrHandle Polyline(DrHandle block, const InflAreaInput::Polygon& points) {
+    drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
+    for (const auto& p : points) drPlineAddVer(nullptr, nullptr, p[0], p[1]);
+    DrHandle pl = drBlockAddPolyline(block, kFitLinear, 1, 0);
+    if (points.size() < 2) drPlineEnd(pl);
+    return pl;
+}
+
+// Sites, wall ends and lines, Voronoi vertices, cell numbers.
+void DrawSiteLabels(const InflAreaSolver& s, DrHandle drawing, DrHandle block) {
+    const double h = s.labelHeights[0];
+    for (size_t i = 0; i < s.sitesRel.size(); ++i) {
+        const auto& p = s.sitesRel[i];
+        Marker(block, s, p[0], p[1], 0x0000FF);
+        ColouredText(block, Label("St", int(i)), p[0] + h, p[1], h, 0x00FF00);
+    }
+    if (s.Input()->numWall > 0)
+        for (size_t j = 0; j < s.segmentsRel.size(); ++j) {
+            const auto& [a, b] = s.segmentsRel[j];
+            Marker(block, s, a[0], a[1], 0xFF0000);
+            ColouredText(block, Label("SgS", int(j)), a[0], a[1] + h, h, 0x0000FF);
+            Marker(block, s, b[0], b[1], 0xFF0000);
+            ColouredText(block, Label("SgE", int(j)), b[0], b[1] - h, h, 0x00FF00);
+            drPropPutStr(drawing, kDrwColourText, u"blue");
+            DrHandle line = drBlockAddLine(block, a[0], a[1], b[0], b[1]);
+            drPropPutInt(line, kEntColourRgb, 0x0014FF);
+        }
+    for (const auto& v : s.verticesRel) Marker(block, s, v[0], v[1], 0xFFFF00);
+    // Every cell's labels stand at its own source (a wall's cells at its
+    // ends and middle).
+    for (int c = 0; c < s.numCells; ++c) {
+        const auto& at = s.cellSitePoint[size_t(c)];
+        ColouredText(block, Label("iC", c), at[0], at[1] - h, h, 0xFFFF00);
+    }
+}
+
+// Cell numbers and the unclipped cells.
+void DrawCellOutlines(const InflAreaSolver& s, DrHandle block) {
+    const double h = s.labelHeights[0];
+    for (int c = 0; c < s.numCells; ++c) {
+        const auto& at = s.cellSitePoint[size_t(c)];
+        Text(block, Label("sC", c), at[0], at[1] + h, 6, h);
+        DrHandle outline = Polyline(block, s.cellPolygons[size_t(c)]);
+        drPropPutStr(outline, kEntColourText, u"100,255,0");
+    }
+}
+
+// The clipped pieces with random fills, the areas, and the two frames.
+void DrawCellAreas(const InflAreaSolver& s, DrHandle block) {
+    const double h = s.labelHeights[0];
+    const InflAreaInput& in = *s.Input();
+    for (size_t c = 0; c < in.clippedCells.size(); ++c) {
+        const int r = std::rand() % 256, g = std::rand() % 256, b = std::rand() % 256;
+        const int32_t fill = r + 256 * g + 65536 * b;
+        const auto& pieces = in.clippedCells[c];
+        const size_t count = pieces.empty() ? 1 : pieces.size();
+        for (size_t k = 0; k < count; ++k) {
+            DrHandle pl = Polyline(block, pieces.empty() ? InflAreaInput::Polygon{} : pieces[k]);
+            drPropPutInt(pl, kEntFillRgb, fill);
+            drPropPutInt(pl, kEntFillAlpha, 50);
+            drPropPutFloat(pl, kEntWidth, s.lineWidths[12]);
+            drPropPutInt(pl, kEntColourRgb, 0xFF0000);
+        }
+        if (s.cellAreas[c] > 0.01) {
+            const auto& at = s.cellLabelPoints[c];
+            const std::string text = s.AreaText(c);
+            DrHandle t = Text(block, Wide(text), at[0] + h / 2, at[1] + h / 2, 4, h);
+            drPropPutInt(t, kEntColourRgb, 0xFF0000);
+            drPropPutInt(t, kEntFillRgb, 0xFFFFFF);
+            drPropPutFloat(t, kEntWidth, s.lineWidths[12]);
+        }
+    }
+    const double w = s.workBox[1] - s.workBox[0], ht = s.workBox[3] - s.workBox[2];
+    drPropPutInt(drBlockAddRect(block, 0, 0, w, ht, 0, 0), kEntColourRgb, 0x0000FF);
+    drPropPutInt(drBlockAddRect(block, s.iCentreX, s.iCentreY, w, ht, 0, 0), kEntColourRgb, 0xFF0000);
+}
+
+}  // namespace
+
+void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
+    DrHandle drawing = drPropGetHandle(window, kWndDrawing);
+    DrHandle block = drPropGetHandle(window, kWndBlock);
+    solver.SetupLabelSizes(drPropGetFloat(block, kBlockXMax) - drPropGetFloat(block, kBlockXMin),
+                           drPropGetFloat(block, kBlockYMax) - drPropGetFloat(block, kBlockYMin));
+    solver.Reset();
+    if (!solver.Input()) {
+        solver.inputMissing = true;
+        return;
+    }
+    ReadInput(solver, drawing, block);
+    const InflAreaInput& in = *solver.Input();
+    const int nVers = in.boundaryVertexCounts.empty() ? 0 : in.boundaryVertexCounts.back();
+    Message(Wide("numCol = " + std::to_string(in.numCol) + "  numWall = " + std::to_string(in.numWall) +
+                 "numBound = " + std::to_string(in.numBound) + "  nVers = " + std::to_string(nVers)),
+            u"Extract_Col_Point_Wall_Line_for_Voronoi_V0(...)", os::MB_ICONERROR);
+    Message(Wide(" m_numPoints = " + std::to_string(in.numCol) + "   m_numSegments = " + std::to_string(in.numWall)),
+            u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)", os::MB_ICONERROR);
+    switch (solver.BuildSites()) {
+    case InflAreaSolver::SiteCheck::Ok: solver.BuildDiagram(); return;
+    case InflAreaSolver::SiteCheck::InputMissing:
+        Message(u"Error: Add Nodes, Lines & Boundary elements in Appropriate Layers", kInflAreaErrorTitle, 0);
+        return;
+    case InflAreaSolver::SiteCheck::CoordinateTooLarge:
+        Message(u"Error: Coordinates must lie between -2147483648 and 2147483647", kInflAreaErrorTitle, 0);
+        return;
+    case InflAreaSolver::SiteCheck::WallsUnresolved:
+        Message(u"Error: The walls cross too often to be split", kInflAreaErrorTitle, 0);
+        return;
+    }
+}
+
+void DrawInflAreaResults(InflAreaSolver& solver, DrHandle window) {
+    if (solver.inputMissing || !solver.Input()) return;
+    DrHandle drawing = drPropGetHandle(window, kWndDrawing);
+    DrHandle block = drPropGetHandle(window, kWndBlock);
+    solver.CentreSites();
+    solver.SampleEdges();
+    solver.AssembleCellPolygons();
+    DrawSiteLabels(solver, drawing, block);
+    solver.ClipCellsToBoundary();
+    DrawCellOutlines(solver, block);
+    DrawCellAreas(solver, block);
+    solver.PrintCellSites();
+}

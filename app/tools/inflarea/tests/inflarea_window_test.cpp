@@ -1,0 +1,319 @@
+// The influence-area window on a real CAD window of the engine (headless):
+// its state after creation, the layout, the help choices, computing and
+// erasing the areas of a plan, a DXF drawing and a picture as input, and
+// Cancel in the file dialog or the save question leaving the drawing alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "DraftelCore.h"
+#include "core/headless.h"
+#include "core/os.h"
+#include "gdi/gdi.h"
+#include "inflarea/CInflnceAreaWndAF.h"
+#include "inflarea/InflAreaDrawing.h"
+#include "inflarea/InflAreaHelp.h"
+#include "tools/InfoDialog.h"
+#include "ui/commdlg.h"
+#include "ui/controls.h"
+#include "ui/quickdialog.h"
+#include "ui/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class EngineEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (testing::TempDir() + "inflarea_config").c_str(), 1);
+        ASSERT_EQ(drInitialize(), 1);
+    }
+    void TearDown() override { drUninitialize(0); }
+};
+testing::Environment* const kEngine = testing::AddGlobalTestEnvironment(new EngineEnvironment);
+
+std::string Narrow(const char16_t* s) {
+    std::string out;
+    for (; s && *s; ++s) out += char(*s);
+    return out;
+}
+
+std::string WindowText(os::HWND hwnd) {
+    char16_t text[256] = {};
+    os::GetWindowText(hwnd, text, 256);
+    return Narrow(text);
+}
+
+// The OK button of an information page (its sixth item).
+constexpr int kInfoOk = os::quick::kFirstItemId + 5;
+
+class InflAreaWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        os::script::Reset();
+        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+        os::WNDCLASS host;
+        host.lpfnWndProc = &os::DefWindowProc;
+        host.lpszClassName = u"InflAreaHost";
+        os::RegisterClass(&host);
+        main = os::CreateWindowEx(0, u"InflAreaHost", u"", os::WS_VISIBLE, 0, 0, 1400, 900, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_TRUE(main);
+        cad = drCreateWindow(main, 0, 600, 0, 800, 600, 0, 0);
+        ASSERT_NE(cad, nullptr);
+        drawing = drCreateDrawing();
+        ASSERT_EQ(drWndSetBlock(cad, drawing), 1);
+        tool.input = &input;
+        tool.toolSelected = [this](int t, int kind) {
+            selected.push_back({t, kind});
+            return 1;
+        };
+        ASSERT_NE(tool.Create(nullptr, main, 0, 580, 320), nullptr);
+        tool.engineWindow = cad;
+    }
+    void TearDown() override {
+        EXPECT_TRUE(os::script::Unused().empty());
+        os::script::Reset();
+        os::DestroyWindow(tool.frame.window);
+        drDeleteWindow(cad);
+        drDeleteDrawing(drawing);
+        os::DestroyWindow(main);
+    }
+
+    DrHandle Drawing() const { return drPropGetHandle(cad, 324); }
+    DrHandle Block() const { return drPropGetHandle(cad, 323); }
+
+    DrHandle Layer(const char16_t* name, const char16_t* colour = u"red") {
+        if (DrHandle l = drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, name)) return l;
+        return drDrwAddLayer(Drawing(), name, colour, nullptr, -3);
+    }
+    void OnLayer(DrHandle entity, const char16_t* layer) { drPropPutHandle(entity, 5020, Layer(layer)); }
+
+    // Three columns, a wall and a square floor of 6000 x 4000.
+    void DrawPlan() {
+        for (auto [x, y] : {std::pair{1000.0, 1000.0}, {5000.0, 1000.0}, {3000.0, 3000.0}})
+            OnLayer(drBlockAddPoint(Block(), x, y), kNodeLayer);
+        OnLayer(drBlockAddLine(Block(), 500, 2000, 1500, 2000), kLineLayer);
+        drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {6000.0, 0.0}, {6000.0, 4000.0}, {0.0, 4000.0}})
+            drPlineAddVer(nullptr, nullptr, x, y);
+        OnLayer(drBlockAddPolyline(Block(), 0, 1, 0), kBoundLayer);
+        drBlockUpdate(Block(), 1, nullptr);
+    }
+
+    void ExpectCountMessages() {
+        os::script::on(u"Extract_Col_Point_Wall_Line_for_Voronoi_V0(...)").click(os::IDOK);
+        os::script::on(u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)").click(os::IDOK);
+    }
+
+    // Entities of the shown block by layer name.
+    std::map<std::string, int> CountByLayer() {
+        std::map<std::string, int> out;
+        for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
+            ++out[Narrow(drPropGetStr(drPropGetHandle(e, 5020), DR_PROP_REC_NAME))];
+        return out;
+    }
+
+    std::vector<std::string> AreaTexts() {
+        std::vector<std::string> out;
+        for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
+            if (drPropGetInt(e, 5030) == 110) {
+                const std::string t = Narrow(drPropGetStr(e, 5402));
+                if (t.rfind("A=", 0) == 0) out.push_back(t);
+            }
+        return out;
+    }
+
+    void Command(int id) { os::SendMessage(tool.frame.window, kToolbarCommandMessage, os::WPARAM(id), 0); }
+    void Click(os::HWND control) {
+        os::SendMessage(control, os::BM_CLICK, 0, 0);
+        os::headless::PumpMessages();
+    }
+
+    os::HWND main = nullptr;
+    DrHandle cad = nullptr;
+    DrHandle drawing = nullptr;
+    InflAreaInput input;
+    CInflnceAreaWndAF tool;
+    std::vector<std::pair<int, int>> selected;
+};
+
+TEST_F(InflAreaWindowTest, StateAfterCreationAndTheLayout) {
+    EXPECT_EQ(os::SendMessage(tool.listLeft, os::LB_GETCOUNT, 0, 0), 10);
+    EXPECT_EQ(os::SendMessage(tool.listMid, os::LB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(os::SendMessage(tool.listRight, os::LB_GETCOUNT, 0, 0), 3);
+    for (os::HWND list : {tool.listLeft, tool.listMid, tool.listRight})
+        EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
+    for (os::HWND box : {tool.groupLeft, tool.groupMid, tool.groupRight}) EXPECT_EQ(WindowText(box), "GroupLHS");
+    EXPECT_EQ(os::SendMessage(tool.demoCombo, os::CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(WindowText(tool.demoCombo), "Demo_InflAr-0");
+    EXPECT_EQ(WindowText(tool.calibrationEdit), " 960.340000");
+    for (os::HWND radio : {tool.tableRadio, tool.dxfRadio, tool.imageRadio})
+        EXPECT_EQ(os::SendMessage(radio, os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
+    EXPECT_EQ(tool.toolbar.count, 18u);
+    EXPECT_EQ(os::SendMessage(tool.toolbar.control, os::TB_BUTTONCOUNT, 0, 0), 18);
+    EXPECT_EQ(std::u16string(tool.toolbar.tips[1]), u"Open DXF File");
+
+    os::Rect r;
+    os::GetWindowRect(tool.groupLeft, &r);
+    os::Point corner{r.left, r.top};
+    os::ScreenToClient(tool.frame.window, &corner);
+    EXPECT_EQ(corner.y, 32);
+    tool.Resize(0, 700, 400);
+    os::GetWindowRect(tool.groupLeft, &r);
+    corner = {r.left, r.top};
+    os::ScreenToClient(tool.frame.window, &corner);
+    EXPECT_EQ(corner.y, 30);  // caption 24 + 6
+    EXPECT_EQ(r.Height(), 400 - 24 - 52);
+    os::GetWindowRect(tool.toolbar.window, &r);
+    corner = {r.left, r.top};
+    os::ScreenToClient(tool.frame.window, &corner);
+    EXPECT_EQ(corner.x, 400);
+    EXPECT_EQ(corner.y, 400 - tool.toolbar.height - 4);
+    EXPECT_EQ(InflAreaControlRect(kIaCalibrationEdit, 700, 400, 24, true), (os::Rect{119, 366, 187, 386}));
+}
+
+TEST_F(InflAreaWindowTest, HelpChoicesOpenTheirTopicEachTime) {
+    os::script::on(u"Input Data From DXF File").click(kInfoOk);
+    Click(tool.dxfRadio);
+    EXPECT_EQ(os::SendMessage(tool.dxfRadio, os::BM_GETCHECK, 0, 0), os::BST_CHECKED);
+    os::script::on(u"Input Data From DXF File").close().click(kInfoOk);  // the close box does nothing
+    Click(tool.dxfRadio);
+    os::script::on(u"Influence Area Calculation").click(kInfoOk);
+    Click(tool.infoButton);
+    os::script::on(u"Input Data As Table").click(kInfoOk);
+    Click(tool.tableRadio);
+    EXPECT_EQ(ShowInfluenceAreaHelp(7), 1);  // shows nothing
+
+    // The page: icon, body, note, OK, laid out in two sections.
+    const os::DialogTemplate t =
+        MakeInfoDialogPage("Influence Area Calculation", FindInfluenceAreaHelp(20)->body, kInflAreaHelpNote).BuildTemplate();
+    ASSERT_EQ(t.items.size(), 4u);
+    EXPECT_EQ(t.caption, u"Influence Area Calculation");
+    EXPECT_EQ(t.items[1].text.substr(0, 32), u"Select Appropriate Input Option.");
+    EXPECT_EQ(t.items[2].text, u"Finally, Click DrawA");
+    EXPECT_GT(t.items[1].x, t.items[0].x + t.items[0].cx);  // the texts stand beside the icon
+    EXPECT_GT(t.items[2].y, t.items[1].y);                    // the note below the body
+    EXPECT_GT(t.items[3].y, t.items[2].y);                    // OK below both, centred
+    EXPECT_NEAR(t.items[3].x + t.items[3].cx / 2, t.cx / 2, 1);
+}
+
+TEST_F(InflAreaWindowTest, AnEmptyDrawingGivesTheMessageAndTheResultLayer) {
+    ExpectCountMessages();
+    os::script::on(kInflAreaErrorTitle).click(os::IDOK);
+    Command(kIaCmdCompute);
+    EXPECT_TRUE(tool.solver.inputMissing);
+    EXPECT_NE(drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, kInflAreaLayer), nullptr);
+    EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{1, 2}}));
+    // Deleting before any result erases nothing.
+    DrawPlan();
+    const auto before = CountByLayer();
+    Command(kIaCmdDelete);
+    EXPECT_EQ(CountByLayer(), before);
+}
+
+TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
+    DrawPlan();
+    ExpectCountMessages();
+    Command(kIaCmdCompute);
+    ASSERT_FALSE(tool.solver.inputMissing);
+    EXPECT_EQ(input.numCol, 3u);
+    EXPECT_EQ(input.numWall, 1u);
+    double total = 0;
+    for (double a : tool.solver.cellAreas) total += a;
+    EXPECT_NEAR(total, 6000.0 * 4000.0, 1e-4 * 6000 * 4000);
+    const auto texts = AreaTexts();
+    EXPECT_GE(texts.size(), 4u);
+    const int results = CountByLayer()[Narrow(kInflAreaLayer)];
+    EXPECT_GT(results, 20);
+
+    ExpectCountMessages();
+    Command(kIaCmdCompute);
+    EXPECT_EQ(CountByLayer()[Narrow(kInflAreaLayer)], 2 * results);
+
+    const auto before = CountByLayer();
+    Command(kIaCmdDelete);
+    auto after = CountByLayer();
+    EXPECT_EQ(after.count(Narrow(kInflAreaLayer)), 0u);
+    after[Narrow(kInflAreaLayer)] = before.at(Narrow(kInflAreaLayer));
+    EXPECT_EQ(after, before);  // the input stays
+}
+
+TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
+    DrawPlan();
+    const auto before = CountByLayer();
+    // Cancel in the file dialog: the drawing stays as it was.
+    os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+    Command(kIaCmdOpenDxf);
+    EXPECT_EQ(CountByLayer(), before);
+
+    // A DXF plan on the layers its help names.
+    const std::string path = testing::TempDir() + "inflarea_plan.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("0\nSECTION\n2\nENTITIES\n"
+               "0\nPOINT\n8\nNODES\n10\n0\n20\n0\n"
+               "0\nPOINT\n8\nNODES\n10\n6000\n20\n0\n"
+               "0\nPOINT\n8\nNODES\n10\n0\n20\n4000\n"
+               "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n-100\n20\n-100\n10\n6100\n20\n-100\n10\n6100\n20\n4100\n10\n-100\n20\n4100\n"
+               "0\nENDSEC\n0\nEOF\n",
+               f);
+    std::fclose(f);
+    // The drawing has changes: Cancel in the engine's save question stops.
+    drPropPutInt(Drawing(), DR_PROP_DRW_MODIFIED, 1);
+    const std::u16string wide(path.begin(), path.end());
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+    os::script::on(u"Draft").click(os::IDCANCEL);
+    Command(kIaCmdOpenDxf);
+    EXPECT_EQ(CountByLayer(), before);
+
+    drPropPutInt(Drawing(), DR_PROP_DRW_MODIFIED, 0);
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+    Command(kIaCmdOpenDxf);
+    const auto loaded = CountByLayer();
+    EXPECT_EQ(loaded.at("NODES"), 3);
+    EXPECT_EQ(loaded.at("BOUNDARY"), 1);
+    ExpectCountMessages();
+    Command(kIaCmdCompute);
+    ASSERT_FALSE(tool.solver.inputMissing);
+    EXPECT_EQ(tool.solver.workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
+    double total = 0;
+    for (double a : tool.solver.cellAreas) total += a;
+    EXPECT_NEAR(total, 6200.0 * 4200.0, 1e-4 * 6200 * 4200);
+}
+
+TEST_F(InflAreaWindowTest, APictureBecomesTheUnderlayOnTheLockedStandardLayer) {
+    // A 1000 x 800 picture.
+    const std::string path = testing::TempDir() + "inflarea_plan.bmp";
+    {
+        std::vector<uint8_t> rows(size_t(1000) * 3 * 800, 200);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        const uint32_t size = 54 + uint32_t(rows.size());
+        const uint8_t header[54] = {'B', 'M', uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24),
+                                    0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xE8, 0x03, 0, 0, 0x20, 0x03, 0, 0, 1, 0, 24};
+        std::fwrite(header, 1, 54, f);
+        std::fwrite(rows.data(), 1, rows.size(), f);
+        std::fclose(f);
+    }
+    DrawPlan();
+    const std::u16string wide(path.begin(), path.end());
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+    os::script::on(u"Draft").click(os::IDNO);  // the plan is not saved
+    Command(kIaCmdImages);
+    DrHandle only = drBlockGetFirstEnt(Block());
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(drBlockGetNextEnt(Block(), only), nullptr);  // everything else is gone
+    EXPECT_EQ(drPropGetInt(only, 5030), 115);
+    DrHandle standard = drPropGetHandle(Drawing(), 3152);
+    EXPECT_EQ(drPropGetHandle(only, 5020), standard);
+    EXPECT_EQ(drPropGetBool(standard, 4113), 1);
+    EXPECT_EQ(drPropGetHandle(Drawing(), 3051), standard);
+    EXPECT_NEAR(drPropGetFloat(Block(), 4833) - drPropGetFloat(Block(), 4831), 1000, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(Block(), 4834) - drPropGetFloat(Block(), 4832), 800, 1e-6);
+}
+
+}  // namespace
