@@ -4,10 +4,13 @@
 #include "tools/ToolWndFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "sys/codepage.h"
+#include "ui/controls.h"
 
 void SetToolTitle(ToolWndFrame& frame, const char16_t* text) {
   std::size_t n = 0;
@@ -102,4 +105,33 @@ os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LP
                           os::LRESULT (*forward)(void* tool, os::UINT, os::WPARAM, os::LPARAM)) {
   void* tool = reinterpret_cast<void*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
   return tool ? forward(tool, msg, wParam, lParam) : os::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+const os::DWORD kToolListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
+                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
+
+void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* row) {
+  constexpr int kRowTextLimit = 127;
+  if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
+  os::HDC dc = item.hDC;
+  const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
+  os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
+  dc->FillRect(&item.rcItem, brush);
+  if (row) {
+    char16_t text[kRowTextLimit + 1] = {};
+    const int count = std::min(static_cast<int>(row->size()), kRowTextLimit);
+    const int n = os::MultiByteToWideChar(os::CP_ACP, 0, row->data(), count, text, kRowTextLimit);
+    const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
+    os::HFONT font =
+        os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
+    os::HFONT oldFont = dc->SelectObject(font);
+    const int oldMode = dc->SetBkMode(os::TRANSPARENT);
+    const os::COLORREF oldColour = dc->SetTextColor(kToolRowTextColour);
+    dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
+    os::DeleteObject(font);
+  }
+  os::DeleteObject(brush);
 }

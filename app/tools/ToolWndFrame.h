@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/types.h"
 
@@ -14,6 +15,29 @@ inline constexpr os::COLORREF kToolBorderColour = 0x8515C7;
 inline constexpr os::COLORREF kToolTitleColour = 0xCD0000;  // RGB(0, 0, 205)
 inline constexpr int kToolCaptionHeight = 24;
 inline constexpr int kToolTitleCapacity = 512;  // characters, with the ending NUL
+
+namespace os {
+struct DRAWITEMSTRUCT;
+}
+
+// One control of a tool window's creation table.
+struct ToolControlSpec {
+  int id;
+  const char16_t* className;
+  const char16_t* text;
+  os::DWORD style;
+  os::DWORD exStyle;
+};
+
+// The style of the tools' owner-drawn lists that keep no data of their own.
+extern const os::DWORD kToolListStyle;
+inline constexpr os::COLORREF kToolRowTextColour = 0xDC0096;  // RGB(150, 0, 220)
+
+// Paints one row of such a list (drawn or selected actions only): the
+// highlight or window colour, then `text` (system code page, at most 127
+// characters; null: none) at (left + 2, top + 2) in 10-point "MS Sans Serif",
+// weight 500, in kToolRowTextColour.
+void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* text);
 
 struct ToolWndFrame {
   os::HINSTANCE instance = nullptr;

@@ -21,11 +21,9 @@
 namespace {
 
 constexpr char16_t kClassName[] = u"InflnceAreaWndAF";
-constexpr os::COLORREF kRowTextColour = os::RGB(150, 0, 220);
 constexpr os::COLORREF kGroupTextColour = os::RGB(200, 0, 0);
 constexpr os::COLORREF kGroupBackColour = os::RGB(0, 0, 200);
 constexpr int kRowHeight = 18;
-constexpr int kRowTextLimit = 127;
 constexpr double kCalibrationStart = 960.34;
 
 // Engine property and command ids used here.
@@ -37,25 +35,14 @@ constexpr int32_t kCmdSaveAs = 2, kCmdNew = 5, kCmdOpen = 6, kCmdDistance = 111,
                   kCmdLine = 202, kCmdPolyline = 205, kCmdUndo = 304, kCmdRedo = 305, kCmdZoomExtents = 403;
 constexpr int32_t kTableImage = 6;
 
-struct ControlSpec {
-    int id;
-    const char16_t* className;
-    const char16_t* text;
-    os::DWORD style;
-    os::DWORD exStyle;
-};
-
-constexpr os::DWORD kListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
-                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
-
 // In creation order.
-constexpr ControlSpec kControls[] = {
+const ToolControlSpec kControls[] = {
     {kIaGroupLeft, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kIaListLeft, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kIaListLeft, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kIaGroupMid, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kIaListMid, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kIaListMid, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kIaGroupRight, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kIaListRight, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kIaListRight, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kIaInfo, u"BUTTON", u"Info", os::WS_TABSTOP | os::BS_DEFPUSHBUTTON, 0},
     {kIaDemoLabel, u"static", u"Demo:", os::SS_CENTERIMAGE, 0},
     {kIaDemoCombo, u"COMBOBOX", u"", os::WS_VSCROLL | os::WS_BORDER | os::CBS_DROPDOWNLIST, 0},
@@ -186,7 +173,7 @@ void CInflnceAreaWndAF::CreateControls() {
                            &calibrationEdit, &inputTypeBox, &tableRadio, &dxfRadio, &imageRadio};
     static_assert(std::size(handles) == std::size(kControls));
     for (size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlSpec& spec = kControls[i];
+        const ToolControlSpec& spec = kControls[i];
         const os::Rect r = InflAreaControlRect(spec.id, frame.width, frame.height, frame.captionHeight, false);
         *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text, os::WS_CHILD | os::WS_VISIBLE | spec.style,
                                          r.left, r.top, r.Width(), r.Height(), frame.window,
@@ -232,29 +219,7 @@ void CInflnceAreaWndAF::FillDemoCombo() {
 }
 
 void CInflnceAreaWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item, const std::vector<std::string>& texts) {
-    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
-    if (item.itemID < texts.size()) {
-        const std::string& row = texts[item.itemID];
-        char16_t text[kRowTextLimit + 1] = {};
-        const int count = std::min(static_cast<int>(row.size()), kRowTextLimit);
-        const int n = os::MultiByteToWideChar(os::CP_ACP, 0, row.data(), count, text, kRowTextLimit);
-        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-        os::HFONT font = os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0,
-                                        u"MS Sans Serif");
-        os::HFONT oldFont = dc->SelectObject(font);
-        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-        const os::COLORREF oldColour = dc->SetTextColor(kRowTextColour);
-        dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
-        dc->SetTextColor(oldColour);
-        dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
-        os::DeleteObject(font);
-    }
-    os::DeleteObject(brush);
+    DrawToolListRow(item, item.itemID < texts.size() ? &texts[item.itemID] : nullptr);
 }
 
 void CInflnceAreaWndAF::Paint(os::HDC target) { PaintToolWindow(frame, target); }

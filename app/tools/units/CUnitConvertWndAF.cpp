@@ -18,10 +18,8 @@ namespace {
 
 constexpr const char16_t* kClassName = u"UnitConvertWndAF";
 constexpr const char16_t* kTitle = u"CONVERT UNIT";
-constexpr os::COLORREF kRowTextColour = os::RGB(150, 0, 220);
 constexpr os::COLORREF kInputUnitTextColour = os::RGB(200, 0, 0);
 constexpr os::COLORREF kInputUnitBackColour = os::RGB(0, 0, 200);
-constexpr int kRowTextLimit = 127;
 constexpr const char16_t* kStartValue = u"1.00";
 
 std::u16string WindowText(os::HWND hwnd, int limit) {
@@ -30,25 +28,14 @@ std::u16string WindowText(os::HWND hwnd, int limit) {
     return text;
 }
 
-struct ControlSpec {
-    int id;
-    const char16_t* className;
-    const char16_t* text;
-    os::DWORD style;
-    os::DWORD exStyle;
-};
-
-constexpr os::DWORD kListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
-                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
-
 // In creation order.
-constexpr ControlSpec kControls[] = {
+const ToolControlSpec kControls[] = {
     {kGroupLabelId, u"static", u"Unit Group:", os::SS_CENTERIMAGE, 0},
     {kGroupComboId, u"COMBOBOX", u"", os::WS_VSCROLL | os::CBS_DROPDOWNLIST, 0},
     {kInputBoxId, u"button", u"Input Unit", os::BS_GROUPBOX, 0},
-    {kInputListId, u"LISTBOX", u"UnitIn", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kInputListId, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kOutputBoxId, u"button", u"Output Unit", os::BS_GROUPBOX, 0},
-    {kOutputListId, u"LISTBOX", u"UnitOut", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kOutputListId, u"LISTBOX", u"UnitOut", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kConversionBoxId, u"button", u"Conversion", os::BS_GROUPBOX, 0},
     {kInputLabelId, u"static", u"Input:", os::SS_CENTERIMAGE, 0},
     {kInputEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
@@ -94,7 +81,7 @@ void CUnitConvertWndAF::CreateControls() {
                            &outputLabel, &outputEdit,    &outputUnitLabel, &infoButton, &updateButton};
     static_assert(std::size(handles) == std::size(kControls));
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlSpec& spec = kControls[i];
+        const ToolControlSpec& spec = kControls[i];
         const os::Rect r = ConverterControlRect(spec.id, frame.width, frame.height);
         *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
                                          os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
@@ -167,29 +154,7 @@ void CUnitConvertWndAF::OnGroupChanged() {
 void CUnitConvertWndAF::Paint(os::HDC target) { PaintToolWindow(frame, target); }
 
 void CUnitConvertWndAF::DrawUnitRow(const os::DRAWITEMSTRUCT& item) {
-    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
-    if (item.itemID < model.unitNames.size()) {
-        const std::string& name = model.unitNames[item.itemID];
-        char16_t text[kRowTextLimit + 1] = {};
-        const int count = std::min(static_cast<int>(name.size()), kRowTextLimit);
-        const int n = os::MultiByteToWideChar(os::CP_ACP, 0, name.data(), count, text, kRowTextLimit);
-        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-        os::HFONT font =
-            os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
-        os::HFONT oldFont = dc->SelectObject(font);
-        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-        const os::COLORREF oldColour = dc->SetTextColor(kRowTextColour);
-        dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
-        dc->SetTextColor(oldColour);
-        dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
-        os::DeleteObject(font);
-    }
-    os::DeleteObject(brush);
+    DrawToolListRow(item, item.itemID < model.unitNames.size() ? &model.unitNames[item.itemID] : nullptr);
 }
 
 void CUnitConvertWndAF::DrawInputUnitRow(const os::DRAWITEMSTRUCT& item) { DrawUnitRow(item); }
