@@ -14,6 +14,7 @@
 #include "core/types.h"
 #include "bars/ControlBars.h"
 #include "panes/PaneSlot.h"
+#include "tools/browser/CSteelSecWnd.h"
 
 // The product and the names of its per-user data folder.
 inline constexpr char16_t kProductName[] = u"Ferrolux";
@@ -115,7 +116,7 @@ public:
     // The rows and panes whose own windows come with later parts of the
     // shell; each slot holds the place in the layout meanwhile.
     PaneSlot toolbar;
-    PaneSlot sectionBrowser;
+    CSteelSecWnd sectionBrowser;
     PaneSlot inputWindow;
     PaneSlot toolsPane;
 

@@ -22,7 +22,7 @@ void ShowStartupSplash() {}
 
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
     (void)width;
-    theApp.sectionBrowser.Create(instance, parent, 0, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
+    theApp.sectionBrowser.Create(instance, parent, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
     theApp.inputWindow.Create(instance, parent, theApp.browserWidth, top, theApp.inputWidth,
                               paneHeight - theApp.toolsHeight);
     theApp.toolsPane.Create(instance, parent, 0, top + paneHeight - theApp.toolsHeight,
@@ -30,7 +30,7 @@ void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeigh
 }
 
 void MovePanes(int top, int paneHeight) {
-    theApp.sectionBrowser.Move(0, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
+    theApp.sectionBrowser.Resize(top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
     theApp.inputWindow.Move(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
     theApp.toolsPane.Move(0, top + paneHeight - theApp.toolsHeight, theApp.browserWidth + theApp.inputWidth,
                           theApp.toolsHeight);

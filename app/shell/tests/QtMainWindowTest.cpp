@@ -67,7 +67,9 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     ASSERT_GE(picture.height(), 880);
     // The panes in their background, the CAD window's drawing area and the
     // status bar's row below it.
-    EXPECT_TRUE(Near(picture.pixel(150, 300), 0xEAECED));   // section browser
+    EXPECT_TRUE(Near(picture.pixel(180, 300), 0xEAECED));   // section browser, between its group boxes
+    EXPECT_GT(os::testing::CountColour(picture.copy(0, 26, 306, 508), os::RGB(240, 255, 255)), 3 * 3000)
+        << "the section browser's family icons";
     EXPECT_TRUE(Near(picture.pixel(450, 300), 0xEAECED));   // design-input window
     EXPECT_TRUE(Near(picture.pixel(300, 700), 0xEAECED));   // tools pane
     EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background

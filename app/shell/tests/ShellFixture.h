@@ -63,7 +63,7 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 // The main window's children as the layout of a 1600 x 880 client area
 // places them.
 inline void ExpectLayoutOf1600x880(os::HWND main) {
-    EXPECT_EQ(PlaceOf(main, theApp.sectionBrowser.Window()), (Placed{0, 26, 306, 508}));
+    EXPECT_EQ(PlaceOf(main, theApp.sectionBrowser.window), (Placed{0, 26, 306, 508}));
     EXPECT_EQ(PlaceOf(main, theApp.inputWindow.Window()), (Placed{306, 26, 280, 508}));
     EXPECT_EQ(PlaceOf(main, theApp.toolsPane.Window()), (Placed{0, 534, 586, 320}));
     EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
