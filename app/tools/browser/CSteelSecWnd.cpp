@@ -145,20 +145,18 @@ os::HWND CSteelSecWnd::Create(os::HINSTANCE inst, os::HWND parent, int32_t top, 
         return os::CreateWindowEx(exStyle, cls, text, os::WS_CHILD | os::WS_VISIBLE | style, 0, 0, 10, 10, window,
                                   os::ChildId(id), instance, nullptr);
     };
-    const os::DWORD listStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NODATA |
-                                os::LBS_DISABLENOSCROLL | os::LBS_NOINTEGRALHEIGHT;
     databaseCombo = child(0, u"COMBOBOX", u"", os::WS_VSCROLL | os::CBS_DROPDOWNLIST, kDatabaseComboId);
     if (databaseCombo) {
         os::SendMessage(databaseCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(guiFont), 0);
         FillDatabaseCombo();
     }
     profileGroup = child(0, u"button", u"Profile", os::BS_GROUPBOX, kProfileGroupId);
-    familyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", listStyle, kFamilyListId);
+    familyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kFamilyListId);
     databaseLabel = child(0, u"static", u"Sec. DB:", os::SS_CENTERIMAGE, kDatabaseLabelId);
     sectionGroup = child(0, u"button", u"Section", os::BS_GROUPBOX, kSectionGroupId);
-    sectionList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", listStyle, kSectionListId);
+    sectionList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kSectionListId);
     propertyGroup = child(0, u"button", u"Sec. Props.", os::BS_GROUPBOX, kPropertyGroupId);
-    propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", listStyle, kPropertyListId);
+    propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kPropertyListId);
 
     LoadCatalogue();
     FillLists();
