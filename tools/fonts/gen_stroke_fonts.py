@@ -3,6 +3,13 @@
 data (.jhf files) and writes them as KTFONT02 images into one C++ source.
 
   gen_stroke_fonts.py <output.cpp> <simplex.jhf> <complex.jhf>
+  gen_stroke_fonts.py --files <folder> <name>=<face.jhf>[:duplex] ...
+
+The first form writes the built-in fonts into a C++ source; the second
+writes each named font as a KTFONT02 file <folder>/<name>.drf, the form the
+engine's fonts folder holds (":duplex" doubles the composed accent strokes,
+for faces drawn with double lines). Their glyph 127 is seldom a ring, so
+their degree sign and ring accent are a drawn ring.
 
 The images are looked up by resource id: 101 "simplex", 102 "complex",
 103 "monotxt" (the simplex glyphs with one fixed advance, ink centred).
@@ -18,6 +25,7 @@ letter with its mark (dots from ".", tilde from "~", ring from the degree
 sign, cedilla from ","; acute, grave and circumflex as short strokes, doubled
 in the duplex font) and sharp s the "B" opened at the middle and the foot.
 """
+import math
 import struct
 import sys
 
@@ -283,7 +291,31 @@ def c_array(symbol, image):
     return "\n".join(lines)
 
 
+def drawn_ring():
+    """A ring the size of simplex's degree sign, for faces whose glyph 127
+    is no ring."""
+    points = [(round(3 * math.cos(i * math.pi / 8), 2), round(-9 + 3 * math.sin(i * math.pi / 8), 2))
+              for i in range(17)]
+    return -5, 5, [points]
+
+
+def write_font_files(folder, specs):
+    for spec in specs:
+        name, _, source = spec.partition("=")
+        path, _, flag = source.partition(":")
+        if not name or not path or flag not in ("", "duplex"):
+            raise SystemExit(__doc__)
+        face = parse_jhf(path)
+        face[127 - 32] = drawn_ring()
+        glyphs = font_glyphs(face, flag == "duplex")
+        with open(f"{folder}/{name}.drf", "wb") as f:
+            f.write(ktfont_image(name, glyphs))
+
+
 def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "--files":
+        write_font_files(sys.argv[2], sys.argv[3:])
+        return
     if len(sys.argv) != 4:
         raise SystemExit(__doc__)
     out, simplex_path, complex_path = sys.argv[1:]

@@ -19,6 +19,15 @@ inline constexpr std::int64_t kMaxSvgPixels = std::int64_t(1) << 26;
 // picture scaled into the same buffer, cut at its edges.
 std::uint8_t* RasterizeSvg(char* svg, int* width, int* height, float scale);
 
+// Dots per inch of the saved picture's SVG units.
+inline constexpr double kSvgFileDpi = 96.0;
+// The SVG picture, sized at kSvgFileDpi, drawn three times as large and
+// written as SavedPngPath(): true when written. Prints "rasterizing image
+// <w> x <h>" (the unscaled size) and "writing svg.png" on standard output, or
+// the failure messages of RasterizeSvg; pictures of more than kMaxSvgPixels
+// once enlarged are refused as "Could not alloc image buffer.".
+bool SvgFileToPngDemo(char* svg);
+
 // The per-user data folder that files of the pictures go into:
 // $XDG_DATA_HOME/Ferrolux (or ~/.local/share/Ferrolux).
 std::string PictureDataFolder();

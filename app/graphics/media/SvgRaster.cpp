@@ -22,19 +22,19 @@
 
 namespace {
 
-// A length of the root element in pixels at kSvgDpi: a number with no unit
+// A length of the root element in pixels at `dpi`: a number with no unit
 // or px, pt, pc, mm, cm, in; NAN for anything else (percentages, em).
-double Length(const QStringView text) {
+double Length(const QStringView text, double dpi) {
     const QString t = text.trimmed().toString();
-    static const struct {
+    const struct {
         const char* unit;
         double pixels;
     } units[] = {{"px", 1.0},
-                 {"pt", kSvgDpi / 72.0},
-                 {"pc", kSvgDpi / 6.0},
-                 {"mm", kSvgDpi / 25.4},
-                 {"cm", kSvgDpi / 2.54},
-                 {"in", kSvgDpi}};
+                 {"pt", dpi / 72.0},
+                 {"pc", dpi / 6.0},
+                 {"mm", dpi / 25.4},
+                 {"cm", dpi / 2.54},
+                 {"in", dpi}};
     QString number = t;
     double factor = 1.0;
     for (const auto& u : units)
@@ -50,14 +50,14 @@ double Length(const QStringView text) {
 
 // The root's width and height: its width and height attributes, else its
 // view box; false when the text has no svg root.
-bool RootSize(const QByteArray& text, double* width, double* height) {
+bool RootSize(const QByteArray& text, double dpi, double* width, double* height) {
     QXmlStreamReader xml(text);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() != QLatin1String("svg")) return false;
         const auto attributes = xml.attributes();
-        double w = Length(attributes.value(QLatin1String("width")));
-        double h = Length(attributes.value(QLatin1String("height")));
+        double w = Length(attributes.value(QLatin1String("width")), dpi);
+        double h = Length(attributes.value(QLatin1String("height")), dpi);
         const QStringList box = attributes.value(QLatin1String("viewBox"))
                                     .toString()
                                     .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
@@ -72,28 +72,35 @@ bool RootSize(const QByteArray& text, double* width, double* height) {
     return false;
 }
 
-}  // namespace
-
-std::uint8_t* RasterizeSvg(char* svg, int* width, int* height, float scale) {
+// The parsed root and its size in whole pixels at `dpi`; false after
+// "Could not open SVG image." when the text is no SVG.
+bool ParseSvg(char* svg, double dpi, QSvgRenderer& renderer, double* w, double* h, int* width, int* height) {
     const QByteArray text(svg ? svg : "");
-    double w = 0, h = 0;
-    QSvgRenderer renderer;
-    if (!svg || !RootSize(text, &w, &h) || !renderer.load(text) || !renderer.isValid()) {
+    if (!svg || !RootSize(text, dpi, w, h) || !renderer.load(text) || !renderer.isValid()) {
         std::fputs("Could not open SVG image.\n", stdout);
-        return nullptr;
+        return false;
     }
-    const double tw = std::trunc(w), th = std::trunc(h);
+    const double tw = std::trunc(*w), th = std::trunc(*h);
     *width = tw >= 0 && tw <= 1e9 ? int(tw) : 0;
     *height = th >= 0 && th <= 1e9 ? int(th) : 0;
-    const std::int64_t pixels = std::int64_t(*width) * *height;
-    std::uint8_t* buffer = pixels > 0 && pixels <= kMaxSvgPixels
+    return true;
+}
+
+// A zeroed RGBA buffer of width x height pixels; null after "Could not
+// alloc image buffer." for no pixels or more than kMaxSvgPixels.
+std::uint8_t* AllocPixels(std::int64_t width, std::int64_t height) {
+    const std::int64_t pixels = width * height;
+    std::uint8_t* buffer = width > 0 && height > 0 && pixels <= kMaxSvgPixels
                                ? static_cast<std::uint8_t*>(std::calloc(size_t(pixels), 4))
                                : nullptr;
-    if (!buffer) {
-        std::fputs("Could not alloc image buffer.\n", stdout);
-        return nullptr;
-    }
-    QImage image(*width, *height, QImage::Format_RGBA8888_Premultiplied);
+    if (!buffer) std::fputs("Could not alloc image buffer.\n", stdout);
+    return buffer;
+}
+
+// Draws the picture into the width x height RGBA buffer, its root's (w, h)
+// scaled by `scale`.
+void Draw(QSvgRenderer& renderer, double w, double h, float scale, std::uint8_t* buffer, int width, int height) {
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -101,9 +108,35 @@ std::uint8_t* RasterizeSvg(char* svg, int* width, int* height, float scale) {
         renderer.render(&painter, QRectF(0, 0, w * scale, h * scale));
     }
     const QImage plain = image.convertToFormat(QImage::Format_RGBA8888);
-    for (int y = 0; y < *height; ++y)
-        std::memcpy(buffer + size_t(y) * size_t(*width) * 4, plain.constScanLine(y), size_t(*width) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(buffer + size_t(y) * size_t(width) * 4, plain.constScanLine(y), size_t(width) * 4);
+}
+
+}  // namespace
+
+std::uint8_t* RasterizeSvg(char* svg, int* width, int* height, float scale) {
+    double w = 0, h = 0;
+    QSvgRenderer renderer;
+    if (!ParseSvg(svg, kSvgDpi, renderer, &w, &h, width, height)) return nullptr;
+    std::uint8_t* buffer = AllocPixels(*width, *height);
+    if (buffer) Draw(renderer, w, h, scale, buffer, *width, *height);
     return buffer;
+}
+
+bool SvgFileToPngDemo(char* svg) {
+    double w = 0, h = 0;
+    int width = 0, height = 0;
+    QSvgRenderer renderer;
+    if (!ParseSvg(svg, kSvgFileDpi, renderer, &w, &h, &width, &height)) return false;
+    constexpr int kScale = 3;
+    std::uint8_t* pixels = AllocPixels(std::int64_t(width) * kScale, std::int64_t(height) * kScale);
+    if (!pixels) return false;
+    std::printf("rasterizing image %d x %d\n", width, height);
+    Draw(renderer, w, h, float(kScale), pixels, width * kScale, height * kScale);
+    std::fputs("writing svg.png\n", stdout);
+    const bool written = WritePngFile(width * kScale, height * kScale, pixels, width * kScale * 4) == 1;
+    std::free(pixels);
+    return written;
 }
 
 std::string PictureDataFolder() {

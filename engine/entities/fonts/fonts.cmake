@@ -18,3 +18,29 @@ add_custom_command(
   VERBATIM)
 target_sources(DrEntities PRIVATE "${fonts_generated}")
 target_link_libraries(DrEntities PUBLIC Freetype::Freetype Fontconfig::Fontconfig)
+
+# The stroke fonts the sample drawings' text styles name, as .drf files in
+# the engine's fonts folder (the folder "Fonts" beside libDraftelCore.so),
+# each from the Hershey face of its style.
+set(font_files_folder "${PROJECT_BINARY_DIR}/engine/Fonts")
+set(font_file_specs
+  "dim=futural" "italic=timesi" "scripts=scripts" "timesou=timesrb:duplex" "gothicg=gothicger"
+  "GothicE_RegRZT=gothiceng" "SansSerif_RegRZT=futuram:duplex")
+set(font_file_outputs "")
+set(font_file_args "")
+set(font_file_sources "")
+foreach(spec IN LISTS font_file_specs)
+  string(REGEX MATCH "^([^=]+)=([^:]+)(:duplex)?$" _ "${spec}")
+  list(APPEND font_file_outputs "${font_files_folder}/${CMAKE_MATCH_1}.drf")
+  list(APPEND font_file_sources "${FERRO_HERSHEY_DIR}/${CMAKE_MATCH_2}.jhf")
+  list(APPEND font_file_args "${CMAKE_MATCH_1}=${FERRO_HERSHEY_DIR}/${CMAKE_MATCH_2}.jhf${CMAKE_MATCH_3}")
+endforeach()
+add_custom_command(
+  OUTPUT ${font_file_outputs}
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${font_files_folder}"
+  COMMAND Python3::Interpreter "${fonts_generator}" --files "${font_files_folder}" ${font_file_args}
+  DEPENDS "${fonts_generator}" ${font_file_sources}
+  COMMENT "Generating the stroke font files"
+  VERBATIM)
+add_custom_target(engine_font_files ALL DEPENDS ${font_file_outputs})
+install(FILES ${font_file_outputs} DESTINATION lib/Fonts)

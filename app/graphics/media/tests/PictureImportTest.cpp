@@ -119,6 +119,42 @@ TEST(SavedPngTest, WrittenOnlyIntoAnExistingFolderAndDecodedBack) {
     fs::remove_all(data);
 }
 
+TEST(SavedPngTest, SvgPictureIsWrittenThreeTimesAsLargeAndHugeOnesRefused) {
+    const fs::path data = fs::path(::testing::TempDir()) / "media_svg_png";
+    fs::remove_all(data);
+    fs::create_directories(data / "Ferrolux" / "SVG_Saved");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto run = [](std::string svg, bool* written) {
+        ::testing::internal::CaptureStdout();
+        *written = SvgFileToPngDemo(svg.data());
+        return ::testing::internal::GetCapturedStdout();
+    };
+
+    bool written = false;
+    // 1 in is 96 px here: a 0.5 in square is 48 px, written 144 x 144.
+    EXPECT_EQ(run("<svg xmlns='http://www.w3.org/2000/svg' width='0.5in' height='0.5in'>"
+                  "<rect width='100%' height='100%' fill='#ff0000'/></svg>",
+                  &written),
+              "rasterizing image 48 x 48\nwriting svg.png\n");
+    EXPECT_TRUE(written);
+    QImage png(QString::fromStdString(SavedPngPath()));
+    EXPECT_EQ(png.size(), QSize(144, 144));
+    EXPECT_EQ(png.pixel(70, 70), 0xFFFF0000u);
+    fs::remove(SavedPngPath());
+    // Enlarged three times it would be more than 2^26 pixels.
+    EXPECT_EQ(run("<svg xmlns='http://www.w3.org/2000/svg' width='3000' height='3000'/>", &written),
+              "Could not alloc image buffer.\n");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(run("no svg", &written), "Could not open SVG image.\n");
+    EXPECT_FALSE(fs::exists(SavedPngPath()));
+
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    fs::remove_all(data);
+}
+
 TEST(ByteBufferTest, OnePerThreadEndedByAZero) {
     const std::uint8_t* empty = StringToByteBuffer("");
     EXPECT_EQ(empty[0], 0);

@@ -90,7 +90,7 @@ void SavePicture(os::HBITMAP bitmap, const char* name) {
     QImage image(surface->Width(), surface->Height(), QImage::Format_RGB32);
     for (int y = 0; y < surface->Height(); ++y)
         for (int x = 0; x < surface->Width(); ++x) image.setPixel(x, y, 0xFF000000u | surface->Get(x, y));
-    image.save(QString::fromStdString((fs::path(BANNER_PICTURES) / name).string()));
+    image.save(QString::fromStdString((fs::path(SAMPLES_PICTURES) / name).string()));
 }
 
 TEST_F(TextBannerTest, SingleTextAndNullListTakeTheSameSteps) {
