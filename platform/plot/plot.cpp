@@ -51,10 +51,7 @@ void Plot::SetMemoryOutput(std::size_t bytes, int flag) {
     Record("memory", {}, {double(bytes), double(flag)});
 }
 
-void Plot::SetFileName(const std::string& name) {
-    m_fileName = name;
-    Record("setfil", name);
-}
+void Plot::SetFileName(const std::string& name) { Record("setfil", name); }
 
 void Plot::ClearMemoryOutput() {
     m_svg.clear();

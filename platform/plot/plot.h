@@ -30,6 +30,7 @@ public:
     void SetOutputFormat(const std::string& format);
     // The document goes into a memory buffer of `bytes` (its NUL included).
     void SetMemoryOutput(std::size_t bytes, int flag);
+    // The plot's file name; the document goes to memory only.
     void SetFileName(const std::string& name);
     void ClearMemoryOutput();
     void Begin();
@@ -64,7 +65,6 @@ public:
 
 private:
     std::size_t m_bufferBytes = 0;
-    std::string m_fileName;
     int m_pageWidth = 2970, m_pageHeight = 2100;
     int m_pageColour = -1;
     bool m_serif = false;

@@ -35,12 +35,15 @@ foreach(spec IN LISTS font_file_specs)
   list(APPEND font_file_sources "${FERRO_HERSHEY_DIR}/${CMAKE_MATCH_2}.jhf")
   list(APPEND font_file_args "${CMAKE_MATCH_1}=${FERRO_HERSHEY_DIR}/${CMAKE_MATCH_2}.jhf${CMAKE_MATCH_3}")
 endforeach()
+# The Hershey licence's acknowledgements go with the font data.
+set(font_notice "${CMAKE_CURRENT_SOURCE_DIR}/fonts/HersheyFonts.txt")
 add_custom_command(
-  OUTPUT ${font_file_outputs}
+  OUTPUT ${font_file_outputs} "${font_files_folder}/HersheyFonts.txt"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${font_files_folder}"
   COMMAND Python3::Interpreter "${fonts_generator}" --files "${font_files_folder}" ${font_file_args}
-  DEPENDS "${fonts_generator}" ${font_file_sources}
+  COMMAND "${CMAKE_COMMAND}" -E copy "${font_notice}" "${font_files_folder}/HersheyFonts.txt"
+  DEPENDS "${fonts_generator}" ${font_file_sources} "${font_notice}"
   COMMENT "Generating the stroke font files"
   VERBATIM)
 add_custom_target(engine_font_files ALL DEPENDS ${font_file_outputs})
-install(FILES ${font_file_outputs} DESTINATION lib/Fonts)
+install(FILES ${font_file_outputs} "${font_notice}" DESTINATION lib/Fonts)
