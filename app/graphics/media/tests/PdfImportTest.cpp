@@ -19,6 +19,7 @@
 #include "graphics/media/PdfImport.h"
 #include "graphics/media/PictureImport.h"
 #include "graphics/media/WindowText.h"
+#include "graphics/testing/CadWindowHost.h"
 #include "pdf/pdf_library.h"
 #include "sys/library.h"
 #include "ui/dialog.h"
@@ -38,22 +39,10 @@ std::string OnePagePdf(int w, int h, const std::string& extra = "") {
            std::to_string(w) + " " + std::to_string(h) + "]>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n";
 }
 
-class PdfImportTest : public ::testing::Test {
+class PdfImportTest : public ::testing::Test, protected CadWindowHost {
 protected:
     void SetUp() override {
-        os::script::Reset();
-        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-        ASSERT_GE(drInitialize(), 0);
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"PdfImportHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"PdfImportHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0, 600,
-                                  500, nullptr, nullptr, nullptr, nullptr);
-        drawing = drCreateDrawing();
-        window = drCreateWindow(host, 0, 0, 0, 500, 400, 0, 0);
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(drWndSetBlock(window, drawing), 1);
+        Open(u"PdfImportHost", 500, 400);
         folder = fs::path(::testing::TempDir()) / "media_pdf";
         fs::create_directories(folder);
         PdfImportConfig() = PdfImportSettings{};
@@ -61,13 +50,8 @@ protected:
     }
     void TearDown() override {
         PdfImportConfig() = PdfImportSettings{};
-        drDeleteWindow(window);
-        drDeleteDrawing(drawing);
-        os::DestroyWindow(host);
-        drUninitialize(0);
         fs::remove_all(folder);
-        EXPECT_TRUE(os::script::Unused().empty());
-        os::script::Reset();
+        Close();
     }
     std::u16string Write(const char* name, const std::string& bytes) {
         const fs::path p = folder / name;
@@ -89,8 +73,6 @@ protected:
     }
 
     os::headless::Session session;
-    os::HWND host = nullptr;
-    DrHandle drawing = nullptr, window = nullptr;
     fs::path folder;
 };
 

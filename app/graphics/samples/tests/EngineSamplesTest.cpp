@@ -17,13 +17,11 @@
 #include <vector>
 
 #include "DraftelCore.h"
-#include "core/constants.h"
 #include "core/headless.h"
-#include "core/window.h"
 #include "graphics/media/PictureImport.h"
 #include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/SampleFolders.h"
-#include "ui/script.h"
+#include "graphics/testing/CadWindowHost.h"
 
 namespace {
 
@@ -45,34 +43,15 @@ constexpr int kCircleX = 5201, kCircleY = 5202, kCircleRadius = 5204;
 
 constexpr std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r | g << 8 | b << 16); }
 
-class EngineSamplesTest : public ::testing::Test {
+class EngineSamplesTest : public ::testing::Test, protected CadWindowHost {
 protected:
     void SetUp() override {
-        os::script::Reset();
-        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-        ASSERT_GE(drInitialize(), 0);
-        os::WNDCLASSEX wc;
-        wc.lpfnWndProc = &os::DefWindowProc;
-        wc.lpszClassName = u"SamplesHost";
-        os::RegisterClassEx(&wc);
-        host = os::CreateWindowEx(0, u"SamplesHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0, 900,
-                                  700, nullptr, nullptr, nullptr, nullptr);
-        drawing = drCreateDrawing();
-        window = drCreateWindow(host, 0, 0, 0, 800, 600, 0, 0);
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(drWndSetBlock(window, drawing), 1);
+        Open(u"SamplesHost", 800, 600);
         SampleFolders().program = SAMPLES_PROGRAM_FOLDER;
         SampleFolders().data = PictureDataFolder();
         fs::remove_all(SampleFolders().data);
     }
-    void TearDown() override {
-        drDeleteWindow(window);
-        drDeleteDrawing(drawing);
-        os::DestroyWindow(host);
-        drUninitialize(0);
-        EXPECT_TRUE(os::script::Unused().empty());
-        os::script::Reset();
-    }
+    void TearDown() override { Close(); }
 
     DrHandle Block() const { return drPropGetHandle(window, 323); }
     std::vector<DrHandle> Entities(int kind = 0) const {
@@ -92,8 +71,6 @@ protected:
     }
 
     os::headless::Session session;
-    os::HWND host = nullptr;
-    DrHandle drawing = nullptr, window = nullptr;
 };
 
 TEST_F(EngineSamplesTest, AreaSamplesLabelTheirShapeWithItsAreaAtThePerimeterCentre) {
