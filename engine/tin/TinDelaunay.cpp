@@ -324,10 +324,21 @@ void TinDelaunay::MarkBoundary(int32_t t, int k) {
 }
 
 bool TinDelaunay::Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made) {
+    if (!MakeEdge(a, b, made)) return false;
+    int k = 0;
+    const int32_t x = FindEdge(a, b, k);
+    if (x < 0) return false;
+    MarkBoundary(x, k);
+    return true;
+}
+
+bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made) {
     if (a < 0 || a >= m_points || b < 0 || b >= m_points || a == b || m_vt[static_cast<size_t>(a)] < 0 ||
         m_vt[static_cast<size_t>(b)] < 0) {
         return false;
     }
+    int have = 0;
+    if (FindEdge(a, b, have) >= 0 || FindEdge(b, a, have) >= 0) return true;
     const double ax = X(a), ay = Y(a), bx = X(b), by = Y(b);
     auto side = [&](int32_t v) { return TinOrient(ax, ay, bx, by, X(v), Y(v)); };
     // The triangle at a whose far edge the segment crosses.
@@ -398,10 +409,7 @@ bool TinDelaunay::Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t,
         }
     }
     int k = 0;
-    const int32_t x = FindEdge(a, b, k);
-    if (x < 0) return false;
-    MarkBoundary(x, k);
-    return true;
+    return FindEdge(a, b, k) >= 0;
 }
 
 void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edges) {
@@ -547,20 +555,19 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
                 m_stamp[static_cast<size_t>(y)] = seen;
                 cell.push_back(y);
                 const int32_t q = V(y, EdgeTo(y, x));
-                if (m_orig[static_cast<size_t>(q)] < m_orig[static_cast<size_t>(best)]) best = q;
+                if (q != A && q != B && m_orig[static_cast<size_t>(q)] < m_orig[static_cast<size_t>(best)]) best = q;
             }
         }
-        for (size_t flips = 0; V(t, k) != best; ++flips) {
-            if (flips > cell.size()) {
+        if (V(t, k) != best) {
+            // The edges A - best and B - best cross only edges inside the
+            // cell; flipped away, A, B and best make a triangle.
+            std::vector<std::pair<int32_t, int32_t>> flipped;
+            if (!MakeEdge(A, best, flipped) || !MakeEdge(B, best, flipped)) {
                 m_failed = true;
                 return false;
             }
-            const int32_t P = V(t, k);
-            // t = (B, A, P): best lies beyond A -> P or beyond P -> B.
-            const bool beyondAP = TinOrient(X(A), Y(A), X(P), Y(P), X(best), Y(best)) < 0;
-            Flip(t, IndexOf(t, beyondAP ? B : A));
             t = FindEdge(B, A, k);
-            if (t < 0) {
+            if (t < 0 || V(t, k) != best) {
                 m_failed = true;
                 return false;
             }

@@ -78,7 +78,9 @@ private:
     // index (opposite vertex), or -1.
     int32_t FindEdge(int32_t u, int32_t w, int& k) const;
     void Flip(int32_t t, int k);
-    // Makes the edge a - b; the edges made on the way are added to made.
+    // Makes the edge a - b by flipping the edges it crosses; the edges made
+    // on the way are added to made. Constrain also marks it a boundary edge.
+    bool MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made);
     bool Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made);
     void MarkBoundary(int32_t t, int k);
     // Flips the edges made (and those around the flips) until every edge

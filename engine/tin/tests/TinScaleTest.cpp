@@ -310,3 +310,26 @@ TEST_F(TinScale, ExtremeCoordinatesEndWithoutCrash) {
         }
     }
 }
+
+TEST_F(TinScale, LatticeSubsetsWithDuplicatesStayDelaunay) {
+    // Points drawn from lattices of 4 x 4 to 12 x 12: duplicates, long collinear runs,
+    // many points on one circle, and hull edges through lattice points.
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> u(0, 11);
+    for (int round = 0; round < 36; ++round) {
+        SCOPED_TRACE(round);
+        ResetTinModel();
+        std::vector<CGePoint> all, distinct;
+        std::set<std::pair<int, int>> seen;
+        const int side = 4 + round % 9;
+        for (int i = 0; i < 90; ++i) {
+            const int x = u(rng) % side, y = u(rng) % side;
+            all.push_back({static_cast<double>(x), static_cast<double>(y)});
+            if (seen.insert({x, y}).second) distinct.push_back(all.back());
+        }
+        for (const CGePoint& p : all) M().AddPoint(p.x, p.y, 0);
+        ASSERT_TRUE(M().BndAuto(0.0));
+        ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+        ExpectDelaunay(M(), distinct);
+    }
+}
