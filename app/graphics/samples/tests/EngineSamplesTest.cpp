@@ -162,16 +162,15 @@ TEST_F(EngineSamplesTest, EngineSampleMakesItsRecordsOnceAndTransformsOnlyTheSha
     }
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(axis, 1);
-    // Its dimensions stay where they were drawn.
-    int dims = 0;
-    for (DrHandle e : Entities()) {
-        if (Str(e, DR_PROP_DIM_TEXT) != u"Hor:L=<>") continue;
-        ++dims;
-        EXPECT_GE(drPropGetFloat(e, DR_PROP_XMIN), 14);
-        EXPECT_LE(drPropGetFloat(e, DR_PROP_XMAX), 27);
+    // Its six dimensions stay where they were drawn, left of x 45 and below
+    // y 90 (transformed they would stand right of x 75).
+    for (const char16_t* text : {u"Hor:L=<>", u"Ver0:<>", u"Ali2:<>", u"R2:R=<>", u"D2:D=<>", u"Ang:<>"}) {
+        int inPlace = 0;
+        for (DrHandle e : Entities())
+            inPlace += Str(e, DR_PROP_DIM_TEXT) == text && drPropGetFloat(e, DR_PROP_XMAX) < 45 &&
+                       drPropGetFloat(e, DR_PROP_YMAX) < 90 && drPropGetFloat(e, DR_PROP_YMIN) > 55;
+        EXPECT_EQ(inPlace, 1) << std::u16string(text).size();
     }
-    EXPECT_EQ(dims, 1);
-
     // A second run adds none of the records made only when missing.
     DrawEngineSample(window);
     for (const char16_t* layer : {u"FXLayer", u"Circles", u"Tangent Lines"}) EXPECT_EQ(Records(1, layer), 1);
