@@ -1,0 +1,298 @@
+// The linear solver window: its controls, the messages it answers and its
+// paint. Parsing, solving and the list texts are LinearSolverCore's.
+#include "math/CLinSolverWndAF.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "math/LinearSolverCore.h"
+#include "sys/clipboard.h"
+#include "sys/codepage.h"
+#include "tools/TestDialog.h"
+#include "ui/controls.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+constexpr const char16_t* kClassName = u"LinSolverWndAF";
+constexpr const char16_t* kTitle = u"LINEAR SOLVER";
+constexpr os::COLORREF kItemTextColour = os::RGB(150, 0, 220);
+constexpr os::COLORREF kLabelTextColour = os::RGB(200, 0, 0);
+constexpr os::COLORREF kLabelBackColour = os::RGB(0, 0, 200);
+constexpr int kItemTextLimit = 127;
+constexpr int kStartCount = 6;
+
+struct ControlSpec {
+    int id;
+    const char16_t* className;
+    const char16_t* text;
+    os::DWORD style;
+    os::DWORD exStyle;
+};
+
+constexpr os::DWORD kListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
+                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
+constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
+
+// In creation order.
+constexpr ControlSpec kControls[] = {
+    {kLinSolutionBoxId, u"button", u"Solution Vector", os::BS_GROUPBOX, 0},
+    {kLinSolutionListId, u"LISTBOX", u"GrpSoln", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinRhsBoxId, u"button", u"RHS Vector", os::BS_GROUPBOX, 0},
+    {kLinRhsListId, u"LISTBOX", u"GrpRHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinErrorBoxId, u"button", u"Error Vector", os::BS_GROUPBOX, 0},
+    {kLinErrorListId, u"LISTBOX", u"GrpError", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinEquationLabelId, u"static", u"Number of Eqns:", os::SS_CENTERIMAGE, 0},
+    {kLinEquationEditId, u"edit", u"3", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
+    {kLinInfoButtonId, u"BUTTON", u"Info", kButtonStyle, 0},
+    {kLinUpdateButtonId, u"BUTTON", u"Update", kButtonStyle, 0},
+    {kLinPasteButtonId, u"BUTTON", u"Paste", kButtonStyle, 0},
+    {kLinSolveButtonId, u"BUTTON", u"Solve", kButtonStyle, 0},
+};
+
+std::vector<std::string> Placeholders(const char* prefix) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kStartCount; ++i) texts.push_back(prefix + std::to_string(i));
+    return texts;
+}
+
+std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+}  // namespace
+
+CLinSolverWndAF::CLinSolverWndAF()
+    : solutionTexts(Placeholders("LinSolveLHS-")), rhsTexts(Placeholders("LinSolve-")), errorTexts(rhsTexts) {}
+
+CLinSolverWndAF::~CLinSolverWndAF() {
+    if (os::IsWindow(frame.window)) os::SetWindowLongPtr(frame.window, os::GWLP_USERDATA, 0);
+    if (labelBrush_) os::DeleteObject(labelBrush_);
+}
+
+os::HWND CLinSolverWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
+    if (CreateToolWindow(frame, instance, kClassName, &StaticWndProc, parent, 0, top, width, height, this)) {
+        CreateControls();
+        const int n = system ? system->n : 0;
+        solutionCount = rhsCount = errorCount = n;
+        UpdateLhsList();
+        UpdateMidList();
+        UpdateRhsList();
+        os::ShowWindow(frame.window, os::SW_SHOW);
+    }
+    return frame.window;
+}
+
+void CLinSolverWndAF::SetTitle() { SetToolTitle(frame, kTitle); }
+
+void CLinSolverWndAF::Resize(int top, int width, int height) {
+    if (ResizeToolWindow(frame, top, width, height)) LayoutControls();
+}
+
+void CLinSolverWndAF::CreateControls() {
+    os::RegisterStandardControls();
+    os::HWND* handles[] = {&solutionBox, &solutionList, &rhsBox,     &rhsList,      &errorBox,   &errorList,
+                           &equationLabel, &equationEdit, &infoButton, &updateButton, &pasteButton, &solveButton};
+    static_assert(std::size(handles) == std::size(kControls));
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        const ControlSpec& spec = kControls[i];
+        const os::Rect r = LinSolverControlRect(spec.id, frame.width, frame.height);
+        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
+                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
+                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
+    }
+}
+
+void CLinSolverWndAF::LayoutControls() {
+    for (const ControlSpec& spec : kControls) {
+        const os::Rect r = LinSolverControlRect(spec.id, frame.width, frame.height);
+        os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
+    }
+}
+
+void CLinSolverWndAF::CallBack(int kind) {
+    if (toolCallback) toolCallback(kLinSolverToolIndex, kind);
+}
+
+bool CLinSolverWndAF::Solve() {
+    if (!system) return true;
+    const int pivot = SolveLinearSystem(*system);
+    if (pivot > 0) {
+        const std::u16string text = u"The matrix is singular: pivot " + Wide(std::to_string(pivot)) +
+                                    u" of its LU factorisation is exactly zero, so the system has no unique "
+                                    u"solution. The solution is left at zero.";
+        os::MessageBox(frame.window, text.c_str(), u"Singular Matrix", os::MB_OK | os::MB_ICONWARNING);
+    }
+    return true;
+}
+
+bool CLinSolverWndAF::ParsePastedText(const char16_t* text) {
+    return system && ParseLinearSystemText(text ? std::u16string_view(text) : std::u16string_view(), *system);
+}
+
+void CLinSolverWndAF::Update() {
+    if (!system) return;
+    char16_t buffer[kEquationCountTextLimit + 1] = {};
+    os::GetWindowText(equationEdit, buffer, kEquationCountTextLimit + 1);
+    const long n = ReadEquationCount(buffer);
+    if (n < 0) {
+        os::MessageBox(frame.window, u"The number of equations cannot be negative.", u"Number of Eqns",
+                       os::MB_OK | os::MB_ICONWARNING);
+        return;
+    }
+    ResizeLinearSystem(*system, static_cast<int>(n));
+    solutionCount = rhsCount = errorCount = static_cast<int>(n);
+    solutionTexts.resize(n);
+    rhsTexts.resize(n);
+    errorTexts.resize(n);
+    CallBack(1);
+    UpdateLhsList();
+    UpdateMidList();
+    UpdateRhsList();
+}
+
+void CLinSolverWndAF::Paste() {
+    if (!os::OpenClipboard(frame.window)) {
+        os::MessageBox(frame.window, u"There is no text (ANSI) data on the Clipboard to Paste.",
+                       u"OnBnClickedBtnpaste(HWND hWnd)", os::MB_OK | os::MB_ICONWARNING);
+        os::MessageBox(nullptr, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase",
+                       u"Copied Content is not As Required", os::MB_OK | os::MB_ICONWARNING);
+        return;
+    }
+    // No text format on offer reads as an empty text.
+    std::u16string text;
+    if (os::IsClipboardFormatAvailable(os::CF_TEXT) || os::IsClipboardFormatAvailable(os::CF_UNICODETEXT)) {
+        if (const auto bytes = os::GetClipboardData(os::CF_UNICODETEXT)) {
+            const std::size_t units = std::min(bytes->size() / 2, kPasteTextLimit);
+            for (std::size_t i = 0; i < units; ++i) {
+                const char16_t unit = static_cast<char16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
+                if (unit == 0) break;
+                text += unit;
+            }
+        }
+    }
+    os::CloseClipboard();
+    if (ParsePastedText(text.c_str())) {
+        CallBack(2);
+        return;
+    }
+    os::MessageBox(nullptr, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase",
+                   u"Copied Content is not As Required", os::MB_OK | os::MB_ICONWARNING);
+}
+
+void CLinSolverWndAF::RefillList(os::HWND list, int count, std::u16string_view placeholder) {
+    os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const std::u16string text = std::u16string(placeholder) + Wide(std::to_string(i));
+        os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(text.c_str()));
+        os::SendMessage(list, os::LB_SETITEMDATA, static_cast<os::WPARAM>(i), static_cast<os::LPARAM>(i));
+    }
+    os::SendMessage(list, os::LB_SETCURSEL, 0, 0);
+}
+
+void CLinSolverWndAF::UpdateLhsList() { RefillList(solutionList, solutionCount, u"LHSUpdaste# - "); }
+void CLinSolverWndAF::UpdateMidList() { RefillList(rhsList, rhsCount, u"MidUpdate# - "); }
+void CLinSolverWndAF::UpdateRhsList() { RefillList(errorList, errorCount, u"RHSUpdate# - "); }
+
+void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
+    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC || !system) return;
+    LinSolverList kind = LinSolverList::Solution;
+    std::vector<std::string>* cache = &solutionTexts;
+    if (item.CtlID == kLinRhsListId) {
+        kind = LinSolverList::Rhs;
+        cache = &rhsTexts;
+    } else if (item.CtlID == kLinErrorListId) {
+        kind = LinSolverList::Error;
+        cache = &errorTexts;
+    }
+    os::HDC dc = item.hDC;
+    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
+    os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
+    dc->FillRect(&item.rcItem, brush);
+    const int i = static_cast<int>(item.itemID);
+    const std::string text = LinSolverListText(kind, i, *system);
+    if (!text.empty()) {
+        if (static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
+        char16_t wide[kItemTextLimit + 1] = {};
+        const int count = std::min(static_cast<int>(text.size()), kItemTextLimit);
+        const int n = os::MultiByteToWideChar(os::CP_ACP, 0, text.data(), count, wide, kItemTextLimit);
+        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
+        os::HFONT font =
+            os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
+        os::HFONT oldFont = dc->SelectObject(font);
+        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
+        const os::COLORREF oldColour = dc->SetTextColor(kItemTextColour);
+        dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, wide, n);
+        dc->SetTextColor(oldColour);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldFont);
+        os::DeleteObject(font);
+    }
+    os::DeleteObject(brush);
+}
+
+os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    const os::HWND hwnd = frame.window;
+    switch (msg) {
+    case os::WM_PAINT: {
+        os::PAINTSTRUCT ps;
+        os::HDC dc = os::BeginPaint(hwnd, &ps);
+        PaintToolWindow(frame, dc);
+        os::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case os::WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
+        if (item && (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId ||
+                     item->CtlID == kLinErrorListId)) {
+            item->itemHeight = kLinRowHeight;
+            return 1;
+        }
+        break;
+    }
+    case os::WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
+        if (item && (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId ||
+                     item->CtlID == kLinErrorListId))
+            DrawListItem(*item);
+        break;
+    }
+    case os::WM_COMMAND: {
+        const int id = os::LOWORD(wParam);
+        const int code = os::HIWORD(wParam);
+        if ((id == kLinSolutionListId || id == kLinRhsListId || id == kLinErrorListId) && code == os::LBN_SELCHANGE)
+            return 1;
+        if (id == kLinInfoButtonId) {
+            ShowTestDialog();
+        } else if (id == kLinUpdateButtonId) {
+            Update();
+        } else if (id == kLinSolveButtonId) {
+            Solve();
+            CallBack(3);
+            UpdateLhsList();
+            UpdateMidList();
+            UpdateRhsList();
+        } else if (id == kLinPasteButtonId) {
+            Paste();
+        }
+        break;
+    }
+    case os::WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<os::HWND>(lParam) == equationLabel && equationLabel) {
+            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
+                dc->SetTextColor(kLabelTextColour);
+                dc->SetBkColor(kLabelBackColour);
+            }
+            if (!labelBrush_) labelBrush_ = os::CreateSolidBrush(kLabelBackColour);
+            return reinterpret_cast<os::LRESULT>(labelBrush_);
+        }
+        break;
+    default: break;
+    }
+    return os::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+os::LRESULT CLinSolverWndAF::StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    return ToolStaticWndProc<CLinSolverWndAF>(hwnd, msg, wParam, lParam);
+}

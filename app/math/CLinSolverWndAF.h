@@ -1,0 +1,82 @@
+// The linear equation solver tool window: the system comes only from the
+// clipboard (Paste), the equation count from its edit (Update); Solve shows
+// the solution, the right-hand side and the residuals in three owner-drawn
+// lists. The tools pane creates, resizes and shows it; the display pane owns
+// the system and shows it in its grid when the tool calls back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/types.h"
+#include "tools/LinearSystem.h"
+#include "tools/ToolWndFrame.h"
+
+namespace os {
+struct DRAWITEMSTRUCT;
+}
+
+inline constexpr int kLinSolverToolIndex = 7;
+
+class CLinSolverWndAF {
+public:
+    CLinSolverWndAF();
+    ~CLinSolverWndAF();
+    CLinSolverWndAF(const CLinSolverWndAF&) = delete;
+    CLinSolverWndAF& operator=(const CLinSolverWndAF&) = delete;
+
+    // Registers "LinSolverWndAF" when needed and creates the window at
+    // (0, top) in `parent` with its controls and lists, unless it exists; the
+    // window, null when it could not be made. `system` must be set first.
+    os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
+    void SetTitle();
+    void Resize(int top, int width, int height);
+
+    os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+    static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+
+    // Solves the system; a singular matrix is told in a message box with its
+    // zero pivot and leaves the solution at zero. Returns true.
+    bool Solve();
+    bool ParsePastedText(const char16_t* text);
+    void Update();
+    void Paste();
+    void UpdateLhsList();
+    void UpdateMidList();
+    void UpdateRhsList();
+
+    ToolWndFrame frame;
+    os::HWND equationLabel = nullptr;
+    os::HWND equationEdit = nullptr;
+    os::HWND infoButton = nullptr;
+    os::HWND updateButton = nullptr;
+    os::HWND solveButton = nullptr;
+    os::HWND pasteButton = nullptr;
+    os::HWND solutionBox = nullptr;
+    os::HWND solutionList = nullptr;
+    os::HWND rhsBox = nullptr;
+    os::HWND rhsList = nullptr;
+    os::HWND errorBox = nullptr;
+    os::HWND errorList = nullptr;
+    int solutionCount = 6;
+    int rhsCount = 6;
+    int errorCount = 6;
+    std::vector<std::string> solutionTexts;
+    std::vector<std::string> rhsTexts;
+    std::vector<std::string> errorTexts;
+    LinearSystem* system = nullptr;
+    // Bound by the application: (7, kind) with kind 1 after Update, 2 after a
+    // paste, 3 after Solve; the tools pane calls it with 0 on the tab.
+    std::function<int(int tool, int kind)> toolCallback;
+
+private:
+    void CreateControls();
+    void LayoutControls();
+    void CallBack(int kind);
+    void RefillList(os::HWND list, int count, std::u16string_view placeholder);
+    void DrawListItem(const os::DRAWITEMSTRUCT& item);
+
+    os::HBRUSH labelBrush_ = nullptr;  // made on the label's first colouring
+};
