@@ -1,0 +1,258 @@
+// The polynomial solver window: its controls, defaults, the solve through
+// rpoly, the display list and the messages it answers.
+#include "math/CPolynomSolverWndAF.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "math/PolynomialRootFinder.h"
+#include "math/PolynomialSolverCore.h"
+#include "sys/resources.h"
+#include "tools/TestDialog.h"
+#include "ui/controls.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+constexpr const char16_t* kClassName = u"PolynomSolverWndAF";
+constexpr const char16_t* kTitle = u"POLYNOMIAL SOLVER";
+constexpr os::COLORREF kRowTextColour = os::RGB(150, 0, 220);
+constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
+constexpr os::COLORREF kLabelTextColour = os::RGB(200, 0, 0);
+constexpr os::COLORREF kLabelBackColour = os::RGB(0, 0, 200);
+constexpr double kSamplePolynomial[] = {5, -2, 11, -500, 32, -2, 11, -500, 32};
+constexpr int kSampleDegree = 8;
+constexpr int kPictures = 8;
+
+struct ControlSpec {
+    int id;
+    const char16_t* className;
+    const char16_t* text;
+    os::DWORD style;
+    os::DWORD exStyle;
+};
+
+constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
+
+// In creation order.
+constexpr ControlSpec kControls[] = {
+    {kPolyOutputBoxId, u"button", u"Output", os::BS_GROUPBOX, 0},
+    {kPolyDisplayListId, u"LISTBOX", u"UnitIn",
+     os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT | os::LBS_DISABLENOSCROLL |
+         os::LBS_NODATA,
+     os::WS_EX_CLIENTEDGE},
+    {kPolyInputBoxId, u"button", u"Input", os::BS_GROUPBOX, 0},
+    {kPolyPromptLabelId, u"static", u"Sample Polynomial Expression: Enter Consts. and Click Solve Button",
+     os::SS_CENTERIMAGE, 0},
+    {kPolyExpressionEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL | os::WS_DISABLED, 0},
+    {kPolyConstantsLabelId, u"static", u"Const: e.g. \"C5=10; C4=-4.5; C3=0.0; ... ... C0=-3.43\"", os::SS_CENTERIMAGE,
+     0},
+    {kPolyRootsEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
+    {kPolyInfoButtonId, u"BUTTON", u"Info", kButtonStyle, 0},
+    {kPolySolveButtonId, u"BUTTON", u"Solve", kButtonStyle, 0},
+};
+
+}  // namespace
+
+CPolynomSolverWndAF::~CPolynomSolverWndAF() {
+    if (os::IsWindow(frame.window)) os::SetWindowLongPtr(frame.window, os::GWLP_USERDATA, 0);
+    if (imageList) os::ImageList_Destroy(imageList);
+    if (labelFont_) os::DeleteObject(labelFont_);
+    if (labelBrush_) os::DeleteObject(labelBrush_);
+}
+
+os::HWND CPolynomSolverWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
+    if (CreateToolWindow(frame, instance, kClassName, &StaticWndProc, parent, 0, top, width, height, this)) {
+        CreateControls();
+        InitDefaults();
+        FillDisplayList();
+        os::ShowWindow(frame.window, os::SW_SHOW);
+    }
+    return frame.window;
+}
+
+void CPolynomSolverWndAF::SetTitle() { SetToolTitle(frame, kTitle); }
+
+void CPolynomSolverWndAF::Resize(int top, int width, int height) {
+    if (ResizeToolWindow(frame, top, width, height)) LayoutControls(true);
+}
+
+void CPolynomSolverWndAF::CreateControls() {
+    os::RegisterStandardControls();
+    os::HWND* handles[] = {&outputBox,      &displayList, &inputBox,   &promptLabel, &expressionEdit,
+                           &constantsLabel, &rootsEdit,   &infoButton, &solveButton};
+    static_assert(std::size(handles) == std::size(kControls));
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        const ControlSpec& spec = kControls[i];
+        const os::Rect r = PolySolverControlRect(spec.id, frame.width, frame.height, false);
+        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
+                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
+                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
+    }
+    os::SetWindowText(expressionEdit, u"Cn*x^n + Cn-1*x^(n-1) + ... ...  C1*x + C0 = 0;  n<=100 ");
+    if (!labelFont_)
+        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
+                                    u"Courier New");
+    for (os::HWND label : {promptLabel, constantsLabel})
+        os::SendMessage(label, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 0);
+}
+
+void CPolynomSolverWndAF::LayoutControls(bool resized) {
+    for (const ControlSpec& spec : kControls) {
+        const os::Rect r = PolySolverControlRect(spec.id, frame.width, frame.height, resized);
+        os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
+    }
+}
+
+void CPolynomSolverWndAF::InitDefaults() {
+    degree = kSampleDegree;
+    coefficientCount = kSampleDegree + 1;
+    coefficients.assign(std::begin(kSamplePolynomial), std::end(kSamplePolynomial));
+    rootsReal.resize(kSampleDegree, 0.0);
+    rootsImag.resize(kSampleDegree, 0.0);
+    rootCount = kSampleDegree;
+    rowCount = (degree + 3) / 4 + 1;
+    rowNames.resize(rowCount);
+    for (int k = 0; k < rowCount; ++k) rowNames[k] = "PolyDisp-" + std::to_string(k);
+
+    if (imageList) os::ImageList_Destroy(imageList);
+    imageList = os::ImageList_Create(32, 32, os::ILC_COLOR32, kPictures, 1);
+    for (int i = 0; i < kPictures; ++i) {
+        const os::HBITMAP picture = os::LoadBitmap(resourceModule, i % 2 ? kPolyBulbOnBitmap : kPolyBulbOffBitmap);
+        if (!picture) continue;
+        os::ImageList_Add(imageList, picture, nullptr);
+        os::DeleteObject(picture);
+    }
+}
+
+bool CPolynomSolverWndAF::Solve() {
+    double copy[MAXDEGREE + 2] = {};
+    const int count = std::clamp(coefficientCount, 0, MAXDEGREE + 1);
+    std::copy(coefficients.begin(), coefficients.begin() + std::min<std::size_t>(count, coefficients.size()), copy);
+    double re[MAXDEGREE] = {};
+    double im[MAXDEGREE] = {};
+    int found = degree;
+    rpoly(copy, found, re, im);
+    std::u16string text;
+    if (found > 0) {
+        if (rootsReal.size() < static_cast<std::size_t>(found)) {
+            rootsReal.resize(found, 0.0);
+            rootsImag.resize(found, 0.0);
+        }
+        for (int j = 0; j < found; ++j) {
+            rootsReal[j] = re[j];
+            rootsImag[j] = im[j];
+            text += EditRootText(re[j], im[j]);
+        }
+        rootCount = found;
+    } else {
+        os::MessageBox(nullptr, u"Degree had a value <= 0", u"Enum Int Value: Update_Output_Unit_Value()",
+                       os::MB_OK | os::MB_ICONWARNING);
+    }
+    os::SetWindowText(rootsEdit, text.c_str());
+    return true;
+}
+
+void CPolynomSolverWndAF::FillDisplayList() {
+    os::SendMessage(displayList, os::LB_RESETCONTENT, 0, 0);
+    for (int k = 0; k < rowCount && k < static_cast<int>(rowNames.size()); ++k) {
+        const std::u16string name(rowNames[k].begin(), rowNames[k].end());
+        os::SendMessage(displayList, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(name.c_str()));
+        os::SendMessage(displayList, os::LB_SETITEMDATA, static_cast<os::WPARAM>(k), static_cast<os::LPARAM>(k));
+    }
+    os::SendMessage(displayList, os::LB_SETCURSEL, 0, 0);
+}
+
+bool CPolynomSolverWndAF::Update(int tool) {
+    Solve();
+    FillDisplayList();
+    if (toolCallback) toolCallback(tool, 0);
+    return true;
+}
+
+void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
+    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
+    os::HDC dc = item.hDC;
+    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
+    os::HBRUSH brush = os::CreateSolidBrush(selected ? kSelectedRowColour : os::GetSysColor(os::COLOR_WINDOW));
+    dc->FillRect(&item.rcItem, brush);
+    const int row = static_cast<int>(item.itemID);
+    if (row == 0) {
+        if (imageList) os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 260, item.rcItem.top + 1, os::ILD_NORMAL);
+    } else if (row < rowCount) {
+        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
+        os::HFONT font =
+            os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
+        os::HFONT oldFont = dc->SelectObject(font);
+        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
+        const os::COLORREF oldColour = dc->SetTextColor(kRowTextColour);
+        const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));
+        for (int slot = 0; slot < 4; ++slot) {
+            const int j = 4 * (row - 1) + slot;
+            if (j >= shown) break;
+            const std::u16string text = DisplayRootText(j, rootsReal[j], rootsImag[j]);
+            dc->TextOut(item.rcItem.left + (slot % 2 ? 162 : 2), item.rcItem.top + (slot < 2 ? 1 : 23), text.c_str(),
+                        static_cast<int>(text.size()));
+        }
+        dc->SetTextColor(oldColour);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldFont);
+        os::DeleteObject(font);
+    }
+    os::DeleteObject(brush);
+}
+
+os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    const os::HWND hwnd = frame.window;
+    switch (msg) {
+    case os::WM_PAINT: {
+        os::PAINTSTRUCT ps;
+        os::HDC dc = os::BeginPaint(hwnd, &ps);
+        PaintToolWindow(frame, dc);
+        os::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case os::WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
+        if (item && item->CtlID == kPolyDisplayListId) {
+            item->itemHeight = kPolyRowHeight;
+            return 1;
+        }
+        break;
+    }
+    case os::WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
+        break;
+    }
+    case os::WM_COMMAND: {
+        const int id = os::LOWORD(wParam);
+        if (id == kPolyInfoButtonId) {
+            ShowTestDialog();
+        } else if (id == kPolySolveButtonId) {
+            Solve();
+            FillDisplayList();
+        }
+        break;
+    }
+    case os::WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<os::HWND>(lParam) == promptLabel && promptLabel) {
+            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
+                dc->SetTextColor(kLabelTextColour);
+                dc->SetBkColor(kLabelBackColour);
+            }
+            if (!labelBrush_) labelBrush_ = os::CreateSolidBrush(kLabelBackColour);
+            return reinterpret_cast<os::LRESULT>(labelBrush_);
+        }
+        break;
+    default: break;
+    }
+    return os::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+os::LRESULT CPolynomSolverWndAF::StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    return ToolStaticWndProc<CPolynomSolverWndAF>(hwnd, msg, wParam, lParam);
+}
