@@ -279,7 +279,9 @@ os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM
         break;
     }
     case os::WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<os::HWND>(lParam) == equationLabel && equationLabel) {
+        // By id: the label asks for its colours while it is being created,
+        // before its handle is stored.
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kLinEquationLabelId) {
             if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
                 dc->SetTextColor(kLabelTextColour);
                 dc->SetBkColor(kLabelBackColour);

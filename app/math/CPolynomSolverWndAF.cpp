@@ -26,6 +26,7 @@ constexpr os::COLORREF kLabelBackColour = os::RGB(0, 0, 200);
 constexpr double kSamplePolynomial[] = {5, -2, 11, -500, 32, -2, 11, -500, 32};
 constexpr int kSampleDegree = 8;
 constexpr int kPictures = 8;
+constexpr int kRootGap = 6;  // least room between two roots of a line
 
 struct ControlSpec {
     int id;
@@ -190,13 +191,23 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
         const int oldMode = dc->SetBkMode(os::TRANSPARENT);
         const os::COLORREF oldColour = dc->SetTextColor(kRowTextColour);
         const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));
+        std::u16string texts[4];
+        int secondColumn = item.rcItem.left + 162;
         for (int slot = 0; slot < 4; ++slot) {
             const int j = 4 * (row - 1) + slot;
             if (j >= shown) break;
-            const std::u16string text = DisplayRootText(j, rootsReal[j], rootsImag[j]);
-            dc->TextOut(item.rcItem.left + (slot % 2 ? 162 : 2), item.rcItem.top + (slot < 2 ? 1 : 23), text.c_str(),
-                        static_cast<int>(text.size()));
+            texts[slot] = DisplayRootText(j, rootsReal[j], rootsImag[j]);
+            // A font wider than the one the columns were laid out for moves the
+            // second column right of the first instead of over it.
+            if (slot % 2 == 0) {
+                os::Size extent{};
+                dc->GetTextExtentPoint32(texts[slot].c_str(), static_cast<int>(texts[slot].size()), &extent);
+                secondColumn = std::max(secondColumn, item.rcItem.left + 2 + extent.cx + kRootGap);
+            }
         }
+        for (int slot = 0; slot < 4 && !texts[slot].empty(); ++slot)
+            dc->TextOut(slot % 2 ? secondColumn : item.rcItem.left + 2, item.rcItem.top + (slot < 2 ? 1 : 23),
+                        texts[slot].c_str(), static_cast<int>(texts[slot].size()));
         dc->SetTextColor(oldColour);
         dc->SetBkMode(oldMode);
         dc->SelectObject(oldFont);
@@ -239,7 +250,9 @@ os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LP
         break;
     }
     case os::WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<os::HWND>(lParam) == promptLabel && promptLabel) {
+        // By id: the label asks for its colours while it is being created,
+        // before its handle is stored.
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId) {
             if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
                 dc->SetTextColor(kLabelTextColour);
                 dc->SetBkColor(kLabelBackColour);
