@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char16_t* kClassName = u"LinSolverWndAF";
 constexpr const char16_t* kTitle = u"LINEAR SOLVER";
-constexpr os::COLORREF kItemTextColour = os::RGB(150, 0, 220);
-constexpr os::COLORREF kLabelTextColour = os::RGB(200, 0, 0);
-constexpr os::COLORREF kLabelBackColour = os::RGB(0, 0, 200);
 constexpr int kItemTextLimit = 127;
 constexpr int kStartCount = 6;
 
@@ -217,17 +214,8 @@ void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
         char16_t wide[kItemTextLimit + 1] = {};
         const int count = std::min(static_cast<int>(text.size()), kItemTextLimit);
         const int n = os::MultiByteToWideChar(os::CP_ACP, 0, text.data(), count, wide, kItemTextLimit);
-        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-        os::HFONT font =
-            os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
-        os::HFONT oldFont = dc->SelectObject(font);
-        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-        const os::COLORREF oldColour = dc->SetTextColor(kItemTextColour);
+        const ToolRowText style(dc);
         dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, wide, n);
-        dc->SetTextColor(oldColour);
-        dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
-        os::DeleteObject(font);
     }
     os::DeleteObject(brush);
 }
@@ -235,13 +223,7 @@ void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
 os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
     switch (msg) {
-    case os::WM_PAINT: {
-        os::PAINTSTRUCT ps;
-        os::HDC dc = os::BeginPaint(hwnd, &ps);
-        PaintToolWindow(frame, dc);
-        os::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_MEASUREITEM: {
         auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
         if (item && (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId ||
@@ -281,14 +263,8 @@ os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM
     case os::WM_CTLCOLORSTATIC:
         // By id: the label asks for its colours while it is being created,
         // before its handle is stored.
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kLinEquationLabelId) {
-            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
-                dc->SetTextColor(kLabelTextColour);
-                dc->SetBkColor(kLabelBackColour);
-            }
-            if (!labelBrush_) labelBrush_ = os::CreateSolidBrush(kLabelBackColour);
-            return reinterpret_cast<os::LRESULT>(labelBrush_);
-        }
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kLinEquationLabelId)
+            return ColourToolLabel(wParam, labelBrush_);
         break;
     default: break;
     }

@@ -19,10 +19,7 @@ namespace {
 
 constexpr const char16_t* kClassName = u"PolynomSolverWndAF";
 constexpr const char16_t* kTitle = u"POLYNOMIAL SOLVER";
-constexpr os::COLORREF kRowTextColour = os::RGB(150, 0, 220);
 constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
-constexpr os::COLORREF kLabelTextColour = os::RGB(200, 0, 0);
-constexpr os::COLORREF kLabelBackColour = os::RGB(0, 0, 200);
 constexpr double kSamplePolynomial[] = {5, -2, 11, -500, 32, -2, 11, -500, 32};
 constexpr int kSampleDegree = 8;
 constexpr int kPictures = 8;
@@ -184,12 +181,7 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
     if (row == 0) {
         if (imageList) os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 260, item.rcItem.top + 1, os::ILD_NORMAL);
     } else if (row < rowCount) {
-        const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-        os::HFONT font =
-            os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
-        os::HFONT oldFont = dc->SelectObject(font);
-        const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-        const os::COLORREF oldColour = dc->SetTextColor(kRowTextColour);
+        const ToolRowText style(dc);
         const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));
         std::u16string texts[4];
         int secondColumn = item.rcItem.left + 162;
@@ -208,10 +200,6 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
         for (int slot = 0; slot < 4 && !texts[slot].empty(); ++slot)
             dc->TextOut(slot % 2 ? secondColumn : item.rcItem.left + 2, item.rcItem.top + (slot < 2 ? 1 : 23),
                         texts[slot].c_str(), static_cast<int>(texts[slot].size()));
-        dc->SetTextColor(oldColour);
-        dc->SetBkMode(oldMode);
-        dc->SelectObject(oldFont);
-        os::DeleteObject(font);
     }
     os::DeleteObject(brush);
 }
@@ -219,13 +207,7 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
 os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
     switch (msg) {
-    case os::WM_PAINT: {
-        os::PAINTSTRUCT ps;
-        os::HDC dc = os::BeginPaint(hwnd, &ps);
-        PaintToolWindow(frame, dc);
-        os::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_MEASUREITEM: {
         auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
         if (item && item->CtlID == kPolyDisplayListId) {
@@ -252,14 +234,8 @@ os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LP
     case os::WM_CTLCOLORSTATIC:
         // By id: the label asks for its colours while it is being created,
         // before its handle is stored.
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId) {
-            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
-                dc->SetTextColor(kLabelTextColour);
-                dc->SetBkColor(kLabelBackColour);
-            }
-            if (!labelBrush_) labelBrush_ = os::CreateSolidBrush(kLabelBackColour);
-            return reinterpret_cast<os::LRESULT>(labelBrush_);
-        }
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId)
+            return ColourToolLabel(wParam, labelBrush_);
         break;
     default: break;
     }

@@ -121,17 +121,40 @@ void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* row) {
     char16_t text[kRowTextLimit + 1] = {};
     const int count = std::min(static_cast<int>(row->size()), kRowTextLimit);
     const int n = os::MultiByteToWideChar(os::CP_ACP, 0, row->data(), count, text, kRowTextLimit);
-    const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-    os::HFONT font =
-        os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
-    os::HFONT oldFont = dc->SelectObject(font);
-    const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF oldColour = dc->SetTextColor(kToolRowTextColour);
+    const ToolRowText style(dc);
     dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
-    os::DeleteObject(font);
   }
   os::DeleteObject(brush);
+}
+
+ToolRowText::ToolRowText(os::HDC dc) : dc_(dc) {
+  const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
+  font_ = os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
+  oldFont_ = dc->SelectObject(font_);
+  oldMode_ = dc->SetBkMode(os::TRANSPARENT);
+  oldColour_ = dc->SetTextColor(kToolRowTextColour);
+}
+
+ToolRowText::~ToolRowText() {
+  dc_->SetTextColor(oldColour_);
+  dc_->SetBkMode(oldMode_);
+  dc_->SelectObject(oldFont_);
+  os::DeleteObject(font_);
+}
+
+os::LRESULT AnswerToolPaint(ToolWndFrame& frame, const std::function<void(os::HDC)>& content) {
+  os::PAINTSTRUCT ps;
+  os::HDC dc = os::BeginPaint(frame.window, &ps);
+  PaintToolWindow(frame, dc, content);
+  os::EndPaint(frame.window, &ps);
+  return 0;
+}
+
+os::LRESULT ColourToolLabel(os::WPARAM wParam, os::HBRUSH& brush) {
+  if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
+    dc->SetTextColor(kToolLabelTextColour);
+    dc->SetBkColor(kToolLabelBackColour);
+  }
+  if (!brush) brush = os::CreateSolidBrush(kToolLabelBackColour);
+  return reinterpret_cast<os::LRESULT>(brush);
 }

@@ -32,12 +32,32 @@ struct ToolControlSpec {
 // The style of the tools' owner-drawn lists that keep no data of their own.
 extern const os::DWORD kToolListStyle;
 inline constexpr os::COLORREF kToolRowTextColour = 0xDC0096;  // RGB(150, 0, 220)
+inline constexpr os::COLORREF kToolLabelTextColour = 0x0000C8;  // RGB(200, 0, 0)
+inline constexpr os::COLORREF kToolLabelBackColour = 0xC80000;  // RGB(0, 0, 200)
 
 // Paints one row of such a list (drawn or selected actions only): the
 // highlight or window colour, then `text` (system code page, at most 127
 // characters; null: none) at (left + 2, top + 2) in 10-point "MS Sans Serif",
 // weight 500, in kToolRowTextColour.
 void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* text);
+
+// The text style of the tools' owner-drawn rows while it lives: "MS Sans
+// Serif" of 10 points, weight 500, in kToolRowTextColour, transparent; the
+// DC's former font, mode and colour come back at its end.
+class ToolRowText {
+ public:
+  explicit ToolRowText(os::HDC dc);
+  ~ToolRowText();
+  ToolRowText(const ToolRowText&) = delete;
+  ToolRowText& operator=(const ToolRowText&) = delete;
+
+ private:
+  os::HDC dc_;
+  os::HFONT font_;
+  os::HFONT oldFont_;
+  int oldMode_;
+  os::COLORREF oldColour_;
+};
 
 struct ToolWndFrame {
   os::HINSTANCE instance = nullptr;
@@ -85,6 +105,15 @@ void PaintBuffered(os::HDC target, int width, int height, os::COLORREF colour,
 // `content` (may be empty) on the buffer, which is paintDC meanwhile; the
 // buffer is copied to `target` at (0, 0).
 void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content = {});
+
+// WM_PAINT of a tool window: BeginPaint, PaintToolWindow with `content`,
+// EndPaint. Returns 0, the message's answer.
+os::LRESULT AnswerToolPaint(ToolWndFrame& frame, const std::function<void(os::HDC)>& content = {});
+
+// WM_CTLCOLORSTATIC for the label a tool colours: kToolLabelTextColour on
+// kToolLabelBackColour, answered with a solid brush of the background that
+// the tool keeps in `brush` (made on the first call, deleted by the tool).
+os::LRESULT ColourToolLabel(os::WPARAM dc, os::HBRUSH& brush);
 
 // The static window procedure of a tool class: forwards each message to the
 // object in the window's user data (`Tool::WndProc(msg, wParam, lParam)`),

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char16_t* kClassName = u"UnitConvertWndAF";
 constexpr const char16_t* kTitle = u"CONVERT UNIT";
-constexpr os::COLORREF kInputUnitTextColour = os::RGB(200, 0, 0);
-constexpr os::COLORREF kInputUnitBackColour = os::RGB(0, 0, 200);
 constexpr const char16_t* kStartValue = u"1.00";
 
 std::u16string WindowText(os::HWND hwnd, int limit) {
@@ -164,13 +162,7 @@ void CUnitConvertWndAF::DrawOutputUnitRow(const os::DRAWITEMSTRUCT& item) { Draw
 os::LRESULT CUnitConvertWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
     switch (msg) {
-    case os::WM_PAINT: {
-        os::PAINTSTRUCT ps;
-        os::HDC dc = os::BeginPaint(hwnd, &ps);
-        Paint(dc);
-        os::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == kInputListId)
@@ -208,15 +200,8 @@ os::LRESULT CUnitConvertWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
         break;
     }
     case os::WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<os::HWND>(lParam) == inputUnitLabel && inputUnitLabel) {
-            os::HDC dc = reinterpret_cast<os::HDC>(wParam);
-            if (dc) {
-                dc->SetTextColor(kInputUnitTextColour);
-                dc->SetBkColor(kInputUnitBackColour);
-            }
-            if (!inputUnitBrush_) inputUnitBrush_ = os::CreateSolidBrush(kInputUnitBackColour);
-            return reinterpret_cast<os::LRESULT>(inputUnitBrush_);
-        }
+        if (reinterpret_cast<os::HWND>(lParam) == inputUnitLabel && inputUnitLabel)
+            return ColourToolLabel(wParam, inputUnitBrush_);
         break;
     default: break;
     }
