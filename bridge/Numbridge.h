@@ -17,8 +17,8 @@
 #define NUMBRIDGE_API __attribute__((visibility("default")))
 
 class NumbridgeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct QvMathNumWrapPrivate;
@@ -29,82 +29,82 @@ struct YahooAPIWrapperPrivate;
 
 // Integration (and the numerical analysis's constant quotes).
 class NUMBRIDGE_API QvMathNumWrapper {
- public:
-  QvMathNumWrapper();
-  ~QvMathNumWrapper();
-  QvMathNumWrapper(const QvMathNumWrapper&) = delete;
-  // Keeps this object's own companion: nothing is shared, both destroy cleanly.
-  QvMathNumWrapper& operator=(const QvMathNumWrapper& other);
-  double GetBid(const char* symbol);  // 0.0
-  double GetAsk(const char* symbol);  // 333.33
-  const char** Integration_Numercal_KWV0(char** data, int datasize);
+public:
+    QvMathNumWrapper();
+    ~QvMathNumWrapper();
+    QvMathNumWrapper(const QvMathNumWrapper&) = delete;
+    // Keeps this object's own companion: nothing is shared, both destroy cleanly.
+    QvMathNumWrapper& operator=(const QvMathNumWrapper& other);
+    double GetBid(const char* symbol);  // 0.0
+    double GetAsk(const char* symbol);  // 333.33
+    const char** Integration_Numercal_KWV0(char** data, int datasize);
 
- private:
-  QvMathNumWrapPrivate* _private;
+private:
+    QvMathNumWrapPrivate* _private;
 };
 
 // Curve fitting.
 class NUMBRIDGE_API QvMathCrvFitWrapper {
- public:
-  QvMathCrvFitWrapper();
-  ~QvMathCrvFitWrapper();
-  QvMathCrvFitWrapper(const QvMathCrvFitWrapper&) = delete;
-  QvMathCrvFitWrapper& operator=(const QvMathCrvFitWrapper& other);
-  const char** CurveFit_Approx_Numercal_KWV0(char** data, int datasize);
+public:
+    QvMathCrvFitWrapper();
+    ~QvMathCrvFitWrapper();
+    QvMathCrvFitWrapper(const QvMathCrvFitWrapper&) = delete;
+    QvMathCrvFitWrapper& operator=(const QvMathCrvFitWrapper& other);
+    const char** CurveFit_Approx_Numercal_KWV0(char** data, int datasize);
 
- private:
-  QvMathCrvFitWrapPrivate* _private;
+private:
+    QvMathCrvFitWrapPrivate* _private;
 };
 
 // Formulas to LaTeX.
 class NUMBRIDGE_API QvMathFrmlaWrapper {
- public:
-  QvMathFrmlaWrapper();
-  ~QvMathFrmlaWrapper();
-  QvMathFrmlaWrapper(const QvMathFrmlaWrapper&) = delete;
-  QvMathFrmlaWrapper& operator=(const QvMathFrmlaWrapper& other);
-  double GetBid(const char* symbol);  // 0.0
-  double GetAsk(const char* symbol);  // 0.0
-  const char** Formula_Text_to_Latex(char** data, int datasize);
+public:
+    QvMathFrmlaWrapper();
+    ~QvMathFrmlaWrapper();
+    QvMathFrmlaWrapper(const QvMathFrmlaWrapper&) = delete;
+    QvMathFrmlaWrapper& operator=(const QvMathFrmlaWrapper& other);
+    double GetBid(const char* symbol);  // 0.0
+    double GetAsk(const char* symbol);  // 0.0
+    const char** Formula_Text_to_Latex(char** data, int datasize);
 
- private:
-  QvMathFrmlaWrapPrivate* _private;
+private:
+    QvMathFrmlaWrapPrivate* _private;
 };
 
 // Systems of non-linear equations.
 class NUMBRIDGE_API QvMathNLSolveWrapper {
- public:
-  QvMathNLSolveWrapper();
-  ~QvMathNLSolveWrapper();
-  QvMathNLSolveWrapper(const QvMathNLSolveWrapper&) = delete;
-  QvMathNLSolveWrapper& operator=(const QvMathNLSolveWrapper& other);
-  double GetBid(const char* symbol);  // 0.0
-  double GetAsk(const char* symbol);  // 0.0
-  const char** Solve_NonLinSet_KWV0(char** data, int datasize);
+public:
+    QvMathNLSolveWrapper();
+    ~QvMathNLSolveWrapper();
+    QvMathNLSolveWrapper(const QvMathNLSolveWrapper&) = delete;
+    QvMathNLSolveWrapper& operator=(const QvMathNLSolveWrapper& other);
+    double GetBid(const char* symbol);  // 0.0
+    double GetAsk(const char* symbol);  // 0.0
+    const char** Solve_NonLinSet_KWV0(char** data, int datasize);
 
- private:
-  QvMathNLSolveWrapPrivate* _private;
+private:
+    QvMathNLSolveWrapPrivate* _private;
 };
 
 // Quotes from the client library "FerroQuotes" (QuoteClient.h), loaded by
 // name; construction throws NumbridgeError "quote client not available" when
 // it is missing. Texts are Windows-1252 on both sides.
 class NUMBRIDGE_API YahooAPIWrapper {
- public:
-  YahooAPIWrapper();
-  ~YahooAPIWrapper();
-  YahooAPIWrapper(const YahooAPIWrapper&) = delete;
-  // Keeps this object's own client: nothing is shared.
-  YahooAPIWrapper& operator=(const YahooAPIWrapper& other);
-  double GetBid(const char* symbol);
-  double GetAsk(const char* symbol);
-  // A new text (release it with free), null when the client has none.
-  const char* GetCapitalization(const char* symbol);
-  // A new array of the client's values (QvMathLineCount, QvMathReleaseLines).
-  const char** GetValues(const char* symbol, const char* fields);
+public:
+    YahooAPIWrapper();
+    ~YahooAPIWrapper();
+    YahooAPIWrapper(const YahooAPIWrapper&) = delete;
+    // Keeps this object's own client: nothing is shared.
+    YahooAPIWrapper& operator=(const YahooAPIWrapper& other);
+    double GetBid(const char* symbol);
+    double GetAsk(const char* symbol);
+    // A new text (release it with free), null when the client has none.
+    const char* GetCapitalization(const char* symbol);
+    // A new array of the client's values (QvMathLineCount, QvMathReleaseLines).
+    const char** GetValues(const char* symbol, const char* fields);
 
- private:
-  YahooAPIWrapperPrivate* _private;
+private:
+    YahooAPIWrapperPrivate* _private;
 };
 
 extern "C" {

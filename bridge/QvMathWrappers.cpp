@@ -7,16 +7,16 @@
 #include "mathlib/SystemSolver.h"
 
 struct QvMathNumWrapPrivate {
-  mathlib::NumericalAnalysis analysis;
+    mathlib::NumericalAnalysis analysis;
 };
 struct QvMathCrvFitWrapPrivate {
-  mathlib::NumericalAnalysis analysis;
+    mathlib::NumericalAnalysis analysis;
 };
 struct QvMathFrmlaWrapPrivate {
-  mathlib::FormulaConverter converter;
+    mathlib::FormulaConverter converter;
 };
 struct QvMathNLSolveWrapPrivate {
-  mathlib::SystemSolver solver;
+    mathlib::SystemSolver solver;
 };
 
 // Assignment keeps the object's own companion (the math objects hold no
@@ -28,14 +28,16 @@ QvMathNumWrapper& QvMathNumWrapper::operator=(const QvMathNumWrapper&) { return 
 double QvMathNumWrapper::GetBid(const char*) { return 0.0; }
 double QvMathNumWrapper::GetAsk(const char*) { return 333.33; }
 const char** QvMathNumWrapper::Integration_Numercal_KWV0(char** data, int datasize) {
-  return numbridge::RunLines(data, datasize, [this](const auto& lines) { return _private->analysis.Integrate(lines); });
+    return numbridge::RunLines(data, datasize,
+                               [this](const auto& lines) { return _private->analysis.Integrate(lines); });
 }
 
 QvMathCrvFitWrapper::QvMathCrvFitWrapper() : _private(new QvMathCrvFitWrapPrivate) {}
 QvMathCrvFitWrapper::~QvMathCrvFitWrapper() { delete _private; }
 QvMathCrvFitWrapper& QvMathCrvFitWrapper::operator=(const QvMathCrvFitWrapper&) { return *this; }
 const char** QvMathCrvFitWrapper::CurveFit_Approx_Numercal_KWV0(char** data, int datasize) {
-  return numbridge::RunLines(data, datasize, [this](const auto& lines) { return _private->analysis.FitCurve(lines); });
+    return numbridge::RunLines(data, datasize,
+                               [this](const auto& lines) { return _private->analysis.FitCurve(lines); });
 }
 
 QvMathFrmlaWrapper::QvMathFrmlaWrapper() : _private(new QvMathFrmlaWrapPrivate) {}
@@ -44,7 +46,8 @@ QvMathFrmlaWrapper& QvMathFrmlaWrapper::operator=(const QvMathFrmlaWrapper&) { r
 double QvMathFrmlaWrapper::GetBid(const char*) { return 0.0; }
 double QvMathFrmlaWrapper::GetAsk(const char*) { return 0.0; }
 const char** QvMathFrmlaWrapper::Formula_Text_to_Latex(char** data, int datasize) {
-  return numbridge::RunLines(data, datasize, [this](const auto& lines) { return _private->converter.ToLatex(lines); });
+    return numbridge::RunLines(data, datasize,
+                               [this](const auto& lines) { return _private->converter.ToLatex(lines); });
 }
 
 QvMathNLSolveWrapper::QvMathNLSolveWrapper() : _private(new QvMathNLSolveWrapPrivate) {}
@@ -53,5 +56,5 @@ QvMathNLSolveWrapper& QvMathNLSolveWrapper::operator=(const QvMathNLSolveWrapper
 double QvMathNLSolveWrapper::GetBid(const char*) { return 0.0; }
 double QvMathNLSolveWrapper::GetAsk(const char*) { return 0.0; }
 const char** QvMathNLSolveWrapper::Solve_NonLinSet_KWV0(char** data, int datasize) {
-  return numbridge::RunLines(data, datasize, [this](const auto& lines) { return _private->solver.Solve(lines); });
+    return numbridge::RunLines(data, datasize, [this](const auto& lines) { return _private->solver.Solve(lines); });
 }

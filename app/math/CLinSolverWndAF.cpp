@@ -3,14 +3,12 @@
 #include "math/CLinSolverWndAF.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "math/LinearSolverCore.h"
 #include "sys/clipboard.h"
-#include "sys/codepage.h"
 #include "tools/TestDialog.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
@@ -19,29 +17,18 @@ namespace {
 
 constexpr const char16_t* kClassName = u"LinSolverWndAF";
 constexpr const char16_t* kTitle = u"LINEAR SOLVER";
-constexpr int kItemTextLimit = 127;
 constexpr int kStartCount = 6;
 
-struct ControlSpec {
-    int id;
-    const char16_t* className;
-    const char16_t* text;
-    os::DWORD style;
-    os::DWORD exStyle;
-};
-
-constexpr os::DWORD kListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
-                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
 constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 
 // In creation order.
-constexpr ControlSpec kControls[] = {
+const ToolControlSpec kControls[] = {
     {kLinSolutionBoxId, u"button", u"Solution Vector", os::BS_GROUPBOX, 0},
-    {kLinSolutionListId, u"LISTBOX", u"GrpSoln", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinSolutionListId, u"LISTBOX", u"GrpSoln", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kLinRhsBoxId, u"button", u"RHS Vector", os::BS_GROUPBOX, 0},
-    {kLinRhsListId, u"LISTBOX", u"GrpRHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinRhsListId, u"LISTBOX", u"GrpRHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kLinErrorBoxId, u"button", u"Error Vector", os::BS_GROUPBOX, 0},
-    {kLinErrorListId, u"LISTBOX", u"GrpError", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinErrorListId, u"LISTBOX", u"GrpError", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kLinEquationLabelId, u"static", u"Number of Eqns:", os::SS_CENTERIMAGE, 0},
     {kLinEquationEditId, u"edit", u"3", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
     {kLinInfoButtonId, u"BUTTON", u"Info", kButtonStyle, 0},
@@ -88,24 +75,16 @@ void CLinSolverWndAF::Resize(int top, int width, int height) {
 }
 
 void CLinSolverWndAF::CreateControls() {
-    os::RegisterStandardControls();
-    os::HWND* handles[] = {&solutionBox, &solutionList, &rhsBox,     &rhsList,      &errorBox,   &errorList,
-                           &equationLabel, &equationEdit, &infoButton, &updateButton, &pasteButton, &solveButton};
+    os::HWND* const handles[] = {&solutionBox,   &solutionList, &rhsBox,     &rhsList,      &errorBox,    &errorList,
+                                 &equationLabel, &equationEdit, &infoButton, &updateButton, &pasteButton, &solveButton};
     static_assert(std::size(handles) == std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlSpec& spec = kControls[i];
-        const os::Rect r = LinSolverControlRect(spec.id, frame.width, frame.height);
-        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
-                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
-                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
-    }
+    CreateToolControls(frame, kControls, handles,
+                       [this](int id) { return LinSolverControlRect(id, frame.width, frame.height); });
 }
 
 void CLinSolverWndAF::LayoutControls() {
-    for (const ControlSpec& spec : kControls) {
-        const os::Rect r = LinSolverControlRect(spec.id, frame.width, frame.height);
-        os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
-    }
+    LayoutToolControls(frame, kControls,
+                       [this](int id) { return LinSolverControlRect(id, frame.width, frame.height); });
 }
 
 void CLinSolverWndAF::CallBack(int kind) {
@@ -193,7 +172,7 @@ void CLinSolverWndAF::UpdateMidList() { RefillList(rhsList, rhsCount, u"MidUpdat
 void CLinSolverWndAF::UpdateRhsList() { RefillList(errorList, errorCount, u"RHSUpdate# - "); }
 
 void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
-    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC || !system) return;
+    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !system) return;
     LinSolverList kind = LinSolverList::Solution;
     std::vector<std::string>* cache = &solutionTexts;
     if (item.CtlID == kLinRhsListId) {
@@ -203,21 +182,10 @@ void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
         kind = LinSolverList::Error;
         cache = &errorTexts;
     }
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
     const int i = static_cast<int>(item.itemID);
     const std::string text = LinSolverListText(kind, i, *system);
-    if (!text.empty()) {
-        if (static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
-        char16_t wide[kItemTextLimit + 1] = {};
-        const int count = std::min(static_cast<int>(text.size()), kItemTextLimit);
-        const int n = os::MultiByteToWideChar(os::CP_ACP, 0, text.data(), count, wide, kItemTextLimit);
-        const ToolRowText style(dc);
-        dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, wide, n);
-    }
-    os::DeleteObject(brush);
+    if (!text.empty() && static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
+    DrawToolListRow(item, text.empty() ? nullptr : &text);
 }
 
 os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
@@ -226,8 +194,8 @@ os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM
     case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_MEASUREITEM: {
         auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
-        if (item && (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId ||
-                     item->CtlID == kLinErrorListId)) {
+        if (item &&
+            (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId || item->CtlID == kLinErrorListId)) {
             item->itemHeight = kLinRowHeight;
             return 1;
         }
@@ -235,8 +203,8 @@ os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM
     }
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
-        if (item && (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId ||
-                     item->CtlID == kLinErrorListId))
+        if (item &&
+            (item->CtlID == kLinSolutionListId || item->CtlID == kLinRhsListId || item->CtlID == kLinErrorListId))
             DrawListItem(*item);
         break;
     }

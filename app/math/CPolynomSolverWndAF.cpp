@@ -25,23 +25,12 @@ constexpr int kSampleDegree = 8;
 constexpr int kPictures = 8;
 constexpr int kRootGap = 6;  // least room between two roots of a line
 
-struct ControlSpec {
-    int id;
-    const char16_t* className;
-    const char16_t* text;
-    os::DWORD style;
-    os::DWORD exStyle;
-};
-
 constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 
 // In creation order.
-constexpr ControlSpec kControls[] = {
+const ToolControlSpec kControls[] = {
     {kPolyOutputBoxId, u"button", u"Output", os::BS_GROUPBOX, 0},
-    {kPolyDisplayListId, u"LISTBOX", u"UnitIn",
-     os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT | os::LBS_DISABLENOSCROLL |
-         os::LBS_NODATA,
-     os::WS_EX_CLIENTEDGE},
+    {kPolyDisplayListId, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kPolyInputBoxId, u"button", u"Input", os::BS_GROUPBOX, 0},
     {kPolyPromptLabelId, u"static", u"Sample Polynomial Expression: Enter Consts. and Click Solve Button",
      os::SS_CENTERIMAGE, 0},
@@ -79,17 +68,11 @@ void CPolynomSolverWndAF::Resize(int top, int width, int height) {
 }
 
 void CPolynomSolverWndAF::CreateControls() {
-    os::RegisterStandardControls();
-    os::HWND* handles[] = {&outputBox,      &displayList, &inputBox,   &promptLabel, &expressionEdit,
-                           &constantsLabel, &rootsEdit,   &infoButton, &solveButton};
+    os::HWND* const handles[] = {&outputBox,      &displayList, &inputBox,   &promptLabel, &expressionEdit,
+                                 &constantsLabel, &rootsEdit,   &infoButton, &solveButton};
     static_assert(std::size(handles) == std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlSpec& spec = kControls[i];
-        const os::Rect r = PolySolverControlRect(spec.id, frame.width, frame.height, false);
-        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
-                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
-                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
-    }
+    CreateToolControls(frame, kControls, handles,
+                       [this](int id) { return PolySolverControlRect(id, frame.width, frame.height, false); });
     os::SetWindowText(expressionEdit, u"Cn*x^n + Cn-1*x^(n-1) + ... ...  C1*x + C0 = 0;  n<=100 ");
     if (!labelFont_)
         labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
@@ -99,10 +82,9 @@ void CPolynomSolverWndAF::CreateControls() {
 }
 
 void CPolynomSolverWndAF::LayoutControls(bool resized) {
-    for (const ControlSpec& spec : kControls) {
-        const os::Rect r = PolySolverControlRect(spec.id, frame.width, frame.height, resized);
-        os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
-    }
+    LayoutToolControls(frame, kControls, [this, resized](int id) {
+        return PolySolverControlRect(id, frame.width, frame.height, resized);
+    });
 }
 
 void CPolynomSolverWndAF::InitDefaults() {
@@ -179,7 +161,8 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
     dc->FillRect(&item.rcItem, brush);
     const int row = static_cast<int>(item.itemID);
     if (row == 0) {
-        if (imageList) os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 260, item.rcItem.top + 1, os::ILD_NORMAL);
+        if (imageList)
+            os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 260, item.rcItem.top + 1, os::ILD_NORMAL);
     } else if (row < rowCount) {
         const ToolRowText style(dc);
         const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));

@@ -15,15 +15,15 @@ namespace {
 
 // Pieces of `text` between separators, empty ones skipped, each cut to `limit`.
 std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator, std::size_t limit) {
-  std::vector<std::u16string_view> pieces;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::u16string_view::npos) end = text.size();
-    if (end > start) pieces.push_back(text.substr(start, std::min(end - start, limit)));
-    start = end + 1;
-  }
-  return pieces;
+    std::vector<std::u16string_view> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::u16string_view::npos) end = text.size();
+        if (end > start) pieces.push_back(text.substr(start, std::min(end - start, limit)));
+        start = end + 1;
+    }
+    return pieces;
 }
 
 // The C library's wide text to double on one cell: blanks, a sign, digits
@@ -31,38 +31,38 @@ std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separa
 // and a cell without a number gives 0.0. The decimal point is '.' whatever
 // the locale.
 double CellValue(std::u16string_view cell) {
-  std::string ascii;
-  for (char16_t c : cell) ascii += c < 0x80 ? static_cast<char>(c) : '?';
-  std::size_t i = 0;
-  while (i < ascii.size() && (ascii[i] == ' ' || (ascii[i] >= '\t' && ascii[i] <= '\r'))) ++i;
-  const std::string_view rest(ascii.data() + i, ascii.size() - i);
-  double value = 0.0;
-  std::string_view number = rest;
-  bool negative = false;
-  if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
-    negative = number[0] == '-';
-    number.remove_prefix(1);
-  }
-  if (number.empty() || number[0] == '+' || number[0] == '-') return 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Beyond the double range: the C library gives HUGE_VAL, or 0 below it.
-    const std::string_view taken(number.data(), static_cast<std::size_t>(result.ptr - number.data()));
-    const std::size_t e = taken.find_first_of("eE");
-    value = e != std::string_view::npos && e + 1 < taken.size() && taken[e + 1] == '-' ? 0.0 : HUGE_VAL;
-  } else if (result.ec != std::errc()) {
-    return 0.0;
-  }
-  return negative ? -value : value;
+    std::string ascii;
+    for (char16_t c : cell) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    std::size_t i = 0;
+    while (i < ascii.size() && (ascii[i] == ' ' || (ascii[i] >= '\t' && ascii[i] <= '\r'))) ++i;
+    const std::string_view rest(ascii.data() + i, ascii.size() - i);
+    double value = 0.0;
+    std::string_view number = rest;
+    bool negative = false;
+    if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
+        negative = number[0] == '-';
+        number.remove_prefix(1);
+    }
+    if (number.empty() || number[0] == '+' || number[0] == '-') return 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the double range: the C library gives HUGE_VAL, or 0 below it.
+        const std::string_view taken(number.data(), static_cast<std::size_t>(result.ptr - number.data()));
+        const std::size_t e = taken.find_first_of("eE");
+        value = e != std::string_view::npos && e + 1 < taken.size() && taken[e + 1] == '-' ? 0.0 : HUGE_VAL;
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
 }
 
 }  // namespace
 
 os::Rect LinSolverControlRect(int id, int width, int height) {
-  const int w = (width - 43) / 3;
-  const int y = height - 34;
-  const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };
-  switch (id) {
+    const int w = (width - 43) / 3;
+    const int y = height - 34;
+    const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };
+    switch (id) {
     case kLinSolutionBoxId: return at(9, 32, w, height - 78);
     case kLinSolutionListId: return at(17, 56, w - 16, height - 110);
     case kLinRhsBoxId: return at(w + 21, 32, w, height - 78);
@@ -76,81 +76,82 @@ os::Rect LinSolverControlRect(int id, int width, int height) {
     case kLinPasteButtonId: return at(width - 106, y, 44, 24);
     case kLinSolveButtonId: return at(width - 174, y, 68, 24);
     default: return {};
-  }
+    }
 }
 
 bool ParseLinearSystemText(std::u16string_view text, LinearSystem& system) {
-  const int n = system.n;
-  if (n < 0) return false;
-  text = text.substr(0, std::min(text.size(), kPasteTextLimit));
-  const std::vector<std::u16string_view> lines = Split(text, u'\n', kPasteLineLimit);
-  if (lines.size() < static_cast<std::size_t>(n)) return false;
-  std::vector<std::vector<std::u16string_view>> cells;
-  for (int r = 0; r < n; ++r) {
-    cells.push_back(Split(lines[r], u'\t', kPasteCellLimit));
-    // Every line of the system needs all its cells: a short one is refused
-    // rather than read as zeros.
-    if (cells.back().size() < static_cast<std::size_t>(n) + 1) return false;
-  }
-  for (int r = 0; r < n; ++r) {
-    for (int c = 0; c < n; ++c) system.rows[r][c] = CellValue(cells[r][c]);
-    system.rhs[r] = CellValue(cells[r][n]);
-  }
-  return true;
+    const int n = system.n;
+    if (n < 0) return false;
+    text = text.substr(0, std::min(text.size(), kPasteTextLimit));
+    const std::vector<std::u16string_view> lines = Split(text, u'\n', kPasteLineLimit);
+    if (lines.size() < static_cast<std::size_t>(n)) return false;
+    std::vector<std::vector<std::u16string_view>> cells;
+    for (int r = 0; r < n; ++r) {
+        cells.push_back(Split(lines[r], u'\t', kPasteCellLimit));
+        // Every line of the system needs all its cells: a short one is refused
+        // rather than read as zeros.
+        if (cells.back().size() < static_cast<std::size_t>(n) + 1) return false;
+    }
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) system.rows[r][c] = CellValue(cells[r][c]);
+        system.rhs[r] = CellValue(cells[r][n]);
+    }
+    return true;
 }
 
 long ReadEquationCount(std::u16string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = value * 10 + (text[i] - u'0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  value = negative ? -value : value;
-  return static_cast<long>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    value = negative ? -value : value;
+    return static_cast<long>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
 void ResizeLinearSystem(LinearSystem& system, int n) {
-  system.n = n;
-  system.rows.resize(n);
-  for (auto& row : system.rows) row.resize(n, 0.0);
-  system.rhs.resize(n, 0.0);
-  system.solution.resize(n, 0.0);
-  system.residual.resize(n, 0.0);
+    system.n = n;
+    system.rows.resize(n);
+    for (auto& row : system.rows) row.resize(n, 0.0);
+    system.rhs.resize(n, 0.0);
+    system.solution.resize(n, 0.0);
+    system.residual.resize(n, 0.0);
 }
 
 int SolveLinearSystem(LinearSystem& system) {
-  const int n = system.n;
-  if (n <= 0) return 0;
-  std::vector<lapack_int> pivots(n);
-  std::vector<double> matrix(static_cast<std::size_t>(n) * n);
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) matrix[static_cast<std::size_t>(c) * n + r] = system.rows[r][c];
-  std::vector<double> x(system.rhs.begin(), system.rhs.end());
-  const lapack_int info = LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, matrix.data(), n, pivots.data(), x.data(), n);
-  const int zeroPivot = info > 0 ? static_cast<int>(info) : 0;
-  if (info != 0) std::fill(x.begin(), x.end(), 0.0);
-  system.solution = x;
-  for (int r = 0; r < n; ++r) {
-    double sum = 0.0;
-    for (int c = 0; c < n; ++c) sum += system.rows[r][c] * system.solution[c];
-    system.residual[r] = system.rhs[r] - sum;
-  }
-  return zeroPivot;
+    const int n = system.n;
+    if (n <= 0) return 0;
+    std::vector<lapack_int> pivots(n);
+    std::vector<double> matrix(static_cast<std::size_t>(n) * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) matrix[static_cast<std::size_t>(c) * n + r] = system.rows[r][c];
+    std::vector<double> x(system.rhs.begin(), system.rhs.end());
+    const lapack_int info = LAPACKE_dgesv(LAPACK_COL_MAJOR, n, 1, matrix.data(), n, pivots.data(), x.data(), n);
+    const int zeroPivot = info > 0 ? static_cast<int>(info) : 0;
+    if (info != 0) std::fill(x.begin(), x.end(), 0.0);
+    system.solution = x;
+    for (int r = 0; r < n; ++r) {
+        double sum = 0.0;
+        for (int c = 0; c < n; ++c) sum += system.rows[r][c] * system.solution[c];
+        system.residual[r] = system.rhs[r] - sum;
+    }
+    return zeroPivot;
 }
 
 std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system) {
-  if (i < 0 || i >= system.n) return {};
-  const std::vector<double>& values =
-      list == LinSolverList::Solution ? system.solution : list == LinSolverList::Rhs ? system.rhs : system.residual;
-  if (static_cast<std::size_t>(i) >= values.size()) return {};
-  char16_t number[64];
-  FormatNumber(values[i], number, std::size(number), list == LinSolverList::Error ? 8 : 4, true);
-  std::string text = list == LinSolverList::Solution ? "X" : list == LinSolverList::Rhs ? "RHS-" : "Error-";
-  text += std::to_string(i + 1) + " = ";
-  for (const char16_t* c = number; *c; ++c) text += static_cast<char>(*c);
-  return text;
+    if (i < 0 || i >= system.n) return {};
+    const std::vector<double>& values = list == LinSolverList::Solution ? system.solution
+                                        : list == LinSolverList::Rhs    ? system.rhs
+                                                                        : system.residual;
+    if (static_cast<std::size_t>(i) >= values.size()) return {};
+    char16_t number[64];
+    FormatNumber(values[i], number, std::size(number), list == LinSolverList::Error ? 8 : 4, true);
+    std::string text = list == LinSolverList::Solution ? "X" : list == LinSolverList::Rhs ? "RHS-" : "Error-";
+    text += std::to_string(i + 1) + " = ";
+    for (const char16_t* c = number; *c; ++c) text += static_cast<char>(*c);
+    return text;
 }

@@ -3,9 +3,9 @@
 #include "base/TextHelpers.h"
 
 os::Rect PolySolverControlRect(int id, int width, int height, bool resized) {
-  const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };
-  const int grow = resized ? 4 : 0;  // the resize gives the output four more pixels
-  switch (id) {
+    const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };
+    const int grow = resized ? 4 : 0;  // the resize gives the output four more pixels
+    switch (id) {
     case kPolyOutputBoxId: return at(10, 32, width - 20, height - 164 + grow);
     case kPolyDisplayListId: return at(18, 56, width - 36, height - 196 + grow);
     case kPolyInputBoxId: return at(10, height - 120 + grow, width - 20, 112 - grow);
@@ -16,21 +16,21 @@ os::Rect PolySolverControlRect(int id, int width, int height, bool resized) {
     case kPolyInfoButtonId: return at(width - 52, 3, 36, 18);
     case kPolySolveButtonId: return at(width - 96, 3, 44, 18);
     default: return {};
-  }
+    }
 }
 
 std::u16string RootPartText(double value) {
-  char16_t text[64];
-  FormatNumber(value, text, std::size(text), 4, true);
-  return text;
+    char16_t text[64];
+    FormatNumber(value, text, std::size(text), 4, true);
+    return text;
 }
 
 std::u16string DisplayRootText(int j, double re, double im) {
-  const std::string index = std::to_string(j);
-  return u"Soln-" + std::u16string(index.begin(), index.end()) + u": {" + RootPartText(re) + u", " +
-         RootPartText(im) + u"i}; ";
+    const std::string index = std::to_string(j);
+    return u"Soln-" + std::u16string(index.begin(), index.end()) + u": {" + RootPartText(re) + u", " +
+           RootPartText(im) + u"i}; ";
 }
 
 std::u16string EditRootText(double re, double im) {
-  return u"(" + RootPartText(re) + u", " + RootPartText(im) + u"i); ";
+    return u"(" + RootPartText(re) + u", " + RootPartText(im) + u"i); ";
 }

@@ -158,3 +158,23 @@ os::LRESULT ColourToolLabel(os::WPARAM wParam, os::HBRUSH& brush) {
   if (!brush) brush = os::CreateSolidBrush(kToolLabelBackColour);
   return reinterpret_cast<os::LRESULT>(brush);
 }
+
+void CreateToolControls(const ToolWndFrame& frame, std::span<const ToolControlSpec> specs,
+                        std::span<os::HWND* const> handles, const std::function<os::Rect(int id)>& place) {
+  os::RegisterStandardControls();
+  for (std::size_t i = 0; i < specs.size() && i < handles.size(); ++i) {
+    const ToolControlSpec& spec = specs[i];
+    const os::Rect r = place(spec.id);
+    *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text, os::WS_CHILD | os::WS_VISIBLE | spec.style,
+                                     r.left, r.top, r.Width(), r.Height(), frame.window, os::ChildId(spec.id),
+                                     frame.instance, nullptr);
+  }
+}
+
+void LayoutToolControls(const ToolWndFrame& frame, std::span<const ToolControlSpec> specs,
+                        const std::function<os::Rect(int id)>& place) {
+  for (const ToolControlSpec& spec : specs) {
+    const os::Rect r = place(spec.id);
+    os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
+  }
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "core/types.h"
@@ -105,6 +106,14 @@ void PaintBuffered(os::HDC target, int width, int height, os::COLORREF colour,
 // `content` (may be empty) on the buffer, which is paintDC meanwhile; the
 // buffer is copied to `target` at (0, 0).
 void PaintToolWindow(ToolWndFrame& frame, os::HDC target, const std::function<void(os::HDC)>& content = {});
+
+// Creates the controls in order, each at place(id), storing handle i in
+// *handles[i] (as many handles as specs); registers the standard controls.
+void CreateToolControls(const ToolWndFrame& frame, std::span<const ToolControlSpec> specs,
+                        std::span<os::HWND* const> handles, const std::function<os::Rect(int id)>& place);
+// Moves every control of the specs to place(id), repainting.
+void LayoutToolControls(const ToolWndFrame& frame, std::span<const ToolControlSpec> specs,
+                        const std::function<os::Rect(int id)>& place);
 
 // WM_PAINT of a tool window: BeginPaint, PaintToolWindow with `content`,
 // EndPaint. Returns 0, the message's answer.

@@ -9,14 +9,13 @@
 namespace mathlib {
 
 struct CurveFitResult {
-  std::vector<double> parameters;  // in the order of the names
-  double residualNorm = 0.0;       // the Euclidean norm of model - y at the parameters
+    std::vector<double> parameters;  // in the order of the names
+    double residualNorm = 0.0;       // the Euclidean norm of model - y at the parameters
 };
 
 // `model` is an expression in x and the parameters; `start` holds one value
 // per name. Needs at least as many points as parameters. Throws MathError.
 CurveFitResult FitCurve(std::string_view model, const std::vector<std::string>& parameterNames,
-                        const std::vector<double>& start, const std::vector<double>& xs,
-                        const std::vector<double>& ys);
+                        const std::vector<double>& start, const std::vector<double>& xs, const std::vector<double>& ys);
 
 }  // namespace mathlib

@@ -9,26 +9,26 @@
 namespace mathlib {
 
 struct Expression::Impl {
-  std::vector<double> values;
-  exprtk::symbol_table<double> symbols;
-  exprtk::expression<double> expression;
+    std::vector<double> values;
+    exprtk::symbol_table<double> symbols;
+    exprtk::expression<double> expression;
 };
 
 Expression::Expression(std::string_view text, const std::vector<std::string>& variables)
     : impl_(std::make_unique<Impl>()) {
-  // The values never move after this: the symbol table holds their addresses.
-  impl_->values.assign(variables.size(), 0.0);
-  for (std::size_t i = 0; i < variables.size(); ++i) {
-    if (!impl_->symbols.add_variable(variables[i], impl_->values[i]))
-      throw MathError("\"" + variables[i] + "\" cannot name a variable");
-  }
-  impl_->expression.register_symbol_table(impl_->symbols);
-  exprtk::parser<double> parser;
-  if (!parser.compile(std::string(text), impl_->expression)) {
-    std::string message = "the expression \"" + std::string(text) + "\" does not compile";
-    if (parser.error_count() > 0) message += ": " + parser.get_error(0).diagnostic;
-    throw MathError(message);
-  }
+    // The values never move after this: the symbol table holds their addresses.
+    impl_->values.assign(variables.size(), 0.0);
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        if (!impl_->symbols.add_variable(variables[i], impl_->values[i]))
+            throw MathError("\"" + variables[i] + "\" cannot name a variable");
+    }
+    impl_->expression.register_symbol_table(impl_->symbols);
+    exprtk::parser<double> parser;
+    if (!parser.compile(std::string(text), impl_->expression)) {
+        std::string message = "the expression \"" + std::string(text) + "\" does not compile";
+        if (parser.error_count() > 0) message += ": " + parser.get_error(0).diagnostic;
+        throw MathError(message);
+    }
 }
 
 Expression::~Expression() = default;
@@ -42,8 +42,8 @@ void Expression::Set(std::size_t variable, double value) { impl_->values.at(vari
 double Expression::Value() const { return impl_->expression.value(); }
 
 double Expression::operator()(const double* values) const {
-  std::copy(values, values + impl_->values.size(), impl_->values.begin());
-  return impl_->expression.value();
+    std::copy(values, values + impl_->values.size(), impl_->values.begin());
+    return impl_->expression.value();
 }
 
 }  // namespace mathlib

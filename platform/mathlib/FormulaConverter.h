@@ -8,8 +8,8 @@
 namespace mathlib {
 
 class FormulaConverter {
- public:
-  std::vector<std::string> ToLatex(const std::vector<std::string>& request) const;
+public:
+    std::vector<std::string> ToLatex(const std::vector<std::string>& request) const;
 };
 
 }  // namespace mathlib

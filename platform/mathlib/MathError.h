@@ -8,8 +8,8 @@
 namespace mathlib {
 
 class MathError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace mathlib

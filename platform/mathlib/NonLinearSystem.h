@@ -11,8 +11,8 @@ namespace mathlib {
 inline constexpr double kSystemResidualLimit = 1e-10;
 
 struct SystemSolution {
-  std::vector<double> values;     // one per unknown
-  std::vector<double> residuals;  // one per equation, at the values
+    std::vector<double> values;     // one per unknown
+    std::vector<double> residuals;  // one per equation, at the values
 };
 
 // `equations` are expressions in the unknowns (each taken as = 0); `start`

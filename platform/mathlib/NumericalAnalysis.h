@@ -10,18 +10,18 @@
 namespace mathlib {
 
 // Where the answers put their values.
-inline constexpr int kAnswerDataX = 40;        // fit: x of the data points (at most 30)
-inline constexpr int kAnswerDataY = 70;        // fit: y of the data points
-inline constexpr int kAnswerCurveX = 100;      // x of the fitted curve or of the running integral
-inline constexpr int kAnswerCurveY = 1200;     // its y
+inline constexpr int kAnswerDataX = 40;     // fit: x of the data points (at most 30)
+inline constexpr int kAnswerDataY = 70;     // fit: y of the data points
+inline constexpr int kAnswerCurveX = 100;   // x of the fitted curve or of the running integral
+inline constexpr int kAnswerCurveY = 1200;  // its y
 inline constexpr int kAnswerCurvePoints = 1001;
 inline constexpr int kAnswerDataPoints = kAnswerDataY - kAnswerDataX;
 inline constexpr int kAnswerLines = kAnswerCurveY + kAnswerCurvePoints;
 
 class NumericalAnalysis {
- public:
-  std::vector<std::string> Integrate(const std::vector<std::string>& request) const;
-  std::vector<std::string> FitCurve(const std::vector<std::string>& request) const;
+public:
+    std::vector<std::string> Integrate(const std::vector<std::string>& request) const;
+    std::vector<std::string> FitCurve(const std::vector<std::string>& request) const;
 };
 
 // True when every line is "Empty" (and there is at least one).

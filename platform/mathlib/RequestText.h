@@ -10,8 +10,8 @@
 namespace mathlib {
 
 struct NamedValue {
-  std::string name;
-  double value = 0.0;
+    std::string name;
+    double value = 0.0;
 };
 
 std::string NumberText(double value);

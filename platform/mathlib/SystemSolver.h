@@ -11,8 +11,8 @@
 namespace mathlib {
 
 class SystemSolver {
- public:
-  std::vector<std::string> Solve(const std::vector<std::string>& request) const;
+public:
+    std::vector<std::string> Solve(const std::vector<std::string>& request) const;
 };
 
 }  // namespace mathlib

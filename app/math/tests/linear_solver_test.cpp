@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,254 +23,278 @@
 namespace {
 
 LinearSystem SystemOf(int n) {
-  LinearSystem s;
-  ResizeLinearSystem(s, n);
-  return s;
+    LinearSystem s;
+    ResizeLinearSystem(s, n);
+    return s;
 }
 
 TEST(LinearSolverCore, PastedTextsAsASpreadsheetCopiesThem) {
-  const struct {
-    const char16_t* text;
-    int n;
-    bool accepted;
-    std::vector<std::vector<double>> rows;
-    std::vector<double> rhs;
-  } cases[] = {
-      {u"2\t1\t3\r\n1\t3\t5\r\n", 2, true, {{2, 1}, {1, 3}}, {3, 5}},
-      {u"2\t\t1\t3\n1\t3\t5", 2, true, {{2, 1}, {1, 3}}, {3, 5}},             // an empty cell shifts left
-      {u"\n\n2\t1\t3\n\n\n1\t3\t5\n\n", 2, true, {{2, 1}, {1, 3}}, {3, 5}},   // empty lines skipped
-      {u"1\t2\t3\t9\t9\n4\t5\t6\n7\t8\t9\n", 2, true, {{1, 2}, {4, 5}}, {3, 6}},  // extras ignored
-      {u"  -1.5e1\tx\t.25abc\n1\t2\t3", 2, true, {{-15, 0}, {1, 2}}, {0.25, 3}},  // cells without numbers are 0
-      {u"2\t1\t3\n", 2, false, {}, {}},                                       // too few lines
-      {u"2\t1\n1\t3\t5\n", 2, false, {}, {}},                                 // a short line among the first n
-      {u"", 2, false, {}, {}},
-      {u"", 0, true, {}, {}},
-  };
-  for (const auto& c : cases) {
-    LinearSystem s = SystemOf(c.n);
-    for (auto& row : s.rows) std::fill(row.begin(), row.end(), 7.0);
-    const bool accepted = ParseLinearSystemText(c.text, s);
-    EXPECT_EQ(accepted, c.accepted) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
-    if (accepted) {
-      EXPECT_EQ(s.rows, c.rows);
-      EXPECT_EQ(s.rhs, c.rhs);
-    } else if (c.n > 0) {
-      EXPECT_EQ(s.rows[0][0], 7.0) << "a refused paste changes nothing";
+    const struct {
+        const char16_t* text;
+        int n;
+        bool accepted;
+        std::vector<std::vector<double>> rows;
+        std::vector<double> rhs;
+    } cases[] = {
+        {u"2\t1\t3\r\n1\t3\t5\r\n", 2, true, {{2, 1}, {1, 3}}, {3, 5}},
+        {u"2\t\t1\t3\n1\t3\t5", 2, true, {{2, 1}, {1, 3}}, {3, 5}},                 // an empty cell shifts left
+        {u"\n\n2\t1\t3\n\n\n1\t3\t5\n\n", 2, true, {{2, 1}, {1, 3}}, {3, 5}},       // empty lines skipped
+        {u"1\t2\t3\t9\t9\n4\t5\t6\n7\t8\t9\n", 2, true, {{1, 2}, {4, 5}}, {3, 6}},  // extras ignored
+        {u"  -1.5e1\tx\t.25abc\n1\t2\t3", 2, true, {{-15, 0}, {1, 2}}, {0.25, 3}},  // cells without numbers are 0
+        {u"2\t1\t3\n", 2, false, {}, {}},                                           // too few lines
+        {u"2\t1\n1\t3\t5\n", 2, false, {}, {}},                                     // a short line among the first n
+        {u"", 2, false, {}, {}},
+        {u"", 0, true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        LinearSystem s = SystemOf(c.n);
+        for (auto& row : s.rows) std::fill(row.begin(), row.end(), 7.0);
+        const bool accepted = ParseLinearSystemText(c.text, s);
+        EXPECT_EQ(accepted, c.accepted) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        if (accepted) {
+            EXPECT_EQ(s.rows, c.rows);
+            EXPECT_EQ(s.rhs, c.rhs);
+        } else if (c.n > 0) {
+            EXPECT_EQ(s.rows[0][0], 7.0) << "a refused paste changes nothing";
+        }
     }
-  }
 }
 
 TEST(LinearSolverCore, LongTextsLinesAndCellsAreCutAtTheirBounds) {
-  LinearSystem s = SystemOf(1);
-  // A cell of 300 digits is read as its first 255; a line of 3000 characters
-  // loses what lies past 1999, so its second cell goes.
-  std::u16string cell(300, u'1');
-  EXPECT_TRUE(ParseLinearSystemText(u"2\t" + cell, s));
-  EXPECT_DOUBLE_EQ(s.rhs[0], std::pow(10.0, 254) * 10.0 / 9.0);
-  EXPECT_FALSE(ParseLinearSystemText(std::u16string(3000, u' ') + u"1\t2", s));
-  // A text past 19999 units is cut: the second line is lost.
-  LinearSystem two = SystemOf(2);
-  EXPECT_FALSE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(20000, u' ') + u"\n4\t5\t6", two));
-  EXPECT_TRUE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(10000, u' ') + u"\n4\t5\t6", two));
+    LinearSystem s = SystemOf(1);
+    // A cell of 300 digits is read as its first 255; a line of 3000 characters
+    // loses what lies past 1999, so its second cell goes.
+    std::u16string cell(300, u'1');
+    EXPECT_TRUE(ParseLinearSystemText(u"2\t" + cell, s));
+    EXPECT_DOUBLE_EQ(s.rhs[0], std::pow(10.0, 254) * 10.0 / 9.0);
+    EXPECT_FALSE(ParseLinearSystemText(std::u16string(3000, u' ') + u"1\t2", s));
+    // A text past 19999 units is cut: the second line is lost.
+    LinearSystem two = SystemOf(2);
+    EXPECT_FALSE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(20000, u' ') + u"\n4\t5\t6", two));
+    EXPECT_TRUE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(10000, u' ') + u"\n4\t5\t6", two));
 }
 
 TEST(LinearSolverCore, EquationCountReadsLikeTheCLibrary) {
-  const std::pair<const char16_t*, long> cases[] = {
-      {u"3 abc", 3}, {u"abc", 0}, {u"  +12x", 12}, {u"-4", -4}, {u"", 0}, {u"99999999999999", 2147483647},
-  };
-  for (const auto& [text, n] : cases) EXPECT_EQ(ReadEquationCount(text), n);
+    const std::pair<const char16_t*, long> cases[] = {
+        {u"3 abc", 3}, {u"abc", 0}, {u"  +12x", 12}, {u"-4", -4}, {u"", 0}, {u"99999999999999", 2147483647},
+    };
+    for (const auto& [text, n] : cases) EXPECT_EQ(ReadEquationCount(text), n);
 }
 
 TEST(LinearSolverCore, SolveResidualsAndSingularMatrices) {
-  LinearSystem s = SystemOf(2);
-  ASSERT_TRUE(ParseLinearSystemText(u"2\t1\t3\r\n1\t3\t5\r\n", s));
-  EXPECT_EQ(SolveLinearSystem(s), 0);
-  EXPECT_NEAR(s.solution[0], 0.8, 1e-15);
-  EXPECT_NEAR(s.solution[1], 1.4, 1e-15);
-  EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 0, s), "X1 = 0.8");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 1, s), "X2 = 1.4");
-  for (int i = 0; i < 2; ++i) {
-    const std::string error = LinSolverListText(LinSolverList::Error, i, s);
-    EXPECT_TRUE(error == "Error-" + std::to_string(i + 1) + " = 0.0" ||
-                error == "Error-" + std::to_string(i + 1) + " = -0.0")
-        << error;
-  }
+    LinearSystem s = SystemOf(2);
+    ASSERT_TRUE(ParseLinearSystemText(u"2\t1\t3\r\n1\t3\t5\r\n", s));
+    EXPECT_EQ(SolveLinearSystem(s), 0);
+    EXPECT_NEAR(s.solution[0], 0.8, 1e-15);
+    EXPECT_NEAR(s.solution[1], 1.4, 1e-15);
+    EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 0, s), "X1 = 0.8");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 1, s), "X2 = 1.4");
+    for (int i = 0; i < 2; ++i) {
+        const std::string error = LinSolverListText(LinSolverList::Error, i, s);
+        EXPECT_TRUE(error == "Error-" + std::to_string(i + 1) + " = 0.0" ||
+                    error == "Error-" + std::to_string(i + 1) + " = -0.0")
+            << error;
+    }
 
-  // The start state: three equations of zeros; pivot 1 is zero.
-  LinearSystem zeros = SystemOf(3);
-  EXPECT_EQ(SolveLinearSystem(zeros), 1);
-  EXPECT_EQ(zeros.solution, std::vector<double>(3, 0.0));
-  // A singular system with a right-hand side: the solution stays zero, the
-  // residuals are the right-hand side.
-  LinearSystem singular = SystemOf(2);
-  ASSERT_TRUE(ParseLinearSystemText(u"1\t2\t3\n2\t4\t5", singular));
-  EXPECT_EQ(SolveLinearSystem(singular), 2);
-  EXPECT_EQ(singular.solution, std::vector<double>(2, 0.0));
-  EXPECT_EQ(singular.residual, (std::vector<double>{3, 5}));
-  // No equations: nothing to solve.
-  LinearSystem empty = SystemOf(0);
-  EXPECT_EQ(SolveLinearSystem(empty), 0);
-  EXPECT_TRUE(empty.solution.empty());
+    // The start state: three equations of zeros; pivot 1 is zero.
+    LinearSystem zeros = SystemOf(3);
+    EXPECT_EQ(SolveLinearSystem(zeros), 1);
+    EXPECT_EQ(zeros.solution, std::vector<double>(3, 0.0));
+    // A singular system with a right-hand side: the solution stays zero, the
+    // residuals are the right-hand side.
+    LinearSystem singular = SystemOf(2);
+    ASSERT_TRUE(ParseLinearSystemText(u"1\t2\t3\n2\t4\t5", singular));
+    EXPECT_EQ(SolveLinearSystem(singular), 2);
+    EXPECT_EQ(singular.solution, std::vector<double>(2, 0.0));
+    EXPECT_EQ(singular.residual, (std::vector<double>{3, 5}));
+    // No equations: nothing to solve.
+    LinearSystem empty = SystemOf(0);
+    EXPECT_EQ(SolveLinearSystem(empty), 0);
+    EXPECT_TRUE(empty.solution.empty());
 }
 
 TEST(LinearSolverCore, ListTexts) {
-  LinearSystem s = SystemOf(3);
-  s.rhs = {1234.5, 2.0, -1.0 / 3};
-  s.residual = {0.00000025, 0.0000000012, -0.5};
-  EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 0, s), "RHS-1 = 1234.5");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 1, s), "RHS-2 = 2.0");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 2, s), "RHS-3 = -0.3333");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Error, 0, s), "Error-1 = 0.00000025");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Error, 1, s), "Error-2 = 0.0");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Error, 2, s), "Error-3 = -0.5");
-  EXPECT_EQ(LinSolverListText(LinSolverList::Error, 3, s), "");
+    LinearSystem s = SystemOf(3);
+    s.rhs = {1234.5, 2.0, -1.0 / 3};
+    s.residual = {0.00000025, 0.0000000012, -0.5};
+    EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 0, s), "RHS-1 = 1234.5");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 1, s), "RHS-2 = 2.0");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 2, s), "RHS-3 = -0.3333");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 0, s), "Error-1 = 0.00000025");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 1, s), "Error-2 = 0.0");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 2, s), "Error-3 = -0.5");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 3, s), "");
 }
 
 class LinearSolverWindow : public ::testing::Test {
 protected:
-  void SetUp() override {
-    os::WNDCLASS host;
-    host.lpfnWndProc = &os::DefWindowProc;
-    host.lpszClassName = u"LinearSolverHost";
-    os::RegisterClass(&host);
-    pane = os::CreateWindowEx(0, u"LinearSolverHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
-                              nullptr, nullptr);
-    ASSERT_TRUE(pane);
-    tool.system = &system;
-    tool.toolCallback = [this](int index, int kind) {
-      calls.emplace_back(index, kind);
-      // The display pane's part: kinds 0 and 1 clear the system.
-      if (kind <= 1) ResizeLinearSystem(system = LinearSystem{}, system.n);
-      return 0;
-    };
-    ASSERT_TRUE(tool.Create(nullptr, pane, 23, kWidth, kHeight));
-    tool.SetTitle();
-  }
-  void TearDown() override { os::DestroyWindow(pane); }
-
-  void Click(os::HWND button) {
-    os::headless::Click(button, 5, 5);
-    os::headless::PumpMessages();
-  }
-  void PutOnClipboard(const std::u16string& text) {
-    ASSERT_TRUE(os::OpenClipboard(nullptr));
-    os::EmptyClipboard();
-    os::SetClipboardData(os::CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-    os::CloseClipboard();
-  }
-  // The texts the list draws, in order.
-  std::vector<std::u16string> Drawn(os::HWND list) {
-    os::DcRecording rec;
-    os::SetRecorderForNewDcs(&rec);
-    os::InvalidateRect(list, nullptr, true);
-    os::UpdateWindow(list);
-    os::SetRecorderForNewDcs(nullptr);
-    std::vector<std::u16string> texts;
-    for (const os::DcCall& c : rec.calls) {
-      if (c.op != os::DcOp::TextOut) continue;
-      texts.push_back(c.text);
-      EXPECT_EQ(c.textColor, os::RGB(150, 0, 220));
-      EXPECT_EQ(std::u16string(c.font.lfFaceName), u"MS Sans Serif");
-      EXPECT_EQ(c.points.front().y, 2 + kLinRowHeight * static_cast<int>(texts.size() - 1));
+    void SetUp() override {
+        os::WNDCLASS host;
+        host.lpfnWndProc = &os::DefWindowProc;
+        host.lpszClassName = u"LinearSolverHost";
+        os::RegisterClass(&host);
+        pane = os::CreateWindowEx(0, u"LinearSolverHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_TRUE(pane);
+        tool.system = &system;
+        tool.toolCallback = [this](int index, int kind) {
+            calls.emplace_back(index, kind);
+            // The display pane's part: kinds 0 and 1 clear the system.
+            if (kind <= 1) ResizeLinearSystem(system = LinearSystem{}, system.n);
+            return 0;
+        };
+        ASSERT_TRUE(tool.Create(nullptr, pane, 23, kWidth, kHeight));
+        tool.SetTitle();
     }
-    return texts;
-  }
-  // Answers the next box of this caption and keeps its text.
-  void Answer(const char16_t* caption, std::u16string* text) {
-    os::script::on(caption)
-        .run([text](os::HWND box) { *text = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
-        .click(os::IDOK);
-  }
+    void TearDown() override { os::DestroyWindow(pane); }
 
-  static constexpr int kWidth = 400;
-  static constexpr int kHeight = 300;
-  os::headless::Session session;
-  os::HWND pane = nullptr;
-  LinearSystem system;
-  CLinSolverWndAF tool;
-  std::vector<std::pair<int, int>> calls;
+    void Click(os::HWND button) {
+        os::headless::Click(button, 5, 5);
+        os::headless::PumpMessages();
+    }
+    void PutOnClipboard(const std::u16string& text) {
+        ASSERT_TRUE(os::OpenClipboard(nullptr));
+        os::EmptyClipboard();
+        os::SetClipboardData(os::CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+        os::CloseClipboard();
+    }
+    // The texts the list draws, in order.
+    std::vector<std::u16string> Drawn(os::HWND list) {
+        os::DcRecording rec;
+        os::SetRecorderForNewDcs(&rec);
+        os::InvalidateRect(list, nullptr, true);
+        os::UpdateWindow(list);
+        os::SetRecorderForNewDcs(nullptr);
+        std::vector<std::u16string> texts;
+        for (const os::DcCall& c : rec.calls) {
+            if (c.op != os::DcOp::TextOut) continue;
+            texts.push_back(c.text);
+            EXPECT_EQ(c.textColor, os::RGB(150, 0, 220));
+            EXPECT_EQ(std::u16string(c.font.lfFaceName), u"MS Sans Serif");
+            EXPECT_EQ(c.points.front().y, 2 + kLinRowHeight * static_cast<int>(texts.size() - 1));
+        }
+        return texts;
+    }
+    // Answers the next box of this caption and keeps its text.
+    void Answer(const char16_t* caption, std::u16string* text) {
+        os::script::on(caption)
+            .run([text](os::HWND box) { *text = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
+            .click(os::IDOK);
+    }
+
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+    os::headless::Session session;
+    os::HWND pane = nullptr;
+    LinearSystem system;
+    CLinSolverWndAF tool;
+    std::vector<std::pair<int, int>> calls;
 };
 
 TEST_F(LinearSolverWindow, StartStateAndLayout) {
-  EXPECT_EQ(std::u16string(tool.frame.title), u"LINEAR SOLVER");
-  EXPECT_EQ(tool.solutionCount, 3);
-  EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 3);
-  EXPECT_EQ(os::SendMessage(tool.errorList, os::LB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(os::GetWindowTextString(tool.equationEdit), u"3");
-  EXPECT_EQ(tool.solutionTexts[5], "LinSolveLHS-5");
-  EXPECT_EQ(tool.errorTexts[4], "LinSolve-4");  // rows past n are never drawn
-  const int w = (kWidth - 43) / 3;
-  EXPECT_EQ(LinSolverControlRect(kLinErrorBoxId, kWidth, kHeight), (os::Rect{2 * w + 33, 32, kWidth - 10, kHeight - 46}));
-  EXPECT_EQ(LinSolverControlRect(kLinSolveButtonId, kWidth, kHeight),
-            (os::Rect{kWidth - 174, kHeight - 34, kWidth - 106, kHeight - 10}));
+    EXPECT_EQ(std::u16string(tool.frame.title), u"LINEAR SOLVER");
+    EXPECT_EQ(tool.solutionCount, 3);
+    EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(os::SendMessage(tool.errorList, os::LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(os::GetWindowTextString(tool.equationEdit), u"3");
+    EXPECT_EQ(tool.solutionTexts[5], "LinSolveLHS-5");
+    EXPECT_EQ(tool.errorTexts[4], "LinSolve-4");  // rows past n are never drawn
+    const int w = (kWidth - 43) / 3;
+    EXPECT_EQ(LinSolverControlRect(kLinErrorBoxId, kWidth, kHeight),
+              (os::Rect{2 * w + 33, 32, kWidth - 10, kHeight - 46}));
+    EXPECT_EQ(LinSolverControlRect(kLinSolveButtonId, kWidth, kHeight),
+              (os::Rect{kWidth - 174, kHeight - 34, kWidth - 106, kHeight - 10}));
 }
 
 TEST_F(LinearSolverWindow, StartStateSolveReportsTheSingularMatrix) {
-  std::u16string text;
-  Answer(u"Singular Matrix", &text);
-  Click(tool.solveButton);
-  EXPECT_NE(text.find(u"singular"), std::u16string::npos);
-  EXPECT_NE(text.find(u"pivot 1 "), std::u16string::npos) << std::string(text.begin(), text.end());
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 3}}));
-  EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
-  EXPECT_EQ(Drawn(tool.errorList)[0], u"Error-1 = 0.0");
-  EXPECT_EQ(tool.solutionTexts[0], "X1 = 0.0");
+    std::u16string text;
+    Answer(u"Singular Matrix", &text);
+    Click(tool.solveButton);
+    EXPECT_NE(text.find(u"singular"), std::u16string::npos);
+    EXPECT_NE(text.find(u"pivot 1 "), std::u16string::npos) << std::string(text.begin(), text.end());
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 3}}));
+    EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
+    EXPECT_EQ(Drawn(tool.errorList)[0], u"Error-1 = 0.0");
+    EXPECT_EQ(tool.solutionTexts[0], "X1 = 0.0");
 }
 
 TEST_F(LinearSolverWindow, UpdatePasteSolve) {
-  os::SetWindowText(tool.equationEdit, u"2 equations");
-  Click(tool.updateButton);
-  EXPECT_EQ(system.n, 2);
-  EXPECT_EQ(os::SendMessage(tool.rhsList, os::LB_GETCOUNT, 0, 0), 2);
-  PutOnClipboard(u"2\t1\t3\r\n1\t3\t5\r\n");
-  Click(tool.pasteButton);
-  EXPECT_EQ(system.rhs, (std::vector<double>{3, 5}));
-  Click(tool.solveButton);
-  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 3}}));
-  EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.8", u"X2 = 1.4"}));
-  EXPECT_EQ(Drawn(tool.rhsList), (std::vector<std::u16string>{u"RHS-1 = 3.0", u"RHS-2 = 5.0"}));
+    os::SetWindowText(tool.equationEdit, u"2 equations");
+    Click(tool.updateButton);
+    EXPECT_EQ(system.n, 2);
+    EXPECT_EQ(os::SendMessage(tool.rhsList, os::LB_GETCOUNT, 0, 0), 2);
+    PutOnClipboard(u"2\t1\t3\r\n1\t3\t5\r\n");
+    Click(tool.pasteButton);
+    EXPECT_EQ(system.rhs, (std::vector<double>{3, 5}));
+    Click(tool.solveButton);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 3}}));
+    EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.8", u"X2 = 1.4"}));
+    EXPECT_EQ(Drawn(tool.rhsList), (std::vector<std::u16string>{u"RHS-1 = 3.0", u"RHS-2 = 5.0"}));
 
-  // Letters give no equations; a negative count is refused and keeps n.
-  std::u16string text;
-  Answer(u"Number of Eqns", &text);
-  os::SetWindowText(tool.equationEdit, u"-2");
-  Click(tool.updateButton);
-  EXPECT_NE(text.find(u"negative"), std::u16string::npos);
-  EXPECT_EQ(system.n, 2);
-  os::SetWindowText(tool.equationEdit, u"abc");
-  Click(tool.updateButton);
-  EXPECT_EQ(system.n, 0);
-  EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 0);
-  Click(tool.solveButton);  // no equations: no library call, no message
-  EXPECT_TRUE(system.solution.empty());
+    // Letters give no equations; a negative count is refused and keeps n.
+    std::u16string text;
+    Answer(u"Number of Eqns", &text);
+    os::SetWindowText(tool.equationEdit, u"-2");
+    Click(tool.updateButton);
+    EXPECT_NE(text.find(u"negative"), std::u16string::npos);
+    EXPECT_EQ(system.n, 2);
+    os::SetWindowText(tool.equationEdit, u"abc");
+    Click(tool.updateButton);
+    EXPECT_EQ(system.n, 0);
+    EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 0);
+    Click(tool.solveButton);  // no equations: no library call, no message
+    EXPECT_TRUE(system.solution.empty());
 }
 
 TEST_F(LinearSolverWindow, RefusedPastes) {
-  // A short text, a clipboard with no text, and a clipboard held open elsewhere.
-  std::u16string text;
-  Answer(u"Copied Content is not As Required", &text);
-  PutOnClipboard(u"1\t2\t3\t4\n");
-  Click(tool.pasteButton);
-  EXPECT_EQ(text, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase");
+    // A short text, a clipboard with no text, and a clipboard held open elsewhere.
+    std::u16string text;
+    Answer(u"Copied Content is not As Required", &text);
+    PutOnClipboard(u"1\t2\t3\t4\n");
+    Click(tool.pasteButton);
+    EXPECT_EQ(text, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase");
 
-  ASSERT_TRUE(os::OpenClipboard(nullptr));
-  os::EmptyClipboard();
-  const std::uint8_t dib[4] = {};
-  os::SetClipboardData(os::CF_DIB, dib, sizeof dib);
-  os::CloseClipboard();
-  Answer(u"Copied Content is not As Required", &text);
-  Click(tool.pasteButton);
+    ASSERT_TRUE(os::OpenClipboard(nullptr));
+    os::EmptyClipboard();
+    const std::uint8_t dib[4] = {};
+    os::SetClipboardData(os::CF_DIB, dib, sizeof dib);
+    os::CloseClipboard();
+    Answer(u"Copied Content is not As Required", &text);
+    Click(tool.pasteButton);
 
-  std::u16string first;
-  Answer(u"OnBnClickedBtnpaste(HWND hWnd)", &first);
-  Answer(u"Copied Content is not As Required", &text);
-  ASSERT_TRUE(os::OpenClipboard(pane));
-  Click(tool.pasteButton);
-  os::CloseClipboard();
-  EXPECT_EQ(first, u"There is no text (ANSI) data on the Clipboard to Paste.");
-  EXPECT_TRUE(calls.empty()) << "no refused paste calls back";
-  EXPECT_EQ(system.rows[0][0], 0.0);
-  EXPECT_TRUE(os::script::Unused().empty());
+    std::u16string first;
+    Answer(u"OnBnClickedBtnpaste(HWND hWnd)", &first);
+    Answer(u"Copied Content is not As Required", &text);
+    ASSERT_TRUE(os::OpenClipboard(pane));
+    Click(tool.pasteButton);
+    os::CloseClipboard();
+    EXPECT_EQ(first, u"There is no text (ANSI) data on the Clipboard to Paste.");
+    EXPECT_TRUE(calls.empty()) << "no refused paste calls back";
+    EXPECT_EQ(system.rows[0][0], 0.0);
+    EXPECT_TRUE(os::script::Unused().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded random pastes of digits, signs, points, blanks, tabs and line ends:
+// each is taken or refused within its text, and a refused one changes nothing.
+TEST(LinearSolverCore, MutatedPastesParseOrAreRefused) {
+  std::mt19937 random(18105);
+  const char16_t kUnits[] = u"0123456789.-+eE \t\t\t\n\n\r\x00e9x";
+  std::uniform_int_distribution<std::size_t> unit(0, std::size(kUnits) - 2);
+  std::uniform_int_distribution<int> length(0, 400), count(0, 6);
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n) text += kUnits[unit(random)];
+    LinearSystem s = SystemOf(count(random));
+    const LinearSystem before = s;
+    if (!ParseLinearSystemText(text, s)) {
+      EXPECT_EQ(s.rows, before.rows);
+      EXPECT_EQ(s.rhs, before.rhs);
+    }
+  }
 }
 
 }  // namespace

@@ -19,60 +19,60 @@
 namespace {
 
 int CountColour(const QImage& image, os::COLORREF colour, int top = 0, int bottom = -1) {
-  const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
-  if (bottom < 0) bottom = image.height();
-  int count = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-  return count;
+    const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
+    if (bottom < 0) bottom = image.height();
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
+    return count;
 }
 
 TEST(QtSolvers, LinearSolverShowsItsListsAfterASolve) {
-  ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
-  const os::HWND host = os::testing::CreateHostWindow(u"Linear solver", 40, 40, 420, 300);
-  ASSERT_TRUE(host);
-  LinearSystem system;
-  ResizeLinearSystem(system, 3);
-  ASSERT_TRUE(ParseLinearSystemText(u"2\t1\t0\t3\n1\t3\t1\t5\n0\t1\t4\t-2\n", system));
-  CLinSolverWndAF tool;
-  tool.system = &system;
-  ASSERT_TRUE(tool.Create(nullptr, host, 0, 420, 300));
-  tool.SetTitle();
-  os::SendMessage(tool.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kLinSolveButtonId, os::BN_CLICKED),
-                  reinterpret_cast<os::LPARAM>(tool.solveButton));
-  os::testing::Pump(200);
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Linear solver", 40, 40, 420, 300);
+    ASSERT_TRUE(host);
+    LinearSystem system;
+    ResizeLinearSystem(system, 3);
+    ASSERT_TRUE(ParseLinearSystemText(u"2\t1\t0\t3\n1\t3\t1\t5\n0\t1\t4\t-2\n", system));
+    CLinSolverWndAF tool;
+    tool.system = &system;
+    ASSERT_TRUE(tool.Create(nullptr, host, 0, 420, 300));
+    tool.SetTitle();
+    os::SendMessage(tool.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kLinSolveButtonId, os::BN_CLICKED),
+                    reinterpret_cast<os::LPARAM>(tool.solveButton));
+    os::testing::Pump(200);
 
-  const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Linear solver"));
-  ASSERT_FALSE(picture.isNull());
-  picture.save(QStringLiteral(FERRO_MATH_SCREENSHOT_DIR "/math-linear-solver.png"));
-  EXPECT_GT(CountColour(picture, os::RGB(0, 0, 205), 0, 24), 30) << "the title";
-  EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234)), 400 * 20) << "the background";
-  EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 3 * 3 * 20) << "the list texts";
-  EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the count label's background";
-  EXPECT_GT(CountColour(picture, os::GetSysColor(os::COLOR_HIGHLIGHT)), 3 * 50 * 10) << "the selected rows";
-  os::DestroyWindow(host);
-  os::Shutdown();
+    const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Linear solver"));
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral(FERRO_MATH_SCREENSHOT_DIR "/math-linear-solver.png"));
+    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 205), 0, 24), 30) << "the title";
+    EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234)), 400 * 20) << "the background";
+    EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 3 * 3 * 20) << "the list texts";
+    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the count label's background";
+    EXPECT_GT(CountColour(picture, os::GetSysColor(os::COLOR_HIGHLIGHT)), 3 * 50 * 10) << "the selected rows";
+    os::DestroyWindow(host);
+    os::Shutdown();
 }
 
 TEST(QtSolvers, PolynomialSolverShowsTheBulbAndTheRoots) {
-  ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
-  const os::HWND host = os::testing::CreateHostWindow(u"Polynomial solver", 40, 40, 560, 360);
-  ASSERT_TRUE(host);
-  CPolynomSolverWndAF tool;
-  ASSERT_TRUE(tool.Create(nullptr, host, 0, 560, 360));
-  tool.SetTitle();
-  tool.Update(kPolynomSolverToolIndex);
-  os::testing::Pump(200);
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Polynomial solver", 40, 40, 560, 360);
+    ASSERT_TRUE(host);
+    CPolynomSolverWndAF tool;
+    ASSERT_TRUE(tool.Create(nullptr, host, 0, 560, 360));
+    tool.SetTitle();
+    tool.Update(kPolynomSolverToolIndex);
+    os::testing::Pump(200);
 
-  const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Polynomial solver"));
-  ASSERT_FALSE(picture.isNull());
-  picture.save(QStringLiteral(FERRO_MATH_SCREENSHOT_DIR "/math-polynomial-solver.png"));
-  EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 8 * 20) << "the roots";
-  EXPECT_GT(CountColour(picture, os::RGB(254, 245, 231)), 400 * 30) << "the selected picture row";
-  EXPECT_GT(CountColour(picture, os::RGB(214, 218, 224)), 50) << "the switched-off bulb's glass";
-  EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the prompt label's background";
-  os::DestroyWindow(host);
-  os::Shutdown();
+    const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Polynomial solver"));
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral(FERRO_MATH_SCREENSHOT_DIR "/math-polynomial-solver.png"));
+    EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 8 * 20) << "the roots";
+    EXPECT_GT(CountColour(picture, os::RGB(254, 245, 231)), 400 * 30) << "the selected picture row";
+    EXPECT_GT(CountColour(picture, os::RGB(214, 218, 224)), 50) << "the switched-off bulb's glass";
+    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the prompt label's background";
+    os::DestroyWindow(host);
+    os::Shutdown();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "MainWindow.h"
 #include "ShellFixture.h"
+#include "gdi/gdi.h"
 #include "sys/resources.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -42,6 +43,15 @@ TEST_F(StartupTest, DataModulesAreDecipheredInMemoryAndClosingWritesTheSettings)
                       EXPECT_EQ(info.productName, u"Ferrolux");
                   }
                   EXPECT_EQ(ResourceModule, theApp.resourceModules[2]);
+                  for (int bulb : {682, 683}) {  // the solvers' light bulb, off and on
+                      const os::HBITMAP picture = os::LoadBitmap(ResourceModule, bulb);
+                      os::BITMAP size{};
+                      ASSERT_TRUE(picture) << bulb;
+                      os::GetObject(picture, sizeof size, &size);
+                      EXPECT_EQ(size.bmWidth, 32);
+                      EXPECT_EQ(size.bmHeight, 32);
+                      os::DeleteObject(picture);
+                  }
                   EXPECT_EQ(theApp.dataFolder, DataFolder().u16string());
                   EXPECT_TRUE(fs::is_empty(DataFolder()));  // nothing deciphered on disk
               }),

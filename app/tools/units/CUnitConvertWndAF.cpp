@@ -73,18 +73,12 @@ void CUnitConvertWndAF::Resize(int y, int width, int height) {
 void CUnitConvertWndAF::FillUnitTables() { model.FillUnitTables(); }
 
 void CUnitConvertWndAF::CreateControls() {
-    os::RegisterStandardControls();
-    os::HWND* handles[] = {&groupLabel,  &groupCombo,    &inputBox,        &inputList,  &outputBox,
+    os::HWND* const handles[] = {&groupLabel,  &groupCombo,    &inputBox,        &inputList,  &outputBox,
                            &outputList,  &conversionBox, &inputLabel,      &inputEdit,  &inputUnitLabel,
                            &outputLabel, &outputEdit,    &outputUnitLabel, &infoButton, &updateButton};
     static_assert(std::size(handles) == std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ToolControlSpec& spec = kControls[i];
-        const os::Rect r = ConverterControlRect(spec.id, frame.width, frame.height);
-        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
-                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
-                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
-    }
+    CreateToolControls(frame, kControls, handles,
+                       [this](int id) { return ConverterControlRect(id, frame.width, frame.height); });
     os::SendMessage(groupCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
                     0);
     os::EnableWindow(outputEdit, false);
