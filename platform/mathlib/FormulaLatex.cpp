@@ -215,7 +215,7 @@ std::string Latex(const Node& node) {
         if (node.text == "sqrt" && node.parts.size() == 1) return "\\sqrt{" + Latex(*node.parts[0]) + "}";
         if (node.text == "abs" && node.parts.size() == 1) return "|" + Latex(*node.parts[0]) + "|";
         const char* command = FunctionCommand(node.text);
-        std::string text = command ? std::string(command) : "\\mathrm{" + node.text + "}";
+        std::string text = command ? std::string(command) : "{\\rm " + node.text + "}";
         text += "(";
         for (std::size_t i = 0; i < node.parts.size(); ++i) text += (i ? ", " : "") + Latex(*node.parts[i]);
         return text + ")";

@@ -1,7 +1,8 @@
 // A formula in the calculator's notation as LaTeX for the text banners:
 // a/b becomes \frac{a}{b}, a*b becomes a \cdot b, a^b becomes a^{b},
 // log{b}(x) becomes \log_{b}(x), known functions become their commands
-// (\sin, \sqrt{...}), and the user's parentheses and factorials stay.
+// (\sin, \sqrt{...}; others {\rm f}), and the user's parentheses and
+// factorials stay: all within the TeX subset the plotting layer typesets.
 #pragma once
 
 #include <string>

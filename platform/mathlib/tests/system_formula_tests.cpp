@@ -11,6 +11,7 @@
 #include "mathlib/MathError.h"
 #include "mathlib/NonLinearSystem.h"
 #include "mathlib/SystemSolver.h"
+#include "plot/tex_layout.h"
 
 namespace {
 
@@ -90,10 +91,16 @@ TEST(FormulaLatex, ToolFormulaAndNotation) {
         {"-x^-2", "-x^{-2}"},
         {"(a+b)/(c-d)", "\\frac{a + b}{c - d}"},
         {"2^3^4", "2^{3^{4}}"},
-        {"f(x, 1.5e-3)", "\\mathrm{f}(x, 1.5e-3)"},
+        {"f(x, 1.5e-3)", "{\\rm f}(x, 1.5e-3)"},
         {"atan(y)/ln(x)", "\\frac{\\arctan(y)}{\\ln(x)}"},
     };
-    for (const auto& c : cases) EXPECT_EQ(mathlib::FormulaToLatex(c.formula), c.latex) << c.formula;
+    for (const auto& c : cases) {
+        EXPECT_EQ(mathlib::FormulaToLatex(c.formula), c.latex) << c.formula;
+        // The banners typeset every command of it.
+        const plot::TexBox box = plot::LayoutText("$" + std::string(c.latex) + "$", 10.0, true, plot::Face::Sans);
+        EXPECT_EQ(box.unknown, 0) << c.latex;
+        EXPECT_GT(box.width, 0.0);
+    }
 
     const std::vector<std::string> answer = mathlib::FormulaConverter().ToLatex({"x/2", "x/2*5"});
     EXPECT_EQ(answer, (std::vector<std::string>{"$\\frac{x}{2}$", "$\\frac{x}{2} \\cdot 5$"}));
