@@ -194,7 +194,7 @@ TEST_F(StartupTest, RulersAndPropertyPanelStartOffAndTheDividerReachesThePanel) 
     EXPECT_NE(saved.find("\nPROPWNDDIV=0.25000\n"), std::string::npos);
 }
 
-TEST_F(StartupTest, TheCaptionNamesTheDrawingShortenedAndMarksAChange) {
+TEST_F(StartupTest, TheCaptionNamesAnUntitledDrawingAndMarksAChange) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND main) {
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
@@ -202,6 +202,21 @@ TEST_F(StartupTest, TheCaptionNamesTheDrawingShortenedAndMarksAChange) {
                   theApp.UpdateCaption();
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]*");
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the save question at closing
+              }),
+              0);
+}
+
+TEST_F(StartupTest, ALongDrawingPathIsShortenedInTheCaption) {
+    WritePathSettings();
+    const fs::path folder = root / std::string(70, 'd') / std::string(70, 'e');
+    fs::create_directories(folder);
+    const fs::path file = folder / "plan.qdt";
+    EXPECT_EQ(Run([&](os::HWND main) {
+                  ASSERT_EQ(drDrwSave(theApp.drawing, file.u16string().c_str(), 0, theApp.cadWindow), 1);
+                  theApp.UpdateCaption();
+                  const std::u16string caption = os::GetWindowTextString(main);
+                  EXPECT_NE(caption.find(u"/.../plan.qdt]"), std::u16string::npos) << fs::path(caption).string();
+                  EXPECT_LE(caption.size(), std::u16string(u"Ferrolux (x64) - []").size() + 120);
               }),
               0);
 }
