@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything in Release and starts the program. Until the program
-# exists, it lists what was built.
+# Builds everything in Release and starts the program (build/release/app/
+# ferrolux); a build without the program lists what was built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
