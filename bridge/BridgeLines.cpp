@@ -70,6 +70,8 @@ const char** NewLineArray(const std::vector<std::string>& lines, const std::vect
 
 const char** RunLines(char** data, int datasize, const LineAnswer& answer) {
     if (datasize < 0) throw NumbridgeError("the line count " + std::to_string(datasize) + " is negative");
+    if (datasize > 0 && !data)
+        throw NumbridgeError("no lines were given for the line count " + std::to_string(datasize));
     std::vector<std::string> request;
     request.reserve(static_cast<std::size_t>(datasize));
     for (int i = 0; i < datasize; ++i) request.push_back(Utf8FromAnsi(data[i]));

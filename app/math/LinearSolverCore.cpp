@@ -82,6 +82,7 @@ os::Rect LinSolverControlRect(int id, int width, int height) {
 bool ParseLinearSystemText(std::u16string_view text, LinearSystem& system) {
     const int n = system.n;
     if (n < 0) return false;
+    ResizeLinearSystem(system, n);  // a record out of shape is put right before it is written
     text = text.substr(0, std::min(text.size(), kPasteTextLimit));
     const std::vector<std::u16string_view> lines = Split(text, u'\n', kPasteLineLimit);
     if (lines.size() < static_cast<std::size_t>(n)) return false;
@@ -125,6 +126,7 @@ void ResizeLinearSystem(LinearSystem& system, int n) {
 int SolveLinearSystem(LinearSystem& system) {
     const int n = system.n;
     if (n <= 0) return 0;
+    ResizeLinearSystem(system, n);  // a record out of shape is put right before it is read
     std::vector<lapack_int> pivots(n);
     std::vector<double> matrix(static_cast<std::size_t>(n) * n);
     for (int r = 0; r < n; ++r)

@@ -94,6 +94,7 @@ TEST(NumbridgeLines, FailuresAreNumbridgeErrors) {
         EXPECT_STREQ(e.what(), "the line count -1 is negative");
     }
     EXPECT_EQ(data[0], sentinel);
+    EXPECT_THROW(integration.Integration_Numercal_KWV0(nullptr, 3), NumbridgeError);
 
     Request bad({"x^", "0", "1"});
     EXPECT_THROW(integration.Integration_Numercal_KWV0(bad.data.data(), bad.Size()), NumbridgeError);

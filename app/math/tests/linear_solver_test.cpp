@@ -107,6 +107,12 @@ TEST(LinearSolverCore, SolveResidualsAndSingularMatrices) {
     EXPECT_EQ(SolveLinearSystem(singular), 2);
     EXPECT_EQ(singular.solution, std::vector<double>(2, 0.0));
     EXPECT_EQ(singular.residual, (std::vector<double>{3, 5}));
+    // A record whose parts lost their shape is put right, not read past.
+    LinearSystem torn = SystemOf(2);
+    torn.rows[1].clear();
+    torn.rhs.clear();
+    EXPECT_EQ(SolveLinearSystem(torn), 1);  // zeros: singular at the first pivot
+    EXPECT_EQ(torn.residual.size(), 2u);
     // No equations: nothing to solve.
     LinearSystem empty = SystemOf(0);
     EXPECT_EQ(SolveLinearSystem(empty), 0);
@@ -281,20 +287,20 @@ namespace {
 // Seeded random pastes of digits, signs, points, blanks, tabs and line ends:
 // each is taken or refused within its text, and a refused one changes nothing.
 TEST(LinearSolverCore, MutatedPastesParseOrAreRefused) {
-  std::mt19937 random(18105);
-  const char16_t kUnits[] = u"0123456789.-+eE \t\t\t\n\n\r\x00e9x";
-  std::uniform_int_distribution<std::size_t> unit(0, std::size(kUnits) - 2);
-  std::uniform_int_distribution<int> length(0, 400), count(0, 6);
-  for (int round = 0; round < 3000; ++round) {
-    std::u16string text;
-    for (int n = length(random); n > 0; --n) text += kUnits[unit(random)];
-    LinearSystem s = SystemOf(count(random));
-    const LinearSystem before = s;
-    if (!ParseLinearSystemText(text, s)) {
-      EXPECT_EQ(s.rows, before.rows);
-      EXPECT_EQ(s.rhs, before.rhs);
+    std::mt19937 random(18105);
+    const char16_t kUnits[] = u"0123456789.-+eE \t\t\t\n\n\r\x00e9x";
+    std::uniform_int_distribution<std::size_t> unit(0, std::size(kUnits) - 2);
+    std::uniform_int_distribution<int> length(0, 400), count(0, 6);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        for (int n = length(random); n > 0; --n) text += kUnits[unit(random)];
+        LinearSystem s = SystemOf(count(random));
+        const LinearSystem before = s;
+        if (!ParseLinearSystemText(text, s)) {
+            EXPECT_EQ(s.rows, before.rows);
+            EXPECT_EQ(s.rhs, before.rhs);
+        }
     }
-  }
 }
 
 }  // namespace

@@ -131,6 +131,17 @@ TEST(Expression, CompilesOnceAndEvaluatesOften) {
     EXPECT_THROW(mathlib::Expression("x+", {"x"}), mathlib::MathError);
     EXPECT_THROW(mathlib::Expression("pi*x", {"x"}), mathlib::MathError);  // no constants are defined
     EXPECT_THROW(mathlib::Expression("x", {"1x"}), mathlib::MathError);
+    // Hostile nesting and length are refused, not recursed into.
+    EXPECT_THROW(mathlib::Expression(std::string(100000, '(') + "x" + std::string(100000, ')'), {"x"}),
+                 mathlib::MathError);
+    std::string sum = "x";
+    for (int i = 0; i < 20000; ++i) sum += "+x";
+    try {
+        mathlib::Expression long_sum(sum, {"x"});
+        long_sum.Set(0, 1.0);
+        EXPECT_EQ(long_sum.Value(), 20001.0);
+    } catch (const mathlib::MathError&) {
+    }
 }
 
 }  // namespace
