@@ -71,6 +71,7 @@ class Axis {
     double getMinValue() const { return lo_; }
     double getMaxValue() const { return hi_; }
     const std::string& id() const { return id_; }
+    const std::string& getLabelFont() const { return labelFont_; }
     // Lays the scale out over the data range lo..hi for an axis `length`
     // pixels long (exact: no widening to whole steps); a fixed scale or
     // labels take precedence.
@@ -114,6 +115,7 @@ class DataSet {
     std::string getDataName() const { return name_; }
     Color getDataColor() const { return color_; }
     Axis* getUseYAxis() const { return axis_; }
+    int getDataSymbol() const { return symbol_; }
     // The value at index i (NoValue beyond the data).
     double getValue(int i) const;
     // The y position at index i: the value, or for stacked layers the top.
@@ -213,6 +215,9 @@ class ColorAxis : public Axis {
                           Color overflow = DefaultColor);
     void setBoundingBox(Color fill, Color edge = DefaultColor, int raised = 0);
     void setRoundedCorners(int r1 = 10, int r2 = -1, int r3 = -1, int r4 = -1) { radius_ = r1, (void)r2, (void)r3, (void)r4; }
+    // The reference point given to setColorAxis.
+    int getAnchorX() const { return x_; }
+    int getAnchorY() const { return y_; }
     // The colour of a value under the scale as laid out.
     Color colorOf(double value) const;
 
