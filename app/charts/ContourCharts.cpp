@@ -101,9 +101,11 @@ void CTracklabel::DrawContourChartVariant(int w, int h, int x0, int y0) {
     for (charts::Axis* a : {c->xAxis(), c->yAxis()})
         a->setColors(charts::Transparent, charts::TextColor, charts::DefaultColor, charts::DefaultColor);
     const Scattered s = ScatteredData();
-    c->addScatterLayer(s.x, s.y, "", 3354633, 7, 0x000000, charts::DefaultColor);
+    // Our layers paint in the order added: the contour first, so that the
+    // points stay visible over it.
     charts::ColorAxis* axis =
         AddContour(c.get(), s.x, s.y, s.z)->setColorAxis(245, 455, charts::TopCenter, 330, charts::TopCenter);
+    c->addScatterLayer(s.x, s.y, "", 3354633, 7, 0x000000, charts::DefaultColor);
     axis->setBoundingBox(charts::Transparent, charts::LineColor, 0);
     axis->setTitle("Color Legend Title Place Holder", "arialbi.ttf", 10);
     axis->setLabelStyle("arialbd.ttf", 8);
@@ -155,7 +157,8 @@ void CTracklabel::DrawRevenueDemoChart(CChartViewer*) {
         ax->setLabelStyle("arialbd.ttf", 8, charts::TextColor);
         ax->setColors(charts::Transparent, charts::TextColor, charts::DefaultColor, charts::DefaultColor);
     }
-    c->xAxis()->setDateLabels("{value|mm/yyyy} ", "{value|mm}");
+    // Start of year as mm/yyyy, start of month as mm.
+    c->xAxis()->setDateLabels("mm/yyyy", "mm");
     c->yAxis()->setTitle("USD millions", "arialbi.ttf", 10);
     charts::LineLayer* layer = c->addLineLayer();
     layer->setLineWidth(2);

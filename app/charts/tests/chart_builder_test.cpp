@@ -514,7 +514,7 @@ TEST_F(BuilderTest, ContourAndDemoChartsBuild) {
     EXPECT_EQ(builder_.xyChart->getLayerByZ(0)->kind(), charts::Layer::Kind::Contour);
     SelectChart(builder_, viewer_, 42);
     ASSERT_EQ(builder_.xyChart->getLayerCount(), 2);
-    EXPECT_EQ(builder_.xyChart->getLayerByZ(0)->getDataSetByZ(0)->size(), 50);
+    EXPECT_EQ(builder_.xyChart->getLayerByZ(1)->getDataSetByZ(0)->size(), 50);
     // Code 0 through the builder itself (the switch never draws it).
     builder_.AttachViewer(&viewer_, 0);
     builder_.DrawChart(50, 40, 600, 450);
