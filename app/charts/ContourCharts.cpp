@@ -3,24 +3,16 @@
 #include <cmath>
 
 #include "charts/CTracklabel.h"
+#include "charts/ChartData.h"
 #include "charts/RanSeries.h"
 #include "charts/SurfaceChart.h"
 #include "charts/XYChart.h"
 
 namespace {
 
-std::vector<double> Range(double from, double to) {
-    std::vector<double> v;
-    for (double x = from; x <= to; x += 1) v.push_back(x);
-    return v;
-}
-
-// z = x sin(y) + y sin(x) on -10..10, y as the row.
+// z = x sin(y) + y sin(x) on -10..10.
 std::vector<double> FunctionGrid() {
-    std::vector<double> z;
-    for (double y = -10; y <= 10; y += 1)
-        for (double x = -10; x <= 10; x += 1) z.push_back(x * std::sin(y) + y * std::sin(x));
-    return z;
+    return GridValues(-10, 10, [](double x, double y) { return x * std::sin(y) + y * std::sin(x); });
 }
 
 // The scattered points of code 42: five fixed, the rest spread over the
@@ -64,7 +56,7 @@ void CTracklabel::DrawContourChart(int w, int h, int x0, int y0) {
     AxisTexts(c.get(), 12);
     c->xAxis()->setTickDensity(40);
     c->yAxis()->setTickDensity(40);
-    charts::ColorAxis* axis = AddContour(c.get(), Range(-10, 10), Range(-10, 10), FunctionGrid())
+    charts::ColorAxis* axis = AddContour(c.get(), IntegerRange(-10, 10), IntegerRange(-10, 10), FunctionGrid())
                                   ->setColorAxis(505, 40, charts::TopLeft, 400, charts::Right);
     axis->setTitle("Color Legend Title Place Holder", "arialbi.ttf", 12);
     axis->setLabelStyle("arialbd.ttf", 8);
@@ -82,7 +74,7 @@ void CTracklabel::DrawTitledContourChart() {
     AxisTexts(c.get(), 12);
     c->xAxis()->setTickDensity(40);
     c->yAxis()->setTickDensity(40);
-    charts::ColorAxis* axis = AddContour(c.get(), Range(-10, 10), Range(-10, 10), FunctionGrid())
+    charts::ColorAxis* axis = AddContour(c.get(), IntegerRange(-10, 10), IntegerRange(-10, 10), FunctionGrid())
                                   ->setColorAxis(w - 84, 64, charts::TopLeft, h - 128, charts::Right);
     axis->setTitle("Color Legend Title Place Holder", "arialbi.ttf", 12);
     axis->setLabelStyle("arialbd.ttf", 8);
@@ -123,7 +115,7 @@ void CTracklabel::DrawRandomContourChart(int scheme, int w, int h, int x0, int y
     charts::RanSeries r(99);
     const std::vector<double> z = r.get2DSeries(9, 9, -0.9, 0.9);
     charts::ColorAxis* axis =
-        AddContour(c.get(), Range(-4, 4), Range(-4, 4), z)->setColorAxis(350, 25, charts::TopLeft, 300, charts::Right);
+        AddContour(c.get(), IntegerRange(-4, 4), IntegerRange(-4, 4), z)->setColorAxis(350, 25, charts::TopLeft, 300, charts::Right);
     if (scheme == 1) {
         axis->setColorGradient(false, {0x0044CC, 0xFFFFFF, 0x00AA00}, charts::DefaultColor, charts::DefaultColor);
     } else if (scheme == 2) {

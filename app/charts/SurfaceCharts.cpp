@@ -2,24 +2,17 @@
 #include <cmath>
 
 #include "charts/CTracklabel.h"
+#include "charts/ChartData.h"
 #include "charts/RanSeries.h"
 #include "charts/SurfaceChart.h"
 #include "charts/XYChart.h"
 
 namespace {
 
-std::vector<double> Range(double from, double to) {
-    std::vector<double> v;
-    for (double x = from; x <= to; x += 1) v.push_back(x);
-    return v;
-}
-
 std::vector<double> EnergySurface() {
-    std::vector<double> z;
-    for (double y = -10; y <= 10; y += 1)
-        for (double x = -10; x <= 10; x += 1)
-            z.push_back(std::cos(x / 4 + 1 - std::exp(y / 8)) * std::sin(x * x / 128 - y * y / 256 + 3));
-    return z;
+    return GridValues(-10, 10, [](double x, double y) {
+        return std::cos(x / 4 + 1 - std::exp(y / 8)) * std::sin(x * x / 128 - y * y / 256 + 3);
+    });
 }
 
 constexpr double kScattered[50][3] = {
@@ -41,7 +34,7 @@ void EnergyAxisTitles(charts::SurfaceChart* c) {
 }
 
 void EnergyData(charts::SurfaceChart* c) {
-    c->setData(Range(-10, 10), Range(-10, 10), EnergySurface());
+    c->setData(IntegerRange(-10, 10), IntegerRange(-10, 10), EnergySurface());
     c->setInterpolation(80, 80, true);
     const charts::Color dash = c->dashLineColor(0xC0000000, 514);
     c->setSurfaceAxisGrid(0xC0000000, 0xC0000000, dash, dash);
@@ -51,10 +44,7 @@ void EnergyData(charts::SurfaceChart* c) {
 }  // namespace
 
 std::vector<double> SplineSurfaceZ() {
-    std::vector<double> z;
-    for (double y = -2; y <= 2; y += 1)
-        for (double x = -2; x <= 2; x += 1) z.push_back(std::sqrt(15 - x * x - y * y));
-    return z;
+    return GridValues(-2, 2, [](double x, double y) { return std::sqrt(15 - x * x - y * y); });
 }
 
 void CTracklabel::DrawSplineSurfaceChart(int v, int w, int h) {

@@ -17,6 +17,7 @@
 #include "core/headless.h"
 #include "core/os.h"
 #include "testing/recorder.h"
+#include "TestPane.h"
 
 std::vector<double> SplineSurfaceZ();
 
@@ -65,10 +66,7 @@ ChartCurveSet Curves(int count, int made) {
 class BuilderTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        os::testing::Recorder::Get().Reset();
-        os::testing::Recorder::Register();
-        parent_ = os::CreateWindowEx(0, u"Recorder", u"Pane", os::WS_OVERLAPPED | os::WS_VISIBLE, 0, 0, 1000, 800,
-                                     nullptr, nullptr, nullptr, nullptr);
+        parent_ = MakeTestPane(1000, 800);
         viewer_.Create(nullptr, parent_, 0, 0, 600, 450);
         ASSERT_TRUE(viewer_.GetWindow());
         SetDesignHeaderDefaults(header_);

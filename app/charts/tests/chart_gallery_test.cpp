@@ -14,6 +14,7 @@
 #include "core/headless.h"
 #include "core/os.h"
 #include "testing/recorder.h"
+#include "TestPane.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ void Save(charts::BaseChart* chart, const QString& name) {
 }
 
 TEST(ChartGallery, EveryCodeDrawsAPicture) {
-    os::testing::Recorder::Get().Reset();
-    os::testing::Recorder::Register();
-    const os::HWND parent = os::CreateWindowEx(0, u"Recorder", u"Pane", os::WS_OVERLAPPED | os::WS_VISIBLE, 0, 0,
-                                               1000, 900, nullptr, nullptr, nullptr, nullptr);
+    const os::HWND parent = MakeTestPane(1000, 900);
     DesignHeaderSettings header;
     ChartStyleSettings style;
     SetDesignHeaderDefaults(header);

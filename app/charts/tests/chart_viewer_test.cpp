@@ -14,6 +14,7 @@
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "testing/recorder.h"
+#include "TestPane.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ class CountingChart : public charts::XYChart {
 class ViewerTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        os::testing::Recorder::Get().Reset();
-        os::testing::Recorder::Register();
-        parent_ = os::CreateWindowEx(0, u"Recorder", u"Pane", os::WS_OVERLAPPED | os::WS_VISIBLE, 0, 0, 700, 520,
-                                     nullptr, nullptr, nullptr, nullptr);
+        parent_ = MakeTestPane(700, 520);
         viewer_.Create(nullptr, parent_, 0, 0, 600, 450);
         ASSERT_TRUE(viewer_.GetWindow());
         // The notices go to the viewer's own window: a test procedure in
