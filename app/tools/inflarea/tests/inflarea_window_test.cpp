@@ -231,6 +231,8 @@ TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
     EXPECT_GE(texts.size(), 4u);
     const int results = CountByLayer()[Narrow(kInflAreaLayer)];
     EXPECT_GT(results, 20);
+    // The result picture, for people to look at.
+    EXPECT_EQ(drBlockRasterize(Block(), u"" FERRO_INFLAREA_PICTURE_DIR "/inflarea-areas.png", 0, 0, 0, 0, 1000, 0), 1);
 
     ExpectCountMessages();
     Command(kIaCmdCompute);
