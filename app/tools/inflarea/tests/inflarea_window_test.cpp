@@ -246,6 +246,56 @@ TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
     EXPECT_EQ(after, before);  // the input stays
 }
 
+TEST_F(InflAreaWindowTest, PointDrawsColumnsOnTheNodeLayerWithTheNodeStyle) {
+    drWndZoomRect(cad, 0, 0, 800, 600);
+    os::HWND native = reinterpret_cast<os::HWND>(drPropGetHandle(cad, 325));
+    int step = 0;
+    // The user clicks twice in the CAD window while the command runs, then
+    // presses Escape.
+    os::headless::SetIdleHandler([&] {
+        if (drPropGetInt(cad, 358) == 0 || step > 2) return false;
+        if (step < 2) os::headless::Click(native, 100 + 100 * step, 100 + 50 * step);
+        else os::headless::KeyPress(os::VK_ESCAPE);
+        ++step;
+        return true;
+    });
+    Command(kIaCmdPoint);
+    os::headless::SetIdleHandler(nullptr);
+    EXPECT_EQ(step, 3);
+    DrHandle nodes = drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, kNodeLayer);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(drPropGetHandle(Drawing(), 3051), nodes);
+    EXPECT_EQ(CountByLayer().at(Narrow(kNodeLayer)), 2);
+    for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e)) EXPECT_EQ(drPropGetInt(e, 5030), 107);
+    DrHandle style = drPropGetHandle(Drawing(), 3056);
+    EXPECT_EQ(drPropGetInt(style, 4271), 34);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(style, 4272), -1.25);
+    // A second press reuses the layer.
+    os::headless::SetIdleHandler([&] {
+        if (drPropGetInt(cad, 358) == 0) return false;
+        os::headless::KeyPress(os::VK_ESCAPE);
+        return true;
+    });
+    Command(kIaCmdPoint);
+    os::headless::SetIdleHandler(nullptr);
+    EXPECT_EQ(drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, kNodeLayer), nodes);
+}
+
+TEST_F(InflAreaWindowTest, CalibrationFocusesTheCadWindowAndCallsTheHost) {
+    std::vector<std::pair<int, int>> calls;
+    tool.calibrate = [&](int a, int b) {
+        calls.push_back({a, b});
+        return 1;
+    };
+    Click(tool.calibrateButton);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(os::GetFocus(), reinterpret_cast<os::HWND>(drPropGetHandle(cad, 325)));
+    // Paste does nothing.
+    const auto before = CountByLayer();
+    Command(kIaCmdPaste);
+    EXPECT_EQ(CountByLayer(), before);
+}
+
 TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     DrawPlan();
     const auto before = CountByLayer();
