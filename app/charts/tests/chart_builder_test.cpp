@@ -573,6 +573,30 @@ TEST_F(BuilderTest, PierInteractionChartKeepsOneChart) {
     viewer_.SetChart(nullptr);
 }
 
+TEST_F(BuilderTest, PierChartShowsTheTrackLineAtOnceAndKeepsIt) {
+    PierInteractionChart pier;
+    pier.viewer = &viewer_;
+    SetDesignHeaderDefaults(pier.designHeader);
+    SetChartStyleDefaults(pier.chartStyle);
+    viewer_.SetMouseMovePlotAreaHandler([&](int a, int b) { return pier.OnMouseMovePlotArea(a, b); });
+    viewer_.SetViewPortChangedHandler([&](int a, int b) { return pier.OnViewPortChanged(a, b); });
+    viewer_.Move(0, 0, 800, 840);
+    pier.Draw();
+    MoveMouse(500, 400);
+    ASSERT_TRUE(viewer_.IsMouseOnPlotArea());
+    EXPECT_TRUE(pier.chart->hasDynamicLayer());
+    pier.Draw();  // a new chart, the track line drawn on it at once
+    EXPECT_TRUE(pier.chart->hasDynamicLayer());
+    // Leaving the plot area leaves the line.
+    MoveMouse(100, 820);
+    os::headless::AdvanceClock(100);
+    os::headless::PumpMessages();
+    EXPECT_TRUE(pier.chart->hasDynamicLayer());
+    viewer_.SetMouseMovePlotAreaHandler(nullptr);
+    viewer_.SetViewPortChangedHandler(nullptr);
+    viewer_.SetChart(nullptr);
+}
+
 TEST_F(BuilderTest, StandalonePierChartNeedsAViewerAndSpansTheMoments) {
     DrawStandalonePierChart();  // no viewer yet: nothing
     EXPECT_FALSE(StandalonePierInitialised());
