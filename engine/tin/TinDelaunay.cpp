@@ -45,10 +45,8 @@ int32_t TinDelaunay::NewTriangle() {
         m_freeTris.pop_back();
         return t;
     }
-    const size_t t = m_v.size() / 3;
-    m_v.resize(3 * t + 3, kDead);
-    m_n.resize(3 * t + 3, -1);
-    m_stamp.push_back(0);
+    const size_t t = m_tri.size();
+    m_tri.push_back(Tri{{kDead, kDead, kDead}, {-1, -1, -1}, 0, {0, 0, 0}, 0});
     return static_cast<int32_t>(t);
 }
 
@@ -67,7 +65,7 @@ bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
 }
 
 int32_t TinDelaunay::LocateByScan(double px, double py) const {
-    const int32_t count = static_cast<int32_t>(m_v.size() / 3);
+    const int32_t count = static_cast<int32_t>(Slots());
     int32_t ghost = -1;
     for (int32_t t = 0; t < count; ++t) {
         if (V(t, 0) == kDead) continue;
@@ -87,7 +85,7 @@ int32_t TinDelaunay::LocateByScan(double px, double py) const {
 
 int32_t TinDelaunay::Locate(double px, double py, int32_t t) const {
     if (IsGhost(t)) t = N(t, IndexOf(t, kInf));
-    const int64_t cap = 4 * static_cast<int64_t>(m_v.size() / 3) + 64;
+    const int64_t cap = 4 * static_cast<int64_t>(Slots()) + 64;
     for (int64_t step = 0; step < cap; ++step) {
         if (IsGhost(t)) return t;  // entered across a hull edge p lies outside of
         int32_t next = -1;
@@ -120,12 +118,12 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     m_cavity.clear();
     m_rim.clear();
     m_cavity.push_back(t0);
-    m_stamp[static_cast<size_t>(t0)] = in;
+    Stamp(t0) = in;
     for (size_t i = 0; i < m_cavity.size(); ++i) {
         const int32_t t = m_cavity[i];
         for (int k = 0; k < 3; ++k) {
             const int32_t u = N(t, k);
-            int32_t& s = m_stamp[static_cast<size_t>(u)];
+            int32_t& s = Stamp(u);
             if (s == in) continue;
             if (s != out && Conflict(u, px, py)) {
                 s = in;
@@ -146,7 +144,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
         V(t, 2) = p;
         N(t, 2) = r.out;
         N(r.out, r.outEdge) = t;
-        m_stamp[static_cast<size_t>(t)] = 0;
+        Stamp(t) = 0;
         fanOf[static_cast<size_t>(r.a + 1)] = t;
         r.outEdge = t;  // remember the new triangle
     }
@@ -173,10 +171,8 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     m_xy = nullptr;
     m_points = 0;
     m_failed = false;
-    m_v.clear();
-    m_n.clear();
+    m_tri.clear();
     m_freeTris.clear();
-    m_stamp.clear();
     m_stampNow = 0;
     m_queue.clear();
     m_head = m_frontCount = 0;
@@ -229,9 +225,7 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
-    m_v.reserve(slots);
-    m_n.reserve(slots);
-    m_stamp.reserve(slots / 3);
+    m_tri.reserve(slots / 3);
     m_vt.assign(static_cast<size_t>(n), -1);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
@@ -258,8 +252,6 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     for (int32_t i = 1; i < m_points; ++i) {
         if (i != p1 && i != p2) Insert(i, m_last);
     }
-    m_bits.assign(m_v.size(), 0);
-    m_made.assign(m_v.size() / 3, 0);
     m_fanOf = {};
     m_cavity = {};
     m_rim = {};
@@ -271,7 +263,7 @@ int32_t TinDelaunay::FindEdge(int32_t u, int32_t w, int& k) const {
     const int32_t start = m_vt[static_cast<size_t>(u)];
     if (start < 0) return -1;
     int32_t t = start;
-    const size_t cap = m_v.size() / 3 + 8;
+    const size_t cap = Slots() + 8;
     for (size_t steps = 0; steps < cap; ++steps) {
         const int i = IndexOf(t, u);
         if (V(t, i) != u) return -1;
@@ -284,8 +276,6 @@ int32_t TinDelaunay::FindEdge(int32_t u, int32_t w, int& k) const {
     }
     return -1;
 }
-
-void TinDelaunay::SetBits(int32_t t, int k, uint8_t bits) { m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] = bits; }
 
 void TinDelaunay::Flip(int32_t t, int k) {
     const int32_t a = V(t, k), b = V(t, Next(k)), c = V(t, Prev(k));
@@ -312,15 +302,15 @@ void TinDelaunay::Flip(int32_t t, int k) {
 }
 
 void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
-    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 1;
+    BitsRef(t, k) |= 1;
     m_queue.push_back({a, b, t, k});
     ++m_frontCount;
 }
 
 void TinDelaunay::MarkBoundary(int32_t t, int k) {
     const int32_t u = N(t, k);
-    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] |= 2;
-    m_bits[3 * static_cast<size_t>(u) + static_cast<size_t>(EdgeTo(u, t))] |= 2;
+    BitsRef(t, k) |= 2;
+    BitsRef(u, EdgeTo(u, t)) |= 2;
 }
 
 bool TinDelaunay::Constrain(int32_t a, int32_t b, std::vector<std::pair<int32_t, int32_t>>& made) {
@@ -347,7 +337,7 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
     int32_t left = -1, right = -1;
     size_t turns = 0;
     do {
-        if (++turns > m_v.size() / 3 + 8) return false;
+        if (++turns > Slots() + 8) return false;
         const int i = IndexOf(t, a);
         const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
         if (u != kInf && w != kInf) {
@@ -368,7 +358,7 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
     if (left < 0) return false;
     // Walk along the segment, collecting the edges it crosses (left, right).
     std::vector<std::pair<int32_t, int32_t>> crossing;
-    const int64_t cap = static_cast<int64_t>(m_v.size());
+    const int64_t cap = 3 * static_cast<int64_t>(Slots());
     for (int64_t steps = 0;; ++steps) {
         if (steps > cap) return false;
         int k = 0;
@@ -413,7 +403,7 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
 }
 
 void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edges) {
-    const size_t limit = 64 * m_v.size() + 1024;
+    const size_t limit = 192 * Slots() + 1024;
     for (size_t rounds = 0; !edges.empty() && rounds < limit; ++rounds) {
         const auto [u, w] = edges.back();
         edges.pop_back();
@@ -436,7 +426,7 @@ void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edge
 
 bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges) {
     m_queue.clear();
-    m_queue.reserve(edges.size() + m_v.size() / 2 + 16);
+    m_queue.reserve(edges.size() + 3 * Slots() / 2 + 16);
     m_head = m_frontCount = 0;
     std::vector<std::pair<int32_t, int32_t>> front;
     front.reserve(edges.size());
@@ -470,8 +460,8 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
     m_stampNow += 2;
     const int32_t seen = m_stampNow;
     for (const auto& [t, k] : slots) {
-        if (m_stamp[static_cast<size_t>(t)] == seen) continue;
-        m_stamp[static_cast<size_t>(t)] = seen;
+        if (Stamp(t) == seen) continue;
+        Stamp(t) = seen;
         m_region.push_back(t);
     }
     for (size_t i = 0; i < m_region.size(); ++i) {
@@ -480,8 +470,8 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
             if (Bits(t, k) & 2) continue;
             const int32_t u = N(t, k);
             if (IsGhost(u)) return false;
-            if (m_stamp[static_cast<size_t>(u)] == seen) continue;
-            m_stamp[static_cast<size_t>(u)] = seen;
+            if (Stamp(u) == seen) continue;
+            Stamp(u) = seen;
             m_region.push_back(u);
         }
     }
@@ -536,7 +526,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     auto cocircular = [&](int32_t x, int j) {
         if (Bits(x, j) & 3) return -1;
         const int32_t y = N(x, j);
-        if (IsGhost(y) || m_made[static_cast<size_t>(y)]) return -1;
+        if (IsGhost(y) || Made(y)) return -1;
         const int32_t q = V(y, EdgeTo(y, x));
         const int32_t P = V(t, k);
         return TinInCircle(X(B), Y(B), X(A), Y(A), X(P), Y(P), X(q), Y(q)) == 0 ? static_cast<int>(y) : -1;
@@ -545,14 +535,14 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
         m_stampNow += 2;
         const int32_t seen = m_stampNow;
         std::vector<int32_t> cell{t};
-        m_stamp[static_cast<size_t>(t)] = seen;
+        Stamp(t) = seen;
         int32_t best = V(t, k);
         for (size_t i = 0; i < cell.size(); ++i) {
             const int32_t x = cell[i];
             for (int j = 0; j < 3; ++j) {
                 const int y = cocircular(x, j);
-                if (y < 0 || m_stamp[static_cast<size_t>(y)] == seen) continue;
-                m_stamp[static_cast<size_t>(y)] = seen;
+                if (y < 0 || Stamp(y) == seen) continue;
+                Stamp(y) = seen;
                 cell.push_back(y);
                 const int32_t q = V(y, EdgeTo(y, x));
                 if (q != A && q != B && m_orig[static_cast<size_t>(q)] < m_orig[static_cast<size_t>(best)]) best = q;
@@ -575,23 +565,23 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     }
 
     const int32_t P = V(t, k);
-    m_made[static_cast<size_t>(t)] = 1;
+    Made(t) = 1;
     // A -> P: closes the front edge P -> A, or joins the front.
     for (const int32_t opposite : {B, A}) {
         const int j = IndexOf(t, opposite);
         const int32_t from = opposite == B ? A : P;
         const int32_t to = opposite == B ? P : B;
-        uint8_t& bits = m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(j)];
+        uint8_t& bits = BitsRef(t, j);
         if (bits & 1) {
             bits &= static_cast<uint8_t>(~1u);
             --m_frontCount;
             continue;
         }
         const int32_t u = N(t, j);
-        if (IsGhost(u) || m_made[static_cast<size_t>(u)]) continue;
+        if (IsGhost(u) || Made(u)) continue;
         Push(from, to, u, EdgeTo(u, t));
     }
-    m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)] &= static_cast<uint8_t>(~1u);
+    BitsRef(t, k) &= static_cast<uint8_t>(~1u);
     --m_frontCount;
     ++m_head;
     ra = m_orig[static_cast<size_t>(A)];
@@ -602,7 +592,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
 
 int64_t TinDelaunay::TriangleCount() const {
     int64_t n = 0;
-    for (size_t t = 0; t < m_v.size() / 3; ++t) {
+    for (size_t t = 0; t < Slots(); ++t) {
         if (V(static_cast<int32_t>(t), 0) != kDead && !IsGhost(static_cast<int32_t>(t))) ++n;
     }
     return n;

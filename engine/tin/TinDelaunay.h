@@ -61,10 +61,15 @@ private:
 
     double X(int32_t v) const { return m_xy[2 * static_cast<size_t>(v)]; }
     double Y(int32_t v) const { return m_xy[2 * static_cast<size_t>(v) + 1]; }
-    int32_t& V(int32_t t, int k) { return m_v[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
-    int32_t V(int32_t t, int k) const { return m_v[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
-    int32_t& N(int32_t t, int k) { return m_n[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
-    int32_t N(int32_t t, int k) const { return m_n[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
+    int32_t& V(int32_t t, int k) { return m_tri[static_cast<size_t>(t)].v[k]; }
+    int32_t V(int32_t t, int k) const { return m_tri[static_cast<size_t>(t)].v[k]; }
+    int32_t& N(int32_t t, int k) { return m_tri[static_cast<size_t>(t)].n[k]; }
+    int32_t N(int32_t t, int k) const { return m_tri[static_cast<size_t>(t)].n[k]; }
+    uint8_t& BitsRef(int32_t t, int k) { return m_tri[static_cast<size_t>(t)].bits[k]; }
+    int32_t& Stamp(int32_t t) { return m_tri[static_cast<size_t>(t)].stamp; }
+    uint8_t& Made(int32_t t) { return m_tri[static_cast<size_t>(t)].made; }
+    bool IsMade(int32_t t) const { return m_tri[static_cast<size_t>(t)].made != 0; }
+    size_t Slots() const { return m_tri.size(); }
     bool IsGhost(int32_t t) const { return V(t, 0) == kInf || V(t, 1) == kInf || V(t, 2) == kInf; }
     int IndexOf(int32_t t, int32_t v) const { return V(t, 0) == v ? 0 : V(t, 1) == v ? 1 : 2; }
     int EdgeTo(int32_t t, int32_t u) const { return N(t, 0) == u ? 0 : N(t, 1) == u ? 1 : 2; }
@@ -86,8 +91,8 @@ private:
     // Flips the edges made (and those around the flips) until every edge
     // that is not a boundary edge has an empty circle.
     void RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edges);
-    uint8_t Bits(int32_t t, int k) const { return m_bits[3 * static_cast<size_t>(t) + static_cast<size_t>(k)]; }
-    void SetBits(int32_t t, int k, uint8_t bits);
+    uint8_t Bits(int32_t t, int k) const { return m_tri[static_cast<size_t>(t)].bits[k]; }
+    void SetBits(int32_t t, int k, uint8_t bits) { BitsRef(t, k) = bits; }
     int64_t NextLive(int64_t from) const;
     void Push(int32_t a, int32_t b, int32_t t, int k);
     // The triangle right of the queued edge, from the queue or found again.
@@ -98,16 +103,22 @@ private:
     std::vector<double> m_sxy;     // coordinates in Hilbert order
     std::vector<int32_t> m_orig;   // the caller's position of each vertex
     std::vector<int32_t> m_rank;   // the vertex of each caller's position
-    std::vector<int32_t> m_v;   // three vertices per triangle, counter-clockwise
-    std::vector<int32_t> m_n;   // neighbour across the edge opposite each vertex
+    // One record per triangle (32 bytes, so a triangle is one memory access):
+    // vertices counter-clockwise, the neighbour across the edge opposite each
+    // vertex, a work stamp, and the front bits per edge: bit 0 "a live front
+    // edge has this triangle on its right", bit 1 "a boundary edge"; made.
+    struct Tri {
+        int32_t v[3];
+        int32_t n[3];
+        int32_t stamp;
+        uint8_t bits[3];
+        uint8_t made;
+    };
+    std::vector<Tri> m_tri;
     std::vector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)
     std::vector<int32_t> m_freeTris;
     int32_t m_last = 0;
 
-    // Front: per triangle edge, bit 0 "a live front edge has this triangle on
-    // its right", bit 1 "a boundary edge"; per triangle "made".
-    std::vector<uint8_t> m_bits;
-    std::vector<uint8_t> m_made;
     std::vector<int32_t> m_region;
     std::vector<QueueEdge> m_queue;
     int64_t m_head = 0;
@@ -115,7 +126,6 @@ private:
     bool m_failed = false;
 
     // Insertion scratch.
-    std::vector<int32_t> m_stamp;
     int32_t m_stampNow = 0;
     std::vector<int32_t> m_cavity;
     struct Rim {
