@@ -1,15 +1,15 @@
 // TinDelaunay: the Delaunay triangulation of the triangulator's points, built
 // incrementally (points in Hilbert-curve order, a walk from the last
 // triangle made to the triangle that holds the next point, the cavity of the
-// triangles whose circles hold it replaced by a fan) on flat arrays of
-// vertex and neighbour triples. The outside is covered by triangles through
+// triangles whose circles hold it replaced by a fan) on one flat array of
+// triangle records (vertex and neighbour triples). The outside is covered by triangles through
 // one vertex at infinity, so the hull needs no special case. Exactly equal
 // points after the first are left out.
 //
 // Over it the triangulator's front is replayed: the front edge A->B takes
 // the triangle right of it, whose apex is the point of the furthest-back
-// circle; on ties (points on one circle) the cell of those points is
-// flipped so that the earliest point closes the edge. The triangles come
+// circle; on ties (points on one circle) the edges from the edge's ends to
+// the earliest point of that cell are made by flips inside it. The triangles come
 // out in the order and orientation an advancing front makes them.
 #pragma once
 
