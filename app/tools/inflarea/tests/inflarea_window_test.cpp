@@ -20,6 +20,7 @@
 #include "tools/InfoDialog.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
+#include "ui/msgbox.h"
 #include "ui/quickdialog.h"
 #include "ui/script.h"
 
@@ -219,8 +220,16 @@ TEST_F(InflAreaWindowTest, AnEmptyDrawingGivesTheMessageAndTheResultLayer) {
 
 TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
     DrawPlan();
-    ExpectCountMessages();
+    std::string counts, sites;
+    os::script::on(u"Extract_Col_Point_Wall_Line_for_Voronoi_V0(...)")
+        .run([&](os::HWND box) { counts = WindowText(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
+    os::script::on(u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)")
+        .run([&](os::HWND box) { sites = WindowText(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
     Command(kIaCmdCompute);
+    EXPECT_EQ(counts, "numCol = 3  numWall = 1numBound = 1  nVers = 4");
+    EXPECT_EQ(sites, " m_numPoints = 3   m_numSegments = 1");
     ASSERT_FALSE(tool.solver.inputMissing);
     EXPECT_EQ(input.numCol, 3u);
     EXPECT_EQ(input.numWall, 1u);
