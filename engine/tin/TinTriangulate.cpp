@@ -24,6 +24,29 @@ double SignedArea(const std::vector<CGePoint>& v) {
     return 0.5 * s;
 }
 
+// Twice the signed area of the first front.
+double FrontArea(const CTinTriangulator& tri) {
+    double s = 0.0;
+    for (int64_t e = tri.FrontFirst(); e >= 0; e = tri.FrontNext(e)) {
+        const CTinTriangulator::Entry& a = tri.GetEntry(tri.FrontFrom(e));
+        const CTinTriangulator::Entry& b = tri.GetEntry(tri.FrontTo(e));
+        s += a.x * b.y - b.x * a.y;
+    }
+    return s;
+}
+
+// A searched run over a boundary of some area covers it only with 2 n - b - 2
+// triangles (n distinct points, b of them on the boundary); fewer or more
+// mean holes or overlaps, which the run must not report as done.
+bool SearchCovered(const CTinTriangulator& tri, int64_t boundaryEdges) {
+    std::vector<std::pair<double, double>> xy;
+    xy.reserve(static_cast<size_t>(tri.PointCount()));
+    for (int64_t i = 0; i < tri.PointCount(); ++i) xy.push_back({tri.GetEntry(i).x, tri.GetEntry(i).y});
+    std::sort(xy.begin(), xy.end());
+    const int64_t distinct = static_cast<int64_t>(std::unique(xy.begin(), xy.end()) - xy.begin());
+    return tri.TriangleCount() == 2 * distinct - boundaryEdges - 2;
+}
+
 }  // namespace
 
 void CTinModel::RestoreMarks(const std::vector<int32_t>& saved) {
@@ -187,7 +210,9 @@ bool CTinModel::Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTri
         if (!Prepare(tri, true, used, saved)) return false;
         if (pointsUsed) *pointsUsed = used;
         tri.SetCallback(progress, user);
-        if (!tri.Run(-1.0, nullptr)) {
+        const int64_t boundaryEdges = tri.FrontCount();
+        const bool checkCover = !tri.Replays() && !(m_bndDistance > 0.0) && FrontArea(tri) != 0.0;
+        if (!tri.Run(-1.0, nullptr) || (checkCover && !SearchCovered(tri, boundaryEdges))) {
             RestoreMarks(saved);
             return false;
         }

@@ -333,3 +333,25 @@ TEST_F(TinScale, LatticeSubsetsWithDuplicatesStayDelaunay) {
         ExpectDelaunay(M(), distinct);
     }
 }
+
+TEST_F(TinScale, SearchThatCannotCoverTheBoundaryFails) {
+    // A boundary that crosses itself cannot be made from Delaunay edges; the
+    // search cannot cover it either, and says so: the model keeps what it had.
+    std::vector<CTinPoint*> bow;
+    for (const CGePoint& v : std::vector<CGePoint>{{0, 0}, {0, 10}, {10, 0}, {10, 4}}) bow.push_back(M().AddPoint(v.x, v.y, 0));
+    M().AddPoint(2, 4, 0);
+    M().AddPoint(9, 2, 0);
+    M().m_bnd = bow;
+    M().m_bndDefined = 1;
+    int64_t made = -1;
+    EXPECT_FALSE(M().Triangulate(nullptr, &made, nullptr, 0));
+    EXPECT_EQ(M().TrianCount(), 0);
+    // The search itself runs (step by step, where the user watches it).
+    ASSERT_TRUE(M().StepStart());
+    EXPECT_FALSE(M().StepTriangulator().Replays());
+    while (M().StepNext()) {
+    }
+    EXPECT_GT(M().StepTriangulator().TriangleCount(), 0);
+    EXPECT_NE(M().StepTriangulator().TriangleCount(), 2 * 6 - 4 - 2);
+    EXPECT_TRUE(M().StepFinish());
+}
