@@ -44,7 +44,12 @@ CTbButton* CTbButtonSet::Add(int64_t commandId, const char16_t* tooltip, int bit
 
 CWvCtrlToolbar::CWvCtrlToolbar() { Init(); }
 
-CWvCtrlToolbar::~CWvCtrlToolbar() { FreeTips(); }
+CWvCtrlToolbar::~CWvCtrlToolbar() {
+    // Windows that outlive the toolbar answer by the default procedure.
+    for (os::HWND w : {window, control})
+        if (os::IsWindow(w)) os::SetWindowLongPtr(w, os::GWLP_USERDATA, 0);
+    FreeTips();
+}
 
 void CWvCtrlToolbar::FreeTips() {
     for (char16_t*& tip : tips) {

@@ -3,6 +3,7 @@
 // click reaching the owner as message 1026.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/headless.h"
@@ -138,6 +139,17 @@ TEST(Toolbar, AClickReachesTheOwnerAndTheTooltipComesFromTheTable) {
     bar.ResetButtons();
     EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 0);
     EXPECT_EQ(bar.height, 0);
+
+    // A toolbar that goes before its windows leaves them to the default procedure.
+    auto early = std::make_unique<CWvCtrlToolbar>();
+    early->SetButtonDefs(&set);
+    early->AddButton(117);
+    os::HWND outer = early->Create(nullptr, owner);
+    ASSERT_NE(outer, nullptr);
+    early.reset();
+    Owner::commands.clear();
+    os::SendMessage(outer, os::WM_COMMAND, 117, 0);
+    EXPECT_TRUE(Owner::commands.empty());
     os::DestroyWindow(owner);
 }
 
