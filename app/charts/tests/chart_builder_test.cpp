@@ -202,6 +202,18 @@ TEST_F(BuilderTest, TheSwitchBuildsEachCodeWithItsInsetAtTheViewersSize) {
     EXPECT_EQ(builder_.DrawChart(1, 1, 10, 10), 1);
 }
 
+TEST_F(BuilderTest, AViewerOfNoSizeOrTinySizeBuildsEveryCode) {
+    builder_.SetCurveData(Curves(3, 3));
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{40, 30}}) {
+        viewer_.Move(0, 0, w, h);
+        for (int code : {1, 2, 3, 11, 31, 41, 42, 43, 44, 45, 51, 61, 62, 63, 64, 69}) {
+            SelectChart(builder_, viewer_, code);
+            if (charts::BaseChart* c = viewer_.GetChart()) c->makeChart(charts::BMP);
+        }
+        MoveMouse(1, 1);
+    }
+}
+
 TEST_F(BuilderTest, TrackLineFollowsTheMouseOnXYChartsOnly) {
     SelectChart(builder_, viewer_, 11);
     builder_.SetCurveData(Curves(1, 1));
