@@ -10,6 +10,8 @@ FerroluxApp::FerroluxApp()
       dataFileNames{u"QVData00.dt0", u"QVData11.dt1", u"QVData22.dt2"} {}
 
 FerroluxApp::~FerroluxApp() {
+    toolsPane.Destroy();
+    displayPane.Destroy();
     if (statusBar) drDeleteStatbar(statusBar);
     for (os::HMODULE& module : resourceModules) {
         if (module) os::FreeLibrary(module);

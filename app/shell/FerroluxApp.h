@@ -13,6 +13,8 @@
 #include "DraftelCore.h"
 #include "core/types.h"
 #include "bars/ControlBars.h"
+#include "panes/CDispWndAF.h"
+#include "panes/CToolsWndAF.h"
 #include "panes/PaneSlot.h"
 #include "tools/browser/CSteelSecWnd.h"
 
@@ -73,6 +75,21 @@ public:
     // the panel exists.
     void ApplyHeldDivider();
 
+    // What the panes report (panes/ToolCallbacks.cpp); each returns 1.
+    // A tool chosen or recomputed: the display pane's view, help caption,
+    // chart or grid for it.
+    int OnToolSelected(int tool, int kind);
+    // The influence-area tool's calibration: the main drawing scaled by the
+    // typed distance over the measured one.
+    int ApplyCalibrationScale(int, int);
+    // A change of the design inputs: the design information with the
+    // interaction chart.
+    int OnInputPageChanged(int, int flag, int page);
+    // A page of the section browser: the comparison table or a chart.
+    int OnSectionPageChanged(int, int flag, int page);
+    // Binds the tools' callbacks to the members above.
+    void BindToolCallbacks();
+
     int startFailed = 0;
     os::HINSTANCE instance = nullptr;
     os::HWND mainWindow = nullptr;
@@ -118,7 +135,13 @@ public:
     PaneSlot toolbar;
     CSteelSecWnd sectionBrowser;
     PaneSlot inputWindow;
-    PaneSlot toolsPane;
+    CToolsWndAF toolsPane;
+    CDispWndAF displayPane;
+    // The design-input window's page, which decides what it shows (kept
+    // here until the window is built).
+    int inputPage = 0;
+    // The distance of the last completed calibration run (0 before one).
+    double measuredDistance = 0;
 
     bool propPanelShown = true;
     int propPanelWidth = 250;

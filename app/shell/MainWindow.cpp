@@ -172,7 +172,7 @@ void ResizePanes(int width, int height, int top, int statusBarHeight) {
     app.toolbar.Move(0, 0, kToolbarWidth, top);
     app.topBar.Move(kToolbarWidth, width - kToolbarWidth, top);
     const int paneHeight = height - top - statusBarHeight + 1;
-    MovePanes(top, paneHeight);
+    MovePanes(top, paneHeight, width);
     const int left = app.browserWidth + app.inputWidth;
     drWndResize(app.cadWindow, left, top, width - left, paneHeight);
 }

@@ -2,6 +2,7 @@
 #include "PendingSteps.h"
 
 #include "FerroluxApp.h"
+#include "panes/ToolPanes.h"
 
 namespace {
 // The framework toolbar's height once it has its buttons.
@@ -21,20 +22,18 @@ void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) {
 void ShowStartupSplash() {}
 
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
-    (void)width;
     theApp.sectionBrowser.Create(instance, parent, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
     theApp.inputWindow.Create(instance, parent, theApp.browserWidth, top, theApp.inputWidth,
                               paneHeight - theApp.toolsHeight);
-    theApp.toolsPane.Create(instance, parent, 0, top + paneHeight - theApp.toolsHeight,
-                            theApp.browserWidth + theApp.inputWidth, theApp.toolsHeight);
+    CreateToolPanes(instance, parent, top, paneHeight, width);
 }
 
-void MovePanes(int top, int paneHeight) {
+void MovePanes(int top, int paneHeight, int width) {
     theApp.sectionBrowser.Resize(top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
     theApp.inputWindow.Move(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
-    theApp.toolsPane.Move(0, top + paneHeight - theApp.toolsHeight, theApp.browserWidth + theApp.inputWidth,
-                          theApp.toolsHeight);
+    MoveToolPanes(top, paneHeight, width);
 }
 
 void DrawSamplePolygonArea(DrHandle) {}
 
+os::HBITMAP RenderDesignInfoBanner() { return nullptr; }

@@ -23,6 +23,9 @@ int ToolbarHeight();
 void ShowStartupSplash();
 // The section browser, the design-input window and the tools pane.
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width);
-void MovePanes(int top, int paneHeight);
+void MovePanes(int top, int paneHeight, int width);
 // The CAD window's first drawing.
 void DrawSamplePolygonArea(DrHandle cadWindow);
+// The design information's banner of the design-input window's formulas,
+// 400 x 280; null until the banner renderer is there.
+os::HBITMAP RenderDesignInfoBanner();

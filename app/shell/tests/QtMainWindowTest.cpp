@@ -71,7 +71,8 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_GT(os::testing::CountColour(picture.copy(0, 26, 306, 508), os::RGB(240, 255, 255)), 3 * 3000)
         << "the section browser's family icons";
     EXPECT_TRUE(Near(picture.pixel(450, 300), 0xEAECED));   // design-input window
-    EXPECT_TRUE(Near(picture.pixel(300, 700), 0xEAECED));   // tools pane
+    EXPECT_TRUE(Near(picture.pixel(100, 830), 0xEAECED));   // the tools pane's first tool
+    EXPECT_TRUE(Near(picture.pixel(2, 540), 0xE7F5FE));     // its tab strip's background
     EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);

@@ -65,7 +65,9 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 inline void ExpectLayoutOf1600x880(os::HWND main) {
     EXPECT_EQ(PlaceOf(main, theApp.sectionBrowser.window), (Placed{0, 26, 306, 508}));
     EXPECT_EQ(PlaceOf(main, theApp.inputWindow.Window()), (Placed{306, 26, 280, 508}));
-    EXPECT_EQ(PlaceOf(main, theApp.toolsPane.Window()), (Placed{0, 534, 586, 320}));
+    // The tools pane: its tab strip over the shown tool.
+    EXPECT_EQ(PlaceOf(main, theApp.toolsPane.tabStrip.GetWindow()), (Placed{0, 534, 586, 23}));
+    EXPECT_EQ(PlaceOf(main, theApp.toolsPane.genSecProps.frame.window), (Placed{0, 557, 586, 297}));
     EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
     EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)), (Placed{0, 854, 700, 27}));  // the status bar
     EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 854, 900, 27}));

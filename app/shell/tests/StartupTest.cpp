@@ -148,7 +148,8 @@ TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
 
                   SetClientSize(main, 1200, 700);
                   EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 614, 648}));
-                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.Window()), (Placed{0, 354, 586, 320}));
+                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.tabStrip.GetWindow()), (Placed{0, 354, 586, 23}));
+                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.genSecProps.frame.window), (Placed{0, 377, 586, 297}));
                   EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 674, 500, 27}));
               }),
               0);

@@ -1,0 +1,94 @@
+// The display pane: the chart viewer, the grid table (control 711) and the
+// design-information panel, stacked in the rectangle beside the tools that
+// the CAD window shares, and the working data the tools and the
+// design-input window share. The tools pane shows one of its windows (or
+// the CAD view); the application records which in displayMode.
+#pragma once
+
+#include <string>
+
+#include "DraftelCore.h"
+#include "core/types.h"
+#include "panes/DisplayBlocks.h"
+#include "panes/PaneSlot.h"
+#include "tools/ChartCurveSet.h"
+#include "tools/LinearSystem.h"
+#include "tools/ToolWndFrame.h"
+#include "tools/inflarea/InflAreaInput.h"
+
+inline constexpr int kDisplayGridId = 711;
+inline constexpr os::COLORREF kDesignPanelBackground = 0xF8EAD6;
+inline constexpr os::COLORREF kDesignPanelTextColour = 0x0054D3;
+
+// The design-information panel: a frame 10 pixels inside its client area,
+// its title and one information line (the selected tool's help caption).
+class CItemDispWndAF {
+public:
+    CItemDispWndAF();
+    ~CItemDispWndAF();
+    CItemDispWndAF(const CItemDispWndAF&) = delete;
+    CItemDispWndAF& operator=(const CItemDispWndAF&) = delete;
+
+    // Creates the window (class "ItemDispWndAF") unless it exists; false
+    // when there is none.
+    bool Create(os::HINSTANCE instance, os::HWND parent, int x, int y, int width, int height);
+    // Replaces the information line (UTF-8, shown as plain text) and
+    // repaints without erasing.
+    void SetInfoLine(std::string text);
+    void Paint(os::HDC target);
+
+    static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+
+    ToolWndFrame frame;
+    std::string infoLine;
+};
+
+class CDispWndAF {
+public:
+    CDispWndAF() = default;
+    CDispWndAF(const CDispWndAF&) = delete;
+    CDispWndAF& operator=(const CDispWndAF&) = delete;
+
+    // Creates the viewer, the grid and the panel in (x, y, width, height);
+    // always true (a window that cannot be made keeps a null handle).
+    bool Create(os::HINSTANCE instance, os::HWND parent, int x, int y, int width, int height);
+    // Moves the window of the current display mode; the others keep their
+    // size until their mode comes back.
+    void Resize(int x, int y, int width, int height);
+    // Empties the data blocks and the panel's line at exit; the windows go
+    // with their parent.
+    void Destroy();
+
+    // The chart of this code becomes the current one and is drawn at the
+    // viewer's size.
+    void SetChartType(int code);
+    // The curves and titles the next chart is drawn from.
+    void SetCurveData(ChartCurveSet set);
+    // The grid shows the linear system (keeping or resetting its values) or
+    // its solution.
+    void SetupLinearSystemGrid(bool keepValues);
+    void SetupLinearSolutionGrid();
+    void FillInteractionComparisonGrid();
+
+    os::HINSTANCE instance = nullptr;
+    os::HWND parent = nullptr;
+    DrHandle cadWindow = nullptr;
+    os::HWND cadViewWindow = nullptr;
+    os::HWND viewerWindow = nullptr;
+    os::HWND gridWindow = nullptr;
+    os::HWND panelWindow = nullptr;
+    CItemDispWndAF panel;
+    // The chart viewer's place until the chart layer's viewer takes it.
+    PaneSlot viewer;
+    int displayMode = 0;  // PaneView
+    int margin = 0;
+    os::Rect rect{0, 0, 0, 0};
+    int chartCode = 0;
+    ChartCurveSet chartCurves;  // what the current chart is drawn from
+    CurveData curves;
+    LinearSystem linearSystem;
+    SectionOutlineInput sectionInput;
+    InflAreaInput inflAreaInput = InitialInflAreaInput();
+
+    static InflAreaInput InitialInflAreaInput();
+};

@@ -1,0 +1,106 @@
+// The tools pane: a tab strip of the thirteen tools over their windows,
+// stacked below it in the pane's rectangle with exactly one shown, and the
+// choice of which of the four display windows (the CAD view or one of the
+// display pane's) is shown beside them.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "core/types.h"
+#include "panes/CTabCtrl2D_QV.h"
+#include "panes/PendingTools.h"
+#include "tools/secprops/CGenSecPropsWndAF.h"
+#include "tools/units/CUnitConvertWndAF.h"
+
+// A tool's index, also its tab id.
+enum ToolIndex : int {
+    kToolGenSecProps = 0,
+    kToolInflArea = 1,
+    kToolUnitConvert = 2,
+    kToolCalculator = 3,
+    kToolEqnGraph = 4,
+    kToolEqnContour = 5,
+    kToolEqnSurface = 6,
+    kToolLinSolver = 7,
+    kToolPolySolver = 8,
+    kToolNonLinSolver = 9,
+    kToolCurveFit = 10,
+    kToolFuncIntegrate = 11,
+    kToolDesInfo = 12,
+    kToolCount = 13
+};
+
+// The display window shown beside the tools.
+enum PaneView : int { kViewCad = 0, kViewChart = 1, kViewGrid = 2, kViewPanel = 3, kViewCount = 4 };
+
+class CToolsWndAF {
+public:
+    using ToolCallback = std::function<int(int tool, int kind)>;
+
+    CToolsWndAF();
+    CToolsWndAF(const CToolsWndAF&) = delete;
+    CToolsWndAF& operator=(const CToolsWndAF&) = delete;
+
+    // The strip at (0, y) and every tool window below it (x is not used: the
+    // pane starts at the parent's left edge); tool 0 and the CAD view shown.
+    // Always true.
+    bool CreateToolWindows(os::HINSTANCE instance, os::HWND parent, int x, int y, int width, int height);
+    // The strip's selection: shows the tool and its view and runs its
+    // action. Any id becomes currentTab; one outside the tools does nothing
+    // more. Returns 1.
+    int OnTabChanged(int tabId, int controlId);
+    // Shows `tool` and `view` in place of the shown ones.
+    void ShowTool(int tool, int view);
+    // Moves the strip and the current tool (x is not used).
+    void Resize(int x, int y, int width, int height);
+    // Releases what the tools own, the design information first.
+    void Destroy();
+
+    // The view shown beside a tool; kViewCad for an id outside the tools.
+    static int ViewOf(int tool);
+    // A tool's frame and its bound callback; null outside 0-12.
+    ToolWndFrame* Frame(int tool);
+    ToolCallback* Callback(int tool);
+
+    os::HINSTANCE instance = nullptr;
+    os::HWND parent = nullptr;
+    std::array<os::HWND, kViewCount> viewWindows{};
+    CTabCtrl2D_QV tabStrip;
+    struct StripStyle {
+        char16_t face[16] = u"Tahoma";
+        int fontHeight = 16;
+        std::array<os::COLORREF, 8> colours = {0xF8EAD6, 0x76521A, 0x76521A, 0xE7ECD0,
+                                               0x76521A, 0x604315, 0xE7F5FE, 0x45530B};
+    } stripStyle;
+    int currentTab = 0;
+    int stripHeight = 0;
+    int wantedTool = 0, wantedView = 0;
+    int shownTool = 0, shownView = 0;
+
+    // The thirteen tools in ToolIndex order. Stand-ins hold the places of
+    // the tools whose windows come later.
+    CGenSecPropsWndAF genSecProps;
+    CPendingInflAreaWndAF inflArea;
+    CUnitConvertWndAF unitConvert;
+    CPendingToolWndAF calculator{kToolCalculator, u"CalculatorWndAF"};
+    CPendingToolWndAF eqnGraph{kToolEqnGraph, u"EqnGraphWndAF"};
+    CPendingToolWndAF eqnContour{kToolEqnContour, u"EqnContourWndAF"};
+    CPendingToolWndAF eqnSurface{kToolEqnSurface, u"EqnSurfaceWndAF"};
+    CPendingToolWndAF linSolver{kToolLinSolver, u"LinSolverWndAF"};
+    CPendingToolWndAF polySolver{kToolPolySolver, u"PolynomSolverWndAF"};
+    CPendingToolWndAF nonLinSolver{kToolNonLinSolver, u"NonLinSolverWndAF"};
+    CPendingToolWndAF curveFit{kToolCurveFit, u"CurveFitWndAF"};
+    CPendingToolWndAF funcIntegrate{kToolFuncIntegrate, u"FuncIntegrateWndAF"};
+    CPendingDesInfoWndAF desInfo;
+
+private:
+    void BuildTabStrip(int y, int width);
+    // Where each tool's own operations plug in: its creation in the tool
+    // rectangle, its layout after a move, and the action of its tab.
+    void CreateTool(int tool, int y, int width, int height);
+    void ResizeTool(int tool, int y, int width, int height);
+    void RunToolAction(int tool);
+    // Calls a tool's bound callback; an empty one does nothing.
+    void Report(int tool, int kind);
+};

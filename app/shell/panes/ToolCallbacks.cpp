@@ -1,0 +1,161 @@
+// What the application does when a pane reports: a tool chosen or
+// recomputed, a calibration, a change of the design inputs or of the
+// section browser's page.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "FerroluxApp.h"
+#include "PendingSteps.h"
+#include "core/os.h"
+
+namespace {
+
+constexpr int kCalibrationCommand = 30004;
+constexpr int kRedrawCommand = 403;
+constexpr int kCalibrationTextLimit = 127;
+// Engine window property: the window's current block.
+constexpr int kCurrentBlockProperty = 323;
+constexpr int kInteractionChart = 2;
+
+// Leaves the program's own 3D rendering of the CAD view.
+void LeaveSpecialRendering(FerroluxApp& app) {
+    if (app.cadViewRenderMode == 0) return;
+    app.cadViewRenderMode = 0;
+    DrWnd_Set_Rendering_Parameters(app.cadWindow, 0, 0);
+    drWndRedraw(app.cadWindow);
+}
+
+void ShowHelpCaption(FerroluxApp& app, const char* caption) {
+    app.displayPane.panel.SetInfoLine(caption);
+}
+
+void ShowChart(FerroluxApp& app, const char* title, int kind) {
+    CDispWndAF& display = app.displayPane;
+    ChartCurveSet set;
+    set.curveCount = display.curves.curveCount;
+    set.curves = display.curves.curves;
+    set.xAxisTitle = "X-Axis Title";
+    set.yAxisTitle = "Y-Axis Title";
+    set.chartTitle = title;
+    display.SetCurveData(std::move(set));
+    display.SetChartType(kind);
+}
+
+// The number the calibration edit starts with: leading blanks skipped, the
+// longest numeric beginning; 0 without one.
+double ReadDistance(os::HWND edit) {
+    char16_t text[kCalibrationTextLimit + 1] = {};
+    if (edit) os::GetWindowText(edit, text, kCalibrationTextLimit + 1);
+    std::string narrow;
+    for (const char16_t* c = text; *c; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '\x7f';
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+}  // namespace
+
+int FerroluxApp::OnToolSelected(int tool, int kind) {
+    inputPage = tool;
+    CDispWndAF& display = displayPane;
+    switch (tool) {
+    case kToolGenSecProps:
+        display.displayMode = kViewCad;
+        LeaveSpecialRendering(*this);
+        if (kind == 0) DrawSamplePolygonArea(cadWindow);
+        break;
+    case kToolInflArea: LeaveSpecialRendering(*this); break;
+    case kToolUnitConvert:
+        display.displayMode = kViewPanel;
+        ShowHelpCaption(*this, "Unit Conversion: Help");
+        break;
+    case kToolCalculator:
+        display.displayMode = kViewPanel;
+        ShowHelpCaption(*this, "Function Calculator: Help");
+        break;
+    case kToolEqnGraph:
+        display.displayMode = kViewChart;
+        ShowChart(*this, "Equation Graph Title", kind);
+        break;
+    case kToolEqnContour:
+        display.displayMode = kViewChart;
+        ShowChart(*this, "Equation Contour Title", kind);
+        break;
+    case kToolEqnSurface:
+        display.displayMode = kViewChart;
+        ShowChart(*this, "Equation Surface Title", kind);
+        break;
+    case kToolLinSolver:
+        display.displayMode = kViewGrid;
+        if (kind == 0) display.SetupLinearSystemGrid(false);
+        else if (kind == 2) display.SetupLinearSystemGrid(true);
+        else if (kind == 3) display.SetupLinearSolutionGrid();
+        ShowHelpCaption(*this, "Linear Eqn. System Solver: Help");
+        break;
+    case kToolPolySolver:
+        display.displayMode = kViewPanel;
+        ShowHelpCaption(*this, "Polynonial Solver: Help");
+        break;
+    case kToolNonLinSolver:
+        display.displayMode = kViewPanel;
+        ShowHelpCaption(*this, "Non-Linear Solver: Help");
+        break;
+    case kToolCurveFit:
+        display.displayMode = kViewChart;
+        ShowChart(*this, "Curve Title", kind);
+        break;
+    case kToolFuncIntegrate:
+        display.displayMode = kViewChart;
+        ShowChart(*this, "Function Integration Title", kind);
+        break;
+    case kToolDesInfo:
+        display.displayMode = kViewPanel;
+        ShowHelpCaption(*this, "Additional Design Info.: Help");
+        if (os::HBITMAP banner = RenderDesignInfoBanner()) toolsPane.desInfo.SetPicture(banner, 400, 280);
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int FerroluxApp::ApplyCalibrationScale(int, int) {
+    drWndExeCommand(cadWindow, kCalibrationCommand, 0);
+    CPendingInflAreaWndAF& tool = toolsPane.inflArea;
+    const double scale = ReadDistance(tool.calibrationEdit) / measuredDistance;
+    // Before a completed run the measured distance is 0: no finite factor,
+    // and the drawing stays as it is.
+    if (!std::isfinite(scale) || scale <= 0) return 1;
+    tool.calibrationScale = scale;
+    DrHandle block = drPropGetHandle(tool.engineView, kCurrentBlockProperty);
+    drBlockScale(block, 0, 0, scale, 1);
+    drWndExeCommand(tool.engineView, kRedrawCommand, 0);
+    return 1;
+}
+
+int FerroluxApp::OnInputPageChanged(int, int, int) {
+    toolsPane.ShowTool(kToolDesInfo, kViewChart);
+    toolsPane.tabStrip.SelectTab(kToolDesInfo);
+    displayPane.displayMode = kViewChart;
+    displayPane.SetChartType(kInteractionChart);
+    return 1;
+}
+
+int FerroluxApp::OnSectionPageChanged(int, int flag, int page) {
+    if (flag) return 1;
+    if (page == 0) {
+        displayPane.displayMode = kViewGrid;
+        displayPane.FillInteractionComparisonGrid();
+    } else if (page > 0) {
+        displayPane.displayMode = kViewChart;
+        displayPane.SetChartType(page);
+    }
+    return 1;
+}
+
+void FerroluxApp::BindToolCallbacks() {
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        *toolsPane.Callback(tool) = [this](int t, int kind) { return OnToolSelected(t, kind); };
+        if (tool == kToolInflArea)
+            toolsPane.inflArea.calibrationCallback = [this](int a, int b) { return ApplyCalibrationScale(a, b); };
+    }
+}

@@ -1,0 +1,32 @@
+// The tools pane and the display pane in the main window.
+
+#include "panes/ToolPanes.h"
+
+#include "FerroluxApp.h"
+
+namespace {
+
+int LeftColumnWidth() { return theApp.browserWidth + theApp.inputWidth; }
+
+}  // namespace
+
+void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
+    FerroluxApp& app = theApp;
+    app.BindToolCallbacks();
+    CDispWndAF& display = app.displayPane;
+    display.cadWindow = app.cadWindow;
+    display.cadViewWindow = app.cadViewWindow;
+    const int left = LeftColumnWidth();
+    display.Create(instance, parent, left, top, width - left, paneHeight);
+    CToolsWndAF& tools = app.toolsPane;
+    tools.viewWindows = {app.cadViewWindow, display.viewerWindow, display.gridWindow, display.panelWindow};
+    tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
+    tools.inflArea.engineView = app.cadWindow;
+}
+
+void MoveToolPanes(int top, int paneHeight, int width) {
+    FerroluxApp& app = theApp;
+    const int left = LeftColumnWidth();
+    app.toolsPane.Resize(0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
+    app.displayPane.Resize(left, top, width - left, paneHeight);
+}
