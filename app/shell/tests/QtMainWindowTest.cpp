@@ -46,6 +46,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     // A 1600 x 880 client area below the 20 pixels of the menu bar.
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage picture;
+    QImage toolPicture;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
         os::Rect client;
@@ -55,6 +56,12 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
         ExpectLayoutOf1600x880(main);
         picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        // The calculator's tab: its frame and the design-information panel
+        // with the calculator's help line in place of the CAD view.
+        theApp.toolsPane.OnTabChanged(kToolCalculator, CTabCtrl2D_QV::kControlId);
+        theApp.toolsPane.tabStrip.SelectTab(kToolCalculator);
+        os::testing::Pump(300);
+        toolPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
     };
     g_check = &check;
     os::SetTimer(nullptr, 0, 50, &CheckThenClose);
@@ -74,6 +81,11 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_TRUE(Near(picture.pixel(100, 830), 0xEAECED));   // the tools pane's first tool
     EXPECT_TRUE(Near(picture.pixel(2, 540), 0xE7F5FE));     // its tab strip's background
     EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
+    ASSERT_FALSE(toolPicture.isNull());
+    toolPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-calculator.png"));
+    EXPECT_GT(os::testing::CountColour(toolPicture, 0x0054D3, 26, 200), 100) << "the panel's two lines";
+    EXPECT_GT(os::testing::CountColour(toolPicture, 0x8515C7), 1000) << "the panel's frame";
+    EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534, 600), 50) << "the calculator's caption";
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();

@@ -1,0 +1,396 @@
+// The tools pane and the display pane headless, on a host window with four
+// plain view windows: the strip's clicks and selection, the state after
+// creation, switching tools and views, resizing, the panel's paint; then
+// the application's answers inside a running program: tool selection, the
+// design-input change and the calibration scale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FerroluxApp.h"
+#include "ShellFixture.h"
+#include "base/win32/CWvBaseTab.h"
+#include "core/headless.h"
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "gdi/recorder.h"
+#include "panes/CDispWndAF.h"
+#include "panes/CToolsWndAF.h"
+#include "ui/controls.h"
+
+namespace {
+
+using shelltest::Placed;
+using shelltest::PlaceOf;
+
+constexpr int kPaneTop = 100;
+constexpr int kPaneWidth = 586;
+constexpr int kPaneHeight = 320;
+
+class PaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::WNDCLASS host;
+        host.lpfnWndProc = &os::DefWindowProc;
+        host.lpszClassName = u"PaneHost";
+        os::RegisterClass(&host);
+        // The grid control's class, as the grid library registers it.
+        os::WNDCLASS grid;
+        grid.lpfnWndProc = &os::DefWindowProc;
+        grid.lpszClassName = u"ZEEGRID";
+        os::RegisterClass(&grid);
+        main = os::CreateWindowEx(0, u"PaneHost", u"", os::WS_VISIBLE, 0, 0, 1600, 900, nullptr, nullptr, nullptr,
+                                  nullptr);
+        ASSERT_TRUE(main);
+        cadView = os::CreateWindowEx(0, u"PaneHost", u"", os::WS_CHILD | os::WS_VISIBLE, 586, 26, 1014, 828, main,
+                                     nullptr, nullptr, nullptr);
+        ASSERT_TRUE(display.Create(nullptr, main, 586, 26, 1014, 828));
+        tools.viewWindows = {cadView, display.viewerWindow, display.gridWindow, display.panelWindow};
+        for (int tool = 0; tool < kToolCount; ++tool)
+            *tools.Callback(tool) = [this](int t, int kind) {
+                calls.emplace_back(t, kind);
+                return 1;
+            };
+        ASSERT_TRUE(tools.CreateToolWindows(nullptr, main, 50, kPaneTop, kPaneWidth, kPaneHeight));
+    }
+    void TearDown() override { os::DestroyWindow(main); }
+
+    bool Visible(os::HWND w) const { return os::IsWindowVisible(w); }
+    std::vector<bool> ViewsShown() const {
+        std::vector<bool> shown;
+        for (os::HWND w : tools.viewWindows) shown.push_back(Visible(w));
+        return shown;
+    }
+    std::vector<int> ToolsShown() {
+        std::vector<int> shown;
+        for (int tool = 0; tool < kToolCount; ++tool)
+            if (Visible(tools.Frame(tool)->window)) shown.push_back(tool);
+        return shown;
+    }
+    // A click in the middle of a tab as a user makes it.
+    void ClickTab(int id) {
+        CWvBaseTab* tab = tools.tabStrip.FindTab(static_cast<uint64_t>(id));
+        ASSERT_TRUE(tab);
+        const int x = (tab->m_left + tab->m_right) / 2 - tools.tabStrip.m_origin;
+        ASSERT_LT(x, tools.tabStrip.m_visibleWidth) << "tab " << id << " is out of sight";
+        os::headless::Click(tools.tabStrip.GetWindow(), x, 10);
+        os::headless::PumpMessages();
+    }
+    int Selected() const { return static_cast<int>(tools.tabStrip.GetSelected()->m_id); }
+
+    os::headless::Session session;
+    os::HWND main = nullptr;
+    os::HWND cadView = nullptr;
+    CDispWndAF display;
+    CToolsWndAF tools;
+    std::vector<std::pair<int, int>> calls;
+};
+
+TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
+    EXPECT_EQ(ToolsShown(), std::vector<int>{0});
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(std::u16string(tools.tabStrip.GetSelected()->GetCaption()), u"SecProps");
+    EXPECT_EQ(tools.stripHeight, 23);
+    EXPECT_EQ(PlaceOf(main, tools.tabStrip.GetWindow()), (Placed{0, kPaneTop, kPaneWidth, 23}));
+    for (int tool = 0; tool < kToolCount; ++tool)
+        EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+            << "tool " << tool << ", x is not used";
+
+    EXPECT_EQ(tools.tabStrip.m_TabWndTxtID, "DispWndTab");
+    EXPECT_EQ(tools.tabStrip.m_TabWndIntID, 234);
+    EXPECT_EQ(tools.tabStrip.m_fontHeight, 16);
+    EXPECT_EQ(std::u16string(tools.tabStrip.m_face), u"Tahoma");
+    const os::COLORREF colours[] = {0xE7F5FE, 0xF8EAD6, 0x76521A, 0x604315, 0xE7ECD0, 0x76521A, 0x45530B};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(tools.tabStrip.GetColor(i), colours[i]) << "colour " << i;
+    EXPECT_EQ(tools.tabStrip.Tabs().GetCount(), 13);
+    EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
+    EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(12)->GetCaption()), u"Info");
+
+    const std::pair<int, const char16_t*> titles[] = {
+        {0, u"PROPERTIES OF GENERAL SECTION"}, {1, u"INFLUENCE AREA"}, {2, u"CONVERT UNIT"}, {12, u"DESIGN INFORMATIO"}};
+    for (auto [tool, title] : titles) EXPECT_EQ(std::u16string(tools.Frame(tool)->title), title);
+    char16_t name[64] = {};
+    os::GetClassName(tools.Frame(kToolPolySolver)->window, name, 64);
+    EXPECT_EQ(std::u16string(name), u"PolynomSolverWndAF");
+    for (int tool = 0; tool < kToolCount; ++tool) EXPECT_EQ(tools.Frame(tool)->captionHeight, 24);
+
+    EXPECT_EQ(std::u16string(display.panel.frame.title), u"DESIGN INFO");
+    EXPECT_EQ(display.panel.infoLine.size(), 69u);
+    EXPECT_EQ(display.displayMode, 0);
+    EXPECT_EQ(os::GetDlgCtrlID(display.gridWindow), 711);
+}
+
+TEST_F(PaneTest, AClickOnAnotherTabReportsItOnceAndAClickOnTheCurrentOneNothing) {
+    std::vector<std::pair<int, int>> selections;
+    tools.tabStrip.onSelect = [&](int tab, int control) {
+        selections.emplace_back(tab, control);
+        return tools.OnTabChanged(tab, control);
+    };
+    ClickTab(5);
+    EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{5, 234}}));
+    EXPECT_EQ(Selected(), 5);
+    EXPECT_EQ(tools.currentTab, 5);
+    ClickTab(5);
+    EXPECT_EQ(selections.size(), 1u) << "the current tab calls nothing";
+
+    selections.clear();
+    EXPECT_TRUE(tools.tabStrip.SelectTab(12));
+    EXPECT_EQ(Selected(), 12);
+    EXPECT_FALSE(tools.tabStrip.SelectTab(99));
+    EXPECT_FALSE(tools.tabStrip.SelectTab(-1));
+    EXPECT_EQ(Selected(), 12);
+    EXPECT_TRUE(selections.empty()) << "selecting by id reports nothing";
+
+    EXPECT_FALSE(tools.tabStrip.CloseTab(nullptr));
+    EXPECT_EQ(tools.tabStrip.m_closeButtonShown, 0);
+    EXPECT_EQ(tools.tabStrip.Tabs().GetCount(), 13) << "no tab closes";
+
+    tools.tabStrip.onSelect = nullptr;
+    tools.tabStrip.SelectTab(0);
+    ClickTab(2);
+    EXPECT_EQ(Selected(), 2) << "without a callback the tab still becomes current";
+}
+
+TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
+    tools.OnTabChanged(kToolCalculator, 234);
+    EXPECT_EQ(ToolsShown(), std::vector<int>{3});
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{false, false, false, true}));
+    tools.OnTabChanged(kToolLinSolver, 234);
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{false, false, true, false})) << "the grid in place of the panel";
+    tools.OnTabChanged(kToolEqnGraph, 234);
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{false, true, false, false}));
+    tools.OnTabChanged(kToolEqnContour, 234);
+    EXPECT_EQ(ToolsShown(), std::vector<int>{5});
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{false, true, false, false})) << "only the tools swap";
+    tools.OnTabChanged(kToolEqnContour, 234);
+    EXPECT_EQ(ToolsShown(), std::vector<int>{5});
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{3, 0}, {7, 0}, {4, 11}, {5, 31}, {5, 31}}))
+        << "the shown tool's tab runs its action again";
+
+    calls.clear();
+    for (int tool : {0, 2, 6, 8, 9, 10, 11, 12}) tools.OnTabChanged(tool, 234);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
+                         {0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
+
+    calls.clear();
+    tools.inflArea.inputType = 1;
+    tools.OnTabChanged(kToolInflArea, 234);
+    EXPECT_EQ(tools.inflArea.inputType, 3) << "the influence area always starts on Image";
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
+
+    calls.clear();
+    EXPECT_EQ(tools.OnTabChanged(13, 234), 1);
+    EXPECT_EQ(tools.OnTabChanged(-1, 234), 1);
+    EXPECT_EQ(tools.currentTab, -1) << "any id becomes the current tab";
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ToolsShown(), std::vector<int>{1});
+    tools.Resize(0, 200, 400, 300);
+    EXPECT_EQ(PlaceOf(main, tools.tabStrip.GetWindow()), (Placed{0, 200, 400, 23}));
+    EXPECT_EQ(PlaceOf(main, tools.inflArea.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+        << "with no tool current only the strip moves";
+
+    // A slot left empty does nothing.
+    *tools.Callback(kToolUnitConvert) = nullptr;
+    *tools.Callback(kToolEqnGraph) = nullptr;
+    EXPECT_EQ(tools.OnTabChanged(kToolUnitConvert, 234), 1);
+    EXPECT_EQ(tools.OnTabChanged(kToolEqnGraph, 234), 1);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PaneTest, OnlyTheCurrentToolTakesTheNewSize) {
+    tools.OnTabChanged(kToolEqnGraph, 234);
+    tools.Resize(0, 300, 500, 400);
+    EXPECT_EQ(PlaceOf(main, tools.eqnGraph.frame.window), (Placed{0, 323, 500, 377}));
+    EXPECT_EQ(tools.eqnGraph.frame.height, 377);
+    tools.OnTabChanged(kToolEqnContour, 234);
+    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+        << "shown at the size it had";
+    tools.Resize(0, 300, 500, 400);
+    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, 323, 500, 377}));
+
+    tools.OnTabChanged(kToolGenSecProps, 234);
+    tools.Resize(0, 300, 343, 423);
+    EXPECT_EQ(PlaceOf(tools.genSecProps.frame.window, tools.genSecProps.updateButton), (Placed{281, 366, 52, 24}))
+        << "the tool lays its controls out for the new size";
+}
+
+TEST_F(PaneTest, TheDisplayPaneMovesOnlyTheWindowOfItsMode) {
+    const Placed start{586, 26, 1014, 828};
+    display.displayMode = 2;
+    display.Resize(586, 26, 800, 600);
+    EXPECT_EQ(PlaceOf(main, display.gridWindow), (Placed{586, 26, 800, 600}));
+    EXPECT_EQ(PlaceOf(main, display.viewerWindow), start);
+    EXPECT_EQ(PlaceOf(main, display.panelWindow), start);
+    display.displayMode = 1;
+    display.chartCode = 31;
+    display.Resize(586, 26, 700, 500);
+    EXPECT_EQ(PlaceOf(main, display.viewerWindow), (Placed{586, 26, 700, 500}));
+    EXPECT_EQ(display.chartCode, 31) << "the current chart is drawn again";
+    display.displayMode = 3;
+    display.Resize(586, 26, 600, 400);
+    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400}));
+    EXPECT_EQ(display.panel.frame.width, 600);
+    EXPECT_EQ(PlaceOf(main, display.gridWindow), (Placed{586, 26, 800, 600}));
+    display.displayMode = 0;
+    display.Resize(0, 0, 10, 10);
+    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400}));
+
+    EXPECT_TRUE(display.Create(nullptr, main, 0, 0, 50, 50));
+    EXPECT_EQ(display.panelWindow, display.panel.frame.window);
+    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400})) << "the panel is made once";
+}
+
+TEST_F(PaneTest, ThePanelDrawsItsFrameAndBothLinesLiterallyInItsUpperPart) {
+    display.panel.SetInfoLine("{m2}C{m4}(x) = \xc2\xb5");
+    os::DcRecording rec;
+    os::SetRecorderForNewDcs(&rec);
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    display.panel.Paint(dc);
+    os::DeleteDC(dc);
+    os::SetRecorderForNewDcs(nullptr);
+
+    const os::Rect client{0, 0, 1008, 822};  // 1014 x 828 inside the border and client edge
+    os::Rect inside;
+    os::GetClientRect(display.panelWindow, &inside);
+    ASSERT_EQ(inside, client);
+    const auto lines = rec.Of(os::DcOp::Polyline);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->points, (std::vector<os::Point>{{10, 10}, {997, 10}, {997, 811}, {10, 811}, {10, 10}}));
+    EXPECT_EQ(lines[0]->pen.lopnColor, os::COLORREF{0x8515C7});
+    const auto texts = rec.Of(os::DcOp::DrawText);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text, u"DESIGN INFO");
+    EXPECT_EQ(texts[1]->text, u"{m2}C{m4}(x) = \u00b5") << "the braces are text";
+    for (const os::DcCall* t : texts) {
+        EXPECT_EQ(t->textColor, os::COLORREF{0x0054D3});
+        EXPECT_EQ(std::u16string(t->font.lfFaceName), u"Arial");
+        EXPECT_EQ(t->font.lfHeight, 16);
+        EXPECT_EQ(t->flags & (os::DT_SINGLELINE | os::DT_VCENTER | os::DT_CENTER),
+                  os::DT_SINGLELINE | os::DT_VCENTER | os::DT_CENTER);
+        const int middle = (t->rect.top + t->rect.bottom) / 2;
+        EXPECT_GT(middle, 10);
+        EXPECT_LT(middle, client.Height() / 4) << "in the panel's upper part, inside its frame";
+    }
+    EXPECT_LT((texts[0]->rect.top + texts[0]->rect.bottom) / 2, (texts[1]->rect.top + texts[1]->rect.bottom) / 2);
+}
+
+TEST_F(PaneTest, ANewDesignPictureReleasesTheOldOne) {
+    os::HDC screen = os::GetDC(nullptr);
+    os::HBITMAP first = os::CreateCompatibleBitmap(screen, 4, 4);
+    os::HBITMAP second = os::CreateCompatibleBitmap(screen, 4, 4);
+    os::ReleaseDC(nullptr, screen);
+    os::BITMAP info;
+    tools.desInfo.SetPicture(first, 400, 280);
+    tools.desInfo.SetPicture(second, 400, 280);
+    EXPECT_EQ(os::GetObject(first, sizeof info, &info), 0) << "the replaced picture is gone";
+    EXPECT_NE(os::GetObject(second, sizeof info, &info), 0);
+    tools.Destroy();
+    EXPECT_EQ(os::GetObject(second, sizeof info, &info), 0);
+    EXPECT_FALSE(*tools.Callback(0));
+}
+
+// The application's answers inside a running program.
+class ToolCallbackTest : public shelltest::ShellTest {};
+
+TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND) {
+                  FerroluxApp& app = theApp;
+                  CDispWndAF& display = app.displayPane;
+                  const std::string formula = display.panel.infoLine;
+                  for (int tool : {13, -1}) {
+                      EXPECT_EQ(app.OnToolSelected(tool, 0), 1);
+                      EXPECT_EQ(app.inputPage, tool);
+                      EXPECT_EQ(display.displayMode, 0);
+                      EXPECT_EQ(display.panel.infoLine, formula) << "nothing but the input page changes";
+                  }
+                  app.toolsPane.OnTabChanged(kToolCalculator, 234);
+                  EXPECT_EQ(display.panel.infoLine, "Function Calculator: Help");
+                  EXPECT_EQ(display.displayMode, kViewPanel);
+                  EXPECT_TRUE(os::IsWindowVisible(display.panelWindow));
+                  EXPECT_EQ(app.inputPage, 3);
+
+                  display.curves.curves[0][9] = {9, 8, 7};
+                  app.toolsPane.OnTabChanged(kToolEqnSurface, 234);
+                  EXPECT_EQ(display.displayMode, kViewChart);
+                  EXPECT_EQ(display.chartCode, 51);
+                  EXPECT_EQ(display.chartCurves.chartTitle, "Equation Surface Title");
+                  EXPECT_EQ(display.chartCurves.xAxisTitle, "X-Axis Title");
+                  EXPECT_EQ(display.chartCurves.yAxisTitle, "Y-Axis Title");
+                  EXPECT_EQ(display.chartCurves.curveCount, 1);
+                  EXPECT_EQ(display.chartCurves.curves[0][9], (ChartPoint{9, 8, 7}));
+
+                  for (int kind : {0, 2, 3}) {
+                      EXPECT_EQ(app.OnToolSelected(kToolLinSolver, kind), 1);
+                      EXPECT_EQ(display.displayMode, kViewGrid);
+                      EXPECT_EQ(display.panel.infoLine, "Linear Eqn. System Solver: Help");
+                  }
+                  app.OnToolSelected(kToolPolySolver, 0);
+                  EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
+                  app.OnToolSelected(kToolDesInfo, 0);
+                  EXPECT_EQ(display.panel.infoLine, "Additional Design Info.: Help");
+
+                  app.toolsPane.OnTabChanged(kToolCalculator, 234);
+                  EXPECT_EQ(app.OnInputPageChanged(0, 0, 0), 1);
+                  EXPECT_EQ(app.toolsPane.shownTool, kToolDesInfo);
+                  EXPECT_TRUE(os::IsWindowVisible(app.toolsPane.desInfo.frame.window));
+                  EXPECT_FALSE(os::IsWindowVisible(app.toolsPane.calculator.frame.window));
+                  EXPECT_TRUE(os::IsWindowVisible(display.viewerWindow));
+                  EXPECT_FALSE(os::IsWindowVisible(display.panelWindow));
+                  EXPECT_EQ(app.toolsPane.tabStrip.GetSelected()->m_id, 12u);
+                  EXPECT_EQ(display.displayMode, kViewChart);
+                  EXPECT_EQ(display.chartCode, 2) << "the interaction chart";
+
+                  EXPECT_EQ(app.OnSectionPageChanged(0, 1, 5), 1);
+                  EXPECT_EQ(display.chartCode, 2) << "a set flag does nothing";
+                  app.OnSectionPageChanged(0, 0, 7);
+                  EXPECT_EQ(display.chartCode, 7);
+                  app.OnSectionPageChanged(0, 0, 0);
+                  EXPECT_EQ(display.displayMode, kViewGrid);
+              }),
+              0);
+}
+
+TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDistance) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  FerroluxApp& app = theApp;
+                  CPendingInflAreaWndAF& tool = app.toolsPane.inflArea;
+                  EXPECT_EQ(tool.engineView, app.cadWindow);
+                  EXPECT_TRUE(tool.calibrationCallback);
+                  tool.calibrationEdit = os::CreateWindowEx(0, u"EDIT", u"10", os::WS_CHILD, 0, 0, 50, 20, main,
+                                                            nullptr, nullptr, nullptr);
+                  DrHandle block = drPropGetHandle(app.cadWindow, 323);
+                  ASSERT_TRUE(block);
+                  DrHandle line = drBlockAddLine(block, 0, 0, 3, 0);
+                  ASSERT_TRUE(line);
+                  auto end = [&] {
+                      double x = 0, y = 0;
+                      drEntGetDist(line, 100, 0, &x, &y, nullptr);
+                      return x;
+                  };
+                  EXPECT_EQ(tool.calibrationCallback(0, 0), 1);
+                  EXPECT_DOUBLE_EQ(end(), 3.0) << "before a completed run the drawing stays";
+                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 1.0);
+
+                  app.measuredDistance = 5;
+                  EXPECT_EQ(tool.calibrationCallback(0, 0), 1);
+                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 2.0);
+                  EXPECT_DOUBLE_EQ(end(), 6.0);
+
+                  for (const char16_t* typed : {u"abc", u"", u"-4", u"1e999"}) {
+                      os::SetWindowText(tool.calibrationEdit, typed);
+                      app.ApplyCalibrationScale(0, 0);
+                      EXPECT_DOUBLE_EQ(end(), 6.0) << "no finite factor above 0";
+                  }
+              }),
+              0);
+}
+
+}  // namespace
