@@ -99,7 +99,7 @@ bool CDispWndAF::Create(os::HINSTANCE inst, os::HWND parentWindow, int x, int y,
     rect = os::Rect{x, y, x + width, y + height};
     viewer.Create(instance, parent, rect.left + margin, rect.top + margin, rect.Width() - 2 * margin,
                   rect.Height() - 2 * margin);
-    viewerWindow = viewer.Window();
+    viewerWindow = viewer.GetWindow();
     gridWindow = os::CreateWindowEx(0, u"ZeeGrid", u"ZeeGrid_Init", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER,
                                     rect.left, rect.top, rect.Width(), rect.Height(), parent,
                                     os::ChildId(kDisplayGridId), instance, nullptr);

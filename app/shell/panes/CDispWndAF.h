@@ -8,9 +8,9 @@
 #include <string>
 
 #include "DraftelCore.h"
+#include "charts/CChartViewer.h"
 #include "core/types.h"
 #include "panes/DisplayBlocks.h"
-#include "panes/PaneSlot.h"
 #include "tools/ChartCurveSet.h"
 #include "tools/LinearSystem.h"
 #include "tools/ToolWndFrame.h"
@@ -78,8 +78,7 @@ public:
     os::HWND gridWindow = nullptr;
     os::HWND panelWindow = nullptr;
     CItemDispWndAF panel;
-    // The chart viewer's place until the chart layer's viewer takes it.
-    PaneSlot viewer;
+    CChartViewer viewer;
     int displayMode = 0;  // PaneView
     int margin = 0;
     os::Rect rect{0, 0, 0, 0};

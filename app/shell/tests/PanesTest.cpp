@@ -389,6 +389,8 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                       app.ApplyCalibrationScale(0, 0);
                       EXPECT_DOUBLE_EQ(end(), 6.0) << "no finite factor above 0";
                   }
+                  // Closing asks whether to save the changed drawing.
+                  os::script::on(u"Ferrolux").click(os::IDNO);
               }),
               0);
 }

@@ -78,14 +78,16 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_GT(os::testing::CountColour(picture.copy(0, 26, 306, 508), os::RGB(240, 255, 255)), 3 * 3000)
         << "the section browser's family icons";
     EXPECT_TRUE(Near(picture.pixel(450, 300), 0xEAECED));   // design-input window
-    EXPECT_TRUE(Near(picture.pixel(100, 830), 0xEAECED));   // the tools pane's first tool
-    EXPECT_TRUE(Near(picture.pixel(2, 540), 0xE7F5FE));     // its tab strip's background
+    // Client rows lie below the menu bar.
+    const int menu = picture.height() - 880;
+    EXPECT_TRUE(Near(picture.pixel(100, 830 + menu), 0xEAECED));  // the tools pane's first tool
+    EXPECT_TRUE(Near(picture.pixel(2, 540 + menu), 0xE7F5FE));    // its tab strip's background
     EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
     ASSERT_FALSE(toolPicture.isNull());
     toolPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-calculator.png"));
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x0054D3, 26, 200), 100) << "the panel's two lines";
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x8515C7), 1000) << "the panel's frame";
-    EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534, 600), 50) << "the calculator's caption";
+    EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534 + menu, 600 + menu), 50) << "the calculator's caption";
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();
