@@ -3,12 +3,11 @@
 #pragma once
 
 #include "core/types.h"
+#include "tools/CWvCtrlToolbar.h"  // kToolbarCommandMessage: a toolbar button's command
 
 inline constexpr char16_t kMainWindowClass[] = u"DraftelMainWindow";
 // The main menu and the accelerator table.
 inline constexpr int kMainMenuId = 109;
-// A toolbar button's command reaches the main window as this message.
-inline constexpr os::UINT kToolbarCommandMessage = 0x0400 + 2;
 
 os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 // Builds the content once the window exists; may turn the show command into

@@ -45,12 +45,6 @@ constexpr const char16_t* kTitles[kToolCount] = {
 constexpr int kViews[kToolCount] = {kViewCad,   kViewCad,   kViewPanel, kViewPanel, kViewChart, kViewChart, kViewChart,
                                     kViewGrid,  kViewPanel, kViewPanel, kViewChart, kViewChart, kViewPanel};
 
-// The influence-area tool's input types: the radio buttons 111 to 113,
-// 113 being "Image" (type 3).
-constexpr int kInputTypeFirstRadio = 111;
-constexpr int kInputTypeImageRadio = 113;
-constexpr int kInputTypeImage = 3;
-
 constexpr char kStripName[] = "DispWndTab";
 
 bool IsTool(int tool) { return tool >= 0 && tool < kToolCount; }
@@ -87,7 +81,7 @@ ToolWndFrame* CToolsWndAF::Frame(int tool) {
 CToolsWndAF::ToolCallback* CToolsWndAF::Callback(int tool) {
     switch (tool) {
     case kToolGenSecProps: return &genSecProps.selectionCallback;
-    case kToolInflArea: return &inflArea.selectionCallback;
+    case kToolInflArea: return &inflArea.toolSelected;
     case kToolUnitConvert: return &unitConvert.selectionCallback;
     case kToolCalculator: return &calculator.selectionCallback;
     case kToolEqnGraph: return &eqnGraph.selectionCallback;
@@ -201,9 +195,7 @@ void CToolsWndAF::RunToolAction(int tool) {
     switch (tool) {
     case kToolInflArea:
         if (inflArea.frame.window)
-            os::CheckRadioButton(inflArea.frame.window, kInputTypeFirstRadio, kInputTypeImageRadio,
-                                 kInputTypeImageRadio);
-        inflArea.inputType = kInputTypeImage;
+            os::CheckRadioButton(inflArea.frame.window, kIaTable, kIaImage, kIaImage);
         Report(tool, 1);
         break;
     case kToolEqnGraph: eqnGraph.Update(tool); break;
@@ -250,6 +242,6 @@ void CToolsWndAF::Resize(int, int y, int width, int height) {
 void CToolsWndAF::Destroy() {
     desInfo.SetPicture(nullptr, desInfo.pictureWidth, desInfo.pictureHeight);
     for (int tool = kToolCount - 1; tool >= 0; --tool) *Callback(tool) = nullptr;
-    inflArea.calibrationCallback = nullptr;
+    inflArea.calibrate = nullptr;
     tabStrip.onSelect = nullptr;
 }

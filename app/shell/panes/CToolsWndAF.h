@@ -10,6 +10,7 @@
 #include "core/types.h"
 #include "panes/CTabCtrl2D_QV.h"
 #include "panes/PendingTools.h"
+#include "tools/inflarea/CInflnceAreaWndAF.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
 #include "tools/units/CUnitConvertWndAF.h"
 
@@ -81,7 +82,7 @@ public:
     // The thirteen tools in ToolIndex order. Stand-ins hold the places of
     // the tools whose windows come later.
     CGenSecPropsWndAF genSecProps;
-    CPendingInflAreaWndAF inflArea;
+    CInflnceAreaWndAF inflArea;
     CUnitConvertWndAF unitConvert;
     CPendingToolWndAF calculator{kToolCalculator, u"CalculatorWndAF"};
     CPendingToolWndAF eqnGraph{kToolEqnGraph, u"EqnGraphWndAF"};

@@ -55,8 +55,6 @@ os::LRESULT CPendingToolWndAF::StaticWndProc(os::HWND hwnd, os::UINT msg, os::WP
     return ToolStaticWndProc<CPendingToolWndAF>(hwnd, msg, wParam, lParam);
 }
 
-CPendingInflAreaWndAF::CPendingInflAreaWndAF() : CPendingToolWndAF(1, u"InflnceAreaWndAF") {}
-
 CPendingDesInfoWndAF::CPendingDesInfoWndAF() : CPendingToolWndAF(12, u"DesInfoWndAF") {}
 
 CPendingDesInfoWndAF::~CPendingDesInfoWndAF() {

@@ -1,14 +1,12 @@
 // Tool windows whose own classes come with the math and influence-area
 // tools: each is a plain tool frame with its class name and the caption
 // band, and does what the tools pane and the application ask of the tool
-// (its bound callback, its recompute, the influence-area tool's
-// calibration values, the design-information picture). A tool that lands
+// (its bound callback, its recompute, the design-information picture). A tool that lands
 // takes the place of its stand-in in CToolsWndAF.
 #pragma once
 
 #include <functional>
 
-#include "DraftelCore.h"
 #include "core/types.h"
 #include "tools/ToolWndFrame.h"
 
@@ -37,19 +35,6 @@ public:
 
 protected:
     virtual void PaintContent(os::HDC) {}
-};
-
-// The influence-area tool's part the application uses: the calibration
-// callback, its edit, the scale and the engine view it works in.
-class CPendingInflAreaWndAF : public CPendingToolWndAF {
-public:
-    CPendingInflAreaWndAF();
-
-    std::function<int(int, int)> calibrationCallback;
-    os::HWND calibrationEdit = nullptr;
-    double calibrationScale = 1.0;
-    int inputType = 0;
-    DrHandle engineView = nullptr;
 };
 
 // The design-information tool's picture, owned by the window.

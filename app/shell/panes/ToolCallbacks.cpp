@@ -120,15 +120,15 @@ int FerroluxApp::OnToolSelected(int tool, int kind) {
 
 int FerroluxApp::ApplyCalibrationScale(int, int) {
     drWndExeCommand(cadWindow, kCalibrationCommand, 0);
-    CPendingInflAreaWndAF& tool = toolsPane.inflArea;
+    CInflnceAreaWndAF& tool = toolsPane.inflArea;
     const double scale = ReadDistance(tool.calibrationEdit) / measuredDistance;
     // Before a completed run the measured distance is 0: no finite factor,
     // and the drawing stays as it is.
     if (!std::isfinite(scale) || scale <= 0) return 1;
     tool.calibrationScale = scale;
-    DrHandle block = drPropGetHandle(tool.engineView, kCurrentBlockProperty);
+    DrHandle block = drPropGetHandle(tool.engineWindow, kCurrentBlockProperty);
     drBlockScale(block, 0, 0, scale, 1);
-    drWndExeCommand(tool.engineView, kRedrawCommand, 0);
+    drWndExeCommand(tool.engineWindow, kRedrawCommand, 0);
     return 1;
 }
 
@@ -156,6 +156,6 @@ void FerroluxApp::BindToolCallbacks() {
     for (int tool = 0; tool < kToolCount; ++tool) {
         *toolsPane.Callback(tool) = [this](int t, int kind) { return OnToolSelected(t, kind); };
         if (tool == kToolInflArea)
-            toolsPane.inflArea.calibrationCallback = [this](int a, int b) { return ApplyCalibrationScale(a, b); };
+            toolsPane.inflArea.calibrate = [this](int a, int b) { return ApplyCalibrationScale(a, b); };
     }
 }

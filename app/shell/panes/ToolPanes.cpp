@@ -19,9 +19,10 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     const int left = LeftColumnWidth();
     display.Create(instance, parent, left, top, width - left, paneHeight);
     CToolsWndAF& tools = app.toolsPane;
+    tools.inflArea.input = &display.inflAreaInput;
     tools.viewWindows = {app.cadViewWindow, display.viewerWindow, display.gridWindow, display.panelWindow};
     tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
-    tools.inflArea.engineView = app.cadWindow;
+    tools.inflArea.engineWindow = app.cadWindow;
 }
 
 void MoveToolPanes(int top, int paneHeight, int width) {

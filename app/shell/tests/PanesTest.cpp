@@ -20,6 +20,7 @@
 #include "panes/CDispWndAF.h"
 #include "panes/CToolsWndAF.h"
 #include "ui/controls.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -178,9 +179,11 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
                          {0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
 
     calls.clear();
-    tools.inflArea.inputType = 1;
+    os::CheckRadioButton(tools.inflArea.frame.window, kIaTable, kIaImage, kIaDxf);
     tools.OnTabChanged(kToolInflArea, 234);
-    EXPECT_EQ(tools.inflArea.inputType, 3) << "the influence area always starts on Image";
+    EXPECT_EQ(os::SendMessage(tools.inflArea.imageRadio, os::BM_GETCHECK, 0, 0), os::BST_CHECKED)
+        << "the influence area always starts on Image";
+    EXPECT_EQ(os::SendMessage(tools.inflArea.dxfRadio, os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
 
@@ -359,13 +362,13 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
 
 TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDistance) {
     WritePathSettings();
-    EXPECT_EQ(Run([](os::HWND main) {
+    EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
-                  CPendingInflAreaWndAF& tool = app.toolsPane.inflArea;
-                  EXPECT_EQ(tool.engineView, app.cadWindow);
-                  EXPECT_TRUE(tool.calibrationCallback);
-                  tool.calibrationEdit = os::CreateWindowEx(0, u"EDIT", u"10", os::WS_CHILD, 0, 0, 50, 20, main,
-                                                            nullptr, nullptr, nullptr);
+                  CInflnceAreaWndAF& tool = app.toolsPane.inflArea;
+                  EXPECT_EQ(tool.engineWindow, app.cadWindow);
+                  EXPECT_EQ(tool.input, &app.displayPane.inflAreaInput);
+                  ASSERT_TRUE(tool.calibrate);
+                  os::SetWindowText(tool.calibrationEdit, u"10");
                   DrHandle block = drPropGetHandle(app.cadWindow, 323);
                   ASSERT_TRUE(block);
                   DrHandle line = drBlockAddLine(block, 0, 0, 3, 0);
@@ -375,12 +378,12 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                       drEntGetDist(line, 100, 0, &x, &y, nullptr);
                       return x;
                   };
-                  EXPECT_EQ(tool.calibrationCallback(0, 0), 1);
+                  EXPECT_EQ(tool.calibrate(0, 0), 1);
                   EXPECT_DOUBLE_EQ(end(), 3.0) << "before a completed run the drawing stays";
-                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 1.0);
+                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 0.0);
 
                   app.measuredDistance = 5;
-                  EXPECT_EQ(tool.calibrationCallback(0, 0), 1);
+                  EXPECT_EQ(tool.calibrate(0, 0), 1);
                   EXPECT_DOUBLE_EQ(tool.calibrationScale, 2.0);
                   EXPECT_DOUBLE_EQ(end(), 6.0);
 

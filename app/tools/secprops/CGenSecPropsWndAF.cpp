@@ -4,43 +4,29 @@
 #include "tools/secprops/CGenSecPropsWndAF.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "sys/codepage.h"
 #include "tools/TestDialog.h"
 #include "ui/controls.h"
 
 namespace {
 
 constexpr const char16_t* kClassName = u"GenSecPropsWndAF";
-constexpr os::COLORREF kItemTextColour = os::RGB(150, 0, 220);
 constexpr os::COLORREF kLeftBoxTextColour = os::RGB(200, 0, 0);
 constexpr os::COLORREF kLeftBoxBackColour = os::RGB(0, 0, 200);
-constexpr int kItemTextLimit = 127;
 
-struct ControlSpec {
-    int id;
-    const char16_t* className;
-    const char16_t* text;
-    os::DWORD style;
-    os::DWORD exStyle;
-};
-
-constexpr os::DWORD kListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
-                                 os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
 constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 
 // In creation order, the order of the window's handles.
-constexpr ControlSpec kControls[] = {
+const ToolControlSpec kControls[] = {
     {kSecPropsLeftBoxId, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kSecPropsLeftListId, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kSecPropsLeftListId, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kSecPropsMiddleBoxId, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kSecPropsMiddleListId, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kSecPropsMiddleListId, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kSecPropsRightBoxId, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
-    {kSecPropsRightListId, u"LISTBOX", u"GrpLHS", kListStyle, os::WS_EX_CLIENTEDGE},
+    {kSecPropsRightListId, u"LISTBOX", u"GrpLHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
     {kSecPropsInfoId, u"BUTTON", u"Info", kButtonStyle, 0},
     {kSecPropsUpdateId, u"BUTTON", u"Update", kButtonStyle, 0},
     {kSecPropsPasteId, u"BUTTON", u"Paste", kButtonStyle, 0},
@@ -115,7 +101,7 @@ void CGenSecPropsWndAF::CreateControls() {
                            &infoButton, &updateButton, &pasteButton, &openDxfButton, &scaleButton};
     static_assert(std::size(handles) == std::size(kControls));
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ControlSpec& spec = kControls[i];
+        const ToolControlSpec& spec = kControls[i];
         const os::Rect r = GenSecPropsControlRect(spec.id, frame.width, frame.height);
         *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
                                          os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
@@ -124,7 +110,7 @@ void CGenSecPropsWndAF::CreateControls() {
 }
 
 void CGenSecPropsWndAF::LayoutControls() {
-    for (const ControlSpec& spec : kControls) {
+    for (const ToolControlSpec& spec : kControls) {
         const os::Rect r = GenSecPropsControlRect(spec.id, frame.width, frame.height);
         os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
     }
@@ -143,28 +129,8 @@ const std::vector<std::string>* CGenSecPropsWndAF::ItemsOf(unsigned listId) cons
 
 void CGenSecPropsWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
     const std::vector<std::string>* items = ItemsOf(item.CtlID);
-    if (!items || !(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
-    os::DeleteObject(brush);
-    if (item.itemID >= items->size()) return;
-    const std::string& name = (*items)[item.itemID];
-    char16_t text[kItemTextLimit + 1] = {};
-    const int count = std::min(static_cast<int>(name.size()), kItemTextLimit);
-    const int n = os::MultiByteToWideChar(os::CP_ACP, 0, name.data(), count, text, kItemTextLimit);
-    const int height = -static_cast<int>(std::lround(10.0 * dc->GetDeviceCaps(os::LOGPIXELSY) / 72.0));
-    os::HFONT font =
-        os::CreateFont(height, 0, 0, 0, os::FW_MEDIUM, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
-    os::HFONT oldFont = dc->SelectObject(font);
-    const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF oldColour = dc->SetTextColor(kItemTextColour);
-    dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-    dc->SelectObject(oldFont);
-    os::DeleteObject(font);
+    if (!items) return;
+    DrawToolListRow(item, item.itemID < items->size() ? &(*items)[item.itemID] : nullptr);
 }
 
 os::LRESULT CGenSecPropsWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
