@@ -21,8 +21,6 @@
 namespace {
 
 constexpr char16_t kClassName[] = u"InflnceAreaWndAF";
-constexpr os::COLORREF kGroupTextColour = os::RGB(200, 0, 0);
-constexpr os::COLORREF kGroupBackColour = os::RGB(0, 0, 200);
 constexpr int kRowHeight = 18;
 constexpr double kCalibrationStart = 960.34;
 
@@ -313,13 +311,7 @@ void CInflnceAreaWndAF::RunToolbarCommand(int commandId) {
 os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
     switch (msg) {
-    case os::WM_PAINT: {
-        os::PAINTSTRUCT ps;
-        os::HDC dc = os::BeginPaint(hwnd, &ps);
-        Paint(dc);
-        os::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == kIaListLeft) DrawListItem(*item, leftTexts);
@@ -354,14 +346,7 @@ os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
         break;
     }
     case os::WM_CTLCOLORSTATIC:
-        if (groupLeft && reinterpret_cast<os::HWND>(lParam) == groupLeft) {
-            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
-                dc->SetTextColor(kGroupTextColour);
-                dc->SetBkColor(kGroupBackColour);
-            }
-            if (!groupBrush_) groupBrush_ = os::CreateSolidBrush(kGroupBackColour);
-            return reinterpret_cast<os::LRESULT>(groupBrush_);
-        }
+        if (groupLeft && reinterpret_cast<os::HWND>(lParam) == groupLeft) return ColourToolLabel(wParam, groupBrush_);
         break;
     case kToolbarCommandMessage: RunToolbarCommand(os::LOWORD(wParam)); break;
     default: break;

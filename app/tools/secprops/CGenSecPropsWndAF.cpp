@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char16_t* kClassName = u"GenSecPropsWndAF";
-constexpr os::COLORREF kLeftBoxTextColour = os::RGB(200, 0, 0);
-constexpr os::COLORREF kLeftBoxBackColour = os::RGB(0, 0, 200);
 
 constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 
@@ -136,13 +134,7 @@ void CGenSecPropsWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
 os::LRESULT CGenSecPropsWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
     switch (msg) {
-    case os::WM_PAINT: {
-        os::PAINTSTRUCT ps;
-        os::HDC dc = os::BeginPaint(hwnd, &ps);
-        Paint(dc);
-        os::EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_MEASUREITEM: {
         auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
         if (item && ItemsOf(item->CtlID)) {
@@ -166,14 +158,7 @@ os::LRESULT CGenSecPropsWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
         break;
     }
     case os::WM_CTLCOLORSTATIC:
-        if (leftBox && reinterpret_cast<os::HWND>(lParam) == leftBox) {
-            if (os::HDC dc = reinterpret_cast<os::HDC>(wParam)) {
-                dc->SetTextColor(kLeftBoxTextColour);
-                dc->SetBkColor(kLeftBoxBackColour);
-            }
-            if (!leftBoxBrush_) leftBoxBrush_ = os::CreateSolidBrush(kLeftBoxBackColour);
-            return reinterpret_cast<os::LRESULT>(leftBoxBrush_);
-        }
+        if (leftBox && reinterpret_cast<os::HWND>(lParam) == leftBox) return ColourToolLabel(wParam, leftBoxBrush_);
         break;
     default: break;
     }
