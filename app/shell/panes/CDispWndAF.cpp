@@ -97,9 +97,12 @@ bool CDispWndAF::Create(os::HINSTANCE inst, os::HWND parentWindow, int x, int y,
     instance = inst;
     parent = parentWindow;
     rect = os::Rect{x, y, x + width, y + height};
+    chart.designHeader = &headerSettings;
+    chart.chartStyle = &styleSettings;
     viewer.Create(instance, parent, rect.left + margin, rect.top + margin, rect.Width() - 2 * margin,
                   rect.Height() - 2 * margin);
     viewerWindow = viewer.GetWindow();
+    chart.AttachViewer(&viewer, 0);
     gridWindow = os::CreateWindowEx(0, u"ZeeGrid", u"ZeeGrid_Init", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER,
                                     rect.left, rect.top, rect.Width(), rect.Height(), parent,
                                     os::ChildId(kDisplayGridId), instance, nullptr);
@@ -137,16 +140,17 @@ void CDispWndAF::Destroy() {
     sectionInput = SectionOutlineInput{};
     linearSystem = LinearSystem{};
     curves = CurveData{};
-    chartCurves = ChartCurveSet{};
+    styleSettings = ChartStyleSettings{};
+    headerSettings = DesignHeaderSettings{};
     panel.infoLine.clear();
 }
 
 void CDispWndAF::SetChartType(int code) {
     chartCode = code;
-    if (viewerWindow) os::InvalidateRect(viewerWindow, nullptr, false);
+    if (viewerWindow) SelectChart(chart, viewer, code);
 }
 
-void CDispWndAF::SetCurveData(ChartCurveSet set) { chartCurves = std::move(set); }
+void CDispWndAF::SetCurveData(ChartCurveSet set) { chart.SetCurveData(std::move(set)); }
 
 void CDispWndAF::SetupLinearSystemGrid(bool keepValues) {
     if (gridWindow) ::SetupLinearSystemGrid(gridWindow, linearSystem, keepValues);

@@ -9,9 +9,10 @@
 
 #include "DraftelCore.h"
 #include "charts/CChartViewer.h"
+#include "charts/CTracklabel.h"
+#include "charts/ChartSettings.h"
 #include "core/types.h"
 #include "panes/DisplayBlocks.h"
-#include "tools/ChartCurveSet.h"
 #include "tools/LinearSystem.h"
 #include "tools/ToolWndFrame.h"
 #include "tools/inflarea/InflAreaInput.h"
@@ -62,7 +63,8 @@ public:
     // The chart of this code becomes the current one and is drawn at the
     // viewer's size.
     void SetChartType(int code);
-    // The curves and titles the next chart is drawn from.
+    // The curves and titles the next chart is drawn from (the chart
+    // builder's).
     void SetCurveData(ChartCurveSet set);
     // The grid shows the linear system (keeping or resetting its values) or
     // its solution.
@@ -79,13 +81,15 @@ public:
     os::HWND panelWindow = nullptr;
     CItemDispWndAF panel;
     CChartViewer viewer;
+    CTracklabel chart;  // draws into the viewer with the two settings records below
     int displayMode = 0;  // PaneView
     int margin = 0;
     os::Rect rect{0, 0, 0, 0};
     int chartCode = 0;
-    ChartCurveSet chartCurves;  // what the current chart is drawn from
     CurveData curves;
     LinearSystem linearSystem;
+    DesignHeaderSettings headerSettings;
+    ChartStyleSettings styleSettings;
     SectionOutlineInput sectionInput;
     InflAreaInput inflAreaInput = InitialInflAreaInput();
 

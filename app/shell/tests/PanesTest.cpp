@@ -323,11 +323,17 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   app.toolsPane.OnTabChanged(kToolEqnSurface, 234);
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 51);
-                  EXPECT_EQ(display.chartCurves.chartTitle, "Equation Surface Title");
-                  EXPECT_EQ(display.chartCurves.xAxisTitle, "X-Axis Title");
-                  EXPECT_EQ(display.chartCurves.yAxisTitle, "Y-Axis Title");
-                  EXPECT_EQ(display.chartCurves.curveCount, 1);
-                  EXPECT_EQ(display.chartCurves.curves[0][9], (ChartPoint{9, 8, 7}));
+                  const CTracklabel& chart = display.chart;
+                  EXPECT_EQ(chart.chartCode, 51);
+                  EXPECT_EQ(chart.chartTitle, "Equation Surface Title");
+                  EXPECT_EQ(chart.xAxisTitle, "X-Axis Title");
+                  EXPECT_EQ(chart.yAxisTitle, "Y-Axis Title");
+                  EXPECT_EQ(chart.curveCount, 1);
+                  ASSERT_EQ(chart.pointsPerCurve, std::vector<int>{10});
+                  EXPECT_EQ(chart.xValues[0][9], 9);
+                  EXPECT_EQ(chart.yValues[0][9], 8);
+                  EXPECT_EQ(chart.zValues[0][9], 7);
+                  EXPECT_TRUE(chart.surfaceChart) << "the surface is drawn";
 
                   for (int kind : {0, 2, 3}) {
                       EXPECT_EQ(app.OnToolSelected(kToolLinSolver, kind), 1);
