@@ -1313,8 +1313,9 @@ DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t h
 DRAPI int32_t drWndHoverText(DrHandle hWnd, const char16_t* text, int32_t px, int32_t py, int32_t anchor);
 DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type);
 
-/* External rendering: the host's picture as 32-bit BGRA rows, top-down, at
-   most the window's client size. */
+/* External rendering: Set takes the host's picture as 32-bit BGRA rows,
+   bottom-up (as OpenGL reads them back), at most the window's drawing area;
+   Get gives the window's picture top-down. */
 DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option);
 DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_t width, int32_t height);
 DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t width, int32_t height);

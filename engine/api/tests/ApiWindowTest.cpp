@@ -505,7 +505,10 @@ TEST_F(WindowApiTest, DisplayBufferIsLimitedToTheClient) {
     ASSERT_EQ(DrWnd_Set_Display_Buffer(w, pixels.data(), 10, 4), 1);
     std::vector<uint8_t> back(10 * 4 * 4, 0xEE);
     ASSERT_EQ(DrWnd_Get_Display_Buffer(w, back.data(), 10, 4), 1);
-    EXPECT_EQ(back, std::vector<uint8_t>(pixels.begin(), pixels.begin() + 160));
+    // Rows come in bottom-up and read back top-down.
+    for (int y = 0; y < 4; ++y)
+        EXPECT_TRUE(std::equal(back.begin() + y * 40, back.begin() + (y + 1) * 40, pixels.begin() + (3 - y) * 40))
+            << "row " << y;
 
     // GDI mode reads the back buffer: the host's pixels went there too.
     ASSERT_EQ(DrWnd_Set_Rendering_Parameters(w, DR_RENDER_GDI, 0), 1);

@@ -609,14 +609,20 @@ DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
         if (!w || !pixels || !FitsClient(*w, width, height)) return 0;
+        // The host hands bottom-up rows (an OpenGL read-back); the window keeps
+        // its picture top-down, as its back buffer is.
         const auto* from = static_cast<const uint8_t*>(pixels);
-        w->m_displayBuffer.assign(from, from + size_t(width) * height * 4);
+        const size_t rowBytes = size_t(width) * 4;
+        w->m_displayBuffer.resize(rowBytes * height);
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(w->m_displayBuffer.data() + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes,
+                        rowBytes);
         w->m_nDisplayBufferWidth = width;
         w->m_nDisplayBufferHeight = height;
         // The back buffer is what the external-picture mode shows.
         std::vector<uint8_t> back;
         if (ReadBackBuffer(*w, back)) {
-            CopyRows(back.data(), int32_t(w->m_nWidth), from, width, width, height);
+            CopyRows(back.data(), int32_t(w->m_nWidth), w->m_displayBuffer.data(), width, width, height);
             WriteBackBuffer(*w, back);
         }
         return 1;
