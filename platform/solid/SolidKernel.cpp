@@ -1,0 +1,502 @@
+// The solid-modelling kernel over OpenCASCADE: objects hold a shape (or, for
+// meshes, their own triangles); triangles and edges are made from the shape
+// on first use and dropped when the object moves.
+#include "solid/SolidKernel.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GC_MakeCircle.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace solid {
+
+struct Object::Impl {
+    int type = kBody;
+    int bodyKind = kSolidBody;
+    TopoDS_Shape shape;
+    double angularDeflection = 0.5;
+    // Meshes: the welded points and triangles, with the smoothing angle.
+    std::vector<Vec3> meshPoints;
+    std::vector<int32_t> meshTriangles;
+    double smoothing = 0;
+    // Line ends.
+    Vec3 from, to;
+    mutable bool built = false;
+    mutable std::vector<double> triangles, edges;
+};
+
+namespace {
+
+gp_Pnt ToPnt(const Vec3& v) { return gp_Pnt(v.x, v.y, v.z); }
+
+Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Normalised(const Vec3& v) {
+    const double l = std::sqrt(Dot(v, v));
+    return l > 0 ? Vec3{v.x / l, v.y / l, v.z / l} : Vec3{0, 0, 1};
+}
+
+std::unique_ptr<Object> FromShape(const TopoDS_Shape& shape, int bodyKind, int segments) {
+    if (shape.IsNull()) return nullptr;
+    auto impl = std::make_unique<Object::Impl>();
+    impl->shape = shape;
+    impl->bodyKind = bodyKind;
+    if (segments > 2) impl->angularDeflection = 2 * M_PI / segments;
+    return std::make_unique<Object>(std::move(impl));
+}
+
+void PushPoint(std::vector<double>& out, const gp_Pnt& p) {
+    out.push_back(p.X());
+    out.push_back(p.Y());
+    out.push_back(p.Z());
+}
+
+// Triangles with normals and the edges' polylines of a meshed shape.
+void BuildShapeBuffers(const Object::Impl& o) {
+    const TopoDS_Shape& shape = o.shape;
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    const double diagonal = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+    BRepMesh_IncrementalMesh mesh(shape, std::max(diagonal * 0.002, 1e-4), false, o.angularDeflection, true);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull()) continue;
+        if (!tri->HasNormals()) tri->ComputeNormals();
+        const gp_Trsf trsf = loc.Transformation();
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        for (int i = 1; i <= tri->NbTriangles(); ++i) {
+            int n[3];
+            tri->Triangle(i).Get(n[0], n[1], n[2]);
+            if (reversed) std::swap(n[1], n[2]);
+            for (int k : n) {
+                gp_Dir normal = tri->Normal(k).Transformed(trsf);
+                if (reversed) normal.Reverse();
+                o.triangles.push_back(normal.X());
+                o.triangles.push_back(normal.Y());
+                o.triangles.push_back(normal.Z());
+                PushPoint(o.triangles, tri->Node(k).Transformed(trsf));
+            }
+        }
+    }
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+        TopLoc_Location loc;
+        const Handle(Poly_Polygon3D) poly = BRep_Tool::Polygon3D(edge, loc);
+        if (!poly.IsNull()) {
+            const gp_Trsf trsf = loc.Transformation();
+            for (int k = 1; k < poly->NbNodes(); ++k) {
+                PushPoint(o.edges, poly->Nodes()(k).Transformed(trsf));
+                PushPoint(o.edges, poly->Nodes()(k + 1).Transformed(trsf));
+            }
+            continue;
+        }
+        // An edge meshed on its faces only: its polygon on the first face.
+        for (TopExp_Explorer fx(shape, TopAbs_FACE); fx.More(); fx.Next()) {
+            const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(fx.Current()), loc);
+            if (tri.IsNull()) continue;
+            const Handle(Poly_PolygonOnTriangulation) on = BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+            if (on.IsNull()) continue;
+            const gp_Trsf trsf = loc.Transformation();
+            const TColStd_Array1OfInteger& nodes = on->Nodes();
+            for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
+                PushPoint(o.edges, tri->Node(nodes(k)).Transformed(trsf));
+                PushPoint(o.edges, tri->Node(nodes(k + 1)).Transformed(trsf));
+            }
+            break;
+        }
+    }
+}
+
+// Triangles of a mesh body, each vertex's normal averaged over the
+// triangles at its point that lie within the smoothing angle of its own.
+void BuildMeshBuffers(const Object::Impl& o) {
+    const size_t count = o.meshTriangles.size() / 3;
+    std::vector<Vec3> faceNormals(count);
+    std::vector<std::vector<size_t>> around(o.meshPoints.size());
+    for (size_t t = 0; t < count; ++t) {
+        const Vec3& a = o.meshPoints[size_t(o.meshTriangles[3 * t])];
+        const Vec3& b = o.meshPoints[size_t(o.meshTriangles[3 * t + 1])];
+        const Vec3& c = o.meshPoints[size_t(o.meshTriangles[3 * t + 2])];
+        faceNormals[t] = Normalised(Cross(Sub(b, a), Sub(c, a)));
+        for (int k = 0; k < 3; ++k) around[size_t(o.meshTriangles[3 * t + k])].push_back(t);
+    }
+    const double limit = std::cos(o.smoothing);
+    for (size_t t = 0; t < count; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const size_t p = size_t(o.meshTriangles[3 * t + k]);
+            Vec3 sum;
+            for (size_t other : around[p]) {
+                if (Dot(faceNormals[other], faceNormals[t]) < limit) continue;
+                sum = {sum.x + faceNormals[other].x, sum.y + faceNormals[other].y, sum.z + faceNormals[other].z};
+            }
+            const Vec3 n = Normalised(sum);
+            const Vec3& v = o.meshPoints[p];
+            o.triangles.insert(o.triangles.end(), {n.x, n.y, n.z, v.x, v.y, v.z});
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& a = o.meshPoints[size_t(o.meshTriangles[3 * t + k])];
+            const Vec3& b = o.meshPoints[size_t(o.meshTriangles[3 * t + (k + 1) % 3])];
+            o.edges.insert(o.edges.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+        }
+    }
+}
+
+void Build(const Object::Impl& o) {
+    if (o.built) return;
+    o.built = true;
+    o.triangles.clear();
+    o.edges.clear();
+    if (o.type == kLine) {
+        o.edges = {o.from.x, o.from.y, o.from.z, o.to.x, o.to.y, o.to.z};
+        return;
+    }
+    try {
+        if (!o.meshTriangles.empty())
+            BuildMeshBuffers(o);
+        else if (!o.shape.IsNull())
+            BuildShapeBuffers(o);
+    } catch (const Standard_Failure&) {
+        o.triangles.clear();
+        o.edges.clear();
+    }
+}
+
+TopoDS_Shape Transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf) {
+    return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
+}
+
+TopoDS_Wire MakeProfileWire(const std::vector<ProfileSegment>& segments) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const ProfileSegment& s : segments) {
+        if (s.arc) {
+            GC_MakeArcOfCircle arc(ToPnt(s.from), ToPnt(s.through), ToPnt(s.to));
+            if (!arc.IsDone()) return {};
+            wire.Add(BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
+        } else {
+            wire.Add(BRepBuilderAPI_MakeEdge(ToPnt(s.from), ToPnt(s.to)).Edge());
+        }
+        if (!wire.IsDone()) return {};
+    }
+    return wire.Wire();
+}
+
+}  // namespace
+
+Object::Object(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Object::~Object() = default;
+
+int Object::Type() const { return impl_->type; }
+int Object::GetAttribute(int index) const {
+    return index >= 0 && index < kAttributeCount ? attributes_[index] : 0;
+}
+void Object::SetAttribute(int index, int value) {
+    if (index >= 0 && index < kAttributeCount) attributes_[index] = value;
+}
+int Object::GetBodyKind() const { return impl_->bodyKind; }
+
+Box3 Object::GetBounds() const {
+    Box3 out;
+    auto add = [&](const Vec3& p) {
+        if (out.empty) {
+            out.min = out.max = p;
+            out.empty = false;
+            return;
+        }
+        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
+        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
+    };
+    if (impl_->type == kLine) {
+        add(impl_->from);
+        add(impl_->to);
+    } else if (!impl_->meshPoints.empty()) {
+        for (const Vec3& p : impl_->meshPoints) add(p);
+    } else if (!impl_->shape.IsNull()) {
+        try {
+            // AddOptimal keeps the box on the geometry; Add pads it.
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(impl_->shape, box, false, false);
+            if (!box.IsVoid()) {
+                double x0, y0, z0, x1, y1, z1;
+                box.Get(x0, y0, z0, x1, y1, z1);
+                add({x0, y0, z0});
+                add({x1, y1, z1});
+            }
+        } catch (const Standard_Failure&) {
+        }
+    }
+    return out;
+}
+
+const std::vector<double>& Object::GetTriangles() const {
+    Build(*impl_);
+    return impl_->triangles;
+}
+
+const std::vector<double>& Object::GetEdges() const {
+    Build(*impl_);
+    return impl_->edges;
+}
+
+int Object::FaceCount() const {
+    if (!impl_->meshTriangles.empty()) return int(impl_->meshTriangles.size() / 3);
+    if (impl_->shape.IsNull()) return 0;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(impl_->shape, TopAbs_FACE, faces);
+    return faces.Extent();
+}
+
+bool Object::IsClosed() const {
+    if (!impl_->meshTriangles.empty()) {
+        // Directed edges between welded points: each must meet its reverse once.
+        std::map<std::tuple<double, double, double>, int> ids;
+        auto id = [&](const Vec3& p) {
+            return ids.emplace(std::make_tuple(p.x, p.y, p.z), int(ids.size())).first->second;
+        };
+        std::map<std::pair<int, int>, int> directed;
+        const auto& t = impl_->meshTriangles;
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                ++directed[{id(impl_->meshPoints[size_t(t[i + k])]),
+                            id(impl_->meshPoints[size_t(t[i + (k + 1) % 3])])}];
+        for (const auto& [edge, n] : directed) {
+            if (n != 1) return false;
+            const auto back = directed.find({edge.second, edge.first});
+            if (back == directed.end() || back->second != 1) return false;
+        }
+        return !directed.empty();
+    }
+    if (impl_->shape.IsNull()) return false;
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(impl_->shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    for (int i = 1; i <= edgeFaces.Extent(); ++i) {
+        if (BRep_Tool::Degenerated(TopoDS::Edge(edgeFaces.FindKey(i)))) continue;
+        if (edgeFaces(i).Extent() != 2) return false;
+    }
+    return edgeFaces.Extent() > 0;
+}
+
+void Object::Translate(const Vec3& d) {
+    Impl& o = *impl_;
+    o.from = {o.from.x + d.x, o.from.y + d.y, o.from.z + d.z};
+    o.to = {o.to.x + d.x, o.to.y + d.y, o.to.z + d.z};
+    for (Vec3& p : o.meshPoints) p = {p.x + d.x, p.y + d.y, p.z + d.z};
+    if (!o.shape.IsNull()) {
+        gp_Trsf trsf;
+        trsf.SetTranslation(gp_Vec(d.x, d.y, d.z));
+        o.shape = Transformed(o.shape, trsf);
+    }
+    o.built = false;
+}
+
+void Object::Rotate(const Vec3& point, const Vec3& axis, double radians) {
+    Impl& o = *impl_;
+    gp_Trsf trsf;
+    trsf.SetRotation(gp_Ax1(ToPnt(point), gp_Dir(axis.x, axis.y, axis.z)), radians);
+    auto turn = [&](Vec3& p) {
+        gp_Pnt q = ToPnt(p).Transformed(trsf);
+        p = {q.X(), q.Y(), q.Z()};
+    };
+    turn(o.from);
+    turn(o.to);
+    for (Vec3& p : o.meshPoints) turn(p);
+    if (!o.shape.IsNull()) o.shape = Transformed(o.shape, trsf);
+    o.built = false;
+}
+
+std::unique_ptr<Object> Object::Clone() const {
+    auto impl = std::make_unique<Impl>(*impl_);
+    impl->built = false;
+    impl->triangles.clear();
+    impl->edges.clear();
+    auto copy = std::make_unique<Object>(std::move(impl));
+    for (int i = 0; i < kAttributeCount; ++i) copy->attributes_[i] = attributes_[i];
+    return copy;
+}
+
+std::unique_ptr<Object> MakeBox(double dx, double dy, double dz) {
+    if (!(dx > 0 && dy > 0 && dz > 0)) return nullptr;
+    return FromShape(BRepPrimAPI_MakeBox(dx, dy, dz).Shape(), kSolidBody, 0);
+}
+
+std::unique_ptr<Object> MakeSphere(double radius, int segments) {
+    if (!(radius > 0)) return nullptr;
+    return FromShape(BRepPrimAPI_MakeSphere(radius).Shape(), kSolidBody, segments);
+}
+
+std::unique_ptr<Object> MakeCylinder(double radius, double height, int segments) {
+    if (!(radius > 0 && height > 0)) return nullptr;
+    return FromShape(BRepPrimAPI_MakeCylinder(radius, height).Shape(), kSolidBody, segments);
+}
+
+std::unique_ptr<Object> MakeCone(double baseRadius, double topRadius, double height, int segments) {
+    if (!(baseRadius >= 0 && topRadius >= 0 && baseRadius + topRadius > 0 && height > 0)) return nullptr;
+    try {
+        return FromShape(BRepPrimAPI_MakeCone(baseRadius, topRadius, height).Shape(), kSolidBody, segments);
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeLine(const Vec3& from, const Vec3& to) {
+    auto impl = std::make_unique<Object::Impl>();
+    impl->type = kLine;
+    impl->from = from;
+    impl->to = to;
+    return std::make_unique<Object>(std::move(impl));
+}
+
+namespace {
+
+TopoDS_Wire MakePolygonWire(const std::vector<Vec3>& corners) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const Vec3& p : corners) polygon.Add(ToPnt(p));
+    polygon.Close();
+    return polygon.IsDone() ? polygon.Wire() : TopoDS_Wire();
+}
+
+}  // namespace
+
+std::unique_ptr<Object> MakePlanarFace(const std::vector<Vec3>& corners) {
+    if (corners.size() < 3) return nullptr;
+    try {
+        const TopoDS_Wire wire = MakePolygonWire(corners);
+        if (wire.IsNull()) return nullptr;
+        BRepBuilderAPI_MakeFace face(wire, true);
+        return face.IsDone() ? FromShape(face.Face(), kSurfaceBody, 0) : nullptr;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeExtrusion(const std::vector<Vec3>& outline, const Vec3& direction) {
+    if (outline.size() < 3) return nullptr;
+    try {
+        const TopoDS_Wire wire = MakePolygonWire(outline);
+        if (wire.IsNull()) return nullptr;
+        BRepBuilderAPI_MakeFace face(wire, true);
+        if (!face.IsDone()) return nullptr;
+        BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(direction.x, direction.y, direction.z));
+        return prism.IsDone() ? FromShape(prism.Shape(), kSolidBody, 0) : nullptr;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeLoft(const std::vector<std::vector<ProfileSegment>>& sections) {
+    if (sections.size() < 2) return nullptr;
+    try {
+        BRepOffsetAPI_ThruSections loft(true, false);
+        for (const auto& section : sections) {
+            if (section.size() == 1 && section[0].through.x < 0) {
+                const ProfileSegment& c = section[0];
+                gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, c.through.z), gp_Dir(0, 0, 1)), c.through.y);
+                loft.AddWire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+                continue;
+            }
+            const TopoDS_Wire wire = MakeProfileWire(section);
+            if (wire.IsNull()) return nullptr;
+            loft.AddWire(wire);
+        }
+        loft.Build();
+        return loft.IsDone() ? FromShape(loft.Shape(), kSolidBody, 0) : nullptr;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeMeshBody(const std::vector<Vec3>& points, const std::vector<int32_t>& triangles,
+                                     double smoothing, bool solid) {
+    if (triangles.empty() || triangles.size() % 3 != 0) return nullptr;
+    for (int32_t i : triangles)
+        if (i < 0 || size_t(i) >= points.size()) return nullptr;
+    auto impl = std::make_unique<Object::Impl>();
+    impl->bodyKind = solid ? kSolidBody : kSurfaceBody;
+    impl->meshPoints = points;
+    impl->meshTriangles = triangles;
+    impl->smoothing = smoothing;
+    return std::make_unique<Object>(std::move(impl));
+}
+
+std::vector<std::unique_ptr<Object>> Subtract(const Object& body, const Object& tool) {
+    std::vector<std::unique_ptr<Object>> pieces;
+    if (body.impl().shape.IsNull() || tool.impl().shape.IsNull()) return pieces;
+    try {
+        BRepAlgoAPI_Cut cut(body.impl().shape, tool.impl().shape);
+        if (!cut.IsDone() || cut.HasErrors()) return pieces;
+        const TopoDS_Shape result = cut.Shape();
+        for (TopExp_Explorer ex(result, TopAbs_SOLID); ex.More(); ex.Next())
+            if (auto piece = FromShape(ex.Current(), body.GetBodyKind(), 0)) pieces.push_back(std::move(piece));
+    } catch (const Standard_Failure&) {
+        pieces.clear();
+    }
+    return pieces;
+}
+
+Scene& Scene::Get() {
+    static Scene* scene = new Scene;
+    return *scene;
+}
+
+void Scene::Clear() { objects_.clear(); }
+
+Object* Scene::Attach(std::unique_ptr<Object> object) {
+    if (!object) return nullptr;
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+Box3 Scene::GetBounds() const {
+    Box3 out;
+    for (const auto& o : objects_) {
+        const Box3 b = o->GetBounds();
+        if (b.empty) continue;
+        if (out.empty) {
+            out = b;
+            continue;
+        }
+        out.min = {std::min(out.min.x, b.min.x), std::min(out.min.y, b.min.y), std::min(out.min.z, b.min.z)};
+        out.max = {std::max(out.max.x, b.max.x), std::max(out.max.y, b.max.y), std::max(out.max.z, b.max.z)};
+    }
+    return out;
+}
+
+}  // namespace solid

@@ -1,0 +1,128 @@
+// The program's solid-modelling kernel: one scene of objects (lines, solids
+// and surfaces, triangle meshes) with the attributes the 3D view draws by,
+// primitives, boolean subtraction, lofts and extrusions, and each object's
+// shaded triangles and edges. Shapes are OpenCASCADE's; its headers stay in
+// this library's sources.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace solid {
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+struct Box3 {
+    Vec3 min, max;
+    bool empty = true;
+};
+
+// Object types, as the 3D view tells them apart.
+enum ObjectType : int { kPoint = 1, kLine = 2, kCircle = 3, kArc = 4, kSpline = 5, kContour = 7, kBody = 9 };
+// Kinds of 3D bodies: closed solids and open surfaces.
+enum BodyKind : int { kSolidBody = 1, kSurfaceBody = 2 };
+// Attribute indexes: colour (palette index), line type, line thickness,
+// drawing flags.
+enum AttributeIndex : int { kColour = 0, kLineType = 1, kThickness = 2, kFlags = 4 };
+inline constexpr int kAttributeCount = 5;
+
+// Drawing flags.
+inline constexpr int kFlagShaded = 0x40;
+inline constexpr int kFlagShowBox = 0x80;
+inline constexpr int kFlagHidden = 0x100;
+inline constexpr int kFlagEdges = 0x200;
+
+class Object {
+public:
+    struct Impl;
+    explicit Object(std::unique_ptr<Impl> impl);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    int Type() const;
+    int GetAttribute(int index) const;  // 0 for an index out of range
+    void SetAttribute(int index, int value);
+    bool IsSelected() const { return selected_; }
+    void Select(bool on) { selected_ = on; }
+    int GetBodyKind() const;
+
+    // The tight bounding box of the object's geometry.
+    Box3 GetBounds() const;
+    // Shaded triangles: per vertex its normal, then its position (six
+    // doubles); empty for curves. Made on first use.
+    const std::vector<double>& GetTriangles() const;
+    // Edges as point pairs (six doubles per segment); curves give their
+    // own segments.
+    const std::vector<double>& GetEdges() const;
+    // Faces of a body's boundary representation (a mesh counts its
+    // triangles).
+    int FaceCount() const;
+    // True when the body's surface closes: every edge is shared by exactly
+    // two faces, used once in each direction.
+    bool IsClosed() const;
+
+    void Translate(const Vec3& d);
+    // Turns the object about the axis through `point` by `radians`.
+    void Rotate(const Vec3& point, const Vec3& axis, double radians);
+    std::unique_ptr<Object> Clone() const;
+
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    int attributes_[kAttributeCount] = {};
+    bool selected_ = false;
+};
+
+// Primitives. Boxes and cylinders and cones stand on the XY plane at the
+// origin; spheres are centred there. `segments` sets the fineness of the
+// triangles around the round surfaces.
+std::unique_ptr<Object> MakeBox(double dx, double dy, double dz);
+std::unique_ptr<Object> MakeSphere(double radius, int segments);
+std::unique_ptr<Object> MakeCylinder(double radius, double height, int segments);
+std::unique_ptr<Object> MakeCone(double baseRadius, double topRadius, double height, int segments);
+std::unique_ptr<Object> MakeLine(const Vec3& from, const Vec3& to);
+// A planar face inside the closed polygon of `corners` at their heights.
+std::unique_ptr<Object> MakePlanarFace(const std::vector<Vec3>& corners);
+// The closed polygon `outline` swept by `direction` into a solid.
+std::unique_ptr<Object> MakeExtrusion(const std::vector<Vec3>& outline, const Vec3& direction);
+
+// A closed planar profile of lines and three-point arcs, for lofts.
+struct ProfileSegment {
+    Vec3 from, to, through;
+    bool arc = false;
+};
+// A solid through the given sections, the first to the last: each section is
+// a closed profile or (when it has one segment with through.x < 0) a circle
+// of radius through.y at height through.z about the Z axis.
+std::unique_ptr<Object> MakeLoft(const std::vector<std::vector<ProfileSegment>>& sections);
+
+// A body from triangles over the point table (three indexes each); normals
+// are smoothed across edges whose faces meet below `smoothing` radians.
+// Null when an index is outside the table or a count does not fit.
+std::unique_ptr<Object> MakeMeshBody(const std::vector<Vec3>& points, const std::vector<int32_t>& triangles,
+                                     double smoothing, bool solid);
+
+// `body` minus `tool`: the pieces of the result, empty when the operation
+// fails or leaves nothing.
+std::vector<std::unique_ptr<Object>> Subtract(const Object& body, const Object& tool);
+
+// The one scene: the objects in the order they were attached.
+class Scene {
+public:
+    static Scene& Get();
+    void Clear();
+    Object* Attach(std::unique_ptr<Object> object);
+    const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
+    // The box around every object; empty for an empty scene.
+    Box3 GetBounds() const;
+
+private:
+    std::vector<std::unique_ptr<Object>> objects_;
+};
+
+}  // namespace solid
