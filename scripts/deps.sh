@@ -14,7 +14,7 @@ packages=(
   liblodepng-dev libsqlite3-dev libmrpt-expr-dev libeigen3-dev
   libzip-dev libexpat1-dev
   libcgal-dev
-  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-visualization-dev libtbb-dev
   qt6-pdf-dev
   poppler-utils
   libfreeimage3

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 namespace solid {
@@ -74,7 +75,7 @@ std::unique_ptr<Object> FromShape(const TopoDS_Shape& shape, int bodyKind, int s
     auto impl = std::make_unique<Object::Impl>();
     impl->shape = shape;
     impl->bodyKind = bodyKind;
-    if (segments > 2) impl->angularDeflection = 2 * M_PI / segments;
+    if (segments > 2) impl->angularDeflection = 2 * std::numbers::pi / segments;
     return std::make_unique<Object>(std::move(impl));
 }
 
@@ -221,7 +222,10 @@ TopoDS_Wire MakeProfileWire(const std::vector<ProfileSegment>& segments) {
 
 }  // namespace
 
-Object::Object(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Object::Object(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    // Bodies are triangulated as they are made, so they start shaded.
+    if (impl_->type == kBody) attributes_[kFlags] = kFlagShaded;
+}
 Object::~Object() = default;
 
 int Object::Type() const { return impl_->type; }

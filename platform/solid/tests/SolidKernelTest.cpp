@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace {
 
 using solid::Vec3;
@@ -68,7 +70,7 @@ TEST(SolidKernel, SceneBoundsCoverItsObjectsAndTurnsMoveThem) {
     sphere->Translate({0, 2, 0});
     scene.Attach(std::move(sphere));
     auto line = solid::MakeLine({0, 0, 0}, {5, 0, 0});
-    line->Rotate({0, 0, 0}, {0, 0, 1}, M_PI / 2);
+    line->Rotate({0, 0, 0}, {0, 0, 1}, std::numbers::pi / 2);
     scene.Attach(std::move(line));
     const solid::Box3 box = scene.GetBounds();
     EXPECT_NEAR(box.min.x, -3, 1e-6);
