@@ -1,0 +1,208 @@
+// Render modes of the main CAD view, the OpenGL frame and the navigation.
+#include "CadView3d.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "DemoScenes.h"
+#include "SceneDrawing.h"
+#include "base/TextHelpers.h"
+#include "core/window.h"
+#include "graphics/samples/EngineSamples.h"
+#include "solid/SolidKernel.h"
+
+namespace {
+
+// Engine window properties: drawing-area width and height, cursor x and y
+// in drawing units. Event properties: pixel x and y, button code, wheel
+// delta.
+constexpr int32_t kPropAreaWidth = 302, kPropAreaHeight = 303, kPropCursorX = 306, kPropCursorY = 307;
+constexpr int32_t kPropEventX = 12021, kPropEventY = 12022, kPropEventButtons = 12025;
+constexpr int kButtonLeft = 1, kButtonMiddle = 4;
+
+int RenderMode(const Cad3dView& view) { return view.renderMode ? *view.renderMode : kRenderEngine; }
+
+void StoreRenderMode(Cad3dView& view, int mode) {
+    if (view.renderMode) *view.renderMode = mode;
+    DrWnd_Set_Rendering_Parameters(view.cadWindow, mode, 0);
+    drWndRedraw(view.cadWindow);
+}
+
+bool DrawsFrames(const Cad3dView& view) { return view.viewKind == kGlViewCad0 || view.viewKind == kGlViewCad3; }
+
+void BindGlView(Cad3dView& view) {
+    GlView& gl = view.glView;
+    os::Rect client{0, 0, 0, 0};
+    os::GetClientRect(view.cadViewWindow, &client);
+    gl.window = view.cadViewWindow;
+    gl.navigationMode = 2;
+    gl.viewKind = view.viewKind;
+    gl.overlay.window = view.cadViewWindow;
+    gl.overlay.viewKind = view.viewKind;
+    // The frames hand over the drawing area (the client less rulers and
+    // tabs): the engine's display buffer holds no more.
+    const int width = drPropGetInt(view.cadWindow, kPropAreaWidth);
+    const int height = drPropGetInt(view.cadWindow, kPropAreaHeight);
+    gl.overlay.width = width;
+    gl.overlay.height = height;
+    if (!InitGlContext(gl, width, height)) ReleaseGlContext(gl);
+    view.glViewBound = true;
+}
+
+// Follows the drawing area's size: a new size rebinds the context's buffer
+// and the projection. False when no frame can be drawn at this size.
+bool FollowDrawingArea(Cad3dView& view) {
+    GlView& gl = view.glView;
+    const int width = drPropGetInt(view.cadWindow, kPropAreaWidth);
+    const int height = drPropGetInt(view.cadWindow, kPropAreaHeight);
+    if (width <= 0 || height <= 0) return false;
+    if (width == gl.width && height == gl.height) return true;
+    if (!ResizeGlContext(gl, width, height)) return false;
+    gl.overlay.width = width;
+    gl.overlay.height = height;
+    gl.camera.SetProjection(width, height);
+    return true;
+}
+
+}  // namespace
+
+void SetCadViewRenderMode(Cad3dView& view, int kind) {
+    if (view.resetToolsPane) view.resetToolsPane();
+    if (kind == 0 || kind == 1) {
+        const int mode = kind == 0 ? kRenderEngine : kRenderAntiAliased;
+        if (RenderMode(view) != mode) StoreRenderMode(view, mode);
+        DrawEngineSample(view.cadWindow);
+        if (view.mainWindow) os::InvalidateRect(view.mainWindow, nullptr, 1);
+    } else if (kind == 2) {
+        if (RenderMode(view) != kRenderByHost) StoreRenderMode(view, kRenderByHost);
+        if (!view.glViewBound) BindGlView(view);
+        if (view.glView.context) InitGlSceneState();
+        os::Rect client{0, 0, 0, 0};
+        os::GetClientRect(view.cadViewWindow, &client);
+        if (client.Width() > 0 && client.Height() > 0 && drPropGetHandle(view.cadWindow, 325) && view.glView.context) {
+            view.glView.camera.SetProjection(view.glView.width, view.glView.height);
+            FitCameraToScene(view);
+        }
+        BuildDemoScene(view.demoScene);
+        FitCameraToScene(view);
+        drWndRedraw(view.cadWindow);
+    } else if (kind == 3) {
+        ExportEngineSampleSvg(view.cadWindow);
+    }
+}
+
+void RenderGlFrame(Cad3dView& view) {
+    if (RenderMode(view) != kRenderByHost || !DrawsFrames(view) || !view.glView.context) return;
+    if (!FollowDrawingArea(view)) return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    view.glView.camera.ApplyViewMatrix();
+    glClearColor(0.9411765f, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSceneObjects();
+    try {
+        DrawGlTextOverlay(view.glView.overlay);
+    } catch (const GlFontError&) {
+        // The frame goes out without its overlay.
+    }
+    glFinish();
+    CopyGlPixelsToCadView(view.glView.overlay, view.cadWindow);
+}
+
+void Zoom3DView(Cad3dView& view, double, double amountY) {
+    C3dCamera& camera = view.glView.camera;
+    if (camera.m_bPerspective) {
+        double d = camera.m_fDistance + amountY * 0.01 * camera.m_fDistance / 2;
+        d = std::min(std::max(d, 1.0), camera.m_fFar);
+        const C3dAngles a = camera.GetAngles();
+        camera.m_fDistance = d;
+        camera.SetAngles(a.pitch, a.roll, a.yaw);
+    } else {
+        camera.m_fFieldOfView += amountY;
+        if (view.glView.context) camera.SetProjection(0, 0);
+    }
+}
+
+void Pan3DView(Cad3dView& view, const C3dPoint& delta) {
+    C3dCamera& camera = view.glView.camera;
+    camera.m_target = {camera.m_target.x - delta.x, camera.m_target.y - delta.y, camera.m_target.z - delta.z};
+    camera.SetPosition(camera.m_position.x - delta.x, camera.m_position.y - delta.y, camera.m_position.z - delta.z);
+    if (!view.glView.context) return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    camera.ApplyViewMatrix();
+}
+
+void Orbit3DView(Cad3dView& view, double amountX, double amountY) {
+    C3dCamera& camera = view.glView.camera;
+    const C3dAngles a = camera.GetAngles();
+    camera.SetAngles(a.pitch + amountY * 0.5, a.roll, a.yaw - amountX * 0.5);
+}
+
+void FitCameraToScene(Cad3dView& view) {
+    const solid::Box3 box = solid::Scene::Get().GetBounds();
+    if (box.empty || !view.glView.context) return;
+    view.glView.camera.FitToBox(box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z);
+}
+
+void InvalidateGlView(const Cad3dView& view) {
+    if (DrawsFrames(view) && view.cadViewWindow) os::InvalidateRect(view.cadViewWindow, nullptr, 1);
+}
+
+int32_t OnCadMouseMove(Cad3dView& view, DrHandle event) {
+    DrHandle window = drPropGetHandle(event, 12004);
+    if (window && view.statusBar) {
+        char16_t number[64];
+        const std::pair<int32_t, int32_t> cells[2] = {{1, kPropCursorX}, {2, kPropCursorY}};
+        const char16_t* labels[2] = {u"X: ", u"Y: "};
+        for (int i = 0; i < 2; ++i) {
+            FormatNumber(drPropGetFloat(window, cells[i].second), number, 64, 2, false);
+            drStatbarText(view.statusBar, cells[i].first, (std::u16string(labels[i]) + number).c_str());
+        }
+        drStatbarRedraw(view.statusBar);
+    }
+    if (RenderMode(view) != kRenderByHost) return 0;
+    GlView& gl = view.glView;
+    const int buttons = drPropGetInt(event, kPropEventButtons);
+    const int x = drPropGetInt(event, kPropEventX), y = drPropGetInt(event, kPropEventY);
+    if (buttons != kButtonLeft && buttons != kButtonMiddle) return 0;
+    // A drag needs the position of its button press.
+    if (gl.lastX < 0 || gl.lastY < 0) return 0;
+    if (buttons == kButtonMiddle || gl.navigationMode == 1) {
+        if (gl.context) {
+            const C3dPoint p0 = gl.camera.UnprojectPoint(gl.lastX, gl.lastY, 0);
+            const C3dPoint p1 = gl.camera.UnprojectPoint(x, y, 0);
+            Pan3DView(view, {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z});
+        }
+    } else if (gl.navigationMode == 2) {
+        Orbit3DView(view, gl.lastX - x, gl.lastY - y);
+    } else if (gl.navigationMode == 3) {
+        Zoom3DView(view, gl.lastX - x, gl.lastY - y);
+    }
+    InvalidateGlView(view);
+    gl.lastX = x;
+    gl.lastY = y;
+    return 0;
+}
+
+int32_t OnCadButton(Cad3dView& view, DrHandle event, bool down) {
+    if (RenderMode(view) != kRenderByHost) return 0;
+    view.glView.lastX = down ? drPropGetInt(event, kPropEventX) : -1;
+    view.glView.lastY = down ? drPropGetInt(event, kPropEventY) : -1;
+    return 0;
+}
+
+int32_t OnCadWheel(Cad3dView& view, DrHandle event) {
+    if (RenderMode(view) != kRenderByHost) return 0;
+    int delta = drPropGetInt(event, kPropEventButtons);
+    if (delta > 32000) delta -= 65536;
+    Zoom3DView(view, 0, delta > 0 ? -15 : 15);
+    InvalidateGlView(view);
+    return 0;
+}
+
+void ReleaseCad3dView(Cad3dView& view) {
+    ReleaseGlContext(view.glView);
+    view.glViewBound = false;
+}

@@ -1,0 +1,124 @@
+// The 3D camera: its reset frame, angles, zoom and orbit steps, the
+// orthographic field of view, and fitting to a box as seen on screen.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "C3dCamera.h"
+#include "CadView3d.h"
+#include "GlView.h"
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979 / 180;
+
+TEST(C3dCamera, ResetPlacesTheEyeNineUnitsOutAtThirtyDegrees) {
+    C3dCamera camera;
+    EXPECT_EQ(camera.m_fDistance, 9);
+    const double s = std::sin(30 * kDeg), c = std::cos(30 * kDeg);
+    EXPECT_NEAR(camera.m_position.x, 9 * s * c, 1e-6);
+    EXPECT_NEAR(camera.m_position.y, -9 * c * c, 1e-6);
+    EXPECT_NEAR(camera.m_position.z, 9 * s, 1e-6);
+    EXPECT_EQ(camera.m_up.z, 1);
+    EXPECT_EQ(camera.m_fFieldOfView, 45);
+    EXPECT_EQ(camera.m_fNear, 1);
+    EXPECT_EQ(camera.m_fFar, 10000);
+    EXPECT_EQ(camera.m_bPerspective, 1);
+    // The stored angles read 0 until they are asked for.
+    EXPECT_EQ(camera.m_fPitch, 0);
+    EXPECT_EQ(camera.m_fYaw, 0);
+    const C3dAngles a = camera.GetAngles();
+    EXPECT_NEAR(a.pitch, -30, 1e-6);
+    EXPECT_NEAR(a.yaw, -30, 1e-6);
+
+    camera.m_position = camera.m_target;
+    camera.UpdateDistance();
+    EXPECT_EQ(camera.m_fDistance, 1);
+}
+
+TEST(C3dCamera, ZoomAndOrbitSteps) {
+    Cad3dView view;
+    C3dCamera& camera = view.glView.camera;
+    Zoom3DView(view, 0, -15);
+    EXPECT_NEAR(camera.m_fDistance, 8.325, 1e-9);
+    camera.Reset();
+    Zoom3DView(view, 0, 15);
+    EXPECT_NEAR(camera.m_fDistance, 9.675, 1e-9);
+    // The eye stays on its line of sight; the distance stays within 1 and far.
+    for (int i = 0; i < 200; ++i) Zoom3DView(view, 0, -15);
+    EXPECT_EQ(camera.m_fDistance, 1);
+    EXPECT_NEAR(camera.GetAngles().pitch, -30, 1e-6);
+    camera.m_fFar = 20;
+    for (int i = 0; i < 200; ++i) Zoom3DView(view, 0, 15);
+    EXPECT_EQ(camera.m_fDistance, 20);
+
+    // A 10-pixel drag to the right raises the yaw by 5; down lowers the pitch.
+    camera.Reset();
+    const C3dAngles before = camera.GetAngles();
+    Orbit3DView(view, -10, 0);
+    EXPECT_NEAR(camera.GetAngles().yaw, before.yaw + 5, 1e-6);
+    Orbit3DView(view, 0, -10);
+    EXPECT_NEAR(camera.GetAngles().pitch, before.pitch - 5, 1e-6);
+
+    camera.m_bPerspective = 0;
+    Zoom3DView(view, 0, 15);
+    EXPECT_EQ(camera.m_fFieldOfView, 60);
+    Zoom3DView(view, 0, -15);
+    EXPECT_EQ(camera.m_fFieldOfView, 45);
+}
+
+// Every corner of a fitted box lands inside the viewport, whatever the
+// camera's angles.
+TEST(C3dCamera, FitToBoxShowsTheWholeBox) {
+    GlView gl;
+    ASSERT_TRUE(InitGlContext(gl, 400, 300));
+    struct Case {
+        double pitch, yaw;
+        double box[6];
+    } cases[] = {
+        {-30, -30, {-20, -20, -4, 20, 20, 45}},
+        {-60, 40, {0, 0, 0, 57.106, 99.29, 55.15}},
+        {-10, 120, {-1, -5, 0, 1, 5, 0.5}},
+    };
+    for (const Case& c : cases) {
+        C3dCamera& camera = gl.camera;
+        camera.Reset();
+        camera.SetAngles(c.pitch, 0, c.yaw);
+        camera.SetProjection(400, 300);
+        camera.FitToBox(c.box[0], c.box[1], c.box[2], c.box[3], c.box[4], c.box[5]);
+        const C3dAngles a = camera.GetAngles();
+        EXPECT_NEAR(a.pitch, c.pitch, 1e-6);
+        EXPECT_NEAR(a.yaw, c.yaw, 1e-6);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        camera.m_bUpdateProjection = 1;
+        camera.ApplyViewMatrix();
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (int i = 0; i < 8; ++i) {
+            double x, y, z;
+            ASSERT_EQ(gluProject(c.box[i & 1 ? 3 : 0], c.box[i & 2 ? 4 : 1], c.box[i & 4 ? 5 : 2],
+                                 camera.m_modelView.data(), camera.m_projection.data(), camera.m_viewport.data(), &x,
+                                 &y, &z),
+                      GL_TRUE);
+            EXPECT_GT(z, 0) << "corner " << i << " behind the near plane";
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        EXPECT_GE(minX, -1) << c.pitch << " " << c.yaw;
+        EXPECT_LE(maxX, 401) << c.pitch << " " << c.yaw;
+        EXPECT_GE(minY, -1) << c.pitch << " " << c.yaw;
+        EXPECT_LE(maxY, 301) << c.pitch << " " << c.yaw;
+        // And the box fills a fair part of the view.
+        EXPECT_GT(std::max((maxX - minX) / 400, (maxY - minY) / 300), 0.5) << c.pitch << " " << c.yaw;
+    }
+    EXPECT_EQ(ReleaseGlContext(gl), 1);
+    EXPECT_EQ(ReleaseGlContext(gl), 0);
+}
+
+}  // namespace
