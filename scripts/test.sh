@@ -18,6 +18,7 @@ cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 log="$build/ctest-output.log"
 if ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
   exit 0

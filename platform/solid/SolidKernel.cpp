@@ -20,7 +20,6 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <GC_MakeCircle.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -31,7 +30,6 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
-#include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
@@ -429,16 +427,38 @@ std::unique_ptr<Object> MakeLoft(const std::vector<std::vector<ProfileSegment>>&
     if (sections.size() < 2) return nullptr;
     try {
         BRepOffsetAPI_ThruSections loft(true, false);
+        const std::vector<ProfileSegment>* profile = nullptr;
         for (const auto& section : sections) {
             if (section.size() == 1 && section[0].through.x < 0) {
+                // The loft wants as many edges in each section: the circle is
+                // split into the last profile's count of arcs, starting at the
+                // angle of its first point and running its way round.
                 const ProfileSegment& c = section[0];
-                gp_Circ circle(gp_Ax2(gp_Pnt(0, 0, c.through.z), gp_Dir(0, 0, 1)), c.through.y);
-                loft.AddWire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire());
+                const double r = c.through.y, z = c.through.z;
+                if (!(r > 0)) return nullptr;
+                const size_t n = profile ? std::max<size_t>(profile->size(), 1) : 1;
+                double start = 0, turn = 1;
+                if (profile) {
+                    start = std::atan2(profile->front().from.y, profile->front().from.x);
+                    double area = 0;
+                    for (const ProfileSegment& p : *profile) area += p.from.x * p.to.y - p.to.x * p.from.y;
+                    turn = area < 0 ? -1 : 1;
+                }
+                std::vector<ProfileSegment> arcs;
+                auto on = [&](double a) { return Vec3{r * std::cos(a), r * std::sin(a), z}; };
+                const double step = turn * 2 * std::numbers::pi / double(n);
+                for (size_t k = 0; k < n; ++k)
+                    arcs.push_back({on(start + double(k) * step), on(start + double(k + 1) * step),
+                                    on(start + (double(k) + 0.5) * step), true});
+                const TopoDS_Wire wire = MakeProfileWire(arcs);
+                if (wire.IsNull()) return nullptr;
+                loft.AddWire(wire);
                 continue;
             }
             const TopoDS_Wire wire = MakeProfileWire(section);
             if (wire.IsNull()) return nullptr;
             loft.AddWire(wire);
+            profile = &section;
         }
         loft.Build();
         return loft.IsDone() ? FromShape(loft.Shape(), kSolidBody, 0) : nullptr;

@@ -1,0 +1,256 @@
+// The demonstration scenes, their drawing into OSMesa frames handed to a CAD
+// window, the overlay text and its layout, and the render-mode switch.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CadView3d.h"
+#include "DemoScenes.h"
+#include "DraftelCore.h"
+#include "SceneDrawing.h"
+#include "core/window.h"
+#include "graphics/testing/CadWindowHost.h"
+#include "solid/SolidKernel.h"
+
+namespace {
+
+using solid::Scene;
+
+struct Pixel {
+    uint8_t b, g, r, a;
+};
+
+TEST(DemoScenes, ContentOfTheSimpleScenes) {
+    BuildDemoScene(0);
+    int spheres = 0;
+    for (const auto& o : Scene::Get().Objects()) {
+        const int colour = o->GetAttribute(solid::kColour);
+        if (colour == 3 || colour == 4) ++spheres;
+    }
+    // Two spheres: the rest are the plate (25) and the axes (9, 12, 10, 3 twice).
+    EXPECT_EQ(Scene::Get().Objects().size(), 1u + 2 + 7);
+    EXPECT_EQ(spheres, 2 + 2);
+
+    BuildDemoScene(2);
+    int lines = 0;
+    const solid::Object* last = nullptr;
+    for (const auto& o : Scene::Get().Objects())
+        if (o->Type() == solid::kLine) {
+            ++lines;
+            last = o.get();
+        }
+    EXPECT_EQ(lines, 63);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetAttribute(solid::kColour), 62);
+    EXPECT_EQ(last->GetAttribute(solid::kThickness), 2);
+    EXPECT_EQ(last->GetAttribute(solid::kLineType), 2);
+
+    // Palette entries: attribute mod 239.
+    EXPECT_EQ(ScenePaletteEntry(239), ScenePaletteEntry(0));
+    EXPECT_EQ(ScenePaletteEntry(240), ScenePaletteEntry(1));
+    EXPECT_EQ(ScenePaletteEntry(0), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_NEAR(ScenePaletteEntry(1)[2], 0.502, 0.001);
+    EXPECT_NEAR(ScenePaletteEntry(40 + 6)[0], 1, 1e-6);  // the red ramp's pure hue
+    EXPECT_NEAR(ScenePaletteEntry(112 + 6)[2], 1, 1e-6);  // blue
+    EXPECT_NEAR(ScenePaletteEntry(232)[1], 238 / 255.0, 1e-6);
+    EXPECT_EQ(SceneLineStipple(2), 0x07FC);
+    EXPECT_EQ(SceneLineStipple(9), 0xFFFF);
+}
+
+TEST(DemoScenes, DrillPlateAndMeshSolid) {
+    CDrillsScene drills;
+    for (solid::Object* drill : drills.drills) ASSERT_TRUE(drill);
+    ASSERT_TRUE(drills.largeDrill);
+    EXPECT_TRUE(drills.largeDrill->IsClosed());
+    ASSERT_TRUE(drills.plate);
+    EXPECT_EQ(drills.plate->FaceCount(), 11);
+    EXPECT_TRUE(drills.plate->IsClosed());
+    EXPECT_EQ(drills.plate->GetAttribute(solid::kColour), 10);
+
+    const Scene5Mesh& mesh = GetScene5Mesh();
+    EXPECT_EQ(mesh.points.size(), 3480u);
+    EXPECT_EQ(mesh.triangles.size(), 1740u * 3);
+    BuildDemoScene(5);
+    ASSERT_EQ(Scene::Get().Objects().size(), 1u);
+    const solid::Object& body = *Scene::Get().Objects()[0];
+    EXPECT_TRUE(body.IsClosed());
+    const solid::Box3 box = body.GetBounds();
+    EXPECT_NEAR(box.max.x, 57.106, 1e-9);
+    EXPECT_NEAR(box.max.y, 99.29, 1e-9);
+    EXPECT_NEAR(box.max.z, 55.15, 1e-9);
+    EXPECT_EQ(box.min.x, 0);
+}
+
+TEST(GlOverlay, TextLayoutAndBatches) {
+    int advances[95];
+    for (int i = 0; i < 95; ++i) advances[i] = 3 + i % 5;
+    const int space = advances[0];
+    // A tab is four spaces; a space right after CR adds nothing; other bytes
+    // outside 32-126 draw nothing and do not advance.
+    auto quads = LayoutGlText("\tA", advances, 10);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].x, 1 + 4 * space);
+    quads = LayoutGlText("x\r B", advances, 10);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].x, 1);
+    EXPECT_EQ(quads[1].y, 11);
+    quads = LayoutGlText("x\n B", advances, 10);
+    EXPECT_EQ(quads[1].x, 1 + space);
+    quads = LayoutGlText(std::string("A\x01\x7f\xe9") + "B", advances, 10);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].x, 1 + advances['A' - 32]);
+    EXPECT_EQ(quads[1].height, 10);
+    EXPECT_EQ(GlQuadBatches(256), 1);
+    EXPECT_EQ(GlQuadBatches(257), 2);
+    EXPECT_EQ(GlQuadBatches(LayoutGlText(std::string(300, 'W'), advances, 10).size()), 2);
+
+    const std::string text = ComposeGlOverlayText(0, 640);
+    EXPECT_NE(text.find("FPS: 555\nVertical sync: enabled\nWindow size: 640 x 640\nFBO size: 640 x 640\n"
+                        "FBO samples: 333x MSAA\n\nPress H to display helpCadWnd-0 OGL\n"),
+              std::string::npos);
+    EXPECT_EQ(ComposeGlOverlayText(3, 1).substr(ComposeGlOverlayText(3, 1).size() - 13), "CadWnd-3 OGL\n");
+    EXPECT_EQ(ComposeGlOverlayText(7, 1).back(), 'p');
+    // A single overlay fits one batch.
+    EXPECT_LE(LayoutGlText(text, advances, 10).size(), 256u);
+}
+
+class CadView3dTest : public ::testing::Test, protected CadWindowHost {
+protected:
+    void SetUp() override {
+        Open(u"View3dHost", 320, 240);
+        view.cadWindow = window;
+        view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, 325));
+        view.renderMode = &renderMode;
+        view.resetToolsPane = [] { ++Resets(); };
+        Resets() = 0;
+    }
+    void TearDown() override {
+        ReleaseCad3dView(view);
+        Scene::Get().Clear();
+        Close();
+    }
+    static int& Resets() {
+        static int n = 0;
+        return n;
+    }
+    int Width() const { return drPropGetInt(window, 302); }
+    int Height() const { return drPropGetInt(window, 303); }
+    std::vector<Pixel> Frame() {
+        std::vector<Pixel> pixels(size_t(Width()) * Height());
+        EXPECT_EQ(DrWnd_Get_Display_Buffer(window, pixels.data(), Width(), Height()), 1);
+        return pixels;
+    }
+    void Save(const std::vector<Pixel>& pixels, const char* name) {
+        QImage image(reinterpret_cast<const uchar*>(pixels.data()), Width(), Height(), Width() * 4,
+                     QImage::Format_ARGB32);
+        image.copy().save(QString(FERRO_VIEW3D_PICTURE_DIR "/") + name);
+    }
+
+    Cad3dView view;
+    int renderMode = 0;
+};
+
+TEST_F(CadView3dTest, FrameShowsTheSceneUnderTheRedOverlay) {
+    view.demoScene = 0;
+    SetCadViewRenderMode(view, 2);
+    EXPECT_EQ(renderMode, 100);
+    ASSERT_TRUE(view.glView.context);
+    EXPECT_EQ(view.glView.width, Width());
+    RenderGlFrame(view);
+    const std::vector<Pixel> pixels = Frame();
+    Save(pixels, "spheres_frame.png");
+    auto at = [&](int x, int y) { return pixels[size_t(y) * Width() + x]; };
+    // The corner far from the text keeps the clear colour.
+    const Pixel corner = at(Width() - 2, Height() - 2);
+    EXPECT_EQ(corner.r, 240);
+    EXPECT_EQ(corner.g, 255);
+    EXPECT_EQ(corner.b, 255);
+    int scene = 0, redTop = 0, redBottom = 0;
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) {
+            const Pixel p = at(x, y);
+            const bool red = p.r > 200 && p.g < 80 && p.b < 80;
+            if (red && x < Width() / 2 && y < 80) ++redTop;
+            if (red && y > Height() - 40) ++redBottom;
+            if (x > Width() / 4 && y > 100 && (p.r != 240 || p.g != 255 || p.b != 255)) ++scene;
+        }
+    EXPECT_GT(redTop, 50) << "the overlay text is in the top rows";
+    EXPECT_EQ(redBottom, 0);
+    EXPECT_GT(scene, 500);
+}
+
+TEST_F(CadView3dTest, HiddenObjectShowsOnlyItsBox) {
+    view.demoScene = 99;  // an empty scene
+    SetCadViewRenderMode(view, 2);
+    auto box = solid::MakeBox(2, 2, 2);
+    box->SetAttribute(solid::kFlags, solid::kFlagHidden | solid::kFlagShowBox);
+    box->SetAttribute(solid::kColour, 12);
+    Scene::Get().Attach(std::move(box));
+    FitCameraToScene(view);
+    RenderGlFrame(view);
+    int white = 0, red = 0;
+    const std::vector<Pixel> pixels = Frame();
+    Save(pixels, "hidden_box.png");
+    for (int y = 200; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) {
+            const Pixel p = pixels[size_t(y) * Width() + x];
+            if (p.r > 250 && p.g > 250 && p.b > 250) ++white;
+            if (p.r > 200 && p.g < 80) ++red;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(red, 0);
+}
+
+TEST_F(CadView3dTest, ModesSwitchAndFramesFollowTheDrawingArea) {
+    view.demoScene = 0;
+    SetCadViewRenderMode(view, 2);
+    void* context = view.glView.context;
+    const solid::Object* first = Scene::Get().Objects().front().get();
+    SetCadViewRenderMode(view, 2);
+    EXPECT_EQ(view.glView.context, context) << "one context for every switch";
+    EXPECT_NE(Scene::Get().Objects().front().get(), first) << "the scene is built again";
+    EXPECT_EQ(Resets(), 2);
+
+    // Kind 3 keeps the render mode; kind 5 only resets the tools pane.
+    SetCadViewRenderMode(view, 5);
+    EXPECT_EQ(Resets(), 3);
+    EXPECT_EQ(renderMode, 100);
+    SetCadViewRenderMode(view, 3);
+    EXPECT_EQ(renderMode, 100);
+
+    // A resized window gets frames of its new drawing area.
+    ASSERT_EQ(drWndResize(window, 0, 0, 200, 150), 1);
+    ASSERT_NE(Width(), view.glView.width);
+    RenderGlFrame(view);
+    EXPECT_EQ(view.glView.width, Width());
+    EXPECT_EQ(view.glView.overlay.height, Height());
+    const std::vector<Pixel> pixels = Frame();
+    EXPECT_EQ(pixels.back().g, 255);
+
+    // A font that can't be made leaves the frame without its overlay.
+    Scene::Get().Clear();
+    view.glView.overlay.pointSize = 20000;
+    EXPECT_THROW(DrawGlTextOverlay(view.glView.overlay), GlFontError);
+    EXPECT_NO_THROW(RenderGlFrame(view));
+    int red = 0;
+    for (const Pixel& p : Frame())
+        if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
+    EXPECT_EQ(red, 0);
+
+    SetCadViewRenderMode(view, 0);
+    EXPECT_EQ(renderMode, 0);
+    EXPECT_NE(drBlockGetFirstEnt(drPropGetHandle(window, 323)), nullptr) << "the sample is drawn";
+    // No frames outside mode 100, nor for view kinds 1 and 2.
+    DrWnd_Set_Display_Buffer(window, std::vector<uint8_t>(size_t(Width()) * Height() * 4, 0).data(), Width(),
+                             Height());
+    renderMode = 100;
+    view.viewKind = kGlViewGdi;
+    RenderGlFrame(view);
+    EXPECT_EQ(Frame().front().g, 0);
+}
+
+}  // namespace
