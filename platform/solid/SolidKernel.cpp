@@ -77,6 +77,16 @@ std::unique_ptr<Object> FromShape(const TopoDS_Shape& shape, int bodyKind, int s
     return std::make_unique<Object>(std::move(impl));
 }
 
+void Grow(Box3& box, const Vec3& p) {
+    if (box.empty) {
+        box.min = box.max = p;
+        box.empty = false;
+        return;
+    }
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+}
+
 void PushPoint(std::vector<double>& out, const gp_Pnt& p) {
     out.push_back(p.X());
     out.push_back(p.Y());
@@ -237,15 +247,7 @@ int Object::GetBodyKind() const { return impl_->bodyKind; }
 
 Box3 Object::GetBounds() const {
     Box3 out;
-    auto add = [&](const Vec3& p) {
-        if (out.empty) {
-            out.min = out.max = p;
-            out.empty = false;
-            return;
-        }
-        out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
-        out.max = {std::max(out.max.x, p.x), std::max(out.max.y, p.y), std::max(out.max.z, p.z)};
-    };
+    auto add = [&](const Vec3& p) { Grow(out, p); };
     if (impl_->type == kLine) {
         add(impl_->from);
         add(impl_->to);
@@ -513,12 +515,8 @@ Box3 Scene::GetBounds() const {
     for (const auto& o : objects_) {
         const Box3 b = o->GetBounds();
         if (b.empty) continue;
-        if (out.empty) {
-            out = b;
-            continue;
-        }
-        out.min = {std::min(out.min.x, b.min.x), std::min(out.min.y, b.min.y), std::min(out.min.z, b.min.z)};
-        out.max = {std::max(out.max.x, b.max.x), std::max(out.max.y, b.max.y), std::max(out.max.z, b.max.z)};
+        Grow(out, b.min);
+        Grow(out, b.max);
     }
     return out;
 }
