@@ -13,6 +13,7 @@
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
 #include "tools/TestDialog.h"
+#include "ui/script.h"
 #include "tools/units/CUnitConvertWndAF.h"
 #include "ui/controls.h"
 
@@ -251,14 +252,13 @@ TEST_F(Converter, InputUnitLabelIsRedOnOneBlueBrush) {
     os::DeleteDC(dc);
 }
 
-int infoShown = 0;
-
 TEST_F(Converter, InfoOpensTheSampleDialog) {
-    SetTestDialogHandler([] { ++infoShown; });
+    // The dialog's OK button is its last item.
+    int shown = 0;
+    os::script::on(u"Test Dialog").run([&](os::HWND) { ++shown; }).click(os::quick::kFirstItemId + 20);
     os::headless::Click(converter.infoButton, 5, 5);
     os::headless::PumpMessages();
-    SetTestDialogHandler(nullptr);
-    EXPECT_EQ(infoShown, 1);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Output(), u"1.00") << "Info converts nothing";
 }
 
