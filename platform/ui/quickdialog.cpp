@@ -220,7 +220,7 @@ private:
             Add(id, u"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, x, y, w, h, LinkLabel(item.text), hidden);
             bindings.emplace_back(&item, id);
             break;
-        case ItemKind::InformationIcon: Add(id, u"STATIC", SS_ICON, x, y, w, h, u"", hidden); break;
+        case ItemKind::InformationIcon: Add(id, u"STATIC", SS_BITMAP, x, y, w, h, u"", hidden); break;
         case ItemKind::Button:
             Add(id, u"BUTTON", WS_TABSTOP | (item.result == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x, y, w, h,
                 item.text, hidden);
@@ -301,18 +301,21 @@ private:
     std::vector<std::vector<int>> pageIds_;
 };
 
-// The information icon: a blue disc with a white "i", 32 x 32.
-HICON MakeInformationIcon() {
-    std::vector<std::uint32_t> pixels(kIconSide * kIconSide, 0);
+// The information icon: a blue disc with a white "i", 32 x 32, on the
+// button face (a bitmap, which the static control paints).
+HBITMAP MakeInformationPicture() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t back = (std::uint32_t(GetRValue(face)) << 16) | (std::uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+    std::vector<std::uint32_t> pixels(kIconSide * kIconSide, back);
     const double c = (kIconSide - 1) / 2.0;
     for (int y = 0; y < kIconSide; ++y)
         for (int x = 0; x < kIconSide; ++x) {
             const double d = (x - c) * (x - c) + (y - c) * (y - c);
             const bool dot = (x - c) * (x - c) + (y - 9) * (y - 9) <= 6.5;
             const bool stem = x >= 14 && x <= 17 && y >= 13 && y <= 24;
-            if (d <= 15.5 * 15.5) pixels[size_t(y * kIconSide + x)] = (dot || stem) ? 0xFFFFFFFFu : 0xFF1E64C8u;
+            if (d <= 15.5 * 15.5) pixels[size_t(y * kIconSide + x)] = (dot || stem) ? 0xFFFFFFu : 0x1E64C8u;
         }
-    return CreateIconFromPixels(kIconSide, kIconSide, pixels.data());
+    return CreateBitmap(kIconSide, kIconSide, 1, 32, pixels.data());
 }
 
 void OpenLink(const std::u16string& address) {
@@ -326,7 +329,7 @@ struct Session {
     const std::vector<Item>* items = nullptr;
     std::vector<Binding> bindings;
     std::vector<HFONT> fonts;
-    HICON icon = nullptr;
+    HBITMAP icon = nullptr;
     bool hasCancel = false;
 };
 
@@ -355,8 +358,8 @@ void Initialise(HWND dialog, Session& s) {
                 SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(f), 0);
             }
         if (item.kind == ItemKind::InformationIcon) {
-            if (!s.icon) s.icon = MakeInformationIcon();
-            SendMessage(control, STM_SETICON, reinterpret_cast<WPARAM>(s.icon), 0);
+            if (!s.icon) s.icon = MakeInformationPicture();
+            SendMessage(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(s.icon));
         }
     }
     for (const Binding& b : s.bindings) {
@@ -508,7 +511,7 @@ INT_PTR KitDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (s) {
             for (HFONT f : s->fonts) DeleteObject(f);
             s->fonts.clear();
-            if (s->icon) DestroyIcon(s->icon);
+            if (s->icon) DeleteObject(s->icon);
             s->icon = nullptr;
         }
         break;

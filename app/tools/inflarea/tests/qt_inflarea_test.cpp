@@ -1,10 +1,14 @@
 // The influence-area window beside a CAD window showing a plan under the Qt
 // back-end (offscreen), grabbed and saved as inflarea-window.png in the test
-// build folder for people to look at. (The computed areas are pictured by
-// the headless tests, which answer the run's message boxes.)
+// build folder for people to look at, with the Info help page
+// (inflarea-help.png) and the tools' sample dialog (tools-test-dialog.png).
+// (The computed areas are pictured by the headless tests, which answer the
+// run's message boxes.)
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QString>
 
 #include <cstdlib>
@@ -14,7 +18,12 @@
 #include "gdi/gdi.h"
 #include "inflarea/CInflnceAreaWndAF.h"
 #include "inflarea/InflAreaDrawing.h"
+#include "inflarea/InflAreaHelp.h"
 #include "testing/qt_test.h"
+#include "tools/TestDialog.h"
+#include "ui/qt/native.h"
+#include "ui/quickdialog.h"
+#include "ui/script.h"
 
 namespace {
 
@@ -64,6 +73,34 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
     picture.save(QStringLiteral(FERRO_INFLAREA_PICTURE_DIR "/inflarea-window.png"));
     EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 3 * 60) << "the list rows";
     EXPECT_GT(CountColour(picture, os::RGB(0, 0, 205), 0, 24), 30) << "the title";
+
+    // The help page of the Info button and the tools' sample dialog.
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    const struct {
+        const char16_t* caption;
+        const char* file;
+        int ok;
+    } dialogs[] = {{u"Influence Area Calculation", "/inflarea-help.png", os::quick::kFirstItemId + 5},
+                   {u"Test Dialog", "/tools-test-dialog.png", os::quick::kFirstItemId + 20}};
+    for (const auto& d : dialogs) {
+        QImage shot;
+        os::script::on(d.caption)
+            .run([&](os::HWND dlg) {
+                os::testing::Pump(100);
+                if (QWidget* widget = os::ui::HostWidget(dlg)) shot = widget->grab().toImage();
+            })
+            .click(d.ok);
+        if (d.ok == os::quick::kFirstItemId + 5)
+            os::SendMessage(tool.frame.window, os::WM_COMMAND, kIaInfo, reinterpret_cast<os::LPARAM>(tool.infoButton));
+        else
+            ShowTestDialog();
+        ASSERT_FALSE(shot.isNull());
+        shot.save(QString::fromLatin1(FERRO_INFLAREA_PICTURE_DIR) + QString::fromLatin1(d.file));
+        EXPECT_GT(CountColour(shot, os::RGB(185, 128, 41)) + CountColour(shot, os::RGB(0, 255, 0)), 20)
+            << "the coloured paragraph";
+        EXPECT_GT(CountColour(shot, os::RGB(30, 100, 200)), 400) << "the information icon";
+    }
+    EXPECT_TRUE(os::script::Unused().empty());
 
     os::DestroyWindow(tool.frame.window);
     drDeleteWindow(cad);
