@@ -28,7 +28,7 @@ inline constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 // The largest picture side and picture count of one list.
-inline constexpr int kMaxImageSide = 256;
+inline constexpr int kMaxImageSide = 1024;
 inline constexpr int kMaxImages = 4096;
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);

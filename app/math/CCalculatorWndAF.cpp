@@ -1,0 +1,120 @@
+// The calculator window: its controls and the evaluation on Calculate.
+#include "math/CCalculatorWndAF.h"
+
+#include "core/os.h"
+#include "gdi/gdi.h"
+#include "math/MathToolsCore.h"
+#include "graphics/media/WindowText.h"
+#include "tools/TestDialog.h"
+#include "ui/controls.h"
+
+namespace {
+
+constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
+constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
+constexpr int kPromptLabelId = 124;
+constexpr int kConstantsLabelId = 126;
+
+const ToolControlSpec kControls[] = {
+    {121, u"button", u"Output", os::BS_GROUPBOX, 0},
+    {122, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {123, u"button", u"Input", os::BS_GROUPBOX, 0},
+    {kPromptLabelId, u"static", u"Expression: Enter Expression, Click Calculate Button to Calculate",
+     os::SS_CENTERIMAGE, 0},
+    {kCalcExpressionEditId, u"edit", u" ", kEdit, 0},
+    {kConstantsLabelId, u"static", u"Constants: Semicolon Separated list, e.g. \"a=10; b=15; x=5.5; y=3.44\"",
+     os::SS_CENTERIMAGE, 0},
+    {kCalcResultEditId, u"edit", u" ", kEdit, 0},
+    {kCalcInfoButtonId, u"BUTTON", u"Info", kButton, 0},
+    {kCalcCalculateButtonId, u"BUTTON", u"Calculate", kButton, 0},
+};
+
+}  // namespace
+
+os::Rect CalculatorControlRect(int id, int W, int H, bool resized) {
+    const auto at = [](int x, int y, int cx, int cy) { return os::Rect{x, y, x + cx, y + cy}; };
+    const int r = resized ? 4 : 0;
+    switch (id) {
+    case 121: return at(10, 32, W - 20, H - 164 + r);
+    case 122: return at(18, 56, W - 36, H - 196 + r);
+    case 123: return at(10, H - 120 + r, W - 20, 112 - r);
+    case kPromptLabelId: return at(18, H - 92, W - 36, 20);
+    case kCalcExpressionEditId: return at(18, H - 74, W - 36, 20);
+    case kConstantsLabelId: return at(18, H - 54, W - 36, 20);
+    case kCalcResultEditId: return at(18, H - 36, W - 36, 20);
+    case kCalcInfoButtonId: return at(W - 52, 3, 36, 18);
+    case kCalcCalculateButtonId: return at(W - 120, 3, 68, 18);
+    default: return {};
+    }
+}
+
+CCalculatorWndAF::~CCalculatorWndAF() {
+    if (os::IsWindow(frame.window)) os::SetWindowLongPtr(frame.window, os::GWLP_USERDATA, 0);
+    if (labelFont_) os::DeleteObject(labelFont_);
+    if (labelBrush_) os::DeleteObject(labelBrush_);
+}
+
+os::HWND CCalculatorWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
+    if (CreateToolWindow(frame, instance, u"CalculatorWndAF", &StaticWndProc, parent, 0, top, width, height, this)) {
+        CreateControls();
+        os::ShowWindow(frame.window, os::SW_SHOW);
+    }
+    return frame.window;
+}
+
+void CCalculatorWndAF::SetTitle() { SetToolTitle(frame, u"CALCULATOR"); }
+
+void CCalculatorWndAF::Resize(int top, int width, int height) {
+    if (ResizeToolWindow(frame, top, width, height))
+        LayoutToolControls(frame, kControls, [width, height](int id) {
+            return CalculatorControlRect(id, width, height, true);
+        });
+}
+
+os::HWND CCalculatorWndAF::Control(int id) const {
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        if (kControls[i].id == id) return controls[i];
+    return nullptr;
+}
+
+void CCalculatorWndAF::CreateControls() {
+    os::HWND* handles[std::size(kControls)];
+    for (std::size_t i = 0; i < std::size(kControls); ++i) handles[i] = &controls[i];
+    CreateToolControls(frame, kControls, handles,
+                       [this](int id) { return CalculatorControlRect(id, frame.width, frame.height, false); });
+    if (!labelFont_)
+        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0x20,
+                                    u"Courier New");
+    for (int id : {kPromptLabelId, kConstantsLabelId})
+        os::SendMessage(Control(id), os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 1);
+    os::SetWindowText(Control(kCalcExpressionEditId), Utf8ToWide("abs((2 * x)  - 1)").c_str());
+}
+
+void CCalculatorWndAF::OnCalculate() {
+    const double value = EvaluateExpression(GetWindowTextUtf8(Control(kCalcExpressionEditId)));
+    os::SetWindowText(Control(kCalcResultEditId), CalculatorResultText(value).c_str());
+}
+
+os::LRESULT CCalculatorWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    switch (msg) {
+    case os::WM_PAINT: return AnswerToolPaint(frame);
+    case os::WM_COMMAND: {
+        const int id = os::LOWORD(wParam);
+        if (id == kCalcInfoButtonId)
+            ShowTestDialog();
+        else if (id == kCalcCalculateButtonId)
+            OnCalculate();
+        break;
+    }
+    case os::WM_CTLCOLORSTATIC:
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPromptLabelId)
+            return ColourToolLabel(wParam, labelBrush_);
+        break;
+    default: break;
+    }
+    return os::DefWindowProc(frame.window, msg, wParam, lParam);
+}
+
+os::LRESULT CCalculatorWndAF::StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    return ToolStaticWndProc<CCalculatorWndAF>(hwnd, msg, wParam, lParam);
+}
