@@ -1,11 +1,14 @@
-// The polynomial root finder on seeded random polynomials of degree 20, and
-// the linear solver's solve (copy, LAPACK dgesv, residuals) at n = 1000.
+// The polynomial root finder on seeded random polynomials of degree 20, the
+// linear solver's solve (copy, LAPACK dgesv, residuals) at n = 1000, and the
+// equation graph's sampling of its default polynomial at N = 100,000 into
+// curves already of that size.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "math/LinearSolverCore.h"
+#include "math/MathToolsCore.h"
 #include "math/PolynomialRootFinder.h"
 
 namespace {
@@ -46,5 +49,17 @@ void BM_LinearSolve(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SolveLinearSystem(system));
 }
 BENCHMARK(BM_LinearSolve)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SampleExpression(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CurveData curves;
+    SampleExpression(curves, "25x^5 - 35x^4 - 15x^3 + 40x^2 - 15x + 1", 0.0, 5.0, n);
+    for (auto _ : state) {
+        SampleExpression(curves, "25x^5 - 35x^4 - 15x^3 + 40x^2 - 15x + 1", 0.0, 5.0, n);
+        benchmark::DoNotOptimize(curves.curves[2].back()[1]);
+    }
+    state.SetItemsProcessed(state.iterations() * 3 * (n + 1));
+}
+BENCHMARK(BM_SampleExpression)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

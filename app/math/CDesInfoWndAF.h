@@ -1,0 +1,40 @@
+// The design information window: no controls, the caption and, below it, the
+// picture the shell hands over each time its tab is chosen. The window owns
+// one picture at a time.
+#pragma once
+
+#include <functional>
+
+#include "charts/ChartCurveSet.h"
+#include "core/types.h"
+#include "tools/ToolWndFrame.h"
+
+inline constexpr int kDesInfoToolIndex = 12;
+
+class CDesInfoWndAF {
+public:
+    CDesInfoWndAF() = default;
+    ~CDesInfoWndAF() { Destroy(); }
+    CDesInfoWndAF(const CDesInfoWndAF&) = delete;
+    CDesInfoWndAF& operator=(const CDesInfoWndAF&) = delete;
+
+    os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
+    void SetTitle();
+    void Resize(int top, int width, int height) { ResizeToolWindow(frame, top, width, height); }
+    // Takes the bitmap, releases the one it replaces; draws 400 x 280 of it.
+    void SetPicture(os::HBITMAP bitmap);
+    // The picture's top-left 400 x 280 at (20, 32) of the paint buffer.
+    void DrawPicture();
+    // Releases the picture and the callback.
+    void Destroy();
+
+    os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+    static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+
+    ToolWndFrame frame;
+    os::HBITMAP picture = nullptr;
+    int pictureWidth = 400;
+    int pictureHeight = 280;
+    CurveData* curveStorage = nullptr;  // wired like the chart tools'; not used here
+    std::function<int(int tool, int kind)> toolCallback;
+};

@@ -1,0 +1,252 @@
+// The non-linear solver window: controls, the two bridge runs, the banner
+// row and the system rows.
+#include "math/CNonLinSolverWndAF.h"
+
+#include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
+#include "graphics/media/BitmapUtilities.h"
+#include "graphics/media/WindowText.h"
+#include "graphics/samples/TextBanner.h"
+#include "math/CEqnToolWnd.h"
+#include "math/MathToolsCore.h"
+#include "math/PolynomialSolverCore.h"
+#include "sys/resources.h"
+#include "tools/TestDialog.h"
+#include "ui/controls.h"
+
+namespace {
+
+constexpr const char* kFormula = "A*x^2/(m-1)!+B*e^sin(y+1)/n!+C*log{n+m}(z^2)*7";
+const char* const kSystem[6] = {"x", "y", "z", "x^2+y^2+z^2-1", "x^2+y^2-z", "-x+2*y^2+z^2"};
+constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
+constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
+constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
+
+const ToolControlSpec kControls[] = {
+    {kPolyOutputBoxId, u"button", u"Output", os::BS_GROUPBOX, 0},
+    {kPolyDisplayListId, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {kPolyInputBoxId, u"button", u"Input", os::BS_GROUPBOX, 0},
+    {kPolyPromptLabelId, u"static", u"Expression: Enter Expression, Click Calculate Button to Calculate",
+     os::SS_CENTERIMAGE, 0},
+    {kPolyExpressionEditId, u"edit", u" ", kEdit, 0},
+    {kPolyConstantsLabelId, u"static", u"Constants: Semicolon Separated list, e.g. \"a=10; b=15; x=5.5; y=3.44\"",
+     os::SS_CENTERIMAGE, 0},
+    {kPolyRootsEditId, u"edit", u" ", kEdit, 0},
+    {kPolyInfoButtonId, u"BUTTON", u"Info", kButton, 0},
+    {kPolySolveButtonId, u"BUTTON", u"Solve", kButton, 0},
+};
+
+}  // namespace
+
+os::Rect NonLinSolverControlRect(int id, int width, int height, bool resized) {
+    if (id == kPolySolveButtonId && !resized) return os::Rect{width - 120, 3, width - 52, 21};
+    return PolySolverControlRect(id, width, height, resized);
+}
+
+CNonLinSolverWndAF::~CNonLinSolverWndAF() {
+    if (os::IsWindow(frame.window)) os::SetWindowLongPtr(frame.window, os::GWLP_USERDATA, 0);
+    if (imageList) os::ImageList_Destroy(imageList);
+    if (labelFont_) os::DeleteObject(labelFont_);
+    if (labelBrush_) os::DeleteObject(labelBrush_);
+}
+
+os::HWND CNonLinSolverWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
+    if (CreateToolWindow(frame, instance, u"NonLinSolverWndAF", &StaticWndProc, parent, 0, top, width, height,
+                         this)) {
+        InitDefaults();
+        CreateControls();
+        FillDisplayList();
+        os::ShowWindow(frame.window, os::SW_SHOW);
+    }
+    return frame.window;
+}
+
+void CNonLinSolverWndAF::SetTitle() { SetToolTitle(frame, u"NON-LINEAR SOLVER"); }
+
+void CNonLinSolverWndAF::Resize(int top, int width, int height) {
+    if (ResizeToolWindow(frame, top, width, height))
+        LayoutToolControls(frame, kControls, [width, height](int id) {
+            return NonLinSolverControlRect(id, width, height, true);
+        });
+}
+
+os::HWND CNonLinSolverWndAF::Control(int id) const {
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        if (kControls[i].id == id) return controls[i];
+    return nullptr;
+}
+
+void CNonLinSolverWndAF::InitDefaults() {
+    unknownCount = 3;
+    lineCount = 6;
+    rowCount = (unknownCount + 1) / 2 + 1;
+    rowNames.resize(rowCount);
+    for (int k = 0; k < rowCount; ++k) rowNames[k] = "NolLinDisp-" + std::to_string(k);
+    systemLines.assign(std::begin(kSystem), std::end(kSystem));
+    formulaText = kFormula;
+    if (imageList) os::ImageList_Destroy(imageList);
+    imageList = os::ImageList_Create(32, 32, os::ILC_COLOR32, 2, 1);
+    for (int id : {kPolyBulbOffBitmap, kPolyBulbOnBitmap}) {
+        const os::HBITMAP picture = os::LoadBitmap(resourceModule, id);
+        if (!picture) continue;
+        os::ImageList_Add(imageList, picture, nullptr);
+        os::DeleteObject(picture);
+    }
+}
+
+void CNonLinSolverWndAF::CreateControls() {
+    os::HWND* handles[std::size(kControls)];
+    for (std::size_t i = 0; i < std::size(kControls); ++i) handles[i] = &controls[i];
+    CreateToolControls(frame, kControls, handles,
+                       [this](int id) { return NonLinSolverControlRect(id, frame.width, frame.height, false); });
+    os::SetWindowText(Control(kPolyExpressionEditId), Utf8ToWide("abs((2 * x)  - 1)").c_str());
+    if (!labelFont_)
+        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
+                                    u"Courier New");
+    for (int id : {kPolyPromptLabelId, kPolyConstantsLabelId})
+        os::SendMessage(Control(id), os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 0);
+}
+
+bool CNonLinSolverWndAF::FormulaToLatex() {
+    formulaText = kFormula;
+    const BridgeAnswer answer = CallBridge(bridge ? *bridge : NumbridgeMath(), MathBridge::Operation::FormulaToLatex,
+                                           {formulaText, formulaText + "*5"});
+    if (!answer.ok()) {
+        ShowBridgeError(answer.error);
+        return false;
+    }
+    // Only answered lines are read: a short answer leaves the formula and no LaTeX.
+    if (answer.answered[0]) formulaText = answer.slots[0];
+    latexText = answer.answered[1] ? answer.slots[1] : std::string();
+    return true;
+}
+
+void CNonLinSolverWndAF::ShowFormulaBanner() {
+    const os::HBITMAP banner = RenderTextBannerBitmap(formulaText);
+    if (!banner) return;
+    const os::HBITMAP copy = CopyBitmapRect(os::Rect{0, 0, kBannerWidth, kBannerHeight}, banner);
+    os::DeleteObject(banner);
+    if (!copy) return;
+    if (imageList) os::ImageList_Destroy(imageList);
+    imageList = os::ImageList_Create(kBannerWidth, kBannerHeight, os::ILC_COLOR32, 4, 1);
+    for (int i = 0; i < 4; ++i) os::ImageList_Add(imageList, copy, nullptr);
+    os::DeleteObject(copy);
+}
+
+bool CNonLinSolverWndAF::SolveSystem() {
+    unknownCount = 3;
+    lineCount = 6;
+    systemLines.assign(std::begin(kSystem), std::end(kSystem));
+    const BridgeAnswer answer =
+        CallBridge(bridge ? *bridge : NumbridgeMath(), MathBridge::Operation::SolveSystem, systemLines);
+    if (!answer.ok()) {
+        ShowBridgeError(answer.error);
+        return false;
+    }
+    systemLines = answer.slots;  // unanswered slots hold what was sent
+    return true;
+}
+
+void CNonLinSolverWndAF::FillDisplayList() {
+    const os::HWND list = Control(kPolyDisplayListId);
+    os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
+    for (int k = 0; k < rowCount && k < static_cast<int>(rowNames.size()); ++k) {
+        const std::u16string name = Utf8ToWide(rowNames[k]);
+        os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(name.c_str()));
+        os::SendMessage(list, os::LB_SETITEMDATA, static_cast<os::WPARAM>(k), static_cast<os::LPARAM>(k));
+    }
+    os::SendMessage(list, os::LB_SETCURSEL, 0, 0);
+}
+
+void CNonLinSolverWndAF::Run() {
+    // A failed conversion keeps the banner and edits; the system still runs.
+    if (FormulaToLatex()) {
+        ShowFormulaBanner();
+        os::SetWindowText(Control(kPolyExpressionEditId), Utf8ToWide(formulaText).c_str());
+        os::SetWindowText(Control(kPolyRootsEditId), Utf8ToWide(latexText).c_str());
+        SolveSystem();
+    }
+    FillDisplayList();
+}
+
+bool CNonLinSolverWndAF::Update(int tool) {
+    Run();
+    if (toolCallback) toolCallback(tool, 0);
+    return true;
+}
+
+std::vector<std::string> CNonLinSolverWndAF::RowTexts(int row) const {
+    std::vector<std::string> texts;
+    if (row < 1 || row >= rowCount) return texts;
+    for (int d = 2 * row - 2; d <= 2 * row - 1 && d < unknownCount; ++d) {
+        const std::size_t eq = static_cast<std::size_t>(3 + d);
+        const std::string var = static_cast<std::size_t>(d) < systemLines.size() ? systemLines[d] : std::string();
+        const std::string eqn = eq < systemLines.size() ? systemLines[eq] : std::string();
+        texts.push_back("Var-" + std::to_string(d) + ": \"" + var + "\"; ");
+        texts.push_back("Eqn-" + std::to_string(d) + ": \"" + eqn + "\"; ");
+    }
+    return texts;
+}
+
+void CNonLinSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
+    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
+    os::HDC dc = item.hDC;
+    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
+    os::HBRUSH brush = os::CreateSolidBrush(selected ? kSelectedRowColour : os::GetSysColor(os::COLOR_WINDOW));
+    dc->FillRect(&item.rcItem, brush);
+    const int row = static_cast<int>(item.itemID);
+    if (row == 0) {
+        if (imageList) os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 2, item.rcItem.top + 1, os::ILD_NORMAL);
+    } else {
+        const ToolRowText style(dc);
+        const std::vector<std::string> texts = RowTexts(row);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::u16string text = Utf8ToWide(texts[i]);
+            const int x = item.rcItem.left + (i % 2 ? 162 : 2);
+            const int y = item.rcItem.top + 1 + 22 * static_cast<int>(i / 2);
+            dc->TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
+        }
+    }
+    os::DeleteObject(brush);
+}
+
+os::LRESULT CNonLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    switch (msg) {
+    case os::WM_PAINT:
+        return AnswerToolPaint(frame, [this](os::HDC dc) {
+            DrawToolSlogan(dc, os::Rect{0, 0, frame.width, frame.height}, frame.captionHeight);
+        });
+    case os::WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
+        if (item && item->CtlID == kPolyDisplayListId) {
+            item->itemHeight = kPolyRowHeight;
+            return 1;
+        }
+        break;
+    }
+    case os::WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
+        break;
+    }
+    case os::WM_COMMAND: {
+        const int id = os::LOWORD(wParam);
+        if (id == kPolyInfoButtonId)
+            ShowTestDialog();
+        else if (id == kPolySolveButtonId)
+            Run();
+        break;
+    }
+    case os::WM_CTLCOLORSTATIC:
+        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId)
+            return ColourToolLabel(wParam, labelBrush_);
+        break;
+    default: break;
+    }
+    return os::DefWindowProc(frame.window, msg, wParam, lParam);
+}
+
+os::LRESULT CNonLinSolverWndAF::StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    return ToolStaticWndProc<CNonLinSolverWndAF>(hwnd, msg, wParam, lParam);
+}
