@@ -216,7 +216,7 @@ bool CBridgeCurveWnd::Run() {
         ShowBridgeError(answer.error);
         return false;
     }
-    responseLines = std::move(answer.slots);
+    responseLines = std::move(answer.lines);
     FillCurves();
     return true;
 }

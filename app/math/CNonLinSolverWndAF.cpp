@@ -2,6 +2,8 @@
 // row and the system rows.
 #include "math/CNonLinSolverWndAF.h"
 
+#include <algorithm>
+
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kFormula = "A*x^2/(m-1)!+B*e^sin(y+1)/n!+C*log{n+m}(z^2)*7";
 const char* const kSystem[6] = {"x", "y", "z", "x^2+y^2+z^2-1", "x^2+y^2-z", "-x+2*y^2+z^2"};
+constexpr int kColumnGap = 6;  // least room between a variable and its equation
 constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
 constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
@@ -117,8 +120,8 @@ bool CNonLinSolverWndAF::FormulaToLatex() {
         return false;
     }
     // Only answered lines are read: a short answer leaves the formula and no LaTeX.
-    if (answer.answered[0]) formulaText = answer.slots[0];
-    latexText = answer.answered[1] ? answer.slots[1] : std::string();
+    if (answer.answered[0]) formulaText = answer.lines[0];
+    latexText = answer.answered[1] ? answer.lines[1] : std::string();
     return true;
 }
 
@@ -144,7 +147,7 @@ bool CNonLinSolverWndAF::SolveSystem() {
         ShowBridgeError(answer.error);
         return false;
     }
-    systemLines = answer.slots;  // unanswered slots hold what was sent
+    systemLines = answer.lines;  // unanswered slots hold what was sent
     return true;
 }
 
@@ -201,11 +204,20 @@ void CNonLinSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
     } else {
         const ToolRowText style(dc);
         const std::vector<std::string> texts = RowTexts(row);
+        int secondColumn = item.rcItem.left + 162;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const std::u16string text = Utf8ToWide(texts[i]);
-            const int x = item.rcItem.left + (i % 2 ? 162 : 2);
+            const int count = static_cast<int>(text.size());
             const int y = item.rcItem.top + 1 + 22 * static_cast<int>(i / 2);
-            dc->TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
+            if (i % 2 == 0) {
+                dc->TextOut(item.rcItem.left + 2, y, text.c_str(), count);
+                // A long answer moves its equation right of it instead of over it.
+                os::Size extent{};
+                dc->GetTextExtentPoint32(text.c_str(), count, &extent);
+                secondColumn = std::max(item.rcItem.left + 162, item.rcItem.left + 2 + extent.cx + kColumnGap);
+            } else {
+                dc->TextOut(secondColumn, y, text.c_str(), count);
+            }
         }
     }
     os::DeleteObject(brush);

@@ -161,13 +161,13 @@ BridgeAnswer CallBridge(MathBridge& bridge, MathBridge::Operation operation, con
     } catch (...) {
         answer.error = "the math library failed";
     }
-    answer.slots.resize(n);
+    answer.lines.resize(n);
     answer.answered.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         answer.answered[i] = answer.ok() && slots[i] != buffers[i].data();
         // A failed call may have left nothing trustworthy: show the request.
         const char* text = answer.answered[i] && slots[i] ? slots[i] : buffers[i].data();
-        answer.slots[i] = answer.answered[i] ? Cp1252ToUtf8(text) : request[i];
+        answer.lines[i] = answer.answered[i] ? Cp1252ToUtf8(text) : request[i];
     }
     if (returned) {
         try {

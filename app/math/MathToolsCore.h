@@ -52,7 +52,7 @@ MathBridge& NumbridgeMath();
 // (UTF-8; the request's own text where the bridge did not answer), whether
 // the bridge answered slot i, and the failure's text ("" on success).
 struct BridgeAnswer {
-    std::vector<std::string> slots;
+    std::vector<std::string> lines;
     std::vector<bool> answered;
     std::string error;
     bool ok() const { return error.empty(); }

@@ -169,7 +169,7 @@ TEST(CallBridge, CopiesSlotsReleasesAnswersAndCatchesFailures) {
     fake.answer = [](const std::vector<std::string>&) { return std::vector<std::string>{"one \xE9", "two"}; };
     BridgeAnswer a = CallBridge(fake, MathBridge::Operation::SolveSystem, {"x", "y", "z"});
     EXPECT_TRUE(a.ok());
-    EXPECT_EQ(a.slots, (std::vector<std::string>{"one \u00E9", "two", "z"}));
+    EXPECT_EQ(a.lines, (std::vector<std::string>{"one \u00E9", "two", "z"}));
     EXPECT_EQ(a.answered, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(fake.released, 1);
     EXPECT_TRUE(fake.live.empty());
@@ -177,14 +177,14 @@ TEST(CallBridge, CopiesSlotsReleasesAnswersAndCatchesFailures) {
     // More answer lines than slots: the bridge's bound keeps them out.
     fake.answer = [](const std::vector<std::string>&) { return std::vector<std::string>(9, "long"); };
     a = CallBridge(fake, MathBridge::Operation::SolveSystem, {"x", "y"});
-    EXPECT_EQ(a.slots, (std::vector<std::string>{"long", "long"}));
+    EXPECT_EQ(a.lines, (std::vector<std::string>{"long", "long"}));
     EXPECT_EQ(fake.released, 2);
 
     // Requests go out as Windows-1252, cut to 127 bytes.
     fake.answer = [](const std::vector<std::string>&) { return std::vector<std::string>{}; };
     a = CallBridge(fake, MathBridge::Operation::FormulaToLatex, {"2\u00B0", std::string(300, 'a')});
     EXPECT_EQ(fake.lastRequest, (std::vector<std::string>{"2\xB0", std::string(127, 'a')}));
-    EXPECT_EQ(a.slots[0], "2\u00B0");
+    EXPECT_EQ(a.lines[0], "2\u00B0");
 
     fake.answer = [](const std::vector<std::string>&) -> std::vector<std::string> {
         throw std::runtime_error("the managed library is missing");
@@ -192,7 +192,7 @@ TEST(CallBridge, CopiesSlotsReleasesAnswersAndCatchesFailures) {
     a = CallBridge(fake, MathBridge::Operation::CurveFit, {"Empty"});
     EXPECT_FALSE(a.ok());
     EXPECT_EQ(a.error, "the managed library is missing");
-    EXPECT_EQ(a.slots, (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(a.lines, (std::vector<std::string>{"Empty"}));
     EXPECT_TRUE(fake.live.empty());
 }
 
