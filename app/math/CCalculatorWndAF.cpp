@@ -4,6 +4,7 @@
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "math/MathToolsCore.h"
+#include "math/PolynomialSolverCore.h"
 #include "graphics/media/WindowText.h"
 #include "tools/TestDialog.h"
 #include "ui/controls.h"
@@ -31,21 +32,10 @@ const ToolControlSpec kControls[] = {
 
 }  // namespace
 
-os::Rect CalculatorControlRect(int id, int W, int H, bool resized) {
-    const auto at = [](int x, int y, int cx, int cy) { return os::Rect{x, y, x + cx, y + cy}; };
-    const int r = resized ? 4 : 0;
-    switch (id) {
-    case 121: return at(10, 32, W - 20, H - 164 + r);
-    case 122: return at(18, 56, W - 36, H - 196 + r);
-    case 123: return at(10, H - 120 + r, W - 20, 112 - r);
-    case kPromptLabelId: return at(18, H - 92, W - 36, 20);
-    case kCalcExpressionEditId: return at(18, H - 74, W - 36, 20);
-    case kConstantsLabelId: return at(18, H - 54, W - 36, 20);
-    case kCalcResultEditId: return at(18, H - 36, W - 36, 20);
-    case kCalcInfoButtonId: return at(W - 52, 3, 36, 18);
-    case kCalcCalculateButtonId: return at(W - 120, 3, 68, 18);
-    default: return {};
-    }
+os::Rect CalculatorControlRect(int id, int width, int height, bool resized) {
+    // The polynomial solver's layout; Calculate stays where it was made.
+    if (id == kCalcCalculateButtonId) return os::Rect{width - 120, 3, width - 52, 21};
+    return PolySolverControlRect(id, width, height, resized);
 }
 
 CCalculatorWndAF::~CCalculatorWndAF() {

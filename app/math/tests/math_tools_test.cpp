@@ -17,6 +17,7 @@
 #include "math/CCalculatorWndAF.h"
 #include "math/CEqnToolWnd.h"
 #include "math/MathToolsCore.h"
+#include "math_test_support.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
@@ -127,26 +128,15 @@ public:
     const char** Run(Operation operation, char** data, int n) override {
         operations.push_back(operation);
         lastRequest.assign(data, data + n);
-        const std::vector<std::string> lines = answer(lastRequest);
-        auto** array = new const char*[lines.size() + 1];
-        array[0] = reinterpret_cast<const char*>(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            char* line = new char[lines[i].size() + 1];
-            std::memcpy(line, lines[i].c_str(), lines[i].size() + 1);
-            array[i + 1] = line;
-            if (static_cast<int>(i) < n) data[i] = line;
-        }
-        live.insert(array + 1);
-        return array + 1;
+        const char** array = mathtest::NewAnswer(answer(lastRequest), data, n);
+        live.insert(array);
+        return array;
     }
-    int LineCount(const char* const* lines) override {
-        return lines ? static_cast<int>(reinterpret_cast<std::size_t>(lines[-1])) : 0;
-    }
+    int LineCount(const char* const* lines) override { return mathtest::AnswerCount(lines); }
     void Release(const char** lines) override {
         if (!lines) return;
         ASSERT_EQ(live.erase(lines), 1u) << "released twice or never answered";
-        for (int i = 0; i < LineCount(lines); ++i) delete[] lines[i];
-        delete[] (lines - 1);
+        mathtest::DeleteAnswer(lines);
         ++released;
     }
 };
@@ -220,12 +210,7 @@ TEST(FitCurves, ReadFixedLinesAndZeroWhatIsMissing) {
 class ToolWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        os::WNDCLASS host{};
-        host.lpfnWndProc = os::DefWindowProc;
-        host.lpszClassName = u"MathToolsHost";
-        os::RegisterClass(&host);
-        pane = os::CreateWindowEx(0, u"MathToolsHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
-                                  nullptr, nullptr);
+        pane = mathtest::CreateHost(u"MathToolsHost");
         ASSERT_TRUE(pane);
     }
     void TearDown() override { os::DestroyWindow(pane); }

@@ -21,6 +21,7 @@
 #include "math/CNonLinSolverWndAF.h"
 #include "math/MathToolsCore.h"
 #include "math/PolynomialSolverCore.h"
+#include "math_test_support.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
@@ -37,24 +38,12 @@ public:
 
     const char** Run(Operation operation, char** data, int n) override {
         if (fail) throw std::runtime_error("managed library not loaded");
-        const std::vector<std::string>& lines = operation == Operation::FormulaToLatex ? latex : system;
-        auto** array = new const char*[lines.size() + 1];
-        array[0] = reinterpret_cast<const char*>(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            char* line = new char[lines[i].size() + 1];
-            std::memcpy(line, lines[i].c_str(), lines[i].size() + 1);
-            array[i + 1] = line;
-            if (static_cast<int>(i) < n) data[i] = line;  // the bridge's bound
-        }
         ++live;
-        return array + 1;
+        return mathtest::NewAnswer(operation == Operation::FormulaToLatex ? latex : system, data, n);
     }
-    int LineCount(const char* const* lines) override {
-        return static_cast<int>(reinterpret_cast<std::size_t>(lines[-1]));
-    }
+    int LineCount(const char* const* lines) override { return mathtest::AnswerCount(lines); }
     void Release(const char** lines) override {
-        for (int i = 0; i < LineCount(lines); ++i) delete[] lines[i];
-        delete[] (lines - 1);
+        mathtest::DeleteAnswer(lines);
         --live;
     }
 };
@@ -78,12 +67,7 @@ protected:
     void SetUp() override {
         saved = BannerRasterizerHook();
         BannerRasterizerHook() = &FakeBanner;
-        os::WNDCLASS host{};
-        host.lpfnWndProc = os::DefWindowProc;
-        host.lpszClassName = u"NonLinearHost";
-        os::RegisterClass(&host);
-        pane = os::CreateWindowEx(0, u"NonLinearHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
-                                  nullptr, nullptr);
+        pane = mathtest::CreateHost(u"NonLinearHost");
         ASSERT_TRUE(pane);
         tool.bridge = &fake;
         tool.toolCallback = [this](int index, int kind) {
@@ -194,12 +178,7 @@ TEST_F(NonLinearTool, AFailingBridgeShowsOneBoxAndKeepsTheShownTexts) {
 
 TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
     os::headless::Session session;
-    os::WNDCLASS host{};
-    host.lpfnWndProc = os::DefWindowProc;
-    host.lpszClassName = u"DesInfoHost";
-    os::RegisterClass(&host);
-    const os::HWND pane = os::CreateWindowEx(0, u"DesInfoHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr,
-                                             nullptr, nullptr, nullptr);
+    const os::HWND pane = mathtest::CreateHost(u"DesInfoHost");
     {
         CDesInfoWndAF tool;
         ASSERT_TRUE(tool.Create(nullptr, pane, 23, 480, 360));

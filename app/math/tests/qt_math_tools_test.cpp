@@ -18,19 +18,14 @@
 #include "math/CEqnToolWnd.h"
 #include "math/CNonLinSolverWndAF.h"
 #include "math/MathToolsCore.h"
+#include "math_test_support.h"
 #include "testing/qt_test.h"
 #include "ui/controls.h"
 
 namespace {
 
-int CountColour(const QImage& image, os::COLORREF colour, int top = 0, int bottom = -1) {
-    const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
-    if (bottom < 0) bottom = image.height();
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-    return count;
-}
+using mathtest::CountColour;
+
 // Pixels of the banners' warm text colour (neither their pale page nor the rows' colours).
 int CountReddish(const QImage& image, QRect area) {
     int count = 0;
@@ -51,24 +46,10 @@ public:
     std::vector<std::string> system{"x = 0.683551", "y = 0.388320", "z = 0.618034",
                                     "x^2+y^2+z^2-1 = 1e-16", "x^2+y^2-z = 0", "-x+2*y^2+z^2 = 0"};
     const char** Run(Operation operation, char** data, int n) override {
-        const std::vector<std::string>& lines = operation == Operation::FormulaToLatex ? latex : system;
-        auto** array = new const char*[lines.size() + 1];
-        array[0] = reinterpret_cast<const char*>(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            char* line = new char[lines[i].size() + 1];
-            std::memcpy(line, lines[i].c_str(), lines[i].size() + 1);
-            array[i + 1] = line;
-            if (static_cast<int>(i) < n) data[i] = line;
-        }
-        return array + 1;
+        return mathtest::NewAnswer(operation == Operation::FormulaToLatex ? latex : system, data, n);
     }
-    int LineCount(const char* const* lines) override {
-        return static_cast<int>(reinterpret_cast<std::size_t>(lines[-1]));
-    }
-    void Release(const char** lines) override {
-        for (int i = 0; i < LineCount(lines); ++i) delete[] lines[i];
-        delete[] (lines - 1);
-    }
+    int LineCount(const char* const* lines) override { return mathtest::AnswerCount(lines); }
+    void Release(const char** lines) override { mathtest::DeleteAnswer(lines); }
 };
 
 class QtMathTools : public ::testing::Test {

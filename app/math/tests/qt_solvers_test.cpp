@@ -12,20 +12,14 @@
 #include "math/CLinSolverWndAF.h"
 #include "math/CPolynomSolverWndAF.h"
 #include "math/LinearSolverCore.h"
+#include "math_test_support.h"
 #include "sys/clipboard.h"
 #include "testing/qt_test.h"
 #include "ui/controls.h"
 
 namespace {
 
-int CountColour(const QImage& image, os::COLORREF colour, int top = 0, int bottom = -1) {
-    const QRgb wanted = qRgb(os::GetRValue(colour), os::GetGValue(colour), os::GetBValue(colour)) & 0xFFFFFF;
-    if (bottom < 0) bottom = image.height();
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == wanted;
-    return count;
-}
+using mathtest::CountColour;
 
 TEST(QtSolvers, LinearSolverShowsItsListsAfterASolve) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
