@@ -5,8 +5,8 @@
 #include "gdi/gdi.h"
 #include "math/MathToolsCore.h"
 #include "math/PolynomialSolverCore.h"
+#include "math/ToolMessages.h"
 #include "graphics/media/WindowText.h"
-#include "tools/TestDialog.h"
 #include "ui/controls.h"
 
 namespace {
@@ -86,22 +86,9 @@ void CCalculatorWndAF::OnCalculate() {
 }
 
 os::LRESULT CCalculatorWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
-    switch (msg) {
-    case os::WM_PAINT: return AnswerToolPaint(frame);
-    case os::WM_COMMAND: {
-        const int id = os::LOWORD(wParam);
-        if (id == kCalcInfoButtonId)
-            ShowTestDialog();
-        else if (id == kCalcCalculateButtonId)
-            OnCalculate();
-        break;
-    }
-    case os::WM_CTLCOLORSTATIC:
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPromptLabelId)
-            return ColourToolLabel(wParam, labelBrush_);
-        break;
-    default: break;
-    }
+    if (msg == os::WM_PAINT) return AnswerToolPaint(frame);
+    os::LRESULT result = 0;
+    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { OnCalculate(); }, &result)) return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 

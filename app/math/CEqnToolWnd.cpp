@@ -6,8 +6,8 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "math/MathToolsCore.h"
+#include "math/ToolMessages.h"
 #include "graphics/media/WindowText.h"
-#include "tools/TestDialog.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
 constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
-constexpr int kPromptLabelId = 124;
+constexpr int kPromptLabelId = kToolPromptLabelId;
 
 // In creation order; the label font is set between the last edit and the buttons.
 const ToolControlSpec kControls[kEqnControlCount] = {
@@ -150,20 +150,10 @@ os::LRESULT CEqnToolWnd::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
         return AnswerToolPaint(frame, [this](os::HDC dc) {
             DrawToolSlogan(dc, os::Rect{0, 0, frame.width, frame.height}, frame.captionHeight);
         });
-    case os::WM_COMMAND: {
-        const int id = os::LOWORD(wParam);
-        if (id == kEqnInfoButtonId || id == 105)
-            ShowTestDialog();
-        else if (id == kEqnPlotButtonId)
-            OnPlot();
-        break;
-    }
-    case os::WM_CTLCOLORSTATIC:
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPromptLabelId)
-            return ColourToolLabel(wParam, labelBrush_);
-        break;
     default: break;
     }
+    os::LRESULT result = 0;
+    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { OnPlot(); }, &result, true)) return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 

@@ -13,8 +13,8 @@
 #include "math/CEqnToolWnd.h"
 #include "math/MathToolsCore.h"
 #include "math/PolynomialSolverCore.h"
+#include "math/ToolMessages.h"
 #include "sys/resources.h"
-#include "tools/TestDialog.h"
 #include "ui/controls.h"
 
 namespace {
@@ -229,33 +229,18 @@ os::LRESULT CNonLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPA
         return AnswerToolPaint(frame, [this](os::HDC dc) {
             DrawToolSlogan(dc, os::Rect{0, 0, frame.width, frame.height}, frame.captionHeight);
         });
-    case os::WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
-        if (item && item->CtlID == kPolyDisplayListId) {
-            item->itemHeight = kPolyRowHeight;
-            return 1;
-        }
+    case os::WM_MEASUREITEM:
+        if (MeasureToolList(lParam, kPolyDisplayListId, kPolyRowHeight)) return 1;
         break;
-    }
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
         break;
     }
-    case os::WM_COMMAND: {
-        const int id = os::LOWORD(wParam);
-        if (id == kPolyInfoButtonId)
-            ShowTestDialog();
-        else if (id == kPolySolveButtonId)
-            Run();
-        break;
-    }
-    case os::WM_CTLCOLORSTATIC:
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId)
-            return ColourToolLabel(wParam, labelBrush_);
-        break;
     default: break;
     }
+    os::LRESULT result = 0;
+    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { Run(); }, &result)) return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 

@@ -10,8 +10,8 @@
 #include "gdi/gdi.h"
 #include "math/PolynomialRootFinder.h"
 #include "math/PolynomialSolverCore.h"
+#include "math/ToolMessages.h"
 #include "sys/resources.h"
-#include "tools/TestDialog.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 
@@ -191,37 +191,22 @@ os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LP
     const os::HWND hwnd = frame.window;
     switch (msg) {
     case os::WM_PAINT: return AnswerToolPaint(frame);
-    case os::WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);
-        if (item && item->CtlID == kPolyDisplayListId) {
-            item->itemHeight = kPolyRowHeight;
-            return 1;
-        }
+    case os::WM_MEASUREITEM:
+        if (MeasureToolList(lParam, kPolyDisplayListId, kPolyRowHeight)) return 1;
         break;
-    }
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
         if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
         break;
     }
-    case os::WM_COMMAND: {
-        const int id = os::LOWORD(wParam);
-        if (id == kPolyInfoButtonId) {
-            ShowTestDialog();
-        } else if (id == kPolySolveButtonId) {
-            Solve();
-            FillDisplayList();
-        }
-        break;
-    }
-    case os::WM_CTLCOLORSTATIC:
-        // By id: the label asks for its colours while it is being created,
-        // before its handle is stored.
-        if (lParam && os::GetDlgCtrlID(reinterpret_cast<os::HWND>(lParam)) == kPolyPromptLabelId)
-            return ColourToolLabel(wParam, labelBrush_);
-        break;
     default: break;
     }
+    os::LRESULT result = 0;
+    const auto solve = [this] {
+        Solve();
+        FillDisplayList();
+    };
+    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, solve, &result)) return result;
     return os::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
