@@ -99,10 +99,7 @@ bool CDispWndAF::Create(os::HINSTANCE inst, os::HWND parentWindow, int x, int y,
     rect = os::Rect{x, y, x + width, y + height};
     chart.designHeader = &headerSettings;
     chart.chartStyle = &styleSettings;
-    viewer.Create(instance, parent, rect.left + margin, rect.top + margin, rect.Width() - 2 * margin,
-                  rect.Height() - 2 * margin);
-    viewerWindow = viewer.GetWindow();
-    chart.AttachViewer(&viewer, 0);
+    CreateChartViewer(parent);
     gridWindow = os::CreateWindowEx(0, u"ZeeGrid", u"ZeeGrid_Init", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER,
                                     rect.left, rect.top, rect.Width(), rect.Height(), parent,
                                     os::ChildId(kDisplayGridId), instance, nullptr);
@@ -145,9 +142,18 @@ void CDispWndAF::Destroy() {
     panel.infoLine.clear();
 }
 
+void CDispWndAF::CreateChartViewer(os::HWND parentWindow) {
+    viewer.Create(instance, parentWindow, rect.left + margin, rect.top + margin, rect.Width() - 2 * margin,
+                  rect.Height() - 2 * margin);
+    viewerWindow = viewer.GetWindow();
+    chart.AttachViewer(&viewer, 0);
+}
+
 void CDispWndAF::SetChartType(int code) {
     chartCode = code;
-    if (viewerWindow) SelectChart(chart, viewer, code);
+    // The chart takes the viewer's size: the pane less its margin.
+    viewer.Move(rect.left + margin, rect.top + margin, rect.Width() - 2 * margin, rect.Height() - 2 * margin);
+    SelectChart(chart, viewer, code);
 }
 
 void CDispWndAF::SetCurveData(ChartCurveSet set) { chart.SetCurveData(std::move(set)); }

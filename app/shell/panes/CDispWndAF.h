@@ -11,6 +11,7 @@
 #include "charts/CChartViewer.h"
 #include "charts/CTracklabel.h"
 #include "charts/ChartSettings.h"
+#include "charts/PierInteractionChart.h"
 #include "core/types.h"
 #include "panes/DisplayBlocks.h"
 #include "tools/LinearSystem.h"
@@ -60,8 +61,11 @@ public:
     // with their parent.
     void Destroy();
 
+    // The viewer in the pane less its margin, attached to the chart
+    // builder with code 0.
+    void CreateChartViewer(os::HWND parent);
     // The chart of this code becomes the current one and is drawn at the
-    // viewer's size.
+    // viewer's size (0 and below: the chart shown stays; 1: the multi chart).
     void SetChartType(int code);
     // The curves and titles the next chart is drawn from (the chart
     // builder's).
@@ -90,6 +94,7 @@ public:
     LinearSystem linearSystem;
     DesignHeaderSettings headerSettings;
     ChartStyleSettings styleSettings;
+    PierInteractionChart pierChart;  // no viewer and empty records: nothing draws it
     SectionOutlineInput sectionInput;
     InflAreaInput inflAreaInput = InitialInflAreaInput();
 

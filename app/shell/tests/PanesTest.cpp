@@ -17,6 +17,8 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
+#include "charts/Chart.h"
+#include "charts/XYChart.h"
 #include "panes/CDispWndAF.h"
 #include "panes/CToolsWndAF.h"
 #include "ui/controls.h"
@@ -247,6 +249,44 @@ TEST_F(PaneTest, TheDisplayPaneMovesOnlyTheWindowOfItsMode) {
     EXPECT_TRUE(display.Create(nullptr, main, 0, 0, 50, 50));
     EXPECT_EQ(display.panelWindow, display.panel.frame.window);
     EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400})) << "the panel is made once";
+}
+
+TEST_F(PaneTest, TheChartSwitchBuildsAtTheViewersSizeAndCodeZeroKeepsTheChart) {
+    display.displayMode = 1;
+    display.Resize(586, 26, 900, 700);
+    struct Case {
+        int code, insetX, insetY;
+    };
+    for (Case c : {Case{2, 288, 150}, Case{3, 280, 200}, Case{11, 200, 200}, Case{41, 50, 50}}) {
+        display.SetChartType(c.code);
+        EXPECT_EQ(display.chartCode, c.code);
+        EXPECT_EQ(display.chart.chartCode, c.code);
+        EXPECT_EQ(display.chart.plotInsetX, c.insetX) << c.code;
+        EXPECT_EQ(display.chart.plotInsetY, c.insetY) << c.code;
+        ASSERT_TRUE(display.chart.xyChart);
+        EXPECT_EQ(display.chart.xyChart->getWidth(), 900);
+        EXPECT_EQ(display.chart.xyChart->getHeight(), 700);
+        EXPECT_EQ(display.viewer.GetChart(), display.chart.xyChart.get());
+    }
+    // Code 0 is stored and leaves the chart shown, also through a resize.
+    charts::BaseChart* shown = display.viewer.GetChart();
+    display.SetChartType(0);
+    EXPECT_EQ(display.chartCode, 0);
+    EXPECT_EQ(display.chart.chartCode, 41);
+    EXPECT_EQ(display.viewer.GetChart(), shown);
+    display.Resize(586, 26, 800, 600);
+    EXPECT_EQ(display.viewer.GetWidth(), 800);
+    EXPECT_EQ(display.viewer.GetChart(), shown) << "nothing new is drawn";
+    // Code 1: the multi chart at the new size; the builder keeps its code.
+    display.SetChartType(1);
+    ASSERT_TRUE(display.chart.multiChart.chart);
+    EXPECT_EQ(display.viewer.GetChart(), display.chart.multiChart.chart.get());
+    EXPECT_EQ(display.chart.multiChart.parts[0]->getWidth(), 360);
+    EXPECT_EQ(display.chart.chartCode, 41);
+    // The pane's records are the builder's.
+    EXPECT_EQ(display.chart.designHeader, &display.headerSettings);
+    EXPECT_EQ(display.chart.chartStyle, &display.styleSettings);
+    EXPECT_FALSE(display.pierChart.chart);
 }
 
 TEST_F(PaneTest, ThePanelDrawsItsFrameAndBothLinesLiterallyInItsUpperPart) {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "ShellFixture.h"
@@ -90,6 +91,47 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534 + menu, 600 + menu), 50) << "the calculator's caption";
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
+    os::Shutdown();
+}
+
+// The display pane's charts in the running program: the equation graph's
+// curve chart and the input window's interaction diagram, grabbed as
+// ferrolux-curve-chart.png and ferrolux-interaction-chart.png.
+TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    WritePathSettings();
+    WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
+    QImage curvePicture, interactionPicture;
+    os::Rect viewerPlace{};
+    std::function<void(os::HWND)> check = [&](os::HWND) {
+        os::testing::Pump(300);
+        CDispWndAF& display = theApp.displayPane;
+        theApp.toolsPane.OnTabChanged(kToolEqnGraph, CTabCtrl2D_QV::kControlId);
+        display.curves.curves[0].clear();
+        for (int i = 0; i <= 40; ++i) display.curves.curves[0].push_back({i * 0.25, std::sin(i * 0.25), 0});
+        theApp.OnToolSelected(kToolEqnGraph, 11);
+        os::testing::Pump(300);
+        curvePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        os::GetWindowRect(display.viewerWindow, &viewerPlace);
+        theApp.OnInputPageChanged(0, 0, 0);
+        os::testing::Pump(300);
+        interactionPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+    };
+    g_check = &check;
+    os::SetTimer(nullptr, 0, 50, &CheckThenClose);
+    EXPECT_EQ(RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL), 0);
+    g_check = nullptr;
+
+    ASSERT_FALSE(curvePicture.isNull());
+    curvePicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-curve-chart.png"));
+    const QImage viewer = curvePicture.copy(curvePicture.width() - 1014, curvePicture.height() - 854, 1014, 828);
+    EXPECT_GT(os::testing::CountColour(viewer, 0xE9C185), 500 * 15) << "the title box";
+    EXPECT_GT(os::testing::CountColour(viewer, 0xCDFAFF), 300) << "the curve's circles";
+    EXPECT_GT(os::testing::CountColour(viewer, 0xFFFFFF), 400 * 300) << "the plot area";
+    ASSERT_FALSE(interactionPicture.isNull());
+    interactionPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-interaction-chart.png"));
+    EXPECT_GT(os::testing::CountColour(interactionPicture, 0xCBC0FF), 2000) << "the table's header and the diamonds";
+    EXPECT_GT(os::testing::CountColour(interactionPicture, 0x3399FF), 2000) << "the load combinations";
     os::Shutdown();
 }
 
