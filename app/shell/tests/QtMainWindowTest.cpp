@@ -35,6 +35,15 @@ void CheckThenClose(os::HWND, os::UINT, os::UINT_PTR id, os::DWORD) {
     os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
 }
 
+// Runs the program with the check on its first timer tick; its exit code.
+int RunCheckingOnce(const std::u16string& folder, std::function<void(os::HWND)>& check) {
+    g_check = &check;
+    os::SetTimer(nullptr, 0, 50, &CheckThenClose);
+    const int code = RunFerrolux(os::GetModuleHandle(nullptr), folder, os::SW_SHOWNORMAL);
+    g_check = nullptr;
+    return code;
+}
+
 bool Near(QRgb pixel, os::COLORREF colour) {
     const QColor c(pixel);
     return std::abs(c.red() - int(os::GetRValue(colour))) < 4 && std::abs(c.green() - int(os::GetGValue(colour))) < 4 &&
@@ -64,10 +73,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         os::testing::Pump(300);
         toolPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
     };
-    g_check = &check;
-    os::SetTimer(nullptr, 0, 50, &CheckThenClose);
-    EXPECT_EQ(RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL), 0);
-    g_check = nullptr;
+    EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
     ASSERT_FALSE(picture.isNull());
     picture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-main.png"));
@@ -102,7 +108,6 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
     WritePathSettings();
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage curvePicture, interactionPicture;
-    os::Rect viewerPlace{};
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
         CDispWndAF& display = theApp.displayPane;
@@ -112,15 +117,11 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
         theApp.OnToolSelected(kToolEqnGraph, 11);
         os::testing::Pump(300);
         curvePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
-        os::GetWindowRect(display.viewerWindow, &viewerPlace);
         theApp.OnInputPageChanged(0, 0, 0);
         os::testing::Pump(300);
         interactionPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
     };
-    g_check = &check;
-    os::SetTimer(nullptr, 0, 50, &CheckThenClose);
-    EXPECT_EQ(RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL), 0);
-    g_check = nullptr;
+    EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
     ASSERT_FALSE(curvePicture.isNull());
     curvePicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-curve-chart.png"));
