@@ -10,6 +10,7 @@ FerroluxApp::FerroluxApp()
       dataFileNames{u"QVData00.dt0", u"QVData11.dt1", u"QVData22.dt2"} {}
 
 FerroluxApp::~FerroluxApp() {
+    inputWindow.Destroy();
     toolsPane.Destroy();
     displayPane.Destroy();
     if (statusBar) drDeleteStatbar(statusBar);

@@ -15,6 +15,7 @@
 #include "bars/ControlBars.h"
 #include "panes/CDispWndAF.h"
 #include "panes/CToolsWndAF.h"
+#include "panes/CPropGridWndAF.h"
 #include "panes/PaneSlot.h"
 #include "tools/browser/CSteelSecWnd.h"
 
@@ -134,12 +135,9 @@ public:
     // shell; each slot holds the place in the layout meanwhile.
     PaneSlot toolbar;
     CSteelSecWnd sectionBrowser;
-    PaneSlot inputWindow;
+    CPropGridWndAF inputWindow;
     CToolsWndAF toolsPane;
     CDispWndAF displayPane;
-    // The design-input window's page, which decides what it shows (kept
-    // here until the window is built).
-    int inputPage = 0;
     // The distance of the last completed calibration run (0 before one).
     double measuredDistance = 0;
 

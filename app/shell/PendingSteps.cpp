@@ -23,6 +23,11 @@ void ShowStartupSplash() {}
 
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
     theApp.sectionBrowser.Create(instance, parent, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
+    CPropGridWndAF& input = theApp.inputWindow;
+    input.headerSettings = &theApp.displayPane.headerSettings;
+    input.styleSettings = &theApp.displayPane.styleSettings;
+    input.bannerItems = &theApp.displayPane.bannerItems;
+    input.onInputChanged = [](int a, int b, int c) { return theApp.OnInputPageChanged(a, b, c); };
     theApp.inputWindow.Create(instance, parent, theApp.browserWidth, top, theApp.inputWidth,
                               paneHeight - theApp.toolsHeight);
     CreateToolPanes(instance, parent, top, paneHeight, width);
@@ -30,7 +35,7 @@ void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeigh
 
 void MovePanes(int top, int paneHeight, int width) {
     theApp.sectionBrowser.Resize(top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
-    theApp.inputWindow.Move(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
+    theApp.inputWindow.Resize(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
     MoveToolPanes(top, paneHeight, width);
 }
 

@@ -13,6 +13,7 @@
 #include "charts/ChartSettings.h"
 #include "charts/PierInteractionChart.h"
 #include "core/types.h"
+#include "graphics/samples/TextBanner.h"
 #include "panes/DisplayBlocks.h"
 #include "tools/LinearSystem.h"
 #include "tools/ToolWndFrame.h"
@@ -95,6 +96,7 @@ public:
     DesignHeaderSettings headerSettings;
     ChartStyleSettings styleSettings;
     PierInteractionChart pierChart;  // no viewer and empty records: nothing draws it
+    BannerItemList bannerItems;  // the design information's formulas
     SectionOutlineInput sectionInput;
     InflAreaInput inflAreaInput = InitialInflAreaInput();
 

@@ -56,7 +56,7 @@ double ReadDistance(os::HWND edit) {
 }  // namespace
 
 int FerroluxApp::OnToolSelected(int tool, int kind) {
-    inputPage = tool;
+    inputWindow.inputPage = tool;
     CDispWndAF& display = displayPane;
     switch (tool) {
     case kToolGenSecProps:

@@ -349,7 +349,7 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   const std::string formula = display.panel.infoLine;
                   for (int tool : {13, -1}) {
                       EXPECT_EQ(app.OnToolSelected(tool, 0), 1);
-                      EXPECT_EQ(app.inputPage, tool);
+                      EXPECT_EQ(app.inputWindow.inputPage, tool);
                       EXPECT_EQ(display.displayMode, 0);
                       EXPECT_EQ(display.panel.infoLine, formula) << "nothing but the input page changes";
                   }
@@ -357,7 +357,7 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(display.panel.infoLine, "Function Calculator: Help");
                   EXPECT_EQ(display.displayMode, kViewPanel);
                   EXPECT_TRUE(os::IsWindowVisible(display.panelWindow));
-                  EXPECT_EQ(app.inputPage, 3);
+                  EXPECT_EQ(app.inputWindow.inputPage, 3);
 
                   display.curves.curves[0][9] = {9, 8, 7};
                   app.toolsPane.OnTabChanged(kToolEqnSurface, 234);
