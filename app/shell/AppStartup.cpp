@@ -177,6 +177,7 @@ void ShutDown() {
         drUninitialize(1);
         app.SaveSettings();
     }
+    app.inputWindow.Destroy();
     if (app.statusBar) {
         drDeleteStatbar(app.statusBar);
         app.statusBar = nullptr;

@@ -190,7 +190,14 @@ void CPropGridWndAF::Resize(int x, int y, int w, int h) {
     if (coordGridWindow) os::ShowWindow(coordGridWindow, gridPage ? os::SW_HIDE : os::SW_SHOW);
 }
 
-void CPropGridWndAF::Destroy() { onInputChanged = nullptr; }
+void CPropGridWndAF::Destroy() {
+    onInputChanged = nullptr;
+    // A run that ended before its main window was destroyed (start-up's own
+    // quit) would keep the grid's entries: the window goes now with them.
+    if (window && os::IsWindow(window)) os::DestroyWindow(window);
+    window = propGridWindow = coordGridWindow = inputGroupWindow = nullptr;
+    propGridCreated = coordGridCreated = false;
+}
 
 void CPropGridWndAF::OnItemChanged(os::HWND grid, int index) {
     const auto* entry = reinterpret_cast<const PropGridEntry*>(

@@ -55,7 +55,8 @@ public:
     // Moves the window and shows the page inputPage selects: the property
     // grid for tools 2 and 3, the coordinate table otherwise.
     void Resize(int x, int y, int width, int height);
-    // Releases the bound callback.
+    // Releases the bound callback and destroys the window when it is still
+    // there.
     void Destroy();
     os::HWND Window() const { return window; }
 

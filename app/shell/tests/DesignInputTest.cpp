@@ -234,9 +234,11 @@ TEST_F(DesignInputTest, RefillingEmptiesTheGridInsteadOfMakingAnother) {
     for (HWND child = GetWindow(input.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == u"PropGridCtl") ++grids;
     EXPECT_EQ(grids, 1);
-    input.Destroy();
+    input.onInputChanged = nullptr;
     Notify(kRowPierWidth);
     EXPECT_TRUE(calls.empty()) << "no callback once released";
+    input.Destroy();
+    EXPECT_FALSE(IsWindow(first)) << "the grid goes with the window";
 }
 
 }  // namespace

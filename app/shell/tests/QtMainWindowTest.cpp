@@ -84,7 +84,8 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_TRUE(Near(picture.pixel(180, 300), 0xEAECED));   // section browser, between its group boxes
     EXPECT_GT(os::testing::CountColour(picture.copy(0, 26, 306, 508), os::RGB(240, 255, 255)), 3 * 3000)
         << "the section browser's family icons";
-    EXPECT_TRUE(Near(picture.pixel(450, 300), 0xEAECED));   // design-input window
+    EXPECT_TRUE(Near(picture.pixel(311, 300), 0xEAECED));   // design-input window, left of its group box
+    EXPECT_FALSE(Near(picture.pixel(450, 300), 0xEAECED));  // its coordinate table
     // Client rows lie below the menu bar.
     const int menu = picture.height() - 880;
     EXPECT_TRUE(Near(picture.pixel(100, 830 + menu), 0xEAECED));  // the tools pane's first tool

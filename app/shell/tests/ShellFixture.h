@@ -65,6 +65,9 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 inline void ExpectLayoutOf1600x880(os::HWND main) {
     EXPECT_EQ(PlaceOf(main, theApp.sectionBrowser.window), (Placed{0, 26, 306, 508}));
     EXPECT_EQ(PlaceOf(main, theApp.inputWindow.Window()), (Placed{306, 26, 280, 508}));
+    // The first tool's page: the coordinate table, not the design inputs.
+    EXPECT_TRUE(os::IsWindowVisible(theApp.inputWindow.coordGridWindow));
+    EXPECT_FALSE(os::IsWindowVisible(theApp.inputWindow.propGridWindow));
     // The tools pane: its tab strip over the shown tool.
     EXPECT_EQ(PlaceOf(main, theApp.toolsPane.tabStrip.GetWindow()), (Placed{0, 534, 586, 23}));
     EXPECT_EQ(PlaceOf(main, theApp.toolsPane.genSecProps.frame.window), (Placed{0, 557, 586, 297}));
