@@ -57,6 +57,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage picture;
     QImage toolPicture;
+    QImage inputPicture;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
         os::Rect client;
@@ -72,6 +73,13 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         theApp.toolsPane.tabStrip.SelectTab(kToolCalculator);
         os::testing::Pump(300);
         toolPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        // The next layout shows the calculator's page of the design-input
+        // window: the design rows.
+        os::SendMessage(main, os::WM_SIZE, 0, os::MAKELPARAM(1600, 880));
+        os::testing::Pump(300);
+        EXPECT_TRUE(os::IsWindowVisible(theApp.inputWindow.propGridWindow));
+        EXPECT_FALSE(os::IsWindowVisible(theApp.inputWindow.coordGridWindow));
+        inputPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
@@ -96,6 +104,10 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x0054D3, 26, 200), 100) << "the panel's two lines";
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x8515C7), 1000) << "the panel's frame";
     EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534 + menu, 600 + menu), 50) << "the calculator's caption";
+    ASSERT_FALSE(inputPicture.isNull());
+    inputPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-design-inputs.png"));
+    EXPECT_GT(os::testing::CountColour(inputPicture.copy(306, 26 + menu, 280, 508), os::RGB(0, 0, 0)), 200)
+        << "the design rows' texts";
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();
