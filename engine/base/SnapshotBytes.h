@@ -23,6 +23,18 @@ inline uint64_t GetLeBytes(const uint8_t* p, int bytes) {
     return v;
 }
 
+// The `bytes` bytes at p read most significant first, for the few file
+// formats that store big-endian fields.
+inline uint64_t GetBeBytes(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A signed 32-bit field at p, little- or big-endian, p left where it is.
+inline int32_t SnapInt32At(const uint8_t* p) { return int32_t(uint32_t(GetLeBytes(p, 4))); }
+inline int32_t SnapBeInt32At(const uint8_t* p) { return int32_t(uint32_t(GetBeBytes(p, 4))); }
+
 inline void SnapSetDoubleAt(uint8_t* p, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);

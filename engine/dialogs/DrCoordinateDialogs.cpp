@@ -16,6 +16,7 @@
 #include "dialogs/DrDialogFrame.h"
 #include "entities/civil/DrDbRPlan.h"
 #include "geometry/CGePoint.h"
+#include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
@@ -24,7 +25,6 @@ using namespace os;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 double ReadNumber(HWND dialog, int id, int limit) {
     double v = 0.0;
@@ -58,11 +58,11 @@ CGePoint Reference() { return g_coords.absolute ? CGePoint{} : g_coords.base; }
 
 double Direction(double dx, double dy) {
     if (dx == 0 && dy == 0) return 0.0;
-    if (dx == 0) return dy > 0 ? kPi / 2 : 3 * kPi / 2;
-    if (dy == 0) return dx > 0 ? 0.0 : kPi;
+    if (dx == 0) return dy > 0 ? kGePi / 2 : 3 * kGePi / 2;
+    if (dy == 0) return dx > 0 ? 0.0 : kGePi;
     double a = std::atan(dy / dx);
-    if (dx < 0) a += kPi;
-    else if (dy < 0) a += 2 * kPi;
+    if (dx < 0) a += kGePi;
+    else if (dy < 0) a += 2 * kGePi;
     return a;
 }
 

@@ -37,7 +37,6 @@ enum : int {
 constexpr int kHelpTopic = 62;
 constexpr int kReadLimit = 15;     // 14 characters
 constexpr int kAngleCapacity = 31;  // 30 characters typed
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 struct PolarState {
     DrPolarTrack copy;
@@ -55,13 +54,13 @@ const DrDrawingSettings& Settings() {
 
 double FromDegrees(double degrees) {
     const DrDrawingSettings& s = Settings();
-    return s.angleDirection == 1 ? s.angleBase - degrees * kRadiansPerDegree : s.angleBase + degrees * kRadiansPerDegree;
+    return s.angleDirection == 1 ? s.angleBase - degrees * kGeDegToRad : s.angleBase + degrees * kGeDegToRad;
 }
 
 int AngleText(double angle, char16_t* out, size_t capacity) {
     const DrDrawingSettings& s = Settings();
     const double relative = NormalizeAngle(s.angleDirection == 1 ? s.angleBase - angle : angle - s.angleBase);
-    return FormatNumber(relative / kRadiansPerDegree, out, capacity, s.angularPrecision, true);
+    return FormatNumber(relative / kGeDegToRad, out, capacity, s.angularPrecision, true);
 }
 
 double ReadAngle(const char16_t* text) {

@@ -10,6 +10,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "dialogs/DrDialogFrame.h"
 #include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
@@ -20,8 +21,6 @@ using namespace os;
 namespace {
 
 // Plain degrees, whatever the drawing's angular units.
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // ---- regular polygon ----
 
@@ -59,7 +58,7 @@ void ReadPolygon(HWND dialog) {
     if (radius >= DrPolygonParams::kMinRadius) p.radius = radius;
     double degrees = 0.0;
     GetDlgItemDouble(dialog, kAngle, kNumberLimit, &degrees);
-    p.angle = degrees * kRadiansPerDegree;
+    p.angle = degrees * kGeDegToRad;
 }
 
 INT_PTR PolygonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -74,7 +73,7 @@ INT_PTR PolygonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                 SetDlgItemDecimals(dialog, kCentreX, p.centre.x, 5, true);
                 SetDlgItemDecimals(dialog, kCentreY, p.centre.y, 5, true);
                 SetDlgItemDecimals(dialog, kRadius, p.radius, 5, true);
-                SetDlgItemDecimals(dialog, kAngle, p.angle * kDegreesPerRadian, 5, true);
+                SetDlgItemDecimals(dialog, kAngle, p.angle * kGeRadToDeg, 5, true);
                 CheckRadioButton(dialog, kInscribed, kCircumscribed, p.inscribed ? kInscribed : kCircumscribed);
                 CheckDlgButton(dialog, kCentreOnScreen, p.centreOnScreen ? BST_CHECKED : BST_UNCHECKED);
                 CheckDlgButton(dialog, kRadiusOnScreen, p.radiusOnScreen ? BST_CHECKED : BST_UNCHECKED);

@@ -20,6 +20,7 @@
 #include "dialogs/DrTextStylesDialog.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
+#include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -39,7 +40,6 @@ constexpr int kContentsLimit = 8000;
 constexpr int kNumberLimit = 11;
 constexpr int kCoordinateLimit = 17;
 constexpr int kAligned = 11, kFit = 12;
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 struct AlignEntry {
     const char16_t* key;
@@ -114,7 +114,7 @@ void Fill(HWND dialog) {
     if (isText) {
         double oblique = g_text.text->GetOblique(true);
         if (oblique == 0.0 && style) oblique = style->GetOblique();
-        SetDlgItemNumber(dialog, kOblique, oblique / kDegree);
+        SetDlgItemNumber(dialog, kOblique, oblique / kGeDegToRad);
         CheckDlgButton(dialog, kUpsideDown, g_text.text->IsUpsideDown() ? BST_CHECKED : BST_UNCHECKED);
         CheckDlgButton(dialog, kBackward, g_text.text->IsBackward() ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -162,7 +162,7 @@ bool ApplyText(HWND dialog) {
     t.SetHeight(ReadNumber(dialog, kHeight, kNumberLimit));
     t.SetWidthFactor(ReadNumber(dialog, kWidth, kNumberLimit));
     t.SetRotation(ReadAngle(dialog));
-    t.SetOblique(ReadNumber(dialog, kOblique, kNumberLimit) * kDegree);
+    t.SetOblique(ReadNumber(dialog, kOblique, kNumberLimit) * kGeDegToRad);
     t.SetUpsideDown(IsDlgButtonChecked(dialog, kUpsideDown) == BST_CHECKED);
     t.SetBackward(IsDlgButtonChecked(dialog, kBackward) == BST_CHECKED);
     return true;

@@ -34,6 +34,7 @@
 #include "entities/text/DrDbText.h"
 #include "environment/DrEngineSettings.h"
 #include "gdi/dc.h"
+#include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
@@ -49,7 +50,6 @@ constexpr int kHelpTopic = 15;
 constexpr int kMinWidth = 399, kMinHeight = 299;
 constexpr size_t kPreviewTextMax = 120;
 constexpr uint32_t kStyleProtected = 0x800;
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 enum Column : int32_t { kStatus = 0, kName, kFont, kSolid, kHeight, kWidth, kOblique, kRefs, kDescription, kColumnCount };
 
@@ -148,7 +148,7 @@ public:
             case kFont: FormatText(buffer, cap, u"%s", s->GetFontName()); break;
             case kHeight: FormatText(buffer, cap, u"%.3f", s->GetHeight()); break;
             case kWidth: FormatText(buffer, cap, u"%.3f", s->GetWidthFactor()); break;
-            case kOblique: FormatText(buffer, cap, u"%.2f", s->GetOblique() / kDegree); break;
+            case kOblique: FormatText(buffer, cap, u"%.2f", s->GetOblique() / kGeDegToRad); break;
             case kRefs: FormatText(buffer, cap, u"%d", s->GetUsageCount()); break;
             case kDescription: FormatText(buffer, cap, u"%s", s->GetDescription()); break;
             default: break;
@@ -167,7 +167,7 @@ public:
                 return false;
             case kHeight: s->SetHeight(x); break;
             case kWidth: s->SetWidthFactor(x); break;
-            case kOblique: s->SetOblique(x * kDegree); break;
+            case kOblique: s->SetOblique(x * kGeDegToRad); break;
             case kDescription: s->SetDescription(text); return true;
             default: return false;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/CWvLangTable.h"
+#include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "core/os.h"
 #include "environment/DrEngineResources.h"
@@ -147,8 +148,6 @@ void DrawItem(const DRAWITEMSTRUCT& d) {
     }
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-
 void DrawPreview(const DRAWITEMSTRUCT& d) {
     Dc* dc = d.hDC;
     if (!dc) return;
@@ -162,7 +161,7 @@ void DrawPreview(const DRAWITEMSTRUCT& d) {
     const uint8_t* bmp = g_state->work.data();
     if (size < kFileHeaderBytes + sizeof(BITMAPINFOHEADER) || bmp[0] != 'B' || bmp[1] != 'M') return;
     // The pixel offset comes from the file: it must lie inside what was inflated.
-    const uint32_t offset = Le32(bmp + 10);
+    const uint32_t offset = uint32_t(GetLeBytes(bmp + 10, 4));
     if (offset < kFileHeaderBytes + sizeof(BITMAPINFOHEADER) || offset >= size) return;
     BITMAPINFOHEADER header;
     std::memcpy(&header, bmp + kFileHeaderBytes, sizeof header);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "entities/raster/CWvDib.h"
 #include "tin/CTinModel.h"
@@ -29,42 +30,19 @@ FILE* OpenBinary(const char16_t* path, const char* mode) {
     return std::fopen(native, mode);
 }
 
-void PutLe(uint8_t* at, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetLe(const uint8_t* at, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint64_t(at[i]) << (8 * i);
-    return v;
-}
-
-double GetDouble(const uint8_t* at) {
-    const uint64_t bits = GetLe(at, 8);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
-void PutDouble(uint8_t* at, double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    PutLe(at, bits, 8);
-}
-
 bool WriteAll(FILE* f, const void* data, size_t n) { return n == 0 || std::fwrite(data, 1, n, f) == n; }
 bool ReadAll(FILE* f, void* data, size_t n) { return n == 0 || std::fread(data, 1, n, f) == n; }
 
 bool WriteInt32(FILE* f, int64_t v) {
     uint8_t b[4];
-    PutLe(b, static_cast<uint64_t>(v), 4);
+    PutLeBytes(b, static_cast<uint64_t>(v), 4);
     return WriteAll(f, b, 4);
 }
 
 bool ReadInt32(FILE* f, int32_t& v) {
     uint8_t b[4];
     if (!ReadAll(f, b, 4)) return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(GetLe(b, 4)));
+    v = static_cast<int32_t>(static_cast<uint32_t>(GetLeBytes(b, 4)));
     return true;
 }
 
@@ -264,18 +242,18 @@ bool CTinTileSet::Write(const char16_t* path) const {
         ok = ok && WriteAll(f, b, 2);
     }
     uint8_t h[kHeaderSize] = {};
-    PutDouble(h + 0, m_originX);
-    PutDouble(h + 8, m_originY);
-    PutDouble(h + 16, m_pixelSize);
-    PutDouble(h + 24, m_fillDz);
-    PutLe(h + 32, static_cast<uint64_t>(m_width), 4);
-    PutLe(h + 36, static_cast<uint64_t>(m_height), 4);
+    SnapSetDoubleAt(h + 0, m_originX);
+    SnapSetDoubleAt(h + 8, m_originY);
+    SnapSetDoubleAt(h + 16, m_pixelSize);
+    SnapSetDoubleAt(h + 24, m_fillDz);
+    PutLeBytes(h + 32, static_cast<uint64_t>(m_width), 4);
+    PutLeBytes(h + 36, static_cast<uint64_t>(m_height), 4);
     for (int k = 0; k < 3; ++k) {
-        PutLe(h + 40 + 8 * k, static_cast<uint64_t>(m_levels[k].cols), 4);
-        PutLe(h + 44 + 8 * k, static_cast<uint64_t>(m_levels[k].rows), 4);
+        PutLeBytes(h + 40 + 8 * k, static_cast<uint64_t>(m_levels[k].cols), 4);
+        PutLeBytes(h + 44 + 8 * k, static_cast<uint64_t>(m_levels[k].rows), 4);
     }
     h[64] = m_transparent ? 1 : 0;
-    PutLe(h + 65, m_transparentColour, 3);
+    PutLeBytes(h + 65, m_transparentColour, 3);
     h[68] = 1;
     ok = ok && WriteAll(f, h, kHeaderSize);
     std::vector<uint8_t> packed(kCompressCapacity);
@@ -337,23 +315,23 @@ bool CTinTileSet::Read(const char16_t* path) {
     }
     std::vector<uint8_t> text(size_t(textLength) * 2);
     if (!ReadAll(f, text.data(), text.size())) return fail();
-    for (int32_t i = 0; i < textLength; ++i) m_text.push_back(static_cast<char16_t>(GetLe(&text[size_t(2 * i)], 2)));
+    for (int32_t i = 0; i < textLength; ++i) m_text.push_back(static_cast<char16_t>(GetLeBytes(&text[size_t(2 * i)], 2)));
 
     uint8_t h[kHeaderSize];
     if (!ReadAll(f, h, kHeaderSize)) return fail();
-    m_originX = GetDouble(h + 0);
-    m_originY = GetDouble(h + 8);
-    m_pixelSize = GetDouble(h + 16);
-    m_fillDz = GetDouble(h + 24);
-    m_width = static_cast<int32_t>(GetLe(h + 32, 4));
-    m_height = static_cast<int32_t>(GetLe(h + 36, 4));
+    m_originX = SnapDoubleAt(h + 0);
+    m_originY = SnapDoubleAt(h + 8);
+    m_pixelSize = SnapDoubleAt(h + 16);
+    m_fillDz = SnapDoubleAt(h + 24);
+    m_width = static_cast<int32_t>(GetLeBytes(h + 32, 4));
+    m_height = static_cast<int32_t>(GetLeBytes(h + 36, 4));
     int64_t cols[3], rows[3];
     for (int k = 0; k < 3; ++k) {
-        cols[k] = static_cast<int32_t>(GetLe(h + 40 + 8 * k, 4));
-        rows[k] = static_cast<int32_t>(GetLe(h + 44 + 8 * k, 4));
+        cols[k] = static_cast<int32_t>(GetLeBytes(h + 40 + 8 * k, 4));
+        rows[k] = static_cast<int32_t>(GetLeBytes(h + 44 + 8 * k, 4));
     }
     m_transparent = h[64] ? 1 : 0;
-    m_transparentColour = static_cast<uint32_t>(GetLe(h + 65, 3));
+    m_transparentColour = static_cast<uint32_t>(GetLeBytes(h + 65, 3));
     const bool compressed = h[68] != 0;
     // The levels must be the ones a build makes, within what a set may hold,
     // and each tile record needs at least its four bytes.

@@ -190,7 +190,7 @@ void DrawTinIsolines(os::HDC dc, DrWindow& w, CTinModel& m) {
             os::LOGFONT lf{};
             lf.lfHeight = -12;
             lf.lfWeight = 400;
-            lf.lfEscapement = lf.lfOrientation = int32_t(l.angle * 57.29577951308232 * 10 + 0.5);
+            lf.lfEscapement = lf.lfOrientation = int32_t(l.angle * kGeRadToDeg * 10 + 0.5);
             lf.lfPitchAndFamily = os::FF_SWISS;
             Selected font(dc, os::CreateFontIndirect(&lf));
             const os::UINT align = l.kind == kTinLabelStarts ? os::TA_LEFT | os::TA_BASELINE

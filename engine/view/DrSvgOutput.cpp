@@ -21,6 +21,7 @@
 #include "gdi/gdi.h"
 #include "gdi/pen_dashes.h"
 #include "gdi/recorder.h"
+#include "geometry/GeAngle.h"
 #include "view/PixelRun.h"
 #include "view/SimpleSvg.h"
 
@@ -227,7 +228,6 @@ bool SvgAddImage(const CWvDib& dib, int x, int y, int width, int height) {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kFaceCapacity = int(sizeof(os::LOGFONT::lfFaceName) / sizeof(char16_t));
 
 bool Drawn(const os::LOGPEN& pen) { return pen.lopnStyle != os::UINT(os::PS_NULL); }
@@ -327,7 +327,7 @@ private:
         const os::UINT v = c.textAlign & (os::TA_BASELINE | os::TA_BOTTOM);
         const double down = !measured || v == os::TA_BASELINE ? 0.0 : v == os::TA_BOTTOM ? -tm.tmDescent : tm.tmAscent;
         const double degrees = c.font.lfEscapement / 10.0;
-        const double a = degrees * kRadiansPerDegree;
+        const double a = degrees * kGeDegToRad;
         const os::Point at = c.points[0];
         SvgAddText(at.x + down * std::sin(a), at.y + down * std::cos(a), c.text.c_str(), int(c.text.size()), font,
                    c.textColor, degrees, c.textAlign);

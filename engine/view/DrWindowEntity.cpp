@@ -33,6 +33,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
+#include "geometry/GeAngle.h"
 #include "view/DrPaintState.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr uint32_t kFlagNoLinetype = 0x100000;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr os::COLORREF kExtentsColor = 0xFFC800;  // RGB(0, 200, 255)
 
 // The walk of block and external references hands every entity back to
@@ -104,7 +104,7 @@ os::HFONT CreateAngledFont(int32_t height, double angle, const char16_t* face, i
     os::LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
-    lf.lfEscapement = lf.lfOrientation = Trunc(angle * kDegreesPerRadian * 10.0 + 0.5);
+    lf.lfEscapement = lf.lfOrientation = Trunc(angle * kGeRadToDeg * 10.0 + 0.5);
     lf.lfWeight = 400;
     lf.lfCharSet = 1;
     if (pitchFamily) lf.lfPitchAndFamily = 32;

@@ -12,9 +12,11 @@
 #include "DraftelCore.h"
 #include "api/DrPropDispatch.h"
 #include "api/objects/ObjectProps.h"
+#include "base/SnapshotBytes.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropSlots.h"
 #include "geometry/CGePoint.h"
+#include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
 
 namespace {
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int kFilletPoints = 7;
 constexpr double kParallel = 1e-7;
-constexpr double kTwoPi = 6.283185307179586;
 
 struct FilletState {
     bool valid = false;
@@ -60,16 +61,6 @@ XDataBuilder& Builder() {
     return builder;
 }
 
-uint32_t ReadLe(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-void WriteLe(uint8_t* p, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
 }  // namespace
 
 bool XDataPropPut(void*, int id, int kind) {
@@ -85,14 +76,12 @@ bool XDataPropPut(void*, int id, int kind) {
     }
     case 10902:
         if (!b.Fits(4) || kind != kPropInt) return false;
-        WriteLe(b.data + b.position, uint32_t(s.intValue), 4);
+        PutLeBytes(b.data + b.position, uint32_t(s.intValue), 4);
         b.position += 4;
         return true;
     case 10903: {
         if (!b.Fits(8) || kind != kPropDouble) return false;
-        uint64_t bits;
-        std::memcpy(&bits, &s.doubleValue, sizeof bits);
-        WriteLe(b.data + b.position, bits, 8);
+        SnapSetDoubleAt(b.data + b.position, s.doubleValue);
         b.position += 8;
         return true;
     }
@@ -102,8 +91,8 @@ bool XDataPropPut(void*, int id, int kind) {
         const size_t bytes = 2 + 2 * (length + 1);
         if (!b.Fits(bytes) || b.position + bytes > kPositionLimit) return false;
         uint8_t* p = b.data + b.position;
-        WriteLe(p, uint16_t(length + 1), 2);
-        for (size_t i = 0; i <= length; ++i) WriteLe(p + 2 + 2 * i, s.stringValue[i], 2);
+        PutLeBytes(p, uint16_t(length + 1), 2);
+        for (size_t i = 0; i <= length; ++i) PutLeBytes(p + 2 + 2 * i, s.stringValue[i], 2);
         b.position += bytes;
         return true;
     }
@@ -123,25 +112,24 @@ bool XDataPropGet(void*, int id, int) {
         return true;
     case 10902:
         if (!b.Fits(4)) return false;
-        s.intValue = int32_t(ReadLe(b.data + b.position, 4));
+        s.intValue = int32_t(uint32_t(GetLeBytes(b.data + b.position, 4)));
         b.position += 4;
         return true;
     case 10903: {
         if (!b.Fits(8)) return false;
-        const uint64_t bits = uint64_t(ReadLe(b.data + b.position, 4)) | uint64_t(ReadLe(b.data + b.position + 4, 4)) << 32;
-        std::memcpy(&s.doubleValue, &bits, sizeof bits);
+        s.doubleValue = SnapDoubleAt(b.data + b.position);
         b.position += 8;
         return true;
     }
     case 10907: {
         if (!b.Fits(2)) return false;
-        const size_t count = ReadLe(b.data + b.position, 2);
+        const size_t count = GetLeBytes(b.data + b.position, 2);
         const size_t bytes = 2 + 2 * count;
         if (b.position + bytes > b.size) return false;
         const uint8_t* p = b.data + b.position + 2;
         size_t n = 0;
-        while (n < count && n + 1 < DrPropSlots::kStringCapacity && ReadLe(p + 2 * n, 2) != 0) {
-            s.stringValue[n] = char16_t(ReadLe(p + 2 * n, 2));
+        while (n < count && n + 1 < DrPropSlots::kStringCapacity && GetLeBytes(p + 2 * n, 2) != 0) {
+            s.stringValue[n] = char16_t(GetLeBytes(p + 2 * n, 2));
             ++n;
         }
         s.stringValue[n] = 0;
@@ -183,9 +171,9 @@ DRAPI int32_t drFillet(double radius, double distance, double tangentLength) {
         if (!(r > 0.0)) {
             double h = std::atan2(f.points[4].y - corner.y, f.points[4].x - corner.x) -
                        std::atan2(f.points[0].y - corner.y, f.points[0].x - corner.x);
-            h = std::fmod(h, kTwoPi);
-            if (h < 0.0) h += kTwoPi;
-            if (h > kTwoPi / 2) h = kTwoPi - h;
+            h = std::fmod(h, kGeTwoPi);
+            if (h < 0.0) h += kGeTwoPi;
+            if (h > kGeTwoPi / 2) h = kGeTwoPi - h;
             const double a = h / 2;
             if (!(distance > 0.0) && !(tangentLength > 0.0)) return 1;
             if (distance > 0.0) r = distance * std::sin(a) / (1.0 - std::sin(a));

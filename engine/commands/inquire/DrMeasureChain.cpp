@@ -4,6 +4,7 @@
 #include "base/TextHelpers.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "geometry/GeAngle.h"
 #include "geometry/PolylineList.h"
 #include "view/DrWindow.h"
 
@@ -46,6 +47,6 @@ os::HFONT CreateMeasureFont(const DrWindow& w, int escapement) {
     return os::CreateFontIndirect(&lf);
 }
 
-int TenthsOfDegree(double angle) { return int(angle * 57.29577951308232 * 10.0 + 0.5); }
+int TenthsOfDegree(double angle) { return int(angle * kGeRadToDeg * 10.0 + 0.5); }
 
 void DrawSquareMark(os::HDC dc, os::Point p, int n) { dc->Rectangle(p.x - n, p.y - n, p.x + n + 1, p.y + n + 1); }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr size_t kCursorTextCapacity = 64;
 
 CGePoint Polar(const CGePoint& from, double angle, double distance) {
@@ -161,7 +160,7 @@ void CCmd_AKAGRIP::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, boo
             return true;
         });
         char16_t text[kCursorTextCapacity];
-        if (mode == kModeRotate) FormatText(text, kCursorTextCapacity, u"A = %.3f", angle * kDegreesPerRadian);
+        if (mode == kModeRotate) FormatText(text, kCursorTextCapacity, u"A = %.3f", angle * kGeRadToDeg);
         else FormatText(text, kCursorTextCapacity, u"L = %.3f", placed.GetLength());
         SetCursorText(*window, text);
     }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 
 namespace {
@@ -14,12 +15,6 @@ constexpr size_t kMaxGlyphBody = 255 + 255 * 255 * 5;      // sizes and the most
 constexpr size_t kMaxGlyphRecord = kMaxGlyphHead + kMaxGlyphBody;
 constexpr size_t kSearchBlock = 50;
 constexpr uint32_t kWinCacheSlots = 65536;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Windows-1252 bytes (not necessarily terminated) to at most maxChars units.
 std::u16string AnsiToWide(const uint8_t* bytes, size_t length, int maxChars) {
@@ -81,10 +76,10 @@ bool CWvFont::ParseHeader(const uint8_t* b, Header& h) {
     h.version = (b[6] - '0') * 10 + (b[7] - '0');
     if (h.version > 2) return false;
     h.name = AnsiToWide(b + 8, 48, kHeaderNameChars);
-    h.count = ReadU16(b + 56);
-    h.units = ReadU16(b + 58);
+    h.count = uint16_t(GetLeBytes(b + 56, 2));
+    h.units = uint16_t(GetLeBytes(b + 58, 2));
     h.flags = b[60];
-    h.dataOffset = ReadU32(b + 64);
+    h.dataOffset = uint32_t(GetLeBytes(b + 64, 4));
     h.pointFormat = b[68];
     // Units of 0 would make every coordinate infinite: a damaged header.
     return h.units != 0;
@@ -103,8 +98,8 @@ bool CWvFont::ParseGlyph(const uint8_t* rec, size_t available,
                          std::unique_ptr<CWvGlyph>& out) const {
     const size_t head = m_version == 1 ? 5 : 8;
     if (available < head) return false;
-    double ink = ReadU16(rec);
-    double advance = m_version == 1 ? ink : ReadU16(rec + 2);
+    double ink = uint16_t(GetLeBytes(rec, 2));
+    double advance = m_version == 1 ? ink : uint16_t(GetLeBytes(rec + 2, 2));
     const uint32_t contours = m_version == 1 ? rec[4] : rec[6];
     size_t pos = head;
     std::u16string name;
@@ -139,12 +134,12 @@ bool CWvFont::LoadFromMemory(const uint8_t* image, size_t size) {
     m_index.resize(h.count);
     for (size_t i = 0; i < h.count; ++i) {
         const uint8_t* e = image + kHeaderSize + i * kIndexEntrySize;
-        const uint64_t offset = uint64_t{h.dataOffset} + ReadU32(e + 2);
+        const uint64_t offset = uint64_t{h.dataOffset} + uint32_t(GetLeBytes(e + 2, 4));
         if (offset >= size || offset > UINT32_MAX) {
             Clear();
             return false;
         }
-        m_index[i].code = ReadU16(e);
+        m_index[i].code = uint16_t(GetLeBytes(e, 2));
         m_index[i].offset = static_cast<uint32_t>(offset);
     }
     for (size_t i = 0; i < m_index.size(); ++i) {
@@ -188,12 +183,12 @@ bool CWvFont::LoadFromFile(const std::u16string& path, bool loadAll) {
     m_index.resize(h.count);
     for (size_t i = 0; i < h.count; ++i) {
         const uint8_t* e = index.data() + i * kIndexEntrySize;
-        const uint64_t offset = uint64_t{h.dataOffset} + ReadU32(e + 2);
+        const uint64_t offset = uint64_t{h.dataOffset} + uint32_t(GetLeBytes(e + 2, 4));
         if (offset >= m_fileSize || offset > UINT32_MAX) {
             Clear();
             return false;
         }
-        m_index[i].code = ReadU16(e);
+        m_index[i].code = uint16_t(GetLeBytes(e, 2));
         m_index[i].offset = static_cast<uint32_t>(offset);
     }
     if (loadAll) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbLayer.h"
@@ -23,20 +24,6 @@ constexpr size_t kHeaderSize = 100;
 constexpr int32_t kFileCode = 9994;
 constexpr double kScale = 1000.0;
 constexpr size_t kChunk = 15000;
-
-int32_t ReadBE32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
-}
-int32_t ReadLE32(const uint8_t* p) {
-    return int32_t(uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]));
-}
-double ReadLEDouble(const uint8_t* p) {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 bool IsPointType(int32_t type) {
     return type == 1 || type == 8 || type == 11 || type == 18 || type == 21 || type == 28;
@@ -81,7 +68,7 @@ public:
             if (last) pline->AddVertex(previous, 0.0, 0.0, 0.0);
             bool first = true;
             for (size_t i = begin; i < end; ++i) {
-                const CGePoint p{ReadLEDouble(points + 16 * i) * kScale, ReadLEDouble(points + 16 * i + 8) * kScale};
+                const CGePoint p{SnapDoubleAt(points + 16 * i) * kScale, SnapDoubleAt(points + 16 * i + 8) * kScale};
                 // A repeat of the point just added is skipped, except as the
                 // chunk's first point.
                 if (!first && p.x == previous.x && p.y == previous.y) continue;
@@ -93,7 +80,7 @@ public:
             last = pline;
         }
         if (split && polygon && last) {
-            const CGePoint p{ReadLEDouble(points) * kScale, ReadLEDouble(points + 8) * kScale};
+            const CGePoint p{SnapDoubleAt(points) * kScale, SnapDoubleAt(points + 8) * kScale};
             last->AddVertex(p, 0.0, 0.0, 0.0);
             last->Regen();
             m_block->UpdateExtents(last);
@@ -131,14 +118,14 @@ private:
 int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, const char16_t* fileName,
                          DrDbTableRecord* layer) {
     if (!block || !bytes || size < kHeaderSize) return 0;
-    if (ReadBE32(bytes) != kFileCode) return 0;
+    if (SnapBeInt32At(bytes) != kFileCode) return 0;
     // The header's length (16-bit words) bounds every record's content; the
     // records are read up to the end of the bytes at hand, so a cut file
     // keeps the records before the cut.
-    const int64_t declared = int64_t(ReadBE32(bytes + 24)) * 2;
+    const int64_t declared = int64_t(SnapBeInt32At(bytes + 24)) * 2;
     const uint64_t buffer = declared > 0 ? uint64_t(declared) : 0;
     const size_t end = size;
-    const int32_t fileType = ReadLE32(bytes + 32);
+    const int32_t fileType = SnapInt32At(bytes + 32);
 
     DrDrawing* drawing = block->GetDrawing();
     if (IsPointType(fileType)) UsePointStyle(drawing, fileName);
@@ -150,38 +137,38 @@ int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, co
     Importer importer(block);
     size_t pos = kHeaderSize;
     while (end - pos >= 8) {
-        const int32_t key = ReadBE32(bytes + pos);
-        const int64_t length = int64_t(ReadBE32(bytes + pos + 4)) * 2;
+        const int32_t key = SnapBeInt32At(bytes + pos);
+        const int64_t length = int64_t(SnapBeInt32At(bytes + pos + 4)) * 2;
         pos += 8;
         if (length < 0 || uint64_t(length) > buffer || uint64_t(length) > end - pos) break;
         const uint8_t* c = bytes + pos;
         const size_t n = size_t(length);
         pos += n;
         if (n < 4) continue;
-        const int32_t type = ReadLE32(c);
+        const int32_t type = SnapInt32At(c);
         if (type == 1) {
             if (n < 20) break;
-            importer.AddPoint(ReadLEDouble(c + 4), ReadLEDouble(c + 12), key);
+            importer.AddPoint(SnapDoubleAt(c + 4), SnapDoubleAt(c + 12), key);
             importer.Grow(1);
         } else if (type == 8) {
             if (n < 40) break;
-            const int32_t count = ReadLE32(c + 36);
+            const int32_t count = SnapInt32At(c + 36);
             if (count < 0 || uint64_t(count) > (n - 40) / 16) break;
             importer.Grow(count);
             for (int32_t i = 0; i < count; ++i)
-                importer.AddPoint(ReadLEDouble(c + 40 + 16 * size_t(i)), ReadLEDouble(c + 48 + 16 * size_t(i)), key);
+                importer.AddPoint(SnapDoubleAt(c + 40 + 16 * size_t(i)), SnapDoubleAt(c + 48 + 16 * size_t(i)), key);
         } else if (type == 3 || type == 5) {
             if (n < 44) break;
-            const int32_t parts = ReadLE32(c + 36);
-            const int32_t points = ReadLE32(c + 40);
+            const int32_t parts = SnapInt32At(c + 36);
+            const int32_t points = SnapInt32At(c + 40);
             if (parts < 0 || points < 0) break;
             const uint64_t index = 44 + 4 * uint64_t(parts);
             if (index > n || uint64_t(points) > (n - index) / 16) break;
             const uint8_t* pts = c + index;
             bool damaged = false;
             for (int32_t i = 0; i < parts && !damaged; ++i) {
-                const int32_t first = ReadLE32(c + 44 + 4 * size_t(i));
-                const int32_t last = i + 1 < parts ? ReadLE32(c + 48 + 4 * size_t(i)) : points;
+                const int32_t first = SnapInt32At(c + 44 + 4 * size_t(i));
+                const int32_t last = i + 1 < parts ? SnapInt32At(c + 48 + 4 * size_t(i)) : points;
                 if (first < 0 || last > points) { damaged = true; break; }
                 if (last <= first) continue;
                 importer.AddPart(pts + 16 * size_t(first), size_t(last - first), type == 5, key);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/SnapshotBytes.h"
+
 struct DibInfoHeader {
     uint32_t size = 0;
     int32_t width = 0;
@@ -47,10 +49,12 @@ constexpr uint32_t DibDefaultColours(uint32_t bitCount) {
     return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
 }
 
-uint16_t GetLe16(const uint8_t* p);
-uint32_t GetLe32(const uint8_t* p);
-void PutLe16(uint8_t* p, uint16_t v);
-void PutLe32(uint8_t* p, uint32_t v);
+// The 16- and 32-bit fields of the bitmap headers, through the engine's
+// little-endian byte encoder.
+inline uint16_t GetLe16(const uint8_t* p) { return uint16_t(GetLeBytes(p, 2)); }
+inline uint32_t GetLe32(const uint8_t* p) { return uint32_t(GetLeBytes(p, 4)); }
+inline void PutLe16(uint8_t* p, uint16_t v) { PutLeBytes(p, v, 2); }
+inline void PutLe32(uint8_t* p, uint32_t v) { PutLeBytes(p, v, 4); }
 
 DibInfoHeader ReadDibInfoHeader(const uint8_t* p);      // 40 bytes
 void WriteDibInfoHeader(uint8_t* p, const DibInfoHeader& h);
