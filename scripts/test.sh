@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
+# Fast checks of the tree, before the build: no include runs against the layer
+# order of scripts/layers.txt, and docs/README.md lists every note of docs/.
+python3 scripts/check_layers.py
+python3 scripts/check_docs.py
+
 build=build/test
 jobs=$(nproc)
 # The compiler cache keys paths relative to the checkout, so every clone of the

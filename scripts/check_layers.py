@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Fails when a source includes a header of a lower layer.
+
+The layers come from scripts/layers.txt (lowest first). Each quoted include
+is resolved the way the build finds it: beside the file or in one of its
+parent folders, else in the include roots below; includes found nowhere in
+the tree (system and outside libraries) are not layered.
+"""
+import fnmatch
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+TOPS = ("platform", "bridge", "engine", "app")
+ROOTS = ("engine", "engine/api", "engine/api/include", "platform", "app", "app/shell",
+         "app/shell/propgrid", "app/plugins/dxf", "bridge")
+SOURCES = (".h", ".hpp", ".c", ".cpp", ".inc")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def read_layers(path):
+    ranks, allowed = {}, []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if words[0] == "allow":
+                if len(words) != 3:
+                    sys.exit(f"{path}:{number}: allow takes a file and an include")
+                allowed.append((words[1], words[2]))
+                continue
+            rank = len(set(ranks.values()))
+            for folder in words:
+                if folder in ranks:
+                    sys.exit(f"{path}:{number}: {folder} is listed twice")
+                ranks[folder] = rank
+    return ranks, allowed
+
+
+def layer_of(path, ranks):
+    folder = os.path.dirname(path)
+    while folder:
+        if folder in ranks:
+            return folder
+        folder = os.path.dirname(folder)
+    return None
+
+
+def resolve(source, name):
+    folder = os.path.dirname(source)
+    while folder:
+        candidate = os.path.normpath(os.path.join(folder, name))
+        if os.path.isfile(os.path.join(ROOT, candidate)):
+            return candidate
+        folder = os.path.dirname(folder)
+    for root in ROOTS:
+        candidate = os.path.normpath(os.path.join(root, name))
+        if os.path.isfile(os.path.join(ROOT, candidate)):
+            return candidate
+    return None
+
+
+def main():
+    ranks, allowed = read_layers(os.path.join(ROOT, "scripts", "layers.txt"))
+    faults = []
+    for top in TOPS:
+        for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                source = os.path.relpath(os.path.join(folder, name), ROOT)
+                own = layer_of(source, ranks)
+                if own is None:
+                    faults.append(f"{source}: in no layer of scripts/layers.txt")
+                    continue
+                with open(os.path.join(ROOT, source), encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for match in INCLUDE.finditer(text):
+                    target = resolve(source, match.group(1))
+                    if target is None:
+                        continue
+                    theirs = layer_of(target, ranks)
+                    if theirs is None or ranks[theirs] <= ranks[own]:
+                        continue
+                    if any(fnmatch.fnmatch(source, f) and match.group(1) == i for f, i in allowed):
+                        continue
+                    line = text.count("\n", 0, match.start()) + 1
+                    faults.append(f"{source}:{line}: includes {match.group(1)} of {theirs}, above {own}")
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) against the layer order of scripts/layers.txt")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
