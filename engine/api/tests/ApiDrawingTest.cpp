@@ -33,6 +33,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
+#include "sys/tests/temp_folder.h"
 
 void ResetDrawingIteration();
 
@@ -327,7 +328,8 @@ TEST_F(DrawingTest, BlockCopiesAndImports) {
 }
 
 TEST_F(DrawingTest, LinetypeFilesAndTheirDamage) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_api_linetypes.lin";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "ferro_api_linetypes.lin";
     auto write = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
     const std::string good = "*DASHED,Dashed __ __\nA,0.5,-0.25\n*LAST,Last one\nA,1,-1";
     write(good);
@@ -364,9 +366,8 @@ protected:
         RegisterEntityClasses();
         SetDefaultStrings();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferro_apidrw_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         h = drCreateDrawing();
         saveCalls = 0;
         answer.clear();
@@ -387,6 +388,7 @@ protected:
 
     static inline int saveCalls = 0;
     static inline std::u16string answer;
+    os::testing::TempFolder temp;
     std::filesystem::path dir;
     DrHandle h = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "environment/DrEnvironment.h"
 #include "view/DrViewOptions.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ class EngineFolders : public EngineProps {
 protected:
     void SetUp() override {
         EngineProps::SetUp();
-        char pattern[] = "/tmp/api_folders_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        root = temp.path();
         fs::create_directories(root / "engine" / "sub");
         fs::create_directories(root / "x");
         fs::create_directories(root / ".hidden");
@@ -85,6 +85,7 @@ protected:
         EngineProps::TearDown();
     }
     std::u16string Folder(int id) { return drPropGetStr(nullptr, id); }
+    os::testing::TempFolder temp;
     fs::path root;
 };
 

@@ -15,6 +15,7 @@
 
 #include "DraftelCore.h"
 #include "core/os.h"
+#include "sys/tests/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -127,9 +128,8 @@ TEST(ApiLibrary, HeaderDeclaresEveryExportWithItsHandleKinds) {
 class ApiLibraryLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/api_xdg_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        configHome = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        configHome = temp.path().string();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome = old != nullptr;
         savedHome = old ? old : "";
@@ -143,6 +143,7 @@ protected:
     }
 
     void* library = nullptr;
+    os::testing::TempFolder temp;
     std::string configHome, savedHome;
     bool hadHome = false;
 };

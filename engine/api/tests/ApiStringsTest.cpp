@@ -13,6 +13,7 @@
 #include "environment/DrDefaultStringTable.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEnvFolders.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ class StringFunctions : public ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferro_apistr_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         saved = EnvFolders();
         EnvFolders().config = EnvFolders().strings = dir.u16string();
         SetDefaultStrings();
@@ -45,6 +45,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    os::testing::TempFolder temp;
     std::filesystem::path dir;
     DrEnvFolders saved;
 };

@@ -19,12 +19,13 @@
 #include "database/undo/DrEvents.h"
 #include "database/props/DrPropSlots.h"
 #include "view/DrWindow.h"
+#include "sys/tests/temp_folder.h"
 
 // The engine's configuration folder is made beneath the per-user one: the
 // tests give it a folder of their own.
 inline const bool g_testConfigHome = [] {
-    static char pattern[] = "/tmp/api_tests_config_XXXXXX";
-    if (mkdtemp(pattern)) setenv("XDG_CONFIG_HOME", pattern, 1);
+    static const os::testing::TempFolder home;
+    if (!home.path().empty()) setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     return true;
 }();
 

@@ -25,6 +25,7 @@
 #include "ui/script.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/DrNavigator.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -351,7 +352,8 @@ TEST_F(WindowApiTest, OpeningAFileThatFailsKeepsTheDrawing) {
 }
 
 TEST_F(WindowApiTest, NewDrawingAsksToSaveChanges) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_wnd_new.qdt";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "ferro_wnd_new.qdt";
     std::filesystem::remove(file);
     DrDrawing& d = *static_cast<DrDrawing*>(drawing);
     d.SetFileName(file.u16string().c_str());

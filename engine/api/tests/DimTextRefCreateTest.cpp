@@ -31,6 +31,7 @@
 
 #include "core/window.h"
 #include "entities/civil/DrDbPtArray.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ TEST_F(DimTextRefCreate, ImageReferencesBarcodesAndBlockReferences) {
 namespace {
 
 TEST_F(DimTextRefCreate, PointsArraysLoadUnderAProgressBox) {
-    const std::string path = "/tmp/ptarray_api_" + std::to_string(getpid()) + ".txt";
+    const os::testing::TempFolder temp;
+    const std::string path = (temp / "ptarray_api.txt").string();
     {
         FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);

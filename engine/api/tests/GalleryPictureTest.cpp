@@ -25,6 +25,7 @@
 #include "database/styles/DrDbDimStyle.h"
 #include "database/styles/DrDbDimStyleTable.h"
 #include "entities/fonts/DrFontCatalogue.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -407,7 +408,8 @@ TEST_F(GalleryPicture, RasterAndSvgPicturesMatchTheirReferences) {
     ASSERT_EQ(raster.width, kWidth);
     ASSERT_EQ(raster.height, kHeight);
     // The file export draws the same picture as the memory export.
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_gallery.bmp";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "ferro_gallery.bmp";
     ASSERT_EQ(drBlockRasterize(model, file.u16string().c_str(), kView.x1, kView.y1, kView.x2, kView.y2, kWidth,
                                kHeight),
               1);

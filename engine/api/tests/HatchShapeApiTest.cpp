@@ -24,6 +24,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVportCmd.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ TEST_F(HatchShapeApi, BoundaryAndPatternLimits) {
 }
 
 TEST_F(HatchShapeApi, PatternsFromFilesNamesAndDefinitions) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_api_hatch.pat";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "ferro_api_hatch.pat";
     std::ofstream(file) << "*LINES, parallel lines\n45, 0,0, 0,1\n";
     const std::u16string name = file.u16string();
 

@@ -15,6 +15,7 @@
 #include "entities/fonts/FontResources.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ TEST_F(ImageFontApiTest, QuadCopiesAndLoading) {
     EXPECT_EQ(drImageLoadDIB(dst, nullptr), 0);
     EXPECT_EQ(drImageLoadCamera(dst), 0);  // no camera
 
-    const std::string path = "/tmp/image_api_" + std::to_string(getpid()) + ".bmp";
+    const os::testing::TempFolder temp;
+    const std::string path = (temp / "image_api.bmp").string();
     ASSERT_TRUE(a.SaveFile(std::u16string(path.begin(), path.end()).c_str()));
     auto* linked = dynamic_cast<DrDbImage*>(drawing->GetImageTable()->AddImage(u"linked", u"/no/such.bmp"));
     ASSERT_NE(linked, nullptr);
@@ -116,7 +118,8 @@ TEST_F(ImageFontApiTest, FontTable) {
     EXPECT_EQ(DrFontCatalogue::Get().m_loadedCount, 4);
     EXPECT_NE(drFontAddRes(u"res", nullptr, 102), nullptr);
 
-    const std::string path = "/tmp/font_api_" + std::to_string(getpid()) + ".drf";
+    const os::testing::TempFolder temp;
+    const std::string path = (temp / "font_api.drf").string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), long(image.size()));
     const std::u16string wide(path.begin(), path.end());
     EXPECT_EQ(drFontAddFile(u"mine", wide.c_str()), mine);  // reloads the slot

@@ -21,6 +21,7 @@
 #include "environment/panels/DrCmdwin.h"
 #include "environment/panels/DrPropWnd.h"
 #include "tin/CTinModel.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ TEST_F(ApiTest, TheFilletCalculatorRoundsTheCornerOfTwoLines) {
 
 TEST_F(ApiTest, TheUserDataOfASavedDrawingIsReadWithoutOpeningIt) {
     RegisterEntityClasses();
-    const std::string path = (std::filesystem::temp_directory_path() / "api_xdata_test.qdt").string();
+    const os::testing::TempFolder temp;
+    const std::string path = (temp / "api_xdata_test.qdt").string();
     const std::u16string name(path.begin(), path.end());
     {
         DrDrawing drawing;

@@ -14,6 +14,7 @@
 #include "database/props/Color.h"
 #include "ui/commdlg.h"
 #include "ui/script.h"
+#include "sys/tests/temp_folder.h"
 
 int FuzzPaletteReader(const uint8_t* data, size_t size);
 
@@ -36,7 +37,8 @@ protected:
         return {r, g, b};
     }
 
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "ferro_api_palette.drp";
+    os::testing::TempFolder temp;
+    std::filesystem::path file = temp / "ferro_api_palette.drp";
 };
 
 using V = std::vector<int32_t>;

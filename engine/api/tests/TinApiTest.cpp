@@ -11,6 +11,7 @@
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "tin/CTinModel.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -219,8 +220,8 @@ TEST_F(TinApi, QueriesAndTriangulation) {
 }
 
 TEST_F(TinApi, FilesWithoutAWindowSetErrorOne) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tin_api_" + std::to_string(::getpid()));
+    const os::testing::TempFolder temp;
+    const std::filesystem::path dir = temp.path();
     std::filesystem::create_directories(dir);
     Lattice();
     const std::u16string model = (dir / "m.tin").u16string();

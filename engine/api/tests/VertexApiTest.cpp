@@ -20,6 +20,7 @@
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ protected:
             drPlineAddVer(nullptr, nullptr, p.x, p.y);
         return static_cast<DrDbPolyline*>(drBlockAddPolyline(model, 0, closed, 0));
     }
-    static std::string TempPath(const char* name) { return std::string("/tmp/apient_vertex_") + name; }
+    static std::string TempPath(const char* name) {
+        static const os::testing::TempFolder folder;
+        return (folder / (std::string("apient_vertex_") + name)).string();
+    }
     static std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 };
 

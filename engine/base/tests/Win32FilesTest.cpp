@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/Win32Files.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -19,14 +20,11 @@ namespace fs = std::filesystem;
 
 fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-// A folder that exists for one test and goes with everything in it.
+// A named folder that exists for one test and goes with everything in it
+// (os::testing::TempFolder where any fresh folder does).
 class Folder {
 public:
     explicit Folder(fs::path path) : m_path(std::move(path)) { fs::create_directories(m_path); }
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "ferro_find_XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
     ~Folder() {
         std::error_code ec;
         fs::remove_all(m_path, ec);
@@ -90,7 +88,7 @@ TEST(FindFileInSearchPath, ANameOnlyInASubfolderOfTheProgramFolderIsPlace6) {
 }
 
 TEST(FindFileInSearchPath, AsGivenKeepsTheFolderAndTheFileSystemsSpelling) {
-    Folder t;
+    const os::testing::TempFolder t;
     const fs::path file = t.Write("Acad.lin");
     Result r = Find(U(t.path()) + u"\\ACAD.LIN");
     EXPECT_EQ(r.place, kFoundAsGiven);
@@ -103,7 +101,7 @@ TEST(FindFileInSearchPath, AsGivenKeepsTheFolderAndTheFileSystemsSpelling) {
 }
 
 TEST(FindFileInSearchPath, TheFilePartIsLookedForInTheCurrentFolder) {
-    Folder t;
+    const os::testing::TempFolder t;
     const fs::path file = t.Write("iso.lin");
     ScopedCurrentFolder here(t.path());
     const Result r = Find(u"C:\\Old\\Place\\ISO.lin");
@@ -112,7 +110,7 @@ TEST(FindFileInSearchPath, TheFilePartIsLookedForInTheCurrentFolder) {
 }
 
 TEST(FindFileInSearchPath, ProgramFolderBeforeExtraFolderBeforePath) {
-    Folder extra, onPath;
+    const os::testing::TempFolder extra, onPath;
     const std::string name = Unique("Order_");
     const fs::path inExtra = extra.Write(name);
     const fs::path inPath = onPath.Write(name);
@@ -135,7 +133,7 @@ TEST(FindFileInSearchPath, ProgramFolderBeforeExtraFolderBeforePath) {
 }
 
 TEST(FindFileInSearchPath, OnlyTheFirst510CharactersOfPathAreSearched) {
-    Folder onPath;
+    const os::testing::TempFolder onPath;
     const std::string name = Unique("Far_");
     onPath.Write(name);
     ScopedPath path(std::string(510, 'x') + ":" + onPath.path().string());
@@ -143,7 +141,7 @@ TEST(FindFileInSearchPath, OnlyTheFirst510CharactersOfPathAreSearched) {
 }
 
 TEST(FindFileInSearchPath, NotFoundEmptiesTheResult) {
-    Folder t;
+    const os::testing::TempFolder t;
     fs::create_directory(t.path() / "folder.lin");
     const struct {
         std::u16string name;
@@ -160,7 +158,7 @@ TEST(FindFileInSearchPath, NotFoundEmptiesTheResult) {
 }
 
 TEST(FindFileInSearchPath, APlaceWhosePathDoesNotFitIsPassedOver) {
-    Folder t, onPath;
+    const os::testing::TempFolder t, onPath;
     const std::string name = Unique("Fit_");
     Folder deep(t.path() / "a_longer_folder_name");
     deep.Write(name);
@@ -177,7 +175,7 @@ TEST(FindFileInSearchPath, APlaceWhosePathDoesNotFitIsPassedOver) {
 }
 
 TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
-    Folder t;
+    const os::testing::TempFolder t;
     const fs::path file = t.Write("xref.qdt");
     const timespec times[2] = {{1614834367, 500000000}, {1614834367, 500000000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);

@@ -13,6 +13,7 @@
 #include "entities/raster/EcwLibrary.h"
 #include "ui/dialog.h"
 #include "ui/commdlg.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ TEST_F(EcwPlacementTest, WithoutTheLibraryNoDialogOpens) {
 #ifdef FAKE_ECW_LIBRARY
 TEST_F(EcwPlacementTest, AChosenFileIsPlacedAndShown) {
     ASSERT_TRUE(BindEcwLibrary(FAKE_ECW_LIBRARY));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ferro_ecw_place";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path folder = temp.path();
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "plan.ecw") << "x";
     const std::u16string start = folder.u16string();

@@ -17,6 +17,7 @@
 #include "commands/tools/DrEditTools.h"
 #include "fuzz/CommandReaderFuzz.h"
 #include "geometry/CGePointSet.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ struct Xyz {
 };
 
 std::vector<Xyz> Read(const std::string& text, int* added = nullptr, CGeRect* extents = nullptr) {
-    const std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("ferro_points_test" + std::to_string(::getpid()));
+    const os::testing::TempFolder temp;
+    const std::filesystem::path p = temp / "ferro_points_test";
     if (FILE* f = std::fopen(p.c_str(), "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
@@ -72,7 +73,8 @@ TEST(PointsFile, SeparatorsAndTheOptionalHeight) {
 }
 
 TEST(PointsFile, TheCountAndExtentsFollowTheAddedPoints) {
-    const std::filesystem::path p = std::filesystem::temp_directory_path() / "ferro_points_extents.txt";
+    const os::testing::TempFolder temp;
+    const std::filesystem::path p = temp / "ferro_points_extents.txt";
     if (FILE* f = std::fopen(p.c_str(), "wb")) {
         std::fputs("1 2\n-3 8 1\n", f);
         std::fclose(f);

@@ -15,6 +15,7 @@
 #include "database/props/DrPropSlots.h"
 #include "database/tables/RecordCompare.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ class LinFileTest : public LinetypeTest {
 protected:
     void SetUp() override {
         LinetypeTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("db9lin" + std::to_string(::getpid()));
+        dir = temp.path();
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -324,6 +325,7 @@ protected:
         std::ofstream(p, std::ios::binary) << content;
         return p.u16string();
     }
+    os::testing::TempFolder temp;
     std::filesystem::path dir;
 };
 

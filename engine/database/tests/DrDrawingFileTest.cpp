@@ -17,6 +17,7 @@
 #include "database/drawing/DrProgress.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tests/DrawingFileSupport.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -403,11 +404,9 @@ TEST_F(DrawingFileTest, TerrainSectionIsNeverSkippedBlindly) {
 
 class TempFile {
 public:
-    explicit TempFile(const char* ext)
-        : path(U16("/tmp/drawing_" + std::to_string(getpid()) + "_" + std::to_string(++serial) + "." + ext)) {}
-    ~TempFile() { std::remove(std::string(path.begin(), path.end()).c_str()); }
+    explicit TempFile(const char* ext) : path(U16((folder / ("drawing_1." + std::string(ext))).string())) {}
+    os::testing::TempFolder folder;
     std::u16string path;
-    static inline int serial = 0;
 };
 
 TEST_F(DrawingFileTest, SaveAndLoadByName) {

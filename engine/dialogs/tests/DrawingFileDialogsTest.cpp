@@ -17,6 +17,7 @@
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "ui/commdlg.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class DrawingFileDialogsTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        folder = fs::temp_directory_path() / ("ferro-dlg-" + std::to_string(::getpid()));
+        folder = temp.path();
         fs::remove_all(folder);
         fs::create_directories(folder);
         EngineSettings().lastDir = U16(folder.string());
@@ -85,6 +86,7 @@ protected:
         return U16((folder / name).string());
     }
     std::u16string Folder() const { return U16(folder.string()); }
+    os::testing::TempFolder temp;
     fs::path folder;
 };
 

@@ -14,6 +14,7 @@
 #include "core/constants.h"
 #include "core/message.h"
 #include "environment/DrEnvFolders.h"
+#include "sys/tests/temp_folder.h"
 
 // The small and the big icon a window shows (WM_GETICON).
 inline std::pair<os::HICON, os::HICON> WindowIcons(os::HWND window) {
@@ -24,9 +25,8 @@ inline std::pair<os::HICON, os::HICON> WindowIcons(os::HWND window) {
 class EnvFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferro_env_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temp.path().empty());
+        dir = temp.path();
         saved = EnvFolders();
         EnvFolders().config = EnvFolders().strings = dir.u16string();
     }
@@ -46,6 +46,7 @@ protected:
     }
     std::u16string Path(const std::string& name) const { return (dir / name).u16string(); }
 
+    os::testing::TempFolder temp;
     std::filesystem::path dir;
     DrEnvFolders saved;
 };

@@ -21,6 +21,7 @@
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
 #include "tin/TinPolygon.h"
+#include "sys/tests/temp_folder.h"
 
 class TinTest : public ::testing::Test {
 protected:
@@ -193,9 +194,7 @@ class TinFileTest : public TinTest {
 protected:
     void SetUp() override {
         TinTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("tin_") + info->name() + "_" + std::to_string(::getpid()));
+        m_dir = m_temp.path();
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override {
@@ -219,5 +218,6 @@ protected:
         }
         return out;
     }
+    os::testing::TempFolder m_temp;
     std::filesystem::path m_dir;
 };

@@ -22,6 +22,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/tests/ViewTestSupport.h"
+#include "sys/tests/temp_folder.h"
 
 class TinWindowTest : public ViewTest {
 protected:
@@ -39,7 +40,7 @@ protected:
         window->SetBlock(drawing.GetModelSpace(), true);
         TinSettings() = {};
         TinFileType() = 0;
-        dir = std::filesystem::temp_directory_path() / ("ferro_tinwnd_" + std::to_string(::getpid()));
+        dir = temp.path();
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
@@ -70,6 +71,7 @@ protected:
 
     DrDrawing drawing;
     DrWindow* window = nullptr;
+    os::testing::TempFolder temp;
     std::filesystem::path dir;
 };
 

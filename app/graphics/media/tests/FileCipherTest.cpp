@@ -13,6 +13,7 @@
 #include "graphics/media/FileCipher.h"
 #include "graphics/media/Md5Context.h"
 #include "graphics/media/Xtea.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -89,13 +90,9 @@ TEST(CipherKeyTest, KeysComeFromWellFormedUtf8Only) {
 class ProcessFileTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ferro_cipher_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = temp_.path();
+        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static void Write(const std::string& path, const std::string& bytes) {
@@ -112,6 +109,7 @@ class ProcessFileTest : public ::testing::Test {
         return {rc, ::testing::internal::GetCapturedStdout()};
     }
 
+    os::testing::TempFolder temp_;
     std::filesystem::path dir_;
 };
 

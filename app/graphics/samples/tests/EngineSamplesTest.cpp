@@ -22,6 +22,7 @@
 #include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/SampleFolders.h"
 #include "graphics/testing/CadWindowHost.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ namespace fs = std::filesystem;
 
 // The per-user data folder of the tests, set before anything reads it.
 const bool g_dataHome = [] {
-    static char pattern[] = "/tmp/samples_tests_data_XXXXXX";
-    if (mkdtemp(pattern)) setenv("XDG_DATA_HOME", pattern, 1);
+    static const os::testing::TempFolder home;
+    if (!home.path().empty()) setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     return true;
 }();
 

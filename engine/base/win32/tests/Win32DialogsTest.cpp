@@ -13,6 +13,7 @@
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/script.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ constexpr const char16_t* kFilter = u"Drawings (*.qdt)|*.qdt|Linetypes (*.lin)|*
 class Win32DialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ferro_dlg_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.path().empty());
+        m_folder = m_temp.path();
         std::ofstream(m_folder / "plan.qdt") << "x";
         std::ofstream(m_folder / "iso.lin") << "x";
         os::script::Reset();
@@ -39,6 +39,7 @@ protected:
     std::u16string Folder() const { return m_folder.u16string(); }
 
     os::headless::Session m_session;
+    os::testing::TempFolder m_temp;
     fs::path m_folder;
 };
 

@@ -21,6 +21,7 @@
 #include "database/undo/DrEvents.h"
 #include "entities/tests/EntitiesFixture.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 class CivilFixture : public EntitiesFixture {
 protected:
@@ -67,7 +68,8 @@ size_t CivilBaseSize(Entity& e) {
 
 // A unique temporary file name for this process.
 inline std::string CivilTempPath(const char* tag) {
-    return "/tmp/civil_" + std::to_string(::getpid()) + "_" + tag;
+    static const os::testing::TempFolder folder;
+    return (folder / ("civil_" + std::string(tag))).string();
 }
 inline std::u16string CivilWide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 

@@ -23,6 +23,7 @@
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/shapes/ShapeEntities.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ protected:
         }
     }
 
-    std::string path = "/tmp/damaged_" + std::to_string(getpid()) + ".qdt";
+    os::testing::TempFolder folder;
+    std::string path = (folder / "damaged.qdt").string();
 };
 
 TEST_F(DamagedDrawingFiles, CreatedPictureSizesBeyondThePictureLimitsAreRefused) {

@@ -9,13 +9,15 @@
 #include "FontImageBuilder.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/FontResources.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
 std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("fonts_test_" + name)).string();
+    static const os::testing::TempFolder folder;
+    return (folder / ("fonts_test_" + name)).string();
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -8,6 +8,7 @@
 
 #include "FontImageBuilder.h"
 #include "entities/fonts/DrFontCatalogue.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::vector<uint8_t> SmallFont(const std::string& name) {
 class DrFontCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("fonts_catalogue_" + std::to_string(::getpid()));
+        dir = temp.path();
         fs::create_directories(dir / "fonts");
         fs::create_directories(dir / "system");
         DrFontCatalogue& cat = DrFontCatalogue::Get();
@@ -63,6 +64,7 @@ protected:
         return out;
     }
 
+    os::testing::TempFolder temp;
     fs::path dir;
     std::vector<InstalledFont> installed;
 };

@@ -15,12 +15,14 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropSlots.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
 
 std::string TempPath(const char* tag) {
-    return "/tmp/hatch_" + std::to_string(getpid()) + "_" + tag + ".pat";
+    static const os::testing::TempFolder folder;
+    return (folder / ("hatch_" + std::string(tag) + ".pat")).string();
 }
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }

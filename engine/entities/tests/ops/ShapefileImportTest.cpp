@@ -9,6 +9,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/ops/ShapefileImport.h"
 #include "entities/shapes/DrDbPoint.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST_F(ShapefileImportTest, PointFileMakesItsPointStyleAndScaledPoints) {
     w.Point(1.5, -2.0);
     w.Point(3.0, 4.0);
     const auto bytes = w.Bytes();
-    const std::string path = "/tmp/wells_" + std::to_string(getpid()) + ".shp";
+    const os::testing::TempFolder folder;
+    const std::string path = (folder / "wells_1.shp").string();
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -109,7 +111,7 @@ TEST_F(ShapefileImportTest, PointFileMakesItsPointStyleAndScaledPoints) {
 
     EXPECT_EQ(ImportShapefile(block.get(), name.c_str(), nullptr), 2);
     std::remove(path.c_str());
-    const std::u16string styleName = u"wells_" + std::u16string(name.begin() + 11, name.end() - 4);
+    const std::u16string styleName = u"wells_1";  // the file's name without its extension
     auto* style = pointStyles.FindByName(styleName.c_str());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(pointStyles.GetCurrentRecord(), style);

@@ -15,6 +15,7 @@
 #include "entities/raster/CameraFrame.h"
 #include "entities/raster/ImageLibrary.h"
 #include "fuzz/RasterReaderFuzz.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class BitmapFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UnloadImageLibrary();
-        folder = std::filesystem::temp_directory_path() / ("bmpfiles_" + std::to_string(getpid()));
+        folder = temp.path();
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -38,6 +39,7 @@ protected:
         std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    os::testing::TempFolder temp;
     std::filesystem::path folder;
 };
 

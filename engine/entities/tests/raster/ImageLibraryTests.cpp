@@ -10,6 +10,7 @@
 #include <string>
 
 #include "entities/raster/CWvDib.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -18,23 +19,19 @@ std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.e
 class ImageLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { UnloadImageLibrary(); }
-    void TearDown() override {
-        UnloadImageLibrary();
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { UnloadImageLibrary(); }
 
     void RequireLibrary() {
         if (!LoadImageLibrary()) GTEST_SKIP() << "libfreeimage3 is not installed";
     }
 
     std::string TempName(const char* suffix) {
-        char dir[] = "/tmp/raster_libXXXXXX";
-        const char* made = mkdtemp(dir);
-        EXPECT_NE(made, nullptr);
-        m_dir = made ? made : "";
+        EXPECT_FALSE(m_temp.path().empty());
+        m_dir = m_temp.path().string();
         return m_dir + "/picture" + suffix;
     }
 
+    os::testing::TempFolder m_temp;
     std::string m_dir;
 };
 

@@ -8,6 +8,7 @@
 #include "RasterEntityTestSupport.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbImage.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class RasterFileTest : public RasterEntityFixture {
 protected:
     void SetUp() override {
         RasterEntityFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("raster2_" + std::to_string(getpid()));
+        folder = temp.path();
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
@@ -26,6 +27,7 @@ protected:
     }
     std::u16string PathOf(const char* name) { return Wide((folder / name).string()); }
 
+    os::testing::TempFolder temp;
     std::filesystem::path folder;
 };
 

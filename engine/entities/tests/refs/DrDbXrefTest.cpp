@@ -18,6 +18,7 @@
 #include "entities/refs/DrRefWalk.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "geometry/GeAngle.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class XrefTest : public RefsFixture {
 protected:
     void SetUp() override {
         RefsFixture::SetUp();
-        folder = fs::temp_directory_path() / ("refs_xref_" + std::to_string(getpid()));
+        folder = temp.path();
         fs::create_directories(folder / "other");
         previousLoader = SetXrefLoader(&loader);
         previousHook = SetXrefMessageHook(&KeepMessage);
@@ -113,6 +114,7 @@ protected:
         return DrDbXref::AddToBlock(model, path.c_str(), x, y, 1.0, 1.0, 0.0);
     }
 
+    os::testing::TempFolder temp;
     fs::path folder;
     FakeLoader loader;
     DrXrefLoader* previousLoader = nullptr;

@@ -25,6 +25,7 @@
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "entities/refs/RefEntities.h"
+#include "sys/tests/temp_folder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         RegisterBasicEntities();
         previousLoader = SetXrefLoader(nullptr);
         RegisterRefEntities();
-        folder = fs::temp_directory_path() / ("refs_doc_" + std::to_string(getpid()));
+        folder = temp.path();
         fs::create_directories(folder);
     }
     void TearDown() override {
@@ -84,6 +85,7 @@ protected:
     }
 
     DrXrefLoader* previousLoader = nullptr;
+    os::testing::TempFolder temp;
     fs::path folder;
 };
 
