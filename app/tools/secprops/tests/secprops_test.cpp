@@ -13,6 +13,7 @@
 #include "gdi/recorder.h"
 #include "tools/TestDialog.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
+#include "ui/script.h"
 #include "ui/controls.h"
 
 namespace {
@@ -162,10 +163,10 @@ TEST_F(SecProps, LeftBoxIsRedOnOneBlueBrush) {
     os::DeleteDC(dc);
 }
 
-int infoShown = 0;
-
 TEST_F(SecProps, InfoOpensTheSampleDialogAndTheOtherButtonsDoNothing) {
-    SetTestDialogHandler([] { ++infoShown; });
+    // The dialog's OK button is its last item.
+    int infoShown = 0;
+    os::script::on(u"Test Dialog").run([&](os::HWND) { ++infoShown; }).click(os::quick::kFirstItemId + 20);
     for (os::HWND button : {tool.updateButton, tool.pasteButton, tool.openDxfButton, tool.scaleButton}) {
         os::headless::Click(button, 5, 5);
         os::headless::PumpMessages();
@@ -176,7 +177,6 @@ TEST_F(SecProps, InfoOpensTheSampleDialogAndTheOtherButtonsDoNothing) {
     EXPECT_EQ(tool.leftItems.size(), 5u);
     os::headless::Click(tool.infoButton, 5, 5);
     os::headless::PumpMessages();
-    SetTestDialogHandler(nullptr);
     EXPECT_EQ(infoShown, 1);
 
     os::headless::Click(tool.leftList, 10, kSecPropsRowHeight * 3 + 5);
