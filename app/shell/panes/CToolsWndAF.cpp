@@ -83,16 +83,16 @@ CToolsWndAF::ToolCallback* CToolsWndAF::Callback(int tool) {
     case kToolGenSecProps: return &genSecProps.selectionCallback;
     case kToolInflArea: return &inflArea.toolSelected;
     case kToolUnitConvert: return &unitConvert.selectionCallback;
-    case kToolCalculator: return &calculator.selectionCallback;
-    case kToolEqnGraph: return &eqnGraph.selectionCallback;
-    case kToolEqnContour: return &eqnContour.selectionCallback;
-    case kToolEqnSurface: return &eqnSurface.selectionCallback;
+    case kToolCalculator: return &calculator.toolCallback;
+    case kToolEqnGraph: return &eqnGraph.toolCallback;
+    case kToolEqnContour: return &eqnContour.toolCallback;
+    case kToolEqnSurface: return &eqnSurface.toolCallback;
     case kToolLinSolver: return &linSolver.selectionCallback;
     case kToolPolySolver: return &polySolver.selectionCallback;
-    case kToolNonLinSolver: return &nonLinSolver.selectionCallback;
-    case kToolCurveFit: return &curveFit.selectionCallback;
-    case kToolFuncIntegrate: return &funcIntegrate.selectionCallback;
-    case kToolDesInfo: return &desInfo.selectionCallback;
+    case kToolNonLinSolver: return &nonLinSolver.toolCallback;
+    case kToolCurveFit: return &curveFit.toolCallback;
+    case kToolFuncIntegrate: return &funcIntegrate.toolCallback;
+    case kToolDesInfo: return &desInfo.toolCallback;
     default: return nullptr;
     }
 }
@@ -240,7 +240,7 @@ void CToolsWndAF::Resize(int, int y, int width, int height) {
 }
 
 void CToolsWndAF::Destroy() {
-    desInfo.SetPicture(nullptr, desInfo.pictureWidth, desInfo.pictureHeight);
+    desInfo.Destroy();
     for (int tool = kToolCount - 1; tool >= 0; --tool) *Callback(tool) = nullptr;
     inflArea.calibrate = nullptr;
     tabStrip.onSelect = nullptr;

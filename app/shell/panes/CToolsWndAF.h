@@ -9,6 +9,10 @@
 
 #include "core/types.h"
 #include "panes/CTabCtrl2D_QV.h"
+#include "math/CCalculatorWndAF.h"
+#include "math/CDesInfoWndAF.h"
+#include "math/CEqnToolWnd.h"
+#include "math/CNonLinSolverWndAF.h"
 #include "panes/PendingTools.h"
 #include "tools/inflarea/CInflnceAreaWndAF.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
@@ -84,16 +88,16 @@ public:
     CGenSecPropsWndAF genSecProps;
     CInflnceAreaWndAF inflArea;
     CUnitConvertWndAF unitConvert;
-    CPendingToolWndAF calculator{kToolCalculator, u"CalculatorWndAF"};
-    CPendingToolWndAF eqnGraph{kToolEqnGraph, u"EqnGraphWndAF"};
-    CPendingToolWndAF eqnContour{kToolEqnContour, u"EqnContourWndAF"};
-    CPendingToolWndAF eqnSurface{kToolEqnSurface, u"EqnSurfaceWndAF"};
+    CCalculatorWndAF calculator;
+    CEqnGraphWndAF eqnGraph;
+    CEqnContourWndAF eqnContour;
+    CEqnSurfaceWndAF eqnSurface;
     CPendingToolWndAF linSolver{kToolLinSolver, u"LinSolverWndAF"};
     CPendingToolWndAF polySolver{kToolPolySolver, u"PolynomSolverWndAF"};
-    CPendingToolWndAF nonLinSolver{kToolNonLinSolver, u"NonLinSolverWndAF"};
-    CPendingToolWndAF curveFit{kToolCurveFit, u"CurveFitWndAF"};
-    CPendingToolWndAF funcIntegrate{kToolFuncIntegrate, u"FuncIntegrateWndAF"};
-    CPendingDesInfoWndAF desInfo;
+    CNonLinSolverWndAF nonLinSolver;
+    CCurveFitWndAF curveFit;
+    CFuncIntegrateWndAF funcIntegrate;
+    CDesInfoWndAF desInfo;
 
 private:
     void BuildTabStrip(int y, int width);

@@ -1,8 +1,7 @@
-// Tool windows whose own classes come with the math and influence-area
-// tools: each is a plain tool frame with its class name and the caption
-// band, and does what the tools pane and the application ask of the tool
-// (its bound callback, its recompute, the design-information picture). A tool that lands
-// takes the place of its stand-in in CToolsWndAF.
+// Stand-ins for the tool windows not yet in the tools pane (the linear and
+// polynomial solvers): a plain tool frame with its class name and the
+// caption band whose recompute reports (tool, 0) through the bound callback.
+// A tool that lands takes the place of its stand-in in CToolsWndAF.
 #pragma once
 
 #include <functional>
@@ -13,7 +12,7 @@
 class CPendingToolWndAF {
 public:
     CPendingToolWndAF(int tool, const char16_t* className);
-    virtual ~CPendingToolWndAF();
+    ~CPendingToolWndAF();
     CPendingToolWndAF(const CPendingToolWndAF&) = delete;
     CPendingToolWndAF& operator=(const CPendingToolWndAF&) = delete;
 
@@ -32,24 +31,4 @@ public:
     std::function<int(int tool, int kind)> selectionCallback;
     const int tool;
     const char16_t* const className;
-
-protected:
-    virtual void PaintContent(os::HDC) {}
-};
-
-// The design-information tool's picture, owned by the window.
-class CPendingDesInfoWndAF : public CPendingToolWndAF {
-public:
-    CPendingDesInfoWndAF();
-    ~CPendingDesInfoWndAF() override;
-
-    // Takes the bitmap over, releasing the one it replaces, and repaints.
-    void SetPicture(os::HBITMAP bitmap, int width, int height);
-
-    os::HBITMAP picture = nullptr;
-    int pictureWidth = 400;
-    int pictureHeight = 280;
-
-protected:
-    void PaintContent(os::HDC dc) override;
 };

@@ -111,7 +111,10 @@ int FerroluxApp::OnToolSelected(int tool, int kind) {
     case kToolDesInfo:
         display.displayMode = kViewPanel;
         ShowHelpCaption(*this, "Additional Design Info.: Help");
-        if (os::HBITMAP banner = RenderDesignInfoBanner()) toolsPane.desInfo.SetPicture(banner, 400, 280);
+        if (os::HBITMAP banner = RenderDesignInfoBanner()) {
+            toolsPane.desInfo.SetPicture(banner);
+            os::InvalidateRect(toolsPane.desInfo.frame.window, nullptr, false);
+        }
         break;
     default: break;
     }

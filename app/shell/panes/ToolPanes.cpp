@@ -20,6 +20,11 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     display.Create(instance, parent, left, top, width - left, paneHeight);
     CToolsWndAF& tools = app.toolsPane;
     tools.inflArea.input = &display.inflAreaInput;
+    for (CurveData** storage : {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage,
+                                &tools.eqnSurface.curveStorage, &tools.curveFit.curveStorage,
+                                &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
+        *storage = &display.curves;
+    tools.nonLinSolver.resourceModule = ResourceModule;
     tools.viewWindows = {app.cadViewWindow, display.viewerWindow, display.gridWindow, display.panelWindow};
     tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
     tools.inflArea.engineWindow = app.cadWindow;

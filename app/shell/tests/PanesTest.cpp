@@ -329,8 +329,8 @@ TEST_F(PaneTest, ANewDesignPictureReleasesTheOldOne) {
     os::HBITMAP second = os::CreateCompatibleBitmap(screen, 4, 4);
     os::ReleaseDC(nullptr, screen);
     os::BITMAP info;
-    tools.desInfo.SetPicture(first, 400, 280);
-    tools.desInfo.SetPicture(second, 400, 280);
+    tools.desInfo.SetPicture(first);
+    tools.desInfo.SetPicture(second);
     EXPECT_EQ(os::GetObject(first, sizeof info, &info), 0) << "the replaced picture is gone";
     EXPECT_NE(os::GetObject(second, sizeof info, &info), 0);
     tools.Destroy();
@@ -359,7 +359,7 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_TRUE(os::IsWindowVisible(display.panelWindow));
                   EXPECT_EQ(app.inputWindow.inputPage, 3);
 
-                  display.curves.curves[0][9] = {9, 8, 7};
+                  // The surface tool samples its default polynomial over 0 to 5 first.
                   app.toolsPane.OnTabChanged(kToolEqnSurface, 234);
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 51);
@@ -368,11 +368,11 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(chart.chartTitle, "Equation Surface Title");
                   EXPECT_EQ(chart.xAxisTitle, "X-Axis Title");
                   EXPECT_EQ(chart.yAxisTitle, "Y-Axis Title");
-                  EXPECT_EQ(chart.curveCount, 1);
-                  ASSERT_EQ(chart.pointsPerCurve, std::vector<int>{10});
-                  EXPECT_EQ(chart.xValues[0][9], 9);
-                  EXPECT_EQ(chart.yValues[0][9], 8);
-                  EXPECT_EQ(chart.zValues[0][9], 7);
+                  EXPECT_EQ(chart.curveCount, 3);
+                  ASSERT_EQ(chart.pointsPerCurve, (std::vector<int>{101, 101, 101}));
+                  EXPECT_EQ(chart.xValues[0][100], 5.0);
+                  EXPECT_EQ(chart.yValues[1][0], 1.0);
+                  EXPECT_EQ(chart.zValues[2][50], 0.0);
                   EXPECT_TRUE(chart.surfaceChart) << "the surface is drawn";
 
                   for (int kind : {0, 2, 3}) {

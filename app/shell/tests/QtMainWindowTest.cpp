@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "testing/qt_test.h"
@@ -58,6 +59,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     QImage picture;
     QImage toolPicture;
     QImage inputPicture;
+    std::vector<QImage> mathPictures;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
         os::Rect client;
@@ -80,6 +82,14 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         EXPECT_TRUE(os::IsWindowVisible(theApp.inputWindow.propGridWindow));
         EXPECT_FALSE(os::IsWindowVisible(theApp.inputWindow.coordGridWindow));
         inputPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        // The equation graph's tab: its window and the chart of its samples;
+        // the non-linear solver's: its answer from the math bridge.
+        for (int tool : {kToolEqnGraph, kToolNonLinSolver}) {
+            theApp.toolsPane.OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
+            theApp.toolsPane.tabStrip.SelectTab(tool);
+            os::testing::Pump(300);
+            mathPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
+        }
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
@@ -108,6 +118,13 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     inputPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-design-inputs.png"));
     EXPECT_GT(os::testing::CountColour(inputPicture.copy(306, 26 + menu, 280, 508), os::RGB(0, 0, 0)), 200)
         << "the design rows' texts";
+    ASSERT_EQ(mathPictures.size(), 2u);
+    mathPictures[0].save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-equation-graph.png"));
+    mathPictures[1].save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-nonlinear-solver.png"));
+    EXPECT_GT(os::testing::CountColour(mathPictures[0], 0xC80000, 534 + menu, 880 + menu), 100)
+        << "the graph's prompt label";
+    EXPECT_GT(os::testing::CountColour(mathPictures[1], 0xDC0096, 534 + menu, 880 + menu), 6 * 20)
+        << "the system's answer lines";
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();
