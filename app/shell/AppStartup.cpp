@@ -19,6 +19,7 @@
 #include "core/os.h"
 #include "core/signals.h"
 #include "graphics/media/FileCipher.h"
+#include "solid/SolidKernel.h"
 #include "sys/files.h"
 #include "sys/library.h"
 #include "ui/controls.h"
@@ -65,7 +66,8 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     CWvCfgFile pathSettings;
     instance = instanceHandle;
     programFolder = folder;
-    // The solid-modelling kernel comes with the 3D view.
+    // The section browser's database list switches the CAD view's content.
+    SetCadViewRenderModeHook([](int32_t kind) { SetCadViewRenderMode(theApp.view3d, kind); });
     gridLibrary = os::LoadLibrary(u"ZeeGridx64.dll");
     if (!gridLibrary) {
         os::MessageBox(nullptr, u"Unable to load ZeeGridx64", u"Error", 0);
@@ -169,8 +171,10 @@ int RunMessageLoop() {
 
 void ShutDown() {
     FerroluxApp& app = theApp;
-    // The 3D view's context and the solid-modelling kernel come with the 3D
-    // view.
+    if (app.solidKernelOn) {
+        ReleaseCad3dView(app.view3d);
+        solid::Scene::Get().Clear();
+    }
     if (app.startFailed) {
         drUninitialize(0);
     } else {

@@ -18,6 +18,7 @@
 #include "panes/CPropGridWndAF.h"
 #include "panes/PaneSlot.h"
 #include "tools/browser/CSteelSecWnd.h"
+#include "graphics/view3d/CadView3d.h"
 
 // The product and the names of its per-user data folder.
 inline constexpr char16_t kProductName[] = u"Ferrolux";
@@ -116,6 +117,8 @@ public:
     os::HWND cadViewWindow = nullptr;
     int cadViewRenderMode = 0;
     bool solidKernelOn = true;
+    // The main CAD view's 3D view and its render modes.
+    Cad3dView view3d;
 
     std::array<os::HMODULE, 3> resourceModules{};
     os::HMODULE gridLibrary = nullptr;

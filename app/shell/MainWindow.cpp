@@ -99,6 +99,12 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     app.cadViewRenderMode = 0;
     app.cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, 0, 0);
     app.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(app.cadWindow, 325));
+    app.view3d.cadWindow = app.cadWindow;
+    app.view3d.cadViewWindow = app.cadViewWindow;
+    app.view3d.mainWindow = mainWindow;
+    app.view3d.statusBar = app.statusBar;
+    app.view3d.renderMode = &app.cadViewRenderMode;
+    app.view3d.resetToolsPane = [] { theApp.toolsPane.ShowTool(kToolGenSecProps, kViewCad); };
     DrWnd_Set_DIB_Draw_Resampling_Parameters(app.cadWindow, 0, 0, 1, 1);
 
     app.propPanel = drCreateProps(mainWindow);

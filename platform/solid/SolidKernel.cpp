@@ -209,8 +209,10 @@ void Build(const Object::Impl& o) {
     }
 }
 
+// Moves and turns are locations on the shared geometry, so clones and moved
+// copies reuse one triangulation.
 TopoDS_Shape Transformed(const TopoDS_Shape& shape, const gp_Trsf& trsf) {
-    return BRepBuilderAPI_Transform(shape, trsf, true).Shape();
+    return BRepBuilderAPI_Transform(shape, trsf, false).Shape();
 }
 
 TopoDS_Wire MakeProfileWire(const std::vector<ProfileSegment>& segments) {

@@ -9,7 +9,6 @@
 #include "SceneDrawing.h"
 #include "base/TextHelpers.h"
 #include "core/window.h"
-#include "graphics/samples/EngineSamples.h"
 #include "solid/SolidKernel.h"
 
 namespace {
@@ -72,7 +71,7 @@ void SetCadViewRenderMode(Cad3dView& view, int kind) {
     if (kind == 0 || kind == 1) {
         const int mode = kind == 0 ? kRenderEngine : kRenderAntiAliased;
         if (RenderMode(view) != mode) StoreRenderMode(view, mode);
-        DrawEngineSample(view.cadWindow);
+        if (view.drawSample) view.drawSample(view.cadWindow);
         if (view.mainWindow) os::InvalidateRect(view.mainWindow, nullptr, 1);
     } else if (kind == 2) {
         if (RenderMode(view) != kRenderByHost) StoreRenderMode(view, kRenderByHost);
@@ -88,7 +87,7 @@ void SetCadViewRenderMode(Cad3dView& view, int kind) {
         FitCameraToScene(view);
         drWndRedraw(view.cadWindow);
     } else if (kind == 3) {
-        ExportEngineSampleSvg(view.cadWindow);
+        if (view.exportSampleSvg) view.exportSampleSvg(view.cadWindow);
     }
 }
 

@@ -21,6 +21,10 @@ struct Cad3dView {
     DrHandle statusBar = nullptr;
     int* renderMode = nullptr;       // the application's render mode of the main CAD view
     void (*resetToolsPane)() = nullptr;  // back to the first tool and the CAD view
+    // The engine sample drawing and its SVG export on the CAD window
+    // (DrawEngineSample, ExportEngineSampleSvg), given by the application.
+    void (*drawSample)(DrHandle window) = nullptr;
+    void (*exportSampleSvg)(DrHandle window) = nullptr;
 
     GlView glView;
     bool glViewBound = false;

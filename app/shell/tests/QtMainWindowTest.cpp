@@ -166,6 +166,35 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
     os::Shutdown();
 }
 
+// The section browser's "sgCore" entry: the CAD view shows the 3D view's
+// frame, cleared to (240, 255, 255) under the red overlay text, with the
+// scene's spheres and plate (ferrolux-3d.png in the test build folder).
+TEST_F(QtMainWindowTest, TheCadViewShowsTheThreeDimensionalScene) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    WritePathSettings();
+    WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
+    QImage picture;
+    std::function<void(os::HWND)> check = [&](os::HWND) {
+        os::testing::Pump(300);
+        SetCadViewRenderMode(theApp.view3d, 2);
+        os::testing::Pump(300);
+        picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+    };
+    EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
+
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-3d.png"));
+    EXPECT_EQ(theApp.cadViewRenderMode, 100);
+    const int menu = picture.height() - 880;
+    // The CAD view at (586, 26) of the client, 1014 x 828 with its scroll bars.
+    const QImage view = picture.copy(586, 26 + menu, 1014, 828);
+    EXPECT_TRUE(Near(view.pixel(900, 700), os::RGB(240, 255, 255)));
+    EXPECT_GT(os::testing::CountColour(view.copy(0, 0, 400, 200), os::RGB(255, 0, 0)), 200) << "the overlay text";
+    EXPECT_GT(view.width() * view.height() - os::testing::CountColour(view, os::RGB(240, 255, 255)), 20000)
+        << "the scene";
+    os::Shutdown();
+}
+
 // The program started offscreen with user folders of its own ends at
 // SIGTERM as at the close box, with exit code 0 and no sanitizer report.
 TEST_F(QtMainWindowTest, TheProgramEndsAtSigtermWithExitCodeZero) {

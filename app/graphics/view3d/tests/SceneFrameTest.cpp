@@ -13,6 +13,7 @@
 #include "DraftelCore.h"
 #include "SceneDrawing.h"
 #include "core/window.h"
+#include "graphics/samples/EngineSamples.h"
 #include "graphics/testing/CadWindowHost.h"
 #include "solid/SolidKernel.h"
 
@@ -126,6 +127,8 @@ protected:
         view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, 325));
         view.renderMode = &renderMode;
         view.resetToolsPane = [] { ++Resets(); };
+        view.drawSample = &DrawEngineSample;
+        view.exportSampleSvg = &ExportEngineSampleSvg;
         Resets() = 0;
     }
     void TearDown() override {
