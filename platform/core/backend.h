@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/types.h"
 
@@ -17,6 +18,16 @@ class Backend {
 
   virtual std::uint64_t NowMs() = 0;
   virtual Size ScreenSize() = 0;
+  // The screens: each one's rectangle and work area in desktop coordinates,
+  // the primary first. One screen of ScreenSize() unless the back-end knows more.
+  struct Screen {
+    Rect area, work;
+  };
+  virtual std::vector<Screen> Screens() {
+    const Size s = ScreenSize();
+    const Rect all{0, 0, s.cx, s.cy};
+    return {Screen{all, all}};
+  }
   // Handles pending native events without blocking.
   virtual void Pump() {}
   // Blocks until native events arrive or the deadline (a NowMs value) passes.

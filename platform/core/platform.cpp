@@ -195,3 +195,46 @@ COLORREF GetSysColor(int index) {
 }
 
 }  // namespace os
+
+namespace os {
+namespace {
+
+// A monitor's handle is its place in the back-end's screen list plus one.
+HMONITOR MonitorHandle(std::size_t index) { return reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(index + 1)); }
+
+bool Holds(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Squared distance from the point to the rectangle (0 inside).
+std::int64_t DistanceSquared(const Rect& r, Point p) {
+  const std::int64_t dx = p.x < r.left ? r.left - p.x : (p.x >= r.right ? p.x - (r.right - 1) : 0);
+  const std::int64_t dy = p.y < r.top ? r.top - p.y : (p.y >= r.bottom ? p.y - (r.bottom - 1) : 0);
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+HMONITOR MonitorFromPoint(Point point, DWORD flags) {
+  const std::vector<Backend::Screen> screens = CurrentBackend().Screens();
+  if (screens.empty()) return nullptr;
+  for (std::size_t i = 0; i < screens.size(); ++i)
+    if (Holds(screens[i].area, point)) return MonitorHandle(i);
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return MonitorHandle(0);
+  if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < screens.size(); ++i)
+    if (DistanceSquared(screens[i].area, point) < DistanceSquared(screens[nearest].area, point)) nearest = i;
+  return MonitorHandle(nearest);
+}
+
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
+  if (!info || info->cbSize != sizeof(MONITORINFO) || !monitor) return false;
+  const std::vector<Backend::Screen> screens = CurrentBackend().Screens();
+  const std::uintptr_t index = reinterpret_cast<std::uintptr_t>(monitor) - 1;
+  if (index >= screens.size()) return false;
+  info->rcMonitor = screens[index].area;
+  info->rcWork = screens[index].work;
+  info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
+  return true;
+}
+
+}  // namespace os

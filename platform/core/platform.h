@@ -28,4 +28,21 @@ std::uint64_t GetTickCount64();
 int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 
+// Monitors: the back-end's screens, the primary first (one headless, of the
+// screen size).
+struct Monitor {};
+using HMONITOR = Monitor*;
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+struct MONITORINFO {
+  DWORD cbSize = sizeof(MONITORINFO);
+  Rect rcMonitor{0, 0, 0, 0};
+  Rect rcWork{0, 0, 0, 0};
+  DWORD dwFlags = 0;
+};
+// The monitor holding the point; else null, the primary or the nearest one.
+HMONITOR MonitorFromPoint(Point point, DWORD flags);
+// False for an unknown monitor or a record whose cbSize is not MONITORINFO's.
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
+
 }  // namespace os

@@ -371,6 +371,17 @@ class QtBackend final : public Backend {
     return Size{s.width(), s.height()};
   }
 
+  std::vector<Screen> Screens() override {
+    std::vector<Screen> out;
+    auto rectOf = [](const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) out.push_back({rectOf(primary->geometry()), rectOf(primary->availableGeometry())});
+    for (const QScreen* screen : QGuiApplication::screens())
+      if (screen && screen != primary) out.push_back({rectOf(screen->geometry()), rectOf(screen->availableGeometry())});
+    if (out.empty()) return Backend::Screens();
+    return out;
+  }
+
   void Pump() override {
     FlushDeletes();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

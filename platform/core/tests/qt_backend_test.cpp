@@ -224,3 +224,19 @@ TEST(HostScreen, OnlyAReachableXDisplayCounts) {
 
 }  // namespace
 }  // namespace os
+
+namespace os {
+namespace {
+
+TEST_F(QtBackendTest, TheMonitorUnderAPointIsAQtScreen) {
+  const HMONITOR primary = MonitorFromPoint(Point{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfo(primary, &info));
+  EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+  EXPECT_EQ(info.rcMonitor.Width(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(info.rcMonitor.Height(), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_GE(info.rcWork.Width(), 1);
+}
+
+}  // namespace
+}  // namespace os
