@@ -40,5 +40,3 @@ void MovePanes(int top, int paneHeight, int width) {
 }
 
 void DrawSamplePolygonArea(DrHandle) {}
-
-os::HBITMAP RenderDesignInfoBanner() { return nullptr; }

@@ -26,6 +26,3 @@ void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeigh
 void MovePanes(int top, int paneHeight, int width);
 // The CAD window's first drawing.
 void DrawSamplePolygonArea(DrHandle cadWindow);
-// The design information's banner of the design-input window's formulas,
-// 400 x 280; null until the banner renderer is there.
-os::HBITMAP RenderDesignInfoBanner();

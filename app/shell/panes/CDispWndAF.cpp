@@ -135,6 +135,7 @@ void CDispWndAF::Resize(int x, int y, int width, int height) {
 void CDispWndAF::Destroy() {
     inflAreaInput = InflAreaInput{};
     sectionInput = SectionOutlineInput{};
+    bannerItems = BannerItemList{};
     linearSystem = LinearSystem{};
     curves = CurveData{};
     styleSettings = ChartStyleSettings{};

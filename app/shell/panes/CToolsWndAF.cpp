@@ -87,8 +87,8 @@ CToolsWndAF::ToolCallback* CToolsWndAF::Callback(int tool) {
     case kToolEqnGraph: return &eqnGraph.toolCallback;
     case kToolEqnContour: return &eqnContour.toolCallback;
     case kToolEqnSurface: return &eqnSurface.toolCallback;
-    case kToolLinSolver: return &linSolver.selectionCallback;
-    case kToolPolySolver: return &polySolver.selectionCallback;
+    case kToolLinSolver: return &linSolver.toolCallback;
+    case kToolPolySolver: return &polySolver.toolCallback;
     case kToolNonLinSolver: return &nonLinSolver.toolCallback;
     case kToolCurveFit: return &curveFit.toolCallback;
     case kToolFuncIntegrate: return &funcIntegrate.toolCallback;
@@ -201,11 +201,12 @@ void CToolsWndAF::RunToolAction(int tool) {
     case kToolEqnGraph: eqnGraph.Update(tool); break;
     case kToolEqnContour: eqnContour.Update(tool); break;
     case kToolEqnSurface: eqnSurface.Update(tool); break;
+    // The polynomial solver solves the user's polynomial and lists its
+    // roots; its defaults are set once, when its window is made.
+    case kToolPolySolver: polySolver.Update(tool); break;
     case kToolNonLinSolver: nonLinSolver.Update(tool); break;
     case kToolCurveFit: curveFit.Update(tool); break;
     case kToolFuncIntegrate: funcIntegrate.Update(tool); break;
-    // The polynomial solver solves the user's polynomial and lists its
-    // roots; its defaults are set once, when its window is made.
     default: Report(tool, 0); break;
     }
 }

@@ -13,7 +13,8 @@
 #include "math/CDesInfoWndAF.h"
 #include "math/CEqnToolWnd.h"
 #include "math/CNonLinSolverWndAF.h"
-#include "panes/PendingTools.h"
+#include "math/CLinSolverWndAF.h"
+#include "math/CPolynomSolverWndAF.h"
 #include "tools/inflarea/CInflnceAreaWndAF.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
 #include "tools/units/CUnitConvertWndAF.h"
@@ -92,8 +93,8 @@ public:
     CEqnGraphWndAF eqnGraph;
     CEqnContourWndAF eqnContour;
     CEqnSurfaceWndAF eqnSurface;
-    CPendingToolWndAF linSolver{kToolLinSolver, u"LinSolverWndAF"};
-    CPendingToolWndAF polySolver{kToolPolySolver, u"PolynomSolverWndAF"};
+    CLinSolverWndAF linSolver;
+    CPolynomSolverWndAF polySolver;
     CNonLinSolverWndAF nonLinSolver;
     CCurveFitWndAF curveFit;
     CFuncIntegrateWndAF funcIntegrate;

@@ -9,6 +9,9 @@
 #include "FerroluxApp.h"
 #include "PendingSteps.h"
 #include "core/os.h"
+#include "gdi/gdi.h"
+#include "graphics/media/BitmapUtilities.h"
+#include "graphics/samples/TextBanner.h"
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr int kCalibrationTextLimit = 127;
 // Engine window property: the window's current block.
 constexpr int kCurrentBlockProperty = 323;
 constexpr int kInteractionChart = 2;
+constexpr int kDesignPictureWidth = 400;
+constexpr int kDesignPictureHeight = 280;
 
 // Leaves the program's own 3D rendering of the CAD view.
 void LeaveSpecialRendering(FerroluxApp& app) {
@@ -41,6 +46,20 @@ void ShowChart(FerroluxApp& app, const char* title, int kind) {
     set.chartTitle = title;
     display.SetCurveData(std::move(set));
     display.SetChartType(kind);
+}
+
+// The design information's picture: the banner of the display pane's items,
+// its top-left 400 x 280. Until the design-input window has filled the list
+// there is nothing to show (an empty banner is a black page).
+void ShowDesignBanner(FerroluxApp& app) {
+    if (app.displayPane.bannerItems.count <= 0) return;
+    os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.displayPane.bannerItems);
+    if (!banner) return;
+    os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, kDesignPictureHeight}, banner);
+    os::DeleteObject(banner);
+    if (!picture) return;
+    app.toolsPane.desInfo.SetPicture(picture);
+    os::InvalidateRect(app.toolsPane.desInfo.frame.window, nullptr, false);
 }
 
 // The number the calibration edit starts with: leading blanks skipped, the
@@ -111,10 +130,7 @@ int FerroluxApp::OnToolSelected(int tool, int kind) {
     case kToolDesInfo:
         display.displayMode = kViewPanel;
         ShowHelpCaption(*this, "Additional Design Info.: Help");
-        if (os::HBITMAP banner = RenderDesignInfoBanner()) {
-            toolsPane.desInfo.SetPicture(banner);
-            os::InvalidateRect(toolsPane.desInfo.frame.window, nullptr, false);
-        }
+        ShowDesignBanner(*this);
         break;
     default: break;
     }

@@ -13,6 +13,10 @@ int LeftColumnWidth() { return theApp.browserWidth + theApp.inputWidth; }
 void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
     FerroluxApp& app = theApp;
     app.BindToolCallbacks();
+    // Kept by the browser, which calls it nowhere.
+    app.sectionBrowser.pageChangedCallback = [&app](int32_t first, int32_t flag, int32_t page) {
+        return app.OnSectionPageChanged(first, flag, page);
+    };
     CDispWndAF& display = app.displayPane;
     display.cadWindow = app.cadWindow;
     display.cadViewWindow = app.cadViewWindow;
@@ -25,6 +29,8 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
                                 &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
         *storage = &display.curves;
     tools.nonLinSolver.resourceModule = ResourceModule;
+    tools.linSolver.system = &display.linearSystem;
+    tools.polySolver.resourceModule = ResourceModule;
     tools.viewWindows = {app.cadViewWindow, display.viewerWindow, display.gridWindow, display.panelWindow};
     tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
     tools.inflArea.engineWindow = app.cadWindow;

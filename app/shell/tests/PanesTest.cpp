@@ -52,6 +52,7 @@ protected:
                                      nullptr, nullptr, nullptr);
         ASSERT_TRUE(display.Create(nullptr, main, 586, 26, 1014, 828));
         tools.viewWindows = {cadView, display.viewerWindow, display.gridWindow, display.panelWindow};
+        tools.linSolver.system = &display.linearSystem;
         for (int tool = 0; tool < kToolCount; ++tool)
             *tools.Callback(tool) = [this](int t, int kind) {
                 calls.emplace_back(t, kind);
@@ -179,6 +180,15 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
     for (int tool : {0, 2, 6, 8, 9, 10, 11, 12}) tools.OnTabChanged(tool, 234);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
                          {0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
+
+    // The polynomial solver's tab solves the user's polynomial and keeps it.
+    tools.polySolver.coefficients = {1, -3, 2};
+    tools.polySolver.coefficientCount = 3;
+    tools.polySolver.degree = 2;
+    tools.OnTabChanged(kToolPolySolver, 234);
+    tools.OnTabChanged(kToolPolySolver, 234);
+    EXPECT_EQ(tools.polySolver.coefficients, (std::vector<double>{1, -3, 2}));
+    EXPECT_EQ(tools.polySolver.rootCount, 2) << "x^2 - 3x + 2 has the roots 1 and 2";
 
     calls.clear();
     os::CheckRadioButton(tools.inflArea.frame.window, kIaTable, kIaImage, kIaDxf);
@@ -383,7 +393,16 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   app.OnToolSelected(kToolPolySolver, 0);
                   EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
                   app.OnToolSelected(kToolDesInfo, 0);
+                  EXPECT_FALSE(app.toolsPane.desInfo.picture) << "no banner items, no picture";
+                  display.bannerItems.count = 1;
+                  display.bannerItems.items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
+                  app.OnToolSelected(kToolDesInfo, 0);
                   EXPECT_EQ(display.panel.infoLine, "Additional Design Info.: Help");
+                  os::BITMAP picture{};
+                  ASSERT_TRUE(app.toolsPane.desInfo.picture) << "the banner becomes the design picture";
+                  os::GetObject(app.toolsPane.desInfo.picture, sizeof picture, &picture);
+                  EXPECT_EQ(picture.bmWidth, 400);
+                  EXPECT_EQ(picture.bmHeight, 280);
 
                   app.toolsPane.OnTabChanged(kToolCalculator, 234);
                   EXPECT_EQ(app.OnInputPageChanged(0, 0, 0), 1);
@@ -396,7 +415,8 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 2) << "the interaction chart";
 
-                  EXPECT_EQ(app.OnSectionPageChanged(0, 1, 5), 1);
+                  ASSERT_TRUE(app.sectionBrowser.pageChangedCallback);
+                  EXPECT_EQ(app.sectionBrowser.pageChangedCallback(0, 1, 5), 1);
                   EXPECT_EQ(display.chartCode, 2) << "a set flag does nothing";
                   app.OnSectionPageChanged(0, 0, 7);
                   EXPECT_EQ(display.chartCode, 7);

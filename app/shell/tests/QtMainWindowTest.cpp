@@ -60,6 +60,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     QImage toolPicture;
     QImage inputPicture;
     std::vector<QImage> mathPictures;
+    QImage designPicture;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
         os::Rect client;
@@ -90,6 +91,12 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
             os::testing::Pump(300);
             mathPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }
+        // A design input changed: the design information with the
+        // interaction chart.
+        theApp.OnInputPageChanged(0, 0, 0);
+        theApp.OnToolSelected(kToolDesInfo, 0);
+        os::testing::Pump(300);
+        designPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
@@ -125,6 +132,8 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         << "the graph's prompt label";
     EXPECT_GT(os::testing::CountColour(mathPictures[1], 0xDC0096, 534 + menu, 880 + menu), 6 * 20)
         << "the system's answer lines";
+    ASSERT_FALSE(designPicture.isNull());
+    designPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-design-info.png"));
     EXPECT_TRUE(fs::exists(SettingsFile()));
     EXPECT_NE(ReadText(SettingsFile()).find("APPRECTRIG=1619\nAPPRECTBOT=919\n"), std::string::npos);
     os::Shutdown();
