@@ -392,6 +392,8 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   }
                   app.OnToolSelected(kToolPolySolver, 0);
                   EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
+                  EXPECT_EQ(display.bannerItems.count, 5) << "the design-input window's formulas";
+                  display.bannerItems.count = 0;
                   app.OnToolSelected(kToolDesInfo, 0);
                   EXPECT_FALSE(app.toolsPane.desInfo.picture) << "no banner items, no picture";
                   display.bannerItems.count = 1;
