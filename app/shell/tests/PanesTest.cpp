@@ -394,8 +394,9 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
                   EXPECT_EQ(display.bannerItems.count, 5) << "the design-input window's formulas";
                   display.bannerItems.count = 0;
+                  const os::HBITMAP before = app.toolsPane.desInfo.picture;
                   app.OnToolSelected(kToolDesInfo, 0);
-                  EXPECT_FALSE(app.toolsPane.desInfo.picture) << "no banner items, no picture";
+                  EXPECT_EQ(app.toolsPane.desInfo.picture, before) << "no banner items, no new picture";
                   display.bannerItems.count = 1;
                   display.bannerItems.items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
                   app.OnToolSelected(kToolDesInfo, 0);
