@@ -12,6 +12,7 @@
 #include "MainMenu.h"
 #include "MainWindow.h"
 #include "CadEventProc.h"
+#include "CustomCommands.h"
 #include "PendingSteps.h"
 #include "ResourceKey.h"
 #include "base/CWvCfgFile.h"

@@ -1,37 +1,190 @@
+// The CAD event procedure: help pages, the status bar's view texts, the
+// window-state copies and their menu checks, the default strings, the
+// custom commands of every new window, the CAD window's keys, and the
+// scene view's paint, drag and wheel while the CAD view shows mode 100.
 #include "CadEventProc.h"
 
+#include <cstdio>
+
+#include "CustomCommands.h"
 #include "FerroluxApp.h"
+#include "TextStyleSample.h"
+#include "base/TextHelpers.h"
+#include "core/os.h"
+#include "ui/menu.h"
+
+namespace {
+
+constexpr uint32_t kRulersItem = 32771;
+constexpr uint32_t kMagnifierItem = 33016;
+constexpr uint32_t kNavigatorItem = 33032;
+// The window property whose change event 133 reports for the rulers.
+constexpr int32_t kRulersProperty = 320;
+
+int32_t EventInt(DrHandle event, int k) { return drPropGetInt(event, DR_PROP_EVENT_INT1 + k - 1); }
+
+void CheckItem(uint32_t item, bool on) {
+    if (theApp.mainWindow && os::GetMenu(theApp.mainWindow))
+        os::CheckMenuItem(os::GetMenu(theApp.mainWindow), item, on ? os::MF_CHECKED : os::MF_UNCHECKED);
+}
+
+// Copies ASCII (numbers and the fixed texts) into a wide buffer, cut.
+void Widen(const char* text, char16_t* out, size_t capacity) {
+    size_t n = 0;
+    for (; text[n] && n + 1 < capacity; ++n) out[n] = char16_t(static_cast<unsigned char>(text[n]));
+    out[n] = 0;
+}
+
+void Narrow(const char16_t* text, char* out, size_t capacity) {
+    size_t n = 0;
+    for (; text[n] && n + 1 < capacity; ++n) out[n] = char(text[n] < 128 ? text[n] : '?');
+    out[n] = 0;
+}
+
+void FormatCell(char16_t* cell, const char* format, const char16_t* number) {
+    char narrow[kStatusNumberCapacity];
+    Narrow(number, narrow, sizeof narrow);
+    char text[kStatusCellCapacity];
+    std::snprintf(text, sizeof text, format, narrow);
+    Widen(text, cell, kStatusCellCapacity);
+}
+
+void CreateCustomCommands(DrHandle event) {
+    DrHandle window = drPropGetHandle(event, DR_PROP_EVENT_WINDOW);
+    drCreateCommand(window, kCmdSketch, u"Sketch");
+    drCreateCommand(window, kCmdExplod, u"Explod");
+    drCreateCommand(window, kCmdCalibrate, u"Calibrate");
+    drCreateCommand(window, kCmdCalibClass, u"Calib_Class");
+}
+
+}  // namespace
+
+const char16_t* HelpPageForContext(int32_t context) {
+    switch (context) {
+    case 0:
+    case 1: return u"default.htm";
+    case 36: return u"fenster_zeichnungseinheiten.htm";
+    case 67: return u"hc_SelEnts.htm";
+    default: return u"menuleiste_systemmenu.htm";
+    }
+}
+
+void ShowHelpTopic(DrHandle event) { drHelp(HelpPageForContext(EventInt(event, 1))); }
+
+void FormatCursorStatus(double x, double y, double pixelSize, double left, double bottom, double right, double top,
+                        CursorStatusTexts* out) {
+    char16_t number[kStatusNumberCapacity];
+    FormatNumber(x, number, kStatusNumberCapacity, 5, true);
+    FormatCell(out->cells[0], "X: %s", number);
+    FormatNumber(y, number, kStatusNumberCapacity, 5, true);
+    FormatCell(out->cells[1], "Y: %s", number);
+    FormatNumber(pixelSize, number, kStatusNumberCapacity, 5, true);
+    FormatCell(out->cells[2], "Pixel size: %s mm", number);
+    char text[kStatusCellCapacity];
+    std::snprintf(text, sizeof text, "Visible area:  L=%.2f  B=%.2f  R=%.2f  T=%.2f   W=%.2f  H=%.2f ", left, bottom,
+                  right, top, right - left, top - bottom);
+    Widen(text, out->cells[3], kStatusCellCapacity);
+}
+
+void ShowCursorStatus(DrHandle event) {
+    DrHandle window = drPropGetHandle(event, DR_PROP_EVENT_WINDOW);
+    CursorStatusTexts texts;
+    FormatCursorStatus(drPropGetFloat(window, 306), drPropGetFloat(window, 307), drPropGetFloat(window, 304),
+                       drPropGetFloat(window, 312), drPropGetFloat(window, 313), drPropGetFloat(window, 314),
+                       drPropGetFloat(window, 315), &texts);
+    for (int cell = 0; cell < 4; ++cell) drStatbarText(theApp.statusBar, cell + 1, texts.cells[cell]);
+    drStatbarRedraw(theApp.statusBar);
+}
+
+void UpdateMagnifierState(DrHandle event) {
+    FerroluxApp& app = theApp;
+    app.magnifierOn = EventInt(event, 1) != 0;
+    CheckItem(kMagnifierItem, app.magnifierOn);
+    app.magnifierWidth = EventInt(event, 2);
+    app.magnifierHeight = EventInt(event, 3);
+    app.magnifierZoom = EventInt(event, 4);
+    app.magnifierFlags = EventInt(event, 5);
+}
+
+void UpdateNavigatorState(DrHandle event) {
+    FerroluxApp& app = theApp;
+    app.navigatorOn = EventInt(event, 1) != 0;
+    CheckItem(kNavigatorItem, app.navigatorOn);
+    app.navigatorLeft = EventInt(event, 2);
+    app.navigatorTop = EventInt(event, 3);
+    app.navigatorWidth = EventInt(event, 4);
+    app.navigatorHeight = EventInt(event, 5);
+}
+
+void UpdateRulerState(DrHandle event) {
+    if (EventInt(event, 1) != kRulersProperty) return;
+    theApp.rulersOn = EventInt(event, 4) != 0;
+    CheckItem(kRulersItem, theApp.rulersOn);
+}
+
+void FerroluxApp::OnCadKey(DrHandle event) {
+    const uint32_t key = uint32_t(EventInt(event, 1));
+    const bool shift = EventInt(event, 3) != 0, ctrl = EventInt(event, 4) != 0;
+    const int x = EventInt(event, 5), y = EventInt(event, 6);
+    if (OnKeyDown(key)) drEventReturnCode(1);
+    // The letters act with Shift and Ctrl held, or in the window's top-left
+    // corner.
+    if (!(shift && ctrl) && !(x < 30 && y < 30)) return;
+    switch (key) {
+    case 'A':
+        if (cadViewRenderMode != 10) {
+            cadViewRenderMode = 10;
+            DrWnd_Set_Rendering_Parameters(cadWindow, 10, 0);
+            drWndRedraw(cadWindow);
+        }
+        os::InvalidateRect(mainWindow, nullptr, true);
+        break;
+    case 'G':
+    case 'L':
+    case 'P':
+        if (cadViewRenderMode != 0) {
+            cadViewRenderMode = 0;
+            DrWnd_Set_Rendering_Parameters(cadWindow, 0, 0);
+            drWndRedraw(cadWindow);
+        }
+        os::InvalidateRect(mainWindow, nullptr, true);
+        break;
+    case 'C':
+        DrawTextStyleSample(cadWindow);
+        os::InvalidateRect(mainWindow, nullptr, true);
+        break;
+    case 'S':
+        SetCadViewRenderMode(view3d, 0);
+        os::InvalidateRect(mainWindow, nullptr, true);
+        break;
+    case 'O': SetCadViewRenderMode(view3d, 0); break;
+    case 'Y': drPlugSetOption(u"Plugin_DXF", u"IMP_PLINECIRCLE", u"0", 0); break;
+    default: break;
+    }
+}
 
 int32_t CadEventProc(DrHandle event) {
     auto* app = static_cast<FerroluxApp*>(drPropGetHandle(event, DR_PROP_EVENT_POINTER));
     if (!app) return 0;
     switch (drPropGetInt(event, DR_PROP_EVENT_ID)) {
-    case DR_EVENT_STRINGS:
-        app->BuildDefaultStringTable(event);
-        break;
+    case 101: ShowHelpTopic(event); break;
     // The 3D view paints the CAD view and navigates its camera while the
     // view is painted by the program (render mode 100).
-    case DR_EVENT_PAINT:
-        RenderGlFrame(app->view3d);
-        break;
-    case DR_EVENT_MOUSE_MOVE:
-        OnCadMouseMove(app->view3d, event);
-        break;
-    case DR_EVENT_LBUTTON_DOWN:
-    case DR_EVENT_MBUTTON_DOWN:
-        OnCadButton(app->view3d, event, true);
-        break;
-    case DR_EVENT_LBUTTON_UP:
-    case DR_EVENT_MBUTTON_UP:
-        OnCadButton(app->view3d, event, false);
-        break;
-    case DR_EVENT_MOUSE_WHEEL:
-        OnCadWheel(app->view3d, event);
-        break;
-    default:
-        // The other events (cursor, drawing, command and state events) are
-        // answered once their parts of the shell exist.
-        break;
+    case 102: RenderGlFrame(app->view3d); break;
+    case 103: ShowCursorStatus(event); break;
+    case 105: OnCadMouseMove(app->view3d, event); break;
+    case 106:
+    case 157: OnCadButton(app->view3d, event, true); break;
+    case 107:
+    case 158: OnCadButton(app->view3d, event, false); break;
+    case 111: app->OnCadKey(event); break;
+    case 115: UpdateMagnifierState(event); break;
+    case 116: UpdateNavigatorState(event); break;
+    case 133: UpdateRulerState(event); break;
+    case DR_EVENT_STRINGS: app->BuildDefaultStringTable(event); break;
+    case 154: CreateCustomCommands(event); break;
+    case 156: OnCadWheel(app->view3d, event); break;
+    default: break;
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "panes/CToolsWndAF.h"
 #include "panes/CPropGridWndAF.h"
 #include "panes/PaneSlot.h"
+#include "tools/CWvCtrlToolbar.h"
 #include "tools/browser/CSteelSecWnd.h"
 #include "graphics/view3d/CadView3d.h"
 
@@ -56,14 +57,17 @@ public:
     // file (ORIGINAL_LNG) and the user's language file (LANGUAGE).
     void BuildDefaultStringTable(DrHandle event);
 
-    // Toolbar definitions and the framework toolbar's buttons.
-    void BuildFullToolbar();
+    // The main toolbar's full definitions (false when a picture is missing)
+    // and its full button order.
+    bool BuildFullToolbar();
     void FillToolbar();
     // A menu item's or toolbar button's command; true when the id has an
     // entry.
     bool OnCommand(uint32_t id);
     // Ctrl+N and Ctrl+O; true for those keys with Ctrl held.
     bool OnKeyDown(uint32_t key);
+    // Event 111: a key in an engine window.
+    void OnCadKey(DrHandle event);
     // The application's own open and new commands, after the save prompt.
     void OpenDrawing();
     void NewDrawing();
@@ -116,6 +120,8 @@ public:
     os::HMENU mainMenu = nullptr;
     os::HWND cadViewWindow = nullptr;
     int cadViewRenderMode = 0;
+    // The distance of the last completed Calib_Class run; 0 before the first.
+    double measuredDistance = 0;
     bool solidKernelOn = true;
     // The main CAD view's 3D view and its render modes.
     Cad3dView view3d;
@@ -134,9 +140,11 @@ public:
     BotCtrl bottomBar;
     CTopCtrl topBar;
 
-    // The rows and panes whose own windows come with later parts of the
-    // shell; each slot holds the place in the layout meanwhile.
-    PaneSlot toolbar;
+    CWvCtrlToolbar toolbar;
+    CTbButtonSet toolbarButtons;
+
+    // The panes whose own windows come with later parts of the shell; each
+    // slot holds the place in the layout meanwhile.
     CSteelSecWnd sectionBrowser;
     CPropGridWndAF inputWindow;
     CToolsWndAF toolsPane;

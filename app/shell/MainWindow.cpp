@@ -9,6 +9,8 @@
 #include "FerroluxApp.h"
 #include "MainMenu.h"
 #include "PendingSteps.h"
+#include "bars/MainToolbar.h"
+#include "graphics/samples/EngineSamples.h"
 #include "base/TextHelpers.h"
 #include "core/os.h"
 #include "gdi/dc.h"
@@ -127,6 +129,9 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     CreatePanes(app.instance, mainWindow, top, paneHeight, client.Width());
 
     DrawSamplePolygonArea(app.cadWindow);
+    // The start-up sample is no change of the user's: a fresh start closes
+    // without asking to save.
+    drPropPutBool(app.drawing, 3005, 0);
     BuildMainToolbar();
     os::SetMenu(mainWindow, app.mainMenu);
     os::ShowWindow(app.cadViewWindow, os::SW_SHOW);
@@ -176,6 +181,7 @@ void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized)
 void ResizePanes(int width, int height, int top, int statusBarHeight) {
     FerroluxApp& app = theApp;
     app.toolbar.Move(0, 0, kToolbarWidth, top);
+    app.toolbar.ResetButtons();
     app.topBar.Move(kToolbarWidth, width - kToolbarWidth, top);
     const int paneHeight = height - top - statusBarHeight + 1;
     MovePanes(top, paneHeight, width);

@@ -1,23 +1,10 @@
 // The steps whose parts of the shell are not built yet (see PendingSteps.h).
 #include "PendingSteps.h"
 
+#include <string>
+
 #include "FerroluxApp.h"
 #include "panes/ToolPanes.h"
-
-namespace {
-// The framework toolbar's height once it has its buttons.
-constexpr int kToolbarRowHeight = 26;
-}  // namespace
-
-int32_t CustomCommandProc(DrHandle) { return 0; }
-
-void FerroluxApp::BuildFullToolbar() {}
-void FerroluxApp::FillToolbar() {}
-void BuildMainToolbar() {}
-int ToolbarHeight() { return kToolbarRowHeight; }
-void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) {
-    theApp.toolbar.Create(instance, parent, 0, 0, 650, kToolbarRowHeight);
-}
 
 void ShowStartupSplash() {}
 
@@ -39,4 +26,3 @@ void MovePanes(int top, int paneHeight, int width) {
     MoveToolPanes(top, paneHeight, width);
 }
 
-void DrawSamplePolygonArea(DrHandle) {}

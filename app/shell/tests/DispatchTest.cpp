@@ -45,6 +45,9 @@ TEST_F(DispatchTest, AToolbarMessageRunsTheMenuItemsCommandAndUnknownIdsGoOn) {
                   EXPECT_FALSE(theApp.OnCommand(32810));
                   EXPECT_FALSE(theApp.OnCommand(5321));
                   const DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                  // Only the line: without the start-up sample.
+                  drBlockClear(block, nullptr);
+                  drBlockPurge(block);
                   drBlockAddLine(block, 5000, 5000, 6000, 6000);
                   EXPECT_EQ(os::SendMessage(main, kToolbarCommandMessage, 32834, 0), 0);
                   EXPECT_NEAR(drPropGetFloat(theApp.cadWindow, 316), 5500.0, 1.0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,26 @@ inline std::string ReadText(const fs::path& path) {
 inline void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// One folder per test process under TMPDIR (made once, removed at exit),
+// so that runs from several worktrees or jobs at once keep apart.
+inline const fs::path& ProcessTempFolder() {
+    struct Folder {
+        fs::path path;
+        Folder() {
+            const char* base = std::getenv("TMPDIR");
+            std::string pattern = std::string(base && *base ? base : "/tmp") + "/shell_tests_XXXXXX";
+            if (::mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    if (folder.path.empty()) ADD_FAILURE() << "no temporary folder could be made";
+    return folder.path;
 }
 
 // The built program's folder: the grid library and the shipped data files.
@@ -74,14 +96,14 @@ inline void ExpectLayoutOf1600x880(os::HWND main) {
     EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
     EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)), (Placed{0, 854, 700, 27}));  // the status bar
     EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 854, 900, 27}));
-    EXPECT_EQ(PlaceOf(main, theApp.toolbar.Window()), (Placed{0, 0, 650, 26}));
+    EXPECT_EQ(PlaceOf(main, theApp.toolbar.window), (Placed{0, 0, 650, 26}));
     EXPECT_EQ(PlaceOf(main, theApp.topBar.Window()), (Placed{650, 0, 950, 26}));
 }
 
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / ("shell_" + std::string(::testing::UnitTest::GetInstance()
+        root = ProcessTempFolder() / ("shell_" + std::string(::testing::UnitTest::GetInstance()
                                                                              ->current_test_info()
                                                                              ->name()));
         fs::remove_all(root);

@@ -1,0 +1,125 @@
+// The CAD event procedure: help pages, the status texts, keys of the CAD
+// window and the rulers' copy; and the main toolbar's buttons.
+#include <string>
+
+#include "CadEventProc.h"
+#include "ShellFixture.h"
+#include "bars/MainToolbar.h"
+
+namespace shelltest {
+namespace {
+
+TEST(CadEventTest, HelpContextsChooseTheirPages) {
+    const std::pair<int32_t, std::u16string> cases[] = {
+        {0, u"default.htm"},           {1, u"default.htm"}, {36, u"fenster_zeichnungseinheiten.htm"},
+        {67, u"hc_SelEnts.htm"},       {5, u"menuleiste_systemmenu.htm"},
+        {-1, u"menuleiste_systemmenu.htm"}};
+    for (const auto& [context, page] : cases) EXPECT_EQ(HelpPageForContext(context), page) << context;
+}
+
+TEST(CadEventTest, CursorStatusTextsKeepOneDecimalAndStayInTheirBuffers) {
+    CursorStatusTexts texts;
+    FormatCursorStatus(12.5, -3, 0.5, -10, -20, 30, 40, &texts);
+    EXPECT_EQ(std::u16string(texts.cells[0]), u"X: 12.5");
+    EXPECT_EQ(std::u16string(texts.cells[1]), u"Y: -3.0");
+    EXPECT_EQ(std::u16string(texts.cells[2]), u"Pixel size: 0.5 mm");
+    EXPECT_EQ(std::u16string(texts.cells[3]),
+              u"Visible area:  L=-10.00  B=-20.00  R=30.00  T=40.00   W=40.00  H=60.00 ");
+    FormatCursorStatus(0, 0, 2, 0, 0, 0, 0, &texts);
+    EXPECT_EQ(std::u16string(texts.cells[2]), u"Pixel size: 2.0 mm");
+
+    // Absurd coordinates are cut, never written past the buffers.
+    FormatCursorStatus(1e300, -1e300, 1e300, -1e300, -1e300, 1e300, 1e300, &texts);
+    EXPECT_EQ(std::u16string(texts.cells[0]).size(), 3 + kStatusNumberCapacity - 1);
+    EXPECT_EQ(std::u16string(texts.cells[3]).size(), kStatusCellCapacity - 1);
+}
+
+using CadEventRunTest = ShellTest;
+
+// The letters act with Shift and Ctrl held or in the window's top-left
+// corner; the rulers' copy follows property 320 only.
+TEST_F(CadEventRunTest, KeysInTheCornerSwitchTheModeAndTheRulersFollowTheirProperty) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND) {
+                  FerroluxApp& app = theApp;
+                  os::SetFocus(app.cadViewWindow);
+                  auto shiftA = [&](int x, int y) {
+                      os::headless::MouseMove(app.cadViewWindow, x, y);
+                      os::headless::KeyDown(os::VK_SHIFT);
+                      os::headless::KeyPress('A');
+                      os::headless::KeyUp(os::VK_SHIFT);
+                      os::headless::PumpMessages();
+                  };
+                  shiftA(100, 100);
+                  EXPECT_EQ(app.cadViewRenderMode, 0);
+                  shiftA(10, 10);
+                  EXPECT_EQ(app.cadViewRenderMode, 10);
+
+                  EXPECT_FALSE(app.rulersOn);
+                  drPropPutBool(app.cadWindow, 320, 1);
+                  EXPECT_TRUE(app.rulersOn);
+                  EXPECT_EQ(os::GetMenuState(app.mainMenu, 32771, os::MF_BYCOMMAND) & os::MF_CHECKED,
+                            os::MF_CHECKED);
+                  drPropPutBool(app.cadWindow, 339, 0);  // another window property
+                  EXPECT_TRUE(app.rulersOn);
+              }),
+              0);
+}
+
+// A recording owner for the toolbar's command messages.
+std::vector<os::WPARAM> g_commands;
+os::LRESULT RecordCommands(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
+    if (msg == kToolbarCommandMessage) {
+        g_commands.push_back(wParam);
+        EXPECT_EQ(lParam, 0);
+    }
+    return os::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(CadEventRunTest, TheMainToolbarShowsTheShortOrderAndSendsItsCommands) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  CWvCtrlToolbar& bar = theApp.toolbar;
+                  EXPECT_EQ(bar.height, 26);
+                  EXPECT_EQ(ToolbarHeight(), 26);
+                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
+                  // The short set's pictures in Table order; images 14 and 15
+                  // are the images and layouts buttons.
+                  for (uint64_t k = 0; k < bar.count; ++k)
+                      if (bar.table[k].idCommand == 32814) EXPECT_EQ(bar.table[k].iBitmap, 14);
+                  EXPECT_EQ(bar.table[19].idCommand, 32854);
+                  EXPECT_EQ(bar.table[19].iBitmap, 15);
+                  EXPECT_EQ(std::u16string(bar.tips[0]), std::u16string(drStrGet(u"TT_NEW")));
+
+                  // The start-up order: the full set, then the short one on top.
+                  EXPECT_TRUE(theApp.BuildFullToolbar());
+                  theApp.FillToolbar();
+                  EXPECT_EQ(bar.count, 55u);
+                  bar.ResetButtons();
+                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 55);
+                  BuildMainToolbar();
+                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 84);
+                  bar.ResetButtons();
+                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
+
+                  os::WNDCLASSEX wc;
+                  wc.lpfnWndProc = &RecordCommands;
+                  wc.lpszClassName = u"ToolbarCommandRecorder";
+                  os::RegisterClassEx(&wc);
+                  const os::HWND recorder = os::CreateWindowEx(0, u"ToolbarCommandRecorder", u"", 0, 0, 0, 10, 10,
+                                                               nullptr, nullptr, nullptr, nullptr);
+                  bar.owner = recorder;
+                  os::Rect third{};
+                  ASSERT_TRUE(os::SendMessage(bar.control, os::TB_GETITEMRECT, 2, reinterpret_cast<os::LPARAM>(&third)));
+                  g_commands.clear();
+                  os::headless::Click(bar.control, (third.left + third.right) / 2, (third.top + third.bottom) / 2);
+                  os::headless::PumpMessages();
+                  bar.owner = main;
+                  os::DestroyWindow(recorder);
+                  EXPECT_EQ(g_commands, (std::vector<os::WPARAM>{32791}));
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace shelltest
