@@ -120,8 +120,6 @@ public:
     os::HMENU mainMenu = nullptr;
     os::HWND cadViewWindow = nullptr;
     int cadViewRenderMode = 0;
-    // The distance of the last completed Calib_Class run; 0 before the first.
-    double measuredDistance = 0;
     bool solidKernelOn = true;
     // The main CAD view's 3D view and its render modes.
     Cad3dView view3d;
