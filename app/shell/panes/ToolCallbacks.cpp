@@ -8,6 +8,7 @@
 
 #include "FerroluxApp.h"
 #include "PendingSteps.h"
+#include "graphics/samples/EngineSamples.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "graphics/media/BitmapUtilities.h"
