@@ -431,6 +431,8 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
 
 TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDistance) {
     WritePathSettings();
+    // Each calibration run is cancelled: the distance stays as the test sets it.
+    cancelCommandRuns = true;
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
                   CInflnceAreaWndAF& tool = app.toolsPane.inflArea;

@@ -115,6 +115,7 @@ protected:
         fs::create_directories(ConfigFolder());
         drPropPutStr(nullptr, 17, ConfigFolder().u16string().c_str());
         for (int k = 0; k < 3; ++k) ShipDataFile(k);
+        cancelCommandRuns = false;
         os::script::Reset();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
     }
@@ -155,11 +156,18 @@ protected:
         size_t next = 0;
         os::headless::SetIdleHandler([&] {
             if (next > steps.size() || !theApp.mainWindow) return false;
-            if (next < steps.size())
-                steps[next](theApp.mainWindow);
+            if (cancelCommandRuns && theApp.cadWindow && drPropGetInt(theApp.cadWindow, 358) != 0) {
+                os::SetFocus(theApp.cadViewWindow);
+                os::headless::KeyPress(os::VK_ESCAPE);
+                return true;
+            }
+            // Taken before it runs: a step that waits in a command's loop
+            // lets the following steps run meanwhile.
+            const size_t step = next++;
+            if (step < steps.size())
+                steps[step](theApp.mainWindow);
             else
                 os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
-            ++next;
             return true;
         });
         const int code = RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL);
@@ -177,6 +185,10 @@ protected:
         std::construct_at(&theApp);
         os::headless::Reset();
     }
+
+    // While set, a command run in the main CAD window is cancelled as soon
+    // as the loop waits (for steps that start one and expect no input).
+    static inline bool cancelCommandRuns = false;
 
     os::headless::Session session;
     fs::path root;
