@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +22,7 @@
 #include "core/os.h"
 #include "sys/library.h"
 #include "sys/files.h"
+#include "sys/tests/temp_folder.h"
 #include "ui/script.h"
 
 namespace shelltest {
@@ -42,24 +41,12 @@ inline void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// One folder per test process under TMPDIR (made once, removed at exit),
-// so that runs from several worktrees or jobs at once keep apart.
+// One folder per test process (made once, removed at exit), so that runs
+// from several worktrees or jobs at once keep apart.
 inline const fs::path& ProcessTempFolder() {
-    struct Folder {
-        fs::path path;
-        Folder() {
-            const char* base = std::getenv("TMPDIR");
-            std::string pattern = std::string(base && *base ? base : "/tmp") + "/shell_tests_XXXXXX";
-            if (::mkdtemp(pattern.data())) path = pattern;
-        }
-        ~Folder() {
-            std::error_code ignored;
-            if (!path.empty()) fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    if (folder.path.empty()) ADD_FAILURE() << "no temporary folder could be made";
-    return folder.path;
+    static const os::testing::TempFolder folder;
+    if (folder.path().empty()) ADD_FAILURE() << "no temporary folder could be made";
+    return folder.path();
 }
 
 // The built program's folder: the grid library and the shipped data files.
