@@ -5,6 +5,7 @@
 #include "CadEventProc.h"
 #include "ShellFixture.h"
 #include "bars/MainToolbar.h"
+#include "ui/menu.h"
 
 namespace shelltest {
 namespace {
@@ -85,8 +86,8 @@ TEST_F(CadEventRunTest, TheMainToolbarShowsTheShortOrderAndSendsItsCommands) {
                   EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
                   // The short set's pictures in Table order; images 14 and 15
                   // are the images and layouts buttons.
-                  for (uint64_t k = 0; k < bar.count; ++k)
-                      if (bar.table[k].idCommand == 32814) EXPECT_EQ(bar.table[k].iBitmap, 14);
+                  EXPECT_EQ(bar.table[18].idCommand, 32814);
+                  EXPECT_EQ(bar.table[18].iBitmap, 14);
                   EXPECT_EQ(bar.table[19].idCommand, 32854);
                   EXPECT_EQ(bar.table[19].iBitmap, 15);
                   EXPECT_EQ(std::u16string(bar.tips[0]), std::u16string(drStrGet(u"TT_NEW")));
