@@ -60,6 +60,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     QImage toolPicture;
     QImage inputPicture;
     std::vector<QImage> mathPictures;
+    std::vector<QImage> otherToolPictures;
     QImage designPicture;
     std::function<void(os::HWND)> check = [&](os::HWND main) {
         os::testing::Pump(300);
@@ -90,6 +91,13 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
             theApp.toolsPane.tabStrip.SelectTab(tool);
             os::testing::Pump(300);
             mathPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
+        }
+        // The unit converter's and both solvers' tabs.
+        for (int tool : {kToolUnitConvert, kToolLinSolver, kToolPolySolver}) {
+            theApp.toolsPane.OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
+            theApp.toolsPane.tabStrip.SelectTab(tool);
+            os::testing::Pump(300);
+            otherToolPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }
         // A design input changed: the design information with the
         // interaction chart.
@@ -132,6 +140,14 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         << "the graph's prompt label";
     EXPECT_GT(os::testing::CountColour(mathPictures[1], 0xDC0096, 534 + menu, 880 + menu), 6 * 20)
         << "the system's answer lines";
+    ASSERT_EQ(otherToolPictures.size(), 3u);
+    otherToolPictures[0].save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-convert.png"));
+    otherToolPictures[1].save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-linear-solver.png"));
+    otherToolPictures[2].save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-polynomial-solver.png"));
+    EXPECT_GT(os::testing::CountColour(otherToolPictures[0], os::RGB(150, 0, 220), 534 + menu, 880 + menu), 3 * 60)
+        << "the converter's unit names";
+    for (const QImage& tool : otherToolPictures)
+        EXPECT_GT(os::testing::CountColour(tool, 0xCD0000, 534 + menu, 600 + menu), 50) << "the tool's caption";
     ASSERT_FALSE(designPicture.isNull());
     designPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-design-info.png"));
     EXPECT_TRUE(fs::exists(SettingsFile()));
