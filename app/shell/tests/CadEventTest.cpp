@@ -4,6 +4,7 @@
 
 #include "CadEventProc.h"
 #include "ShellFixture.h"
+#include "TextStyleSample.h"
 #include "bars/MainToolbar.h"
 #include "ui/menu.h"
 
@@ -36,6 +37,36 @@ TEST(CadEventTest, CursorStatusTextsKeepOneDecimalAndStayInTheirBuffers) {
 }
 
 using CadEventRunTest = ShellTest;
+
+// The named-colour sheet: a label and two rectangles a cell, the labels
+// "n: name" in their entry's colour; entries from 1109 repeat 0 to 6.
+TEST_F(CadEventRunTest, TheColourSheetLabelsEveryCellAndRepeatsTheFirstColoursFrom1109) {
+    constexpr int kText = 110;
+    std::vector<std::u16string> labels;
+    std::vector<int32_t> colours;
+    WritePathSettings();
+    EXPECT_EQ(RunSteps({[&](os::HWND) {
+                  DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                  DrawTextStyleSample(theApp.cadWindow);
+                  // The start-up sample's area label stands before the sheet.
+                  for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
+                      if (drPropGetBool(e, 5031) || drPropGetInt(e, 5030) != kText) continue;
+                      const std::u16string text = drPropGetStr(e, 5402);
+                      if (text.find(u": ") == std::u16string::npos) continue;
+                      labels.push_back(text);
+                      colours.push_back(drPropGetInt(e, 5005));
+                  }
+                  drPropPutBool(theApp.drawing, 3005, 0);
+              }}),
+              0);
+    ASSERT_EQ(labels.size(), size_t(kSampleRows * kSampleColumns));
+    for (int n = 1109; n <= 1115; ++n) {
+        const std::string prefix = std::to_string(n) + ": ";
+        EXPECT_EQ(labels[n].substr(0, prefix.size()), std::u16string(prefix.begin(), prefix.end())) << n;
+        EXPECT_EQ(colours[n], colours[n - 1109]) << n;
+    }
+    EXPECT_NE(colours[1], colours[0]);
+}
 
 // The letters act with Shift and Ctrl held or in the window's top-left
 // corner; the rulers' copy follows property 320 only.
