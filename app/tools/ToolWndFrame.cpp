@@ -163,18 +163,18 @@ void CreateToolControls(const ToolWndFrame& frame, std::span<const ToolControlSp
                         std::span<os::HWND* const> handles, const std::function<os::Rect(int id)>& place) {
   os::RegisterStandardControls();
   for (std::size_t i = 0; i < specs.size() && i < handles.size(); ++i) {
-    const ToolControlSpec& spec = specs[i];
-    const os::Rect r = place(spec.id);
-    *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text, os::WS_CHILD | os::WS_VISIBLE | spec.style,
-                                     r.left, r.top, r.Width(), r.Height(), frame.window, os::ChildId(spec.id),
+    const ToolControlSpec& desc = specs[i];
+    const os::Rect r = place(desc.id);
+    *handles[i] = os::CreateWindowEx(desc.exStyle, desc.className, desc.text, os::WS_CHILD | os::WS_VISIBLE | desc.style,
+                                     r.left, r.top, r.Width(), r.Height(), frame.window, os::ChildId(desc.id),
                                      frame.instance, nullptr);
   }
 }
 
 void LayoutToolControls(const ToolWndFrame& frame, std::span<const ToolControlSpec> specs,
                         const std::function<os::Rect(int id)>& place) {
-  for (const ToolControlSpec& spec : specs) {
-    const os::Rect r = place(spec.id);
-    os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
+  for (const ToolControlSpec& desc : specs) {
+    const os::Rect r = place(desc.id);
+    os::MoveWindow(os::GetDlgItem(frame.window, desc.id), r.left, r.top, r.Width(), r.Height(), true);
   }
 }

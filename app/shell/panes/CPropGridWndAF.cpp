@@ -215,8 +215,8 @@ void CPropGridWndAF::OnItemChanged(os::HWND grid, int index) {
             case kRowShowSymbol2: d.showSymbols2 = entry->value != 0; break;
             case kRowColour: d.colours[0] = static_cast<int>(static_cast<os::COLORREF>(entry->value)); break;
             case kRowImageFile: {
-                const auto* spec = reinterpret_cast<const PropGridFileSpec*>(static_cast<std::uintptr_t>(entry->value));
-                if (spec) d.imagePaths[2] = Utf8Of(spec->path);
+                const auto* desc = reinterpret_cast<const PropGridFileSpec*>(static_cast<std::uintptr_t>(entry->value));
+                if (desc) d.imagePaths[2] = Utf8Of(desc->path);
                 break;
             }
             default: break;  // static rows and unknown rows store nothing

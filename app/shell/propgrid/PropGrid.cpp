@@ -39,20 +39,20 @@ PropGridNotify& NotifyRecord() {
 
 const SYSTEMTIME* TimeOf(std::uint64_t value) { return reinterpret_cast<const SYSTEMTIME*>(value); }
 
-// The stored text of a typed value; a file entry's file-spec text goes to misc.
+// The stored text of a typed value; a file entry's file description text goes to misc.
 std::u16string ValueText(const PropGridEntry& e, std::u16string& misc) {
   switch (e.kind) {
     case PGK_EDIT: case PGK_COMBO: case PGK_EDITCOMBO: case PGK_STATIC: case PGK_FOLDER:
       return pgtext::FromPointer(reinterpret_cast<const char16_t*>(e.value));
     case PGK_COLOR: return pgtext::FormatColor(static_cast<COLORREF>(e.value));
     case PGK_FONT: {
-      const auto* spec = reinterpret_cast<const PropGridFontSpec*>(e.value);
-      return spec ? pgtext::FormatFont(*spec) : std::u16string();
+      const auto* desc = reinterpret_cast<const PropGridFontSpec*>(e.value);
+      return desc ? pgtext::FormatFont(*desc) : std::u16string();
     }
     case PGK_FILE: {
-      const auto* spec = reinterpret_cast<const PropGridFileSpec*>(e.value);
+      const auto* desc = reinterpret_cast<const PropGridFileSpec*>(e.value);
       const PropGridFileSpec none;
-      const PropGridFileSpec& f = spec ? *spec : none;
+      const PropGridFileSpec& f = desc ? *desc : none;
       const std::u16string path = pgtext::FromPointer(f.path);
       misc = pgtext::FormatFileSpec(pgtext::FromPointer(f.title), path, f.filter, pgtext::FromPointer(f.defaultExtension, 3));
       return path;

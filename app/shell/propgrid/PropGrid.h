@@ -46,7 +46,7 @@ inline constexpr os::UINT PGN_ITEMCHANGED = 1066;
 struct PropGridEntry {
   const char16_t* category = nullptr;  // required
   const char16_t* label = nullptr;
-  const char16_t* misc = nullptr;  // combos: a double-NUL choice list; file: the file-spec text (out)
+  const char16_t* misc = nullptr;  // combos: a double-NUL choice list; file: the file description text (out)
   const char16_t* help = nullptr;
   std::uint64_t value = 0;
   std::uint64_t userData = 0;

@@ -53,9 +53,9 @@ void Text(HDC dc, const std::u16string& text, Rect r, COLORREF color) {
   dc->DrawText(text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
 }
 
-std::u16string FontPreview(const PropGridFontSpec& spec, int points) {
+std::u16string FontPreview(const PropGridFontSpec& desc, int points) {
   const std::string n = std::to_string(points);
-  return pgtext::FromPointer(spec.font.lfFaceName, 32) + u' ' + std::u16string(n.begin(), n.end());
+  return pgtext::FromPointer(desc.font.lfFaceName, 32) + u' ' + std::u16string(n.begin(), n.end());
 }
 
 void DrawCategory(PropGridInstance& inst, HDC dc, const Rect& R, const PropGridStoredEntry& e, bool selected) {
@@ -118,14 +118,14 @@ void DrawEntry(PropGridInstance& inst, HDC dc, const Rect& R, const PropGridStor
   Fill(dc, value, GetSysColor(COLOR_WINDOW));
   const Rect textRect{value.left + 3, R.top + 3, R.right + 3, R.bottom + 3};
   if (e.kind == PGK_FONT) {
-    PropGridFontSpec spec = pgtext::ParseFont(e.value);
-    const int points = PropGridPointSize(spec, dc);
+    PropGridFontSpec desc = pgtext::ParseFont(e.value);
+    const int points = PropGridPointSize(desc, dc);
     if (points > 0) {
       TEXTMETRIC tm;
-      if (dc->GetTextMetrics(&tm)) spec.font.lfHeight = tm.tmHeight + 2;
-      HFONT preview = CreateFontIndirect(&spec.font);
+      if (dc->GetTextMetrics(&tm)) desc.font.lfHeight = tm.tmHeight + 2;
+      HFONT preview = CreateFontIndirect(&desc.font);
       dc->SelectObject(preview);
-      Text(dc, FontPreview(spec, points), textRect, spec.color);
+      Text(dc, FontPreview(desc, points), textRect, desc.color);
       dc->SelectObject(normal);
       DeleteObject(preview);
     }
@@ -172,9 +172,9 @@ void UpdateTip(PropGridInstance& inst, int x, int y) {
     const LRESULT hit = SendMessage(inst.list, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
     if (const PropGridStoredEntry* e = PropGridRowEntry(inst.list, LOWORD(static_cast<std::uint64_t>(hit)))) {
       if (e->kind == PGK_FONT) {
-        const PropGridFontSpec spec = pgtext::ParseFont(e->value);
+        const PropGridFontSpec desc = pgtext::ParseFont(e->value);
         HDC dc = GetDC(inst.list);
-        text = FontPreview(spec, PropGridPointSize(spec, dc));
+        text = FontPreview(desc, PropGridPointSize(desc, dc));
         ReleaseDC(inst.list, dc);
       } else if (e->kind != PGK_CHECK) {
         text = e->value;
@@ -196,8 +196,8 @@ void UpdateTip(PropGridInstance& inst, int x, int y) {
 
 }  // namespace
 
-int PropGridPointSize(const PropGridFontSpec& spec, HDC dc) {
-  return -MulDivRound(spec.font.lfHeight, 72, dc ? dc->GetDeviceCaps(LOGPIXELSY) : 96);
+int PropGridPointSize(const PropGridFontSpec& desc, HDC dc) {
+  return -MulDivRound(desc.font.lfHeight, 72, dc ? dc->GetDeviceCaps(LOGPIXELSY) : 96);
 }
 
 void PropGridDrawEdges(HDC dc, const Rect& r, unsigned edges, COLORREF color) {

@@ -498,16 +498,16 @@ void RunChooser(PropGridInstance& inst, PropGridStoredEntry& e) {
       return;
     }
     case PGK_FONT: {
-      PropGridFontSpec spec = pgtext::ParseFont(e.value);
+      PropGridFontSpec desc = pgtext::ParseFont(e.value);
       CHOOSEFONT cf;
       cf.hwndOwner = inst.list;
       cf.hInstance = inst.instance;
-      cf.lpLogFont = &spec.font;
-      cf.rgbColors = spec.color;
+      cf.lpLogFont = &desc.font;
+      cf.rgbColors = desc.color;
       cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
       if (ChooseFont(&cf)) {
-        spec.color = cf.rgbColors;
-        e.value = pgtext::FormatFont(spec);
+        desc.color = cf.rgbColors;
+        e.value = pgtext::FormatFont(desc);
       }
       return;
     }

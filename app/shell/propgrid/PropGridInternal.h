@@ -25,7 +25,7 @@ inline constexpr int kPgEditCombo = 2009;
 inline constexpr int kPgRowHeight = 20;
 inline constexpr int kPgSplitterZone = 5;
 // Editor and value texts are cut at this many characters; the font text too,
-// the file-spec text at kPgMaxFileSpec.
+// the file description text at kPgMaxFileSpec.
 inline constexpr std::size_t kPgMaxText = 259;
 inline constexpr std::size_t kPgMaxFileSpec = 779;
 inline constexpr std::size_t kPgMaxTip = 79;
@@ -108,7 +108,7 @@ void PropGridShowToolTips(PropGridInstance& inst, bool on);
 void PropGridShowDescription(PropGridInstance& inst, bool on);
 // Has-focus after the shown list or an editor lost the focus to `gaining`.
 void PropGridTrackFocus(PropGridInstance& inst, os::HWND gaining);
-int PropGridPointSize(const PropGridFontSpec& spec, os::HDC dc);
+int PropGridPointSize(const PropGridFontSpec& desc, os::HDC dc);
 
 // Keyboard, editors and choosers.
 os::LRESULT PropGridListProc(os::HWND list, os::UINT msg, os::WPARAM wp, os::LPARAM lp);
@@ -146,7 +146,7 @@ std::u16string FormatTime(const os::SYSTEMTIME& t);
 void ParseDate(std::u16string_view text, os::SYSTEMTIME& t);
 void ParseTime(std::u16string_view text, os::SYSTEMTIME& t);
 void ParseDateTime(std::u16string_view text, os::SYSTEMTIME& t);
-std::u16string FormatFont(const PropGridFontSpec& spec);
+std::u16string FormatFont(const PropGridFontSpec& desc);
 PropGridFontSpec ParseFont(std::u16string_view text);
 
 struct FileSpecTexts {

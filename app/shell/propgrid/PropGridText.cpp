@@ -1,6 +1,6 @@
 // The value texts of the property grid: colours "r,g,b", addresses
 // "a.b.c.d", dates and times in the fixed pictures, the font text and the
-// file-spec text. Readers work like the scanf formats the texts were made
+// file description text. Readers work like the scanf formats the texts were made
 // for (a blank matches any run of white space, numbers skip white space, a
 // reading stops at the first mismatch and leaves later fields alone) and
 // never read past the text or write past a field.
@@ -207,8 +207,8 @@ void ParseDateTime(std::u16string_view text, SYSTEMTIME& t) {
   if (ReadDate(s, t)) ReadTime(s, t);
 }
 
-std::u16string FormatFont(const PropGridFontSpec& spec) {
-  const LOGFONT& f = spec.font;
+std::u16string FormatFont(const PropGridFontSpec& desc) {
+  const LOGFONT& f = desc.font;
   std::u16string text = u"Height: " + Number(f.lfHeight) + u"\r\nWidth: " + Number(f.lfWidth) +
                         u"\r\nEscapement: " + Number(f.lfEscapement) + u"\r\nOrientation:  " +
                         Number(f.lfOrientation) + u"\r\nWeight: " + Number(f.lfWeight) + u"\r\nItalic: " +
@@ -217,13 +217,13 @@ std::u16string FormatFont(const PropGridFontSpec& spec) {
                         Number(f.lfOutPrecision) + u"\r\nClipPrecision: " + Number(f.lfClipPrecision) +
                         u"\r\nQuality: " + Number(f.lfQuality) + u"\r\nPitchAndFamily: " +
                         Number(f.lfPitchAndFamily) + u"\r\nFaceName: " + FromPointer(f.lfFaceName, 32) +
-                        u"\r\nColor: " + Number(static_cast<std::int32_t>(spec.color));
+                        u"\r\nColor: " + Number(static_cast<std::int32_t>(desc.color));
   return Cut(text);
 }
 
 PropGridFontSpec ParseFont(std::u16string_view text) {
-  PropGridFontSpec spec;
-  LOGFONT& f = spec.font;
+  PropGridFontSpec desc;
+  LOGFONT& f = desc.font;
   Scanner s(text);
   long long v = 0;
   auto integer = [&](std::u16string_view label, std::int32_t& field) {
@@ -250,8 +250,8 @@ PropGridFontSpec ParseFont(std::u16string_view text) {
                   s.Line(face, 31, true);
   std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), u'\0');
   std::copy(face.begin(), face.end(), f.lfFaceName);
-  if (ok && s.Lit(u" Color:") && s.Int(color)) spec.color = static_cast<COLORREF>(color);
-  return spec;
+  if (ok && s.Lit(u" Color:") && s.Int(color)) desc.color = static_cast<COLORREF>(color);
+  return desc;
 }
 
 std::u16string FormatFileSpec(std::u16string_view title, std::u16string_view path, const char16_t* filter,

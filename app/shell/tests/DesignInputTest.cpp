@@ -205,9 +205,9 @@ TEST_F(DesignInputTest, EditsAreStoredAndEachCallsTheApplicationOnce) {
     SetEntry(kRowColour, e);
     Notify(kRowColour);
     EXPECT_EQ(header.colours[0], 0x123456);
-    PropGridFileSpec spec{u"Choose Image File", u"/pictures/logo.png", u"PNG files (*.png)\0*.png\0", u"png"};
+    PropGridFileSpec desc{u"Choose Image File", u"/pictures/logo.png", u"PNG files (*.png)\0*.png\0", u"png"};
     e = Entry(kRowImageFile);
-    e.value = reinterpret_cast<std::uintptr_t>(&spec);
+    e.value = reinterpret_cast<std::uintptr_t>(&desc);
     SetEntry(kRowImageFile, e);
     Notify(kRowImageFile);
     EXPECT_EQ(header.imagePaths[2], "/pictures/logo.png");

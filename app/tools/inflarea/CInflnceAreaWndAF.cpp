@@ -171,11 +171,11 @@ void CInflnceAreaWndAF::CreateControls() {
                            &calibrationEdit, &inputTypeBox, &tableRadio, &dxfRadio, &imageRadio};
     static_assert(std::size(handles) == std::size(kControls));
     for (size_t i = 0; i < std::size(kControls); ++i) {
-        const ToolControlSpec& spec = kControls[i];
-        const os::Rect r = InflAreaControlRect(spec.id, frame.width, frame.height, frame.captionHeight, false);
-        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text, os::WS_CHILD | os::WS_VISIBLE | spec.style,
+        const ToolControlSpec& desc = kControls[i];
+        const os::Rect r = InflAreaControlRect(desc.id, frame.width, frame.height, frame.captionHeight, false);
+        *handles[i] = os::CreateWindowEx(desc.exStyle, desc.className, desc.text, os::WS_CHILD | os::WS_VISIBLE | desc.style,
                                          r.left, r.top, r.Width(), r.Height(), frame.window,
-                                         spec.id ? os::ChildId(spec.id) : nullptr, frame.instance, nullptr);
+                                         desc.id ? os::ChildId(desc.id) : nullptr, frame.instance, nullptr);
     }
     os::SendMessage(demoCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
                     1);

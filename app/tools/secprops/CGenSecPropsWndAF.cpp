@@ -99,18 +99,18 @@ void CGenSecPropsWndAF::CreateControls() {
                            &infoButton, &updateButton, &pasteButton, &openDxfButton, &scaleButton};
     static_assert(std::size(handles) == std::size(kControls));
     for (std::size_t i = 0; i < std::size(kControls); ++i) {
-        const ToolControlSpec& spec = kControls[i];
-        const os::Rect r = GenSecPropsControlRect(spec.id, frame.width, frame.height);
-        *handles[i] = os::CreateWindowEx(spec.exStyle, spec.className, spec.text,
-                                         os::WS_CHILD | os::WS_VISIBLE | spec.style, r.left, r.top, r.Width(),
-                                         r.Height(), frame.window, os::ChildId(spec.id), frame.instance, nullptr);
+        const ToolControlSpec& desc = kControls[i];
+        const os::Rect r = GenSecPropsControlRect(desc.id, frame.width, frame.height);
+        *handles[i] = os::CreateWindowEx(desc.exStyle, desc.className, desc.text,
+                                         os::WS_CHILD | os::WS_VISIBLE | desc.style, r.left, r.top, r.Width(),
+                                         r.Height(), frame.window, os::ChildId(desc.id), frame.instance, nullptr);
     }
 }
 
 void CGenSecPropsWndAF::LayoutControls() {
-    for (const ToolControlSpec& spec : kControls) {
-        const os::Rect r = GenSecPropsControlRect(spec.id, frame.width, frame.height);
-        os::MoveWindow(os::GetDlgItem(frame.window, spec.id), r.left, r.top, r.Width(), r.Height(), true);
+    for (const ToolControlSpec& desc : kControls) {
+        const os::Rect r = GenSecPropsControlRect(desc.id, frame.width, frame.height);
+        os::MoveWindow(os::GetDlgItem(frame.window, desc.id), r.left, r.top, r.Width(), r.Height(), true);
     }
 }
 

@@ -104,14 +104,14 @@ TEST_F(StoreTest, TypedValuesAreStoredAsTextsAndReadBack) {
 }
 
 TEST_F(StoreTest, FontTextKeepsItsFieldsAndFaceNamesFitTheirBuffer) {
-  PropGridFontSpec spec;
-  spec.font.lfHeight = -16;
-  spec.font.lfWeight = 700;
-  spec.font.lfItalic = 1;
-  spec.font.lfCharSet = 204;
-  std::memcpy(spec.font.lfFaceName, u"DejaVu Sans", 12 * sizeof(char16_t));
-  spec.color = 0x000000FF;
-  ASSERT_EQ(Add(u"F", u"font", PGK_FONT, reinterpret_cast<std::uintptr_t>(&spec)), 0);
+  PropGridFontSpec desc;
+  desc.font.lfHeight = -16;
+  desc.font.lfWeight = 700;
+  desc.font.lfItalic = 1;
+  desc.font.lfCharSet = 204;
+  std::memcpy(desc.font.lfFaceName, u"DejaVu Sans", 12 * sizeof(char16_t));
+  desc.color = 0x000000FF;
+  ASSERT_EQ(Add(u"F", u"font", PGK_FONT, reinterpret_cast<std::uintptr_t>(&desc)), 0);
   const std::u16string text = Stored(0);
   EXPECT_NE(text.find(u"\r\nOrientation:  0\r\n"), std::u16string::npos) << "two blanks";
   EXPECT_NE(text.find(u"FaceName: DejaVu Sans\r\nColor: 255"), std::u16string::npos);
@@ -124,15 +124,15 @@ TEST_F(StoreTest, FontTextKeepsItsFieldsAndFaceNamesFitTheirBuffer) {
   EXPECT_EQ(back.color, 0x000000FFu);
 
   // A face of 32 characters (no room for the NUL) reads back as 31 and ends.
-  for (int i = 0; i < 32; ++i) spec.font.lfFaceName[i] = u'a' + (i % 26);
-  ASSERT_EQ(Add(u"F", u"long", PGK_FONT, reinterpret_cast<std::uintptr_t>(&spec)), 1);
+  for (int i = 0; i < 32; ++i) desc.font.lfFaceName[i] = u'a' + (i % 26);
+  ASSERT_EQ(Add(u"F", u"long", PGK_FONT, reinterpret_cast<std::uintptr_t>(&desc)), 1);
   const auto& longBack = *reinterpret_cast<const PropGridFontSpec*>(Get(1).value);
   EXPECT_EQ(std::char_traits<char16_t>::length(longBack.font.lfFaceName), 31u);
   EXPECT_EQ(longBack.font.lfFaceName[31], u'\0');
 
   // An empty face reads back empty, and the colour after it is kept.
-  std::fill(std::begin(spec.font.lfFaceName), std::end(spec.font.lfFaceName), u'\0');
-  ASSERT_EQ(Add(u"F", u"faceless", PGK_FONT, reinterpret_cast<std::uintptr_t>(&spec)), 2);
+  std::fill(std::begin(desc.font.lfFaceName), std::end(desc.font.lfFaceName), u'\0');
+  ASSERT_EQ(Add(u"F", u"faceless", PGK_FONT, reinterpret_cast<std::uintptr_t>(&desc)), 2);
   const auto& faceless = *reinterpret_cast<const PropGridFontSpec*>(Get(2).value);
   EXPECT_EQ(faceless.font.lfFaceName[0], u'\0');
   EXPECT_EQ(faceless.color, 0x000000FFu);
