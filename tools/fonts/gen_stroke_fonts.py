@@ -300,8 +300,8 @@ def drawn_ring():
 
 
 def write_font_files(folder, specs):
-    for spec in specs:
-        name, _, source = spec.partition("=")
+    for font_entry in specs:
+        name, _, source = font_entry.partition("=")
         path, _, flag = source.partition(":")
         if not name or not path or flag not in ("", "duplex"):
             raise SystemExit(__doc__)
