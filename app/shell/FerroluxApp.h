@@ -16,7 +16,6 @@
 #include "panes/CDispWndAF.h"
 #include "panes/CToolsWndAF.h"
 #include "panes/CPropGridWndAF.h"
-#include "panes/PaneSlot.h"
 #include "tools/CWvCtrlToolbar.h"
 #include "tools/browser/CSteelSecWnd.h"
 #include "graphics/view3d/CadView3d.h"
