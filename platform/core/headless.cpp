@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/model.h"
 #include "core/platform.h"
+#include "core/threads.h"
 
 namespace os {
 namespace detail {
@@ -18,11 +19,11 @@ namespace {
 
 class HeadlessBackend final : public Backend {
  public:
-  std::uint64_t NowMs() override { return clock; }
+  HeadlessBackend() { StartSharedClock(true); }
+  std::uint64_t NowMs() override { return SharedClockMs(); }
   Size ScreenSize() override { return screen; }
   bool Wait(std::optional<std::uint64_t>) override { return false; }
 
-  std::uint64_t clock = 0;
   Size screen{1920, 1080};
 };
 
@@ -46,7 +47,7 @@ void Reset() { Initialize(BackendKind::Headless); }
 Session::~Session() { Shutdown(); }
 
 void AdvanceClock(std::uint64_t ms) {
-  if (auto* h = Headless()) h->clock += ms;
+  if (Headless()) AdvanceSharedTestClock(ms);
 }
 
 void SetScreenSize(Size size) {

@@ -14,6 +14,7 @@
 #include "core/message.h"
 #include "core/model.h"
 #include "core/signals.h"
+#include "core/threads.h"
 #include "core/window.h"
 
 namespace os {
@@ -88,6 +89,7 @@ enum class Got { Nothing, Message, Quit };
 
 Got Retrieve(Msg* out, HWND filter, UINT mn, UINT mx, bool remove, bool forGet) {
   State& s = S();
+  TakeGuiThreadPosts(s.posted);
   // A WM_QUIT posted as a message becomes the quit request.
   for (auto it = s.posted.begin(); it != s.posted.end();) {
     if (it->message == WM_QUIT) {
@@ -188,14 +190,16 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
+  if (!OnGuiThread()) return ThreadPostQuitMessage(exitCode);
   State& s = S();
   s.quit = true;
   s.exitCode = exitCode;
 }
 
-bool IsQuitPending() { return S().quit; }
+bool IsQuitPending() { return OnGuiThread() ? S().quit : ThreadIsQuitPending(); }
 
 BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax) {
+  if (!OnGuiThread()) return hwnd ? -1 : ThreadGetMessage(msg, msgFilterMin, msgFilterMax);
   if (!msg || (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd))) return -1;
   State& s = S();
   for (;;) {
@@ -235,6 +239,7 @@ BOOL GetMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax) {
 
 BOOL PeekMessage(Msg* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeFlags) {
   if (!msg) return false;
+  if (!OnGuiThread()) return !hwnd && ThreadPeekMessage(msg, msgFilterMin, msgFilterMax, removeFlags);
   State& s = S();
   s.backend->Pump();
   if (Retrieve(msg, hwnd, msgFilterMin, msgFilterMax, (removeFlags & PM_REMOVE) != 0, false) != Got::Message)
@@ -257,6 +262,11 @@ BOOL TranslateMessage(const Msg* msg) {
 
 LRESULT DispatchMessage(const Msg* msg) {
   if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam != 0 && !OnGuiThread()) {
+    const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    if (!msg->hwnd && ThreadTimerIsLive(msg->wParam, proc)) proc(nullptr, WM_TIMER, msg->wParam, GetTickCount());
+    return 0;
+  }
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     // Only a callback that a live timer names is called.
     for (const TimerData& t : S().timers)
@@ -267,7 +277,7 @@ LRESULT DispatchMessage(const Msg* msg) {
       }
     return 0;
   }
-  if (!msg->hwnd) return 0;
+  if (!msg->hwnd || !OnGuiThread()) return 0;
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -277,6 +287,7 @@ Point GetMessagePos() { return S().lastMessagePos; }
 // ---- timers ------------------------------------------------------------------
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  if (!OnGuiThread()) return hwnd ? 0 : ThreadSetTimer(id, elapseMs, proc);
   State& s = S();
   if (hwnd && !Find(hwnd)) return 0;
   const UINT elapse = std::clamp(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
@@ -298,6 +309,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  if (!OnGuiThread()) return !hwnd && ThreadKillTimer(id);
   auto& timers = S().timers;
   const auto n = std::erase_if(timers, [&](const TimerData& t) { return t.hwnd == hwnd && t.id == id; });
   return n > 0;

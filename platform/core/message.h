@@ -10,6 +10,12 @@
 // (with msg->message WM_QUIT and wParam the exit code), so a nested loop that
 // ends on it leaves the quit request in place for the loop around it.
 // PeekMessage never reports WM_QUIT; use IsQuitPending.
+//
+// Threads. The GUI thread (the one that started the layer) owns the windows
+// and the queue above. Any other thread gets a queue of its own the first
+// time it calls GetMessage, PeekMessage, PostQuitMessage or a window-less
+// SetTimer: posted messages, its quit request and its timers, in the same
+// order, on the same clock. Window functions stay on the GUI thread.
 #pragma once
 
 #include <vector>
@@ -22,6 +28,15 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A null window posts a message that belongs to no window (DispatchMessage
 // ignores it). Posting to a window that does not exist fails.
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Posts a message without a window to the queue of a thread, from any
+// thread. Fails for a thread without a queue (never asked for a message, or
+// ended, or closed its queue): the poster keeps whatever lParam owns.
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
+// Closes the calling thread's queue (not the GUI thread's) and hands back
+// what was still posted to it, so that a thread frees what those messages
+// own before it ends; posts fail from then on. A queue also closes when its
+// thread ends, dropping what is left.
+std::vector<Msg> CloseThreadQueue();
 void PostQuitMessage(int exitCode);
 bool IsQuitPending();
 

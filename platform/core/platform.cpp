@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "core/screen.h"
 #include "core/start_hooks.h"
+#include "core/threads.h"
 
 namespace os {
 namespace detail {
@@ -37,6 +38,7 @@ void RunStartHooks() {
 State& S() {
   State& s = RawState();
   if (!s.backend) {
+    SetGuiThread();
     s.backend = CreateHeadlessBackend();
     s.kind = BackendKind::Headless;
     RunStartHooks();
@@ -97,6 +99,7 @@ bool Initialize(BackendKind kind) {
   Shutdown();
   if (kind == BackendKind::Auto) kind = HasDisplay() ? BackendKind::Qt : BackendKind::Headless;
   State& s = RawState();
+  SetGuiThread();
   if (kind == BackendKind::Qt) {
     s.backend = CreateQtBackend();
     if (!s.backend) return false;
@@ -129,8 +132,12 @@ void Shutdown() {
 
 BackendKind ActiveBackend() { return S().kind; }
 
-DWORD GetTickCount() { return static_cast<DWORD>(S().backend->NowMs()); }
-std::uint64_t GetTickCount64() { return S().backend->NowMs(); }
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+std::uint64_t GetTickCount64() {
+  // Other threads read the shared clock alone: the model is the GUI thread's.
+  if (OnGuiThread()) S();
+  return SharedClockMs();
+}
 
 int GetSystemMetrics(int index) {
   const Size screen = S().backend->ScreenSize();

@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/model.h"
+#include "core/threads.h"
 #include "core/window.h"
 
 namespace os {
@@ -264,6 +265,7 @@ void ClearModel() {
   s.topLevels.clear();
   s.classes.clear();
   s.posted.clear();
+  ClearGuiThreadPosts();
   s.input.clear();
   s.timers.clear();
   s.keyboardHooks.clear();

@@ -8,7 +8,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -29,6 +30,7 @@
 #include "core/message.h"
 #include "core/model.h"
 #include "core/signals.h"
+#include "core/threads.h"
 #include "core/window.h"
 
 namespace os::detail {
@@ -355,14 +357,22 @@ HostWidget* View(HWND hwnd) {
 class QtBackend final : public Backend {
  public:
   QtBackend() {
-    clock_.start();
+    StartSharedClock(false);
+    // A post from another thread wakes the GUI thread's wait.
+    QThread* gui = QCoreApplication::instance()->thread();
+    SetGuiWake([gui] {
+      if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(gui)) dispatcher->wakeUp();
+    });
     wake_.setSingleShot(true);
     QObject::connect(&wake_, &QTimer::timeout, [] {});
   }
 
-  ~QtBackend() override { FlushDeletes(); }
+  ~QtBackend() override {
+    SetGuiWake(nullptr);
+    FlushDeletes();
+  }
 
-  std::uint64_t NowMs() override { return static_cast<std::uint64_t>(clock_.elapsed()); }
+  std::uint64_t NowMs() override { return SharedClockMs(); }
 
   Size ScreenSize() override {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -530,7 +540,6 @@ class QtBackend final : public Backend {
     QObject::connect(signals_.get(), &QSocketNotifier::activated, [] {});
   }
 
-  QElapsedTimer clock_;
   QTimer wake_;
   std::unique_ptr<QSocketNotifier> signals_;
 };
