@@ -6,9 +6,12 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 # Fast checks of the tree, before the build: no include runs against the layer
-# order of scripts/layers.txt, and docs/README.md lists every note of docs/.
+# order of scripts/layers.txt, docs/README.md lists every note of docs/, and
+# the C++ lines added since the recorded base revision are laid out as
+# clang-format says.
 python3 scripts/check_layers.py
 python3 scripts/check_docs.py
+python3 scripts/check_format.py
 
 build=build/test
 jobs=$(nproc)
