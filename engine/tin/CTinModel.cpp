@@ -123,7 +123,7 @@ CTinModel::~CTinModel() {
     if (m_publishes) DrLiveHandles::Remove(this, DrLiveKind::TinModel);
     ClearIsolines();
     m_stepTri.Free();
-    m_trians.RemoveAll();
+    ClearTrianArray();
     m_points.RemoveAll();
 }
 
@@ -213,9 +213,8 @@ int64_t CTinModel::RemoveMarkedPoints(uint64_t mark) {
     for (CTinPoint* b : m_bnd) bndHit = bndHit || b->m_id == mark;
     if (bndHit) BndClear();
     // Triangles over any removed point go first.
-    DeleteTriansWhere([mark](const CTinTrian& t) {
-        return t.m_p[0]->m_id == mark || t.m_p[1]->m_id == mark || t.m_p[2]->m_id == mark;
-    });
+    DeleteTriansWhere(
+        [mark](const TinTriangle& t) { return t.p[0]->m_id == mark || t.p[1]->m_id == mark || t.p[2]->m_id == mark; });
     const int64_t n = m_points.DeleteById(mark);
     m_pointCount -= n;
     return n;
@@ -269,19 +268,107 @@ int64_t CTinModel::DelDupPoints(double delta) {
 
 // ---- triangles ----
 
-CTinTrian* CTinModel::MakeTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
-    auto* t = new CTinTrian(a, b, c);
-    t->m_owner = this;
-    t->m_index = m_nextTrian++;
-    m_trians.Add(t);
+int64_t CTinModel::AppendTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
+    TinTriangle& t = m_tris.emplace_back();
+    t.p[0] = a;
+    t.p[1] = b;
+    t.p[2] = c;
+    t.index = m_nextTrian++;
     ++m_trianCount;
-    DropDerived();
-    return t;
+    return static_cast<int64_t>(m_tris.size()) - 1;
+}
+
+void CTinModel::ReserveTrians(int64_t more) {
+    if (more > 0) m_tris.reserve(m_tris.size() + static_cast<size_t>(more));
+}
+
+CTinTrian* CTinModel::HandleAt(int64_t slot) const {
+    if (slot < 0 || slot >= static_cast<int64_t>(m_tris.size())) return nullptr;
+    const TinTriangle& t = m_tris[static_cast<size_t>(slot)];
+    if (!t.live) return nullptr;
+    if (t.handle >= 0) return m_trianHandles[static_cast<size_t>(t.handle)];
+    // Room for the place and for its return to the free list, then the object.
+    if (m_freeHandles.empty()) {
+        if (m_trianHandles.size() >= static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+        if (m_trianHandles.size() == m_trianHandles.capacity()) {
+            m_trianHandles.reserve(std::max<size_t>(16, 2 * m_trianHandles.capacity()));
+        }
+        if (m_freeHandles.capacity() < m_trianHandles.capacity()) m_freeHandles.reserve(m_trianHandles.capacity());
+    }
+    auto* handle = new CTinTrian(this, slot);
+    int32_t place;
+    if (!m_freeHandles.empty()) {
+        place = m_freeHandles.back();
+        m_freeHandles.pop_back();
+        m_trianHandles[static_cast<size_t>(place)] = handle;
+    } else {
+        place = static_cast<int32_t>(m_trianHandles.size());
+        m_trianHandles.push_back(handle);
+    }
+    const_cast<TinTriangle&>(t).handle = place;
+    return handle;
+}
+
+CTinTrian* CTinModel::HandleAfter(int64_t slot) const {
+    const int64_t n = static_cast<int64_t>(m_tris.size());
+    for (int64_t s = slot + 1; s < n; ++s) {
+        if (m_tris[static_cast<size_t>(s)].live) return HandleAt(s);
+    }
+    return nullptr;
+}
+
+bool CTinModel::IsLiveHandle(const CTinTrian* trian) const {
+    if (!DrLiveHandles::Contains(trian, DrLiveKind::ClassObject) || trian->m_tag != kTinTrianTag) return false;
+    if (!Owns(trian) || trian->m_slot < 0 || trian->m_slot >= static_cast<int64_t>(m_tris.size())) return false;
+    const TinTriangle& t = m_tris[static_cast<size_t>(trian->m_slot)];
+    return t.live && t.handle >= 0 && m_trianHandles[static_cast<size_t>(t.handle)] == trian;
+}
+
+void CTinModel::KillTrian(TinTriangle& t) {
+    if (!t.live) return;
+    t.live = 0;
+    ++m_deadTrians;
+    --m_trianCount;
+    if (t.handle >= 0) {
+        delete m_trianHandles[static_cast<size_t>(t.handle)];
+        m_trianHandles[static_cast<size_t>(t.handle)] = nullptr;
+        m_freeHandles.push_back(t.handle);  // within the room kept
+        t.handle = -1;
+    }
+}
+
+void CTinModel::CompactTrians() {
+    if (m_deadTrians == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < m_tris.size(); ++r) {
+        if (!m_tris[r].live) continue;
+        if (m_tris[r].handle >= 0)
+            m_trianHandles[static_cast<size_t>(m_tris[r].handle)]->m_slot = static_cast<int64_t>(w);
+        m_tris[w++] = m_tris[r];
+    }
+    m_tris.resize(w);
+    m_deadTrians = 0;
+}
+
+void CTinModel::DropTrianHandles() {
+    for (CTinTrian* handle : m_trianHandles) delete handle;
+    m_trianHandles = {};
+    m_freeHandles = {};
+    for (TinTriangle& t : m_tris) t.handle = -1;
+}
+
+void CTinModel::ClearTrianArray() {
+    DropTrianHandles();
+    std::vector<TinTriangle>().swap(m_tris);
+    m_deadTrians = 0;
+    m_trianCount = 0;
 }
 
 CTinTrian* CTinModel::AddTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
     if (!a || !b || !c || a == b || b == c || a == c) return nullptr;
-    return MakeTrian(a, b, c);
+    const int64_t slot = AppendTrian(a, b, c);
+    DropDerived();
+    return HandleAt(slot);
 }
 
 CTinTrian* CTinModel::AddTrianI(int64_t i1, int64_t i2, int64_t i3, bool check) {
@@ -295,53 +382,61 @@ CTinTrian* CTinModel::AddTrianI(int64_t i1, int64_t i2, int64_t i3, bool check) 
     }
     if (!found[0] || !found[1] || !found[2]) return nullptr;
     if (check && (found[0] == found[1] || found[1] == found[2] || found[0] == found[2])) return nullptr;
-    return MakeTrian(found[0], found[1], found[2]);
+    const int64_t slot = AppendTrian(found[0], found[1], found[2]);
+    DropDerived();
+    return HandleAt(slot);
 }
 
 bool CTinModel::DelTrian(CTinTrian* trian) {
-    if (!trian || !m_trians.Delete(trian)) return false;
-    --m_trianCount;
+    if (!IsLiveHandle(trian)) return false;
+    KillTrian(m_tris[static_cast<size_t>(trian->m_slot)]);
+    // Deleted records wait until they are as many as the live ones, so
+    // deleting one at a time stays cheap.
+    if (m_deadTrians > m_trianCount) CompactTrians();
     DropDerived();
     return true;
 }
 
 int64_t CTinModel::DelTriansOfPoint(CTinPoint* point) {
-    return DeleteTriansWhere([point](const CTinTrian& t) { return t.HasPoint(point); });
+    return DeleteTriansWhere([point](const TinTriangle& t) { return t.HasPoint(point); });
 }
 
 int64_t CTinModel::DelMarkedTrians() {
-    const int64_t n = DeleteTriansWhere([](const CTinTrian& t) { return (t.m_marks & 1) != 0; });
+    const int64_t n = DeleteTriansWhere([](const TinTriangle& t) { return (t.marks & 1) != 0; });
     DropDerived();
     return n;
 }
 
 void CTinModel::ClearTrianMarks() {
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) t->m_marks &= static_cast<uint8_t>(~1u);
+    for (TinTriangle& t : Trians()) t.marks &= static_cast<uint8_t>(~1u);
 }
 
-CTinTrian* CTinModel::FindTrian(double x, double y) const {
+int64_t CTinModel::FindTrianSlot(double x, double y) const {
     if (!m_grid.empty()) {
         const double c = std::floor((x - m_xmin) / m_gridSize);
         const double r = std::floor((y - m_ymin) / m_gridSize);
         if (!(c >= 0.0 && c < static_cast<double>(m_gridCols) && r >= 0.0 && r < static_cast<double>(m_gridRows))) {
-            return nullptr;
+            return -1;
         }
         const CTinGridCell& cell = m_grid[static_cast<size_t>(static_cast<int64_t>(r) * m_gridCols + static_cast<int64_t>(c))];
-        for (CTinTrian* t : cell.trians) {
-            if (t->BoxContains(x, y) && t->Contains(x, y)) return t;
+        for (int32_t slot : cell.trians) {
+            const TinTriangle& t = m_tris[static_cast<size_t>(slot)];
+            if (t.live && t.BoxMeets(x, y, x, y) && t.Contains(x, y)) return slot;
         }
-        return nullptr;
+        return -1;
     }
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->BoxContains(x, y) && t->Contains(x, y)) return t;
+    for (const TinTriangle& t : Trians()) {
+        if (t.BoxMeets(x, y, x, y) && t.Contains(x, y)) return SlotOf(t);
     }
-    return nullptr;
+    return -1;
 }
 
+CTinTrian* CTinModel::FindTrian(double x, double y) const { return HandleAt(FindTrianSlot(x, y)); }
+
 bool CTinModel::GetZ(double x, double y, double* z) const {
-    const CTinTrian* t = FindTrian(x, y);
-    if (!t) return false;
-    if (z) *z = t->ZAt(x, y);
+    const int64_t slot = FindTrianSlot(x, y);
+    if (slot < 0) return false;
+    if (z) *z = m_tris[static_cast<size_t>(slot)].ZAt(x, y);
     return true;
 }
 
@@ -356,10 +451,10 @@ int64_t CTinModel::InterLine(double x1, double y1, double x2, double y2) {
     };
     std::unordered_set<std::pair<const void*, const void*>, PairHash> done;
     std::vector<CInterPnt*> found;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
+    for (const TinTriangle& t : Trians()) {
         for (int i = 0; i < 3; ++i) {
-            CTinPoint* a = t->m_p[i];
-            CTinPoint* b = t->m_p[(i + 1) % 3];
+            CTinPoint* a = t.p[i];
+            CTinPoint* b = t.p[(i + 1) % 3];
             const std::pair<const void*, const void*> key = a < b ? std::make_pair<const void*, const void*>(a, b)
                                                                   : std::make_pair<const void*, const void*>(b, a);
             if (done.count(key)) continue;
@@ -395,15 +490,17 @@ bool CTinModel::InterGetPoint(int64_t i, double& x, double& y, double& z) const 
     return true;
 }
 
-bool CTinModel::SwapEdge(CTinTrian* t1, CTinTrian* t2) {
-    if (!t1 || !t2 || t1 == t2) return false;
+bool CTinModel::SwapEdge(CTinTrian* h1, CTinTrian* h2) {
+    if (!IsLiveHandle(h1) || !IsLiveHandle(h2) || h1 == h2) return false;
+    TinTriangle& t1 = h1->Rec();
+    TinTriangle& t2 = h2->Rec();
     for (int i = 0; i < 3; ++i) {
-        CTinPoint* a = t1->m_p[i];
-        CTinPoint* b = t1->m_p[(i + 1) % 3];
-        CTinPoint* c = t1->m_p[(i + 2) % 3];
-        if (!t2->HasEdge(a, b) || t2->HasPoint(c)) continue;
+        CTinPoint* a = t1.p[i];
+        CTinPoint* b = t1.p[(i + 1) % 3];
+        CTinPoint* c = t1.p[(i + 2) % 3];
+        if (!t2.HasEdge(a, b) || t2.HasPoint(c)) continue;
         CTinPoint* d = nullptr;
-        for (CTinPoint* q : t2->m_p) {
+        for (CTinPoint* q : t2.p) {
             if (q != a && q != b) d = q;
         }
         if (!d) return false;
@@ -417,14 +514,12 @@ bool CTinModel::SwapEdge(CTinTrian* t1, CTinTrian* t2) {
         const double s = (gx * fy - gy * fx) / det;
         const double u = (gx * ey - gy * ex) / det;
         if (!(s > 0.08 && s < 0.92 && u > 0.08 && u < 0.92)) return false;
-        t1->m_p[0] = a;
-        t1->m_p[1] = d;
-        t1->m_p[2] = c;
-        t2->m_p[0] = d;
-        t2->m_p[1] = b;
-        t2->m_p[2] = c;
-        t1->Update();
-        t2->Update();
+        t1.p[0] = a;
+        t1.p[1] = d;
+        t1.p[2] = c;
+        t2.p[0] = d;
+        t2.p[1] = b;
+        t2.p[2] = c;
         DropDerived();
         return true;
     }
@@ -435,18 +530,18 @@ bool CTinModel::FindEdgeInRect(const CGeRect& rect, CTinPoint*& pa, CTinPoint*& 
                                CTinTrian*& t2) const {
     pa = pb = nullptr;
     t1 = t2 = nullptr;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->xmax < rect.xmin || t->xmin > rect.xmax || t->ymax < rect.ymin || t->ymin > rect.ymax) continue;
+    for (const TinTriangle& t : Trians()) {
+        if (!t.BoxMeets(rect.xmin, rect.ymin, rect.xmax, rect.ymax)) continue;
         for (int i = 0; i < 3; ++i) {
-            CTinPoint* a = t->m_p[i];
-            CTinPoint* b = t->m_p[(i + 1) % 3];
+            CTinPoint* a = t.p[i];
+            CTinPoint* b = t.p[(i + 1) % 3];
             if (!SegmentInRect(rect, CGeLine{a->x, a->y, b->x, b->y})) continue;
             pa = a;
             pb = b;
-            t1 = t;
-            for (CTinTrian* o = FirstTrian(); o; o = o->Next()) {
-                if (o != t && o->HasPoint(a) && o->HasPoint(b)) {
-                    t2 = o;
+            t1 = HandleAt(SlotOf(t));
+            for (const TinTriangle& o : Trians()) {
+                if (&o != &t && o.HasPoint(a) && o.HasPoint(b)) {
+                    t2 = HandleAt(SlotOf(o));
                     break;
                 }
             }
@@ -458,9 +553,9 @@ bool CTinModel::FindEdgeInRect(const CGeRect& rect, CTinPoint*& pa, CTinPoint*& 
 
 void CTinModel::NormTrians() {
     bool changed = false;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->SignedArea() > 0.0) {
-            t->Flip();
+    for (TinTriangle& t : Trians()) {
+        if (t.SignedArea() > 0.0) {
+            t.Flip();
             changed = true;
         }
     }
@@ -468,19 +563,13 @@ void CTinModel::NormTrians() {
 }
 
 void CTinModel::Update() {
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) t->Update();
     UpdateExtents();
     DropDerived();
 }
 
 int64_t CTinModel::UpdatePoint(CTinPoint* point) {
     int64_t n = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (t->HasPoint(point)) {
-            t->Update();
-            ++n;
-        }
-    }
+    for (const TinTriangle& t : Trians()) n += t.HasPoint(point) ? 1 : 0;
     if (n > 0) {
         UpdateExtents();
         DropDerived();
@@ -515,13 +604,13 @@ void CTinModel::RenumPoints() {
 
 void CTinModel::RenumTrians() {
     int64_t i = 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) t->m_index = i++;
+    for (TinTriangle& t : Trians()) t.index = i++;
     m_nextTrian = i;
 }
 
 void CTinModel::Clear() {
     AbortStep();
-    m_trians.RemoveAll();
+    ClearTrianArray();
     m_points.RemoveAll();
     m_pointCount = m_trianCount = 0;
     DropDerived();
@@ -531,8 +620,7 @@ void CTinModel::Clear() {
 }
 
 void CTinModel::ClearTrians() {
-    m_trians.RemoveAll();
-    m_trianCount = 0;
+    ClearTrianArray();
     m_nextTrian = 0;
     DropDerived();
 }
@@ -634,8 +722,14 @@ const CTinGridCell* CTinModel::GetGridCell(int64_t i) const {
 bool CTinModel::BuildTrianGrid(GridProgress progress, void* user) {
     DropTrianGrid();
     if (m_trianCount < 3000) return false;
+    // The grid names triangles by list position: no deleted records between.
+    CompactTrians();
     double diag = 0.0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) diag += std::hypot(t->xmax - t->xmin, t->ymax - t->ymin);
+    for (const TinTriangle& t : Trians()) {
+        double x0, y0, x1, y1;
+        t.Box(x0, y0, x1, y1);
+        diag += std::hypot(x1 - x0, y1 - y0);
+    }
     const double size = 15.0 * diag / static_cast<double>(m_trianCount);
     if (!(size > 0.0) || !std::isfinite(size)) return false;
     const double cols = std::ceil((m_xmax - m_xmin) / size);
@@ -659,22 +753,25 @@ bool CTinModel::BuildTrianGrid(GridProgress progress, void* user) {
     if (progress) progress(nc * nr, true, user);
     // Each triangle goes, in list order, into the cells it meets in fill
     // order, up to the first cell that holds it whole.
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        t->m_gridMark = 1;
-        const int64_t c0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor((t->xmin - m_xmin) / size)) - 1);
-        const int64_t c1 = std::min<int64_t>(nc - 1, static_cast<int64_t>(std::floor((t->xmax - m_xmin) / size)) + 1);
-        const int64_t r0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor((t->ymin - m_ymin) / size)) - 1);
-        const int64_t r1 = std::min<int64_t>(nr - 1, static_cast<int64_t>(std::floor((t->ymax - m_ymin) / size)) + 1);
-        for (int64_t r = r0; r <= r1 && t->m_gridMark; ++r) {
+    for (TinTriangle& t : Trians()) {
+        double xmin, ymin, xmax, ymax;
+        t.Box(xmin, ymin, xmax, ymax);
+        const int32_t slot = static_cast<int32_t>(SlotOf(t));
+        t.gridMark = 1;
+        const int64_t c0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor((xmin - m_xmin) / size)) - 1);
+        const int64_t c1 = std::min<int64_t>(nc - 1, static_cast<int64_t>(std::floor((xmax - m_xmin) / size)) + 1);
+        const int64_t r0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor((ymin - m_ymin) / size)) - 1);
+        const int64_t r1 = std::min<int64_t>(nr - 1, static_cast<int64_t>(std::floor((ymax - m_ymin) / size)) + 1);
+        for (int64_t r = r0; r <= r1 && t.gridMark; ++r) {
             for (int64_t c = c0; c <= c1; ++c) {
                 CTinGridCell& cell = grid[static_cast<size_t>(r * nc + c)];
-                if (t->xmax < cell.xmin || t->xmin > cell.xmax || t->ymax < cell.ymin || t->ymin > cell.ymax) continue;
+                if (xmax < cell.xmin || xmin > cell.xmax || ymax < cell.ymin || ymin > cell.ymax) continue;
                 if (static_cast<int64_t>(cell.trians.size()) >= kMaxCellTrians) return false;
-                cell.trians.push_back(t);
+                cell.trians.push_back(slot);
                 const double ix0 = cell.xmin + 2.0 * w, iy0 = cell.ymin + 2.0 * w;
                 const double ix1 = cell.xmax - 2.0 * w, iy1 = cell.ymax - 2.0 * w;
-                if (t->xmin >= ix0 && t->xmax <= ix1 && t->ymin >= iy0 && t->ymax <= iy1) {
-                    t->m_gridMark = 0;
+                if (xmin >= ix0 && xmax <= ix1 && ymin >= iy0 && ymax <= iy1) {
+                    t.gridMark = 0;
                     break;
                 }
             }

@@ -50,9 +50,9 @@ public:
     double m_dist = 0.0;
 };
 
-// One cell of the triangle grid.
+// One cell of the triangle grid: the triangles by list position.
 struct CTinGridCell {
-    std::vector<CTinTrian*> trians;
+    std::vector<int32_t> trians;
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;  // widened cell rectangle
 };
 
@@ -105,6 +105,38 @@ enum TinText : int {
     kTinPointFolder,
 };
 
+// The live records of the model's triangle array, in list order.
+template <class T>
+class TinTriRange {
+public:
+    class Iter {
+    public:
+        Iter(T* at, T* end) : m_at(at), m_end(end) { Skip(); }
+        T& operator*() const { return *m_at; }
+        T* operator->() const { return m_at; }
+        Iter& operator++() {
+            ++m_at;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const Iter& o) const { return m_at != o.m_at; }
+
+    private:
+        void Skip() {
+            while (m_at != m_end && !m_at->live) ++m_at;
+        }
+        T* m_at;
+        T* m_end;
+    };
+    TinTriRange(T* first, T* end) : m_first(first), m_end(end) {}
+    Iter begin() const { return Iter(m_first, m_end); }
+    Iter end() const { return Iter(m_end, m_end); }
+
+private:
+    T* m_first;
+    T* m_end;
+};
+
 class CTinModel {
 public:
     using GridProgress = void (*)(int64_t value, bool isTotal, void* user);
@@ -141,6 +173,7 @@ public:
     int64_t PointCount() const { return m_pointCount; }
 
     // ---- triangles ----
+    // The handle forms: what the API and the commands hold.
     CTinTrian* AddTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
     CTinTrian* AddTrianI(int64_t i1, int64_t i2, int64_t i3, bool check);
     bool DelTrian(CTinTrian* trian);
@@ -154,8 +187,24 @@ public:
     bool SwapEdge(CTinTrian* t1, CTinTrian* t2);
     bool FindEdgeInRect(const CGeRect& rect, CTinPoint*& pa, CTinPoint*& pb, CTinTrian*& t1, CTinTrian*& t2) const;
     void NormTrians();
-    CTinTrian* FirstTrian() const { return static_cast<CTinTrian*>(m_trians.GetHead()); }
+    CTinTrian* FirstTrian() const { return HandleAfter(-1); }
     int64_t TrianCount() const { return m_trianCount; }
+
+    // The records: the triangles in list order, each a slot of one array
+    // (slots move only when deletions are compacted).
+    TinTriRange<TinTriangle> Trians() { return {m_tris.data(), m_tris.data() + m_tris.size()}; }
+    TinTriRange<const TinTriangle> Trians() const { return {m_tris.data(), m_tris.data() + m_tris.size()}; }
+    int64_t SlotOf(const TinTriangle& t) const { return &t - m_tris.data(); }
+    TinTriangle& TrianRecord(int64_t slot) { return m_tris[static_cast<size_t>(slot)]; }
+    // The slot of the triangle strictly holding (x, y), or -1.
+    int64_t FindTrianSlot(double x, double y) const;
+    // The handle of a live slot, made on first use; of the first live slot
+    // after slot; null past the last.
+    CTinTrian* HandleAt(int64_t slot) const;
+    CTinTrian* HandleAfter(int64_t slot) const;
+    // A record appended (no handle made); its slot.
+    int64_t AppendTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
+    void ReserveTrians(int64_t more);
 
     void Update();
     int64_t UpdatePoint(CTinPoint* point);
@@ -299,31 +348,43 @@ private:
     // isolines, boundary and grid.
     void CopyStreamSettings(const CTinModel& from);
     bool ReadStreamBody(CWvStream& stream, int32_t version);
-    // Deletes every triangle for which pred holds (one pass by the deletion
-    // mark); drops the derived data when any went; returns the count.
+    // Deletes every triangle for which pred holds (their handles with
+    // them); drops the derived data when any went; returns the count.
     template <class Pred>
     int64_t DeleteTriansWhere(Pred pred) {
         int64_t n = 0;
-        for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-            if (pred(*t)) {
-                t->m_id = kTinDeleteMark;
+        for (TinTriangle& t : Trians()) {
+            if (pred(t)) {
+                KillTrian(t);
                 ++n;
             }
         }
         if (n == 0) return 0;
-        m_trianCount -= m_trians.DeleteById(kTinDeleteMark);
+        CompactTrians();
         DropDerived();
         return n;
     }
+    // A live handle of this model (a stale address is never followed).
+    bool IsLiveHandle(const CTinTrian* trian) const;
+    // Marks a record deleted and destroys its handle.
+    void KillTrian(TinTriangle& t);
+    // Closes the gaps of deleted records, moving the handles' slots.
+    void CompactTrians();
+    void DropTrianHandles();
+    void ClearTrianArray();
     void AbortStep();
     int64_t RemoveMarkedPoints(uint64_t mark);
-    CTinTrian* MakeTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
     void CommitTriangles(const CTinTriangulator& tri, int64_t* made);
     bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, std::vector<int32_t>& savedMarks);
     void RestoreMarks(const std::vector<int32_t>& savedMarks);
 
     CWvList m_points;
-    CWvList m_trians;
+    std::vector<TinTriangle> m_tris;  // live and deleted records
+    int64_t m_deadTrians = 0;
+    // The handles made (null where freed; m_freeHandles lists those places,
+    // with room kept for every place so that freeing never allocates).
+    mutable std::vector<CTinTrian*> m_trianHandles;
+    mutable std::vector<int32_t> m_freeHandles;
     CWvList m_fillRanges;
     CWvList m_isolines;
     CWvList m_inter;

@@ -167,8 +167,9 @@ bool CTinTileSet::Build(const CGeRect& rect, double pixelSize, TinTileProgress* 
             const size_t at = static_cast<size_t>(r * l1.cols + c);
             const CGeRect box = TileRect(1, c, r);
             bool under = false;
-            for (const CTinTrian* t = model.FirstTrian(); t && !under; t = t->Next()) {
-                under = t->xmax >= box.xmin && t->xmin <= box.xmax && t->ymax >= box.ymin && t->ymin <= box.ymax;
+            for (const TinTriangle& t : model.Trians()) {
+                under = t.BoxMeets(box.xmin, box.ymin, box.xmax, box.ymax);
+                if (under) break;
             }
             if (under) {
                 std::unique_ptr<CWvDib> tile = NewTile();

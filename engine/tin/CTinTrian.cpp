@@ -2,58 +2,61 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/CGeLine.h"
+#include "tin/CTinModel.h"
 
-CTinTrian::CTinTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) : CWvObject(0, kTinObjectType, kTinTrianTag) {
-    m_p[0] = a;
-    m_p[1] = b;
-    m_p[2] = c;
-    Update();
-}
-
-void CTinTrian::Update() {
-    const CTinPoint& p0 = *m_p[0];
-    const CTinPoint& p1 = *m_p[1];
-    const CTinPoint& p2 = *m_p[2];
-    x0 = p0.x;
-    y0 = p0.y;
-    z0 = p0.z;
+TinTriGeometry TinTriangle::Geometry() const {
+    TinTriGeometry g;
+    const CTinPoint& p0 = *p[0];
+    const CTinPoint& p1 = *p[1];
+    const CTinPoint& p2 = *p[2];
+    g.x0 = p0.x;
+    g.y0 = p0.y;
+    g.z0 = p0.z;
     const double dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dz1 = p1.z - p0.z;
     const double dx2 = p2.x - p0.x, dy2 = p2.y - p0.y, dz2 = p2.z - p0.z;
     const double m = dx1 * dy2 - dy1 * dx2;
     if (m != 0.0) {
-        A = (dx1 * dz2 - dx2 * dz1) / m;
-        B = (dy1 * dz2 - dy2 * dz1) / m;
-    } else {
-        A = B = 0.0;
+        g.A = (dx1 * dz2 - dx2 * dz1) / m;
+        g.B = (dy1 * dz2 - dy2 * dz1) / m;
     }
     const double r = p0.y * (p1.z - p2.z) + p1.y * (p2.z - p0.z) + p2.y * (p0.z - p1.z);
     const double o = p0.z * (p1.x - p2.x) + p1.z * (p2.x - p0.x) + p2.z * (p0.x - p1.x);
     const double t = p0.x * (p1.y - p2.y) + p1.x * (p2.y - p0.y) + p2.x * (p0.y - p1.y);
     const double len = std::sqrt(r * r + o * o + t * t);
     if (len > 0.0) {
-        nx = r / len;
-        ny = o / len;
-        nz = t / len;
-    } else {
-        nx = ny = nz = 0.0;
+        g.nx = r / len;
+        g.ny = o / len;
+        g.nz = t / len;
     }
-    xmin = std::min({p0.x, p1.x, p2.x});
-    xmax = std::max({p0.x, p1.x, p2.x});
-    ymin = std::min({p0.y, p1.y, p2.y});
-    ymax = std::max({p0.y, p1.y, p2.y});
-    zmin = std::min({p0.z, p1.z, p2.z});
-    zmax = std::max({p0.z, p1.z, p2.z});
-    cx = (p0.x + p1.x + p2.x) / 3.0;
-    cy = (p0.y + p1.y + p2.y) / 3.0;
-    cz = (p0.z + p1.z + p2.z) / 3.0;
-    m_flat = (p0.z == p1.z && p1.z == p2.z) ? 1 : 0;
+    Box(g.xmin, g.ymin, g.xmax, g.ymax);
+    g.zmin = std::min({p0.z, p1.z, p2.z});
+    g.zmax = std::max({p0.z, p1.z, p2.z});
+    g.cx = (p0.x + p1.x + p2.x) / 3.0;
+    g.cy = (p0.y + p1.y + p2.y) / 3.0;
+    g.cz = (p0.z + p1.z + p2.z) / 3.0;
+    g.flat = p0.z == p1.z && p1.z == p2.z;
+    return g;
 }
 
-void CTinTrian::Flip() {
-    std::swap(m_p[1], m_p[2]);
-    Update();
+void TinTriangle::Box(double& xmin, double& ymin, double& xmax, double& ymax) const {
+    xmin = std::min({p[0]->x, p[1]->x, p[2]->x});
+    xmax = std::max({p[0]->x, p[1]->x, p[2]->x});
+    ymin = std::min({p[0]->y, p[1]->y, p[2]->y});
+    ymax = std::max({p[0]->y, p[1]->y, p[2]->y});
+}
+
+bool TinTriangle::BoxMeets(double xmin, double ymin, double xmax, double ymax) const {
+    double x0, y0, x1, y1;
+    Box(x0, y0, x1, y1);
+    return x1 >= xmin && x0 <= xmax && y1 >= ymin && y0 <= ymax;
+}
+
+double TinTriangle::ZAt(double x, double y) const {
+    const TinTriGeometry g = Geometry();
+    return g.z0 + g.A * (y - g.y0) - g.B * (x - g.x0);
 }
 
 static int CrossSign(const CTinPoint& a, const CTinPoint& b, double x, double y) {
@@ -61,25 +64,27 @@ static int CrossSign(const CTinPoint& a, const CTinPoint& b, double x, double y)
     return (c > 0.0) - (c < 0.0);
 }
 
-bool CTinTrian::Contains(double x, double y) const {
-    const int s1 = CrossSign(*m_p[0], *m_p[1], x, y);
+bool TinTriangle::Contains(double x, double y) const {
+    const int s1 = CrossSign(*p[0], *p[1], x, y);
     if (s1 == 0) return false;
-    return CrossSign(*m_p[1], *m_p[2], x, y) == s1 && CrossSign(*m_p[2], *m_p[0], x, y) == s1;
+    return CrossSign(*p[1], *p[2], x, y) == s1 && CrossSign(*p[2], *p[0], x, y) == s1;
 }
 
-double CTinTrian::SignedArea() const {
-    const CTinPoint& a = *m_p[0];
-    const CTinPoint& b = *m_p[1];
-    const CTinPoint& c = *m_p[2];
+double TinTriangle::SignedArea() const {
+    const CTinPoint& a = *p[0];
+    const CTinPoint& b = *p[1];
+    const CTinPoint& c = *p[2];
     return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
 }
 
-bool CTinTrian::CutAtLevel(double level, CGeLine& segment) const {
+void TinTriangle::Flip() { std::swap(p[1], p[2]); }
+
+bool TinTriangle::CutAtLevel(double level, CGeLine& segment) const {
     segment = CGeLine{};
     bool haveStart = false;
     for (int i = 0; i < 3; ++i) {
-        const CTinPoint& a = *m_p[i];
-        const CTinPoint& b = *m_p[(i + 1) % 3];
+        const CTinPoint& a = *p[i];
+        const CTinPoint& b = *p[(i + 1) % 3];
         const double lo = std::min(a.z, b.z);
         const double hi = std::max(a.z, b.z);
         if (!(level >= lo && level <= hi)) continue;
@@ -103,3 +108,7 @@ bool CTinTrian::CutAtLevel(double level, CGeLine& segment) const {
     segment = CGeLine{};
     return false;
 }
+
+CTinTrian* CTinTrian::Next() const { return m_owner->HandleAfter(m_slot); }
+
+TinTriangle& CTinTrian::Rec() const { return const_cast<CTinModel*>(m_owner)->TrianRecord(m_slot); }

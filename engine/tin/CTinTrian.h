@@ -1,6 +1,10 @@
-// CTinTrian: one triangle of the terrain model over three of its points, with
-// the plane through them, its normal, bounding box, elevation range and
-// centroid, recomputed whenever the triangle is made or changed.
+// Triangles of the terrain model. The model keeps them as TinTriangle
+// records in one flat array (three point references, the triangle's number
+// and its marks); the plane, normal, box, elevation range and centroid are
+// computed from the points when asked. CTinTrian is the stable handle of one
+// record for what needs an object (the flat API's triangle walk and
+// properties, the terrain commands): the model makes it on first use and
+// destroys it with its triangle.
 #pragma once
 
 #include <cstdint>
@@ -11,43 +15,63 @@
 struct CGeLine;
 class CTinModel;
 
-class CTinTrian : public CWvObject {
-public:
-    CTinTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c);
+// What the points of a triangle give: z(x, y) = z0 + A (y - y0) - B (x - x0).
+struct TinTriGeometry {
+    double x0 = 0.0, y0 = 0.0, z0 = 0.0;
+    double A = 0.0, B = 0.0;
+    double nx = 0.0, ny = 0.0, nz = 0.0;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    double zmin = 0.0, zmax = 0.0;
+    double cx = 0.0, cy = 0.0, cz = 0.0;
+    bool flat = true;
+};
 
-    CTinTrian* Next() const { return static_cast<CTinTrian*>(m_next); }
+// One triangle as the model stores it (40 bytes).
+struct TinTriangle {
+    CTinPoint* p[3] = {};
+    int64_t index = 0;
+    uint8_t marks = 0;      // bit 0: selected or visible, deletion passes
+    uint8_t gridMark = 0;   // written by the grid build and the window's drawing
+    uint8_t drawFlags = 0;  // written by the window's terrain drawing
+    uint8_t live = 1;       // 0: deleted, the slot waits for the next compaction
+    int32_t handle = -1;    // the model's handle of the triangle, or -1
 
-    // Plane, normal, box, elevation range, centroid and flat mark from the
-    // three points.
-    void Update();
-    // Exchanges the second and third point (geometry recomputed).
-    void Flip();
-
-    bool HasPoint(const CTinPoint* p) const { return p && (m_p[0] == p || m_p[1] == p || m_p[2] == p); }
-    bool HasEdge(const CTinPoint* p, const CTinPoint* q) const { return p != q && HasPoint(p) && HasPoint(q); }
+    bool HasPoint(const CTinPoint* q) const { return q && (p[0] == q || p[1] == q || p[2] == q); }
+    bool HasEdge(const CTinPoint* a, const CTinPoint* b) const { return a != b && HasPoint(a) && HasPoint(b); }
+    TinTriGeometry Geometry() const;
+    // Bounding box of the points.
+    void Box(double& xmin, double& ymin, double& xmax, double& ymax) const;
+    bool BoxMeets(double xmin, double ymin, double xmax, double ymax) const;
     // Elevation of the plane at (x, y).
-    double ZAt(double x, double y) const { return z0 + A * (y - y0) - B * (x - x0); }
+    double ZAt(double x, double y) const;
     // Strictly inside: a position on an edge line is not.
     bool Contains(double x, double y) const;
-    // Inclusive bounding-box test.
-    bool BoxContains(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
     // The segment along which the level cuts the triangle; false, segment
     // zeroed, when it does not.
     bool CutAtLevel(double level, CGeLine& segment) const;
     // Signed area, positive for counter-clockwise points (y up).
     double SignedArea() const;
+    // Exchanges the second and third point.
+    void Flip();
+};
 
-    double x0 = 0.0, y0 = 0.0, z0 = 0.0;
-    double A = 0.0, B = 0.0;      // z(x, y) = z0 + A (y - y0) - B (x - x0)
-    double nx = 0.0, ny = 0.0, nz = 0.0;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    double zmin = 0.0, zmax = 0.0;
-    double cx = 0.0, cy = 0.0, cz = 0.0;
-    uint8_t m_flat = 1;
-    int64_t m_index = 0;
-    uint8_t m_marks = 0;          // bit 0: selected or visible, deletion passes
-    CTinPoint* m_p[3] = {};
-    void* m_drawFlags = nullptr;  // written by the window's terrain drawing
-    uint8_t m_gridMark = 0;
-    const CTinModel* m_owner = nullptr;  // the model whose list holds the triangle
+// The handle of one triangle of a model.
+class CTinTrian : public CWvObject {
+public:
+    CTinTrian(const CTinModel* owner, int64_t slot)
+        : CWvObject(0, kTinObjectType, kTinTrianTag), m_owner(owner), m_slot(slot) {}
+
+    // The next triangle of the model's list, or null.
+    CTinTrian* Next() const;
+    TinTriangle& Rec() const;
+
+    CTinPoint* P(int i) const { return Rec().p[i]; }
+    int64_t Index() const { return Rec().index; }
+    bool HasPoint(const CTinPoint* q) const { return Rec().HasPoint(q); }
+    bool HasEdge(const CTinPoint* a, const CTinPoint* b) const { return Rec().HasEdge(a, b); }
+    TinTriGeometry Geometry() const { return Rec().Geometry(); }
+    double SignedArea() const { return Rec().SignedArea(); }
+
+    const CTinModel* m_owner;  // the model whose array holds the triangle
+    int64_t m_slot;            // its record there (the model moves it)
 };

@@ -64,6 +64,24 @@ void CTinTriangulator::Free() {
     m_reach2 = 0.0;
 }
 
+void CTinTriangulator::ReleaseWork() {
+    m_dt.reset();
+    m_edges = {};
+    m_slots = {};
+    m_slotsUsed = 0;
+    m_degree = {};
+    m_used = {};
+    m_cellStart = {};
+    m_cellRecs = {};
+    m_recOf = {};
+    m_cellHead = {};
+    m_nodes = {};
+    m_head = m_tail = -1;
+    m_frontCount = 0;
+    m_freeNode = -1;
+    m_running = false;
+}
+
 bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
@@ -642,7 +660,7 @@ bool CTinTriangulator::Step() {
         if (!m_running || static_cast<int64_t>(m_tris.size()) >= m_triCapacity) return false;
         int64_t a = 0, b = 0, c = 0;
         if (!m_dt->Step(a, b, c)) return false;
-        m_tris.push_back({a, b, c});
+        m_tris.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c)});
         return m_dt->FrontCount() > 0 && static_cast<int64_t>(m_tris.size()) < m_triCapacity;
     }
     if (!m_running || m_head < 0 || static_cast<int64_t>(m_tris.size()) >= m_triCapacity) return false;
@@ -653,7 +671,7 @@ bool CTinTriangulator::Step() {
     if (p >= 0) {
         CloseOrAppend(a, p);
         CloseOrAppend(p, b);
-        m_tris.push_back({a, b, p});
+        m_tris.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(p)});
     }
     RemoveEdge(e);
     return m_head >= 0 && static_cast<int64_t>(m_tris.size()) < m_triCapacity;

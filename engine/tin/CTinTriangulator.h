@@ -36,7 +36,7 @@ public:
         int64_t pos = 0;
     };
     struct Triangle {
-        int64_t a, b, c;  // edge start, edge end, chosen point
+        int32_t a, b, c;  // edge start, edge end, chosen point
     };
 
     CTinTriangulator();
@@ -76,6 +76,10 @@ public:
     // The best candidate for the edge a->b, or -1.
     int64_t FindBest(int64_t a, int64_t b);
     void Free();
+    // Frees what only the steps need (the Delaunay triangulation, the front,
+    // the search grid), keeping the points and the triangles made; the run
+    // is over.
+    void ReleaseWork();
 
     bool IsRunning() const { return m_running; }
     int64_t PointCount() const { return static_cast<int64_t>(m_entries.size()); }

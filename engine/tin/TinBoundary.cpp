@@ -134,6 +134,49 @@ bool HullCorners(const std::vector<CTinPoint*>& pts, std::vector<CTinPoint*>& hu
         if (!std::isfinite(pts[i]->x) || !std::isfinite(pts[i]->y)) return false;
         keys[i] = {pts[i]->x, pts[i]->y, i};
     }
+    // Points strictly inside the polygon of the points extreme in eight
+    // directions (counter-clockwise from the leftmost) are neither corners
+    // nor on the hull's edges: they go before the sort. A point strictly left
+    // of every edge of a closed polygon over input points lies strictly
+    // inside their hull whichever points the rounded sums picked, and the
+    // side tests are exact.
+    if (keys.size() > 64) {
+        size_t ext[8] = {};
+        auto better = [&](size_t dir, const Key& k, const Key& e) {
+            switch (dir) {
+            case 0: return k.x < e.x;
+            case 1: return k.x + k.y < e.x + e.y;
+            case 2: return k.y < e.y;
+            case 3: return k.x - k.y > e.x - e.y;
+            case 4: return k.x > e.x;
+            case 5: return k.x + k.y > e.x + e.y;
+            case 6: return k.y > e.y;
+            default: return k.x - k.y < e.x - e.y;
+            }
+        };
+        for (size_t i = 1; i < keys.size(); ++i) {
+            for (size_t dir = 0; dir < 8; ++dir) {
+                if (better(dir, keys[i], keys[ext[dir]])) ext[dir] = i;
+            }
+        }
+        std::vector<Key> ring;
+        for (size_t e : ext) {
+            const Key& k = keys[e];
+            if (ring.empty() || k.x != ring.back().x || k.y != ring.back().y) ring.push_back(k);
+        }
+        while (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) ring.pop_back();
+        if (ring.size() >= 3) {
+            auto strictlyInside = [&](const Key& k) {
+                for (size_t j = 0; j < ring.size(); ++j) {
+                    const Key& a = ring[j];
+                    const Key& b = ring[(j + 1) % ring.size()];
+                    if (TinOrient(a.x, a.y, b.x, b.y, k.x, k.y) <= 0) return false;
+                }
+                return true;
+            };
+            keys.erase(std::remove_if(keys.begin(), keys.end(), strictlyInside), keys.end());
+        }
+    }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.x != b.x) return a.x < b.x;
         if (a.y != b.y) return a.y < b.y;
@@ -376,7 +419,11 @@ int64_t CTinModel::DelTriansInBnd() {
     if (!BuildBndPolygon(outline)) return 0;
     const TinPolygon poly(outline);
     const double tol = EngineTolerance();
-    return DeleteTriansWhere([&](const CTinTrian& t) { return poly.Inside(t.cx, t.cy, tol); });
+    return DeleteTriansWhere([&](const TinTriangle& t) {
+        const double cx = (t.p[0]->x + t.p[1]->x + t.p[2]->x) / 3.0;
+        const double cy = (t.p[0]->y + t.p[1]->y + t.p[2]->y) / 3.0;
+        return poly.Inside(cx, cy, tol);
+    });
 }
 
 int64_t CTinModel::DelTriansByPline(const CGePolyline& pline) {
@@ -398,10 +445,10 @@ int64_t CTinModel::DelTriansByPline(const CGePolyline& pline) {
         const double u = (gx * ey - gy * ex) / det;
         return t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0;
     };
-    return DeleteTriansWhere([&](const CTinTrian& t) {
+    return DeleteTriansWhere([&](const TinTriangle& t) {
         for (int i = 0; i < 3; ++i) {
-            const CTinPoint* a = t.m_p[i];
-            const CTinPoint* b = t.m_p[(i + 1) % 3];
+            const CTinPoint* a = t.p[i];
+            const CTinPoint* b = t.p[(i + 1) % 3];
             const CGeLine edge{a->x, a->y, b->x, b->y};
             for (const CGeLine& s : segs) {
                 if (crossesProperly(edge, s)) return true;
@@ -428,7 +475,6 @@ int64_t CTinModel::BndOffset(double dx, double dy, double dz) {
         p->z += dz;
     }
     if (moving.empty()) return 0;
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) t->Update();
     UpdateExtents();
     DropDerived();
     return static_cast<int64_t>(moving.size());
@@ -460,12 +506,12 @@ bool CTinModel::CopyTo(CTinModel& target, bool insideOnly) {
     target.m_nextPoint = m_nextPoint;
     std::unordered_map<int64_t, CTinPoint*> byIndex;
     for (CTinPoint* q = target.FirstPoint(); q; q = q->Next()) byIndex.emplace(q->m_index, q);
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        if (insideOnly && !(t->m_p[0]->m_mark && t->m_p[1]->m_mark && t->m_p[2]->m_mark)) continue;
-        CTinPoint* a = byIndex[t->m_p[0]->m_index];
-        CTinPoint* b = byIndex[t->m_p[1]->m_index];
-        CTinPoint* c = byIndex[t->m_p[2]->m_index];
-        if (a && b && c) target.MakeTrian(a, b, c);
+    for (const TinTriangle& t : Trians()) {
+        if (insideOnly && !(t.p[0]->m_mark && t.p[1]->m_mark && t.p[2]->m_mark)) continue;
+        CTinPoint* a = byIndex[t.p[0]->m_index];
+        CTinPoint* b = byIndex[t.p[1]->m_index];
+        CTinPoint* c = byIndex[t.p[2]->m_index];
+        if (a && b && c) target.AppendTrian(a, b, c);
     }
     target.UpdateExtents();
     target.DropDerived();

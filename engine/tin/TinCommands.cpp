@@ -187,25 +187,32 @@ const char16_t* CCmd_TIN_SWAPTR::Refusal() const { return model.TrianCount() < 2
 void CCmd_TIN_SWAPTR::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     const double r = PickRadius();
     const CGeRect pick{p.x - r, p.y - r, p.x + r, p.y + r};
-    CTinTrian* first = nullptr;
+    const TinTriangle* first = nullptr;
     CTinPoint *a = nullptr, *b = nullptr;
-    for (CTinTrian* t = model.FirstTrian(); t && !first; t = t->Next()) {
-        if (t->xmax < pick.xmin || t->xmin > pick.xmax || t->ymax < pick.ymin || t->ymin > pick.ymax) continue;
+    for (const TinTriangle& t : model.Trians()) {
+        if (!t.BoxMeets(pick.xmin, pick.ymin, pick.xmax, pick.ymax)) continue;
         for (int i = 0; i < 3 && !first; ++i) {
-            CTinPoint* p0 = t->m_p[i];
-            CTinPoint* p1 = t->m_p[(i + 1) % 3];
+            CTinPoint* p0 = t.p[i];
+            CTinPoint* p1 = t.p[(i + 1) % 3];
             if (pick.IntersectsSegment(CGeLine{p0->x, p0->y, p1->x, p1->y})) {
-                first = t;
+                first = &t;
                 a = p0;
                 b = p1;
             }
         }
+        if (first) break;
     }
     if (!first) return;
-    CTinTrian* neighbour = nullptr;
-    for (CTinTrian* t = model.FirstTrian(); t && !neighbour; t = t->Next())
-        if (t != first && t->HasEdge(a, b)) neighbour = t;
-    if (!neighbour || !model.SwapEdge(first, neighbour)) return;
+    const TinTriangle* neighbour = nullptr;
+    for (const TinTriangle& t : model.Trians()) {
+        if (&t != first && t.HasEdge(a, b)) {
+            neighbour = &t;
+            break;
+        }
+    }
+    if (!neighbour || !model.SwapEdge(model.HandleAt(model.SlotOf(*first)), model.HandleAt(model.SlotOf(*neighbour)))) {
+        return;
+    }
     model.Update();
     Redraw();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "tin/TinPredicates.h"
@@ -426,7 +427,7 @@ void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edge
 
 bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges) {
     m_queue.clear();
-    m_queue.reserve(edges.size() + 3 * Slots() / 2 + 16);
+    m_queue.reserve(2 * edges.size() + 1024);
     m_head = m_frontCount = 0;
     std::vector<std::pair<int32_t, int32_t>> front;
     front.reserve(edges.size());
@@ -584,6 +585,12 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     BitsRef(t, k) &= static_cast<uint8_t>(~1u);
     --m_frontCount;
     ++m_head;
+    // The queue keeps what lies behind its head only while that is less than
+    // what follows: the front, not every edge it ever held, stays in memory.
+    if (m_head >= 4096 && 2 * m_head >= static_cast<int64_t>(m_queue.size())) {
+        m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(m_head));
+        m_head = 0;
+    }
     ra = m_orig[static_cast<size_t>(A)];
     rb = m_orig[static_cast<size_t>(B)];
     rc = m_orig[static_cast<size_t>(P)];

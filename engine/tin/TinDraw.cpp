@@ -76,11 +76,11 @@ void MarkVisible(CTinModel& m, const CGeRect& view) {
         p->m_visible = Inside(view, p->x, p->y) ? 1 : 0;
         g_counts.points += p->m_visible;
     }
-    for (CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
-        bool visible = t->xmax >= view.xmin && t->xmin <= view.xmax && t->ymax >= view.ymin && t->ymin <= view.ymax;
-        for (CTinPoint* p : t->m_p) visible = visible || (p && p->m_visible);
-        t->m_gridMark = visible ? 1 : 0;
-        g_counts.triangles += t->m_gridMark;
+    for (TinTriangle& t : m.Trians()) {
+        bool visible = t.p[0]->m_visible || t.p[1]->m_visible || t.p[2]->m_visible;
+        visible = visible || t.BoxMeets(view.xmin, view.ymin, view.xmax, view.ymax);
+        t.gridMark = visible ? 1 : 0;
+        g_counts.triangles += t.gridMark;
     }
 }
 
@@ -137,30 +137,36 @@ void DrawTinTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
     Selected outline(dc, Pen(1, m.m_colours[kTinColTrian]));
     if (indices) dc->SetTextColor(m.m_colours[kTinColTrianIndex]);
     const double px = w.m_dScaleX;
-    for (CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
-        uintptr_t flags = 0;
-        if (t->m_gridMark) {
+    for (TinTriangle& t : m.Trians()) {
+        uint8_t flags = 0;
+        if (t.gridMark) {
             flags = 1;
-            const os::Point pts[3] = {Px(w, t->m_p[0]->x, t->m_p[0]->y), Px(w, t->m_p[1]->x, t->m_p[1]->y),
-                                      Px(w, t->m_p[2]->x, t->m_p[2]->y)};
+            const os::Point pts[3] = {Px(w, t.p[0]->x, t.p[0]->y), Px(w, t.p[1]->x, t.p[1]->y),
+                                      Px(w, t.p[2]->x, t.p[2]->y)};
             const os::Point closed[4] = {pts[0], pts[1], pts[2], pts[0]};
             dc->Polyline(closed, 4);
-            const double s = std::min(t->xmax - t->xmin, t->ymax - t->ymin) / px;
+            double xmin, ymin, xmax, ymax;
+            t.Box(xmin, ymin, xmax, ymax);
+            const double s = std::min(xmax - xmin, ymax - ymin) / px;
             if (s > kLabelSize) {
                 if (vectors) flags |= 2;
-                if (indices) Text(dc, Px(w, t->cx, t->cy), Decimal(t->m_index), os::TA_LEFT | os::TA_TOP);
+                if (indices) {
+                    const TinTriGeometry g = t.Geometry();
+                    Text(dc, Px(w, g.cx, g.cy), Decimal(t.index), os::TA_LEFT | os::TA_TOP);
+                }
             }
         }
-        t->m_drawFlags = reinterpret_cast<void*>(flags);
+        t.drawFlags = flags;
     }
     if (indices) dc->SetTextColor(0);
     if (!vectors) return;
     Selected pen(dc, Pen(1, vector));
     Selected brush(dc, os::CreateSolidBrush(vector));
-    for (CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
-        if (!(reinterpret_cast<uintptr_t>(t->m_drawFlags) & 2)) continue;
-        const CGePoint c{t->cx, t->cy};
-        Arrow(dc, w, c, GetAngle(c, {c.x - 30 * t->nx, c.y - 30 * t->ny}), px);
+    for (const TinTriangle& t : m.Trians()) {
+        if (!(t.drawFlags & 2)) continue;
+        const TinTriGeometry g = t.Geometry();
+        const CGePoint c{g.cx, g.cy};
+        Arrow(dc, w, c, GetAngle(c, {c.x - 30 * g.nx, c.y - 30 * g.ny}), px);
     }
 }
 

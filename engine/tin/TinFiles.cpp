@@ -177,10 +177,11 @@ bool CTinModel::WriteLandXml(const char16_t* path) const {
     }
     out.Line(u"   </Pnts>");
     out.Line(u"   <Faces>");
-    for (const CTinTrian* t = FirstTrian(); t && out.Ok(); t = t->Next()) {
+    for (const TinTriangle& t : Trians()) {
+        if (!out.Ok()) break;
         std::u16string line = u"    <F>";
         for (int k = 0; k < 3; ++k) {
-            IntToText(t->m_p[k]->m_index, number, std::size(number));
+            IntToText(t.p[k]->m_index, number, std::size(number));
             if (k) line += u" ";
             line += number;
         }
@@ -293,7 +294,7 @@ bool CTinModel::ReadTot(const char16_t* path) {
             ok = ok && number >= 1 && number <= n;
             pts[k] = ok ? made[static_cast<size_t>(number - 1)] : nullptr;
         }
-        if (ok) AddTrian(pts[0], pts[1], pts[2]);
+        if (ok && pts[0] != pts[1] && pts[1] != pts[2] && pts[0] != pts[2]) AppendTrian(pts[0], pts[1], pts[2]);
     }
     Update();
     return true;

@@ -203,19 +203,22 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
     // Each triangle goes to the levels its z range spans (the levels rise,
     // so they are a run found by a binary search); levels are cut in
     // batches of at most kBatch triangle-level pairs.
-    std::vector<const CTinTrian*> trians;
+    std::vector<const TinTriangle*> trians;
     std::vector<double> zhi;
     std::vector<uint32_t> lowLevel;  // the first level at or above the triangle's z min
     const size_t nl = levels.size();
     trians.reserve(static_cast<size_t>(std::max<int64_t>(0, m_trianCount)));
     std::vector<int64_t> perLevel(nl + 1, 0);
-    for (const CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        const size_t lo = static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), t->zmin) - levels.begin());
-        trians.push_back(t);
-        zhi.push_back(t->zmax);
-        lowLevel.push_back(static_cast<uint32_t>(t->zmin <= t->zmax ? lo : nl));
-        if (!(t->zmin <= t->zmax)) continue;
-        const size_t hi = static_cast<size_t>(std::upper_bound(levels.begin(), levels.end(), t->zmax) - levels.begin());
+    for (const TinTriangle& t : Trians()) {
+        const double z0 = t.p[0]->z, z1 = t.p[1]->z, z2 = t.p[2]->z;
+        const double zmin = std::min({z0, z1, z2});
+        const double zmax = std::max({z0, z1, z2});
+        const size_t lo = static_cast<size_t>(std::lower_bound(levels.begin(), levels.end(), zmin) - levels.begin());
+        trians.push_back(&t);
+        zhi.push_back(zmax);
+        lowLevel.push_back(static_cast<uint32_t>(zmin <= zmax ? lo : nl));
+        if (!(zmin <= zmax)) continue;
+        const size_t hi = static_cast<size_t>(std::upper_bound(levels.begin(), levels.end(), zmax) - levels.begin());
         if (lo < hi) {
             ++perLevel[lo];
             --perLevel[hi];
@@ -248,14 +251,14 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
             segs.clear();
             flatEdges.clear();
             for (int64_t m = start[l - l0]; m < start[l - l0 + 1]; ++m) {
-                const CTinTrian* t = trians[members[static_cast<size_t>(m)]];
+                const TinTriangle* t = trians[members[static_cast<size_t>(m)]];
                 CGeLine seg;
                 if (!t->CutAtLevel(level, seg)) continue;
                 // A level along an edge: the edge once, not once per triangle
                 // beside it.
                 const CTinPoint* on[3];
                 int n = 0;
-                for (const CTinPoint* p : t->m_p) {
+                for (const CTinPoint* p : t->p) {
                     if (p->z == level) on[n++] = p;
                 }
                 if (n == 2 && !flatEdges.insert({std::min(on[0], on[1]), std::max(on[0], on[1])}).second) continue;

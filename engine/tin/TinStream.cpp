@@ -174,9 +174,9 @@ bool CTinModel::WriteStream(CWvStream& s) {
     for (CTinPoint* p = FirstPoint(); p; p = p->Next()) p->WriteRecord(s);
 
     s.WriteInt32(static_cast<int32_t>(m_trianCount));
-    for (CTinTrian* t = FirstTrian(); t; t = t->Next()) {
-        s.WriteInt32(static_cast<int32_t>(t->m_index));
-        for (const CTinPoint* p : t->m_p) s.WriteInt32(static_cast<int32_t>(p->m_index));
+    for (const TinTriangle& t : Trians()) {
+        s.WriteInt32(static_cast<int32_t>(t.index));
+        for (const CTinPoint* p : t.p) s.WriteInt32(static_cast<int32_t>(p->m_index));
     }
 
     s.WriteInt32(m_isolines.GetCount());
@@ -203,21 +203,16 @@ bool CTinModel::WriteStream(CWvStream& s) {
         s.WriteInt32(0);
     }
 
-    // The grid names triangles by their position in the list.
+    // The grid names triangles by their position in the list (its slots: a
+    // grid is built or read only over an array without deleted records).
     s.WriteDouble(m_grid.empty() ? 0.0 : m_gridSize);
     s.WriteInt32(m_grid.empty() ? 0 : static_cast<int32_t>(m_gridCols));
     s.WriteInt32(m_grid.empty() ? 0 : static_cast<int32_t>(m_gridRows));
     s.WriteInt32(static_cast<int32_t>(m_grid.size()));
-    if (!m_grid.empty()) {
-        std::unordered_map<const CTinTrian*, int32_t> position;
-        position.reserve(static_cast<size_t>(m_trianCount));
-        int32_t i = 0;
-        for (const CTinTrian* t = FirstTrian(); t; t = t->Next()) position.emplace(t, i++);
-        for (const CTinGridCell& cell : m_grid) {
-            for (double v : {cell.xmin, cell.ymin, cell.xmax, cell.ymax}) s.WriteDouble(v);
-            s.WriteInt32(static_cast<int32_t>(cell.trians.size()));
-            for (const CTinTrian* t : cell.trians) s.WriteInt32(position[t]);
-        }
+    for (const CTinGridCell& cell : m_grid) {
+        for (double v : {cell.xmin, cell.ymin, cell.xmax, cell.ymax}) s.WriteDouble(v);
+        s.WriteInt32(static_cast<int32_t>(cell.trians.size()));
+        for (int32_t slot : cell.trians) s.WriteInt32(slot);
     }
     return !s.HasError();
 }
@@ -265,6 +260,10 @@ bool CTinModel::ReadStream(CWvStream& s) {
 
     AbortStep();
     const bool merging = m_trianCount > 0;
+    // Room for the triangles read before anything is taken over.
+    scratch->DropTrianHandles();
+    CompactTrians();
+    ReserveTrians(static_cast<int64_t>(scratch->m_tris.size()));
     CopyStreamSettings(*scratch);
     auto take = [](CWvList& from, auto each) {
         std::vector<CWvObject*> items;
@@ -277,11 +276,11 @@ bool CTinModel::ReadStream(CWvStream& s) {
         m_points.Add(o);
         ++m_pointCount;
     });
-    take(scratch->m_trians, [this](CWvObject* o) {
-        static_cast<CTinTrian*>(o)->m_owner = this;
-        m_trians.Add(o);
-        ++m_trianCount;
-    });
+    // The records name the points just taken over; the read ones follow the
+    // live ones already here.
+    m_tris.insert(m_tris.end(), scratch->m_tris.begin(), scratch->m_tris.end());
+    m_trianCount += scratch->m_trianCount;
+    scratch->m_tris.clear();
     scratch->m_pointCount = scratch->m_trianCount = 0;
     ClearIsolines();
     take(scratch->m_isolines, [this](CWvObject* o) { AddIsoline(static_cast<CItemPline*>(o)); });
@@ -403,7 +402,6 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     // Triangles over the points just read.
     const int32_t nt = s.ReadInt32();
     if (nt < 0) s.SetError();
-    std::vector<CTinTrian*> trians;
     for (int32_t i = 0; i < nt && !s.HasError(); ++i) {
         const int32_t index = s.ReadInt32();
         int32_t at[3];
@@ -417,10 +415,9 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
             }
             pts[k] = read[static_cast<size_t>(at[k])];
         }
-        CTinTrian* t = MakeTrian(pts[0], pts[1], pts[2]);
-        t->m_index = index;
-        trians.push_back(t);
+        m_tris[static_cast<size_t>(AppendTrian(pts[0], pts[1], pts[2]))].index = index;
     }
+    const int64_t trians = static_cast<int64_t>(m_tris.size());
     if (s.HasError()) return false;
 
     if (v >= 15) {
@@ -488,7 +485,7 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
                 s.SetError();
                 return false;
             }
-            const int64_t cellMax = std::min<int64_t>(kMaxCellTrians, static_cast<int64_t>(trians.size()));
+            const int64_t cellMax = std::min<int64_t>(kMaxCellTrians, trians);
             std::vector<CTinGridCell> grid;
             for (int32_t c = 0; c < nc; ++c) {
                 CTinGridCell cell;
@@ -506,11 +503,11 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
                 for (int32_t k = 0; k < n; ++k) {
                     const int32_t at = s.ReadInt32();
                     if (s.HasError()) return false;
-                    if (at < 0 || at >= static_cast<int32_t>(trians.size())) {
+                    if (at < 0 || at >= trians) {
                         s.SetError();
                         return false;
                     }
-                    cell.trians.push_back(trians[static_cast<size_t>(at)]);
+                    cell.trians.push_back(at);
                 }
                 grid.push_back(std::move(cell));
             }

@@ -186,15 +186,25 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, st
 }
 
 void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
+    // Room first, so that nothing fails once the old triangles are gone. The
+    // points by position in one compact array: the triangles name them in
+    // front order, far apart in the entries.
+    ReserveTrians(tri.TriangleCount());
+    std::vector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
+    for (size_t i = 0; i < points.size(); ++i) points[i] = tri.GetEntry(static_cast<int64_t>(i)).point;
     DelTriansInBnd();
     int64_t n = 0;
     for (int64_t i = 0; i < tri.TriangleCount(); ++i) {
         const CTinTriangulator::Triangle& t = tri.GetTriangle(i);
-        CTinPoint* a = tri.GetEntry(t.a).point;
-        CTinPoint* b = tri.GetEntry(t.b).point;
-        CTinPoint* c = tri.GetEntry(t.c).point;
-        if (AddTrian(a, b, c)) ++n;
+        CTinPoint* a = points[static_cast<size_t>(t.a)];
+        CTinPoint* b = points[static_cast<size_t>(t.b)];
+        CTinPoint* c = points[static_cast<size_t>(t.c)];
+        if (a && b && c && a != b && b != c && a != c) {
+            AppendTrian(a, b, c);
+            ++n;
+        }
     }
+    DropDerived();
     m_switches[kTinShowTrians] = 1;
     if (made) *made = n;
 }
@@ -216,6 +226,7 @@ bool CTinModel::Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTri
             RestoreMarks(saved);
             return false;
         }
+        tri.ReleaseWork();
         CommitTriangles(tri, trianglesMade);
         return true;
     } catch (const std::bad_alloc&) {
@@ -255,6 +266,7 @@ bool CTinModel::StepNext() {
 
 bool CTinModel::StepFinish() {
     if (!m_stepMode) return false;
+    m_stepTri.ReleaseWork();
     CommitTriangles(m_stepTri, &m_stepMade);
     m_stepTri.Free();
     m_stepMarks.clear();

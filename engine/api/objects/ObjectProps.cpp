@@ -166,31 +166,36 @@ bool RPlanVertexGet(void* handle, int id, int) {
 bool TriangleGet(void* handle, int id, int) {
     auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
     DrPropSlots& s = Slots();
+    TinTriangle& r = t->Rec();
     if (id == 731) {
-        s.intValue = int32_t(t->m_index);
+        s.intValue = int32_t(r.index);
         return true;
     }
     if (id >= 732 && id <= 734) {
-        s.handleValue = t->m_p[id - 732];
+        s.handleValue = r.p[id - 732];
         return true;
     }
     if (id >= 735 && id <= 743) {
-        const CTinPoint* p = t->m_p[(id - 735) / 3];
+        const CTinPoint* p = r.p[(id - 735) / 3];
         if (!p) return false;
         const double xyz[3] = {p->x, p->y, p->z};
         return PutDouble(xyz[(id - 735) % 3]);
     }
     // 744-750 the plane and the normal's x and y (its z follows from them),
     // 751-756 the extents, 757-759 their sizes.
-    const double geometry[16] = {t->x0,   t->y0,   t->z0,   t->A,    t->B,    t->nx,
-                                 t->ny,   t->xmin, t->ymin, t->xmax, t->ymax, t->zmin,
-                                 t->zmax, t->xmax - t->xmin, t->ymax - t->ymin, t->zmax - t->zmin};
-    if (id >= 744 && id <= 759) return PutDouble(geometry[id - 744]);
+    if (id >= 744 && id <= 759) {
+        const TinTriGeometry g = r.Geometry();
+        const double geometry[13] = {g.x0,   g.y0,   g.z0,   g.A,    g.B,    g.nx,  g.ny,
+                                     g.xmin, g.ymin, g.xmax, g.ymax, g.zmin, g.zmax};
+        const double sizes[3] = {g.xmax - g.xmin, g.ymax - g.ymin, g.zmax - g.zmin};
+        if (id >= 757) return PutDouble(sizes[id - 757]);
+        return PutDouble(geometry[id - 744]);
+    }
     if (id == 760) {
-        s.intValue = t->m_marks;
+        s.intValue = r.marks;
         return true;
     }
-    if (id == 761) return PutBool((t->m_marks & 1) != 0);
+    if (id == 761) return PutBool((r.marks & 1) != 0);
     return false;
 }
 
@@ -198,12 +203,13 @@ bool TrianglePut(void* handle, int id, int kind) {
     auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
     int32_t v = 0;
     if (!TakeInt(kind, v)) return false;
+    TinTriangle& r = t->Rec();
     if (id == 760) {
-        t->m_marks = uint8_t(v);
+        r.marks = uint8_t(v);
         return true;
     }
     if (id == 761) {
-        t->m_marks = uint8_t(v ? (t->m_marks | 1) : (t->m_marks & ~1));
+        r.marks = uint8_t(v ? (r.marks | 1) : (r.marks & ~1));
         return true;
     }
     return false;

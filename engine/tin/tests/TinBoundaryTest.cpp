@@ -192,8 +192,8 @@ TEST_F(TinBoundary, DeleteTrianglesInsideAndAlongAPolyline) {
     for (const CTinTrian* t = M().FirstTrian(); t; t = t->Next()) {
         bool hit = false;
         for (int i = 0; i < 3; ++i) {
-            const CTinPoint* a = t->m_p[i];
-            const CTinPoint* b = t->m_p[(i + 1) % 3];
+            const CTinPoint* a = t->P(i);
+            const CTinPoint* b = t->P((i + 1) % 3);
             const double fa = a->y - (3.3 + 0.01 * (a->x + 1) / 12), fb = b->y - (3.3 + 0.01 * (b->x + 1) / 12);
             hit = hit || fa * fb < 0.0;
         }

@@ -177,7 +177,7 @@ TEST_F(TinFilesTest, TotTextOfPointsAndTriangles) {
     EXPECT_EQ(M().m_fileName, Path("survey.tin"));
     EXPECT_EQ(M().m_xmax, 10.0);
     EXPECT_EQ(M().m_zmax, 4.0);
-    EXPECT_NE(M().FirstTrian()->nz, 0.0);  // geometry computed
+    EXPECT_NE(M().FirstTrian()->Geometry().nz, 0.0);  // geometry computed
 
     // A marker line with five tokens is read as a point line too; tokens
     // longer than 31 characters are cut.

@@ -67,17 +67,17 @@ TEST_F(TinIsolines, CutAtLevelThroughAVertexAndAlongAnEdge) {
     CTinPoint* c = M().AddPoint(2, 0, 2);
     CTinTrian* t = M().AddTrian(a, b, c);
     CGeLine s;
-    ASSERT_TRUE(t->CutAtLevel(1.0, s));  // through b to the middle of c-a
+    ASSERT_TRUE(t->Rec().CutAtLevel(1.0, s));  // through b to the middle of c-a
     EXPECT_EQ(s.x1, 0.0);
     EXPECT_EQ(s.y1, 2.0);
     EXPECT_EQ(s.x2, 1.0);
     EXPECT_EQ(s.y2, 0.0);
-    EXPECT_FALSE(t->CutAtLevel(2.5, s));
+    EXPECT_FALSE(t->Rec().CutAtLevel(2.5, s));
     EXPECT_EQ(s.x1, 0.0);
-    EXPECT_FALSE(t->CutAtLevel(0.0, s));  // only the vertex a
+    EXPECT_FALSE(t->Rec().CutAtLevel(0.0, s));  // only the vertex a
     b->z = 0;
-    t->Update();
-    ASSERT_TRUE(t->CutAtLevel(0.0, s));  // the horizontal edge a-b
+    M().UpdatePoint(b);
+    ASSERT_TRUE(t->Rec().CutAtLevel(0.0, s));  // the horizontal edge a-b
     EXPECT_EQ(s.y1, 0.0);
     EXPECT_EQ(s.y2, 2.0);
 }

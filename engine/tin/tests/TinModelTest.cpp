@@ -2,6 +2,7 @@
 #include <string>
 
 #include "TinTestSupport.h"
+#include "base/DrLiveHandles.h"
 #include "database/props/DrPropSlots.h"
 #include "geometry/CGeLine.h"
 #include "tin/TinProps.h"
@@ -107,6 +108,69 @@ TEST_F(TinModelTest, TriangleGridNeedsThreeThousandTriangles) {
     ASSERT_TRUE(M().BuildTrianGrid());
     M().DelTrian(M().FirstTrian());
     EXPECT_FALSE(M().HasGrid());
+}
+
+TEST_F(TinModelTest, HandlesFollowTheirTrianglesThroughDeletionsGridAndStream) {
+    MakeGrid(M(), 80);  // 12,800 triangles
+    struct Kept {
+        CTinTrian* handle;
+        CTinPoint* p[3];
+        int64_t index;
+    };
+    std::vector<CTinTrian*> all;
+    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next()) all.push_back(t);
+    ASSERT_EQ(all.size(), 12800u);
+    // One at a time, two of every three: the gaps are closed on the way.
+    std::vector<Kept> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i % 3 == 0)
+            kept.push_back({all[i], {all[i]->P(0), all[i]->P(1), all[i]->P(2)}, all[i]->Index()});
+        else
+            ASSERT_TRUE(M().DelTrian(all[i]));
+    }
+    EXPECT_FALSE(DrLiveHandles::Contains(all[1], DrLiveKind::ClassObject));
+    EXPECT_FALSE(M().DelTrian(all[1]));  // a stale handle is refused, not followed
+    ASSERT_EQ(M().TrianCount(), static_cast<int64_t>(kept.size()));
+    size_t i = 0;
+    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) {
+        ASSERT_LT(i, kept.size());
+        ASSERT_EQ(t, kept[i].handle);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(t->P(k), kept[i].p[k]);
+        EXPECT_EQ(t->Index(), kept[i].index);
+    }
+    EXPECT_EQ(i, kept.size());
+
+    // A grid built now names the survivors by list position: read back, it
+    // finds the triangles over the same points.
+    ASSERT_TRUE(M().BuildTrianGrid());
+    const std::vector<uint8_t> bytes = StreamBytes(M());
+    CTinModel copy;
+    CWvStream in;
+    std::vector<uint8_t> buffer = bytes;
+    in.OpenMemory(buffer.data(), buffer.size());
+    ASSERT_TRUE(copy.ReadStream(in));
+    ASSERT_TRUE(copy.HasGrid());
+    std::map<const CTinPoint*, int64_t> position;
+    int64_t n = 0;
+    for (const CTinPoint* p = M().FirstPoint(); p; p = p->Next()) position[p] = n++;
+    n = 0;
+    for (const CTinPoint* p = copy.FirstPoint(); p; p = p->Next()) position[p] = n++;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 80);
+    int found = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double x = u(rng), y = u(rng);
+        const CTinTrian* a = M().FindTrian(x, y);
+        const CTinTrian* b = copy.FindTrian(x, y);
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (!a) continue;
+        ++found;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(position[a->P(c)], position[b->P(c)]);
+    }
+    EXPECT_GT(found, 100);
+    // Read back, triangles are numbered by position.
+    M().RenumTrians();
+    EXPECT_EQ(FirstDifference(StreamBytes(copy), StreamBytes(M())), -1);
 }
 
 TEST_F(TinModelTest, InterLineReportsASharedEdgeOnce) {

@@ -20,7 +20,7 @@ void ExpectConsistent(const CTinModel& m) {
     EXPECT_EQ(static_cast<int64_t>(pts.size()), m.PointCount());
     int64_t n = 0;
     for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next(), ++n) {
-        for (const CTinPoint* p : t->m_p) EXPECT_TRUE(m.Owns(p));
+        for (const CTinPoint* p : t->Rec().p) EXPECT_TRUE(m.Owns(p));
     }
     EXPECT_EQ(n, m.TrianCount());
     for (int64_t i = 0; i < m.BndCount(); ++i) EXPECT_TRUE(m.Owns(m.GetBndPoint(i)));

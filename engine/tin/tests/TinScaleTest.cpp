@@ -88,21 +88,21 @@ void ExpectDelaunay(const CTinModel& m, const std::vector<CGePoint>& pts) {
     for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
         ASSERT_LT(t->SignedArea(), 0.0);
         for (int k = 0; k < 3; ++k) {
-            const CTinPoint* a = t->m_p[k];
-            const CTinPoint* b = t->m_p[(k + 1) % 3];
+            const CTinPoint* a = t->P(k);
+            const CTinPoint* b = t->P((k + 1) % 3);
             ++edges[{std::min(a, b), std::max(a, b)}];
             usedPoints.insert(a);
         }
-        const long double ax = t->m_p[0]->x, ay = t->m_p[0]->y;
-        const long double bx = t->m_p[1]->x, by = t->m_p[1]->y;
-        const long double cx = t->m_p[2]->x, cy = t->m_p[2]->y;
+        const long double ax = t->P(0)->x, ay = t->P(0)->y;
+        const long double bx = t->P(1)->x, by = t->P(1)->y;
+        const long double cx = t->P(2)->x, cy = t->P(2)->y;
         const long double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
         const long double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
         const long double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
         const long double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
         for (const CTinPoint* q : all) {
             const long double d2 = (q->x - ux) * (q->x - ux) + (q->y - uy) * (q->y - uy);
-            ASSERT_FALSE(d2 < r2 * (1 - 1e-9L)) << "a point inside the circle of triangle " << t->m_index;
+            ASSERT_FALSE(d2 < r2 * (1 - 1e-9L)) << "a point inside the circle of triangle " << t->Index();
         }
     }
     int64_t once = 0;
@@ -120,7 +120,8 @@ std::vector<std::tuple<int64_t, int64_t, int64_t>> Topology(const CTinModel& m) 
     int64_t i = 0;
     for (const CTinPoint* p = m.FirstPoint(); p; p = p->Next()) pos[p] = i++;
     std::vector<std::tuple<int64_t, int64_t, int64_t>> out;
-    for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) out.emplace_back(pos[t->m_p[0]], pos[t->m_p[1]], pos[t->m_p[2]]);
+    for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next())
+        out.emplace_back(pos[t->P(0)], pos[t->P(1)], pos[t->P(2)]);
     return out;
 }
 
@@ -213,6 +214,74 @@ TEST_F(TinScale, AutoBoundaryIsTheHullClockwise) {
         for (const CTinPoint* p = M().FirstPoint(); p; p = p->Next()) {
             if (p == a || p == b) continue;
             ASSERT_LT(TinOrient(a->x, a->y, b->x, b->y, p->x, p->y), 0);
+        }
+    }
+}
+
+// The hull's corners, whatever the set: a cycle of strict right turns with
+// every point on or right of every edge, from the lowest of the leftmost
+// points, each corner the first in list order of the points equal to it.
+TEST_F(TinScale, AutoBoundaryCornersOfAwkwardSets) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<std::pair<const char*, std::vector<CGePoint>>> sets;
+    {
+        std::vector<CGePoint> circle;
+        for (int i = 0; i < 400; ++i) {
+            const double a = 6.283185307179586 * i / 400;
+            circle.push_back({std::cos(a), std::sin(a)});
+        }
+        for (const CGePoint& p : UniformPoints(600, 2)) circle.push_back({p.x - 0.5, p.y - 0.5});
+        sets.emplace_back("circle round a cloud", circle);
+    }
+    {
+        std::vector<CGePoint> grid = IntegerGrid(30);
+        // Repeats of the corners and of border points, late in the list.
+        for (const CGePoint& p : std::vector<CGePoint>{{0, 0}, {29, 29}, {0, 29}, {29, 0}, {0, 7}, {12, 29}})
+            grid.push_back(p);
+        sets.emplace_back("integer grid with repeats", grid);
+    }
+    {
+        std::vector<CGePoint> diamond;
+        for (int i = 0; i < 300; ++i) {
+            const double t = u(rng);
+            diamond.push_back({t, 1 - t});
+            diamond.push_back({-t, t - 1});
+            diamond.push_back({0.9 * (u(rng) - 0.5), 0.9 * (u(rng) - 0.5)});
+        }
+        sets.emplace_back("diamond with points on its edges", diamond);
+    }
+    {
+        std::vector<CGePoint> sliver;
+        for (int i = 0; i < 500; ++i) {
+            const double t = u(rng);
+            sliver.push_back({1e6 + t, 2e6 + 1e-9 * (u(rng) - 0.5) + 0.5 * t});
+        }
+        sets.emplace_back("sliver far from the origin", sliver);
+    }
+    for (const auto& [name, pts] : sets) {
+        SCOPED_TRACE(name);
+        ResetTinModel();
+        std::vector<CTinPoint*> list;
+        for (const CGePoint& p : pts) list.push_back(M().AddPoint(p.x, p.y, 0));
+        ASSERT_TRUE(M().BndAuto(0.0));
+        const int64_t n = M().BndCount();
+        ASSERT_GE(n, 3);
+        auto firstEqual = [&](const CTinPoint* q) {
+            for (CTinPoint* p : list) {
+                if (p->x == q->x && p->y == q->y) return p;
+            }
+            return static_cast<CTinPoint*>(nullptr);
+        };
+        const CTinPoint* s = M().GetBndPoint(0);
+        for (const CTinPoint* p : list) EXPECT_TRUE(p->x > s->x || (p->x == s->x && p->y >= s->y));
+        for (int64_t i = 0; i < n; ++i) {
+            const CTinPoint* a = M().GetBndPoint(i);
+            const CTinPoint* b = M().GetBndPoint((i + 1) % n);
+            const CTinPoint* c = M().GetBndPoint((i + 2) % n);
+            EXPECT_EQ(firstEqual(a), a);
+            ASSERT_LT(TinOrient(a->x, a->y, b->x, b->y, c->x, c->y), 0);
+            for (const CTinPoint* p : list) ASSERT_LE(TinOrient(a->x, a->y, b->x, b->y, p->x, p->y), 0);
         }
     }
 }

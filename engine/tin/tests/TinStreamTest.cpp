@@ -244,7 +244,7 @@ TEST_F(TinStreamTest, HandMadeVersion16ReadsFieldByFieldAndWritesTheSameBytes) {
     EXPECT_EQ(pts[0]->m_fileName, u"a.jpg");
     EXPECT_EQ(pts[0]->m_colour, 1);
     EXPECT_EQ(m.TrianCount(), 2);
-    EXPECT_EQ(m.FirstTrian()->m_p[2], pts[2]);
+    EXPECT_EQ(m.FirstTrian()->P(2), pts[2]);
     ASSERT_EQ(m.Isolines().GetCount(), 1);
     const auto* iso = static_cast<const CItemPline*>(m.Isolines().GetHead());
     EXPECT_EQ(iso->m_pline.m_count, 3u);  // the repeated vertex stays

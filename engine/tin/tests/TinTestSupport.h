@@ -83,16 +83,16 @@ inline void AddInnerPoints(CTinModel& m, const std::vector<CGePoint>& outline, i
 inline bool TrianglesOverlap(const CTinTrian& a, const CTinTrian& b) {
     auto separated = [](const CTinTrian& s, const CTinTrian& o) {
         for (int i = 0; i < 3; ++i) {
-            const CTinPoint* p = s.m_p[i];
-            const CTinPoint* q = s.m_p[(i + 1) % 3];
+            const CTinPoint* p = s.P(i);
+            const CTinPoint* q = s.P((i + 1) % 3);
             const double nx = q->y - p->y, ny = p->x - q->x;
             double lo1 = 1e300, hi1 = -1e300, lo2 = 1e300, hi2 = -1e300;
-            for (const CTinPoint* v : s.m_p) {
+            for (const CTinPoint* v : s.Rec().p) {
                 const double d = nx * v->x + ny * v->y;
                 lo1 = std::min(lo1, d);
                 hi1 = std::max(hi1, d);
             }
-            for (const CTinPoint* v : o.m_p) {
+            for (const CTinPoint* v : o.Rec().p) {
                 const double d = nx * v->x + ny * v->y;
                 lo2 = std::min(lo2, d);
                 hi2 = std::max(hi2, d);
@@ -115,11 +115,11 @@ inline void ExpectValidTriangulation(const CTinModel& m, const std::vector<CGePo
     std::map<std::pair<const void*, const void*>, int> edges;
     std::vector<const CTinTrian*> all;
     for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) {
-        EXPECT_LT(t->SignedArea(), 0.0) << "triangle " << t->m_index << " not clockwise";
+        EXPECT_LT(t->SignedArea(), 0.0) << "triangle " << t->Index() << " not clockwise";
         area += -t->SignedArea();
         for (int i = 0; i < 3; ++i) {
-            const void* p = t->m_p[i];
-            const void* q = t->m_p[(i + 1) % 3];
+            const void* p = t->P(i);
+            const void* q = t->P((i + 1) % 3);
             ++edges[p < q ? std::make_pair(p, q) : std::make_pair(q, p)];
         }
         all.push_back(t);
@@ -136,7 +136,7 @@ inline void ExpectValidTriangulation(const CTinModel& m, const std::vector<CGePo
     for (const auto& [edge, on] : boundary) EXPECT_EQ(edges.count(edge), 1u);
     for (size_t i = 0; i < all.size(); ++i) {
         for (size_t j = i + 1; j < all.size(); ++j) {
-            EXPECT_FALSE(TrianglesOverlap(*all[i], *all[j])) << all[i]->m_index << " and " << all[j]->m_index;
+            EXPECT_FALSE(TrianglesOverlap(*all[i], *all[j])) << all[i]->Index() << " and " << all[j]->Index();
         }
     }
 }

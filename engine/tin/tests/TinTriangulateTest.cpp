@@ -77,9 +77,9 @@ TEST_F(Tin, CoCircularCandidatesTakeTheEarlierPoint) {
         ASSERT_TRUE(m.Triangulate(nullptr, nullptr, nullptr, 0));
         ASSERT_EQ(m.TrianCount(), 2);
         const CTinTrian* first = m.FirstTrian();
-        EXPECT_EQ(first->m_p[0], a);
-        EXPECT_EQ(first->m_p[1], b);
-        EXPECT_EQ(first->m_p[2], cFirst ? c : d);
+        EXPECT_EQ(first->P(0), a);
+        EXPECT_EQ(first->P(1), b);
+        EXPECT_EQ(first->P(2), cFirst ? c : d);
     }
 }
 
@@ -117,9 +117,9 @@ TEST_F(Tin, ConvexInputsMatchThePlainMethod) {
         ASSERT_EQ(m.TrianCount(), static_cast<int64_t>(expected.size())) << "seed " << seed;
         const CTinTrian* t = m.FirstTrian();
         for (const OracleTri& e : expected) {
-            EXPECT_EQ(t->m_p[0], byPos[e.a]);
-            EXPECT_EQ(t->m_p[1], byPos[e.b]);
-            EXPECT_EQ(t->m_p[2], byPos[e.c]);
+            EXPECT_EQ(t->P(0), byPos[e.a]);
+            EXPECT_EQ(t->P(1), byPos[e.b]);
+            EXPECT_EQ(t->P(2), byPos[e.c]);
             t = t->Next();
         }
         ExpectValidTriangulation(m, octagon, used);
@@ -171,7 +171,7 @@ TEST_F(Tin, ReachLimitKeepsCandidatesNearTheEdge) {
     EXPECT_LT(M().TrianCount(), 22);
     for (const CTinTrian* t = M().FirstTrian(); t; t = t->Next()) {
         for (int k = 0; k < 2; ++k) {
-            EXPECT_LE(std::hypot(t->m_p[2]->x - t->m_p[k]->x, t->m_p[2]->y - t->m_p[k]->y), 1.5);
+            EXPECT_LE(std::hypot(t->P(2)->x - t->P(k)->x, t->P(2)->y - t->P(k)->y), 1.5);
         }
     }
     M().m_bndDistance = 0.0;
@@ -242,10 +242,12 @@ TEST_F(Tin, StepModeEndsWithStepNextFalseAndFinishAddsAll) {
 
     // The run at once gives the same triangles in the same order.
     std::vector<const CTinPoint*> stepped;
-    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next()) stepped.insert(stepped.end(), t->m_p, t->m_p + 3);
+    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next())
+        stepped.insert(stepped.end(), t->Rec().p, t->Rec().p + 3);
     ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
     std::vector<const CTinPoint*> atOnce;
-    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next()) atOnce.insert(atOnce.end(), t->m_p, t->m_p + 3);
+    for (const CTinTrian* t = M().FirstTrian()->Next(); t; t = t->Next())
+        atOnce.insert(atOnce.end(), t->Rec().p, t->Rec().p + 3);
     EXPECT_EQ(stepped, atOnce);
 }
 

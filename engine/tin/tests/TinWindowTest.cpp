@@ -84,7 +84,7 @@ TEST_F(TinWindowTest, CancelInTheProgressWindowKeepsTheOldTriangles) {
     EXPECT_EQ(text.substr(0, 26), u"Triangulation is completed");
     EXPECT_NE(text.find(u"\nTriangles: "), std::u16string::npos);
     int64_t i = 0;
-    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->m_index, i);
+    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->Index(), i);
 }
 
 TEST_F(TinWindowTest, TheTerrainIsPaintedUnderTheEntities) {
@@ -141,7 +141,7 @@ TEST_F(TinWindowTest, StepModeKeys) {
     EXPECT_EQ(M().TrianCount(), 111);
     EXPECT_TRUE(window->m_bSelectMode);
     int64_t i = 0;
-    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->m_index, i);
+    for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->Index(), i);
     EXPECT_FALSE(TinStepKey(*window, os::VK_RETURN, false, false));
 }
 
