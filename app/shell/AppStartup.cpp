@@ -14,6 +14,7 @@
 #include "CadEventProc.h"
 #include "CustomCommands.h"
 #include "PendingSteps.h"
+#include "splash/StartupSplash.h"
 #include "ResourceKey.h"
 #include "base/CWvCfgFile.h"
 #include "base/TextHelpers.h"

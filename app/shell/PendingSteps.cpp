@@ -6,8 +6,6 @@
 #include "FerroluxApp.h"
 #include "panes/ToolPanes.h"
 
-void ShowStartupSplash() {}
-
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
     theApp.sectionBrowser.Create(instance, parent, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
     CPropGridWndAF& input = theApp.inputWindow;

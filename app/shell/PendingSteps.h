@@ -8,8 +8,6 @@
 #include "DraftelCore.h"
 #include "core/types.h"
 
-// The start-up splash.
-void ShowStartupSplash();
 // The section browser, the design-input window and the tools pane.
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width);
 void MovePanes(int top, int paneHeight, int width);

@@ -1,9 +1,10 @@
 // Picture effects on 32-bit pictures (rows top-down, pixels 0xAARRGGBB):
-// emboss, a bevelled raised frame, and the source-over pixel combination
-// with which one picture is blended into another.
+// JPEG decoding from memory, emboss, a bevelled raised frame, and the
+// source-over pixel combination with which one picture is blended into another.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace os::imaging {
@@ -16,6 +17,14 @@ struct Picture {
     std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
+
+// Limits of a decoded picture: each side, and the whole.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 26;
+
+// A JPEG picture from its bytes, opaque; empty for bytes that are no JPEG,
+// are damaged or declare a picture beyond the limits.
+Picture DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 // The source pixel over the destination pixel: both alphas 0 give white with
 // alpha 0; a transparent source keeps the destination; a transparent

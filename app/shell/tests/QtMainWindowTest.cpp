@@ -19,12 +19,24 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "splash/StartupSplash.h"
 #include "testing/qt_test.h"
 
 namespace shelltest {
 namespace {
 
-using QtMainWindowTest = ShellTest;
+// The splash shows but does not pause: the tests run the program for real time.
+class QtMainWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetSplashPauses(false);
+    }
+    void TearDown() override {
+        SetSplashPauses(true);
+        ShellTest::TearDown();
+    }
+};
 
 constexpr char kCaption[] = "Ferrolux (x64) - [UnTitled]";
 

@@ -79,8 +79,11 @@ TEST_F(StartupTest, AnotherPassPhraseInThePathSettingsReadsNoModule) {
     for (const char16_t* text :
          {u"Unable to load QVData00.dt0", u"Unable to load QVData11.dt1", u"Unable to load QVData22.dt2"})
         ExpectMessage(u"Error", text);
+    // Without the splash's pictures: one message, and start-up goes on.
+    ExpectMessage(u"Failed", u"Failed to load Image File");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(ResourceModule, nullptr);
+    EXPECT_NE(theApp.mainWindow, nullptr);
 }
 
 TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
