@@ -52,8 +52,8 @@ class Graphics {
   void DrawString(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB color);
   // The text's outline stroked with a round-joined pen of `penWidth`, then
   // filled with the gradient.
-  void DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen,
-                        float penWidth, const VerticalGradient& fill);
+  void DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen, float penWidth,
+                        const VerticalGradient& fill);
   // Pixels 0xAARRGGBB drawn at (x, y) at their own size, alpha-blended.
   void DrawImage(const std::uint32_t* pixels, int width, int height, int x, int y);
 

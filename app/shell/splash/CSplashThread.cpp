@@ -93,63 +93,62 @@ bool CSplashThread::OnThreadMessage(const os::Msg& msg) {
         timer = 0;
     };
     switch (msg.message) {
-        case os::WM_QUIT:
-            return false;
-        case WM_SPLASHTEXT: {
-            killTimer();
-            auto* text = reinterpret_cast<std::u16string*>(msg.lParam);
+    case os::WM_QUIT: return false;
+    case WM_SPLASHTEXT: {
+        killTimer();
+        auto* text = reinterpret_cast<std::u16string*>(msg.lParam);
+        std::lock_guard lock(mutex_);
+        state_.barShown = true;
+        state_.barPos = std::clamp(static_cast<int>(msg.wParam), 0, 100);
+        if (text && *text != state_.statusText) state_.statusText = *text;
+        delete text;
+        Changed();
+        return true;
+    }
+    case WM_SPLASHAUTOSTEP: {
+        // A stepping that is still running gives way to the new one.
+        killTimer();
+        const int from = os::LOWORD(msg.wParam), to = os::HIWORD(msg.wParam);
+        const int steps = std::max<int>(1, static_cast<int>(std::clamp<os::LPARAM>(msg.lParam, 1, 100)));
+        {
             std::lock_guard lock(mutex_);
             state_.barShown = true;
-            state_.barPos = std::clamp(static_cast<int>(msg.wParam), 0, 100);
-            if (text && *text != state_.statusText) state_.statusText = *text;
-            delete text;
+            state_.barPos = std::clamp(from, 0, 100);
+            state_.barStep = (to - from) / steps;
             Changed();
-            return true;
         }
-        case WM_SPLASHAUTOSTEP: {
-            // A stepping that is still running gives way to the new one.
-            killTimer();
-            const int from = os::LOWORD(msg.wParam), to = os::HIWORD(msg.wParam);
-            const int steps = std::max<int>(1, static_cast<int>(std::clamp<os::LPARAM>(msg.lParam, 1, 100)));
+        stepsLeft = steps;
+        timer = os::SetTimer(nullptr, 0, 1000, nullptr);
+        return true;
+    }
+    case os::WM_TIMER:
+        if (timer && msg.wParam == timer) {
             {
                 std::lock_guard lock(mutex_);
-                state_.barShown = true;
-                state_.barPos = std::clamp(from, 0, 100);
-                state_.barStep = (to - from) / steps;
+                state_.barPos = StepIt(state_.barPos, state_.barStep);
                 Changed();
             }
-            stepsLeft = steps;
-            timer = os::SetTimer(nullptr, 0, 1000, nullptr);
-            return true;
-        }
-        case os::WM_TIMER:
-            if (timer && msg.wParam == timer) {
-                {
-                    std::lock_guard lock(mutex_);
-                    state_.barPos = StepIt(state_.barPos, state_.barStep);
-                    Changed();
-                }
-                if (--stepsLeft <= 0) {
-                    killTimer();
-                    stepsLeft = 0;
-                    std::this_thread::yield();
-                }
+            if (--stepsLeft <= 0) {
+                killTimer();
+                stepsLeft = 0;
+                std::this_thread::yield();
             }
-            return true;
-        case WM_SPLASHBARCOLOR: {
-            std::lock_guard lock(mutex_);
-            if (!state_.barShown) {
-                state_.barShown = true;
-                state_.barPos = 0;
-            }
-            state_.barColor = static_cast<os::COLORREF>(msg.lParam);
-            Changed();
-            return true;
         }
-        default:
-            os::TranslateMessage(&msg);
-            os::DispatchMessage(&msg);
-            return true;
+        return true;
+    case WM_SPLASHBARCOLOR: {
+        std::lock_guard lock(mutex_);
+        if (!state_.barShown) {
+            state_.barShown = true;
+            state_.barPos = 0;
+        }
+        state_.barColor = static_cast<os::COLORREF>(msg.lParam);
+        Changed();
+        return true;
+    }
+    default:
+        os::TranslateMessage(&msg);
+        os::DispatchMessage(&msg);
+        return true;
     }
 }
 
@@ -207,9 +206,10 @@ void CSplashThread::StopSplashThread() {
             os::PostThreadMessage(target, os::WM_NULL, 0, 0);
             lock.lock();
             signal_.wait(lock, [this] { return ended_; });
-            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - asked);
-            std::fprintf(stderr, "The splash thread did not end %lld ms after WM_QUIT; it ended %lld ms after its stop flag\n",
+            const auto late =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+            std::fprintf(stderr,
+                         "The splash thread did not end %lld ms after WM_QUIT; it ended %lld ms after its stop flag\n",
                          static_cast<long long>(stopWait.count()), static_cast<long long>(late.count()));
         }
         lock.unlock();
@@ -283,9 +283,9 @@ void ShowSplashState(os::HWND hwnd, CSplashThread& self) {
     if (state.barShown && !os::IsWindow(self.progressBar)) {
         os::Rect client;
         os::GetClientRect(hwnd, &client);
-        self.progressBar = os::CreateWindowEx(0, u"msctls_progress32", u"", os::WS_CHILD | os::WS_VISIBLE, 4,
-                                              client.bottom - 20, client.right - 216, 16, hwnd, nullptr,
-                                              self.instance, nullptr);
+        self.progressBar =
+            os::CreateWindowEx(0, u"msctls_progress32", u"", os::WS_CHILD | os::WS_VISIBLE, 4, client.bottom - 20,
+                               client.right - 216, 16, hwnd, nullptr, self.instance, nullptr);
         os::SendMessage(self.progressBar, os::PBM_SETRANGE, 0, os::MAKELPARAM(0, 100));
     }
     if (os::IsWindow(self.progressBar)) {
@@ -305,14 +305,11 @@ os::LRESULT SplashWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LP
     auto* self = reinterpret_cast<CSplashThread*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
     if (!self) return os::DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case os::WM_PAINT:
-            PaintSplash(hwnd, *self);
-            os::ValidateRect(hwnd, nullptr);
-            return 0;
-        case WM_SPLASHTEXT:
-            ShowSplashState(hwnd, *self);
-            return 0;
-        default:
-            return os::DefWindowProc(hwnd, msg, wParam, lParam);
+    case os::WM_PAINT:
+        PaintSplash(hwnd, *self);
+        os::ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_SPLASHTEXT: ShowSplashState(hwnd, *self); return 0;
+    default: return os::DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

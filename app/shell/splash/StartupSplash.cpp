@@ -90,7 +90,8 @@ void ComposeSplashImage(os::imaging::Picture& picture) {
     os::Graphics g(picture.pixels.data(), picture.width, picture.height);
     g.SetAntiAlias(true);
     const os::GraphicsFont title{u"Arial", 48, true, true, false};
-    g.DrawOutlinedText(u"Ferrolux 2021", title, 20, 20, 0xFF1F618D, 8, os::VerticalGradient{20, 60, 0xFFFFFFFF, 0xFF0080FF});
+    g.DrawOutlinedText(u"Ferrolux 2021", title, 20, 20, 0xFF1F618D, 8,
+                       os::VerticalGradient{20, 60, 0xFFFFFFFF, 0xFF0080FF});
     CGdiPlusBitmapResource logo;
     if (logo.Load(kSplashLogo, u"PNG", ResourceModule))
         g.DrawImage(logo.bitmap.pixels.data(), logo.bitmap.width, logo.bitmap.height,

@@ -30,8 +30,10 @@ struct Canvas {
     Rgb& At(int x, int y) { return px[std::size_t(y) * w + x]; }
     // A line of the given width with a soft one-pixel edge.
     void Line(double x0, double y0, double x1, double y1, double width, Rgb colour) {
-        const int left = std::max(0, int(std::min(x0, x1) - width - 2)), right = std::min(w - 1, int(std::max(x0, x1) + width + 2));
-        const int top = std::max(0, int(std::min(y0, y1) - width - 2)), bottom = std::min(h - 1, int(std::max(y0, y1) + width + 2));
+        const int left = std::max(0, int(std::min(x0, x1) - width - 2)),
+                  right = std::min(w - 1, int(std::max(x0, x1) + width + 2));
+        const int top = std::max(0, int(std::min(y0, y1) - width - 2)),
+                  bottom = std::min(h - 1, int(std::max(y0, y1) + width + 2));
         const double dx = x1 - x0, dy = y1 - y0, len2 = std::max(1e-9, dx * dx + dy * dy);
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x) {
@@ -53,7 +55,8 @@ struct Canvas {
 void DrawBridge(Canvas& c) {
     const Rgb skyTop{120, 160, 200}, skyLow{215, 225, 235}, water{60, 90, 120}, steel{40, 50, 62};
     for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) c.At(x, y) = y < 520 ? Mix(skyTop, skyLow, y / 520.0) : Mix(water, Rgb{30, 50, 75}, (y - 520) / 180.0);
+        for (int x = 0; x < c.w; ++x)
+            c.At(x, y) = y < 520 ? Mix(skyTop, skyLow, y / 520.0) : Mix(water, Rgb{30, 50, 75}, (y - 520) / 180.0);
     // Piers, deck and the two chords of a Warren truss with verticals.
     const double deck = 470, top = 330, left = 60, right = 940;
     const int bays = 11;
@@ -64,9 +67,12 @@ void DrawBridge(Canvas& c) {
     for (int i = 0; i < bays; ++i) {
         const double x0 = left + i * bay, x1 = x0 + bay;
         const bool end = i == 0 || i == bays - 1;
-        if (i == 0) c.Line(x0, deck, x1, top, 10, steel);
-        else if (i == bays - 1) c.Line(x0, top, x1, deck, 10, steel);
-        else c.Line(i % 2 ? x0 : x1, top, i % 2 ? x1 : x0, deck, 6, steel);
+        if (i == 0)
+            c.Line(x0, deck, x1, top, 10, steel);
+        else if (i == bays - 1)
+            c.Line(x0, top, x1, deck, 10, steel);
+        else
+            c.Line(i % 2 ? x0 : x1, top, i % 2 ? x1 : x0, deck, 6, steel);
         if (!end) c.Line(x1, top, x1, deck, 4, steel);
     }
     // Ripples on the water.
