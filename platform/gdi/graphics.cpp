@@ -41,6 +41,7 @@ QStringList Lines(std::u16string_view text) {
 struct Graphics::Impl {
   QImage image;
   QPainter painter;
+  Surface* surface = nullptr;  // a DC's pixels, whose fourth byte the layer keeps 0
 };
 
 Graphics::Graphics(std::uint32_t* pixels, int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -55,11 +56,18 @@ Graphics::Graphics(HDC dc) : impl_(std::make_unique<Impl>()) {
   Surface* s = dc ? dc->GetSurface() : nullptr;
   if (!s || s->BitsPerPixel() != 32 || s->BottomUp()) return;
   impl_->image = QImage(s->Bits(), s->Width(), s->Height(), s->Stride(), QImage::Format_RGB32);
+  impl_->surface = s;
   impl_->painter.begin(&impl_->image);
 }
 
 Graphics::~Graphics() {
-  if (impl_->painter.isActive()) impl_->painter.end();
+  if (!impl_->painter.isActive()) return;
+  impl_->painter.end();
+  if (Surface* s = impl_->surface)
+    for (int y = 0; y < s->Height(); ++y) {
+      std::uint8_t* row = s->Row(y);
+      for (int x = 0; x < s->Width(); ++x) row[4 * x + 3] = 0;
+    }
 }
 
 void Graphics::SetAntiAlias(bool on) {
