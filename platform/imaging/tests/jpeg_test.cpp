@@ -52,7 +52,7 @@ TEST(Jpeg, DecodesSizeAndColoursOpaque) {
 
 TEST(Jpeg, ForeignDamagedAndOversizedBytesGiveNoPicture) {
     const std::vector<std::uint8_t> good = TwoColourJpeg();
-    std::vector<std::uint8_t> oversized = good;
+    std::vector<std::uint8_t> oversized = good;  // the same bytes, a larger frame
     // The frame header (SOF0: FF C0, length, precision, height, width).
     for (std::size_t i = 0; i + 8 < oversized.size(); ++i)
         if (oversized[i] == 0xFF && oversized[i + 1] == 0xC0) {
@@ -60,9 +60,9 @@ TEST(Jpeg, ForeignDamagedAndOversizedBytesGiveNoPicture) {
             oversized[i + 7] = 0x4E, oversized[i + 8] = 0x20;  // width 20000
             break;
         }
-    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
-    const std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 20);
-    for (const auto* bytes : {&oversized, &png, &headerOnly})
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
+    std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 20);
+    for (const std::vector<std::uint8_t>* bytes : {&oversized, &png, &headerOnly})
         EXPECT_TRUE(os::imaging::DecodeJpeg(*bytes).Empty());
     EXPECT_TRUE(os::imaging::DecodeJpeg({}).Empty());
 }
