@@ -5,6 +5,10 @@ The layers come from scripts/layers.txt (lowest first). Each quoted include
 is resolved the way the build finds it: beside the file or in one of its
 parent folders, else in the include roots below; includes found nowhere in
 the tree (system and outside libraries) are not layered.
+
+A "headers" line orders the sub-folders of one library for its headers only:
+a header of a sub-folder includes headers of its own sub-folder and of those
+before it on the line; the library's sources and tests include any of them.
 """
 import fnmatch
 import os
@@ -20,7 +24,7 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
 
 def read_layers(path):
-    ranks, allowed = {}, []
+    ranks, allowed, orders = {}, [], {}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
@@ -31,12 +35,43 @@ def read_layers(path):
                     sys.exit(f"{path}:{number}: allow takes a file and an include")
                 allowed.append((words[1], words[2]))
                 continue
+            if words[0] == "headers":
+                if len(words) < 3 or not words[1].endswith(":"):
+                    sys.exit(f"{path}:{number}: headers takes a folder, a colon and its sub-folders")
+                orders[words[1][:-1]] = {sub: rank for rank, sub in enumerate(words[2:])}
+                continue
             rank = len(set(ranks.values()))
             for folder in words:
                 if folder in ranks:
                     sys.exit(f"{path}:{number}: {folder} is listed twice")
                 ranks[folder] = rank
-    return ranks, allowed
+    return ranks, allowed, orders
+
+
+def header_faults(source, text, orders):
+    """Includes of a header that run against its library's sub-folder order."""
+    if not source.endswith((".h", ".hpp")):
+        return []
+    for library, order in orders.items():
+        if not source.startswith(library + "/"):
+            continue
+        parts = os.path.relpath(source, library).split("/")
+        if len(parts) < 2 or parts[0] in ("tests", "fuzz"):
+            return []
+        if parts[0] not in order:
+            return [f"{source}: sub-folder {parts[0]} is not on the headers line of {library}"]
+        faults = []
+        for match in INCLUDE.finditer(text):
+            target = resolve(source, match.group(1))
+            if target is None or not target.startswith(library + "/"):
+                continue
+            theirs = os.path.relpath(target, library).split("/")[0]
+            if theirs in order and order[theirs] > order[parts[0]]:
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{source}:{line}: includes {match.group(1)} of {library}/{theirs}, "
+                              f"which comes after {parts[0]} on the headers line")
+        return faults
+    return []
 
 
 def layer_of(path, ranks):
@@ -63,7 +98,7 @@ def resolve(source, name):
 
 
 def main():
-    ranks, allowed = read_layers(os.path.join(ROOT, "scripts", "layers.txt"))
+    ranks, allowed, orders = read_layers(os.path.join(ROOT, "scripts", "layers.txt"))
     faults = []
     for top in TOPS:
         for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
@@ -78,6 +113,7 @@ def main():
                     continue
                 with open(os.path.join(ROOT, source), encoding="utf-8", errors="replace") as f:
                     text = f.read()
+                faults.extend(header_faults(source, text, orders))
                 for match in INCLUDE.finditer(text):
                     target = resolve(source, match.group(1))
                     if target is None:

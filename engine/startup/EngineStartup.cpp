@@ -4,7 +4,7 @@
 #include "api/DrApiStartup.h"
 #include "base/DrLiveHandlesRelease.h"
 #include "base/win32/EngineClasses.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "edit/intersect/EntityIntersect.h"
 #include "edit/join/DrJoin.h"

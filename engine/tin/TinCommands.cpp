@@ -6,7 +6,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "commands/draw/DrDrawCommand.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrPicking.h"
 #include "core/os.h"

@@ -1,6 +1,6 @@
 // The terrain properties dialog (plain command 254) with its isoline and
 // filling dialogs. The templates are registered with the engine's others
-// (dialogs/DrTinTemplates.h).
+// (dialogs/params/DrTinTemplates.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The terrain point dialog and its fields dialog (the edit-point command).
 // The templates are registered with the engine's others
-// (dialogs/DrTinTemplates.h).
+// (dialogs/params/DrTinTemplates.h).
 #pragma once
 
 #include "core/types.h"

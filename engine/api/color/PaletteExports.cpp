@@ -14,7 +14,7 @@
 #include "core/os.h"
 #include "database/props/Color.h"
 #include "database/props/DrPropSlots.h"
-#include "dialogs/DrColorDialog.h"
+#include "dialogs/tables/DrColorDialog.h"
 #include "environment/DrEnvFolders.h"
 #include "view/DrWindow.h"
 

@@ -9,7 +9,7 @@
 #include "api/drawing/DrawingArgs.h"
 #include "api/image/ApiCamera.h"
 #include "base/CWvLangTable.h"
-#include "dialogs/DrBlocksDialog.h"
+#include "dialogs/blocks/DrBlocksDialog.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/ObjectId.h"
 #include "database/drawing/DrDrawing.h"

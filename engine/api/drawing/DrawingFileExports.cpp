@@ -9,7 +9,7 @@
 
 #include "DraftelCore.h"
 #include "api/DrApiFrame.h"
-#include "dialogs/DrBlocksDialog.h"
+#include "dialogs/blocks/DrBlocksDialog.h"
 #include "api/DrApiHooks.h"
 #include "api/drawing/DrawingArgs.h"
 #include "base/CWvLangTable.h"

@@ -10,7 +10,7 @@
 #include "ApiTestSupport.h"
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CCmd_CUSTOM.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "commands/inquire/CCmd_INSERT.h"
 #include "commands/inquire/DrInsertDefaults.h"
 #include "core/constants.h"

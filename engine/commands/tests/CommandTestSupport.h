@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "commands/framework/CBaseCmd.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "dialogs/DrHatchDialogs.h"
-#include "dialogs/DrLoadLinetypesDialog.h"
+#include "dialogs/tables/DrHatchDialogs.h"
+#include "dialogs/tables/DrLoadLinetypesDialog.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QWidget>
 
 #include "TinTestSupport.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "commands/framework/DrCommandRun.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
-#include "dialogs/DrDialogFrame.h"
+#include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/DrEngineDialogs.h"
-#include "dialogs/DrTinTemplates.h"
+#include "dialogs/params/DrTinTemplates.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrDefaultStrings.h"

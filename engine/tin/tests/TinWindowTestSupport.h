@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "TinTestSupport.h"
-#include "commands/framework/DrCommandLayer.h"
+#include "commands/DrCommandLayer.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "database/drawing/DrDrawing.h"
 #include "dialogs/DrEngineDialogs.h"
