@@ -6,9 +6,7 @@
 #include "base/win32/EngineClasses.h"
 #include "commands/DrCommandLayer.h"
 #include "dialogs/DrEngineDialogs.h"
-#include "edit/intersect/EntityIntersect.h"
-#include "edit/join/DrJoin.h"
-#include "edit/join/PolylineOffset.h"
+#include "edit/EditLayer.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrEnvHooks.h"
 #include "environment/DrEnvStartup.h"
@@ -17,9 +15,7 @@
 
 void StartEngine() {
     RegisterEntityClasses();
-    RegisterEditIntersector();
-    RegisterPolylineOffset();
-    RegisterHatchChaining();
+    RegisterEditLayer();
     RegisterViewPanels();
     RegisterCommandLayer();
     RegisterEnvironmentHooks();

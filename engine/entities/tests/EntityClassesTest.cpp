@@ -14,7 +14,6 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/EntityClasses.h"
-#include "startup/EngineStartup.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbEllipse.h"
@@ -57,7 +56,7 @@ std::vector<uint8_t> Image(DrDrawing& d) {
 
 class EntityClassesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { StartEngine(); }
+    static void SetUpTestSuite() { RegisterEntityClasses(); }
 };
 
 TEST_F(EntityClassesTest, EveryTypeCodeHasItsClass) {

@@ -12,7 +12,7 @@
 #include "database/undo/DrEvents.h"
 #include "database/tests/UndoTestSupport.h"
 #include "edit/intersect/EntityIntersect.h"
-#include "startup/EngineStartup.h"
+#include "edit/tests/EditLayerSetUp.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -28,7 +28,7 @@ public:
         // New entities keep their own fill colour, so stamping records nothing.
         drawing.SetFillColor(kColorByBlock);
         ResetEventRecords();
-        StartEngine();
+        StartEditLayers();
         AddRecord(kTableLayer, u"0");
     }
     void TearDown() override {

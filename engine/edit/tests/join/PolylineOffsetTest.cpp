@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "edit/join/PolylineOffset.h"
+#include "edit/tests/EditLayerSetUp.h"
 #include "edit/tests/selection/SelectionTestSupport.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
-#include "startup/EngineStartup.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 struct Offset : public SelectionFixture {
     void SetUp() override {
         SelectionFixture::SetUp();
-        StartEngine();
+        StartEditLayers();
     }
     void TearDown() override {
         SetPolylineOffsetter(nullptr);

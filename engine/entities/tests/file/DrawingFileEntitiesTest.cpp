@@ -17,9 +17,9 @@
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrDbTableRecord.h"
-#include "startup/EngineStartup.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/EntityClasses.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/shapes/ShapeEntities.h"
@@ -37,7 +37,7 @@ std::vector<uint8_t> Save(DrDrawing& d) {
 class DrawingFileEntities : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartEngine();
+        RegisterEntityClasses();
         drawing.Reset();
         DrDbBlock* m = drawing.GetModelSpace();
         AddLine(m, {0, 0}, {10, 5});
@@ -132,7 +132,7 @@ const DrDbHatch* FirstHatch(DrDrawing& d) {
 // drawing.
 class DamagedDrawingFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { StartEngine(); }
+    static void SetUpTestSuite() { RegisterEntityClasses(); }
     void TearDown() override { std::remove(path.c_str()); }
 
     // Loads bytes through memory, a file and an insert into an open drawing.
