@@ -209,7 +209,15 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
     const size_t nl = levels.size();
     trians.reserve(static_cast<size_t>(std::max<int64_t>(0, m_trianCount)));
     std::vector<int64_t> perLevel(nl + 1, 0);
-    for (const TinTriangle& t : Trians()) {
+    // The points lie far apart in memory: those of a triangle a few records
+    // ahead are fetched while this one is read.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < m_tris.size(); ++i) {
+        if (i + kAhead < m_tris.size()) {
+            for (const CTinPoint* p : m_tris[i + kAhead].p) __builtin_prefetch(&p->z);
+        }
+        const TinTriangle& t = m_tris[i];
+        if (!t.live) continue;
         const double z0 = t.p[0]->z, z1 = t.p[1]->z, z2 = t.p[2]->z;
         const double zmin = std::min({z0, z1, z2});
         const double zmax = std::max({z0, z1, z2});
@@ -250,7 +258,12 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
             if (callback && callback(level, made, this, user) == 0) return made;
             segs.clear();
             flatEdges.clear();
-            for (int64_t m = start[l - l0]; m < start[l - l0 + 1]; ++m) {
+            const int64_t end = start[l - l0 + 1];
+            for (int64_t m = start[l - l0]; m < end; ++m) {
+                if (m + static_cast<int64_t>(kAhead) < end) {
+                    const TinTriangle* ahead = trians[members[static_cast<size_t>(m) + kAhead]];
+                    for (const CTinPoint* p : ahead->p) __builtin_prefetch(&p->z);
+                }
                 const TinTriangle* t = trians[members[static_cast<size_t>(m)]];
                 CGeLine seg;
                 if (!t->CutAtLevel(level, seg)) continue;
