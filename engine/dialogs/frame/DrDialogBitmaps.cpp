@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "database/styles/DrDbDimStyle.h"
-#include "dialogs/tables/DrDimStyleDialogs.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 

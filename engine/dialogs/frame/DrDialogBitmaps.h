@@ -10,6 +10,11 @@
 inline constexpr int kBitmapStrokeFont = 189;
 inline constexpr int kBitmapWindowsFont = 190;
 
+// The arrowhead pictures of the dimension style manager's geometry page: kind
+// 0 to 19 (11 x 11).
+inline constexpr int kBitmapDimArrow0 = 25130;
+inline constexpr int kDimArrowKinds = 20;
+
 inline constexpr os::COLORREF kDialogBitmapKey = os::RGB(255, 0, 255);
 
 // The picture of an id (null for an unknown id) and its size.

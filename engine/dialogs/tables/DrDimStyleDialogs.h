@@ -12,10 +12,6 @@ inline constexpr int kDimGeometryTemplate = 2007;
 inline constexpr int kDimTextTemplate = 2008;
 inline constexpr int kDimUnitsTemplate = 2009;
 
-// The arrowhead pictures of the geometry page: kind 0 to 19 (11 x 11).
-inline constexpr int kBitmapDimArrow0 = 25130;
-inline constexpr int kDimArrowKinds = 20;
-
 namespace dlg {
 
 // True after OK.
