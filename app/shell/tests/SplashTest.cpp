@@ -20,6 +20,7 @@
 #include "gdi/gdi.h"
 #include "splash/CSplashThread.h"
 #include "splash/StartupSplash.h"
+#include "testing/qt_test.h"
 #include "ui/controls.h"
 
 namespace {
@@ -259,6 +260,44 @@ TEST_F(SplashPictureTest, TheComposedPictureHasTheBlendTheTitleTheLogoAndTheFram
     // The raised frame: the top band lighter than the bottom band.
     auto grey = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
     EXPECT_GT(grey(picture.At(500, 1)), grey(picture.At(500, 698)));
+
+    // On a screen: the window shows the picture, the bar in its colour and
+    // the status line (splash_window.png beside the tests).
+    NextRun();
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    os::RegisterStandardControls();
+    {
+        CSplashThread splash;
+        splash.picture = picture;
+        splash.title = u"Wait while application load its data...";
+        ASSERT_TRUE(splash.StartSplashThread());
+        splash.Post(WM_SPLASHBARCOLOR, 0, 0x0085A016);
+        splash.PostText(70, new std::u16string(u"Text may be set directly..."));
+        EXPECT_TRUE(os::testing::PumpUntil(
+            [&] {
+                splash.ShowState();
+                return splash.shownText == u"Text may be set directly...";
+            },
+            5000));
+        os::testing::Pump(200);
+        const QImage window = os::testing::GrabTopLevel(QStringLiteral("Wait while application load its data..."));
+        ASSERT_FALSE(window.isNull());
+        window.save(QString::fromUtf8(FERRO_SHELL_SCREENSHOT_DIR "/splash_window.png"));
+        EXPECT_EQ(window.width(), 1000);
+        EXPECT_EQ(window.height(), 700);
+        // The bar covers the picture along its strip (Qt's own bar look),
+        // keeps its colour in the model; the status text is in its own colour.
+        const QRgb under = picture.At(300, 688);
+        EXPECT_FALSE(near(window.pixel(300, 688), under & 0xFFFFFF, 8));
+        EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_SETBARCOLOR, 0, 0x0085A016), 0x0085A016);
+        EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_GETPOS, 0, 0), 70);
+        int status = 0;
+        for (int y = 650; y < 672; ++y)
+            for (int x = 2; x < 260; ++x) status += near(window.pixel(x, y), 0x1A5276, 30);
+        EXPECT_GT(status, 40);
+        splash.StopSplashThread();
+    }
+    os::Shutdown();
 
     NextRun();
     ResourceModule = nullptr;
