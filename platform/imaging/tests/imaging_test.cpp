@@ -47,6 +47,17 @@ TEST(Imaging, EmbossGreysFlatAreasAndMarksEdges) {
     EXPECT_EQ(p.At(0, 3), 0xFF808080u) << "edges repeat";
 }
 
+TEST(Imaging, EmbossReadsTheRowsAboveAndBelowAsTheyWere) {
+    Picture p = Filled(4, 4, 0xFF808080);
+    for (int x = 0; x < 4; ++x) p.At(x, 3) = 0xFFC0C0C0;  // a brighter bottom row
+    p.At(1, 1) = 0x40808080;                              // its own alpha is kept
+    os::imaging::Emboss(p);
+    EXPECT_EQ(p.At(1, 1), 0x40808080u);
+    EXPECT_EQ(p.At(1, 2), 0xFFC0C0C0u) << "brighter below right";
+    EXPECT_EQ(p.At(1, 3), 0xFFC0C0C0u) << "the last row repeats below, the row above is the original";
+    EXPECT_EQ(p.At(0, 0), 0xFF808080u);
+}
+
 TEST(Imaging, RaisedFrameLightensTopLeftAndDarkensBottomRight) {
     Picture p = Filled(12, 10, 0xFF808080);
     os::imaging::RaisedFrame(p, 4);
