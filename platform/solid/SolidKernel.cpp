@@ -3,6 +3,7 @@
 // on first use and dropped when the object moves.
 #include "solid/SolidKernel.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -39,10 +40,28 @@
 
 namespace solid {
 
+// What a shape's geometry gives in its own frame (the shape without its
+// location): triangles, edges and bounds. Clones and moved copies share the
+// geometry and so this cache; each object places it by its location.
+struct ShapeCache {
+    Handle(TopoDS_TShape) tshape;
+    TopAbs_Orientation orientation = TopAbs_FORWARD;
+    bool meshed = false;
+    std::vector<double> triangles, edges;
+    bool bounded = false;
+    Box3 bounds;
+    // Bounds of free-form faces come from their mesh: the optimal box of a
+    // spline surface costs far more than its triangulation.
+    bool meshBounds = false;
+};
+
 struct Object::Impl {
     int type = kBody;
     int bodyKind = kSolidBody;
     TopoDS_Shape shape;
+    mutable std::shared_ptr<ShapeCache> cache;
+    mutable bool bounded = false;
+    mutable Box3 bounds;
     double angularDeflection = 0.5;
     // Meshes: the welded points and triangles, with the smoothing angle.
     std::vector<Vec3> meshPoints;
@@ -93,15 +112,90 @@ void PushPoint(std::vector<double>& out, const gp_Pnt& p) {
     out.push_back(p.Z());
 }
 
-// Triangles with normals and the edges' polylines of a meshed shape.
-void BuildShapeBuffers(const Object::Impl& o) {
-    const TopoDS_Shape& shape = o.shape;
+// The cache of the object's geometry, new when the object holds other
+// geometry than the cache was made for.
+ShapeCache& CacheOf(const Object::Impl& o) {
+    if (!o.cache || o.cache->tshape != o.shape.TShape() || o.cache->orientation != o.shape.Orientation()) {
+        o.cache = std::make_shared<ShapeCache>();
+        o.cache->tshape = o.shape.TShape();
+        o.cache->orientation = o.shape.Orientation();
+    }
+    return *o.cache;
+}
+
+TopoDS_Shape OwnFrame(const TopoDS_Shape& shape) { return shape.Located(TopLoc_Location()); }
+
+bool HasFreeFormFaces(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        switch (BRepAdaptor_Surface(TopoDS::Face(ex.Current()), false).GetType()) {
+            case GeomAbs_Plane:
+            case GeomAbs_Cylinder:
+            case GeomAbs_Cone:
+            case GeomAbs_Sphere:
+            case GeomAbs_Torus: break;
+            default: return true;
+        }
+    }
+    return false;
+}
+
+Box3 OptimalBox(const TopoDS_Shape& shape) {
+    Box3 out;
+    // AddOptimal keeps the box on the geometry; Add pads it.
     Bnd_Box box;
     BRepBndLib::AddOptimal(shape, box, false, false);
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    const double diagonal = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
-    BRepMesh_IncrementalMesh mesh(shape, std::max(diagonal * 0.002, 1e-4), false, o.angularDeflection, true);
+    if (!box.IsVoid()) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        Grow(out, {x0, y0, z0});
+        Grow(out, {x1, y1, z1});
+    }
+    return out;
+}
+
+void GrowByBuffers(Box3& box, const std::vector<double>& triangles, const std::vector<double>& edges) {
+    for (size_t i = 0; i + 5 < triangles.size(); i += 6) Grow(box, {triangles[i + 3], triangles[i + 4], triangles[i + 5]});
+    for (size_t i = 0; i + 2 < edges.size(); i += 3) Grow(box, {edges[i], edges[i + 1], edges[i + 2]});
+}
+
+double Diagonal(const Box3& b) {
+    if (b.empty) return 0;
+    const Vec3 d = Sub(b.max, b.min);
+    return std::sqrt(Dot(d, d));
+}
+
+void MeshCache(ShapeCache& c, const TopoDS_Shape& own, double angularDeflection);
+
+// The bounds of the geometry in its own frame: exact for analytic faces,
+// the mesh's for free-form ones.
+const Box3& OwnBounds(ShapeCache& c, const TopoDS_Shape& own, double angularDeflection) {
+    if (c.bounded) return c.bounds;
+    c.bounded = true;
+    c.meshBounds = HasFreeFormFaces(own);
+    if (c.meshBounds) {
+        MeshCache(c, own, angularDeflection);
+        GrowByBuffers(c.bounds, c.triangles, c.edges);
+    } else {
+        c.bounds = OptimalBox(own);
+    }
+    return c.bounds;
+}
+
+// Triangles with normals and the edges' polylines of the shape in its own
+// frame. The linear deflection is 0.2 % of the box diagonal; free-form
+// shapes take the quick padded box for that scale.
+void MeshCache(ShapeCache& c, const TopoDS_Shape& shape, double angularDeflection) {
+    if (c.meshed) return;
+    c.meshed = true;
+    double diagonal = 0;
+    if (HasFreeFormFaces(shape)) {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, false);
+        if (!box.IsVoid()) diagonal = std::sqrt(box.SquareExtent());
+    } else {
+        diagonal = Diagonal(OwnBounds(c, shape, angularDeflection));
+    }
+    BRepMesh_IncrementalMesh mesh(shape, std::max(diagonal * 0.002, 1e-4), false, angularDeflection, true);
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
         TopLoc_Location loc;
@@ -117,10 +211,10 @@ void BuildShapeBuffers(const Object::Impl& o) {
             for (int k : n) {
                 gp_Dir normal = tri->Normal(k).Transformed(trsf);
                 if (reversed) normal.Reverse();
-                o.triangles.push_back(normal.X());
-                o.triangles.push_back(normal.Y());
-                o.triangles.push_back(normal.Z());
-                PushPoint(o.triangles, tri->Node(k).Transformed(trsf));
+                c.triangles.push_back(normal.X());
+                c.triangles.push_back(normal.Y());
+                c.triangles.push_back(normal.Z());
+                PushPoint(c.triangles, tri->Node(k).Transformed(trsf));
             }
         }
     }
@@ -133,8 +227,8 @@ void BuildShapeBuffers(const Object::Impl& o) {
         if (!poly.IsNull()) {
             const gp_Trsf trsf = loc.Transformation();
             for (int k = 1; k < poly->NbNodes(); ++k) {
-                PushPoint(o.edges, poly->Nodes()(k).Transformed(trsf));
-                PushPoint(o.edges, poly->Nodes()(k + 1).Transformed(trsf));
+                PushPoint(c.edges, poly->Nodes()(k).Transformed(trsf));
+                PushPoint(c.edges, poly->Nodes()(k + 1).Transformed(trsf));
             }
             continue;
         }
@@ -147,11 +241,32 @@ void BuildShapeBuffers(const Object::Impl& o) {
             const gp_Trsf trsf = loc.Transformation();
             const TColStd_Array1OfInteger& nodes = on->Nodes();
             for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
-                PushPoint(o.edges, tri->Node(nodes(k)).Transformed(trsf));
-                PushPoint(o.edges, tri->Node(nodes(k + 1)).Transformed(trsf));
+                PushPoint(c.edges, tri->Node(nodes(k)).Transformed(trsf));
+                PushPoint(c.edges, tri->Node(nodes(k + 1)).Transformed(trsf));
             }
             break;
         }
+    }
+}
+
+// The shape's triangles and edges placed by its location.
+void BuildShapeBuffers(const Object::Impl& o) {
+    ShapeCache& c = CacheOf(o);
+    MeshCache(c, OwnFrame(o.shape), o.angularDeflection);
+    const gp_Trsf trsf = o.shape.Location().Transformation();
+    o.triangles.resize(c.triangles.size());
+    for (size_t i = 0; i + 5 < c.triangles.size(); i += 6) {
+        const gp_Vec n = gp_Vec(c.triangles[i], c.triangles[i + 1], c.triangles[i + 2]).Transformed(trsf);
+        gp_XYZ p(c.triangles[i + 3], c.triangles[i + 4], c.triangles[i + 5]);
+        trsf.Transforms(p);
+        o.triangles[i] = n.X(), o.triangles[i + 1] = n.Y(), o.triangles[i + 2] = n.Z();
+        o.triangles[i + 3] = p.X(), o.triangles[i + 4] = p.Y(), o.triangles[i + 5] = p.Z();
+    }
+    o.edges.resize(c.edges.size());
+    for (size_t i = 0; i + 2 < c.edges.size(); i += 3) {
+        gp_XYZ p(c.edges[i], c.edges[i + 1], c.edges[i + 2]);
+        trsf.Transforms(p);
+        o.edges[i] = p.X(), o.edges[i + 1] = p.Y(), o.edges[i + 2] = p.Z();
     }
 }
 
@@ -248,27 +363,37 @@ void Object::SetAttribute(int index, int value) {
 int Object::GetBodyKind() const { return impl_->bodyKind; }
 
 Box3 Object::GetBounds() const {
+    const Impl& o = *impl_;
+    if (o.bounded) return o.bounds;
     Box3 out;
-    auto add = [&](const Vec3& p) { Grow(out, p); };
-    if (impl_->type == kLine) {
-        add(impl_->from);
-        add(impl_->to);
-    } else if (!impl_->meshPoints.empty()) {
-        for (const Vec3& p : impl_->meshPoints) add(p);
-    } else if (!impl_->shape.IsNull()) {
+    if (o.type == kLine) {
+        Grow(out, o.from);
+        Grow(out, o.to);
+    } else if (!o.meshPoints.empty()) {
+        for (const Vec3& p : o.meshPoints) Grow(out, p);
+    } else if (!o.shape.IsNull()) {
         try {
-            // AddOptimal keeps the box on the geometry; Add pads it.
-            Bnd_Box box;
-            BRepBndLib::AddOptimal(impl_->shape, box, false, false);
-            if (!box.IsVoid()) {
-                double x0, y0, z0, x1, y1, z1;
-                box.Get(x0, y0, z0, x1, y1, z1);
-                add({x0, y0, z0});
-                add({x1, y1, z1});
+            ShapeCache& c = CacheOf(o);
+            const Box3& own = OwnBounds(c, OwnFrame(o.shape), o.angularDeflection);
+            const gp_Trsf trsf = o.shape.Location().Transformation();
+            if (own.empty) {
+            } else if (trsf.Form() == gp_Identity || trsf.Form() == gp_Translation) {
+                const gp_XYZ d = trsf.TranslationPart();
+                out = own;
+                out.min = {own.min.x + d.X(), own.min.y + d.Y(), own.min.z + d.Z()};
+                out.max = {own.max.x + d.X(), own.max.y + d.Y(), own.max.z + d.Z()};
+            } else if (c.meshBounds) {
+                Build(o);
+                GrowByBuffers(out, o.triangles, o.edges);
+            } else {
+                out = OptimalBox(o.shape);
             }
         } catch (const Standard_Failure&) {
+            out = {};
         }
     }
+    o.bounded = true;
+    o.bounds = out;
     return out;
 }
 
@@ -331,6 +456,7 @@ void Object::Translate(const Vec3& d) {
         o.shape = Transformed(o.shape, trsf);
     }
     o.built = false;
+    o.bounded = false;
 }
 
 void Object::Rotate(const Vec3& point, const Vec3& axis, double radians) {
@@ -346,6 +472,7 @@ void Object::Rotate(const Vec3& point, const Vec3& axis, double radians) {
     for (Vec3& p : o.meshPoints) turn(p);
     if (!o.shape.IsNull()) o.shape = Transformed(o.shape, trsf);
     o.built = false;
+    o.bounded = false;
 }
 
 std::unique_ptr<Object> Object::Clone() const {
