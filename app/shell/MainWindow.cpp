@@ -107,6 +107,8 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     app.view3d.statusBar = app.statusBar;
     app.view3d.renderMode = &app.cadViewRenderMode;
     app.view3d.resetToolsPane = [] { theApp.toolsPane.ShowTool(kToolGenSecProps, kViewCad); };
+    app.view3d.drawSample = &DrawEngineSample;
+    app.view3d.exportSampleSvg = &ExportEngineSampleSvg;
     DrWnd_Set_DIB_Draw_Resampling_Parameters(app.cadWindow, 0, 0, 1, 1);
 
     app.propPanel = drCreateProps(mainWindow);

@@ -203,25 +203,45 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
     os::Shutdown();
 }
 
-// The section browser's "sgCore" entry: the CAD view shows the 3D view's
-// frame, cleared to (240, 255, 255) under the red overlay text, with the
-// scene's spheres and plate (ferrolux-3d.png in the test build folder).
-TEST_F(QtMainWindowTest, TheCadViewShowsTheThreeDimensionalScene) {
+// Chooses an entry of the section browser's database list, as the user's
+// pick in the combo does.
+void ChooseBrowserDatabase(int choice) {
+    CSteelSecWnd& browser = theApp.sectionBrowser;
+    os::SendMessage(browser.databaseCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(choice), 0);
+    os::SendMessage(browser.window, os::WM_COMMAND, os::MAKEWPARAM(kDatabaseComboId, 1),
+                    reinterpret_cast<os::LPARAM>(browser.databaseCombo));
+    os::testing::Pump(300);
+}
+
+// The section browser's render entries in the running program: "sgCore"
+// shows the 3D view's frame, cleared to (240, 255, 255) under the red overlay
+// text, with the scene's spheres and plate (ferrolux-3d.png in the test build
+// folder); "DrSample" and "Agg2D" then draw the engine sample in the two
+// engine modes (ferrolux-sample.png) and "SVG_Ren" writes its export.
+TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
     WritePathSettings();
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
-    QImage picture;
+    QImage picture, samplePicture;
+    int modes[4] = {};
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
-        SetCadViewRenderMode(theApp.view3d, 2);
-        os::testing::Pump(300);
+        ChooseBrowserDatabase(10);  // "sgCore"
+        modes[0] = theApp.cadViewRenderMode;
         picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        ChooseBrowserDatabase(9);  // "Agg2D"
+        modes[1] = theApp.cadViewRenderMode;
+        ChooseBrowserDatabase(8);  // "DrSample"
+        modes[2] = theApp.cadViewRenderMode;
+        samplePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        ChooseBrowserDatabase(11);  // "SVG_Ren"
+        modes[3] = theApp.cadViewRenderMode;
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
     ASSERT_FALSE(picture.isNull());
     picture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-3d.png"));
-    EXPECT_EQ(theApp.cadViewRenderMode, 100);
+    EXPECT_EQ(modes[0], 100);
     const int menu = picture.height() - 880;
     // The CAD view at (586, 26) of the client, 1014 x 828 with its scroll bars.
     const QImage view = picture.copy(586, 26 + menu, 1014, 828);
@@ -229,6 +249,16 @@ TEST_F(QtMainWindowTest, TheCadViewShowsTheThreeDimensionalScene) {
     EXPECT_GT(os::testing::CountColour(view.copy(0, 0, 400, 200), os::RGB(255, 0, 0)), 200) << "the overlay text";
     EXPECT_GT(view.width() * view.height() - os::testing::CountColour(view, os::RGB(240, 255, 255)), 20000)
         << "the scene";
+
+    EXPECT_EQ(modes[1], 10);
+    EXPECT_EQ(modes[2], 0);
+    EXPECT_EQ(modes[3], 0) << "the export keeps the render mode";
+    ASSERT_FALSE(samplePicture.isNull());
+    samplePicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-sample.png"));
+    const QImage sampleView = samplePicture.copy(586, 26 + menu, 1014, 828);
+    EXPECT_LT(os::testing::CountColour(sampleView, os::RGB(240, 255, 255)), 1000) << "no 3D frame left";
+    EXPECT_GT(os::testing::CountColour(sampleView, os::RGB(255, 255, 255)), 1000) << "the sample's page";
+    EXPECT_TRUE(fs::exists(DataFolder() / "SVG_Saved" / "Do3161_Sample_RZT19012021_SVG_V0.svg"));
     os::Shutdown();
 }
 
