@@ -4,6 +4,7 @@
 #include "solid/SolidKernel.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -18,10 +19,16 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <gp_Circ.hxx>
 #include <Poly_Triangulation.hxx>
+#include <ShapeFix_Face.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -33,6 +40,8 @@
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -67,8 +76,10 @@ struct Object::Impl {
     std::vector<Vec3> meshPoints;
     std::vector<int32_t> meshTriangles;
     double smoothing = 0;
-    // Line ends.
+    // Line ends; the lines of texts and dimensions.
     Vec3 from, to;
+    std::vector<double> segments;
+    mutable std::vector<Vec3> points;  // a curve's drawn points
     mutable bool built = false;
     mutable std::vector<double> triangles, edges;
 };
@@ -304,23 +315,81 @@ void BuildMeshBuffers(const Object::Impl& o) {
     }
 }
 
-void Build(const Object::Impl& o) {
+bool IsCurveType(int type) { return type == kCircle || type == kArc || type == kSpline; }
+
+// The points of an edge, or of a wire's edges in their order, close enough
+// to draw the curve smoothly.
+void AppendCurvePoints(std::vector<Vec3>& out, const TopoDS_Shape& shape) {
+    auto addEdge = [&](const TopoDS_Edge& edge) {
+        if (BRep_Tool::Degenerated(edge)) return;
+        BRepAdaptor_Curve curve(edge);
+        Bnd_Box box;
+        BRepBndLib::Add(edge, box, false);
+        const double size = box.IsVoid() ? 1 : std::sqrt(box.SquareExtent());
+        GCPnts_TangentialDeflection sampler(curve, 0.1, std::max(size * 0.001, 1e-6), 2);
+        std::vector<Vec3> points;
+        for (int i = 1; i <= sampler.NbPoints(); ++i) {
+            const gp_Pnt p = sampler.Value(i);
+            points.push_back({p.X(), p.Y(), p.Z()});
+        }
+        if (edge.Orientation() == TopAbs_REVERSED) std::reverse(points.begin(), points.end());
+        for (const Vec3& p : points) {
+            if (!out.empty()) {
+                const Vec3 d = Sub(p, out.back());
+                if (Dot(d, d) < 1e-18) continue;
+            }
+            out.push_back(p);
+        }
+    };
+    if (shape.ShapeType() == TopAbs_EDGE) {
+        addEdge(TopoDS::Edge(shape));
+        return;
+    }
+    if (shape.ShapeType() != TopAbs_WIRE) return;
+    for (BRepTools_WireExplorer ex(TopoDS::Wire(shape)); ex.More(); ex.Next()) addEdge(ex.Current());
+}
+
+void Build(const Object& object) {
+    const Object::Impl& o = object.impl();
     if (o.built) return;
     o.built = true;
     o.triangles.clear();
     o.edges.clear();
+    o.points.clear();
     if (o.type == kLine) {
         o.edges = {o.from.x, o.from.y, o.from.z, o.to.x, o.to.y, o.to.z};
         return;
     }
+    if (o.type == kText || o.type == kDimension) {
+        o.edges = o.segments;
+        return;
+    }
+    if (o.type == kContour || o.type == kGroup) {
+        for (const auto& child : object.Children()) {
+            const std::vector<double>& e = child->GetEdges();
+            o.edges.insert(o.edges.end(), e.begin(), e.end());
+        }
+        return;
+    }
     try {
-        if (!o.meshTriangles.empty())
+        if (IsCurveType(o.type)) {
+            if (o.shape.IsNull()) return;
+            AppendCurvePoints(o.points, o.shape);
+            for (size_t i = 0; i + 1 < o.points.size(); ++i) {
+                const Vec3 &a = o.points[i], &b = o.points[i + 1];
+                o.edges.insert(o.edges.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+            }
+            // A circle is drawn as a loop: its closing point is the first.
+            if (o.type == kCircle && o.points.size() > 2) o.points.pop_back();
+        } else if (!o.meshTriangles.empty()) {
             BuildMeshBuffers(o);
-        else if (!o.shape.IsNull())
+        } else if (!o.shape.IsNull()) {
             BuildShapeBuffers(o);
+        }
     } catch (const Standard_Failure&) {
         o.triangles.clear();
         o.edges.clear();
+        o.points.clear();
     }
 }
 
@@ -369,6 +438,21 @@ Box3 Object::GetBounds() const {
     if (o.type == kLine) {
         Grow(out, o.from);
         Grow(out, o.to);
+    } else if (o.type == kText || o.type == kDimension) {
+        GrowByBuffers(out, {}, o.segments);
+    } else if (o.type == kContour || o.type == kGroup) {
+        for (const auto& child : children_) {
+            const Box3 b = child->GetBounds();
+            if (b.empty) continue;
+            Grow(out, b.min);
+            Grow(out, b.max);
+        }
+    } else if (IsCurveType(o.type)) {
+        try {
+            if (!o.shape.IsNull()) out = OptimalBox(o.shape);
+        } catch (const Standard_Failure&) {
+            out = {};
+        }
     } else if (!o.meshPoints.empty()) {
         for (const Vec3& p : o.meshPoints) Grow(out, p);
     } else if (!o.shape.IsNull()) {
@@ -383,7 +467,7 @@ Box3 Object::GetBounds() const {
                 out.min = {own.min.x + d.X(), own.min.y + d.Y(), own.min.z + d.Z()};
                 out.max = {own.max.x + d.X(), own.max.y + d.Y(), own.max.z + d.Z()};
             } else if (c.meshBounds) {
-                Build(o);
+                Build(*this);
                 GrowByBuffers(out, o.triangles, o.edges);
             } else {
                 out = OptimalBox(o.shape);
@@ -398,13 +482,18 @@ Box3 Object::GetBounds() const {
 }
 
 const std::vector<double>& Object::GetTriangles() const {
-    Build(*impl_);
+    Build(*this);
     return impl_->triangles;
 }
 
 const std::vector<double>& Object::GetEdges() const {
-    Build(*impl_);
+    Build(*this);
     return impl_->edges;
+}
+
+const std::vector<Vec3>& Object::GetPoints() const {
+    Build(*this);
+    return impl_->points;
 }
 
 int Object::FaceCount() const {
@@ -450,6 +539,12 @@ void Object::Translate(const Vec3& d) {
     o.from = {o.from.x + d.x, o.from.y + d.y, o.from.z + d.z};
     o.to = {o.to.x + d.x, o.to.y + d.y, o.to.z + d.z};
     for (Vec3& p : o.meshPoints) p = {p.x + d.x, p.y + d.y, p.z + d.z};
+    for (size_t i = 0; i + 2 < o.segments.size(); i += 3) {
+        o.segments[i] += d.x;
+        o.segments[i + 1] += d.y;
+        o.segments[i + 2] += d.z;
+    }
+    for (auto& child : children_) child->Translate(d);
     if (!o.shape.IsNull()) {
         gp_Trsf trsf;
         trsf.SetTranslation(gp_Vec(d.x, d.y, d.z));
@@ -461,6 +556,7 @@ void Object::Translate(const Vec3& d) {
 
 void Object::Rotate(const Vec3& point, const Vec3& axis, double radians) {
     Impl& o = *impl_;
+    if (Dot(axis, axis) <= 0) return;
     gp_Trsf trsf;
     trsf.SetRotation(gp_Ax1(ToPnt(point), gp_Dir(axis.x, axis.y, axis.z)), radians);
     auto turn = [&](Vec3& p) {
@@ -470,6 +566,12 @@ void Object::Rotate(const Vec3& point, const Vec3& axis, double radians) {
     turn(o.from);
     turn(o.to);
     for (Vec3& p : o.meshPoints) turn(p);
+    for (size_t i = 0; i + 2 < o.segments.size(); i += 3) {
+        Vec3 p{o.segments[i], o.segments[i + 1], o.segments[i + 2]};
+        turn(p);
+        o.segments[i] = p.x, o.segments[i + 1] = p.y, o.segments[i + 2] = p.z;
+    }
+    for (auto& child : children_) child->Rotate(point, axis, radians);
     if (!o.shape.IsNull()) o.shape = Transformed(o.shape, trsf);
     o.built = false;
     o.bounded = false;
@@ -480,8 +582,10 @@ std::unique_ptr<Object> Object::Clone() const {
     impl->built = false;
     impl->triangles.clear();
     impl->edges.clear();
+    impl->points.clear();
     auto copy = std::make_unique<Object>(std::move(impl));
     for (int i = 0; i < kAttributeCount; ++i) copy->attributes_[i] = attributes_[i];
+    for (const auto& child : children_) copy->children_.push_back(child->Clone());
     return copy;
 }
 
@@ -514,7 +618,113 @@ std::unique_ptr<Object> MakeLine(const Vec3& from, const Vec3& to) {
     impl->type = kLine;
     impl->from = from;
     impl->to = to;
+    // The edge joins the line into contours and sweeps.
+    const Vec3 d = Sub(to, from);
+    if (Dot(d, d) > 1e-24) {
+        try {
+            impl->shape = BRepBuilderAPI_MakeEdge(ToPnt(from), ToPnt(to)).Edge();
+        } catch (const Standard_Failure&) {
+        }
+    }
     return std::make_unique<Object>(std::move(impl));
+}
+
+namespace {
+
+std::unique_ptr<Object> CurveOf(int type, const TopoDS_Shape& shape) {
+    if (shape.IsNull()) return nullptr;
+    auto impl = std::make_unique<Object::Impl>();
+    impl->type = type;
+    impl->shape = shape;
+    return std::make_unique<Object>(std::move(impl));
+}
+
+}  // namespace
+
+std::unique_ptr<Object> MakeCircle(const Vec3& centre, double radius, const Vec3& normal) {
+    if (!(radius > 0) || !(Dot(normal, normal) > 0)) return nullptr;
+    try {
+        const gp_Circ circle(gp_Ax2(ToPnt(centre), gp_Dir(normal.x, normal.y, normal.z)), radius);
+        return CurveOf(kCircle, BRepBuilderAPI_MakeEdge(circle).Edge());
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeArc(const Vec3& begin, const Vec3& end, const Vec3& through) {
+    try {
+        GC_MakeArcOfCircle arc(ToPnt(begin), ToPnt(through), ToPnt(end));
+        if (!arc.IsDone()) return nullptr;
+        return CurveOf(kArc, BRepBuilderAPI_MakeEdge(arc.Value()).Edge());
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeSpline(const std::vector<Vec3>& knots, bool closed) {
+    if (knots.size() < 2) return nullptr;
+    try {
+        Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, int(knots.size()));
+        for (size_t i = 0; i < knots.size(); ++i) points->SetValue(int(i) + 1, ToPnt(knots[i]));
+        GeomAPI_Interpolate interpolate(points, closed, 1e-7);
+        interpolate.Perform();
+        if (!interpolate.IsDone()) return nullptr;
+        return CurveOf(kSpline, BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge());
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeContour(std::vector<std::unique_ptr<Object>> pieces) {
+    if (pieces.empty()) return nullptr;
+    try {
+        BRepBuilderAPI_MakeWire wire;
+        for (const auto& piece : pieces) {
+            if (!piece || piece->impl().shape.IsNull()) return nullptr;
+            const TopoDS_Shape& shape = piece->impl().shape;
+            if (shape.ShapeType() == TopAbs_EDGE)
+                wire.Add(TopoDS::Edge(shape));
+            else if (shape.ShapeType() == TopAbs_WIRE)
+                wire.Add(TopoDS::Wire(shape));
+            else
+                return nullptr;
+            if (!wire.IsDone()) return nullptr;
+        }
+        auto contour = CurveOf(kContour, wire.Wire());
+        contour->children_ = std::move(pieces);
+        return contour;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> MakeGroup(std::vector<std::unique_ptr<Object>> members) {
+    auto impl = std::make_unique<Object::Impl>();
+    impl->type = kGroup;
+    auto group = std::make_unique<Object>(std::move(impl));
+    for (auto& m : members)
+        if (m) group->children_.push_back(std::move(m));
+    return group;
+}
+
+std::unique_ptr<Object> MakeLineList(int type, std::vector<double> segments) {
+    if (type != kText && type != kDimension) return nullptr;
+    auto impl = std::make_unique<Object::Impl>();
+    impl->type = type;
+    segments.resize(segments.size() / 6 * 6);
+    impl->segments = std::move(segments);
+    return std::make_unique<Object>(std::move(impl));
+}
+
+bool IsClosedCurve(const Object& curve) {
+    const TopoDS_Shape& shape = curve.impl().shape;
+    if (shape.IsNull() || curve.Type() == kBody) return false;
+    try {
+        if (shape.ShapeType() == TopAbs_EDGE) return BRep_Tool::IsClosed(shape);
+        if (shape.ShapeType() == TopAbs_WIRE) return BRep_Tool::IsClosed(shape);
+    } catch (const Standard_Failure&) {
+    }
+    return false;
 }
 
 namespace {
@@ -549,6 +759,267 @@ std::unique_ptr<Object> MakeExtrusion(const std::vector<Vec3>& outline, const Ve
         if (!face.IsDone()) return nullptr;
         BRepPrimAPI_MakePrism prism(face.Face(), gp_Vec(direction.x, direction.y, direction.z));
         return prism.IsDone() ? FromShape(prism.Shape(), kSolidBody, 0) : nullptr;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+TopoDS_Wire WireOf(const TopoDS_Shape& shape) {
+    if (shape.IsNull()) return {};
+    if (shape.ShapeType() == TopAbs_WIRE) return TopoDS::Wire(shape);
+    if (shape.ShapeType() != TopAbs_EDGE) return {};
+    BRepBuilderAPI_MakeWire wire(TopoDS::Edge(shape));
+    return wire.IsDone() ? wire.Wire() : TopoDS_Wire();
+}
+
+// The planar face inside a closed curve, less its holes; ShapeFix turns
+// the holes' wires against the outline's.
+TopoDS_Face PlanarFaceOf(const Object& outline, const std::vector<const Object*>& holes) {
+    const TopoDS_Wire outer = WireOf(outline.impl().shape);
+    if (outer.IsNull() || !IsClosedCurve(outline)) return {};
+    BRepBuilderAPI_MakeFace face(outer, true);
+    if (!face.IsDone()) return {};
+    for (const Object* hole : holes) {
+        if (!hole || !IsClosedCurve(*hole)) return {};
+        const TopoDS_Wire wire = WireOf(hole->impl().shape);
+        if (wire.IsNull()) return {};
+        face.Add(wire);
+    }
+    ShapeFix_Face fix(face.Face());
+    fix.FixOrientation();
+    return fix.Face();
+}
+
+// The points of a curve in order; a closed curve's last point (its first
+// again) is left out.
+std::vector<Vec3> CurvePolyline(const Object& curve) {
+    std::vector<Vec3> points;
+    if (curve.Type() == kLine) return {curve.impl().from, curve.impl().to};
+    if (curve.impl().shape.IsNull()) return points;
+    AppendCurvePoints(points, curve.impl().shape);
+    if (IsClosedCurve(curve) && points.size() > 2) {
+        const Vec3 d = Sub(points.front(), points.back());
+        if (Dot(d, d) < 1e-12) points.pop_back();
+    }
+    return points;
+}
+
+// Newell's normal of a polygon: the plane's normal, its length twice the
+// area, pointing so that the points turn counter-clockwise about it.
+Vec3 AreaNormal(const std::vector<Vec3>& ring) {
+    Vec3 n;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const Vec3& a = ring[i];
+        const Vec3& b = ring[(i + 1) % ring.size()];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+Vec3 Apply(const gp_Trsf& t, const Vec3& p) {
+    gp_XYZ q(p.x, p.y, p.z);
+    t.Transforms(q);
+    return {q.X(), q.Y(), q.Z()};
+}
+
+// Triangles (three points each) of the planar face, in its own plane.
+std::vector<Vec3> FaceTriangles(const TopoDS_Face& face) {
+    std::vector<Vec3> out;
+    Bnd_Box box;
+    BRepBndLib::Add(face, box, false);
+    if (box.IsVoid()) return out;
+    BRepMesh_IncrementalMesh mesh(face, std::max(std::sqrt(box.SquareExtent()) * 0.002, 1e-4), false, 0.2, false);
+    TopLoc_Location loc;
+    const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull()) return out;
+    const gp_Trsf trsf = loc.Transformation();
+    for (int i = 1; i <= tri->NbTriangles(); ++i) {
+        int n[3];
+        tri->Triangle(i).Get(n[0], n[1], n[2]);
+        for (int k : n) {
+            const gp_Pnt p = tri->Node(k).Transformed(trsf);
+            out.push_back({p.X(), p.Y(), p.Z()});
+        }
+    }
+    return out;
+}
+
+// A sweep as a mesh body: the profile's rings placed by each frame, joined
+// ring to ring; a closed profile swept with `caps` also gets its face at
+// both ends. Rings are turned so that the sides face out: the outline
+// counter-clockwise about the direction of travel, holes clockwise.
+std::unique_ptr<Object> SweepMesh(const Object& profile, const std::vector<const Object*>& holes,
+                                  const std::vector<gp_Trsf>& frames, bool caps) {
+    if (frames.size() < 2) return nullptr;
+    std::vector<std::vector<Vec3>> rings = {CurvePolyline(profile)};
+    for (const Object* hole : holes)
+        if (hole) rings.push_back(CurvePolyline(*hole));
+    const bool closedProfile = IsClosedCurve(profile);
+    if (!closedProfile) rings.resize(1);
+    if (rings[0].size() < 2) return nullptr;
+    Vec3 normal = AreaNormal(rings[0]);
+    if (!(Dot(normal, normal) > 1e-24)) normal = {0, 0, 1};
+    // The direction the profile's first point travels.
+    Vec3 centre;
+    for (const Vec3& p : rings[0]) centre = {centre.x + p.x, centre.y + p.y, centre.z + p.z};
+    const double n = double(rings[0].size());
+    centre = {centre.x / n, centre.y / n, centre.z / n};
+    gp_Trsf back = frames[0].Inverted();
+    const Vec3 travel = Sub(Apply(back, Apply(frames[1], centre)), centre);
+    if (Dot(travel, normal) < 0) normal = {-normal.x, -normal.y, -normal.z};
+    if (closedProfile) {
+        for (size_t r = 0; r < rings.size(); ++r) {
+            const bool ccw = Dot(AreaNormal(rings[r]), normal) > 0;
+            if (ccw != (r == 0)) std::reverse(rings[r].begin(), rings[r].end());
+        }
+    }
+    std::vector<Vec3> points;
+    std::vector<int32_t> triangles;
+    std::vector<size_t> ringStart;
+    size_t perFrame = 0;
+    for (const auto& ring : rings) {
+        ringStart.push_back(perFrame);
+        perFrame += ring.size();
+    }
+    if (perFrame * frames.size() > size_t(INT32_MAX) / 2) return nullptr;
+    for (const gp_Trsf& frame : frames)
+        for (const auto& ring : rings)
+            for (const Vec3& p : ring) points.push_back(Apply(frame, p));
+    for (size_t j = 0; j + 1 < frames.size(); ++j) {
+        for (size_t r = 0; r < rings.size(); ++r) {
+            const size_t count = rings[r].size();
+            const size_t last = closedProfile ? count : count - 1;
+            for (size_t i = 0; i < last; ++i) {
+                const auto at = [&](size_t frame, size_t k) {
+                    return int32_t(frame * perFrame + ringStart[r] + k % count);
+                };
+                const int32_t a = at(j, i), b = at(j, i + 1), c = at(j + 1, i + 1), d = at(j + 1, i);
+                triangles.insert(triangles.end(), {a, b, c, a, c, d});
+            }
+        }
+    }
+    if (closedProfile && caps) {
+        const TopoDS_Face face = PlanarFaceOf(profile, holes);
+        const std::vector<Vec3> cap = face.IsNull() ? std::vector<Vec3>{} : FaceTriangles(face);
+        // Each cap faces away from the sweep: against the travel at the start,
+        // along it at the end.
+        const gp_Trsf* ends[2] = {&frames.front(), &frames.back()};
+        const Vec3 endTravel =
+            Sub(Apply(frames.back(), centre), Apply(frames[frames.size() - 2], centre));
+        const Vec3 startTravel = Sub(Apply(frames[1], centre), Apply(frames[0], centre));
+        for (int e = 0; e < 2; ++e) {
+            for (size_t t = 0; t + 2 < cap.size(); t += 3) {
+                Vec3 v[3] = {Apply(*ends[e], cap[t]), Apply(*ends[e], cap[t + 1]), Apply(*ends[e], cap[t + 2])};
+                const double side = Dot(Cross(Sub(v[1], v[0]), Sub(v[2], v[0])), e == 0 ? startTravel : endTravel);
+                if ((e == 0) == (side > 0)) std::swap(v[1], v[2]);
+                for (const Vec3& p : v) {
+                    triangles.push_back(int32_t(points.size()));
+                    points.push_back(p);
+                }
+            }
+        }
+    }
+    return MakeMeshBody(points, triangles, 0.6, closedProfile && caps);
+}
+
+Vec3 Unit(const Vec3& v) { return Normalised(v); }
+
+// The turn taking direction a onto direction b.
+gp_Trsf TurnBetween(const Vec3& a, const Vec3& b) {
+    gp_Trsf t;
+    const Vec3 ua = Unit(a), ub = Unit(b);
+    const Vec3 axis = Cross(ua, ub);
+    const double sine = std::sqrt(Dot(axis, axis)), cosine = Dot(ua, ub);
+    if (sine < 1e-12) {
+        if (cosine > 0) return t;
+        // Half a turn about any axis across a.
+        Vec3 across = Cross(ua, std::fabs(ua.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
+        t.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(across.x, across.y, across.z)), std::numbers::pi);
+        return t;
+    }
+    t.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(axis.x, axis.y, axis.z)), std::atan2(sine, cosine));
+    return t;
+}
+
+}  // namespace
+
+std::unique_ptr<Object> ExtrudeCurve(const Object& outline, const std::vector<const Object*>& holes,
+                                     const Vec3& direction) {
+    if (!(Dot(direction, direction) > 0)) return nullptr;
+    try {
+        const gp_Vec along(direction.x, direction.y, direction.z);
+        if (IsClosedCurve(outline)) {
+            const TopoDS_Face face = PlanarFaceOf(outline, holes);
+            if (face.IsNull()) return nullptr;
+            BRepPrimAPI_MakePrism prism(face, along);
+            return prism.IsDone() ? FromShape(prism.Shape(), kSolidBody, 0) : nullptr;
+        }
+        const TopoDS_Wire wire = WireOf(outline.impl().shape);
+        if (wire.IsNull()) return nullptr;
+        BRepPrimAPI_MakePrism prism(wire, along);
+        return prism.IsDone() ? FromShape(prism.Shape(), kSurfaceBody, 0) : nullptr;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> SpiralSweep(const Object& profile, const std::vector<const Object*>& holes,
+                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height,
+                                    int segments, bool closed) {
+    const Vec3 axis = Sub(axisTo, axisFrom);
+    if (!(Dot(axis, axis) > 0) || !(step > 0) || !(height > 0) || segments < 3 || segments > 4096) return nullptr;
+    const double turns = height / step;
+    if (!(turns * segments < 100000)) return nullptr;
+    const int count = std::max(1, int(std::lround(turns * segments)));
+    const Vec3 u = Unit(axis);
+    try {
+        std::vector<gp_Trsf> frames;
+        for (int j = 0; j <= count; ++j) {
+            const double f = double(j) / count;
+            gp_Trsf turn, rise;
+            turn.SetRotation(gp_Ax1(ToPnt(axisFrom), gp_Dir(u.x, u.y, u.z)), 2 * std::numbers::pi * turns * f);
+            rise.SetTranslation(gp_Vec(u.x * height * f, u.y * height * f, u.z * height * f));
+            frames.push_back(rise.Multiplied(turn));
+        }
+        return SweepMesh(profile, holes, frames, closed);
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Object> PipeSweep(const Object& profile, const std::vector<const Object*>& holes, const Object& path,
+                                  const Vec3& profilePoint, bool closed) {
+    try {
+        const std::vector<Vec3> route = CurvePolyline(path);
+        if (route.size() < 2 || route.size() > 100000) return nullptr;
+        std::vector<Vec3> ring = CurvePolyline(profile);
+        Vec3 normal = AreaNormal(ring);
+        if (!(Dot(normal, normal) > 1e-24)) normal = {0, 0, 1};
+        // Tangents: along the segment at the ends, halfway between the two
+        // segments at every inner point.
+        std::vector<Vec3> tangents;
+        for (size_t j = 0; j < route.size(); ++j) {
+            const Vec3 in = j > 0 ? Unit(Sub(route[j], route[j - 1])) : Vec3{};
+            const Vec3 out = j + 1 < route.size() ? Unit(Sub(route[j + 1], route[j])) : Vec3{};
+            const Vec3 sum{in.x + out.x, in.y + out.y, in.z + out.z};
+            tangents.push_back(Dot(sum, sum) > 1e-12 ? Unit(sum) : (j > 0 ? in : out));
+        }
+        // The profile's plane turned across the path, then carried along it
+        // by the least turn from tangent to tangent.
+        std::vector<gp_Trsf> frames;
+        gp_Trsf turn = TurnBetween(normal, tangents[0]);
+        for (size_t j = 0; j < route.size(); ++j) {
+            if (j > 0) turn = TurnBetween(tangents[j - 1], tangents[j]).Multiplied(turn);
+            gp_Trsf toOrigin, toPath;
+            toOrigin.SetTranslation(gp_Vec(-profilePoint.x, -profilePoint.y, -profilePoint.z));
+            toPath.SetTranslation(gp_Vec(route[j].x, route[j].y, route[j].z));
+            frames.push_back(toPath.Multiplied(turn).Multiplied(toOrigin));
+        }
+        return SweepMesh(profile, holes, frames, closed);
     } catch (const Standard_Failure&) {
         return nullptr;
     }

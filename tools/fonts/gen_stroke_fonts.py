@@ -8,8 +8,9 @@ data (.jhf files) and writes them as KTFONT02 images into one C++ source.
 The first form writes the built-in fonts into a C++ source; the second
 writes each named font as a KTFONT02 file <folder>/<name>.drf, the form the
 engine's fonts folder holds (":duplex" doubles the composed accent strokes,
-for faces drawn with double lines). Their glyph 127 is seldom a ring, so
-their degree sign and ring accent are a drawn ring.
+for faces drawn with double lines; a name with an extension of its own,
+such as the 3D view's TXT.SHX, is the file name as it stands). Their glyph
+127 is seldom a ring, so their degree sign and ring accent are a drawn ring.
 
 The images are looked up by resource id: 101 "simplex", 102 "complex",
 103 "monotxt" (the simplex glyphs with one fixed advance, ink centred).
@@ -308,7 +309,8 @@ def write_font_files(folder, specs):
         face = parse_jhf(path)
         face[127 - 32] = drawn_ring()
         glyphs = font_glyphs(face, flag == "duplex")
-        with open(f"{folder}/{name}.drf", "wb") as f:
+        file_name = name if "." in name else f"{name}.drf"
+        with open(f"{folder}/{file_name}", "wb") as f:
             f.write(ktfont_image(name, glyphs))
 
 

@@ -3,9 +3,14 @@
 // nearest pi/2.
 #include "DemoScenes.h"
 
+#include "SceneFonts.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -18,12 +23,19 @@ const Vec3 kOrigin{0, 0, 0}, kAxisX{1, 0, 0}, kAxisY{0, 1, 0}, kAxisZ{0, 0, 1};
 
 solid::Scene& TheScene() { return solid::Scene::Get(); }
 
+// Sets the attributes; a contour's pieces take them too, as they draw it.
+void SetAttributes(Object& o, int colour, int thickness, int lineType, int flags) {
+    o.SetAttribute(solid::kColour, colour);
+    o.SetAttribute(solid::kThickness, thickness);
+    if (lineType >= 0) o.SetAttribute(solid::kLineType, lineType);
+    if (flags >= 0) o.SetAttribute(solid::kFlags, flags);
+    if (o.Type() == solid::kContour)
+        for (const auto& piece : o.Children()) SetAttributes(*piece, colour, thickness, lineType, flags);
+}
+
 Object* Attach(std::unique_ptr<Object> o, int colour, int thickness = 0, int lineType = -1, int flags = -1) {
     if (!o) return nullptr;
-    o->SetAttribute(solid::kColour, colour);
-    o->SetAttribute(solid::kThickness, thickness);
-    if (lineType >= 0) o->SetAttribute(solid::kLineType, lineType);
-    if (flags >= 0) o->SetAttribute(solid::kFlags, flags);
+    SetAttributes(*o, colour, thickness, lineType, flags);
     return TheScene().Attach(std::move(o));
 }
 
@@ -100,6 +112,137 @@ std::vector<solid::ProfileSegment> TurnedSection(const std::vector<solid::Profil
     return out;
 }
 
+// Curves are drawn in colour 12, two pixels beyond the thinnest.
+Object* AttachCurve(std::unique_ptr<Object> curve) { return Attach(std::move(curve), 12, 2); }
+
+std::unique_ptr<Object> Arc(double x0, double y0, double x1, double y1, double xv, double yv) {
+    return solid::MakeArc({x0, y0, 0}, {x1, y1, 0}, {xv, yv, 0});
+}
+
+std::unique_ptr<Object> Line(double x0, double y0, double x1, double y1) {
+    return solid::MakeLine({x0, y0, 0}, {x1, y1, 0});
+}
+
+void BuildText(int font, const SceneTextStyle& style, const char* text) {
+    if (!AddSceneText(font, style, text, {0, 0, 0})) return;
+    AddSceneAxes();
+}
+
+// A dimension's fixed style: arrow length, text height, the extension
+// lines' gap at the measured points and their overshoot past the line.
+struct DimensionStyle {
+    double arrow = 0.5, textHeight = 0.8, gap = 0.2, overshoot = 0.3;
+};
+
+void PushSegment(std::vector<double>& out, const Vec3& a, const Vec3& b) {
+    out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+}
+
+Vec3 At(const Vec3& p, const Vec3& d, double t) { return {p.x + d.x * t, p.y + d.y * t, p.z + d.z * t}; }
+
+// A dimension between two points with its line through a third: kind 0
+// measures along X, kind 1 along the two points; extension lines, the
+// dimension line with open arrows and the measure written above its middle.
+void BuildDimension(int kind, int font) {
+    if (!LoadSceneFonts()) return;
+    const DimensionStyle style;
+    const Vec3 p1{0, 0, 0}, p2 = kind == 0 ? Vec3{10, 4, 0} : Vec3{6, 8, 0};
+    const double offset = 3;
+    Vec3 along = kind == 0 ? Vec3{1, 0, 0} : Vec3{p2.x - p1.x, p2.y - p1.y, 0};
+    const double length = std::hypot(along.x, along.y);
+    along = {along.x / length, along.y / length, 0};
+    const Vec3 up{-along.y, along.x, 0};
+    const double measure = (p2.x - p1.x) * along.x + (p2.y - p1.y) * along.y;
+    // The dimension line at `offset` beyond the higher point.
+    const double level = std::max(p1.x * up.x + p1.y * up.y, p2.x * up.x + p2.y * up.y) + offset;
+    const auto onLine = [&](const Vec3& p) {
+        return At(p, up, level - (p.x * up.x + p.y * up.y));
+    };
+    const Vec3 a = onLine(p1), b = onLine(p2);
+    std::vector<double> lines;
+    for (const auto& [from, to] : {std::pair{p1, a}, std::pair{p2, b}}) {
+        const Vec3 d{to.x - from.x, to.y - from.y, 0};
+        const double l = std::hypot(d.x, d.y);
+        const Vec3 u{d.x / l, d.y / l, 0};
+        PushSegment(lines, At(from, u, style.gap), At(to, u, style.overshoot));
+    }
+    PushSegment(lines, a, b);
+    const double wing = style.arrow / 3;
+    for (const auto& [tip, in] : {std::pair{a, 1.0}, std::pair{b, -1.0}}) {
+        const Vec3 base = At(tip, along, in * style.arrow);
+        PushSegment(lines, tip, At(base, up, wing));
+        PushSegment(lines, tip, At(base, up, -wing));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::round(measure * 100) / 100);
+    const SceneTextStyle textStyle{style.textHeight, 100, 0, 0, 50};
+    std::vector<double> letters = LayoutSceneText(*SceneFont(font), textStyle, text);
+    double width = 0;
+    for (size_t i = 0; i + 2 < letters.size(); i += 3) width = std::max(width, letters[i]);
+    // The measure stands centred above the line, turned along it.
+    const Vec3 middle = At(At(a, along, (measure - width) / 2), up, style.textHeight * 0.3);
+    for (size_t i = 0; i + 2 < letters.size(); i += 3) {
+        const double x = letters[i], y = letters[i + 1];
+        lines.push_back(middle.x + x * along.x + y * up.x);
+        lines.push_back(middle.y + x * along.y + y * up.y);
+        lines.push_back(0);
+    }
+    Attach(solid::MakeLineList(solid::kDimension, std::move(lines)), 12, 0);
+}
+
+void BuildExtrudedSpline() {
+    AddPlate(30, 25, -2, 0, -2);
+    std::vector<Vec3> knots;
+    for (int i = 0; 0.13 * i < 6.2831853; ++i) {
+        const double a = 0.13 * i, radius = i % 3 + 2;
+        knots.push_back({std::cos(a) * radius, std::sin(a) * radius, 0});
+    }
+    Object* spline = AttachCurve(solid::MakeSpline(knots, true));
+    Object* hole = AttachCurve(solid::MakeCircle({0, 0, 0}, 1.6, {0, 0, 1}));
+    if (spline && hole) Attach(Moved(solid::ExtrudeCurve(*spline, {hole}, {1, -2, 5}), {-7, 0, 0}), 30);
+    AddSceneAxes();
+}
+
+void BuildSpiral() {
+    Object* outer = AttachCurve(solid::MakeCircle({2, -2, 0}, 3, {0, 0, 1}));
+    Object* hole = AttachCurve(solid::MakeCircle({2, -2.3, 0}, 1.5, {0, 0, 1}));
+    if (outer && hole)
+        Attach(Moved(solid::SpiralSweep(*outer, {hole}, {6, -3, 0}, {6, 3, 0}, 12, 30, 16, true), {0, 7, 0}), 56);
+    AddSceneAxes();
+}
+
+// The pipe path of scenes 14 and 15, with or without its first line.
+std::unique_ptr<Object> PipePath(bool firstLine) {
+    std::vector<std::unique_ptr<Object>> pieces;
+    if (firstLine) pieces.push_back(Line(0, -4, 0, -2));
+    pieces.push_back(Arc(0, -2, 1, -1, 0.4, -1.2));
+    pieces.push_back(Arc(1, -1, 2, 0, 1.9, -0.5));
+    pieces.push_back(Arc(2, 0, 1, 1, 1.6, 0.8));
+    pieces.push_back(Line(1, 1, -1, 1));
+    pieces.push_back(Arc(-1, 1, -1, 0, -1.1, 1));
+    return solid::MakeContour(std::move(pieces));
+}
+
+void BuildPipe() {
+    Object* profile = AttachCurve(Arc(1, -4, 1.2, -3.5, 1, -3.6));
+    Object* path = AttachCurve(PipePath(true));
+    if (profile && path) Attach(Moved(solid::PipeSweep(*profile, {}, *path, {1, -4, 0}, false), {2.5, 1, 0}), 25);
+    AddSceneAxes();
+}
+
+void BuildClosedPipe() {
+    Object* path = AttachCurve(PipePath(false));
+    std::vector<std::unique_ptr<Object>> arcs;
+    arcs.push_back(Arc(-0.2, -0.2, -0.1, 0.2, -0.3, 0.1));
+    arcs.push_back(Arc(-0.1, 0.2, 0.3, 0.5, 0.2, 0.6));
+    arcs.push_back(Arc(0.3, 0.5, -0.2, -0.2, 0.6, -0.4));
+    Object* profile = AttachCurve(solid::MakeContour(std::move(arcs)));
+    Object* hole = AttachCurve(solid::MakeCircle({0.3, -0.1, 0}, 0.31, {0, 0, 1}));
+    if (path && profile && hole)
+        Attach(Moved(solid::PipeSweep(*profile, {hole}, *path, {0, 0, 0}, true), {3, 1, 0}), 25);
+    AddSceneAxes();
+}
+
 }  // namespace
 
 std::unique_ptr<solid::Object> MakeDrill(double a, double b) {
@@ -134,8 +277,18 @@ void AddSceneAxes() {
     Attach(Moved(Turned(std::move(cone), kAxisY, kQuarterTurn), {L, 0, 0}), 12, 0, -1, solid::kFlagShaded);
     Attach(Moved(Turned(std::move(yCone), kAxisX, -kQuarterTurn), {0, L, 0}), 10, 0, -1, solid::kFlagShaded);
     Attach(Moved(std::move(zCone), {0, 0, L}), 3, 0, -1, solid::kFlagShaded);
-    // The axis letters need the kernel's stroke fonts, which this kernel
-    // does not load: the axes stay unlabelled.
+    if (!LoadSceneFonts()) return;
+    const double h = 0.01 * c, o = L + 12 * r + 0.2 * h;
+    const SceneTextStyle style{h, 100, 0, 0, 50};
+    AddSceneText(0, style, "X", {o, -h / 2, 0});
+    AddSceneText(0, style, "Y", {-0.225 * h, o, 0});
+    auto z = solid::MakeLineList(solid::kText, LayoutSceneText(*SceneFont(0), style, "Z"));
+    Attach(Moved(Turned(std::move(z), kAxisX, kQuarterTurn), {-0.225 * h, 0, o}), 0);
+}
+
+solid::Object* AddSceneText(int font, const SceneTextStyle& style, const std::string& text, const solid::Vec3& at) {
+    if (!LoadSceneFonts()) return nullptr;
+    return Attach(Moved(solid::MakeLineList(solid::kText, LayoutSceneText(*SceneFont(font), style, text)), at), 0);
 }
 
 CDrillsScene::CDrillsScene() {
@@ -189,6 +342,14 @@ void BuildDemoScene(int number) {
         case 5: BuildMeshSolid(); break;
         case 6: BuildBoxes(); break;
         case 7: BuildCones(); break;
+        case 8: BuildText(0, {0.5, 100, 0, 0, 50}, "sgCore Demo String"); break;
+        case 9: BuildText(1, {0.5, 100, 30, 0, 50}, "sgCore Demo \r\n String2"); break;
+        case 10: BuildDimension(0, 0); break;
+        case 11: BuildDimension(1, 1); break;
+        case 12: BuildExtrudedSpline(); break;
+        case 13: BuildSpiral(); break;
+        case 14: BuildPipe(); break;
+        case 15: BuildClosedPipe(); break;
         default: break;
     }
 }

@@ -1,21 +1,27 @@
 // The demonstration scenes of the 3D view, built in the kernel's one scene:
 // spheres on a plate, the room, a fan of lines, the drills in their plate,
-// the generated mesh solid, boxes and cones; each with coordinate axes.
+// the generated mesh solid, boxes and cones, texts, dimensions, an
+// extrusion and sweeps; most with coordinate axes.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "solid/SolidKernel.h"
 
 // Clears the scene and builds demonstration model `number` (0 to 19).
-// Numbers whose content needs the kernel's fonts, its scene files or the
-// rack's sweeps leave the scene empty.
+// The text and dimension scenes stay empty without the scene fonts.
 void BuildDemoScene(int number);
 // A flat rectangular face w x h, moved by (x, y, z), colour 25.
 void AddPlate(double width, double depth, double x, double y, double z);
-// Coordinate axes scaled to the scene: a small box, three shafts and cones.
+// Coordinate axes scaled to the scene: a small box, three shafts and cones,
+// and their letters when the scene fonts load.
 void AddSceneAxes();
+// A text in scene font 0 or 1 at `at`, colour 0; null when the fonts
+// don't load.
+struct SceneTextStyle;
+solid::Object* AddSceneText(int font, const SceneTextStyle& style, const std::string& text, const solid::Vec3& at);
 
 // The drills in their plate (scene 3).
 class CDrillsScene {

@@ -140,11 +140,31 @@ bool DrawKernelObject(int renderMode, const solid::Object& object, bool highligh
         case solid::kCircle:
         case solid::kArc:
         case solid::kSpline:
+        case solid::kText:
+        case solid::kDimension: {
             glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT);
             ApplyCurveStyle(object, highlight || object.IsSelected(),
                             float(object.GetAttribute(solid::kThickness) + 1));
-            DrawSegments(object.GetEdges());
+            const int type = object.Type();
+            if (type == solid::kCircle || type == solid::kArc || type == solid::kSpline) {
+                glBegin(type == solid::kCircle ? GL_LINE_LOOP : GL_LINE_STRIP);
+                for (const solid::Vec3& p : object.GetPoints()) glVertex3d(p.x, p.y, p.z);
+                glEnd();
+            } else {
+                DrawSegments(object.GetEdges());
+            }
             glPopAttrib();
+            return true;
+        }
+        case solid::kContour:
+        case solid::kGroup:
+            // Moves are applied to the pieces' geometry, so the pieces draw
+            // in the parent's frame; a piece that can't be drawn ends the rest.
+            glPushMatrix();
+            for (const auto& child : object.Children()) {
+                if (!DrawKernelObject(renderMode, *child, highlight)) break;
+            }
+            glPopMatrix();
             return true;
         default:
             return false;

@@ -21,7 +21,18 @@ struct Box3 {
 };
 
 // Object types, as the 3D view tells them apart.
-enum ObjectType : int { kPoint = 1, kLine = 2, kCircle = 3, kArc = 4, kSpline = 5, kContour = 7, kBody = 9 };
+enum ObjectType : int {
+    kPoint = 1,
+    kLine = 2,
+    kCircle = 3,
+    kArc = 4,
+    kSpline = 5,
+    kText = 6,
+    kContour = 7,
+    kDimension = 8,
+    kBody = 9,
+    kGroup = 10,
+};
 // Kinds of 3D bodies: closed solids and open surfaces.
 enum BodyKind : int { kSolidBody = 1, kSurfaceBody = 2 };
 // Attribute indexes: colour (palette index), line type, line thickness,
@@ -56,8 +67,14 @@ public:
     // doubles); empty for curves. Made on first use.
     const std::vector<double>& GetTriangles() const;
     // Edges as point pairs (six doubles per segment); curves give their
-    // own segments.
+    // own segments, texts and dimensions their lines, contours and groups
+    // their children's.
     const std::vector<double>& GetEdges() const;
+    // The points a circle (a closed loop), an arc or a spline is drawn
+    // through; empty for other objects.
+    const std::vector<Vec3>& GetPoints() const;
+    // The pieces of a contour and the members of a group, in order.
+    const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
     // Faces of a body's boundary representation (a mesh counts its
     // triangles).
     int FaceCount() const;
@@ -73,7 +90,11 @@ public:
     Impl& impl() const { return *impl_; }
 
 private:
+    friend std::unique_ptr<Object> MakeContour(std::vector<std::unique_ptr<Object>> pieces);
+    friend std::unique_ptr<Object> MakeGroup(std::vector<std::unique_ptr<Object>> members);
+
     std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<Object>> children_;
     int attributes_[kAttributeCount] = {};
     bool selected_ = false;
 };
@@ -86,10 +107,42 @@ std::unique_ptr<Object> MakeSphere(double radius, int segments);
 std::unique_ptr<Object> MakeCylinder(double radius, double height, int segments);
 std::unique_ptr<Object> MakeCone(double baseRadius, double topRadius, double height, int segments);
 std::unique_ptr<Object> MakeLine(const Vec3& from, const Vec3& to);
+// Curves. A circle about `normal`; an arc from begin to end through a third
+// point (null when the points are in a line); a spline through its knots,
+// closed back to the first when asked.
+std::unique_ptr<Object> MakeCircle(const Vec3& centre, double radius, const Vec3& normal);
+std::unique_ptr<Object> MakeArc(const Vec3& begin, const Vec3& end, const Vec3& through);
+std::unique_ptr<Object> MakeSpline(const std::vector<Vec3>& knots, bool closed);
+// Curves (lines, arcs, splines, contours) joined end to end in the given
+// order, each turned round where that joins it; null when they don't join.
+std::unique_ptr<Object> MakeContour(std::vector<std::unique_ptr<Object>> pieces);
+// Objects kept together, drawn and moved as one.
+std::unique_ptr<Object> MakeGroup(std::vector<std::unique_ptr<Object>> members);
+// A text (kText) or dimension (kDimension) drawn as lines: point pairs,
+// six doubles each.
+std::unique_ptr<Object> MakeLineList(int type, std::vector<double> segments);
+// True for a circle, a closed spline or a contour whose ends meet.
+bool IsClosedCurve(const Object& curve);
+
 // A planar face inside the closed polygon of `corners` at their heights.
 std::unique_ptr<Object> MakePlanarFace(const std::vector<Vec3>& corners);
 // The closed polygon `outline` swept by `direction` into a solid.
 std::unique_ptr<Object> MakeExtrusion(const std::vector<Vec3>& outline, const Vec3& direction);
+
+// Sweeps of curves. A closed planar curve with holes (closed curves inside
+// it) swept along `direction` gives a solid, an open curve a surface.
+std::unique_ptr<Object> ExtrudeCurve(const Object& outline, const std::vector<const Object*>& holes,
+                                     const Vec3& direction);
+// The profile (with its holes) turned about the axis from `axisFrom` to
+// `axisTo` while it rises along it by `step` a turn, up to `height`;
+// `segments` places a turn; `closed` caps both ends (closed profiles).
+std::unique_ptr<Object> SpiralSweep(const Object& profile, const std::vector<const Object*>& holes,
+                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height,
+                                    int segments, bool closed);
+// The profile (with its holes) carried along the path: `profilePoint`
+// goes to the path's start, the profile's plane across the path there.
+std::unique_ptr<Object> PipeSweep(const Object& profile, const std::vector<const Object*>& holes, const Object& path,
+                                  const Vec3& profilePoint, bool closed);
 
 // A closed planar profile of lines and three-point arcs, for lofts.
 struct ProfileSegment {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -94,6 +95,67 @@ TEST(SolidKernel, LoftAndExtrusionMakeClosedSolids) {
     EXPECT_TRUE(loft->IsClosed());
     EXPECT_FALSE(solid::MakeLoft({}));
     EXPECT_FALSE(solid::MakeBox(0, 1, 1));
+}
+
+TEST(SolidKernel, CurvesJoinIntoContoursAndSweep) {
+    // Three points in a line make no arc; a circle needs a radius.
+    EXPECT_FALSE(solid::MakeArc({0, 0, 0}, {2, 0, 0}, {1, 0, 0}));
+    EXPECT_FALSE(solid::MakeCircle({0, 0, 0}, 0, {0, 0, 1}));
+    auto circle = solid::MakeCircle({0, 0, 0}, 2, {0, 0, 1});
+    ASSERT_TRUE(circle);
+    EXPECT_TRUE(solid::IsClosedCurve(*circle));
+    // The loop's points lie on the circle, the closing one left to the loop.
+    const auto& points = circle->GetPoints();
+    ASSERT_GT(points.size(), 16u);
+    for (const Vec3& p : points) EXPECT_NEAR(std::hypot(p.x, p.y), 2, 1e-9);
+    EXPECT_GT(std::hypot(points.back().x - points.front().x, points.back().y - points.front().y), 1e-3);
+
+    // A half disc from an arc and a line given end to end the wrong way.
+    std::vector<std::unique_ptr<solid::Object>> pieces;
+    pieces.push_back(solid::MakeArc({1, 0, 0}, {-1, 0, 0}, {0, 1, 0}));
+    pieces.push_back(solid::MakeLine({1, 0, 0}, {-1, 0, 0}));
+    auto halfDisc = solid::MakeContour(std::move(pieces));
+    ASSERT_TRUE(halfDisc);
+    EXPECT_EQ(halfDisc->Children().size(), 2u);
+    EXPECT_TRUE(solid::IsClosedCurve(*halfDisc));
+    auto solidBody = solid::ExtrudeCurve(*halfDisc, {}, {0, 0, 3});
+    ASSERT_TRUE(solidBody);
+    EXPECT_EQ(solidBody->GetBodyKind(), solid::kSolidBody);
+    EXPECT_TRUE(solidBody->IsClosed());
+    EXPECT_NEAR(solidBody->GetBounds().max.y, 1, 1e-6);
+    // Moving the contour moves its pieces.
+    halfDisc->Translate({0, 0, 5});
+    EXPECT_NEAR(halfDisc->Children()[1]->GetBounds().min.z, 5, 1e-9);
+    EXPECT_NEAR(halfDisc->GetBounds().max.z, 5, 1e-9);
+
+    // An open curve extrudes into a surface; pieces that don't meet make
+    // no contour.
+    auto arc = solid::MakeArc({1, 0, 0}, {-1, 0, 0}, {0, 1, 0});
+    auto wall = solid::ExtrudeCurve(*arc, {}, {0, 0, 1});
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->GetBodyKind(), solid::kSurfaceBody);
+    std::vector<std::unique_ptr<solid::Object>> apart;
+    apart.push_back(solid::MakeLine({0, 0, 0}, {1, 0, 0}));
+    apart.push_back(solid::MakeLine({5, 5, 0}, {6, 5, 0}));
+    EXPECT_FALSE(solid::MakeContour(std::move(apart)));
+
+    // A ring swept a full turn about a far axis: a capped solid whose
+    // triangles face outwards (a positive enclosed volume).
+    auto ring = solid::MakeCircle({5, 0, 0}, 1, {0, 0, 1});
+    auto hole = solid::MakeCircle({5, 0, 0}, 0.5, {0, 0, 1});
+    auto coil = solid::SpiralSweep(*ring, {hole.get()}, {0, 0, 0}, {0, 1, 0}, 4, 4, 32, true);
+    ASSERT_TRUE(coil);
+    const std::vector<double>& t = coil->GetTriangles();
+    double volume = 0;
+    for (size_t i = 0; i + 17 < t.size(); i += 18) {
+        const Vec3 a{t[i + 3], t[i + 4], t[i + 5]}, b{t[i + 9], t[i + 10], t[i + 11]}, c{t[i + 15], t[i + 16], t[i + 17]};
+        volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+    }
+    // A torus-like tube of cross-section pi (1 - 0.25) around a radius of 5.
+    EXPECT_NEAR(volume, 2 * std::numbers::pi * 5 * std::numbers::pi * 0.75, 2.5);
+    EXPECT_NEAR(coil->GetBounds().max.y, 4 + 1, 0.05);
+    EXPECT_FALSE(solid::SpiralSweep(*ring, {}, {0, 0, 0}, {0, 0, 0}, 4, 4, 32, true)) << "no axis";
+    EXPECT_FALSE(solid::SpiralSweep(*ring, {}, {0, 0, 0}, {0, 1, 0}, 1e-9, 1e9, 32, true)) << "too many turns";
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ TEST(DemoScenes, ContentOfTheSimpleScenes) {
         const int colour = o->GetAttribute(solid::kColour);
         if (colour == 3 || colour == 4) ++spheres;
     }
-    // Two spheres: the rest are the plate (25) and the axes (9, 12, 10, 3 twice).
-    EXPECT_EQ(Scene::Get().Objects().size(), 1u + 2 + 7);
+    // Two spheres: the rest are the plate (25), the axes (9, 12, 10, 3 twice)
+    // and their three letters.
+    EXPECT_EQ(Scene::Get().Objects().size(), 1u + 2 + 7 + 3);
     EXPECT_EQ(spheres, 2 + 2);
 
     BuildDemoScene(2);
