@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "graphics/samples/SampleFolders.h"
 #include "splash/StartupSplash.h"
 #include "testing/qt_test.h"
 
@@ -236,6 +237,8 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
         samplePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         ChooseBrowserDatabase(11);  // "SVG_Ren"
         modes[3] = theApp.cadViewRenderMode;
+        // The sample changed the drawing: closing asks whether to save it.
+        if (drPropGetBool(theApp.drawing, 3005)) os::script::on(u"Ferrolux").click(os::IDNO);
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
@@ -257,8 +260,8 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
     samplePicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-sample.png"));
     const QImage sampleView = samplePicture.copy(586, 26 + menu, 1014, 828);
     EXPECT_LT(os::testing::CountColour(sampleView, os::RGB(240, 255, 255)), 1000) << "no 3D frame left";
-    EXPECT_GT(os::testing::CountColour(sampleView, os::RGB(255, 255, 255)), 1000) << "the sample's page";
-    EXPECT_TRUE(fs::exists(DataFolder() / "SVG_Saved" / "Do3161_Sample_RZT19012021_SVG_V0.svg"));
+    EXPECT_GT(os::testing::CountColour(sampleView, os::RGB(255, 0, 0)), 2000) << "the sample's red shapes";
+    EXPECT_TRUE(fs::exists(DataFile("SVG_Saved\\Do3161_Sample_RZT19012021_SVG_V0.svg")));
     os::Shutdown();
 }
 
