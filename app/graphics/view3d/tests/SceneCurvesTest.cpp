@@ -12,10 +12,10 @@
 #include "CadView3d.h"
 #include "DemoScenes.h"
 #include "SceneDrawing.h"
+#include "View3dFixture.h"
 #include "SceneFonts.h"
 #include "base/tests/ByteMutations.h"
 #include "graphics/samples/SampleFolders.h"
-#include "graphics/testing/CadWindowHost.h"
 #include "solid/SolidKernel.h"
 
 int FuzzSceneFont(const uint8_t* data, size_t size);
@@ -177,30 +177,15 @@ TEST(DemoScenes, SplineExtrusionAndSweeps) {
     EXPECT_GT(pipe->GetTriangles().size(), 18u * 500);
 }
 
-class SceneFrames : public ::testing::Test, protected CadWindowHost {
+class SceneFrames : public View3dTest {
 protected:
-    void SetUp() override {
-        Open(u"View3dCurvesHost", 480, 360);
-        view.cadWindow = window;
-        view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, 325));
-        view.renderMode = &renderMode;
-    }
-    void TearDown() override {
-        ReleaseCad3dView(view);
-        Scene::Get().Clear();
-        Close();
-    }
-    // Renders scene `number` and saves it; its pixels, top row first.
-    QImage Render(int number, const char* name) {
+    void SetUp() override { OpenView(u"View3dCurvesHost", 480, 360); }
+    // Renders scene `number`, saved as `name`.
+    QImage Render(int number, const QString& name) {
         view.demoScene = number;
         SetCadViewRenderMode(view, 2);
         RenderGlFrame(view);
-        const int w = drPropGetInt(window, 302), h = drPropGetInt(window, 303);
-        std::vector<uint8_t> pixels(size_t(w) * h * 4);
-        EXPECT_EQ(DrWnd_Get_Display_Buffer(window, pixels.data(), w, h), 1);
-        QImage image = QImage(pixels.data(), w, h, w * 4, QImage::Format_ARGB32).copy();
-        image.save(QString(FERRO_VIEW3D_PICTURE_DIR "/") + name);
-        return image;
+        return Save(Frame(), name);
     }
     static int Count(const QImage& image, bool (*test)(QColor)) {
         int n = 0;
@@ -209,9 +194,6 @@ protected:
                 if (test(QColor(image.pixel(x, y)))) ++n;
         return n;
     }
-
-    Cad3dView view;
-    int renderMode = 0;
 };
 
 bool IsCurveRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
@@ -226,7 +208,7 @@ TEST_F(SceneFrames, CurvesTextsAndSweepsAreDrawn) {
     Render(11, "scene11_dimension.png");
     // Red curves (colour 12) beside the shaded bodies.
     for (int scene : {12, 13, 14, 15}) {
-        const QImage image = Render(scene, ("scene" + std::to_string(scene) + ".png").c_str());
+        const QImage image = Render(scene, QString("scene%1.png").arg(scene));
         EXPECT_GT(Count(image, IsCurveRed), 200) << scene;
         EXPECT_GT(Count(image, IsScene), 12000) << scene;
     }

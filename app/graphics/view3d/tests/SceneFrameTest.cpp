@@ -12,18 +12,14 @@
 #include "DemoScenes.h"
 #include "DraftelCore.h"
 #include "SceneDrawing.h"
+#include "View3dFixture.h"
 #include "core/window.h"
 #include "graphics/samples/EngineSamples.h"
-#include "graphics/testing/CadWindowHost.h"
 #include "solid/SolidKernel.h"
 
 namespace {
 
 using solid::Scene;
-
-struct Pixel {
-    uint8_t b, g, r, a;
-};
 
 TEST(DemoScenes, ContentOfTheSimpleScenes) {
     BuildDemoScene(0);
@@ -120,42 +116,19 @@ TEST(GlOverlay, TextLayoutAndBatches) {
     EXPECT_LE(LayoutGlText(text, advances, 10).size(), 256u);
 }
 
-class CadView3dTest : public ::testing::Test, protected CadWindowHost {
+class CadView3dTest : public View3dTest {
 protected:
     void SetUp() override {
-        Open(u"View3dHost", 320, 240);
-        view.cadWindow = window;
-        view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, 325));
-        view.renderMode = &renderMode;
+        OpenView(u"View3dHost", 320, 240);
         view.resetToolsPane = [] { ++Resets(); };
         view.drawSample = &DrawEngineSample;
         view.exportSampleSvg = &ExportEngineSampleSvg;
         Resets() = 0;
     }
-    void TearDown() override {
-        ReleaseCad3dView(view);
-        Scene::Get().Clear();
-        Close();
-    }
     static int& Resets() {
         static int n = 0;
         return n;
     }
-    int Width() const { return drPropGetInt(window, 302); }
-    int Height() const { return drPropGetInt(window, 303); }
-    std::vector<Pixel> Frame() {
-        std::vector<Pixel> pixels(size_t(Width()) * Height());
-        EXPECT_EQ(DrWnd_Get_Display_Buffer(window, pixels.data(), Width(), Height()), 1);
-        return pixels;
-    }
-    void Save(const std::vector<Pixel>& pixels, const char* name) {
-        QImage image(reinterpret_cast<const uchar*>(pixels.data()), Width(), Height(), Width() * 4,
-                     QImage::Format_ARGB32);
-        image.copy().save(QString(FERRO_VIEW3D_PICTURE_DIR "/") + name);
-    }
-
-    Cad3dView view;
-    int renderMode = 0;
 };
 
 TEST_F(CadView3dTest, FrameShowsTheSceneUnderTheRedOverlay) {
