@@ -139,12 +139,12 @@ TopoDS_Shape OwnFrame(const TopoDS_Shape& shape) { return shape.Located(TopLoc_L
 bool HasFreeFormFaces(const TopoDS_Shape& shape) {
     for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         switch (BRepAdaptor_Surface(TopoDS::Face(ex.Current()), false).GetType()) {
-            case GeomAbs_Plane:
-            case GeomAbs_Cylinder:
-            case GeomAbs_Cone:
-            case GeomAbs_Sphere:
-            case GeomAbs_Torus: break;
-            default: return true;
+        case GeomAbs_Plane:
+        case GeomAbs_Cylinder:
+        case GeomAbs_Cone:
+        case GeomAbs_Sphere:
+        case GeomAbs_Torus: break;
+        default: return true;
         }
     }
     return false;
@@ -165,7 +165,8 @@ Box3 OptimalBox(const TopoDS_Shape& shape) {
 }
 
 void GrowByBuffers(Box3& box, const std::vector<double>& triangles, const std::vector<double>& edges) {
-    for (size_t i = 0; i + 5 < triangles.size(); i += 6) Grow(box, {triangles[i + 3], triangles[i + 4], triangles[i + 5]});
+    for (size_t i = 0; i + 5 < triangles.size(); i += 6)
+        Grow(box, {triangles[i + 3], triangles[i + 4], triangles[i + 5]});
     for (size_t i = 0; i + 2 < edges.size(); i += 3) Grow(box, {edges[i], edges[i + 1], edges[i + 2]});
 }
 
@@ -908,8 +909,7 @@ std::unique_ptr<Object> SweepMesh(const Object& profile, const std::vector<const
         // Each cap faces away from the sweep: against the travel at the start,
         // along it at the end.
         const gp_Trsf* ends[2] = {&frames.front(), &frames.back()};
-        const Vec3 endTravel =
-            Sub(Apply(frames.back(), centre), Apply(frames[frames.size() - 2], centre));
+        const Vec3 endTravel = Sub(Apply(frames.back(), centre), Apply(frames[frames.size() - 2], centre));
         const Vec3 startTravel = Sub(Apply(frames[1], centre), Apply(frames[0], centre));
         for (int e = 0; e < 2; ++e) {
             for (size_t t = 0; t + 2 < cap.size(); t += 3) {
@@ -968,8 +968,8 @@ std::unique_ptr<Object> ExtrudeCurve(const Object& outline, const std::vector<co
 }
 
 std::unique_ptr<Object> SpiralSweep(const Object& profile, const std::vector<const Object*>& holes,
-                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height,
-                                    int segments, bool closed) {
+                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height, int segments,
+                                    bool closed) {
     const Vec3 axis = Sub(axisTo, axisFrom);
     if (!(Dot(axis, axis) > 0) || !(step > 0) || !(height > 0) || segments < 3 || segments > 4096) return nullptr;
     const double turns = height / step;

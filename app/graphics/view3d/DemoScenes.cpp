@@ -155,9 +155,7 @@ void BuildDimension(int kind, int font) {
     const double measure = (p2.x - p1.x) * along.x + (p2.y - p1.y) * along.y;
     // The dimension line at `offset` beyond the higher point.
     const double level = std::max(p1.x * up.x + p1.y * up.y, p2.x * up.x + p2.y * up.y) + offset;
-    const auto onLine = [&](const Vec3& p) {
-        return At(p, up, level - (p.x * up.x + p.y * up.y));
-    };
+    const auto onLine = [&](const Vec3& p) { return At(p, up, level - (p.x * up.x + p.y * up.y)); };
     const Vec3 a = onLine(p1), b = onLine(p2);
     std::vector<double> lines;
     for (const auto& [from, to] : {std::pair{p1, a}, std::pair{p2, b}}) {

@@ -18,7 +18,9 @@ constexpr size_t kCountAt = 56, kUnitsAt = 58, kDataAt = 64, kFormAt = 68;
 
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 int16_t S16(const uint8_t* p) { return int16_t(U16(p)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 StrokeFont g_fonts[2];
 bool g_loaded = false;

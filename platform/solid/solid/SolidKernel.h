@@ -137,8 +137,8 @@ std::unique_ptr<Object> ExtrudeCurve(const Object& outline, const std::vector<co
 // `axisTo` while it rises along it by `step` a turn, up to `height`;
 // `segments` places a turn; `closed` caps both ends (closed profiles).
 std::unique_ptr<Object> SpiralSweep(const Object& profile, const std::vector<const Object*>& holes,
-                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height,
-                                    int segments, bool closed);
+                                    const Vec3& axisFrom, const Vec3& axisTo, double step, double height, int segments,
+                                    bool closed);
 // The profile (with its holes) carried along the path: `profilePoint`
 // goes to the path's start, the profile's plane across the path there.
 std::unique_ptr<Object> PipeSweep(const Object& profile, const std::vector<const Object*>& holes, const Object& path,

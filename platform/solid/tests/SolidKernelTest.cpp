@@ -148,7 +148,8 @@ TEST(SolidKernel, CurvesJoinIntoContoursAndSweep) {
     const std::vector<double>& t = coil->GetTriangles();
     double volume = 0;
     for (size_t i = 0; i + 17 < t.size(); i += 18) {
-        const Vec3 a{t[i + 3], t[i + 4], t[i + 5]}, b{t[i + 9], t[i + 10], t[i + 11]}, c{t[i + 15], t[i + 16], t[i + 17]};
+        const Vec3 a{t[i + 3], t[i + 4], t[i + 5]}, b{t[i + 9], t[i + 10], t[i + 11]},
+            c{t[i + 15], t[i + 16], t[i + 17]};
         volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
     }
     // A torus-like tube of cross-section pi (1 - 0.25) around a radius of 5.

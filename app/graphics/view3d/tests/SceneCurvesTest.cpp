@@ -30,8 +30,7 @@ using solid::Scene;
 class ProgramFolder : public ::testing::Environment {
     void SetUp() override { SampleFolders().program = FERRO_VIEW3D_PROGRAM_FOLDER; }
 };
-[[maybe_unused]] ::testing::Environment* const g_programFolder =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolder);
+[[maybe_unused]] ::testing::Environment* const g_programFolder = ::testing::AddGlobalTestEnvironment(new ProgramFolder);
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -42,9 +42,9 @@ protected:
     }
     // The frame as a picture, saved in the test build folder.
     QImage Save(const std::vector<Pixel>& pixels, const QString& name) {
-        QImage image = QImage(reinterpret_cast<const uchar*>(pixels.data()), Width(), Height(), Width() * 4,
-                              QImage::Format_ARGB32)
-                           .copy();
+        QImage image =
+            QImage(reinterpret_cast<const uchar*>(pixels.data()), Width(), Height(), Width() * 4, QImage::Format_ARGB32)
+                .copy();
         image.save(QStringLiteral(FERRO_VIEW3D_PICTURE_DIR "/") + name);
         return image;
     }
