@@ -111,6 +111,9 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
 
     const bool svg = request.output == Output::Svg;
     os::HWND focus = os::GetFocus();
+    // The export's window raises no events, from its making to its end: the
+    // host would make its custom commands for it and never see them go.
+    const EventsPaused paused;
     auto* window = new DrWindow(nullptr, os::GetActiveWindow(), 0, 0, 0, width, height,
                                 svg ? request.renderMode : 0, svg && request.svgFlag != 0);
     if (svg) {
@@ -124,7 +127,6 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         window->m_svg.xOffset = 0.0;
         window->m_svg.scale = request.strokeScale;
     }
-    const EventsPaused paused;
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);
     if (!window->m_bViewLocked) {
