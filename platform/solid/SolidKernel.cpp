@@ -19,7 +19,9 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -41,7 +43,14 @@
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -1119,6 +1128,261 @@ Box3 Scene::GetBounds() const {
         Grow(out, b.max);
     }
     return out;
+}
+
+// ---- Scene files ----
+
+struct SceneFileAccess {
+    static std::vector<std::unique_ptr<Object>>& Children(Object& o) { return o.children_; }
+    static int* Attributes(Object& o) { return o.attributes_; }
+};
+
+namespace {
+
+constexpr char kSceneMagic[] = "FERROLUX-SCENE 1";
+constexpr int kMaxDepth = 32;
+
+uint64_t Checksum(const char* data, size_t size) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ uint8_t(data[i])) * 1099511628211ull;
+    return h;
+}
+
+void WriteNumber(std::string& out, double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, " %.17g", v);
+    out += buffer;
+}
+
+void WriteObject(std::string& out, const Object& object) {
+    const Object::Impl& o = object.impl();
+    out += "object " + std::to_string(o.type) + " " + std::to_string(o.bodyKind);
+    for (int i = 0; i < kAttributeCount; ++i) out += " " + std::to_string(object.GetAttribute(i));
+    out += object.IsSelected() ? " 1" : " 0";
+    WriteNumber(out, o.angularDeflection);
+    out += "\n";
+    if (o.type == kLine) {
+        out += "line";
+        for (double v : {o.from.x, o.from.y, o.from.z, o.to.x, o.to.y, o.to.z}) WriteNumber(out, v);
+        out += "\n";
+    } else if (o.type == kText || o.type == kDimension) {
+        out += "segments " + std::to_string(o.segments.size() / 6) + "\n";
+        for (size_t i = 0; i < o.segments.size(); ++i) {
+            WriteNumber(out, o.segments[i]);
+            if (i % 6 == 5) out += "\n";
+        }
+    } else if (!o.meshTriangles.empty()) {
+        out += "mesh " + std::to_string(o.meshPoints.size()) + " " + std::to_string(o.meshTriangles.size() / 3);
+        WriteNumber(out, o.smoothing);
+        out += "\n";
+        for (const Vec3& p : o.meshPoints) {
+            WriteNumber(out, p.x);
+            WriteNumber(out, p.y);
+            WriteNumber(out, p.z);
+            out += "\n";
+        }
+        for (size_t i = 0; i < o.meshTriangles.size(); ++i)
+            out += (i % 3 ? " " : "") + std::to_string(o.meshTriangles[i]) + (i % 3 == 2 ? "\n" : "");
+    } else if (!o.shape.IsNull()) {
+        std::ostringstream text;
+        BRepTools::Write(o.shape, text, false, false, TopTools_FormatVersion_CURRENT);
+        const std::string brep = text.str();
+        char head[64];
+        std::snprintf(head, sizeof head, "brep %zu %016llx\n", brep.size(),
+                      static_cast<unsigned long long>(Checksum(brep.data(), brep.size())));
+        out += head;
+        out += brep;
+        out += "\n";
+    }
+    if (o.type == kContour || o.type == kGroup) {
+        out += "children " + std::to_string(object.Children().size()) + "\n";
+        for (const auto& child : object.Children()) WriteObject(out, *child);
+    }
+    out += "end\n";
+}
+
+// A cursor over the file's bytes: words and numbers separated by white
+// space; every read fails (throws) at the end or on a malformed token.
+class SceneCursor {
+public:
+    struct Bad {};
+    SceneCursor(const char* data, size_t size) : p_(data), end_(data + size) {}
+    std::string_view Word() {
+        while (p_ < end_ && std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        const char* start = p_;
+        while (p_ < end_ && !std::isspace(static_cast<unsigned char>(*p_))) ++p_;
+        if (p_ == start || p_ - start > 64) throw Bad{};
+        return {start, size_t(p_ - start)};
+    }
+    void Expect(std::string_view word) {
+        if (Word() != word) throw Bad{};
+    }
+    double Number() {
+        const std::string_view w = Word();
+        char buffer[72];
+        std::memcpy(buffer, w.data(), w.size());
+        buffer[w.size()] = 0;
+        char* stop = nullptr;
+        const double v = std::strtod(buffer, &stop);
+        if (stop != buffer + w.size() || !std::isfinite(v)) throw Bad{};
+        return v;
+    }
+    long long Integer(long long lo, long long hi) {
+        const double v = Number();
+        if (v != std::floor(v) || v < double(lo) || v > double(hi)) throw Bad{};
+        return (long long)v;
+    }
+    // A count of items of at least `bytesEach` bytes in what is left.
+    size_t Count(size_t bytesEach) { return size_t(Integer(0, (long long)(Left() / bytesEach))); }
+    size_t Left() const { return size_t(end_ - p_); }
+    // `length` raw bytes after the line's end.
+    std::string_view Raw(size_t length) {
+        if (p_ < end_ && *p_ == '\n') ++p_;
+        if (length > Left()) throw Bad{};
+        const std::string_view raw(p_, length);
+        p_ += length;
+        return raw;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+bool ShapeFitsType(const TopoDS_Shape& shape, int type) {
+    const TopAbs_ShapeEnum kind = shape.ShapeType();
+    if (IsCurveType(type) || type == kLine) return kind == TopAbs_EDGE;
+    if (type == kContour) return kind == TopAbs_WIRE;
+    if (type == kBody) return kind != TopAbs_EDGE && kind != TopAbs_WIRE && kind != TopAbs_VERTEX;
+    return false;
+}
+
+std::unique_ptr<Object> ReadObject(SceneCursor& in, int depth) {
+    using Bad = SceneCursor::Bad;
+    if (depth > kMaxDepth) throw Bad{};
+    in.Expect("object");
+    auto impl = std::make_unique<Object::Impl>();
+    impl->type = int(in.Integer(1, 10));
+    impl->bodyKind = int(in.Integer(0, 2));
+    int attributes[kAttributeCount];
+    for (int& a : attributes) a = int(in.Integer(INT32_MIN, INT32_MAX));
+    const bool selected = in.Integer(0, 1) == 1;
+    impl->angularDeflection = in.Number();
+    if (!(impl->angularDeflection > 0.01 && impl->angularDeflection <= 3.2)) throw Bad{};
+    const int type = impl->type;
+    if (type == kPoint) throw Bad{};
+    std::vector<std::unique_ptr<Object>> children;
+    std::string_view word = in.Word();
+    if (word == "line" && type == kLine) {
+        impl->from = {in.Number(), in.Number(), in.Number()};
+        impl->to = {in.Number(), in.Number(), in.Number()};
+        word = in.Word();
+    } else if (word == "segments" && (type == kText || type == kDimension)) {
+        const size_t n = in.Count(12);
+        impl->segments.reserve(n * 6);
+        for (size_t i = 0; i < n * 6; ++i) impl->segments.push_back(in.Number());
+        word = in.Word();
+    } else if (word == "mesh" && type == kBody) {
+        const size_t points = in.Count(6);
+        const size_t triangles = in.Count(6);
+        impl->smoothing = in.Number();
+        impl->meshPoints.reserve(points);
+        for (size_t i = 0; i < points; ++i) impl->meshPoints.push_back({in.Number(), in.Number(), in.Number()});
+        impl->meshTriangles.reserve(triangles * 3);
+        for (size_t i = 0; i < triangles * 3; ++i)
+            impl->meshTriangles.push_back(int32_t(in.Integer(0, (long long)points - 1)));
+        if (impl->meshTriangles.empty()) throw Bad{};
+        word = in.Word();
+    } else if (word == "brep" && (type == kBody || type == kContour || IsCurveType(type))) {
+        const size_t length = in.Count(1);
+        const std::string_view sum = in.Word();
+        const std::string_view brep = in.Raw(length);
+        char expected[24];
+        std::snprintf(expected, sizeof expected, "%016llx",
+                      static_cast<unsigned long long>(Checksum(brep.data(), brep.size())));
+        if (sum != expected) throw Bad{};
+        std::istringstream text{std::string(brep)};
+        BRep_Builder builder;
+        TopoDS_Shape shape;
+        BRepTools::Read(shape, text, builder);
+        if (shape.IsNull() || !ShapeFitsType(shape, type)) throw Bad{};
+        impl->shape = shape;
+        word = in.Word();
+    } else if (type == kBody || IsCurveType(type) || type == kText || type == kDimension || type == kLine) {
+        throw Bad{};
+    }
+    if (type == kContour || type == kGroup) {
+        if (word != "children") throw Bad{};
+        const size_t n = in.Count(8);
+        for (size_t i = 0; i < n; ++i) children.push_back(ReadObject(in, depth + 1));
+        word = in.Word();
+        if (type == kContour && (children.empty() || impl->shape.IsNull())) throw Bad{};
+    }
+    if (word != "end") throw Bad{};
+    // A line's edge joins it into contours, as MakeLine gives it.
+    if (type == kLine) impl->shape = MakeLine(impl->from, impl->to)->impl().shape;
+    auto object = std::make_unique<Object>(std::move(impl));
+    for (int i = 0; i < kAttributeCount; ++i) SceneFileAccess::Attributes(*object)[i] = attributes[i];
+    object->Select(selected);
+    SceneFileAccess::Children(*object) = std::move(children);
+    return object;
+}
+
+}  // namespace
+
+std::string WriteSceneText(const std::vector<std::unique_ptr<Object>>& objects) {
+    std::string out = std::string(kSceneMagic) + "\nobjects " + std::to_string(objects.size()) + "\n";
+    try {
+        for (const auto& o : objects) WriteObject(out, *o);
+    } catch (const Standard_Failure&) {
+        return {};
+    }
+    return out;
+}
+
+bool ReadSceneText(const char* data, size_t size, std::vector<std::unique_ptr<Object>>& objects) {
+    if (!data || size > kMaxSceneFileBytes) return false;
+    try {
+        SceneCursor in(data, size);
+        in.Expect("FERROLUX-SCENE");
+        in.Expect("1");
+        in.Expect("objects");
+        const size_t n = in.Count(8);
+        std::vector<std::unique_ptr<Object>> read;
+        for (size_t i = 0; i < n; ++i) read.push_back(ReadObject(in, 0));
+        objects = std::move(read);
+        return true;
+    } catch (const SceneCursor::Bad&) {
+    } catch (const Standard_Failure&) {
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool SaveScene(const std::string& path) {
+    const std::string text = WriteSceneText(Scene::Get().Objects());
+    if (text.empty()) return false;
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    return bool(out);
+}
+
+bool OpenScene(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxSceneFileBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(size_t(size), '\0');
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
+    std::vector<std::unique_ptr<Object>> objects;
+    if (!ReadSceneText(bytes.data(), bytes.size(), objects)) return false;
+    Scene& scene = Scene::Get();
+    scene.Clear();
+    for (auto& o : objects) scene.Attach(std::move(o));
+    return true;
 }
 
 }  // namespace solid

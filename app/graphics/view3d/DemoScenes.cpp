@@ -3,7 +3,9 @@
 // nearest pi/2.
 #include "DemoScenes.h"
 
+#include "SceneDxf.h"
 #include "SceneFonts.h"
+#include "graphics/samples/SampleFolders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +333,8 @@ CRoom_Quorvant::CRoom_Quorvant() {
 CRoom_Quorvant::~CRoom_Quorvant() = default;
 
 void BuildDemoScene(int number) {
-    TheScene().Clear();
+    // Saving and exporting keep the scene they write.
+    if (number != 17 && number != 19) TheScene().Clear();
     switch (number) {
         case 0: BuildSpheres(); break;
         case 1: CRoom_Quorvant(); break;
@@ -348,6 +351,12 @@ void BuildDemoScene(int number) {
         case 13: BuildSpiral(); break;
         case 14: BuildPipe(); break;
         case 15: BuildClosedPipe(); break;
+        // The file operations' results are not looked at: a failure leaves
+        // the scene as the operation left it.
+        case 16: solid::OpenScene(ProgramFile("sgCore_In_Out\\test.sgr")); break;
+        case 17: solid::SaveScene(DataFile("sgCore_In_Out\\test_RZT11052020.sgr")); break;
+        case 18: ImportSceneDxf(ProgramFile("sgCore_In_Out\\statue.dxf")); break;
+        case 19: ExportSceneDxf(DataFile("sgCore_In_Out\\ExportDXF_RZT11052020.dxf")); break;
         default: break;
     }
 }

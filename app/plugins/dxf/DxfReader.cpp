@@ -308,6 +308,8 @@ private:
             else if (type == "CIRCLE") e.kind = Kind::Circle;
             else if (type == "ARC") e.kind = Kind::Arc;
             else if (type == "TEXT") e.kind = Kind::Text, e.vertices.resize(1);
+            else if (type == "3DFACE")
+                e.kind = Kind::Face, e.vertices.resize(4);
             else keep = false;
             if (!keep) {
                 SkipGroups();
@@ -379,12 +381,29 @@ private:
                 }
                 break;
             case 11:
-                if (e.kind == Kind::Line) e.vertices[1].x = Number(g);
+                if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].x = Number(g);
                 if (e.kind == Kind::Text) x2 = Number(g), second = true;
                 break;
             case 21:
-                if (e.kind == Kind::Line) e.vertices[1].y = Number(g);
+                if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].y = Number(g);
                 if (e.kind == Kind::Text) y2 = Number(g), second = true;
+                break;
+            case 30:
+                if (e.kind == Kind::Point || e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[0].z = Number(g);
+                break;
+            case 31:
+                if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].z = Number(g);
+                break;
+            case 12:
+            case 22:
+            case 32:
+            case 13:
+            case 23:
+            case 33:
+                if (e.kind == Kind::Face) {
+                    Vertex& v = e.vertices[size_t(g.code % 10)];
+                    (g.code < 20 ? v.x : g.code < 30 ? v.y : v.z) = Number(g);
+                }
                 break;
             case 40:
                 if (e.kind == Kind::Circle || e.kind == Kind::Arc) e.radius = Number(g);

@@ -1,6 +1,6 @@
 // DxfReader: our reader of ASCII DXF drawings: the group-code pairs, the
-// layers of TABLES, and the points, lines, polylines, circles, arcs and texts
-// of ENTITIES and BLOCKS, with block references flattened into plain
+// layers of TABLES, and the points, lines, polylines, circles, arcs, texts
+// and 3D faces of ENTITIES and BLOCKS, with block references flattened into plain
 // entities. Every count and length is bounded by the named limits below;
 // a binary or damaged file gives a message and no document.
 #pragma once
@@ -31,10 +31,11 @@ struct Layer {
     bool off = false;
 };
 
-enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text };
+enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face };
 
 struct Vertex {
     double x = 0, y = 0, bulge = 0;
+    double z = 0;  // points, lines and faces
 };
 
 struct Entity {
@@ -43,6 +44,8 @@ struct Entity {
     int32_t colour = kByLayer;  // 0 by block, 1-255, 256 by layer
     int32_t rgb = -1;           // true colour 0xRRGGBB, or -1
     // Point: vertex 0. Line: vertices 0 and 1. Polyline: all, with bulges.
+    // Face (3DFACE): its four corners, the fourth the third again for a
+    // triangle.
     std::vector<Vertex> vertices;
     bool closed = false;
     double cx = 0, cy = 0, radius = 0;        // circle, arc

@@ -128,6 +128,8 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
         return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.alignment,
                                e.height > 0 ? e.height : 0, width, e.rotationDeg * kPi / 180, 0);
     }
+    // 3D faces have no place in a drawing of lines and curves.
+    case dxf::Kind::Face: return nullptr;
     }
     return nullptr;
 }

@@ -5,8 +5,10 @@
 // this library's sources.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace solid {
@@ -92,6 +94,7 @@ public:
 private:
     friend std::unique_ptr<Object> MakeContour(std::vector<std::unique_ptr<Object>> pieces);
     friend std::unique_ptr<Object> MakeGroup(std::vector<std::unique_ptr<Object>> members);
+    friend struct SceneFileAccess;
 
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Object>> children_;
@@ -177,5 +180,20 @@ public:
 private:
     std::vector<std::unique_ptr<Object>> objects_;
 };
+
+// Scene files: a text of records, one per object with its type, body kind,
+// attributes and selection, then its geometry (line ends, line lists, mesh
+// tables, a contour's or group's children, or a shape as BRep text with its
+// length and checksum). Reading checks every count, length and checksum
+// against the bytes there are; a file that does not read whole gives false
+// and nothing.
+std::string WriteSceneText(const std::vector<std::unique_ptr<Object>>& objects);
+bool ReadSceneText(const char* data, size_t size, std::vector<std::unique_ptr<Object>>& objects);
+// The scene saved to a file (its folder made); the scene's content replaced
+// by a file's, left as it was when the file does not read.
+bool SaveScene(const std::string& path);
+bool OpenScene(const std::string& path);
+// The most bytes a scene file may have.
+inline constexpr size_t kMaxSceneFileBytes = size_t(256) << 20;
 
 }  // namespace solid

@@ -103,6 +103,34 @@ TEST(DxfReader, LayersEntitiesAndUnits) {
     EXPECT_EQ(text.rotationDeg, 30);
 }
 
+TEST(DxfReader, FacesAndHeightsIn3d) {
+    // A triangle face (its fourth corner the third again), a quad and a line
+    // with its heights.
+    const std::string text =
+        Section(
+            "ENTITIES",
+            Pairs({{0, "3DFACE"}, {8, "0"},    {62, "3"}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"},
+                   {31, "2"},     {12, "1"},   {22, "1"}, {32, "3"}, {13, "1"}, {23, "1"}, {33, "3"}, {0, "3DFACE"},
+                   {10, "0"},     {20, "0"},   {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"},
+                   {33, "-4.5"},  {0, "LINE"}, {10, "0"}, {20, "0"}, {30, "7"}, {11, "1"}, {21, "1"}, {31, "-7"}})) +
+        Pairs({{0, "EOF"}});
+    dxf::Document doc;
+    std::string error;
+    ASSERT_TRUE(dxf::ReadDxf(text.data(), text.size(), doc, error)) << error;
+    ASSERT_EQ(doc.entities.size(), 3u);
+    const dxf::Entity& triangle = doc.entities[0];
+    EXPECT_EQ(triangle.kind, dxf::Kind::Face);
+    EXPECT_EQ(triangle.colour, 3);
+    ASSERT_EQ(triangle.vertices.size(), 4u);
+    EXPECT_EQ(triangle.vertices[1].z, 2);
+    EXPECT_EQ(triangle.vertices[2].x, 1);
+    EXPECT_EQ(triangle.vertices[3].z, 3);
+    EXPECT_EQ(doc.entities[1].vertices[3].z, -4.5);
+    EXPECT_EQ(doc.entities[1].vertices[3].x, 0);
+    EXPECT_EQ(doc.entities[2].vertices[0].z, 7);
+    EXPECT_EQ(doc.entities[2].vertices[1].z, -7);
+}
+
 TEST(DxfReader, BlockReferencesAreFlattened) {
     const dxf::Document doc = Read(kSample);
     // The block's base (1, 1) goes to (100, 200); scale 2, turned 90 degrees.
