@@ -1,4 +1,4 @@
-// Anti-aliased drawing on 32-bit pictures in the manner of GDI+: a graphics
+// Anti-aliased drawing on 32-bit pictures: a graphics
 // object on a picture's pixels (0xAARRGGBB, rows top-down) or on a device
 // context, with a world rotation, texts drawn at a layout origin, text
 // outlines stroked with a round-joined pen and filled with a tiled vertical

@@ -140,6 +140,14 @@ TEST_F(SplashTest, TheWindowShowsTheThreadsStateAndRepaintsOnlyForANewText) {
     EXPECT_NE(os::GetActiveWindow(), splash.window) << "shown without activating it";
     EXPECT_EQ(os::GetWindowLongPtr(splash.window, os::GWL_EXSTYLE) & os::WS_EX_TOOLWINDOW, 0);
 
+    // A colour before any text makes the bar, at 0.
+    ASSERT_TRUE(splash.Post(WM_SPLASHBARCOLOR, 0, 0x00E9C185));
+    ASSERT_TRUE(WaitFor(splash, [](const SplashState& s) { return s.barShown; }));
+    splash.ShowState();
+    ASSERT_TRUE(os::IsWindow(splash.progressBar));
+    EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_GETPOS, 0, 0), 0);
+    EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_SETBARCOLOR, 0, 0x00E9C185), 0x00E9C185);
+
     ASSERT_TRUE(splash.PostText(30, new std::u16string(u"Loading")));
     ASSERT_TRUE(WaitFor(splash, [](const SplashState& s) { return s.barPos == 30; }));
     splash.ShowState();
