@@ -243,6 +243,122 @@ void BuildClosedPipe() {
     AddSceneAxes();
 }
 
+// The rack (scene 4): rods of the circular profile, cut by their cross
+// holes and two cutters, on a ridged floor.
+struct RackScene {
+    std::unique_ptr<Object> profile;  // a closed contour of two arcs
+    double step = 0;                  // the spacing of the rods: twice the upper arc's length
+    std::vector<std::unique_ptr<Object>> lists[4];
+};
+
+// A rod of the profile along Z of length `length`, null when the extrusion
+// fails (a length of nothing).
+std::unique_ptr<Object> Rod(const RackScene& rack, double length) {
+    return length > 0 ? solid::ExtrudeCurve(*rack.profile, {}, {0, 0, length}) : nullptr;
+}
+
+// The rod less its two cross holes: cylinders of the rod's radius and ten
+// times its length across it, 3 r from each end; the pieces it falls into.
+void AddHoledRod(std::vector<std::unique_ptr<Object>>& list, std::unique_ptr<Object> rod, double r, double length) {
+    std::vector<std::unique_ptr<Object>> pieces;
+    pieces.push_back(std::move(rod));
+    for (double z : {3 * r, length - 3 * r}) {
+        auto hole = Moved(Turned(solid::MakeCylinder(r, 10 * r, 24), kAxisY, kQuarterTurn), {-5 * r, 0, z});
+        std::vector<std::unique_ptr<Object>> next;
+        for (auto& piece : pieces) {
+            auto cut = hole ? solid::Subtract(*piece, *hole) : std::vector<std::unique_ptr<Object>>{};
+            if (cut.empty()) {
+                next.push_back(std::move(piece));
+                continue;
+            }
+            for (auto& c : cut) next.push_back(std::move(c));
+        }
+        pieces = std::move(next);
+    }
+    for (auto& p : pieces) list.push_back(std::move(p));
+}
+
+// Replaces every object of the list by the pieces the cutter leaves of it;
+// an object the cut leaves without result stays as it was.
+void CutList(std::vector<std::unique_ptr<Object>>& list, const Object& cutter) {
+    std::vector<std::unique_ptr<Object>> out;
+    for (auto& o : list) {
+        auto pieces = solid::Subtract(*o, cutter);
+        if (pieces.empty()) {
+            out.push_back(std::move(o));
+            continue;
+        }
+        for (auto& p : pieces) out.push_back(std::move(p));
+    }
+    list = std::move(out);
+}
+
+void BuildRack(double r, double m, double n) {
+    RackScene rack;
+    const double c = r * std::cos(kPi8 / 4), s = r * std::sin(kPi8 / 4);
+    std::vector<std::unique_ptr<Object>> arcs;
+    arcs.push_back(solid::MakeArc({c, -s, 0}, {-c, -s, 0}, {0, r, 0}));
+    arcs.push_back(solid::MakeArc({-c, -s, 0}, {c, -s, 0}, {0, -r, 0}));
+    rack.profile = solid::MakeContour(std::move(arcs));
+    if (!rack.profile) return;
+    // The upper arc's record: 270 degrees of radius r.
+    rack.step = 2 * 1.5 * kPi8 * r;
+    // Posts of height n with their holes, in a row along X under the floor's
+    // ridge; the second row clones them one step behind.
+    const double y0 = -n / 2 - rack.step;
+    for (int i = 0; i < 5; ++i)
+        if (auto rod = Rod(rack, n)) AddHoledRod(rack.lists[0], Moved(std::move(rod), {i * rack.step, y0, 0}), r, n);
+    for (const auto& post : rack.lists[0]) rack.lists[1].push_back(Moved(post->Clone(), {0, rack.step, 0}));
+    // Rods of falling height behind them, until a rod of no height fails.
+    for (int i = 20;; ++i) {
+        auto rod = Rod(rack, n - (2 * i - 40) * n / 20);
+        if (!rod) break;
+        rack.lists[2].push_back(Moved(std::move(rod), {(i - 20) * rack.step / 2, y0 + 2 * rack.step, 0}));
+    }
+    // Beams of length 6r + m along X over the rows, with their holes.
+    for (int k = 0; k < 3; ++k)
+        if (auto beam = Rod(rack, 6 * r + m)) {
+            std::vector<std::unique_ptr<Object>> pieces;
+            AddHoledRod(pieces, std::move(beam), r, 6 * r + m);
+            for (auto& p : pieces)
+                rack.lists[3].push_back(
+                    Moved(Turned(std::move(p), kAxisY, kQuarterTurn), {-3 * r, y0 + k * rack.step / 2, n / 2 + 2 * r}));
+        }
+    // The first two rows again, shifted along the beams by m and down by 6r - n.
+    for (int l = 0; l < 2; ++l) {
+        const size_t count = rack.lists[l].size();
+        for (size_t i = 0; i < count; ++i)
+            rack.lists[l].push_back(Moved(rack.lists[l][i]->Clone(), {m, 0, l == 0 ? 0 : 6 * r - n}));
+    }
+    // A groove of a quarter-arc outline along the first posts, then a
+    // six-sided window through everything.
+    std::vector<std::unique_ptr<Object>> groove;
+    groove.push_back(solid::MakeArc({r / 4, 0, 0}, {-r / 4, 0, 0}, {0, r / 6, 0}));
+    groove.push_back(solid::MakeLine({-r / 4, 0, 0}, {-r / 4, -r / 4, 0}));
+    groove.push_back(solid::MakeLine({-r / 4, -r / 4, 0}, {r / 4, -r / 4, 0}));
+    groove.push_back(solid::MakeLine({r / 4, -r / 4, 0}, {r / 4, 0, 0}));
+    if (auto outline = solid::MakeContour(std::move(groove)))
+        if (auto cutter = solid::ExtrudeCurve(*outline, {}, {0, 0, 1000})) CutList(rack.lists[0], *cutter);
+    std::vector<Vec3> hexagon;
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * kPi8 / 3;
+        hexagon.push_back({m / 2 + 6 * r * std::cos(a), y0 - m, n / 2 + 6 * r * std::sin(a)});
+    }
+    if (auto window = solid::MakeExtrusion(hexagon, {0, 2 * m, 0}))
+        for (auto& list : rack.lists) CutList(list, *window);
+    for (auto& list : rack.lists)
+        for (auto& o : list) Attach(std::move(o), 20);
+    // The floor: a ridge of two lines swept along X under the rack.
+    std::vector<std::unique_ptr<Object>> ridge;
+    ridge.push_back(solid::MakeLine({0, -100, 16 * r}, {0, n / 2, 40 * r}));
+    ridge.push_back(solid::MakeLine({0, n / 2, 40 * r}, {0, n + 100, 16 * r}));
+    if (auto floor = solid::MakeContour(std::move(ridge))) {
+        floor->Translate({-100, -n, 42});
+        Attach(solid::ExtrudeCurve(*floor, {}, {m + 200, 0, 0}), 20);
+    }
+    AddSceneAxes();
+}
+
 }  // namespace
 
 std::unique_ptr<solid::Object> MakeDrill(double a, double b) {
@@ -340,6 +456,7 @@ void BuildDemoScene(int number) {
         case 1: CRoom_Quorvant(); break;
         case 2: BuildLineFan(); break;
         case 3: CDrillsScene(); break;
+        case 4: BuildRack(20, 1000, 800); break;
         case 5: BuildMeshSolid(); break;
         case 6: BuildBoxes(); break;
         case 7: BuildCones(); break;

@@ -176,6 +176,28 @@ TEST(DemoScenes, SplineExtrusionAndSweeps) {
     EXPECT_GT(pipe->GetTriangles().size(), 18u * 500);
 }
 
+TEST(DemoScenes, RackOfCutRodsOnItsFloor) {
+    BuildDemoScene(4);
+    size_t rods = 0;
+    const Object* floor = nullptr;
+    for (const auto& o : Scene::Get().Objects()) {
+        if (o->Type() != solid::kBody || o->GetAttribute(solid::kColour) != 20) continue;
+        if (o->GetBodyKind() == solid::kSurfaceBody)
+            floor = o.get();
+        else
+            ++rods;
+        EXPECT_FALSE(o->GetTriangles().empty());
+    }
+    // Posts in two rows and their copies, ten rods of falling height and
+    // three beams, in the pieces their holes and the cutters leave.
+    EXPECT_GT(rods, 40u);
+    ASSERT_TRUE(floor);
+    const solid::Box3 box = floor->GetBounds();
+    EXPECT_NEAR(box.min.x, -100, 1e-6);
+    EXPECT_NEAR(box.max.x, 1100, 1e-6);
+    EXPECT_NEAR(box.max.z, 40 * 20 + 42, 1e-6);
+}
+
 class SceneFrames : public View3dTest {
 protected:
     void SetUp() override { OpenView(u"View3dCurvesHost", 480, 360); }
@@ -200,6 +222,7 @@ bool IsDark(QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; 
 bool IsScene(QColor c) { return c.red() != 240 || c.green() != 255 || c.blue() != 255; }
 
 TEST_F(SceneFrames, CurvesTextsAndSweepsAreDrawn) {
+    Render(4, "scene04_rack.png");
     // The text in black strokes.
     EXPECT_GT(Count(Render(8, "scene08_text.png"), IsDark), 250);
     EXPECT_GT(Count(Render(9, "scene09_italic.png"), IsDark), 250);
