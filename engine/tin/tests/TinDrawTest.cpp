@@ -78,6 +78,30 @@ TEST_F(TinDrawTest, TrianglesAreOutlinedOnlyBelowFiveThousandVisible) {
     EXPECT_EQ(Lines(outline, 1, 4), 4999);
 }
 
+TEST_F(TinDrawTest, LargeTrianglesShowTheirIndexAtTheCentroidAndADownhillVector) {
+    // The plane z = x falls towards -x; the small triangle gets neither.
+    CTinPoint* a = M().AddPoint(10, 10, 10);
+    CTinPoint* b = M().AddPoint(10, 210, 10);
+    CTinPoint* c = M().AddPoint(210, 10, 210);
+    M().AddTrian(a, b, c);
+    M().AddTrian(M().AddPoint(300, 200, 0), M().AddPoint(300, 210, 0), M().AddPoint(310, 200, 0));
+    for (int s : {kTinShowTrians, kTinShowTrianIndices, kTinShowWaterflow}) M().m_switches[s] = 1;
+    DrawTin(dc, *window, M(), nullptr);
+    const os::Point centre = window->ToPixel(230.0 / 3, 230.0 / 3);
+    const auto texts = rec.Of(os::DcOp::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, u"0");
+    EXPECT_EQ(texts[0]->points, std::vector<os::Point>{centre});
+    const os::COLORREF vector = M().m_colours[kTinColTrianVector];
+    std::vector<const os::DcCall*> shafts;
+    for (const os::DcCall* call : rec.Of(os::DcOp::Polyline))
+        if (call->pen.lopnColor == vector && call->points.size() == 2) shafts.push_back(call);
+    ASSERT_EQ(shafts.size(), 1u);
+    EXPECT_EQ(shafts[0]->points[0], centre);
+    EXPECT_LT(shafts[0]->points[1].x, centre.x - 20);
+    EXPECT_EQ(shafts[0]->points[1].y, centre.y);
+}
+
 TEST_F(TinDrawTest, PointsOnTheViewsEdgeAreNotDrawn) {
     const CGeRect v = window->m_rcVisible;
     M().AddPoint(v.xmin, 100, 0);
