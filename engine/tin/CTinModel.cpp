@@ -10,6 +10,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CItemPline.h"
+#include "tin/TinMemory.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ int64_t CTinModel::AppendTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
 }
 
 void CTinModel::ReserveTrians(int64_t more) {
-    if (more > 0) m_tris.reserve(m_tris.size() + static_cast<size_t>(more));
+    if (more > 0) TinReserveBig(m_tris, m_tris.size() + static_cast<size_t>(more));
 }
 
 CTinTrian* CTinModel::HandleAt(int64_t slot) const {

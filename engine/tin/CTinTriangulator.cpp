@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "tin/TinDelaunay.h"
+#include "tin/TinMemory.h"
 #include "tin/TinPredicates.h"
 
 namespace {
@@ -85,7 +86,7 @@ void CTinTriangulator::ReleaseWork() {
 bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
-    m_entries.reserve(static_cast<size_t>(capacity));
+    TinReserveBig(m_entries, static_cast<size_t>(capacity));
     m_degree.reserve(static_cast<size_t>(capacity));
     m_used.reserve(static_cast<size_t>(capacity));
     m_capacity = capacity;
@@ -614,7 +615,7 @@ bool CTinTriangulator::Start() {
     if (m_entries.size() < 3) return false;
     m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
     m_tris.clear();
-    m_tris.reserve(static_cast<size_t>(m_triCapacity));
+    TinReserveBig(m_tris, static_cast<size_t>(m_triCapacity));
     m_running = true;
     if (StartReplay()) return true;
     m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);

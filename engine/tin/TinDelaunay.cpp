@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "tin/TinMemory.h"
 #include "tin/TinPredicates.h"
 
 namespace {
@@ -226,7 +227,7 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
-    m_tri.reserve(slots / 3);
+    TinReserveBig(m_tri, slots / 3);
     m_vt.assign(static_cast<size_t>(n), -1);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
