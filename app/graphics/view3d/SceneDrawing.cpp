@@ -114,6 +114,11 @@ const std::array<float, 3>& ScenePaletteEntry(int colourAttribute) {
     return palette[size_t(i)];
 }
 
+bool& SceneWireframe() {
+    static bool wireframe = false;
+    return wireframe;
+}
+
 unsigned short SceneLineStipple(int lineType) {
     static const unsigned short patterns[8] = {0xFFFF, 0xFCFC, 0x07FC, 0x1FFF, 0xFFCC, 0xF0F0, 0xC0C0, 0x5555};
     return lineType >= 1 && lineType <= 7 ? patterns[lineType] : 0xFFFF;
@@ -201,15 +206,19 @@ void Draw3DObject(int renderMode, const solid::Object& object, bool highlight) {
         glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
         glEnable(GL_NORMALIZE);
         glEnable(GL_LIGHTING);
+        // The wireframe draws the triangles' outlines and no edges after them.
+        if (SceneWireframe()) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glBegin(GL_TRIANGLES);
         for (size_t i = 0; i + 5 < triangles.size(); i += 6) {
             glNormal3d(triangles[i], triangles[i + 1], triangles[i + 2]);
             glVertex3d(triangles[i + 3], triangles[i + 4], triangles[i + 5]);
         }
         glEnd();
+        if (SceneWireframe()) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     const bool selected = object.IsSelected();
-    if (selected || highlight || (flags & solid::kFlagEdges) || triangles.empty()) {
+    const bool wireframe = shaded && SceneWireframe();
+    if (!wireframe && (selected || highlight || (flags & solid::kFlagEdges) || triangles.empty())) {
         const bool red = selected || (!triangles.empty() && (!(flags & solid::kFlagEdges) || highlight));
         glDisable(GL_CULL_FACE);
         ApplyCurveStyle(object, red, red ? 3.0f : float(object.GetAttribute(solid::kThickness) + 1));

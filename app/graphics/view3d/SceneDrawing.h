@@ -15,6 +15,10 @@ const std::array<float, 3>& ScenePaletteEntry(int colourAttribute);
 // The stipple pattern of a line type.
 unsigned short SceneLineStipple(int lineType);
 
+// The wireframe switch of shaded bodies (off; nothing in the program turns
+// it on): their triangles drawn as outlines, no edges after them.
+bool& SceneWireframe();
+
 void DrawSceneObjects();
 // False stops the drawing of a group's remaining children; any render mode
 // other than GL_RENDER draws nothing and succeeds.

@@ -182,6 +182,32 @@ TEST_F(CadView3dTest, HiddenObjectShowsOnlyItsBox) {
     EXPECT_EQ(red, 0);
 }
 
+TEST_F(CadView3dTest, WireframeOutlinesTheTrianglesInsteadOfFillingThem) {
+    view.demoScene = 99;  // an empty scene
+    SetCadViewRenderMode(view, 2);
+    auto box = solid::MakeBox(2, 2, 2);
+    box->SetAttribute(solid::kColour, 12);
+    Scene::Get().Attach(std::move(box));
+    FitCameraToScene(view);
+    auto reddish = [&] {
+        int n = 0;
+        for (const Pixel& p : Frame()) n += p.r > 60 && p.g < 40 && p.b < 40;
+        return n;
+    };
+    RenderGlFrame(view);
+    Save(Frame(), "box_shaded.png");
+    const int shaded = reddish();
+    EXPECT_FALSE(SceneWireframe()) << "off unless turned on";
+    SceneWireframe() = true;
+    RenderGlFrame(view);
+    Save(Frame(), "box_wireframe.png");
+    const int outlined = reddish();
+    SceneWireframe() = false;
+    EXPECT_GT(shaded, 2000);
+    EXPECT_GT(outlined, 50);
+    EXPECT_LT(outlined * 4, shaded);
+}
+
 TEST_F(CadView3dTest, ModesSwitchAndFramesFollowTheDrawingArea) {
     view.demoScene = 0;
     SetCadViewRenderMode(view, 2);
