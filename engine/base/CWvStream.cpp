@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include <stdio_ext.h>
+
 #include "base/CWvObject.h"
+#include "base/CWvStreamBlock.h"
+#include "base/IoFaults.h"
 #include "base/SnapshotBytes.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
@@ -43,7 +48,7 @@ void CWvStream::Reset() {
 bool CWvStream::OpenFile(const char16_t* path, int mode) {
     Reset();
     const char* fmode = mode == kModeRead ? "rb" : mode == kModeWrite ? "wb" : "wt";
-    if (path && path[0] && mode >= kModeRead && mode <= kModeTextDump)
+    if (path && path[0] && mode >= kModeRead && mode <= kModeTextDump && !IoFaultHit(IoFaultKind::kTransfer))
         m_file = std::fopen(PathToUtf8(path).c_str(), fmode);
     if (!m_file) {
         m_error = true;
@@ -73,7 +78,10 @@ bool CWvStream::OpenMemory(void* buffer, uint64_t capacity) {
 
 uint64_t CWvStream::Close() {
     if (m_file) {
-        if (std::fclose(m_file) != 0) m_error = true;
+        // A written file's last bytes leave the C runtime's buffer here
+        // (__fwriting: the file was opened to be written).
+        const bool written = __fwriting(m_file) != 0;
+        if (std::fclose(m_file) != 0 || (written && IoFaultHit(IoFaultKind::kTransfer))) m_error = true;
         m_file = nullptr;
     }
     m_start = m_cursor = nullptr;
@@ -88,6 +96,10 @@ void CWvStream::DumpLine(const char* text) {
 bool CWvStream::Write(const void* data, uint64_t n, int kind) {
     if (m_error) return false;
     if (n == 0) return true;
+    if (IoFaultHit(IoFaultKind::kTransfer)) {
+        m_error = true;
+        return false;
+    }
     if (m_textDump) {
         char line[128];
         char16_t number[64];
@@ -169,6 +181,10 @@ bool CWvStream::Write(const void* data, uint64_t n, int kind) {
 bool CWvStream::Read(void* buffer, uint64_t n) {
     if (n == 0) return true;
     if (m_error) return false;
+    if (IoFaultHit(IoFaultKind::kTransfer)) {
+        m_error = true;
+        return false;
+    }
     if (m_file) {
         // The stream owns its FILE and is used from one thread: no locking
         // for each of the many small fields of a drawing.
@@ -318,3 +334,21 @@ bool CWvStream::ReadString(char16_t* buffer, size_t capacity) {
 
 void CWvObject::SaveId(CWvStream& stream) const { WriteObjectId(stream, m_id); }
 void CWvObject::LoadId(CWvStream& stream) { m_id = ReadObjectId(stream); }
+
+bool ReadStreamBlock(CWvStream& s, std::vector<uint8_t>& out, uint64_t n) {
+    out.clear();
+    constexpr uint64_t kPiece = uint64_t(1) << 16;
+    try {
+        while (out.size() < n && !s.HasError()) {
+            const size_t len = size_t(std::min<uint64_t>(n - out.size(), kPiece));
+            const size_t at = out.size();
+            if (IoFaultHit(IoFaultKind::kBuffer)) throw std::bad_alloc();
+            out.resize(at + len);
+            if (!s.Read(out.data() + at, len)) break;
+        }
+    } catch (const std::bad_alloc&) {
+        s.SetError();
+    }
+    if (s.HasError()) out.clear();
+    return !s.HasError();
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/TextHelpers.h"
 #include "environment/DrEnvFiles.h"
 #include "sys/files.h"
@@ -110,10 +111,7 @@ bool DrMruList::ReadEntries(CWvStream& s, int version, uint64_t fileSize) {
         const bool fits = size >= 0 && uint64_t(size) <= kMaxPreviewBytes &&
                           uint64_t(size) <= fileSize - s.GetByteCount();
         bool ok = fits;
-        if (fits && size > 0) {
-            item->preview.resize(size_t(size));
-            ok = s.Read(item->preview.data(), uint64_t(size));
-        }
+        if (fits && size > 0) ok = ReadStreamBlock(s, item->preview, uint64_t(size));
         if (ok && version > 1) {
             double r[4];
             for (double& v : r) v = s.ReadDouble();

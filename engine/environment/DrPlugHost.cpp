@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/TextHelpers.h"
 #include "base/ZlibBuffer.h"
 #include "database/drawing/DrDrawingFileFormat.h"
@@ -204,9 +206,9 @@ int32_t ReadNativePreview(const char16_t* fileName, void* buffer, int32_t capaci
     // The announced size is bounded before anything is allocated; a file
     // shorter than it fails the read.
     if (s.HasError() || size <= 0 || size > kMaxStoredPreview) return 0;
-    std::unique_ptr<uint8_t[]> packed(new uint8_t[size_t(size)]);
-    if (!s.Read(packed.get(), uint64_t(size))) return 0;
-    const int64_t n = UncompressBuffer(buffer, size_t(capacity), packed.get(), size_t(size));
+    std::vector<uint8_t> packed;
+    if (!ReadStreamBlock(s, packed, uint64_t(size))) return 0;
+    const int64_t n = UncompressBuffer(buffer, size_t(capacity), packed.data(), packed.size());
     return n > 0 ? int32_t(n) : 0;
 }
 

@@ -1,10 +1,15 @@
 // Deterministic byte mutations for the readers' fuzz tests: the seed itself,
-// then copies with a few bits flipped or bytes stored, then cut copies.
+// then copies with a few bits flipped or bytes stored, then cut copies. And
+// the fault loop of writers and readers: the same operation with its N-th
+// stream transfer or buffer failing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "base/IoFaults.h"
 
 struct MutationRng {
     uint64_t state;
@@ -35,4 +40,38 @@ void FeedMutations(const std::vector<uint8_t>& seed, uint64_t salt, int count, F
     for (size_t cut = 0; cut < seed.size(); cut += 1 + seed.size() / 200) {
         feed(std::vector<uint8_t>(seed.begin(), seed.begin() + long(cut)));
     }
+}
+
+// Runs op (which answers whether it reported success) once counting the
+// events of kind, then with the N-th event failing for N = 1, 2, ... up to
+// one past the count, where op completes without a fault. Of an operation
+// with more than samples events the first half of the samples are taken in
+// order and the rest spread evenly over the others, so the loop stays short.
+// check(n, ok, fired) judges each run; the counting run is n == 0. Returns
+// the count of events.
+template <class Op, class Check>
+uint64_t FeedFaults(IoFaultKind kind, Op op, Check check, uint64_t samples = 120) {
+    ArmIoFault(kind, 0);
+    const bool counted = op();
+    const uint64_t events = IoFaultEventsSeen();
+    DisarmIoFault();
+    check(uint64_t(0), counted, false);
+    std::vector<uint64_t> at;
+    const uint64_t head = std::min(events, std::max<uint64_t>(samples / 2, 1));
+    for (uint64_t n = 1; n <= head; ++n) at.push_back(n);
+    if (events > head) {
+        const uint64_t rest = std::max<uint64_t>(samples - head, 1);
+        const uint64_t step = std::max<uint64_t>((events - head) / rest, 1);
+        for (uint64_t n = head + step; n < events; n += step) at.push_back(n);
+        at.push_back(events);
+    }
+    at.push_back(events + 1);
+    for (uint64_t n : at) {
+        ArmIoFault(kind, n);
+        const bool ok = op();
+        const bool fired = IoFaultFired();
+        DisarmIoFault();
+        check(n, ok, fired);
+    }
+    return events;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "database/entity/DrDbBlock.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr size_t kReadPiece = 65536;
 constexpr size_t kOldUidCapacity = 39;        // 38 units
 constexpr size_t kLegacyNameCapacity = 256;   // 255 units
 
@@ -59,19 +59,6 @@ void Skip(CWvStream& s, uint64_t n) {
         s.Read(chunk, len);
         n -= len;
     }
-}
-
-// Reads n bytes in pieces, so a damaged size allocates no more than the
-// stream delivers.
-bool ReadBytes(CWvStream& s, uint64_t n, std::vector<uint8_t>& out) {
-    out.clear();
-    while (out.size() < n && !s.HasError()) {
-        const size_t len = size_t(std::min<uint64_t>(n - out.size(), kReadPiece));
-        const size_t at = out.size();
-        out.resize(at + len);
-        if (!s.Read(out.data() + at, len)) return false;
-    }
-    return !s.HasError();
 }
 
 void SetText(char16_t* text, const std::u16string& value) {
@@ -213,7 +200,7 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
     for (auto& text : m_userStrings) text = ReadText(s, scratch);
     const int32_t blobSize = s.ReadInt32();
     if (blobSize < 0 || blobSize > kMaxBlobSize) s.SetError();
-    if (blobSize > 0 && !s.HasError()) ReadBytes(s, uint64_t(blobSize), m_blob);
+    if (blobSize > 0 && !s.HasError()) ReadStreamBlock(s, m_blob, uint64_t(blobSize));
     if (s.HasError()) m_blob.clear();
     if (userDataOnly) {
         stop = true;

@@ -1,6 +1,7 @@
 #include "database/entity/DrDbCustom.h"
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "database/entity/DrEntPropIds.h"
 
 DrDbCustom::DrDbCustom(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntCustom) {}
@@ -17,20 +18,7 @@ bool DrDbCustom::ReadFromStream(CWvStream& stream) {
     m_data.clear();
     uint64_t n = uint32_t(stream.ReadInt32());
     if (stream.HasError()) return false;
-    // Read in pieces: a damaged size allocates no more than the stream holds.
-    constexpr uint64_t kPiece = 1 << 16;
-    while (n > 0) {
-        const uint64_t k = n < kPiece ? n : kPiece;
-        const size_t at = m_data.size();
-        m_data.resize(at + k);
-        if (!stream.Read(m_data.data() + at, k)) {
-            m_data.clear();
-            stream.SetError();
-            return false;
-        }
-        n -= k;
-    }
-    return !stream.HasError();
+    return ReadStreamBlock(stream, m_data, n);
 }
 
 double DrDbCustom::Regen() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/ObjectId.h"
 #include "database/props/Color.h"
 #include "database/entity/DrDbBlock.h"
@@ -453,25 +454,6 @@ bool DrDbEntity::WriteBase(CWvStream& stream) const {
     return !stream.HasError();
 }
 
-namespace {
-
-// Reads n bytes into a fresh block, in pieces, so a damaged length
-// allocates no more than the stream delivers.
-bool ReadBytes(CWvStream& stream, std::vector<uint8_t>& out, uint64_t n) {
-    out.clear();
-    constexpr uint64_t kPiece = 1 << 16;
-    while (n > 0 && !stream.HasError()) {
-        const uint64_t k = n < kPiece ? n : kPiece;
-        const size_t at = out.size();
-        out.resize(at + k);
-        if (!stream.Read(out.data() + at, k)) return false;
-        n -= k;
-    }
-    return !stream.HasError();
-}
-
-}  // namespace
-
 bool DrDbEntity::ReadBase(CWvStream& stream) {
     const int32_t v = stream.m_fileVersion;
     DrDrawing* drawing = GetDrawing();
@@ -547,7 +529,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
                 stream.SetError();
                 return false;
             }
-            if (!ReadBytes(stream, data->bytes, toRead)) {
+            if (!ReadStreamBlock(stream, data->bytes, toRead)) {
                 stream.SetError();
                 return false;
             }

@@ -5,6 +5,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/DrLiveHandles.h"
 #include "database/tables/DrRecordHandle.h"
 #include "base/ObjectId.h"
@@ -17,10 +18,6 @@ namespace {
 
 // Standard-record flag of layers, text styles, point and dimension styles.
 constexpr uint32_t kFlagStandardRecord = 0x80;
-
-// Blobs are read in pieces, so a damaged size never allocates more than the
-// stream actually delivers.
-constexpr size_t kBlobReadChunk = 64 * 1024;
 
 int64_t TakeSerial() {
     static int64_t next = 1;
@@ -291,12 +288,7 @@ bool DrDbTableRecord::ReadBlob(CWvStream& stream, int32_t size) {
         return false;
     }
     std::vector<uint8_t> bytes;
-    for (size_t done = 0; done < size_t(size);) {
-        const size_t n = std::min(kBlobReadChunk, size_t(size) - done);
-        bytes.resize(done + n);
-        if (!stream.Read(bytes.data() + done, n)) return false;
-        done += n;
-    }
+    if (!ReadStreamBlock(stream, bytes, uint64_t(size))) return false;
     m_blob = std::move(bytes);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "base/CWvStreamBlock.h"
 #include "base/Win32Files.h"
 #include "base/ZlibBuffer.h"
 #include "database/tables/DrDbImageTable.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-// An embedded picture's sizes come from the file: the compressed bytes are
-// read in pieces of at most this many bytes, so a false count fails at the
-// end of the data instead of allocating it up front.
-constexpr uint64_t kReadPiece = 1u << 20;
 // zlib cannot expand data by more than about 1032 to 1; a stored
 // uncompressed size beyond this bound cannot belong to the stored bytes.
 constexpr uint64_t kMaxInflateRatio = 1040;
@@ -308,12 +305,7 @@ bool DrDbImage::ReadEmbedded(CWvStream& stream) {
     const auto count = uint64_t(storedCount);
     if (uint64_t(uncompressed) > CWvDib::kMaxBmpFileSize || uint64_t(uncompressed) > count * kMaxInflateRatio + 1024) return false;
     std::vector<uint8_t> data;
-    while (data.size() < count) {
-        const uint64_t piece = std::min<uint64_t>(kReadPiece, count - data.size());
-        const size_t at = data.size();
-        data.resize(at + piece);
-        if (!stream.Read(data.data() + at, piece)) return false;
-    }
+    if (!ReadStreamBlock(stream, data, count)) return false;
     std::vector<uint8_t> bmp(static_cast<size_t>(uncompressed));
     const int64_t inflated = UncompressBuffer(bmp.data(), bmp.size(), data.data(), data.size());
     if (inflated != uncompressed) return false;
