@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/CWvStream.h"
+#include "base/Win32Files.h"
 
 namespace {
 
@@ -105,8 +107,11 @@ bool CWvLangTable::CanSave() const {
 bool CWvLangTable::SaveFile(const char16_t* path) {
     m_fileName[0] = 0;
     if (!CanSave()) return false;
+    // Written beside the old file, which it replaces only when whole.
+    if (!path || !path[0]) return false;
+    const std::u16string temporary = TemporaryFileOf(path);
     CWvStream stream;
-    if (!stream.OpenWrite(path, false)) return false;
+    if (!stream.OpenWrite(temporary.c_str(), false)) return false;
 
     // "DRLNG%02d" in UTF-16, padded with zero units to 16 bytes.
     char tag[16] = {};
@@ -123,7 +128,7 @@ bool CWvLangTable::SaveFile(const char16_t* path) {
     }
     stream.WriteInt16(int16_t(kEndMarker));
     stream.Close();
-    if (stream.HasError()) return false;
+    if (!CommitTemporaryFile(path, !stream.HasError())) return false;
     SetFileName(path);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -162,4 +163,21 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time) {
     if (seconds < 0) return false;
     *time = uint64_t(seconds) * 10000000u + uint64_t(st.st_mtim.tv_nsec / 100);
     return true;
+}
+
+std::u16string TemporaryFileOf(const std::u16string& path) {
+    struct stat st {};
+    const std::optional<std::string> native = Native(path);
+    if (native && ::lstat(native->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path;
+    return path + u".tmp";
+}
+
+bool CommitTemporaryFile(const std::u16string& path, bool written) {
+    const std::u16string temporaryPath = TemporaryFileOf(path);
+    if (temporaryPath == path) return written;
+    const std::optional<std::string> target = Native(path), temporary = Native(temporaryPath);
+    if (!target || !temporary || target->empty() || temporary->empty()) return false;
+    if (written && std::rename(temporary->c_str(), target->c_str()) == 0) return true;
+    std::remove(temporary->c_str());
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Where FindFileInSearchPath found a file.
 enum FileSearchPlace : int {
@@ -41,3 +42,12 @@ int FindFileInSearchPath(const char16_t* name, char16_t* found, size_t foundCapa
 // (100-nanosecond intervals since 1601, UTC). False, time untouched, when it
 // cannot be opened or is a folder.
 bool GetFileWriteTime(const char16_t* path, uint64_t* time);
+
+// The file a writer fills to replace path: "<path>.tmp" beside it, which
+// CommitTemporaryFile renames over path, so a failed write never leaves half
+// a file (when written is false, or the rename fails, the temporary file is
+// removed and path keeps what it held). A path that exists and is no regular
+// file (a link, a device) is its own temporary file: it is written in place
+// and never replaced by a rename.
+std::u16string TemporaryFileOf(const std::u16string& path);
+bool CommitTemporaryFile(const std::u16string& path, bool written);

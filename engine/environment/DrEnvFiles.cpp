@@ -15,16 +15,6 @@ std::string Native(const std::u16string& path) {
 
 }  // namespace
 
-std::u16string TemporaryFileOf(const std::u16string& path) { return path + u".tmp"; }
-
-bool CommitTemporaryFile(const std::u16string& path, bool written) {
-    const std::string target = Native(path), temporary = Native(TemporaryFileOf(path));
-    if (target.empty() || temporary.empty()) return false;
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
-}
-
 bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
     const std::string temporary = Native(TemporaryFileOf(path));
     if (temporary.empty()) return false;

@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-bool ReplaceFileContents(const std::u16string& path, std::string_view bytes);
+#include "base/Win32Files.h"  // TemporaryFileOf, CommitTemporaryFile
 
-// The temporary file a writer fills before CommitTemporaryFile renames it
-// over path; on failure the temporary file is removed.
-std::u16string TemporaryFileOf(const std::u16string& path);
-bool CommitTemporaryFile(const std::u16string& path, bool written);
+bool ReplaceFileContents(const std::u16string& path, std::string_view bytes);

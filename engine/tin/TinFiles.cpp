@@ -14,6 +14,7 @@
 
 #include "base/CWvStream.h"
 #include "base/TextHelpers.h"
+#include "base/Win32Files.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "geometry/CItemPline.h"
 #include "tin/CTinModel.h"
@@ -212,11 +213,12 @@ bool CTinModel::FileSave(const char16_t* path, bool boundaryOnly) {
     if (!path || !path[0]) return false;
     auto save = [path](CTinModel& model) {
         if (ExtensionIs(path, u"xml")) return model.WriteLandXml(path);
+        // Written beside the old file, which it replaces only when whole.
+        const std::u16string temporary = TemporaryFileOf(path);
         CWvStream stream;
-        if (!stream.OpenWrite(path, false)) return false;
-        const bool written = model.WriteStream(stream);
+        bool written = stream.OpenWrite(temporary.c_str(), false) && model.WriteStream(stream);
         stream.Close();
-        return written && !stream.HasError();
+        return CommitTemporaryFile(path, written && !stream.HasError());
     };
     if (!boundaryOnly) return save(*this);
     auto fresh = std::make_unique<CTinModel>();

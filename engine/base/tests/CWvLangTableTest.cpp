@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/CWvLangTable.h"
+#include "base/tests/ByteMutations.h"
 
 namespace {
 
@@ -213,6 +214,42 @@ TEST(CWvLangTable, FailedWriteIsReported) {
     CWvLangTable missingFolder;
     missingFolder.SetName(u"En");
     EXPECT_FALSE(missingFolder.SaveFile(u"/nonexistent/dir/lang.lng"));
+}
+
+// Each transfer of a save and of a load failing: a failed save answers false
+// and leaves the old file whole, a failed load answers false and names no
+// file; the runs that meet no fault save and load the table.
+TEST(CWvLangTable, FailedSavesKeepTheOldFileAndFailedLoadsSaySo) {
+    const std::string path = TempPath("faults");
+    const Bytes old = FileBuilder().Header("DRLNG01").Text(u"Old").End().bytes;
+    CWvLangTable source;
+    source.SetName(u"Deutsch");
+    for (int i = 0; i < 40; ++i) source.Add((u"KEY" + std::u16string(1, char16_t(u'A' + i))).c_str(), u"Text");
+    FeedFaults(
+        IoFaultKind::kTransfer,
+        [&] {
+            WriteBytes(path, old);
+            return source.SaveFile(Wide(path).c_str());
+        },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << n;
+            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << n;
+            if (fired) {
+                EXPECT_EQ(ReadBytes(path), old) << n;
+            }
+        });
+    ASSERT_TRUE(source.SaveFile(Wide(path).c_str()));
+    FeedFaults(
+        IoFaultKind::kTransfer,
+        [&] {
+            CWvLangTable target;
+            FillDefaults(target);
+            const bool ok = target.LoadFile(Wide(path).c_str());
+            EXPECT_EQ(std::u16string(target.GetFileName()), ok ? Wide(path) : u"");
+            return ok && std::u16string(target.GetName()) == u"Deutsch";
+        },
+        [&](uint64_t n, bool ok, bool fired) { EXPECT_EQ(ok, !fired) << n; });
+    DisarmIoFault();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -187,6 +188,39 @@ TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
     EXPECT_FALSE(GetFileWriteTime(U(t.path()).c_str(), &time));
     EXPECT_FALSE(GetFileWriteTime(nullptr, &time));
     EXPECT_EQ(time, 7u);
+}
+
+// A regular file (or a new one) is replaced through "<path>.tmp" beside it;
+// a link or a device is written in place. A failed write removes the
+// temporary file and keeps the old one.
+TEST(TemporaryFile, ReplacesRegularFilesWholeAndWritesLinksAndDevicesInPlace) {
+    const os::testing::TempFolder t;
+    const fs::path file = t.Write("plan.qdt");
+    const std::u16string path = U(file);
+    EXPECT_EQ(TemporaryFileOf(path), path + u".tmp");
+    EXPECT_EQ(TemporaryFileOf(U(t.path() / "new.qdt")), U(t.path() / "new.qdt") + u".tmp");
+    fs::create_symlink(file, t.path() / "link.qdt");
+    EXPECT_EQ(TemporaryFileOf(U(t.path() / "link.qdt")), U(t.path() / "link.qdt"));
+    EXPECT_EQ(TemporaryFileOf(u"/dev/null"), u"/dev/null");
+    EXPECT_TRUE(CommitTemporaryFile(u"/dev/null", true));
+    EXPECT_FALSE(CommitTemporaryFile(u"/dev/null", false));
+
+    auto write = [](const std::u16string& to, const char* text) {
+        std::ofstream(std::string(to.begin(), to.end()), std::ios::binary) << text;
+    };
+    auto read = [](const fs::path& from) {
+        std::ifstream in(from, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    write(path, "old");
+    write(TemporaryFileOf(path), "half");
+    EXPECT_FALSE(CommitTemporaryFile(path, false));
+    EXPECT_EQ(read(file), "old");
+    EXPECT_FALSE(fs::exists(t.path() / "plan.qdt.tmp"));
+    write(TemporaryFileOf(path), "new");
+    EXPECT_TRUE(CommitTemporaryFile(path, true));
+    EXPECT_EQ(read(file), "new");
+    EXPECT_FALSE(fs::exists(t.path() / "plan.qdt.tmp"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // dispatch to export plug-ins; the size of a memory image.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
+#include "base/Win32Files.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/styles/DrDbDimStyleTable.h"
@@ -201,12 +203,17 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
     if (m_progress) ReportProgress(0, 0, fileName);
     bool ok = false;
     if (IsNativeExtension(fileName)) {
+        // The drawing goes into a temporary file beside the old one, which it
+        // replaces only when every byte is written: a failed save leaves the
+        // old file whole.
+        const std::u16string temporary = TemporaryFileOf(fileName);
         CWvStream s;
-        if (s.OpenWrite(fileName, false)) {
+        if (s.OpenWrite(temporary.c_str(), false)) {
             ok = WriteNative(s, preview, previewSize);
             s.Close();
             ok = ok && !s.HasError();
         }
+        ok = CommitTemporaryFile(fileName, ok);
     } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
         DrPlugFileInterface iface;
         if (plugins->Find(kPlugExport, GetFileExt(fileName), iface) && iface.exportFn) {

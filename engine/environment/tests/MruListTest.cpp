@@ -3,11 +3,13 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "environment/DrMruList.h"
 #include "EnvTestSupport.h"
+#include "base/tests/ByteMutations.h"
 
 namespace {
 
@@ -188,6 +190,43 @@ TEST_F(MruListTest, DamagedFilesKeepTheEntriesBeforeTheDamage) {
     Write("Draft.mru", std::string("DRMRU003\xff\xff", 10));  // negative count
     EXPECT_EQ(MruList().Load(ListPath().c_str()), 0);
     EXPECT_EQ(MruList().Count(), 0);
+}
+
+// Each transfer of a save failing leaves the old list file whole; each
+// transfer or preview buffer of a load failing makes the load say so.
+TEST_F(MruListTest, FailedSavesKeepTheOldFileAndFailedLoadsSaySo) {
+    MruList().Load(ListPath().c_str());
+    MruList().AddFile(u"/a.qdt", 0);
+    ASSERT_EQ(MruList().Save(), 1);
+    const std::string old = Read(dir / "Draft.mru");
+    const std::string picture(3000, 'p');
+    for (const char16_t* name : {u"/b.qdt", u"/c.qdt"}) {
+        MruList().AddFile(name, 0);
+        MruList().SetImage(name, picture.data(), int32_t(picture.size()));
+    }
+    FeedFaults(
+        IoFaultKind::kTransfer, [] { return MruList().Save() == 1; },
+        [&](uint64_t n, bool ok, bool fired) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(ok, !fired);
+            EXPECT_FALSE(std::filesystem::exists(dir / "Draft.mru.tmp"));
+            if (fired) {
+                EXPECT_EQ(Read(dir / "Draft.mru"), old);
+            } else {
+                Write("Draft.mru", old);
+            }
+        });
+    MruList().Save();
+    for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
+        FeedFaults(
+            kind,
+            [&] {
+                DrMruList list;
+                return list.Load(ListPath().c_str()) && list.Count() == 3;
+            },
+            [&](uint64_t n, bool ok, bool fired) { EXPECT_EQ(ok, !fired) << n; });
+    }
+    DisarmIoFault();
 }
 
 TEST_F(MruListTest, AnEmptiedListIsWrittenEmpty) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "TinTestSupport.h"
+#include "base/tests/ByteMutations.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/props/DrPropSlots.h"
@@ -153,6 +154,50 @@ TEST_F(TinFilesTest, AFailedModelLoadChangesNothingNotEvenTheFileName) {
         EXPECT_EQ(std::u16string(PropSlots().stringValue), Path("m.tin"));
         EXPECT_EQ(FirstDifference(StreamBytes(M()), before), -1);
     }
+}
+
+// The model file with each transfer failing: a failed save answers false
+// and leaves the old file whole, a failed load answers false and changes
+// nothing; the runs that meet no fault save and load the model.
+TEST_F(TinFilesTest, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing) {
+    MakeGrid(M(), 1);
+    ASSERT_TRUE(M().FileSave(Path("m.tin").c_str(), false));
+    const std::string oldFile = ReadText("m.tin");
+    ResetTinModel();
+    MakeGrid(M(), 6);
+    M().SetComment1(u"six by six");
+    FeedFaults(
+        IoFaultKind::kTransfer, [&] { return M().FileSave(Path("m.tin").c_str(), false); },
+        [&](uint64_t n, bool ok, bool fired) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(ok, !fired);
+            EXPECT_EQ(ReadText("m.tin.tmp"), "");
+            if (fired) {
+                EXPECT_EQ(ReadText("m.tin"), oldFile);
+            } else {
+                WriteText("new.tin", ReadText("m.tin"));
+                WriteText("m.tin", oldFile);
+            }
+        });
+
+    ResetTinModel();
+    MakeGrid(M(), 2);
+    std::vector<uint8_t> before = StreamBytes(M());
+    FeedFaults(
+        IoFaultKind::kTransfer, [&] { return M().FileLoad(Path("new.tin").c_str()); },
+        [&](uint64_t n, bool ok, bool fired) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(ok, !fired);
+            if (fired) {
+                EXPECT_EQ(FirstDifference(StreamBytes(M()), before), -1);
+                return;
+            }
+            EXPECT_EQ(M().PointCount(), 9 + 49);
+            ResetTinModel();
+            MakeGrid(M(), 2);
+            before = StreamBytes(M());
+        });
+    DisarmIoFault();
 }
 
 TEST_F(TinFilesTest, TotTextOfPointsAndTriangles) {

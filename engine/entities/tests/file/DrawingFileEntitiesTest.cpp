@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/drawing/DrDrawing.h"
+#include "database/tests/DrawingFaultChecks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrDbLayerTable.h"
@@ -92,6 +93,29 @@ TEST_F(DrawingFileEntities, MutatedImagesLoadOrFail) {
         d.LoadMem(seed.data(), cut);
     }
     EXPECT_GT(inputs, 2500);
+}
+
+// The real entity classes, a hatch and extended data through the fault
+// loops of the native file.
+TEST_F(DrawingFileEntities, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing) {
+    DrDbBlock* m = drawing.GetModelSpace();
+    auto* h = static_cast<DrDbHatch*>(m->AddEntity(DrDbHatch::Create(m)));
+    h->BeginBoundary();
+    for (CGePoint q : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) h->AddBoundaryPoint(q);
+    h->EndBoundaryLoop();
+    h->EndBoundary();
+    h->Regen();
+    ASSERT_TRUE(m->GetFirstEntity()->AllocXData(1, 2, 70000));
+    os::testing::TempFolder folder;
+    const std::string path = (folder / "entities.qdt").string();
+    EXPECT_GT(ExpectFailedSavesKeepTheOldFile(drawing, path), 50);
+    const std::u16string name(path.begin(), path.end());
+    ASSERT_TRUE(drawing.SaveFile(name.c_str(), nullptr, 0, nullptr, nullptr));
+    DrDrawing open;
+    open.Reset();
+    AddLine(open.GetModelSpace(), {0, 0}, {1, 1});
+    ExpectFailedLoadsChangeNothing(path, Save(drawing), Save(open));
+    DisarmIoFault();
 }
 
 // Where needle occurs in bytes; fails the test unless exactly once.
