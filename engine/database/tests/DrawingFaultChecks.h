@@ -63,13 +63,13 @@ inline int ExpectFailedSavesKeepTheOldFile(DrDrawing& d, const std::string& path
     return failed;
 }
 
-// Loads the drawing saved at path (whose memory image is image) into an open
-// drawing (loaded from the image first), each way with each transfer and
-// each buffer failing: a failed load answers false and changes nothing; one
-// that meets no fault holds the drawing.
-inline void ExpectFailedLoadsChangeNothing(const std::string& path, const std::vector<uint8_t>& image,
-                                           const std::vector<uint8_t>& first) {
+// Saves d at path and loads it into an open drawing (loaded from the image
+// first), each way with each transfer and each buffer failing: a failed load
+// answers false and changes nothing; one that meets no fault holds d.
+inline void ExpectFailedLoadsChangeNothing(DrDrawing& d, const std::string& path, const std::vector<uint8_t>& first) {
     const std::u16string name(path.begin(), path.end());
+    ASSERT_TRUE(d.SaveFile(name.c_str(), nullptr, 0, nullptr, nullptr));
+    const std::vector<uint8_t> image = SaveToMemory(d);
     DrDrawing target;
     ASSERT_TRUE(target.LoadMem(first.data(), first.size()));
     std::vector<uint8_t> before = SaveToMemory(target);

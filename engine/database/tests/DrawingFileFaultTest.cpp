@@ -36,13 +36,11 @@ TEST_F(DrawingFileFaults, FailedSavesSayLeavingTheOldFileWholeAndFailedLoadsChan
     FillDrawingWithBlobs(d);
     const std::string path = (folder / "plan.qdt").string();
     EXPECT_GT(ExpectFailedSavesKeepTheOldFile(d, path), 100);
-    const std::u16string name(path.begin(), path.end());
-    ASSERT_TRUE(d.SaveFile(name.c_str(), nullptr, 0, nullptr, nullptr));
     DrDrawing open;
     open.Reset();
     open.SetDescription(u"untouched");
     AddTestLine(open.GetModelSpace(), {0, 0}, {1, 1});
-    ExpectFailedLoadsChangeNothing(path, SaveToMemory(d), SaveToMemory(open));
+    ExpectFailedLoadsChangeNothing(d, path, SaveToMemory(open));
 }
 
 TEST_F(DrawingFileFaults, AFailedMemoryImageIsNoImage) {

@@ -109,12 +109,10 @@ TEST_F(DrawingFileEntities, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing
     os::testing::TempFolder folder;
     const std::string path = (folder / "entities.qdt").string();
     EXPECT_GT(ExpectFailedSavesKeepTheOldFile(drawing, path), 50);
-    const std::u16string name(path.begin(), path.end());
-    ASSERT_TRUE(drawing.SaveFile(name.c_str(), nullptr, 0, nullptr, nullptr));
     DrDrawing open;
     open.Reset();
     AddLine(open.GetModelSpace(), {0, 0}, {1, 1});
-    ExpectFailedLoadsChangeNothing(path, Save(drawing), Save(open));
+    ExpectFailedLoadsChangeNothing(drawing, path, Save(open));
     DisarmIoFault();
 }
 
