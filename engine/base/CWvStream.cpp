@@ -342,7 +342,7 @@ bool ReadStreamBlock(CWvStream& s, std::vector<uint8_t>& out, uint64_t n) {
         while (out.size() < n && !s.HasError()) {
             const size_t len = size_t(std::min<uint64_t>(n - out.size(), kPiece));
             const size_t at = out.size();
-            if (IoFaultHit(IoFaultKind::kBuffer)) throw std::bad_alloc();
+            IoFaultBufferAllocation();
             out.resize(at + len);
             if (!s.Read(out.data() + at, len)) break;
         }

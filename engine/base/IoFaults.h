@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 enum class IoFaultKind : int {
     kTransfer = 0,  // CWvStream opens, reads, writes and closes
-    kBuffer = 1,    // buffers a reader grows from counts it read (CWvStream::ReadBlock)
+    kBuffer = 1,    // buffers a reader sizes by counts it read (IoFaultBufferAllocation)
 };
 
 namespace io_faults_detail {
@@ -27,3 +28,9 @@ bool IoFaultFired();
 
 // True when this event is the one armed to fail: the caller fails it.
 inline bool IoFaultHit(IoFaultKind kind) { return io_faults_detail::g_armed && io_faults_detail::Hit(kind); }
+
+// Where a reader allocates a buffer sized by what it read: throws
+// std::bad_alloc, as the allocation would, when this one is armed to fail.
+inline void IoFaultBufferAllocation() {
+    if (IoFaultHit(IoFaultKind::kBuffer)) throw std::bad_alloc();
+}

@@ -5,6 +5,7 @@
 // load leaves the document as it was.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -644,6 +645,22 @@ void DrDrawing::TakeContentFrom(DrDrawing& other) {
 
 // ---- Load by name and from memory ----
 
+namespace {
+
+// One step of a load into the scratch drawing: an allocation that fails there
+// (a count within its bounds that the heap still refuses) fails the load as
+// damaged bytes do, and the open drawing stays as it was.
+template <class Step>
+bool LoadStep(Step&& step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox* progress, bool userDataOnly) {
     SetText(text, u"");
     if (!fileName || !fileName[0]) return false;
@@ -656,7 +673,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
 
     if (native && userDataOnly) {
         CWvStream s;
-        ok = s.OpenRead(fileName) && loaded.ReadNative(s, text, true);
+        ok = s.OpenRead(fileName) && LoadStep([&] { return loaded.ReadNative(s, text, true); });
         s.Close();
         if (ok) TakeUserDataFrom(loaded);
         m_loading = 0;
@@ -670,7 +687,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
     loaded.SetFileName(fileName);
     if (native) {
         CWvStream s;
-        ok = s.OpenRead(fileName) && loaded.ReadNative(s, text, false);
+        ok = s.OpenRead(fileName) && LoadStep([&] { return loaded.ReadNative(s, text, false); });
         s.Close();
     } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
         DrPlugFileInterface iface;
@@ -688,7 +705,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         m_progress->SetTitle(u"Updating...");
         m_progress->Paint();
     }
-    ok = ok && loaded.AfterLoad(progress);
+    ok = ok && LoadStep([&] { return loaded.AfterLoad(progress); });
     if (ok) {
         TakeContentFrom(loaded);
         SetFileName(fileName);
@@ -708,9 +725,10 @@ bool DrDrawing::LoadMem(const void* buffer, uint64_t size) {
     DrDrawing loaded;
     CWvStream s;
     // Reads never pass the size given.
-    bool ok = s.OpenMemory(const_cast<void*>(buffer), size) && loaded.ReadNative(s, nullptr, false);
+    bool ok =
+        s.OpenMemory(const_cast<void*>(buffer), size) && LoadStep([&] { return loaded.ReadNative(s, nullptr, false); });
     s.Close();
-    ok = ok && loaded.AfterLoad(nullptr);
+    ok = ok && LoadStep([&] { return loaded.AfterLoad(nullptr); });
     if (ok) {
         TakeContentFrom(loaded);
         SetFileName(u"");

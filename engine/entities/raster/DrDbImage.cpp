@@ -9,6 +9,7 @@
 
 #include "base/CWvStream.h"
 #include "base/CWvStreamBlock.h"
+#include "base/IoFaults.h"
 #include "base/Win32Files.h"
 #include "base/ZlibBuffer.h"
 #include "database/tables/DrDbImageTable.h"
@@ -306,6 +307,7 @@ bool DrDbImage::ReadEmbedded(CWvStream& stream) {
     if (uint64_t(uncompressed) > CWvDib::kMaxBmpFileSize || uint64_t(uncompressed) > count * kMaxInflateRatio + 1024) return false;
     std::vector<uint8_t> data;
     if (!ReadStreamBlock(stream, data, count)) return false;
+    IoFaultBufferAllocation();
     std::vector<uint8_t> bmp(static_cast<size_t>(uncompressed));
     const int64_t inflated = UncompressBuffer(bmp.data(), bmp.size(), data.data(), data.size());
     if (inflated != uncompressed) return false;

@@ -23,6 +23,7 @@
 #include "entities/EntityClasses.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
+#include "entities/raster/CWvDib.h"
 #include "entities/shapes/ShapeEntities.h"
 #include "sys/tests/temp_folder.h"
 
@@ -95,9 +96,15 @@ TEST_F(DrawingFileEntities, MutatedImagesLoadOrFail) {
     EXPECT_GT(inputs, 2500);
 }
 
-// The real entity classes, a hatch and extended data through the fault
-// loops of the native file.
+// The real entity classes, a hatch, extended data and an embedded picture
+// through the fault loops of the native file.
 TEST_F(DrawingFileEntities, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing) {
+    CWvDib dib;
+    const std::vector<uint8_t> pixels(8 * 6, 7);
+    dib.Create(8, 6, 8, pixels.data(), false);
+    std::vector<uint8_t> bmp(dib.SaveBmpMemory(nullptr, false));
+    dib.SaveBmpMemory(bmp.data(), false);
+    ASSERT_NE(drawing.GetImageTable()->AddImageFromBmp(u"plan", bmp.data(), bmp.size()), nullptr);
     DrDbBlock* m = drawing.GetModelSpace();
     auto* h = static_cast<DrDbHatch*>(m->AddEntity(DrDbHatch::Create(m)));
     h->BeginBoundary();
