@@ -306,7 +306,7 @@ CTinTrian* CTinModel::HandleAt(int64_t slot) const {
         place = static_cast<int32_t>(m_trianHandles.size());
         m_trianHandles.push_back(handle);
     }
-    const_cast<TinTriangle&>(t).handle = place;
+    t.handle = place;
     return handle;
 }
 

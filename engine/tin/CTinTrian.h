@@ -30,11 +30,11 @@ struct TinTriGeometry {
 struct TinTriangle {
     CTinPoint* p[3] = {};
     int64_t index = 0;
-    uint8_t marks = 0;      // bit 0: selected or visible, deletion passes
-    uint8_t gridMark = 0;   // written by the grid build and the window's drawing
-    uint8_t drawFlags = 0;  // written by the window's terrain drawing
-    uint8_t live = 1;       // 0: deleted, the slot waits for the next compaction
-    int32_t handle = -1;    // the model's handle of the triangle, or -1
+    uint8_t marks = 0;            // bit 0: selected or visible, deletion passes
+    uint8_t gridMark = 0;         // written by the grid build and the window's drawing
+    uint8_t drawFlags = 0;        // written by the window's terrain drawing
+    uint8_t live = 1;             // 0: deleted, the slot waits for the next compaction
+    mutable int32_t handle = -1;  // the model's handle of the triangle, or -1 (made on demand)
 
     bool HasPoint(const CTinPoint* q) const { return q && (p[0] == q || p[1] == q || p[2] == q); }
     bool HasEdge(const CTinPoint* a, const CTinPoint* b) const { return a != b && HasPoint(a) && HasPoint(b); }
