@@ -178,6 +178,13 @@ TEST_F(ReaderFuzz, MutatedNativePreviewsInflateWithinTheBuffer) {
         read(mutated, 1000, out);
         read(mutated, 4000, out);
     });
+    // A failed transfer or buffer gives no picture, never part of one.
+    for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
+        FeedFaults(
+            kind, [&] { return read(file, 4000, out) == 3000; },
+            [&](uint64_t n, bool ok, bool fired) { EXPECT_EQ(ok, !fired) << n; });
+    }
+    DisarmIoFault();
 }
 
 TEST_F(ReaderFuzz, MutatedFontMapsAndPluginStatesReadCleanly) {
