@@ -177,7 +177,13 @@ bool CommitTemporaryFile(const std::u16string& path, bool written) {
     if (temporaryPath == path) return written;
     const std::optional<std::string> target = Native(path), temporary = Native(temporaryPath);
     if (!target || !temporary || target->empty() || temporary->empty()) return false;
-    if (written && std::rename(temporary->c_str(), target->c_str()) == 0) return true;
+    if (written) {
+        // The new file keeps the old one's permissions.
+        struct stat old {};
+        if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            ::chmod(temporary->c_str(), old.st_mode & 07777);
+        if (std::rename(temporary->c_str(), target->c_str()) == 0) return true;
+    }
     std::remove(temporary->c_str());
     return false;
 }

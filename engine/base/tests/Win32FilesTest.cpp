@@ -221,6 +221,12 @@ TEST(TemporaryFile, ReplacesRegularFilesWholeAndWritesLinksAndDevicesInPlace) {
     EXPECT_TRUE(CommitTemporaryFile(path, true));
     EXPECT_EQ(read(file), "new");
     EXPECT_FALSE(fs::exists(t.path() / "plan.qdt.tmp"));
+    // A replaced file keeps its permissions.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    write(TemporaryFileOf(path), "newer");
+    EXPECT_TRUE(CommitTemporaryFile(path, true));
+    EXPECT_EQ(read(file), "newer");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
