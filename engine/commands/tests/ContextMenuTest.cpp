@@ -20,6 +20,7 @@
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "ui/menu.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "geometry/CGePointSet.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

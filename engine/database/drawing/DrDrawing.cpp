@@ -261,6 +261,12 @@ uint64_t DrDrawing::ReleaseLastId() {
 
 const DrDrawingSettings& DrDrawing::GetSettings() const { return m_settings; }
 
+const DrDrawingSettings& SettingsOf(const DrDbEntity* e) {
+    static const DrDrawingSettings defaults{};
+    const DrDrawing* drawing = e ? e->GetDrawing() : nullptr;
+    return drawing ? drawing->GetSettings() : defaults;
+}
+
 bool DrDrawing::GetCurrentLayerColor(int32_t& color) const {
     const DrDbLayer* layer = m_layers->GetCurrentLayer();
     if (!layer) return false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class DrDbEntity;
+
 struct DrDrawingSettings {
     int32_t linearUnits = 2;          // number format of lengths, 1-5
     int32_t linearPrecision = 4;      // decimals of lengths, 0-8
@@ -43,3 +45,8 @@ struct DrDrawingSettings {
     uint8_t explodeTrueTypeText = 0;
     int32_t blockRefGripMode = 0;     // 1 one grip, 2 two, otherwise ten (0-2)
 };
+
+// The settings of the entity's drawing; the defaults for a null entity or
+// one outside every drawing.
+const DrDrawingSettings& SettingsOf(const DrDbEntity* e);
+inline const DrDrawingSettings& SettingsOf(const DrDbEntity& e) { return SettingsOf(&e); }

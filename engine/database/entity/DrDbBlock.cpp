@@ -214,6 +214,10 @@ bool DrDbBlock::UpdateAssocHatches(DrDbEntity* entity) {
     return found;
 }
 
+void UpdateHatchesBoundedBy(DrDbEntity* e) {
+    if (e && e->HasFlag(kEntFlagHatchBoundary) && e->GetBlock()) e->GetBlock()->UpdateAssocHatches(e);
+}
+
 bool DrDbBlock::SelectionIsCurvesOnly() const {
     DrEntPtr* p = m_selSet.GetFirst();
     if (!p) return false;

@@ -94,6 +94,11 @@ void SetEntityReadFixup(DrEntityReadFixup fixup);
 using DrModelExtentsHook = void (*)(DrDbBlock& modelSpace, const CGeRect& extents);
 void SetModelExtentsHook(DrModelExtentsHook hook);
 
+// After a change of e's outline: the hatches of its block that list it as a
+// boundary follow (UpdateAssocHatches); nothing unless e is marked as a
+// hatch boundary and has a block.
+void UpdateHatchesBoundedBy(DrDbEntity* e);
+
 // One cell of the line index.
 struct DrLineCell {
     std::vector<DrDbEntity*> entities;

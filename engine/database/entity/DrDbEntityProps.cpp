@@ -23,13 +23,6 @@
 
 namespace {
 
-DrDrawingSettings g_defaultSettings;
-
-const DrDrawingSettings& SettingsOf(const DrDbEntity& e) {
-    DrDrawing* d = e.GetDrawing();
-    return d ? d->GetSettings() : g_defaultSettings;
-}
-
 void Copy(char16_t* out, size_t capacity, const char16_t* text) {
     if (!out || capacity == 0) return;
     size_t i = 0;

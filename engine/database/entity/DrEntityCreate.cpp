@@ -33,6 +33,15 @@ DrDbEntity* DrDbBlock::AddEntity(DrDbEntity* entity) {
     return entity;
 }
 
+DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity) {
+    if (!entity) return nullptr;
+    if (!block) {
+        delete entity;
+        return nullptr;
+    }
+    return block->AddEntity(entity);
+}
+
 DrCreateSetup::DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording) : m_block(block) {
     m_eventsWere = EventsEnabled();
     if (!block) {

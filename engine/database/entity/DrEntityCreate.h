@@ -9,6 +9,11 @@
 class DrDbEntity;
 class DrUndoList;
 
+// Adds the entity to the block (DrDbBlock::AddEntity: next id, the drawing's
+// current layer and styles, regeneration mark); deletes it and answers null
+// without a block.
+DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
+
 class DrCreateSetup {
 public:
     // Adds entity to block (deleted when it cannot be added); then switches

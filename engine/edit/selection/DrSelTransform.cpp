@@ -205,7 +205,7 @@ void SelErase(DrDbBlock& block) {
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
         if (e->SetErased(true) && records) AddId(ids, e->GetId());
-        if (e->HasFlag(kEntFlagHatchBoundary)) block.UpdateAssocHatches(e);
+        UpdateHatchesBoundedBy(e);
     }
     block.UpdateExtents(nullptr);
     if (records) undo->RecordSelErase(ids);

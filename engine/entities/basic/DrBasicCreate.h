@@ -12,19 +12,12 @@ class DrDbEntity;
 class DrDrawing;
 struct DrDrawingSettings;
 
-// Adds the entity to the block (DrDbBlock::AddEntity: next id, the drawing's
-// current layer and styles, regeneration mark); deletes it and answers null
-// without a block.
-DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
-
 // An arc piece of an exploded polyline (centre, radius, start and included
-// angle), added to block as AddEntityToBlock does; null without a block.
+// angle), added to block as AddEntityToBlock (database/entity/DrEntityCreate.h)
+// does; null without a block.
 // The arc class defines it (entities/curves/DrDbArc.cpp): the basic classes
 // make arcs without knowing the class.
 DrDbEntity* AddArcPiece(DrDbBlock* block, const CGePoint& center, double radius, double start, double included);
-
-// The unit settings of the entity's drawing (defaults without one).
-const DrDrawingSettings& SettingsOf(const DrDbEntity& entity);
 
 // The dimension style of the drawing with the given record id, or null.
 DrDbDimStyle* FindDimStyleById(DrDrawing* drawing, uint64_t id);

@@ -27,6 +27,8 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -877,7 +878,7 @@ void DrDbPolyline::ReportTransform(const Snapshot& before) {
         if (!SameDouble(before.arcs[size_t(i)], v->arc))
             ReportPropDouble(*this, kPropVertexBulge, before.arcs[size_t(i)], v->arc, i);
     }
-    if (HasFlag(kEntFlagHatchBoundary) && GetBlock()) GetBlock()->UpdateAssocHatches(this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
 }
 

@@ -22,6 +22,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolyOffset.h"
 #include "geometry/Tessellation.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

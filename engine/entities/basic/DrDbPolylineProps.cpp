@@ -15,6 +15,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

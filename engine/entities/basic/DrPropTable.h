@@ -13,6 +13,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 struct DrDrawingSettings;
 struct DrUndoValue;

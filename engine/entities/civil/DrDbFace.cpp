@@ -22,6 +22,7 @@
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ void DrDbFace::Move(double dx, double dy) {
         c.y += dy;
     }
     AfterTransform(before);
-    if (HasFlag(kEntFlagHatchBoundary) && GetBlock()) GetBlock()->UpdateAssocHatches(this);
+    UpdateHatchesBoundedBy(this);
 }
 
 void DrDbFace::Scale(const CGePoint* base, double sx, double sy) {

@@ -22,6 +22,7 @@
 #include "geometry/PolyOffset.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

@@ -21,21 +21,9 @@
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 
-void CurveUpdateHatches(DrDbEntity& e) {
-    if (e.HasFlag(kEntFlagHatchBoundary) && e.GetBlock()) e.GetBlock()->UpdateAssocHatches(&e);
-}
-
-DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e) {
-    if (!block) {
-        delete e;
-        return nullptr;
-    }
-    return block->AddEntity(e);
-}
-
 DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e) {
     if (GetShapeTarget().members) return ShpPlaceClone(block, e);
-    return CurveAddToBlock(block, e);
+    return AddEntityToBlock(block, e);
 }
 
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
@@ -67,8 +55,6 @@ void CurveHeadingRow(DrPropRowDef& def, const char16_t* key) { def.SetHeading(La
 void CurveYesNoChoices(DrPropRowDef& def) {
     def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
 }
-
-const DrDrawingSettings& CurveSettings(const DrDbEntity& e) { return SettingsOf(e); }
 
 int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolution, const DrCurveThresholds& t) {
     if (buffer.m_curveResolution > 0) return buffer.m_curveResolution;

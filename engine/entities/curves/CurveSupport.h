@@ -15,15 +15,9 @@ class DrDbEntity;
 class DrPropRowDef;
 struct DrDrawingSettings;
 
-// Asks the block to regenerate the hatches an entity bounds (flag 0x40000).
-void CurveUpdateHatches(DrDbEntity& e);
-
-// Adds a new entity to block (DrDbBlock::AddEntity: next id, current layer
-// and styles); null (and the entity deleted) when there is no block.
-DrDbEntity* CurveAddToBlock(DrDbBlock* block, DrDbEntity* e);
 // A clone of a shape member class (circle, arc, ellipse): appended to the
 // member list of the shape being assembled while one is, otherwise added to
-// block as CurveAddToBlock does.
+// block as AddEntityToBlock does.
 DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e);
 // A derived entity (offset copy, split piece) takes over the source's common
 // properties, is regenerated and reported once as added.
@@ -41,8 +35,6 @@ DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, 
 void CurveHeadingRow(DrPropRowDef& def, const char16_t* key);
 void CurveYesNoChoices(DrPropRowDef& def);
 
-// The drawing settings of an entity's drawing, or the defaults.
-const DrDrawingSettings& CurveSettings(const DrDbEntity& e);
 
 // Point counts per full turn chosen from the buffer's resolution request;
 // thresholds: the k limits for 8 (circle only), 16, 32, 64, 128, 256 points.

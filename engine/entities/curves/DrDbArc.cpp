@@ -20,6 +20,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
     if (!SameDouble(old.start, start)) ReportPropDouble(*this, kIdStart, old.start, start);
     if (!SameDouble(old.included, included)) ReportPropDouble(*this, kIdIncluded, old.included, included);
     if (old.sector != sector) ReportPropBool(*this, kIdSector, old.sector, sector);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
 }
 
@@ -208,7 +209,7 @@ void DrDbArc::SetQuiet(const CGePoint& c, double r, double s, double a) {
 }
 
 DrDbArc* AddArcTo(DrDbBlock* block, const CGePoint& c, double r, double s, double a) {
-    auto* arc = static_cast<DrDbArc*>(CurveAddToBlock(block, DrDbArc::Create(block)));
+    auto* arc = static_cast<DrDbArc*>(AddEntityToBlock(block, DrDbArc::Create(block)));
     if (arc) {
         arc->cx = c.x;
         arc->cy = c.y;
@@ -299,7 +300,7 @@ DrDbEntity* DrDbArc::CloneInto(DrDbBlock* target) {
 }
 
 void DrDbArc::Tessellate(CDispBuffer& buffer) {
-    const int n = CurvePointCount(buffer, radius, CurveSettings(*this).circleResolution, kArcThresholds);
+    const int n = CurvePointCount(buffer, radius, SettingsOf(*this).circleResolution, kArcThresholds);
     CGePoint pts[kArcMaxPoints];
     const uint64_t m = GetPoints(pts, n, true);
     CurveEmitPart(buffer, pts, m, sector ? CurveClosedKind(*this) : 0);
@@ -435,7 +436,7 @@ void DrDbArc::Move(double dx, double dy) {
     cx += dx;
     cy += dy;
     if (EntRecordsNothing(*this)) return;
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
     if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     MarkRegen();
@@ -564,7 +565,7 @@ bool DrDbArc::Explode() {
 bool DrDbArc::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     count = 0;
     made = nullptr;
-    const DrDrawingSettings& st = CurveSettings(*this);
+    const DrDrawingSettings& st = SettingsOf(*this);
     if (!st.explodeArcs) return false;
     CGePoint pts[kArcMaxPoints];
     const uint64_t n = GetPoints(pts, st.circleResolution, true);

@@ -18,6 +18,8 @@
 #include "geometry/CGePoint.h"
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/entity/DrEntityCreate.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ bool DrDbArrow::SetSharpStart(bool on) {
     if (on == m_sharpStart) return false;
     m_sharpStart = on;
     if (!EntRecordsNothing(*this)) ReportPropBool(*this, kIdSharp, !on, on);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
     return true;
 }
@@ -190,7 +192,7 @@ bool DrDbArrow::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbArrow::CloneInto(DrDbBlock* target) {
-    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(target, Create(target)));
+    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(target, Create(target)));
     if (!a) return nullptr;
     a->m_start = m_start;
     a->m_end = m_end;
@@ -299,7 +301,7 @@ void DrDbArrow::Mirror(const CGeLine& line) {
 bool DrDbArrow::Offset(double distance, int& count, DrDbEntity*& made) {
     count = 0;
     made = nullptr;
-    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(GetBlock(), Create(GetBlock())));
+    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(GetBlock(), Create(GetBlock())));
     if (!a) return false;
     const double d = GetDirection();
     a->m_start = GetPolarPoint(m_start, d, -distance);
@@ -372,7 +374,7 @@ bool DrDbArrow::SetPropText(int id, const char16_t* text) {
         if (tag >= 0) m_tag = tag;
         return true;
     }
-    return PropTableParse(*this, kProps, id, CurveSettings(*this), text) >= 0;
+    return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbArrow::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {

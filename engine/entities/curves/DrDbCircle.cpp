@@ -24,6 +24,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void DrDbCircle::Register() {
 }
 
 void DrDbCircle::AfterChange() {
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
 }
 
@@ -79,7 +80,7 @@ bool DrDbCircle::SetRadius(double r) {
     const double old = radius;
     radius = r;
     if (EntRecordsNothing(*this)) return true;
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     ReportPropDouble(*this, kIdRadius, old, r);
     MarkRegen();
     return true;
@@ -124,7 +125,7 @@ void DrDbCircle::RecordGeometryChange(const uint8_t* s) {
 }
 
 DrDbCircle* AddCircleTo(DrDbBlock* block, const CGePoint& c, double r) {
-    auto* circle = static_cast<DrDbCircle*>(CurveAddToBlock(block, DrDbCircle::Create(block)));
+    auto* circle = static_cast<DrDbCircle*>(AddEntityToBlock(block, DrDbCircle::Create(block)));
     if (circle) {
         circle->cx = c.x;
         circle->cy = c.y;
@@ -201,7 +202,7 @@ DrDbEntity* DrDbCircle::CloneInto(DrDbBlock* target) {
 }
 
 void DrDbCircle::Tessellate(CDispBuffer& buffer) {
-    const int n = CurvePointCount(buffer, radius, CurveSettings(*this).circleResolution, kCircleThresholds);
+    const int n = CurvePointCount(buffer, radius, SettingsOf(*this).circleResolution, kCircleThresholds);
     CGePoint pts[kCircleMaxPoints];
     uint64_t m = CGeCircle::GetPoints(pts, n, m_startAngle, m_clockwise);
     // The repeated first point closes the table outline; a closed part needs it not.
@@ -413,7 +414,7 @@ bool DrDbCircle::Explode() {
 bool DrDbCircle::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     count = 0;
     made = nullptr;
-    const DrDrawingSettings& st = CurveSettings(*this);
+    const DrDrawingSettings& st = SettingsOf(*this);
     if (!st.explodeArcs) return false;
     CGePolyline list;
     CGeCircle::ToVertexList(list, std::clamp(st.circleResolution, 8, 512), m_startAngle, m_clockwise);

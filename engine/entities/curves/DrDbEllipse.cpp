@@ -22,6 +22,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool DrDbEllipse::StoreDouble(double& field, double value, int32_t propId) {
     field = value;
     if (EntRecordsNothing(*this)) return true;
     ReportPropDouble(*this, propId, old, value);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
     return true;
 }
@@ -83,7 +84,7 @@ bool DrDbEllipse::SetCenter(const CGePoint& p) {
     if (EntRecordsNothing(*this)) return true;
     if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
     if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
     return true;
 }
@@ -106,7 +107,7 @@ bool DrDbEllipse::SetArcAngle(double angle) {
     if (EntRecordsNothing(*this)) return true;
     UpdateClosed();
     ReportPropDouble(*this, kIdSweep, old, included);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
     return true;
 }
@@ -117,7 +118,7 @@ bool DrDbEllipse::SetSector(bool on) {
     UpdateClosed();
     if (EntRecordsNothing(*this)) return true;
     ReportPropBool(*this, kIdSector, !on, on);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
     return true;
 }
@@ -149,13 +150,13 @@ void DrDbEllipse::RecordGeometryChange(const uint8_t* snapshot) {
     for (const auto& r : rows)
         if (!SameDouble(r.before, r.now)) ReportPropDouble(*this, r.id, r.before, r.now);
     if (o.sector != sector) ReportPropBool(*this, kIdSector, o.sector, sector);
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
 }
 
 DrDbEllipse* AddEllipseTo(DrDbBlock* block, const CGePoint& c, double r1, double r2, double rot, double s,
                           double sweep) {
-    auto* e = static_cast<DrDbEllipse*>(CurveAddToBlock(block, DrDbEllipse::Create(block)));
+    auto* e = static_cast<DrDbEllipse*>(AddEntityToBlock(block, DrDbEllipse::Create(block)));
     if (!e) return nullptr;
     e->cx = c.x;
     e->cy = c.y;
@@ -212,7 +213,7 @@ DrDbEntity* DrDbEllipse::CloneInto(DrDbBlock* target) {
 }
 
 void DrDbEllipse::Tessellate(CDispBuffer& buffer) {
-    const int n = CurvePointCount(buffer, std::fmax(a, b), CurveSettings(*this).circleResolution, kEllipseThresholds);
+    const int n = CurvePointCount(buffer, std::fmax(a, b), SettingsOf(*this).circleResolution, kEllipseThresholds);
     CGePoint pts[kEllipseMaxPoints];
     const uint64_t m = GetPoints(pts, n);
     CurveEmitPart(buffer, pts, m, (included == 0.0 || sector) ? CurveClosedKind(*this) : 0);
@@ -324,7 +325,7 @@ void DrDbEllipse::Move(double dx, double dy) {
     cx += dx;
     cy += dy;
     if (EntRecordsNothing(*this)) return;
-    CurveUpdateHatches(*this);
+    UpdateHatchesBoundedBy(this);
     if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
     if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
     MarkRegen();

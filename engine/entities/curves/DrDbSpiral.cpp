@@ -23,6 +23,7 @@
 #include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ bool DrDbSpiral::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbSpiral::CloneInto(DrDbBlock* target) {
-    auto* sp = static_cast<DrDbSpiral*>(CurveAddToBlock(target, Create(target)));
+    auto* sp = static_cast<DrDbSpiral*>(AddEntityToBlock(target, Create(target)));
     if (!sp) return nullptr;
     sp->m_center = m_center;
     sp->m_radius = m_radius;
@@ -202,7 +203,7 @@ void DrDbSpiral::Tessellate(CDispBuffer& buffer) {
     if (buffer.m_curveResolution > 0) {
         n = buffer.m_curveResolution;
     } else if (buffer.m_curveResolution == 0 || step == 0.0) {
-        n = CurveSettings(*this).circleResolution;
+        n = SettingsOf(*this).circleResolution;
     } else {
         n = k <= 25 ? 16 : k <= 60 ? 32 : k <= 180 ? 64 : k <= 540 ? 128 : k <= 1200 ? 256 : 512;
     }
@@ -401,12 +402,12 @@ int DrDbSpiral::SetPropValue(int id, int kind) {
 bool DrDbSpiral::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     // With no turns the distance between turns is the radius divided by 0.
-    if (id == kIdStep) return PropLengthText(CurveSettings(*this), m_radius / m_turns, out, capacity), true;
-    return PropTableText(*this, kProps, id, CurveSettings(*this), out, capacity);
+    if (id == kIdStep) return PropLengthText(SettingsOf(*this), m_radius / m_turns, out, capacity), true;
+    return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
 }
 
 bool DrDbSpiral::SetPropText(int id, const char16_t* text) {
-    return text && PropTableParse(*this, kProps, id, CurveSettings(*this), text) > 0;
+    return text && PropTableParse(*this, kProps, id, SettingsOf(*this), text) > 0;
 }
 
 bool DrDbSpiral::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {

@@ -17,6 +17,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
 }
 
 DrDbXline* AddXlineTo(DrDbBlock* block, const CGePoint& base, double angle, bool ray) {
-    auto* l = static_cast<DrDbXline*>(CurveAddToBlock(block, DrDbXline::Create(block)));
+    auto* l = static_cast<DrDbXline*>(AddEntityToBlock(block, DrDbXline::Create(block)));
     if (l) {
         l->x = base.x;
         l->y = base.y;
@@ -147,7 +148,7 @@ bool DrDbXline::ReadFromStream(CWvStream& s) {
 }
 
 DrDbEntity* DrDbXline::CloneInto(DrDbBlock* target) {
-    auto* l = static_cast<DrDbXline*>(CurveAddToBlock(target, Create(target)));
+    auto* l = static_cast<DrDbXline*>(AddEntityToBlock(target, Create(target)));
     if (!l) return nullptr;
     l->x = x;
     l->y = y;

@@ -22,6 +22,7 @@
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimAligned, block, id) {}
 

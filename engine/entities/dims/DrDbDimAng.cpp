@@ -24,6 +24,7 @@
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 // ---- Geometry ----
 

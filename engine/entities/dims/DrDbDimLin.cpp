@@ -31,6 +31,7 @@
 #include "database/styles/DimStylePreview.h"
 #include "entities/dims/DimPreviewMaker.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

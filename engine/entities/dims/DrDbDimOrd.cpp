@@ -22,6 +22,7 @@
 #include "geometry/GeSnapshot.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 DrDbDimOrd::DrDbDimOrd(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimOrdinate, block, id) {}
 

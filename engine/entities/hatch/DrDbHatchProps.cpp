@@ -9,6 +9,7 @@
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

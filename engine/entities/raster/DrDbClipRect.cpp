@@ -21,6 +21,7 @@
 #include "base/SnapshotBytes.h"
 #include "entities/basic/DrSnapNearest.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

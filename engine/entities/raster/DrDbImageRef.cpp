@@ -32,6 +32,7 @@
 #include "geometry/GeTransform.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingSettings.h"
 
 namespace {
 

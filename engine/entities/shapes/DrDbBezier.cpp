@@ -20,6 +20,7 @@
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 DrDbEntity* CreateBezier(DrDbBlock* block) { return new DrDbBezier(block, 0); }
@@ -266,7 +267,7 @@ bool DrDbBezier::MoveGrip(int index, const CGePoint& point, uint32_t) {
     }
     // A grip drag always ends here.
     MarkRegen();
-    ShpUpdateHatches(this);
+    UpdateHatchesBoundedBy(this);
     return true;
 }
 
@@ -275,7 +276,7 @@ void DrDbBezier::Move(double dx, double dy) {
         v->point.x += dx;
         v->point.y += dy;
     }
-    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) UpdateHatchesBoundedBy(this);
 }
 
 void DrDbBezier::Scale(const CGePoint* base, double sx, double sy) {
@@ -286,7 +287,7 @@ void DrDbBezier::Scale(const CGePoint* base, double sx, double sy) {
         v->inLength *= k;
         v->outLength *= k;
     }
-    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) UpdateHatchesBoundedBy(this);
 }
 
 double DrDbBezier::Rotate(const CGePoint* base, double angle) {
@@ -296,7 +297,7 @@ double DrDbBezier::Rotate(const CGePoint* base, double angle) {
         v->inAngle = NormalizeAngle(v->inAngle + angle);
         v->outAngle = NormalizeAngle(v->outAngle + angle);
     }
-    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) UpdateHatchesBoundedBy(this);
     return angle;
 }
 
@@ -309,7 +310,7 @@ void DrDbBezier::Mirror(const CGeLine& line) {
         v->outAngle = NormalizeAngle(2.0 * axis - v->outAngle);
     }
     MarkRegen();
-    if (!EntRecordsNothing(this)) ShpUpdateHatches(this);
+    if (!EntRecordsNothing(this)) UpdateHatchesBoundedBy(this);
 }
 
 bool DrDbBezier::WriteToStream(CWvStream& s) {
@@ -362,7 +363,7 @@ DrDbEntity* DrDbBezier::CloneInto(DrDbBlock* target) {
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next())
         copy->AddVertex(v->point, v->inLength, v->inAngle, v->outLength, v->outAngle);
     copy->m_curveFlags = m_curveFlags;
-    if (!ShpAddEntity(target, copy)) return nullptr;
+    if (!AddEntityToBlock(target, copy)) return nullptr;
     // Not reported: the caller of a clone reports it, as for every class.
     copy->MarkRegen();
     return copy;

@@ -26,6 +26,7 @@
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -515,7 +516,7 @@ bool DrDbMline::ReadFromStream(CWvStream& s) {
 
 DrDbEntity* DrDbMline::CloneInto(DrDbBlock* target) {
     auto* copy = new DrDbMline(target, 0);
-    if (!ShpAddEntity(target, copy)) return nullptr;
+    if (!AddEntityToBlock(target, copy)) return nullptr;
     copy->m_style = m_style;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         auto* c = new DrVertex(*v);

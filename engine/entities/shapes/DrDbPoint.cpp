@@ -22,6 +22,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 DrPointLabelPainter*& Painter() {
@@ -363,7 +364,7 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
 DrDbEntity* DrDbPoint::CloneInto(DrDbBlock* target) {
     const DrShapeTarget& shape = GetShapeTarget();
     auto* copy = new DrDbPoint(shape.members ? shape.block : target, 0);
-    if (!ShpAddEntity(target, copy)) return nullptr;
+    if (!AddEntityToBlock(target, copy)) return nullptr;
     copy->m_pos = m_pos;
     copy->m_mode = m_mode;
     copy->m_size = m_size;

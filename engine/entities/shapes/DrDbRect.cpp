@@ -25,6 +25,7 @@
 #include "entities/basic/DrSnapNearest.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 constexpr double kQuarterBulge = 0.41421356;
@@ -67,7 +68,7 @@ DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id,
 
 void DrDbRect::AfterReport() {
     if (EntRecordsNothing(this)) return;
-    ShpUpdateHatches(this);
+    UpdateHatchesBoundedBy(this);
     MarkRegen();
 }
 
@@ -201,7 +202,7 @@ void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
     if (!SameDouble(w, m_width)) ReportPropDouble(*this, 5374, w, m_width);
     if (!SameDouble(h, m_height)) ReportPropDouble(*this, 5375, h, m_height);
     if (!SameDouble(a, m_angle)) ReportPropDouble(*this, 5376, a, m_angle);
-    ShpUpdateHatches(this);
+    UpdateHatchesBoundedBy(this);
 }
 
 // ---- Derived values ----
@@ -588,7 +589,7 @@ void DrDbRect::Move(double dx, double dy) {
     m_center.y += dy;
     if (EntRecordsNothing(this)) return;
     MarkRegen();
-    ShpUpdateHatches(this);
+    UpdateHatchesBoundedBy(this);
     if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, 5371, old.x, m_center.x);
     if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, 5372, old.y, m_center.y);
 }
@@ -638,7 +639,7 @@ bool DrDbRect::Explode() {
     CGePolyline vertices;
     DrDbBlock* block = GetBlock();
     if (!GetExplodeVertices(vertices) || !block) return false;
-    auto* pl = static_cast<DrDbPolyline*>(ShpAddEntity(block, new DrDbPolyline(block, 0)));
+    auto* pl = static_cast<DrDbPolyline*>(AddEntityToBlock(block, new DrDbPolyline(block, 0)));
     if (!pl) return false;
     // The polyline is built without records; it is reported once, whole.
     const bool suppressed = block->GetEventsSuppressed();
@@ -663,7 +664,7 @@ bool DrDbRect::Offset(double distance, int& count, DrDbEntity*& made) {
     if (!(w > 0.0) || !(h > 0.0)) return false;
     const double r = m_radius > 0.0 ? std::max(0.0, m_radius + distance) : 0.0;
     auto* rect = new DrDbRect(GetBlock(), 0);
-    if (!ShpAddEntity(GetBlock(), rect)) return false;
+    if (!AddEntityToBlock(GetBlock(), rect)) return false;
     rect->SetParams(m_center, w, h, r, m_angle, m_chamfer != 0, false);
     // SetParams keeps an old radius for a new one of 0.
     if (r <= kMinSide) rect->m_radius = 0.0;

@@ -423,7 +423,7 @@ bool DrDbShape::ReadFromStream(CWvStream& s) {
 
 DrDbEntity* DrDbShape::CloneInto(DrDbBlock* target) {
     auto* copy = new DrDbShape(target, 0);
-    if (!ShpAddEntity(target, copy)) return nullptr;
+    if (!AddEntityToBlock(target, copy)) return nullptr;
     for (CWvObject* o = m_members.GetHead(); o; o = o->m_next)
         copy->CopyMember(static_cast<DrDbEntity*>(o), target, &copy->m_members);
     copy->m_pathCount = m_pathCount;

@@ -9,6 +9,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "entities/basic/DrPropText.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 DrShapeTarget& Target() {
@@ -16,19 +17,6 @@ DrShapeTarget& Target() {
     return target;
 }
 }  // namespace
-
-void ShpUpdateHatches(DrDbEntity* e) {
-    if (e && e->HasFlag(kEntFlagHatchBoundary) && e->GetBlock()) e->GetBlock()->UpdateAssocHatches(e);
-}
-
-DrDbEntity* ShpAddEntity(DrDbBlock* block, DrDbEntity* e) {
-    if (!e) return nullptr;
-    if (!block || !block->AddEntity(e)) {
-        delete e;
-        return nullptr;
-    }
-    return e;
-}
 
 void SetShapeTarget(CWvList* members, DrDbBlock* block) { Target() = {members, block}; }
 void ClearShapeTarget() { Target() = {}; }
@@ -42,7 +30,7 @@ DrDbEntity* ShpPlaceClone(DrDbBlock* block, DrDbEntity* e) {
         t.members->Add(e);
         return e;
     }
-    return ShpAddEntity(block, e);
+    return AddEntityToBlock(block, e);
 }
 
 CDispBuffer& ShpScratchBuffer() {
@@ -53,14 +41,6 @@ CDispBuffer& ShpScratchBuffer() {
     }();
     return *buffer;
 }
-
-namespace {
-const DrDrawingSettings& SettingsOf(const DrDbEntity* e) {
-    static const DrDrawingSettings defaults{};
-    const DrDrawing* drawing = e ? e->GetDrawing() : nullptr;
-    return drawing ? drawing->GetSettings() : defaults;
-}
-}  // namespace
 
 int ShpLengthText(const DrDbEntity* e, double value, char16_t* out, size_t capacity) {
     return PropLengthText(SettingsOf(e), value, out, capacity);

@@ -14,15 +14,6 @@ class CWvList;
 class DrDbBlock;
 class DrDbEntity;
 
-// Regenerates the hatches that use e as an associative boundary (flag
-// 0x40000).
-void ShpUpdateHatches(DrDbEntity* e);
-
-// The block's AddEntity: appended, numbered, stamped with the drawing's
-// current properties, marked for regeneration. Null (and e deleted) when
-// there is no block or it refuses the entity.
-DrDbEntity* ShpAddEntity(DrDbBlock* block, DrDbEntity* e);
-
 // The shape being assembled: clones of member classes are appended to its
 // member list, owned by its block, instead of being added to a block.
 struct DrShapeTarget {
@@ -33,7 +24,7 @@ void SetShapeTarget(CWvList* members, DrDbBlock* block);
 void ClearShapeTarget();
 const DrShapeTarget& GetShapeTarget();
 // A new clone goes to the target's member list while one is set, otherwise
-// into block through ShpAddEntity; null (and e deleted) on failure.
+// into block through AddEntityToBlock; null (and e deleted) on failure.
 DrDbEntity* ShpPlaceClone(DrDbBlock* block, DrDbEntity* e);
 
 // The scratch display buffer of hit tests and regeneration (allocated on

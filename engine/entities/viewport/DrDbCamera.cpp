@@ -23,6 +23,7 @@
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

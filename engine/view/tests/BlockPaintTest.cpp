@@ -29,6 +29,7 @@
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "view/DrPaintState.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
+#include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -66,14 +67,14 @@ TEST_F(CurveExplode, SectorEndsAtTheCentre) {
 }
 
 TEST_F(CurveExplode, SpiralAndArrow) {
-    auto* s = static_cast<DrDbSpiral*>(CurveAddToBlock(&block, DrDbSpiral::Create(&block)));
+    auto* s = static_cast<DrDbSpiral*>(AddEntityToBlock(&block, DrDbSpiral::Create(&block)));
     s->SetLayer(layer);
     int count = 0;
     DrDbEntity* made = nullptr;
     bool ok = s->ExplodeToPolyline(count, made);
     Check(ok, count, made, uint32_t(s->GetPointCount(128)), false);
 
-    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(&block, DrDbArrow::Create(&block)));
+    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(&block, DrDbArrow::Create(&block)));
     a->SetLayer(layer);
     a->SetEnd({10, 0});
     a->SetSharpStart(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CurveTestSupport.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbArrow.h"
 #include "entities/curves/DrDbCircle.h"
@@ -52,7 +53,7 @@ TEST_F(CurvePropText, AnglesFollowBaseAndDirection) {
 }
 
 TEST_F(CurvePropText, ArrowTagRowStoresWithoutReport) {
-    auto* a = static_cast<DrDbArrow*>(CurveAddToBlock(&block, DrDbArrow::Create(&block)));
+    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(&block, DrDbArrow::Create(&block)));
     reporter.log.clear();
     EXPECT_TRUE(a->SetPropText(5810, u"-3"));
     EXPECT_EQ(a->GetTag(), 0);
@@ -65,7 +66,7 @@ TEST_F(CurvePropText, ArrowTagRowStoresWithoutReport) {
 }
 
 TEST_F(CurvePropText, SpiralAndEllipseRows) {
-    auto* s = static_cast<DrDbSpiral*>(CurveAddToBlock(&block, DrDbSpiral::Create(&block)));
+    auto* s = static_cast<DrDbSpiral*>(AddEntityToBlock(&block, DrDbSpiral::Create(&block)));
     s->SetTurns(4);
     EXPECT_EQ(Text(*s, 5831), u"0.25");
     EXPECT_FALSE(s->SetPropText(5831, u"1"));
@@ -121,8 +122,8 @@ TEST_F(CurvePropText, RowsCarryLocalisedLabelsAndChoices) {
         {AddCircleTo(&block, {0, 0}, 1), 7},
         {AddXlineTo(&block, {0, 0}, 0, false), 7},
         {AddEllipseTo(&block, {0, 0}, 2, 1, 0, 0, 0), 17},
-        {CurveAddToBlock(&block, DrDbSpiral::Create(&block)), 11},
-        {CurveAddToBlock(&block, DrDbArrow::Create(&block)), 11},
+        {AddEntityToBlock(&block, DrDbSpiral::Create(&block)), 11},
+        {AddEntityToBlock(&block, DrDbArrow::Create(&block)), 11},
     };
     for (const auto& c : classes) {
         EXPECT_EQ(c.e->GetPropCount(), c.count);

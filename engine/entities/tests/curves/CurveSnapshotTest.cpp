@@ -11,6 +11,7 @@
 #include "entities/curves/DrDbSpiral.h"
 #include "entities/curves/DrDbXline.h"
 #include "geometry/GeAngle.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ TEST_F(CurveSnapshot, PreviewChangesAreSilentAndUndone) {
         AddCircleTo(&block, {1, 2}, 3),
         AddXlineTo(&block, {1, 2}, 0.5, true),
         AddEllipseTo(&block, {1, 2}, 3, 1, 0.2, 0.5, 1.5),
-        CurveAddToBlock(&block, DrDbSpiral::Create(&block)),
-        CurveAddToBlock(&block, DrDbArrow::Create(&block)),
+        AddEntityToBlock(&block, DrDbSpiral::Create(&block)),
+        AddEntityToBlock(&block, DrDbArrow::Create(&block)),
     };
     static_cast<DrDbArrow*>(all[5])->SetEnd({4, 5});
     const int sizes[] = {41, 24, 49, 57, 40, 45};

@@ -3,13 +3,14 @@
 #include "CurveTestSupport.h"
 #include "database/props/DrPropSlots.h"
 #include "entities/curves/DrDbArrow.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
 class ArrowTest : public CurveFixture {
 protected:
     DrDbArrow* NewArrow(CGePoint a, CGePoint b) {
-        auto* e = static_cast<DrDbArrow*>(CurveAddToBlock(&block, DrDbArrow::Create(&block)));
+        auto* e = static_cast<DrDbArrow*>(AddEntityToBlock(&block, DrDbArrow::Create(&block)));
         e->SetStart(a);
         e->SetEnd(b);
         e->Regen();

@@ -5,13 +5,14 @@
 #include "entities/curves/DrDbSpiral.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
+#include "database/entity/DrEntityCreate.h"
 
 namespace {
 
 class SpiralTest : public CurveFixture {
 protected:
     DrDbSpiral* NewSpiral() {
-        auto* s = static_cast<DrDbSpiral*>(CurveAddToBlock(&block, DrDbSpiral::Create(&block)));
+        auto* s = static_cast<DrDbSpiral*>(AddEntityToBlock(&block, DrDbSpiral::Create(&block)));
         s->Regen();
         reporter.log.clear();
         return s;
