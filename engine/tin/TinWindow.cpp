@@ -35,6 +35,7 @@
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -546,7 +547,7 @@ void TinIsolinesToDrawing(DrWindow& w) {
         }
         pline->SetBuilding(false);
         pline->Regen();
-        if (DrDrawing* drawing = block->GetDrawing()) drawing->EntityAdded(pline, false);
+        ReportEntityAdded(*pline);
         pline->SetColor(colour);
 
         char16_t number[64];

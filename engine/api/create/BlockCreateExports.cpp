@@ -59,7 +59,7 @@ DrHandle BuildFromBuffer(DrDbBlock* block, int32_t fit, bool closed, bool filled
         DrQuietScope quiet(block);
         SetFilled(block, pline);
     }
-    if (skipped) RecordAdded(block, pline);
+    if (skipped) RecordAdded(pline);
     return pline;
 }
 
@@ -72,7 +72,7 @@ DrDbPolyline* BeginPolyline(DrDbBlock* block, int32_t fit, bool closed, bool fil
         DrQuietScope quiet(block);
         SetFilled(block, pline);
     }
-    RecordAdded(block, pline);
+    RecordAdded(pline);
     return pline;
 }
 
@@ -296,7 +296,7 @@ DrHandle drBlockAddRPolygon(DrHandle hBlock, int32_t sides, double xc, double yc
         if (!pline) return nullptr;
         pline->MakeRegularPolygon({xc, yc}, sides, r, angle, onRadius != 0);
         if (filled) SetFilled(block, pline);
-        RecordAdded(block, pline);
+        RecordAdded(pline);
         return pline;
     });
 }

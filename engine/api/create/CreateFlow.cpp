@@ -13,24 +13,19 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
 
-void RecordAdded(DrDbBlock* block, DrDbEntity* entity) {
-    DrDrawing* d = block->GetDrawing();
-    DrUndoList* undo = d ? d->GetUndoList() : nullptr;
-    if (undo && undo->WantsRecords()) undo->RecordAddEntity(entity);
-}
+void RecordAdded(DrDbEntity* entity) { ReportEntityAdded(*entity, kPlainAdded); }
 
 DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update) {
     if (!entity) return nullptr;
     if (update) entity->Regen();
-    RecordAdded(block, entity);
-    if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
+    RecordAdded(entity);
     return entity;
 }
 
 DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped) {
     if (!entity) return nullptr;
     entity->Regen();
-    if (skipped) RecordAdded(block, entity);
+    if (skipped) RecordAdded(entity);
     return entity;
 }
 

@@ -1,5 +1,5 @@
-// The two endings of the creators' flows. Plain creators record the entity
-// for undo and mark the drawing modified without event 132; notified ones
+// The two endings of the creators' flows. Plain creators report the entity
+// as added without the host's event 132 (kPlainAdded); notified ones
 // have been reported by the typed creators (which honour the block's
 // skip-once flag) and record the entity only when that flag took the
 // report's place.
@@ -7,12 +7,16 @@
 
 #include "DraftelCore.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEntReport.h"
 
 class DrDbEntity;
 class DrDrawing;
 
-// An add-entity undo record inside an open group that records.
-void RecordAdded(DrDbBlock* block, DrDbEntity* entity);
+// How the plain creators report an addition: undo record inside an open
+// group, modified mark and listener, but no host event.
+inline constexpr DrAddedReport kPlainAdded{.hostEvent = false};
+// The entity reported as added the plain way.
+void RecordAdded(DrDbEntity* entity);
 // Updated (unless told otherwise), recorded, the drawing marked modified.
 DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update = true);
 // Updated; recorded when skipped (the skip-once flag was set before the

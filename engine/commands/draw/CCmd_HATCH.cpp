@@ -13,6 +13,7 @@
 #include "core/constants.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool CCmd_HATCH::Start(uint32_t) {
     block->SetEventsSuppressed(quiet);
     // One undo takes the hatch back out.
     block->UpdateExtents(hatch);
-    if (DrDrawing* drawing = block->GetDrawing()) drawing->EntityAdded(hatch, true);
+    ReportEntityAdded(*hatch, {.ownGroup = true});
     window->Invalidate();
     return false;
 }

@@ -19,6 +19,7 @@
 #include "core/constants.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrEntReport.h"
 
 DrDbEntity* HideTemp(DrDbEntity* entity) {
     if (entity) entity->SetFlag(kEntFlagHidden, true);
@@ -31,7 +32,7 @@ void CommitTempEntity(DrWindow& w, DrDbEntity* entity) {
     entity->Regen();
     DrDbBlock* block = entity->GetBlock();
     if (block) block->UpdateExtents(entity);
-    if (DrDrawing* drawing = block ? block->GetDrawing() : nullptr) drawing->EntityAdded(entity, true);
+    ReportEntityAdded(*entity, {.ownGroup = true});
     w.ApplyBlockSettings();
     w.Invalidate();
 }

@@ -16,6 +16,7 @@
 #include "entities/raster/RasterCreate.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 constexpr double kMillimetresPerInch = 25.4;
@@ -88,7 +89,7 @@ void CCmd_IMAGE::CreateReference() {
         if (ref) {
             ref->Regen();
             block->UpdateExtents(ref);
-            if (DrDrawing* drawing = block->GetDrawing()) drawing->EntityAdded(ref, true);
+            ReportEntityAdded(*ref, {.ownGroup = true});
             window->ApplyBlockSettings();
         }
     }

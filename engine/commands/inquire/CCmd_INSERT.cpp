@@ -11,6 +11,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void CCmd_INSERT::Commit() {
     for (DrDbEntity* e = first; e && count > 0; e = e->Next(), --count) {
         e->Regen();
         owner->UpdateExtents(e);
-        if (drawing) drawing->EntityAdded(e, true);
+        ReportEntityAdded(*e, {.ownGroup = true});
     }
     window->ApplyBlockSettings();
 }

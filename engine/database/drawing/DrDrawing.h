@@ -141,9 +141,10 @@ public:
     void EntPropChangedDouble(DrDbEntity* e, int32_t propId, double oldValue, double newValue, int32_t index);
     void EntPropChangedInt(DrDbEntity* e, int32_t propId, int32_t oldValue, int32_t newValue);
     void EntPropChangedBool(DrDbEntity* e, int32_t propId, uint8_t oldValue, uint8_t newValue);
-    // Event 132; with ownGroup and no group open, the addition becomes an
-    // undo step of its own.
-    void EntityAdded(DrDbEntity* e, bool ownGroup);
+    // Event 132 (unless not hostEvent), the undo record inside an open group
+    // (with ownGroup and no group open, an undo step of its own), the
+    // modified mark. Called through ReportEntityAdded (undo/DrEntReport.h).
+    void EntityAdded(DrDbEntity* e, bool ownGroup, bool hostEvent = true);
     void DrwPropChangedInt(int32_t propId, int32_t oldValue, int32_t newValue);
     // Property 3064.
     void DrwPropChangedDouble(double oldValue, double newValue);

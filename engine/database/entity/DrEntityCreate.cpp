@@ -6,6 +6,7 @@
 #include "database/undo/DrEvents.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
+#include "database/undo/DrEntReport.h"
 
 DrDbEntity* DrDbBlock::AddEntity(DrDbEntity* entity) {
     if (!entity) return nullptr;
@@ -88,7 +89,7 @@ DrDbEntity* DrCreateSetup::ReportAdded(DrDbBlock* block, DrDbEntity* entity) {
         block->SetSkipNextReport(false);
         return entity;
     }
-    if (DrDrawing* d = block->GetDrawing()) d->EntityAdded(entity, false);
+    ReportEntityAdded(*entity);
     return entity;
 }
 

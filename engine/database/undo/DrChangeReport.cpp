@@ -91,8 +91,8 @@ void DrDrawing::EntPropChangedBool(DrDbEntity* e, int32_t propId, uint8_t oldVal
     MarkModified();
 }
 
-void DrDrawing::EntityAdded(DrDbEntity* e, bool ownGroup) {
-    {
+void DrDrawing::EntityAdded(DrDbEntity* e, bool ownGroup, bool hostEvent) {
+    if (hostEvent) {
         DrEventRaise raise(kEventEntityAdded);
         if (raise.Active()) {
             DrDbBlock* block = e ? e->GetBlock() : nullptr;

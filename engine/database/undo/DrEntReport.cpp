@@ -67,7 +67,7 @@ void ReportPropText(DrDbEntity& e, int32_t id, const std::u16string& oldText, co
     Report(e, [&](DrDrawing& d) { d.EntPropChangedText(&e, id, oldText.c_str(), newText.c_str()); }, heard);
 }
 
-void ReportEntityAdded(DrDbEntity& e) {
-    if (DrDrawing* d = e.GetDrawing()) d->EntityAdded(&e, false);
+void ReportEntityAdded(DrDbEntity& e, DrAddedReport how) {
+    if (DrDrawing* d = e.GetDrawing()) d->EntityAdded(&e, how.ownGroup, how.hostEvent);
     if (DrEntReportListener* listener = Listener()) listener->Reported(Heard('a', e, 0, 0, 0));
 }

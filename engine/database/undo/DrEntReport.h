@@ -34,9 +34,18 @@ void ReportPropBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue);
 // Record ids, 0 for none.
 void ReportPropRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId);
 void ReportPropText(DrDbEntity& e, int32_t id, const std::u16string& oldText, const std::u16string& newText);
+// How an addition is recorded. The default: the host's event 132 and an undo
+// record inside an open group. ownGroup: with no group open the addition is
+// an undo step of its own (commands). Without hostEvent the host hears
+// nothing (the flat API's plain creators never raised the event).
+struct DrAddedReport {
+    bool hostEvent = true;
+    bool ownGroup = false;
+};
 // A new entity (added by an operation, or derived from another) joins the
-// drawing: event, undo record, modified flag.
-void ReportEntityAdded(DrDbEntity& e);
+// drawing: event, undo record, modified flag; then the listener hears of it.
+// Every addition of an entity to a drawing is reported here.
+void ReportEntityAdded(DrDbEntity& e, DrAddedReport how = {});
 
 // Stores value in field and reports the change; false when it was the same
 // (nothing stored, nothing reported). after runs once the change is

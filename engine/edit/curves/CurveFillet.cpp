@@ -19,6 +19,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
 #include "geometry/IntersectBuffer.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ DrDbArc* MakeArc(DrDbBlock& block, const CGeArc& c, const DrDbEntity& source) {
 
 void ReportArc(DrDbBlock& block, DrDbArc* arc, bool callerSkips) {
     if (callerSkips) return;
-    if (DrDrawing* drawing = block.GetDrawing()) drawing->EntityAdded(arc, true);
+    ReportEntityAdded(*arc, {.ownGroup = true});
 }
 
 bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n, const Keep& keep,

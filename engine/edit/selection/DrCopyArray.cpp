@@ -9,6 +9,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrSelSet.h"
 #include "edit/selection/DrSelection.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ DrDbEntity* Clone(DrDbEntity& e) { return e.CloneTransformed(nullptr, nullptr); 
 
 void Finish(DrDbBlock& block, DrDbEntity& clone) {
     clone.Regen();
-    if (DrDrawing* d = block.GetDrawing()) d->EntityAdded(&clone, false);
+    ReportEntityAdded(clone);
 }
 
 int ClampToInt(double v) { return v >= double(INT_MAX) ? INT_MAX : int(v); }

@@ -18,6 +18,7 @@
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ int TransformSelection(DrDbBlock& block, const Transform& t, bool copy, bool sel
         ++count;
         if (!copy)
             Announce(*e, t);
-        else if (drawing)
-            drawing->EntityAdded(e, false);
+        else
+            ReportEntityAdded(*e);
     }
     block.UpdateExtents(nullptr);
     pause.Restore();

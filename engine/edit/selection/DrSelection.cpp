@@ -12,6 +12,7 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "geometry/GeAngle.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ bool ApplyEntityGrip(DrDbBlock& block, const DrGrip& grip, CGePoint point, uint3
         RaiseGripMoved(owner, e, grip.index, grip.kind, keyFlag1, keyFlag2, point, angle);
     }
     if (copy)
-        if (DrDrawing* d = block.GetDrawing()) d->EntityAdded(target, false);
+        ReportEntityAdded(*target);
     return changed;
 }
 
