@@ -80,8 +80,7 @@ bool ApplyEntityGrip(DrDbBlock& block, const DrGrip& grip, CGePoint point, uint3
         changed = true;
         RaiseGripMoved(owner, e, grip.index, grip.kind, keyFlag1, keyFlag2, point, angle);
     }
-    if (copy)
-        ReportEntityAdded(*target);
+    if (copy) ReportEntityAdded(*target);
     return changed;
 }
 

@@ -118,7 +118,11 @@ TEST_F(CurvePropText, RowsCarryLocalisedLabelsAndChoices) {
     EXPECT_FALSE(arc->GetPropRow(15, row));
     LangTable().Clear();
 
-    const struct { DrDbEntity* e; int count; } classes[] = {
+    struct Case {
+        DrDbEntity* e;
+        int count;
+    };
+    const Case classes[] = {
         {AddCircleTo(&block, {0, 0}, 1), 7},
         {AddXlineTo(&block, {0, 0}, 0, false), 7},
         {AddEllipseTo(&block, {0, 0}, 2, 1, 0, 0, 0), 17},
