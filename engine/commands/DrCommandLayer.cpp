@@ -53,6 +53,7 @@
 #include "commands/input/DrKeyInput.h"
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
+#include "commands/input/DrWindowPaintInput.h"
 #include "commands/tools/DrPointsFilePolyline.h"
 #include "database/undo/DrEntityReverser.h"
 #include "edit/intersect/EntityEdit.h"
@@ -260,6 +261,7 @@ void RegisterCommandLayer() {
     SetWindowCommandHooks(hooks);
     DrWindowPainters painters = WindowPainters();
     painters.selectionGrips = &DrawGrips;
+    painters.tracking = &TrackAfterPaint;
     SetWindowPainters(painters);
     InstallCommandTable();
     SetDefaultShortcuts();

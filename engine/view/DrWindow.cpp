@@ -9,6 +9,7 @@
 #include "base/DrLiveHandles.h"
 #include "base/win32/EngineClasses.h"
 #include "core/os.h"
+#include "database/entity/CDispBuffer.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -223,6 +224,10 @@ DrWindowCommand* DrWindow::FindCommand(int32_t id) const {
 os::LRESULT DrWindow::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
     auto* w = reinterpret_cast<DrWindow*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
     if (w && w->m_hWnd == hwnd) {
+        if (message == os::WM_PAINT) {
+            w->OnPaintMessage();
+            return 0;
+        }
         const auto handler = WindowCommandHooks().handleMessage;
         const bool handled = handler ? handler(*w, message, wParam, lParam) : w->HandleOwnMessage(message, wParam, lParam);
         if (handled) return 0;
@@ -338,7 +343,6 @@ void DrWindow::OnViewChanged() {
 
 bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM) {
     switch (message) {
-    case os::WM_PAINT: OnPaintMessage(); return true;
     case os::WM_TIMER:
         if (wParam == kTimerPrintPreview) {
             DrawPrintPreviewBlink();

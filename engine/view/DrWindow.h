@@ -25,6 +25,8 @@
 
 class CWvBaseTab;
 class CWvList;
+class CDispBuffer;
+struct DrPaintContext;
 class CWndTabs;
 class DrNavigator;
 class DrPropRowDef;
@@ -276,7 +278,9 @@ public:
     bool SetPaperSize(double width, double height);
     bool SetPaperId(int32_t id, bool landscape);
     void SetPaperPos(const CGePoint& point);
-    // WM_PAINT: the paint cycle into the back buffer, then to the screen.
+    // WM_PAINT, which the window always handles itself: the picture of the
+    // render mode (in mode 100 the host's pixels), then the tracking painter
+    // at the last cursor position, then the frames are invalidated.
     void OnPaintMessage();
 
     // ---- Commands in progress ----
@@ -356,28 +360,41 @@ public:
     void DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& entity);
 
     // ---- Entity painter ----
+    // The context of a paint of this window: its display buffer, the
+    // engine's display options, the visible rectangle grown by a pixel and
+    // the pixel size; no highlight, linetype scale 1.
+    DrPaintContext MakePaintContext();
+    // The painters' display buffer of this window, made at its first use.
+    CDispBuffer& PaintBuffer();
+    // One entity outside a pass (previews, commands' pictures), in a
+    // context of its own.
     void DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain);
-    void DrawBlockRefEntity(os::HDC dc, DrDbBlockRef& ref, bool preview, const CGeInsXform* chain);
-    void DrawXrefEntity(os::HDC dc, DrDbXref& xref, bool preview);
-    void DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool fast, const CGeInsXform* chain);
+    // One entity of a pass: a top-level one (no chain) takes its own
+    // highlight, one inside a reference its container's.
+    void DrawEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain);
+    void DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbBlockRef& ref, bool preview,
+                            const CGeInsXform* chain);
+    void DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview);
+    void DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& point, bool preview, bool fast,
+                         const CGeInsXform* chain);
     void DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview);
-    void DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain);
+    void DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain);
     // Marks at the cell-grid nodes of a rectangle whose grid is shown.
     void DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain);
     void DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight, const CGeInsXform* chain);
     void DrawPixelTextEntity(os::HDC dc, DrDbText& text);
     void DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain);
 
-    // ---- Display buffer painting (the painters' display buffer) ----
-    void DrawBuffer(os::HDC dc, DrDbLinetype* linetype);
-    void DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype);
-    void DrawBufferAA(os::HDC dc, DrDbLinetype* linetype);
-    void DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype);
-    void DrawBufferOutline(os::HDC dc, DrDbLinetype* linetype);
-    void DrawSelectionFill(os::HDC dc);
-    void DrawFillingLines(os::HDC dc, const DrDbFilling& filling);
+    // ---- Display buffer painting (the context's display buffer) ----
+    void DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype);
+    void DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype);
+    void DrawSelectionFill(const DrPaintContext& pc, os::HDC dc);
+    void DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDbFilling& filling);
     // Polyline items (CItemPline with their kind in the item's value).
-    void DrawPolylineList(os::HDC dc, const CWvList& list, bool force);
+    void DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force);
     // The cross mark of a selected outline that shrank to one pixel: in the
     // DC's pen (GDI), pure blue (anti-aliased and SVG), none in host mode.
     void DrawOutlineCrossMark(os::HDC dc, os::Point pixel);
@@ -394,23 +411,26 @@ public:
     // ---- Entity painting helpers ----
     // The window colour rule for a pen (fill false) or a fill.
     os::COLORREF ResolveEntityColor(int32_t color, const DrDbEntity& entity, bool fill) const;
-    void SelectEntityPen(os::HDC dc, DrDbEntity& entity);
+    void SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity);
     // Makes the pen of these keys current (the cached one when they match)
     // with its brush of the same colour.
     void SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style);
     void SelectEntityFill(os::HDC dc, DrDbEntity& entity);
-    void DrawCameraEntity(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain);
-    void DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool preview, const CGeInsXform* chain);
-    void DrawImageRefEntity(os::HDC dc, DrDbImageRef& entity, bool preview, const CGeInsXform* chain);
+    void DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+                          const CGeInsXform* chain);
+    void DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& entity, bool preview, const CGeInsXform* chain);
+    void DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImageRef& entity, bool preview,
+                            const CGeInsXform* chain);
     // The entity's outline from its tessellation as polyline items.
-    void DrawEntityOutline(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain);
+    void DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+                           const CGeInsXform* chain);
     void DrawPolylineVertexNumbers(os::HDC dc, DrDbEntity& entity);
     void DrawMlineVertexNumbers(os::HDC dc, DrDbEntity& entity);
     void DrawRPlanVertexNumbers(os::HDC dc, DrDbEntity& entity);
     void DrawBezierVertexNumbers(os::HDC dc, DrDbEntity& entity);
 
     // ---- Viewports in the window ----
-    void DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool preview);
+    void DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview);
     void DrawActiveViewportFrames(os::HDC dc);
     void DrawViewportDragPreview(os::HDC dc, os::Point cursor);
     bool HasViewportViews() const;
@@ -434,7 +454,10 @@ public:
     os::HDC GetPaintDC() const { return m_hPaintDC; }
 
     // ---- Draw primitives of the window ----
+    // A point mark sized as the display options say (size 0: their default).
     void DrawPointMark(os::HDC dc, const CGePoint& p, int32_t mode, double size);
+    // A point mark whose negative size is in pixels whatever the options say.
+    void DrawPixelPointMark(os::HDC dc, const CGePoint& p, int32_t mode, double size);
     void DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                    const CGePolyline* clip, os::HRGN restoreClip);
     void DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
@@ -635,6 +658,7 @@ public:
     os::HBRUSH m_hDefaultBrush = nullptr;
     std::vector<std::unique_ptr<CPaintPen>> m_paintPens;
     std::vector<std::unique_ptr<CPaintBrush>> m_paintBrushes;
+    std::unique_ptr<CDispBuffer> m_paintBuffer;
     os::COLORREF m_nFillColor = 0;
     int32_t m_nFillHatch = 0;
     int32_t m_nFillAlpha = 255;
@@ -781,4 +805,9 @@ private:
     // and the host's paint objects deleted, the foreground restored, the
     // paint DC cleared and the caches emptied.
     void EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground);
+    void DrawMark(os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels);
+    // The paint cycle into the back buffer, the command overlays, the screen.
+    void PaintPicture();
+    // Render mode 100: the host draws the picture while event 102 runs.
+    void PaintHostBuffer();
 };

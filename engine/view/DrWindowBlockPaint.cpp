@@ -26,7 +26,7 @@
 #include "geometry/Tessellation.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
@@ -64,8 +64,9 @@ bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != 
 }  // namespace
 
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
-    const double s = m_dScaleX;
-    const CGeRect cull{m_rcVisible.xmin - s, m_rcVisible.ymin - s, m_rcVisible.xmax + s, m_rcVisible.ymax + s};
+    const DrPaintContext pc = MakePaintContext();
+    const double s = pc.pixelSize;
+    const CGeRect& cull = pc.viewRect;
     // Bulge arcs outside this rectangle are tessellated as their chords.
     PaintViewRect() = cull;
     const int oldMode = selectedPass ? dc->SetBkMode(os::OPAQUE) : 0;
@@ -79,7 +80,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
         if ((e->IsHidden() || layerOff) && !m_bShowHidden) continue;
         if (layer && !layer->IsPrinted() &&
-            (m_bPrinting || (m_nRasterRender != 0 && ViewOptions().rasterSkipsNonPrinting)))
+            (m_bPrinting || (m_nRasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
             continue;
         if (filter) {
             if (selectedPass && !e->IsSelected()) continue;
@@ -94,7 +95,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin))
             continue;
         if (size == 0.0 || size / s > 3.0) {
-            DrawEntity(dc, e, false, nullptr);
+            DrawEntity(pc, dc, e, false, nullptr);
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
             if (selectedPass) {

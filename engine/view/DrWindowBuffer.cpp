@@ -16,7 +16,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/HatchLines.h"
 #include "view/DrAaRenderer.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrWindow.h"
 #include "view/PixelRun.h"
@@ -162,17 +162,20 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
 
 // ---- The buffer in each form ----
 
-void DrWindow::DrawBuffer(os::HDC dc, DrDbLinetype* linetype) {
-    if (m_nRenderMode == 0) DrawBufferGdi(dc, linetype);
+void DrWindow::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    if (m_nRenderMode == 0)
+        DrawBufferGdi(pc, dc, linetype);
     else if (m_nRenderMode == 10) {
-        if (SvgState().on) DrawBufferSvg(dc, linetype);
-        else DrawBufferAA(dc, linetype);
+        if (SvgState().on)
+            DrawBufferSvg(pc, dc, linetype);
+        else
+            DrawBufferAA(pc, dc, linetype);
     }
 }
 
-void DrWindow::DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype) {
-    CDispBuffer& buffer = PaintBuffer();
-    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = pc.buffer;
+    const double ltScale = pc.linetypeScale;
     const bool transparency = m_bRasterImageDib;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
@@ -251,9 +254,9 @@ void DrWindow::DrawBufferGdi(os::HDC dc, DrDbLinetype* linetype) {
     });
 }
 
-void DrWindow::DrawBufferAA(os::HDC dc, DrDbLinetype* linetype) {
-    CDispBuffer& buffer = PaintBuffer();
-    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = pc.buffer;
+    const double ltScale = pc.linetypeScale;
     const bool transparency = m_bRasterImageDib;
     const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
     const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
@@ -327,9 +330,9 @@ void DrWindow::DrawBufferAA(os::HDC dc, DrDbLinetype* linetype) {
     });
 }
 
-void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
-    CDispBuffer& buffer = PaintBuffer();
-    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = pc.buffer;
+    const double ltScale = pc.linetypeScale;
     const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
     const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
     ForEachList(buffer, [&](CDispPartBuffer& list) {
@@ -388,9 +391,9 @@ void DrWindow::DrawBufferSvg(os::HDC dc, DrDbLinetype* linetype) {
     });
 }
 
-void DrWindow::DrawBufferOutline(os::HDC dc, DrDbLinetype* linetype) {
-    CDispBuffer& buffer = PaintBuffer();
-    const double ltScale = linetype ? linetype->m_rendererScale : 1.0;
+void DrWindow::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    CDispBuffer& buffer = pc.buffer;
+    const double ltScale = pc.linetypeScale;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         const CGePoint* p = list.m_points.get();
@@ -418,8 +421,8 @@ void DrWindow::DrawBufferOutline(os::HDC dc, DrDbLinetype* linetype) {
     });
 }
 
-void DrWindow::DrawSelectionFill(os::HDC dc) {
-    CDispBuffer& buffer = PaintBuffer();
+void DrWindow::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
+    CDispBuffer& buffer = pc.buffer;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         ContourStore& contours = Contours();
         bool inPath = false;
@@ -449,8 +452,8 @@ void DrWindow::DrawSelectionFill(os::HDC dc) {
     });
 }
 
-void DrWindow::DrawFillingLines(os::HDC dc, const DrDbFilling& filling) {
-    CDispBuffer& buffer = PaintBuffer();
+void DrWindow::DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDbFilling& filling) {
+    CDispBuffer& buffer = pc.buffer;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         for (int family = 0; family < 2; ++family) {
             if (!filling.GetEnabled(family)) continue;
@@ -490,8 +493,8 @@ void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
     }
 }
 
-void DrWindow::DrawPolylineList(os::HDC dc, const CWvList& list, bool force) {
-    const bool dragging = PaintState().dragPreview || m_bGripDrag;
+void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force) {
+    const bool dragging = pc.dragPreview || m_bGripDrag;
     for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
         const auto* item = static_cast<const CItemPline*>(o);
         const CGePolyline& pl = item->m_pline;
@@ -540,7 +543,7 @@ void DrWindow::DrawPolylineList(os::HDC dc, const CWvList& list, bool force) {
         if (pl.m_closed) count = CloseRun(count);
         if (count >= 2) {
             AaPolyline(dc, out, count);
-        } else if (count == 1 && PaintState().highlight && out[0].x >= 0 && out[0].y >= 0 &&
+        } else if (count == 1 && pc.highlight && out[0].x >= 0 && out[0].y >= 0 &&
                    out[0].x < os::GetSystemMetrics(os::SM_CXSCREEN) &&
                    out[0].y < os::GetSystemMetrics(os::SM_CYSCREEN)) {
             DrawOutlineCrossMark(dc, out[0]);

@@ -56,6 +56,14 @@ bool SegmentShows(const CGeRect& r, const CGePoint& a, const CGePoint& b) {
 }  // namespace
 
 void DrWindow::DrawPointMark(os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+    DrawMark(dc, point, mode, size, ViewOptions().pointSizeInPixels);
+}
+
+void DrWindow::DrawPixelPointMark(os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+    DrawMark(dc, point, mode, size, true);
+}
+
+void DrWindow::DrawMark(os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels) {
     const os::Point p = ToPixel(point.x, point.y);
     if (mode == 10000 || mode == 10001) {
         const os::COLORREF* c = ViewOptions().nodeColors;
@@ -74,7 +82,6 @@ void DrWindow::DrawPointMark(os::HDC dc, const CGePoint& point, int32_t mode, do
             }
         return;
     }
-    const bool pixels = ViewOptions().pointSizeInPixels;
     if (size == 0.0) size = pixels ? -6.0 : -0.9;
     int h;
     if (size > 0.0) {

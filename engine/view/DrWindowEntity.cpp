@@ -34,7 +34,7 @@
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -47,16 +47,14 @@ constexpr os::COLORREF kExtentsColor = 0xFFC800;  // RGB(0, 200, 255)
 // the painter with its chain.
 class RefPainter : public DrRefVisitor {
 public:
-    RefPainter(DrWindow& w, os::HDC dc, bool preview) : m_w(w), m_dc(dc), m_preview(preview) {}
+    RefPainter(DrWindow& w, const DrPaintContext& pc, os::HDC dc, bool preview)
+        : m_w(w), m_pc(pc), m_dc(dc), m_preview(preview) {}
     void Draw(DrDbEntity& entity, const CGeInsXform* chain) override {
-        m_w.DrawEntity(m_dc, &entity, m_preview, chain);
+        m_w.DrawEntity(m_pc, m_dc, &entity, m_preview, chain);
     }
     void DrawXrefMarker(DrDbXref&, const CGePoint& at) override {
         // '+' of 8 pixels and "XREF" beside it.
-        const bool pixels = ViewOptions().pointSizeInPixels;
-        ViewOptions().pointSizeInPixels = true;
-        m_w.DrawPointMark(m_dc, at, 2, -8.0);
-        ViewOptions().pointSizeInPixels = pixels;
+        m_w.DrawPixelPointMark(m_dc, at, 2, -8.0);
         const os::Point p = m_w.ToPixel(at.x, at.y);
         const os::HFONT old = m_dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         const os::UINT align = m_dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
@@ -71,6 +69,7 @@ public:
 
 private:
     DrWindow& m_w;
+    const DrPaintContext& m_pc;
     os::HDC m_dc;
     bool m_preview;
 };
@@ -134,13 +133,36 @@ void DrWindow::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style
     m_hCachePenBrush = os::CreateSolidBrush(color);
 }
 
+CDispBuffer& DrWindow::PaintBuffer() {
+    if (!m_paintBuffer) {
+        m_paintBuffer = std::make_unique<CDispBuffer>();
+        m_paintBuffer->Init();
+    }
+    return *m_paintBuffer;
+}
+
+DrPaintContext DrWindow::MakePaintContext() {
+    const double s = m_dScaleX;
+    const CGeRect& v = m_rcVisible;
+    return DrPaintContext{PaintBuffer(), ViewOptions(), {v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s}, s};
+}
+
 void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
+    DrawEntity(MakePaintContext(), dc, entity, preview, chain);
+}
+
+void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* entity, bool preview,
+                          const CGeInsXform* chain) {
     if (!entity) return;
     DrDbEntity& e = *entity;
     if (e.NeedsRegen()) e.Regen();
+    const DrViewOptions& options = outer.options;
     const bool raster = m_nRasterRender != 0;
-    const bool fast = raster && !ViewOptions().rasterNotFast ? true : m_bPanning;
-    const double tessScale = fast && !raster && ViewOptions().coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+    const bool fast = raster && !options.rasterNotFast ? true : m_bPanning;
+    const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+    DrPaintContext pc = outer;
+    pc.pixelSize = m_dScaleX;
+    pc.linetypeScale = e.GetLinetypeScale();
 
     DrDbLinetype* linetype = nullptr;
     if (!e.HasFlag(kFlagNoLinetype)) {
@@ -149,28 +171,21 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
         if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
         if (lt && (lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer())) lt = nullptr;
         if (lt) {
-            lt->m_rendererScale = e.GetLinetypeScale();
             const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
             if (onScreen >= m_nLtViewMin && onScreen <= m_nLtViewMax) linetype = lt;
         }
     }
     if (e.IsHidden() && !preview) return;
 
-    bool highlight;
-    if (!chain) {
-        highlight = e.IsSelected();
-        PaintState().highlight = highlight;
-    } else {
-        highlight = PaintState().highlight;
-    }
-    PaintState().pixelSize = m_dScaleX;
+    if (!chain) pc.highlight = e.IsSelected();
+    const bool highlight = pc.highlight;
     SetImageWindowScale(m_dScaleX);
 
     if (!preview && !highlight) {
-        SelectEntityPen(dc, e);
+        SelectEntityPen(pc, dc, e);
         SelectEntityFill(dc, e);
     }
-    if (ViewOptions().extentsOutlines && !chain) {
+    if (options.extentsOutlines && !chain) {
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, kExtentsColor);
         os::HPEN old = dc->SelectObject(pen);
         const CGeRect& x = e.GetExtents();
@@ -185,7 +200,7 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
             m_clrByBlock = os::COLORREF(m_nPenKeyColor);
             m_clrByBlockFill = os::COLORREF(m_nFillKeyColor);
         }
-        DrawBlockRefEntity(dc, static_cast<DrDbBlockRef&>(e), preview, chain);
+        DrawBlockRefEntity(pc, dc, static_cast<DrDbBlockRef&>(e), preview, chain);
         if (!chain) {
             // The reference's colours serve only what it contains: a later
             // top-level ByBlock entity takes the foreground colour again.
@@ -193,7 +208,7 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
             m_clrByBlockFill = m_clrForeground;
         }
         break;
-    case kEntPoint: DrawPointEntity(dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
+    case kEntPoint: DrawPointEntity(pc, dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
     case kEntXLine: {
         auto& x = static_cast<DrDbXline&>(e);
         os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
@@ -219,16 +234,16 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
         DrawRectGridMarks(dc, static_cast<DrDbRect&>(e), chain);
         goto generic;
     case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
-    case kEntImageRef: DrawImageRefEntity(dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
-    case kEntViewport: DrawViewportEntity(dc, static_cast<DrDbViewport&>(e), preview); break;
-    case kEntEcwImage: DrawEcwEntity(dc, static_cast<DrDbECW&>(e), preview, chain); break;
-    case kEntMText: DrawMTextEntity(dc, static_cast<DrDbMText&>(e), fast, chain); break;
-    case kEntXRef: DrawXrefEntity(dc, static_cast<DrDbXref&>(e), preview); break;
-    case kEntCameraView: DrawCameraEntity(dc, e, preview, chain); break;
+    case kEntImageRef: DrawImageRefEntity(pc, dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
+    case kEntViewport: DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
+    case kEntEcwImage: DrawEcwEntity(pc, dc, static_cast<DrDbECW&>(e), preview, chain); break;
+    case kEntMText: DrawMTextEntity(pc, dc, static_cast<DrDbMText&>(e), fast, chain); break;
+    case kEntXRef: DrawXrefEntity(pc, dc, static_cast<DrDbXref&>(e), preview); break;
+    case kEntCameraView: DrawCameraEntity(pc, dc, e, preview, chain); break;
     case kEntPointsArray: DrawPointArrayEntity(dc, static_cast<DrDbPtArray&>(e), preview); break;
     default:
     generic: {
-        CDispBuffer& buffer = PaintBuffer();
+        CDispBuffer& buffer = pc.buffer;
         buffer.Clear();
         buffer.m_viewScale = tessScale;
         buffer.m_chain = chain;
@@ -238,39 +253,37 @@ void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CG
         } else if (!BufferHasParts(buffer)) {
             break;
         } else if (fast || highlight || preview) {
-            DrawBufferOutline(dc, linetype);
-            if (highlight && !preview && !fast) DrawSelectionFill(dc);
+            DrawBufferOutline(pc, dc, linetype);
+            if (highlight && !preview && !fast) DrawSelectionFill(pc, dc);
         } else {
-            DrawBuffer(dc, linetype);
+            DrawBuffer(pc, dc, linetype);
             if (const auto* filling = static_cast<const DrDbFilling*>(static_cast<const DrDbTableRecord*>(e.GetFilling())))
-                DrawFillingLines(dc, *filling);
+                DrawFillingLines(pc, dc, *filling);
         }
         break;
     }
     }
-    if (!chain) {
-        PaintState().highlight = false;
-        PaintState().pixelSize = 0.0;
-    }
 }
 
-void DrWindow::DrawBlockRefEntity(os::HDC dc, DrDbBlockRef& ref, bool preview, const CGeInsXform* chain) {
+void DrWindow::DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbBlockRef& ref, bool preview,
+                                  const CGeInsXform* chain) {
     if (!ref.GetRefBlock()) return;
     if (!chain && (ref.GetArrayRows() < 1 || ref.GetArrayCols() < 1)) return;
     DrRefWalkOptions options;
     options.showAll = m_bShowHidden;
-    RefPainter painter(*this, dc, preview);
+    RefPainter painter(*this, pc, dc, preview);
     WalkBlockRef(ref, chain, options, painter);
 }
 
-void DrWindow::DrawXrefEntity(os::HDC dc, DrDbXref& xref, bool preview) {
+void DrWindow::DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview) {
     DrRefWalkOptions options;
     options.showAll = m_bShowHidden;
-    RefPainter painter(*this, dc, preview);
+    RefPainter painter(*this, pc, dc, preview);
     WalkXref(xref, nullptr, options, painter);
 }
 
-void DrWindow::DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool fast, const CGeInsXform* chain) {
+void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& point, bool preview, bool fast,
+                               const CGeInsXform* chain) {
     CGePoint at = point.GetPosition();
     ApplyInsXform(at, chain);
     int32_t mode = point.GetMode();
@@ -287,16 +300,16 @@ void DrWindow::DrawPointEntity(os::HDC dc, DrDbPoint& point, bool preview, bool 
             level.sinA = std::sin(point.GetBlockAngle());
             level.outer = chain;
             for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
-                if (!e->IsErased()) DrawEntity(dc, e, preview, &level);
+                if (!e->IsErased()) DrawEntity(pc, dc, e, preview, &level);
         }
         if (flags & DrDbPntStyle::kFlagHasTextStyle) {
-            CDispBuffer& buffer = PaintBuffer();
+            CDispBuffer& buffer = pc.buffer;
             buffer.Clear();
             if (preview) buffer.m_previewMark = 1;
             else buffer.m_viewScale = fast && m_nRasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
             buffer.m_chain = chain;
             point.Tessellate(buffer);
-            DrawBuffer(dc, nullptr);
+            DrawBuffer(pc, dc, nullptr);
         }
         mode = style->GetKind();
         size = style->GetSize();
@@ -308,15 +321,12 @@ void DrWindow::DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsX
     if (!rect.GetGridShown()) return;
     // Dots with circles of 3 pixels at the nodes inside the view, walked
     // without a list: painting allocates nothing per entity.
-    const bool pixels = ViewOptions().pointSizeInPixels;
-    ViewOptions().pointSizeInPixels = true;
     const CGeRect& v = m_rcVisible;
     rect.ForEachGridPoint([&](CGePoint p) {
         ApplyInsXform(p, chain);
-        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPointMark(dc, p, 32, -3.0);
+        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPixelPointMark(dc, p, 32, -3.0);
         return true;
     });
-    ViewOptions().pointSizeInPixels = pixels;
 }
 
 void DrWindow::DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview) {
@@ -333,10 +343,11 @@ void DrWindow::DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview
     dc->SetTextAlign(align);
 }
 
-void DrWindow::DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain) {
+void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast,
+                               const CGeInsXform* chain) {
     const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
     const int style = m_nPenKeyStyle == 11 ? os::PS_SOLID : m_nPenKeyStyle;
-    const bool highlight = text.IsSelected() || PaintState().highlight;
+    const bool highlight = text.IsSelected() || pc.highlight;
     const DrDrawing* drawing = text.GetDrawing();
     const bool layout = m_pBlock && m_pBlock->IsLayout();
     auto drawingColor = [&](int32_t c) -> os::COLORREF {
@@ -355,8 +366,9 @@ void DrWindow::DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGe
             return drawingColor(c);
         return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
     };
-    const double tessScale = fast && m_nRasterRender == 0 && ViewOptions().coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
-    CDispBuffer& buffer = PaintBuffer();
+    const double tessScale =
+        fast && m_nRasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+    CDispBuffer& buffer = pc.buffer;
     for (size_t i = 0;; ++i) {
         buffer.Clear();
         buffer.m_viewScale = tessScale;
@@ -386,10 +398,13 @@ void DrWindow::DrawMTextEntity(os::HDC dc, DrDbMText& text, bool fast, const CGe
             }
             SetEntityPen(dc, c, width, style);
         }
-        if (m_nRenderMode == 0) DrawBufferGdi(dc, nullptr);
+        if (m_nRenderMode == 0)
+            DrawBufferGdi(pc, dc, nullptr);
         else if (m_nRenderMode == 10) {
-            if (m_bSvgRequest) DrawBufferSvg(dc, nullptr);
-            else DrawBufferAA(dc, nullptr);
+            if (m_bSvgRequest)
+                DrawBufferSvg(pc, dc, nullptr);
+            else
+                DrawBufferAA(pc, dc, nullptr);
         }
     }
 }

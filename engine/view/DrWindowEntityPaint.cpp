@@ -27,7 +27,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -71,20 +71,6 @@ DrCameraFrames*& CameraFrames() {
 
 }  // namespace
 
-CDispBuffer& PaintBuffer() {
-    static CDispBuffer* buffer = [] {
-        auto* b = new CDispBuffer;
-        b->Init();
-        return b;
-    }();
-    return *buffer;
-}
-
-DrPaintState& PaintState() {
-    static DrPaintState state;
-    return state;
-}
-
 void SetCameraFrames(DrCameraFrames* frames) { CameraFrames() = frames; }
 DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
 
@@ -105,23 +91,23 @@ os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, b
     return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
 }
 
-void DrWindow::SelectEntityPen(os::HDC dc, DrDbEntity& entity) {
+void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
     int width = 1;
     int style = os::PS_SOLID;
     bool gap = false;
     os::COLORREF color = m_clrForeground;
     const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
-    const bool foregroundOnly = m_nInputState != 2 && m_nRasterRender == 1 && !ViewOptions().rasterKeepsColors;
+    const bool foregroundOnly = m_nInputState != 2 && m_nRasterRender == 1 && !pc.options.rasterKeepsColors;
     if (!foregroundOnly) {
         if (m_nInputState != 2) {
-            if (PaintState().highlight) {
-                if (!PaintState().dragPreview) {
+            if (pc.highlight) {
+                if (!pc.dragPreview) {
                     style = os::PS_DOT;
                     gap = true;
                 }
             } else {
                 const int mode = m_bPrinting ? 1 : m_nPenWidthMode;
-                const bool weights = m_bPrinting || (mode != 0 && !(m_bPanning && !ViewOptions().panKeepsLineWidths));
+                const bool weights = m_bPrinting || (mode != 0 && !(m_bPanning && !pc.options.panKeepsLineWidths));
                 int32_t w = entity.GetWidth();
                 if (weights && w != 0 && w != kWidthByBlock) {
                     const DrDbLayer* layer = LayerOf(entity);
@@ -174,18 +160,20 @@ void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
 
 // ---- Raster entities ----
 
-void DrWindow::DrawEntityOutline(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain) {
-    CDispBuffer& buffer = PaintBuffer();
+void DrWindow::DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+                                 const CGeInsXform* chain) {
+    CDispBuffer& buffer = pc.buffer;
     buffer.Clear();
     buffer.m_chain = chain;
     entity.Tessellate(buffer);
     static CWvList items;  // kept: only its items come and go
     buffer.GetPolylines(items);
-    DrawPolylineList(dc, items, preview);
+    DrawPolylineList(pc, dc, items, preview);
     items.RemoveAll();
 }
 
-void DrWindow::DrawCameraEntity(os::HDC dc, DrDbEntity& entity, bool preview, const CGeInsXform* chain) {
+void DrWindow::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+                                const CGeInsXform* chain) {
     DrCameraFrames* frames = GetCameraFrames();
     if (frames && !preview) {
         const CGeRect& e = entity.GetExtents();
@@ -201,10 +189,10 @@ void DrWindow::DrawCameraEntity(os::HDC dc, DrDbEntity& entity, bool preview, co
         }
         if (open && interval > 0 && m_hWnd) os::SetTimer(m_hWnd, kTimerCamera, os::UINT(interval), nullptr);
     }
-    DrawEntityOutline(dc, entity, preview, chain);
+    DrawEntityOutline(pc, dc, entity, preview, chain);
 }
 
-void DrWindow::DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool, const CGeInsXform* chain) {
+void DrWindow::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& entity, bool, const CGeInsXform* chain) {
     double x = entity.GetLeft(), y = entity.GetBottom(), w = entity.GetWidth(), h = entity.GetHeight();
     if (chain) {
         CGePoint corner{x, y}, centre{x + w / 2, y + h / 2}, top{x + w / 2, y + h}, right{x + w, y + h / 2};
@@ -228,7 +216,7 @@ void DrWindow::DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool, const CGeInsXfor
         dc->LineTo(lt.x, rb.y);
         return;
     }
-    const bool suppressed = m_bPanning && ViewOptions().panSuppressesEcw;
+    const bool suppressed = m_bPanning && pc.options.panSuppressesEcw;
     if (!suppressed) {
         const int32_t clip[4] = {m_nOriginX, m_nOriginY, m_nOriginX + int32_t(m_nWidth), m_nOriginY + int32_t(m_nHeight)};
         DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_dScaleX + 0.5),
@@ -238,8 +226,9 @@ void DrWindow::DrawEcwEntity(os::HDC dc, DrDbECW& entity, bool, const CGeInsXfor
     if (entity.IsSelected() || suppressed) DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
 }
 
-void DrWindow::DrawImageRefEntity(os::HDC dc, DrDbImageRef& entity, bool preview, const CGeInsXform* chain) {
-    const bool highlight = entity.IsSelected() || PaintState().highlight;
+void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImageRef& entity, bool preview,
+                                  const CGeInsXform* chain) {
+    const bool highlight = entity.IsSelected() || pc.highlight;
     const bool unscaled = entity.IsPlaced();
     CGeRect box;
     CGePolyline frame;
@@ -313,7 +302,8 @@ void DrWindow::DrawImageRefEntity(os::HDC dc, DrDbImageRef& entity, bool preview
     }
     if (entity.GetBorder() || preview) {
         if (unscaled) DrawRect(dc, box.xmin, box.ymin, box.xmax, box.ymax);
-        else DrawEntityOutline(dc, entity, preview, chain);
+        else
+            DrawEntityOutline(pc, dc, entity, preview, chain);
     }
 }
 

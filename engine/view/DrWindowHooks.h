@@ -1,9 +1,10 @@
 // The seams between the CAD window and the layers above it. The window calls
 // its commands through DrWindowCommand and builds them from the command
 // table; the commands layer fills the table and the hooks at start-up, the
-// environment and terrain layers fill theirs. Whatever is not installed is
-// skipped: without a message handler the window paints and passes every
-// other message on; without commands it runs none.
+// environment and terrain layers fill theirs. The window handles WM_PAINT
+// itself and asks the registered painters for what other layers draw into
+// it. Whatever is not installed is skipped: without a message handler the
+// window passes every other message on; without commands it runs none.
 #pragma once
 
 #include <cstddef>
@@ -121,6 +122,9 @@ struct DrWindowPainters {
     void (*viewportFrames)(DrWindow& window, os::HDC dc) = nullptr;
     // The grips of the shown block's selection; true when grips were drawn.
     bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
+    // After a paint is shown, while the cursor is in the window: the cursor
+    // tracking at its last position (rubber band, snap marker, cursor marks).
+    void (*tracking)(DrWindow& window) = nullptr;
 };
 void SetWindowPainters(const DrWindowPainters& painters);
 const DrWindowPainters& WindowPainters();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DrLiveHandles.h"
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
@@ -38,6 +39,36 @@ AngleCache& Angles() {
 }  // namespace
 
 void DrWindow::OnPaintMessage() {
+    if (m_nRenderMode == 100)
+        PaintHostBuffer();
+    else
+        PaintPicture();
+    // The host may have deleted the window while its paint event ran.
+    if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+    if (m_nRenderMode != 100 && !m_bMouseLeft && WindowPainters().tracking) {
+        WindowPainters().tracking(*this);
+        if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+    }
+    for (os::HWND frame : m_hWndFrame)
+        if (frame) os::InvalidateRect(frame, nullptr, true);
+}
+
+void DrWindow::PaintHostBuffer() {
+    os::PAINTSTRUCT ps;
+    os::HDC dc = os::BeginPaint(m_hWnd, &ps);
+    if (!dc) return;
+    if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
+        SetEventAnswer(0);
+        record->data.ints[1] = 1;
+        record->proc(record);
+    }
+    if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+    // The host's pixels (SetDisplayBuffer) are in the window's picture.
+    CopyShownBuffer(dc);
+    os::EndPaint(m_hWnd, &ps);
+}
+
+void DrWindow::PaintPicture() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_hWnd, &ps);
     if (!dc) return;

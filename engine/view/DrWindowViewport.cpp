@@ -14,6 +14,7 @@
 #include "entities/viewport/DrVpLayer.h"
 #include "gdi/dc.h"
 #include "geometry/CGeInsXform.h"
+#include "view/DrPaintContext.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -42,7 +43,7 @@ CGeRect Enlarged(const CGeRect& r, double k) {
 
 }  // namespace
 
-void DrWindow::DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool preview) {
+void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview) {
     const os::Point a = ToPixel(viewport.GetLeft(), viewport.GetTop());
     const os::Point b = ToPixel(viewport.GetRight(), viewport.GetBottom());
     const os::Rect px{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -65,7 +66,7 @@ void DrWindow::DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool previ
             m_hViewportClip = clip;
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
-                DrawEntity(dc, e, false, &level);
+                DrawEntity(pc, dc, e, false, &level);
             }
             m_pPaintViewport = previous;
             m_hViewportClip = previousClip;
@@ -73,7 +74,7 @@ void DrWindow::DrawViewportEntity(os::HDC dc, DrDbViewport& viewport, bool previ
             os::DeleteObject(clip);
         }
     }
-    SelectEntityPen(dc, viewport);
+    SelectEntityPen(pc, dc, viewport);
     if (viewport.IsActive()) {
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, 0);
         os::HPEN old = dc->SelectObject(pen);

@@ -540,7 +540,7 @@ void ClearSelection(DrWindow& w, bool ask) {
 
 int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
     if (hwnd != w.m_hWnd) return 0;
-    if (w.m_nInputState == 2 && message != os::WM_PAINT) return 0;
+    if (w.m_nInputState == 2) return 0;
     const int x = os::GET_X_LPARAM(lParam), y = os::GET_Y_LPARAM(lParam);
     switch (message) {
     case os::WM_COMMAND: {
@@ -576,12 +576,6 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;
     case os::WM_KILLFOCUS: OnKillFocus(w); return 1;
-    case os::WM_PAINT:
-        OnPaint(w);
-        if (IsLive(&w))
-            for (os::HWND frame : w.m_hWndFrame)
-                if (frame) os::InvalidateRect(frame, nullptr, true);
-        return 1;
     case os::WM_KEYDOWN:
         OnKeyDown(w, os::UINT(wParam), lParam);
         return 1;

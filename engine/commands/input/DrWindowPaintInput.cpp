@@ -1,6 +1,5 @@
 #include "commands/input/DrWindowPaintInput.h"
 
-#include "base/DrLiveHandles.h"
 #include "commands/input/DrInputDispatch.h"
 #include "core/os.h"
 #include "database/undo/DrEvents.h"
@@ -8,24 +7,6 @@
 #include "view/DrWindow.h"
 
 namespace {
-
-bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
-
-// Host-buffer mode: the host draws the picture while event 102 runs.
-void PaintHostBuffer(DrWindow& w) {
-    os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(w.m_hWnd, &ps);
-    if (!dc) return;
-    if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
-        SetEventAnswer(0);
-        record->data.ints[1] = 1;
-        record->proc(record);
-    }
-    if (!IsLive(&w)) return;
-    // The host's pixels (SetDisplayBuffer) are in the window's picture.
-    w.CopyShownBuffer(dc);
-    os::EndPaint(w.m_hWnd, &ps);
-}
 
 // Timer 350: the host hears once that the cursor is inside the window.
 bool CommandStartTick(DrWindow& w) {
@@ -44,14 +25,7 @@ bool CommandStartTick(DrWindow& w) {
 
 }  // namespace
 
-void OnPaint(DrWindow& w) {
-    if (w.m_nRenderMode == 100) {
-        PaintHostBuffer(w);
-        return;
-    }
-    w.OnPaintMessage();
-    if (IsLive(&w) && !w.m_bMouseLeft) OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true);
-}
+void TrackAfterPaint(DrWindow& w) { OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true); }
 
 bool OnTimer(DrWindow& w, os::WPARAM id) {
     switch (id) {

@@ -16,7 +16,7 @@
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/CameraFrame.h"
 #include "sys/library.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "entities/raster/CameraFrame.h"
 #include "core/platform.h"
 #include "ui/msgbox.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 
 struct CLibTIS::Functions {
     int (*InitLibrary)(const char*) = nullptr;

@@ -93,7 +93,6 @@ public:
 
     // Renderer-owned data, not saved.
     void* m_rendererPattern = nullptr;
-    double m_rendererScale = 1.0;
 
 private:
     void RecomputeTotals();

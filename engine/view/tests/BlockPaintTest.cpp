@@ -28,7 +28,7 @@
 #include "entities/viewport/DrVpLayer.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 #include "database/entity/DrEntityCreate.h"
 
 namespace {
@@ -228,7 +228,7 @@ TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
     vp->SetView({5, 0}, 1.0, 0.0);
     os::DcRecording r;
     canvas.dc->SetRecorder(&r);
-    window->DrawViewportEntity(canvas.dc, *vp, false);
+    window->DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
     auto lines2 = [&] {
         std::vector<const os::DcCall*> out;
         for (const os::DcCall* c : r.Of(os::DcOp::Polyline))
@@ -240,7 +240,7 @@ TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
     state->SetOn(true);
     state->SetColor(0x0000FF);
     r.Clear();
-    window->DrawViewportEntity(canvas.dc, *vp, false);
+    window->DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
     const auto lines = lines2();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pen.lopnColor, 0x0000FFu);

@@ -45,7 +45,7 @@
 #include "gdi/tests/canvas.h"
 #include "geometry/CGePolyline.h"
 #include "view/DrAaRenderer.h"
-#include "view/DrPaintState.h"
+#include "view/DrPaintContext.h"
 
 namespace {
 
@@ -62,19 +62,17 @@ protected:
         window->m_clrForeground = 0x00FF00;
         window->ResetPenCache();
         window->ResetFillCache();
-        PaintState() = DrPaintState{};
     }
     void TearDown() override {
         window->m_pBlock = nullptr;
         DrWindow::Delete(window);
         SelSettings() = DrSelSettings{};
-        PaintState() = DrPaintState{};
         ViewTest::TearDown();
     }
 
     // A canvas with a recorder attached, as a paint would have it.
     struct Paint {
-        explicit Paint(DrWindow* w) : window(w), canvas(200, 100, 0x000000) {
+        explicit Paint(DrWindow* w) : window(w), canvas(200, 100, 0x000000), pc(w->MakePaintContext()) {
             canvas.dc->SetRecorder(&calls);
             window->m_hPaintDC = canvas.dc;
         }
@@ -87,6 +85,7 @@ protected:
         DrWindow* window;
         os::testing::Canvas canvas;
         os::DcRecording calls;
+        DrPaintContext pc;
     };
 
     static void Part(CDispPartBuffer& list, std::initializer_list<CGePoint> points, uint8_t kind) {
@@ -111,10 +110,10 @@ protected:
 
 TEST_F(EntityPaintTest, ABandOnOnePixelFillsAOnePixelTriangle) {
     Paint p(window);
-    CDispBuffer& b = PaintBuffer();
+    CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     Part(b, {{10.2, 90.2}, {10.3, 90.1}}, 23);
-    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0]->inPath);
@@ -128,12 +127,12 @@ TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
     // A square with a square hole, kinds first/last; the outline bit decides
     // the plain outlines, a pattern outlines every contour.
     auto fill = [&](uint8_t lastKind, DrDbLinetype* lt, os::DcRecording& calls, os::HDC dc) {
-        CDispBuffer& b = PaintBuffer();
+        CDispBuffer& b = window->PaintBuffer();
         b.Clear();
         Part(b, {{10, 10}, {90, 10}, {90, 90}, {10, 90}}, 0x3);
         Part(b, {{30, 30}, {60, 30}, {60, 60}, {30, 60}}, lastKind);
         calls.Clear();
-        window->DrawBufferGdi(dc, lt);
+        window->DrawBufferGdi(window->MakePaintContext(), dc, lt);
     };
     Paint p(window);
     // Polylines drawn outside the path that reach another pixel.
@@ -156,7 +155,6 @@ TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
     pattern.UpdateTotal();
     DrDbLinetype* lt = static_cast<DrDbLinetype*>(drawing.GetLinetypeTable()->GetFirstRecord());
     lt->m_rendererPattern = &pattern;
-    lt->m_rendererScale = 1.0;
     fill(0x5, lt, p.calls, p.canvas.dc);
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
     // 320 + 120 units of outline in 10-unit steps: one dash each.
@@ -168,18 +166,18 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
     Paint p(window);
     window->m_nFillKeyAlpha = 128;
     window->m_nFillKeyColor = 0x0000FF;
-    CDispBuffer& b = PaintBuffer();
+    CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
     window->m_bRasterImageDib = false;
-    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 0u);
 
     p.calls.Clear();
     window->m_bRasterImageDib = true;
     ASSERT_TRUE(window->CreateRasterDC(p.canvas.dc));
-    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     window->FreeRasterDC();
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 0u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 1u);
@@ -187,14 +185,14 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
 
 TEST_F(EntityPaintTest, SubBuffersInUseArePaintedInsteadOfTheMainList) {
     Paint p(window);
-    CDispBuffer& b = PaintBuffer();
+    CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     Part(b, {{1, 1}, {100, 1}}, 0);
     Part(b.SubBuffer(0), {{1, 10}, {100, 10}}, 0);
     Part(b.SubBuffer(1), {{1, 20}, {100, 20}}, 0);
     Part(b.SubBuffer(2), {{1, 30}, {100, 30}}, 0);
     b.m_subBuffersUsed = 2;
-    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->points[0].y, 90);
@@ -207,12 +205,12 @@ TEST_F(EntityPaintTest, GdiKeeps64000PixelsOfAPart) {
     window->m_dScaleX = window->m_dScaleY = 1.0 / 128;  // every unit step is a new pixel
     window->m_dLeft = 0;
     window->m_dTop = 100;
-    CDispBuffer& b = PaintBuffer();
+    CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     std::vector<CGePoint> pts;
     for (int i = 0; i < 63000; ++i) pts.push_back({i / 64.0, 50});
     b.AddPoints(pts.data(), pts.size(), 0);
-    window->DrawBufferGdi(p.canvas.dc, nullptr);
+    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->points.size(), 63000u);
@@ -240,7 +238,7 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
         window->m_dPenWidthUnit = 0.2;
         window->m_dScaleX = c.scale;
         line->SetWidthRaw(c.weight);
-        window->SelectEntityPen(p.canvas.dc, *line);
+        window->SelectEntityPen(p.pc, p.canvas.dc, *line);
         EXPECT_EQ(CachedPen().lopnWidth.x, c.pixels) << c.weight << " mode " << c.mode;
         EXPECT_EQ(CachedPen().lopnColor, 0x123456u);
     }
@@ -251,19 +249,19 @@ TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     Paint p(window);
     window->m_clrPaper = 0xABCDEF;
     window->m_clrBackground = 0x111111;
-    PaintState().highlight = true;
+    p.pc.highlight = true;
     window->m_bPaperDrawn = true;
-    window->SelectEntityPen(p.canvas.dc, *line);
+    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
     window->m_bPaperDrawn = false;
     window->ResetPenCache();
-    window->SelectEntityPen(p.canvas.dc, *line);
+    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
     // While dragging copies the pen is solid.
-    PaintState().dragPreview = true;
+    p.pc.dragPreview = true;
     window->ResetPenCache();
-    window->SelectEntityPen(p.canvas.dc, *line);
+    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_SOLID));
 }
 
