@@ -172,9 +172,9 @@ TEST_F(InputDispatchTest, APassiveWindowIgnoresInput) {
     window->SetInputDisabled(true);
     EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
     EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_SETFOCUS, 0, 0), 0);
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_PAINT, 0, 0), 1);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
-    EXPECT_EQ(HandleInputMessage(*window, host, os::WM_PAINT, 0, 0), 0);
+    window->SetInputDisabled(false);
+    EXPECT_EQ(HandleInputMessage(*window, host, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
 }
 
 TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {

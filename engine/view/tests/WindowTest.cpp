@@ -115,7 +115,7 @@ TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
-TEST_F(WindowTest, AnInstalledHandlerGetsTheMessages) {
+TEST_F(WindowTest, AnInstalledHandlerGetsTheMessagesButThePaint) {
     static std::vector<os::UINT> seen;
     seen.clear();
     DrWindowCommandHooks hooks;
@@ -124,11 +124,20 @@ TEST_F(WindowTest, AnInstalledHandlerGetsTheMessages) {
         return w.HandleOwnMessage(m, wp, lp);
     };
     SetWindowCommandHooks(hooks);
+    static int tracked = 0;
+    tracked = 0;
+    DrWindowPainters painters = WindowPainters();
+    painters.tracking = [](DrWindow&) { ++tracked; };
+    SetWindowPainters(painters);
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     os::headless::PumpMessages();
     os::headless::Click(w->m_hWnd, 10, 10);
     os::headless::PumpMessages();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
+    // The window paints itself and ends the paint with the tracking painter.
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
+    ASSERT_FALSE(w->m_pBackBits.empty());
+    EXPECT_EQ(w->m_pBackBits[0], 0x64);
+    EXPECT_GE(tracked, 1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_LBUTTONDOWN), seen.end());
     EXPECT_TRUE(DrWindow::Delete(w));
 }
