@@ -9,6 +9,7 @@
 #include "commands/DrCommandLayer.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrPicking.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
@@ -44,12 +45,12 @@ int RunMenu(DrWindow& w, bool withResume) {
     os::AppendMenu(menu, os::MF_STRING, kMenuExit, LangTable().GetText(u"CMD_MENU_EXIT"));
     os::Point p{w.m_nCursorPx, w.m_nCursorPy};
     os::ClientToScreen(w.m_hWnd, &p);
-    w.m_bSwallowClick = true;
+    InputOf(w).swallowClick = true;
     const int chosen =
         int(os::TrackPopupMenu(menu, os::TPM_RIGHTBUTTON | os::TPM_RETURNCMD, p.x, p.y, 0, w.m_hWnd, nullptr));
     os::DestroyMenu(menu);
     w.Invalidate();
-    if (chosen) w.m_bSwallowClick = false;
+    if (chosen) InputOf(w).swallowClick = false;
     return chosen;
 }
 
@@ -76,7 +77,7 @@ void CCmd_TIN::Finish() { model.UpdateExtents(); }
 
 void CCmd_TIN::OnRButton(const CGePoint&, os::Point, bool, bool) {
     finished = 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
 }
 
 double CCmd_TIN::PickRadius() const { return SelSettings().pickBoxSize * window->m_dScaleX; }
@@ -271,7 +272,7 @@ void CCmd_TIN_BND::OnPoint(const CGePoint&, os::Point, bool, bool) {
     if (first && std::fabs(first->x - p.x) <= kSameVertex && std::fabs(first->y - p.y) <= kSameVertex) {
         model.BndSetFromPline(chain);
         finished = 1;
-        window->m_bSwallowClick = false;
+        InputOf(*window).swallowClick = false;
         Redraw();
         return;
     }

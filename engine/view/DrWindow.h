@@ -576,7 +576,6 @@ public:
     int32_t m_nPickMode = 1;
     uint8_t m_nCmdStep = 0;
     std::vector<std::unique_ptr<DrWindowCommand>> m_cmdList;
-    int32_t m_aRecentCmd[kRecentCommands] = {};
     DrWindowCommand* m_pCmd = nullptr;
     char16_t m_szPrompt[kTextCapacity] = {};
     CGePoint m_ptBase;
@@ -731,37 +730,9 @@ public:
     int32_t m_nMagnifierW = 200;
     int32_t m_nMagnifierH = 200;
     os::HBITMAP m_hMagnifierBmp = nullptr;
-    // Input state of the commands layer.
-    bool m_bSwallowClick = false;  // the next left press only closes a menu
-    bool m_bHasFocus = false;
+    // The pointer state the view's own tracking shares with the commands.
     bool m_bMouseLeft = false;
-    bool m_bSnapPopup = true;  // Shift and the right button open the object-snap popup
     os::Point m_ptDragPx{};  // pan start
-    CGeRect m_rcDblClickView;  // the view before a double-click zoom
-    bool m_bDblClickZoomed = false;
-    void* m_pMenuVport = nullptr;   // viewport a context menu chose
-    void* m_pMenuTarget = nullptr;  // entity a context menu was opened for
-    void* m_pCmdwin = nullptr;      // the attached command-line window
-    // The command line: the transcript of prompt lines (CR LF between them)
-    // and the text of the last prompt set.
-    std::u16string m_strHistory;
-    char16_t m_szLastPrompt[kTextCapacity] = {};
-    // The grip being dragged (null when none).
-    DrGrip* m_pHotGrip = nullptr;
-    // End point and direction of the last line, arc, polyline or arrow drawn
-    // (the continuation modes of the drawing commands start there).
-    CGePoint m_ptSegmentEnd;
-    double m_dSegmentAngle = 0.0;
-    // The view of the viewport placed last (centre, scale) and the polyline
-    // and Bezier curve a vertex menu chose for continuing (object ids, 0 for
-    // none).
-    CGePoint m_ptLastViewportCentre;
-    double m_dLastViewportScale = 1.0;
-    uint64_t m_nContextPolyline = 0;
-    uint64_t m_nContextBezier = 0;
-    DrActVport* m_pEditVport = nullptr;  // active viewport frame being edited
-    CGePoint m_ptSelCentre;               // centre of the selection's extents, after each pick
-    os::Point m_ptHeightPx{-1, -1};       // pixel of the last terrain height read-out
     // What hosts set through the window properties and functions: the
     // window's own paper outline and the print area it sets, the keyboard
     // steps of the selection, the look of measurements, the prompt beside the
@@ -786,7 +757,14 @@ public:
     int32_t m_nDisplayBufferWidth = 0;
     int32_t m_nDisplayBufferHeight = 0;
 
+    // The commands layer's input state of this window (engine/commands/
+    // input/DrWindowInput.h); null until that layer makes it.
+    DrWindowLayerState* GetInputState() const { return m_inputState.get(); }
+    void SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
+
 private:
+    std::unique_ptr<DrWindowLayerState> m_inputState;
+
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.
     void PlaceFrames(int x, int y, int width, int height);

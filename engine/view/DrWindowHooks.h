@@ -17,6 +17,13 @@
 
 class DrWindow;
 
+// State a layer above keeps for each window (the commands layer's input
+// state): the window owns it and deletes it with itself.
+class DrWindowLayerState {
+public:
+    virtual ~DrWindowLayerState() = default;
+};
+
 // A command object of a window, as the window drives it.
 class DrWindowCommand {
 public:

@@ -20,6 +20,7 @@
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
@@ -267,7 +268,7 @@ DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
                 return 0;
             if (!(link = ApiHooks().commandLine(hCmdwin))) return 0;
         }
-        w->m_pCmdwin = hCmdwin;
+        InputOf(*w).commandLineWindow = hCmdwin;
         AttachCommandWindow(*w, link);
         return 1;
     });

@@ -14,6 +14,7 @@
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/drawing/DrDrawing.h"
 #include "environment/DrEnvFolders.h"
 #include "geometry/GeAngle.h"
@@ -79,7 +80,7 @@ bool GetView(const DrWindow& w, int id, int kind) {
     case 323: return GetHandle(w.GetBlock());
     case 324: return GetHandle(w.GetBlock() ? w.GetDrawing() : nullptr);
     case 325: return GetHandle(w.m_hWnd);
-    case 326: return GetBool(w.m_bHasFocus);
+    case 326: return GetBool(InputOf(w).hasFocus);
     case 358: {
         CBaseCmd* c = GetRunningCommand(w);
         if (kind == kPropHandle) return GetHandle(c ? static_cast<CWvObject*>(c) : nullptr);
@@ -162,7 +163,7 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     case 356: return GetBool(w.m_nInputState == 2);
     case 357: return GetBool(w.m_bViewLocked);
     case 359: return GetBool(w.m_bSwitch359);
-    case 361: return GetBool(w.m_bSnapPopup);
+    case 361: return GetBool(InputOf(w).snapPopup);
     case 362: return GetBool(w.IsOrtho());
     case 410: return GetInt(int32_t(w.m_clrMeasureText));
     case 411: return GetInt(int32_t(w.m_clrMeasureLine));
@@ -252,7 +253,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
         return 1;
     }
     case 341: return StoreBool(kind, w.m_bCursorPrompt) ? 1 : 0;
-    case 361: StoreBool(kind, w.m_bSnapPopup); return 0;
+    case 361: StoreBool(kind, InputOf(w).snapPopup); return 0;
     case 362: return PutBool(kind, b) && w.SetOrtho(b) ? 1 : 0;
     case 417: return StoreBool(kind, w.m_bKeyEdit) ? 1 : 0;
     case 418:

@@ -8,6 +8,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/text/DrDbArcText.h"
 #include "gdi/dc.h"
@@ -29,7 +30,7 @@ bool CCmd_ATEXT::TempIsBlank() const { return !temp || Temp<DrDbArcText>()->IsBl
 bool CCmd_ATEXT::Start(uint32_t) {
     if (!StartConstruction()) return false;
     commit = 0;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!temp) temp = HideTemp(NewArcText(window->GetBlock(), true));
     auto* text = Temp<DrDbArcText>();
     if (!text) return false;

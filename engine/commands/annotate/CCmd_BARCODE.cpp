@@ -10,6 +10,7 @@
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrNumberText.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/barcode/BarcodeCreate.h"
@@ -121,7 +122,7 @@ void CCmd_BARCODE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
     const uint32_t chosen = TrackMenu(*window, menu);
     // A chosen item took its click.
-    if (chosen != 0 && DrWindow::IsValid(window)) window->m_bSwallowClick = false;
+    if (chosen != 0 && DrWindow::IsValid(window)) InputOf(*window).swallowClick = false;
     if (chosen == 1) {
         Exit();
         return;

@@ -7,6 +7,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -106,7 +107,7 @@ bool CCmd_TEXT::TempIsBlank() const { return !temp || Temp<DrDbText>()->IsBlank(
 bool CCmd_TEXT::Start(uint32_t) {
     if (!StartConstruction()) return false;
     commit = 0;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!temp) temp = HideTemp(NewText(window->GetBlock(), true));
     auto* text = Temp<DrDbText>();
     if (!text) return false;
@@ -277,7 +278,7 @@ bool CCmd_TEXTW::Start(uint32_t) {
         window->MessageBox(LangTable().GetText(u"TEXT_NOTTFONT"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!temp) temp = HideTemp(NewTextWin(window->GetBlock(), true));
     auto* text = Temp<DrDbTextWin>();
     if (!text) return false;

@@ -1,5 +1,6 @@
 #include "commands/annotate/DrDimCommand.h"
 
+#include "commands/input/DrWindowInput.h"
 #include "entities/dims/DrDbDim.h"
 #include "view/DrWindow.h"
 
@@ -26,7 +27,7 @@ void DrDimCommand::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 uint32_t DrDimCommand::Menu(std::initializer_list<DrMenuItem> items) {
     const uint32_t chosen = TrackCommandMenu(*window, items);
-    if (chosen != 0 && DrWindow::IsValid(window)) window->m_bSwallowClick = false;
+    if (chosen != 0 && DrWindow::IsValid(window)) InputOf(*window).swallowClick = false;
     return chosen;
 }
 

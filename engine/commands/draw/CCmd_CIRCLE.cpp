@@ -7,6 +7,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/input/DrWindowInput.h"
 #include "ui/menu.h"
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrCommandLine.h"
@@ -42,7 +43,7 @@ void PointText(DrWindow& w, const char16_t* format, const CGePoint& p) {
 bool CCmd_CIRCLE::Start(uint32_t startMode) {
     if (!CheckActiveLayer()) return false;
     if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempCircle) tempCircle = static_cast<DrDbCircle*>(HideTemp(NewCircle(window->GetBlock())));
     SetCommandTitle(*window, u"CMD_CIRCLE", kCircleModeKeys[mode]);
     const std::u16string modeLine =
@@ -205,7 +206,7 @@ void CCmd_CIRCLE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 bool CCmd_ARC::Start(uint32_t startMode) {
     // The arc command asks nothing about the active layer.
     if (startMode >= 1 && startMode <= 6) mode = int32_t(startMode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempArc) tempArc = static_cast<DrDbArc*>(HideTemp(NewArc(window->GetBlock())));
     SetCommandTitle(*window, u"CMD_ARC", kArcModeKeys[mode]);
     step = mode <= kStartEndDirection ? 1 : mode == kCentreStartEnd ? 21 : 30;
@@ -219,7 +220,7 @@ void CCmd_ARC::Finish() {
 }
 
 double CCmd_ARC::ContinueDirection(bool shift, bool ctrl) const {
-    double d = window->m_dSegmentAngle;
+    double d = InputOf(*window).segmentAngle;
     if (ctrl && shift) d -= kGePi / 2.0;
     else if (ctrl) d += kGePi / 2.0;
     else if (shift) d += kGePi;
@@ -234,7 +235,7 @@ bool CCmd_ARC::Construct(const CGePoint& p, bool shift, bool ctrl) {
     case 14: return arc.SetStartEndOffset(first, third, p, shift);
     case 15: return arc.SetStartDirEnd(first, GetAngle(first, p), third);
     case 23: return arc.SetCenterStartEnd(first, second, p, shift);
-    case 30: return arc.SetStartDirEnd(window->m_ptSegmentEnd, ContinueDirection(shift, ctrl), p);
+    case 30: return arc.SetStartDirEnd(InputOf(*window).segmentEnd, ContinueDirection(shift, ctrl), p);
     default: return false;
     }
 }
@@ -406,7 +407,7 @@ void CCmd_ARC::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool sh
         SetCursorText(*window, u"A=%s  L=%s", sweep(), length());
         break;
     case 30:
-        window->DrawLine(dc, window->m_ptSegmentEnd, point);
+        window->DrawLine(dc, InputOf(*window).segmentEnd, point);
         centreMark();
         SetCursorText(*window, u"A=%s  L=%s", sweep(), length());
         break;

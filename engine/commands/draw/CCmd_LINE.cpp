@@ -4,6 +4,7 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "geometry/GeAngle.h"
@@ -22,12 +23,12 @@ bool HasPointMarks(const char16_t* text) {
 bool CCmd_LINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     if (mode >= 1 && mode <= 3) lineMode = int32_t(mode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempLine) tempLine = static_cast<DrDbLine*>(HideTemp(NewLine(window->GetBlock())));
     step = 1;
     SetCommandTitle(*window, u"CMD_LINE", lineMode == kSerial ? u"LINE_MENU_SERIAL" : u"LINE_MENU_SEPARATE");
     if (lineMode == kContinue && tempLine) {
-        firstPoint = window->m_ptSegmentEnd;
+        firstPoint = InputOf(*window).segmentEnd;
         tempLine->SetStart(firstPoint);
         SetLastPoint(*window, &firstPoint);
         step = 2;
@@ -46,7 +47,7 @@ void CCmd_LINE::Finish() {
 
 CGePoint CCmd_LINE::EndFor(const CGePoint& point) const {
     if (lineMode != kContinue) return point;
-    return GetPolarPoint(firstPoint, window->m_dSegmentAngle, PointDistance(firstPoint, point));
+    return GetPolarPoint(firstPoint, InputOf(*window).segmentAngle, PointDistance(firstPoint, point));
 }
 
 void CCmd_LINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
@@ -116,10 +117,10 @@ void CCmd_LINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
         Exit();
     } else if (chosen == 4 && lineMode != kSerial) {
         lineMode = kSerial;
-        window->m_bSwallowClick = false;
+        InputOf(*window).swallowClick = false;
     } else if (chosen == 5 && lineMode != kSeparate) {
         lineMode = kSeparate;
-        window->m_bSwallowClick = false;
+        InputOf(*window).swallowClick = false;
         Start(0);
     }
 }

@@ -7,6 +7,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/input/DrWindowInput.h"
 #include "ui/menu.h"
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrCommandRun.h"
@@ -44,7 +45,7 @@ void CCmd_PLINE::NewTemp() {
 bool CCmd_PLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*window).contextPolyline);
     if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
         return false;
     SetCommandTitle(*window, LangTable().GetText(u"CMD_PLINE"));
@@ -157,7 +158,7 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     add(1, u"CMD_MENU_EXIT", false);
     const uint32_t chosen = TrackMenu(*window, menu);
     if (!DrWindow::IsValid(window)) return;
-    if (chosen) window->m_bSwallowClick = false;
+    if (chosen) InputOf(*window).swallowClick = false;
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
@@ -207,7 +208,7 @@ void CCmd_PLINE::Finish() {
 
 bool CCmd_ARROW::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempArrow) tempArrow = static_cast<DrDbArrow*>(HideTemp(NewArrow(window->GetBlock())));
     step = 1;
     SetCommandTitle(*window, LangTable().GetText(u"CMD_ARROW"));

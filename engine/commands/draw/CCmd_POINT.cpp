@@ -7,6 +7,7 @@
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrNumberText.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/constants.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -64,7 +65,8 @@ void CCmd_POINT::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const uint32_t chosen = TrackCommandMenu(
         *window, {{2, u"CMD_MENU_RESUME", false}, {0, nullptr, false}, {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) Exit();
-    else if (chosen == 2) window->m_bSwallowClick = false;
+    else if (chosen == 2)
+        InputOf(*window).swallowClick = false;
 }
 
 void CCmd_POINT::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
@@ -77,7 +79,7 @@ bool CCmd_FACE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     if (mode == 1) faceMode = kThreeCorners;
     else if (mode == 2) faceMode = kFourCorners;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     SetCommandTitle(*window, u"CMD_FACE", faceMode == kThreeCorners ? u"FACE_3P" : u"FACE_4P");
     step = 1;
     SetLastPoint(*window, nullptr);
@@ -181,8 +183,8 @@ void CCmd_VPORT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     const CGePoint centre{(extents.xmin + extents.xmax) / 2.0, (extents.ymin + extents.ymax) / 2.0};
     const double scale =
         kViewportMargin * std::max(extents.GetWidth() / paper.GetWidth(), extents.GetHeight() / paper.GetHeight());
-    window->m_ptLastViewportCentre = centre;
-    window->m_dLastViewportScale = scale;
+    InputOf(*window).lastViewportCentre = centre;
+    InputOf(*window).lastViewportScale = scale;
     ReportEntity(*window, AddViewport(block, paper, centre, scale, 0.0));
     SingleEntityEnd(*this);
     step = 1;

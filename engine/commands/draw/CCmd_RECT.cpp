@@ -8,6 +8,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -36,7 +37,7 @@ CGePoint Midpoint(const CGePoint& a, const CGePoint& b) { return {(a.x + b.x) / 
 bool CCmd_RECT::Start(uint32_t startMode) {
     if (!CheckActiveLayer()) return false;
     if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempRect) tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(window->GetBlock())));
     SetCommandTitle(*window, u"CMD_RECT", kRectModeKeys[mode]);
     step = 1;
@@ -206,7 +207,7 @@ void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
         return;
     }
     if (!DrWindow::IsValid(window) || chosen == 0) return;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     // The height, dimensions, fillet and chamfer items have no effect.
     if (chosen == 1) Exit();
 }

@@ -9,6 +9,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/window.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -47,7 +48,7 @@ void CCmd_SPLINE::NewTemp() {
 bool CCmd_SPLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, window->m_nContextPolyline);
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*window).contextPolyline);
     if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
         return false;
     SetCommandTitle(*window, u"CMD_SPLINE");
@@ -243,7 +244,7 @@ void CCmd_BEZIER::NewTemp() { run.curve = static_cast<DrDbBezier*>(HideTemp(NewB
 bool CCmd_BEZIER::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, window->m_nContextBezier);
+    if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, InputOf(*window).contextBezier);
     if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastBezier(block); }, [this] { NewTemp(); }, step))
         return false;
     SetCommandTitle(*window, u"CMD_BEZIER");
@@ -440,7 +441,7 @@ void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
                                                        {0, nullptr, false},
                                                        {4, u"SPIR_PARAMS", false}});
     if (!DrWindow::IsValid(window) || !chosen) return;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (chosen == 1) {
         Exit();
         return;

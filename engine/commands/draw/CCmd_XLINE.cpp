@@ -8,6 +8,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/constants.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
@@ -51,7 +52,7 @@ bool CCmd_XLINE::Start(uint32_t mode) {
         return false;
     }
     if (mode >= 1 && mode <= 3) xlineMode = int32_t(mode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     if (!tempXline) {
         tempXline = static_cast<DrDbXline*>(HideTemp(NewXline(window->GetBlock())));
         if (tempXline) tempXline->SetRay(ray != 0);

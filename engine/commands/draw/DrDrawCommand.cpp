@@ -8,6 +8,7 @@
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/window.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
@@ -57,8 +58,8 @@ void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* mode
 bool SingleEntity(const DrWindow& w) { return w.m_bSwitch359; }
 
 void SetSegmentEnd(DrWindow& w, const CGePoint& end, double direction) {
-    w.m_ptSegmentEnd = end;
-    w.m_dSegmentAngle = direction;
+    InputOf(w).segmentEnd = end;
+    InputOf(w).segmentAngle = direction;
 }
 
 void SetCurveEnd(DrWindow& w, const CGePoint* before, const CGePoint& last) {
@@ -68,7 +69,7 @@ void SetCurveEnd(DrWindow& w, const CGePoint* before, const CGePoint& last) {
 uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) {
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) {
-        w.m_bSwallowClick = false;
+        InputOf(w).swallowClick = false;
         return 0;
     }
     for (const DrMenuItem& item : items) {
@@ -84,7 +85,7 @@ uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) 
 uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
     os::Point p{w.m_nCursorPx, w.m_nCursorPy};
     os::ClientToScreen(w.m_hWnd, &p);
-    w.m_bSwallowClick = true;
+    InputOf(w).swallowClick = true;
     const auto chosen = uint32_t(
         os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RETURNCMD | os::TPM_NONOTIFY, p.x, p.y, 0, w.m_hWnd, nullptr));
     os::DestroyMenu(menu);
@@ -95,7 +96,7 @@ uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
 int TrackModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t firstItem, int current) {
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) {
-        w.m_bSwallowClick = false;
+        InputOf(w).swallowClick = false;
         return -1;
     }
     for (int i = 0; i < count; ++i)
@@ -106,7 +107,7 @@ int TrackModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t 
     const uint32_t chosen = TrackMenu(w, menu);
     if (chosen == 1) return -2;
     if (chosen >= firstItem && chosen < firstItem + uint32_t(count)) {
-        w.m_bSwallowClick = false;
+        InputOf(w).swallowClick = false;
         return int(chosen - firstItem);
     }
     return -1;
@@ -135,7 +136,7 @@ uint32_t TrackCurveMenu(DrWindow& w, bool vertexItems, DrCurveMenuIds ids, uint3
     add(exitId, u"CMD_MENU_EXIT");
     const uint32_t chosen = TrackMenu(w, menu);
     if (!DrWindow::IsValid(&w) || !chosen) return 0;
-    w.m_bSwallowClick = false;
+    InputOf(w).swallowClick = false;
     return chosen;
 }
 

@@ -6,6 +6,7 @@
 #include "commands/framework/DrCommandText.h"
 #include "commands/input/DrInputParts.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -56,7 +57,7 @@ void CBaseCmd::RestoreCrossHair() {
 
 void CBaseCmd::Exit() {
     finished = 1;
-    if (window) window->m_bSwallowClick = false;
+    if (window) InputOf(*window).swallowClick = false;
 }
 
 int CBaseCmd::Message(const char16_t* key, os::UINT type) {

@@ -12,6 +12,7 @@
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrTypedInput.h"
 #include "commands/input/DrInputParts.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/message.h"
 #include "ui/controls.h"
 #include "view/DrWindow.h"
@@ -34,7 +35,7 @@ std::vector<std::pair<std::u16string, std::u16string>>& Aliases() {
 void ShowHistory(DrWindow& w, DrCommandLineLink& link) {
     os::HWND view = link.HistoryView();
     if (!view) return;
-    os::SendMessage(view, os::WM_SETTEXT, 0, os::LPARAM(w.m_strHistory.c_str()));
+    os::SendMessage(view, os::WM_SETTEXT, 0, os::LPARAM(InputOf(w).history.c_str()));
     os::SendMessage(view, os::EM_LINESCROLL, 0, kScrollToEnd);
 }
 
@@ -49,7 +50,7 @@ CBaseCmd* FindByName(const DrWindow& w, std::u16string_view name) {
 }  // namespace
 
 void AttachCommandWindow(DrWindow& w, DrCommandLineLink* link) {
-    w.m_pCmdwin = link;
+    InputOf(w).commandLineWindow = link;
     if (!link) return;
     ShowHistory(w, *link);
     if (!w.m_pCmd) {
@@ -57,11 +58,13 @@ void AttachCommandWindow(DrWindow& w, DrCommandLineLink* link) {
         return;
     }
     link->SetInput(u"");
-    link->SetPrompt(Cut(w.m_szLastPrompt, kCommandLineLimit).c_str());
+    link->SetPrompt(Cut(InputOf(w).lastPrompt, kCommandLineLimit).c_str());
     if (link->IsShown()) link->Repaint();
 }
 
-DrCommandLineLink* GetCommandWindow(const DrWindow& w) { return static_cast<DrCommandLineLink*>(w.m_pCmdwin); }
+DrCommandLineLink* GetCommandWindow(const DrWindow& w) {
+    return static_cast<DrCommandLineLink*>(InputOf(w).commandLineWindow);
+}
 
 void SetPrompt(DrWindow& w, const char16_t* key) {
     const char16_t* text = key ? LangTable().GetText(key) : nullptr;
@@ -74,13 +77,13 @@ void SetPrompt(DrWindow& w, const char16_t* key) {
     } else if (text) {
         AddHistoryLine(w, text);
     }
-    if (text) FormatText(w.m_szLastPrompt, DrWindow::kTextCapacity, u"%s", text);
+    if (text) FormatText(InputOf(w).lastPrompt, DrWindow::kTextCapacity, u"%s", text);
 }
 
 void AddHistoryLine(DrWindow& w, const char16_t* text) {
     const size_t n = text ? std::char_traits<char16_t>::length(text) : 0;
     if (n == 0) return;
-    std::u16string& history = w.m_strHistory;
+    std::u16string& history = InputOf(w).history;
     if (history.size() + n + 8 > kHistoryLimit) {
         // The oldest lines go: up to the first line break at or after n + 1.
         const size_t br = history.find(u"\r\n", n + 1);

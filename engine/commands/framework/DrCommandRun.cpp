@@ -8,6 +8,7 @@
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandLine.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrOsnap.h"
 #include "database/aids/DrPolarTrack.h"
@@ -134,7 +135,7 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     w.m_nPickMode = 0;
     w.ShowBackBuffer();
     ResetLastClick(w);
-    w.m_bSwallowClick = false;
+    InputOf(w).swallowClick = false;
     if (w.m_hWnd) os::SetTimer(w.m_hWnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
     if (cmd->Start(param)) {
         w.Invalidate();
@@ -162,26 +163,27 @@ void AbortCommand(DrWindow& w, int32_t escapeCode, bool) {
 void AfterCommand(DrWindow& w, int32_t id) {
     if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
     if (w.m_pPolar) w.m_pPolar->SetSegment();
-    w.m_pMenuVport = nullptr;
+    InputOf(w).menuViewport = nullptr;
     if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
     if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.NotifyMagnifier();
 }
 
 void PushRecentCommand(DrWindow& w, int32_t id) {
+    int32_t* recent = InputOf(w).recentCommands;
     int32_t old[DrWindow::kRecentCommands];
-    std::memcpy(old, w.m_aRecentCmd, sizeof old);
-    std::memset(w.m_aRecentCmd, 0, sizeof w.m_aRecentCmd);
-    w.m_aRecentCmd[0] = id;
+    std::memcpy(old, recent, sizeof old);
+    std::memset(recent, 0, sizeof old);
+    recent[0] = id;
     int n = 1;
     for (int i = 0; i < DrWindow::kRecentCommands && old[i] != 0 && n < DrWindow::kRecentCommands; ++i)
-        if (old[i] != id) w.m_aRecentCmd[n++] = old[i];
+        if (old[i] != id) recent[n++] = old[i];
 }
 
 int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, std::u16string* promptOut) {
     if (nameOut) nameOut->clear();
     if (promptOut) promptOut->clear();
     if (index < 0 || index >= DrWindow::kRecentCommands) return 0;
-    const int32_t id = w.m_aRecentCmd[index];
+    const int32_t id = InputOf(w).recentCommands[index];
     auto* cmd = id ? dynamic_cast<const CBaseCmd*>(w.FindCommand(id)) : nullptr;
     if (!cmd) return 0;
     if (nameOut) *nameOut = cmd->name;

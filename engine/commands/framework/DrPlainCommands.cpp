@@ -9,6 +9,7 @@
 #include "commands/framework/DrCurrentColor.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrPointArrayFile.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tools/DrClipboard.h"
 #include "commands/tools/DrEcwPlacement.h"
 #include "commands/tools/DrEditTools.h"
@@ -288,7 +289,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 429: w.CancelCommand(true); return 0;
     case 430: w.CancelCommand(false); return 0;
     case 501:
-        RunLayersDialog(&w, static_cast<DrDbViewport*>(w.m_pMenuVport));
+        RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
         w.TakeFocus();
         return 0;
     case 503: ChooseColor(w); return 0;

@@ -8,6 +8,7 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrPlainCommands.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tools/DrContextMenus.h"
 #include "commands/tools/DrEditTools.h"
 #include "commands/tools/DrPointsFilePolyline.h"
@@ -102,8 +103,8 @@ void ContinueFromLine(DrWindow& w, double turn) {
     const int32_t grip = MenuTarget().grip;
     if (!line || grip == 1) return;
     const bool atStart = grip == 0;
-    w.m_ptSegmentEnd = atStart ? line->Start() : line->End();
-    w.m_dSegmentAngle = NormalizeAngle(GetAngle(line->Start(), line->End()) + (atStart ? kGePi : 0.0) + turn);
+    InputOf(w).segmentEnd = atStart ? line->Start() : line->End();
+    InputOf(w).segmentAngle = NormalizeAngle(GetAngle(line->Start(), line->End()) + (atStart ? kGePi : 0.0) + turn);
     ExecuteCommand(w, kCmdArc, kArcContinueMode);
 }
 
@@ -146,10 +147,10 @@ void ContinueFromArc(DrWindow& w, int32_t command, uint32_t mode) {
     if (!arc || grip == 1) return;
     const bool atStart = grip == 0;
     const double angle = atStart ? arc->start : arc->start + arc->included;
-    w.m_ptSegmentEnd = {arc->cx + arc->radius * std::cos(angle), arc->cy + arc->radius * std::sin(angle)};
+    InputOf(w).segmentEnd = {arc->cx + arc->radius * std::cos(angle), arc->cy + arc->radius * std::sin(angle)};
     // The tangent along the arc's run at the end, against it at the start.
     const double run = arc->included >= 0.0 ? kGeHalfPi : -kGeHalfPi;
-    w.m_dSegmentAngle = NormalizeAngle(angle + run + (atStart ? kGePi : 0.0));
+    InputOf(w).segmentAngle = NormalizeAngle(angle + run + (atStart ? kGePi : 0.0));
     ExecuteCommand(w, command, mode);
 }
 
@@ -261,7 +262,7 @@ void ContinuePolyline(DrWindow& w) {
         DrUndoGroup group(w.GetDrawing());
         pline->Reverse();
     }
-    w.m_nContextPolyline = pline->GetId();
+    InputOf(w).contextPolyline = pline->GetId();
     ExecuteCommand(w, pline->GetFitKind() == kPlineFitSpline ? kCmdSpline : kCmdPolyline, kPolylineContinueMode);
 }
 
@@ -335,7 +336,7 @@ double& RememberedTotalRadius() {
 }
 
 bool OnPopupCommand(DrWindow& w, int32_t id) {
-    w.m_bSwallowClick = false;
+    InputOf(w).swallowClick = false;
     switch (id) {
     case 32121: case 32141: case 32147: SetCurrentVertex(w); break;
     case 32122: case 32123:

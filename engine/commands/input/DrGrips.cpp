@@ -9,6 +9,7 @@
 #include "commands/input/DrObjectSnap.h"
 #include "commands/input/DrPicking.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrOsnap.h"
 #include "database/aids/DrPolarTrack.h"
@@ -203,16 +204,16 @@ bool HitSelectionGrips(DrWindow& w, const CGeRect& box) {
     }
     if (singleGrip) ClearSnapPoints(w);
     if (!first) return false;
-    w.m_pHotGrip = first;
+    InputOf(w).hotGrip = first;
     SetLastPoint(w, &first->refPoint);
     return true;
 }
 
 DrGrip* GetHotGrip(const DrWindow& w) {
     DrDbBlock* block = w.GetBlock();
-    if (!w.m_pHotGrip || !block) return nullptr;
+    if (!InputOf(w).hotGrip || !block) return nullptr;
     for (DrGrip* g = block->GetSelSet().GetFirstGrip(); g; g = g->Next())
-        if (g == w.m_pHotGrip) return g;
+        if (g == InputOf(w).hotGrip) return g;
     return nullptr;
 }
 
@@ -273,7 +274,7 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         CGeRect extents = block->GetExtents();
         if (extents.IsZero()) extents = {0.0, 0.0, 100.0, 100.0};
         w.SetExtents(extents, true);
-        w.m_pHotGrip = nullptr;
+        InputOf(w).hotGrip = nullptr;
         SetLastPoint(w, nullptr);
         if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
         if (w.m_pPolar) w.m_pPolar->SetSegment();
@@ -294,7 +295,7 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 void EndGripDrag(DrWindow& w) {
     w.m_nPickMode = 1;
     w.m_bGripDrag = false;
-    w.m_pHotGrip = nullptr;
+    InputOf(w).hotGrip = nullptr;
     w.m_szCursorText[0] = 0;
     w.Invalidate();
 }

@@ -11,6 +11,7 @@
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrInputParts.h"
 #include "commands/input/DrKeyInput.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/input/DrWindowPaintInput.h"
 #include "core/os.h"
 #include "database/aids/DrOsnap.h"
@@ -137,8 +138,8 @@ void ShowVersionInfo(DrWindow& w) {
 // The terrain height under the cursor as the window's cursor label.
 void ShowTerrainHeight(DrWindow& w, int x, int y) {
     const DrTinModelLink* tin = w.m_pTin;
-    if (!tin || !tin->ShowsHeights() || (w.m_ptHeightPx.x == x && w.m_ptHeightPx.y == y)) return;
-    w.m_ptHeightPx = {x, y};
+    if (!tin || !tin->ShowsHeights() || (InputOf(w).heightPixel.x == x && InputOf(w).heightPixel.y == y)) return;
+    InputOf(w).heightPixel = {x, y};
     double z = 0.0;
     if (tin->HeightAt(w.m_ptCursor, z)) {
         char16_t text[DrWindow::kHoverCapacity];
@@ -152,18 +153,18 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
 
 // A press while active viewport frames are shown edits them.
 void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
-    if (DrActVport* frame = w.m_pEditVport) {
+    if (DrActVport* frame = InputOf(w).editViewport) {
         const int32_t handle = frame->GetActiveHandle();
         const bool known = handle >= 0 && handle < DrActVport::kHandleCount && frame->DragHandle(w.m_ptCursor);
         frame->SetActiveHandle(-1);
-        w.m_pEditVport = nullptr;
+        InputOf(w).editViewport = nullptr;
         if (known) w.Escape(0, true);
         return;
     }
     for (CWvObject* o = block.GetActVportList().GetHead(); o; o = o->m_next) {
         auto* frame = static_cast<DrActVport*>(o);
         if (frame->GetActiveHandle() < 0) continue;
-        w.m_pEditVport = frame;
+        InputOf(w).editViewport = frame;
         w.m_nPickMode = 0;
         w.ShowBackBuffer();
         break;
@@ -215,12 +216,12 @@ void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
 // The view a double click in view mode toggles to: a tenth of the visible
 // rectangle about the point.
 void ToggleDoubleClickZoom(DrWindow& w) {
-    if (w.m_bDblClickZoomed) {
-        w.SetView(w.m_rcDblClickView, true);
-        w.m_bDblClickZoomed = false;
+    if (InputOf(w).dblClickZoomed) {
+        w.SetView(InputOf(w).dblClickView, true);
+        InputOf(w).dblClickZoomed = false;
     } else {
-        w.m_rcDblClickView = w.m_rcVisible;
-        w.m_bDblClickZoomed = true;
+        InputOf(w).dblClickView = w.m_rcVisible;
+        InputOf(w).dblClickZoomed = true;
         if (!w.m_bViewLocked) {
             const double hw = w.m_rcVisible.GetWidth() / 20.0, hh = w.m_rcVisible.GetHeight() / 20.0;
             const CGePoint c = w.m_ptCursor;
@@ -287,7 +288,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     if (!InDrawingArea(w, x, y)) return;
     w.m_nCursorPx = x;
     w.m_nCursorPy = y;
-    if (!w.m_bHasFocus) {
+    if (!InputOf(w).hasFocus) {
         if (!fromPaint) w.RestoreCursor();
         return;
     }
@@ -316,8 +317,8 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         return;
     }
     if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
-    if (w.m_bSwallowClick) {
-        w.m_bSwallowClick = false;
+    if (InputOf(w).swallowClick) {
+        InputOf(w).swallowClick = false;
         return;
     }
     w.RestoreCursor();
@@ -433,14 +434,14 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
         return;
     }
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
-    if (shift && w.m_bSnapPopup && TrackOsnapPopup(w, x, y)) return;
+    if (shift && InputOf(w).snapPopup && TrackOsnapPopup(w, x, y)) return;
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
         cmd->OnRButton(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
         return;
     }
     if (RaiseInput(w, kEventRButtonDown, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
     os::HMENU menu = os::CreatePopupMenu();
-    w.m_bSwallowClick = true;
+    InputOf(w).swallowClick = true;
     if (BuildContextMenu(w, menu, w.m_ptCursor)) {
         os::Point p = CurrentPixel(w);
         os::ClientToScreen(w.m_hWnd, &p);
@@ -498,13 +499,13 @@ void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
 }
 
 void OnSetFocus(DrWindow& w) {
-    w.m_bHasFocus = true;
+    InputOf(w).hasFocus = true;
     if (!w.m_pCmd) w.m_nPickMode = w.m_bSelectMode ? 1 : 0;
     SetEventFocusWindow(&w);
 }
 
 void OnKillFocus(DrWindow& w) {
-    w.m_bHasFocus = false;
+    InputOf(w).hasFocus = false;
     w.m_nPickMode = 0;
     SetEventFocusWindow(nullptr);
     w.ShowBackBuffer();
@@ -534,7 +535,7 @@ void ClearSelection(DrWindow& w, bool ask) {
         if (w.m_pPolar) w.m_pPolar->SetSegment();
         if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, false);
     }
-    w.m_pMenuTarget = nullptr;
+    InputOf(w).menuTarget = nullptr;
     w.Invalidate();
 }
 

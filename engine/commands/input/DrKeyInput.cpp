@@ -14,6 +14,7 @@
 #include "commands/framework/DrTypedInput.h"
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrInputParts.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -291,7 +292,7 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     // stale (the selection came another way) and gives way to theirs.
     CGeRect bounds;
     GetSelBounds(*block, bounds);
-    CGePoint& centre = w.m_ptSelCentre;
+    CGePoint& centre = InputOf(w).selectionCentre;
     if (!(centre.x >= bounds.xmin && centre.x <= bounds.xmax && centre.y >= bounds.ymin && centre.y <= bounds.ymax))
         centre = {(bounds.xmin + bounds.xmax) / 2.0, (bounds.ymin + bounds.ymax) / 2.0};
     double dx = 0.0, dy = 0.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/DrLiveHandles.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrGridSnap.h"
 #include "database/aids/DrOsnap.h"
@@ -80,7 +81,7 @@ int32_t RequestedModes(const DrOsnap& o) { return o.GetOverride() != 0 ? o.GetOv
 // here (with found set when a handle was hit).
 bool SnapToViewportFrames(DrWindow& w, const CGePoint& p, double e, bool click, CGePoint& out, bool& found) {
     DrDbBlock* block = w.GetBlock();
-    if (!block || block->GetActVportList().IsEmpty() || w.m_pEditVport) return false;
+    if (!block || block->GetActVportList().IsEmpty() || InputOf(w).editViewport) return false;
     CGePoint q = p;
     found = HitActVportHandle(*block, q, e, click);
     if (found) out = q;
@@ -243,7 +244,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
     if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return false;
     if (SnapToMarks(w, r, out)) return true;
 
-    const bool takesSnap = (w.m_pCmd && w.m_pCmd->TakesSnap()) || w.m_pEditVport || w.m_bGripDrag;
+    const bool takesSnap = (w.m_pCmd && w.m_pCmd->TakesSnap()) || InputOf(w).editViewport || w.m_bGripDrag;
     if (takesSnap) {
         CGePoint base;
         const bool hasBase = LastPoint(w, base);

@@ -5,6 +5,7 @@
 #include "base/DrLiveHandles.h"
 #include "base/win32/Win32Helpers.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/DrDbBlock.h"
@@ -69,7 +70,7 @@ void AfterSelectionChange(DrWindow& w, DrDbBlock& block) {
     w.Invalidate();
     CGeRect r;
     GetSelBounds(block, r);
-    w.m_ptSelCentre = r.GetCenter();
+    InputOf(w).selectionCentre = r.GetCenter();
 }
 
 // The closed outline of a pixel rectangle.

@@ -6,6 +6,7 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrNumberText.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrUndoList.h"
@@ -85,7 +86,7 @@ void CCmd_IMGPOS::OnRButton(const CGePoint&, os::Point, bool, bool) {
         ResetLastClick(*window);
         Exit();
         break;
-    case kItemResume: window->m_bSwallowClick = false; break;
+    case kItemResume: InputOf(*window).swallowClick = false; break;
     case kItemExit: Exit(); break;
     default: break;
     }

@@ -8,6 +8,7 @@
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/modify/CCmd_MOVE.h"
 #include "commands/modify/DrModifyCommand.h"
 #include "database/drawing/DrDrawing.h"
@@ -53,7 +54,7 @@ bool CCmd_COPY::Start(uint32_t mode) {
     if (mode == kArrayReentry) return RunArrayDialog();
     if (!RequireSelection(*this)) return false;
     if (mode >= 1 && mode <= 6) copyMode = int32_t(mode) - 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     step = 1;
     SetCommandTitle(*window, u"CMD_COPY", kModeKeys[copyMode]);
     CGeRect r;

@@ -3,6 +3,7 @@
 #include "base/CWvLangTable.h"
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrNumberText.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/modify/DrModifyCommand.h"
 #include "commands/tools/DrClipboard.h"
 #include "database/entity/DrDbBlock.h"
@@ -48,7 +49,7 @@ void CCmd_PASTE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const uint32_t chosen =
         TrackCommandMenu(*window, {{2, u"CMD_MENU_RESUME", false}, {0, nullptr, false}, {3, u"CMD_MENU_EXIT", false}});
     if (chosen == 2)
-        window->m_bSwallowClick = false;
+        InputOf(*window).swallowClick = false;
     else if (chosen == 3)
         Exit();
 }

@@ -6,6 +6,7 @@
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/input/DrPicking.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/modify/DrModifyCommand.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
@@ -78,7 +79,7 @@ bool CCmd_JOIN::Start(uint32_t) {
 
 bool CCmd_ORDER::Start(uint32_t mode) {
     if (mode >= 1 && mode <= 5) orderMode = int32_t(mode);
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     firstObject = nullptr;
     step = 1;
     DrDbBlock* block = window->GetBlock();

@@ -5,6 +5,7 @@
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/modify/DrModifyCommand.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
@@ -20,7 +21,7 @@ bool IsRelativeText(const char16_t* text) { return text && text[0] == u'@'; }
 bool CCmd_MOVE::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
     step = 1;
-    window->m_bSwallowClick = false;
+    InputOf(*window).swallowClick = false;
     SetCommandTitle(*window, u"CMD_MOVE");
     return true;
 }

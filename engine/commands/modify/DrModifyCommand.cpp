@@ -6,6 +6,7 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -71,9 +72,9 @@ DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
 }
 
 uint32_t TrackMenuKeepingClick(DrWindow& w, std::initializer_list<DrMenuItem> items) {
-    const bool swallow = w.m_bSwallowClick;
+    const bool swallow = InputOf(w).swallowClick;
     const uint32_t chosen = TrackCommandMenu(w, items);
-    if (DrWindow::IsValid(&w)) w.m_bSwallowClick = swallow;
+    if (DrWindow::IsValid(&w)) InputOf(w).swallowClick = swallow;
     return chosen;
 }
 
@@ -143,9 +144,9 @@ uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& ite
         const os::UINT flags = os::MF_STRING | (item.checked ? os::MF_CHECKED : 0) | (item.grayed ? os::MF_GRAYED : 0);
         os::AppendMenu(menu, flags, item.id, item.key ? LangTable().GetText(item.key) : item.text.c_str());
     }
-    const bool swallow = w.m_bSwallowClick;
+    const bool swallow = InputOf(w).swallowClick;
     const uint32_t chosen = TrackMenu(w, menu);
-    if (DrWindow::IsValid(&w)) w.m_bSwallowClick = swallow;
+    if (DrWindow::IsValid(&w)) InputOf(w).swallowClick = swallow;
     return chosen;
 }
 

@@ -6,6 +6,7 @@
 #include "commands/framework/DrCommandProps.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrShortcuts.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "database/props/DrPropSlots.h"
 
@@ -36,17 +37,17 @@ TEST_F(CommandLineTest, HistoryDropsTheOldestLinesUpToALineBreak) {
     std::u16string history;
     while (history.size() + 11 <= 4090) history += history.empty() ? u"abcdefghi" : u"\r\nabcdefghi";
     history += std::u16string(4090 - history.size(), u'x');
-    window->m_strHistory = history;
+    InputOf(*window).history = history;
     AddHistoryLine(*window, u"0123456789");
     // The first break at or after index 11 is the one at 20.
-    EXPECT_EQ(window->m_strHistory, history.substr(22) + u"\r\n0123456789");
-    EXPECT_LE(window->m_strHistory.size(), kHistoryLimit);
+    EXPECT_EQ(InputOf(*window).history, history.substr(22) + u"\r\n0123456789");
+    EXPECT_LE(InputOf(*window).history.size(), kHistoryLimit);
 
-    window->m_strHistory.clear();
+    InputOf(*window).history.clear();
     AddHistoryLine(*window, u"");
     AddHistoryLine(*window, u"one");
     AddHistoryLine(*window, u"two");
-    EXPECT_EQ(window->m_strHistory, u"one\r\ntwo");
+    EXPECT_EQ(InputOf(*window).history, u"one\r\ntwo");
 }
 
 TEST_F(CommandLineTest, PromptsMoveTheShownLineIntoTheHistoryView) {
@@ -57,10 +58,10 @@ TEST_F(CommandLineTest, PromptsMoveTheShownLineIntoTheHistoryView) {
     EXPECT_EQ(commandLine.prompt, u"Command:");
     commandLine.input = u"DRAW";
     SetPrompt(*window, u"Start point:");
-    EXPECT_EQ(window->m_strHistory, u"Command: DRAW");
+    EXPECT_EQ(InputOf(*window).history, u"Command: DRAW");
     EXPECT_EQ(commandLine.prompt, u"Start point:");
     EXPECT_EQ(commandLine.input, u"");
-    EXPECT_EQ(std::u16string(window->m_szLastPrompt), u"Start point:");
+    EXPECT_EQ(std::u16string(InputOf(*window).lastPrompt), u"Start point:");
     char16_t text[64] = {};
     os::GetWindowText(view, text, 64);
     EXPECT_EQ(std::u16string(text), u"Command: DRAW");
@@ -69,7 +70,7 @@ TEST_F(CommandLineTest, PromptsMoveTheShownLineIntoTheHistoryView) {
     AttachCommandWindow(*window, nullptr);
     SetPrompt(*window, u"Next point:");
     SetPrompt(*window, nullptr);
-    EXPECT_EQ(window->m_strHistory, u"Command: DRAW\r\nNext point:");
+    EXPECT_EQ(InputOf(*window).history, u"Command: DRAW\r\nNext point:");
 }
 
 TEST_F(CommandLineTest, AttachingDuringACommandShowsItsLastPrompt) {
@@ -98,7 +99,7 @@ TEST_F(CommandLineTest, SubmittedLinesRunCommandsByNameOrAlias) {
     EXPECT_EQ(FindCommandByName(*window, u"D", false), nullptr);
 
     ProcessTypedInput(*window, u"NOSUCH");
-    EXPECT_NE(window->m_strHistory.find(u"Unknown command \"NOSUCH\".  Press F1 for help."), std::u16string::npos);
+    EXPECT_NE(InputOf(*window).history.find(u"Unknown command \"NOSUCH\".  Press F1 for help."), std::u16string::npos);
     EXPECT_EQ(commandLine.prompt, u"Command:");
 
     commandLine.shown = false;
@@ -108,7 +109,7 @@ TEST_F(CommandLineTest, SubmittedLinesRunCommandsByNameOrAlias) {
 
 TEST_F(CommandLineTest, EmptyLineWithoutRecentCommandsIsUnknown) {
     ProcessTypedInput(*window, u"");
-    EXPECT_NE(window->m_strHistory.find(u"Unknown command \"\"."), std::u16string::npos);
+    EXPECT_NE(InputOf(*window).history.find(u"Unknown command \"\"."), std::u16string::npos);
     EXPECT_EQ(line->starts, 0);
 }
 

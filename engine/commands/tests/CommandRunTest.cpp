@@ -5,6 +5,7 @@
 
 #include "base/CWvLangTable.h"
 #include "commands/framework/DrCommandText.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbLayer.h"
 #include "entities/basic/DrDbLine.h"
@@ -150,10 +151,10 @@ TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
     TestCmd* noRepeat = Add(9105, u"CMD_TEST", false);
     noRepeat->noRepeat = 1;
     for (int32_t id : {9101, 9102, 9101, 9103, 9104, 9105}) ExecuteCommand(*window, id, 0);
-    EXPECT_EQ(window->m_aRecentCmd[0], 9103);
-    EXPECT_EQ(window->m_aRecentCmd[1], 9101);
-    EXPECT_EQ(window->m_aRecentCmd[2], 9102);
-    EXPECT_EQ(window->m_aRecentCmd[3], 0);
+    EXPECT_EQ(InputOf(*window).recentCommands[0], 9103);
+    EXPECT_EQ(InputOf(*window).recentCommands[1], 9101);
+    EXPECT_EQ(InputOf(*window).recentCommands[2], 9102);
+    EXPECT_EQ(InputOf(*window).recentCommands[3], 0);
     std::u16string name, prompt;
     EXPECT_EQ(GetRecentCommand(*window, 1, &name, &prompt), 9101);
     EXPECT_EQ(name, u"TEST");
@@ -163,8 +164,8 @@ TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
     EXPECT_EQ(GetRecentCommand(*window, 20, nullptr, nullptr), 0);
 
     for (int32_t id = 100; id < 125; ++id) PushRecentCommand(*window, id);
-    EXPECT_EQ(window->m_aRecentCmd[0], 124);
-    EXPECT_EQ(window->m_aRecentCmd[19], 105);
+    EXPECT_EQ(InputOf(*window).recentCommands[0], 124);
+    EXPECT_EQ(InputOf(*window).recentCommands[19], 105);
 }
 
 TEST_F(CommandRunTest, ViewIdsActOnTheView) {

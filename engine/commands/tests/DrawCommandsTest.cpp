@@ -12,6 +12,7 @@
 #include "commands/draw/CCmd_POINT.h"
 #include "commands/draw/CCmd_SKETCH.h"
 #include "commands/draw/CCmd_XLINE.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tests/DrawTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
@@ -58,7 +59,7 @@ TEST_F(DrawCommandsTest, PolylineArcSegmentsLeaveTangentially) {
     ASSERT_EQ(plines.size(), 1u);
     EXPECT_NEAR(plines[0]->GetFirstVertex()->arc, std::tan(std::numbers::pi / 8), 1e-9);
     // The end direction recorded is the last chord's.
-    EXPECT_NEAR(window->m_dSegmentAngle, std::numbers::pi / 4, 1e-9);
+    EXPECT_NEAR(InputOf(*window).segmentAngle, std::numbers::pi / 4, 1e-9);
     EXPECT_EQ(cmd->arcMode, 1);
 }
 
@@ -244,9 +245,9 @@ TEST_F(DrawCommandsTest, ViewportFitsTheModelSpace) {
     // The empty model space counts as (0, 0)-(100, 100): centre (50, 50);
     // in the 50 x 25 rectangle the height decides, 100 / 25 = 4 with 2 %
     // to spare.
-    EXPECT_EQ(window->m_ptLastViewportCentre.x, 50.0);
-    EXPECT_EQ(window->m_ptLastViewportCentre.y, 50.0);
-    EXPECT_DOUBLE_EQ(window->m_dLastViewportScale, 4.08);
+    EXPECT_EQ(InputOf(*window).lastViewportCentre.x, 50.0);
+    EXPECT_EQ(InputOf(*window).lastViewportCentre.y, 50.0);
+    EXPECT_DOUBLE_EQ(InputOf(*window).lastViewportScale, 4.08);
     window->SetBlock(model, true);
 }
 
@@ -293,7 +294,7 @@ TEST_F(DrawCommandsTest, AContinuedPolylineIsUndoneByItsNewVertices) {
     pline->AddVertex({0, 0}, 0, 0, 0);
     pline->AddVertex({10, 0}, 0, 0, 0);
     pline->SetBuilding(false);
-    window->m_nContextPolyline = pline->GetId();
+    InputOf(*window).contextPolyline = pline->GetId();
     Click(10, 20).Click(30, 20);
     ExitByMenu(100, 100);
     ExecuteCommand(*window, CCmd_PLINE::kId, 2);
@@ -347,7 +348,7 @@ TEST_F(DrawCommandsTest, ArcContinuesTangentToTheLastSegment) {
     EXPECT_NEAR(arcs[0]->radius, 10.0, 1e-9);
     EXPECT_GT(arcs[0]->included, 0.0);
     // The end tangent is recorded for the next continuation.
-    EXPECT_NEAR(window->m_dSegmentAngle, std::numbers::pi / 2, 1e-9);
+    EXPECT_NEAR(InputOf(*window).segmentAngle, std::numbers::pi / 2, 1e-9);
 }
 
 TEST_F(DrawCommandsTest, ArrowsAndSketches) {
@@ -415,8 +416,8 @@ TEST_F(DrawCommandsTest, ArcContinueTurnsWithCtrlAndShift) {
     };
     for (const Case& c : cases) {
         // The last segment ends at (50, 50) heading +x.
-        window->m_ptSegmentEnd = {50, 50};
-        window->m_dSegmentAngle = 0.0;
+        InputOf(*window).segmentEnd = {50, 50};
+        InputOf(*window).segmentAngle = 0.0;
         window->m_bSwitch359 = true;
         for (os::UINT k : c.keys) Hold(k);
         Click(60, 80);

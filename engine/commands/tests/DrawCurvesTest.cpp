@@ -10,6 +10,7 @@
 #include "commands/draw/CCmd_HATCH.h"
 #include "commands/draw/CCmd_MLINE.h"
 #include "commands/draw/CCmd_SPLINE.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tests/DrawTestSupport.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -124,8 +125,8 @@ TEST_F(DrawCurvesTest, ContinuedCurvesAreUndoneByTheirNewVertices) {
         DrDbEntity* curve;
         CGePoint next;
     };
-    window->m_nContextPolyline = pline->GetId();
-    window->m_nContextBezier = bezier->GetId();
+    InputOf(*window).contextPolyline = pline->GetId();
+    InputOf(*window).contextBezier = bezier->GetId();
     for (const Run& r : {Run{CCmd_SPLINE::kId, 2, pline, {30, 10}}, Run{CCmd_BEZIER::kId, 2, bezier, {30, 60}},
                          Run{CCmd_MLINE::kId, 1, mline, {30, 110}}}) {
         Click(r.next.x, r.next.y).Click(r.next.x + 20, r.next.y);
@@ -194,7 +195,7 @@ TEST_F(DrawCurvesTest, RoadPlanOnePerRunCommittedByTheRightButton) {
     EXPECT_EQ(plans[0]->GetVertexCount(), 3);
     EXPECT_FALSE(plans[0]->IsHidden());
     EXPECT_EQ(model->CountEntities(), 1);
-    EXPECT_NEAR(window->m_dSegmentAngle, std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(InputOf(*window).segmentAngle, std::numbers::pi / 2, 1e-12);
     // Escape drops an unfinished one without a question.
     Click(0, 0).Click(10, 0).Click(10, 10).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_RPLAN::kId, 0);

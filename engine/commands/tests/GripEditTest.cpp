@@ -4,6 +4,7 @@
 #include "CommandTestSupport.h"
 
 #include "commands/input/DrGrips.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrUndoList.h"
@@ -117,7 +118,7 @@ TEST_F(GripEditTest, OnePressMakesTheSharedEndHotOnBothLinesAndOneDragMovesBoth)
 
     Press(70, 20);
     EXPECT_FALSE(window->m_bGripDrag);
-    EXPECT_EQ(window->m_pHotGrip, nullptr);
+    EXPECT_EQ(InputOf(*window).hotGrip, nullptr);
     EXPECT_EQ(a->x2, 70.0);
     EXPECT_EQ(a->y2, 20.0);
     EXPECT_EQ(b->x1, 70.0);

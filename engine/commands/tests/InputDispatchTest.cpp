@@ -4,6 +4,7 @@
 #include "CommandTestSupport.h"
 
 #include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/create/DrViewCreate.h"
@@ -97,10 +98,10 @@ TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandlin
 
 TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
     Listen({kEventLButtonDown});
-    window->m_bSwallowClick = true;
+    InputOf(*window).swallowClick = true;
     window->m_ptLastInput = {1, 1};
     Press(30, 30);
-    EXPECT_FALSE(window->m_bSwallowClick);
+    EXPECT_FALSE(InputOf(*window).swallowClick);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
     EXPECT_EQ(window->m_ptLastInput.x, 1.0);
 }
@@ -217,7 +218,7 @@ TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
     os::SendMessage(window->m_hWnd, os::WM_RBUTTONUP, 0, os::MAKELPARAM(30, 30));
     EXPECT_EQ(Count(kEventRButtonDown), 1);
     EXPECT_EQ(Count(kEventRButtonUp), 1);
-    EXPECT_FALSE(window->m_bSwallowClick);
+    EXPECT_FALSE(InputOf(*window).swallowClick);
 }
 
 TEST_F(InputDispatchTest, HostBufferModeRaisesTheButtonAndWheelEvents) {
@@ -297,7 +298,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     window->m_pPropWnd = &propWnd;
     window->m_pOsnap->SetOverride(DrOsnap::kEndpoint);
     window->m_pPolar->SetSegment({0, 0}, {10, 0});
-    window->m_pMenuVport = &propWnd;
+    InputOf(*window).menuViewport = &propWnd;
     auto* cmd = new TestCmd(window, 9202, u"CMD_TEST", false);
     window->AddCommand(cmd);
     EXPECT_TRUE(ExecuteCommand(*window, 9202, 0));
@@ -306,7 +307,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     EXPECT_FALSE(window->m_pPolar->GetSegment(a, b));
     EXPECT_TRUE(window->m_pPolar->GetPreviousSegment(a, b));
     EXPECT_EQ(b.x, 10.0);
-    EXPECT_EQ(window->m_pMenuVport, nullptr);
+    EXPECT_EQ(InputOf(*window).menuViewport, nullptr);
     EXPECT_GE(updates, 1);
     EXPECT_TRUE(rebuilt);
     window->m_pPropWnd = nullptr;
@@ -355,10 +356,10 @@ TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsI
     frame->SetActiveHandle(0);
     p = PixelOf(120, 130);
     os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
-    EXPECT_EQ(window->m_pEditVport, frame);
+    EXPECT_EQ(InputOf(*window).editViewport, frame);
     EXPECT_EQ(window->m_nPickMode, 0);
     os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
-    EXPECT_EQ(window->m_pEditVport, nullptr);
+    EXPECT_EQ(InputOf(*window).editViewport, nullptr);
     EXPECT_EQ(frame->GetActiveHandle(), -1);
     EXPECT_NEAR(frame->GetPoint(0).x, 120.0, 1e-6);
     EXPECT_NEAR(frame->GetPoint(0).y, 130.0, 1e-6);

@@ -6,6 +6,7 @@
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/framework/DrPlainCommands.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -154,9 +155,9 @@ TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
     SelectEntity(*model, b, true);
     window->m_dKeyRotateStep = kGePi / 4;
     // The stored centre is the lines' common start, not the bounds' middle.
-    window->m_ptSelCentre = {0.0, 0.0};
+    InputOf(*window).selectionCentre = {0.0, 0.0};
     Press(os::VK_RIGHT);
-    EXPECT_NEAR(window->m_ptSelCentre.x, window->m_dKeyMoveStep, 1e-12);
+    EXPECT_NEAR(InputOf(*window).selectionCentre.x, window->m_dKeyMoveStep, 1e-12);
     Press(os::VK_PRIOR);
     Press(os::VK_PRIOR);
     const double x0 = window->m_dKeyMoveStep;
@@ -165,10 +166,10 @@ TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
     EXPECT_NEAR(a->x2, x0, 1e-9);
     EXPECT_NEAR(a->y2, 10.0, 1e-9);
     // A stale centre outside the selection gives way to the bounds' middle.
-    window->m_ptSelCentre = {500.0, 500.0};
+    InputOf(*window).selectionCentre = {500.0, 500.0};
     Press(os::VK_NEXT);
-    EXPECT_GT(window->m_ptSelCentre.x, -10.0);
-    EXPECT_LT(window->m_ptSelCentre.x, 10.0);
+    EXPECT_GT(InputOf(*window).selectionCentre.x, -10.0);
+    EXPECT_LT(InputOf(*window).selectionCentre.x, 10.0);
 }
 
 TEST_F(KeyInputTest, QuickEditsWaitWhileACommandRuns) {

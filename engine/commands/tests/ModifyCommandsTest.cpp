@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "CommandTestSupport.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/modify/CCmd_COPY.h"
 #include "commands/modify/CCmd_ERASE.h"
 #include "commands/modify/CCmd_EXPLODE.h"
@@ -154,7 +155,7 @@ TEST_F(ModifyCommandsTest, RotateMenuLeavesTheSwallowFlagAlone) {
     Line({10, 0}, {20, 0});
     auto* rotate = dynamic_cast<CCmd_ROTATE*>(window->FindCommand(CCmd_ROTATE::kId));
     Check([] { os::script::ChooseFromNextMenu(7); }).RightClick(50, 50).Check([&] {
-        EXPECT_FALSE(window->m_bSwallowClick);
+        EXPECT_FALSE(InputOf(*window).swallowClick);
         EXPECT_EQ(rotate->rotateMode, CCmd_ROTATE::kCentrePoints);
         EXPECT_EQ(rotate->step, 1);
     });

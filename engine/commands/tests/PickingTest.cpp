@@ -4,6 +4,7 @@
 
 #include "commands/input/DrPicking.h"
 #include "commands/input/DrSelTransform.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/aids/DrSelSettings.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -45,7 +46,7 @@ TEST_F(PickingTest, TheTopmostEntityIsPickedAndTheKeysFollowThePickAddSetting) {
     EXPECT_EQ(SelectAtPoint(*window, {50, 50}, false, false), kPickHit);
     EXPECT_TRUE(Selected(above));
     EXPECT_FALSE(Selected(below));
-    EXPECT_NEAR(window->m_ptSelCentre.x, 50.0, 1e-9);
+    EXPECT_NEAR(InputOf(*window).selectionCentre.x, 50.0, 1e-9);
 
     // Picks replace; Shift adds, and on a selected entity takes it away.
     EXPECT_EQ(SelectAtPoint(*window, {10, 10}, false, false), kPickHit);
@@ -117,7 +118,7 @@ TEST_F(PickingTest, WindowAndCrossingRectangles) {
     SelectByRect(*window, {0, 0, 20, 20}, true, false, false);
     EXPECT_TRUE(Selected(below));
     EXPECT_FALSE(Selected(above));
-    EXPECT_NEAR(window->m_ptSelCentre.x, 50.0, 1e-9);
+    EXPECT_NEAR(InputOf(*window).selectionCentre.x, 50.0, 1e-9);
     for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) EXPECT_FALSE(e->HasFlag(kEntFlagPicked));
 
     // Shift adds without pick-add; an empty rectangle clears only then.

@@ -6,6 +6,7 @@
 #include "base/CWvLangTable.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrGrips.h"
+#include "commands/input/DrWindowInput.h"
 #include "commands/tools/DrClipboard.h"
 #include "core/os.h"
 #include "database/aids/DrOsnap.h"
@@ -70,7 +71,7 @@ void SetTarget(DrWindow& w, DrDbEntity* entity) {
     t = DrMenuTarget{};
     t.window = &w;
     t.block = w.GetBlock();
-    w.m_pMenuTarget = entity;
+    InputOf(w).menuTarget = entity;
 }
 
 // The first of three grips within the tolerance, or -1.
@@ -167,7 +168,7 @@ bool ViewportMenu(DrWindow& w, os::HMENU menu, const CGePoint& p, bool unlimited
         } else {
             Item(menu, 427, u"LMI_VP_ACT");
         }
-        w.m_pMenuVport = vp;
+        InputOf(w).menuViewport = vp;
         Item(menu, 501, u"LMI_VP_LAYERS");
         Separator(menu);
         Item(menu, 403, u"LMI_ZOOMEXT");
@@ -250,7 +251,7 @@ DrMenuTarget& MenuTarget() {
 
 DrDbEntity* GetMenuTargetEntity(const DrWindow& w) {
     const DrMenuTarget& t = MenuTarget();
-    auto* e = static_cast<DrDbEntity*>(w.m_pMenuTarget);
+    auto* e = static_cast<DrDbEntity*>(InputOf(w).menuTarget);
     if (!e || t.window != &w || t.block != w.GetBlock() || !t.block) return nullptr;
     // The entity must still be one of the block's.
     for (DrDbEntity* x = t.block->GetFirstEntity(); x; x = x->Next())

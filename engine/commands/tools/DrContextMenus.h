@@ -17,7 +17,7 @@ class DrDbShape;
 class DrWindow;
 
 // What the last menu was built for: the entity (kept as the window's
-// m_pMenuTarget, cleared with the selection), the grip (lines and arcs: 0
+// input state's menuTarget, cleared with the selection), the grip (lines and arcs: 0
 // start, 1 middle, 2 end; -1 none), the vertex index, the road plan's point
 // on its tangent (segment: the index of the tangent's end vertex, -1 none),
 // the block and the shape to edit.

@@ -1,0 +1,54 @@
+// The input state the commands layer keeps for each CAD window: what the
+// mouse, key and menu handlers, the command line and the drawing commands
+// remember between messages. The window holds it (DrWindow::GetInputState)
+// without knowing its fields; this layer reaches it through InputOf.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/types.h"
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+#include "view/DrWindow.h"
+
+class DrActVport;
+struct DrGrip;
+
+struct DrWindowInput : DrWindowLayerState {
+    bool swallowClick = false;  // the next left press only closes a menu
+    bool hasFocus = false;
+    bool snapPopup = true;  // Shift and the right button open the object-snap popup
+    CGeRect dblClickView;   // the view before a double-click zoom
+    bool dblClickZoomed = false;
+    void* menuViewport = nullptr;       // viewport a context menu chose
+    void* menuTarget = nullptr;         // entity a context menu was opened for
+    void* commandLineWindow = nullptr;  // the attached command-line window
+    // The command line: the transcript of prompt lines (CR LF between them)
+    // and the text of the last prompt set.
+    std::u16string history;
+    char16_t lastPrompt[DrWindow::kTextCapacity] = {};
+    // The commands run last, newest first.
+    int32_t recentCommands[DrWindow::kRecentCommands] = {};
+    // The grip being dragged (null when none).
+    DrGrip* hotGrip = nullptr;
+    // End point and direction of the last line, arc, polyline or arrow drawn
+    // (the continuation modes of the drawing commands start there).
+    CGePoint segmentEnd;
+    double segmentAngle = 0.0;
+    // The view of the viewport placed last (centre, scale) and the polyline
+    // and Bezier curve a vertex menu chose for continuing (object ids, 0 for
+    // none).
+    CGePoint lastViewportCentre;
+    double lastViewportScale = 1.0;
+    uint64_t contextPolyline = 0;
+    uint64_t contextBezier = 0;
+    DrActVport* editViewport = nullptr;  // active viewport frame being edited
+    CGePoint selectionCentre;            // centre of the selection's extents, after each pick
+    os::Point heightPixel{-1, -1};       // pixel of the last terrain height read-out
+};
+
+// The window's input state, made at the first use.
+DrWindowInput& InputOf(DrWindow& window);
+// Read only: the defaults while the window has none yet.
+const DrWindowInput& InputOf(const DrWindow& window);
