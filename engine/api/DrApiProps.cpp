@@ -52,6 +52,17 @@ bool HandlerGet(void* object, int id, int kind) {
 
 int NoPut(void*, int, int) { return 0; }
 
+// A get of an object that answers with a property value: the get writes
+// over what the slots hold (GetProp has cleared them) and the value's
+// fields go back into the slots.
+template <class Get>
+bool SlotsAnswer(Get get) {
+    DrPropValue value = PropSlots().Value(0);
+    const bool answered = get(value);
+    PropSlots().Take(value);
+    return answered;
+}
+
 void* AsDrawing(void* h) { return ApiDrawing(h); }
 void* AsTableRecord(void* h) { return ApiTableRecord(h); }
 void* AsEntity(void* h) { return ApiEntity(h); }
@@ -89,17 +100,30 @@ const Row kRows[] = {
     {4000, 4999, AsPaintImage, NoPut, HandlerGet<&DrPropHandlers::paintImage>},
     {5001, 9999, AsEntity,
      [](void* o, int id, int kind) {
-         return static_cast<DrDbEntity*>(o)->SetPropValue(id, kind) ? 1 : 0;
+         return static_cast<DrDbEntity*>(o)->SetPropValue(id, PropSlots().Value(kind)) ? 1 : 0;
      },
-     [](void* o, int id, int) { return static_cast<DrDbEntity*>(o)->GetPropValue(id); }},
-    {5001, 9999, AsTagged<DR_TAG_ATTRIBUTE>,
      [](void* o, int id, int) {
-         return id == kIdAttribValue && static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->SetPropValue(id) ? 1 : 0;
+         return SlotsAnswer([&](DrPropValue& v) { return static_cast<DrDbEntity*>(o)->GetPropValue(id, v); });
+     }},
+    {5001, 9999, AsTagged<DR_TAG_ATTRIBUTE>,
+     [](void* o, int id, int kind) {
+         return id == kIdAttribValue &&
+                        static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->SetPropValue(id, PropSlots().Value(kind))
+                    ? 1
+                    : 0;
      },
-     [](void* o, int id, int) { return static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->GetPropValue(id); }},
+     [](void* o, int id, int) {
+         return SlotsAnswer(
+             [&](DrPropValue& v) { return static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->GetPropValue(id, v); });
+     }},
     {10001, 10040, AsTagged<DR_TAG_VERTEX>,
-     [](void* o, int id, int) { return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->SetProp(id) ? 1 : 0; },
-     [](void* o, int id, int) { return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->GetProp(id); }},
+     [](void* o, int id, int kind) {
+         return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->SetProp(id, PropSlots().Value(kind)) ? 1 : 0;
+     },
+     [](void* o, int id, int) {
+         return SlotsAnswer(
+             [&](DrPropValue& v) { return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->GetProp(id, v); });
+     }},
     {10041, 10070, AsTagged<DR_TAG_RPLAN_VERTEX>, NoPut, HandlerGet<&DrPropHandlers::rplanVertex>},
     {12001, 12999, AsEventRecord,
      [](void* o, int id, int kind) { return static_cast<DrEventRecord*>(o)->SetProp(id, kind) ? 1 : 0; },

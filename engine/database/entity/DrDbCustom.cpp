@@ -26,6 +26,6 @@ double DrDbCustom::Regen() {
     return GetSize();
 }
 
-bool DrDbCustom::GetPropValue(int id) { return id < kEntPropClassFirst && GetBaseProp(id); }
+bool DrDbCustom::GetPropValue(int id, DrPropValue& v) { return id < kEntPropClassFirst && GetBaseProp(id, v); }
 
-int DrDbCustom::SetPropValue(int id, int kind) { return id < kEntPropClassFirst ? SetBaseProp(id, kind) : 0; }
+int DrDbCustom::SetPropValue(int id, const DrPropValue& v) { return id < kEntPropClassFirst ? SetBaseProp(id, v) : 0; }

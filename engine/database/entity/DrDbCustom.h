@@ -45,8 +45,8 @@ public:
     bool GetPropRow(int, DrPropRowDef&) override { return false; }
     bool GetPropText(int, char16_t*, size_t) override { return false; }
     bool SetPropText(int, const char16_t*) override { return false; }
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
 
 private:
     std::vector<uint8_t> m_data;

@@ -24,6 +24,7 @@ class DrDbTableRecord;
 class DrDrawing;
 class DrPropRowDef;
 struct DrGrip;
+struct DrPropValue;
 struct DrImageSize;
 struct DrUndoValue;
 
@@ -211,8 +212,8 @@ public:
     virtual bool GetPropText(int id, char16_t* out, size_t capacity) = 0;
     virtual bool SetPropText(int id, const char16_t* text) = 0;
     // Ids below 5100 go to GetBaseProp / SetBaseProp.
-    virtual bool GetPropValue(int id) = 0;
-    virtual int SetPropValue(int id, int kind) = 0;
+    virtual bool GetPropValue(int id, DrPropValue& value) = 0;
+    virtual int SetPropValue(int id, const DrPropValue& value) = 0;
 
     // A straight polyline (no bulges, fit kind 0, 101 or 102) answers its
     // vertex list, so that grips of very long ones are built without asking
@@ -406,8 +407,8 @@ public:
     bool NearestIntersectionInRect(const DrDbEntity& other, const CGeRect& rect, CGePoint& out) const;
 
     // ---- Common properties (ids 5001-5060) ----
-    bool GetBaseProp(int id);
-    int SetBaseProp(int id, int kind);
+    bool GetBaseProp(int id, DrPropValue& value);
+    int SetBaseProp(int id, const DrPropValue& value);
     bool GetBasePropText(int id, char16_t* out, size_t capacity);
     bool SetBasePropText(int id, const char16_t* text);
     int GetBasePropCount() const;

@@ -15,7 +15,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/props/DrUsedColors.h"
 #include "database/props/UnitText.h"
@@ -172,8 +172,7 @@ int DrDbEntity::GetWidthText(char16_t* out, size_t capacity) const {
 
 // ---- Values through the slots ----
 
-bool DrDbEntity::GetBaseProp(int id) {
-    DrPropSlots& v = PropSlots();
+bool DrDbEntity::GetBaseProp(int id, DrPropValue& v) {
     v.Clear();
     const DrDrawing* d = GetDrawing();
     switch (id) {
@@ -252,7 +251,10 @@ bool DrDbEntity::GetBaseProp(int id) {
     case kEntPropXDataBytes: v.handleValue = GetXDataBytes(); return true;
     case kEntPropXDataText:
         v.boolValue = HasXDataText();
-        if (HasXDataText() && GetXDataSize() < 15996) GetXDataText(v.stringValue, DrPropSlots::kStringCapacity);
+        if (HasXDataText() && GetXDataSize() < 15996) {
+            char16_t text[DrPropValue::kStringCapacity];
+            if (GetXDataText(text, DrPropValue::kStringCapacity)) v.SetString(text);
+        }
         return true;
     case kEntPropElevation: v.doubleValue = Rare().elevation; return true;
     case kEntPropXmin: v.doubleValue = GetExtents().xmin; return true;
@@ -268,21 +270,20 @@ bool DrDbEntity::GetBaseProp(int id) {
     }
 }
 
-int DrDbEntity::SetBaseProp(int id, int kind) {
-    const DrPropSlots& v = PropSlots();
+int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
     auto idFromSlots = [&](uint64_t& out) {
-        if (kind == kPropInt) out = uint64_t(uint32_t(v.intValue));
-        else if (kind == kPropInt64) out = uint64_t(v.int64Value);
-        else if (kind == kPropString) out = ParseIdText(v.stringValue);
+        if (v.kind == kPropInt) out = uint64_t(uint32_t(v.intValue));
+        else if (v.kind == kPropInt64) out = uint64_t(v.int64Value);
+        else if (v.kind == kPropString) out = ParseIdText(v.Text());
         else return false;
         return true;
     };
     auto colorFromSlots = [&](int32_t& c) {
-        if (kind == kPropInt) {
+        if (v.kind == kPropInt) {
             c = v.intValue & 0xFFFFFF;
             return true;
         }
-        return kind == kPropString && ParseColor(v.stringValue, true, c);
+        return v.kind == kPropString && ParseColor(v.Text(), true, c);
     };
     switch (id) {
     case kEntPropId: {
@@ -292,7 +293,7 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         return 1;
     }
     case kEntPropKey: {
-        if (kind != kPropInt) return 0;
+        if (v.kind != kPropInt) return 0;
         const int32_t old = m_key;
         m_key = v.intValue;
         if (old != m_key)
@@ -306,7 +307,7 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         return 1;
     }
     case kEntPropColorIndex: case kEntPropFillColorIndex: {
-        if (kind != kPropInt) return 0;
+        if (v.kind != kPropInt) return 0;
         int32_t c = kColorByBlock;
         const int i = v.intValue;
         if ((i >= 1 && i <= 256) || i == 259) IndexToColor(i, c);
@@ -314,58 +315,58 @@ int DrDbEntity::SetBaseProp(int id, int kind) {
         return 1;
     }
     case kEntPropColorRgb: case kEntPropFillColorRgb:
-        if (kind != kPropInt) return 0;
+        if (v.kind != kPropInt) return 0;
         id == kEntPropColorRgb ? SetColor(v.intValue & 0xFFFFFF) : SetFillColor(v.intValue & 0xFFFFFF);
         return 1;
     case kEntPropColorByLayer: SetColor(kColorByLayer); return 1;
     case kEntPropColorByBlock: SetColor(kColorByBlock); return 1;
     case kEntPropFillByLayer: SetFillColor(kColorByLayer); return 1;
     case kEntPropFillByBlock: SetFillColor(kColorByBlock); return 1;
-    case kEntPropFilled: if (kind != kPropBool) return 0; SetFlag(kEntFlagFilled, v.boolValue); return 1;
-    case kEntPropFillBackground: if (kind != kPropBool) return 0; SetBackgroundFill(v.boolValue); return 1;
-    case kEntPropFillAlpha: if (kind != kPropInt) return 0; SetFillAlpha(v.intValue); return 1;
+    case kEntPropFilled: if (v.kind != kPropBool) return 0; SetFlag(kEntFlagFilled, v.boolValue); return 1;
+    case kEntPropFillBackground: if (v.kind != kPropBool) return 0; SetBackgroundFill(v.boolValue); return 1;
+    case kEntPropFillAlpha: if (v.kind != kPropInt) return 0; SetFillAlpha(v.intValue); return 1;
     case kEntPropFilling:
-        if (kind == kPropHandle) {
+        if (v.kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (r && (!DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != kTableFilling)) return 0;
             SetRecordReported(kEntPropFilling, r);
             return 1;
         }
-        if (kind != kPropString) return 0;
-        if (DrDbTableRecord* r = TableOfDrawing(kTableFilling, v.stringValue)) {
+        if (v.kind != kPropString) return 0;
+        if (DrDbTableRecord* r = TableOfDrawing(kTableFilling, v.Text())) {
             SetRecordReported(kEntPropFilling, r);
             return 1;
         }
         return 0;
     case kEntPropLayer: case kEntPropLinetype: {
         const int32_t type = id == kEntPropLayer ? kTableLayer : kTableLinetype;
-        if (kind == kPropHandle) {
+        if (v.kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
             if (!r || !DrDbTableRecord::IsTableRecord(r) || r->GetTableType() != type) return 0;
             SetRecordReported(id, r);
             return 1;
         }
-        if (kind != kPropString) return 0;
-        return (id == kEntPropLayer ? SetLayerByName(v.stringValue) : SetLinetypeByName(v.stringValue)) ? 1 : 0;
+        if (v.kind != kPropString) return 0;
+        return (id == kEntPropLayer ? SetLayerByName(v.Text()) : SetLinetypeByName(v.Text())) ? 1 : 0;
     }
-    case kEntPropLtScale: return kind == kPropDouble && SetLinetypeScale(v.doubleValue) ? 1 : 0;
+    case kEntPropLtScale: return v.kind == kPropDouble && SetLinetypeScale(v.doubleValue) ? 1 : 0;
     case kEntPropWidth:
-        if (kind == kPropDouble) return SetWidthFromDouble(v.doubleValue) ? 1 : 0;
-        if (kind == kPropInt) return SetWidth(v.intValue) ? 1 : 0;
+        if (v.kind == kPropDouble) return SetWidthFromDouble(v.doubleValue) ? 1 : 0;
+        if (v.kind == kPropInt) return SetWidth(v.intValue) ? 1 : 0;
         return 0;
-    case kEntPropHidden: if (kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
-    case kEntPropErased: if (kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
-    case kEntPropNotErasable: if (kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
+    case kEntPropHidden: if (v.kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
+    case kEntPropErased: if (v.kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
+    case kEntPropNotErasable: if (v.kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
     case kEntPropOrderKey: {
         uint64_t x;
         if (!idFromSlots(x)) return 0;
         SetOrderKey(int64_t(x));
         return 1;
     }
-    case kEntPropXDataTag2: if (kind != kPropInt || !Rare().xdata) return 0; SetXDataTag2(int16_t(v.intValue)); return 1;
-    case kEntPropXDataBytes: if (kind != kPropHandle || !Rare().xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
-    case kEntPropXDataText: if (kind != kPropString) return 0; return SetXDataText(v.stringValue) ? 1 : 0;
-    case kEntPropElevation: if (kind != kPropDouble) return 0; SetElevation(v.doubleValue); return 1;
+    case kEntPropXDataTag2: if (v.kind != kPropInt || !Rare().xdata) return 0; SetXDataTag2(int16_t(v.intValue)); return 1;
+    case kEntPropXDataBytes: if (v.kind != kPropHandle || !Rare().xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
+    case kEntPropXDataText: if (v.kind != kPropString) return 0; return SetXDataText(v.Text()) ? 1 : 0;
+    case kEntPropElevation: if (v.kind != kPropDouble) return 0; SetElevation(v.doubleValue); return 1;
     default: return 0;
     }
 }

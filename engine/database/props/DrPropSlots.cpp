@@ -21,6 +21,27 @@ void DrPropSlots::SetString(const char16_t* text) {
     SetString(text ? std::u16string_view(text) : std::u16string_view());
 }
 
+DrPropValue DrPropSlots::Value(int kind) const {
+    DrPropValue v;
+    v.kind = kind;
+    v.boolValue = boolValue;
+    v.intValue = intValue;
+    v.int64Value = int64Value;
+    v.handleValue = handleValue;
+    v.doubleValue = doubleValue;
+    v.stringValue = stringValue;
+    return v;
+}
+
+void DrPropSlots::Take(const DrPropValue& value) {
+    boolValue = value.boolValue;
+    intValue = value.intValue;
+    int64Value = value.int64Value;
+    handleValue = value.handleValue;
+    doubleValue = value.doubleValue;
+    SetString(value.Text());
+}
+
 DrPropSlots& PropSlots() {
     static DrPropSlots slots;
     return slots;

@@ -7,14 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-enum DrPropKind : int {
-    kPropBool = 1,
-    kPropInt = 2,
-    kPropInt64 = 3,
-    kPropHandle = 4,
-    kPropDouble = 5,
-    kPropString = 6,
-};
+#include "database/props/DrPropValue.h"
 
 struct DrPropSlots {
     // The string slot holds at most 7999 characters and its terminator.
@@ -33,6 +26,11 @@ struct DrPropSlots {
     void SetString(std::u16string_view text);
     // The text of a NUL-terminated string (null for none), cut like SetString.
     void SetString(const char16_t* text);
+
+    // What a put of this kind hands its object: every slot, as a value.
+    DrPropValue Value(int kind) const;
+    // A get's answer into the slots: every field of the value.
+    void Take(const DrPropValue& value);
 };
 
 // The one set of slots of the engine (GUI thread only).

@@ -195,7 +195,13 @@ bool DrDbLayer::SetColorProp(int which, int32_t& color) {
 }
 
 bool DrDbLayer::GetProp(int id) {
-    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->GetLayerProp(*this, id);
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) {
+        // The get writes over what the slots hold, as the layer's own does.
+        DrPropValue value = PropSlots().Value(0);
+        const bool answered = redirect->GetLayerProp(*this, id, value);
+        PropSlots().Take(value);
+        return answered;
+    }
     if (id < 4100) return GetBaseProp(id);
     DrPropSlots& slots = PropSlots();
     const uint32_t f = GetFlags();
@@ -220,7 +226,8 @@ bool DrDbLayer::GetProp(int id) {
 }
 
 bool DrDbLayer::SetProp(int id, int kind) {
-    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, kind);
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect())
+        return redirect->SetLayerProp(*this, id, PropSlots().Value(kind));
     DrPropSlots& slots = PropSlots();
     if (id == 4002) {
         DrDrawing* d = GetDrawing();

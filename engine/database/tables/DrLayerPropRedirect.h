@@ -4,13 +4,15 @@
 #pragma once
 
 class DrDbLayer;
+struct DrPropValue;
 
 class DrLayerPropRedirect {
 public:
     virtual ~DrLayerPropRedirect() = default;
-    // The same contract as DrDbLayer::GetProp / SetProp.
-    virtual bool GetLayerProp(DrDbLayer& layer, int id) = 0;
-    virtual bool SetLayerProp(DrDbLayer& layer, int id, int kind) = 0;
+    // The same contract as DrDbLayer::GetProp / SetProp, on values: the
+    // layer moves them between the value slots and the redirect.
+    virtual bool GetLayerProp(DrDbLayer& layer, int id, DrPropValue& value) = 0;
+    virtual bool SetLayerProp(DrDbLayer& layer, int id, const DrPropValue& value) = 0;
 };
 
 // Installs the redirect (null ends it).

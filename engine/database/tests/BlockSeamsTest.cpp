@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
@@ -140,6 +140,7 @@ TEST_F(SeamsFixture, ModelExtentsHookHearsModelSpaceOnly) {
 }
 
 TEST_F(SeamsFixture, LengthAnswersOnlyForTheMeasuredTypes) {
+    DrPropValue pv;
     DrDbBlock block(&drawing, kBlockModel);
     struct Case {
         int16_t type;
@@ -153,10 +154,10 @@ TEST_F(SeamsFixture, LengthAnswersOnlyForTheMeasuredTypes) {
         e->b = {3, 4};
         block.AppendEntity(e);
         EXPECT_EQ(e->GetLength(), c.length) << c.type;
-        PropSlots().doubleValue = -1;
-        ASSERT_TRUE(e->GetBaseProp(5060));
-        EXPECT_EQ(PropSlots().doubleValue, c.length) << c.type;
-        PropSlots().doubleValue = 1;
-        EXPECT_EQ(e->SetBaseProp(5060, kPropDouble), 0);
+        pv.doubleValue = -1;
+        ASSERT_TRUE(e->GetBaseProp(5060, pv));
+        EXPECT_EQ(pv.doubleValue, c.length) << c.type;
+        pv.doubleValue = 1;
+        EXPECT_EQ(e->SetBaseProp(5060, AsPut(pv, kPropDouble)), 0);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
 
@@ -103,3 +104,9 @@ protected:
     void TearDown() override { LangTable().Clear(); }
     void AddText(const char16_t* key, const char16_t* text) { LangTable().Add(key, text); }
 };
+
+// The fields of v as a put of the kind.
+inline DrPropValue AsPut(DrPropValue v, int kind) {
+    v.kind = kind;
+    return v;
+}

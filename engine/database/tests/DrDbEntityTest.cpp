@@ -4,7 +4,7 @@
 #include "database/props/Color.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
@@ -245,6 +245,7 @@ TEST_F(EntityFixture, CloneOfSelectedBoundaryWithData) {
 }
 
 TEST_F(EntityFixture, WidthRules) {
+    DrPropValue pv;
     TestEntity* e = AddSegment(block, 0, 0, 1, 1);
     struct Put { int kind; double d; int i; int result; int16_t stored; };
     const Put puts[] = {
@@ -252,9 +253,9 @@ TEST_F(EntityFixture, WidthRules) {
         {kPropInt, 0, 32501, 0, -1},      {kPropInt, 0, -3, 1, -3},          {kPropInt, 0, -4, 0, -3},
     };
     for (const Put& p : puts) {
-        PropSlots().doubleValue = p.d;
-        PropSlots().intValue = p.i;
-        EXPECT_EQ(e->SetBaseProp(5023, p.kind), p.result) << p.d << " " << p.i;
+        pv.doubleValue = p.d;
+        pv.intValue = p.i;
+        EXPECT_EQ(e->SetBaseProp(5023, AsPut(pv, p.kind)), p.result) << p.d << " " << p.i;
         EXPECT_EQ(e->GetWidth(), p.stored);
     }
     EXPECT_TRUE(e->SetWidthFromText(u"bylayer"));
@@ -268,23 +269,24 @@ TEST_F(EntityFixture, WidthRules) {
 }
 
 TEST_F(EntityFixture, CommonPropertyPutsAndGets) {
+    DrPropValue pv;
     TestEntity* e = AddSegment(block, 0, 0, 4, 2);
-    PropSlots().doubleValue = 0.0009;
-    EXPECT_EQ(e->SetBaseProp(5022, kPropDouble), 0);
+    pv.doubleValue = 0.0009;
+    EXPECT_EQ(e->SetBaseProp(5022, AsPut(pv, kPropDouble)), 0);
     EXPECT_FLOAT_EQ(e->GetLinetypeScale(), 1.0f);
-    PropSlots().SetString(u"0");
-    EXPECT_EQ(e->SetBaseProp(5020, kPropString), 1);
+    pv.SetString(u"0");
+    EXPECT_EQ(e->SetBaseProp(5020, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(e->GetLayer(), layer);
-    PropSlots().SetString(u"nope");
-    EXPECT_EQ(e->SetBaseProp(5020, kPropString), 0);
-    PropSlots().intValue = 256;
-    EXPECT_EQ(e->SetBaseProp(5004, kPropInt), 1);
+    pv.SetString(u"nope");
+    EXPECT_EQ(e->SetBaseProp(5020, AsPut(pv, kPropString)), 0);
+    pv.intValue = 256;
+    EXPECT_EQ(e->SetBaseProp(5004, AsPut(pv, kPropInt)), 1);
     EXPECT_EQ(e->GetColor(), kColorByLayer);
-    EXPECT_EQ(e->SetBaseProp(9999, kPropInt), 0);
-    ASSERT_TRUE(e->GetBaseProp(5058));
-    EXPECT_EQ(PropSlots().doubleValue, 4.0);
-    ASSERT_TRUE(e->GetBaseProp(5030));
-    EXPECT_EQ(PropSlots().intValue, kEntLine);
+    EXPECT_EQ(e->SetBaseProp(9999, AsPut(pv, kPropInt)), 0);
+    ASSERT_TRUE(e->GetBaseProp(5058, pv));
+    EXPECT_EQ(pv.doubleValue, 4.0);
+    ASSERT_TRUE(e->GetBaseProp(5030, pv));
+    EXPECT_EQ(pv.intValue, kEntLine);
 }
 
 TEST_F(EntityFixture, CommonRows) {
@@ -339,8 +341,7 @@ TEST_F(EntityFixture, ColourRowsAndTheUsedColourList) {
     EXPECT_EQ(e->GetColor(), kColorByLayer);
 
     // Putting the colour it already has is handled and changes nothing.
-    PropSlots().SetString(u"ByLayer");
-    EXPECT_EQ(e->SetBaseProp(5003, kPropString), 1);
+    EXPECT_EQ(e->SetBaseProp(5003, DrPropValue::String(u"ByLayer")), 1);
     EXPECT_EQ(e->GetColor(), kColorByLayer);
 
     DrDbBlockTable blocks(&drawing);

@@ -87,8 +87,8 @@ public:
     }
     bool GetPropText(int, char16_t*, size_t) override { return false; }
     bool SetPropText(int, const char16_t*) override { return false; }
-    bool GetPropValue(int id) override { return id < 5100 && GetBaseProp(id); }
-    int SetPropValue(int id, int kind) override { return id < 5100 ? SetBaseProp(id, kind) : 0; }
+    bool GetPropValue(int id, DrPropValue& v) override { return id < 5100 && GetBaseProp(id, v); }
+    int SetPropValue(int id, const DrPropValue& v) override { return id < 5100 ? SetBaseProp(id, v) : 0; }
     bool GetSegment(CGeLine& out) const override {
         if (GetType() != kEntLine) return false;
         out = {a.x, a.y, b.x, b.y};

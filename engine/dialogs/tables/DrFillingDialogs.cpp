@@ -22,7 +22,7 @@
 #include "database/tables/RecordCompare.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrPropText.h"
@@ -122,8 +122,7 @@ bool RunFillStyle(DrWindow* window, DrDbBlock& block) {
         for (const DrEntPtr* p = selection.GetFirst(); p; p = p->Next()) {
             DrDbEntity* e = p->entity;
             if (!e || !(e->GetFlags() & kEntFlagClosed) || e->GetFilling() == g_fill.chosen) continue;
-            PropSlots().handleValue = g_fill.chosen;
-            e->SetBaseProp(kEntPropFilling, kPropHandle);
+            e->SetBaseProp(kEntPropFilling, DrPropValue::Handle(g_fill.chosen));
         }
     }
     UnselectAll(block);

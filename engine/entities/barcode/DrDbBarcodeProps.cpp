@@ -8,7 +8,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/barcode/DrDbBarcode.h"
@@ -167,7 +167,7 @@ bool DrDbBarcode::GetPropText(int id, char16_t* out, size_t capacity) {
         case kIdHeight: PropLengthText(st, m_height, out, capacity); return true;
         case kIdRotation: PropAngleText(st, rotation, out, capacity); return true;
         case kIdType: PropIntText(std::max(BarcodeTypeIndex(type), 0), out, capacity); return true;
-        case kIdCode: PutText(std::u16string_view(code).substr(0, DrPropSlots::kStringCapacity - 1), out, capacity); return true;
+        case kIdCode: PutText(std::u16string_view(code).substr(0, DrPropValue::kStringCapacity - 1), out, capacity); return true;
         case kIdAddCheck: PropIntText(addCheck ? 1 : 0, out, capacity); return true;
         case kIdCharCount: PropIntText(codeLength, out, capacity); return true;
         case kIdUnusedBits: PropIntText(padBits, out, capacity); return true;
@@ -229,9 +229,8 @@ bool DrDbBarcode::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbBarcode::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbBarcode::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
         case kIdCenterX: sl.doubleValue = m_centre.x; return true;
         case kIdCenterY: sl.doubleValue = m_centre.y; return true;
@@ -274,9 +273,8 @@ bool DrDbBarcode::GetPropValue(int id) {
     }
 }
 
-int DrDbBarcode::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbBarcode::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
         case kIdCenterX: SetCenterX(sl.doubleValue); return 1;
         case kIdCenterY: SetCenterY(sl.doubleValue); return 1;
@@ -284,7 +282,7 @@ int DrDbBarcode::SetPropValue(int id, int kind) {
         case kIdHeight: SetHeight(sl.doubleValue); return 1;
         case kIdRotation: SetRotation(sl.doubleValue); return 1;
         case kIdType: SetType(sl.intValue); return 1;
-        case kIdCode: SetCode(sl.stringValue); return 1;
+        case kIdCode: SetCode(sl.Text()); return 1;
         case kIdAddCheck: SetAddCheck(sl.boolValue); return 1;
         case kIdWideRatio: SetWideRatio(sl.doubleValue); return 1;
         case kIdQuietZone: SetQuietZone(sl.doubleValue); return 1;
@@ -293,8 +291,8 @@ int DrDbBarcode::SetPropValue(int id, int kind) {
         case kIdHideText: SetHideText(sl.boolValue); return 1;
         case kIdTextStyle: {
             DrDbTextStyle* s = nullptr;
-            if (kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (kind == kPropString) s = TextStyleByName(GetDrawing(), sl.stringValue);
+            if (sl.kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
+            else if (sl.kind == kPropString) s = TextStyleByName(GetDrawing(), sl.Text());
             if (s) SetTextStyle(s);
             return 1;
         }

@@ -13,7 +13,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
@@ -818,9 +818,8 @@ bool DrDbLine::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbLine::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
+bool DrDbLine::GetPropValue(int id, DrPropValue& slots) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, slots);
     switch (id) {
     case kPropLineStartX: slots.doubleValue = x1; return true;
     case kPropLineStartY: slots.doubleValue = y1; return true;
@@ -848,9 +847,8 @@ bool DrDbLine::GetPropValue(int id) {
     }
 }
 
-int DrDbLine::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& slots = PropSlots();
+int DrDbLine::SetPropValue(int id, const DrPropValue& slots) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, slots);
     const double v = slots.doubleValue;
     switch (id) {
     case kPropLineStartX: SetStartX(v); return 1;
@@ -867,7 +865,7 @@ int DrDbLine::SetPropValue(int id, int kind) {
     case kPropLineStartArrow:
     case kPropLineEndArrow: {
         const int end = id == kPropLineStartArrow ? 0 : 1;
-        if (kind == kPropHandle) {
+        if (slots.kind == kPropHandle) {
             auto* object = static_cast<CWvObject*>(slots.handleValue);
             if (!DrDbTableRecord::IsTableRecord(object)) return 0;
             auto* record = static_cast<DrDbTableRecord*>(object);
@@ -875,7 +873,7 @@ int DrDbLine::SetPropValue(int id, int kind) {
             SetArrow(end, static_cast<DrDbDimStyle*>(record));
             return 1;
         }
-        if (kind == kPropString) return SetArrowByName(end, slots.stringValue) ? 1 : 0;
+        if (slots.kind == kPropString) return SetArrowByName(end, slots.Text()) ? 1 : 0;
         return 0;
     }
     default:

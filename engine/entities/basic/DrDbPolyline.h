@@ -42,10 +42,10 @@ public:
     // for the last vertex of a closed polyline; null without a segment.
     DrVertex* GetSegmentEnd() const;
 
-    // The vertex handle properties (10001-10025) through the shared value
-    // slots; false for other ids. SetProp reports nothing and sets no flag.
-    bool GetProp(int id) const;
-    bool SetProp(int id);
+    // The vertex handle properties (10001-10025) as values; false for other
+    // ids. SetProp reports nothing and sets no flag.
+    bool GetProp(int id, DrPropValue& value) const;
+    bool SetProp(int id, const DrPropValue& value);
 
     // The segment's arc (0 when straight or without a segment).
     double GetSegArcRadius() const;
@@ -280,8 +280,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
     const CGePolyline* GetStraightVertices() const override { return nullptr; }
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
     bool InsertVertexBefore(int32_t index, const CGePoint& position) override;

@@ -7,7 +7,7 @@
 
 #include "base/CWvLangTable.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/basic/DrPropText.h"
@@ -242,8 +242,7 @@ bool DrVertex::SetSegArcRadius(double radius) {
     return true;
 }
 
-bool DrVertex::GetProp(int id) const {
-    DrPropSlots& slots = PropSlots();
+bool DrVertex::GetProp(int id, DrPropValue& slots) const {
     const DrVertex* e = GetSegmentEnd();
     switch (id) {
     case kPropVertexX: slots.doubleValue = x; return true;
@@ -269,8 +268,7 @@ bool DrVertex::GetProp(int id) const {
     }
 }
 
-bool DrVertex::SetProp(int id) {
-    const DrPropSlots& slots = PropSlots();
+bool DrVertex::SetProp(int id, const DrPropValue& slots) {
     const double d = slots.doubleValue;
     DrVertex* e = GetSegmentEnd();
     switch (id) {
@@ -527,9 +525,8 @@ bool DrDbPolyline::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbPolyline::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
+bool DrDbPolyline::GetPropValue(int id, DrPropValue& slots) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, slots);
     switch (id) {
     case kPropFit: slots.intValue = m_fitKind; return true;
     case kPropClosed: slots.boolValue = IsClosed(); return true;
@@ -558,23 +555,22 @@ bool DrDbPolyline::GetPropValue(int id) {
     }
 }
 
-int DrDbPolyline::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& slots = PropSlots();
+int DrDbPolyline::SetPropValue(int id, const DrPropValue& slots) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, slots);
     switch (id) {
     case kPropFit: SetFitType(slots.intValue); return 1;
     case kPropClosed: SetClosed(slots.boolValue); return 1;
     case kPropConstWidth:
-        if (kind == kPropDouble) SetConstantWidth(slots.doubleValue);
-        else if (kind == kPropBool) SetConstantWidth(m_constWidth);
+        if (slots.kind == kPropDouble) SetConstantWidth(slots.doubleValue);
+        else if (slots.kind == kPropBool) SetConstantWidth(m_constWidth);
         return 1;
     case kPropElevation:
         for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) v->z = slots.doubleValue;
         SetElevation(slots.doubleValue);
         return 1;
     case kPropCommonRadius:
-        if (kind == kPropBool) SetPlineFlag(kPlineCommonRadius, slots.boolValue);
-        else if (kind == kPropDouble) SetCommonRadius(slots.doubleValue);
+        if (slots.kind == kPropBool) SetPlineFlag(kPlineCommonRadius, slots.boolValue);
+        else if (slots.kind == kPropDouble) SetCommonRadius(slots.doubleValue);
         return 1;
     case kPropChamfer: SetPlineFlag(kPlineChamfer, slots.boolValue); return 1;
     case kPropHasStartVector: SetPlineFlag(kPlineStartVector, slots.boolValue); return 1;

@@ -1,22 +1,22 @@
 #include "entities/basic/DrPropTable.h"
 
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrPropText.h"
 
-void PropFormToSlots(DrPropForm form, double value, DrPropSlots& slots) {
+void PropFormToValue(DrPropForm form, double value, DrPropValue& out) {
     switch (form) {
-        case DrPropForm::kInt: slots.intValue = int32_t(value); break;
-        case DrPropForm::kFlag: slots.boolValue = value != 0.0; break;
-        default: slots.doubleValue = value; break;
+        case DrPropForm::kInt: out.intValue = int32_t(value); break;
+        case DrPropForm::kFlag: out.boolValue = value != 0.0; break;
+        default: out.doubleValue = value; break;
     }
 }
 
-double PropFormFromSlots(DrPropForm form, const DrPropSlots& slots) {
+double PropFormFromValue(DrPropForm form, const DrPropValue& value) {
     switch (form) {
-        case DrPropForm::kInt: return slots.intValue;
-        case DrPropForm::kFlag: return slots.boolValue ? 1.0 : 0.0;
-        default: return slots.doubleValue;
+        case DrPropForm::kInt: return value.intValue;
+        case DrPropForm::kFlag: return value.boolValue ? 1.0 : 0.0;
+        default: return value.doubleValue;
     }
 }
 

@@ -1,5 +1,5 @@
 // A class's property table: one row per numeric property id says how its
-// value travels in the value slots and in undo records, how its text is shown
+// value travels in a property value and in undo records, how its text is shown
 // and typed, how the value is read and how it is set. One list then serves
 // the class's GetPropValue, SetPropValue, GetPropText, SetPropText and undo
 // restore; what a class does differently for an id stays in its own code
@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "database/entity/DrEntPropIds.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/drawing/DrDrawingSettings.h"
 
@@ -47,9 +47,9 @@ struct DrPropEntry {
     uint8_t flags = 0;
 };
 
-// The value kinds of a form, moved between the slots, undo records and texts.
-void PropFormToSlots(DrPropForm form, double value, DrPropSlots& slots);
-double PropFormFromSlots(DrPropForm form, const DrPropSlots& slots);
+// The value kinds of a form, moved between property values, undo records and texts.
+void PropFormToValue(DrPropForm form, double value, DrPropValue& out);
+double PropFormFromValue(DrPropForm form, const DrPropValue& value);
 double PropFormFromUndo(DrPropForm form, const DrUndoValue& value);
 // False for a form without a text.
 bool PropFormText(const DrDrawingSettings& s, DrPropForm form, double value, char16_t* out, size_t capacity);
@@ -64,20 +64,20 @@ const DrPropEntry<E>* FindPropEntry(const DrPropEntry<E> (&table)[N], int id) {
 
 // GetPropValue through the table: false when the id has no row.
 template <class E, size_t N>
-bool PropTableGet(E& e, const DrPropEntry<E> (&table)[N], int id, DrPropSlots& slots) {
+bool PropTableGet(E& e, const DrPropEntry<E> (&table)[N], int id, DrPropValue& value) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row) return false;
-    PropFormToSlots(row->form, row->get(e), slots);
+    PropFormToValue(row->form, row->get(e), value);
     return true;
 }
 
 // SetPropValue through the table: -1 when the id has no row, 0 for a
 // read-only row, otherwise the setter's answer.
 template <class E, size_t N>
-int PropTableSet(E& e, const DrPropEntry<E> (&table)[N], int id, const DrPropSlots& slots) {
+int PropTableSet(E& e, const DrPropEntry<E> (&table)[N], int id, const DrPropValue& value) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row) return -1;
-    return row->set ? row->set(e, PropFormFromSlots(row->form, slots)) : 0;
+    return row->set ? row->set(e, PropFormFromValue(row->form, value)) : 0;
 }
 
 // GetPropText through the table: false when the id has no shown row.
@@ -112,12 +112,12 @@ bool PropTableRestore(E& e, const DrPropEntry<E> (&table)[N], int id, const DrUn
 // below the class range are the common entity properties, texts follow the
 // drawing's unit settings.
 template <class E, size_t N>
-bool EntTableGetValue(E& e, const DrPropEntry<E> (&table)[N], int id) {
-    return id < kEntPropClassFirst ? e.GetBaseProp(id) : PropTableGet(e, table, id, PropSlots());
+bool EntTableGetValue(E& e, const DrPropEntry<E> (&table)[N], int id, DrPropValue& value) {
+    return id < kEntPropClassFirst ? e.GetBaseProp(id, value) : PropTableGet(e, table, id, value);
 }
 template <class E, size_t N>
-int EntTableSetValue(E& e, const DrPropEntry<E> (&table)[N], int id, int kind) {
-    return id < kEntPropClassFirst ? e.SetBaseProp(id, kind) : std::max(PropTableSet(e, table, id, PropSlots()), 0);
+int EntTableSetValue(E& e, const DrPropEntry<E> (&table)[N], int id, const DrPropValue& value) {
+    return id < kEntPropClassFirst ? e.SetBaseProp(id, value) : std::max(PropTableSet(e, table, id, value), 0);
 }
 template <class E, size_t N>
 bool EntTableText(E& e, const DrPropEntry<E> (&table)[N], int id, char16_t* out, size_t capacity) {

@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
@@ -368,9 +368,8 @@ bool DrDbFace::SetPropText(int id, const char16_t* text) {
     return false;
 }
 
-bool DrDbFace::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbFace::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;
         s.doubleValue = Coord(m_corners[k / 3], k % 3);
@@ -387,9 +386,8 @@ bool DrDbFace::GetPropValue(int id) {
     return false;
 }
 
-int DrDbFace::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbFace::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
         const int k = id - kIdFirstCoord;
         return SetCoordinate(k / 3, k % 3, s.doubleValue) ? 1 : 0;

@@ -11,7 +11,7 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/drawing/DrProgress.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/civil/DrPointsFile.h"
@@ -333,9 +333,8 @@ bool DrDbPtArray::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbPtArray::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbPtArray::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 5116: s.intValue = int32_t(std::min<uint64_t>(m_points.m_pointCount, INT32_MAX)); return true;
     case 5117: s.intValue = m_visible; return true;
@@ -344,8 +343,8 @@ bool DrDbPtArray::GetPropValue(int id) {
     }
 }
 
-int DrDbPtArray::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    if (id == 5118) return SetTextViewLimit(PropSlots().doubleValue) ? 1 : 0;
+int DrDbPtArray::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
+    if (id == 5118) return SetTextViewLimit(v.doubleValue) ? 1 : 0;
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
@@ -644,9 +644,8 @@ bool DrDbRPlan::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbRPlan::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbRPlan::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 6301: s.doubleValue = m_totalLength; return true;
     case 6302: s.boolValue = m_showMarkers != 0; return true;
@@ -661,9 +660,8 @@ bool DrDbRPlan::GetPropValue(int id) {
     return true;
 }
 
-int DrDbRPlan::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbRPlan::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case 6302: m_showMarkers = s.boolValue ? 1 : 0; return 1;
     case 6303: m_markerSize = s.doubleValue; return 1;

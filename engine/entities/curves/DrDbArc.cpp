@@ -8,7 +8,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -546,9 +546,9 @@ void DrDbArc::StoreElevation(float& field, double z) {
     SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
 }
 
-bool DrDbArc::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbArc::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbArc::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbArc::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbArc::GetPropText(int id, char16_t* out, size_t capacity) {
     return EntTableText(*this, kProps, id, out, capacity);

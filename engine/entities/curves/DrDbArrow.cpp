@@ -7,7 +7,7 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrPropTable.h"
@@ -358,9 +358,9 @@ const DrPropEntry<DrDbArrow> DrDbArrow::kProps[] = {
      [](DrDbArrow& a, double v) { a.SetSharpStart(v != 0.0); return 1; }},
 };
 
-bool DrDbArrow::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbArrow::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbArrow::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbArrow::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbArrow::GetPropText(int id, char16_t* out, size_t capacity) {
     return EntTableText(*this, kProps, id, out, capacity);

@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
@@ -391,9 +391,9 @@ const DrPropEntry<DrDbCircle> DrDbCircle::kProps[] = {
      [](DrDbCircle& c, double v) { c.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
 };
 
-bool DrDbCircle::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbCircle::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbCircle::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbCircle::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbCircle::GetPropText(int id, char16_t* out, size_t capacity) {
     return EntTableText(*this, kProps, id, out, capacity);

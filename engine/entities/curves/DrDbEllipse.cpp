@@ -8,7 +8,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
@@ -446,9 +446,9 @@ const DrPropEntry<DrDbEllipse> DrDbEllipse::kProps[] = {
     {kIdCcw, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.included >= 0.0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
 };
 
-bool DrDbEllipse::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbEllipse::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbEllipse::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbEllipse::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbEllipse::GetPropText(int id, char16_t* out, size_t capacity) {
     return EntTableText(*this, kProps, id, out, capacity);

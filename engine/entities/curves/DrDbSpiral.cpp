@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrPropTable.h"
@@ -389,11 +389,11 @@ const DrPropEntry<DrDbSpiral> DrDbSpiral::kProps[] = {
      [](DrDbSpiral& s, double v) { return int(s.SetOuterCircle(v != 0.0)); }},
 };
 
-bool DrDbSpiral::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbSpiral::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbSpiral::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const int r = PropTableSet(*this, kProps, id, PropSlots());
+int DrDbSpiral::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
+    const int r = PropTableSet(*this, kProps, id, v);
     // The centre and the rotation answer taken even when they stay.
     if (id == kIdCx || id == kIdCy || id == kIdRotation) return 1;
     return std::max(r, 0);

@@ -6,7 +6,7 @@
 #include "base/CWvStream.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrPropTable.h"
@@ -332,9 +332,9 @@ const DrPropEntry<DrDbXline> DrDbXline::kProps[] = {
      [](DrDbXline& l, double v) { l.SetRay(v != 0.0); return 1; }},
 };
 
-bool DrDbXline::GetPropValue(int id) { return EntTableGetValue(*this, kProps, id); }
+bool DrDbXline::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 
-int DrDbXline::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbXline::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbXline::GetPropText(int id, char16_t* out, size_t capacity) {
     return EntTableText(*this, kProps, id, out, capacity);

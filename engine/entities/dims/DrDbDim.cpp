@@ -19,7 +19,7 @@
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -106,10 +106,10 @@ bool DrDbDim::SetDimStyleByKey(int64_t key) {
     return false;
 }
 
-bool DrDbDim::SetDimStyleByName() {
+bool DrDbDim::SetDimStyleByName(const char16_t* name) {
     DrDrawing* d = GetDrawing();
     DrDbSymbolTable* table = d ? d->GetTable(kTableDimStyle) : nullptr;
-    DrDbTableRecord* r = table ? table->FindByName(PropSlots().stringValue) : nullptr;
+    DrDbTableRecord* r = table ? table->FindByName(name) : nullptr;
     if (!r) return false;
     SetDimStyle(static_cast<DrDbDimStyle*>(r));
     return true;
@@ -413,8 +413,7 @@ bool DrDbDim::SetDimPropText(int id, const char16_t* text) {
     return false;
 }
 
-bool DrDbDim::GetDimPropValue(int id) {
-    DrPropSlots& sl = PropSlots();
+bool DrDbDim::GetDimPropValue(int id, DrPropValue& sl) {
     if (id == StyleRowId()) {
         sl.handleValue = m_style;
         sl.SetString(m_style ? m_style->GetName() : u"");
@@ -434,22 +433,21 @@ bool DrDbDim::GetDimPropValue(int id) {
     return false;
 }
 
-int DrDbDim::SetDimPropValue(int id, int kind) {
-    const DrPropSlots& sl = PropSlots();
+int DrDbDim::SetDimPropValue(int id, const DrPropValue& sl) {
     const bool leader = GetType() == kEntLeader;
     if (id == StyleRowId()) {
-        if (kind == kPropHandle) {
+        if (sl.kind == kPropHandle) {
             const auto* o = static_cast<const CWvObject*>(sl.handleValue);
             const bool isStyle = DrDbTableRecord::IsTableRecord(o) &&
                                  static_cast<const DrDbTableRecord*>(o)->GetTableType() == kTableDimStyle;
             if (isStyle) SetDimStyle(static_cast<DrDbDimStyle*>(const_cast<CWvObject*>(o)));
             return isStyle || !leader ? 1 : 0;
         }
-        if (kind == kPropString) return SetDimStyleByName() || !leader ? 1 : 0;
+        if (sl.kind == kPropString) return SetDimStyleByName(sl.Text()) || !leader ? 1 : 0;
         return leader ? 0 : 1;
     }
     if (id == kIdOverride) {
-        SetTextOverride(sl.stringValue);
+        SetTextOverride(sl.Text());
         return 1;
     }
     return -1;

@@ -64,7 +64,7 @@ public:
     void SetDimStyle(DrDbDimStyle* style);
     bool SetDimStyleByKey(int64_t key);
     // The name in the shared string slot, ignoring case.
-    bool SetDimStyleByName();
+    bool SetDimStyleByName(const char16_t* name);
     // The target drawing's style of the source's style name, made there as a
     // copy when missing; the dimension refers to it.
     void ImportDimStyle(const DrDbDim& source, DrDrawing* target);
@@ -129,9 +129,9 @@ public:
     bool GetDimPropRow(int id, DrPropRowDef& def);
     bool GetDimPropText(int id, char16_t* out, size_t capacity);
     bool SetDimPropText(int id, const char16_t* text);
-    bool GetDimPropValue(int id);
+    bool GetDimPropValue(int id, DrPropValue& value);
     // 1 taken, 0 refused, -1 not a shared row.
-    int SetDimPropValue(int id, int kind);
+    int SetDimPropValue(int id, const DrPropValue& value);
     // Undo and redo of the style and the text override; the dimension
     // classes pass on the ids they do not restore themselves.
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;

@@ -9,7 +9,7 @@
 #include "database/styles/DrDbDimStyle.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -277,8 +277,9 @@ bool DrDbDimAli::GetPropRow(int row, DrPropRowDef& def) {
 bool DrDbDimAli::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id >= kIdDp1X && id <= kIdTpY) {
-        GetPropValue(id);
-        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        DrPropValue v;
+        GetPropValue(id, v);
+        PropLengthText(SettingsOf(*this), v.doubleValue, out, capacity);
         return true;
     }
     return GetDimPropText(id, out, capacity);
@@ -287,8 +288,7 @@ bool DrDbDimAli::GetPropText(int id, char16_t* out, size_t capacity) {
 bool DrDbDimAli::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     if (id >= kIdDp1X && id <= kIdTpY) {
-        PropSlots().doubleValue = PropParseNumber(text);
-        return SetPropValue(id, kPropDouble) == 1;
+        return SetPropValue(id, DrPropValue::Double(PropParseNumber(text))) == 1;
     }
     return SetDimPropText(id, text);
 }
@@ -302,22 +302,22 @@ const DimCoordProp<DrDbDimAli> DrDbDimAli::kCoordProps[] = {
     {kIdTpY, [](DrDbDimAli& d) -> double& { return d.m_tp.y; }, [](DrDbDimAli& d, double v) { d.SetTextPointY(v); }},
 };
 
-bool DrDbDimAli::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
+bool DrDbDimAli::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
     if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        PropSlots().doubleValue = c->field(*this);
+        v.doubleValue = c->field(*this);
         return true;
     }
-    return GetDimPropValue(id);
+    return GetDimPropValue(id, v);
 }
 
-int DrDbDimAli::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
+int DrDbDimAli::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
     if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, PropSlots().doubleValue);
+        c->set(*this, v.doubleValue);
         return 1;
     }
-    const int r = SetDimPropValue(id, kind);
+    const int r = SetDimPropValue(id, v);
     return r < 0 ? 0 : r;
 }
 

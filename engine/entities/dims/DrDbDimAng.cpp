@@ -11,7 +11,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -702,9 +702,8 @@ bool DrDbDimAng::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbDimAng::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbDimAng::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     if (CoordinateById(id, sl.doubleValue)) return true;
     switch (id) {
         case kIdRadius: sl.doubleValue = m_radius; return true;
@@ -713,20 +712,19 @@ bool DrDbDimAng::GetPropValue(int id) {
         case kIdTwoLines: sl.boolValue = IsTwoLineMode(); return true;
         case kIdExt1: sl.boolValue = IsExtLine1Visible(); return true;
         case kIdExt2: sl.boolValue = IsExtLine2Visible(); return true;
-        default: return GetDimPropValue(id);
+        default: return GetDimPropValue(id, sl);
     }
 }
 
-int DrDbDimAng::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbDimAng::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     if (SetCoordinateById(id, sl.doubleValue)) return 1;
     switch (id) {
         case kIdTextPos: SetTextPosition(sl.doubleValue); return 1;
         case kIdExt1: SetExtLine1Visible(sl.boolValue); return 1;
         case kIdExt2: SetExtLine2Visible(sl.boolValue); return 1;
         default: {
-            const int r = SetDimPropValue(id, kind);
+            const int r = SetDimPropValue(id, sl);
             return r < 0 ? 0 : r;
         }
     }

@@ -11,7 +11,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -333,8 +333,9 @@ bool DrDbDimCircular::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (FindCoord(id) || IsFarChordId(id)) {
-        if (!GetPropValue(id)) return false;
-        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        DrPropValue v;
+        if (!GetPropValue(id, v)) return false;
+        PropLengthText(SettingsOf(*this), v.doubleValue, out, capacity);
         return true;
     }
     return GetDimPropText(id, out, capacity);
@@ -344,33 +345,32 @@ bool DrDbDimCircular::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
     if (FindCoord(id) || IsFarChordId(id)) {
-        PropSlots().doubleValue = PropParseNumber(text);
-        return SetPropValue(id, kPropDouble) == 1;
+        return SetPropValue(id, DrPropValue::Double(PropParseNumber(text))) == 1;
     }
     return SetDimPropText(id, text);
 }
 
-bool DrDbDimCircular::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    double& v = PropSlots().doubleValue;
+bool DrDbDimCircular::GetPropValue(int id, DrPropValue& value) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, value);
+    double& v = value.doubleValue;
     if (const CoordProp* c = FindCoord(id)) {
         v = c->field(*this);
     } else if (IsFarChordId(id)) {
         const CGePoint far = static_cast<const DrDbDimDia*>(this)->GetFarChordPoint();
         v = id == DrDbDimDia::kIdFarX ? far.x : far.y;
     } else {
-        return GetDimPropValue(id);
+        return GetDimPropValue(id, value);
     }
     return true;
 }
 
-int DrDbDimCircular::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
+int DrDbDimCircular::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
     if (const CoordProp* c = FindCoord(id)) {
-        c->set(*this, PropSlots().doubleValue);
+        c->set(*this, v.doubleValue);
         return 1;
     }
-    const int r = SetDimPropValue(id, kind);
+    const int r = SetDimPropValue(id, v);
     return r < 0 ? 0 : r;
 }
 

@@ -11,7 +11,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -307,10 +307,12 @@ bool DrDbDimLin::GetPropText(int id, char16_t* out, size_t capacity) {
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
-        case kIdDp1X: case kIdDp1Y: case kIdDp2X: case kIdDp2Y: case kIdTpX: case kIdTpY:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+        case kIdDp1X: case kIdDp1Y: case kIdDp2X: case kIdDp2Y: case kIdTpX: case kIdTpY: {
+            DrPropValue v;
+            GetPropValue(id, v);
+            PropLengthText(st, v.doubleValue, out, capacity);
             return true;
+        }
         default: return GetDimPropText(id, out, capacity);
     }
 }
@@ -339,22 +341,22 @@ bool DrDbDimLin::SetPropText(int id, const char16_t* text) {
     return SetDimPropText(id, text);
 }
 
-bool DrDbDimLin::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
+bool DrDbDimLin::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
     if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        PropSlots().doubleValue = c->field(*this);
+        v.doubleValue = c->field(*this);
         return true;
     }
-    return GetDimPropValue(id);
+    return GetDimPropValue(id, v);
 }
 
-int DrDbDimLin::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
+int DrDbDimLin::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
     if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, PropSlots().doubleValue);
+        c->set(*this, v.doubleValue);
         return 1;
     }
-    const int r = SetDimPropValue(id, kind);
+    const int r = SetDimPropValue(id, v);
     return r < 0 ? 0 : r;
 }
 

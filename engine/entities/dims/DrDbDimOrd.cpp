@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -267,8 +267,9 @@ bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
     if (id >= kIdDpX && id <= kIdTpY) {
-        GetPropValue(id);
-        PropLengthText(SettingsOf(*this), PropSlots().doubleValue, out, capacity);
+        DrPropValue v;
+        GetPropValue(id, v);
+        PropLengthText(SettingsOf(*this), v.doubleValue, out, capacity);
         return true;
     }
     return GetDimPropText(id, out, capacity);
@@ -292,9 +293,8 @@ bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
     return SetDimPropText(id, text);
 }
 
-bool DrDbDimOrd::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbDimOrd::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     if (id == kIdXDatum) {
         sl.boolValue = IsXAxis();
         return true;
@@ -303,12 +303,11 @@ bool DrDbDimOrd::GetPropValue(int id) {
         sl.doubleValue = c->field(*this);
         return true;
     }
-    return GetDimPropValue(id);
+    return GetDimPropValue(id, sl);
 }
 
-int DrDbDimOrd::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbDimOrd::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     if (id == kIdXDatum) {
         SetXAxis(sl.boolValue);
         return 1;
@@ -317,7 +316,7 @@ int DrDbDimOrd::SetPropValue(int id, int kind) {
         c->set(*this, sl.doubleValue);
         return 1;
     }
-    const int r = SetDimPropValue(id, kind);
+    const int r = SetDimPropValue(id, sl);
     return r < 0 ? 0 : r;
 }
 

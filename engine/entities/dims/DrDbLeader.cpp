@@ -11,7 +11,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "base/CWvLangTable.h"
@@ -425,10 +425,12 @@ bool DrDbLeader::GetPropText(int id, char16_t* out, size_t capacity) {
         case kIdJustify: PropIntText(m_justify, out, capacity); return true;
         case kIdLandingDir: PropIntText(IsLandingVertical() ? 1 : 0, out, capacity); return true;
         case kIdAttachment: PropIntText(IsCornerAttach() ? 1 : 0, out, capacity); return true;
-        case kIdOriginX: case kIdOriginY: case kIdTpX: case kIdTpY: case kIdLandingDist:
-            GetPropValue(id);
-            PropLengthText(st, PropSlots().doubleValue, out, capacity);
+        case kIdOriginX: case kIdOriginY: case kIdTpX: case kIdTpY: case kIdLandingDist: {
+            DrPropValue v;
+            GetPropValue(id, v);
+            PropLengthText(st, v.doubleValue, out, capacity);
             return true;
+        }
         default: return GetDimPropText(id, out, capacity);
     }
 }
@@ -450,9 +452,8 @@ bool DrDbLeader::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbLeader::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbLeader::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
         case kIdText: sl.SetString(std::u16string_view(m_text.GetText()).substr(0, kPropTextMax)); return true;
         case kIdJustify: sl.intValue = m_justify; return true;
@@ -469,15 +470,14 @@ bool DrDbLeader::GetPropValue(int id) {
         case kIdAttachment: sl.boolValue = IsCornerAttach(); return true;
         case kIdBlockWidth: sl.doubleValue = m_text.width; return true;
         case kIdBlockHeight: sl.doubleValue = m_text.height; return true;
-        default: return GetDimPropValue(id);
+        default: return GetDimPropValue(id, sl);
     }
 }
 
-int DrDbLeader::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbLeader::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
-        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdText: return SetText(sl.Text()) ? 1 : 0;
         case kIdJustify: return SetJustify(sl.intValue) ? 1 : 0;
         case kIdOriginX: SetOriginPointX(sl.doubleValue); return 1;
         case kIdOriginY: SetOriginPointY(sl.doubleValue); return 1;
@@ -487,7 +487,7 @@ int DrDbLeader::SetPropValue(int id, int kind) {
         case kIdLandingDir: SetLandingVertical(sl.boolValue); return 1;
         case kIdAttachment: SetCornerAttach(sl.boolValue); return 1;
         default: {
-            const int r = SetDimPropValue(id, kind);
+            const int r = SetDimPropValue(id, sl);
             return r < 0 ? 0 : r;
         }
     }

@@ -14,7 +14,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
@@ -220,10 +220,11 @@ bool DrDbHatch::EndPatternLines() {
     return true;
 }
 
-bool DrDbHatch::GetPatternText() {
-    DrPropSlots& slots = PropSlots();
-    return FormatHatchPatternText(m_lines.data(), int(m_lines.size()), slots.stringValue,
-                                  DrPropSlots::kStringCapacity);
+bool DrDbHatch::GetPatternText(std::u16string& text) const {
+    text.assign(DrPropValue::kStringCapacity, u'\0');
+    const bool done = FormatHatchPatternText(m_lines.data(), int(m_lines.size()), text.data(), text.size());
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    return done;
 }
 
 DrHatchPatLine& DrDbHatch::SelectedPatternLine() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/CWvList.h"
@@ -57,8 +58,8 @@ public:
     // n is cut to the 8 dash slots.
     bool AddPatternLine(double angle, double x, double y, double dx, double dy, int n, const double* dashes);
     bool EndPatternLines();
-    // Definition text into the shared string slot.
-    bool GetPatternText();
+    // The definition text (at most 7999 characters); false when it does not fit.
+    bool GetPatternText(std::u16string& text) const;
     bool SelectPatternLine(int index);
     // The engine-wide exchange record SelectPatternLine fills.
     static DrHatchPatLine& SelectedPatternLine();
@@ -142,8 +143,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
 
 private:
     void ClearDashes();

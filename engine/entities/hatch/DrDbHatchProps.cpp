@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "geometry/GeAngle.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
@@ -90,13 +90,12 @@ bool DrDbHatch::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbHatch::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbHatch::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     const DrHatchPatLine& sel = SelectedPatternLine();
     switch (id) {
         case kIdName: sl.SetString(GetPatternName()); return true;
-        case kIdText: return GetPatternText();
+        case kIdText: return GetPatternText(sl.stringValue);
         case kIdScale: sl.doubleValue = m_scale; return true;
         case kIdAngle: sl.doubleValue = m_angle; return true;
         case kIdSize: sl.doubleValue = m_patternSize; return true;
@@ -123,9 +122,8 @@ bool DrDbHatch::GetPropValue(int id) {
     }
 }
 
-int DrDbHatch::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbHatch::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
         case kIdScale: return SetScale(sl.doubleValue) ? 1 : 0;
         case kIdAngle: SetAngle(sl.doubleValue); return 1;

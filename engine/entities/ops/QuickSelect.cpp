@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbTableRecord.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
@@ -202,20 +202,19 @@ Value RectValue(const DrDbRect& r, int32_t id) {
 // Classes that answer through their property values: block references,
 // texts and image references.
 Value SlotValue(DrDbEntity& e, int32_t id, bool isInt, Given given) {
-    DrPropSlots& slots = PropSlots();
-    slots.Clear();
-    if (!e.GetPropValue(id)) return {};
+    DrPropValue value;
+    if (!e.GetPropValue(id, value)) return {};
     if (isInt) {
-        int64_t v = slots.intValue;
-        if (v == 0 && slots.int64Value != 0) v = slots.int64Value;
-        if (v == 0 && slots.boolValue) v = 1;
-        if (v == 0 && slots.handleValue) {
-            auto* object = static_cast<CWvObject*>(slots.handleValue);
+        int64_t v = value.intValue;
+        if (v == 0 && value.int64Value != 0) v = value.int64Value;
+        if (v == 0 && value.boolValue) v = 1;
+        if (v == 0 && value.handleValue) {
+            auto* object = static_cast<CWvObject*>(value.handleValue);
             if (DrDbTableRecord::IsTableRecord(object)) v = int64_t(object->m_id);
         }
         return Int(v, given);
     }
-    return Dbl(slots.doubleValue);
+    return Dbl(value.doubleValue);
 }
 
 Value OtherValue(DrDbEntity& e, int32_t id) {

@@ -7,7 +7,7 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
@@ -385,14 +385,14 @@ bool DrDbClipRect::SetPropText(int id, const char16_t* text) {
     return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
-bool DrDbClipRect::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    if (id == kIdName) return PropSlots().SetString(m_name), true;
-    return PropTableGet(*this, kProps, id, PropSlots());
+bool DrDbClipRect::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
+    if (id == kIdName) return v.SetString(m_name), true;
+    return PropTableGet(*this, kProps, id, v);
 }
 
-int DrDbClipRect::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    if (id == kIdName) return SetName(PropSlots().stringValue), 1;
-    return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
+int DrDbClipRect::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
+    if (id == kIdName) return SetName(v.Text()), 1;
+    return std::max(PropTableSet(*this, kProps, id, v), 0);
 }

@@ -10,7 +10,7 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -345,10 +345,10 @@ bool DrDbECW::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbECW::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
-bool DrDbECW::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    if (id == kIdPath) return PropSlots().SetString(m_path), true;
-    return PropTableGet(*this, kProps, id, PropSlots());
+bool DrDbECW::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
+    if (id == kIdPath) return v.SetString(m_path), true;
+    return PropTableGet(*this, kProps, id, v);
 }
 
-int DrDbECW::SetPropValue(int id, int kind) { return EntTableSetValue(*this, kProps, id, kind); }
+int DrDbECW::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }

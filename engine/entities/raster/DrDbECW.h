@@ -95,8 +95,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
 
 private:
     static const DrPropEntry<DrDbECW> kProps[];

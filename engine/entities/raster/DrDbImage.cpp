@@ -227,7 +227,13 @@ bool DrDbImage::GetProp(int id) {
         case kIdPalette: slots.handleValue = dib && dib->GetPaletteCount() ? m_dib->m_palette : nullptr; return true;
         case kIdPixels: slots.handleValue = dib && dib->HasPixels() ? m_dib->GetBits() : nullptr; return true;
         case kIdDib: slots.handleValue = m_dib.get(); return true;
-        default: return PropTableGet(*this, kProps, id, slots);
+        default: {
+            // The record's properties still travel in the value slots.
+            DrPropValue value = slots.Value(0);
+            if (!PropTableGet(*this, kProps, id, value)) return false;
+            slots.Take(value);
+            return true;
+        }
     }
 }
 
@@ -252,7 +258,7 @@ bool DrDbImage::SetProp(int id, int kind) {
             if (!m_dib || !m_dib->HasPixels() || !slots.handleValue) return false;
             std::memcpy(m_dib->GetBits(), slots.handleValue, m_dib->GetImageSize());
             return true;
-        default: return PropTableSet(*this, kProps, id, slots) > 0;
+        default: return PropTableSet(*this, kProps, id, slots.Value(kind)) > 0;
     }
 }
 

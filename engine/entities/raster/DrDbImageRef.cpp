@@ -15,7 +15,7 @@
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrTableType.h"
@@ -1092,9 +1092,8 @@ bool DrDbImageRef::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbImageRef::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbImageRef::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     if (id == kIdImage) {
         s.handleValue = m_image;
         s.SetString(m_image ? m_image->GetName() : u"");
@@ -1103,18 +1102,18 @@ bool DrDbImageRef::GetPropValue(int id) {
     return PropTableGet(*this, kProps, id, s);
 }
 
-int DrDbImageRef::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    if (id != kIdImage) return std::max(PropTableSet(*this, kProps, id, PropSlots()), 0);
+int DrDbImageRef::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
+    if (id != kIdImage) return std::max(PropTableSet(*this, kProps, id, v), 0);
     DrDbImageTable* table = ImageTableOf(this);
     if (!table) return 0;
     DrDbTableRecord* record = nullptr;
-    if (kind == kPropHandle) {
+    if (v.kind == kPropHandle) {
         // Only a record of this drawing's image table is taken.
-        auto* object = static_cast<CWvObject*>(PropSlots().handleValue);
+        auto* object = static_cast<CWvObject*>(v.handleValue);
         if (object && table->Contains(object)) record = static_cast<DrDbTableRecord*>(object);
-    } else if (kind == kPropString) {
-        record = table->FindByName(PropSlots().stringValue);
+    } else if (v.kind == kPropString) {
+        record = table->FindByName(v.Text());
     }
     auto* image = dynamic_cast<DrDbImage*>(record);
     return image && SetImage(image) ? 1 : 0;

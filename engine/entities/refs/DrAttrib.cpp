@@ -3,7 +3,7 @@
 #include "database/props/Color.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/styles/DrDbTextStyle.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/refs/DrDbAttdef.h"
 #include "entities/refs/RefKit.h"
 
@@ -58,8 +58,7 @@ int32_t ColorSlotValue(int32_t color) {
 
 }  // namespace
 
-bool DrAttrib::GetPropValue(int id) const {
-    DrPropSlots& s = PropSlots();
+bool DrAttrib::GetPropValue(int id, DrPropValue& s) const {
     if (id == 5503) {
         s.SetString(m_tagText);
         return true;
@@ -85,11 +84,11 @@ bool DrAttrib::GetPropValue(int id) const {
         return true;
     case 5524: s.doubleValue = m_def->GetLinetypeScale(); return true;
     case 5525: s.intValue = m_def->GetWidth(); return true;
-    default: return id >= 5501 && id <= 5519 && m_def->GetPropValue(id);
+    default: return id >= 5501 && id <= 5519 && m_def->GetPropValue(id, s);
     }
 }
 
-bool DrAttrib::SetPropValue(int id) {
+bool DrAttrib::SetPropValue(int id, const DrPropValue& v) {
     if (id != 5505) return false;
-    return SetValue(PropSlots().stringValue);
+    return SetValue(v.Text());
 }

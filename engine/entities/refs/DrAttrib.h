@@ -12,6 +12,7 @@
 #include "geometry/CGeRect.h"
 
 class DrDbAttdef;
+struct DrPropValue;
 
 // Class tag of attribute values; the API recognises their handles by it.
 constexpr uint16_t kAttribTag = 4112;
@@ -49,9 +50,9 @@ public:
 
     // The property dispatcher of attribute handles: 5503 tag and 5505 value
     // are the value's own, the other ids read the linked definition.
-    bool GetPropValue(int id) const;
-    // Only 5505 (the value from the string slot).
-    bool SetPropValue(int id);
+    bool GetPropValue(int id, DrPropValue& value) const;
+    // Only 5505 (the value's text).
+    bool SetPropValue(int id, const DrPropValue& value);
 
     // Written by the definition's layout while this value is substituted.
     CGePoint layoutStart;

@@ -18,7 +18,7 @@
 #include "database/styles/DrFontLink.h"
 #include "database/aids/DrOsnap.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
@@ -46,7 +46,7 @@ bool AlignAccepted(int code) { return (code >= 0 && code <= 8) || code == 11 || 
 
 void CopyText(const std::u16string& s, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return;
-    const size_t n = std::min(s.size(), std::min(capacity - 1, DrPropSlots::kStringCapacity - 1));
+    const size_t n = std::min(s.size(), std::min(capacity - 1, DrPropValue::kStringCapacity - 1));
     std::copy_n(s.data(), n, out);
     out[n] = 0;
 }
@@ -811,9 +811,8 @@ bool DrDbAttdef::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbAttdef::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbAttdef::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case kValueStyle:
         s.handleValue = m_style;
@@ -826,27 +825,26 @@ bool DrDbAttdef::GetPropValue(int id) {
     }
 }
 
-int DrDbAttdef::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbAttdef::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case kValueStyle: {
         DrDbTextStyle* style = nullptr;
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* styles = d ? d->GetTable(kTableTextStyle) : nullptr;
-        if (kind == kPropHandle) {
+        if (s.kind == kPropHandle) {
             auto* record = static_cast<DrDbTableRecord*>(s.handleValue);
             if (DrDbTableRecord::IsTableRecord(record) && record->GetTableType() == kTableTextStyle &&
                 record->GetDrawing() == d)
                 style = static_cast<DrDbTextStyle*>(record);
         } else if (styles) {
-            style = static_cast<DrDbTextStyle*>(styles->FindByName(s.stringValue));
+            style = static_cast<DrDbTextStyle*>(styles->FindByName(s.Text()));
         }
         if (!style) return 0;
         SetTextStyle(style);
         return 1;
     }
-    case kValueDefault: return SetValue(s.stringValue) ? 1 : 0;
+    case kValueDefault: return SetValue(s.Text()) ? 1 : 0;
     default: return std::max(PropTableSet(*this, kProps, RowOfValue(id), s), 0);
     }
 }

@@ -12,7 +12,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
@@ -69,7 +69,7 @@ void Grow(CGeRect& r, const CGeRect& add, bool& any) {
 
 void CopyText(const std::u16string& s, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return;
-    const size_t n = std::min(s.size(), std::min(capacity - 1, DrPropSlots::kStringCapacity - 1));
+    const size_t n = std::min(s.size(), std::min(capacity - 1, DrPropValue::kStringCapacity - 1));
     std::copy_n(s.data(), n, out);
     out[n] = 0;
 }
@@ -905,9 +905,8 @@ bool DrDbBlockRef::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbBlockRef::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbBlockRef::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     if (id == kIdBlock) {
         DrDbBlock* block = GetRefBlock();
         s.handleValue = block;
@@ -917,16 +916,15 @@ bool DrDbBlockRef::GetPropValue(int id) {
     return PropTableGet(*this, kProps, id, s);
 }
 
-int DrDbBlockRef::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbBlockRef::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     if (id == kIdBlock) {
-        if (kind == kPropHandle) {
+        if (s.kind == kPropHandle) {
             auto* record = static_cast<DrDbTableRecord*>(s.handleValue);
             if (!DrDbTableRecord::IsTableRecord(record) || !DrDbBlock::IsBlock(record)) return 0;
             return SetRefBlock(static_cast<DrDbBlock*>(record)) ? 1 : 0;
         }
-        return SetBlockByName(s.stringValue) ? 1 : 0;
+        return SetBlockByName(s.Text()) ? 1 : 0;
     }
     return std::max(PropTableSet(*this, kProps, id, s), 0);
 }

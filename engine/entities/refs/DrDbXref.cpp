@@ -9,7 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -364,9 +364,8 @@ bool DrDbXref::SetPropText(int id, const char16_t* text) {
     return true;
 }
 
-bool DrDbXref::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbXref::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case kIdFile: s.SetString(m_fileName.c_str()); return true;
     case kIdFileName: s.SetString(GetFileNamePart(m_fileName.c_str(), true)); return true;
@@ -375,9 +374,9 @@ bool DrDbXref::GetPropValue(int id) {
     }
 }
 
-int DrDbXref::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const int result = PropTableSet(*this, kProps, id, PropSlots());
+int DrDbXref::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
+    const int result = PropTableSet(*this, kProps, id, v);
     if (result < 0) return 0;
     MarkRegen();
     return result;

@@ -9,7 +9,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "database/aids/DrSelSettings.h"
@@ -382,17 +382,17 @@ bool DrDbBezier::GetPropRow(int row, DrPropRowDef& def) {
     return false;
 }
 
-bool DrDbBezier::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
+bool DrDbBezier::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
     if (id == 5302) {
-        PropSlots().boolValue = IsClosed();
+        v.boolValue = IsClosed();
         return true;
     }
     return false;
 }
 
-int DrDbBezier::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
+int DrDbBezier::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
     return 0;
 }
 

@@ -92,8 +92,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int, char16_t*, size_t) override { return false; }
     bool SetPropText(int, const char16_t*) override { return false; }
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
     // Vertex undo: a plain vertex (no handles) back at the index, or the one
     // at the index taken off.

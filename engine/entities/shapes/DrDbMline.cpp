@@ -12,7 +12,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrRecordHandle.h"
@@ -807,9 +807,8 @@ bool DrDbMline::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbMline::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbMline::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 5351:
         s.handleValue = m_style;
@@ -826,18 +825,17 @@ bool DrDbMline::GetPropValue(int id) {
     }
 }
 
-int DrDbMline::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbMline::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case 5351: {
         DrDbTableRecord* r = nullptr;
-        if (kind == kPropHandle) {
+        if (s.kind == kPropHandle) {
             r = RecordFromHandle(s.handleValue);
-        } else if (kind == kPropString) {
+        } else if (s.kind == kPropString) {
             DrDrawing* drawing = GetDrawing();
             DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr;
-            r = table ? table->FindByName(s.stringValue) : nullptr;
+            r = table ? table->FindByName(s.Text()) : nullptr;
         }
         if (!r || r->GetTableType() != kTableMlineStyle) return 0;
         SetStyle(static_cast<DrDbMlineStyle*>(r));

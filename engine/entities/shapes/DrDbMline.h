@@ -93,8 +93,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
     // Vertex undo: a plain vertex back at the index, or the one at the index
     // taken off.
     bool InsertVertexBefore(int32_t index, const CGePoint& position) override;

@@ -11,7 +11,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tables/DrTableType.h"
@@ -511,9 +511,8 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbPoint::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbPoint::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 5101:
         s.handleValue = m_style;
@@ -532,20 +531,19 @@ bool DrDbPoint::GetPropValue(int id) {
     }
 }
 
-int DrDbPoint::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbPoint::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case 5101: {
-        if (kind == kPropHandle) {
+        if (s.kind == kPropHandle) {
             auto* r = static_cast<DrDbTableRecord*>(s.handleValue);
             if (r && !(DrDbTableRecord::IsTableRecord(r) && IsPntStyle(r))) return 0;
             SetStyle(static_cast<DrDbPntStyle*>(r));
             return 1;
         }
-        if (kind == kPropString) {
+        if (s.kind == kPropString) {
             DrDbSymbolTable* table = StyleTable(this);
-            DrDbTableRecord* r = table ? table->FindByName(s.stringValue) : nullptr;
+            DrDbTableRecord* r = table ? table->FindByName(s.Text()) : nullptr;
             if (!IsPntStyle(r)) return 0;
             SetStyle(static_cast<DrDbPntStyle*>(r));
             return 1;
@@ -560,7 +558,7 @@ int DrDbPoint::SetPropValue(int id, int kind) {
     case 5107: SetLabelDX(s.doubleValue); return 1;
     case 5108: SetLabelDY(s.doubleValue); return 1;
     case 5109: SetTextAngle(s.doubleValue); return 1;
-    case 5110: SetText(s.stringValue); return 1;
+    case 5110: SetText(s.Text()); return 1;
     default: return 0;
     }
 }

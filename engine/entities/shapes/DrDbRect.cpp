@@ -10,7 +10,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "database/aids/DrSelSettings.h"
@@ -746,9 +746,8 @@ bool DrDbRect::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbRect::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbRect::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 5371: s.doubleValue = m_center.x; return true;
     case 5372: s.doubleValue = m_center.y; return true;
@@ -770,9 +769,8 @@ bool DrDbRect::GetPropValue(int id) {
     }
 }
 
-int DrDbRect::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& s = PropSlots();
+int DrDbRect::SetPropValue(int id, const DrPropValue& s) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case 5371: SetCenterX(s.doubleValue); return 1;
     case 5372: SetCenterY(s.doubleValue); return 1;

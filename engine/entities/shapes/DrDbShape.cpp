@@ -12,7 +12,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -489,16 +489,16 @@ bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
     }
 }
 
-bool DrDbShape::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
+bool DrDbShape::GetPropValue(int id, DrPropValue& v) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
     if (id == 6341) {
-        PropSlots().intValue = GetMemberCount();
+        v.intValue = GetMemberCount();
         return true;
     }
     return false;
 }
 
-int DrDbShape::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
+int DrDbShape::SetPropValue(int id, const DrPropValue& v) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
     return 0;
 }

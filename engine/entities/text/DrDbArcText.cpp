@@ -14,7 +14,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -99,8 +99,8 @@ bool DrDbArcText::SetTextStyle(DrDbTextStyle* style) {
     return true;
 }
 
-bool DrDbArcText::SetTextStyleByName() {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+bool DrDbArcText::SetTextStyleByName(const char16_t* name) {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
     return s && SetTextStyle(s);
 }
 
@@ -631,26 +631,24 @@ const DrPropEntry<DrDbArcText> DrDbArcText::kProps[] = {
     {kIdCount, DrPropForm::kInt, [](DrDbArcText& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
 };
 
-bool DrDbArcText::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbArcText::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (Canonical(id)) {
-        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
+        case kIdStyle: TextStyleToValue(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
         case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
         default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 
-int DrDbArcText::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbArcText::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (Canonical(id)) {
         case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
+            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
-        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdText: return SetText(sl.Text()) ? 1 : 0;
         default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
     }
 }

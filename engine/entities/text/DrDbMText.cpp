@@ -16,7 +16,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -614,25 +614,23 @@ const DrPropEntry<DrDbMText> DrDbMText::kProps[] = {
     {kIdLength, DrPropForm::kInt, [](DrDbMText& t) { return double(t.m_contents.size()); }, nullptr, kPropRowNoText},
 };
 
-bool DrDbMText::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbMText::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (Canonical(id)) {
-        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
+        case kIdStyle: TextStyleToValue(m_style, sl); return true;
         case kIdText: sl.SetString(m_contents); return true;
         default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 
-int DrDbMText::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbMText::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (Canonical(id)) {
         case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
+            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
-        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdText: return SetText(sl.Text()) ? 1 : 0;
         default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
     }
 }

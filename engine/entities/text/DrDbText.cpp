@@ -16,7 +16,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -108,8 +108,8 @@ bool DrDbText::SetTextStyle(DrDbTextStyle* style) {
     return true;
 }
 
-bool DrDbText::SetTextStyleByName() {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+bool DrDbText::SetTextStyleByName(const char16_t* name) {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
     if (!s) return false;
     SetTextStyle(s);
     return true;
@@ -795,28 +795,26 @@ const DrPropEntry<DrDbText> DrDbText::kProps[] = {
     {kIdAlignY, DrPropForm::kNumber, [](DrDbText& t) { return t.m_align.y; }, nullptr, kPropRowNoText},
 };
 
-bool DrDbText::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbText::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
-        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
+        case kIdStyle: TextStyleToValue(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
         case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
         default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 
-int DrDbText::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbText::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
         case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
+            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
             if (!s) return 0;
             SetTextStyle(s);
             return 1;
         }
-        case kIdText: return SetText(sl.stringValue) ? 1 : 0;
+        case kIdText: return SetText(sl.Text()) ? 1 : 0;
         default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
     }
 }

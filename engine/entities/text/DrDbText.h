@@ -49,7 +49,7 @@ public:
 
     // ---- Setters (false: refused, nothing stored) ----
     bool SetTextStyle(DrDbTextStyle* style);
-    bool SetTextStyleByName();          // the name in the shared string slot
+    bool SetTextStyleByName(const char16_t* name);
     bool SetTextStyleBySerial(int64_t key);
     bool SetText(const char16_t* text);
     bool SetAlign(int code);
@@ -134,8 +134,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
     // Undo and redo: the value goes back through the property's setter.
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 

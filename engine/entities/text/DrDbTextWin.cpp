@@ -16,7 +16,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -152,8 +152,8 @@ bool DrDbTextWin::SetTextStyle(DrDbTextStyle* style) {
     return true;
 }
 
-bool DrDbTextWin::SetTextStyleByName() {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), PropSlots().stringValue);
+bool DrDbTextWin::SetTextStyleByName(const char16_t* name) {
+    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
     return s && SetTextStyle(s);
 }
 
@@ -182,7 +182,6 @@ bool DrDbTextWin::SetPixelOffsetY(int v) {
 
 // ---- Measuring ----
 
-void DrDbTextWin::BuildDisplayText() { PropSlots().SetString(TextDisplayOf(m_text)); }
 
 DrWinTextFont DrDbTextWin::MeasureFont() const {
     DrWinTextFont f;
@@ -479,26 +478,24 @@ const DrPropEntry<DrDbTextWin> DrDbTextWin::kProps[] = {
     {kIdCount, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
 };
 
-bool DrDbTextWin::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& sl = PropSlots();
+bool DrDbTextWin::GetPropValue(int id, DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
-        case kIdStyle: TextStyleToSlots(m_style, sl); return true;
+        case kIdStyle: TextStyleToValue(m_style, sl); return true;
         case kIdText: sl.SetString(m_text); return true;
-        case kIdDisplay: BuildDisplayText(); return true;
+        case kIdDisplay: sl.SetString(TextDisplayOf(m_text)); return true;
         default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 
-int DrDbTextWin::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const DrPropSlots& sl = PropSlots();
+int DrDbTextWin::SetPropValue(int id, const DrPropValue& sl) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
         case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromSlots(GetDrawing(), kind, sl);
+            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
             return s && SetTextStyle(s) ? 1 : 0;
         }
-        case kIdText: SetText(sl.stringValue); return 1;
+        case kIdText: SetText(sl.Text()); return 1;
         default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
     }
 }

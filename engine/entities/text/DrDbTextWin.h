@@ -54,7 +54,7 @@ public:
     bool SetWidthFactor(double w);
     bool SetRotation(double a);
     bool SetTextStyle(DrDbTextStyle* style);
-    bool SetTextStyleByName();
+    bool SetTextStyleByName(const char16_t* name);
     bool SetTextStyleBySerial(int64_t key);
     bool SetPosition(const CGePoint& p);
     bool SetPosX(double x) { return SetPosition({x, m_ins.y}); }
@@ -76,9 +76,6 @@ public:
     bool IsPixelHeight() const { return m_height < 0.0; }
     bool IsBlank() const;
     const CGePoint* GetCorners() const { return m_corners; }
-    // The display form of the contents (percent codes and escapes), left in
-    // the shared string slot.
-    void BuildDisplayText();
     // The font the contents are measured with (see Regen).
     DrWinTextFont MeasureFont() const;
     // Measures the contents and recomputes the cell; false when nothing could
@@ -111,8 +108,8 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id) override;
-    int SetPropValue(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    int SetPropValue(int id, const DrPropValue& value) override;
     // Undo and redo: the value goes back through the property's setter.
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 

@@ -18,7 +18,7 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -191,14 +191,14 @@ DrDbTextStyle* TextStyleFromHandle(void* handle) {
     return dynamic_cast<DrDbTextStyle*>(RecordFromHandle(handle, kTableTextStyle));
 }
 
-void TextStyleToSlots(DrDbTextStyle* style, DrPropSlots& slots) {
-    slots.handleValue = style;
-    slots.SetString(style ? style->GetName() : u"");
+void TextStyleToValue(DrDbTextStyle* style, DrPropValue& value) {
+    value.handleValue = style;
+    value.SetString(style ? style->GetName() : u"");
 }
 
-DrDbTextStyle* TextStyleFromSlots(DrDrawing* drawing, int kind, const DrPropSlots& slots) {
-    if (kind == kPropHandle) return TextStyleFromHandle(slots.handleValue);
-    if (kind == kPropString) return TextStyleByName(drawing, slots.stringValue);
+DrDbTextStyle* TextStyleFromValue(DrDrawing* drawing, const DrPropValue& value) {
+    if (value.kind == kPropHandle) return TextStyleFromHandle(value.handleValue);
+    if (value.kind == kPropString) return TextStyleByName(drawing, value.Text());
     return nullptr;
 }
 

@@ -24,7 +24,7 @@ class DrDbTextStyle;
 class DrDrawing;
 class DrPropRowDef;
 struct CWvTextParams;
-struct DrPropSlots;
+struct DrPropValue;
 struct DrDrawingSettings;
 
 // ---- Contents and display text ----
@@ -69,10 +69,10 @@ void TextStyleListItems(DrPropRowDef& def, DrDrawing* drawing);
 // ---- Property rows the text classes share ----
 
 // The style row's value: the record as handle and its name (empty for none).
-void TextStyleToSlots(DrDbTextStyle* style, DrPropSlots& slots);
+void TextStyleToValue(DrDbTextStyle* style, DrPropValue& value);
 // The style a put names by handle (kPropHandle) or by name (kPropString);
 // null for another kind or a style the drawing does not have.
-DrDbTextStyle* TextStyleFromSlots(DrDrawing* drawing, int kind, const DrPropSlots& slots);
+DrDbTextStyle* TextStyleFromValue(DrDrawing* drawing, const DrPropValue& value);
 // text cut to capacity - 1 units and terminated.
 void TextPropCopy(std::u16string_view text, char16_t* out, size_t capacity);
 // The localised "by style" text, or the length v.

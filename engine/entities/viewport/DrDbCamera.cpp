@@ -10,7 +10,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
@@ -292,9 +292,8 @@ bool DrDbCamera::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbCamera::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbCamera::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
         case kPropLeft: s.doubleValue = GetLeft(); return true;
         case kPropBottom: s.doubleValue = GetBottom(); return true;
@@ -304,9 +303,9 @@ bool DrDbCamera::GetPropValue(int id) {
     }
 }
 
-int DrDbCamera::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const double v = PropSlots().doubleValue;
+int DrDbCamera::SetPropValue(int id, const DrPropValue& value) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, value);
+    const double v = value.doubleValue;
     switch (id) {
         case kPropLeft: SetLeft(v); return 1;
         case kPropBottom: SetBottom(v); return 1;

@@ -3,7 +3,7 @@
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/props/UnitText.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropText.h"
@@ -86,9 +86,8 @@ bool DrDbViewport::SetPropText(int id, const char16_t* text) {
     }
 }
 
-bool DrDbViewport::GetPropValue(int id) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id);
-    DrPropSlots& s = PropSlots();
+bool DrDbViewport::GetPropValue(int id, DrPropValue& s) {
+    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
         case 5703: s.doubleValue = m_left; return true;
         case 5704: s.doubleValue = m_bottom; return true;
@@ -102,9 +101,9 @@ bool DrDbViewport::GetPropValue(int id) {
     }
 }
 
-int DrDbViewport::SetPropValue(int id, int kind) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, kind);
-    const double v = PropSlots().doubleValue;
+int DrDbViewport::SetPropValue(int id, const DrPropValue& value) {
+    if (id < kEntPropClassFirst) return SetBaseProp(id, value);
+    const double v = value.doubleValue;
     switch (id) {
         case 5703: SetLeft(v); return 1;
         case 5704: SetBottom(v); return 1;

@@ -8,7 +8,7 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 
 namespace {
@@ -20,10 +20,14 @@ DrDbTableRecord* FindRecord(DrDrawing* drawing, int32_t tableType, uint64_t id) 
     return static_cast<DrDbTableRecord*>(o);
 }
 
-bool GetColorProp(int which, int32_t color) {
-    DrPropSlots& slots = PropSlots();
+bool GetColorProp(int which, int32_t color, DrPropValue& slots) {
     switch (which) {
-        case 0: ColorToString(color, slots.stringValue, DrPropSlots::kStringCapacity); return true;
+        case 0: {
+            char16_t text[kColorTextCapacity];
+            ColorToString(color, text, kColorTextCapacity);
+            slots.SetString(text);
+            return true;
+        }
         case 1:
             slots.boolValue = color < 0;
             slots.intValue = color < 0 ? ColorToIndex(color) : 0;
@@ -45,10 +49,10 @@ DrVpLayer::DrVpLayer(DrDbLayer& layer)
       m_linetype(layer.GetLinetype()),
       m_width(layer.GetLineWeight()) {}
 
-bool DrVpLayer::SetLinetypeByName() {
+bool DrVpLayer::SetLinetypeByName(const char16_t* name) {
     DrDrawing* drawing = m_layer ? m_layer->GetDrawing() : nullptr;
     DrDbSymbolTable* linetypes = drawing ? drawing->GetTable(kTableLinetype) : nullptr;
-    DrDbTableRecord* r = linetypes ? linetypes->FindByName(PropSlots().stringValue) : nullptr;
+    DrDbTableRecord* r = linetypes ? linetypes->FindByName(name) : nullptr;
     if (!r) return false;
     m_linetype = r;
     return true;
@@ -57,23 +61,20 @@ bool DrVpLayer::SetLinetypeByName() {
 bool DrVpLayer::SetColorFromText(const char16_t* text) { return ParseColor(text, false, m_color); }
 bool DrVpLayer::SetFillColorFromText(const char16_t* text) { return ParseColor(text, false, m_fillColor); }
 
-void DrVpLayer::SetColorFromSlots(bool isIndex) {
-    const int32_t v = PropSlots().intValue;
+void DrVpLayer::SetColorFromInt(int32_t v, bool isIndex) {
     if (isIndex) IndexToColor(v, m_color);
     else m_color = v & 0xFFFFFF;
 }
 
-void DrVpLayer::SetFillColorFromSlots(bool isIndex) {
-    const int32_t v = PropSlots().intValue;
+void DrVpLayer::SetFillColorFromInt(int32_t v, bool isIndex) {
     if (isIndex) IndexToColor(v, m_fillColor);
     else m_fillColor = v & 0xFFFFFF;
 }
 
-bool DrVpLayer::GetProp(int id) {
-    DrPropSlots& slots = PropSlots();
+bool DrVpLayer::GetProp(int id, DrPropValue& slots) {
     switch (id) {
-        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color);
-        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor);
+        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color, slots);
+        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor, slots);
         case 4111:
             slots.handleValue = m_linetype;
             slots.SetString(m_linetype ? m_linetype->GetName() : u"");
@@ -84,18 +85,17 @@ bool DrVpLayer::GetProp(int id) {
     }
 }
 
-bool DrVpLayer::SetProp(int id, int kind) {
-    DrPropSlots& slots = PropSlots();
+bool DrVpLayer::SetProp(int id, const DrPropValue& slots) {
     switch (id) {
-        case 4101: return SetColorFromText(slots.stringValue);
-        case 4102: SetColorFromSlots(true); return true;
-        case 4103: SetColorFromSlots(false); return true;
-        case 4104: return SetFillColorFromText(slots.stringValue);
-        case 4105: SetFillColorFromSlots(true); return true;
-        case 4106: SetFillColorFromSlots(false); return true;
+        case 4101: return SetColorFromText(slots.Text());
+        case 4102: SetColorFromInt(slots.intValue, true); return true;
+        case 4103: SetColorFromInt(slots.intValue, false); return true;
+        case 4104: return SetFillColorFromText(slots.Text());
+        case 4105: SetFillColorFromInt(slots.intValue, true); return true;
+        case 4106: SetFillColorFromInt(slots.intValue, false); return true;
         case 4111: {
-            if (kind == kPropString) return SetLinetypeByName();
-            if (kind != kPropHandle) return false;
+            if (slots.kind == kPropString) return SetLinetypeByName(slots.Text());
+            if (slots.kind != kPropHandle) return false;
             auto* o = static_cast<CWvObject*>(slots.handleValue);
             if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != kTableLinetype) return false;
             m_linetype = static_cast<DrDbTableRecord*>(o);

@@ -10,6 +10,7 @@
 
 class CWvStream;
 class DrDbLayer;
+struct DrPropValue;
 class DrDbTableRecord;
 class DrDrawing;
 
@@ -33,23 +34,23 @@ public:
     void SetLinetype(DrDbTableRecord* linetype) { m_linetype = linetype; }
     void SetWidth(int32_t width) { m_width = width; }
 
-    // The linetype of the layer's drawing named by the string slot (ignoring
-    // case); false when there is none.
-    bool SetLinetypeByName();
+    // The linetype of the layer's drawing of that name (ignoring case); false
+    // when there is none.
+    bool SetLinetypeByName(const char16_t* name);
     // ParseColor of the text; false when it does not parse.
     bool SetColorFromText(const char16_t* text);
     bool SetFillColorFromText(const char16_t* text);
-    // From the int slot: with isIndex the index rule of IndexToColor (0 by
-    // block, 1-255, 256 by layer, 259 background; others change nothing),
-    // else the int as RGB masked to 24 bits.
-    void SetColorFromSlots(bool isIndex);
-    void SetFillColorFromSlots(bool isIndex);
+    // With isIndex the index rule of IndexToColor (0 by block, 1-255, 256
+    // by layer, 259 background; others change nothing), else the value as
+    // RGB masked to 24 bits.
+    void SetColorFromInt(int32_t value, bool isIndex);
+    void SetFillColorFromInt(int32_t value, bool isIndex);
 
-    // The layer record's property ids through the value slots: 4101-4103
+    // The layer record's property ids as values: 4101-4103
     // colour as text, index and RGB, 4104-4106 the fill colour, 4111
     // linetype, 4112 width, 4115 on. Other ids: false.
-    bool GetProp(int id);
-    bool SetProp(int id, int kind);
+    bool GetProp(int id, DrPropValue& value);
+    bool SetProp(int id, const DrPropValue& value);
 
     // Layer id, on byte, colour, fill colour, linetype id (0 for none), width
     // as int16.

@@ -20,13 +20,13 @@ constexpr double kFitMargin = 1.02;
 
 class ViewportLayerRedirect : public DrLayerPropRedirect {
 public:
-    bool GetLayerProp(DrDbLayer& layer, int id) override {
+    bool GetLayerProp(DrDbLayer& layer, int id, DrPropValue& value) override {
         DrVpLayer* state = viewport ? viewport->FindVpLayer(&layer) : nullptr;
-        return state && state->GetProp(id);
+        return state && state->GetProp(id, value);
     }
-    bool SetLayerProp(DrDbLayer& layer, int id, int kind) override {
+    bool SetLayerProp(DrDbLayer& layer, int id, const DrPropValue& value) override {
         DrVpLayer* state = viewport ? viewport->FindVpLayer(&layer) : nullptr;
-        return state && state->SetProp(id, kind);
+        return state && state->SetProp(id, value);
     }
 
     DrDbViewport* viewport = nullptr;

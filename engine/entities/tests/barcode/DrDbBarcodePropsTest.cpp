@@ -7,7 +7,7 @@
 
 #include "BarcodeEntityTestSupport.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "geometry/GeAngle.h"
 
@@ -118,9 +118,7 @@ TEST_F(BarcodePropsTest, SwitchingToQrChangesThePage) {
     DrDbBarcode* b = Make(kBarcodeCode128, u"12345", 30, 10);
     EXPECT_EQ(b->GetPropCount(), 22);
     EXPECT_EQ(RowOf(*b, 5754).readOnly, 0);
-    PropSlots().Clear();
-    PropSlots().intValue = kBarcodeQr;
-    EXPECT_EQ(b->SetPropValue(5756, kPropInt), 1);
+    EXPECT_EQ(b->SetPropValue(5756, DrPropValue::Int(kBarcodeQr)), 1);
     EXPECT_EQ(b->type, kBarcodeQr);
     EXPECT_EQ(b->GetPropCount(), 19);
     EXPECT_EQ(RowOf(*b, 5754).readOnly, 1);
@@ -144,6 +142,7 @@ TEST_F(BarcodePropsTest, TypeTextIsTheTableIndex) {
 }
 
 TEST_F(BarcodePropsTest, InformationTexts) {
+    DrPropValue pv;
     DrDbBarcode* micro = Make(kBarcodeMicroQr, u"12345", 30, 30);
     micro->maskUsed = 5;
     EXPECT_EQ(Text(*micro, 5774), u"");
@@ -171,18 +170,19 @@ TEST_F(BarcodePropsTest, InformationTexts) {
 
     // The size: its number as an int, its text as a string.
     DrDbBarcode* dm = Make(kBarcodeDataMatrix, u"123456", 30, 30);
-    PropSlots().Clear();
-    ASSERT_TRUE(dm->GetPropValue(5776));
-    EXPECT_EQ(PropSlots().intValue, dm->sizeIndex);
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), Text(*dm, 5776));
+    pv.Clear();
+    ASSERT_TRUE(dm->GetPropValue(5776, pv));
+    EXPECT_EQ(pv.intValue, dm->sizeIndex);
+    EXPECT_EQ(std::u16string(pv.stringValue), Text(*dm, 5776));
     EXPECT_EQ(Text(*dm, 5776), u"10 x 10");
-    ASSERT_TRUE(dm->GetPropValue(5778));
-    EXPECT_EQ(PropSlots().intValue, 10);
+    ASSERT_TRUE(dm->GetPropValue(5778, pv));
+    EXPECT_EQ(pv.intValue, 10);
     char16_t out[16];
     EXPECT_FALSE(dm->GetPropText(5778, out, 16));
 }
 
 TEST_F(BarcodePropsTest, TextsSetThroughTheSetters) {
+    DrPropValue pv;
     DrDbBarcode* b = Make(kBarcodeCode39, u"AB", 30, 10);
     EXPECT_TRUE(b->SetPropText(5753, u"25.5"));
     EXPECT_DOUBLE_EQ(b->GetBoxWidth(), 25.5);
@@ -215,13 +215,14 @@ TEST_F(BarcodePropsTest, TextsSetThroughTheSetters) {
     EXPECT_FALSE(b->SetPropText(5772, u"3"));
     char16_t out[8];
     EXPECT_FALSE(b->GetPropText(5772, out, 8));
-    PropSlots().intValue = 7;
-    EXPECT_EQ(b->SetPropValue(5759, kPropInt), 0);
+    pv.intValue = 7;
+    EXPECT_EQ(b->SetPropValue(5759, AsPut(pv, kPropInt)), 0);
     EXPECT_EQ(b->codeLength, 3);
-    EXPECT_FALSE(b->GetPropValue(5772));
+    EXPECT_FALSE(b->GetPropValue(5772, pv));
 }
 
 TEST_F(BarcodePropsTest, TextStyleByIdHandleAndName) {
+    DrPropValue pv;
     DrDbTextStyle* other = AddStyle(u"Other", texttest::SquareFontImage());
     DrDbBarcode* b = Make(kBarcodeCode39, u"AB", 30, 10);
     EXPECT_EQ(Text(*b, 5767), Dec(int64_t(style->m_id)));
@@ -231,45 +232,46 @@ TEST_F(BarcodePropsTest, TextStyleByIdHandleAndName) {
     EXPECT_TRUE(b->SetPropText(5767, u"999"));
     EXPECT_EQ(b->GetTextStyle(), other);
 
-    DrPropSlots& sl = PropSlots();
+    DrPropValue& sl = pv;
     sl.Clear();
     sl.SetString(u"squares");
-    EXPECT_EQ(b->SetPropValue(5767, kPropString), 1);
+    EXPECT_EQ(b->SetPropValue(5767, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(b->GetTextStyle(), style);
     sl.Clear();
     sl.handleValue = other;
-    EXPECT_EQ(b->SetPropValue(5767, kPropHandle), 1);
+    EXPECT_EQ(b->SetPropValue(5767, AsPut(pv, kPropHandle)), 1);
     EXPECT_EQ(b->GetTextStyle(), other);
     sl.Clear();
-    ASSERT_TRUE(b->GetPropValue(5767));
+    ASSERT_TRUE(b->GetPropValue(5767, pv));
     EXPECT_EQ(sl.handleValue, other);
     EXPECT_EQ(std::u16string(sl.stringValue), u"Other");
     EXPECT_EQ(recorder.Ids(), (std::vector<int32_t>{5767, 5767, 5767}));
 }
 
 TEST_F(BarcodePropsTest, TypedValuesAndUndoRestores) {
+    DrPropValue pv;
     DrDbBarcode* b = Make(kBarcodeCode39, u"AB", 30, 10);
-    DrPropSlots& sl = PropSlots();
+    DrPropValue& sl = pv;
     sl.Clear();
     sl.intValue = 77;
-    EXPECT_EQ(b->SetPropValue(5002, kPropInt), 1);  // an entity base property
+    EXPECT_EQ(b->SetPropValue(5002, AsPut(pv, kPropInt)), 1);  // an entity base property
     EXPECT_EQ(b->GetKey(), 77);
     sl.doubleValue = 12.5;
-    EXPECT_EQ(b->SetPropValue(5751, kPropDouble), 1);
+    EXPECT_EQ(b->SetPropValue(5751, AsPut(pv, kPropDouble)), 1);
     sl.doubleValue = 0.3;
-    EXPECT_EQ(b->SetPropValue(5768, kPropDouble), 1);
+    EXPECT_EQ(b->SetPropValue(5768, AsPut(pv, kPropDouble)), 1);
     sl.boolValue = true;
-    EXPECT_EQ(b->SetPropValue(5765, kPropBool), 1);
+    EXPECT_EQ(b->SetPropValue(5765, AsPut(pv, kPropBool)), 1);
     sl.SetString(u"NEW");
-    EXPECT_EQ(b->SetPropValue(5757, kPropString), 1);
+    EXPECT_EQ(b->SetPropValue(5757, AsPut(pv, kPropString)), 1);
     sl.Clear();
-    ASSERT_TRUE(b->GetPropValue(5751));
+    ASSERT_TRUE(b->GetPropValue(5751, pv));
     EXPECT_DOUBLE_EQ(sl.doubleValue, 12.5);
-    ASSERT_TRUE(b->GetPropValue(5756));
+    ASSERT_TRUE(b->GetPropValue(5756, pv));
     EXPECT_EQ(sl.intValue, kBarcodeCode39);
-    ASSERT_TRUE(b->GetPropValue(5765));
+    ASSERT_TRUE(b->GetPropValue(5765, pv));
     EXPECT_TRUE(sl.boolValue);
-    ASSERT_TRUE(b->GetPropValue(5757));
+    ASSERT_TRUE(b->GetPropValue(5757, pv));
     EXPECT_EQ(std::u16string(sl.stringValue), u"NEW");
 
     // Each report can be restored through its setter.

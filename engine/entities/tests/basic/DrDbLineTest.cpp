@@ -9,7 +9,7 @@
 #include "BasicTestSupport.h"
 #include "base/CWvStream.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "geometry/CGeInsXform.h"
@@ -162,6 +162,7 @@ TEST_F(LineTest, SettersReportOnlyRealChanges) {
 }
 
 TEST_F(LineTest, ArrowStylesByNameKeyAndHandle) {
+    DrPropValue pv;
     DrDbDimStyle* a = AddDimStyle(u"First");
     DrDbDimStyle* b = AddDimStyle(u"Second");
     DrDbLine* line = NewLine(0, 0, 10, 0);
@@ -182,20 +183,20 @@ TEST_F(LineTest, ArrowStylesByNameKeyAndHandle) {
     EXPECT_EQ(spy.reports[0].oldValue, double(b->m_id));
     EXPECT_EQ(spy.reports[0].newValue, 0.0);
 
-    DrPropSlots& slots = PropSlots();
+    DrPropValue& slots = pv;
     slots.handleValue = a;
-    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, kPropHandle), 1);
+    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, AsPut(pv, kPropHandle)), 1);
     EXPECT_EQ(line->GetArrow(0), a);
     slots.handleValue = nullptr;
-    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, kPropHandle), 0);
+    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, AsPut(pv, kPropHandle)), 0);
     slots.handleValue = line;  // an entity, not a dimension style
-    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, kPropHandle), 0);
+    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, AsPut(pv, kPropHandle)), 0);
     slots.SetString(u"nothing");
-    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, kPropString), 0);
+    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, AsPut(pv, kPropString)), 0);
     slots.SetString(u"SECOND");
-    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, kPropString), 1);
+    EXPECT_EQ(line->SetPropValue(kPropLineStartArrow, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(line->GetArrow(0), b);
-    ASSERT_TRUE(line->GetPropValue(kPropLineStartArrow));
+    ASSERT_TRUE(line->GetPropValue(kPropLineStartArrow, pv));
     EXPECT_EQ(slots.handleValue, b);
     EXPECT_EQ(std::u16string(slots.stringValue), u"Second");
 }
@@ -438,6 +439,7 @@ TEST_F(LineTest, OffsetAndSplitMakeReportedCopies) {
 }
 
 TEST_F(LineTest, PropertyRowsAndTexts) {
+    DrPropValue pv;
     AddDimStyle(u"A");
     AddDimStyle(u"B");
     DrDbLine* line = NewLine(1, 2, 4, 6);
@@ -455,7 +457,7 @@ TEST_F(LineTest, PropertyRowsAndTexts) {
     EXPECT_EQ(Text(*line, kPropLineLength), u"5.0");
     EXPECT_EQ(Text(*line, kPropLineDeltaY), u"4.0");
     EXPECT_EQ(Text(*line, kPropLineStartArrow), u"0");
-    EXPECT_EQ(line->SetPropValue(kPropLineDeltaX, kPropDouble), 0);
+    EXPECT_EQ(line->SetPropValue(kPropLineDeltaX, AsPut(pv, kPropDouble)), 0);
     EXPECT_TRUE(line->SetPropText(kPropLineDeltaX, u"3"));
     EXPECT_EQ(line->End().x, 4.0);
     EXPECT_TRUE(line->SetPropText(kPropLineDeltaX, u"5"));
@@ -469,10 +471,10 @@ TEST_F(LineTest, PropertyRowsAndTexts) {
     EXPECT_FALSE(line->SetPropText(5200, u"1"));
     char16_t buf[16];
     EXPECT_FALSE(line->GetPropText(5200, buf, 16));
-    PropSlots().doubleValue = 7;
-    EXPECT_EQ(line->SetPropValue(kPropLineLength, kPropDouble), 1);
+    pv.doubleValue = 7;
+    EXPECT_EQ(line->SetPropValue(kPropLineLength, AsPut(pv, kPropDouble)), 1);
     EXPECT_NEAR(line->GetLength(), 7, 1e-12);
-    EXPECT_EQ(line->SetPropValue(5200, kPropDouble), 0);
+    EXPECT_EQ(line->SetPropValue(5200, AsPut(pv, kPropDouble)), 0);
 }
 
 TEST_F(LineTest, CopiesKeepOrDropArrowStyles) {

@@ -8,7 +8,7 @@
 
 #include "BasicTestSupport.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "geometry/GeAngle.h"
 
@@ -116,21 +116,22 @@ TEST_F(PolylinePropsTest, SegmentArcs) {
 }
 
 TEST_F(PolylinePropsTest, VertexHandleProperties) {
+    DrPropValue pv;
     DrDbPolyline* pl = NewPline({{0, 0}, {4, 0}, {4, 3}}, true);
-    DrPropSlots& slots = PropSlots();
+    DrPropValue& slots = pv;
     DrVertex* last = pl->GetLastVertex();
-    ASSERT_TRUE(last->GetProp(10011));
+    ASSERT_TRUE(last->GetProp(10011, pv));
     EXPECT_TRUE(slots.boolValue);  // no next vertex, though its segment runs on to the first
-    ASSERT_TRUE(last->GetProp(10017));
+    ASSERT_TRUE(last->GetProp(10017, pv));
     EXPECT_DOUBLE_EQ(slots.doubleValue, 5.0);
-    ASSERT_TRUE(last->GetProp(10009));
+    ASSERT_TRUE(last->GetProp(10009, pv));
     EXPECT_EQ(slots.intValue, 2);
     slots.doubleValue = 10;
-    ASSERT_TRUE(pl->GetFirstVertex()->SetProp(10017));
+    ASSERT_TRUE(pl->GetFirstVertex()->SetProp(10017, AsPut(pv, kPropDouble)));
     EXPECT_DOUBLE_EQ(pl->GetVertex(1)->x, 10.0);
     slots.doubleValue = 0;
-    EXPECT_FALSE(pl->GetFirstVertex()->SetProp(10017));
-    EXPECT_FALSE(pl->GetFirstVertex()->GetProp(10099));
+    EXPECT_FALSE(pl->GetFirstVertex()->SetProp(10017, AsPut(pv, kPropDouble)));
+    EXPECT_FALSE(pl->GetFirstVertex()->GetProp(10099, pv));
     EXPECT_TRUE(DrVertex::IsVertex(last));
     EXPECT_FALSE(DrVertex::IsVertex(pl));
 }
@@ -146,25 +147,26 @@ TEST_F(PolylinePropsTest, RoundCornerTangentAndBisector) {
 }
 
 TEST_F(PolylinePropsTest, ValuesThroughTheSlots) {
+    DrPropValue pv;
     DrDbPolyline* pl = NewPline({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
-    DrPropSlots& slots = PropSlots();
-    ASSERT_TRUE(pl->GetPropValue(5307));
+    DrPropValue& slots = pv;
+    ASSERT_TRUE(pl->GetPropValue(5307, pv));
     EXPECT_DOUBLE_EQ(slots.doubleValue, 100.0);
-    ASSERT_TRUE(pl->GetPropValue(5308));
+    ASSERT_TRUE(pl->GetPropValue(5308, pv));
     EXPECT_TRUE(slots.boolValue);
-    ASSERT_TRUE(pl->GetPropValue(5309));
+    ASSERT_TRUE(pl->GetPropValue(5309, pv));
     EXPECT_FALSE(slots.boolValue);
     slots.intValue = 99;
-    EXPECT_EQ(pl->SetPropValue(5301, kPropInt), 1);
+    EXPECT_EQ(pl->SetPropValue(5301, AsPut(pv, kPropInt)), 1);
     EXPECT_EQ(pl->GetFitKind(), kPlineFitSpline);
     slots.boolValue = true;
-    EXPECT_EQ(pl->SetPropValue(5325, kPropBool), 1);
+    EXPECT_EQ(pl->SetPropValue(5325, AsPut(pv, kPropBool)), 1);
     EXPECT_TRUE(pl->IsMask());
     slots.doubleValue = 1.5;
-    EXPECT_EQ(pl->SetPropValue(5305, kPropDouble), 1);
+    EXPECT_EQ(pl->SetPropValue(5305, AsPut(pv, kPropDouble)), 1);
     EXPECT_EQ(pl->GetConstantWidth(), 1.5);
-    EXPECT_EQ(pl->SetPropValue(5303, kPropInt), 0);
-    EXPECT_FALSE(pl->GetPropValue(5399));
+    EXPECT_EQ(pl->SetPropValue(5303, AsPut(pv, kPropInt)), 0);
+    EXPECT_FALSE(pl->GetPropValue(5399, pv));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/drawing/DrDrawingSettings.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
@@ -45,7 +45,7 @@ std::u16string Text(Probe& p, int id, const DrDrawingSettings& s, bool* found = 
 
 TEST(DrPropTable, EachFormTravelsInItsSlot) {
     Probe p{1.5, 0.25, 7.0, 42, true};
-    DrPropSlots slots;
+    DrPropValue slots;
     ASSERT_TRUE(PropTableGet(p, kTable, kLen, slots));
     EXPECT_EQ(slots.doubleValue, 1.5);
     ASSERT_TRUE(PropTableGet(p, kTable, kTag, slots));

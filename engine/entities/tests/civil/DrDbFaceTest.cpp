@@ -4,7 +4,7 @@
 #include "CivilTestSupport.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tests/ReportRecorder.h"
@@ -225,6 +225,7 @@ TEST_F(FaceTest, TransformsMoveXAndYAndKeepZ) {
 }
 
 TEST_F(FaceTest, PropertyRowsAndValues) {
+    DrPropValue pv;
     DrDbFace* face = Triangle();
     EXPECT_EQ(face->GetPropCount(), 13);
     DrPropRowDef def;
@@ -236,10 +237,10 @@ TEST_F(FaceTest, PropertyRowsAndValues) {
     EXPECT_FALSE(face->GetPropRow(13, def));
 
     // Corner 2 of a triangle carries corner 3; corner 3 itself is not there.
-    PropSlots().doubleValue = 42.0;
-    EXPECT_EQ(face->SetPropValue(6288, kPropDouble), 1);
+    pv.doubleValue = 42.0;
+    EXPECT_EQ(face->SetPropValue(6288, AsPut(pv, kPropDouble)), 1);
     EXPECT_EQ(face->GetCorner(3).y, 42.0);
-    EXPECT_EQ(face->SetPropValue(6290, kPropDouble), 0);
+    EXPECT_EQ(face->SetPropValue(6290, AsPut(pv, kPropDouble)), 0);
     EXPECT_TRUE(face->SetPropText(6289, u"7.5"));
     EXPECT_EQ(face->GetCorner(3).z, 7.5);
     EXPECT_FALSE(face->SetPropText(6291, u"1"));
@@ -251,13 +252,13 @@ TEST_F(FaceTest, PropertyRowsAndValues) {
     EXPECT_EQ(std::u16string(text), u"1");
     EXPECT_TRUE(face->SetPropText(6294, u"0"));
     EXPECT_TRUE(face->IsEdgeVisible(1));
-    PropSlots().intValue = 0x3A;
-    EXPECT_EQ(face->SetPropValue(6297, kPropInt), 1);
+    pv.intValue = 0x3A;
+    EXPECT_EQ(face->SetPropValue(6297, AsPut(pv, kPropInt)), 1);
     EXPECT_EQ(face->GetEdgeFlags(), 0xA);
-    ASSERT_TRUE(face->GetPropValue(6293));
-    EXPECT_TRUE(PropSlots().boolValue);
-    ASSERT_TRUE(face->GetPropValue(6294));
-    EXPECT_FALSE(PropSlots().boolValue);
+    ASSERT_TRUE(face->GetPropValue(6293, pv));
+    EXPECT_TRUE(pv.boolValue);
+    ASSERT_TRUE(face->GetPropValue(6294, pv));
+    EXPECT_FALSE(pv.boolValue);
     // These slots neither report nor mark the face for regeneration.
     face->Regen();
     spy.ids.clear();
@@ -270,7 +271,7 @@ TEST_F(FaceTest, PropertyRowsAndValues) {
     EXPECT_EQ(quad->GetPropCount(), 17);
     ASSERT_TRUE(quad->GetPropRow(16, def));
     EXPECT_EQ(def.id, 6296);
-    EXPECT_EQ(quad->SetPropValue(6290, kPropDouble), 1);
+    EXPECT_EQ(quad->SetPropValue(6290, AsPut(pv, kPropDouble)), 1);
 }
 
 TEST_F(FaceTest, CloneCopiesCornersFlagsAndCount) {

@@ -7,7 +7,7 @@
 #include "CivilTestSupport.h"
 #include "database/drawing/DrProgress.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/civil/DrPointsFile.h"
 
@@ -285,6 +285,7 @@ TEST_F(PtArrayTest, ReloadingAnotherFileIsOneUndoStep) {
 }
 
 TEST_F(PtArrayTest, ViewLimitsStayOrdered) {
+    DrPropValue pv;
     DrDbPtArray* a = NewArray();
     EXPECT_FALSE(a->SetTextViewLimit(-1.0));
     EXPECT_TRUE(a->SetLimit100(5.0));
@@ -300,12 +301,12 @@ TEST_F(PtArrayTest, ViewLimitsStayOrdered) {
     EXPECT_EQ(a->GetLimit100(), 12.0);
     EXPECT_FALSE(a->SetLimit10(-2.0));
     EXPECT_TRUE(a->SetLimit10(0.0));
-    PropSlots().doubleValue = -3.0;
-    EXPECT_EQ(a->SetPropValue(5118, kPropDouble), 0);
-    PropSlots().doubleValue = 3.0;
-    EXPECT_EQ(a->SetPropValue(5118, kPropDouble), 1);
+    pv.doubleValue = -3.0;
+    EXPECT_EQ(a->SetPropValue(5118, AsPut(pv, kPropDouble)), 0);
+    pv.doubleValue = 3.0;
+    EXPECT_EQ(a->SetPropValue(5118, AsPut(pv, kPropDouble)), 1);
     EXPECT_EQ(a->GetTextViewLimit(), 3.0);
-    EXPECT_EQ(a->SetPropValue(5119, kPropDouble), 0);
+    EXPECT_EQ(a->SetPropValue(5119, AsPut(pv, kPropDouble)), 0);
     EXPECT_FALSE(a->SetPropText(5112, u"/x"));
 }
 
@@ -374,6 +375,7 @@ TEST_F(PtArrayTest, InsidePicksLookIntoTheCellUnderTheCentre) {
 }
 
 TEST_F(PtArrayTest, ClonesAndPropertyTexts) {
+    DrPropValue pv;
     DrDbPtArray* a = NewArray();
     const std::u16string path = GridFile("clone.txt", 3, 3, 1.0, 1.0);
     ASSERT_TRUE(a->LoadPoints(path.c_str(), nullptr));
@@ -396,9 +398,9 @@ TEST_F(PtArrayTest, ClonesAndPropertyTexts) {
     EXPECT_EQ(std::u16string(text), u"9");
     ASSERT_TRUE(a->GetPropText(5115, text, 64));
     EXPECT_EQ(std::u16string(text), u"1");
-    ASSERT_TRUE(a->GetPropValue(5116));
-    EXPECT_EQ(PropSlots().intValue, 9);
-    EXPECT_FALSE(a->GetPropValue(5119));
+    ASSERT_TRUE(a->GetPropValue(5116, pv));
+    EXPECT_EQ(pv.intValue, 9);
+    EXPECT_FALSE(a->GetPropValue(5119, pv));
     EXPECT_EQ(a->GetPropCount(), 9);
     DrPropRowDef def;
     ASSERT_TRUE(a->GetPropRow(3, def));

@@ -7,7 +7,7 @@
 #include "CivilTestSupport.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/civil/DrDbRPlan.h"
 #include "geometry/CGeInsXform.h"
@@ -371,6 +371,7 @@ TEST_F(RPlanTest, CloneCopiesTheChain) {
 }
 
 TEST_F(RPlanTest, PropertyRowsAndValues) {
+    DrPropValue pv;
     DrDbRPlan* plan = MakeCorner();
     EXPECT_EQ(plan->GetPropCount(), 26);
     DrPropRowDef def;
@@ -389,19 +390,19 @@ TEST_F(RPlanTest, PropertyRowsAndValues) {
     char16_t text[64];
     ASSERT_TRUE(plan->GetPropText(10043, text, 64));
     EXPECT_TRUE(std::u16string(text).ends_with(u" Left")) << std::string(text, text + 8);
-    ASSERT_TRUE(plan->GetPropValue(10051));
-    EXPECT_NEAR(PropSlots().doubleValue, 50.0 * (std::sqrt(2.0) - 1.0), 1e-9);
+    ASSERT_TRUE(plan->GetPropValue(10051, pv));
+    EXPECT_NEAR(pv.doubleValue, 50.0 * (std::sqrt(2.0) - 1.0), 1e-9);
     // The tangents' excess over the curve: 50 + 50 - a quarter circle of 50.
-    ASSERT_TRUE(plan->GetPropValue(10052));
-    EXPECT_NEAR(PropSlots().doubleValue, 100.0 - 25.0 * kGePi, 1e-9);
+    ASSERT_TRUE(plan->GetPropValue(10052, pv));
+    EXPECT_NEAR(pv.doubleValue, 100.0 - 25.0 * kGePi, 1e-9);
     ASSERT_TRUE(plan->GetPropText(10052, text, 64));
     EXPECT_EQ(std::u16string(text).substr(0, 5), u"21.46");
-    ASSERT_TRUE(plan->GetPropValue(10055));
-    EXPECT_NEAR(PropSlots().doubleValue, 50.0, 1e-9);
-    ASSERT_TRUE(plan->GetPropValue(10058));
-    EXPECT_NEAR(PropSlots().doubleValue, 50.0, 1e-9);
-    ASSERT_TRUE(plan->GetPropValue(10044));
-    EXPECT_NEAR(PropSlots().doubleValue, kGePi / 2, 1e-12);
+    ASSERT_TRUE(plan->GetPropValue(10055, pv));
+    EXPECT_NEAR(pv.doubleValue, 50.0, 1e-9);
+    ASSERT_TRUE(plan->GetPropValue(10058, pv));
+    EXPECT_NEAR(pv.doubleValue, 50.0, 1e-9);
+    ASSERT_TRUE(plan->GetPropValue(10044, pv));
+    EXPECT_NEAR(pv.doubleValue, kGePi / 2, 1e-12);
 
     // The index row takes only indices of the chain from text.
     EXPECT_TRUE(plan->SetPropText(6312, u"7"));
@@ -414,14 +415,14 @@ TEST_F(RPlanTest, PropertyRowsAndValues) {
     EXPECT_EQ(plan->GetMarkerSize(), 7.5);
     EXPECT_TRUE(plan->NeedsRegen());
     EXPECT_FALSE(plan->SetPropText(10045, u"20"));
-    PropSlots().intValue = 9;
-    EXPECT_EQ(plan->SetPropValue(6312, kPropInt), 0);
-    EXPECT_EQ(plan->SetPropValue(10041, kPropDouble), 0);
+    pv.intValue = 9;
+    EXPECT_EQ(plan->SetPropValue(6312, AsPut(pv, kPropInt)), 0);
+    EXPECT_EQ(plan->SetPropValue(10041, AsPut(pv, kPropDouble)), 0);
 
     plan->DeleteAllVertices();
-    EXPECT_FALSE(plan->GetPropValue(10041));
-    ASSERT_TRUE(plan->GetPropValue(6312));
-    EXPECT_EQ(PropSlots().intValue, -1);
+    EXPECT_FALSE(plan->GetPropValue(10041, pv));
+    ASSERT_TRUE(plan->GetPropValue(6312, pv));
+    EXPECT_EQ(pv.intValue, -1);
 }
 
 }  // namespace

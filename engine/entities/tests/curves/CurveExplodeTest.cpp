@@ -3,7 +3,7 @@
 
 #include "CurveTestSupport.h"
 #include "database/entity/DrEntityCreate.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbArrow.h"
@@ -31,12 +31,13 @@ protected:
 };
 
 TEST_F(CurveExplode, CircleFromItsStartAngleOnlyWhenAllowed) {
+    DrPropValue pv;
     DrDbCircle* c = AddCircleTo(&block, {0, 0}, 2);
     c->SetLayer(layer);
-    PropSlots().doubleValue = kGePi / 2;
-    c->SetPropValue(5208, kPropDouble);
-    PropSlots().boolValue = true;
-    c->SetPropValue(5209, kPropBool);
+    pv.doubleValue = kGePi / 2;
+    c->SetPropValue(5208, AsPut(pv, kPropDouble));
+    pv.boolValue = true;
+    c->SetPropValue(5209, AsPut(pv, kPropBool));
     drawing.Settings().circleResolution = 16;
     int count = 0;
     DrDbEntity* made = nullptr;

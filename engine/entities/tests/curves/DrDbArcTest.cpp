@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/curves/DrDbArc.h"
 #include "geometry/GeAngle.h"
 
@@ -18,6 +18,7 @@ protected:
 };
 
 TEST_F(ArcTest, DefaultsAndRecordBytes) {
+    DrPropValue pv;
     DrDbArc arc(&block, 0);
     EXPECT_EQ(arc.GetType(), kEntArc);
     EXPECT_EQ(arc.radius, 1.0);
@@ -29,19 +30,19 @@ TEST_F(ArcTest, DefaultsAndRecordBytes) {
     Bytes want;
     want.F64(2).F64(3).F64(1).F64(0).F64(1).U8(1);
     EXPECT_EQ(ClassBytes(arc), want.v);
-    PropSlots().doubleValue = 2.5;
-    EXPECT_EQ(arc.SetPropValue(5240, kPropDouble), 1);
+    pv.doubleValue = 2.5;
+    EXPECT_EQ(arc.SetPropValue(5240, AsPut(pv, kPropDouble)), 1);
     EXPECT_TRUE(arc.HasFlag(kEntFlagArcElevation));
     want.F64(2.5).F64(0);
     EXPECT_EQ(ClassBytes(arc), want.v);
-    PropSlots().doubleValue = 0.0;
-    arc.SetPropValue(5240, kPropDouble);
+    pv.doubleValue = 0.0;
+    arc.SetPropValue(5240, AsPut(pv, kPropDouble));
     EXPECT_FALSE(arc.HasFlag(kEntFlagArcElevation));
 
     // Round trip at the current version with elevations.
-    arc.SetPropValue(5245, kPropDouble);
-    PropSlots().doubleValue = -1.5;
-    arc.SetPropValue(5245, kPropDouble);
+    arc.SetPropValue(5245, AsPut(pv, kPropDouble));
+    pv.doubleValue = -1.5;
+    arc.SetPropValue(5245, AsPut(pv, kPropDouble));
     auto all = WriteToMemory([&](CWvStream& s) { arc.WriteToStream(s); });
     DrDbArc back(&block, 0);
     CWvStream s;

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/curves/DrDbArrow.h"
 #include "database/entity/DrEntityCreate.h"
 

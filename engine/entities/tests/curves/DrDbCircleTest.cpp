@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
@@ -18,10 +18,8 @@ protected:
         return c;
     }
     static void SetStart(DrDbCircle& c, double a, bool clockwise) {
-        PropSlots().doubleValue = a;
-        c.SetPropValue(5208, kPropDouble);
-        PropSlots().boolValue = clockwise;
-        c.SetPropValue(5209, kPropBool);
+        c.SetPropValue(5208, DrPropValue::Double(a));
+        c.SetPropValue(5209, DrPropValue::Bool(clockwise));
     }
 };
 
@@ -63,8 +61,7 @@ TEST_F(CircleTest, DerivedSettersAndRefusals) {
     EXPECT_NEAR(c->radius, 5, 1e-12);
     EXPECT_TRUE(c->SetArea(kGePi * 4));
     EXPECT_NEAR(c->radius, 2, 1e-12);
-    PropSlots().doubleValue = 10;
-    EXPECT_EQ(c->SetPropValue(5205, kPropDouble), 1);
+    EXPECT_EQ(c->SetPropValue(5205, DrPropValue::Double(10)), 1);
     EXPECT_EQ(c->radius, 5);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{5204, 5204, 5204}));
 }

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CurveTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/curves/DrDbEllipse.h"
 #include "geometry/GeAngle.h"
 
@@ -67,6 +67,7 @@ TEST_F(EllipseTest, SweepRules) {
 }
 
 TEST_F(EllipseTest, RatioAndPolarStart) {
+    DrPropValue pv;
     DrDbEllipse* e = NewEllipse(2, 1, 0, 0, 0);
     EXPECT_TRUE(e->SetRatio(2.5));
     EXPECT_EQ(e->b, 5);
@@ -79,13 +80,13 @@ TEST_F(EllipseTest, RatioAndPolarStart) {
     EXPECT_TRUE(reporter.log.empty());
 
     DrDbEllipse* arc = NewEllipse(2, 1, 0, kGePi / 4, 1);
-    PropSlots().Clear();
-    ASSERT_TRUE(arc->GetPropValue(5271));
-    EXPECT_NEAR(PropSlots().doubleValue - 1, 0.894427, 1e-6);
-    arc->GetPropValue(5277);
-    EXPECT_EQ(PropSlots().doubleValue, 0);
-    e->GetPropValue(5277);
-    EXPECT_NEAR(PropSlots().doubleValue, 2 * kGePi, 1e-12);
+    pv.Clear();
+    ASSERT_TRUE(arc->GetPropValue(5271, pv));
+    EXPECT_NEAR(pv.doubleValue - 1, 0.894427, 1e-6);
+    arc->GetPropValue(5277, pv);
+    EXPECT_EQ(pv.doubleValue, 0);
+    e->GetPropValue(5277, pv);
+    EXPECT_NEAR(pv.doubleValue, 2 * kGePi, 1e-12);
 }
 
 TEST_F(EllipseTest, TransformsAndTheirReports) {

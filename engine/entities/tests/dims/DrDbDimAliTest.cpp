@@ -254,8 +254,7 @@ TEST_F(DimAliTest, PropertyRows) {
     EXPECT_EQ(d->GetDefPoint2().y, 0.0);
     EXPECT_EQ(d->GetDefPoint1().x, 0.0);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{6053}));
-    PropSlots().doubleValue = 4.0;
-    EXPECT_EQ(d->SetPropValue(6003, kPropDouble), 0);
+    EXPECT_EQ(d->SetPropValue(6003, DrPropValue::Double(4.0)), 0);
     char16_t text[64];
     ASSERT_TRUE(d->GetPropText(6053, text, 64));
     EXPECT_EQ(std::u16string(text).substr(0, 2), u"20");

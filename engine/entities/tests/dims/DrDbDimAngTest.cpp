@@ -254,6 +254,7 @@ TEST_F(DimAngTest, RecordsOfBothLayouts) {
 }
 
 TEST_F(DimAngTest, PropertyRowsOfBothModes) {
+    DrPropValue pv;
     DrDbDimAng* d = ThreePoint({0, 0}, {10, 0}, {0, 10}, {5, 5});
     EXPECT_EQ(d->GetPropCount(), 16);
     DrPropRowDef def;
@@ -273,12 +274,12 @@ TEST_F(DimAngTest, PropertyRowsOfBothModes) {
     EXPECT_TRUE(d->SetPropText(6032, u"0"));
     EXPECT_FALSE(d->IsExtLine2Visible());
     EXPECT_FALSE(d->GetPropText(6023, text, 64));  // a two-line row
-    PropSlots().doubleValue = 4.0;
-    EXPECT_EQ(d->SetPropValue(6021, kPropDouble), 1);  // the alias of 6015
+    pv.doubleValue = 4.0;
+    EXPECT_EQ(d->SetPropValue(6021, AsPut(pv, kPropDouble)), 1);  // the alias of 6015
     EXPECT_EQ(d->GetDefPoint1().x, 4.0);
-    EXPECT_EQ(d->SetPropValue(6033, kPropDouble), 0);
-    ASSERT_TRUE(d->GetPropValue(6011));
-    EXPECT_TRUE(PropSlots().boolValue);
+    EXPECT_EQ(d->SetPropValue(6033, AsPut(pv, kPropDouble)), 0);
+    ASSERT_TRUE(d->GetPropValue(6011, pv));
+    EXPECT_TRUE(pv.boolValue);
 
     DrDbDimAng* t = TwoLines({10, 0}, {20, 0}, {0, 10}, {0, 20}, {-3, -3});
     EXPECT_EQ(t->GetPropCount(), 18);

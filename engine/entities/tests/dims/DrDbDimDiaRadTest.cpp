@@ -178,6 +178,7 @@ TEST_F(DimCircTest, TransformsAndReports) {
 }
 
 TEST_F(DimCircTest, RecordAndRows) {
+    DrPropValue pv;
     auto* d = Dim<DrDbDimDia>({1, 2}, {4, 6}, {7, 10});
     Bytes want;
     want.U64(style->m_id).I32(0).F64(1).F64(2).F64(4).F64(6).F64(7).F64(10).Str(u"");
@@ -217,11 +218,11 @@ TEST_F(DimCircTest, RecordAndRows) {
     }
     EXPECT_FALSE(d->GetPropRow(11, def));
     EXPECT_FALSE(r->GetPropRow(10, def));
-    EXPECT_EQ(r->SetPropValue(6003, kPropDouble), 0);
-    ASSERT_TRUE(d->GetPropValue(6075));
-    EXPECT_DOUBLE_EQ(PropSlots().doubleValue, d->GetFarChordPoint().x);
-    EXPECT_EQ(d->SetPropValue(6075, kPropDouble), 0);
+    EXPECT_EQ(r->SetPropValue(6003, AsPut(pv, kPropDouble)), 0);
+    ASSERT_TRUE(d->GetPropValue(6075, pv));
+    EXPECT_DOUBLE_EQ(pv.doubleValue, d->GetFarChordPoint().x);
+    EXPECT_EQ(d->SetPropValue(6075, AsPut(pv, kPropDouble)), 0);
     EXPECT_TRUE(r->SetPropText(6088, u"0"));
     EXPECT_TRUE(Near(r->GetChordPoint(), {0, 0}));
-    EXPECT_FALSE(r->GetPropValue(6075));
+    EXPECT_FALSE(r->GetPropValue(6075, pv));
 }

@@ -312,8 +312,7 @@ TEST_F(DimLinTest, TransformsGripsAndRows) {
     EXPECT_EQ(d->GetTextOverride(), u"\u2205<>");
 
     DrDbDimStyle* second = drawing.GetDimStyleTable()->AddStyle(u"Second");
-    PropSlots().SetString(u"SECOND");
-    EXPECT_EQ(d->SetPropValue(6001, kPropString), 1);
+    EXPECT_EQ(d->SetPropValue(6001, DrPropValue::String(u"SECOND")), 1);
     EXPECT_EQ(d->GetDimStyle(), second);
     const std::string key = std::to_string(style->GetSerial());
     EXPECT_TRUE(d->SetPropText(6001, std::u16string(key.begin(), key.end()).c_str()));

@@ -77,6 +77,7 @@ TEST_F(DimOrdTest, LeaderStraightAndJogged) {
 }
 
 TEST_F(DimOrdTest, TextAlignmentFollowsTheFeature) {
+    DrPropValue pv;
     DrDbDimOrd* d = Dim({10, 0}, {30, 20}, true);
     d->SetTextPoint({11.2, 20}, -1.0);  // within 1.25 of the feature x
     EXPECT_TRUE(d->IsTextAligned());
@@ -98,11 +99,11 @@ TEST_F(DimOrdTest, TextAlignmentFollowsTheFeature) {
     d->SetXAxis(false);
     EXPECT_DOUBLE_EQ(d->GetMeasurement(), 3.0);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{6101}));
-    PropSlots().boolValue = true;
-    EXPECT_EQ(d->SetPropValue(6101, kPropBool), 1);
+    pv.boolValue = true;
+    EXPECT_EQ(d->SetPropValue(6101, AsPut(pv, kPropBool)), 1);
     EXPECT_TRUE(d->IsXAxis());
-    ASSERT_TRUE(d->GetPropValue(6101));
-    EXPECT_TRUE(PropSlots().boolValue);
+    ASSERT_TRUE(d->GetPropValue(6101, pv));
+    EXPECT_TRUE(pv.boolValue);
 }
 
 TEST_F(DimOrdTest, RecordAndRows) {

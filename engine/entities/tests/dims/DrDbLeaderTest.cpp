@@ -142,6 +142,7 @@ TEST_F(LeaderTest, TransformsAndGrips) {
 }
 
 TEST_F(LeaderTest, RecordCloneAndRows) {
+    DrPropValue pv;
     DrDbLeader* l = Leader({1, 2}, {50, 20}, 5, 3);
     l->SetJustify(1);
     auto* copy = static_cast<DrDbLeader*>(block.AddEntity(DrDbLeader::Create(&block)));
@@ -166,21 +167,21 @@ TEST_F(LeaderTest, RecordCloneAndRows) {
     EXPECT_EQ(def.id, 6202);
     ASSERT_TRUE(l->GetPropRow(9, def));
     EXPECT_EQ(def.id, 6214);
-    ASSERT_TRUE(l->GetPropValue(6214));
-    EXPECT_TRUE(PropSlots().boolValue);
-    ASSERT_TRUE(l->GetPropValue(6216));
-    EXPECT_EQ(PropSlots().doubleValue, 30.0);
+    ASSERT_TRUE(l->GetPropValue(6214, pv));
+    EXPECT_TRUE(pv.boolValue);
+    ASSERT_TRUE(l->GetPropValue(6216, pv));
+    EXPECT_EQ(pv.doubleValue, 30.0);
     EXPECT_TRUE(l->SetPropText(6213, u"-2"));
     EXPECT_EQ(l->GetLandingDist(), 5.0);
-    PropSlots().doubleValue = -2;
-    EXPECT_EQ(l->SetPropValue(6213, kPropDouble), 0);
-    PropSlots().SetString(u"nothing");
-    EXPECT_EQ(l->SetPropValue(6202, kPropString), 0);
-    EXPECT_EQ(l->SetPropValue(6202, kPropInt), 0);
+    pv.doubleValue = -2;
+    EXPECT_EQ(l->SetPropValue(6213, AsPut(pv, kPropDouble)), 0);
+    pv.SetString(u"nothing");
+    EXPECT_EQ(l->SetPropValue(6202, AsPut(pv, kPropString)), 0);
+    EXPECT_EQ(l->SetPropValue(6202, AsPut(pv, kPropInt)), 0);
     reporter.log.clear();
     DrDbDimStyle* other = drawing.GetDimStyleTable()->AddStyle(u"Other");
-    PropSlots().handleValue = other;
-    EXPECT_EQ(l->SetPropValue(6202, kPropHandle), 1);
+    pv.handleValue = other;
+    EXPECT_EQ(l->SetPropValue(6202, AsPut(pv, kPropHandle)), 1);
     EXPECT_EQ(l->GetDimStyle(), other);
     EXPECT_EQ(reporter.Ids(), (std::vector<int32_t>{6202}));
 }

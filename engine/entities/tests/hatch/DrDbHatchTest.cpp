@@ -420,6 +420,7 @@ TEST_F(HatchEntityTest, TransformsMoveThePlainBoundaryOnly) {
 }
 
 TEST_F(HatchEntityTest, PropertyRowsAndValues) {
+    DrPropValue pv;
     DrDbHatch* h = PlainSquareHatch(block, u"0, 0,0, 0,1");
     EXPECT_EQ(h->GetPropCount(), 7);
     DrPropRowDef def;
@@ -443,20 +444,20 @@ TEST_F(HatchEntityTest, PropertyRowsAndValues) {
     EXPECT_TRUE(h->SetPropText(5631, u"ANSI31"));
     EXPECT_EQ(h->GetPatternLineCount(), 1);
 
-    ASSERT_TRUE(h->GetPropValue(5642));
-    EXPECT_EQ(PropSlots().intValue, 1);
-    PropSlots().intValue = 0;
-    EXPECT_EQ(h->SetPropValue(5643, kPropInt), 1);
-    ASSERT_TRUE(h->GetPropValue(5655));
-    EXPECT_EQ(PropSlots().doubleValue, 1.0);
-    PropSlots().intValue = 3;
-    EXPECT_EQ(h->SetPropValue(5643, kPropInt), 0);
-    PropSlots().boolValue = true;
-    EXPECT_EQ(h->SetPropValue(5636, kPropBool), 0);
-    EXPECT_EQ(h->SetPropValue(5637, kPropBool), 1);
+    ASSERT_TRUE(h->GetPropValue(5642, pv));
+    EXPECT_EQ(pv.intValue, 1);
+    pv.intValue = 0;
+    EXPECT_EQ(h->SetPropValue(5643, AsPut(pv, kPropInt)), 1);
+    ASSERT_TRUE(h->GetPropValue(5655, pv));
+    EXPECT_EQ(pv.doubleValue, 1.0);
+    pv.intValue = 3;
+    EXPECT_EQ(h->SetPropValue(5643, AsPut(pv, kPropInt)), 0);
+    pv.boolValue = true;
+    EXPECT_EQ(h->SetPropValue(5636, AsPut(pv, kPropBool)), 0);
+    EXPECT_EQ(h->SetPropValue(5637, AsPut(pv, kPropBool)), 1);
     EXPECT_TRUE(h->IsSolid());
-    ASSERT_TRUE(h->GetPropValue(5645));
-    EXPECT_EQ(PropSlots().doubleValue, 100.0);
+    ASSERT_TRUE(h->GetPropValue(5645, pv));
+    EXPECT_EQ(pv.doubleValue, 100.0);
 }
 
 TEST_F(HatchEntityTest, PreviewBoundaryAndSnapshots) {

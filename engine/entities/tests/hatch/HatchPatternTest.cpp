@@ -13,7 +13,7 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "geometry/GeAngle.h"
 #include "sys/tests/temp_folder.h"
 
@@ -123,6 +123,7 @@ TEST(HatchPatternFile, MutatedFilesReadWithinTheBuffer) {
 }
 
 TEST(HatchPatternText, ParsesAndPrintsDefinitionLines) {
+    DrPropValue pv;
     DrDbHatch h(nullptr, 0);
     ASSERT_TRUE(h.ParsePattern(u"45, 0,0, 0,0.125"));
     ASSERT_EQ(h.GetPatternLineCount(), 1);
@@ -135,8 +136,8 @@ TEST(HatchPatternText, ParsesAndPrintsDefinitionLines) {
     EXPECT_FALSE(h.IsSolid());
     EXPECT_EQ(h.GetPatternSize(), 0.125);
     EXPECT_EQ(std::u16string(h.GetPatternName()), u"CUSTOM");
-    ASSERT_TRUE(h.GetPatternText());
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"45, 0,0, 0,0.125");
+    ASSERT_TRUE(h.GetPatternText(pv.stringValue));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"45, 0,0, 0,0.125");
 
     ASSERT_TRUE(h.ParsePattern(u"0,,0,0,,0.5,1, 1,-2,3,-4,5,-6,7,-8\r\n\r\n90, 1,2, 3,4,  0.5,-0.25,0"));
     ASSERT_EQ(h.GetPatternLineCount(), 2);
@@ -146,8 +147,8 @@ TEST(HatchPatternText, ParsesAndPrintsDefinitionLines) {
     EXPECT_EQ(a.dash[5], -6.0);
     EXPECT_EQ(a.period, 21.0);
     EXPECT_EQ(h.GetPatternSize(), 6.0);
-    ASSERT_TRUE(h.GetPatternText());
-    EXPECT_EQ(std::u16string(PropSlots().stringValue),
+    ASSERT_TRUE(h.GetPatternText(pv.stringValue));
+    EXPECT_EQ(std::u16string(pv.stringValue),
               u"0, 0,0, 0.5,1,  1,-2,3,-4,5,-6\n90, 1,2, 3,4,  0.5,-0.25,0");
 
     EXPECT_FALSE(h.ParsePattern(u"45"));

@@ -17,7 +17,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrDbTextStyleTable.h"
 #include "database/drawing/DrDrawingSettings.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tests/EntityTestSupport.h"
@@ -25,12 +25,6 @@
 
 class HatchFixture : public EntitiesFixture {
 protected:
-    void SetUp() override {
-        PropSlots().Clear();
-    }
-    void TearDown() override {
-        PropSlots().Clear();
-    }
     template <class E>
     std::vector<uint8_t> RecordBytes(E& e) {
         return WriteToMemory([&](CWvStream& s) { e.WriteToStream(s); });

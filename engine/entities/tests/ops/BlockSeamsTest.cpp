@@ -10,7 +10,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -68,6 +68,7 @@ protected:
 }  // namespace
 
 TEST_F(BlockSeamsTest, LengthOfEachMeasuredClassAndOfOthers) {
+    DrPropValue pv;
     struct Case {
         DrDbEntity* entity;
         double length;
@@ -86,9 +87,9 @@ TEST_F(BlockSeamsTest, LengthOfEachMeasuredClassAndOfOthers) {
         ASSERT_NE(c.entity, nullptr);
         c.entity->Regen();
         EXPECT_NEAR(c.entity->GetLength(), c.length, 1e-9) << c.entity->GetType();
-        PropSlots().doubleValue = -1;
-        ASSERT_TRUE(c.entity->GetPropValue(5060)) << c.entity->GetType();
-        EXPECT_NEAR(PropSlots().doubleValue, c.length, 1e-9) << c.entity->GetType();
+        pv.doubleValue = -1;
+        ASSERT_TRUE(c.entity->GetPropValue(5060, pv)) << c.entity->GetType();
+        EXPECT_NEAR(pv.doubleValue, c.length, 1e-9) << c.entity->GetType();
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "RasterEntityTestSupport.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/raster/RasterCreate.h"
 #include "geometry/GeAngle.h"
@@ -193,18 +193,19 @@ TEST_F(ClipRectTest, SnapsToTheNearestTurnedCornerOrEdgeMiddle) {
 }
 
 TEST_F(ClipRectTest, PropertiesAndPicking) {
+    DrPropValue pv;
     DrDbClipRect* c = Make(4, 2);
     c->Regen();
-    PropSlots().Clear();
-    PropSlots().doubleValue = 0.00001;
-    EXPECT_EQ(c->SetPropValue(5394, kPropDouble), 0);
-    PropSlots().doubleValue = 3;
-    EXPECT_EQ(c->SetPropValue(5394, kPropDouble), 1);
-    ASSERT_TRUE(c->GetPropValue(5399));
-    EXPECT_EQ(PropSlots().doubleValue, 6);
+    pv.Clear();
+    pv.doubleValue = 0.00001;
+    EXPECT_EQ(c->SetPropValue(5394, AsPut(pv, kPropDouble)), 0);
+    pv.doubleValue = 3;
+    EXPECT_EQ(c->SetPropValue(5394, AsPut(pv, kPropDouble)), 1);
+    ASSERT_TRUE(c->GetPropValue(5399, pv));
+    EXPECT_EQ(pv.doubleValue, 6);
     EXPECT_TRUE(c->SetPropText(5391, u"door"));
     EXPECT_FALSE(c->SetPropText(5390, u"7"));
-    EXPECT_EQ(c->SetPropValue(5397, kPropDouble), 0);
+    EXPECT_EQ(c->SetPropValue(5397, AsPut(pv, kPropDouble)), 0);
     char16_t out[32];
     ASSERT_TRUE(c->GetPropText(5391, out, 32));
     EXPECT_EQ(std::u16string(out), u"door");

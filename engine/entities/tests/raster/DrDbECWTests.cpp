@@ -7,7 +7,7 @@
 
 #include "RasterEntityTestSupport.h"
 #include "core/headless.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/RasterCreate.h"
@@ -187,14 +187,15 @@ TEST_F(EcwTest, AQuarterInTheWindowReadsOnlyTheVisibleCells) {
 }
 
 TEST_F(EcwTest, StoredRectangleStaysWithoutTheLibraryAndTheFileWinsWithIt) {
+    DrPropValue pv;
     DrDbECW* ecw = NewECW(block.get());
     ASSERT_NE(ecw, nullptr);
-    PropSlots().Clear();
-    PropSlots().boolValue = false;
-    EXPECT_EQ(ecw->SetPropValue(5594, kPropBool), 1);
+    pv.Clear();
+    pv.boolValue = false;
+    EXPECT_EQ(ecw->SetPropValue(5594, AsPut(pv, kPropBool)), 1);
     EXPECT_FALSE(ecw->GetBorder());
     EXPECT_EQ(sink.Ids(), (std::vector<int32_t>{5594}));
-    EXPECT_EQ(ecw->SetPropValue(5587, kPropDouble), 0);
+    EXPECT_EQ(ecw->SetPropValue(5587, AsPut(pv, kPropDouble)), 0);
     EXPECT_FALSE(ecw->SetPropText(5581, u"other.ecw"));
 
     // A record: path, left, bottom, width, height, border.

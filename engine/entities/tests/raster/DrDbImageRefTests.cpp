@@ -7,7 +7,7 @@
 #include "base/ObjectId.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
@@ -406,6 +406,7 @@ TEST_F(ImageRefTest, PickingByExtentsInsideTheFrameAndEdgeCrossing) {
 }
 
 TEST_F(ImageRefTest, PropertyTextsAndColourParsing) {
+    DrPropValue pv;
     DrDbImage* image = AddPicture(u"plan", 40, 20);
     DrDbImageRef* ref = AddImageRef(block.get(), image, {0, 0}, 40, 20, true);
     EXPECT_EQ(ref->GetPropCount(), 20);
@@ -431,17 +432,17 @@ TEST_F(ImageRefTest, PropertyTextsAndColourParsing) {
 
     // A record of this drawing by name or handle; a foreign handle is refused.
     DrDbImage* other = AddPicture(u"second", 10, 10);
-    PropSlots().Clear();
-    PropSlots().SetString(u"SECOND");
-    EXPECT_EQ(ref->SetPropValue(5551, kPropString), 1);
+    pv.Clear();
+    pv.SetString(u"SECOND");
+    EXPECT_EQ(ref->SetPropValue(5551, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(ref->GetImage(), other);
     DrDrawing foreignDrawing;
     foreignDrawing.RecomputeNextId(100);
     DrDbImage foreign(&foreignDrawing, 10, 10, 8, nullptr, false);
-    PropSlots().handleValue = &foreign;
-    EXPECT_EQ(ref->SetPropValue(5551, kPropHandle), 0);
-    PropSlots().handleValue = image;
-    EXPECT_EQ(ref->SetPropValue(5551, kPropHandle), 1);
+    pv.handleValue = &foreign;
+    EXPECT_EQ(ref->SetPropValue(5551, AsPut(pv, kPropHandle)), 0);
+    pv.handleValue = image;
+    EXPECT_EQ(ref->SetPropValue(5551, AsPut(pv, kPropHandle)), 1);
     EXPECT_EQ(ref->GetImage(), image);
 }
 

@@ -7,7 +7,7 @@
 #include "base/CWvLangTable.h"
 #include "database/props/Color.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
 #include "database/entity/DrEntPropIds.h"
 #include "geometry/GeAngle.h"
@@ -32,6 +32,7 @@ protected:
 };
 
 TEST_F(RefPropsTest, AttributeDefinitionRows) {
+    DrPropValue pv;
     LangTable().Add(u"PROP_BYSTYLE", u"By style");
     DrDbAttdef* def = AddAttdef(model, u"t", u"v");
     EXPECT_EQ(def->GetPropCount(), 23);
@@ -57,19 +58,20 @@ TEST_F(RefPropsTest, AttributeDefinitionRows) {
     EXPECT_EQ(Text(*def, 3747), u"1");
     EXPECT_FALSE(def->SetPropText(9999, u"1"));
 
-    PropSlots().Clear();
-    ASSERT_TRUE(def->GetPropValue(5503));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"NEW_TAG");
-    PropSlots().SetString(u"x");
-    EXPECT_EQ(def->SetPropValue(5503, kPropString), 0);
-    PropSlots().intValue = 13;
-    EXPECT_EQ(def->SetPropValue(5506, kPropInt), 0);
-    PropSlots().SetString(u"standard");
-    EXPECT_EQ(def->SetPropValue(5502, kPropString), 1);
+    pv.Clear();
+    ASSERT_TRUE(def->GetPropValue(5503, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"NEW_TAG");
+    pv.SetString(u"x");
+    EXPECT_EQ(def->SetPropValue(5503, AsPut(pv, kPropString)), 0);
+    pv.intValue = 13;
+    EXPECT_EQ(def->SetPropValue(5506, AsPut(pv, kPropInt)), 0);
+    pv.SetString(u"standard");
+    EXPECT_EQ(def->SetPropValue(5502, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(def->GetTextStyle(), style);
 }
 
 TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
+    DrPropValue pv;
     LangTable().Add(u"PROP_BYSTYLE", u"By style");
     DrDbAttdef* def = AddAttdef(model, u"t", u"v", {1.5, 2.25});
     def->SetHeight(3.0);
@@ -98,9 +100,9 @@ TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
     };
     for (const Typed& c : typed) {
         ASSERT_TRUE(def->SetPropText(c.id, c.text)) << c.id;
-        PropSlots().Clear();
-        ASSERT_TRUE(def->GetPropValue(c.valueId)) << c.valueId;
-        const double got = c.valueId == 5506 ? double(PropSlots().intValue) : PropSlots().doubleValue;
+        pv.Clear();
+        ASSERT_TRUE(def->GetPropValue(c.valueId, pv)) << c.valueId;
+        const double got = c.valueId == 5506 ? double(pv.intValue) : pv.doubleValue;
         EXPECT_NEAR(got, c.value, 1e-12) << c.id;
     }
     EXPECT_EQ(def->GetLayoutStart().x, 7.0);
@@ -125,11 +127,11 @@ TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
         {5517, kPropDouble, 7, 1}, {5518, kPropBool, 1, 1}, {5519, kPropBool, 0, 1}, {5509, kPropDouble, 1, 0},
     };
     for (const Set& c : sets) {
-        PropSlots().Clear();
-        PropSlots().doubleValue = c.value;
-        PropSlots().intValue = int32_t(c.value);
-        PropSlots().boolValue = c.value != 0.0;
-        EXPECT_EQ(def->SetPropValue(c.id, c.kind), c.answer) << c.id << " " << c.value;
+        pv.Clear();
+        pv.doubleValue = c.value;
+        pv.intValue = int32_t(c.value);
+        pv.boolValue = c.value != 0.0;
+        EXPECT_EQ(def->SetPropValue(c.id, AsPut(pv, c.kind)), c.answer) << c.id << " " << c.value;
     }
     struct Got { int id; double value; };
     const Got got[] = {
@@ -137,18 +139,19 @@ TEST_F(RefPropsTest, AttributeDefinitionTextsAndValuesOfEachRow) {
         {5514, 3}, {5515, 5}, {5516, 6}, {5517, 7}, {5518, 1}, {5519, 0},
     };
     for (const Got& c : got) {
-        PropSlots().Clear();
-        ASSERT_TRUE(def->GetPropValue(c.id)) << c.id;
-        const DrPropSlots& sl = PropSlots();
+        pv.Clear();
+        ASSERT_TRUE(def->GetPropValue(c.id, pv)) << c.id;
+        DrPropValue& sl = pv;
         const double v = c.id == 5501 || c.id == 5506 ? double(sl.intValue)
                          : c.id >= 5518                ? double(sl.boolValue)
                                                        : sl.doubleValue;
         EXPECT_NEAR(v, c.value, 1e-12) << c.id;
     }
-    EXPECT_FALSE(def->GetPropValue(5509));
+    EXPECT_FALSE(def->GetPropValue(5509, pv));
 }
 
 TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
+    DrPropValue pv;
     LangTable().Add(u"IU_MILLI", u"Millimetres");
     DrDbBlock* b = AddBlock(kBlockOrdinary, u"Column");
     b->SetInsUnits(4);
@@ -170,22 +173,23 @@ TEST_F(RefPropsTest, BlockReferenceRowsAndValueRows) {
     EXPECT_EQ(Text(*ref, 2), u"Millimetres");
     EXPECT_EQ(Text(*ref, 5539), u"1");
 
-    PropSlots().doubleValue = 3.0;
-    EXPECT_EQ(ref->SetPropValue(5534, kPropDouble), 1);
-    ASSERT_TRUE(ref->GetPropValue(5537));
-    EXPECT_TRUE(PropSlots().boolValue);
-    PropSlots().intValue = 0;
-    EXPECT_EQ(ref->SetPropValue(5539, kPropInt), 0);
+    pv.doubleValue = 3.0;
+    EXPECT_EQ(ref->SetPropValue(5534, AsPut(pv, kPropDouble)), 1);
+    ASSERT_TRUE(ref->GetPropValue(5537, pv));
+    EXPECT_TRUE(pv.boolValue);
+    pv.intValue = 0;
+    EXPECT_EQ(ref->SetPropValue(5539, AsPut(pv, kPropInt)), 0);
     DrDbBlock* other = AddBlock(kBlockOrdinary, u"Beam");
-    PropSlots().SetString(u"BEAM");
-    EXPECT_EQ(ref->SetPropValue(5531, kPropString), 1);
+    pv.SetString(u"BEAM");
+    EXPECT_EQ(ref->SetPropValue(5531, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(ref->GetRefBlock(), other);
     EXPECT_EQ(ref->GetPropCount(), 15);
-    PropSlots().handleValue = style;
-    EXPECT_EQ(ref->SetPropValue(5531, kPropHandle), 0);
+    pv.handleValue = style;
+    EXPECT_EQ(ref->SetPropValue(5531, AsPut(pv, kPropHandle)), 0);
 }
 
 TEST_F(RefPropsTest, AttributeValueProperties) {
+    DrPropValue pv;
     DrDbBlock* b = AddBlock(kBlockOrdinary, u"B");
     DrDbAttdef* def = AddAttdef(b, u"mark", u"C1");
     def->SetHeight(4.0);
@@ -194,18 +198,18 @@ TEST_F(RefPropsTest, AttributeValueProperties) {
     const DrAttrib* value = ref->FindAttrib(u"MARK");
     ASSERT_NE(value, nullptr);
     EXPECT_TRUE(DrAttrib::IsAttrib(value));
-    ASSERT_TRUE(value->GetPropValue(5510));
-    EXPECT_EQ(PropSlots().doubleValue, 4.0);
-    ASSERT_TRUE(value->GetPropValue(5521));
-    EXPECT_EQ(PropSlots().intValue, kDefaultColorRGB);
-    EXPECT_FALSE(value->GetPropValue(5509));
+    ASSERT_TRUE(value->GetPropValue(5510, pv));
+    EXPECT_EQ(pv.doubleValue, 4.0);
+    ASSERT_TRUE(value->GetPropValue(5521, pv));
+    EXPECT_EQ(pv.intValue, kDefaultColorRGB);
+    EXPECT_FALSE(value->GetPropValue(5509, pv));
     DrAttrib loose(u"x", u"y");
-    ASSERT_TRUE(loose.GetPropValue(5505));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"y");
-    EXPECT_FALSE(loose.GetPropValue(5510));
-    PropSlots().SetString(u"z");
-    EXPECT_FALSE(loose.SetPropValue(5503));
-    EXPECT_TRUE(loose.SetPropValue(5505));
+    ASSERT_TRUE(loose.GetPropValue(5505, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"y");
+    EXPECT_FALSE(loose.GetPropValue(5510, pv));
+    pv.SetString(u"z");
+    EXPECT_FALSE(loose.SetPropValue(5503, AsPut(pv, kPropString)));
+    EXPECT_TRUE(loose.SetPropValue(5505, AsPut(pv, kPropString)));
     EXPECT_EQ(loose.GetValue(), u"z");
 }
 
@@ -225,6 +229,7 @@ TEST_F(RefPropsTest, LinkingAfterLoadErasesReferencesWithoutTheirBlock) {
 }
 
 TEST_F(RefPropsTest, UndoRestoresPlacementAndXrefRows) {
+    DrPropValue pv;
     DrDbBlockRef* ref = AddRef(model, AddBlock(kBlockOrdinary, u"B"));
     EXPECT_TRUE(ref->RestoreUndoProp(5532, DrUndoValue::Double(7.0), 0));
     EXPECT_EQ(ref->GetInsPoint().x, 7.0);
@@ -237,13 +242,13 @@ TEST_F(RefPropsTest, UndoRestoresPlacementAndXrefRows) {
     EXPECT_TRUE(x->SetPropText(5846, u"0"));
     EXPECT_EQ(x->GetScaleX(), 1.0);
     EXPECT_FALSE(x->SetPropText(5842, u"other.qdt"));
-    PropSlots().doubleValue = 2.5;
-    EXPECT_EQ(x->SetPropValue(5847, kPropDouble), 1);
+    pv.doubleValue = 2.5;
+    EXPECT_EQ(x->SetPropValue(5847, AsPut(pv, kPropDouble)), 1);
     EXPECT_EQ(x->GetScaleY(), 2.5);
     EXPECT_TRUE(x->RestoreUndoProp(5845, DrUndoValue::Double(9.0), 0));
     EXPECT_EQ(x->GetInsPoint().y, 9.0);
-    ASSERT_TRUE(x->GetPropValue(5841));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"/nowhere/site.qdt");
+    ASSERT_TRUE(x->GetPropValue(5841, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"/nowhere/site.qdt");
 }
 
 }  // namespace

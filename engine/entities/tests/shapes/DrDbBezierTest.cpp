@@ -2,7 +2,7 @@
 
 #include "ShapesTestSupport.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "geometry/TessBuffer.h"
@@ -124,13 +124,14 @@ TEST_F(BezierTest, GripReportsTheChangedCoordinateWithTheVertexIndex) {
 }
 
 TEST_F(BezierTest, PropertiesAndSnapshot) {
+    DrPropValue pv;
     curve->AddVertex({0, 0}, 0, 0, 1.5, 0.25);
     curve->AddVertex({1, 2}, 0.5, 3.0, 0, 0);
     EXPECT_EQ(curve->GetPropCount(), 0);
     curve->SetClosed(true);
-    ASSERT_TRUE(curve->GetPropValue(5302));
-    EXPECT_TRUE(PropSlots().boolValue);
-    EXPECT_EQ(curve->SetPropValue(5302, kPropBool), 0);
+    ASSERT_TRUE(curve->GetPropValue(5302, pv));
+    EXPECT_TRUE(pv.boolValue);
+    EXPECT_EQ(curve->SetPropValue(5302, AsPut(pv, kPropBool)), 0);
     ASSERT_EQ(curve->GetGeometrySize(), 96);
     std::vector<uint8_t> snap(96);
     curve->GetGeometry(snap.data());

@@ -5,7 +5,7 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/styles/DrDbMlineStyle.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "entities/basic/DrPropText.h"
 #include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbMline.h"
@@ -66,21 +66,18 @@ TEST_F(MlineTest, MitredElementLinesByJustification) {
     ml->AddVertex({0, 0}, 0);
     ml->AddVertex({10, 0}, 0);
     ml->AddVertex({10, 10}, 0);
-    PropSlots().doubleValue = 2.0;
-    ASSERT_EQ(ml->SetPropValue(5353, kPropDouble), 1);
+    ASSERT_EQ(ml->SetPropValue(5353, DrPropValue::Double(2.0)), 1);
     Draw();
     ASSERT_EQ(buffer.m_partCount, 2);
     EXPECT_EQ(buffer.m_partKinds[0], 0);
     ExpectPoints(Part(0), {{0, 1}, {9, 1}, {9, 10}});
     ExpectPoints(Part(1), {{0, -1}, {11, -1}, {11, 10}});
 
-    PropSlots().intValue = 0;
-    ASSERT_EQ(ml->SetPropValue(5352, kPropInt), 1);
+    ASSERT_EQ(ml->SetPropValue(5352, DrPropValue::Int(0)), 1);
     Draw();
     ExpectPoints(Part(0), {{0, 0}, {10, 0}, {10, 10}});
     ExpectPoints(Part(1), {{0, -2}, {12, -2}, {12, 10}});
-    PropSlots().intValue = 3;
-    EXPECT_EQ(ml->SetPropValue(5352, kPropInt), 0);
+    EXPECT_EQ(ml->SetPropValue(5352, DrPropValue::Int(3)), 0);
 }
 
 TEST_F(MlineTest, SharpCornersLimitTheMitre) {
@@ -143,8 +140,7 @@ TEST_F(MlineTest, VertexDeletionAndClosing) {
     EXPECT_FALSE(ml->IsClosed());
     EXPECT_EQ(ml->GetCurrent(), a);
     EXPECT_FALSE(ml->DeleteVertex(a));
-    PropSlots().boolValue = true;
-    EXPECT_EQ(ml->SetPropValue(5355, kPropBool), 1);
+    EXPECT_EQ(ml->SetPropValue(5355, DrPropValue::Bool(true)), 1);
     EXPECT_TRUE(ml->IsClosed());
 }
 
@@ -161,8 +157,7 @@ TEST_F(MlineTest, OffsetMakesNothingAndSaysSo) {
 TEST_F(MlineTest, CloneKeepsItsSettings) {
     ml->AddVertex({0, 0}, 0.5);
     ml->AddVertex({1, 0}, 0);
-    PropSlots().intValue = 2;
-    ml->SetPropValue(5352, kPropInt);
+    ml->SetPropValue(5352, DrPropValue::Int(2));
     ml->SetFitType(5);
     auto* copy = static_cast<DrDbMline*>(ml->CloneInto(block.get()));
     ASSERT_NE(copy, nullptr);

@@ -4,7 +4,7 @@
 #include "ShapesTestSupport.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/styles/DrDbPntStyle.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "entities/shapes/DrDbPoint.h"
@@ -186,34 +186,36 @@ TEST_F(PointTest, GripsFollowTheStyle) {
 }
 
 TEST_F(PointTest, EnclosureAndModeTexts) {
+    DrPropValue pv;
     EXPECT_TRUE(point->SetPropText(2, u"1"));
     EXPECT_EQ(point->GetMode() & DrDbPoint::kModeSquare, DrDbPoint::kModeSquare);
     point->SetModeRaw(0x1E0 | 1);
     EXPECT_TRUE(point->SetPropText(5105, u"3"));
     EXPECT_EQ(point->GetMode(), 0x1E0 | 3);
-    PropSlots().intValue = 3;
-    EXPECT_EQ(point->SetPropValue(5105, kPropInt), 1);
+    pv.intValue = 3;
+    EXPECT_EQ(point->SetPropValue(5105, AsPut(pv, kPropInt)), 1);
     EXPECT_EQ(point->GetMode(), 3);
-    PropSlots().handleValue = reinterpret_cast<void*>(0x1);
-    ASSERT_TRUE(point->GetPropValue(5101));
-    EXPECT_EQ(PropSlots().handleValue, nullptr);
+    pv.handleValue = reinterpret_cast<void*>(0x1);
+    ASSERT_TRUE(point->GetPropValue(5101, pv));
+    EXPECT_EQ(pv.handleValue, nullptr);
     point->SetStyle(style);
     EXPECT_FALSE(point->SetPropText(2, u"1"));
     EXPECT_FALSE(point->SetPropText(5105, u"1"));
 }
 
 TEST_F(PointTest, StyleThroughValuesIsReportedAsARecord) {
-    PropSlots().SetString(u"marks");
-    EXPECT_EQ(point->SetPropValue(5101, kPropString), 1);
+    DrPropValue pv;
+    pv.SetString(u"marks");
+    EXPECT_EQ(point->SetPropValue(5101, AsPut(pv, kPropString)), 1);
     EXPECT_EQ(point->GetStyle(), style);
     ASSERT_FALSE(sink.reports.empty());
     EXPECT_EQ(sink.reports.back().kind, 'r');
     EXPECT_EQ(sink.reports.back().newValue, double(style->m_id));
-    PropSlots().SetString(u"none such");
-    EXPECT_EQ(point->SetPropValue(5101, kPropString), 0);
-    PropSlots().handleValue = block.get();  // a block is not a point style
-    EXPECT_EQ(point->SetPropValue(5101, kPropHandle), 0);
-    EXPECT_EQ(point->SetPropValue(5101, kPropDouble), 0);
+    pv.SetString(u"none such");
+    EXPECT_EQ(point->SetPropValue(5101, AsPut(pv, kPropString)), 0);
+    pv.handleValue = block.get();  // a block is not a point style
+    EXPECT_EQ(point->SetPropValue(5101, AsPut(pv, kPropHandle)), 0);
+    EXPECT_EQ(point->SetPropValue(5101, AsPut(pv, kPropDouble)), 0);
 }
 
 TEST_F(PointTest, LabelGoesThroughThePainterAndWidensTheExtents) {

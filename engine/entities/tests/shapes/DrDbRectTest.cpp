@@ -4,7 +4,7 @@
 #include "ShapesTestSupport.h"
 #include "base/CWvList.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -239,8 +239,7 @@ TEST_F(RectTest, GridNodesAndNodeSnap) {
 TEST_F(RectTest, CellCountsThroughValuesAndText) {
     DrDbRect* rect = MakeRect(4, 2);
     for (int n : {1, 101}) {
-        PropSlots().intValue = n;
-        EXPECT_EQ(rect->SetPropValue(5385, kPropInt), 0);
+        EXPECT_EQ(rect->SetPropValue(5385, DrPropValue::Int(n)), 0);
         EXPECT_TRUE(rect->SetPropText(5385, n == 1 ? u"1" : u"101"));
     }
     EXPECT_EQ(rect->GetCellsAcross(), 3);

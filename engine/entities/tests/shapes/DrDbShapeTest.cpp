@@ -3,7 +3,7 @@
 
 #include "ShapesTestSupport.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbArc.h"
@@ -204,6 +204,7 @@ TEST_F(ShapeTest, RecordReadsMembersAndRefusesOtherTypes) {
 }
 
 TEST_F(ShapeTest, PropertyTexts) {
+    DrPropValue pv;
     Take(Line({0, 0}, {4, 0}));
     shape->Regen();
     char16_t text[64];
@@ -215,8 +216,8 @@ TEST_F(ShapeTest, PropertyTexts) {
     shape->AllocXData(kXDataTagText, 0, 1200);
     ASSERT_TRUE(shape->GetPropText(5045, text, 64));
     EXPECT_EQ(std::u16string(text), u"");
-    ASSERT_TRUE(shape->GetPropValue(6341));
-    EXPECT_EQ(PropSlots().intValue, 1);
+    ASSERT_TRUE(shape->GetPropValue(6341, pv));
+    EXPECT_EQ(pv.intValue, 1);
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/text/DrDbMText.h"
@@ -222,11 +222,9 @@ TEST_F(MTextTest, PropertyRowsAndValues) {
     EXPECT_NEAR(t->GetLineSpacing(), 2.0, 1e-6);
     EXPECT_TRUE(t->SetPropText(2, u"100"));  // factor out of range: unchanged
     EXPECT_NEAR(t->GetLineSpacing(), 2.0, 1e-6);
-    PropSlots().doubleValue = 7.5;
-    EXPECT_EQ(t->SetPropValue(5407, kPropDouble), 1);  // the single-line id answers too
+    EXPECT_EQ(t->SetPropValue(5407, DrPropValue::Double(7.5)), 1);  // the single-line id answers too
     EXPECT_DOUBLE_EQ(t->GetPosition().x, 7.5);
-    PropSlots().doubleValue = 5;
-    EXPECT_EQ(t->SetPropValue(5465, kPropDouble), 0);
+    EXPECT_EQ(t->SetPropValue(5465, DrPropValue::Double(5)), 0);
 }
 
 }  // namespace

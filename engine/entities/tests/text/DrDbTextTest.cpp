@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/fonts/DrFontCatalogue.h"
@@ -348,6 +348,7 @@ TEST_F(TextTest, ExplodeMakesOnePolylinePerContour) {
 }
 
 TEST_F(TextTest, PropertyRowsAndTexts) {
+    DrPropValue pv;
     DrDbText* t = NewText(u"A", 0.0);
     DrPropRowDef def;
     ASSERT_TRUE(t->GetPropRow(6, def));
@@ -364,10 +365,10 @@ TEST_F(TextTest, PropertyRowsAndTexts) {
     EXPECT_EQ(std::u16string(out), u"30.0");
     EXPECT_TRUE(t->SetPropText(5412, u"0.01"));  // refused by the setter, handled
     EXPECT_FALSE(t->GetPropText(5416, out, 64));
-    PropSlots().handleValue = style;
-    EXPECT_EQ(t->SetPropValue(5401, kPropHandle), 1);
-    PropSlots().handleValue = t;
-    EXPECT_EQ(t->SetPropValue(5401, kPropHandle), 0);
+    pv.handleValue = style;
+    EXPECT_EQ(t->SetPropValue(5401, AsPut(pv, kPropHandle)), 1);
+    pv.handleValue = t;
+    EXPECT_EQ(t->SetPropValue(5401, AsPut(pv, kPropHandle)), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 
 #include "base/CWvStream.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "entities/tests/viewport/ViewportTestSupport.h"
@@ -165,6 +165,7 @@ TEST_F(CameraTest, PickingInsideFollowsThePickInImagesOption) {
 }
 
 TEST_F(CameraTest, PropertiesAndTheBlockAdder) {
+    DrPropValue pv;
     char16_t text[64];
     ASSERT_TRUE(camera->GetPropText(5603, text, 64));
     EXPECT_EQ(std::u16string(text), u"100");
@@ -172,12 +173,12 @@ TEST_F(CameraTest, PropertiesAndTheBlockAdder) {
     EXPECT_EQ(camera->GetHeight(), 35.0);
     ASSERT_TRUE(camera->SetPropText(5604, u"0"));
     EXPECT_FALSE(camera->SetPropText(5605, u"1"));
-    DrPropSlots& s = PropSlots();
+    DrPropValue& s = pv;
     s.doubleValue = 35.0;
-    EXPECT_EQ(camera->SetPropValue(5604, kPropDouble), 0);
+    EXPECT_EQ(camera->SetPropValue(5604, AsPut(pv, kPropDouble)), 0);
     s.doubleValue = 10.0;
-    EXPECT_EQ(camera->SetPropValue(5601, kPropDouble), 1);
-    ASSERT_TRUE(camera->GetPropValue(5601));
+    EXPECT_EQ(camera->SetPropValue(5601, AsPut(pv, kPropDouble)), 1);
+    ASSERT_TRUE(camera->GetPropValue(5601, pv));
     EXPECT_EQ(s.doubleValue, 10.0);
     EXPECT_EQ(camera->GetPropCount(), 5);
     DrPropRowDef def;

@@ -129,6 +129,7 @@ TEST_F(ViewportTest, FixedScaleMakesTheScaleRowReadOnly) {
 }
 
 TEST_F(ViewportTest, PropertyTextsAndValues) {
+    DrPropValue pv;
     DrDbViewport* v = AddViewport(0, 0, 10, 10, {100, 50}, 2.0);
     char16_t text[64];
     ASSERT_TRUE(v->GetPropText(5705, text, 64));
@@ -143,14 +144,14 @@ TEST_F(ViewportTest, PropertyTextsAndValues) {
     EXPECT_EQ(v->GetRight(), 30.0);
     EXPECT_FALSE(v->SetPropText(5999, u"1"));
 
-    DrPropSlots& s = PropSlots();
-    ASSERT_TRUE(v->GetPropValue(5711));
+    DrPropValue& s = pv;
+    ASSERT_TRUE(v->GetPropValue(5711, pv));
     EXPECT_EQ(s.doubleValue, 30.0);
-    EXPECT_FALSE(v->GetPropValue(5705));
+    EXPECT_FALSE(v->GetPropValue(5705, pv));
     s.doubleValue = 5.0;
-    EXPECT_EQ(v->SetPropValue(5712, kPropDouble), 1);
+    EXPECT_EQ(v->SetPropValue(5712, AsPut(pv, kPropDouble)), 1);
     EXPECT_EQ(v->GetTop(), 5.0);
-    EXPECT_EQ(v->SetPropValue(5713, kPropDouble), 0);
+    EXPECT_EQ(v->SetPropValue(5713, AsPut(pv, kPropDouble)), 0);
 }
 
 TEST_F(ViewportTest, RecordRoundTripsWithLayerStates) {
@@ -281,49 +282,51 @@ TEST_F(ViewportTest, LayerStatesOverrideTheLayerInsideTheViewport) {
 }
 
 TEST_F(ViewportTest, LayerStatePropertiesUseTheLayerIds) {
+    DrPropValue pv;
     DrDbLayer* walls = AddLayer(u"Walls", 3);
     DrDbLinetype* dashed = AddLinetype(u"Dashed");
     DrVpLayer state(*walls);
-    DrPropSlots& s = PropSlots();
+    DrPropValue& s = pv;
 
     s.intValue = 256;
-    ASSERT_TRUE(state.SetProp(4102, kPropInt));
+    ASSERT_TRUE(state.SetProp(4102, AsPut(pv, kPropInt)));
     EXPECT_EQ(state.GetColor(), int32_t(0x80000100u));
     s.intValue = 300;
-    ASSERT_TRUE(state.SetProp(4102, kPropInt));
+    ASSERT_TRUE(state.SetProp(4102, AsPut(pv, kPropInt)));
     EXPECT_EQ(state.GetColor(), int32_t(0x80000100u));
     s.intValue = 0x12345678;
-    ASSERT_TRUE(state.SetProp(4106, kPropInt));
+    ASSERT_TRUE(state.SetProp(4106, AsPut(pv, kPropInt)));
     EXPECT_EQ(state.GetFillColor(), 0x345678);
-    ASSERT_TRUE(state.GetProp(4102));
+    ASSERT_TRUE(state.GetProp(4102, pv));
     EXPECT_TRUE(s.boolValue);
     EXPECT_EQ(s.intValue, 256);
     s.SetString(u"1, 2, 3");
-    ASSERT_TRUE(state.SetProp(4101, kPropString));
-    ASSERT_TRUE(state.GetProp(4101));
+    ASSERT_TRUE(state.SetProp(4101, AsPut(pv, kPropString)));
+    ASSERT_TRUE(state.GetProp(4101, pv));
     EXPECT_EQ(std::u16string(s.stringValue), u"1, 2, 3");
 
     s.SetString(u"dashed");
-    ASSERT_TRUE(state.SetProp(4111, kPropString));
+    ASSERT_TRUE(state.SetProp(4111, AsPut(pv, kPropString)));
     EXPECT_EQ(state.GetLinetype(), dashed);
     s.handleValue = walls;
-    EXPECT_FALSE(state.SetProp(4111, kPropHandle));
+    EXPECT_FALSE(state.SetProp(4111, AsPut(pv, kPropHandle)));
     s.SetString(u"none");
-    EXPECT_FALSE(state.SetProp(4111, kPropString));
-    ASSERT_TRUE(state.GetProp(4111));
+    EXPECT_FALSE(state.SetProp(4111, AsPut(pv, kPropString)));
+    ASSERT_TRUE(state.GetProp(4111, pv));
     EXPECT_EQ(s.handleValue, dashed);
 
     s.boolValue = false;
-    ASSERT_TRUE(state.SetProp(4115, kPropBool));
+    ASSERT_TRUE(state.SetProp(4115, AsPut(pv, kPropBool)));
     EXPECT_FALSE(state.IsOn());
-    EXPECT_FALSE(state.GetProp(4113));
-    EXPECT_FALSE(state.SetProp(4002, kPropString));
+    EXPECT_FALSE(state.GetProp(4113, pv));
+    EXPECT_FALSE(state.SetProp(4002, AsPut(pv, kPropString)));
 }
 
 TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
     DrDbLayer* walls = AddLayer(u"Walls", 3);
     DrDbLayer* doors = AddLayer(u"Doors", 4);
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
+    // The layer record's properties travel in the value slots.
     DrPropSlots& s = PropSlots();
 
     EXPECT_EQ(VportLayerCommand(walls, kVportLayerAdd, walls), 0);
