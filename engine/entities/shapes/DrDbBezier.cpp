@@ -13,6 +13,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "database/aids/DrSelSettings.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
@@ -382,19 +383,17 @@ bool DrDbBezier::GetPropRow(int row, DrPropRowDef& def) {
     return false;
 }
 
-bool DrDbBezier::GetPropValue(int id, DrPropValue& v) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
-    if (id == 5302) {
-        v.boolValue = IsClosed();
-        return true;
-    }
-    return false;
-}
+namespace {
 
-int DrDbBezier::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    return 0;
-}
+// The curve's one class property: whether it is closed (a value, no text).
+const DrPropEntry<DrDbBezier> kProps[] = {
+    {5302, DrPropForm::kFlag, [](DrDbBezier& b) { return b.IsClosed() ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+};
+
+}  // namespace
+
+bool DrDbBezier::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
+int DrDbBezier::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
 bool DrDbBezier::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
     if (propId != 10001 && propId != 10002) return false;

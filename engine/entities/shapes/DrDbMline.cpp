@@ -17,6 +17,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
@@ -761,37 +762,43 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
     }
 }
 
+// Justification and scale refuse values out of range (a typed one is then
+// ignored); the style rows and the area's text stay in the functions below.
+const DrPropEntry<DrDbMline> DrDbMline::kProps[] = {
+    {5352, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_just); },
+     [](DrDbMline& m, double v) {
+         if (v < 0 || v > 2) return 0;
+         m.m_just = int32_t(v);
+         return 1;
+     }},
+    {5353, DrPropForm::kLength, [](DrDbMline& m) { return m.m_scale; },
+     [](DrDbMline& m, double v) {
+         if (!(v > 0.0)) return 0;
+         m.m_scale = v;
+         return 1;
+     }},
+    {5354, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_count); }, nullptr},
+    {5355, DrPropForm::kFlag, [](DrDbMline& m) { return m.IsClosed() ? 1.0 : 0.0; },
+     [](DrDbMline& m, double v) { m.SetClosed(v != 0.0); return 1; }},
+    {5356, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_fit); },
+     [](DrDbMline& m, double v) { return m.SetFitType(int32_t(v)) ? 1 : 0; }},
+    {5357, DrPropForm::kLength, [](DrDbMline& m) { return m.m_length; }, nullptr},
+    {5358, DrPropForm::kNumber, [](DrDbMline& m) { return m.m_area; }, nullptr, kPropRowNoText},
+};
+
 bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     switch (id) {
     case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
     case 5351: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-    case 5352: ShpIntText(m_just, out, capacity); return true;
-    case 5353: ShpLengthText(this, m_scale, out, capacity); return true;
-    case 5354: ShpIntText(m_count, out, capacity); return true;
-    case 5355: ShpIntText(IsClosed() ? 1 : 0, out, capacity); return true;
-    case 5356: ShpIntText(m_fit, out, capacity); return true;
-    case 5357: ShpLengthText(this, m_length, out, capacity); return true;
     case 5358: PropNumberText(m_area, 5, out, capacity); return true;
-    default: return GetVertexPropText(id, out, capacity);
+    default: return EntTableText(*this, kProps, id, out, capacity) || GetVertexPropText(id, out, capacity);
     }
 }
 
 bool DrDbMline::SetPropText(int id, const char16_t* text) {
     switch (id) {
     case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
-    case 5352: {
-        const int32_t j = ShpParseInt(text);
-        if (j >= 0 && j <= 2) m_just = j;
-        return true;
-    }
-    case 5353: {
-        const double v = ShpParseNumber(text);
-        if (v > 0.0) m_scale = v;
-        return true;
-    }
-    case 5355: SetClosed(ShpParseInt(text) != 0); return true;
-    case 5356: SetFitType(ShpParseInt(text)); return true;
     case 5351: {
         const int64_t key = int64_t(ShpParseNumber(text));
         DrDrawing* drawing = GetDrawing();
@@ -803,7 +810,7 @@ bool DrDbMline::SetPropText(int id, const char16_t* text) {
                 }
         return true;
     }
-    default: return SetVertexPropText(id, text);
+    default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0 || SetVertexPropText(id, text);
     }
 }
 
@@ -814,14 +821,7 @@ bool DrDbMline::GetPropValue(int id, DrPropValue& s) {
         s.handleValue = m_style;
         if (m_style) s.SetString(m_style->GetName());
         return true;
-    case 5352: s.intValue = m_just; return true;
-    case 5353: s.doubleValue = m_scale; return true;
-    case 5354: s.intValue = int32_t(m_count); return true;
-    case 5355: s.boolValue = IsClosed(); return true;
-    case 5356: s.intValue = m_fit; return true;
-    case 5357: s.doubleValue = m_length; return true;
-    case 5358: s.doubleValue = m_area; return true;
-    default: return false;
+    default: return PropTableGet(*this, kProps, id, s);
     }
 }
 
@@ -841,16 +841,6 @@ int DrDbMline::SetPropValue(int id, const DrPropValue& s) {
         SetStyle(static_cast<DrDbMlineStyle*>(r));
         return 1;
     }
-    case 5352:
-        if (s.intValue < 0 || s.intValue > 2) return 0;
-        m_just = s.intValue;
-        return 1;
-    case 5353:
-        if (!(s.doubleValue > 0.0)) return 0;
-        m_scale = s.doubleValue;
-        return 1;
-    case 5355: SetClosed(s.boolValue); return 1;
-    case 5356: return SetFitType(s.intValue) ? 1 : 0;
-    default: return 0;
+    default: return std::max(PropTableSet(*this, kProps, id, s), 0);
     }
 }

@@ -13,6 +13,8 @@
 
 struct CGeArc;
 class DrDbMlineStyle;
+template <class E>
+struct DrPropEntry;
 
 class DrDbMline : public DrDbBoundedEntity {
 public:
@@ -104,6 +106,8 @@ public:
     double GetCachedArea() const { return m_area; }
 
 private:
+    static const DrPropEntry<DrDbMline> kProps[];
+
     void ChainChanged();
     bool ArcOfSegment(const DrVertex* v, CGeArc& arc) const;
     // The rows of the current vertex and of the segment that leaves it.

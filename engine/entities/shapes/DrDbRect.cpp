@@ -15,6 +15,7 @@
 #include "database/undo/DrUndoList.h"
 #include "database/aids/DrSelSettings.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeInsXform.h"
@@ -707,96 +708,53 @@ bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+// Undo restores the place, sides, angle and chamfer through the rows; the
+// corner radius has its own restore below.
+const DrPropEntry<DrDbRect> DrDbRect::kProps[] = {
+    {5371, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.x; },
+     [](DrDbRect& r, double v) { r.SetCenterX(v); return 1; }},
+    {5372, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.y; },
+     [](DrDbRect& r, double v) { r.SetCenterY(v); return 1; }},
+    {5374, DrPropForm::kLength, [](DrDbRect& r) { return r.m_width; },
+     [](DrDbRect& r, double v) { return r.SetWidth(v) ? 1 : 0; }},
+    {5375, DrPropForm::kLength, [](DrDbRect& r) { return r.m_height; },
+     [](DrDbRect& r, double v) { return r.SetHeight(v) ? 1 : 0; }},
+    {5376, DrPropForm::kAngleNorm, [](DrDbRect& r) { return r.m_angle; },
+     [](DrDbRect& r, double v) { r.SetAngle(v); return 1; }},
+    {5377, DrPropForm::kLength, [](DrDbRect& r) { return r.m_radius; },
+     [](DrDbRect& r, double v) { r.SetCornerRadius(v); return 1; }, kPropRowNoUndo},
+    {5378, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_chamfer ? 1.0 : 0.0; },
+     [](DrDbRect& r, double v) { r.SetChamfer(v != 0.0); return 1; }},
+    {5379, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_clockwise ? 1.0 : 0.0; },
+     [](DrDbRect& r, double v) { r.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {5380, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_startCorner); },
+     [](DrDbRect& r, double v) { return r.SetStartCorner(int(v)) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
+    {5381, DrPropForm::kLength, [](DrDbRect& r) { return r.GetPerimeter(); }, nullptr},
+    {5382, DrPropForm::kLength, [](DrDbRect& r) { return r.GetArea(); }, nullptr},
+    {5384, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_grid ? 1.0 : 0.0; },
+     [](DrDbRect& r, double v) { r.SetGridShown(v != 0.0); return 1; }, kPropRowNoUndo},
+    {5385, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsX); },
+     [](DrDbRect& r, double v) { return r.SetCellsAcross(int(v)) ? 1 : 0; }, kPropRowNoUndo},
+    {5386, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsY); },
+     [](DrDbRect& r, double v) { return r.SetCellsUp(int(v)) ? 1 : 0; }, kPropRowNoUndo},
+    {5387, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsX ? r.m_width / r.m_cellsX : 0.0; },
+     [](DrDbRect& r, double v) { return r.SetWidth(v * r.m_cellsX) ? 1 : 0; }, kPropRowNoUndo},
+    {5388, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsY ? r.m_height / r.m_cellsY : 0.0; },
+     [](DrDbRect& r, double v) { return r.SetHeight(v * r.m_cellsY) ? 1 : 0; }, kPropRowNoUndo},
+};
+
 bool DrDbRect::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    switch (id) {
-    case 5371: ShpLengthText(this, m_center.x, out, capacity); return true;
-    case 5372: ShpLengthText(this, m_center.y, out, capacity); return true;
-    case 5374: ShpLengthText(this, m_width, out, capacity); return true;
-    case 5375: ShpLengthText(this, m_height, out, capacity); return true;
-    case 5376: ShpAngleText(this, m_angle, out, capacity); return true;
-    case 5377: ShpLengthText(this, m_radius, out, capacity); return true;
-    case 5378: ShpIntText(m_chamfer, out, capacity); return true;
-    case 5381: ShpLengthText(this, GetPerimeter(), out, capacity); return true;
-    case 5382: ShpLengthText(this, GetArea(), out, capacity); return true;
-    case 5384: ShpIntText(m_grid, out, capacity); return true;
-    case 5385: ShpIntText(m_cellsX, out, capacity); return true;
-    case 5386: ShpIntText(m_cellsY, out, capacity); return true;
-    case 5387: ShpLengthText(this, m_cellsX ? m_width / m_cellsX : 0.0, out, capacity); return true;
-    case 5388: ShpLengthText(this, m_cellsY ? m_height / m_cellsY : 0.0, out, capacity); return true;
-    default: return false;
-    }
+    return EntTableText(*this, kProps, id, out, capacity);
 }
+bool DrDbRect::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
+bool DrDbRect::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
+int DrDbRect::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
 
-bool DrDbRect::SetPropText(int id, const char16_t* text) {
-    switch (id) {
-    case 5371: SetCenterX(ShpParseNumber(text)); return true;
-    case 5372: SetCenterY(ShpParseNumber(text)); return true;
-    case 5374: SetWidth(ShpParseNumber(text)); return true;
-    case 5375: SetHeight(ShpParseNumber(text)); return true;
-    case 5376: SetAngle(ShpParseAngle(this, text)); return true;
-    case 5377: SetCornerRadius(ShpParseNumber(text)); return true;
-    case 5378: SetChamfer(ShpParseInt(text) != 0); return true;
-    case 5384: SetGridShown(ShpParseInt(text) != 0); return true;
-    case 5385: SetCellsAcross(ShpParseInt(text)); return true;
-    case 5386: SetCellsUp(ShpParseInt(text)); return true;
-    case 5387: SetWidth(ShpParseNumber(text) * m_cellsX); return true;
-    case 5388: SetHeight(ShpParseNumber(text) * m_cellsY); return true;
-    default: return false;
-    }
-}
 
-bool DrDbRect::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    switch (id) {
-    case 5371: s.doubleValue = m_center.x; return true;
-    case 5372: s.doubleValue = m_center.y; return true;
-    case 5374: s.doubleValue = m_width; return true;
-    case 5375: s.doubleValue = m_height; return true;
-    case 5376: s.doubleValue = m_angle; return true;
-    case 5377: s.doubleValue = m_radius; return true;
-    case 5378: s.boolValue = m_chamfer != 0; return true;
-    case 5379: s.boolValue = m_clockwise != 0; return true;
-    case 5380: s.intValue = m_startCorner; return true;
-    case 5381: s.doubleValue = GetPerimeter(); return true;
-    case 5382: s.doubleValue = GetArea(); return true;
-    case 5384: s.boolValue = m_grid != 0; return true;
-    case 5385: s.intValue = m_cellsX; return true;
-    case 5386: s.intValue = m_cellsY; return true;
-    case 5387: s.doubleValue = m_cellsX ? m_width / m_cellsX : 0.0; return true;
-    case 5388: s.doubleValue = m_cellsY ? m_height / m_cellsY : 0.0; return true;
-    default: return false;
-    }
-}
 
-int DrDbRect::SetPropValue(int id, const DrPropValue& s) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
-    switch (id) {
-    case 5371: SetCenterX(s.doubleValue); return 1;
-    case 5372: SetCenterY(s.doubleValue); return 1;
-    case 5374: return SetWidth(s.doubleValue) ? 1 : 0;
-    case 5375: return SetHeight(s.doubleValue) ? 1 : 0;
-    case 5376: SetAngle(s.doubleValue); return 1;
-    case 5377: SetCornerRadius(s.doubleValue); return 1;
-    case 5378: SetChamfer(s.boolValue); return 1;
-    case 5379: SetClockwise(s.boolValue); return 1;
-    case 5380: return SetStartCorner(s.intValue) ? 1 : 0;
-    case 5384: SetGridShown(s.boolValue); return 1;
-    case 5385: return SetCellsAcross(s.intValue) ? 1 : 0;
-    case 5386: return SetCellsUp(s.intValue) ? 1 : 0;
-    case 5387: return SetWidth(s.doubleValue * m_cellsX) ? 1 : 0;
-    case 5388: return SetHeight(s.doubleValue * m_cellsY) ? 1 : 0;
-    default: return 0;
-    }
-}
 
 bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     switch (propId) {
-    case 5371: return SetCenterX(v.d);
-    case 5372: return SetCenterY(v.d);
-    case 5374: return SetWidth(v.d);
-    case 5375: return SetHeight(v.d);
-    case 5376: return SetAngle(v.d);
     case 5377: {
         // A side change that clamped the radius is recorded after the radius;
         // undo restores the radius first, so it is stored without the clamp
@@ -811,7 +769,6 @@ bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
         AfterReport();
         return true;
     }
-    case 5378: return SetChamfer(v.i != 0);
-    default: return false;
+    default: return PropTableRestore(*this, kProps, propId, v);
     }
 }

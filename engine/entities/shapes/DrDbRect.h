@@ -10,6 +10,8 @@
 
 class CGePolyline;
 class CWvList;
+template <class E>
+struct DrPropEntry;
 
 // Snap mode of grid nodes.
 constexpr int32_t kRectSnapNode = 0x1;
@@ -126,6 +128,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    static const DrPropEntry<DrDbRect> kProps[];
+
     void ClampRadius();
     void AfterReport();
     CGePoint Place(double x, double y) const;

@@ -16,6 +16,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
@@ -463,10 +464,19 @@ bool DrDbShape::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+namespace {
+
+// The member count, a read-only value and text; the path count is a text
+// only (GetPropText).
+const DrPropEntry<DrDbShape> kShapeProps[] = {
+    {6341, DrPropForm::kInt, [](DrDbShape& sh) { return double(sh.GetMemberCount()); }, nullptr},
+};
+
+}  // namespace
+
 bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     switch (id) {
-    case 6341: ShpIntText(GetMemberCount(), out, capacity); return true;
     case 6342: ShpIntText(m_pathCount, out, capacity); return true;
     case kEntPropXDataText: {
         if (capacity == 0) return true;
@@ -485,20 +495,10 @@ bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
         }
         return true;
     }
-    default: return false;
+    default: return EntTableText(*this, kShapeProps, id, out, capacity);
     }
 }
 
-bool DrDbShape::GetPropValue(int id, DrPropValue& v) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
-    if (id == 6341) {
-        v.intValue = GetMemberCount();
-        return true;
-    }
-    return false;
-}
+bool DrDbShape::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kShapeProps, id, v); }
+int DrDbShape::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kShapeProps, id, v); }
 
-int DrDbShape::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    return 0;
-}

@@ -15,6 +15,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
@@ -267,53 +268,41 @@ bool DrDbCamera::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+namespace {
+
+// The frame as values; their texts are numbers at the drawing's linear
+// precision (below), and undo stores the frame itself.
+const DrPropEntry<DrDbCamera> kCameraProps[] = {
+    {kPropLeft, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetLeft(); },
+     [](DrDbCamera& c, double v) { c.SetLeft(v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {kPropBottom, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetBottom(); },
+     [](DrDbCamera& c, double v) { c.SetBottom(v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+    {kPropWidth, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetWidth(); },
+     [](DrDbCamera& c, double v) { return c.SetWidth(v) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
+    {kPropHeight, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetHeight(); },
+     [](DrDbCamera& c, double v) { return c.SetHeight(v) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
+};
+
+}  // namespace
+
 bool DrDbCamera::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    double v = 0.0;
-    switch (id) {
-        case kPropLeft: v = GetLeft(); break;
-        case kPropBottom: v = GetBottom(); break;
-        case kPropWidth: v = GetWidth(); break;
-        case kPropHeight: v = GetHeight(); break;
-        default: return false;
-    }
-    FormatNumber(v, out, capacity, SettingsOf(*this).linearPrecision, false);
+    const DrPropEntry<DrDbCamera>* row = FindPropEntry(kCameraProps, id);
+    if (!row) return false;
+    FormatNumber(row->get(*this), out, capacity, SettingsOf(*this).linearPrecision, false);
     return true;
 }
 
 bool DrDbCamera::SetPropText(int id, const char16_t* text) {
     const double v = PropParseNumber(text);
-    switch (id) {
-        case kPropLeft: SetLeft(v); return true;
-        case kPropBottom: SetBottom(v); return true;
-        case kPropWidth: SetWidth(v); return true;
-        case kPropHeight: SetHeight(v); return true;
-        default: return false;
-    }
+    const DrPropEntry<DrDbCamera>* row = FindPropEntry(kCameraProps, id);
+    if (!row) return false;
+    row->set(*this, v);
+    return true;
 }
 
-bool DrDbCamera::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    switch (id) {
-        case kPropLeft: s.doubleValue = GetLeft(); return true;
-        case kPropBottom: s.doubleValue = GetBottom(); return true;
-        case kPropWidth: s.doubleValue = GetWidth(); return true;
-        case kPropHeight: s.doubleValue = GetHeight(); return true;
-        default: return false;
-    }
-}
-
-int DrDbCamera::SetPropValue(int id, const DrPropValue& value) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, value);
-    const double v = value.doubleValue;
-    switch (id) {
-        case kPropLeft: SetLeft(v); return 1;
-        case kPropBottom: SetBottom(v); return 1;
-        case kPropWidth: return SetWidth(v) ? 1 : 0;
-        case kPropHeight: return SetHeight(v) ? 1 : 0;
-        default: return 0;
-    }
-}
+bool DrDbCamera::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kCameraProps, id, v); }
+int DrDbCamera::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kCameraProps, id, v); }
 
 bool DrDbCamera::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
     const double v = value.d;
