@@ -272,10 +272,14 @@ bool DrDbEntity::GetBaseProp(int id, DrPropValue& v) {
 
 int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
     auto idFromSlots = [&](uint64_t& out) {
-        if (v.kind == kPropInt) out = uint64_t(uint32_t(v.intValue));
-        else if (v.kind == kPropInt64) out = uint64_t(v.int64Value);
-        else if (v.kind == kPropString) out = ParseIdText(v.Text());
-        else return false;
+        if (v.kind == kPropInt)
+            out = uint64_t(uint32_t(v.intValue));
+        else if (v.kind == kPropInt64)
+            out = uint64_t(v.int64Value);
+        else if (v.kind == kPropString)
+            out = ParseIdText(v.Text());
+        else
+            return false;
         return true;
     };
     auto colorFromSlots = [&](int32_t& c) {
@@ -322,9 +326,18 @@ int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
     case kEntPropColorByBlock: SetColor(kColorByBlock); return 1;
     case kEntPropFillByLayer: SetFillColor(kColorByLayer); return 1;
     case kEntPropFillByBlock: SetFillColor(kColorByBlock); return 1;
-    case kEntPropFilled: if (v.kind != kPropBool) return 0; SetFlag(kEntFlagFilled, v.boolValue); return 1;
-    case kEntPropFillBackground: if (v.kind != kPropBool) return 0; SetBackgroundFill(v.boolValue); return 1;
-    case kEntPropFillAlpha: if (v.kind != kPropInt) return 0; SetFillAlpha(v.intValue); return 1;
+    case kEntPropFilled:
+        if (v.kind != kPropBool) return 0;
+        SetFlag(kEntFlagFilled, v.boolValue);
+        return 1;
+    case kEntPropFillBackground:
+        if (v.kind != kPropBool) return 0;
+        SetBackgroundFill(v.boolValue);
+        return 1;
+    case kEntPropFillAlpha:
+        if (v.kind != kPropInt) return 0;
+        SetFillAlpha(v.intValue);
+        return 1;
     case kEntPropFilling:
         if (v.kind == kPropHandle) {
             DrDbTableRecord* r = static_cast<DrDbTableRecord*>(v.handleValue);
@@ -354,19 +367,39 @@ int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
         if (v.kind == kPropDouble) return SetWidthFromDouble(v.doubleValue) ? 1 : 0;
         if (v.kind == kPropInt) return SetWidth(v.intValue) ? 1 : 0;
         return 0;
-    case kEntPropHidden: if (v.kind != kPropBool) return 0; SetHidden(v.boolValue); return 1;
-    case kEntPropErased: if (v.kind != kPropBool) return 0; SetErased(v.boolValue); return 1;
-    case kEntPropNotErasable: if (v.kind != kPropBool) return 0; SetNotErasable(v.boolValue); return 1;
+    case kEntPropHidden:
+        if (v.kind != kPropBool) return 0;
+        SetHidden(v.boolValue);
+        return 1;
+    case kEntPropErased:
+        if (v.kind != kPropBool) return 0;
+        SetErased(v.boolValue);
+        return 1;
+    case kEntPropNotErasable:
+        if (v.kind != kPropBool) return 0;
+        SetNotErasable(v.boolValue);
+        return 1;
     case kEntPropOrderKey: {
         uint64_t x;
         if (!idFromSlots(x)) return 0;
         SetOrderKey(int64_t(x));
         return 1;
     }
-    case kEntPropXDataTag2: if (v.kind != kPropInt || !Rare().xdata) return 0; SetXDataTag2(int16_t(v.intValue)); return 1;
-    case kEntPropXDataBytes: if (v.kind != kPropHandle || !Rare().xdata || !v.handleValue) return 0; SetXDataBytes(v.handleValue); return 1;
-    case kEntPropXDataText: if (v.kind != kPropString) return 0; return SetXDataText(v.Text()) ? 1 : 0;
-    case kEntPropElevation: if (v.kind != kPropDouble) return 0; SetElevation(v.doubleValue); return 1;
+    case kEntPropXDataTag2:
+        if (v.kind != kPropInt || !Rare().xdata) return 0;
+        SetXDataTag2(int16_t(v.intValue));
+        return 1;
+    case kEntPropXDataBytes:
+        if (v.kind != kPropHandle || !Rare().xdata || !v.handleValue) return 0;
+        SetXDataBytes(v.handleValue);
+        return 1;
+    case kEntPropXDataText:
+        if (v.kind != kPropString) return 0;
+        return SetXDataText(v.Text()) ? 1 : 0;
+    case kEntPropElevation:
+        if (v.kind != kPropDouble) return 0;
+        SetElevation(v.doubleValue);
+        return 1;
     default: return 0;
     }
 }

@@ -50,9 +50,12 @@ struct DrPropValue {
 // and int kinds, doubles the double and int kinds, texts and handles only
 // their own. False when the kind does not fit.
 inline bool PutBool(const DrPropValue& v, bool& out) {
-    if (v.kind == kPropBool) out = v.boolValue;
-    else if (v.kind == kPropInt) out = v.intValue != 0;
-    else return false;
+    if (v.kind == kPropBool)
+        out = v.boolValue;
+    else if (v.kind == kPropInt)
+        out = v.intValue != 0;
+    else
+        return false;
     return true;
 }
 inline bool PutInt(const DrPropValue& v, int32_t& out) {
@@ -61,8 +64,11 @@ inline bool PutInt(const DrPropValue& v, int32_t& out) {
     return true;
 }
 inline bool PutDouble(const DrPropValue& v, double& out) {
-    if (v.kind == kPropDouble) out = v.doubleValue;
-    else if (v.kind == kPropInt) out = double(v.intValue);
-    else return false;
+    if (v.kind == kPropDouble)
+        out = v.doubleValue;
+    else if (v.kind == kPropInt)
+        out = double(v.intValue);
+    else
+        return false;
     return true;
 }

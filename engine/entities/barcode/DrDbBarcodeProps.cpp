@@ -167,7 +167,9 @@ bool DrDbBarcode::GetPropText(int id, char16_t* out, size_t capacity) {
         case kIdHeight: PropLengthText(st, m_height, out, capacity); return true;
         case kIdRotation: PropAngleText(st, rotation, out, capacity); return true;
         case kIdType: PropIntText(std::max(BarcodeTypeIndex(type), 0), out, capacity); return true;
-        case kIdCode: PutText(std::u16string_view(code).substr(0, DrPropValue::kStringCapacity - 1), out, capacity); return true;
+        case kIdCode:
+            PutText(std::u16string_view(code).substr(0, DrPropValue::kStringCapacity - 1), out, capacity);
+            return true;
         case kIdAddCheck: PropIntText(addCheck ? 1 : 0, out, capacity); return true;
         case kIdCharCount: PropIntText(codeLength, out, capacity); return true;
         case kIdUnusedBits: PropIntText(padBits, out, capacity); return true;
@@ -291,8 +293,10 @@ int DrDbBarcode::SetPropValue(int id, const DrPropValue& sl) {
         case kIdHideText: SetHideText(sl.boolValue); return 1;
         case kIdTextStyle: {
             DrDbTextStyle* s = nullptr;
-            if (sl.kind == kPropHandle) s = TextStyleFromHandle(sl.handleValue);
-            else if (sl.kind == kPropString) s = TextStyleByName(GetDrawing(), sl.Text());
+            if (sl.kind == kPropHandle)
+                s = TextStyleFromHandle(sl.handleValue);
+            else if (sl.kind == kPropString)
+                s = TextStyleByName(GetDrawing(), sl.Text());
             if (s) SetTextStyle(s);
             return 1;
         }

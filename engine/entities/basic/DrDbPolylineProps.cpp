@@ -561,16 +561,20 @@ int DrDbPolyline::SetPropValue(int id, const DrPropValue& slots) {
     case kPropFit: SetFitType(slots.intValue); return 1;
     case kPropClosed: SetClosed(slots.boolValue); return 1;
     case kPropConstWidth:
-        if (slots.kind == kPropDouble) SetConstantWidth(slots.doubleValue);
-        else if (slots.kind == kPropBool) SetConstantWidth(m_constWidth);
+        if (slots.kind == kPropDouble)
+            SetConstantWidth(slots.doubleValue);
+        else if (slots.kind == kPropBool)
+            SetConstantWidth(m_constWidth);
         return 1;
     case kPropElevation:
         for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) v->z = slots.doubleValue;
         SetElevation(slots.doubleValue);
         return 1;
     case kPropCommonRadius:
-        if (slots.kind == kPropBool) SetPlineFlag(kPlineCommonRadius, slots.boolValue);
-        else if (slots.kind == kPropDouble) SetCommonRadius(slots.doubleValue);
+        if (slots.kind == kPropBool)
+            SetPlineFlag(kPlineCommonRadius, slots.boolValue);
+        else if (slots.kind == kPropDouble)
+            SetCommonRadius(slots.doubleValue);
         return 1;
     case kPropChamfer: SetPlineFlag(kPlineChamfer, slots.boolValue); return 1;
     case kPropHasStartVector: SetPlineFlag(kPlineStartVector, slots.boolValue); return 1;

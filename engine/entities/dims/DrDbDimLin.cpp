@@ -307,7 +307,12 @@ bool DrDbDimLin::GetPropText(int id, char16_t* out, size_t capacity) {
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
-        case kIdDp1X: case kIdDp1Y: case kIdDp2X: case kIdDp2Y: case kIdTpX: case kIdTpY: {
+        case kIdDp1X:
+        case kIdDp1Y:
+        case kIdDp2X:
+        case kIdDp2Y:
+        case kIdTpX:
+        case kIdTpY: {
             DrPropValue v;
             GetPropValue(id, v);
             PropLengthText(st, v.doubleValue, out, capacity);

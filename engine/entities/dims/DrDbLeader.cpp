@@ -425,7 +425,11 @@ bool DrDbLeader::GetPropText(int id, char16_t* out, size_t capacity) {
         case kIdJustify: PropIntText(m_justify, out, capacity); return true;
         case kIdLandingDir: PropIntText(IsLandingVertical() ? 1 : 0, out, capacity); return true;
         case kIdAttachment: PropIntText(IsCornerAttach() ? 1 : 0, out, capacity); return true;
-        case kIdOriginX: case kIdOriginY: case kIdTpX: case kIdTpY: case kIdLandingDist: {
+        case kIdOriginX:
+        case kIdOriginY:
+        case kIdTpX:
+        case kIdTpY:
+        case kIdLandingDist: {
             DrPropValue v;
             GetPropValue(id, v);
             PropLengthText(st, v.doubleValue, out, capacity);
@@ -477,19 +481,19 @@ bool DrDbLeader::GetPropValue(int id, DrPropValue& sl) {
 int DrDbLeader::SetPropValue(int id, const DrPropValue& sl) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
-        case kIdText: return SetText(sl.Text()) ? 1 : 0;
-        case kIdJustify: return SetJustify(sl.intValue) ? 1 : 0;
-        case kIdOriginX: SetOriginPointX(sl.doubleValue); return 1;
-        case kIdOriginY: SetOriginPointY(sl.doubleValue); return 1;
-        case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
-        case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
-        case kIdLandingDist: return SetLandingDist(sl.doubleValue) ? 1 : 0;
-        case kIdLandingDir: SetLandingVertical(sl.boolValue); return 1;
-        case kIdAttachment: SetCornerAttach(sl.boolValue); return 1;
-        default: {
-            const int r = SetDimPropValue(id, sl);
-            return r < 0 ? 0 : r;
-        }
+    case kIdText: return SetText(sl.Text()) ? 1 : 0;
+    case kIdJustify: return SetJustify(sl.intValue) ? 1 : 0;
+    case kIdOriginX: SetOriginPointX(sl.doubleValue); return 1;
+    case kIdOriginY: SetOriginPointY(sl.doubleValue); return 1;
+    case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
+    case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
+    case kIdLandingDist: return SetLandingDist(sl.doubleValue) ? 1 : 0;
+    case kIdLandingDir: SetLandingVertical(sl.boolValue); return 1;
+    case kIdAttachment: SetCornerAttach(sl.boolValue); return 1;
+    default: {
+        const int r = SetDimPropValue(id, sl);
+        return r < 0 ? 0 : r;
+    }
     }
 }
 

@@ -779,7 +779,10 @@ const DrPropEntry<DrDbMline> DrDbMline::kProps[] = {
      }},
     {5354, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_count); }, nullptr},
     {5355, DrPropForm::kFlag, [](DrDbMline& m) { return m.IsClosed() ? 1.0 : 0.0; },
-     [](DrDbMline& m, double v) { m.SetClosed(v != 0.0); return 1; }},
+     [](DrDbMline& m, double v) {
+         m.SetClosed(v != 0.0);
+         return 1;
+     }},
     {5356, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_fit); },
      [](DrDbMline& m, double v) { return m.SetFitType(int32_t(v)) ? 1 : 0; }},
     {5357, DrPropForm::kLength, [](DrDbMline& m) { return m.m_length; }, nullptr},

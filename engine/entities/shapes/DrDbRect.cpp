@@ -712,27 +712,51 @@ bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
 // corner radius has its own restore below.
 const DrPropEntry<DrDbRect> DrDbRect::kProps[] = {
     {5371, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.x; },
-     [](DrDbRect& r, double v) { r.SetCenterX(v); return 1; }},
+     [](DrDbRect& r, double v) {
+         r.SetCenterX(v);
+         return 1;
+     }},
     {5372, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.y; },
-     [](DrDbRect& r, double v) { r.SetCenterY(v); return 1; }},
+     [](DrDbRect& r, double v) {
+         r.SetCenterY(v);
+         return 1;
+     }},
     {5374, DrPropForm::kLength, [](DrDbRect& r) { return r.m_width; },
      [](DrDbRect& r, double v) { return r.SetWidth(v) ? 1 : 0; }},
     {5375, DrPropForm::kLength, [](DrDbRect& r) { return r.m_height; },
      [](DrDbRect& r, double v) { return r.SetHeight(v) ? 1 : 0; }},
     {5376, DrPropForm::kAngleNorm, [](DrDbRect& r) { return r.m_angle; },
-     [](DrDbRect& r, double v) { r.SetAngle(v); return 1; }},
+     [](DrDbRect& r, double v) {
+         r.SetAngle(v);
+         return 1;
+     }},
     {5377, DrPropForm::kLength, [](DrDbRect& r) { return r.m_radius; },
-     [](DrDbRect& r, double v) { r.SetCornerRadius(v); return 1; }, kPropRowNoUndo},
+     [](DrDbRect& r, double v) {
+         r.SetCornerRadius(v);
+         return 1;
+     },
+     kPropRowNoUndo},
     {5378, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_chamfer ? 1.0 : 0.0; },
-     [](DrDbRect& r, double v) { r.SetChamfer(v != 0.0); return 1; }},
+     [](DrDbRect& r, double v) {
+         r.SetChamfer(v != 0.0);
+         return 1;
+     }},
     {5379, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_clockwise ? 1.0 : 0.0; },
-     [](DrDbRect& r, double v) { r.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
+     [](DrDbRect& r, double v) {
+         r.SetClockwise(v != 0.0);
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
     {5380, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_startCorner); },
      [](DrDbRect& r, double v) { return r.SetStartCorner(int(v)) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
     {5381, DrPropForm::kLength, [](DrDbRect& r) { return r.GetPerimeter(); }, nullptr},
     {5382, DrPropForm::kLength, [](DrDbRect& r) { return r.GetArea(); }, nullptr},
     {5384, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_grid ? 1.0 : 0.0; },
-     [](DrDbRect& r, double v) { r.SetGridShown(v != 0.0); return 1; }, kPropRowNoUndo},
+     [](DrDbRect& r, double v) {
+         r.SetGridShown(v != 0.0);
+         return 1;
+     },
+     kPropRowNoUndo},
     {5385, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsX); },
      [](DrDbRect& r, double v) { return r.SetCellsAcross(int(v)) ? 1 : 0; }, kPropRowNoUndo},
     {5386, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsY); },
@@ -749,9 +773,6 @@ bool DrDbRect::GetPropText(int id, char16_t* out, size_t capacity) {
 bool DrDbRect::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 bool DrDbRect::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
 int DrDbRect::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-
-
 
 bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     switch (propId) {

@@ -501,4 +501,3 @@ bool DrDbShape::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbShape::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kShapeProps, id, v); }
 int DrDbShape::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kShapeProps, id, v); }
-

@@ -634,10 +634,12 @@ const DrPropEntry<DrDbArcText> DrDbArcText::kProps[] = {
 bool DrDbArcText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (Canonical(id)) {
-        case kIdStyle: TextStyleToValue(m_style, sl); return true;
-        case kIdText: sl.SetString(m_text); return true;
-        case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
-        default: return PropTableGet(*this, kProps, Canonical(id), sl);
+    case kIdStyle: TextStyleToValue(m_style, sl); return true;
+    case kIdText: sl.SetString(m_text); return true;
+    case kIdDisplay:
+        if (!m_display.empty()) sl.SetString(m_display);
+        return true;
+    default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 

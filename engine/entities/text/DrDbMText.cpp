@@ -617,9 +617,9 @@ const DrPropEntry<DrDbMText> DrDbMText::kProps[] = {
 bool DrDbMText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (Canonical(id)) {
-        case kIdStyle: TextStyleToValue(m_style, sl); return true;
-        case kIdText: sl.SetString(m_contents); return true;
-        default: return PropTableGet(*this, kProps, Canonical(id), sl);
+    case kIdStyle: TextStyleToValue(m_style, sl); return true;
+    case kIdText: sl.SetString(m_contents); return true;
+    default: return PropTableGet(*this, kProps, Canonical(id), sl);
     }
 }
 

@@ -798,10 +798,12 @@ const DrPropEntry<DrDbText> DrDbText::kProps[] = {
 bool DrDbText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
-        case kIdStyle: TextStyleToValue(m_style, sl); return true;
-        case kIdText: sl.SetString(m_text); return true;
-        case kIdDisplay: if (!m_display.empty()) sl.SetString(m_display); return true;
-        default: return PropTableGet(*this, kProps, id, sl);
+    case kIdStyle: TextStyleToValue(m_style, sl); return true;
+    case kIdText: sl.SetString(m_text); return true;
+    case kIdDisplay:
+        if (!m_display.empty()) sl.SetString(m_display);
+        return true;
+    default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 

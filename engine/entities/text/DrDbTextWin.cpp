@@ -481,10 +481,10 @@ const DrPropEntry<DrDbTextWin> DrDbTextWin::kProps[] = {
 bool DrDbTextWin::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
-        case kIdStyle: TextStyleToValue(m_style, sl); return true;
-        case kIdText: sl.SetString(m_text); return true;
-        case kIdDisplay: sl.SetString(TextDisplayOf(m_text)); return true;
-        default: return PropTableGet(*this, kProps, id, sl);
+    case kIdStyle: TextStyleToValue(m_style, sl); return true;
+    case kIdText: sl.SetString(m_text); return true;
+    case kIdDisplay: sl.SetString(TextDisplayOf(m_text)); return true;
+    default: return PropTableGet(*this, kProps, id, sl);
     }
 }
 

@@ -274,9 +274,17 @@ namespace {
 // precision (below), and undo stores the frame itself.
 const DrPropEntry<DrDbCamera> kCameraProps[] = {
     {kPropLeft, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetLeft(); },
-     [](DrDbCamera& c, double v) { c.SetLeft(v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+     [](DrDbCamera& c, double v) {
+         c.SetLeft(v);
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
     {kPropBottom, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetBottom(); },
-     [](DrDbCamera& c, double v) { c.SetBottom(v); return 1; }, kPropRowNoText | kPropRowNoUndo},
+     [](DrDbCamera& c, double v) {
+         c.SetBottom(v);
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
     {kPropWidth, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetWidth(); },
      [](DrDbCamera& c, double v) { return c.SetWidth(v) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
     {kPropHeight, DrPropForm::kNumber, [](DrDbCamera& c) { return c.GetHeight(); },

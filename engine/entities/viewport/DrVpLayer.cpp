@@ -22,12 +22,12 @@ DrDbTableRecord* FindRecord(DrDrawing* drawing, int32_t tableType, uint64_t id) 
 
 bool GetColorProp(int which, int32_t color, DrPropValue& slots) {
     switch (which) {
-        case 0: {
-            char16_t text[kColorTextCapacity];
-            ColorToString(color, text, kColorTextCapacity);
-            slots.SetString(text);
-            return true;
-        }
+    case 0: {
+        char16_t text[kColorTextCapacity];
+        ColorToString(color, text, kColorTextCapacity);
+        slots.SetString(text);
+        return true;
+    }
         case 1:
             slots.boolValue = color < 0;
             slots.intValue = color < 0 ? ColorToIndex(color) : 0;
@@ -73,37 +73,41 @@ void DrVpLayer::SetFillColorFromInt(int32_t v, bool isIndex) {
 
 bool DrVpLayer::GetProp(int id, DrPropValue& slots) {
     switch (id) {
-        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color, slots);
-        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor, slots);
-        case 4111:
-            slots.handleValue = m_linetype;
-            slots.SetString(m_linetype ? m_linetype->GetName() : u"");
-            return true;
-        case 4112: slots.intValue = m_width; return true;
-        case 4115: slots.boolValue = m_on != 0; return true;
-        default: return false;
+    case 4101:
+    case 4102:
+    case 4103: return GetColorProp(id - 4101, m_color, slots);
+    case 4104:
+    case 4105:
+    case 4106: return GetColorProp(id - 4104, m_fillColor, slots);
+    case 4111:
+        slots.handleValue = m_linetype;
+        slots.SetString(m_linetype ? m_linetype->GetName() : u"");
+        return true;
+    case 4112: slots.intValue = m_width; return true;
+    case 4115: slots.boolValue = m_on != 0; return true;
+    default: return false;
     }
 }
 
 bool DrVpLayer::SetProp(int id, const DrPropValue& slots) {
     switch (id) {
-        case 4101: return SetColorFromText(slots.Text());
-        case 4102: SetColorFromInt(slots.intValue, true); return true;
-        case 4103: SetColorFromInt(slots.intValue, false); return true;
-        case 4104: return SetFillColorFromText(slots.Text());
-        case 4105: SetFillColorFromInt(slots.intValue, true); return true;
-        case 4106: SetFillColorFromInt(slots.intValue, false); return true;
-        case 4111: {
-            if (slots.kind == kPropString) return SetLinetypeByName(slots.Text());
-            if (slots.kind != kPropHandle) return false;
-            auto* o = static_cast<CWvObject*>(slots.handleValue);
-            if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != kTableLinetype) return false;
-            m_linetype = static_cast<DrDbTableRecord*>(o);
-            return true;
-        }
-        case 4112: m_width = slots.intValue; return true;
-        case 4115: SetOn(slots.boolValue); return true;
-        default: return false;
+    case 4101: return SetColorFromText(slots.Text());
+    case 4102: SetColorFromInt(slots.intValue, true); return true;
+    case 4103: SetColorFromInt(slots.intValue, false); return true;
+    case 4104: return SetFillColorFromText(slots.Text());
+    case 4105: SetFillColorFromInt(slots.intValue, true); return true;
+    case 4106: SetFillColorFromInt(slots.intValue, false); return true;
+    case 4111: {
+        if (slots.kind == kPropString) return SetLinetypeByName(slots.Text());
+        if (slots.kind != kPropHandle) return false;
+        auto* o = static_cast<CWvObject*>(slots.handleValue);
+        if (!DrDbTableRecord::IsTableRecord(o) || o->m_type != kTableLinetype) return false;
+        m_linetype = static_cast<DrDbTableRecord*>(o);
+        return true;
+    }
+    case 4112: m_width = slots.intValue; return true;
+    case 4115: SetOn(slots.boolValue); return true;
+    default: return false;
     }
 }
 

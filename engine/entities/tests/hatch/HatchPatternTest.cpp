@@ -148,8 +148,7 @@ TEST(HatchPatternText, ParsesAndPrintsDefinitionLines) {
     EXPECT_EQ(a.period, 21.0);
     EXPECT_EQ(h.GetPatternSize(), 6.0);
     ASSERT_TRUE(h.GetPatternText(pv.stringValue));
-    EXPECT_EQ(std::u16string(pv.stringValue),
-              u"0, 0,0, 0.5,1,  1,-2,3,-4,5,-6\n90, 1,2, 3,4,  0.5,-0.25,0");
+    EXPECT_EQ(std::u16string(pv.stringValue), u"0, 0,0, 0.5,1,  1,-2,3,-4,5,-6\n90, 1,2, 3,4,  0.5,-0.25,0");
 
     EXPECT_FALSE(h.ParsePattern(u"45"));
     EXPECT_TRUE(h.IsSolid());
