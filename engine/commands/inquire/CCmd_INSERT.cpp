@@ -105,7 +105,6 @@ void CCmd_INSERT::Commit() {
         return;
     }
     reference->SetErased(true);
-    DrDrawing* drawing = owner ? owner->GetDrawing() : nullptr;
     for (DrDbEntity* e = first; e && count > 0; e = e->Next(), --count) {
         e->Regen();
         owner->UpdateExtents(e);

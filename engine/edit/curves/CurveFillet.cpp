@@ -223,7 +223,7 @@ DrDbArc* MakeArc(DrDbBlock& block, const CGeArc& c, const DrDbEntity& source) {
     return arc;
 }
 
-void ReportArc(DrDbBlock& block, DrDbArc* arc, bool callerSkips) {
+void ReportArc(DrDbArc* arc, bool callerSkips) {
     if (callerSkips) return;
     ReportEntityAdded(*arc, {.ownGroup = true});
 }
@@ -245,7 +245,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
             if (DrDbArc* arc = MakeArc(block, found[kept[k]], source)) made.push_back(arc);
         if (made.empty()) return false;
         edit.Commit();
-        for (DrDbArc* arc : made) ReportArc(block, arc, callerSkips);
+        for (DrDbArc* arc : made) ReportArc(arc, callerSkips);
         return true;
     }
 
@@ -266,7 +266,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
     if (moveA) moveA(found[best]);
     if (moveB) moveB(found[best]);
     edit.Commit();
-    ReportArc(block, arc, callerSkips);
+    ReportArc(arc, callerSkips);
     if (out) *out = arc;
     return true;
 }

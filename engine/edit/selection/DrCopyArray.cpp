@@ -19,7 +19,7 @@ constexpr double kFullTurnTolerance = 1e-6;
 // Clones e into its own block; null when it cannot be made.
 DrDbEntity* Clone(DrDbEntity& e) { return e.CloneTransformed(nullptr, nullptr); }
 
-void Finish(DrDbBlock& block, DrDbEntity& clone) {
+void Finish(DrDbEntity& clone) {
     clone.Regen();
     ReportEntityAdded(clone);
 }
@@ -105,7 +105,7 @@ void CopyPolarArray(DrDbBlock& block, const DrArrayParams& p) {
             if (!copy) continue;
             copy->Move(at.x - base.x, at.y - base.y);
             if (p.rotateItems) copy->Rotate(&at, turn);
-            Finish(block, *copy);
+            Finish(*copy);
         }
     }
 }
@@ -136,7 +136,7 @@ void CopyRectArray(DrDbBlock& block, const DrArrayParams& p) {
                 const CGePoint at{c.x + d.x, c.y + d.y};
                 copy->Rotate(&at, g);
             }
-            Finish(block, *copy);
+            Finish(*copy);
         }
     }
     if (g == 0.0 || !p.rotateItems) return;

@@ -72,7 +72,6 @@ void RecordEdit(DrUndoList& undo, const CWvList& ids, const Transform& t) {
 int TransformSelection(DrDbBlock& block, const Transform& t, bool copy, bool selectCopies) {
     DrSelSet& set = block.GetSelSet();
     if (!set.GetFirst()) return 0;
-    DrDrawing* drawing = block.GetDrawing();
     RecordingPause pause(block);
     CWvList ids;
     std::vector<DrDbEntity*> copies;

@@ -63,8 +63,7 @@ void ApplyBoxGrip(DrDbBlock& block, const DrGrip& grip, const CGePoint& point, c
 }
 
 // An entity grip; true when an entity changed.
-bool ApplyEntityGrip(DrDbBlock& block, const DrGrip& grip, CGePoint point, uint32_t keys, bool keyFlag1,
-                     bool keyFlag2, bool copy) {
+bool ApplyEntityGrip(const DrGrip& grip, CGePoint point, uint32_t keys, bool keyFlag1, bool keyFlag2, bool copy) {
     DrDbEntity* e = grip.entity;
     DrDbEntity* target = e;
     if (copy) {
@@ -179,7 +178,7 @@ void DragGrip(DrDbBlock& block, const CGePoint& point, bool keyFlag1, bool keyFl
             if (set.IsBoxMode()) ApplyBoxGrip(block, *g, point, centre, copy);
             break;
         }
-        changed = ApplyEntityGrip(block, *g, point, keys, keyFlag1, keyFlag2, copy) || changed;
+        changed = ApplyEntityGrip(*g, point, keys, keyFlag1, keyFlag2, copy) || changed;
     }
     if (undo) undo->EndGroup();
     if (changed) block.UpdateExtents(nullptr);
