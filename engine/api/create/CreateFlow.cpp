@@ -15,14 +15,14 @@
 
 void RecordAdded(DrDbEntity* entity) { ReportEntityAdded(*entity, kPlainAdded); }
 
-DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update) {
+DrHandle FinishPlain(DrDbBlock*, DrDbEntity* entity, bool update) {
     if (!entity) return nullptr;
     if (update) entity->Regen();
     RecordAdded(entity);
     return entity;
 }
 
-DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped) {
+DrHandle FinishNotified(DrDbBlock*, DrDbEntity* entity, bool skipped) {
     if (!entity) return nullptr;
     entity->Regen();
     if (skipped) RecordAdded(entity);
