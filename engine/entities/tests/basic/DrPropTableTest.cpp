@@ -1,38 +1,17 @@
-// The property table: which slot and undo field each form travels in, what
-// read-only, value-only and not-undone rows refuse, and the setter's answer.
+// The property table's texts: how each form is shown and typed, and what
+// read-only and value-only rows refuse.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "database/drawing/DrDrawingSettings.h"
-#include "database/props/DrPropValue.h"
-#include "database/undo/DrUndoList.h"
+#include "database/tests/PropTableProbe.h"
 #include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
-#include "geometry/GeAngle.h"
+
+using namespace prop_table_probe;
 
 namespace {
-
-struct Probe {
-    double length = 0.0, angle = 0.0, hidden = 0.0;
-    int tag = 0;
-    bool flag = false;
-};
-
-enum { kLen = 1, kAng, kTag, kFlag, kDerived, kHidden, kAbsent = 99 };
-
-const DrPropEntry<Probe> kTable[] = {
-    // The length setter refuses negative values.
-    {kLen, DrPropForm::kLength, [](Probe& p) { return p.length; },
-     [](Probe& p, double v) { return v < 0 ? 0 : (p.length = v, 1); }},
-    {kAng, DrPropForm::kAngle, [](Probe& p) { return p.angle; }, [](Probe& p, double v) { return p.angle = v, 1; }},
-    {kTag, DrPropForm::kInt, [](Probe& p) { return double(p.tag); }, [](Probe& p, double v) { return p.tag = int(v), 1; }},
-    {kFlag, DrPropForm::kFlag, [](Probe& p) { return p.flag ? 1.0 : 0.0; },
-     [](Probe& p, double v) { return p.flag = v != 0.0, 1; }},
-    {kDerived, DrPropForm::kLength, [](Probe& p) { return 2 * p.length; }, nullptr},
-    {kHidden, DrPropForm::kNumber, [](Probe& p) { return p.hidden; }, [](Probe& p, double v) { return p.hidden = v, 1; },
-     kPropRowNoText | kPropRowNoUndo},
-};
 
 std::u16string Text(Probe& p, int id, const DrDrawingSettings& s, bool* found = nullptr) {
     char16_t buf[64] = {};
@@ -42,33 +21,6 @@ std::u16string Text(Probe& p, int id, const DrDrawingSettings& s, bool* found = 
 }
 
 }  // namespace
-
-TEST(DrPropTable, EachFormTravelsInItsSlot) {
-    Probe p{1.5, 0.25, 7.0, 42, true};
-    DrPropValue slots;
-    ASSERT_TRUE(PropTableGet(p, kTable, kLen, slots));
-    EXPECT_EQ(slots.doubleValue, 1.5);
-    ASSERT_TRUE(PropTableGet(p, kTable, kTag, slots));
-    EXPECT_EQ(slots.intValue, 42);
-    ASSERT_TRUE(PropTableGet(p, kTable, kFlag, slots));
-    EXPECT_TRUE(slots.boolValue);
-    ASSERT_TRUE(PropTableGet(p, kTable, kDerived, slots));
-    EXPECT_EQ(slots.doubleValue, 3.0);
-    EXPECT_FALSE(PropTableGet(p, kTable, kAbsent, slots));
-
-    slots.Clear();
-    slots.intValue = -5;
-    EXPECT_EQ(PropTableSet(p, kTable, kTag, slots), 1);
-    EXPECT_EQ(p.tag, -5);
-    slots.boolValue = false;
-    EXPECT_EQ(PropTableSet(p, kTable, kFlag, slots), 1);
-    EXPECT_FALSE(p.flag);
-    slots.doubleValue = -1.0;
-    EXPECT_EQ(PropTableSet(p, kTable, kLen, slots), 0) << "the setter's refusal is the answer";
-    EXPECT_EQ(p.length, 1.5);
-    EXPECT_EQ(PropTableSet(p, kTable, kDerived, slots), 0) << "read-only";
-    EXPECT_EQ(PropTableSet(p, kTable, kAbsent, slots), -1);
-}
 
 TEST(DrPropTable, TextsShowAndParseByForm) {
     DrDrawingSettings s;
@@ -96,19 +48,4 @@ TEST(DrPropTable, TextsShowAndParseByForm) {
     EXPECT_EQ(PropTableParse(p, kTable, kDerived, s, u"2"), -1) << "read-only";
     EXPECT_EQ(PropTableParse(p, kTable, kHidden, s, u"2"), -1) << "value-only";
     EXPECT_EQ(p.hidden, 7.0);
-}
-
-TEST(DrPropTable, UndoRestoresThroughTheSetterFromItsField) {
-    Probe p;
-    EXPECT_TRUE(PropTableRestore(p, kTable, kLen, DrUndoValue::Double(2.5)));
-    EXPECT_EQ(p.length, 2.5);
-    EXPECT_TRUE(PropTableRestore(p, kTable, kTag, DrUndoValue::Int(9)));
-    EXPECT_EQ(p.tag, 9);
-    EXPECT_TRUE(PropTableRestore(p, kTable, kFlag, DrUndoValue::Int(1)));
-    EXPECT_TRUE(p.flag);
-    EXPECT_FALSE(PropTableRestore(p, kTable, kLen, DrUndoValue::Double(-1.0)));
-    EXPECT_FALSE(PropTableRestore(p, kTable, kHidden, DrUndoValue::Double(3.0)));
-    EXPECT_EQ(p.hidden, 0.0) << "rows undo does not restore through stay";
-    EXPECT_FALSE(PropTableRestore(p, kTable, kDerived, DrUndoValue::Double(3.0)));
-    EXPECT_FALSE(PropTableRestore(p, kTable, kAbsent, DrUndoValue::Double(3.0)));
 }
