@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "UndoTestSupport.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -130,6 +131,30 @@ TEST_F(UndoList, PropertyChangesUndoAndRedo) {
     auto* text = static_cast<CUndoEntPropVar*>(undo.GetRecords().GetTail()->m_prev);
     EXPECT_EQ(text->m_tag, kUndoValueText);
     EXPECT_EQ(text->oldValue.text, u"a");
+}
+
+TEST_F(UndoList, CommonValuesOutsideTheirRangeChangeNothing) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    e->SetLinetypeScaleRaw(2.0f);
+    e->SetWidthRaw(50);
+    undo.BeginGroup();
+    undo.RecordEntPropDouble(e, kEntPropLtScale, 0.0005, 2.0, 0);
+    undo.RecordEntPropDouble(e, kEntPropLtScale, 1001.0, 2.0, 0);
+    undo.RecordEntPropInt(e, kEntPropWidth, 32501, 50);
+    undo.RecordEntPropInt(e, kEntPropWidth, kWidthDefault - 1, 50);
+    undo.RecordEntPropInt(e, kEntPropKey, -7, 0);
+    undo.RecordEntPropInt(e, kEntPropFillAlpha, 40, 255);
+    undo.RecordEntPropBool(e, kEntPropNotErasable, 1, 0);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(e->GetLinetypeScale(), 2.0f);
+    EXPECT_EQ(e->GetWidth(), 50);
+    EXPECT_EQ(e->GetKey(), -7);
+    EXPECT_EQ(e->GetFillAlpha(), 40);
+    EXPECT_TRUE(e->HasFlag(kEntFlagNotErasable));
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_EQ(e->GetKey(), 0);
+    EXPECT_FALSE(e->HasFlag(kEntFlagNotErasable));
 }
 
 TEST_F(UndoList, AddsErasesAndSelectionEdits) {

@@ -9,6 +9,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropTable.h"
 #include "database/tables/DrTableType.h"
 #include "geometry/CGeLine.h"
 #include "database/entity/DrEntPropIds.h"
@@ -36,6 +37,76 @@ DrDbTableRecord* FindRecord(DrDbEntity* e, int32_t tableType, uint64_t id) {
     DrDbSymbolTable* table = d ? d->GetTable(tableType) : nullptr;
     if (!table || id == 0) return nullptr;
     return static_cast<DrDbTableRecord*>(table->FindById(id));
+}
+
+// The common properties undo stores back by value, each within the range its
+// setter takes (a value outside it leaves the entity as it is). They are set
+// without a change report and without a regeneration.
+const DrPropEntry<DrDbEntity> kCommonUndoProps[] = {
+    {kEntPropKey, DrPropForm::kInt, [](DrDbEntity& e) { return double(e.GetKey()); },
+     [](DrDbEntity& e, double v) {
+         e.SetKey(int32_t(v));
+         return 1;
+     }},
+    {kEntPropColor, DrPropForm::kInt, [](DrDbEntity& e) { return double(e.GetColor()); },
+     [](DrDbEntity& e, double v) {
+         e.SetColor(int32_t(v));
+         return 1;
+     }},
+    {kEntPropFillColor, DrPropForm::kInt, [](DrDbEntity& e) { return double(e.GetFillColor()); },
+     [](DrDbEntity& e, double v) {
+         e.SetFillColor(int32_t(v));
+         return 1;
+     }},
+    {kEntPropFillAlpha, DrPropForm::kInt, [](DrDbEntity& e) { return double(e.GetFillAlpha()); },
+     [](DrDbEntity& e, double v) {
+         e.SetFillAlpha(int(v));
+         return 1;
+     }},
+    {kEntPropLtScale, DrPropForm::kNumber, [](DrDbEntity& e) { return double(e.GetLinetypeScale()); },
+     [](DrDbEntity& e, double v) {
+         if (!(v >= 0.001 && v <= 1000.0)) return 0;
+         e.SetLinetypeScaleRaw(float(v));
+         return 1;
+     }},
+    {kEntPropWidth, DrPropForm::kInt, [](DrDbEntity& e) { return double(e.GetWidth()); },
+     [](DrDbEntity& e, double v) {
+         if (!(v >= kWidthDefault && v <= 32500)) return 0;
+         e.SetWidthRaw(int16_t(v));
+         return 1;
+     }},
+    {kEntPropHidden, DrPropForm::kFlag, [](DrDbEntity& e) { return e.IsHidden() ? 1.0 : 0.0; },
+     [](DrDbEntity& e, double v) {
+         e.SetFlag(kEntFlagHidden, v != 0.0);
+         return 1;
+     }},
+    {kEntPropErased, DrPropForm::kFlag, [](DrDbEntity& e) { return e.IsErased() ? 1.0 : 0.0; },
+     [](DrDbEntity& e, double v) {
+         e.SetErased(v != 0.0);
+         return 1;
+     }},
+    {kEntPropNotErasable, DrPropForm::kFlag, [](DrDbEntity& e) { return e.HasFlag(kEntFlagNotErasable) ? 1.0 : 0.0; },
+     [](DrDbEntity& e, double v) {
+         e.SetNotErasable(v != 0.0);
+         return 1;
+     }},
+};
+
+// The common record properties: undo stores the record's id, found again in
+// the drawing's table (a record no longer there changes nothing). False for
+// another id.
+bool RestoreCommonRecord(DrDbEntity& e, int32_t id, int64_t recordId) {
+    if (id == kEntPropFilling) {
+        // Id 0 is no filling, which an entity may have.
+        DrDbTableRecord* rec = recordId == 0 ? nullptr : FindRecord(&e, kTableFilling, uint64_t(recordId));
+        if ((rec || recordId == 0) && rec != e.GetFilling()) e.SetFilling(rec);
+        return true;
+    }
+    if (id != kEntPropLayer && id != kEntPropLinetype) return false;
+    const bool layer = id == kEntPropLayer;
+    if (DrDbTableRecord* rec = FindRecord(&e, layer ? kTableLayer : kTableLinetype, uint64_t(recordId)))
+        layer ? e.SetLayer(rec) : e.SetLinetype(rec);
+    return true;
 }
 
 // Finds the undo block's entities by id. A record with many ids first
@@ -546,33 +617,10 @@ void DrUndoList::ApplyEntProp(CUndoEntPropVar& r, bool undo) {
     DrDbEntity* e = r.entity;
     if (!e) return;
     const DrUndoValue& v = undo ? r.oldValue : r.newValue;
-    switch (r.propId) {
-    case kEntPropKey: e->SetKey(int32_t(v.i)); return;
-    case kEntPropColor: e->SetColor(int32_t(v.i)); return;
-    case kEntPropFillColor: e->SetFillColor(int32_t(v.i)); return;
-    case kEntPropFillAlpha: e->SetFillAlpha(int(v.i)); return;
-    case kEntPropFilling: {
-        // Id 0 is no filling, which an entity may have.
-        DrDbTableRecord* rec = v.i == 0 ? nullptr : FindRecord(e, kTableFilling, uint64_t(v.i));
-        if ((rec || v.i == 0) && rec != e->GetFilling()) e->SetFilling(rec);
+    if (RestoreCommonRecord(*e, r.propId, v.i)) return;
+    if (FindPropEntry(kCommonUndoProps, r.propId)) {
+        PropTableRestore(*e, kCommonUndoProps, r.propId, v);
         return;
-    }
-    case kEntPropLayer:
-        if (DrDbTableRecord* rec = FindRecord(e, kTableLayer, uint64_t(v.i))) e->SetLayer(rec);
-        return;
-    case kEntPropLinetype:
-        if (DrDbTableRecord* rec = FindRecord(e, kTableLinetype, uint64_t(v.i))) e->SetLinetype(rec);
-        return;
-    case kEntPropLtScale:
-        if (v.d >= 0.001 && v.d <= 1000.0) e->SetLinetypeScaleRaw(float(v.d));
-        return;
-    case kEntPropWidth:
-        if (v.i >= kWidthDefault && v.i <= 32500) e->SetWidthRaw(int16_t(v.i));
-        return;
-    case kEntPropHidden: e->SetFlag(kEntFlagHidden, v.i != 0); return;
-    case kEntPropErased: e->SetErased(v.i != 0); return;
-    case kEntPropNotErasable: e->SetNotErasable(v.i != 0); return;
-    default: break;
     }
     e->RestoreUndoProp(r.propId, v, r.index);
     e->Regen();
