@@ -280,7 +280,7 @@ int64_t CTinModel::AppendTrian(CTinPoint* a, CTinPoint* b, CTinPoint* c) {
 }
 
 void CTinModel::ReserveTrians(int64_t more) {
-    if (more > 0) TinReserveBig(m_tris, m_tris.size() + static_cast<size_t>(more));
+    if (more > 0) m_tris.reserve(m_tris.size() + static_cast<size_t>(more));
 }
 
 CTinTrian* CTinModel::HandleAt(int64_t slot) const {
@@ -360,7 +360,7 @@ void CTinModel::DropTrianHandles() {
 
 void CTinModel::ClearTrianArray() {
     DropTrianHandles();
-    std::vector<TinTriangle>().swap(m_tris);
+    TinBigVector<TinTriangle>().swap(m_tris);
     m_deadTrians = 0;
     m_trianCount = 0;
 }

@@ -17,6 +17,7 @@
 #include "tin/CTinPoint.h"
 #include "tin/CTinTrian.h"
 #include "tin/CTinTriangulator.h"
+#include "tin/TinMemory.h"
 
 class CGePolyline;
 class CGeVertex;
@@ -375,11 +376,11 @@ private:
     void AbortStep();
     int64_t RemoveMarkedPoints(uint64_t mark);
     void CommitTriangles(const CTinTriangulator& tri, int64_t* made);
-    bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, std::vector<int32_t>& savedMarks);
-    void RestoreMarks(const std::vector<int32_t>& savedMarks);
+    bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& savedMarks);
+    void RestoreMarks(const TinBigVector<int32_t>& savedMarks);
 
     CWvList m_points;
-    std::vector<TinTriangle> m_tris;  // live and deleted records
+    TinBigVector<TinTriangle> m_tris;  // live and deleted records
     int64_t m_deadTrians = 0;
     // The handles made (null where freed; m_freeHandles lists those places,
     // with room kept for every place so that freeing never allocates).
@@ -402,7 +403,7 @@ private:
     int64_t m_stepUsed = 0;
     int64_t m_stepMade = 0;
     int64_t m_stepStart = 0;
-    std::vector<int32_t> m_stepMarks;
+    TinBigVector<int32_t> m_stepMarks;
 };
 
 // The engine's one terrain model.

@@ -86,7 +86,7 @@ void CTinTriangulator::ReleaseWork() {
 bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
-    TinReserveBig(m_entries, static_cast<size_t>(capacity));
+    m_entries.reserve(static_cast<size_t>(capacity));
     m_degree.reserve(static_cast<size_t>(capacity));
     m_used.reserve(static_cast<size_t>(capacity));
     m_capacity = capacity;
@@ -615,7 +615,7 @@ bool CTinTriangulator::Start() {
     if (m_entries.size() < 3) return false;
     m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
     m_tris.clear();
-    TinReserveBig(m_tris, static_cast<size_t>(m_triCapacity));
+    m_tris.reserve(static_cast<size_t>(m_triCapacity));
     m_running = true;
     if (StartReplay()) return true;
     m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
@@ -625,19 +625,15 @@ bool CTinTriangulator::Start() {
 
 bool CTinTriangulator::StartReplay() {
     m_dt.reset();
-    std::vector<double> xy(2 * m_entries.size());
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        xy[2 * i] = m_entries[i].x;
-        xy[2 * i + 1] = m_entries[i].y;
-    }
     std::vector<std::pair<int64_t, int64_t>> front;
     front.reserve(static_cast<size_t>(m_frontCount));
     for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) {
         front.push_back({m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to});
     }
     auto dt = std::make_unique<TinDelaunay>();
-    const bool built = !front.empty() && dt->Build(xy.data(), static_cast<int64_t>(m_entries.size()));
-    xy = {};
+    static_assert(sizeof(Entry) % sizeof(double) == 0);
+    const bool built = !front.empty() && dt->Build(&m_entries[0].x, &m_entries[0].y, sizeof(Entry) / sizeof(double),
+                                                   static_cast<int64_t>(m_entries.size()));
     if (built && dt->SetFront(front) &&
         (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
         m_dt = std::move(dt);

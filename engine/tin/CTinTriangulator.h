@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "tin/TinMemory.h"
+
 class CTinPoint;
 class TinDelaunay;
 
@@ -126,9 +128,9 @@ private:
     bool Admissible(int64_t a, int64_t b, int64_t p);
     bool Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const;
 
-    std::vector<Entry> m_entries;
+    TinBigVector<Entry> m_entries;
     int64_t m_capacity = 0;
-    std::vector<Triangle> m_tris;
+    TinBigVector<Triangle> m_tris;
     int64_t m_triCapacity = 0;
 
     std::vector<Edge> m_edges;
@@ -146,7 +148,7 @@ private:
     int64_t m_tail = -1;
     int64_t m_frontCount = 0;
     uint64_t m_seq = 0;
-    std::vector<int32_t> m_degree;
+    TinBigVector<int32_t> m_degree;
     std::vector<uint8_t> m_used;
 
     // Search grid: points by cell (m_cellStart / m_cellRecs) and front

@@ -11,6 +11,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
+#include "tin/TinMemory.h"
 #include "tin/TinPolygon.h"
 #include "geometry/GeAngle.h"
 #include "tin/TinPredicates.h"
@@ -35,7 +36,7 @@ struct PointsBox {
 };
 
 // The box of a non-empty list of points.
-PointsBox BoxOf(const std::vector<CTinPoint*>& pts) {
+PointsBox BoxOf(const TinBigVector<CTinPoint*>& pts) {
     PointsBox b{pts[0]->x, pts[0]->y, pts[0]->x, pts[0]->y};
     for (const CTinPoint* p : pts) {
         b.xmin = std::min(b.xmin, p->x);
@@ -51,7 +52,7 @@ PointsBox BoxOf(const std::vector<CTinPoint*>& pts) {
 // Without a distance (0 or less) every point is a candidate.
 class BndCandidates {
 public:
-    BndCandidates(std::vector<CTinPoint*> points, double distance) : m_pts(std::move(points)) {
+    BndCandidates(TinBigVector<CTinPoint*> points, double distance) : m_pts(std::move(points)) {
         if (!(distance > 0.0) || m_pts.empty()) return;
         const auto [xmin, ymin, xmax, ymax] = BoxOf(m_pts);
         // Cells of the search distance, but never many more cells than points.
@@ -78,7 +79,7 @@ public:
         for (size_t i = 0; i < m_pts.size(); ++i) m_order[static_cast<size_t>(next[cellOf[i]]++)] = i;
     }
 
-    const std::vector<CTinPoint*>& Points() const { return m_pts; }
+    const TinBigVector<CTinPoint*>& Points() const { return m_pts; }
 
     // Calls f(index, point) for every point that may lie within distance of
     // c: the points of the cells the square around c touches, or all.
@@ -109,7 +110,7 @@ private:
         return static_cast<int64_t>(v);
     }
 
-    std::vector<CTinPoint*> m_pts;
+    TinBigVector<CTinPoint*> m_pts;
     double m_x0 = 0.0, m_y0 = 0.0, m_cell = 0.0;
     int64_t m_nx = 0, m_ny = 0;
     std::vector<int64_t> m_start;  // per cell, where its points begin in m_order
@@ -121,61 +122,62 @@ private:
 // points the first in list order. Points on a hull edge are left to the
 // triangulation, which splits the edge there. False when the points are not
 // finite or lie on one line.
-bool HullCorners(const std::vector<CTinPoint*>& pts, std::vector<CTinPoint*>& hull) {
+bool HullCorners(CTinPoint* first, int64_t count, std::vector<CTinPoint*>& hull) {
     hull.clear();
     // Sorted by value (x, y, list position): no pointer is followed while
-    // sorting a million points.
+    // sorting.
     struct Key {
         double x, y;
         size_t i;
+        CTinPoint* p;
     };
-    std::vector<Key> keys(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        if (!std::isfinite(pts[i]->x) || !std::isfinite(pts[i]->y)) return false;
-        keys[i] = {pts[i]->x, pts[i]->y, i};
-    }
     // Points strictly inside the polygon of the points extreme in eight
     // directions (counter-clockwise from the leftmost) are neither corners
-    // nor on the hull's edges: they go before the sort. A point strictly left
-    // of every edge of a closed polygon over input points lies strictly
-    // inside their hull whichever points the rounded sums picked, and the
-    // side tests are exact.
-    if (keys.size() > 64) {
-        size_t ext[8] = {};
-        auto better = [&](size_t dir, const Key& k, const Key& e) {
+    // nor on the hull's edges: they are left out, so a million uniform
+    // points leave a few hundred keys. A point strictly left of every edge
+    // of a closed polygon over input points lies strictly inside their hull
+    // whichever points the rounded sums picked, and the side tests are exact.
+    std::vector<Key> ring;
+    if (count > 64) {
+        Key ext[8] = {};
+        auto better = [](size_t dir, const CTinPoint* k, const Key& e) {
             switch (dir) {
-            case 0: return k.x < e.x;
-            case 1: return k.x + k.y < e.x + e.y;
-            case 2: return k.y < e.y;
-            case 3: return k.x - k.y > e.x - e.y;
-            case 4: return k.x > e.x;
-            case 5: return k.x + k.y > e.x + e.y;
-            case 6: return k.y > e.y;
-            default: return k.x - k.y < e.x - e.y;
+            case 0: return k->x < e.x;
+            case 1: return k->x + k->y < e.x + e.y;
+            case 2: return k->y < e.y;
+            case 3: return k->x - k->y > e.x - e.y;
+            case 4: return k->x > e.x;
+            case 5: return k->x + k->y > e.x + e.y;
+            case 6: return k->y > e.y;
+            default: return k->x - k->y < e.x - e.y;
             }
         };
-        for (size_t i = 1; i < keys.size(); ++i) {
+        size_t i = 0;
+        for (CTinPoint* p = first; p; p = p->Next(), ++i) {
+            if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
             for (size_t dir = 0; dir < 8; ++dir) {
-                if (better(dir, keys[i], keys[ext[dir]])) ext[dir] = i;
+                if (i == 0 || better(dir, p, ext[dir])) ext[dir] = {p->x, p->y, i, p};
             }
         }
-        std::vector<Key> ring;
-        for (size_t e : ext) {
-            const Key& k = keys[e];
+        for (const Key& k : ext) {
             if (ring.empty() || k.x != ring.back().x || k.y != ring.back().y) ring.push_back(k);
         }
         while (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) ring.pop_back();
-        if (ring.size() >= 3) {
-            auto strictlyInside = [&](const Key& k) {
-                for (size_t j = 0; j < ring.size(); ++j) {
-                    const Key& a = ring[j];
-                    const Key& b = ring[(j + 1) % ring.size()];
-                    if (TinOrient(a.x, a.y, b.x, b.y, k.x, k.y) <= 0) return false;
-                }
-                return true;
-            };
-            keys.erase(std::remove_if(keys.begin(), keys.end(), strictlyInside), keys.end());
+        if (ring.size() < 3) ring.clear();
+    }
+    auto strictlyInside = [&](const CTinPoint* k) {
+        for (size_t j = 0; j < ring.size(); ++j) {
+            const Key& a = ring[j];
+            const Key& b = ring[(j + 1) % ring.size()];
+            if (TinOrient(a.x, a.y, b.x, b.y, k->x, k->y) <= 0) return false;
         }
+        return !ring.empty();
+    };
+    std::vector<Key> keys;
+    size_t pos = 0;
+    for (CTinPoint* p = first; p; p = p->Next(), ++pos) {
+        if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
+        if (!strictlyInside(p)) keys.push_back({p->x, p->y, pos, p});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.x != b.x) return a.x < b.x;
@@ -186,7 +188,7 @@ bool HullCorners(const std::vector<CTinPoint*>& pts, std::vector<CTinPoint*>& hu
     sorted.reserve(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
         if (k > 0 && keys[k].x == keys[k - 1].x && keys[k].y == keys[k - 1].y) continue;
-        sorted.push_back(pts[keys[k].i]);
+        sorted.push_back(keys[k].p);
     }
     keys = {};
     if (sorted.size() < 3) return false;
@@ -258,22 +260,23 @@ bool CTinModel::BndAuto(double d) {
     m_bnd.clear();
     m_bndDefined = 0;
     m_bndDistance = d;
-    std::vector<CTinPoint*> list;
-    list.reserve(static_cast<size_t>(std::max<int64_t>(0, m_pointCount)));
-    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
-        p->m_mark = 0;
-        list.push_back(p);
-    }
-    if (list.empty()) return false;
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) p->m_mark = 0;
+    if (!FirstPoint()) return false;
     // Without a distance, or with one that reaches every point, the walk
     // wraps the convex hull: a monotone chain makes it.
     bool unlimited = !(d > 0.0);
+    TinBigVector<CTinPoint*> list;
+    auto makeList = [&] {
+        list.reserve(static_cast<size_t>(std::max<int64_t>(0, m_pointCount)));
+        for (CTinPoint* p = FirstPoint(); p; p = p->Next()) list.push_back(p);
+    };
     if (!unlimited) {
+        makeList();
         const PointsBox box = BoxOf(list);
         unlimited = d > std::hypot(box.xmax - box.xmin, box.ymax - box.ymin) * (1.0 + 1e-9);
     }
     std::vector<CTinPoint*> hull;
-    if (unlimited && HullCorners(list, hull)) {
+    if (unlimited && HullCorners(FirstPoint(), m_pointCount, hull)) {
         for (CTinPoint* p : hull) p->m_mark = 2;
         hull[0]->m_mark = 1;
         if (hull.size() > static_cast<size_t>(kMaxBoundary)) {
@@ -284,8 +287,9 @@ bool CTinModel::BndAuto(double d) {
         m_bndDefined = 1;
         return true;
     }
+    if (list.empty()) makeList();
     const BndCandidates near(std::move(list), d);
-    const std::vector<CTinPoint*>& pts = near.Points();
+    const TinBigVector<CTinPoint*>& pts = near.Points();
     size_t s = 0;
     for (size_t i = 1; i < pts.size(); ++i) {
         if (pts[i]->x < pts[s]->x || (pts[i]->x == pts[s]->x && pts[i]->y < pts[s]->y)) s = i;

@@ -137,7 +137,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
         }
     }
     // The fan: one triangle (a, b, p) per rim edge a -> b.
-    std::vector<int32_t>& fanOf = m_fanOf;
+    TinBigVector<int32_t>& fanOf = m_fanOf;
     size_t reuse = 0;
     for (Rim& r : m_rim) {
         const int32_t t = reuse < m_cavity.size() ? m_cavity[reuse++] : NewTriangle();
@@ -169,7 +169,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     }
 }
 
-bool TinDelaunay::Build(const double* xy, int64_t n) {
+bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64_t n) {
     m_xy = nullptr;
     m_points = 0;
     m_failed = false;
@@ -179,38 +179,46 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     m_queue.clear();
     m_head = m_frontCount = 0;
     if (n < 3 || n > kMaxPoints) return false;
-    for (int64_t i = 0; i < 2 * n; ++i) {
-        const double v = std::fabs(xy[i]);
-        if (!(v <= kLargest) || (v != 0.0 && v < kSmallest)) return false;
-    }
+    auto xAt = [&](size_t i) { return px[i * stride]; };
+    auto yAt = [&](size_t i) { return py[i * stride]; };
+    auto usable = [](double v) {
+        v = std::fabs(v);
+        return v <= kLargest && (v == 0.0 || v >= kSmallest);
+    };
     m_points = static_cast<int32_t>(n);
-    double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
-    for (int64_t i = 1; i < n; ++i) {
-        x0 = std::min(x0, xy[2 * i]);
-        x1 = std::max(x1, xy[2 * i]);
-        y0 = std::min(y0, xy[2 * i + 1]);
-        y1 = std::max(y1, xy[2 * i + 1]);
+    double x0 = xAt(0), x1 = xAt(0), y0 = yAt(0), y1 = yAt(0);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const double x = xAt(i), y = yAt(i);
+        if (!usable(x) || !usable(y)) {
+            m_points = 0;
+            return false;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     const double w = x1 - x0, h = y1 - y0;
     const double sx = w > 0.0 && std::isfinite(w) ? 65535.0 / w : 0.0;
     const double sy = h > 0.0 && std::isfinite(h) ? 65535.0 / h : 0.0;
-    std::vector<std::pair<uint64_t, int32_t>> order(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const double qx = std::clamp((xy[2 * i] - x0) * sx, 0.0, 65535.0);
-        const double qy = std::clamp((xy[2 * i + 1] - y0) * sy, 0.0, 65535.0);
-        order[static_cast<size_t>(i)] = {HilbertKey(static_cast<uint32_t>(qx), static_cast<uint32_t>(qy)),
-                                         static_cast<int32_t>(i)};
+    // Curve position (below 2^32) and point position in one word: sorted
+    // by position along the curve, then by point.
+    TinBigVector<uint64_t> order(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const double qx = std::clamp((xAt(i) - x0) * sx, 0.0, 65535.0);
+        const double qy = std::clamp((yAt(i) - y0) * sy, 0.0, 65535.0);
+        order[i] = HilbertKey(static_cast<uint32_t>(qx), static_cast<uint32_t>(qy)) << 32 | i;
     }
     std::sort(order.begin(), order.end());
     m_sxy.resize(2 * static_cast<size_t>(n));
     m_orig.resize(static_cast<size_t>(n));
     m_rank.resize(static_cast<size_t>(n));
     for (size_t i = 0; i < order.size(); ++i) {
-        const int32_t q = order[i].second;
+        const int32_t q = static_cast<int32_t>(order[i] & 0xFFFFFFFFu);
         m_orig[i] = q;
         m_rank[static_cast<size_t>(q)] = static_cast<int32_t>(i);
-        m_sxy[2 * i] = xy[2 * static_cast<size_t>(q)];
-        m_sxy[2 * i + 1] = xy[2 * static_cast<size_t>(q) + 1];
+        m_sxy[2 * i] = xAt(static_cast<size_t>(q));
+        m_sxy[2 * i + 1] = yAt(static_cast<size_t>(q));
     }
     order = {};
     m_xy = m_sxy.data();
@@ -227,7 +235,7 @@ bool TinDelaunay::Build(const double* xy, int64_t n) {
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
-    TinReserveBig(m_tri, slots / 3);
+    m_tri.reserve(slots / 3);
     m_vt.assign(static_cast<size_t>(n), -1);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
@@ -359,7 +367,8 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
     } while (t != start);
     if (left < 0) return false;
     // Walk along the segment, collecting the edges it crosses (left, right).
-    std::vector<std::pair<int32_t, int32_t>> crossing;
+    std::vector<std::pair<int32_t, int32_t>>& crossing = m_crossing;
+    crossing.clear();
     const int64_t cap = 3 * static_cast<int64_t>(Slots());
     for (int64_t steps = 0;; ++steps) {
         if (steps > cap) return false;
@@ -459,6 +468,7 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
     for (size_t i = 0; i < front.size(); ++i) Push(front[i].first, front[i].second, slots[i].first, slots[i].second);
     // The region right of the edges, up to them, must not reach the outside.
     m_region.clear();
+    m_region.reserve(Slots());
     m_stampNow += 2;
     const int32_t seen = m_stampNow;
     for (const auto& [t, k] : slots) {
@@ -536,7 +546,8 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     if (cocircular(t, Next(k)) >= 0 || cocircular(t, Prev(k)) >= 0) {
         m_stampNow += 2;
         const int32_t seen = m_stampNow;
-        std::vector<int32_t> cell{t};
+        std::vector<int32_t>& cell = m_cell;
+        cell.assign(1, t);
         Stamp(t) = seen;
         int32_t best = V(t, k);
         for (size_t i = 0; i < cell.size(); ++i) {
@@ -553,8 +564,8 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
         if (V(t, k) != best) {
             // The edges A - best and B - best cross only edges inside the
             // cell; flipped away, A, B and best make a triangle.
-            std::vector<std::pair<int32_t, int32_t>> flipped;
-            if (!MakeEdge(A, best, flipped) || !MakeEdge(B, best, flipped)) {
+            m_flipped.clear();
+            if (!MakeEdge(A, best, m_flipped) || !MakeEdge(B, best, m_flipped)) {
                 m_failed = true;
                 return false;
             }

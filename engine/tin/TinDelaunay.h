@@ -18,13 +18,16 @@
 #include <utility>
 #include <vector>
 
+#include "tin/TinMemory.h"
+
 class TinDelaunay {
 public:
-    // Triangulates n points (xy: x0, y0, x1, y1, ...; copied in Hilbert
-    // order, so that the work on neighbouring points touches neighbouring
-    // memory; positions in and out are the caller's). False when fewer than
-    // three points are not on one line, or more than the arrays can index.
-    bool Build(const double* xy, int64_t n);
+    // Triangulates n points (point i at x[i * stride], y[i * stride];
+    // copied in Hilbert order, so that the work on neighbouring points
+    // touches neighbouring memory; positions in and out are the caller's).
+    // False when fewer than three points are not on one line, or more than
+    // the arrays can index.
+    bool Build(const double* x, const double* y, size_t stride, int64_t n);
 
     // Makes the front from the directed edges (clockwise, the region on
     // their right). An edge the triangulation lacks is made by flipping the
@@ -100,9 +103,9 @@ private:
 
     const double* m_xy = nullptr;
     int32_t m_points = 0;
-    std::vector<double> m_sxy;     // coordinates in Hilbert order
-    std::vector<int32_t> m_orig;   // the caller's position of each vertex
-    std::vector<int32_t> m_rank;   // the vertex of each caller's position
+    TinBigVector<double> m_sxy;    // coordinates in Hilbert order
+    TinBigVector<int32_t> m_orig;  // the caller's position of each vertex
+    TinBigVector<int32_t> m_rank;  // the vertex of each caller's position
     // One record per triangle (32 bytes, so a triangle is one memory access):
     // vertices counter-clockwise, the neighbour across the edge opposite each
     // vertex, a work stamp, and the front bits per edge: bit 0 "a live front
@@ -114,13 +117,13 @@ private:
         uint8_t bits[3];
         uint8_t made;
     };
-    std::vector<Tri> m_tri;
-    std::vector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)
+    TinBigVector<Tri> m_tri;
+    TinBigVector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)
     std::vector<int32_t> m_freeTris;
     int32_t m_last = 0;
 
-    std::vector<int32_t> m_region;
-    std::vector<QueueEdge> m_queue;
+    TinBigVector<int32_t> m_region;
+    TinBigVector<QueueEdge> m_queue;
     int64_t m_head = 0;
     int64_t m_frontCount = 0;
     bool m_failed = false;
@@ -132,5 +135,8 @@ private:
         int32_t a, b, out, outEdge;
     };
     std::vector<Rim> m_rim;
-    std::vector<int32_t> m_fanOf;  // new triangle by its first vertex (+1)
+    TinBigVector<int32_t> m_fanOf;  // new triangle by its first vertex (+1)
+    // Step and edge-making scratch.
+    std::vector<int32_t> m_cell;
+    std::vector<std::pair<int32_t, int32_t>> m_crossing, m_flipped;
 };

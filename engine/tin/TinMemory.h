@@ -5,27 +5,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <vector>
 
-#include <sys/mman.h>
+// Blocks of kTinHugePage bytes or more are whole, aligned 2 MiB pages
+// advised for huge pages (advice only: nothing happens where the kernel
+// declines); smaller ones come from operator new. Throws std::bad_alloc.
+constexpr size_t kTinHugePage = size_t(2) << 20;
+void* TinBigAllocate(size_t bytes);
+void TinBigFree(void* data, size_t bytes) noexcept;
 
-// Advice only: the whole 2 MiB pages inside [data, data + bytes) of an array
-// of at least 4 MiB; nothing happens where the kernel declines.
-inline void TinAdviseHugePages(const void* data, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    if (!data || bytes < 2 * kHuge) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
+template <class T>
+struct TinBigAllocator {
+    using value_type = T;
+    TinBigAllocator() = default;
+    template <class U>
+    TinBigAllocator(const TinBigAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / 2 / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(TinBigAllocate(n * sizeof(T)));
+    }
+    void deallocate(T* data, size_t n) noexcept { TinBigFree(data, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TinBigAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 
-// Reserves room for n more elements of v and advises the new room.
-template <class Vector>
-void TinReserveBig(Vector& v, size_t n) {
-    v.reserve(n);
-    TinAdviseHugePages(v.data(), v.capacity() * sizeof(*v.data()));
-}
+// The work arrays of a million-point run: each page faults in once per
+// 2 MiB instead of once per 4 KiB (tens of microseconds each on a busy
+// machine).
+template <class T>
+using TinBigVector = std::vector<T, TinBigAllocator<T>>;

@@ -1,6 +1,8 @@
 #include "tin/TinPredicates.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -168,6 +170,37 @@ int InCircleExact(double ax, double ay, double bx, double by, double cx, double 
     return SignOf(det);
 }
 
+// ---- exact-in-doubles certificate ----
+// When every difference is exact and all are whole multiples of one power of
+// two u with at most `bits` bits, every product and sum of the determinant
+// is a whole multiple of a power of u below 2^53 of it: the plain evaluation
+// is then exact and its sign final. Integer grids (at any offset) and
+// binary-fraction coordinates pass; they are also where the filter fails
+// most, on collinear and co-circular points whose determinant is zero.
+
+inline bool ExactDiff(double a, double b, double d) {
+    const double bv = a - d;
+    const double av = d + bv;
+    return (a - av) + (bv - b) == 0.0;
+}
+
+template <int N>
+bool SmallMultiples(const double (&d)[N], int bits) {
+    double m = 0.0;
+    for (double v : d) m = std::fmax(m, std::fabs(v));
+    if (m == 0.0) return true;
+    // m < 2^e; far from the exponent limits, so powers of u stay normal.
+    const int e = static_cast<int>((std::bit_cast<uint64_t>(m) >> 52) & 0x7FF) - 1022;
+    if (e < -200 || e > 200) return false;
+    const double scale = std::bit_cast<double>(static_cast<uint64_t>(1023 + bits - e) << 52);
+    for (double v : d) {
+        // Exact, |q| < 2^bits, unless a tiny v underflows (then not a multiple).
+        const double q = v * scale;
+        if (q != static_cast<double>(static_cast<int64_t>(q)) || (q == 0.0 && v != 0.0)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int TinOrient(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -188,6 +221,12 @@ int TinOrient(double ax, double ay, double bx, double by, double cx, double cy) 
     if (det > bound) return 1;
     if (-det > bound) return -1;
     if (!std::isfinite(det)) return (det > 0.0) - (det < 0.0);
+    // Products below 2^50 units, their difference below 2^51.
+    const double d[4] = {ax - cx, bx - cx, ay - cy, by - cy};
+    if (ExactDiff(ax, cx, d[0]) && ExactDiff(bx, cx, d[1]) && ExactDiff(ay, cy, d[2]) && ExactDiff(by, cy, d[3]) &&
+        SmallMultiples(d, 25)) {
+        return (det > 0.0) - (det < 0.0);
+    }
     return OrientExact(ax, ay, bx, by, cx, cy);
 }
 
@@ -208,5 +247,12 @@ int TinInCircle(double ax, double ay, double bx, double by, double cx, double cy
     if (det > bound) return 1;
     if (-det > bound) return -1;
     if (!std::isfinite(permanent)) return (det > 0.0) - (det < 0.0);
+    // Differences below 2^12 units: lifts and cross terms below 2^25, the
+    // three products below 2^50, the determinant below 2^52.
+    const double d[6] = {adx, bdx, cdx, ady, bdy, cdy};
+    if (ExactDiff(ax, dx, adx) && ExactDiff(bx, dx, bdx) && ExactDiff(cx, dx, cdx) && ExactDiff(ay, dy, ady) &&
+        ExactDiff(by, dy, bdy) && ExactDiff(cy, dy, cdy) && SmallMultiples(d, 12)) {
+        return (det > 0.0) - (det < 0.0);
+    }
     return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }

@@ -49,12 +49,12 @@ bool SearchCovered(const CTinTriangulator& tri, int64_t boundaryEdges) {
 
 }  // namespace
 
-void CTinModel::RestoreMarks(const std::vector<int32_t>& saved) {
+void CTinModel::RestoreMarks(const TinBigVector<int32_t>& saved) {
     size_t i = 0;
     for (CTinPoint* p = FirstPoint(); p && i < saved.size(); p = p->Next()) p->m_triMark = saved[i++];
 }
 
-bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, std::vector<int32_t>& saved) {
+bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& saved) {
     used = 0;
     if (m_bnd.size() < 3) return false;
     saved.clear();
@@ -190,7 +190,7 @@ void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
     // points by position in one compact array: the triangles name them in
     // front order, far apart in the entries.
     ReserveTrians(tri.TriangleCount());
-    std::vector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
+    TinBigVector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
     for (size_t i = 0; i < points.size(); ++i) points[i] = tri.GetEntry(static_cast<int64_t>(i)).point;
     DelTriansInBnd();
     int64_t n = 0;
@@ -216,7 +216,7 @@ bool CTinModel::Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTri
     try {
         CTinTriangulator tri;
         int64_t used = 0;
-        std::vector<int32_t> saved;
+        TinBigVector<int32_t> saved;
         if (!Prepare(tri, true, used, saved)) return false;
         if (pointsUsed) *pointsUsed = used;
         tri.SetCallback(progress, user);

@@ -313,6 +313,51 @@ TEST(TinPredicates, NearlyCollinearAndCocircularSignsAreExact) {
     }
 }
 
+TEST(TinPredicates, LatticeSignsMatchIntegerDeterminants) {
+    // Points s + k u with small integers k, many of them collinear or
+    // co-circular: the signs are those of the integer determinants of the k,
+    // whether the differences are small (the plain evaluation is exact) or
+    // span more (the expansion arithmetic decides).
+    struct Lattice {
+        double shift, unit;
+        int range;
+    };
+    const Lattice cases[] = {{0.0, 1.0, 4},     {5e6, 1.0, 4},       {-3e9, 1.0, 3},    {1e6, 0x1p-10, 4},
+                             {0.0, 0x1p-30, 4}, {0x1p40, 0x1p-8, 3}, {0.0, 1.0, 20000}, {5e6, 0.25, 20000}};
+    std::mt19937 rng(7);
+    for (const Lattice& c : cases) {
+        SCOPED_TRACE(c.shift);
+        SCOPED_TRACE(c.unit);
+        std::uniform_int_distribution<int> k(-c.range, c.range);
+        int zeros = 0;
+        for (int round = 0; round < 20000; ++round) {
+            int64_t q[8];
+            double v[8];
+            for (int i = 0; i < 8; ++i) {
+                q[i] = k(rng);
+                v[i] = c.shift + static_cast<double>(q[i]) * c.unit;
+            }
+            const __int128 ax = q[0] - q[6], ay = q[1] - q[7], bx = q[2] - q[6], by = q[3] - q[7];
+            const __int128 cx = q[4] - q[6], cy = q[5] - q[7];
+            const __int128 orient = (q[0] - q[4]) * (q[3] - q[5]) - (q[1] - q[5]) * (q[2] - q[4]);
+            ASSERT_EQ(TinOrient(v[0], v[1], v[2], v[3], v[4], v[5]), (orient > 0) - (orient < 0)) << round;
+            const __int128 det = (ax * ax + ay * ay) * (bx * cy - cx * by) + (bx * bx + by * by) * (cx * ay - ax * cy) +
+                                 (cx * cx + cy * cy) * (ax * by - bx * ay);
+            ASSERT_EQ(TinInCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]), (det > 0) - (det < 0)) << round;
+            zeros += det == 0;
+        }
+        if (c.range < 10) {
+            EXPECT_GT(zeros, 100);
+        }
+    }
+    // The unit square's corners are co-circular; moved by 1e-300 the first
+    // corner's difference to the last no longer rounds exactly, and the
+    // circle no longer holds (1, 1).
+    EXPECT_EQ(TinInCircle(0, 0, 1, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(TinInCircle(-1e-300, 0, 1, 0, 0, 1, 1, 1), -1);
+    EXPECT_EQ(TinOrient(-1e-300, 0, 1, 1, 2, 2), 1);
+}
+
 TEST_F(TinScale, PlaneGivesOneIsolinePerLevel) {
     // z = x over random points in a square of side 100 (and through grid
     // points, where levels pass through vertices and along edges): every
