@@ -333,8 +333,9 @@ public:
     uint8_t m_bndDefined = 0;
     double m_bndDistance = 0.0;
 
-    // Set on the engine's one model: its isolines and their vertices join the
-    // live-handle set while they are in the model.
+    // Set on the engine's one model: its isolines join the live-handle set
+    // while they are in the model, and their vertices are handles the API
+    // may name (IsLiveIsoVertex).
     bool m_publishes = false;
 
 private:
@@ -344,6 +345,9 @@ private:
     // isolines and vertices follow it.
     void AddIsoline(CItemPline* item);
     void ClearIsolines();
+    // The isoline vertices by address, for IsLiveIsoVertex; empty until
+    // first asked after the isolines changed.
+    mutable std::vector<const void*> m_isoVertexIndex;
     CTinPoint* NewPoint(double x, double y, double z);
     // The fields the model stream carries besides points, triangles,
     // isolines, boundary and grid.

@@ -79,12 +79,12 @@ double TinTriangle::SignedArea() const {
 
 void TinTriangle::Flip() { std::swap(p[1], p[2]); }
 
-bool TinTriangle::CutAtLevel(double level, CGeLine& segment) const {
+bool TinCutAtLevel(const TinXyz (&v)[3], double level, CGeLine& segment) {
     segment = CGeLine{};
     bool haveStart = false;
     for (int i = 0; i < 3; ++i) {
-        const CTinPoint& a = *p[i];
-        const CTinPoint& b = *p[(i + 1) % 3];
+        const TinXyz& a = v[i];
+        const TinXyz& b = v[(i + 1) % 3];
         const double lo = std::min(a.z, b.z);
         const double hi = std::max(a.z, b.z);
         if (!(level >= lo && level <= hi)) continue;
@@ -107,6 +107,11 @@ bool TinTriangle::CutAtLevel(double level, CGeLine& segment) const {
     }
     segment = CGeLine{};
     return false;
+}
+
+bool TinTriangle::CutAtLevel(double level, CGeLine& segment) const {
+    const TinXyz v[3] = {{p[0]->x, p[0]->y, p[0]->z}, {p[1]->x, p[1]->y, p[1]->z}, {p[2]->x, p[2]->y, p[2]->z}};
+    return TinCutAtLevel(v, level, segment);
 }
 
 CTinTrian* CTinTrian::Next() const { return m_owner->HandleAfter(m_slot); }

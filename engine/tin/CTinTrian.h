@@ -26,6 +26,16 @@ struct TinTriGeometry {
     bool flat = true;
 };
 
+// A corner of a triangle: position and elevation.
+struct TinXyz {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// The segment along which the level cuts the triangle of corners v (edges
+// v0-v1, v1-v2, v2-v0 in that order): an edge at the level whole, else the
+// first two distinct crossings. False, segment zeroed, when it does not cut.
+bool TinCutAtLevel(const TinXyz (&v)[3], double level, CGeLine& segment);
+
 // One triangle as the model stores it (40 bytes).
 struct TinTriangle {
     CTinPoint* p[3] = {};

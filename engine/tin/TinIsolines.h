@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geometry/CGeLine.h"
@@ -49,3 +50,18 @@ void ExportIsolines(const CTinModel& model, CWvList& out);
 // segment through a hash of end points. Each chain is appended to out as a
 // CItemPline.
 void TinJoinSegments(const std::vector<CGeLine>& segments, double tolerance, CWvList& out);
+
+// The same joining with the work arrays kept from call to call, for joining
+// the segments of many levels.
+class TinSegmentJoiner {
+public:
+    void Join(const std::vector<CGeLine>& segments, double tolerance, CWvList& out);
+
+private:
+    using Key = std::pair<int64_t, int64_t>;
+    std::vector<int64_t> m_table;
+    std::vector<Key> m_cells;
+    std::vector<std::pair<size_t, size_t>> m_ends;  // cell, segment
+    std::vector<size_t> m_runStart, m_runCount, m_members;
+    std::vector<uint8_t> m_alive;
+};

@@ -103,6 +103,44 @@ TEST_F(TinIsolines, ClosedHillsStayClosedWhenSmoothed) {
     }
 }
 
+TEST_F(TinIsolines, SameLinesWhereverThePointsLieInMemory) {
+    // A run finds each corner's copy from the point's address: points made
+    // among many other objects give the lines that points made one after
+    // another give.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    std::vector<CGePoint> at(500);
+    for (CGePoint& p : at) p = {u(rng), u(rng)};
+    auto lines = [&](CTinModel& m) {
+        m.UpdateExtents();
+        EXPECT_TRUE(m.BndAuto(0.0));
+        EXPECT_TRUE(m.Triangulate(nullptr, nullptr, nullptr, 0));
+        m.SetIsoStep(1.5);
+        EXPECT_GT(m.GenIsolines(nullptr, 0), 10);
+        std::vector<std::vector<double>> out;
+        for (auto* i = static_cast<const CItemPline*>(m.Isolines().GetHead()); i; i = i->Next()) {
+            out.push_back({TinIsoHeight(*i), double(TinIsoBold(*i)), double(i->m_pline.m_closed)});
+            for (const CGeVertex* v = i->m_pline.GetFirst(); v; v = v->Next()) {
+                out.back().push_back(v->x);
+                out.back().push_back(v->y);
+            }
+        }
+        return out;
+    };
+    auto height = [](const CGePoint& p) { return 20.0 * std::sin(p.x / 9.0) + p.y / 7.0; };
+    // 300 points 300 objects apart and 500 points 20 apart: the blocks of
+    // the copy narrow from 256 addresses to 16 and to 1.
+    for (const auto& [count, spread] : {std::pair{300, 300}, std::pair{500, 20}}) {
+        CTinModel dense, sparse, filler;
+        for (int i = 0; i < count; ++i) dense.AddPoint(at[i].x, at[i].y, height(at[i]));
+        for (int i = 0; i < count; ++i) {
+            sparse.AddPoint(at[i].x, at[i].y, height(at[i]));
+            for (int k = 0; k < spread; ++k) filler.AddPoint(0, 0, 0);
+        }
+        EXPECT_EQ(lines(sparse), lines(dense)) << count;
+    }
+}
+
 TEST_F(TinIsolines, JoinerMatchesTheKernelChaining) {
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> u(0, 6);
