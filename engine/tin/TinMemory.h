@@ -10,10 +10,26 @@
 
 // Blocks of kTinHugePage bytes or more are whole, aligned 2 MiB pages
 // advised for huge pages (advice only: nothing happens where the kernel
-// declines); smaller ones come from operator new. Throws std::bad_alloc.
+// declines), a quarter larger than asked (address space only: a page never
+// touched is never backed); smaller ones come from operator new. Throws
+// std::bad_alloc.
 constexpr size_t kTinHugePage = size_t(2) << 20;
 void* TinBigAllocate(size_t bytes);
 void TinBigFree(void* data, size_t bytes) noexcept;
+
+// While one is alive, the largest big block freed is kept for the next big
+// allocation, which takes it when it fits (and needs at least half of it)
+// and otherwise frees it first: a run's later arrays (the model's triangle
+// records after the Delaunay records) reuse pages the run has faulted in
+// already instead of fresh ones, and the peak never grows. The kept block
+// is freed at the end.
+class TinBigReuse {
+public:
+    TinBigReuse();
+    ~TinBigReuse();
+    TinBigReuse(const TinBigReuse&) = delete;
+    TinBigReuse& operator=(const TinBigReuse&) = delete;
+};
 
 template <class T>
 struct TinBigAllocator {

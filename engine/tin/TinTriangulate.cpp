@@ -214,6 +214,8 @@ bool CTinModel::Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTri
     if (pointsUsed) *pointsUsed = 0;
     if (trianglesMade) *trianglesMade = 0;
     try {
+        // The commit's records take the pages of the Delaunay records.
+        const TinBigReuse reuse;
         CTinTriangulator tri;
         int64_t used = 0;
         TinBigVector<int32_t> saved;

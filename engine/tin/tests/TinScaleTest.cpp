@@ -8,6 +8,7 @@
 #include "TinTestSupport.h"
 #include "geometry/CItemPline.h"
 #include "tin/TinIsolines.h"
+#include "tin/TinMemory.h"
 #include "tin/TinPredicates.h"
 
 namespace {
@@ -140,6 +141,40 @@ TEST_F(TinScale, PointSetsGiveTheDelaunayTriangles) {
         Triangulated(M(), pts);
         ExpectDelaunay(M(), pts);
     }
+}
+
+TEST(TinMemory, BigBlocksFreedInAReuseScopeServeTheNextThatFits) {
+    const size_t n = (3 * kTinHugePage) / sizeof(int64_t);
+    TinBigReuse reuse;
+    const void* first = nullptr;
+    {
+        TinBigVector<int64_t> a(n, 1);
+        first = a.data();
+    }
+    TinBigVector<double> b(n - 1000, 2.0);  // fits and needs more than half
+    EXPECT_EQ(static_cast<const void*>(b.data()), first);
+    TinBigVector<char> other(kTinHugePage);  // nothing kept: a block of its own
+    EXPECT_NE(static_cast<const void*>(other.data()), first);
+    EXPECT_EQ(b[n - 1001], 2.0);
+}
+
+TEST_F(TinScale, LargeRunGivesTheStepModeTriangles) {
+    // Big enough for the huge-page blocks and their reuse within the run;
+    // step mode makes the same triangles without the reuse.
+    const std::vector<CGePoint> pts = UniformPoints(40000, 12);
+    ResetTinModel();
+    Triangulated(M(), pts);
+    EXPECT_EQ(M().TrianCount(), 2 * 40000 - 2 - HullBoundaryCount(pts));
+    const auto once = Topology(M());
+    ResetTinModel();
+    for (const CGePoint& p : pts) M().AddPoint(p.x, p.y, p.x);
+    M().UpdateExtents();
+    ASSERT_TRUE(M().BndAuto(0.0));
+    ASSERT_TRUE(M().StepStart());
+    while (M().StepNext()) {
+    }
+    ASSERT_TRUE(M().StepFinish());
+    EXPECT_EQ(Topology(M()), once);
 }
 
 TEST_F(TinScale, IntegerGridKeepsEveryBorderPoint) {
