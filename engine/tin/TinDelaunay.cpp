@@ -466,8 +466,18 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
         slots.push_back({t, k});
     }
     for (size_t i = 0; i < front.size(); ++i) Push(front[i].first, front[i].second, slots[i].first, slots[i].second);
-    // The region right of the edges, up to them, must not reach the outside.
     m_region.clear();
+    m_regionAll = false;
+    // The front as the whole hull (every edge with the outside on its left,
+    // as many edges as the hull has): the region is every finite triangle.
+    bool hull = missing.empty() && !slots.empty();
+    for (const auto& [t, k] : slots) hull = hull && IsGhost(N(t, k));
+    if (hull && HullEdges(N(slots[0].first, slots[0].second)) == static_cast<int64_t>(front.size())) {
+        m_regionAll = true;
+        return true;
+    }
+    // Else the region right of the edges, up to them, must not reach the
+    // outside.
     m_region.reserve(Slots());
     m_stampNow += 2;
     const int32_t seen = m_stampNow;
@@ -490,18 +500,38 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
     return true;
 }
 
+int64_t TinDelaunay::HullEdges(int32_t start) const {
+    // Around the ring of outside triangles (u, w, infinity), each next one
+    // across the edge from w to infinity.
+    int64_t count = 0;
+    int32_t g = start;
+    do {
+        if (!IsGhost(g) || ++count > static_cast<int64_t>(Slots())) return -1;
+        g = N(g, Next(IndexOf(g, kInf)));
+    } while (g != start);
+    return count;
+}
+
 bool TinDelaunay::RegionWithin(double reach2) const {
-    for (int32_t t : m_region) {
+    auto within = [&](int32_t t) {
         for (int k = 0; k < 3; ++k) {
             const int32_t u = V(t, k), w = V(t, Next(k));
             const double dx = X(w) - X(u), dy = Y(w) - Y(u);
             if (!(dx * dx + dy * dy <= reach2)) return false;
         }
+        return true;
+    };
+    if (m_regionAll) {
+        for (int32_t t = 0; t < static_cast<int32_t>(Slots()); ++t) {
+            if (V(t, 0) != kDead && !IsGhost(t) && !within(t)) return false;
+        }
+        return true;
+    }
+    for (int32_t t : m_region) {
+        if (!within(t)) return false;
     }
     return true;
 }
-
-int64_t TinDelaunay::RegionSize() const { return static_cast<int64_t>(m_region.size()); }
 
 int32_t TinDelaunay::TriangleOf(const QueueEdge& e, int& k) const {
     if (V(e.t, Next(e.k)) == e.b && V(e.t, Prev(e.k)) == e.a) {

@@ -51,9 +51,8 @@ public:
     int64_t FrontFrom(int64_t e) const { return m_orig[static_cast<size_t>(m_queue[static_cast<size_t>(e)].a)]; }
     int64_t FrontTo(int64_t e) const { return m_orig[static_cast<size_t>(m_queue[static_cast<size_t>(e)].b)]; }
 
-    // Finite triangles of the whole triangulation, and of the region.
+    // Finite triangles of the whole triangulation.
     int64_t TriangleCount() const;
-    int64_t RegionSize() const;
 
 private:
     static constexpr int32_t kInf = -1;
@@ -122,7 +121,11 @@ private:
     std::vector<int32_t> m_freeTris;
     int32_t m_last = 0;
 
-    TinBigVector<int32_t> m_region;
+    TinBigVector<int32_t> m_region;  // the region's triangles, unless all finite ones
+    bool m_regionAll = false;
+    // The outside triangles around the hull from the outside triangle start
+    // (-1 when the ring is broken).
+    int64_t HullEdges(int32_t start) const;
     TinBigVector<QueueEdge> m_queue;
     int64_t m_head = 0;
     int64_t m_frontCount = 0;
