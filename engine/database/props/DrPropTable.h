@@ -41,6 +41,20 @@ struct DrPropEntry {
     uint8_t flags = 0;
 };
 
+// The setter of a row for a member setter whose answer (changed or not) is
+// not the row's: the value is always taken.
+template <class E, auto Setter>
+int PropSetTaken(E& e, double v) {
+    (e.*Setter)(v);
+    return 1;
+}
+// The same for a yes/no setter.
+template <class E, auto Setter>
+int PropSetFlagTaken(E& e, double v) {
+    (e.*Setter)(v != 0.0);
+    return 1;
+}
+
 // The value kinds of a form, moved between property values and undo records.
 void PropFormToValue(DrPropForm form, double value, DrPropValue& out);
 double PropFormFromValue(DrPropForm form, const DrPropValue& value);

@@ -18,6 +18,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
@@ -749,60 +750,59 @@ bool DrDbLine::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+namespace {
+
+// The line's numeric properties. The deltas are read as values and typed as
+// texts (SetPropText moves the end); length and angle are set through the
+// end point, which undo restores.
+const DrPropEntry<DrDbLine> kLineProps[] = {
+    {kPropLineStartX, DrPropForm::kLength, [](DrDbLine& l) { return l.x1; },
+     PropSetTaken<DrDbLine, &DrDbLine::SetStartX>},
+    {kPropLineStartY, DrPropForm::kLength, [](DrDbLine& l) { return l.y1; },
+     PropSetTaken<DrDbLine, &DrDbLine::SetStartY>},
+    {kPropLineStartZ, DrPropForm::kLength, [](DrDbLine& l) { return l.GetStartZ(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetStartZ>},
+    {kPropLineEndX, DrPropForm::kLength, [](DrDbLine& l) { return l.x2; }, PropSetTaken<DrDbLine, &DrDbLine::SetEndX>},
+    {kPropLineEndY, DrPropForm::kLength, [](DrDbLine& l) { return l.y2; }, PropSetTaken<DrDbLine, &DrDbLine::SetEndY>},
+    {kPropLineEndZ, DrPropForm::kLength, [](DrDbLine& l) { return l.GetEndZ(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetEndZ>},
+    {kPropLineDeltaX, DrPropForm::kLength, [](DrDbLine& l) { return l.x2 - l.x1; }, nullptr},
+    {kPropLineDeltaY, DrPropForm::kLength, [](DrDbLine& l) { return l.y2 - l.y1; }, nullptr},
+    {kPropLineDeltaZ, DrPropForm::kLength, [](DrDbLine& l) { return l.GetEndZ() - l.GetStartZ(); }, nullptr},
+    {kPropLineAngle, DrPropForm::kAngle, [](DrDbLine& l) { return l.GetAngle(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetAngle>, kPropRowNoUndo},
+    {kPropLineLength, DrPropForm::kLength, [](DrDbLine& l) { return l.GetLength(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetLength>, kPropRowNoUndo},
+    {kPropLineStartWidth, DrPropForm::kLength, [](DrDbLine& l) { return l.GetStartWidth(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetStartWidth>},
+    {kPropLineEndWidth, DrPropForm::kLength, [](DrDbLine& l) { return l.GetEndWidth(); },
+     PropSetTaken<DrDbLine, &DrDbLine::SetEndWidth>},
+    {kPropLineSolid, DrPropForm::kFlag, [](DrDbLine& l) { return l.IsSolid() ? 1.0 : 0.0; },
+     PropSetFlagTaken<DrDbLine, &DrDbLine::SetSolid>},
+};
+
+bool IsArrowId(int id) { return id == kPropLineStartArrow || id == kPropLineEndArrow; }
+
+}  // namespace
+
 bool DrDbLine::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    const DrDrawingSettings& s = SettingsOf(*this);
-    double length = 0.0;
-    switch (id) {
-    case kPropLineStartX: length = x1; break;
-    case kPropLineStartY: length = y1; break;
-    case kPropLineStartZ: length = GetStartZ(); break;
-    case kPropLineEndX: length = x2; break;
-    case kPropLineEndY: length = y2; break;
-    case kPropLineEndZ: length = GetEndZ(); break;
-    case kPropLineDeltaX: length = x2 - x1; break;
-    case kPropLineDeltaY: length = y2 - y1; break;
-    case kPropLineDeltaZ: length = GetEndZ() - GetStartZ(); break;
-    case kPropLineLength: length = GetLength(); break;
-    case kPropLineStartWidth: length = GetStartWidth(); break;
-    case kPropLineEndWidth: length = GetEndWidth(); break;
-    case kPropLineAngle:
-        PropAngleText(s, GetAngle(), out, capacity);
-        return true;
-    case kPropLineStartArrow:
-    case kPropLineEndArrow: {
+    if (IsArrowId(id)) {
+        // The arrow's dimension style by its serial, 0 for none.
         const DrDbDimStyle* style = GetArrow(id == kPropLineStartArrow ? 0 : 1);
         PropIntText(style ? style->GetSerial() : 0, out, capacity);
         return true;
     }
-    case kPropLineSolid:
-        PropIntText(IsSolid() ? 1 : 0, out, capacity);
-        return true;
-    default:
-        return false;
-    }
-    PropLengthText(s, length, out, capacity);
-    return true;
+    return PropTableText(*this, kLineProps, id, SettingsOf(*this), out, capacity);
 }
 
 bool DrDbLine::SetPropText(int id, const char16_t* text) {
     if (!text) text = u"";
     const double v = PropParseNumber(text);
     switch (id) {
-    case kPropLineStartX: SetStartX(v); return true;
-    case kPropLineStartY: SetStartY(v); return true;
-    case kPropLineStartZ: SetStartZ(v); return true;
-    case kPropLineEndX: SetEndX(v); return true;
-    case kPropLineEndY: SetEndY(v); return true;
-    case kPropLineEndZ: SetEndZ(v); return true;
     case kPropLineDeltaX: SetEndX(x1 + v); return true;
     case kPropLineDeltaY: SetEndY(y1 + v); return true;
     case kPropLineDeltaZ: SetEndZ(GetStartZ() + v); return true;
-    case kPropLineLength: SetLength(v); return true;
-    case kPropLineStartWidth: SetStartWidth(v); return true;
-    case kPropLineEndWidth: SetEndWidth(v); return true;
-    case kPropLineSolid: SetSolid(PropParseInt(text) != 0); return true;
-    case kPropLineAngle: SetAngle(PropParseDirection(SettingsOf(*this), text)); return true;
     case kPropLineStartArrow:
     case kPropLineEndArrow: {
         const int end = id == kPropLineStartArrow ? 0 : 1;
@@ -813,72 +813,34 @@ bool DrDbLine::SetPropText(int id, const char16_t* text) {
             SetArrow(end, nullptr);
         return true;
     }
-    default:
-        return false;
+    default: return PropTableParse(*this, kLineProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
 bool DrDbLine::GetPropValue(int id, DrPropValue& slots) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, slots);
-    switch (id) {
-    case kPropLineStartX: slots.doubleValue = x1; return true;
-    case kPropLineStartY: slots.doubleValue = y1; return true;
-    case kPropLineStartZ: slots.doubleValue = GetStartZ(); return true;
-    case kPropLineEndX: slots.doubleValue = x2; return true;
-    case kPropLineEndY: slots.doubleValue = y2; return true;
-    case kPropLineEndZ: slots.doubleValue = GetEndZ(); return true;
-    case kPropLineDeltaX: slots.doubleValue = x2 - x1; return true;
-    case kPropLineDeltaY: slots.doubleValue = y2 - y1; return true;
-    case kPropLineDeltaZ: slots.doubleValue = GetEndZ() - GetStartZ(); return true;
-    case kPropLineAngle: slots.doubleValue = GetAngle(); return true;
-    case kPropLineLength: slots.doubleValue = GetLength(); return true;
-    case kPropLineStartWidth: slots.doubleValue = GetStartWidth(); return true;
-    case kPropLineEndWidth: slots.doubleValue = GetEndWidth(); return true;
-    case kPropLineSolid: slots.boolValue = IsSolid(); return true;
-    case kPropLineStartArrow:
-    case kPropLineEndArrow: {
+    if (IsArrowId(id)) {
         DrDbDimStyle* style = GetArrow(id == kPropLineStartArrow ? 0 : 1);
         slots.handleValue = style;
         if (style) slots.SetString(style->GetName());
         return true;
     }
-    default:
-        return false;
-    }
+    return EntTableGetValue(*this, kLineProps, id, slots);
 }
 
 int DrDbLine::SetPropValue(int id, const DrPropValue& slots) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, slots);
-    const double v = slots.doubleValue;
-    switch (id) {
-    case kPropLineStartX: SetStartX(v); return 1;
-    case kPropLineStartY: SetStartY(v); return 1;
-    case kPropLineStartZ: SetStartZ(v); return 1;
-    case kPropLineEndX: SetEndX(v); return 1;
-    case kPropLineEndY: SetEndY(v); return 1;
-    case kPropLineEndZ: SetEndZ(v); return 1;
-    case kPropLineAngle: SetAngle(v); return 1;
-    case kPropLineLength: SetLength(v); return 1;
-    case kPropLineStartWidth: SetStartWidth(v); return 1;
-    case kPropLineEndWidth: SetEndWidth(v); return 1;
-    case kPropLineSolid: SetSolid(slots.boolValue); return 1;
-    case kPropLineStartArrow:
-    case kPropLineEndArrow: {
-        const int end = id == kPropLineStartArrow ? 0 : 1;
-        if (slots.kind == kPropHandle) {
-            auto* object = static_cast<CWvObject*>(slots.handleValue);
-            if (!DrDbTableRecord::IsTableRecord(object)) return 0;
-            auto* record = static_cast<DrDbTableRecord*>(object);
-            if (record->GetTableType() != kTableDimStyle) return 0;
-            SetArrow(end, static_cast<DrDbDimStyle*>(record));
-            return 1;
-        }
-        if (slots.kind == kPropString) return SetArrowByName(end, slots.Text()) ? 1 : 0;
-        return 0;
+    if (!IsArrowId(id)) return EntTableSetValue(*this, kLineProps, id, slots);
+    // An arrow is a dimension style, given as a record or by name.
+    const int end = id == kPropLineStartArrow ? 0 : 1;
+    if (slots.kind == kPropHandle) {
+        auto* object = static_cast<CWvObject*>(slots.handleValue);
+        if (!DrDbTableRecord::IsTableRecord(object)) return 0;
+        auto* record = static_cast<DrDbTableRecord*>(object);
+        if (record->GetTableType() != kTableDimStyle) return 0;
+        SetArrow(end, static_cast<DrDbDimStyle*>(record));
+        return 1;
     }
-    default:
-        return 0;
-    }
+    if (slots.kind == kPropString) return SetArrowByName(end, slots.Text()) ? 1 : 0;
+    return 0;
 }
 
 void DrDbLine::Tessellate(CDispBuffer& buffer) {
@@ -887,23 +849,11 @@ void DrDbLine::Tessellate(CDispBuffer& buffer) {
 }
 
 bool DrDbLine::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    switch (propId) {
-    case kPropLineStartX: return SetStartX(v.d);
-    case kPropLineStartY: return SetStartY(v.d);
-    case kPropLineStartZ: return SetStartZ(v.d);
-    case kPropLineEndX: return SetEndX(v.d);
-    case kPropLineEndY: return SetEndY(v.d);
-    case kPropLineEndZ: return SetEndZ(v.d);
-    case kPropLineStartWidth: return SetStartWidth(v.d);
-    case kPropLineEndWidth: return SetEndWidth(v.d);
-    case kPropLineSolid: return SetSolid(v.i != 0);
-    case kPropLineStartArrow:
-    case kPropLineEndArrow: {
+    if (IsArrowId(propId)) {
         // Id 0 stands for no arrow; an id the drawing no longer has changes nothing.
         DrDbDimStyle* style = v.i ? FindDimStyleById(GetDrawing(), uint64_t(v.i)) : nullptr;
         if (v.i && !style) return false;
         return SetArrow(propId == kPropLineStartArrow ? 0 : 1, style);
     }
-    default: return false;
-    }
+    return PropTableRestore(*this, kLineProps, propId, v);
 }
