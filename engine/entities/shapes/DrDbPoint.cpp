@@ -16,6 +16,7 @@
 #include "database/undo/DrUndoList.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/GeAngle.h"
@@ -437,7 +438,28 @@ bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
 }
 
 namespace {
+
 int32_t EnclosureBit(int id) { return id == 1 ? 0x20 : id == 2 ? 0x40 : id == 3 ? 0x80 : 0x100; }
+
+// The point's numeric properties. The size is typed only without a point
+// style, the block angle, label offset and text angle only with one.
+const DrPropEntry<DrDbPoint> kPointProps[] = {
+    {5102, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().x; },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetX>},
+    {5103, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().y; },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetY>},
+    {5104, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPointSize(); },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetPointSizeRaw>, kPropRowNoUndo},
+    {5106, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetBlockAngle(); },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetBlockAngle>},
+    {5107, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().x; },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetLabelDX>},
+    {5108, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().y; },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetLabelDY>},
+    {5109, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetTextAngle(); },
+     PropSetTaken<DrDbPoint, &DrDbPoint::SetTextAngle>},
+};
+
 }  // namespace
 
 bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
@@ -449,22 +471,14 @@ bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
         return true;
     case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
     case 5101: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-    case 5102: ShpLengthText(this, m_pos.x, out, capacity); return true;
-    case 5103: ShpLengthText(this, m_pos.y, out, capacity); return true;
-    case 5104: ShpLengthText(this, m_size, out, capacity); return true;
     case 5105: ShpIntText(m_mode & kModeShapeMask, out, capacity); return true;
-    case 5106: ShpAngleText(this, m_blockAngle, out, capacity); return true;
-    case 5107: ShpLengthText(this, m_labelOffset.x, out, capacity); return true;
-    case 5108: ShpLengthText(this, m_labelOffset.y, out, capacity); return true;
-    case 5109: ShpAngleText(this, m_textAngle, out, capacity); return true;
     case 5110: {
-        if (capacity == 0) return true;
         const size_t n = std::min({m_text.size(), capacity - 1, size_t(7999)});
         std::copy_n(m_text.data(), n, out);
         out[n] = 0;
         return true;
     }
-    default: return false;
+    default: return PropTableText(*this, kPointProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
@@ -477,21 +491,17 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
         MarkRegen();
         return true;
     case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
-    case 5102: SetX(ShpParseNumber(text)); return true;
-    case 5103: SetY(ShpParseNumber(text)); return true;
+    case 5102:
+    case 5103: break;
     case 5104:
         if (m_style) return false;
-        SetPointSizeRaw(ShpParseNumber(text));
-        return true;
+        break;
     case 5105:
         if (m_style) return false;
         SetModeRaw((m_mode & ~kModeShapeMask) | (ShpParseInt(text) & kModeShapeMask));
         return true;
-    default: break;
-    }
-    if (!m_style) return false;
-    switch (id) {
     case 5101: {
+        if (!m_style) return false;
         const int64_t key = int64_t(ShpParseNumber(text));
         if (DrDbSymbolTable* table = StyleTable(this)) {
             for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
@@ -502,37 +512,30 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
         }
         return true;
     }
-    case 5106: SetBlockAngle(ShpParseAngle(this, text)); return true;
-    case 5107: SetLabelDX(ShpParseNumber(text)); return true;
-    case 5108: SetLabelDY(ShpParseNumber(text)); return true;
-    case 5109: SetTextAngle(ShpParseAngle(this, text)); return true;
-    case 5110: SetText(text); return true;
-    default: return false;
+    case 5110:
+        if (!m_style) return false;
+        SetText(text);
+        return true;
+    default:
+        if (!m_style) return false;
+        break;
     }
+    return PropTableParse(*this, kPointProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbPoint::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
     case 5101:
         s.handleValue = m_style;
         if (m_style) s.SetString(m_style->GetName());
         return true;
-    case 5102: s.doubleValue = m_pos.x; return true;
-    case 5103: s.doubleValue = m_pos.y; return true;
-    case 5104: s.doubleValue = m_size; return true;
     case 5105: s.intValue = m_mode; return true;
-    case 5106: s.doubleValue = m_blockAngle; return true;
-    case 5107: s.doubleValue = m_labelOffset.x; return true;
-    case 5108: s.doubleValue = m_labelOffset.y; return true;
-    case 5109: s.doubleValue = m_textAngle; return true;
     case 5110: s.SetString(std::u16string_view(m_text)); return true;
-    default: return false;
+    default: return EntTableGetValue(*this, kPointProps, id, s);
     }
 }
 
 int DrDbPoint::SetPropValue(int id, const DrPropValue& s) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
     case 5101: {
         if (s.kind == kPropHandle) {
@@ -550,16 +553,9 @@ int DrDbPoint::SetPropValue(int id, const DrPropValue& s) {
         }
         return 0;
     }
-    case 5102: SetX(s.doubleValue); return 1;
-    case 5103: SetY(s.doubleValue); return 1;
-    case 5104: SetPointSizeRaw(s.doubleValue); return 1;
     case 5105: SetModeRaw(s.intValue); return 1;
-    case 5106: SetBlockAngle(s.doubleValue); return 1;
-    case 5107: SetLabelDX(s.doubleValue); return 1;
-    case 5108: SetLabelDY(s.doubleValue); return 1;
-    case 5109: SetTextAngle(s.doubleValue); return 1;
     case 5110: SetText(s.Text()); return 1;
-    default: return 0;
+    default: return EntTableSetValue(*this, kPointProps, id, s);
     }
 }
 
@@ -572,13 +568,7 @@ bool DrDbPoint::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
         if (v.i && !IsPntStyle(r)) return false;
         return SetStyle(static_cast<DrDbPntStyle*>(r));
     }
-    case 5102: return SetX(v.d);
-    case 5103: return SetY(v.d);
-    case 5106: return SetBlockAngle(v.d);
-    case 5107: return SetLabelDX(v.d);
-    case 5108: return SetLabelDY(v.d);
-    case 5109: return SetTextAngle(v.d);
     case 5110: return SetText(v.text.c_str());
-    default: return false;
+    default: return PropTableRestore(*this, kPointProps, propId, v);
     }
 }
