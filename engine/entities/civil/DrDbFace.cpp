@@ -14,6 +14,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
@@ -340,68 +341,86 @@ bool DrDbFace::GetPropRow(int row, DrPropRowDef& def) {
     return false;
 }
 
+namespace {
+
+// Coordinate k of the corners (x, y, z of corner k / 3), and whether edge k
+// is drawn. The rows' undo stores the coordinates directly (below).
+template <int K>
+double FaceCoord(DrDbFace& f) {
+    const DrFaceCorner& c = f.GetCorner(K / 3);
+    return K % 3 == 0 ? c.x : K % 3 == 1 ? c.y : c.z;
+}
+template <int K>
+int SetFaceCoord(DrDbFace& f, double v) {
+    return f.SetCoordinate(K / 3, K % 3, v) ? 1 : 0;
+}
+template <int K>
+constexpr DrPropEntry<DrDbFace> CoordRow() {
+    return {DrDbFace::kIdFirstCoord + K, DrPropForm::kLength, FaceCoord<K>, SetFaceCoord<K>, kPropRowNoUndo};
+}
+// Edges are values here; their texts say "hidden" and stay in the class.
+template <int K>
+constexpr DrPropEntry<DrDbFace> EdgeRow() {
+    return {DrDbFace::kIdFirstEdge + K, DrPropForm::kFlag, [](DrDbFace& f) { return f.IsEdgeVisible(K) ? 1.0 : 0.0; },
+            [](DrDbFace& f, double v) {
+                f.SetEdgeVisible(K, v != 0.0);
+                return 1;
+            },
+            kPropRowNoText | kPropRowNoUndo};
+}
+
+const DrPropEntry<DrDbFace> kFaceProps[] = {
+    CoordRow<0>(),
+    CoordRow<1>(),
+    CoordRow<2>(),
+    CoordRow<3>(),
+    CoordRow<4>(),
+    CoordRow<5>(),
+    CoordRow<6>(),
+    CoordRow<7>(),
+    CoordRow<8>(),
+    CoordRow<9>(),
+    CoordRow<10>(),
+    CoordRow<11>(),
+    EdgeRow<0>(),
+    EdgeRow<1>(),
+    EdgeRow<2>(),
+    EdgeRow<3>(),
+    {DrDbFace::kIdEdgeFlags, DrPropForm::kInt, [](DrDbFace& f) { return double(f.GetEdgeFlags()); },
+     [](DrDbFace& f, double v) {
+         f.SetEdgeFlags(int(v));
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
+};
+
+bool IsEdgeId(int id) { return id >= DrDbFace::kIdFirstEdge && id < DrDbFace::kIdFirstEdge + 4; }
+
+}  // namespace
+
 bool DrDbFace::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
-    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
-        const int k = id - kIdFirstCoord;
-        PropLengthText(SettingsOf(*this), Coord(m_corners[k / 3], k % 3), out, capacity);
-        return true;
-    }
-    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+    if (IsEdgeId(id)) {
         PropIntText(IsEdgeVisible(id - kIdFirstEdge) ? 0 : 1, out, capacity);
         return true;
     }
-    return false;
+    return PropTableText(*this, kFaceProps, id, SettingsOf(*this), out, capacity);
 }
 
 bool DrDbFace::SetPropText(int id, const char16_t* text) {
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
-        const int k = id - kIdFirstCoord;
-        return SetCoordinate(k / 3, k % 3, PropParseNumber(text));
-    }
-    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
+    if (IsEdgeId(id)) {
         SetEdgeVisible(id - kIdFirstEdge, PropParseNumber(text) == 0.0);
         return true;
     }
-    return false;
+    // A coordinate of a corner the face does not count is refused.
+    return PropTableParse(*this, kFaceProps, id, SettingsOf(*this), text) > 0;
 }
 
-bool DrDbFace::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
-        const int k = id - kIdFirstCoord;
-        s.doubleValue = Coord(m_corners[k / 3], k % 3);
-        return true;
-    }
-    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
-        s.boolValue = IsEdgeVisible(id - kIdFirstEdge);
-        return true;
-    }
-    if (id == kIdEdgeFlags) {
-        s.intValue = m_edges;
-        return true;
-    }
-    return false;
-}
+bool DrDbFace::GetPropValue(int id, DrPropValue& s) { return EntTableGetValue(*this, kFaceProps, id, s); }
 
-int DrDbFace::SetPropValue(int id, const DrPropValue& s) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
-    if (id >= kIdFirstCoord && id < kIdFirstCoord + 12) {
-        const int k = id - kIdFirstCoord;
-        return SetCoordinate(k / 3, k % 3, s.doubleValue) ? 1 : 0;
-    }
-    if (id >= kIdFirstEdge && id < kIdFirstEdge + 4) {
-        SetEdgeVisible(id - kIdFirstEdge, s.boolValue);
-        return 1;
-    }
-    if (id == kIdEdgeFlags) {
-        SetEdgeFlags(s.intValue);
-        return 1;
-    }
-    return 0;
-}
+int DrDbFace::SetPropValue(int id, const DrPropValue& s) { return EntTableSetValue(*this, kFaceProps, id, s); }
 
 bool DrDbFace::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
     if (propId < kIdFirstCoord || propId >= kIdFirstCoord + 12) return false;
