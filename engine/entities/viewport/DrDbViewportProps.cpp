@@ -6,6 +6,7 @@
 #include "database/props/DrPropValue.h"
 #include "database/props/UnitText.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "database/entity/DrEntPropIds.h"
@@ -46,69 +47,80 @@ bool DrDbViewport::GetPropRow(int row, DrPropRowDef& def) {
     return false;
 }
 
+namespace {
+
+// The rectangle and the view. Their texts are numbers at the drawing's
+// linear precision (the angle in the drawing's angle unit), and undo stores
+// the fields themselves; as values only the left, bottom, width and height
+// are set, and the right and top edges are texts only.
+const DrPropEntry<DrDbViewport> kViewportProps[] = {
+    {5703, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetLeft(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetLeft>, kPropRowNoText | kPropRowNoUndo},
+    {5704, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetBottom(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetBottom>, kPropRowNoText | kPropRowNoUndo},
+    {5705, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetRight(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetRight>, kPropRowNoText | kPropRowNoUndo},
+    {5706, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetTop(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetTop>, kPropRowNoText | kPropRowNoUndo},
+    {5711, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetWidth(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetWidth>, kPropRowNoText | kPropRowNoUndo},
+    {5712, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetHeight(); },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetHeight>, kPropRowNoText | kPropRowNoUndo},
+    {5713, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().x; },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetViewCenterX>, kPropRowNoText | kPropRowNoUndo},
+    {5714, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().y; },
+     PropSetTaken<DrDbViewport, &DrDbViewport::SetViewCenterY>, kPropRowNoText | kPropRowNoUndo},
+    {5715, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewScale(); },
+     [](DrDbViewport& p, double v) {
+         p.SetViewScale(v, true);
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
+    {5716, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewAngle(); },
+     [](DrDbViewport& p, double v) {
+         p.SetViewAngle(v, true);
+         return 1;
+     },
+     kPropRowNoText | kPropRowNoUndo},
+};
+
+bool IsValueReadOnly(int id) { return id >= 5713 && id <= 5716; }
+bool IsTextOnly(int id) { return id == 5705 || id == 5706; }
+
+}  // namespace
+
 bool DrDbViewport::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
-    double v = 0.0;
     switch (id) {
-        case 5703: v = m_left; break;
-        case 5704: v = m_bottom; break;
-        case 5705: v = m_right; break;
-        case 5706: v = m_top; break;
-        case 5711: v = GetWidth(); break;
-        case 5712: v = GetHeight(); break;
-        case 5713: v = m_center.x; break;
-        case 5714: v = m_center.y; break;
-        case 5715: v = m_scale; break;
         case 5716: AngleToText(s, m_angle, kAngleDrawingUnit, false, out, capacity); return true;
         case 5717: PropIntText(IsFixedScale() ? 1 : 0, out, capacity); return true;
-        default: return false;
+        default: break;
     }
-    FormatNumber(v, out, capacity, s.linearPrecision, false);
+    const DrPropEntry<DrDbViewport>* row = FindPropEntry(kViewportProps, id);
+    if (!row) return false;
+    FormatNumber(row->get(*this), out, capacity, s.linearPrecision, false);
     return true;
 }
 
 bool DrDbViewport::SetPropText(int id, const char16_t* text) {
-    const double v = PropParseNumber(text);
     switch (id) {
-        case 5703: SetLeft(v); return true;
-        case 5704: SetBottom(v); return true;
-        case 5705: SetRight(v); return true;
-        case 5706: SetTop(v); return true;
-        case 5711: SetWidth(v); return true;
-        case 5712: SetHeight(v); return true;
-        case 5713: SetViewCenterX(v); return true;
-        case 5714: SetViewCenterY(v); return true;
-        case 5715: SetViewScale(v, true); return true;
         case 5716: SetViewAngle(TextToAngle(SettingsOf(*this), text, kAngleDrawingUnit), true); return true;
         case 5717: SetFixedScale(PropParseInt(text) != 0); return true;
-        default: return false;
+        default: break;
     }
+    const DrPropEntry<DrDbViewport>* row = FindPropEntry(kViewportProps, id);
+    if (!row) return false;
+    row->set(*this, PropParseNumber(text));
+    return true;
 }
 
 bool DrDbViewport::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    switch (id) {
-        case 5703: s.doubleValue = m_left; return true;
-        case 5704: s.doubleValue = m_bottom; return true;
-        case 5711: s.doubleValue = GetWidth(); return true;
-        case 5712: s.doubleValue = GetHeight(); return true;
-        case 5713: s.doubleValue = m_center.x; return true;
-        case 5714: s.doubleValue = m_center.y; return true;
-        case 5715: s.doubleValue = m_scale; return true;
-        case 5716: s.doubleValue = m_angle; return true;
-        default: return false;
-    }
+    if (IsTextOnly(id)) return false;
+    return EntTableGetValue(*this, kViewportProps, id, s);
 }
 
 int DrDbViewport::SetPropValue(int id, const DrPropValue& value) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, value);
-    const double v = value.doubleValue;
-    switch (id) {
-        case 5703: SetLeft(v); return 1;
-        case 5704: SetBottom(v); return 1;
-        case 5711: SetWidth(v); return 1;
-        case 5712: SetHeight(v); return 1;
-        default: return 0;
-    }
+    if (IsTextOnly(id) || IsValueReadOnly(id)) return 0;
+    return EntTableSetValue(*this, kViewportProps, id, value);
 }
