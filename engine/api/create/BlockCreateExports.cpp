@@ -51,15 +51,13 @@ namespace {
 DrHandle BuildFromBuffer(DrDbBlock* block, int32_t fit, bool closed, bool filled) {
     DrDbPolyline& buffer = PendingVertices();
     if (closed) buffer.SetClosed(true);
-    const bool skipped = block->GetSkipNextReport();
-    DrDbPolyline* pline = NewPolyline(block, fit, closed, &buffer);
+    DrDbPolyline* pline = NewPolyline(Notifying(block), fit, closed, &buffer);
     if (!pline) return nullptr;
     pline->Regen();
     if (closed && filled) {
         DrQuietScope quiet(block);
         SetFilled(block, pline);
     }
-    if (skipped) RecordAdded(pline);
     return pline;
 }
 
@@ -119,7 +117,7 @@ DrHandle drBlockAddXline(DrHandle hBlock, double x, double y, double angle, int3
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddXline(block, {x, y}, angle, ray != 0); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddXline(at, {x, y}, angle, ray != 0); });
     });
 }
 
@@ -131,7 +129,7 @@ DrHandle drBlockAddPoint(DrHandle hBlock, double x, double y) {
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddPoint(block, {x, y}); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddPoint(at, {x, y}); });
     });
 }
 
@@ -139,7 +137,7 @@ DrHandle drBlockAddPoint2(DrHandle hBlock, double x, double y, int32_t mode, dou
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddPoint2(block, {x, y}, mode, size); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddPoint2(at, {x, y}, mode, size); });
     });
 }
 
@@ -147,7 +145,7 @@ DrHandle drBlockAddPoint3d(DrHandle hBlock, double x, double y, double z) {
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        DrDbEntity* point = AddPoint(block, {x, y});
+        DrDbEntity* point = AddPoint(Notifying(block), {x, y});
         if (!point) return nullptr;
         point->SetElevation(z);
         point->Regen();
@@ -171,7 +169,7 @@ DrHandle drBlockAddArc(DrHandle hBlock, double xc, double yc, double r, double s
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddArc(block, {xc, yc}, r, start, arc); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddArc(at, {xc, yc}, r, start, arc); });
     });
 }
 
@@ -179,7 +177,7 @@ DrHandle drBlockAddArc3P(DrHandle hBlock, double x1, double y1, double x2, doubl
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddArc3P(block, {x1, y1}, {x2, y2}, {x3, y3}); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddArc3P(at, {x1, y1}, {x2, y2}, {x3, y3}); });
     });
 }
 
@@ -188,7 +186,9 @@ DrHandle drBlockAddEllipse(DrHandle hBlock, double xc, double yc, double rx, dou
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddEllipse(block, {xc, yc}, rx, ry, rotation, start, arc); });
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddEllipse(at, {xc, yc}, rx, ry, rotation, start, arc);
+        });
     });
 }
 
@@ -197,12 +197,11 @@ DrHandle drBlockAddSpiral(DrHandle hBlock, double xc, double yc, double r, doubl
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        const bool skipped = block->GetSkipNextReport();
-        DrDbSpiral* spiral = AddSpiral(block, {xc, yc}, r, turns, clockwise != 0, 0.0, 1.0);
+        DrDbSpiral* spiral = AddSpiral(Notifying(block), {xc, yc}, r, turns, clockwise != 0, 0.0, 1.0);
         if (!spiral) return nullptr;
         // A property change of the finished spiral, reported as such.
         spiral->SetOuterCircle(outer != 0);
-        return FinishNotified(block, spiral, skipped);
+        return FinishNotified(spiral);
     });
 }
 
@@ -344,12 +343,11 @@ namespace {
 
 DrHandle MakeRect(DrDbBlock* block, const CGePoint& centre, double w, double h, double angle, double radius,
                   bool filled) {
-    const bool skipped = block->GetSkipNextReport();
-    DrDbRect* rect = AddRect(block, centre, w, h, angle, 0.0, false);
+    DrDbRect* rect = AddRect(Notifying(block), centre, w, h, angle, 0.0, false);
     if (!rect) return nullptr;
     if (radius > 0.0) rect->SetCornerRadius(radius);
     if (filled) SetFilled(block, rect);
-    return FinishNotified(block, rect, skipped);
+    return FinishNotified(rect);
 }
 
 }  // namespace

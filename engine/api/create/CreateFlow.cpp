@@ -22,10 +22,9 @@ DrHandle FinishPlain(DrDbBlock*, DrDbEntity* entity, bool update) {
     return entity;
 }
 
-DrHandle FinishNotified(DrDbBlock*, DrDbEntity* entity, bool skipped) {
+DrHandle FinishNotified(DrDbEntity* entity) {
     if (!entity) return nullptr;
     entity->Regen();
-    if (skipped) RecordAdded(entity);
     return entity;
 }
 

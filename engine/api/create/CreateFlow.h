@@ -1,11 +1,11 @@
 // The two endings of the creators' flows. Plain creators report the entity
-// as added without the host's event 132 (kPlainAdded); notified ones
-// have been reported by the typed creators (which honour the block's
-// skip-once flag) and record the entity only when that flag took the
-// report's place.
+// as added without the host's event 132 (kPlainAdded); notified ones hand
+// the typed creators the notifying context, so that they report the
+// finished entity once with event 132 (kNotifiedAdded).
 #pragma once
 
 #include "DraftelCore.h"
+#include "database/entity/DrCreateContext.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrEntReport.h"
 
@@ -15,18 +15,21 @@ class DrDrawing;
 // How the plain creators report an addition: undo record inside an open
 // group, modified mark and listener, but no host event.
 inline constexpr DrAddedReport kPlainAdded{.hostEvent = false};
+// How the notified creators report one: event 132 to the host as well.
+inline constexpr DrAddedReport kNotifiedAdded{.hostEvent = true};
+// The context of a notified creator: the typed creator reports the finished
+// entity once, kNotifiedAdded.
+inline DrCreateContext Notifying(DrDbBlock* block) { return {block, true, kNotifiedAdded}; }
 // The entity reported as added the plain way.
 void RecordAdded(DrDbEntity* entity);
 // Updated (unless told otherwise), recorded, the drawing marked modified.
 DrHandle FinishPlain(DrDbBlock* block, DrDbEntity* entity, bool update = true);
-// Updated; recorded when skipped (the skip-once flag was set before the
-// creator ran).
-DrHandle FinishNotified(DrDbBlock* block, DrDbEntity* entity, bool skipped);
-// Runs a notified creator: the skip-once flag is read before it consumes it.
+// Updated; the typed creator has reported it.
+DrHandle FinishNotified(DrDbEntity* entity);
+// Runs a notified creator: make takes the notifying context.
 template <class Make>
 DrHandle Notified(DrDbBlock* block, Make make) {
-    const bool skipped = block->GetSkipNextReport();
-    return FinishNotified(block, make(), skipped);
+    return FinishNotified(make(Notifying(block)));
 }
 
 // The filled flag and the drawing's current fill colour.

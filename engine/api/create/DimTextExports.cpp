@@ -30,18 +30,17 @@ namespace {
 constexpr int32_t kAlignAligned = 11;
 constexpr int32_t kAlignFit = 12;
 
-// A dimension made by make (the notified typed creator), then the override
-// and the ending of the flow.
+// A dimension made by make (the notified typed creator, given the notifying
+// context), then the override and the ending of the flow.
 template <class Make>
 DrHandle MakeDim(DrHandle hBlock, const char16_t* text, Make make) {
     return ApiCall<DrHandle>(nullptr, [&]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        const bool skipped = block->GetSkipNextReport();
-        DrDbDim* dim = make(block);
+        DrDbDim* dim = make(Notifying(block));
         if (!dim) return nullptr;
         if (text && *text) dim->SetTextOverride(text);
-        return FinishNotified(block, dim, skipped);
+        return FinishNotified(dim);
     });
 }
 
@@ -57,8 +56,8 @@ extern "C" {
 
 DrHandle drBlockAddDimLin(DrHandle hBlock, double x1, double y1, double x2, double y2, double xd, double yd,
                           double angle, const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) -> DrDbDim* {
-        DrDbDimLin* dim = AddDimLin(block, {x1, y1}, {x2, y2}, {xd, yd}, 0.0);
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) -> DrDbDim* {
+        DrDbDimLin* dim = AddDimLin(at, {x1, y1}, {x2, y2}, {xd, yd}, 0.0);
         // The rotation is a change of the reported dimension.
         if (dim && angle != 0.0) dim->SetAngle(angle);
         return dim;
@@ -77,7 +76,9 @@ DrHandle drBlockAddDimVer(DrHandle hBlock, double x1, double y1, double x2, doub
 
 DrHandle drBlockAddDimAli(DrHandle hBlock, double x1, double y1, double x2, double y2, double xd, double yd,
                           const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) { return AddDimAli(block, {x1, y1}, {x2, y2}, {xd, yd}); });
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimAli(at, {x1, y1}, {x2, y2}, {xd, yd});
+    });
 }
 
 DrHandle drBlockAddDimAli2(DrHandle hBlock, double x1, double y1, double x2, double y2, double offset,
@@ -88,7 +89,9 @@ DrHandle drBlockAddDimAli2(DrHandle hBlock, double x1, double y1, double x2, dou
 
 DrHandle drBlockAddDimRad(DrHandle hBlock, double xc, double yc, double xr, double yr, double xt, double yt,
                           const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) { return AddDimRad(block, {xc, yc}, {xr, yr}, {xt, yt}); });
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimRad(at, {xc, yc}, {xr, yr}, {xt, yt});
+    });
 }
 
 DrHandle drBlockAddDimRad2(DrHandle hBlock, double xc, double yc, double r, double angle, double dist,
@@ -99,7 +102,9 @@ DrHandle drBlockAddDimRad2(DrHandle hBlock, double xc, double yc, double r, doub
 
 DrHandle drBlockAddDimDia(DrHandle hBlock, double xc, double yc, double xr, double yr, double xt, double yt,
                           const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) { return AddDimDia(block, {xc, yc}, {xr, yr}, {xt, yt}); });
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimDia(at, {xc, yc}, {xr, yr}, {xt, yt});
+    });
 }
 
 DrHandle drBlockAddDimDia2(DrHandle hBlock, double xc, double yc, double r, double angle, double dist,
@@ -110,28 +115,30 @@ DrHandle drBlockAddDimDia2(DrHandle hBlock, double xc, double yc, double r, doub
 
 DrHandle drBlockAddDimOrd(DrHandle hBlock, double x, double y, double xt, double yt, int32_t xAxis,
                           const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) { return AddDimOrd(block, {x, y}, {xt, yt}, xAxis != 0); });
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimOrd(at, {x, y}, {xt, yt}, xAxis != 0);
+    });
 }
 
 DrHandle drBlockAddDimAng(DrHandle hBlock, double xc, double yc, double x1, double y1, double x2, double y2,
                           double xa, double ya, double tpos, const char16_t* text) {
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) {
-        return AddDimAng(block, {xc, yc}, {x1, y1}, {x2, y2}, {xa, ya}, tpos);
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimAng(at, {xc, yc}, {x1, y1}, {x2, y2}, {xa, ya}, tpos);
     });
 }
 
 DrHandle drBlockAddDimAng2(DrHandle hBlock, double x1, double y1, double x2, double y2, double x3, double y3,
                            double x4, double y4, double xa, double ya, double tpos, const char16_t* text) {
     // Each line runs from its second point to its first.
-    return MakeDim(hBlock, text, [&](DrDbBlock* block) {
-        return AddDimAng2(block, {x2, y2}, {x1, y1}, {x4, y4}, {x3, y3}, {xa, ya}, tpos);
+    return MakeDim(hBlock, text, [&](const DrCreateContext& at) {
+        return AddDimAng2(at, {x2, y2}, {x1, y1}, {x4, y4}, {x3, y3}, {xa, ya}, tpos);
     });
 }
 
 DrHandle drBlockAddLeader(DrHandle hBlock, const char16_t* text, double xt, double yt, double landing, double x0,
                           double y0, int32_t flags, int32_t align) {
-    return MakeDim(hBlock, nullptr, [&](DrDbBlock* block) -> DrDbDim* {
-        DrDbLeader* leader = AddLeader(block, {x0, y0}, {xt, yt}, landing, text ? text : u"");
+    return MakeDim(hBlock, nullptr, [&](const DrCreateContext& at) -> DrDbDim* {
+        DrDbLeader* leader = AddLeader(at, {x0, y0}, {xt, yt}, landing, text ? text : u"");
         if (!leader) return nullptr;
         // Reported as changes of the finished leader.
         if (align >= 0 && align <= 2 && align != leader->GetJustify()) leader->SetJustify(align);
@@ -147,7 +154,7 @@ DrHandle drBlockAddText(DrHandle hBlock, const char16_t* text, double x, double 
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddText(block, text ? text : u"", {x, y}); });
+        return Notified(block, [&](const DrCreateContext& at) { return AddText(at, text ? text : u"", {x, y}); });
     });
 }
 
@@ -156,8 +163,8 @@ DrHandle drBlockAddText2(DrHandle hBlock, const char16_t* text, double x, double
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block || align == kAlignAligned || align == kAlignFit) return nullptr;
-        return Notified(block, [&] {
-            return AddText2(block, text ? text : u"", {x, y}, align, height, widthFactor, angle, oblique);
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddText2(at, text ? text : u"", {x, y}, align, height, widthFactor, angle, oblique);
         });
     });
 }
@@ -167,8 +174,7 @@ DrHandle drBlockAddText3(DrHandle hBlock, const char16_t* text, double x1, doubl
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block || (align != kAlignAligned && align != kAlignFit)) return nullptr;
-        const bool skipped = block->GetSkipNextReport();
-        DrDbText* t = AddText(block, text ? text : u"", {x1, y1});
+        DrDbText* t = AddText(Notifying(block), text ? text : u"", {x1, y1});
         if (!t) return nullptr;
         // The fitting values change the reported text.
         t->SetOblique(oblique);
@@ -176,7 +182,7 @@ DrHandle drBlockAddText3(DrHandle hBlock, const char16_t* text, double x1, doubl
         if (align == kAlignAligned) t->SetWidthFactor(value);
         else t->SetHeight(value);
         t->SetAlign(align);
-        return FinishNotified(block, t, skipped);
+        return FinishNotified(t);
     });
 }
 
@@ -202,8 +208,8 @@ DrHandle drBlockAddMText(DrHandle hBlock, const char16_t* text, double x, double
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] {
-            return AddMText(block, text ? text : u"", {x, y}, wrapWidth, align, rotation, height, widthFactor, 0.0);
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddMText(at, text ? text : u"", {x, y}, wrapWidth, align, rotation, height, widthFactor, 0.0);
         });
     });
 }
@@ -213,9 +219,9 @@ DrHandle drBlockAddArcText(DrHandle hBlock, const char16_t* text, double xc, dou
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] {
-            return AddArcText(block, text ? text : u"", {xc, yc}, radius, angle, clockwise != 0, height,
-                              widthFactor, align);
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddArcText(at, text ? text : u"", {xc, yc}, radius, angle, clockwise != 0, height, widthFactor,
+                              align);
         });
     });
 }

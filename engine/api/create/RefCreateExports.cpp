@@ -41,14 +41,12 @@ DrDbImage* ImageRecord(const void* h) { return static_cast<DrDbImage*>(ApiTableR
 DrHandle MakeBlockRef(DrDbBlock* block, DrDbBlock* definition, double x, double y, double scale, double angle,
                       bool byId) {
     if (definition && (definition == block || BlockHolds(definition, block))) return nullptr;
-    const bool skipped = block->GetSkipNextReport();
-    DrDbEntity* ref = byId ? AddBlockRefById(block, definition, {x, y}, scale, angle)
-                           : AddBlockRefUniform(block, definition, {x, y}, scale, angle);
+    DrDbEntity* ref = byId ? AddBlockRefById(Notifying(block), definition, {x, y}, scale, angle)
+                           : AddBlockRefUniform(Notifying(block), definition, {x, y}, scale, angle);
     if (!ref) return nullptr;
-    // A reference by id is linked when references are resolved: no update
-    // and no undo record of its own.
+    // A reference by id is linked when references are resolved: no update.
     if (byId) return ref;
-    return FinishNotified(block, ref, skipped);
+    return FinishNotified(ref);
 }
 
 DrDbBlock* BlockById(DrDbBlock* block, uint64_t id) {
@@ -68,7 +66,9 @@ DrHandle drBlockAddImageRef(DrHandle hBlock, DrHandle hImage, double x, double y
         if (!block) return nullptr;
         DrDbImage* image = ImageRecord(hImage);
         if (!image || !(w > 0.0 || h > 0.0)) return nullptr;
-        return Notified(block, [&] { return AddImageRef(block, image, {x, y}, w, h, border != 0); });
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddImageRef(at, image, {x, y}, w, h, border != 0);
+        });
     });
 }
 
@@ -79,7 +79,9 @@ DrHandle drBlockAddImageRefUns(DrHandle hBlock, DrHandle hImage, double x, doubl
         if (!block) return nullptr;
         DrDbImage* image = ImageRecord(hImage);
         if (!image) return nullptr;
-        return Notified(block, [&] { return AddImageRefScaled(block, image, {x, y}, scale, align, border != 0); });
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddImageRefScaled(at, image, {x, y}, scale, align, border != 0);
+        });
     });
 }
 
@@ -88,7 +90,7 @@ DrHandle drBlockAddImagePlace(DrHandle hBlock, int32_t number, double x, double 
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return AddImagePlace(block, number, {x, y}, w, h, border != 0);
+        return AddImagePlace(Notifying(block), number, {x, y}, w, h, border != 0);
     });
 }
 
@@ -135,7 +137,7 @@ DrHandle drBlockAddXref(DrHandle hBlock, const char16_t* file, double x, double 
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return AddXref(block, file ? file : u"", {x, y}, sx, sy, angle);
+        return AddXref(Notifying(block), file ? file : u"", {x, y}, sx, sy, angle);
     });
 }
 
@@ -167,7 +169,9 @@ DrHandle drBlockAddBarcode(DrHandle hBlock, int32_t kind, double x, double y, do
     return ApiCall<DrHandle>(nullptr, [=]() -> DrHandle {
         DrDbBlock* block = ApiCreatorBlock(hBlock);
         if (!block) return nullptr;
-        return Notified(block, [&] { return AddBarcode(block, {x, y}, w, h, 0.0, kind, code ? code : u""); });
+        return Notified(block, [&](const DrCreateContext& at) {
+            return AddBarcode(at, {x, y}, w, h, 0.0, kind, code ? code : u"");
+        });
     });
 }
 

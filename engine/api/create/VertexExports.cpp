@@ -9,6 +9,7 @@
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/create/ApiCreateState.h"
+#include "api/create/CreateFlow.h"
 #include "api/entity/EntityApiState.h"
 #include "api/paint/CMpgon.h"
 #include "api/paint/CPtsBuffer.h"
@@ -133,7 +134,7 @@ int32_t drPlineEnd(DrHandle hPline) {
         if (!pline) return 0;
         if (pline->IsBuilding()) {
             pline->SetBuilding(false);
-            if (DrDbBlock* block = pline->GetBlock()) DrCreateSetup::ReportAdded(block, pline);
+            if (DrDbBlock* block = pline->GetBlock()) ReportCreated(Notifying(block), pline);
         }
         pline->Regen();
         return 1;
@@ -625,7 +626,7 @@ int32_t drBezierEnd(DrHandle hBezier) {
         DrDbBezier* bezier = Bezier(hBezier);
         if (!bezier) return 0;
         if (TakeBezierBegun(bezier))
-            if (DrDbBlock* block = bezier->GetBlock()) DrCreateSetup::ReportAdded(block, bezier);
+            if (DrDbBlock* block = bezier->GetBlock()) ReportCreated(Notifying(block), bezier);
         bezier->Regen();
         return 1;
     });

@@ -72,26 +72,23 @@ TEST_F(BlockCreate, BlockCheckSetsTheCodeAndPlainCreatorsMarkTheDrawingModified)
     EXPECT_EQ(Count(), before);
 }
 
-TEST_F(BlockCreate, NotifiedCreatorsReportOnceAndConsumeTheSkipFlag) {
+TEST_F(BlockCreate, NotifiedCreatorsReportOnceWithTheHostEvent) {
     EXPECT_NE(drBlockAddPoint(model, 1, 1), nullptr);
     EXPECT_EQ(g_added.size(), 1u);
 
-    model->SetSkipNextReport(true);
-    EXPECT_NE(drBlockAddLine(model, 0, 0, 1, 1), nullptr);  // plain: leaves it
-    EXPECT_TRUE(model->GetSkipNextReport());
-    EXPECT_NE(drBlockAddXline(model, 0, 0, 1, 0), nullptr);
-    EXPECT_FALSE(model->GetSkipNextReport());
+    EXPECT_NE(drBlockAddLine(model, 0, 0, 1, 1), nullptr);  // plain: no event
     EXPECT_EQ(g_added.size(), 1u);
+    EXPECT_NE(drBlockAddXline(model, 0, 0, 1, 0), nullptr);
     EXPECT_NE(drBlockAddArc(model, 0, 0, 1, 0, 1), nullptr);
-    EXPECT_EQ(g_added.size(), 2u);
+    EXPECT_EQ(g_added.size(), 3u);
 
-    // Inside an open group the skipped entity is still recorded once.
+    // Inside an open group the entity is recorded once.
     DrUndoList* undo = drawing->GetUndoList();
     undo->BeginGroup();
-    model->SetSkipNextReport(true);
     DrHandle x = drBlockAddXline(model, 0, 0, 0, 1);
     undo->EndGroup();
     ASSERT_NE(x, nullptr);
+    EXPECT_EQ(g_added.size(), 4u);
     EXPECT_TRUE(undo->Undo(model));
     EXPECT_TRUE(static_cast<DrDbEntity*>(x)->IsErased());
 }

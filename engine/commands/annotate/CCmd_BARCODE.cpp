@@ -91,15 +91,11 @@ void CCmd_BARCODE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!block) return;
     const CGePoint corner = OppositeCorner(point);
     const CGePoint centre{(first.x + corner.x) / 2.0, (first.y + corner.y) / 2.0};
-    // The creator leaves the report to the command; a creator that made
-    // nothing has not used the flag, and it goes again with the call.
-    block->SetSkipNextReport(true);
-    DrDbBarcode* barcode = AddBarcode(block, centre, std::fabs(corner.x - first.x), std::fabs(corner.y - first.y), 0.0,
-                                      CurrentType(), kSampleText);
-    if (!barcode) {
-        block->SetSkipNextReport(false);
-        return;
-    }
+    // The creator leaves the report to the command, which reports the
+    // barcode when it commits it.
+    DrDbBarcode* barcode = AddBarcode(Unreported(block), centre, std::fabs(corner.x - first.x),
+                                      std::fabs(corner.y - first.y), 0.0, CurrentType(), kSampleText);
+    if (!barcode) return;
     CommitTempEntity(*window, barcode);
     Exit();
 }

@@ -35,9 +35,7 @@ DrDbBlockRef* CBlockPlacement::MakeReference(DrDbBlock* block) {
     DrDbBlock* owner = window->GetBlock();
     if (!owner || !block) return nullptr;
     // The creator reports nothing: the reference is reported when committed.
-    owner->SetSkipNextReport(true);
-    reference = AddBlockRef(owner, block, insPoint, xScale, yScale, angle);
-    owner->SetSkipNextReport(false);
+    reference = AddBlockRef(Unreported(owner), block, insPoint, xScale, yScale, angle);
     if (!reference) return nullptr;
     HideTemp(reference);
     SetConstruction(*window, true);

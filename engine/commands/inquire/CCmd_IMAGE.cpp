@@ -81,11 +81,8 @@ bool CCmd_IMAGE::Start(uint32_t) {
 void CCmd_IMAGE::CreateReference() {
     DrDbBlock* block = window->GetBlock();
     if (block && params.image) {
-        block->SetSkipNextReport(true);
-        DrDbImageRef* ref = AddImageRef(block, params.image, InsPoint(), Width(), Height(), params.border);
-        // A reference that could not be made leaves no flag behind for the
-        // next creator.
-        block->SetSkipNextReport(false);
+        // Reported below, as an undo step of its own.
+        DrDbImageRef* ref = AddImageRef(Unreported(block), params.image, InsPoint(), Width(), Height(), params.border);
         if (ref) {
             ref->Regen();
             block->UpdateExtents(ref);

@@ -117,7 +117,6 @@ TEST_F(BlockCommandsTest, EscapeOrACancelledDialogLeavesNoTraceAndNoIdGap) {
     EXPECT_EQ(drawing.GetNextId(), nextId);
     EXPECT_EQ(Count(kEventEntityAdded), 0);
     EXPECT_FALSE(model->GetEventsSuppressed());
-    EXPECT_FALSE(model->GetSkipNextReport());
 
     g_answer = 0;
     ExecuteCommand(*window, CCmd_INSERT::kId, 1);

@@ -88,7 +88,6 @@ TEST_F(ImageCommandsTest, PointAndSizeFromTheDialogPlaceTheImageAtOnce) {
     ASSERT_EQ(refs.size(), 1u);
     ExpectFrame(refs[0], 15.0, 22.5, 10.0, 5.0);
     EXPECT_EQ(Count(kEventEntityAdded), 1);
-    EXPECT_FALSE(model->GetSkipNextReport());
     ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
     EXPECT_TRUE(Images().empty());
 }

@@ -244,7 +244,6 @@ TEST_F(ModifyCommandsTest, CopyRotatedByTypedAnglesStaysForMore) {
     ExpectPoint(lines[1]->Start(), 0, 10);
     ExpectPoint(lines[2]->Start(), -10, 0);
     EXPECT_EQ(Selected(), 1);
-    EXPECT_FALSE(model->GetSkipNextReport());
     // One undo step per set of copies.
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Lines().size(), 2u);

@@ -43,7 +43,8 @@ DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity) {
     return block->AddEntity(entity);
 }
 
-DrCreateSetup::DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording) : m_block(block) {
+DrCreateSetup::DrCreateSetup(const DrCreateContext& at, DrDbEntity* entity, bool switchRecording) : m_at(at) {
+    DrDbBlock* block = at.block;
     m_eventsWere = EventsEnabled();
     if (!block) {
         delete entity;
@@ -71,7 +72,7 @@ void DrCreateSetup::Restore() {
     if (m_restored) return;
     m_restored = true;
     if (m_switchedRecording) {
-        DrDrawing* d = m_block->GetDrawing();
+        DrDrawing* d = m_at.block->GetDrawing();
         if (DrUndoList* undo = d ? d->GetUndoList() : nullptr) undo->SetRecordingRaw(m_recordingWas);
     }
     SetEventsEnabled(m_eventsWere);
@@ -80,16 +81,11 @@ void DrCreateSetup::Restore() {
 DrDbEntity* DrCreateSetup::Finish(bool report) {
     Restore();
     if (!m_entity || !report) return m_entity;
-    return ReportAdded(m_block, m_entity);
+    return ReportCreated(m_at, m_entity);
 }
 
-DrDbEntity* DrCreateSetup::ReportAdded(DrDbBlock* block, DrDbEntity* entity) {
-    if (!block || !entity) return entity;
-    if (block->GetSkipNextReport()) {
-        block->SetSkipNextReport(false);
-        return entity;
-    }
-    ReportEntityAdded(*entity);
+DrDbEntity* ReportCreated(const DrCreateContext& at, DrDbEntity* entity) {
+    if (at.block && entity && at.report) ReportEntityAdded(*entity, at.how);
     return entity;
 }
 

@@ -4,6 +4,7 @@
 // finished, as added.
 #pragma once
 
+#include "database/entity/DrCreateContext.h"
 #include "database/entity/DrDbBlock.h"
 
 class DrDbEntity;
@@ -16,9 +17,10 @@ DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
 
 class DrCreateSetup {
 public:
-    // Adds entity to block (deleted when it cannot be added); then switches
-    // events off and, when switchRecording, the drawing's undo recording.
-    DrCreateSetup(DrDbBlock* block, DrDbEntity* entity, bool switchRecording = true);
+    // Adds entity to the context's block (deleted when it cannot be added);
+    // then switches events off and, when switchRecording, the drawing's undo
+    // recording.
+    DrCreateSetup(const DrCreateContext& at, DrDbEntity* entity, bool switchRecording = true);
     // Restores what Finish has not restored yet.
     ~DrCreateSetup();
     DrCreateSetup(const DrCreateSetup&) = delete;
@@ -27,18 +29,13 @@ public:
     // The added entity, or null when adding failed.
     DrDbEntity* Entity() const { return m_entity; }
     // Restores recording and events; with report, reports the entity as
-    // added (event 132 and an undo record inside an open group) unless the
-    // block's skip-next-report flag is set, which is cleared instead.
+    // added as the context says (ReportCreated).
     DrDbEntity* Finish(bool report = true);
-    // The report of a complete creator: event 132 and an undo record inside
-    // an open group, or, with the block's skip-next-report flag set, only
-    // the clearing of that flag.
-    static DrDbEntity* ReportAdded(DrDbBlock* block, DrDbEntity* entity);
 
 private:
     void Restore();
 
-    DrDbBlock* m_block;
+    DrCreateContext m_at;
     DrDbEntity* m_entity = nullptr;
     bool m_eventsWere = true;
     bool m_switchedRecording = false;

@@ -70,7 +70,7 @@ TEST_F(EntityCreate, AddEntityStampsTheCurrentValues) {
     SetEventsEnabled(true);
 }
 
-TEST_F(EntityCreate, SetupBracketReportsOnceAndHonoursTheSkipFlag) {
+TEST_F(EntityCreate, SetupBracketReportsOnceAsItsContextSays) {
     drawing.GetUndoList()->BeginGroup();
     {
         DrCreateSetup setup(&block, new TestEntity(&block));
@@ -87,11 +87,14 @@ TEST_F(EntityCreate, SetupBracketReportsOnceAndHonoursTheSkipFlag) {
     EXPECT_EQ(g_propEvents, 0);
     EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoAddEntity}));
 
-    block.SetSkipNextReport(true);
-    DrCreateSetup(&block, new TestEntity(&block)).Finish();
-    EXPECT_FALSE(block.GetSkipNextReport());
+    // The context decides: unreported makes neither event nor record; a
+    // report without the host event still writes the undo record.
+    DrCreateSetup(Unreported(&block), new TestEntity(&block)).Finish();
     EXPECT_EQ(g_added, 1);
     EXPECT_EQ(drawing.GetUndoList()->GetRecords().GetCount(), 2);
+    DrCreateSetup({&block, true, {.hostEvent = false}}, new TestEntity(&block)).Finish();
+    EXPECT_EQ(g_added, 1);
+    EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoAddEntity, kUndoAddEntity}));
 
     // Not reported; a bracket left without Finish still restores.
     DrCreateSetup(&block, new TestEntity(&block)).Finish(false);
@@ -99,7 +102,7 @@ TEST_F(EntityCreate, SetupBracketReportsOnceAndHonoursTheSkipFlag) {
     EXPECT_TRUE(EventsEnabled());
     EXPECT_EQ(g_added, 1);
     drawing.GetUndoList()->EndGroup();
-    EXPECT_EQ(block.GetEntityList().GetCount(), 4);
+    EXPECT_EQ(block.GetEntityList().GetCount(), 5);
 
     // Undoing the group erases the reported entity.
     ASSERT_TRUE(drawing.GetUndoList()->Undo(&block));

@@ -216,17 +216,12 @@ using Move = std::function<void(const CGeArc&)>;
 
 DrDbArc* MakeArc(DrDbBlock& block, const CGeArc& c, const DrDbEntity& source) {
     // Reported once, finished, when the fillet is done.
-    block.SetSkipNextReport(true);
-    DrDbArc* arc = AddArcGeom(&block, c);
-    block.SetSkipNextReport(false);
+    DrDbArc* arc = AddArcGeom(Unreported(&block), c);
     if (arc) TransferPieceProps(*arc, source);
     return arc;
 }
 
-void ReportArc(DrDbArc* arc, bool callerSkips) {
-    if (callerSkips) return;
-    ReportEntityAdded(*arc, {.ownGroup = true});
-}
+void ReportArc(DrDbArc* arc) { ReportEntityAdded(*arc, {.ownGroup = true}); }
 
 bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n, const Keep& keep,
               const CGePoint& p1, const CGePoint& p2, const DrDbEntity& source, const Move& moveA, const Move& moveB,
@@ -236,7 +231,6 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
     for (int i = 0; i < n && i < kMaxCurveCircleFillets; ++i)
         if (found[i].radius > 0.0 && (!keep || keep(found[i]))) kept[m++] = i;
     if (m == 0) return false;
-    const bool callerSkips = block.GetSkipNextReport();
 
     if (p1.x == p2.x && p1.y == p2.y && m > 1) {
         // No way to choose: every candidate becomes an arc.
@@ -245,7 +239,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
             if (DrDbArc* arc = MakeArc(block, found[kept[k]], source)) made.push_back(arc);
         if (made.empty()) return false;
         edit.Commit();
-        for (DrDbArc* arc : made) ReportArc(arc, callerSkips);
+        for (DrDbArc* arc : made) ReportArc(arc);
         return true;
     }
 
@@ -266,7 +260,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
     if (moveA) moveA(found[best]);
     if (moveB) moveB(found[best]);
     edit.Commit();
-    ReportArc(arc, callerSkips);
+    ReportArc(arc);
     if (out) *out = arc;
     return true;
 }

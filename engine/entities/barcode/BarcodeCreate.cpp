@@ -30,10 +30,11 @@ DrDbBarcode* NewBarcode(DrDbBlock* block) {
     return static_cast<DrDbBarcode*>(setup.Finish(false));
 }
 
-DrDbBarcode* AddBarcode(DrDbBlock* block, const CGePoint& centre, double width, double height, double rotation,
+DrDbBarcode* AddBarcode(const DrCreateContext& at, const CGePoint& centre, double width, double height, double rotation,
                         int32_t type, const char16_t* text) {
+    DrDbBlock* const block = at.block;
     if (!IsBarcodeTableType(type)) return nullptr;
-    DrCreateSetup setup(block, DrDbBarcode::Create(block));
+    DrCreateSetup setup(at, DrDbBarcode::Create(block));
     auto* barcode = static_cast<DrDbBarcode*>(setup.Entity());
     if (!barcode) return nullptr;
     SeedTextStyle(block, barcode);

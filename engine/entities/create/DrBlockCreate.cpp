@@ -176,8 +176,8 @@ DrDbMline* NewMlineTyped(DrDbBlock* block, int32_t fitType, bool closed) {
     return static_cast<DrDbMline*>(setup.Finish(false));
 }
 
-DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const DrDbPolyline* source) {
-    DrCreateSetup setup(block, new DrDbPolyline(block, 0));
+DrDbPolyline* NewPolyline(const DrCreateContext& at, int32_t fitType, bool closed, const DrDbPolyline* source) {
+    DrCreateSetup setup(at, new DrDbPolyline(at.block, 0));
     auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
     if (!pline) return nullptr;
     pline->SetFitType(fitType);
@@ -196,8 +196,8 @@ DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const 
 
 // ---- Complete creators ----
 
-DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc) {
-    DrCreateSetup setup(block, new DrDbArc(block, 0));
+DrDbArc* AddArcGeom(const DrCreateContext& at, const CGeArc& arc) {
+    DrCreateSetup setup(at, new DrDbArc(at.block, 0));
     auto* made = static_cast<DrDbArc*>(setup.Entity());
     if (!made) return nullptr;
     made->SetCenter(arc.GetCenter());
@@ -207,7 +207,8 @@ DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc) {
     return static_cast<DrDbArc*>(setup.Finish(true));
 }
 
-DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double startAngle, double includedAngle) {
+DrDbArc* AddArc(const DrCreateContext& at, const CGePoint& centre, double radius, double startAngle,
+                double includedAngle) {
     if (!(radius > 0.0) || !(std::fabs(includedAngle) > 1e-4)) return nullptr;
     while (std::fabs(includedAngle) > kGeTwoPi) includedAngle += includedAngle > 0.0 ? -kGeTwoPi : kGeTwoPi;
     CGeArc arc;
@@ -216,18 +217,18 @@ DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double 
     arc.radius = radius;
     arc.start = startAngle;
     arc.included = includedAngle;
-    return AddArcGeom(block, arc);
+    return AddArcGeom(at, arc);
 }
 
-DrDbArc* AddArc3P(DrDbBlock* block, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
+DrDbArc* AddArc3P(const DrCreateContext& at, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3) {
     CGeArc arc;
     if (!arc.Set3Points(p1, p2, p3)) return nullptr;
-    return AddArcGeom(block, arc);
+    return AddArcGeom(at, arc);
 }
 
-DrDbEllipse* AddEllipse(DrDbBlock* block, const CGePoint& centre, double radius1, double radius2, double rotation,
-                                   double startAngle, double includedAngle) {
-    DrCreateSetup setup(block, new DrDbEllipse(block, 0));
+DrDbEllipse* AddEllipse(const DrCreateContext& at, const CGePoint& centre, double radius1, double radius2,
+                        double rotation, double startAngle, double includedAngle) {
+    DrCreateSetup setup(at, new DrDbEllipse(at.block, 0));
     auto* e = static_cast<DrDbEllipse*>(setup.Entity());
     if (!e) return nullptr;
     e->SetCenter(centre);
@@ -242,8 +243,8 @@ DrDbEllipse* AddEllipse(DrDbBlock* block, const CGePoint& centre, double radius1
     return static_cast<DrDbEllipse*>(setup.Finish(true));
 }
 
-DrDbXline* AddXline(DrDbBlock* block, const CGePoint& point, double angle, bool ray) {
-    DrCreateSetup setup(block, new DrDbXline(block, 0));
+DrDbXline* AddXline(const DrCreateContext& at, const CGePoint& point, double angle, bool ray) {
+    DrCreateSetup setup(at, new DrDbXline(at.block, 0));
     auto* x = static_cast<DrDbXline*>(setup.Entity());
     if (!x) return nullptr;
     x->SetBasePoint(point);
@@ -252,22 +253,22 @@ DrDbXline* AddXline(DrDbBlock* block, const CGePoint& point, double angle, bool 
     return static_cast<DrDbXline*>(setup.Finish(true));
 }
 
-DrDbRect* AddRect(DrDbBlock* block, const CGePoint& centre, double width, double height, double angle, double radius,
-                             bool chamfer) {
-    auto* rect = AddBare(block, new DrDbRect(block, 0));
+DrDbRect* AddRect(const DrCreateContext& at, const CGePoint& centre, double width, double height, double angle,
+                  double radius, bool chamfer) {
+    auto* rect = AddBare(at.block, new DrDbRect(at.block, 0));
     if (!rect) return nullptr;
     rect->SetParams(centre, width, height, radius, angle, chamfer, false);
     rect->Regen();
-    DrCreateSetup::ReportAdded(block, rect);
+    ReportCreated(at, rect);
     return rect;
 }
 
-DrDbSpiral* AddSpiral(DrDbBlock* block, const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
-                                 double ratio) {
-    DrCreateSetup setup(block, new DrDbSpiral(block, 0));
+DrDbSpiral* AddSpiral(const DrCreateContext& at, const CGePoint& centre, double radius, double turns, bool clockwise,
+                      double angle, double ratio) {
+    DrCreateSetup setup(at, new DrDbSpiral(at.block, 0));
     auto* s = static_cast<DrDbSpiral*>(setup.Entity());
     if (!s) return nullptr;
-    if (const DrDrawingSettings* settings = SettingsOfBlock(block)) {
+    if (const DrDrawingSettings* settings = SettingsOfBlock(at.block)) {
         s->SetTurns(settings->spiralTurns);
         if ((settings->spiralClockwise != 0) != s->IsClockwise()) s->SetClockwise(settings->spiralClockwise != 0);
     }
@@ -280,19 +281,19 @@ DrDbSpiral* AddSpiral(DrDbBlock* block, const CGePoint& centre, double radius, d
     return static_cast<DrDbSpiral*>(setup.Finish(true));
 }
 
-DrDbPoint* AddPoint(DrDbBlock* block, const CGePoint& position) {
-    DrDbPoint* point = NewPoint(block, true);
+DrDbPoint* AddPoint(const DrCreateContext& at, const CGePoint& position) {
+    DrDbPoint* point = NewPoint(at.block, true);
     if (!point) return nullptr;
     {
-        DrQuietScope quiet(block);
+        DrQuietScope quiet(at.block);
         point->SetPosition(position);
     }
-    DrCreateSetup::ReportAdded(block, point);
+    ReportCreated(at, point);
     return point;
 }
 
-DrDbPoint* AddPoint2(DrDbBlock* block, const CGePoint& position, int32_t mode, double size) {
-    DrCreateSetup setup(block, new DrDbPoint(block, 0));
+DrDbPoint* AddPoint2(const DrCreateContext& at, const CGePoint& position, int32_t mode, double size) {
+    DrCreateSetup setup(at, new DrDbPoint(at.block, 0));
     auto* point = static_cast<DrDbPoint*>(setup.Entity());
     if (!point) return nullptr;
     point->SetPosition(position);
@@ -301,8 +302,8 @@ DrDbPoint* AddPoint2(DrDbBlock* block, const CGePoint& position, int32_t mode, d
     return static_cast<DrDbPoint*>(setup.Finish(true));
 }
 
-DrDbPolyline* AddPolylineFromPoints(DrDbBlock* block, const CGePoint* points, size_t count, bool closed) {
-    DrCreateSetup setup(block, new DrDbPolyline(block, 0));
+DrDbPolyline* AddPolylineFromPoints(const DrCreateContext& at, const CGePoint* points, size_t count, bool closed) {
+    DrCreateSetup setup(at, new DrDbPolyline(at.block, 0));
     auto* pline = static_cast<DrDbPolyline*>(setup.Entity());
     if (!pline) return nullptr;
     pline->SetFitType(0);

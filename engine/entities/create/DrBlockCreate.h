@@ -2,14 +2,15 @@
 // creators add an entity with its class defaults and report nothing; seeded
 // ones (New...) also copy the drawing's current style settings of the class;
 // complete ones (Add...) check and set the geometry and report the finished
-// entity (event 132, an undo record inside an open group) unless the block's
-// skip-next-report flag is set. Null when a check fails or the entity cannot
-// be added.
+// entity as their creation context says (by default event 132 and an undo
+// record inside an open group; a block converts to that context). Null when
+// a check fails or the entity cannot be added.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 
 class DrDbArc;
@@ -49,17 +50,18 @@ DrDbMline* NewMlineTyped(DrDbBlock* block, int32_t fitType, bool closed);
 // Without a source the polyline is returned unreported and marked as
 // still being built; with one its vertices and closed flag are copied and
 // it is reported.
-DrDbPolyline* NewPolyline(DrDbBlock* block, int32_t fitType, bool closed, const DrDbPolyline* source);
-DrDbArc* AddArcGeom(DrDbBlock* block, const CGeArc& arc);
-DrDbArc* AddArc(DrDbBlock* block, const CGePoint& centre, double radius, double startAngle, double includedAngle);
-DrDbArc* AddArc3P(DrDbBlock* block, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
-DrDbEllipse* AddEllipse(DrDbBlock* block, const CGePoint& centre, double radius1, double radius2, double rotation,
-                double startAngle, double includedAngle);
-DrDbXline* AddXline(DrDbBlock* block, const CGePoint& point, double angle, bool ray);
-DrDbRect* AddRect(DrDbBlock* block, const CGePoint& centre, double width, double height, double angle, double radius,
-                bool chamfer);
-DrDbSpiral* AddSpiral(DrDbBlock* block, const CGePoint& centre, double radius, double turns, bool clockwise, double angle,
-                double ratio);
-DrDbPoint* AddPoint(DrDbBlock* block, const CGePoint& position);
-DrDbPoint* AddPoint2(DrDbBlock* block, const CGePoint& position, int32_t mode, double size);
-DrDbPolyline* AddPolylineFromPoints(DrDbBlock* block, const CGePoint* points, size_t count, bool closed);
+DrDbPolyline* NewPolyline(const DrCreateContext& at, int32_t fitType, bool closed, const DrDbPolyline* source);
+DrDbArc* AddArcGeom(const DrCreateContext& at, const CGeArc& arc);
+DrDbArc* AddArc(const DrCreateContext& at, const CGePoint& centre, double radius, double startAngle,
+                double includedAngle);
+DrDbArc* AddArc3P(const DrCreateContext& at, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3);
+DrDbEllipse* AddEllipse(const DrCreateContext& at, const CGePoint& centre, double radius1, double radius2,
+                        double rotation, double startAngle, double includedAngle);
+DrDbXline* AddXline(const DrCreateContext& at, const CGePoint& point, double angle, bool ray);
+DrDbRect* AddRect(const DrCreateContext& at, const CGePoint& centre, double width, double height, double angle,
+                  double radius, bool chamfer);
+DrDbSpiral* AddSpiral(const DrCreateContext& at, const CGePoint& centre, double radius, double turns, bool clockwise,
+                      double angle, double ratio);
+DrDbPoint* AddPoint(const DrCreateContext& at, const CGePoint& position);
+DrDbPoint* AddPoint2(const DrCreateContext& at, const CGePoint& position, int32_t mode, double size);
+DrDbPolyline* AddPolylineFromPoints(const DrCreateContext& at, const CGePoint* points, size_t count, bool closed);

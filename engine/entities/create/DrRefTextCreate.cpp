@@ -91,24 +91,24 @@ DrDbAttdef* NewAttdef(DrDbBlock* block, bool seed) {
     return def;
 }
 
-DrDbText* AddText(DrDbBlock* block, const char16_t* text, const CGePoint& point) {
-    DrDbText* t = NewText(block, true);
+DrDbText* AddText(const DrCreateContext& at, const char16_t* text, const CGePoint& point) {
+    DrDbText* t = NewText(at.block, true);
     if (!t) return nullptr;
     {
-        DrQuietScope quiet(block);
+        DrQuietScope quiet(at.block);
         t->SetPosition(point);
         t->SetText(text);
     }
-    DrCreateSetup::ReportAdded(block, t);
+    ReportCreated(at, t);
     return t;
 }
 
-DrDbText* AddText2(DrDbBlock* block, const char16_t* text, const CGePoint& point, int align, double height,
+DrDbText* AddText2(const DrCreateContext& at, const char16_t* text, const CGePoint& point, int align, double height,
                    double widthFactor, double rotation, double oblique) {
-    DrDbText* t = NewText(block, true);
+    DrDbText* t = NewText(at.block, true);
     if (!t) return nullptr;
     {
-        DrQuietScope quiet(block);
+        DrQuietScope quiet(at.block);
         t->SetText(text);
         t->SetPosition(point);
         t->SetAlign(align);
@@ -117,16 +117,16 @@ DrDbText* AddText2(DrDbBlock* block, const char16_t* text, const CGePoint& point
         t->SetWidthFactor(widthFactor);
         t->SetOblique(oblique);
     }
-    DrCreateSetup::ReportAdded(block, t);
+    ReportCreated(at, t);
     return t;
 }
 
-DrDbMText* AddMText(DrDbBlock* block, const char16_t* text, const CGePoint& position, double wrapWidth, int align,
-                    double rotation, double height, double widthFactor, double oblique) {
-    DrDbMText* t = NewMText(block, true);
+DrDbMText* AddMText(const DrCreateContext& at, const char16_t* text, const CGePoint& position, double wrapWidth,
+                    int align, double rotation, double height, double widthFactor, double oblique) {
+    DrDbMText* t = NewMText(at.block, true);
     if (!t) return nullptr;
     {
-        DrQuietScope quiet(block);
+        DrQuietScope quiet(at.block);
         t->SetPosition(position);
         t->SetText(text);
         t->SetWrapWidth(wrapWidth);
@@ -136,16 +136,16 @@ DrDbMText* AddMText(DrDbBlock* block, const char16_t* text, const CGePoint& posi
         t->SetWidthFactor(widthFactor);
         t->SetOblique(oblique);
     }
-    DrCreateSetup::ReportAdded(block, t);
+    ReportCreated(at, t);
     return t;
 }
 
-DrDbArcText* AddArcText(DrDbBlock* block, const char16_t* text, const CGePoint& centre, double radius,
+DrDbArcText* AddArcText(const DrCreateContext& at, const char16_t* text, const CGePoint& centre, double radius,
                         double startAngle, bool clockwise, double height, double widthFactor, int align) {
-    DrDbArcText* t = NewArcText(block, true);
+    DrDbArcText* t = NewArcText(at.block, true);
     if (!t) return nullptr;
     {
-        DrQuietScope quiet(block);
+        DrQuietScope quiet(at.block);
         t->SetText(text);
         t->SetCenter(centre);
         t->SetRadius(radius);
@@ -156,7 +156,7 @@ DrDbArcText* AddArcText(DrDbBlock* block, const char16_t* text, const CGePoint& 
         t->SetAlign(align);
         t->Regen();
     }
-    DrCreateSetup::ReportAdded(block, t);
+    ReportCreated(at, t);
     return t;
 }
 
@@ -210,9 +210,9 @@ DrDbBlockRef* NewBlockRef(DrDbBlock* block) {
     return AddBare(block, static_cast<DrDbBlockRef*>(DrDbBlockRef::Create(block)));
 }
 
-DrDbBlockRef* AddBlockRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double sx, double sy,
-                          double angle) {
-    DrCreateSetup setup(block, DrDbBlockRef::Create(block));
+DrDbBlockRef* AddBlockRef(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double sx,
+                          double sy, double angle) {
+    DrCreateSetup setup(at, DrDbBlockRef::Create(at.block));
     auto* ref = static_cast<DrDbBlockRef*>(setup.Entity());
     if (!ref) return nullptr;
     ref->SetRefBlock(definition);
@@ -223,14 +223,14 @@ DrDbBlockRef* AddBlockRef(DrDbBlock* block, DrDbBlock* definition, const CGePoin
     return static_cast<DrDbBlockRef*>(setup.Finish(true));
 }
 
-DrDbBlockRef* AddBlockRefUniform(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double scale,
-                                 double angle) {
-    return AddBlockRef(block, definition, insertion, scale, scale, angle);
+DrDbBlockRef* AddBlockRefUniform(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion,
+                                 double scale, double angle) {
+    return AddBlockRef(at, definition, insertion, scale, scale, angle);
 }
 
-DrDbBlockRef* AddBlockRefXY(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double sx,
+DrDbBlockRef* AddBlockRefXY(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double sx,
                             double sy, double angle) {
-    DrCreateSetup setup(block, DrDbBlockRef::Create(block));
+    DrCreateSetup setup(at, DrDbBlockRef::Create(at.block));
     auto* ref = static_cast<DrDbBlockRef*>(setup.Entity());
     if (!ref) return nullptr;
     if (definition) ref->SetRefBlock(definition);
@@ -240,16 +240,16 @@ DrDbBlockRef* AddBlockRefXY(DrDbBlock* block, DrDbBlock* definition, const CGePo
     return static_cast<DrDbBlockRef*>(setup.Finish(true));
 }
 
-DrDbBlockRef* AddBlockRefById(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double scale,
+DrDbBlockRef* AddBlockRefById(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double scale,
                               double angle) {
-    return AddBlockRefXY(block, definition, insertion, scale, scale, angle);
+    return AddBlockRefXY(at, definition, insertion, scale, scale, angle);
 }
 
 DrDbXref* NewXref(DrDbBlock* block) { return AddBare(block, new DrDbXref(block, 0)); }
 
-DrDbXref* AddXref(DrDbBlock* block, const char16_t* fileName, const CGePoint& insertion, double sx, double sy,
+DrDbXref* AddXref(const DrCreateContext& at, const char16_t* fileName, const CGePoint& insertion, double sx, double sy,
                   double angle) {
-    return DrDbXref::AddToBlock(block, fileName, insertion.x, insertion.y, sx, sy, angle);
+    return DrDbXref::AddToBlock(at, fileName, insertion.x, insertion.y, sx, sy, angle);
 }
 
 // ---- Hatches ----

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 
 class DrDbArcText;
@@ -24,12 +25,12 @@ DrDbArcText* NewArcText(DrDbBlock* block, bool seed);
 DrDbTextWin* NewTextWin(DrDbBlock* block, bool seed);
 DrDbAttdef* NewAttdef(DrDbBlock* block, bool seed);
 
-DrDbText* AddText(DrDbBlock* block, const char16_t* text, const CGePoint& point);
-DrDbText* AddText2(DrDbBlock* block, const char16_t* text, const CGePoint& point, int align, double height,
+DrDbText* AddText(const DrCreateContext& at, const char16_t* text, const CGePoint& point);
+DrDbText* AddText2(const DrCreateContext& at, const char16_t* text, const CGePoint& point, int align, double height,
                    double widthFactor, double rotation, double oblique);
-DrDbMText* AddMText(DrDbBlock* block, const char16_t* text, const CGePoint& position, double wrapWidth, int align,
-                    double rotation, double height, double widthFactor, double oblique);
-DrDbArcText* AddArcText(DrDbBlock* block, const char16_t* text, const CGePoint& centre, double radius,
+DrDbMText* AddMText(const DrCreateContext& at, const char16_t* text, const CGePoint& position, double wrapWidth,
+                    int align, double rotation, double height, double widthFactor, double oblique);
+DrDbArcText* AddArcText(const DrCreateContext& at, const char16_t* text, const CGePoint& centre, double radius,
                         double startAngle, bool clockwise, double height, double widthFactor, int align);
 // Not reported: the caller reports the window text.
 DrDbTextWin* AddTextWin(DrDbBlock* block, const char16_t* text, const CGePoint& point);
@@ -41,17 +42,17 @@ DrDbAttdef* AddAttdef(DrDbBlock* block, int32_t flags, const char16_t* tag, cons
                       double widthFactor, double rotation, double oblique);
 
 DrDbBlockRef* NewBlockRef(DrDbBlock* block);
-DrDbBlockRef* AddBlockRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double sx, double sy,
-                          double angle);
-DrDbBlockRef* AddBlockRefUniform(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double scale,
-                                 double angle);
+DrDbBlockRef* AddBlockRef(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double sx,
+                          double sy, double angle);
+DrDbBlockRef* AddBlockRefUniform(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion,
+                                 double scale, double angle);
 // The definition already resolved by the caller; not regenerated.
-DrDbBlockRef* AddBlockRefById(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double scale,
+DrDbBlockRef* AddBlockRefById(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double scale,
                               double angle);
-DrDbBlockRef* AddBlockRefXY(DrDbBlock* block, DrDbBlock* definition, const CGePoint& insertion, double sx,
+DrDbBlockRef* AddBlockRefXY(const DrCreateContext& at, DrDbBlock* definition, const CGePoint& insertion, double sx,
                             double sy, double angle);
 DrDbXref* NewXref(DrDbBlock* block);
-DrDbXref* AddXref(DrDbBlock* block, const char16_t* fileName, const CGePoint& insertion, double sx, double sy,
+DrDbXref* AddXref(const DrCreateContext& at, const char16_t* fileName, const CGePoint& insertion, double sx, double sy,
                   double angle);
 
 DrDbHatch* NewHatch(DrDbBlock* block);

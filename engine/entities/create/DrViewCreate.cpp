@@ -14,13 +14,8 @@ DrDbViewport* NewViewport(DrDbBlock* block) {
 
 DrDbViewport* AddViewport(DrDbBlock* block, const CGeRect& paper, const CGePoint& centre, double scale,
                           double angle) {
-    if (!block) return nullptr;
     // The block creator leaves the report to its caller.
-    const bool skipWas = block->GetSkipNextReport();
-    block->SetSkipNextReport(true);
-    DrDbViewport* viewport = BlockAddViewport(block, paper, centre, scale, angle);
-    block->SetSkipNextReport(skipWas);
-    return viewport;
+    return BlockAddViewport(Unreported(block), paper, centre, scale, angle);
 }
 
 DrDbCamera* NewCamera(DrDbBlock* block) {
@@ -28,8 +23,8 @@ DrDbCamera* NewCamera(DrDbBlock* block) {
     return static_cast<DrDbCamera*>(setup.Finish(false));
 }
 
-DrDbCamera* AddCamera(DrDbBlock* block, const CGeRect& frame) {
-    DrCreateSetup setup(block, DrDbCamera::Create(block));
+DrDbCamera* AddCamera(const DrCreateContext& at, const CGeRect& frame) {
+    DrCreateSetup setup(at, DrDbCamera::Create(at.block));
     auto* camera = static_cast<DrDbCamera*>(setup.Entity());
     if (!camera) return nullptr;
     camera->SetFrame(frame);

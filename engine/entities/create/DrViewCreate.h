@@ -2,6 +2,7 @@
 // of DrBlockCreate.h).
 #pragma once
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
 
@@ -16,4 +17,4 @@ DrDbViewport* NewViewport(DrDbBlock* block);
 DrDbViewport* AddViewport(DrDbBlock* block, const CGeRect& paper, const CGePoint& centre, double scale,
                           double angle);
 DrDbCamera* NewCamera(DrDbBlock* block);
-DrDbCamera* AddCamera(DrDbBlock* block, const CGeRect& frame);
+DrDbCamera* AddCamera(const DrCreateContext& at, const CGeRect& frame);

@@ -26,11 +26,11 @@ void SeedStyle(DrDbBlock* block, DrDbDim* dim) {
 // A seeded dimension; with set, its geometry is set inside the bracket and
 // the finished entity regenerated and reported.
 template <class D, class F>
-D* Make(DrDbBlock* block, F set, bool complete) {
-    DrCreateSetup setup(block, D::Create(block));
+D* Make(const DrCreateContext& at, bool complete, F set) {
+    DrCreateSetup setup(at, D::Create(at.block));
     auto* d = static_cast<D*>(setup.Entity());
     if (!d) return nullptr;
-    SeedStyle(block, d);
+    SeedStyle(at.block, d);
     if (complete) {
         set(*d);
         d->Regen();
@@ -40,7 +40,7 @@ D* Make(DrDbBlock* block, F set, bool complete) {
 
 template <class D>
 D* MakeSeeded(DrDbBlock* block) {
-    return Make<D>(block, [](D&) {}, false);
+    return Make<D>(block, false, [](D&) {});
 }
 
 }  // namespace
@@ -53,73 +53,75 @@ DrDbDimDia* NewDimDia(DrDbBlock* block) { return MakeSeeded<DrDbDimDia>(block); 
 DrDbDimAng* NewDimAng(DrDbBlock* block) { return MakeSeeded<DrDbDimAng>(block); }
 DrDbLeader* NewLeader(DrDbBlock* block) { return MakeSeeded<DrDbLeader>(block); }
 
-DrDbLeader* AddLeader(DrDbBlock* block, const CGePoint& origin, const CGePoint& textPoint, double landing,
+DrDbLeader* AddLeader(const DrCreateContext& at, const CGePoint& origin, const CGePoint& textPoint, double landing,
                       const char16_t* text) {
-    return Make<DrDbLeader>(block, [&](DrDbLeader& d) {
+    return Make<DrDbLeader>(at, true, [&](DrDbLeader& d) {
         d.SetOriginPoint(origin);
         d.SetLandingDist(landing);
         d.SetTextPoint(textPoint);
         d.SetText(text ? text : u"");
-    }, true);
+    });
 }
 
-DrDbDimLin* AddDimLin(DrDbBlock* block, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint,
+DrDbDimLin* AddDimLin(const DrCreateContext& at, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint,
                       double angle) {
-    return Make<DrDbDimLin>(block, [&](DrDbDimLin& d) {
+    return Make<DrDbDimLin>(at, true, [&](DrDbDimLin& d) {
         d.SetDefPoint1(dp1);
         d.SetDefPoint2(dp2);
         d.SetTextPoint(textPoint, -1.0, false);
         d.SetAngle(angle);
-    }, true);
+    });
 }
 
-DrDbDimAli* AddDimAli(DrDbBlock* block, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint) {
-    return Make<DrDbDimAli>(block, [&](DrDbDimAli& d) {
+DrDbDimAli* AddDimAli(const DrCreateContext& at, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint) {
+    return Make<DrDbDimAli>(at, true, [&](DrDbDimAli& d) {
         d.SetDefPoint1(dp1);
         d.SetDefPoint2(dp2);
         d.SetTextPoint(textPoint, -1.0, false);
-    }, true);
+    });
 }
 
-DrDbDimOrd* AddDimOrd(DrDbBlock* block, const CGePoint& feature, const CGePoint& leaderEnd, bool xAxis) {
-    return Make<DrDbDimOrd>(block, [&](DrDbDimOrd& d) {
+DrDbDimOrd* AddDimOrd(const DrCreateContext& at, const CGePoint& feature, const CGePoint& leaderEnd, bool xAxis) {
+    return Make<DrDbDimOrd>(at, true, [&](DrDbDimOrd& d) {
         d.SetXAxis(xAxis);
         d.SetDefPoint(feature);
         d.SetTextPoint(leaderEnd, -1.0);
-    }, true);
+    });
 }
 
-DrDbDimRad* AddDimRad(DrDbBlock* block, const CGePoint& centre, const CGePoint& chord, const CGePoint& textPoint) {
-    return Make<DrDbDimRad>(block, [&](DrDbDimRad& d) {
+DrDbDimRad* AddDimRad(const DrCreateContext& at, const CGePoint& centre, const CGePoint& chord,
+                      const CGePoint& textPoint) {
+    return Make<DrDbDimRad>(at, true, [&](DrDbDimRad& d) {
         d.SetCenter(centre);
         d.SetChordPoint(chord);
         d.SetTextPoint(textPoint, 0.0);
-    }, true);
+    });
 }
 
-DrDbDimDia* AddDimDia(DrDbBlock* block, const CGePoint& centre, const CGePoint& chord, const CGePoint& textPoint) {
-    return Make<DrDbDimDia>(block, [&](DrDbDimDia& d) {
+DrDbDimDia* AddDimDia(const DrCreateContext& at, const CGePoint& centre, const CGePoint& chord,
+                      const CGePoint& textPoint) {
+    return Make<DrDbDimDia>(at, true, [&](DrDbDimDia& d) {
         d.SetCenter(centre);
         d.SetChordPoint(chord);
         d.SetTextPoint(textPoint, 0.0);
-    }, true);
+    });
 }
 
-DrDbDimAng* AddDimAng(DrDbBlock* block, const CGePoint& centre, const CGePoint& dp1, const CGePoint& dp2,
+DrDbDimAng* AddDimAng(const DrCreateContext& at, const CGePoint& centre, const CGePoint& dp1, const CGePoint& dp2,
                       const CGePoint& arcPoint, double textOffset) {
-    return Make<DrDbDimAng>(block, [&](DrDbDimAng& d) {
+    return Make<DrDbDimAng>(at, true, [&](DrDbDimAng& d) {
         d.SetThreePointMode(true);
         d.SetCenter(centre);
         d.SetDefPoint1(dp1);
         d.SetDefPoint2(dp2);
         d.SetArcPoint(arcPoint);
         d.SetTextPosition(textOffset);
-    }, true);
+    });
 }
 
-DrDbDimAng* AddDimAng2(DrDbBlock* block, const CGePoint& start1, const CGePoint& end1, const CGePoint& start2,
+DrDbDimAng* AddDimAng2(const DrCreateContext& at, const CGePoint& start1, const CGePoint& end1, const CGePoint& start2,
                        const CGePoint& end2, const CGePoint& arcPoint, double textOffset) {
-    return Make<DrDbDimAng>(block, [&](DrDbDimAng& d) {
+    return Make<DrDbDimAng>(at, true, [&](DrDbDimAng& d) {
         d.SetThreePointMode(false);
         d.SetLine1End(end1);
         d.SetDefPoint1(start1);
@@ -127,5 +129,5 @@ DrDbDimAng* AddDimAng2(DrDbBlock* block, const CGePoint& start1, const CGePoint&
         d.SetDefPoint2(start2);
         d.SetArcPoint(arcPoint);
         d.SetTextPosition(textOffset);
-    }, true);
+    });
 }

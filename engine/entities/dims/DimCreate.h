@@ -2,11 +2,12 @@
 // (New...) add the entity with the drawing's current dimension style and
 // report nothing; complete ones (Add...) also set the geometry through the
 // class setters with events and undo recording off, regenerate, and report
-// the finished entity (event 132, an undo record inside an open group)
-// unless the block's skip-next-report flag is set. Null when the entity
-// cannot be added.
+// the finished entity as the creation context says (by default event 132
+// and an undo record inside an open group). Null when the entity cannot be
+// added.
 #pragma once
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 
 class DrDbBlock;
@@ -26,18 +27,20 @@ DrDbDimDia* NewDimDia(DrDbBlock* block);
 DrDbDimAng* NewDimAng(DrDbBlock* block);
 DrDbLeader* NewLeader(DrDbBlock* block);
 
-DrDbLeader* AddLeader(DrDbBlock* block, const CGePoint& origin, const CGePoint& textPoint, double landing,
+DrDbLeader* AddLeader(const DrCreateContext& at, const CGePoint& origin, const CGePoint& textPoint, double landing,
                       const char16_t* text);
-DrDbDimLin* AddDimLin(DrDbBlock* block, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint,
+DrDbDimLin* AddDimLin(const DrCreateContext& at, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint,
                       double angle);
-DrDbDimAli* AddDimAli(DrDbBlock* block, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint);
-DrDbDimOrd* AddDimOrd(DrDbBlock* block, const CGePoint& feature, const CGePoint& leaderEnd, bool xAxis);
-DrDbDimRad* AddDimRad(DrDbBlock* block, const CGePoint& centre, const CGePoint& chord, const CGePoint& textPoint);
-DrDbDimDia* AddDimDia(DrDbBlock* block, const CGePoint& centre, const CGePoint& chord, const CGePoint& textPoint);
+DrDbDimAli* AddDimAli(const DrCreateContext& at, const CGePoint& dp1, const CGePoint& dp2, const CGePoint& textPoint);
+DrDbDimOrd* AddDimOrd(const DrCreateContext& at, const CGePoint& feature, const CGePoint& leaderEnd, bool xAxis);
+DrDbDimRad* AddDimRad(const DrCreateContext& at, const CGePoint& centre, const CGePoint& chord,
+                      const CGePoint& textPoint);
+DrDbDimDia* AddDimDia(const DrCreateContext& at, const CGePoint& centre, const CGePoint& chord,
+                      const CGePoint& textPoint);
 // By centre and two points; the text offset is taken only strictly
 // between -10 and 10.
-DrDbDimAng* AddDimAng(DrDbBlock* block, const CGePoint& centre, const CGePoint& dp1, const CGePoint& dp2,
+DrDbDimAng* AddDimAng(const DrCreateContext& at, const CGePoint& centre, const CGePoint& dp1, const CGePoint& dp2,
                       const CGePoint& arcPoint, double textOffset);
 // From two lines, each from its start to its end.
-DrDbDimAng* AddDimAng2(DrDbBlock* block, const CGePoint& start1, const CGePoint& end1, const CGePoint& start2,
+DrDbDimAng* AddDimAng2(const DrCreateContext& at, const CGePoint& start1, const CGePoint& end1, const CGePoint& start2,
                        const CGePoint& end2, const CGePoint& arcPoint, double textOffset);

@@ -1006,9 +1006,8 @@ bool DrDbHatch::ExplodeToBlock(DrDbEntity*& made) {
         line->Regen();
     }
     def->SetBasePoint(m_ref);
-    owner->SetSkipNextReport(true);
-    made = makeRef(owner, def, m_ref, 1.0, 1.0, 0.0);
-    owner->SetSkipNextReport(false);
+    // Reported below, once regenerated.
+    made = makeRef(Unreported(owner), def, m_ref, 1.0, 1.0, 0.0);
     if (!made) return false;
     made->Regen();
     ReportEntityAdded(*made);

@@ -7,10 +7,10 @@
 namespace {
 
 // A block reference made like the block's typed adder: set up quietly, then
-// reported once unless the block's skip flag asks the caller to.
-DrDbEntity* MakeBlockRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at, double sx, double sy,
+// reported once as the context says.
+DrDbEntity* MakeBlockRef(const DrCreateContext& where, DrDbBlock* definition, const CGePoint& at, double sx, double sy,
                          double angle) {
-    DrCreateSetup setup(block, new DrDbBlockRef(block, 0));
+    DrCreateSetup setup(where, new DrDbBlockRef(where.block, 0));
     auto* ref = static_cast<DrDbBlockRef*>(setup.Entity());
     if (!ref) return nullptr;
     ref->SetRefBlock(definition);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 
 class CWvList;
@@ -20,10 +21,11 @@ using DrChainRun = std::vector<CGePoint>;
 // another run. False when nothing can be chained.
 using DrChainCurvesFn = bool (*)(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed,
                                  double tolerance, int flag);
-// Adds to block a reference to definition at the point with the scales and
-// angle; answers the new entity, or null.
-using DrBlockRefMakerFn = DrDbEntity* (*)(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at,
-                                         double sx, double sy, double angle);
+// Adds to the context's block a reference to definition at the point with
+// the scales and angle, reported as the context says; answers the new
+// entity, or null.
+using DrBlockRefMakerFn = DrDbEntity* (*)(const DrCreateContext& where, DrDbBlock* definition, const CGePoint& at,
+                                          double sx, double sy, double angle);
 
 // Install (null: none, so nothing chains or explodes); each returns the one
 // before.

@@ -16,6 +16,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrEvents.h"
+#include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -334,7 +335,7 @@ void AddPolylinesFromList(DrDbBlock* block, const CWvList& list) {
             for (CGeVertex* v = item->m_pline.GetFirst(); v; v = v->Next()) pline->AddVertex(v->GetPoint(), 0.0, 0.0, 0.0);
             pline->SetBuilding(false);
         }
-        DrCreateSetup::ReportAdded(block, pline);
+        ReportEntityAdded(*pline);
         pline->SetElevation(item->elevation);
         pline->Regen();
     }

@@ -28,12 +28,13 @@ T* AddBare(DrDbBlock* block, T* entity) {
 
 DrDbImageRef* NewImageRef(DrDbBlock* block) { return AddBare(block, new DrDbImageRef(block, 0)); }
 
-DrDbImageRef* AddImageRef(DrDbBlock* block, DrDbImage* image, const CGePoint& corner, double width, double height,
-                          bool border) {
+DrDbImageRef* AddImageRef(const DrCreateContext& at, DrDbImage* image, const CGePoint& corner, double width,
+                          double height, bool border) {
+    DrDbBlock* const block = at.block;
     if (!block || !image || !(width > 0.0 || height > 0.0)) return nullptr;
     if (!(width > 0.0)) width = 0.0;
     if (!(height > 0.0)) height = 0.0;
-    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    DrCreateSetup setup(at, new DrDbImageRef(block, 0));
     auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
     if (!ref) return nullptr;
     ref->SetImage(image);
@@ -63,10 +64,11 @@ DrDbImageRef* AddImageRef(DrDbBlock* block, DrDbImage* image, const CGePoint& co
     return static_cast<DrDbImageRef*>(setup.Finish(true));
 }
 
-DrDbImageRef* AddImageRefScaled(DrDbBlock* block, DrDbImage* image, const CGePoint& point, double scale,
+DrDbImageRef* AddImageRefScaled(const DrCreateContext& at, DrDbImage* image, const CGePoint& point, double scale,
                                 int32_t alignment, bool border) {
+    DrDbBlock* const block = at.block;
     if (!block || !image) return nullptr;
-    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    DrCreateSetup setup(at, new DrDbImageRef(block, 0));
     auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
     if (!ref) return nullptr;
     ref->SetImage(image);
@@ -79,10 +81,11 @@ DrDbImageRef* AddImageRefScaled(DrDbBlock* block, DrDbImage* image, const CGePoi
     return static_cast<DrDbImageRef*>(setup.Finish(true));
 }
 
-DrDbImageRef* AddImagePlace(DrDbBlock* block, int32_t number, const CGePoint& corner, double width, double height,
-                            bool border) {
+DrDbImageRef* AddImagePlace(const DrCreateContext& at, int32_t number, const CGePoint& corner, double width,
+                            double height, bool border) {
+    DrDbBlock* const block = at.block;
     if (!block || number == 0 || !(width > 0.0) || !(height > 0.0)) return nullptr;
-    DrCreateSetup setup(block, new DrDbImageRef(block, 0));
+    DrCreateSetup setup(at, new DrDbImageRef(block, 0));
     auto* ref = static_cast<DrDbImageRef*>(setup.Entity());
     if (!ref) return nullptr;
     ref->SetHostPictureRaw(number);
@@ -92,12 +95,12 @@ DrDbImageRef* AddImagePlace(DrDbBlock* block, int32_t number, const CGePoint& co
     return static_cast<DrDbImageRef*>(setup.Finish(true));
 }
 
-DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, const CGePoint& corner,
+DrDbImageRef* AddImageRefPixels(const DrCreateContext& at, DrDbImage* image, double dpi, const CGePoint& corner,
                                 bool border) {
     const CWvDib* dib = image ? image->GetDib() : nullptr;
     if (!dib || !dib->HasPixels() || !(dpi > 0.0)) return nullptr;
     const double width = dib->GetWidth() / dpi * 25.4, height = dib->GetRowCount() / dpi * 25.4;
-    return AddImageRef(block, image, corner, width, height, border);
+    return AddImageRef(at, image, corner, width, height, border);
 }
 
 DrDbClipRect* NewClipRect(DrDbBlock* block) {

@@ -2,14 +2,14 @@
 // (framed, placed at a screen scale, host placeholders, sized by
 // resolution), clip rectangles and ECW images. Bare creators (New...) add an
 // entity with its class defaults and report nothing; complete ones check
-// their arguments first, set the entity up and report it once, finished
-// (event 132, an undo record inside an open group) unless the block's
-// skip-next-report flag is set. Null when a check fails or the entity cannot
-// be added.
+// their arguments first, set the entity up and report it once, finished, as
+// the creation context says (by default event 132 and an undo record inside
+// an open group). Null when a check fails or the entity cannot be added.
 #pragma once
 
 #include <cstdint>
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 
 class DrDbBlock;
@@ -21,17 +21,17 @@ class DrDbImageRef;
 DrDbImageRef* NewImageRef(DrDbBlock* block);
 // A frame with its lower-left corner at corner; a side of 0 follows from
 // the other through the picture's proportions.
-DrDbImageRef* AddImageRef(DrDbBlock* block, DrDbImage* image, const CGePoint& corner, double width, double height,
-                          bool border);
+DrDbImageRef* AddImageRef(const DrCreateContext& at, DrDbImage* image, const CGePoint& corner, double width,
+                          double height, bool border);
 // The placed form: drawn at scale screen pixels per picture pixel (0 or less
 // means 1), anchored at point by alignment 0-4 (others give 0).
-DrDbImageRef* AddImageRefScaled(DrDbBlock* block, DrDbImage* image, const CGePoint& point, double scale,
+DrDbImageRef* AddImageRefScaled(const DrCreateContext& at, DrDbImage* image, const CGePoint& point, double scale,
                                 int32_t alignment, bool border);
 // A host placeholder: refused for number 0 or a side not above 0.
-DrDbImageRef* AddImagePlace(DrDbBlock* block, int32_t number, const CGePoint& corner, double width, double height,
-                            bool border);
+DrDbImageRef* AddImagePlace(const DrCreateContext& at, int32_t number, const CGePoint& corner, double width,
+                            double height, bool border);
 // A frame in millimetres from the picture's pixels at dpi dots per inch.
-DrDbImageRef* AddImageRefPixels(DrDbBlock* block, DrDbImage* image, double dpi, const CGePoint& corner,
+DrDbImageRef* AddImageRefPixels(const DrCreateContext& at, DrDbImage* image, double dpi, const CGePoint& corner,
                                 bool border);
 
 // Model space only: the drawing's clip colour, the first standard layer

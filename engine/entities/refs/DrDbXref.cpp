@@ -56,9 +56,9 @@ DrDbXref::~DrDbXref() {
     if (DrXrefDrw* r = GetXrefDrw()) r->Release();
 }
 
-DrDbXref* DrDbXref::AddToBlock(DrDbBlock* block, const char16_t* fileName, double x, double y, double sx,
+DrDbXref* DrDbXref::AddToBlock(const DrCreateContext& at, const char16_t* fileName, double x, double y, double sx,
                                double sy, double angle) {
-    DrCreateSetup setup(block, new DrDbXref(block, 0), false);
+    DrCreateSetup setup(at, new DrDbXref(at.block, 0), false);
     auto* xref = static_cast<DrDbXref*>(setup.Entity());
     if (!xref) return nullptr;
     xref->SetXrefDrw(DrXrefDrw::FindOrAdd(fileName));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "database/entity/DrCreateContext.h"
 #include "database/entity/DrDbEntity.h"
 
 struct CGeInsXform;
@@ -29,8 +30,8 @@ public:
     static DrDbEntity* Create(DrDbBlock* block);
     // The API's adder: the entity in the block, linked to the cache record
     // of the file (not loaded), placed, regenerated and reported as added
-    // unless the block's skip-next-report flag is set.
-    static DrDbXref* AddToBlock(DrDbBlock* block, const char16_t* fileName, double x, double y, double sx,
+    // as the creation context says.
+    static DrDbXref* AddToBlock(const DrCreateContext& at, const char16_t* fileName, double x, double y, double sx,
                                 double sy, double angle);
 
     // ---- The referenced file ----

@@ -93,10 +93,11 @@ int VportLayerCommand(CWvObject* handle, int32_t command, CWvObject* layerHandle
     }
 }
 
-DrDbViewport* BlockAddViewport(DrDbBlock* layout, const CGeRect& paper, const CGePoint& centre, double scale,
+DrDbViewport* BlockAddViewport(const DrCreateContext& at, const CGeRect& paper, const CGePoint& centre, double scale,
                                double angle) {
+    DrDbBlock* const layout = at.block;
     if (!layout || !layout->IsLayout()) return nullptr;
-    DrCreateSetup setup(layout, DrDbViewport::Create(layout));
+    DrCreateSetup setup(at, DrDbViewport::Create(layout));
     auto* viewport = static_cast<DrDbViewport*>(setup.Entity());
     if (!viewport) return nullptr;
     viewport->SetRect({paper.xmin, paper.ymin}, {paper.xmax, paper.ymax});

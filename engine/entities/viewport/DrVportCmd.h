@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
 
@@ -42,7 +43,7 @@ int VportLayerCommand(CWvObject* viewport, int32_t command, CWvObject* layer);
 // A viewport on a paper layout with the given paper rectangle. With a scale
 // above 0 it shows centre at that scale and angle; otherwise it fits the
 // model's extents. Null when the block is not a paper layout.
-DrDbViewport* BlockAddViewport(DrDbBlock* layout, const CGeRect& paper, const CGePoint& centre, double scale,
+DrDbViewport* BlockAddViewport(const DrCreateContext& at, const CGeRect& paper, const CGePoint& centre, double scale,
                                double angle);
 // Centre, the scale when above 0, the angle normalised; false for a handle
 // that is not a viewport.

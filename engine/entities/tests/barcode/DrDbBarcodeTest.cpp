@@ -3,6 +3,7 @@
 // transforms, explode, copies and the stored record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -29,7 +30,13 @@ CGeRect ListExtents(const CWvList& list) {
     return r;
 }
 
-class BarcodeTest : public BarcodeFixture {};
+class BarcodeTest : public BarcodeFixture {
+protected:
+    // The additions the recorder heard.
+    long Added() const {
+        return std::count_if(recorder.log.begin(), recorder.log.end(), [](const auto& r) { return r.kind == 'a'; });
+    }
+};
 
 TEST_F(BarcodeTest, TypeTableAndCreation) {
     const auto table = DrBarcodeTypeTable();
@@ -47,10 +54,9 @@ TEST_F(BarcodeTest, TypeTableAndCreation) {
     EXPECT_EQ(AddBarcode(&block, {}, 10, 10, 0, 25, u"1"), nullptr);
     EXPECT_TRUE(recorder.log.empty());
 
-    // The finished barcode is reported once as added (here: the block's
-    // skip-next-report flag is used up instead).
-    block.SetSkipNextReport(true);
-    DrDbBarcode* qr = AddBarcode(&block, {5, 6}, 30, 10, 0, kBarcodeQr, u"HELLO");
+    // The finished barcode is reported once as added (here: the context
+    // asks for no report).
+    DrDbBarcode* qr = AddBarcode(Unreported(&block), {5, 6}, 30, 10, 0, kBarcodeQr, u"HELLO");
     ASSERT_NE(qr, nullptr);
     EXPECT_EQ(std::u16string(qr->GetTypeName()), u"Barcode");
     EXPECT_EQ(qr->GetType(), kEntBarcode);
@@ -60,7 +66,7 @@ TEST_F(BarcodeTest, TypeTableAndCreation) {
     EXPECT_FALSE(qr->HasFlag(kEntFlagClosed));
     EXPECT_TRUE(qr->HasFlag(kEntFlagTemporary));
     EXPECT_FALSE(qr->NeedsRegen());
-    EXPECT_FALSE(block.GetSkipNextReport());
+    EXPECT_EQ(Added(), 0);
 
     DrDbBarcode* line = Make(kBarcodeCode128, u"ABC", 30, 8);
     EXPECT_DOUBLE_EQ(line->quietZone, 1.0);  // height / 8
@@ -75,12 +81,10 @@ TEST_F(BarcodeTest, TypeTableAndCreation) {
     EXPECT_LT(rect->GetBoxHeight(), 18.0);
 
     // The seeded creator takes the current style and is not reported.
-    block.SetSkipNextReport(true);
     DrDbBarcode* bare = NewBarcode(&block);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetTextStyle(), style);
-    EXPECT_TRUE(block.GetSkipNextReport());
-    block.SetSkipNextReport(false);
+    EXPECT_EQ(Added(), 0);
 }
 
 TEST_F(BarcodeTest, SettersRefuseOutOfRangeValues) {

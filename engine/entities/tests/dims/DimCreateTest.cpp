@@ -92,9 +92,7 @@ TEST_F(DimCreateTest, CompleteCreatorsSetTheGeometryAndReportOnce) {
     ASSERT_NE(leader, nullptr);
     EXPECT_EQ(g_events.size(), 8u);
 
-    // A set skip flag takes the place of the report, once.
-    block.SetSkipNextReport(true);
-    ASSERT_NE(AddDimRad(&block, {0, 0}, {1, 0}, {2, 0}), nullptr);
+    // An unreported context takes the place of the report.
+    ASSERT_NE(AddDimRad(Unreported(&block), {0, 0}, {1, 0}, {2, 0}), nullptr);
     EXPECT_EQ(g_events.size(), 8u);
-    EXPECT_FALSE(block.GetSkipNextReport());
 }

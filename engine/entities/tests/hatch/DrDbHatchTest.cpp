@@ -60,11 +60,13 @@ struct RefRequest {
     DrDbBlock* definition = nullptr;
     CGePoint at;
     double sx = 0, sy = 0, angle = -1;
-    bool skipFlagSet = false;
+    bool reported = true;
 };
 RefRequest g_ref;
-DrDbEntity* MakeRef(DrDbBlock* block, DrDbBlock* definition, const CGePoint& at, double sx, double sy, double a) {
-    g_ref = {definition, at, sx, sy, a, block->GetSkipNextReport()};
+DrDbEntity* MakeRef(const DrCreateContext& where, DrDbBlock* definition, const CGePoint& at, double sx, double sy,
+                    double a) {
+    DrDbBlock* block = where.block;
+    g_ref = {definition, at, sx, sy, a, where.report};
     auto* e = new TestEntity(block);
     e->a = e->b = at;
     return block->AddEntity(e);
@@ -314,8 +316,7 @@ TEST_F(HatchEntityTest, ExplodeMakesABlockOfLines) {
     DrDbBlock* def = drawing.GetBlockTable()->FindBlock(u"hatch_1");
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(g_ref.definition, def);
-    EXPECT_TRUE(g_ref.skipFlagSet);
-    EXPECT_FALSE(block.GetSkipNextReport());
+    EXPECT_FALSE(g_ref.reported);  // the explode reports the reference itself
     EXPECT_EQ(g_ref.at.x, h->GetReferencePoint().x);
     EXPECT_EQ(g_ref.sx, 1.0);
     EXPECT_EQ(g_ref.angle, 0.0);

@@ -87,11 +87,9 @@ TEST_F(BlockCreateTest, CompleteCreatorsReportOnceInsideAGroup) {
     ASSERT_TRUE(Undo().Undo(block.get()));
     EXPECT_TRUE(e->IsErased());
 
-    // The skip flag suppresses one report and is cleared.
-    block->SetSkipNextReport(true);
-    DrDbXline* x = AddXline(block.get(), {1, 1}, -M_PI / 2, true);
+    // An unreported context suppresses the report.
+    DrDbXline* x = AddXline(Unreported(block.get()), {1, 1}, -M_PI / 2, true);
     ASSERT_NE(x, nullptr);
-    EXPECT_FALSE(block->GetSkipNextReport());
     EXPECT_EQ(g_events.size(), 1u);
     EXPECT_NEAR(x->angle, 1.5 * M_PI, 1e-12);
     EXPECT_TRUE(x->ray);
