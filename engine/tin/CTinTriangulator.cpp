@@ -96,8 +96,7 @@ bool CTinTriangulator::Init(int64_t capacity) {
 bool CTinTriangulator::AddPoint(CTinPoint* point, double x, double y) {
     if (static_cast<int64_t>(m_entries.size()) >= m_capacity) return false;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    const int64_t pos = static_cast<int64_t>(m_entries.size());
-    m_entries.push_back({point, x, y, pos});
+    m_entries.push_back({point, x, y});
     m_degree.push_back(0);
     m_used.push_back(0);
     return true;
@@ -105,7 +104,7 @@ bool CTinTriangulator::AddPoint(CTinPoint* point, double x, double y) {
 
 int64_t CTinTriangulator::FindPoint(double x, double y, double tolerance) const {
     for (const Entry& e : m_entries) {
-        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return e.pos;
+        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return &e - m_entries.data();
     }
     return -1;
 }
@@ -127,7 +126,7 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
             const int64_t v = *it;
             if (out[v] >= 0) continue;
             if (std::fabs(e.x - xy[2 * v]) < tolerance && std::fabs(e.y - xy[2 * v + 1]) < tolerance) {
-                out[v] = e.pos;
+                out[v] = &e - m_entries.data();
                 --left;
             }
         }
@@ -390,8 +389,8 @@ bool CTinTriangulator::Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) c
     const bool shared = u == s1 || u == s2 || v == s1 || v == s2;
     if (shared) {
         const Entry& X = (u == s1 || u == s2) ? U : V;
-        const Entry& Y = (X.pos == s1) ? S2 : S1;
-        const Entry& Z = (X.pos == u) ? V : U;
+        const Entry& Y = (&X == &S1) ? S2 : S1;
+        const Entry& Z = (&X == &U) ? V : U;
         if (Orient(X.x, X.y, Y.x, Y.y, Z.x, Z.y) != 0.0) return false;
         return (Y.x - X.x) * (Z.x - X.x) + (Y.y - X.y) * (Z.y - X.y) > 0.0;
     }

@@ -35,7 +35,6 @@ public:
         CTinPoint* point = nullptr;
         double x = 0.0;
         double y = 0.0;
-        int64_t pos = 0;
     };
     struct Triangle {
         int32_t a, b, c;  // edge start, edge end, chosen point

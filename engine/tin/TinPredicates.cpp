@@ -10,7 +10,6 @@ namespace {
 // An expansion is an array of doubles, non-overlapping and ordered by
 // increasing magnitude, whose exact sum is the value; zeros are dropped.
 
-constexpr double kEps = 0x1p-53;  // half an ulp of 1
 
 inline void TwoSum(double a, double b, double& x, double& y) {
     x = a + b;
@@ -203,23 +202,7 @@ bool SmallMultiples(const double (&d)[N], int bits) {
 
 }  // namespace
 
-int TinOrient(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double left = (ax - cx) * (by - cy);
-    const double right = (ay - cy) * (bx - cx);
-    const double det = left - right;
-    double sum;
-    if (left > 0.0) {
-        if (right <= 0.0) return (det > 0.0) - (det < 0.0);
-        sum = left + right;
-    } else if (left < 0.0) {
-        if (right >= 0.0) return (det > 0.0) - (det < 0.0);
-        sum = -left - right;
-    } else {
-        return (det > 0.0) - (det < 0.0);
-    }
-    const double bound = (3.0 + 16.0 * kEps) * kEps * sum;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
+int TinOrientRest(double ax, double ay, double bx, double by, double cx, double cy, double det) {
     if (!std::isfinite(det)) return (det > 0.0) - (det < 0.0);
     // Products below 2^50 units, their difference below 2^51.
     const double d[4] = {ax - cx, bx - cx, ay - cy, by - cy};
@@ -230,28 +213,14 @@ int TinOrient(double ax, double ay, double bx, double by, double cx, double cy) 
     return OrientExact(ax, ay, bx, by, cx, cy);
 }
 
-int TinInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-    const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
-    const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-    const double alift = adx * adx + ady * ady;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double bound = (10.0 + 96.0 * kEps) * kEps * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
+int TinInCircleRest(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy, double det,
+                    double permanent) {
     if (!std::isfinite(permanent)) return (det > 0.0) - (det < 0.0);
     // Differences below 2^12 units: lifts and cross terms below 2^25, the
     // three products below 2^50, the determinant below 2^52.
-    const double d[6] = {adx, bdx, cdx, ady, bdy, cdy};
-    if (ExactDiff(ax, dx, adx) && ExactDiff(bx, dx, bdx) && ExactDiff(cx, dx, cdx) && ExactDiff(ay, dy, ady) &&
-        ExactDiff(by, dy, bdy) && ExactDiff(cy, dy, cdy) && SmallMultiples(d, 12)) {
+    const double d[6] = {ax - dx, bx - dx, cx - dx, ay - dy, by - dy, cy - dy};
+    if (ExactDiff(ax, dx, d[0]) && ExactDiff(bx, dx, d[1]) && ExactDiff(cx, dx, d[2]) && ExactDiff(ay, dy, d[3]) &&
+        ExactDiff(by, dy, d[4]) && ExactDiff(cy, dy, d[5]) && SmallMultiples(d, 12)) {
         return (det > 0.0) - (det < 0.0);
     }
     return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
