@@ -13,6 +13,7 @@
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/barcode/DrDbBarcode.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/text/TextKit.h"
 #include "database/entity/DrEntPropIds.h"
@@ -157,34 +158,66 @@ bool DrDbBarcode::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+namespace {
+
+using B = DrDbBarcode;
+
+// The barcode's numeric properties. The type is a value by its code (set in
+// the class) and a text by its place in the type table; the yes/no texts are
+// typed as numbers, any but 0 meaning yes (in the class); mask, data mode
+// and rows are read as values, their texts are the class's.
+const DrPropEntry<B> kBarcodeProps[] = {
+    {B::kIdCenterX, DrPropForm::kLength, [](B& b) { return b.GetCenter().x; }, PropSetTaken<B, &B::SetCenterX>},
+    {B::kIdCenterY, DrPropForm::kLength, [](B& b) { return b.GetCenter().y; }, PropSetTaken<B, &B::SetCenterY>},
+    {B::kIdWidth, DrPropForm::kLength, [](B& b) { return b.GetBoxWidth(); }, PropSetTaken<B, &B::SetWidth>},
+    {B::kIdHeight, DrPropForm::kLength, [](B& b) { return b.GetBoxHeight(); }, PropSetTaken<B, &B::SetHeight>},
+    {B::kIdRotation, DrPropForm::kAngle, [](B& b) { return b.GetRotation(); }, PropSetTaken<B, &B::SetRotation>},
+    {B::kIdType, DrPropForm::kInt, [](B& b) { return double(b.type); }, nullptr, kPropRowNoText},
+    {B::kIdAddCheck, DrPropForm::kFlag, [](B& b) { return b.addCheck != 0 ? 1.0 : 0.0; },
+     PropSetFlagTaken<B, &B::SetAddCheck>},
+    {B::kIdCharCount, DrPropForm::kInt, [](B& b) { return double(b.codeLength); }, nullptr},
+    {B::kIdUnusedBits, DrPropForm::kInt, [](B& b) { return double(b.padBits); }, nullptr},
+    {B::kIdModuleSize, DrPropForm::kLength, [](B& b) { return b.moduleSize; }, nullptr},
+    {B::kIdWideRatio, DrPropForm::kLength, [](B& b) { return b.wideRatio; }, PropSetTaken<B, &B::SetWideRatio>},
+    {B::kIdQuietZone, DrPropForm::kLength, [](B& b) { return b.quietZone; }, PropSetTaken<B, &B::SetQuietZone>},
+    {B::kIdBarReduction, DrPropForm::kLength, [](B& b) { return b.barReduction; },
+     PropSetTaken<B, &B::SetBarReduction>},
+    {B::kIdInvert, DrPropForm::kFlag, [](B& b) { return b.invert != 0 ? 1.0 : 0.0; },
+     PropSetFlagTaken<B, &B::SetInvert>},
+    {B::kIdHideText, DrPropForm::kFlag, [](B& b) { return b.IsTextHidden() ? 1.0 : 0.0; },
+     PropSetFlagTaken<B, &B::SetHideText>},
+    {B::kIdTextHeight, DrPropForm::kLength, [](B& b) { return b.GetTextHeightRatio(); },
+     PropSetTaken<B, &B::SetTextHeight>},
+    {B::kIdTextWidth, DrPropForm::kLength, [](B& b) { return b.GetTextWidthFactor(); },
+     PropSetTaken<B, &B::SetTextWidthFactor>},
+    {B::kIdCharSpacing, DrPropForm::kLength, [](B& b) { return b.GetCharSpacing(); },
+     PropSetTaken<B, &B::SetCharSpacing>},
+    {B::kIdTextAlign, DrPropForm::kInt, [](B& b) { return double(b.GetTextAlign()); },
+     [](B& b, double v) {
+         b.SetTextAlign(int(v));
+         return 1;
+     }},
+    {B::kIdEcLevel, DrPropForm::kInt, [](B& b) { return double(b.ecLevel); },
+     [](B& b, double v) {
+         b.SetEcLevel(int64_t(v));
+         return 1;
+     }},
+    {B::kIdMask, DrPropForm::kInt, [](B& b) { return double(b.maskUsed); }, nullptr, kPropRowNoText},
+    {B::kIdDataMode, DrPropForm::kInt, [](B& b) { return double(b.dataMode); }, nullptr, kPropRowNoText},
+    {B::kIdBarCount, DrPropForm::kInt, [](B& b) { return double(b.columns); }, nullptr},
+    {B::kIdRows, DrPropForm::kInt, [](B& b) { return double(b.rows); }, nullptr, kPropRowNoText},
+};
+
+}  // namespace
+
 bool DrDbBarcode::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
-        case kIdCenterX: PropLengthText(st, m_centre.x, out, capacity); return true;
-        case kIdCenterY: PropLengthText(st, m_centre.y, out, capacity); return true;
-        case kIdWidth: PropLengthText(st, m_width, out, capacity); return true;
-        case kIdHeight: PropLengthText(st, m_height, out, capacity); return true;
-        case kIdRotation: PropAngleText(st, rotation, out, capacity); return true;
         case kIdType: PropIntText(std::max(BarcodeTypeIndex(type), 0), out, capacity); return true;
         case kIdCode:
             PutText(std::u16string_view(code).substr(0, DrPropValue::kStringCapacity - 1), out, capacity);
             return true;
-        case kIdAddCheck: PropIntText(addCheck ? 1 : 0, out, capacity); return true;
-        case kIdCharCount: PropIntText(codeLength, out, capacity); return true;
-        case kIdUnusedBits: PropIntText(padBits, out, capacity); return true;
-        case kIdModuleSize: PropLengthText(st, moduleSize, out, capacity); return true;
-        case kIdWideRatio: PropLengthText(st, wideRatio, out, capacity); return true;
-        case kIdQuietZone: PropLengthText(st, quietZone, out, capacity); return true;
-        case kIdBarReduction: PropLengthText(st, barReduction, out, capacity); return true;
-        case kIdInvert: PropIntText(invert ? 1 : 0, out, capacity); return true;
-        case kIdHideText: PropIntText(m_hideText ? 1 : 0, out, capacity); return true;
         case kIdTextStyle: PropIntText(m_style ? int64_t(m_style->m_id) : 0, out, capacity); return true;
-        case kIdTextHeight: PropLengthText(st, m_textRatio, out, capacity); return true;
-        case kIdTextWidth: PropLengthText(st, m_textWidth, out, capacity); return true;
-        case kIdCharSpacing: PropLengthText(st, m_charSpacing, out, capacity); return true;
-        case kIdTextAlign: PropIntText(m_textAlign, out, capacity); return true;
-        case kIdEcLevel: PropIntText(ecLevel, out, capacity); return true;
         case kIdMask: CGeBarcode::GetMaskText(out, capacity); return true;
         case kIdDataMode:
             // The rows also name the Kanji mode of QR symbols.
@@ -192,20 +225,13 @@ bool DrDbBarcode::GetPropText(int id, char16_t* out, size_t capacity) {
             else CGeBarcode::GetDataModeText(out, capacity);
             return true;
         case kIdSize: CGeBarcode::GetSizeText(out, capacity); return true;
-        case kIdBarCount: PropIntText(columns, out, capacity); return true;
-        default: return false;
+        default: return PropTableText(*this, kBarcodeProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
 bool DrDbBarcode::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
-        case kIdCenterX: SetCenterX(PropParseNumber(text)); return true;
-        case kIdCenterY: SetCenterY(PropParseNumber(text)); return true;
-        case kIdWidth: SetWidth(PropParseNumber(text)); return true;
-        case kIdHeight: SetHeight(PropParseNumber(text)); return true;
-        case kIdRotation: SetRotation(PropParseDirection(st, text)); return true;
         case kIdType: {
             const int32_t index = PropParseInt(text);
             const auto table = DrBarcodeTypeTable();
@@ -214,53 +240,22 @@ bool DrDbBarcode::SetPropText(int id, const char16_t* text) {
         }
         case kIdCode: SetCode(text); return true;
         case kIdAddCheck: SetAddCheck(PropParseNumber(text) != 0.0); return true;
-        case kIdWideRatio: SetWideRatio(PropParseNumber(text)); return true;
-        case kIdQuietZone: SetQuietZone(PropParseNumber(text)); return true;
-        case kIdBarReduction: SetBarReduction(PropParseNumber(text)); return true;
         case kIdInvert: SetInvert(PropParseNumber(text) != 0.0); return true;
         case kIdHideText: SetHideText(PropParseNumber(text) != 0.0); return true;
         case kIdTextStyle:
             if (DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(PropParseInt64(text)))) SetTextStyle(s);
             return true;
-        case kIdTextHeight: SetTextHeight(PropParseNumber(text)); return true;
-        case kIdTextWidth: SetTextWidthFactor(PropParseNumber(text)); return true;
-        case kIdCharSpacing: SetCharSpacing(PropParseNumber(text)); return true;
-        case kIdTextAlign: SetTextAlign(PropParseInt(text)); return true;
-        case kIdEcLevel: SetEcLevel(PropParseInt(text)); return true;
-        default: return false;
+        default: return PropTableParse(*this, kBarcodeProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
 bool DrDbBarcode::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     switch (id) {
-        case kIdCenterX: sl.doubleValue = m_centre.x; return true;
-        case kIdCenterY: sl.doubleValue = m_centre.y; return true;
-        case kIdWidth: sl.doubleValue = m_width; return true;
-        case kIdHeight: sl.doubleValue = m_height; return true;
-        case kIdRotation: sl.doubleValue = rotation; return true;
-        case kIdType: sl.intValue = int32_t(type); return true;
         case kIdCode: sl.SetString(code); return true;
-        case kIdAddCheck: sl.boolValue = addCheck != 0; return true;
-        case kIdCharCount: sl.intValue = int32_t(codeLength); return true;
-        case kIdUnusedBits: sl.intValue = int32_t(padBits); return true;
-        case kIdModuleSize: sl.doubleValue = moduleSize; return true;
-        case kIdWideRatio: sl.doubleValue = wideRatio; return true;
-        case kIdQuietZone: sl.doubleValue = quietZone; return true;
-        case kIdBarReduction: sl.doubleValue = barReduction; return true;
-        case kIdInvert: sl.boolValue = invert != 0; return true;
-        case kIdHideText: sl.boolValue = m_hideText != 0; return true;
         case kIdTextStyle:
             sl.handleValue = m_style;
             sl.SetString(m_style ? m_style->GetName() : u"");
             return true;
-        case kIdTextHeight: sl.doubleValue = m_textRatio; return true;
-        case kIdTextWidth: sl.doubleValue = m_textWidth; return true;
-        case kIdCharSpacing: sl.doubleValue = m_charSpacing; return true;
-        case kIdTextAlign: sl.intValue = m_textAlign; return true;
-        case kIdEcLevel: sl.intValue = int32_t(ecLevel); return true;
-        case kIdMask: sl.intValue = int32_t(maskUsed); return true;
-        case kIdDataMode: sl.intValue = int32_t(dataMode); return true;
         case kIdSize: {
             // Asked for an int the size number answers, for a string its text.
             char16_t text[kBarcodeInfoTextCapacity] = {};
@@ -269,28 +264,14 @@ bool DrDbBarcode::GetPropValue(int id, DrPropValue& sl) {
             sl.SetString(text);
             return true;
         }
-        case kIdBarCount: sl.intValue = int32_t(columns); return true;
-        case kIdRows: sl.intValue = int32_t(rows); return true;
-        default: return false;
+        default: return EntTableGetValue(*this, kBarcodeProps, id, sl);
     }
 }
 
 int DrDbBarcode::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
     switch (id) {
-        case kIdCenterX: SetCenterX(sl.doubleValue); return 1;
-        case kIdCenterY: SetCenterY(sl.doubleValue); return 1;
-        case kIdWidth: SetWidth(sl.doubleValue); return 1;
-        case kIdHeight: SetHeight(sl.doubleValue); return 1;
-        case kIdRotation: SetRotation(sl.doubleValue); return 1;
         case kIdType: SetType(sl.intValue); return 1;
         case kIdCode: SetCode(sl.Text()); return 1;
-        case kIdAddCheck: SetAddCheck(sl.boolValue); return 1;
-        case kIdWideRatio: SetWideRatio(sl.doubleValue); return 1;
-        case kIdQuietZone: SetQuietZone(sl.doubleValue); return 1;
-        case kIdBarReduction: SetBarReduction(sl.doubleValue); return 1;
-        case kIdInvert: SetInvert(sl.boolValue); return 1;
-        case kIdHideText: SetHideText(sl.boolValue); return 1;
         case kIdTextStyle: {
             DrDbTextStyle* s = nullptr;
             if (sl.kind == kPropHandle)
@@ -300,41 +281,20 @@ int DrDbBarcode::SetPropValue(int id, const DrPropValue& sl) {
             if (s) SetTextStyle(s);
             return 1;
         }
-        case kIdTextHeight: SetTextHeight(sl.doubleValue); return 1;
-        case kIdTextWidth: SetTextWidthFactor(sl.doubleValue); return 1;
-        case kIdCharSpacing: SetCharSpacing(sl.doubleValue); return 1;
-        case kIdTextAlign: SetTextAlign(sl.intValue); return 1;
-        case kIdEcLevel: SetEcLevel(sl.intValue); return 1;
-        default: return 0;
+        default: return EntTableSetValue(*this, kBarcodeProps, id, sl);
     }
 }
 
 bool DrDbBarcode::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
     switch (id) {
-        case kIdCenterX: return SetCenterX(v.d);
-        case kIdCenterY: return SetCenterY(v.d);
-        case kIdWidth: return SetWidth(v.d);
-        case kIdHeight: return SetHeight(v.d);
-        case kIdRotation: return SetRotation(v.d);
         case kIdType: return SetType(v.i);
         case kIdCode: return SetCode(v.text.c_str());
-        case kIdAddCheck: SetAddCheck(v.i != 0); return true;
-        case kIdWideRatio: return SetWideRatio(v.d);
-        case kIdQuietZone: return SetQuietZone(v.d);
-        case kIdBarReduction: return SetBarReduction(v.d);
-        case kIdInvert: return SetInvert(v.i != 0);
-        case kIdHideText: return SetHideText(v.i != 0);
         case kIdTextStyle: {
             DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
             return s && SetTextStyle(s);
         }
-        case kIdTextHeight: return SetTextHeight(v.d);
-        case kIdTextWidth: return SetTextWidthFactor(v.d);
-        case kIdCharSpacing: return SetCharSpacing(v.d);
-        case kIdTextAlign: return SetTextAlign(int(v.i));
-        case kIdEcLevel: return SetEcLevel(v.i);
         // The forced QR mask a key press stepped (-1 automatic).
         case kIdMask: maskForced = v.i >= 0 && v.i <= 7 ? v.i : -1; return true;
-        default: return false;
+        default: return PropTableRestore(*this, kBarcodeProps, id, v);
     }
 }
