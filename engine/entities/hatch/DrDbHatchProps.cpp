@@ -5,6 +5,7 @@
 #include "database/props/DrPropValue.h"
 #include "geometry/GeAngle.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/hatch/DrDbHatch.h"
@@ -48,17 +49,71 @@ bool DrDbHatch::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+namespace {
+
+using H = DrDbHatch;
+
+// Dash k of the selected pattern line (SelectPatternLine).
+template <int K>
+constexpr DrPropEntry<H> DashRow() {
+    return {kIdLineDash1 + K, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().dash[K]; }, nullptr,
+            kPropRowNoText};
+}
+
+// The hatch's values and the texts of scale, angle, association and area.
+// Typed texts store scale and angle without a report and regenerate the
+// lines, so SetPropText keeps them; the selected pattern line is read as
+// values only.
+const DrPropEntry<H> kHatchProps[] = {
+    {kIdScale, DrPropForm::kLength, [](H& h) { return h.GetScale(); },
+     [](H& h, double v) { return h.SetScale(v) ? 1 : 0; }, kPropRowNoParse},
+    {kIdAngle, DrPropForm::kAngle, [](H& h) { return h.GetAngle(); }, PropSetTaken<H, &H::SetAngle>, kPropRowNoParse},
+    {kIdSize, DrPropForm::kNumber, [](H& h) { return h.GetPatternSize(); }, nullptr, kPropRowNoText},
+    // Association can only be dropped, a pattern only made solid.
+    {kIdAssoc, DrPropForm::kFlag, [](H& h) { return h.IsAssociative() ? 1.0 : 0.0; },
+     [](H& h, double v) {
+         if (v != 0.0) return 0;
+         h.DropAssociation();
+         return 1;
+     },
+     kPropRowNoParse},
+    {kIdSolid, DrPropForm::kFlag, [](H& h) { return h.IsSolid() ? 1.0 : 0.0; },
+     [](H& h, double v) {
+         if (v == 0.0) return 0;
+         h.SetSolid();
+         return 1;
+     },
+     kPropRowNoText},
+    {kIdCustom, DrPropForm::kFlag, [](H& h) { return h.HasCustomPattern() ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+    {kIdLinks, DrPropForm::kInt, [](H& h) { return double(h.GetLinkCount()); }, nullptr, kPropRowNoText},
+    {kIdPoints, DrPropForm::kInt, [](H& h) { return double(h.GetPointCount()); }, nullptr, kPropRowNoText},
+    {kIdLoops, DrPropForm::kInt, [](H& h) { return double(h.GetLoopCount()); }, nullptr, kPropRowNoText},
+    {kIdLines, DrPropForm::kInt, [](H& h) { return double(h.GetPatternLineCount()); }, nullptr, kPropRowNoText},
+    {kIdArea, DrPropForm::kLength, [](H& h) { return h.GetArea(); }, nullptr},
+    {kIdLineAngle, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().angle; }, nullptr, kPropRowNoText},
+    {kIdLineAngle + 1, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().x; }, nullptr, kPropRowNoText},
+    {kIdLineAngle + 2, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().y; }, nullptr, kPropRowNoText},
+    {kIdLineAngle + 3, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().dx; }, nullptr, kPropRowNoText},
+    {kIdLineAngle + 4, DrPropForm::kNumber, [](H&) { return H::SelectedPatternLine().dy; }, nullptr, kPropRowNoText},
+    {kIdLineCount, DrPropForm::kInt, [](H&) { return double(H::SelectedPatternLine().n); }, nullptr, kPropRowNoText},
+    DashRow<0>(),
+    DashRow<1>(),
+    DashRow<2>(),
+    DashRow<3>(),
+    DashRow<4>(),
+    DashRow<5>(),
+    DashRow<6>(),
+    DashRow<7>(),
+};
+
+}  // namespace
+
 bool DrDbHatch::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
         case kIdName: CopyText(GetPatternName(), out, capacity); return true;
-        case kIdScale: PropLengthText(st, m_scale, out, capacity); return true;
-        case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
-        case kIdAssoc: PropIntText(IsAssociative() ? 1 : 0, out, capacity); return true;
         case kIdAlpha: PropIntText(GetFillAlpha(), out, capacity); return true;
-        case kIdArea: PropLengthText(st, m_area, out, capacity); return true;
-        default: return false;
+        default: return PropTableText(*this, kHatchProps, id, SettingsOf(*this), out, capacity);
     }
 }
 
@@ -91,51 +146,14 @@ bool DrDbHatch::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbHatch::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    const DrHatchPatLine& sel = SelectedPatternLine();
     switch (id) {
         case kIdName: sl.SetString(GetPatternName()); return true;
         case kIdText: return GetPatternText(sl.stringValue);
-        case kIdScale: sl.doubleValue = m_scale; return true;
-        case kIdAngle: sl.doubleValue = m_angle; return true;
-        case kIdSize: sl.doubleValue = m_patternSize; return true;
-        case kIdAssoc: sl.boolValue = IsAssociative(); return true;
-        case kIdSolid: sl.boolValue = IsSolid(); return true;
-        case kIdCustom: sl.boolValue = HasCustomPattern(); return true;
-        case kIdLinks: sl.intValue = GetLinkCount(); return true;
-        case kIdPoints: sl.intValue = GetPointCount(); return true;
-        case kIdLoops: sl.intValue = GetLoopCount(); return true;
-        case kIdLines: sl.intValue = GetPatternLineCount(); return true;
-        case kIdArea: sl.doubleValue = m_area; return true;
-        case kIdLineAngle: sl.doubleValue = sel.angle; return true;
-        case kIdLineAngle + 1: sl.doubleValue = sel.x; return true;
-        case kIdLineAngle + 2: sl.doubleValue = sel.y; return true;
-        case kIdLineAngle + 3: sl.doubleValue = sel.dx; return true;
-        case kIdLineAngle + 4: sl.doubleValue = sel.dy; return true;
-        case kIdLineCount: sl.intValue = sel.n; return true;
-        default:
-            if (id >= kIdLineDash1 && id <= kIdLineDash8) {
-                sl.doubleValue = sel.dash[id - kIdLineDash1];
-                return true;
-            }
-            return false;
+        default: return EntTableGetValue(*this, kHatchProps, id, sl);
     }
 }
 
 int DrDbHatch::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (id) {
-        case kIdScale: return SetScale(sl.doubleValue) ? 1 : 0;
-        case kIdAngle: SetAngle(sl.doubleValue); return 1;
-        case kIdAssoc:
-            if (sl.boolValue) return 0;
-            DropAssociation();
-            return 1;
-        case kIdSolid:
-            if (!sl.boolValue) return 0;
-            SetSolid();
-            return 1;
-        case kIdSelect: return SelectPatternLine(sl.intValue) ? 1 : 0;
-        default: return 0;
-    }
+    if (id == kIdSelect) return SelectPatternLine(sl.intValue) ? 1 : 0;
+    return EntTableSetValue(*this, kHatchProps, id, sl);
 }
