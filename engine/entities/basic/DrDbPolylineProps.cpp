@@ -10,6 +10,7 @@
 #include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
@@ -160,6 +161,42 @@ bool CornerTurn(const DrDbPolyline& pl, const DrVertex& v, CGePoint& prev, CGePo
     turn = std::fabs(GetTurnAngle(prev, v.GetPoint(), next));
     return true;
 }
+
+using P = DrDbPolyline;
+
+double FlagBit(const P& pl, uint32_t bit) { return (pl.GetPlineFlags() & bit) ? 1.0 : 0.0; }
+
+// The polyline's own numeric properties. The current vertex and segment,
+// the constant width, elevation and common radius (a value with a flag, a
+// "*" text when they differ) stay in the class; undo restores the closed
+// state and the vertices there too.
+const DrPropEntry<P> kPolylineProps[] = {
+    {kPropFit, DrPropForm::kInt, [](P& p) { return double(p.GetFitKind()); },
+     [](P& p, double v) {
+         p.SetFitType(int32_t(v));
+         return 1;
+     }},
+    {kPropClosed, DrPropForm::kFlag, [](P& p) { return p.IsClosed() ? 1.0 : 0.0; }, PropSetFlagTaken<P, &P::SetClosed>},
+    {kPropVertexCount, DrPropForm::kInt, [](P& p) { return double(p.GetVertexCount()); }, nullptr},
+    {kPropLength, DrPropForm::kLength, [](P& p) { return p.GetLength(); }, nullptr},
+    {kPropArea, DrPropForm::kLength, [](P& p) { return p.GetArea(); }, nullptr},
+    {kPropClockwise, DrPropForm::kFlag, [](P& p) { return p.GetClockwiseByte() ? 1.0 : 0.0; }, nullptr},
+    {kPropCounterClockwise, DrPropForm::kFlag, [](P& p) { return p.GetClockwiseByte() ? 0.0 : 1.0; }, nullptr,
+     kPropRowNoText},
+    {kPropUniformZ, DrPropForm::kFlag, [](P& p) { return p.HasUniformZ() ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
+    {kPropChamfer, DrPropForm::kFlag, [](P& p) { return FlagBit(p, kPlineChamfer); },
+     PropSetFlagTaken<P, &P::SetChamfer>},
+    {kPropHasStartVector, DrPropForm::kFlag, [](P& p) { return FlagBit(p, kPlineStartVector); },
+     PropSetFlagTaken<P, &P::SetHasStartVector>},
+    {kPropStartVector, DrPropForm::kAngle, [](P& p) { return p.GetStartVectorAngle(); },
+     PropSetTaken<P, &P::SetStartVectorAngle>},
+    {kPropHasEndVector, DrPropForm::kFlag, [](P& p) { return FlagBit(p, kPlineEndVector); },
+     PropSetFlagTaken<P, &P::SetHasEndVector>},
+    {kPropEndVector, DrPropForm::kAngle, [](P& p) { return p.GetEndVectorAngle(); },
+     PropSetTaken<P, &P::SetEndVectorAngle>},
+    {kPropMask, DrPropForm::kFlag, [](P& p) { return p.IsMask() ? 1.0 : 0.0; }, PropSetFlagTaken<P, &P::SetMask>,
+     kPropRowNoText},
+};
 
 }  // namespace
 
@@ -378,18 +415,12 @@ bool DrDbPolyline::GetPropText(int id, char16_t* out, size_t capacity) {
             CopyText(std::u16string(a) + u" - " + b, out, capacity);
         }
         return true;
-    case kPropFit: return integer(m_fitKind);
-    case kPropClosed: return integer(IsClosed() ? 1 : 0);
-    case kPropVertexCount: return integer(m_count);
     case kPropConstWidth:
         if (!(m_plineFlags & kPlineConstWidth)) {
             CopyText(u"*", out, capacity);
             return true;
         }
         return length(m_constWidth);
-    case kPropLength: return length(m_length);
-    case kPropArea: return length(m_area);
-    case kPropClockwise: return integer(m_clockwise ? 1 : 0);
     case kPropElevation:
         if (!HasUniformZ()) {
             CopyText(u"*", out, capacity);
@@ -397,14 +428,10 @@ bool DrDbPolyline::GetPropText(int id, char16_t* out, size_t capacity) {
         }
         return length(GetElevation());
     case kPropCommonRadius: return length(m_commonRadius);
-    case kPropChamfer: return integer((m_plineFlags & kPlineChamfer) ? 1 : 0);
-    case kPropHasStartVector: return integer((m_plineFlags & kPlineStartVector) ? 1 : 0);
-    case kPropHasEndVector: return integer((m_plineFlags & kPlineEndVector) ? 1 : 0);
-    case kPropStartVector: PropAngleText(s, m_startVector, out, capacity); return true;
-    case kPropEndVector: PropAngleText(s, m_endVector, out, capacity); return true;
     case kPropSplineResolution: return true;
     default: break;
     }
+    if (PropTableText(*this, kPolylineProps, id, s, out, capacity)) return true;
     if (!v) return id == kPropVertexX || id == kPropVertexY || id == kPropVertexZ || id == kPropVertexFixed ||
                     id == kPropVertexRadius || id == kPropVertexWeight || id == kPropVertexBulge ||
                     id == kPropSegStartWidth || id == kPropSegEndWidth || id == kPropSegDeltaX ||
@@ -448,6 +475,10 @@ bool DrDbPolyline::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbPolyline::SetPropText(int id, const char16_t* text) {
     if (!text) text = u"";
+    if (PropTableParse(*this, kPolylineProps, id, SettingsOf(*this), text) >= 0) {
+        MarkRegen();
+        return true;
+    }
     const double d = PropParseNumber(text);
     const int64_t n = PropParseInt64(text);
     DrVertex* v = m_current;
@@ -458,16 +489,9 @@ bool DrDbPolyline::SetPropText(int id, const char16_t* text) {
         if (n >= 0 && n < int64_t(m_count)) m_current = GetVertex(int32_t(n));
         break;
     case 2: SetPlineFlag(kPlineCommonRadius, n != 0); break;
-    case kPropFit: SetFitType(int32_t(n)); break;
-    case kPropClosed: SetClosed(n != 0); break;
     case kPropConstWidth: SetConstantWidth(d); break;
     case kPropElevation: SetZ(d); break;
     case kPropCommonRadius: SetCommonRadius(d); break;
-    case kPropChamfer: SetPlineFlag(kPlineChamfer, n != 0); break;
-    case kPropHasStartVector: SetPlineFlag(kPlineStartVector, n != 0); break;
-    case kPropHasEndVector: SetPlineFlag(kPlineEndVector, n != 0); break;
-    case kPropStartVector: SetStartVectorAngle(PropParseDirection(SettingsOf(*this), text)); break;
-    case kPropEndVector: SetEndVectorAngle(PropParseDirection(SettingsOf(*this), text)); break;
     case kPropVertexX: if (v) SetVertexX(v, d, index); break;
     case kPropVertexY: if (v) SetVertexY(v, d, index); break;
     case kPropVertexZ: if (v) SetVertexZ(v, d, index); break;
@@ -526,40 +550,22 @@ bool DrDbPolyline::SetPropText(int id, const char16_t* text) {
 }
 
 bool DrDbPolyline::GetPropValue(int id, DrPropValue& slots) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, slots);
     switch (id) {
-    case kPropFit: slots.intValue = m_fitKind; return true;
-    case kPropClosed: slots.boolValue = IsClosed(); return true;
-    case kPropVertexCount: slots.intValue = int32_t(m_count); return true;
     case kPropConstWidth:
         slots.doubleValue = m_constWidth;
         slots.boolValue = (m_plineFlags & kPlineConstWidth) != 0;
         return true;
-    case kPropLength: slots.doubleValue = m_length; return true;
-    case kPropArea: slots.doubleValue = m_area; return true;
-    case kPropClockwise: slots.boolValue = m_clockwise != 0; return true;
-    case kPropCounterClockwise: slots.boolValue = m_clockwise == 0; return true;
     case kPropElevation: slots.doubleValue = GetElevation(); return true;
-    case kPropUniformZ: slots.boolValue = HasUniformZ(); return true;
     case kPropCommonRadius:
         slots.doubleValue = m_commonRadius;
         slots.boolValue = (m_plineFlags & kPlineCommonRadius) != 0;
         return true;
-    case kPropChamfer: slots.boolValue = (m_plineFlags & kPlineChamfer) != 0; return true;
-    case kPropHasStartVector: slots.boolValue = (m_plineFlags & kPlineStartVector) != 0; return true;
-    case kPropHasEndVector: slots.boolValue = (m_plineFlags & kPlineEndVector) != 0; return true;
-    case kPropStartVector: slots.doubleValue = m_startVector; return true;
-    case kPropEndVector: slots.doubleValue = m_endVector; return true;
-    case kPropMask: slots.boolValue = IsMask(); return true;
-    default: return false;
+    default: return EntTableGetValue(*this, kPolylineProps, id, slots);
     }
 }
 
 int DrDbPolyline::SetPropValue(int id, const DrPropValue& slots) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, slots);
     switch (id) {
-    case kPropFit: SetFitType(slots.intValue); return 1;
-    case kPropClosed: SetClosed(slots.boolValue); return 1;
     case kPropConstWidth:
         if (slots.kind == kPropDouble)
             SetConstantWidth(slots.doubleValue);
@@ -576,12 +582,6 @@ int DrDbPolyline::SetPropValue(int id, const DrPropValue& slots) {
         else if (slots.kind == kPropDouble)
             SetCommonRadius(slots.doubleValue);
         return 1;
-    case kPropChamfer: SetPlineFlag(kPlineChamfer, slots.boolValue); return 1;
-    case kPropHasStartVector: SetPlineFlag(kPlineStartVector, slots.boolValue); return 1;
-    case kPropHasEndVector: SetPlineFlag(kPlineEndVector, slots.boolValue); return 1;
-    case kPropStartVector: SetStartVectorAngle(slots.doubleValue); return 1;
-    case kPropEndVector: SetEndVectorAngle(slots.doubleValue); return 1;
-    case kPropMask: SetMask(slots.boolValue); return 1;
-    default: return 0;
+    default: return EntTableSetValue(*this, kPolylineProps, id, slots);
     }
 }
