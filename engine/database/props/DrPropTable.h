@@ -33,12 +33,16 @@ template <class E>
 struct DrPropEntry {
     int id;
     DrPropForm form;
-    // The value (an integer or yes/no as a double).
+    // The value (an integer or yes/no as a double); null for a row that
+    // names its field.
     double (*get)(E&);
     // Null for a read-only row; otherwise what SetPropValue answers (1
     // taken, 0 refused).
     int (*set)(E&, double);
     uint8_t flags = 0;
+    // The field that holds the value, for an owner whose undo stores the
+    // value there without the setter (PropTableField); null for none.
+    double& (*field)(E&) = nullptr;
 };
 
 // The setter of a row for a member setter whose answer (changed or not) is
@@ -53,6 +57,12 @@ template <class E, auto Setter>
 int PropSetFlagTaken(E& e, double v) {
     (e.*Setter)(v != 0.0);
     return 1;
+}
+
+// The value of a row: its getter's, or else its field's.
+template <class E>
+double PropRowValue(const DrPropEntry<E>& row, E& e) {
+    return row.get ? row.get(e) : row.field(e);
 }
 
 // The value kinds of a form, moved between property values and undo records.
@@ -72,7 +82,7 @@ template <class E, size_t N>
 bool PropTableGet(E& e, const DrPropEntry<E> (&table)[N], int id, DrPropValue& value) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row) return false;
-    PropFormToValue(row->form, row->get(e), value);
+    PropFormToValue(row->form, PropRowValue(*row, e), value);
     return true;
 }
 
@@ -92,4 +102,12 @@ bool PropTableRestore(E& e, const DrPropEntry<E> (&table)[N], int id, const DrUn
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row || !row->set || (row->flags & kPropRowNoUndo)) return false;
     return row->set(e, PropFormFromUndo(row->form, value)) != 0;
+}
+
+// The field of the row of id, or null when the id has no row or its row
+// names no field.
+template <class E, size_t N>
+double* PropTableField(E& e, const DrPropEntry<E> (&table)[N], int id) {
+    const DrPropEntry<E>* row = FindPropEntry(table, id);
+    return row && row->field ? &row->field(e) : nullptr;
 }

@@ -50,3 +50,17 @@ TEST(DrPropTable, UndoRestoresThroughTheSetterFromItsField) {
     EXPECT_FALSE(PropTableRestore(p, kTable, kDerived, DrUndoValue::Double(3.0)));
     EXPECT_FALSE(PropTableRestore(p, kTable, kAbsent, DrUndoValue::Double(3.0)));
 }
+
+TEST(DrPropTable, ARowThatNamesItsFieldIsReadThroughIt) {
+    Probe p;
+    p.stored = 2.5;
+    DrPropValue slots;
+    ASSERT_TRUE(PropTableGet(p, kTable, kStored, slots));
+    EXPECT_EQ(slots.doubleValue, 2.5);
+    slots.doubleValue = 3.75;
+    EXPECT_EQ(PropTableSet(p, kTable, kStored, slots), 1);
+    EXPECT_EQ(p.stored, 3.0) << "a value goes through the setter";
+    ASSERT_EQ(PropTableField(p, kTable, kStored), &p.stored);
+    EXPECT_EQ(PropTableField(p, kTable, kLen), nullptr);
+    EXPECT_EQ(PropTableField(p, kTable, kAbsent), nullptr);
+}

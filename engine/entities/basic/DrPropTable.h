@@ -27,7 +27,7 @@ bool PropTableText(E& e, const DrPropEntry<E> (&table)[N], int id, const DrDrawi
                    size_t capacity) {
     const DrPropEntry<E>* row = FindPropEntry(table, id);
     if (!row || (row->flags & (kPropRowNoText | kPropRowNoShow))) return false;
-    return PropFormText(s, row->form, row->get(e), out, capacity);
+    return PropFormText(s, row->form, PropRowValue(*row, e), out, capacity);
 }
 
 // SetPropText through the table: -1 when the id has no row that takes
