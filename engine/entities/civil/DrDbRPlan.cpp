@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -15,6 +16,7 @@
 #include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
@@ -567,50 +569,77 @@ bool DrDbRPlan::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
-// The values of the current-vertex rows (ids 10041 to 10060).
-bool RPlanVertexValue(const DrDbRPlan& plan, const DrRPlanRec& v, int id, double& out) {
-    const DrTransitionCurve& c = v.curve;
-    switch (id) {
-    case 10041: out = v.point.x; return true;
-    case 10042: out = v.point.y; return true;
-    case 10043: out = plan.GetDeflection(&v); return true;
-    case 10044: out = v.Next() ? GetAngle(v.point, v.Next()->point) : 0.0; return true;
-    case 10045: out = v.radius; return true;
-    case 10046: out = v.entryLength; return true;
-    case 10047: out = v.exitLength; return true;
-    case 10048: out = c.entryAngle; return true;
-    case 10049: out = c.arcAngle; return true;
-    case 10050: out = c.exitAngle; return true;
-    case 10051: out = c.external; return true;
-    case 10052: out = c.tangentExcess; return true;
-    case 10053: out = c.arcLength; return true;
-    case 10054: out = c.curveLength; return true;
-    case 10055: out = v.Prev() ? v.startStation - v.Prev()->endStation : 0.0; return true;
-    case 10056: out = c.t1; return true;
-    case 10057: out = c.t2; return true;
-    case 10058: out = v.Next() ? v.Next()->startStation - v.endStation : 0.0; return true;
-    case 10059: out = v.startStation; return true;
-    case 10060: out = v.endStation; return true;
-    default: return false;
-    }
+namespace {
+
+// The plan's rows. Undo keeps snapshots of the chain, so no row is restored
+// from a property record.
+const DrPropEntry<DrDbRPlan> kRPlanProps[] = {
+    {6301, DrPropForm::kLength, [](DrDbRPlan& p) { return p.GetTotalLength(); }, nullptr},
+    {6302, DrPropForm::kFlag, [](DrDbRPlan& p) { return p.GetShowMarkers() ? 1.0 : 0.0; },
+     [](DrDbRPlan& p, double v) {
+         p.SetShowMarkers(v != 0.0);
+         return 1;
+     },
+     kPropRowNoParse},
+    {6303, DrPropForm::kLength, [](DrDbRPlan& p) { return p.GetMarkerSize(); },
+     [](DrDbRPlan& p, double v) {
+         p.SetMarkerSize(v);
+         return 1;
+     }},
+    {6311, DrPropForm::kInt, [](DrDbRPlan& p) { return double(p.GetVertexCount()); }, nullptr},
+    {6312, DrPropForm::kInt,
+     [](DrDbRPlan& p) { return p.GetCurrentVertex() ? double(p.IndexOf(p.GetCurrentVertex())) : -1.0; },
+     [](DrDbRPlan& p, double v) { return p.SetCurrentVertex(int64_t(v)) ? 1 : 0; }},
+};
+
+// A vertex's rows (read-only). The deflection (10043) and the curve's angles
+// (10048-10050) are shown as angles of their own (GetPropText).
+const DrPropEntry<const DrRPlanRec> kRPlanVertexProps[] = {
+    {10041, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.point.x; }, nullptr},
+    {10042, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.point.y; }, nullptr},
+    {10043, DrPropForm::kNumber, [](const DrRPlanRec& v) { return v.plan ? v.plan->GetDeflection(&v) : 0.0; }, nullptr},
+    {10044, DrPropForm::kAngle, [](const DrRPlanRec& v) { return v.Next() ? GetAngle(v.point, v.Next()->point) : 0.0; },
+     nullptr},
+    {10045, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.radius; }, nullptr},
+    {10046, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.entryLength; }, nullptr},
+    {10047, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.exitLength; }, nullptr},
+    {10048, DrPropForm::kNumber, [](const DrRPlanRec& v) { return v.curve.entryAngle; }, nullptr},
+    {10049, DrPropForm::kNumber, [](const DrRPlanRec& v) { return v.curve.arcAngle; }, nullptr},
+    {10050, DrPropForm::kNumber, [](const DrRPlanRec& v) { return v.curve.exitAngle; }, nullptr},
+    {10051, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.external; }, nullptr},
+    {10052, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.tangentExcess; }, nullptr},
+    {10053, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.arcLength; }, nullptr},
+    {10054, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.curveLength; }, nullptr},
+    {10055, DrPropForm::kLength,
+     [](const DrRPlanRec& v) { return v.Prev() ? v.startStation - v.Prev()->endStation : 0.0; }, nullptr},
+    {10056, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.t1; }, nullptr},
+    {10057, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.curve.t2; }, nullptr},
+    {10058, DrPropForm::kLength,
+     [](const DrRPlanRec& v) { return v.Next() ? v.Next()->startStation - v.endStation : 0.0; }, nullptr},
+    {10059, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.startStation; }, nullptr},
+    {10060, DrPropForm::kLength, [](const DrRPlanRec& v) { return v.endStation; }, nullptr},
+};
+
+}  // namespace
+
+// The deflection is taken from the vertex's own plan.
+bool RPlanVertexValue(const DrDbRPlan&, const DrRPlanRec& vertex, int id, double& out) {
+    DrPropValue v;
+    if (!PropTableGet(vertex, kRPlanVertexProps, id, v)) return false;
+    out = v.doubleValue;
+    return true;
 }
 
 bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
+    if (EntTableText(*this, kRPlanProps, id, out, capacity)) return true;
+    if (!m_current) return false;
+    const DrRPlanRec& vertex = *m_current;
     const DrDrawingSettings& st = SettingsOf(*this);
-    switch (id) {
-    case 6301: PropLengthText(st, m_totalLength, out, capacity); return true;
-    case 6302: PropIntText(m_showMarkers ? 1 : 0, out, capacity); return true;
-    case 6303: PropLengthText(st, m_markerSize, out, capacity); return true;
-    case 6311: PropIntText(m_count, out, capacity); return true;
-    case 6312: PropIntText(m_current ? IndexOf(m_current) : -1, out, capacity); return true;
-    default: break;
-    }
     double value = 0.0;
-    if (!m_current || !RPlanVertexValue(*this, *m_current, id, value)) return false;
-    switch (id) {
-    case 10043: {
+    if (id == 10043 && RPlanVertexValue(*this, vertex, id, value)) {
+        // The deflection's size, and the side the chain turns to.
         const int n = PropAngleRender(st, std::fabs(value), out, capacity);
         if (value != 0.0) {
             const char16_t* word = value > 0.0 ? u" Left" : u" Right";
@@ -620,52 +649,28 @@ bool DrDbRPlan::GetPropText(int id, char16_t* out, size_t capacity) {
         }
         return true;
     }
-    case 10044: PropAngleText(st, value, out, capacity); return true;
-    case 10048:
-    case 10049:
-    case 10050: PropAngleRender(st, value, out, capacity); return true;
-    default: PropLengthText(st, value, out, capacity); return true;
+    if (id >= 10048 && id <= 10050 && RPlanVertexValue(*this, vertex, id, value)) {
+        PropAngleRender(st, value, out, capacity);
+        return true;
     }
+    return PropTableText(vertex, kRPlanVertexProps, id, st, out, capacity);
 }
 
 bool DrDbRPlan::SetPropText(int id, const char16_t* text) {
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    switch (id) {
-    case 6302: m_showMarkers = PropParseNumber(text) != 0.0 ? 1 : 0; break;
-    case 6303: m_markerSize = PropParseNumber(text); break;
-    case 6312: {
-        const int64_t index = PropParseInt64(text);
-        if (index >= 0 && index < m_count) SetCurrentVertex(index);
-        break;
-    }
-    default: return false;
+    if (id == 6302) {
+        // Any number but 0 shows the markers.
+        m_showMarkers = PropParseNumber(text) != 0.0 ? 1 : 0;
+    } else if (!EntTableParse(*this, kRPlanProps, id, text)) {
+        return false;
     }
     MarkRegen();
     return true;
 }
 
 bool DrDbRPlan::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    switch (id) {
-    case 6301: s.doubleValue = m_totalLength; return true;
-    case 6302: s.boolValue = m_showMarkers != 0; return true;
-    case 6303: s.doubleValue = m_markerSize; return true;
-    case 6311: s.intValue = int32_t(m_count); return true;
-    case 6312: s.intValue = m_current ? int32_t(IndexOf(m_current)) : -1; return true;
-    default: break;
-    }
-    double value = 0.0;
-    if (!m_current || !RPlanVertexValue(*this, *m_current, id, value)) return false;
-    s.doubleValue = value;
-    return true;
+    if (EntTableGetValue(*this, kRPlanProps, id, s)) return true;
+    return id >= kEntPropClassFirst && m_current && PropTableGet(std::as_const(*m_current), kRPlanVertexProps, id, s);
 }
 
-int DrDbRPlan::SetPropValue(int id, const DrPropValue& s) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, s);
-    switch (id) {
-    case 6302: m_showMarkers = s.boolValue ? 1 : 0; return 1;
-    case 6303: m_markerSize = s.doubleValue; return 1;
-    case 6312: return SetCurrentVertex(s.intValue) ? 1 : 0;
-    default: return 0;
-    }
-}
+int DrDbRPlan::SetPropValue(int id, const DrPropValue& s) { return EntTableSetValue(*this, kRPlanProps, id, s); }
