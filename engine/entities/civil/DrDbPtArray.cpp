@@ -13,6 +13,7 @@
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
+#include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/civil/DrPointsFile.h"
 #include "database/entity/DrEntPropIds.h"
@@ -300,6 +301,21 @@ bool DrDbPtArray::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+namespace {
+
+// The array's value rows. The path is undone from its text record
+// (RestoreUndoProp); the view limits' texts are plain numbers at the linear
+// precision, and the limits of 10 and 100 are texts only (below).
+const DrPropEntry<DrDbPtArray> kPtArrayProps[] = {
+    {5116, DrPropForm::kInt, [](DrDbPtArray& a) { return double(std::min<uint64_t>(a.GetPointCount(), INT32_MAX)); },
+     nullptr},
+    {5117, DrPropForm::kInt, [](DrDbPtArray& a) { return double(a.GetVisibleCount()); }, nullptr},
+    {5118, DrPropForm::kNumber, [](DrDbPtArray& a) { return a.GetTextViewLimit(); },
+     [](DrDbPtArray& a, double v) { return a.SetTextViewLimit(v) ? 1 : 0; }},
+};
+
+}  // namespace
+
 bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
@@ -313,38 +329,20 @@ bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
     case kPropPath: copy(m_path); return true;
     case 5113: copy(GetFileName()); return true;
     case 5115: copy(m_loaded ? u"1" : u"0"); return true;
-    case 5116: PropIntText(int64_t(m_points.m_pointCount), out, capacity); return true;
-    case 5117: PropIntText(m_visible, out, capacity); return true;
     case 5118: FormatNumber(m_textLimit, out, capacity, decimals, false); return true;
     case 5119: FormatNumber(m_limit10, out, capacity, decimals, false); return true;
     case 5120: FormatNumber(m_limit100, out, capacity, decimals, false); return true;
-    default: return false;
+    default: return EntTableText(*this, kPtArrayProps, id, out, capacity);
     }
 }
 
 bool DrDbPtArray::SetPropText(int id, const char16_t* text) {
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    const double v = PropParseNumber(text);
-    switch (id) {
-    case 5118: SetTextViewLimit(v); return true;
-    case 5119: SetLimit10(v); return true;
-    case 5120: SetLimit100(v); return true;
-    default: return false;
-    }
+    if (id == 5119) return SetLimit10(PropParseNumber(text)), true;
+    if (id == 5120) return SetLimit100(PropParseNumber(text)), true;
+    return EntTableParse(*this, kPtArrayProps, id, text);
 }
 
-bool DrDbPtArray::GetPropValue(int id, DrPropValue& s) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, s);
-    switch (id) {
-    case 5116: s.intValue = int32_t(std::min<uint64_t>(m_points.m_pointCount, INT32_MAX)); return true;
-    case 5117: s.intValue = m_visible; return true;
-    case 5118: s.doubleValue = m_textLimit; return true;
-    default: return false;
-    }
-}
+bool DrDbPtArray::GetPropValue(int id, DrPropValue& s) { return EntTableGetValue(*this, kPtArrayProps, id, s); }
 
-int DrDbPtArray::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    if (id == 5118) return SetTextViewLimit(v.doubleValue) ? 1 : 0;
-    return 0;
-}
+int DrDbPtArray::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kPtArrayProps, id, v); }
