@@ -302,70 +302,32 @@ bool DrDbDimLin::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
-bool DrDbDimLin::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
-    switch (id) {
-        case kIdAngle: PropAngleText(st, m_angle, out, capacity); return true;
-        case kIdDp1X:
-        case kIdDp1Y:
-        case kIdDp2X:
-        case kIdDp2Y:
-        case kIdTpX:
-        case kIdTpY: {
-            DrPropValue v;
-            GetPropValue(id, v);
-            PropLengthText(st, v.doubleValue, out, capacity);
-            return true;
-        }
-        default: return GetDimPropText(id, out, capacity);
-    }
-}
-
-const DimCoordProp<DrDbDimLin> DrDbDimLin::kCoordProps[] = {
-    {kIdAngle, [](DrDbDimLin& d) -> double& { return d.m_angle; }, [](DrDbDimLin& d, double v) { d.SetAngle(v); }},
-    {kIdDp1X, [](DrDbDimLin& d) -> double& { return d.m_dp1.x; }, [](DrDbDimLin& d, double v) { d.SetDefPoint1X(v); }},
-    {kIdDp1Y, [](DrDbDimLin& d) -> double& { return d.m_dp1.y; }, [](DrDbDimLin& d, double v) { d.SetDefPoint1Y(v); }},
-    {kIdDp2X, [](DrDbDimLin& d) -> double& { return d.m_dp2.x; }, [](DrDbDimLin& d, double v) { d.SetDefPoint2X(v); }},
-    {kIdDp2Y, [](DrDbDimLin& d) -> double& { return d.m_dp2.y; }, [](DrDbDimLin& d, double v) { d.SetDefPoint2Y(v); }},
-    {kIdTpX, [](DrDbDimLin& d) -> double& { return d.m_tp.x; }, [](DrDbDimLin& d, double v) { d.SetTextPointX(v); }},
-    {kIdTpY, [](DrDbDimLin& d) -> double& { return d.m_tp.y; }, [](DrDbDimLin& d, double v) { d.SetTextPointY(v); }},
+// The rotation and the points; undo stores each into its field.
+const DrPropEntry<DrDbDimLin> DrDbDimLin::kProps[] = {
+    {kIdAngle, DrPropForm::kAngle, nullptr, [](DrDbDimLin& d, double v) { return d.SetAngle(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimLin& d) -> double& { return d.m_angle; }},
+    {kIdDp1X, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetDefPoint1X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_dp1.x; }},
+    {kIdDp1Y, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetDefPoint1Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_dp1.y; }},
+    {kIdDp2X, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetDefPoint2X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_dp2.x; }},
+    {kIdDp2Y, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetDefPoint2Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_dp2.y; }},
+    {kIdTpX, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetTextPointX(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_tp.x; }},
+    {kIdTpY, DrPropForm::kLength, nullptr, [](DrDbDimLin& d, double v) { return d.SetTextPointY(v), 1; },
+     kPropRowNoUndo, [](DrDbDimLin& d) -> double& { return d.m_tp.y; }},
 };
 
-bool DrDbDimLin::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    const double v = PropParseNumber(text);
-    if (id == kIdAngle) {
-        SetAngle(PropParseDirection(SettingsOf(*this), text));
-        return true;
-    }
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, v);
-        return true;
-    }
-    return SetDimPropText(id, text);
+bool DrDbDimLin::GetPropText(int id, char16_t* out, size_t capacity) {
+    return DimTableText(*this, kProps, id, out, capacity);
 }
-
-bool DrDbDimLin::GetPropValue(int id, DrPropValue& v) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        v.doubleValue = c->field(*this);
-        return true;
-    }
-    return GetDimPropValue(id, v);
-}
-
-int DrDbDimLin::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, v.doubleValue);
-        return 1;
-    }
-    const int r = SetDimPropValue(id, v);
-    return r < 0 ? 0 : r;
-}
+bool DrDbDimLin::SetPropText(int id, const char16_t* text) { return DimTableParse(*this, kProps, id, text); }
+bool DrDbDimLin::GetPropValue(int id, DrPropValue& v) { return DimTableGetValue(*this, kProps, id, v); }
+int DrDbDimLin::SetPropValue(int id, const DrPropValue& v) { return DimTableSetValue(*this, kProps, id, v); }
 
 bool DrDbDimLin::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    if (const auto* c = FindDimCoord(kCoordProps, propId)) return RestoreDimCoord(c->field(*this), propId, v.d);
+    if (double* field = PropTableField(*this, kProps, propId)) return RestoreDimCoord(*field, propId, v.d);
     return DrDbDim::RestoreUndoProp(propId, v, index);
 }

@@ -6,8 +6,8 @@
 
 #include "entities/dims/DrDbDim.h"
 
-template <class D>
-struct DimCoordProp;
+template <class E>
+struct DrPropEntry;
 
 class DrDbDimLin : public DrDbDim {
 public:
@@ -80,8 +80,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
-    // The coordinate properties: id, field, setter.
-    static const DimCoordProp<DrDbDimLin> kCoordProps[];
+    // The numeric properties: the rotation and the points.
+    static const DrPropEntry<DrDbDimLin> kProps[];
     void UpdateLine();
     void Finish(const uint8_t* snapshot, bool regen);
 
