@@ -274,57 +274,33 @@ bool DrDbDimAli::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
-bool DrDbDimAli::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    if (id >= kIdDp1X && id <= kIdTpY) {
-        DrPropValue v;
-        GetPropValue(id, v);
-        PropLengthText(SettingsOf(*this), v.doubleValue, out, capacity);
-        return true;
-    }
-    return GetDimPropText(id, out, capacity);
-}
-
-bool DrDbDimAli::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    if (id >= kIdDp1X && id <= kIdTpY) {
-        return SetPropValue(id, DrPropValue::Double(PropParseNumber(text))) == 1;
-    }
-    return SetDimPropText(id, text);
-}
-
-const DimCoordProp<DrDbDimAli> DrDbDimAli::kCoordProps[] = {
-    {kIdDp1X, [](DrDbDimAli& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAli& d, double v) { d.SetDefPoint1X(v); }},
-    {kIdDp1Y, [](DrDbDimAli& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAli& d, double v) { d.SetDefPoint1Y(v); }},
-    {kIdDp2X, [](DrDbDimAli& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAli& d, double v) { d.SetDefPoint2X(v); }},
-    {kIdDp2Y, [](DrDbDimAli& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAli& d, double v) { d.SetDefPoint2Y(v); }},
-    {kIdTpX, [](DrDbDimAli& d) -> double& { return d.m_tp.x; }, [](DrDbDimAli& d, double v) { d.SetTextPointX(v); }},
-    {kIdTpY, [](DrDbDimAli& d) -> double& { return d.m_tp.y; }, [](DrDbDimAli& d, double v) { d.SetTextPointY(v); }},
+// The points; undo stores each into its field.
+const DrPropEntry<DrDbDimAli> DrDbDimAli::kProps[] = {
+    {kIdDp1X, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetDefPoint1X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_dp1.x; }},
+    {kIdDp1Y, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetDefPoint1Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_dp1.y; }},
+    {kIdDp2X, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetDefPoint2X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_dp2.x; }},
+    {kIdDp2Y, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetDefPoint2Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_dp2.y; }},
+    {kIdTpX, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetTextPointX(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_tp.x; }},
+    {kIdTpY, DrPropForm::kLength, nullptr, [](DrDbDimAli& d, double v) { return d.SetTextPointY(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAli& d) -> double& { return d.m_tp.y; }},
 };
 
-bool DrDbDimAli::GetPropValue(int id, DrPropValue& v) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, v);
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        v.doubleValue = c->field(*this);
-        return true;
-    }
-    return GetDimPropValue(id, v);
+bool DrDbDimAli::GetPropText(int id, char16_t* out, size_t capacity) {
+    return DimTableText(*this, kProps, id, out, capacity);
 }
-
-int DrDbDimAli::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, v.doubleValue);
-        return 1;
-    }
-    const int r = SetDimPropValue(id, v);
-    return r < 0 ? 0 : r;
-}
+bool DrDbDimAli::SetPropText(int id, const char16_t* text) { return DimTableParse(*this, kProps, id, text); }
+bool DrDbDimAli::GetPropValue(int id, DrPropValue& v) { return DimTableGetValue(*this, kProps, id, v); }
+int DrDbDimAli::SetPropValue(int id, const DrPropValue& v) { return DimTableSetValue(*this, kProps, id, v); }
 
 bool DrDbDimAli::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    const auto* c = FindDimCoord(kCoordProps, propId);
-    if (!c) return DrDbDim::RestoreUndoProp(propId, v, index);
-    const bool done = RestoreDimCoord(c->field(*this), propId, v.d);
+    double* field = PropTableField(*this, kProps, propId);
+    if (!field) return DrDbDim::RestoreUndoProp(propId, v, index);
+    const bool done = RestoreDimCoord(*field, propId, v.d);
     // The direction follows the two definition points.
     if (propId != kIdTpX && propId != kIdTpY) UpdateAngle();
     return done;

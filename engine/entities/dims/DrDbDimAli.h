@@ -6,8 +6,8 @@
 
 #include "entities/dims/DrDbDim.h"
 
-template <class D>
-struct DimCoordProp;
+template <class E>
+struct DrPropEntry;
 
 class DrDbDimAli : public DrDbDim {
 public:
@@ -79,8 +79,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
-    // The coordinate properties: id, field, setter.
-    static const DimCoordProp<DrDbDimAli> kCoordProps[];
+    // The numeric properties: the points.
+    static const DrPropEntry<DrDbDimAli> kProps[];
     void UpdateAngle();
     void Recentre();
     void Record(const uint8_t* snapshot);
