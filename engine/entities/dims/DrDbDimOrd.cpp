@@ -263,71 +263,40 @@ bool DrDbDimOrd::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
+// The axis the ordinate measures along (no text; undone through its setter)
+// and the points (undo stores each into its field).
+const DrPropEntry<DrDbDimOrd> DrDbDimOrd::kProps[] = {
+    {kIdXDatum, DrPropForm::kFlag, [](DrDbDimOrd& d) { return d.IsXAxis() ? 1.0 : 0.0; },
+     [](DrDbDimOrd& d, double v) { return d.SetXAxis(v != 0.0), 1; }, kPropRowNoText},
+    {kIdDpX, DrPropForm::kLength, nullptr, [](DrDbDimOrd& d, double v) { return d.SetDefPointX(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimOrd& d) -> double& { return d.m_dp.x; }},
+    {kIdDpY, DrPropForm::kLength, nullptr, [](DrDbDimOrd& d, double v) { return d.SetDefPointY(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimOrd& d) -> double& { return d.m_dp.y; }},
+    {kIdTpX, DrPropForm::kLength, nullptr, [](DrDbDimOrd& d, double v) { return d.SetTextPointX(v), 1; },
+     kPropRowNoUndo, [](DrDbDimOrd& d) -> double& { return d.m_tp.x; }},
+    {kIdTpY, DrPropForm::kLength, nullptr, [](DrDbDimOrd& d, double v) { return d.SetTextPointY(v), 1; },
+     kPropRowNoUndo, [](DrDbDimOrd& d) -> double& { return d.m_tp.y; }},
+};
+
 bool DrDbDimOrd::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     if (id < kEntPropClassFirst) return GetBasePropText(id, out, capacity);
-    if (id >= kIdDpX && id <= kIdTpY) {
-        DrPropValue v;
-        GetPropValue(id, v);
-        PropLengthText(SettingsOf(*this), v.doubleValue, out, capacity);
-        return true;
-    }
-    return GetDimPropText(id, out, capacity);
+    return DimTableText(*this, kProps, id, out, capacity);
 }
-
-const DimCoordProp<DrDbDimOrd> DrDbDimOrd::kCoordProps[] = {
-    {kIdDpX, [](DrDbDimOrd& d) -> double& { return d.m_dp.x; }, [](DrDbDimOrd& d, double v) { d.SetDefPointX(v); }},
-    {kIdDpY, [](DrDbDimOrd& d) -> double& { return d.m_dp.y; }, [](DrDbDimOrd& d, double v) { d.SetDefPointY(v); }},
-    {kIdTpX, [](DrDbDimOrd& d) -> double& { return d.m_tp.x; }, [](DrDbDimOrd& d, double v) { d.SetTextPointX(v); }},
-    {kIdTpY, [](DrDbDimOrd& d) -> double& { return d.m_tp.y; }, [](DrDbDimOrd& d, double v) { d.SetTextPointY(v); }},
-};
 
 bool DrDbDimOrd::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    const double v = PropParseNumber(text);
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, v);
-        return true;
-    }
-    return SetDimPropText(id, text);
+    return DimTableParse(*this, kProps, id, text);
 }
 
-bool DrDbDimOrd::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    if (id == kIdXDatum) {
-        sl.boolValue = IsXAxis();
-        return true;
-    }
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        sl.doubleValue = c->field(*this);
-        return true;
-    }
-    return GetDimPropValue(id, sl);
-}
-
-int DrDbDimOrd::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    if (id == kIdXDatum) {
-        SetXAxis(sl.boolValue);
-        return 1;
-    }
-    if (const auto* c = FindDimCoord(kCoordProps, id)) {
-        c->set(*this, sl.doubleValue);
-        return 1;
-    }
-    const int r = SetDimPropValue(id, sl);
-    return r < 0 ? 0 : r;
-}
+bool DrDbDimOrd::GetPropValue(int id, DrPropValue& v) { return DimTableGetValue(*this, kProps, id, v); }
+int DrDbDimOrd::SetPropValue(int id, const DrPropValue& v) { return DimTableSetValue(*this, kProps, id, v); }
 
 bool DrDbDimOrd::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    if (propId == kIdXDatum) {
-        SetXAxis(v.i != 0);
-        return true;
-    }
-    const auto* c = FindDimCoord(kCoordProps, propId);
-    if (!c) return DrDbDim::RestoreUndoProp(propId, v, index);
-    const bool done = RestoreDimCoord(c->field(*this), propId, v.d);
+    double* field = PropTableField(*this, kProps, propId);
+    if (!field) return PropTableRestore(*this, kProps, propId, v) || DrDbDim::RestoreUndoProp(propId, v, index);
+    const bool done = RestoreDimCoord(*field, propId, v.d);
     if (propId == kIdDpX || propId == kIdDpY) UpdateMeasurement();
     return done;
 }

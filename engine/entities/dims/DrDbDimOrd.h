@@ -6,8 +6,8 @@
 
 #include "entities/dims/DrDbDim.h"
 
-template <class D>
-struct DimCoordProp;
+template <class E>
+struct DrPropEntry;
 
 class DrDbDimOrd : public DrDbDim {
 public:
@@ -68,8 +68,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
-    // The coordinate properties: id, field, setter.
-    static const DimCoordProp<DrDbDimOrd> kCoordProps[];
+    // The numeric properties: the axis and the points.
+    static const DrPropEntry<DrDbDimOrd> kProps[];
     void UpdateMeasurement() { SetMeasurement(IsXAxis() ? m_dp.x : m_dp.y); }
     void Record(const uint8_t* snapshot);
 
