@@ -18,6 +18,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/basic/DrPropText.h"
+#include "entities/dims/DimSupport.h"
 #include "entities/curves/CurveSupport.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/CWvTextParams.h"
@@ -411,103 +412,65 @@ bool DrDbLeader::GetPropRow(int row, DrPropRowDef& def) {
     }
 }
 
+// The numeric rows; the contents are a text of their own. The landing and
+// attachment points and the text block's size are values only.
+const DrPropEntry<DrDbLeader> DrDbLeader::kProps[] = {
+    {kIdJustify, DrPropForm::kInt, [](DrDbLeader& l) { return double(l.m_justify); },
+     [](DrDbLeader& l, double v) { return l.SetJustify(int32_t(v)) ? 1 : 0; }},
+    {kIdTpX, DrPropForm::kLength, [](DrDbLeader& l) { return l.m_tp.x; },
+     [](DrDbLeader& l, double v) { return l.SetTextPointX(v), 1; }},
+    {kIdTpY, DrPropForm::kLength, [](DrDbLeader& l) { return l.m_tp.y; },
+     [](DrDbLeader& l, double v) { return l.SetTextPointY(v), 1; }},
+    {kIdOriginX, DrPropForm::kLength, [](DrDbLeader& l) { return l.m_origin.x; },
+     [](DrDbLeader& l, double v) { return l.SetOriginPointX(v), 1; }},
+    {kIdOriginY, DrPropForm::kLength, [](DrDbLeader& l) { return l.m_origin.y; },
+     [](DrDbLeader& l, double v) { return l.SetOriginPointY(v), 1; }},
+    {kIdLandingX, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_landingEnd.x; }, nullptr},
+    {kIdLandingY, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_landingEnd.y; }, nullptr},
+    {kIdAttachX, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_attach.x; }, nullptr},
+    {kIdAttachY, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_attach.y; }, nullptr},
+    {kIdLandingDist, DrPropForm::kLength, [](DrDbLeader& l) { return l.m_landingDist; },
+     [](DrDbLeader& l, double v) { return l.SetLandingDist(v) ? 1 : 0; }},
+    {kIdLandingDir, DrPropForm::kFlag, [](DrDbLeader& l) { return l.IsLandingVertical() ? 1.0 : 0.0; },
+     [](DrDbLeader& l, double v) { return l.SetLandingVertical(v != 0.0), 1; }},
+    {kIdAttachment, DrPropForm::kFlag, [](DrDbLeader& l) { return l.IsCornerAttach() ? 1.0 : 0.0; },
+     [](DrDbLeader& l, double v) { return l.SetCornerAttach(v != 0.0), 1; }},
+    {kIdBlockWidth, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_text.width; }, nullptr},
+    {kIdBlockHeight, DrPropForm::kNumber, [](DrDbLeader& l) { return l.m_text.height; }, nullptr},
+};
+
 bool DrDbLeader::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
-    switch (id) {
-        case kIdText: {
-            const std::u16string& t = m_text.GetText();
-            size_t n = std::min(t.size(), std::min(kPropTextMax, capacity - 1));
-            std::copy(t.begin(), t.begin() + std::ptrdiff_t(n), out);
-            out[n] = 0;
-            return true;
-        }
-        case kIdJustify: PropIntText(m_justify, out, capacity); return true;
-        case kIdLandingDir: PropIntText(IsLandingVertical() ? 1 : 0, out, capacity); return true;
-        case kIdAttachment: PropIntText(IsCornerAttach() ? 1 : 0, out, capacity); return true;
-        case kIdOriginX:
-        case kIdOriginY:
-        case kIdTpX:
-        case kIdTpY:
-        case kIdLandingDist: {
-            DrPropValue v;
-            GetPropValue(id, v);
-            PropLengthText(st, v.doubleValue, out, capacity);
-            return true;
-        }
-        default: return GetDimPropText(id, out, capacity);
+    if (id == kIdText) {
+        const std::u16string& t = m_text.GetText();
+        size_t n = std::min(t.size(), std::min(kPropTextMax, capacity - 1));
+        std::copy(t.begin(), t.begin() + std::ptrdiff_t(n), out);
+        out[n] = 0;
+        return true;
     }
+    return DimTableText(*this, kProps, id, out, capacity);
 }
 
 bool DrDbLeader::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    const double v = PropParseNumber(text);
-    switch (id) {
-        case kIdText: return SetText(text);
-        case kIdJustify: SetJustify(PropParseInt(text)); return true;
-        case kIdOriginX: SetOriginPointX(v); return true;
-        case kIdOriginY: SetOriginPointY(v); return true;
-        case kIdTpX: SetTextPointX(v); return true;
-        case kIdTpY: SetTextPointY(v); return true;
-        case kIdLandingDist: SetLandingDist(v); return true;
-        case kIdLandingDir: SetLandingVertical(PropParseInt(text) != 0); return true;
-        case kIdAttachment: SetCornerAttach(PropParseInt(text) != 0); return true;
-        default: return SetDimPropText(id, text);
-    }
+    if (id == kIdText) return SetText(text);
+    return DimTableParse(*this, kProps, id, text);
 }
 
 bool DrDbLeader::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    switch (id) {
-        case kIdText: sl.SetString(std::u16string_view(m_text.GetText()).substr(0, kPropTextMax)); return true;
-        case kIdJustify: sl.intValue = m_justify; return true;
-        case kIdOriginX: sl.doubleValue = m_origin.x; return true;
-        case kIdOriginY: sl.doubleValue = m_origin.y; return true;
-        case kIdTpX: sl.doubleValue = m_tp.x; return true;
-        case kIdTpY: sl.doubleValue = m_tp.y; return true;
-        case kIdLandingX: sl.doubleValue = m_landingEnd.x; return true;
-        case kIdLandingY: sl.doubleValue = m_landingEnd.y; return true;
-        case kIdAttachX: sl.doubleValue = m_attach.x; return true;
-        case kIdAttachY: sl.doubleValue = m_attach.y; return true;
-        case kIdLandingDist: sl.doubleValue = m_landingDist; return true;
-        case kIdLandingDir: sl.boolValue = IsLandingVertical(); return true;
-        case kIdAttachment: sl.boolValue = IsCornerAttach(); return true;
-        case kIdBlockWidth: sl.doubleValue = m_text.width; return true;
-        case kIdBlockHeight: sl.doubleValue = m_text.height; return true;
-        default: return GetDimPropValue(id, sl);
+    if (id == kIdText) {
+        sl.SetString(std::u16string_view(m_text.GetText()).substr(0, kPropTextMax));
+        return true;
     }
+    return DimTableGetValue(*this, kProps, id, sl);
 }
 
 int DrDbLeader::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (id) {
-    case kIdText: return SetText(sl.Text()) ? 1 : 0;
-    case kIdJustify: return SetJustify(sl.intValue) ? 1 : 0;
-    case kIdOriginX: SetOriginPointX(sl.doubleValue); return 1;
-    case kIdOriginY: SetOriginPointY(sl.doubleValue); return 1;
-    case kIdTpX: SetTextPointX(sl.doubleValue); return 1;
-    case kIdTpY: SetTextPointY(sl.doubleValue); return 1;
-    case kIdLandingDist: return SetLandingDist(sl.doubleValue) ? 1 : 0;
-    case kIdLandingDir: SetLandingVertical(sl.boolValue); return 1;
-    case kIdAttachment: SetCornerAttach(sl.boolValue); return 1;
-    default: {
-        const int r = SetDimPropValue(id, sl);
-        return r < 0 ? 0 : r;
-    }
-    }
+    if (id == kIdText) return SetText(sl.Text()) ? 1 : 0;
+    return DimTableSetValue(*this, kProps, id, sl);
 }
 
 bool DrDbLeader::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    switch (propId) {
-    case kIdText: return SetText(v.text.c_str());
-    case kIdJustify: return SetJustify(int32_t(v.i));
-    case kIdTpX: return SetTextPointX(v.d);
-    case kIdTpY: return SetTextPointY(v.d);
-    case kIdOriginX: return SetOriginPointX(v.d);
-    case kIdOriginY: return SetOriginPointY(v.d);
-    case kIdLandingDist: return SetLandingDist(v.d);
-    case kIdLandingDir: SetLandingVertical(v.i != 0); return true;
-    case kIdAttachment: SetCornerAttach(v.i != 0); return true;
-    default: return DrDbDim::RestoreUndoProp(propId, v, index);
-    }
+    if (propId == kIdText) return SetText(v.text.c_str());
+    return PropTableRestore(*this, kProps, propId, v) || DrDbDim::RestoreUndoProp(propId, v, index);
 }

@@ -7,6 +7,9 @@
 #include "entities/dims/DrDbDim.h"
 #include "entities/dims/DrLeaderText.h"
 
+template <class E>
+struct DrPropEntry;
+
 class DrDbLeader : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 80;
@@ -84,6 +87,8 @@ public:
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    // The numeric properties.
+    static const DrPropEntry<DrDbLeader> kProps[];
     void Place();
     void SetFlagReported(int32_t bit, int propId, bool on);
 
