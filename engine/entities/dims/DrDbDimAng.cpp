@@ -625,117 +625,91 @@ bool DrDbDimAng::GetPropRow(int row, DrPropRowDef& def) {
     return true;
 }
 
-const DimCoordProp<DrDbDimAng> DrDbDimAng::kCoordProps[] = {
-    {kIdCpX, [](DrDbDimAng& d) -> double& { return d.m_centre.x; }, [](DrDbDimAng& d, double v) { d.SetCenterX(v); }},
-    {kIdCpY, [](DrDbDimAng& d) -> double& { return d.m_centre.y; }, [](DrDbDimAng& d, double v) { d.SetCenterY(v); }},
-    {kIdDp1X, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1X(v); }},
-    {kIdV11X, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1X(v); }},
-    {kIdDp1Y, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1Y(v); }},
-    {kIdV11Y, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint1Y(v); }},
-    {kIdDp2X, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2X(v); }},
-    {kIdV21X, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2X(v); }},
-    {kIdDp2Y, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2Y(v); }},
-    {kIdV21Y, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }, [](DrDbDimAng& d, double v) { d.SetDefPoint2Y(v); }},
-    {kIdV12X, [](DrDbDimAng& d) -> double& { return d.m_line1End.x; }, [](DrDbDimAng& d, double v) { d.SetLine1EndX(v); }},
-    {kIdV12Y, [](DrDbDimAng& d) -> double& { return d.m_line1End.y; }, [](DrDbDimAng& d, double v) { d.SetLine1EndY(v); }},
-    {kIdV22X, [](DrDbDimAng& d) -> double& { return d.m_line2End.x; }, [](DrDbDimAng& d, double v) { d.SetLine2EndX(v); }},
-    {kIdV22Y, [](DrDbDimAng& d) -> double& { return d.m_line2End.y; }, [](DrDbDimAng& d, double v) { d.SetLine2EndY(v); }},
-    {kIdApX, [](DrDbDimAng& d) -> double& { return d.m_arcPoint.x; }, [](DrDbDimAng& d, double v) { d.SetArcPointX(v); }},
-    {kIdApY, [](DrDbDimAng& d) -> double& { return d.m_arcPoint.y; }, [](DrDbDimAng& d, double v) { d.SetArcPointY(v); }},
+// The points (the two-line ids share the fields of the definition points), the
+// radius, the text position, the mode and the extension lines. Undo stores the
+// points and the text position into their fields.
+const DrPropEntry<DrDbDimAng> DrDbDimAng::kProps[] = {
+    {kIdCpX, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetCenterX(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimAng& d) -> double& { return d.m_centre.x; }},
+    {kIdCpY, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetCenterY(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimAng& d) -> double& { return d.m_centre.y; }},
+    {kIdDp1X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint1X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }},
+    {kIdV11X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint1X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp1.x; }},
+    {kIdDp1Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint1Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }},
+    {kIdV11Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint1Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp1.y; }},
+    {kIdDp2X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint2X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }},
+    {kIdV21X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint2X(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp2.x; }},
+    {kIdDp2Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint2Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }},
+    {kIdV21Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetDefPoint2Y(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_dp2.y; }},
+    {kIdV12X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetLine1EndX(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_line1End.x; }},
+    {kIdV12Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetLine1EndY(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_line1End.y; }},
+    {kIdV22X, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetLine2EndX(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_line2End.x; }},
+    {kIdV22Y, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetLine2EndY(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_line2End.y; }},
+    {kIdApX, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetArcPointX(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimAng& d) -> double& { return d.m_arcPoint.x; }},
+    {kIdApY, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetArcPointY(v), 1; }, kPropRowNoUndo,
+     [](DrDbDimAng& d) -> double& { return d.m_arcPoint.y; }},
+    {kIdTextPos, DrPropForm::kLength, nullptr, [](DrDbDimAng& d, double v) { return d.SetTextPosition(v), 1; },
+     kPropRowNoUndo, [](DrDbDimAng& d) -> double& { return d.m_textPos; }},
+    {kIdRadius, DrPropForm::kLength, [](DrDbDimAng& d) { return d.m_radius; }, nullptr},
+    {kIdThreePoint, DrPropForm::kFlag, [](DrDbDimAng& d) { return d.IsTwoLineMode() ? 0.0 : 1.0; }, nullptr,
+     kPropRowNoText},
+    {kIdTwoLines, DrPropForm::kFlag, [](DrDbDimAng& d) { return d.IsTwoLineMode() ? 1.0 : 0.0; }, nullptr,
+     kPropRowNoText},
+    {kIdExt1, DrPropForm::kFlag, [](DrDbDimAng& d) { return d.IsExtLine1Visible() ? 1.0 : 0.0; },
+     [](DrDbDimAng& d, double v) { return d.SetExtLine1Visible(v != 0.0), 1; }},
+    {kIdExt2, DrPropForm::kFlag, [](DrDbDimAng& d) { return d.IsExtLine2Visible() ? 1.0 : 0.0; },
+     [](DrDbDimAng& d, double v) { return d.SetExtLine2Visible(v != 0.0), 1; }},
 };
 
-bool DrDbDimAng::CoordinateById(int id, double& v) const {
-    const auto* c = FindDimCoord(kCoordProps, id);
-    if (!c) return false;
-    v = c->field(const_cast<DrDbDimAng&>(*this));
-    return true;
-}
-
-bool DrDbDimAng::SetCoordinateById(int id, double v) {
-    const auto* c = FindDimCoord(kCoordProps, id);
-    if (!c) return false;
-    c->set(*this, v);
-    return true;
-}
-
-bool DrDbDimAng::IsRowCoordinate(int id) const {
+bool DrDbDimAng::IsHiddenCoordinate(int id) const {
     switch (id) {
-        case kIdDp1X: case kIdDp1Y: case kIdDp2X: case kIdDp2Y: case kIdApX: case kIdApY: return true;
-        case kIdCpX: case kIdCpY: return !IsTwoLineMode();
-        case kIdV12X: case kIdV12Y: case kIdV22X: case kIdV22Y: return IsTwoLineMode();
-        default: return false;
+    case kIdCpX:
+    case kIdCpY: return IsTwoLineMode();
+    case kIdV12X:
+    case kIdV12Y:
+    case kIdV22X:
+    case kIdV22Y: return !IsTwoLineMode();
+    case kIdV11X:
+    case kIdV11Y:
+    case kIdV21X:
+    case kIdV21Y: return true;
+    default: return false;
     }
 }
 
 bool DrDbDimAng::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    const DrDrawingSettings& st = SettingsOf(*this);
-    double v = 0.0;
-    if (IsRowCoordinate(id) && CoordinateById(id, v)) {
-        PropLengthText(st, v, out, capacity);
+    if (!out || capacity == 0 || IsHiddenCoordinate(id)) return false;
+    if (id == kIdMeasurement) {
+        const std::u16string& t = GetDisplayText();
+        const size_t n = std::min({t.size(), kPropTextMax, capacity - 1});
+        std::copy(t.begin(), t.begin() + std::ptrdiff_t(n), out);
+        out[n] = 0;
         return true;
     }
-    switch (id) {
-        case kIdRadius: PropLengthText(st, m_radius, out, capacity); return true;
-        case kIdTextPos: PropLengthText(st, m_textPos, out, capacity); return true;
-        case kIdExt1: PropIntText(IsExtLine1Visible() ? 1 : 0, out, capacity); return true;
-        case kIdExt2: PropIntText(IsExtLine2Visible() ? 1 : 0, out, capacity); return true;
-        case kIdMeasurement: {
-            const std::u16string& t = GetDisplayText();
-            const size_t n = std::min({t.size(), kPropTextMax, capacity - 1});
-            std::copy(t.begin(), t.begin() + std::ptrdiff_t(n), out);
-            out[n] = 0;
-            return true;
-        }
-        default: return GetDimPropText(id, out, capacity);
-    }
+    return DimTableText(*this, kProps, id, out, capacity);
 }
 
 bool DrDbDimAng::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    if (IsRowCoordinate(id)) return SetCoordinateById(id, PropParseNumber(text));
-    switch (id) {
-        case kIdExt1: SetExtLine1Visible(PropParseInt(text) != 0); return true;
-        case kIdExt2: SetExtLine2Visible(PropParseInt(text) != 0); return true;
-        case kIdTextPos: SetTextPosition(PropParseNumber(text)); return true;
-        default: return SetDimPropText(id, text);
-    }
+    return text && !IsHiddenCoordinate(id) && DimTableParse(*this, kProps, id, text);
 }
 
-bool DrDbDimAng::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    if (CoordinateById(id, sl.doubleValue)) return true;
-    switch (id) {
-        case kIdRadius: sl.doubleValue = m_radius; return true;
-        case kIdTextPos: sl.doubleValue = m_textPos; return true;
-        case kIdThreePoint: sl.boolValue = !IsTwoLineMode(); return true;
-        case kIdTwoLines: sl.boolValue = IsTwoLineMode(); return true;
-        case kIdExt1: sl.boolValue = IsExtLine1Visible(); return true;
-        case kIdExt2: sl.boolValue = IsExtLine2Visible(); return true;
-        default: return GetDimPropValue(id, sl);
-    }
-}
-
-int DrDbDimAng::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    if (SetCoordinateById(id, sl.doubleValue)) return 1;
-    switch (id) {
-        case kIdTextPos: SetTextPosition(sl.doubleValue); return 1;
-        case kIdExt1: SetExtLine1Visible(sl.boolValue); return 1;
-        case kIdExt2: SetExtLine2Visible(sl.boolValue); return 1;
-        default: {
-            const int r = SetDimPropValue(id, sl);
-            return r < 0 ? 0 : r;
-        }
-    }
-}
+bool DrDbDimAng::GetPropValue(int id, DrPropValue& v) { return DimTableGetValue(*this, kProps, id, v); }
+int DrDbDimAng::SetPropValue(int id, const DrPropValue& v) { return DimTableSetValue(*this, kProps, id, v); }
 
 bool DrDbDimAng::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
-    if (const auto* c = FindDimCoord(kCoordProps, propId)) return RestoreDimCoord(c->field(*this), propId, v.d);
-    switch (propId) {
-    case kIdTextPos: return RestoreDimCoord(m_textPos, propId, v.d);
-    case kIdExt1: SetExtLine1Visible(v.i != 0); return true;
-    case kIdExt2: SetExtLine2Visible(v.i != 0); return true;
-    default: return DrDbDim::RestoreUndoProp(propId, v, index);
-    }
+    if (double* field = PropTableField(*this, kProps, propId)) return RestoreDimCoord(*field, propId, v.d);
+    return PropTableRestore(*this, kProps, propId, v) || DrDbDim::RestoreUndoProp(propId, v, index);
 }

@@ -9,8 +9,8 @@
 
 #include "entities/dims/DrDbDim.h"
 
-template <class D>
-struct DimCoordProp;
+template <class E>
+struct DrPropEntry;
 
 class DrDbDimAng : public DrDbDim {
 public:
@@ -134,14 +134,11 @@ private:
     // The point fields a transform changes.
     template <class F> void ForEachPoint(F f);
     void Transformed(const uint8_t* snapshot);
-    // The coordinate properties: id, field, setter (the two-line ids share
-    // the fields of the definition points).
-    static const DimCoordProp<DrDbDimAng> kCoordProps[];
-    // Single coordinates by property id; false for other ids.
-    bool CoordinateById(int id, double& v) const;
-    bool SetCoordinateById(int id, double v);
-    // The coordinate ids of the rows of the current mode.
-    bool IsRowCoordinate(int id) const;
+    // The numeric properties.
+    static const DrPropEntry<DrDbDimAng> kProps[];
+    // The coordinate ids no row of the current mode shows: they have values,
+    // not texts.
+    bool IsHiddenCoordinate(int id) const;
 
     CGePoint m_dp1, m_dp2, m_arcPoint, m_centre;
     double m_textPos = 0.5;
