@@ -33,23 +33,6 @@ int DimTableSetValue(D& d, const DrPropEntry<D> (&table)[N], int id, const DrPro
     return r >= 0 ? r : std::max(d.SetDimPropValue(id, value), 0);
 }
 
-// One coordinate property of a dimension class D: its id, the field its value
-// shows and undo writes back, and the setter a change goes through.
-template <class D>
-struct DimCoordProp {
-    int id;
-    double& (*field)(D&);
-    void (*set)(D&, double);
-};
-
-// The row of id in a class's table, or null.
-template <class D, size_t N>
-const DimCoordProp<D>* FindDimCoord(const DimCoordProp<D> (&table)[N], int id) {
-    for (const DimCoordProp<D>& row : table)
-        if (row.id == id) return &row;
-    return nullptr;
-}
-
 inline CGePoint DimReadPoint(CWvStream& s) {
     CGePoint p;
     p.x = s.ReadDouble();
