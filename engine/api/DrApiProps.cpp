@@ -5,6 +5,7 @@
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
 #include "api/DrPropDispatch.h"
+#include "api/DrPropValue.h"
 #include "api/paint/CMpgon.h"
 #include "api/tin/TinApi.h"
 #include "database/entity/DrDbEntity.h"
@@ -52,17 +53,6 @@ bool HandlerGet(void* object, int id, int kind) {
 
 int NoPut(void*, int, int) { return 0; }
 
-// A get of an object that answers with a property value: the get writes
-// over what the slots hold (GetProp has cleared them) and the value's
-// fields go back into the slots.
-template <class Get>
-bool SlotsAnswer(Get get) {
-    DrPropValue value = PropSlots().Value(0);
-    const bool answered = get(value);
-    PropSlots().Take(value);
-    return answered;
-}
-
 void* AsDrawing(void* h) { return ApiDrawing(h); }
 void* AsTableRecord(void* h) { return ApiTableRecord(h); }
 void* AsEntity(void* h) { return ApiEntity(h); }
@@ -92,23 +82,27 @@ constexpr uint16_t kCommandTag = uint16_t(int16_t(DR_TAG_COMMAND));
 // handle has decides.
 const Row kRows[] = {
     {3001, 3299, AsDrawing,
-     [](void* o, int id, int kind) { return static_cast<DrDrawing*>(o)->PutPropById(id, kind) ? 1 : 0; },
-     [](void* o, int id, int) { return static_cast<DrDrawing*>(o)->GetPropById(id); }},
+     [](void* o, int id, int kind) { return static_cast<DrDrawing*>(o)->SetPropValue(id, SlotsPut(kind)) ? 1 : 0; },
+     [](void* o, int id, int) {
+         return SlotsAnswer([&](DrPropValue& v) { return static_cast<DrDrawing*>(o)->GetPropValue(id, v); });
+     }},
     {4000, 4999, AsTableRecord,
-     [](void* o, int id, int kind) { return static_cast<DrDbTableRecord*>(o)->SetProp(id, kind) ? 1 : 0; },
-     [](void* o, int id, int) { return static_cast<DrDbTableRecord*>(o)->GetProp(id); }},
+     [](void* o, int id, int kind) {
+         return static_cast<DrDbTableRecord*>(o)->SetPropValue(id, SlotsPut(kind)) ? 1 : 0;
+     },
+     [](void* o, int id, int) {
+         return SlotsAnswer([&](DrPropValue& v) { return static_cast<DrDbTableRecord*>(o)->GetPropValue(id, v); });
+     }},
     {4000, 4999, AsPaintImage, NoPut, HandlerGet<&DrPropHandlers::paintImage>},
     {5001, 9999, AsEntity,
-     [](void* o, int id, int kind) {
-         return static_cast<DrDbEntity*>(o)->SetPropValue(id, PropSlots().Value(kind)) ? 1 : 0;
-     },
+     [](void* o, int id, int kind) { return static_cast<DrDbEntity*>(o)->SetPropValue(id, SlotsPut(kind)) ? 1 : 0; },
      [](void* o, int id, int) {
          return SlotsAnswer([&](DrPropValue& v) { return static_cast<DrDbEntity*>(o)->GetPropValue(id, v); });
      }},
     {5001, 9999, AsTagged<DR_TAG_ATTRIBUTE>,
      [](void* o, int id, int kind) {
          return id == kIdAttribValue &&
-                        static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->SetPropValue(id, PropSlots().Value(kind))
+                        static_cast<DrAttrib*>(static_cast<CWvObject*>(o))->SetPropValue(id, SlotsPut(kind))
                     ? 1
                     : 0;
      },
@@ -118,7 +112,7 @@ const Row kRows[] = {
      }},
     {10001, 10040, AsTagged<DR_TAG_VERTEX>,
      [](void* o, int id, int kind) {
-         return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->SetProp(id, PropSlots().Value(kind)) ? 1 : 0;
+         return static_cast<DrVertex*>(static_cast<CWvObject*>(o))->SetProp(id, SlotsPut(kind)) ? 1 : 0;
      },
      [](void* o, int id, int) {
          return SlotsAnswer(
@@ -126,8 +120,10 @@ const Row kRows[] = {
      }},
     {10041, 10070, AsTagged<DR_TAG_RPLAN_VERTEX>, NoPut, HandlerGet<&DrPropHandlers::rplanVertex>},
     {12001, 12999, AsEventRecord,
-     [](void* o, int id, int kind) { return static_cast<DrEventRecord*>(o)->SetProp(id, kind) ? 1 : 0; },
-     [](void* o, int id, int) { return static_cast<DrEventRecord*>(o)->GetProp(id); }},
+     [](void* o, int id, int kind) { return static_cast<DrEventRecord*>(o)->SetPropValue(id, SlotsPut(kind)) ? 1 : 0; },
+     [](void* o, int id, int) {
+         return SlotsAnswer([&](DrPropValue& v) { return static_cast<DrEventRecord*>(o)->GetPropValue(id, v); });
+     }},
     {301, 499, AsWindow, HandlerPut<&DrPropHandlers::window>, HandlerGet<&DrPropHandlers::window>},
     {601, 629, AsFont, NoPut, HandlerGet<&DrPropHandlers::font>},
     {631, 649, AsMpgon, NoPut, HandlerGet<&DrPropHandlers::multipolygon>},
@@ -161,8 +157,10 @@ DrPropHandlers& PropHandlers() {
     static DrPropHandlers handlers = [] {
         DrPropHandlers h;
         // The engine's one terrain model; the handle is not looked at.
-        h.tinModel.get = [](void*, int id, int) { return TinModel().GetPropValue(id); };
-        h.tinModel.put = [](void*, int id, int kind) { return TinModel().SetPropValue(id, kind) != 0; };
+        h.tinModel.get = [](void*, int id, int) {
+            return SlotsAnswer([&](DrPropValue& v) { return TinModel().GetPropValue(id, v); });
+        };
+        h.tinModel.put = [](void*, int id, int kind) { return TinModel().SetPropValue(id, SlotsPut(kind)) != 0; };
         h.tinPoint.get = TinApiPointGet;
         h.tinPoint.put = TinApiPointPut;
         return h;

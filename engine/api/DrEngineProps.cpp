@@ -162,9 +162,9 @@ int EnginePutProp(int id, int kind) {
     DrEnvironment& env = Environment();
     DrEnvFolders& folders = EnvFolders();
     DrEngineSettings& settings = EngineSettings();
-    if (IsSelection(id)) return SelSettings().SetProp(id, kind) ? 1 : 0;
+    if (IsSelection(id)) return SelSettings().SetPropValue(id, SlotsPut(kind)) ? 1 : 0;
     if (IsPaintOption(id)) return PaintOptions().SetProp(id, kind) ? 1 : 0;
-    if (IsViewOption(id)) return ViewOptions().SetProp(id, kind) ? 1 : 0;
+    if (IsViewOption(id)) return ViewOptions().SetPropValue(id, SlotsPut(kind)) ? 1 : 0;
     if (IsCamera(id)) return PropHandlers().camera.put ? (PropHandlers().camera.put(nullptr, id, kind) ? 1 : 0) : 0;
     if (id >= 5531 && id <= 5548) return PutInsertDefault(id, kind);
     switch (id) {
@@ -227,9 +227,9 @@ bool EngineGetProp(int id, int kind) {
     const DrEnvironment& env = Environment();
     const DrEnvFolders& folders = EnvFolders();
     const DrEngineSettings& settings = EngineSettings();
-    if (IsSelection(id)) return SelSettings().GetProp(id);
+    if (IsSelection(id)) return SlotsAnswer([&](DrPropValue& v) { return SelSettings().GetPropValue(id, v); });
     if (IsPaintOption(id)) return PaintOptions().GetProp(id);
-    if (IsViewOption(id)) return ViewOptions().GetProp(id);
+    if (IsViewOption(id)) return SlotsAnswer([&](DrPropValue& v) { return ViewOptions().GetPropValue(id, v); });
     if (IsCamera(id)) return PropHandlers().camera.get ? PropHandlers().camera.get(nullptr, id, kind) : true;
     if (id >= 5531 && id <= 5548) return GetInsertDefault(id);
     switch (id) {

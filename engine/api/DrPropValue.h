@@ -9,6 +9,21 @@
 
 #include "database/props/DrPropSlots.h"
 
+// What a put hands the object it reaches: every slot, as a value of the
+// put's kind.
+inline DrPropValue SlotsPut(int kind) { return PropSlots().Value(kind); }
+
+// A get of an object that answers with a property value: the value starts
+// as the slots are (GetProp has cleared them), the object writes over it and
+// the value's fields go back into the slots.
+template <class Get>
+bool SlotsAnswer(Get get) {
+    DrPropValue value = PropSlots().Value(0);
+    const bool answered = get(value);
+    PropSlots().Take(value);
+    return answered;
+}
+
 inline bool PutBool(int kind, bool& out) {
     const DrPropSlots& v = PropSlots();
     if (kind == kPropBool) out = v.boolValue;

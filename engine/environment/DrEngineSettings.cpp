@@ -6,7 +6,7 @@
 
 #include "base/CWvCfgFile.h"
 #include "base/TextHelpers.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
 #include "environment/DrEnvFiles.h"
 #include "environment/DrEnvFolders.h"
@@ -140,14 +140,11 @@ bool IsFile(const std::u16string& path) {
 
 // Selection keys through the engine-wide setters, so their ranges hold.
 void ReadSelectionKeys(const CWvCfgFile& file) {
-    DrPropSlots& slots = PropSlots();
     for (int i = 0; i < int(std::size(kSelKeys)); ++i) {
         int32_t value = 0;
         if (!ReadInt(file, kSelKeys[i], value)) continue;
-        slots.intValue = value;
-        SelSettings().SetProp(kFirstSelPropId + i, kPropInt);
+        SelSettings().SetPropValue(kFirstSelPropId + i, DrPropValue::Int(value));
     }
-    slots.intValue = 0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class CGePolyline;
 class CGeVertex;
 class CItemPline;
 class CWvStream;
+struct DrPropValue;
 
 constexpr uint32_t kTinMagic = 0x2DCAC578;
 
@@ -293,9 +294,9 @@ public:
     // and carrying the check word; null for anything else.
     static CTinModel* FromHandle(const void* handle);
 
-    // ---- properties (ids 1801-1870; the engine's value slots) ----
-    bool GetPropValue(int id) const;
-    int SetPropValue(int id, int kind);
+    // ---- properties (ids 1801-1870) ----
+    bool GetPropValue(int id, DrPropValue& value) const;
+    int SetPropValue(int id, const DrPropValue& value);
 
     // ---- data ----
     uint32_t m_reserved = 0;

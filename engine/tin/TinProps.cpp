@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "tin/CTinModel.h"
 
 namespace {
@@ -29,130 +29,126 @@ CTinPoint* AsPoint(CWvObject* handle) {
 
 }  // namespace
 
-bool CTinModel::GetPropValue(int id) const {
+bool CTinModel::GetPropValue(int id, DrPropValue& value) const {
     if (m_magic != kTinMagic) return false;
-    DrPropSlots& s = PropSlots();
 
     if (const int sw = SwitchOf(id); sw >= 0) {
-        s.boolValue = m_switches[sw] != 0;
+        value.boolValue = m_switches[sw] != 0;
         return true;
     }
     if (const int c = ColourOf(id); c >= 0) {
-        s.intValue = static_cast<int32_t>(m_colours[c]);
+        value.intValue = static_cast<int32_t>(m_colours[c]);
         return true;
     }
     if (id >= 1861 && id <= 1867) {
-        s.SetString(std::u16string_view(m_texts[id - 1861]));
+        value.SetString(std::u16string_view(m_texts[id - 1861]));
         return true;
     }
     switch (id) {
-    case 1870: s.intValue = TinFileType(); return true;
-    case 1801: s.SetString(std::u16string_view(m_fileName)); return true;
-    case 1805: s.doubleValue = m_xmin; return true;
-    case 1806: s.doubleValue = m_xmax; return true;
-    case 1807: s.doubleValue = m_ymin; return true;
-    case 1808: s.doubleValue = m_ymax; return true;
-    case 1809: s.doubleValue = m_zmin; return true;
-    case 1810: s.doubleValue = m_zmax; return true;
-    case 1811: s.doubleValue = m_xmax - m_xmin; return true;
-    case 1812: s.doubleValue = m_ymax - m_ymin; return true;
-    case 1813: s.doubleValue = m_zmax - m_zmin; return true;
-    case 1814: s.intValue = static_cast<int32_t>(m_pointCount); return true;
-    case 1815: s.intValue = static_cast<int32_t>(m_trianCount); return true;
-    case 1816: s.intValue = static_cast<int32_t>(m_bnd.size()); return true;
-    case 1817: s.intValue = m_isolines.GetCount(); return true;
-    case 1841: s.intValue = static_cast<int32_t>(m_colourCount); return true;
-    case 1842: s.intValue = TinCurrentColourSlot(); return true;
+    case 1870: value.intValue = TinFileType(); return true;
+    case 1801: value.SetString(std::u16string_view(m_fileName)); return true;
+    case 1805: value.doubleValue = m_xmin; return true;
+    case 1806: value.doubleValue = m_xmax; return true;
+    case 1807: value.doubleValue = m_ymin; return true;
+    case 1808: value.doubleValue = m_ymax; return true;
+    case 1809: value.doubleValue = m_zmin; return true;
+    case 1810: value.doubleValue = m_zmax; return true;
+    case 1811: value.doubleValue = m_xmax - m_xmin; return true;
+    case 1812: value.doubleValue = m_ymax - m_ymin; return true;
+    case 1813: value.doubleValue = m_zmax - m_zmin; return true;
+    case 1814: value.intValue = static_cast<int32_t>(m_pointCount); return true;
+    case 1815: value.intValue = static_cast<int32_t>(m_trianCount); return true;
+    case 1816: value.intValue = static_cast<int32_t>(m_bnd.size()); return true;
+    case 1817: value.intValue = m_isolines.GetCount(); return true;
+    case 1841: value.intValue = static_cast<int32_t>(m_colourCount); return true;
+    case 1842: value.intValue = TinCurrentColourSlot(); return true;
     case 1843: {
         uint32_t c = 255;
         GetColour(TinCurrentColourSlot(), c);
-        s.intValue = static_cast<int32_t>(c);
+        value.intValue = static_cast<int32_t>(c);
         return true;
     }
-    case 1851: s.doubleValue = m_isoStep; return true;
-    case 1852: s.intValue = m_boldStep; return true;
-    case 1853: s.doubleValue = m_isoBase; return true;
-    case 1854: s.boolValue = m_smooth != 0; return true;
-    case 1859: s.SetString(std::u16string_view(m_pointFolder)); return true;
+    case 1851: value.doubleValue = m_isoStep; return true;
+    case 1852: value.intValue = m_boldStep; return true;
+    case 1853: value.doubleValue = m_isoBase; return true;
+    case 1854: value.boolValue = m_smooth != 0; return true;
+    case 1859: value.SetString(std::u16string_view(m_pointFolder)); return true;
     default: return false;
     }
 }
 
-int CTinModel::SetPropValue(int id, int /*kind*/) {
+int CTinModel::SetPropValue(int id, const DrPropValue& value) {
     if (m_magic != kTinMagic) return 0;
-    const DrPropSlots& s = PropSlots();
     if (const int sw = SwitchOf(id); sw >= 0) {
-        m_switches[sw] = s.boolValue ? 1 : 0;
+        m_switches[sw] = value.boolValue ? 1 : 0;
         return 1;
     }
     if (const int c = ColourOf(id); c >= 0) {
-        m_colours[c] = static_cast<uint32_t>(s.intValue);
+        m_colours[c] = static_cast<uint32_t>(value.intValue);
         return 1;
     }
     if (id >= 1861 && id <= 1867) {
-        SetProjectText(id - 1861, s.stringValue);
+        SetProjectText(id - 1861, value.Text());
         return 1;
     }
     switch (id) {
-    case 1870: TinFileType() = s.intValue; return 1;
-    case 1841: return SetColourCount(s.intValue) ? 1 : 0;
+    case 1870: TinFileType() = value.intValue; return 1;
+    case 1841: return SetColourCount(value.intValue) ? 1 : 0;
     case 1842:
-        if (s.intValue < 0 || s.intValue >= m_colourCount) return 0;
-        TinCurrentColourSlot() = s.intValue;
+        if (value.intValue < 0 || value.intValue >= m_colourCount) return 0;
+        TinCurrentColourSlot() = value.intValue;
         return 1;
-    case 1843: SetColour(TinCurrentColourSlot(), static_cast<uint32_t>(s.intValue)); return 1;
-    case 1851: SetIsoStep(s.doubleValue); return 1;
-    case 1852: SetBoldStep(s.intValue); return 1;
-    case 1853: SetIsoBase(s.doubleValue); return 1;
-    case 1854: SetSmooth(s.boolValue); return 1;
-    case 1859: SetProjectText(kTinPointFolder, s.stringValue); return 1;
+    case 1843: SetColour(TinCurrentColourSlot(), static_cast<uint32_t>(value.intValue)); return 1;
+    case 1851: SetIsoStep(value.doubleValue); return 1;
+    case 1852: SetBoldStep(value.intValue); return 1;
+    case 1853: SetIsoBase(value.doubleValue); return 1;
+    case 1854: SetSmooth(value.boolValue); return 1;
+    case 1859: SetProjectText(kTinPointFolder, value.Text()); return 1;
     default: return 0;
     }
 }
 
-bool TinPointGetProp(const CWvObject* handle, int id) {
+bool TinPointGetProp(const CWvObject* handle, int id, DrPropValue& value) {
     const CTinPoint* p = AsPoint(const_cast<CWvObject*>(handle));
     if (!p) return false;
-    DrPropSlots& s = PropSlots();
 
     if (id >= 710 && id <= 719) {
         char16_t buffer[CTinPoint::kUserFieldLength + 1];
-        if (p->GetUserField(id - 710, buffer, std::size(buffer))) s.SetString(buffer);
+        if (p->GetUserField(id - 710, buffer, std::size(buffer))) value.SetString(buffer);
         return true;
     }
     switch (id) {
-    case 701: s.intValue = static_cast<int32_t>(p->m_index); return true;
-    case 702: s.doubleValue = p->x; return true;
-    case 703: s.doubleValue = p->y; return true;
-    case 704: s.doubleValue = p->z; return true;
-    case 705: s.SetString(std::u16string_view(p->m_name)); return true;
-    case 706: s.SetString(std::u16string_view(p->m_description)); return true;
-    case 707: s.intValue = p->m_colour; return true;
-    case 708: s.SetString(std::u16string_view(p->m_fileName)); return true;
+    case 701: value.intValue = static_cast<int32_t>(p->m_index); return true;
+    case 702: value.doubleValue = p->x; return true;
+    case 703: value.doubleValue = p->y; return true;
+    case 704: value.doubleValue = p->z; return true;
+    case 705: value.SetString(std::u16string_view(p->m_name)); return true;
+    case 706: value.SetString(std::u16string_view(p->m_description)); return true;
+    case 707: value.intValue = p->m_colour; return true;
+    case 708: value.SetString(std::u16string_view(p->m_fileName)); return true;
     case 709: {
         std::u16string path = TinModel().m_pointFolder;
         if (path.size() > 1 && path.back() != u'\\' && path.back() != u'/') path.push_back(u'\\');
         path += p->m_fileName;
-        s.SetString(std::u16string_view(path));
+        value.SetString(std::u16string_view(path));
         return true;
     }
     default: return false;
     }
 }
 
-int TinPointSetProp(CWvObject* handle, int id, int /*kind*/) {
+int TinPointSetProp(CWvObject* handle, int id, const DrPropValue& value) {
     CTinPoint* p = AsPoint(handle);
     if (!p) return 0;
-    const DrPropSlots& s = PropSlots();
-    if (id >= 710 && id <= 719) return p->SetUserField(id - 710, s.stringValue) ? 1 : 0;
+    if (id >= 710 && id <= 719) return p->SetUserField(id - 710, value.Text()) ? 1 : 0;
     switch (id) {
-    case 702: p->x = s.doubleValue; return 1;
-    case 703: p->y = s.doubleValue; return 1;
-    case 704: p->z = s.doubleValue; return 1;
-    case 705: p->SetName(s.stringValue); return 1;
-    case 706: p->SetDescription(s.stringValue); return 1;
-    case 707: return p->SetColourIndex(s.intValue) ? 1 : 0;
-    case 708: p->SetFileName(s.stringValue); return 1;
+    case 702: p->x = value.doubleValue; return 1;
+    case 703: p->y = value.doubleValue; return 1;
+    case 704: p->z = value.doubleValue; return 1;
+    case 705: p->SetName(value.Text()); return 1;
+    case 706: p->SetDescription(value.Text()); return 1;
+    case 707: return p->SetColourIndex(value.intValue) ? 1 : 0;
+    case 708: p->SetFileName(value.Text()); return 1;
     default: return 0;
     }
 }

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
-int32_t IntOf(int kind) {
-    const DrPropSlots& v = PropSlots();
-    if (kind == kPropBool) return v.boolValue ? 1 : 0;
-    if (kind == kPropDouble) {
+int32_t IntOf(const DrPropValue& v) {
+    if (v.kind == kPropBool) return v.boolValue ? 1 : 0;
+    if (v.kind == kPropDouble) {
         const double d = v.doubleValue;
         if (!(d == d)) return 0;
         return int32_t(std::clamp(d, double(INT32_MIN), double(INT32_MAX)));
@@ -19,7 +18,7 @@ int32_t IntOf(int kind) {
     return v.intValue;
 }
 
-bool BoolOf(int kind) { return IntOf(kind) != 0; }
+bool BoolOf(const DrPropValue& v) { return IntOf(v) != 0; }
 
 bool* BoolField(DrViewOptions& o, int id) {
     switch (id) {
@@ -48,8 +47,7 @@ DrViewOptions& ViewOptions() {
 
 void ResetViewOptions() { ViewOptions() = DrViewOptions{}; }
 
-bool DrViewOptions::GetProp(int id) const {
-    DrPropSlots& v = PropSlots();
+bool DrViewOptions::GetPropValue(int id, DrPropValue& v) const {
     if (const bool* b = BoolField(const_cast<DrViewOptions&>(*this), id)) {
         v.boolValue = *b;
         v.intValue = *b ? 1 : 0;
@@ -76,16 +74,16 @@ bool DrViewOptions::GetProp(int id) const {
     return false;
 }
 
-bool DrViewOptions::SetProp(int id, int kind) {
+bool DrViewOptions::SetPropValue(int id, const DrPropValue& value) {
     if (bool* b = BoolField(*this, id)) {
-        *b = BoolOf(kind);
+        *b = BoolOf(value);
         return true;
     }
-    const int32_t n = IntOf(kind);
+    const int32_t n = IntOf(value);
     auto inRange = [n](int32_t lo, int32_t hi) { return n >= lo && n <= hi; };
     switch (id) {
     case 36: {
-        std::u16string_view text(PropSlots().stringValue);
+        std::u16string_view text(value.stringValue);
         text = text.substr(0, kWatermarkCapacity - 1);
         text.copy(watermarkText, text.size());
         watermarkText[text.size()] = 0;

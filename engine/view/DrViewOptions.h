@@ -9,6 +9,8 @@
 
 #include "core/types.h"
 
+struct DrPropValue;
+
 // The paint-text settings (engine properties 141-150) host texts and the
 // watermark are drawn with.
 // The paint text settings (engine-wide properties 141-150): what the host's
@@ -69,10 +71,10 @@ struct DrViewOptions {
     int32_t pointReferenceHeight = 0;
     DrPaintTextSettings paintText;
 
-    // Engine-wide properties 29-252 and 400-404 to and from the value slots;
-    // false for another id or a refused value.
-    bool GetProp(int id) const;
-    bool SetProp(int id, int kind);
+    // Engine-wide properties 29-252 and 400-404; false for another id or a
+    // refused value.
+    bool GetPropValue(int id, DrPropValue& value) const;
+    bool SetPropValue(int id, const DrPropValue& value);
 };
 
 // The one record of the engine.

@@ -16,7 +16,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/props/Color.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/styles/DrDbDimStyleTable.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/styles/DrDbFillingTable.h"
@@ -332,10 +332,8 @@ DRAPI DrHandle drDrwAddPntStyle(DrHandle hDrw, const char16_t* name, DrHandle hB
         if ((hBlock && !block) || (hTextStyle && !textStyle)) return nullptr;
         DrDbPntStyle* style = drawing->GetPntStyleTable()->AddStyle(OrEmpty(name), block, size, textStyle, 0.0, 1.0);
         if (!style) return nullptr;
-        PropSlots().doubleValue = value1;
-        style->SetProp(4269, kPropDouble);
-        PropSlots().doubleValue = value2;
-        style->SetProp(4270, kPropDouble);
+        style->SetPropValue(4269, DrPropValue::Double(value1));
+        style->SetPropValue(4270, DrPropValue::Double(value2));
         return style;
     });
 }

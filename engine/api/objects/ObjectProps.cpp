@@ -9,6 +9,7 @@
 #include <string>
 
 #include "api/DrPropDispatch.h"
+#include "api/DrPropValue.h"
 #include "api/paint/CMpgon.h"
 #include "api/transforms/GridTransforms.h"
 #include "base/CWvObject.h"
@@ -220,12 +221,12 @@ CBaseCmd* AsCommand(void* object) { return dynamic_cast<CBaseCmd*>(static_cast<C
 
 bool CommandGet(void* object, int id, int) {
     CBaseCmd* command = AsCommand(object);
-    return command && GetCommandProp(*command, id);
+    return command && SlotsAnswer([&](DrPropValue& v) { return GetCommandProp(*command, id, v); });
 }
 
 bool CommandPut(void* object, int id, int kind) {
     CBaseCmd* command = AsCommand(object);
-    return command && PutCommandProp(*command, id, kind);
+    return command && PutCommandProp(*command, id, SlotsPut(kind));
 }
 
 }  // namespace

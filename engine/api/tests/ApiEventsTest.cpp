@@ -32,16 +32,17 @@ protected:
 };
 
 TEST_F(Events, RegistrationGivesTheRecordOfTheId) {
+    DrPropValue pv;
     int host = 0;
     EXPECT_EQ(drEventSetProc(104, Count, 1, &host), nullptr);
     DrHandle h = drEventSetProc(132, Count, 5, &host);
     ASSERT_EQ(h, GetEventRecord(132));
-    ASSERT_TRUE(GetEventRecord(132)->GetProp(12001));
-    EXPECT_EQ(PropSlots().intValue, 132);
-    GetEventRecord(132)->GetProp(12002);
-    EXPECT_EQ(PropSlots().intValue, 5);
-    GetEventRecord(132)->GetProp(12003);
-    EXPECT_EQ(PropSlots().handleValue, &host);
+    ASSERT_TRUE(GetEventRecord(132)->GetPropValue(12001, pv));
+    EXPECT_EQ(pv.intValue, 132);
+    GetEventRecord(132)->GetPropValue(12002, pv);
+    EXPECT_EQ(pv.intValue, 5);
+    GetEventRecord(132)->GetPropValue(12003, pv);
+    EXPECT_EQ(pv.handleValue, &host);
     // Records nothing raises can still be registered.
     for (int32_t id : {122, 129, 130, 134, 159, 170}) EXPECT_NE(drEventSetProc(id, Count, 0, nullptr), nullptr) << id;
 

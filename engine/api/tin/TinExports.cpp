@@ -8,6 +8,7 @@
 #include "api/DrApiError.h"
 #include "api/DrApiFrame.h"
 #include "api/DrApiHandles.h"
+#include "api/DrPropValue.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "geometry/CGePolyline.h"
@@ -74,12 +75,12 @@ CGeVertex* TinApiIsoVertex(const void* handle) {
 
 bool TinApiPointGet(void* handle, int id, int) {
     CTinPoint* p = TinApiPoint(handle);
-    return p && TinPointGetProp(p, id);
+    return p && SlotsAnswer([&](DrPropValue& v) { return TinPointGetProp(p, id, v); });
 }
 
 bool TinApiPointPut(void* handle, int id, int kind) {
     CTinPoint* p = TinApiPoint(handle);
-    return p && TinPointSetProp(p, id, kind) != 0;
+    return p && TinPointSetProp(p, id, SlotsPut(kind)) != 0;
 }
 
 extern "C" {

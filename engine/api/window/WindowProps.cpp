@@ -192,7 +192,7 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
 bool WindowGet(void* handle, int id, int kind) {
     DrWindow* w = DrWindow::FromHandle(handle);
     if (!w) return false;
-    if (id >= 400 && id <= 404) return ViewOptions().GetProp(id);
+    if (id >= 400 && id <= 404) return SlotsAnswer([&](DrPropValue& v) { return ViewOptions().GetPropValue(id, v); });
     return GetView(*w, id, kind) || GetAids(*w, id, kind) || GetDisplay(*w, id, kind);
 }
 
@@ -442,7 +442,7 @@ int PutDisplay(DrWindow& w, int id, int kind) {
 bool WindowPut(void* handle, int id, int kind) {
     DrWindow* w = DrWindow::FromHandle(handle);
     if (!w || id > kLastPutId) return false;
-    if (id >= 400 && id <= 404) return ViewOptions().SetProp(id, kind);
+    if (id >= 400 && id <= 404) return ViewOptions().SetPropValue(id, SlotsPut(kind));
     for (auto put : {PutView, PutCursor, PutAids, PutDisplay}) {
         const int result = put(*w, id, kind);
         if (result >= 0) return result == 1;

@@ -8,7 +8,8 @@
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrWindowInput.h"
 #include "commands/tests/CommandTestSupport.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
+#include "database/tests/DatabaseTestSupport.h"
 
 namespace {
 
@@ -243,34 +244,34 @@ TEST_F(CustomCommandTest, AdjustPointTakesTheHostsPointOnlyWithAnAnswer) {
 
 TEST_F(CustomCommandTest, PropertiesOfHostCommands) {
     CCmd_CUSTOM* cmd = CreateCustomCommand(*window, 30004, u"CMD_X");
-    DrPropSlots& v = PropSlots();
+    DrPropValue v;
     v.intValue = 42;
-    EXPECT_TRUE(PutCommandProp(*cmd, 2015, kPropInt));
+    EXPECT_TRUE(PutCommandProp(*cmd, 2015, AsPut(v, kPropInt)));
     v.doubleValue = 2.5;
-    EXPECT_TRUE(PutCommandProp(*cmd, 2029, kPropDouble));
+    EXPECT_TRUE(PutCommandProp(*cmd, 2029, AsPut(v, kPropDouble)));
     v.handleValue = window;
-    EXPECT_TRUE(PutCommandProp(*cmd, 2030, kPropHandle));
+    EXPECT_TRUE(PutCommandProp(*cmd, 2030, AsPut(v, kPropHandle)));
     std::u16string longText(2000, u'q');
     v.SetString(longText.c_str());
-    EXPECT_TRUE(PutCommandProp(*cmd, 2040, kPropString));
-    EXPECT_FALSE(PutCommandProp(*cmd, 2002, kPropInt));
+    EXPECT_TRUE(PutCommandProp(*cmd, 2040, AsPut(v, kPropString)));
+    EXPECT_FALSE(PutCommandProp(*cmd, 2002, AsPut(v, kPropInt)));
     v.Clear();
-    ASSERT_TRUE(GetCommandProp(*cmd, 2015));
+    ASSERT_TRUE(GetCommandProp(*cmd, 2015, v));
     EXPECT_EQ(v.intValue, 42);
-    ASSERT_TRUE(GetCommandProp(*cmd, 2029));
+    ASSERT_TRUE(GetCommandProp(*cmd, 2029, v));
     EXPECT_EQ(v.doubleValue, 2.5);
-    ASSERT_TRUE(GetCommandProp(*cmd, 2030));
+    ASSERT_TRUE(GetCommandProp(*cmd, 2030, v));
     EXPECT_EQ(v.handleValue, window);
-    ASSERT_TRUE(GetCommandProp(*cmd, 2040));
+    ASSERT_TRUE(GetCommandProp(*cmd, 2040, v));
     EXPECT_EQ(std::u16string(v.stringValue).size(), 1023u);
-    ASSERT_TRUE(GetCommandProp(*cmd, 2001));
+    ASSERT_TRUE(GetCommandProp(*cmd, 2001, v));
     EXPECT_EQ(v.intValue, 30004);
 
     TestCmd plain(window, 77);
-    EXPECT_FALSE(GetCommandProp(plain, 2015));
-    EXPECT_FALSE(PutCommandProp(plain, 2040, kPropString));
+    EXPECT_FALSE(GetCommandProp(plain, 2015, v));
+    EXPECT_FALSE(PutCommandProp(plain, 2040, AsPut(v, kPropString)));
     v.intValue = 5;
-    EXPECT_TRUE(PutCommandProp(plain, 2003, kPropInt));
+    EXPECT_TRUE(PutCommandProp(plain, 2003, AsPut(v, kPropInt)));
     EXPECT_EQ(plain.step, 5);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/CWvCfgFile.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
@@ -62,26 +62,24 @@ bool DrSelSettings::Save(std::string& out) const {
     return true;
 }
 
-bool DrSelSettings::GetProp(int id) const {
+bool DrSelSettings::GetPropValue(int id, DrPropValue& value) const {
     const int i = id - kFirstPropId;
     if (i < 0 || i >= kKeyCount) return false;
-    DrPropSlots& v = PropSlots();
     if (kKeys[i].isBool)
-        v.boolValue = this->*kKeys[i].boolField;
+        value.boolValue = this->*kKeys[i].boolField;
     else
-        v.intValue = this->*kKeys[i].intField;
+        value.intValue = this->*kKeys[i].intField;
     return true;
 }
 
-bool DrSelSettings::SetProp(int id, int kind) {
+bool DrSelSettings::SetPropValue(int id, const DrPropValue& v) {
     const int i = id - kFirstPropId;
     if (i < 0 || i >= kKeyCount) return false;
-    const DrPropSlots& v = PropSlots();
     if (kKeys[i].isBool) {
-        this->*kKeys[i].boolField = kind == kPropInt ? v.intValue != 0 : v.boolValue;
+        this->*kKeys[i].boolField = v.kind == kPropInt ? v.intValue != 0 : v.boolValue;
         return true;
     }
-    const int32_t value = kind == kPropBool ? (v.boolValue ? 1 : 0) : v.intValue;
+    const int32_t value = v.kind == kPropBool ? (v.boolValue ? 1 : 0) : v.intValue;
     if (id == 51 || id == 64) {
         if (value < 2 || value > 15) return false;
     } else if (id == 67) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class CWvCfgFile;
+struct DrPropValue;
 
 struct DrSelSettings {
     int32_t pickBoxSize = 4;
@@ -33,11 +34,11 @@ struct DrSelSettings {
     // Appends every key as a KEY=value line in the order above; true.
     bool Save(std::string& out) const;
 
-    // Engine-wide properties 51-68 to and from the value slots. The putters
-    // take pick box and grip size only within 2 to 15 and the grip entity
-    // limit only within 1 to 50; false for a refused value or another id.
-    bool GetProp(int id) const;
-    bool SetProp(int id, int kind);
+    // Engine-wide properties 51-68. The putters take pick box and grip size
+    // only within 2 to 15 and the grip entity limit only within 1 to 50;
+    // false for a refused value or another id.
+    bool GetPropValue(int id, DrPropValue& value) const;
+    bool SetPropValue(int id, const DrPropValue& value);
 };
 
 // The one record of the engine (GUI thread only).

@@ -27,6 +27,7 @@ class DrDbTableRecord;
 class DrProgressBox;
 class DrUndoList;
 struct DrImageSize;
+struct DrPropValue;
 struct DrDrawingSettings;
 class CGePointSet;
 class CWvStream;
@@ -306,13 +307,13 @@ public:
 
     // ---- Drawing properties 3001-3289 (DrDrawingPropId.h) ----
 
-    // Clears the value slots and fills those of the id; false for an id
+    // Clears the value and fills the fields of the id; false for an id
     // without a property.
-    bool GetPropById(int id);
-    // Takes the value of kind from the slots: 1 when handled (also when an
+    bool GetPropValue(int id, DrPropValue& value);
+    // Takes the value of the kind it names: 1 when handled (also when an
     // out-of-range value was ignored where the property says so), 0 when
     // refused.
-    int PutPropById(int id, int kind);
+    int SetPropValue(int id, const DrPropValue& value);
 
     // ---- The native drawing file (DrDrawingFile.cpp, DrDrawingLoad.cpp) ----
 

@@ -16,14 +16,14 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/drawing/DrDrawingPropId.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "database/tables/RecordCompare.h"
 
 namespace {
 
-bool BoolOf(const DrPropSlots& p, int kind) {
+bool BoolOf(const DrPropValue& p, int kind) {
     switch (kind) {
     case kPropBool: return p.boolValue;
     case kPropInt: return p.intValue != 0;
@@ -33,7 +33,7 @@ bool BoolOf(const DrPropSlots& p, int kind) {
     }
 }
 
-bool IntOf(const DrPropSlots& p, int kind, int32_t& out) {
+bool IntOf(const DrPropValue& p, int kind, int32_t& out) {
     switch (kind) {
     case kPropBool: out = p.boolValue ? 1 : 0; return true;
     case kPropInt: out = p.intValue; return true;
@@ -42,7 +42,7 @@ bool IntOf(const DrPropSlots& p, int kind, int32_t& out) {
     }
 }
 
-bool DoubleOf(const DrPropSlots& p, int kind, double& out) {
+bool DoubleOf(const DrPropValue& p, int kind, double& out) {
     switch (kind) {
     case kPropDouble: out = p.doubleValue; return true;
     case kPropInt: out = p.intValue; return true;
@@ -51,7 +51,7 @@ bool DoubleOf(const DrPropSlots& p, int kind, double& out) {
     }
 }
 
-void PutRGBText(DrPropSlots& p, int32_t rgb) {
+void PutRGBText(DrPropValue& p, int32_t rgb) {
     char text[40];
     std::snprintf(text, sizeof text, "%d, %d, %d", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
     std::u16string t(text, text + std::char_traits<char>::length(text));
@@ -59,10 +59,10 @@ void PutRGBText(DrPropSlots& p, int32_t rgb) {
 }
 
 // A view colour: an int RGB, or a colour text that gives an RGB value.
-bool PutViewColor(const DrPropSlots& p, int kind, int32_t& field) {
+bool PutViewColor(const DrPropValue& p, int kind, int32_t& field) {
     int32_t color = 0;
     if (kind == kPropString) {
-        if (!ParseColor(p.stringValue, false, color) || color < 0) return false;
+        if (!ParseColor(p.Text(), false, color) || color < 0) return false;
     } else if (!IntOf(p, kind, color)) {
         return false;
     }
@@ -82,7 +82,7 @@ int32_t RGBOf(int32_t color) {
     return color;
 }
 
-bool GetColorProp(DrPropSlots& p, int which, int32_t color) {
+bool GetColorProp(DrPropValue& p, int which, int32_t color) {
     switch (which) {
     case 0: {
         char16_t text[kColorTextCapacity];
@@ -103,13 +103,13 @@ bool GetColorProp(DrPropSlots& p, int which, int32_t color) {
     }
 }
 
-int PutColorProp(const DrPropSlots& p, int which, int kind, int32_t& color) {
+int PutColorProp(const DrPropValue& p, int which, int kind, int32_t& color) {
     int32_t v = 0;
     switch (which) {
     case 0:
         if (kind == kPropString) {
             int32_t parsed = kColorByBlock;
-            if (!ParseColor(p.stringValue, true, parsed)) return 0;
+            if (!ParseColor(p.Text(), true, parsed)) return 0;
             color = parsed;
             return 1;
         }
@@ -135,14 +135,14 @@ int PutColorProp(const DrPropSlots& p, int which, int kind, int32_t& color) {
     }
 }
 
-void GetRecord(DrPropSlots& p, DrDbTableRecord* record) {
+void GetRecord(DrPropValue& p, DrDbTableRecord* record) {
     p.handleValue = record;
     p.SetString(record ? record->GetName() : u"");
 }
 
 // A record of the table: by handle (a record of this table) or by name.
-DrDbTableRecord* RecordFor(const DrPropSlots& p, int kind, DrDbSymbolTable& table) {
-    if (kind == kPropString) return table.FindByName(p.stringValue);
+DrDbTableRecord* RecordFor(const DrPropValue& p, int kind, DrDbSymbolTable& table) {
+    if (kind == kPropString) return table.FindByName(p.Text());
     if (kind != kPropHandle) return nullptr;
     auto* object = static_cast<CWvObject*>(p.handleValue);
     if (!object || !DrDbTableRecord::IsTableRecord(object)) return nullptr;
@@ -152,8 +152,7 @@ DrDbTableRecord* RecordFor(const DrPropSlots& p, int kind, DrDbSymbolTable& tabl
 
 }  // namespace
 
-bool DrDrawing::GetPropById(int id) {
-    DrPropSlots& p = PropSlots();
+bool DrDrawing::GetPropValue(int id, DrPropValue& p) {
     p.Clear();
     DrDrawingSettings& st = m_settings;
     if (id >= kDrwPropUserInt0 && id < kDrwPropUserInt0 + kUserValueCount) {
@@ -250,8 +249,8 @@ bool DrDrawing::GetPropById(int id) {
     }
 }
 
-int DrDrawing::PutPropById(int id, int kind) {
-    const DrPropSlots& p = PropSlots();
+int DrDrawing::SetPropValue(int id, const DrPropValue& p) {
+    const int kind = p.kind;
     DrDrawingSettings& st = m_settings;
     int32_t i = 0;
     double d = 0.0;
@@ -270,7 +269,7 @@ int DrDrawing::PutPropById(int id, int kind) {
     }
     if (id >= kDrwPropUserString0 && id < kDrwPropUserString0 + kUserValueCount) {
         if (!isString) return 0;
-        SetUserString(id - kDrwPropUserString0, p.stringValue);
+        SetUserString(id - kDrwPropUserString0, p.Text());
         return 1;
     }
     if (id >= kDrwPropColor && id <= kDrwPropColorRGB) return PutColorProp(p, id - kDrwPropColor, kind, m_color);
@@ -294,15 +293,15 @@ int DrDrawing::PutPropById(int id, int kind) {
     switch (id) {
     case kDrwPropUid:
         if (!isString) return 0;
-        SetUid(p.stringValue);
+        SetUid(p.Text());
         return 1;
     case kDrwPropFileName:
         if (!isString) return 0;
-        SetFileName(p.stringValue);
+        SetFileName(p.Text());
         return 1;
     case kDrwPropDescription:
         if (!isString) return 0;
-        SetDescription(p.stringValue);
+        SetDescription(p.Text());
         return 1;
     case kDrwPropReadOnly: SetReadOnly(b); return 1;
     case kDrwPropModified: SetModified(b); return 1;
@@ -332,7 +331,7 @@ int DrDrawing::PutPropById(int id, int kind) {
     case kDrwPropCurrentMlineStyle: return current(*m_mlineStyles);
     case kDrwPropCurrentBlock: {
         if (isString) {
-            DrDbBlock* block = m_blocks->FindBlock(p.stringValue);
+            DrDbBlock* block = m_blocks->FindBlock(p.Text());
             if (!block) {
                 m_blocks->SetCurrentRecord(nullptr);
                 return 1;

@@ -21,7 +21,7 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrTableType.h"
 
@@ -408,72 +408,103 @@ bool DrDbBlock::ReadFromStream(CWvStream& s) {
 
 // ---- Properties ----
 
-bool DrDbBlock::GetProp(int id) {
-    if (id <= 4099) return GetBaseProp(id);
-    DrPropSlots& v = PropSlots();
-    v.Clear();
+bool DrDbBlock::GetPropValue(int id, DrPropValue& value) {
+    if (id <= 4099) return GetBaseProp(id, value);
+    value.Clear();
     const bool layout = m_kind == kBlockLayout && m_layout;
     const CGeRect& e = m_extents;
     switch (id) {
-    case 4801: v.doubleValue = m_basePoint.x; return true;
-    case 4802: v.doubleValue = m_basePoint.y; return true;
-    case 4803: v.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
-    case 4804: v.intValue = GetInsUnits(); return true;
-    case 4810: v.doubleValue = GetUnitScale(); return true;
-    case 4811: v.boolValue = m_kind == kBlockModel; return true;
-    case 4812: v.boolValue = m_kind == kBlockLayout; return true;
-    case 4813: v.boolValue = m_kind != kBlockOrdinary; return true;
-    case 4814: v.boolValue = m_kind == kBlockOrdinary; return true;
-    case 4815: v.SetString(GetLayoutName()); return true;
-    case 4817: v.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
-    case 4818: v.boolValue = GetName()[0] == u'*'; return true;
-    case 4819: v.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd'); return true;
-    case 4820: v.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h'); return true;
-    case 4821: v.intValue = CountEntities(); return true;
-    case 4822: v.intValue = int32_t(m_selSet.GetCount()); return true;
-    case 4827: v.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
-    case 4831: v.doubleValue = e.xmin; return true;
-    case 4832: v.doubleValue = e.ymin; return true;
-    case 4833: v.doubleValue = e.xmax; return true;
-    case 4834: v.doubleValue = e.ymax; return true;
-    case 4835: v.doubleValue = e.GetCenter().x; return true;
-    case 4836: v.doubleValue = e.GetCenter().y; return true;
-    case 4837: v.doubleValue = e.GetWidth(); return true;
-    case 4838: v.doubleValue = e.GetHeight(); return true;
-    case 4839: v.doubleValue = m_viewRect.xmin; return true;
-    case 4840: v.doubleValue = m_viewRect.ymin; return true;
-    case 4841: v.doubleValue = m_viewRect.xmax; return true;
-    case 4842: v.doubleValue = m_viewRect.ymax; return true;
-    case 4851: if (!layout) return false; v.boolValue = m_layout->unit == 1; return true;
-    case 4852: if (!layout) return false; v.doubleValue = m_layout->originX; return true;
-    case 4853: if (!layout) return false; v.doubleValue = m_layout->originY; return true;
-    case 4854: if (!layout) return false; v.intValue = m_layout->paper.id; return true;
-    case 4855: if (!layout) return false; v.intValue = m_layout->paper.orientation; return true;
-    case 4856: if (!layout) return false; v.doubleValue = m_layout->paper.width; return true;
-    case 4857: if (!layout) return false; v.doubleValue = m_layout->paper.height; return true;
+    case 4801: value.doubleValue = m_basePoint.x; return true;
+    case 4802: value.doubleValue = m_basePoint.y; return true;
+    case 4803: value.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
+    case 4804: value.intValue = GetInsUnits(); return true;
+    case 4810: value.doubleValue = GetUnitScale(); return true;
+    case 4811: value.boolValue = m_kind == kBlockModel; return true;
+    case 4812: value.boolValue = m_kind == kBlockLayout; return true;
+    case 4813: value.boolValue = m_kind != kBlockOrdinary; return true;
+    case 4814: value.boolValue = m_kind == kBlockOrdinary; return true;
+    case 4815: value.SetString(GetLayoutName()); return true;
+    case 4817: value.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
+    case 4818: value.boolValue = GetName()[0] == u'*'; return true;
+    case 4819: value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd'); return true;
+    case 4820: value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h'); return true;
+    case 4821: value.intValue = CountEntities(); return true;
+    case 4822: value.intValue = int32_t(m_selSet.GetCount()); return true;
+    case 4827: value.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
+    case 4831: value.doubleValue = e.xmin; return true;
+    case 4832: value.doubleValue = e.ymin; return true;
+    case 4833: value.doubleValue = e.xmax; return true;
+    case 4834: value.doubleValue = e.ymax; return true;
+    case 4835: value.doubleValue = e.GetCenter().x; return true;
+    case 4836: value.doubleValue = e.GetCenter().y; return true;
+    case 4837: value.doubleValue = e.GetWidth(); return true;
+    case 4838: value.doubleValue = e.GetHeight(); return true;
+    case 4839: value.doubleValue = m_viewRect.xmin; return true;
+    case 4840: value.doubleValue = m_viewRect.ymin; return true;
+    case 4841: value.doubleValue = m_viewRect.xmax; return true;
+    case 4842: value.doubleValue = m_viewRect.ymax; return true;
+    case 4851:
+        if (!layout) return false;
+        value.boolValue = m_layout->unit == 1;
+        return true;
+    case 4852:
+        if (!layout) return false;
+        value.doubleValue = m_layout->originX;
+        return true;
+    case 4853:
+        if (!layout) return false;
+        value.doubleValue = m_layout->originY;
+        return true;
+    case 4854:
+        if (!layout) return false;
+        value.intValue = m_layout->paper.id;
+        return true;
+    case 4855:
+        if (!layout) return false;
+        value.intValue = m_layout->paper.orientation;
+        return true;
+    case 4856:
+        if (!layout) return false;
+        value.doubleValue = m_layout->paper.width;
+        return true;
+    case 4857:
+        if (!layout) return false;
+        value.doubleValue = m_layout->paper.height;
+        return true;
     default: return false;
     }
 }
 
-bool DrDbBlock::SetProp(int id, int kind) {
-    if (id == 4002 && kind == kPropString) {
+bool DrDbBlock::SetPropValue(int id, const DrPropValue& value) {
+    if (id == 4002 && value.kind == kPropString) {
         // Renamed through the table so that the name stays unique.
         DrDrawing* d = GetDrawing();
         auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
-        if (table && table->Contains(this)) return table->SetBlockName(this, PropSlots().stringValue);
+        if (table && table->Contains(this)) return table->SetBlockName(this, value.Text());
     }
-    if (id <= 4099) return SetBaseProp(id, kind);
-    const DrPropSlots& v = PropSlots();
+    if (id <= 4099) return SetBaseProp(id, value);
     const bool layout = m_kind == kBlockLayout && m_layout;
     switch (id) {
-    case 4801: m_basePoint.x = v.doubleValue; return true;
-    case 4802: m_basePoint.y = v.doubleValue; return true;
-    case 4803: SetFlags(v.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
-    case 4804: return SetInsUnits(v.intValue);
-    case 4817: if (!layout) return false; m_layout->layoutNumber = int16_t(v.intValue); return true;
-    case 4851: if (!layout) return false; m_layout->unit = v.boolValue ? 1 : 4; return true;
-    case 4852: if (!layout) return false; m_layout->originX = v.doubleValue; return true;
-    case 4853: if (!layout) return false; m_layout->originY = v.doubleValue; return true;
+    case 4801: m_basePoint.x = value.doubleValue; return true;
+    case 4802: m_basePoint.y = value.doubleValue; return true;
+    case 4803: SetFlags(value.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
+    case 4804: return SetInsUnits(value.intValue);
+    case 4817:
+        if (!layout) return false;
+        m_layout->layoutNumber = int16_t(value.intValue);
+        return true;
+    case 4851:
+        if (!layout) return false;
+        m_layout->unit = value.boolValue ? 1 : 4;
+        return true;
+    case 4852:
+        if (!layout) return false;
+        m_layout->originX = value.doubleValue;
+        return true;
+    case 4853:
+        if (!layout) return false;
+        m_layout->originY = value.doubleValue;
+        return true;
     default: return false;
     }
 }

@@ -123,8 +123,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return m_kind == kBlockModel; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     uint8_t GetKind() const { return m_kind; }
     bool IsModelSpace() const { return m_kind == kBlockModel; }

@@ -10,7 +10,7 @@
 #include "base/TextHelpers.h"
 #include "database/tables/DrDbStyleTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableNames.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
@@ -106,10 +106,10 @@ void DrDbDimStyle::CopyFrom(const DrDbDimStyle& other) {
     m_textStyle = same ? same : (drawing ? drawing->ImportRecord(other.m_textStyle) : nullptr);
 }
 
-bool DrDbDimStyle::SetTextStyleByName() {
+bool DrDbDimStyle::SetTextStyleByName(const char16_t* name) {
     DrDrawing* drawing = GetDrawing();
     DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableTextStyle) : nullptr;
-    DrDbTableRecord* style = table ? table->FindByName(PropSlots().stringValue) : nullptr;
+    DrDbTableRecord* style = table ? table->FindByName(name) : nullptr;
     if (!style) return false;
     m_textStyle = style;
     return true;
@@ -147,18 +147,33 @@ const char16_t* DrDbDimStyle::NameOrEmpty(int32_t kind) {
     return name;
 }
 
-bool DrDbDimStyle::SetArrowFromSlot(int32_t& arrow) {
+bool DrDbDimStyle::SetArrowByName(int32_t& arrow, const char16_t* name) {
     int32_t kind = 0;
-    if (!ArrowKindFromName(PropSlots().stringValue, kind)) return false;
+    if (!ArrowKindFromName(name, kind)) return false;
     arrow = kind;
     return true;
 }
 
-bool DrDbDimStyle::Set4218() { m_v.value4218 = PropSlots().intValue; return true; }
-bool DrDbDimStyle::Set4219() { m_v.value4219 = PropSlots().intValue; return true; }
-bool DrDbDimStyle::Set4220() { m_v.value4220 = PropSlots().intValue; return true; }
-bool DrDbDimStyle::Set4228() { m_v.value4228 = PropSlots().intValue; return true; }
-bool DrDbDimStyle::Set4229() { m_v.value4229 = PropSlots().intValue; return true; }
+bool DrDbDimStyle::Set4218(int32_t v) {
+    m_v.value4218 = v;
+    return true;
+}
+bool DrDbDimStyle::Set4219(int32_t v) {
+    m_v.value4219 = v;
+    return true;
+}
+bool DrDbDimStyle::Set4220(int32_t v) {
+    m_v.value4220 = v;
+    return true;
+}
+bool DrDbDimStyle::Set4228(int32_t v) {
+    m_v.value4228 = v;
+    return true;
+}
+bool DrDbDimStyle::Set4229(int32_t v) {
+    m_v.value4229 = v;
+    return true;
+}
 
 bool DrDbDimStyle::SetTextTemplate(const char16_t* text) {
     CopyRecordText(m_v.textTemplate, kTemplateCapacity, text);
@@ -366,90 +381,100 @@ bool DrDbDimStyle::ReadFromStream(CWvStream& stream) {
 
 // ---- Properties ----
 
-bool DrDbDimStyle::GetProp(int id) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbDimStyle::GetPropValue(int id, DrPropValue& value) {
     switch (id) {
-        case 4205: slots.boolValue = IsStandard(); return true;
-        case 4211: case 4213: case 4214: case 4218: case 4219: case 4220: case 4221: case 4222:
-        case 4228: case 4229: case 4233: case 4234: case 4237: case 4238:
-            slots.intValue = GetValue(id);
-            return true;
-        case 4212: slots.doubleValue = m_v.arrowSize; return true;
-        case 4217: slots.doubleValue = m_v.centerMark; return true;
-        case 4223: slots.doubleValue = m_v.extensionBeyond; return true;
-        case 4224: slots.doubleValue = m_v.extensionOffset; return true;
-        case 4225: slots.doubleValue = m_v.textOffset; return true;
-        case 4227: slots.doubleValue = m_v.measurementScale; return true;
-        case 4231: slots.doubleValue = m_v.rounding; return true;
-        case 4232: slots.doubleValue = m_v.overallScale; return true;
-        case 4235: slots.doubleValue = m_v.textHeight; return true;
-        case 4215: case 4216: case 4226:
-            slots.intValue = GetValue(id);
-            slots.SetString(NameOrEmpty(slots.intValue));
-            return true;
-        case 4230: slots.SetString(m_v.textTemplate); return true;
-        case 4236:
-            slots.handleValue = m_textStyle;
-            slots.SetString(m_textStyle ? m_textStyle->GetName() : u"");
-            return true;
-        default: return id < 4100 && GetBaseProp(id);
+    case 4205: value.boolValue = IsStandard(); return true;
+    case 4211:
+    case 4213:
+    case 4214:
+    case 4218:
+    case 4219:
+    case 4220:
+    case 4221:
+    case 4222:
+    case 4228:
+    case 4229:
+    case 4233:
+    case 4234:
+    case 4237:
+    case 4238: value.intValue = GetValue(id); return true;
+    case 4212: value.doubleValue = m_v.arrowSize; return true;
+    case 4217: value.doubleValue = m_v.centerMark; return true;
+    case 4223: value.doubleValue = m_v.extensionBeyond; return true;
+    case 4224: value.doubleValue = m_v.extensionOffset; return true;
+    case 4225: value.doubleValue = m_v.textOffset; return true;
+    case 4227: value.doubleValue = m_v.measurementScale; return true;
+    case 4231: value.doubleValue = m_v.rounding; return true;
+    case 4232: value.doubleValue = m_v.overallScale; return true;
+    case 4235: value.doubleValue = m_v.textHeight; return true;
+    case 4215:
+    case 4216:
+    case 4226:
+        value.intValue = GetValue(id);
+        value.SetString(NameOrEmpty(value.intValue));
+        return true;
+    case 4230: value.SetString(m_v.textTemplate); return true;
+    case 4236:
+        value.handleValue = m_textStyle;
+        value.SetString(m_textStyle ? m_textStyle->GetName() : u"");
+        return true;
+    default: return id < 4100 && GetBaseProp(id, value);
     }
 }
 
-bool DrDbDimStyle::SetArrowProp(int32_t& arrow, int kind) {
-    if (kind == kPropInt) {
-        arrow = PropSlots().intValue;
+bool DrDbDimStyle::SetArrowProp(int32_t& arrow, const DrPropValue& value) {
+    if (value.kind == kPropInt) {
+        arrow = value.intValue;
         return true;
     }
-    if (kind == kPropString) return SetArrowFromSlot(arrow);
+    if (value.kind == kPropString) return SetArrowByName(arrow, value.Text());
     return false;
 }
 
-bool DrDbDimStyle::SetTextStyleProp(int kind) {
-    if (kind == kPropHandle) {
-        if (!IsTextStyleOf(GetDrawing(), PropSlots().handleValue)) return false;
-        m_textStyle = static_cast<DrDbTableRecord*>(static_cast<CWvObject*>(PropSlots().handleValue));
+bool DrDbDimStyle::SetTextStyleProp(const DrPropValue& value) {
+    if (value.kind == kPropHandle) {
+        if (!IsTextStyleOf(GetDrawing(), value.handleValue)) return false;
+        m_textStyle = static_cast<DrDbTableRecord*>(static_cast<CWvObject*>(value.handleValue));
         return true;
     }
-    if (kind == kPropString) return SetTextStyleByName();
+    if (value.kind == kPropString) return SetTextStyleByName(value.Text());
     return false;
 }
 
-bool DrDbDimStyle::SetProp(int id, int kind) {
-    const DrPropSlots& slots = PropSlots();
-    const int32_t i = slots.intValue;
-    const double d = slots.doubleValue;
+bool DrDbDimStyle::SetPropValue(int id, const DrPropValue& value) {
+    const int32_t i = value.intValue;
+    const double d = value.doubleValue;
     switch (id) {
-        case 4002: return Rename(slots.stringValue);
-        case 4211: m_v.angularPrecision = i; return true;
-        case 4213: m_v.angularFormat = i; return true;
-        case 4214: m_v.angularFlags = i; return true;
-        case 4218: m_v.value4218 = i; return true;
-        case 4219: m_v.value4219 = i; return true;
-        case 4220: m_v.value4220 = i; return true;
-        case 4221: m_v.linearPrecision = i; return true;
-        case 4222: m_v.decimalSeparator = i; return true;
-        case 4228: m_v.value4228 = i; return true;
-        case 4229: m_v.value4229 = i; return true;
-        case 4233: m_v.verticalPlacement = i; return true;
-        case 4234: m_v.textAlignment = i; return true;
-        case 4237: m_v.linearFormat = i; return true;
-        case 4238: m_v.linearFlags = i; return true;
-        case 4212: m_v.arrowSize = d; return true;
-        case 4217: m_v.centerMark = d; return true;
-        case 4223: m_v.extensionBeyond = d; return true;
-        case 4224: m_v.extensionOffset = d; return true;
-        case 4225: m_v.textOffset = d; return true;
-        case 4227: m_v.measurementScale = d; return true;
-        case 4231: m_v.rounding = d; return true;
-        case 4232: m_v.overallScale = d; return true;
-        case 4235: m_v.textHeight = d; return true;
-        case 4215: return SetArrowProp(m_v.firstArrow, kind);
-        case 4216: return SetArrowProp(m_v.secondArrow, kind);
-        case 4226: return SetArrowProp(m_v.leaderArrow, kind);
-        case 4230: return SetTextTemplate(slots.stringValue);
-        case 4236: return SetTextStyleProp(kind);
-        default: return id < 4100 && SetBaseProp(id, kind);
+    case 4002: return Rename(value.Text());
+    case 4211: m_v.angularPrecision = i; return true;
+    case 4213: m_v.angularFormat = i; return true;
+    case 4214: m_v.angularFlags = i; return true;
+    case 4218: m_v.value4218 = i; return true;
+    case 4219: m_v.value4219 = i; return true;
+    case 4220: m_v.value4220 = i; return true;
+    case 4221: m_v.linearPrecision = i; return true;
+    case 4222: m_v.decimalSeparator = i; return true;
+    case 4228: m_v.value4228 = i; return true;
+    case 4229: m_v.value4229 = i; return true;
+    case 4233: m_v.verticalPlacement = i; return true;
+    case 4234: m_v.textAlignment = i; return true;
+    case 4237: m_v.linearFormat = i; return true;
+    case 4238: m_v.linearFlags = i; return true;
+    case 4212: m_v.arrowSize = d; return true;
+    case 4217: m_v.centerMark = d; return true;
+    case 4223: m_v.extensionBeyond = d; return true;
+    case 4224: m_v.extensionOffset = d; return true;
+    case 4225: m_v.textOffset = d; return true;
+    case 4227: m_v.measurementScale = d; return true;
+    case 4231: m_v.rounding = d; return true;
+    case 4232: m_v.overallScale = d; return true;
+    case 4235: m_v.textHeight = d; return true;
+    case 4215: return SetArrowProp(m_v.firstArrow, value);
+    case 4216: return SetArrowProp(m_v.secondArrow, value);
+    case 4226: return SetArrowProp(m_v.leaderArrow, value);
+    case 4230: return SetTextTemplate(value.Text());
+    case 4236: return SetTextStyleProp(value);
+    default: return id < 4100 && SetBaseProp(id, value);
     }
 }
 

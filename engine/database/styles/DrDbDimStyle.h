@@ -29,8 +29,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & kFlagStandard) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     // Every own field back to its default; the text style stays.
     void ResetDefaults();
@@ -40,8 +40,8 @@ public:
 
     DrDbTableRecord* GetTextStyle() const { return m_textStyle; }
     void SetTextStyle(DrDbTableRecord* textStyle) { m_textStyle = textStyle; }
-    // The drawing's text style of the name in the string slot.
-    bool SetTextStyleByName();
+    // The drawing's text style of the name.
+    bool SetTextStyleByName(const char16_t* name);
 
     // Arrowhead kinds and their names ("" for kind 0, "_CLOSEDBLANK", ...).
     static bool ArrowKindFromName(const char16_t* name, int32_t& kind);
@@ -69,17 +69,17 @@ public:
     const char16_t* FirstArrowName() const { return NameOrEmpty(m_v.firstArrow); }
     const char16_t* SecondArrowName() const { return NameOrEmpty(m_v.secondArrow); }
     const char16_t* LeaderArrowName() const { return NameOrEmpty(m_v.leaderArrow); }
-    // The name in the string slot; false (unchanged) when it does not parse.
-    bool SetFirstArrow() { return SetArrowFromSlot(m_v.firstArrow); }
-    bool SetSecondArrow() { return SetArrowFromSlot(m_v.secondArrow); }
-    bool SetLeaderArrow() { return SetArrowFromSlot(m_v.leaderArrow); }
+    // By name; false (unchanged) when it does not parse.
+    bool SetFirstArrow(const char16_t* name) { return SetArrowByName(m_v.firstArrow, name); }
+    bool SetSecondArrow(const char16_t* name) { return SetArrowByName(m_v.secondArrow, name); }
+    bool SetLeaderArrow(const char16_t* name) { return SetArrowByName(m_v.leaderArrow, name); }
 
-    // The values kept with the style, from the int slot.
-    bool Set4218();
-    bool Set4219();
-    bool Set4220();
-    bool Set4228();
-    bool Set4229();
+    // The values kept with the style.
+    bool Set4218(int32_t v);
+    bool Set4219(int32_t v);
+    bool Set4220(int32_t v);
+    bool Set4228(int32_t v);
+    bool Set4229(int32_t v);
 
     // The prefix, "<>" for the measurement, and the suffix; at most 15
     // characters.
@@ -152,9 +152,9 @@ public:
 
 private:
     static const char16_t* NameOrEmpty(int32_t kind);
-    bool SetArrowFromSlot(int32_t& arrow);
-    bool SetArrowProp(int32_t& arrow, int kind);
-    bool SetTextStyleProp(int kind);
+    bool SetArrowByName(int32_t& arrow, const char16_t* name);
+    bool SetArrowProp(int32_t& arrow, const DrPropValue& value);
+    bool SetTextStyleProp(const DrPropValue& value);
 
     // The own fields, kept together so that defaults, copies and reads
     // that must not leave half a record behind are one assignment.

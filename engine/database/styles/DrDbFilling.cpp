@@ -114,9 +114,9 @@ bool DrDbFilling::ReadFromStream(CWvStream& stream) {
     return !stream.HasError();
 }
 
-bool DrDbFilling::GetProp(int id) { return id < 4100 && GetBaseProp(id); }
+bool DrDbFilling::GetPropValue(int id, DrPropValue& value) { return id < 4100 && GetBaseProp(id, value); }
 
-bool DrDbFilling::SetProp(int id, int kind) {
+bool DrDbFilling::SetPropValue(int id, const DrPropValue& value) {
     if (id == 4002 || id >= 4100) return false;
-    return SetBaseProp(id, kind);
+    return SetBaseProp(id, value);
 }

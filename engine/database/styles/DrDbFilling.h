@@ -24,8 +24,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & 0x80) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     int32_t GetKind() const { return m_kind; }
     void ResetLines();

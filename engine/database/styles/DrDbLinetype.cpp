@@ -11,7 +11,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/styles/DrFontLink.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "geometry/GeAngle.h"
@@ -403,52 +403,51 @@ bool DrDbLinetype::ReadFromStream(CWvStream& stream) {
 
 // ---- Properties ----
 
-bool DrDbLinetype::GetProp(int id) {
-    if (id < 4100) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
+bool DrDbLinetype::GetPropValue(int id, DrPropValue& value) {
+    if (id < 4100) return GetBaseProp(id, value);
     const DrLinetypeElement& c = CurrentLinetypeElement();
     switch (id) {
-        case 4145: slots.SetString(m_definition); return true;
-        case 4146: slots.doubleValue = m_scale; return true;
-        case 4147: slots.boolValue = IsContinuous(); return true;
-        case 4148: slots.boolValue = IsByLayer(); return true;
-        case 4149: slots.boolValue = IsByBlock(); return true;
-        case 4150: slots.boolValue = IsStandard(); return true;
-        case 4151: slots.doubleValue = m_totalLength * m_scale; return true;
-        case 4153: slots.intValue = m_count; return true;
-        case 4155: slots.doubleValue = c.length; return true;
-        case 4156: slots.boolValue = c.HasShapeOrText(); return true;
-        case 4157: slots.boolValue = c.isText != 0; return true;
-        case 4158: slots.SetString(c.text); return true;
-        case 4159: case 4160: slots.SetString(c.styleName); return true;
-        case 4161: slots.doubleValue = c.scale; return true;
-        case 4162: slots.doubleValue = c.rotation; return true;
-        case 4163: slots.boolValue = c.absoluteRotation != 0; return true;
-        case 4164: slots.doubleValue = c.xOffset; return true;
-        case 4165: slots.doubleValue = c.yOffset; return true;
-        default: return false;
+    case 4145: value.SetString(m_definition); return true;
+    case 4146: value.doubleValue = m_scale; return true;
+    case 4147: value.boolValue = IsContinuous(); return true;
+    case 4148: value.boolValue = IsByLayer(); return true;
+    case 4149: value.boolValue = IsByBlock(); return true;
+    case 4150: value.boolValue = IsStandard(); return true;
+    case 4151: value.doubleValue = m_totalLength * m_scale; return true;
+    case 4153: value.intValue = m_count; return true;
+    case 4155: value.doubleValue = c.length; return true;
+    case 4156: value.boolValue = c.HasShapeOrText(); return true;
+    case 4157: value.boolValue = c.isText != 0; return true;
+    case 4158: value.SetString(c.text); return true;
+    case 4159:
+    case 4160: value.SetString(c.styleName); return true;
+    case 4161: value.doubleValue = c.scale; return true;
+    case 4162: value.doubleValue = c.rotation; return true;
+    case 4163: value.boolValue = c.absoluteRotation != 0; return true;
+    case 4164: value.doubleValue = c.xOffset; return true;
+    case 4165: value.doubleValue = c.yOffset; return true;
+    default: return false;
     }
 }
 
-bool DrDbLinetype::SetProp(int id, int kind) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbLinetype::SetPropValue(int id, const DrPropValue& value) {
     if (id == 4002) {
         if (IsStandard()) return false;
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* t = d ? d->GetTable(kTableLinetype) : nullptr;
-        DrDbTableRecord* other = t ? t->FindByName(slots.stringValue) : nullptr;
+        DrDbTableRecord* other = t ? t->FindByName(value.Text()) : nullptr;
         if (other) return false;
-        if (slots.stringValue[0]) SetName(slots.stringValue);
+        if (value.stringValue[0]) SetName(value.Text());
         return true;
     }
-    if (id < 4100) return SetBaseProp(id, kind);
+    if (id < 4100) return SetBaseProp(id, value);
     switch (id) {
-        case 4145: return ParseDefinition(slots.stringValue);
-        case 4146: return SetScale(slots.doubleValue);
-        case 4154:
-            if (slots.intValue < 0 || slots.intValue >= m_count) return false;
-            CurrentLinetypeElement() = m_elements[slots.intValue];
-            return true;
-        default: return false;
+    case 4145: return ParseDefinition(value.Text());
+    case 4146: return SetScale(value.doubleValue);
+    case 4154:
+        if (value.intValue < 0 || value.intValue >= m_count) return false;
+        CurrentLinetypeElement() = m_elements[value.intValue];
+        return true;
+    default: return false;
     }
 }

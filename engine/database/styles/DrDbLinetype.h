@@ -63,8 +63,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & 3) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     bool IsContinuous() const { return (GetFlags() & 3) == kLinetypeContinuous; }
     bool IsByBlock() const { return (GetFlags() & 3) == kLinetypeByBlock; }

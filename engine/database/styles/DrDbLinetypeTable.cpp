@@ -7,7 +7,6 @@
 #include "base/TextHelpers.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -151,8 +150,8 @@ bool DrDbLinetypeTable::SetCurrentBySerial(int64_t serial) {
     return r != nullptr;
 }
 
-bool DrDbLinetypeTable::SetCurrentByName() {
-    DrDbTableRecord* r = FindByName(PropSlots().stringValue);
+bool DrDbLinetypeTable::SetCurrentByName(const char16_t* name) {
+    DrDbTableRecord* r = FindByName(name);
     if (r) SetCurrentRecord(r);
     return r != nullptr;
 }

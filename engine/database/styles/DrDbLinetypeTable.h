@@ -32,8 +32,8 @@ public:
     void SetCurrent(DrDbLinetype* record);
     bool SetCurrentById(uint64_t id);
     bool SetCurrentBySerial(int64_t serial);
-    // The name in the string value slot.
-    bool SetCurrentByName();
+    // The linetype of the name.
+    bool SetCurrentByName(const char16_t* name);
     DrDbLinetype* AddEmpty();
     void Clear();
 

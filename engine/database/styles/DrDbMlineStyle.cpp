@@ -9,7 +9,7 @@
 #include "database/props/Color.h"
 #include "database/tables/DrDbStyleTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -145,8 +145,7 @@ bool DrDbMlineStyle::SetLineLinetype(int index, DrDbTableRecord* linetype) {
     return true;
 }
 
-bool DrDbMlineStyle::SetSelectedLine() {
-    const int32_t index = PropSlots().intValue;
+bool DrDbMlineStyle::SetSelectedLine(int32_t index) {
     if (index >= 0 && index < m_v.count) {
         m_selected = index;
         return true;
@@ -155,10 +154,10 @@ bool DrDbMlineStyle::SetSelectedLine() {
     return false;
 }
 
-bool DrDbMlineStyle::SetSelectedColorFromText() {
+bool DrDbMlineStyle::SetSelectedColorFromText(const char16_t* text) {
     Line* line = LineAt(kSelectedIndex);
     if (!line) return false;
-    line->color = ParseColorOrForeground(PropSlots().stringValue, true);
+    line->color = ParseColorOrForeground(text, true);
     return true;
 }
 
@@ -264,50 +263,48 @@ bool DrDbMlineStyle::ReadFromStream(CWvStream& stream) {
 
 // ---- Properties ----
 
-bool DrDbMlineStyle::GetProp(int id) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbMlineStyle::GetPropValue(int id, DrPropValue& value) {
     const uint32_t flags = GetFlags();
     switch (id) {
-        case 4281: slots.boolValue = (flags & kFlagStandard) != 0; return true;
-        case 4282: slots.boolValue = (flags & kFlagJoints) != 0; return true;
-        case 4283: slots.boolValue = (flags & kFlagStartLine) != 0; return true;
-        case 4284: slots.boolValue = (flags & kFlagStartArc) != 0; return true;
-        case 4285: slots.boolValue = (flags & kFlagEndLine) != 0; return true;
-        case 4286: slots.boolValue = (flags & kFlagEndArc) != 0; return true;
-        case 4287: slots.intValue = m_v.count; return true;
-        case 4288: slots.intValue = m_selected; return true;
-        case 4289: slots.doubleValue = GetLineOffset(kSelectedIndex); return true;
-        case 4290: slots.handleValue = GetLineLinetype(kSelectedIndex); return true;
-        case 4291: {
-            char16_t text[kColorTextCapacity];
-            ColorToString(GetLineColor(kSelectedIndex), text, kColorTextCapacity);
-            slots.SetString(text);
-            return true;
-        }
-        default: return id < 4100 && GetBaseProp(id);
+    case 4281: value.boolValue = (flags & kFlagStandard) != 0; return true;
+    case 4282: value.boolValue = (flags & kFlagJoints) != 0; return true;
+    case 4283: value.boolValue = (flags & kFlagStartLine) != 0; return true;
+    case 4284: value.boolValue = (flags & kFlagStartArc) != 0; return true;
+    case 4285: value.boolValue = (flags & kFlagEndLine) != 0; return true;
+    case 4286: value.boolValue = (flags & kFlagEndArc) != 0; return true;
+    case 4287: value.intValue = m_v.count; return true;
+    case 4288: value.intValue = m_selected; return true;
+    case 4289: value.doubleValue = GetLineOffset(kSelectedIndex); return true;
+    case 4290: value.handleValue = GetLineLinetype(kSelectedIndex); return true;
+    case 4291: {
+        char16_t text[kColorTextCapacity];
+        ColorToString(GetLineColor(kSelectedIndex), text, kColorTextCapacity);
+        value.SetString(text);
+        return true;
+    }
+    default: return id < 4100 && GetBaseProp(id, value);
     }
 }
 
-bool DrDbMlineStyle::SetProp(int id, int kind) {
-    const DrPropSlots& slots = PropSlots();
+bool DrDbMlineStyle::SetPropValue(int id, const DrPropValue& value) {
     switch (id) {
-        case 4282: SetJoints(slots.boolValue); return true;
-        case 4283: SetStartLine(slots.boolValue); return true;
-        case 4284: SetStartArc(slots.boolValue); return true;
-        case 4285: SetEndLine(slots.boolValue); return true;
-        case 4286: SetEndArc(slots.boolValue); return true;
-        case 4288: return SetSelectedLine();
-        case 4289: return SetLineOffset(kSelectedIndex, slots.doubleValue);
-        case 4290:
-            if (!IsLinetypeOf(GetDrawing(), slots.handleValue)) return false;
-            return SetLineLinetype(kSelectedIndex,
-                                   static_cast<DrDbTableRecord*>(static_cast<CWvObject*>(slots.handleValue)));
-        case 4291: return SetSelectedColorFromText();
-        case 4002: {
-            DrDrawing* drawing = GetDrawing();
-            auto* table = dynamic_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableMlineStyle) : nullptr);
-            return table && table->RenameRecord(this, slots.stringValue);
-        }
-        default: return id < 4100 && SetBaseProp(id, kind);
+    case 4282: SetJoints(value.boolValue); return true;
+    case 4283: SetStartLine(value.boolValue); return true;
+    case 4284: SetStartArc(value.boolValue); return true;
+    case 4285: SetEndLine(value.boolValue); return true;
+    case 4286: SetEndArc(value.boolValue); return true;
+    case 4288: return SetSelectedLine(value.intValue);
+    case 4289: return SetLineOffset(kSelectedIndex, value.doubleValue);
+    case 4290:
+        if (!IsLinetypeOf(GetDrawing(), value.handleValue)) return false;
+        return SetLineLinetype(kSelectedIndex,
+                               static_cast<DrDbTableRecord*>(static_cast<CWvObject*>(value.handleValue)));
+    case 4291: return SetSelectedColorFromText(value.Text());
+    case 4002: {
+        DrDrawing* drawing = GetDrawing();
+        auto* table = dynamic_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableMlineStyle) : nullptr);
+        return table && table->RenameRecord(this, value.Text());
+    }
+    default: return id < 4100 && SetBaseProp(id, value);
     }
 }

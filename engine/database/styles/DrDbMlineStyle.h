@@ -36,8 +36,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & kFlagStandard) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     // Appends a line (colour by layer and the drawing's Continuous linetype
     // when not given); false at 16 lines. Selects line 0.
@@ -61,11 +61,11 @@ public:
     bool SetLineOffset(int index, double offset);
     bool SetLineColor(int index, int32_t color);
     bool SetLineLinetype(int index, DrDbTableRecord* linetype);
-    // The int slot's index; out of range selects 0 and answers false.
-    bool SetSelectedLine();
+    // Out of range selects 0 and answers false.
+    bool SetSelectedLine(int32_t index);
     int GetSelectedLine() const { return m_selected; }
-    // The colour text in the string slot for the selected line.
-    bool SetSelectedColorFromText();
+    // The colour of the selected line from its text.
+    bool SetSelectedColorFromText(const char16_t* text);
 
     void ResetLines();
     void Clear();

@@ -7,7 +7,7 @@
 #include "database/tables/DrDbStyleTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -71,9 +71,8 @@ void DrDbPntStyle::SetWidthFactor(double value) {
     if (value >= kMinWidthFactor && value <= kMaxWidthFactor) m_widthFactor = value;
 }
 
-bool DrDbPntStyle::SetBlockByName() {
-    const char16_t* name = PropSlots().stringValue;
-    if (!name[0]) {
+bool DrDbPntStyle::SetBlockByName(const char16_t* name) {
+    if (!name || !name[0]) {
         SetBlock(nullptr);
         return true;
     }
@@ -84,9 +83,8 @@ bool DrDbPntStyle::SetBlockByName() {
     return true;
 }
 
-bool DrDbPntStyle::SetTextStyleByName() {
-    const char16_t* name = PropSlots().stringValue;
-    if (!name[0]) {
+bool DrDbPntStyle::SetTextStyleByName(const char16_t* name) {
+    if (!name || !name[0]) {
         SetTextStyle(nullptr);
         return true;
     }
@@ -163,34 +161,34 @@ bool DrDbPntStyle::ReadFromStream(CWvStream& stream) {
 
 // ---- Properties ----
 
-bool DrDbPntStyle::GetProp(int id) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbPntStyle::GetPropValue(int id, DrPropValue& value) {
     switch (id) {
-        case 4265: slots.boolValue = IsStandard(); return true;
-        case 4266:
-            slots.SetString(m_block ? m_block->GetName() : u"");
-            slots.handleValue = m_block;
-            return true;
-        case 4267: slots.doubleValue = m_blockScale; return true;
-        case 4268:
-            slots.SetString(m_textStyle ? m_textStyle->GetName() : u"");
-            slots.handleValue = m_textStyle;
-            return true;
-        case 4269: slots.doubleValue = m_textHeight; return true;
-        case 4270: slots.doubleValue = m_widthFactor; return true;
-        case 4271: slots.intValue = m_kind; return true;
-        case 4272: slots.doubleValue = m_size; return true;
-        case 4273: slots.boolValue = IsSnap(); return true;
-        case 4274: slots.boolValue = IsFixed(); return true;
-        default: return id < 4100 && GetBaseProp(id);
+    case 4265: value.boolValue = IsStandard(); return true;
+    case 4266:
+        value.SetString(m_block ? m_block->GetName() : u"");
+        value.handleValue = m_block;
+        return true;
+    case 4267: value.doubleValue = m_blockScale; return true;
+    case 4268:
+        value.SetString(m_textStyle ? m_textStyle->GetName() : u"");
+        value.handleValue = m_textStyle;
+        return true;
+    case 4269: value.doubleValue = m_textHeight; return true;
+    case 4270: value.doubleValue = m_widthFactor; return true;
+    case 4271: value.intValue = m_kind; return true;
+    case 4272: value.doubleValue = m_size; return true;
+    case 4273: value.boolValue = IsSnap(); return true;
+    case 4274: value.boolValue = IsFixed(); return true;
+    default: return id < 4100 && GetBaseProp(id, value);
     }
 }
 
-bool DrDbPntStyle::SetRefProp(int kind, int32_t tableType, bool (DrDbPntStyle::*byName)(),
+bool DrDbPntStyle::SetRefProp(const DrPropValue& value, int32_t tableType,
+                              bool (DrDbPntStyle::*byName)(const char16_t*),
                               void (DrDbPntStyle::*set)(DrDbTableRecord*)) {
-    if (kind == kPropString) return (this->*byName)();
-    if (kind != kPropHandle) return false;
-    void* handle = PropSlots().handleValue;
+    if (value.kind == kPropString) return (this->*byName)(value.Text());
+    if (value.kind != kPropHandle) return false;
+    void* handle = value.handleValue;
     if (!handle) {
         (this->*set)(nullptr);
         return true;
@@ -201,23 +199,22 @@ bool DrDbPntStyle::SetRefProp(int kind, int32_t tableType, bool (DrDbPntStyle::*
     return true;
 }
 
-bool DrDbPntStyle::SetProp(int id, int kind) {
-    const DrPropSlots& slots = PropSlots();
+bool DrDbPntStyle::SetPropValue(int id, const DrPropValue& value) {
     switch (id) {
         case 4002: {
             auto* table = dynamic_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
-            return table && table->RenameRecord(this, slots.stringValue);
+            return table && table->RenameRecord(this, value.Text());
         }
-        case 4266: return SetRefProp(kind, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
-        case 4267: SetBlockScale(slots.doubleValue); return true;
+        case 4266: return SetRefProp(value, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
+        case 4267: SetBlockScale(value.doubleValue); return true;
         case 4268:
-            return SetRefProp(kind, kTableTextStyle, &DrDbPntStyle::SetTextStyleByName, &DrDbPntStyle::SetTextStyle);
-        case 4269: SetTextHeight(slots.doubleValue); return true;
-        case 4270: SetWidthFactor(slots.doubleValue); return true;
-        case 4271: SetKind(slots.intValue); return true;
-        case 4272: SetSize(slots.doubleValue); return true;
-        case 4273: SetSnap(slots.boolValue); return true;
-        case 4274: SetFixed(slots.boolValue); return true;
-        default: return id < 4100 && SetBaseProp(id, kind);
+            return SetRefProp(value, kTableTextStyle, &DrDbPntStyle::SetTextStyleByName, &DrDbPntStyle::SetTextStyle);
+        case 4269: SetTextHeight(value.doubleValue); return true;
+        case 4270: SetWidthFactor(value.doubleValue); return true;
+        case 4271: SetKind(value.intValue); return true;
+        case 4272: SetSize(value.doubleValue); return true;
+        case 4273: SetSnap(value.boolValue); return true;
+        case 4274: SetFixed(value.boolValue); return true;
+        default: return id < 4100 && SetBaseProp(id, value);
     }
 }

@@ -28,8 +28,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & kFlagStandard) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     DrDbTableRecord* GetBlock() const { return m_block; }
     uint64_t GetBlockId() const { return m_blockId; }
@@ -57,10 +57,10 @@ public:
     void SetSnap(bool on) { SetFlag(kFlagSnap, on); }
     void SetFixed(bool on) { SetFlag(kFlagFixed, on); }
 
-    // From the string slot: empty clears the reference; else the record of
-    // that name in the drawing's block or text-style table, false when none.
-    bool SetBlockByName();
-    bool SetTextStyleByName();
+    // By name: empty clears the reference; else the record of that name in
+    // the drawing's block or text-style table, false when none.
+    bool SetBlockByName(const char16_t* name);
+    bool SetTextStyleByName(const char16_t* name);
 
     // After loading: the block and text style by their ids; a reference
     // that is not found is cleared with its id and has-bit.
@@ -72,7 +72,7 @@ public:
 
 private:
     void SetFlag(uint32_t flag, bool on) { SetFlags(on ? GetFlags() | flag : GetFlags() & ~flag); }
-    bool SetRefProp(int kind, int32_t tableType, bool (DrDbPntStyle::*byName)(),
+    bool SetRefProp(const DrPropValue& value, int32_t tableType, bool (DrDbPntStyle::*byName)(const char16_t*),
                     void (DrDbPntStyle::*set)(DrDbTableRecord*));
 
     DrDbTableRecord* m_block = nullptr;

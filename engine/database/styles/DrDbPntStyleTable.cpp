@@ -3,17 +3,18 @@
 
 #include "database/styles/DrDbPntStyle.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 
 namespace {
 
 constexpr uint32_t kTextStyleStandardFlag = 0x80;
 
-// A property of the record read through the value slots, or fallback.
+// A number property of the record, or fallback.
 double DoubleProp(DrDbTableRecord* record, int id, double fallback) {
-    if (!record || !record->GetProp(id)) return fallback;
-    return PropSlots().doubleValue;
+    DrPropValue value;
+    if (!record || !record->GetPropValue(id, value)) return fallback;
+    return value.doubleValue;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/styles/DrFontLink.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -206,68 +206,66 @@ bool DrDbTextStyle::ReadFromStream(CWvStream& stream) {
     return !stream.HasError();
 }
 
-bool DrDbTextStyle::GetProp(int id) {
-    if (id < 4100) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
+bool DrDbTextStyle::GetPropValue(int id, DrPropValue& value) {
+    if (id < 4100) return GetBaseProp(id, value);
     const uint32_t f = GetFlags();
     switch (id) {
-        case 4175: slots.SetString(m_fontName); return true;
-        case 4176: slots.handleValue = m_font->GetHandle(); return true;
-        case 4177: slots.doubleValue = m_height; return true;
-        case 4178: slots.doubleValue = m_widthFactor; return true;
-        case 4179: slots.doubleValue = m_oblique; return true;
-        case 4180: slots.doubleValue = m_rotation; return true;
-        case 4181: slots.intValue = m_align; return true;
-        case 4182: slots.boolValue = (f & kTextStyleUpsideDown) != 0; return true;
-        case 4183: slots.boolValue = (f & kTextStyleBackward) != 0; return true;
-        case 4184: slots.doubleValue = m_lineSpacing; return true;
-        case 4185: slots.doubleValue = m_charSpacing; return true;
-        case 4186: slots.boolValue = (f & kTextStyleStandard) != 0; return true;
-        case 4187: slots.boolValue = (f & kTextStyleFlag8) != 0; return true;
-        case 4188: slots.boolValue = m_font->IsTrueTypeOpen(); return true;
-        case 4189: slots.boolValue = m_solid != 0; return true;
-        case 4190: slots.boolValue = m_solidPossible != 0; return true;
-        case 4191: slots.boolValue = m_solidPossible && !m_solid; return true;
-        case 4192: slots.boolValue = (f & kTextStyleBold) != 0; return true;
-        case 4193: slots.boolValue = (f & kTextStyleFlag2000) != 0; return true;
-        case 4194: slots.boolValue = (f & kTextStyleFlag4000) != 0; return true;
-        case 4195: slots.boolValue = (f & kTextStyleFlag8000) != 0; return true;
-        case 4196: slots.doubleValue = m_font->GetMonoWidth(); return true;
-        default: return false;
+    case 4175: value.SetString(m_fontName); return true;
+    case 4176: value.handleValue = m_font->GetHandle(); return true;
+    case 4177: value.doubleValue = m_height; return true;
+    case 4178: value.doubleValue = m_widthFactor; return true;
+    case 4179: value.doubleValue = m_oblique; return true;
+    case 4180: value.doubleValue = m_rotation; return true;
+    case 4181: value.intValue = m_align; return true;
+    case 4182: value.boolValue = (f & kTextStyleUpsideDown) != 0; return true;
+    case 4183: value.boolValue = (f & kTextStyleBackward) != 0; return true;
+    case 4184: value.doubleValue = m_lineSpacing; return true;
+    case 4185: value.doubleValue = m_charSpacing; return true;
+    case 4186: value.boolValue = (f & kTextStyleStandard) != 0; return true;
+    case 4187: value.boolValue = (f & kTextStyleFlag8) != 0; return true;
+    case 4188: value.boolValue = m_font->IsTrueTypeOpen(); return true;
+    case 4189: value.boolValue = m_solid != 0; return true;
+    case 4190: value.boolValue = m_solidPossible != 0; return true;
+    case 4191: value.boolValue = m_solidPossible && !m_solid; return true;
+    case 4192: value.boolValue = (f & kTextStyleBold) != 0; return true;
+    case 4193: value.boolValue = (f & kTextStyleFlag2000) != 0; return true;
+    case 4194: value.boolValue = (f & kTextStyleFlag4000) != 0; return true;
+    case 4195: value.boolValue = (f & kTextStyleFlag8000) != 0; return true;
+    case 4196: value.doubleValue = m_font->GetMonoWidth(); return true;
+    default: return false;
     }
 }
 
-bool DrDbTextStyle::SetProp(int id, int kind) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbTextStyle::SetPropValue(int id, const DrPropValue& value) {
     if (id == 4002) {
         if (IsStandard()) return false;
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* t = d ? d->GetTable(kTableTextStyle) : nullptr;
-        if (t && t->FindByName(slots.stringValue)) return false;
-        if (slots.stringValue[0]) SetName(slots.stringValue);
+        if (t && t->FindByName(value.Text())) return false;
+        if (value.stringValue[0]) SetName(value.Text());
         return true;
     }
-    if (id < 4100) return SetBaseProp(id, kind);
-    const double x = slots.doubleValue;
-    const bool b = slots.boolValue;
+    if (id < 4100) return SetBaseProp(id, value);
+    const double x = value.doubleValue;
+    const bool b = value.boolValue;
     switch (id) {
-        case 4175: return SetFont(slots.stringValue, TextStyleWindowsFontSwitch());
-        case 4177: SetHeight(x); return true;
-        case 4178: SetWidthFactor(x); return true;
-        case 4179: SetOblique(x); return true;
-        case 4180: SetRotation(x); return true;
-        case 4181: SetAlign(slots.intValue); return true;
-        case 4182: SetBit(kTextStyleUpsideDown, b); return true;
-        case 4183: SetBit(kTextStyleBackward, b); return true;
-        case 4184: SetLineSpacing(x); return true;
-        case 4185: SetCharSpacing(x); return true;
-        case 4188: TextStyleWindowsFontSwitch() = b; return true;
-        case 4189: SetSolid(b); return true;
-        case 4192: SetBit(kTextStyleBold, b); return true;
-        case 4193: SetBit(kTextStyleFlag2000, b); return true;
-        case 4194: SetBit(kTextStyleFlag4000, b); return true;
-        case 4195: SetBit(kTextStyleFlag8000, b); return true;
-        case 4196: return SetMonoWidth(x);
-        default: return false;
+    case 4175: return SetFont(value.Text(), TextStyleWindowsFontSwitch());
+    case 4177: SetHeight(x); return true;
+    case 4178: SetWidthFactor(x); return true;
+    case 4179: SetOblique(x); return true;
+    case 4180: SetRotation(x); return true;
+    case 4181: SetAlign(value.intValue); return true;
+    case 4182: SetBit(kTextStyleUpsideDown, b); return true;
+    case 4183: SetBit(kTextStyleBackward, b); return true;
+    case 4184: SetLineSpacing(x); return true;
+    case 4185: SetCharSpacing(x); return true;
+    case 4188: TextStyleWindowsFontSwitch() = b; return true;
+    case 4189: SetSolid(b); return true;
+    case 4192: SetBit(kTextStyleBold, b); return true;
+    case 4193: SetBit(kTextStyleFlag2000, b); return true;
+    case 4194: SetBit(kTextStyleFlag4000, b); return true;
+    case 4195: SetBit(kTextStyleFlag8000, b); return true;
+    case 4196: return SetMonoWidth(x);
+    default: return false;
     }
 }

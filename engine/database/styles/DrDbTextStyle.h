@@ -45,8 +45,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & kTextStyleStandard) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     const char16_t* GetFontName() const { return m_fontName; }
     bool IsWindowsFont() const { return m_windowsFont != 0; }

@@ -2,7 +2,6 @@
 
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableNames.h"
 #include "database/tables/DrTableType.h"
 
@@ -84,8 +83,8 @@ DrDbTextStyle* DrDbTextStyleTable::SetCurrent(DrDbTextStyle* style) {
     return style;
 }
 
-bool DrDbTextStyleTable::SetCurrentByName() {
-    DrDbTableRecord* r = FindByName(PropSlots().stringValue);
+bool DrDbTextStyleTable::SetCurrentByName(const char16_t* name) {
+    DrDbTableRecord* r = FindByName(name);
     if (r) SetCurrentRecord(r);
     return r != nullptr;
 }

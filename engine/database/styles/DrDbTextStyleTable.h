@@ -30,8 +30,8 @@ public:
     void UpdateAllFonts();
 
     DrDbTextStyle* SetCurrent(DrDbTextStyle* style);
-    // The name in the string value slot.
-    bool SetCurrentByName();
+    // The text style of the name.
+    bool SetCurrentByName(const char16_t* name);
     bool SetCurrentById(uint64_t id);
     bool SetCurrentBySerial(int64_t serial);
     DrDbTextStyle* FindStandard() const;

@@ -6,7 +6,6 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -191,7 +190,7 @@ bool DrDbBlockTable::SetCurrent(DrDbBlock* block) {
     return true;
 }
 
-bool DrDbBlockTable::SetCurrentByName() { return SetCurrent(FindBlock(PropSlots().stringValue)); }
+bool DrDbBlockTable::SetCurrentByName(const char16_t* name) { return SetCurrent(FindBlock(name)); }
 
 DrDbBlock* DrDbBlockTable::FirstLayout(bool paper) const {
     DrDbBlock* first = FirstBlock();

@@ -47,8 +47,8 @@ public:
     int MaxLayoutNumber() const;
 
     bool SetCurrent(DrDbBlock* block);
-    // By the string value slot, ignoring case.
-    bool SetCurrentByName();
+    // By name, ignoring case.
+    bool SetCurrentByName(const char16_t* name);
 
     DrDbBlock* FirstBlock() const;
     DrDbBlock* FirstLayout(bool paper) const;

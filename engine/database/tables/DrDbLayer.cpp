@@ -8,7 +8,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrLayerPropRedirect.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
@@ -166,105 +166,107 @@ bool DrDbLayer::ReadFromStream(CWvStream& stream) {
     return !stream.HasError();
 }
 
-bool DrDbLayer::GetColorProp(int which, int32_t color) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbLayer::GetColorProp(int which, int32_t color, DrPropValue& value) {
     switch (which) {
-        case 0: ColorToString(color, slots.stringValue, DrPropSlots::kStringCapacity); return true;
-        case 1:
-            slots.boolValue = color < 0;
-            slots.intValue = color < 0 ? ColorToIndex(color) : 0;
-            return true;
-        default:
-            slots.boolValue = color >= 0;
-            slots.intValue = ColorAsRGB(color);
-            return true;
+    case 0: {
+        char16_t text[kColorTextCapacity];
+        ColorToString(color, text, kColorTextCapacity);
+        value.SetString(text);
+        return true;
+    }
+    case 1:
+        value.boolValue = color < 0;
+        value.intValue = color < 0 ? ColorToIndex(color) : 0;
+        return true;
+    default:
+        value.boolValue = color >= 0;
+        value.intValue = ColorAsRGB(color);
+        return true;
     }
 }
 
-bool DrDbLayer::SetColorProp(int which, int32_t& color) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbLayer::SetColorProp(int which, const DrPropValue& v, int32_t& color) {
     int32_t value = color;
     bool ok = true;
     switch (which) {
-        case 0: ok = ParseColor(slots.stringValue, false, value); break;
-        case 1: IndexToColor(slots.intValue, value); break;
-        default: value = slots.intValue & 0xFFFFFF; break;
+    case 0: ok = ParseColor(v.Text(), false, value); break;
+    case 1: IndexToColor(v.intValue, value); break;
+    default: value = v.intValue & 0xFFFFFF; break;
     }
     if (ok) color = NoLayerColor(value);
     return ok;
 }
 
-bool DrDbLayer::GetProp(int id) {
-    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) {
-        // The get writes over what the slots hold, as the layer's own does.
-        DrPropValue value = PropSlots().Value(0);
-        const bool answered = redirect->GetLayerProp(*this, id, value);
-        PropSlots().Take(value);
-        return answered;
-    }
-    if (id < 4100) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
+bool DrDbLayer::GetPropValue(int id, DrPropValue& value) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->GetLayerProp(*this, id, value);
+    if (id < 4100) return GetBaseProp(id, value);
     const uint32_t f = GetFlags();
     switch (id) {
-        case 4101: case 4102: case 4103: return GetColorProp(id - 4101, m_color);
-        case 4104: case 4105: case 4106: return GetColorProp(id - 4104, m_fillColor);
-        case 4111:
-            slots.handleValue = m_linetype;
-            slots.SetString(m_linetype ? m_linetype->GetName() : u"");
-            return true;
-        case 4112: slots.intValue = m_lineWeight; return true;
-        case 4113: slots.boolValue = (f & kLayerFlagLocked) != 0; return true;
-        case 4114: slots.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
-        case 4115: slots.boolValue = (f & kLayerFlagOff) == 0; return true;
-        case 4116: slots.boolValue = (f & kLayerFlagStandard) != 0; return true;
-        case 4117: slots.boolValue = (f & kLayerFlag10) != 0; return true;
-        case 4118: slots.boolValue = (f & kLayerFlag400) == 0; return true;
-        case 4119: slots.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
-        case 4120: slots.boolValue = (f & kLayerFlag20) != 0; return true;
-        default: return false;
+    case 4101:
+    case 4102:
+    case 4103: return GetColorProp(id - 4101, m_color, value);
+    case 4104:
+    case 4105:
+    case 4106: return GetColorProp(id - 4104, m_fillColor, value);
+    case 4111:
+        value.handleValue = m_linetype;
+        value.SetString(m_linetype ? m_linetype->GetName() : u"");
+        return true;
+    case 4112: value.intValue = m_lineWeight; return true;
+    case 4113: value.boolValue = (f & kLayerFlagLocked) != 0; return true;
+    case 4114: value.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
+    case 4115: value.boolValue = (f & kLayerFlagOff) == 0; return true;
+    case 4116: value.boolValue = (f & kLayerFlagStandard) != 0; return true;
+    case 4117: value.boolValue = (f & kLayerFlag10) != 0; return true;
+    case 4118: value.boolValue = (f & kLayerFlag400) == 0; return true;
+    case 4119: value.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
+    case 4120: value.boolValue = (f & kLayerFlag20) != 0; return true;
+    default: return false;
     }
 }
 
-bool DrDbLayer::SetProp(int id, int kind) {
-    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect())
-        return redirect->SetLayerProp(*this, id, PropSlots().Value(kind));
-    DrPropSlots& slots = PropSlots();
+bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
+    if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, value);
     if (id == 4002) {
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
         if (!table) return false;
-        return static_cast<DrDbLayerTable*>(table)->RenameLayer(this, slots.stringValue);
+        return static_cast<DrDbLayerTable*>(table)->RenameLayer(this, value.Text());
     }
-    if (id < 4100) return SetBaseProp(id, kind);
-    const bool b = slots.boolValue;
+    if (id < 4100) return SetBaseProp(id, value);
+    const bool b = value.boolValue;
     switch (id) {
-        case 4101: case 4102: case 4103: return SetColorProp(id - 4101, m_color);
-        case 4104: case 4105: case 4106: return SetColorProp(id - 4104, m_fillColor);
-        case 4111: {
-            if (kind == kPropHandle) {
-                auto* o = static_cast<CWvObject*>(slots.handleValue);
-                if (!IsTableRecord(o) || o->m_type != kTableLinetype) return false;
-                m_linetype = static_cast<DrDbTableRecord*>(o);
-                return true;
-            }
-            if (kind == kPropString) {
-                DrDrawing* d = GetDrawing();
-                DrDbSymbolTable* linetypes = d ? d->GetTable(kTableLinetype) : nullptr;
-                DrDbTableRecord* r = linetypes ? linetypes->FindByName(slots.stringValue) : nullptr;
-                if (!r) return false;
-                m_linetype = r;
-                return true;
-            }
-            return false;
+    case 4101:
+    case 4102:
+    case 4103: return SetColorProp(id - 4101, value, m_color);
+    case 4104:
+    case 4105:
+    case 4106: return SetColorProp(id - 4104, value, m_fillColor);
+    case 4111: {
+        if (value.kind == kPropHandle) {
+            auto* o = static_cast<CWvObject*>(value.handleValue);
+            if (!IsTableRecord(o) || o->m_type != kTableLinetype) return false;
+            m_linetype = static_cast<DrDbTableRecord*>(o);
+            return true;
         }
-        case 4112: m_lineWeight = slots.intValue; return true;
-        case 4113: SetBit(kLayerFlagLocked, b); return true;
-        case 4114: SetBit(kLayerFlagNoPrint, b); return true;
-        case 4115: SetOn(b); return true;
-        case 4117: SetBit(kLayerFlag10, b); return true;
-        case 4118: SetBit(kLayerFlag400, !b); return true;
-        case 4119: SetBit(kLayerFlagNoSnap, !b); return true;
-        case 4120: SetBit(kLayerFlag20, b); return true;
-        default: return false;
+        if (value.kind == kPropString) {
+            DrDrawing* d = GetDrawing();
+            DrDbSymbolTable* linetypes = d ? d->GetTable(kTableLinetype) : nullptr;
+            DrDbTableRecord* r = linetypes ? linetypes->FindByName(value.Text()) : nullptr;
+            if (!r) return false;
+            m_linetype = r;
+            return true;
+        }
+        return false;
+    }
+    case 4112: m_lineWeight = value.intValue; return true;
+    case 4113: SetBit(kLayerFlagLocked, b); return true;
+    case 4114: SetBit(kLayerFlagNoPrint, b); return true;
+    case 4115: SetOn(b); return true;
+    case 4117: SetBit(kLayerFlag10, b); return true;
+    case 4118: SetBit(kLayerFlag400, !b); return true;
+    case 4119: SetBit(kLayerFlagNoSnap, !b); return true;
+    case 4120: SetBit(kLayerFlag20, b); return true;
+    default: return false;
     }
 }

@@ -35,8 +35,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     bool IsStandard() const override { return (GetFlags() & kLayerFlagStandard) != 0; }
-    bool GetProp(int id) override;
-    bool SetProp(int id, int kind) override;
+    bool GetPropValue(int id, DrPropValue& value) override;
+    bool SetPropValue(int id, const DrPropValue& value) override;
 
     bool IsOn() const { return (GetFlags() & kLayerFlagOff) == 0; }
     // Switches the layer on or off and raises the layer event (4115).
@@ -94,8 +94,8 @@ public:
 private:
     void SetBit(uint32_t bit, bool on) { SetFlags(on ? (GetFlags() | bit) : (GetFlags() & ~bit)); }
     void RaiseEvent(int32_t propId) const;
-    bool GetColorProp(int which, int32_t color);
-    bool SetColorProp(int which, int32_t& color);
+    bool GetColorProp(int which, int32_t color, DrPropValue& value);
+    bool SetColorProp(int which, const DrPropValue& v, int32_t& color);
 
     int32_t m_color;
     int32_t m_fillColor;

@@ -11,7 +11,6 @@
 #include "database/styles/DrDbLinetypeTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrLayStates.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableNames.h"
 #include "database/tables/DrTableType.h"
 
@@ -144,8 +143,8 @@ DrDbLayer* DrDbLayerTable::SetCurrent(DrDbLayer* layer) {
     return layer;
 }
 
-bool DrDbLayerTable::SetCurrentByName() {
-    DrDbTableRecord* r = FindByName(PropSlots().stringValue);
+bool DrDbLayerTable::SetCurrentByName(const char16_t* name) {
+    DrDbTableRecord* r = FindByName(name);
     if (r) SetCurrentRecord(r);
     return r != nullptr;
 }

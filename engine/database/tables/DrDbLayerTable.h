@@ -39,8 +39,8 @@ public:
     void ClearAll();
 
     DrDbLayer* SetCurrent(DrDbLayer* layer);
-    // The name in the string value slot.
-    bool SetCurrentByName();
+    // The layer of the name.
+    bool SetCurrentByName(const char16_t* name);
     bool SetCurrentBySerial(int64_t serial);
     DrDbLayer* FindStandard() const;
     DrDbLayer* GetCurrentLayer() const;

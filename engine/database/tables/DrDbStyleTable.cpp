@@ -2,7 +2,6 @@
 #include "database/tables/DrDbStyleTable.h"
 
 #include "database/tables/DrDbTableRecord.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/DrTableNames.h"
 #include "database/tables/RecordCompare.h"
 
@@ -12,8 +11,8 @@ DrDbTableRecord* DrDbStyleTable::SetCurrent(DrDbTableRecord* record) {
     return record;
 }
 
-bool DrDbStyleTable::SetCurrentByName() {
-    DrDbTableRecord* record = FindByName(PropSlots().stringValue);
+bool DrDbStyleTable::SetCurrentByName(const char16_t* name) {
+    DrDbTableRecord* record = FindByName(name);
     if (!record) return false;
     SetCurrentRecord(record);
     return true;

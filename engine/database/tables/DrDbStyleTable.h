@@ -15,8 +15,8 @@ public:
     // Makes a record of this table current; answers it, or null (nothing
     // changes) for null or a record of another table.
     DrDbTableRecord* SetCurrent(DrDbTableRecord* record);
-    // The first record bearing the name in the string slot, ignoring case.
-    bool SetCurrentByName();
+    // The first record bearing the name, ignoring case.
+    bool SetCurrentByName(const char16_t* name);
     bool SetCurrentById(uint64_t id);
     bool SetCurrentBySerial(int64_t serial);
     // The first record whose IsStandard answers true.

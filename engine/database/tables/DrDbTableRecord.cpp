@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -11,7 +13,7 @@
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 
 namespace {
@@ -204,66 +206,69 @@ DrDbTableRecord* RecordFromHandle(const void* handle, int32_t type) {
     return type < 0 || record->GetTableType() == type ? record : nullptr;
 }
 
-bool DrDbTableRecord::GetBaseProp(int id) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbTableRecord::GetBaseProp(int id, DrPropValue& value) {
     if (id >= 4060 && id < 4060 + kUserValueCount) {
-        slots.intValue = m_userInts[id - 4060];
+        value.intValue = m_userInts[id - 4060];
         return true;
     }
     if (id >= 4070 && id < 4070 + kUserValueCount) {
-        slots.doubleValue = m_userDoubles[id - 4070];
+        value.doubleValue = m_userDoubles[id - 4070];
         return true;
     }
     switch (id) {
         case 4001:
-            slots.SetString(IdToText(m_id));
-            slots.intValue = int32_t(uint32_t(m_id));
+            value.SetString(IdToText(m_id));
+            value.intValue = int32_t(uint32_t(m_id));
             return true;
-        case 4002: slots.SetString(m_name); return true;
-        case 4003: slots.SetString(m_description); return true;
-        case 4004: slots.handleValue = m_drawing; return true;
-        case 4005: slots.boolValue = IsDeleted(); return true;
-        case 4010: slots.SetString(IdToText(m_linkedId)); return true;
-        case 4011: slots.intValue = m_type; return true;
-        case 4012: slots.intValue = m_status; return true;
+        case 4002: value.SetString(m_name); return true;
+        case 4003: value.SetString(m_description); return true;
+        case 4004: value.handleValue = m_drawing; return true;
+        case 4005: value.boolValue = IsDeleted(); return true;
+        case 4010: value.SetString(IdToText(m_linkedId)); return true;
+        case 4011: value.intValue = m_type; return true;
+        case 4012: value.intValue = m_status; return true;
         case 4013:
             if (m_drawing) m_drawing->CountRecordUses();
-            slots.intValue = m_usageCount;
+            value.intValue = m_usageCount;
             return true;
-        case 4051: slots.intValue = GetBlobSize(); return true;
-        case 4052: slots.handleValue = GetBlobData(); return true;
-        case 4053: GetBlobText(slots.stringValue, DrPropSlots::kStringCapacity); return true;
+        case 4051: value.intValue = GetBlobSize(); return true;
+        case 4052: value.handleValue = GetBlobData(); return true;
+        case 4053: {
+            std::u16string text(DrPropValue::kStringCapacity, u'\0');
+            text.resize(size_t(GetBlobText(text.data(), text.size())));
+            value.stringValue = std::move(text);
+            return true;
+        }
         default: return false;
     }
 }
 
-bool DrDbTableRecord::SetBaseProp(int id, int kind) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbTableRecord::SetBaseProp(int id, const DrPropValue& value) {
     if (id >= 4060 && id < 4060 + kUserValueCount) {
-        m_userInts[id - 4060] = slots.intValue;
+        m_userInts[id - 4060] = value.intValue;
         return true;
     }
     if (id >= 4070 && id < 4070 + kUserValueCount) {
-        m_userDoubles[id - 4070] = slots.doubleValue;
+        m_userDoubles[id - 4070] = value.doubleValue;
         return true;
     }
     switch (id) {
         case 4001:
-            if (kind == kPropInt) {
-                m_id = uint32_t(slots.intValue);
+            if (value.kind == kPropInt) {
+                m_id = uint32_t(value.intValue);
                 return true;
             }
-            if (kind == kPropString) {
-                ParseHexId(slots.stringValue, &m_id);
+            if (value.kind == kPropString) {
+                ParseHexId(value.Text(), &m_id);
                 return true;
             }
             return false;
-        case 4003: SetDescription(slots.stringValue); return true;
-        case 4010: ParseHexId(slots.stringValue, &m_linkedId); return true;
-        case 4012: SetStatus(slots.intValue); return true;
-        case 4051: return SetBlobSize(slots.intValue);
-        case 4052: return SetBlobData(slots.handleValue);
-        case 4053: SetBlobText(slots.stringValue); return true;
+        case 4003: SetDescription(value.Text()); return true;
+        case 4010: ParseHexId(value.Text(), &m_linkedId); return true;
+        case 4012: SetStatus(value.intValue); return true;
+        case 4051: return SetBlobSize(value.intValue);
+        case 4052: return SetBlobData(value.handleValue);
+        case 4053: SetBlobText(value.Text()); return true;
         default: return false;
     }
 }

@@ -14,6 +14,7 @@
 
 class CWvStream;
 class DrDrawing;
+struct DrPropValue;
 
 class DrDbTableRecord : public CWvObject {
 public:
@@ -43,8 +44,11 @@ public:
     virtual bool WriteToStream(CWvStream& stream) = 0;
     virtual bool ReadFromStream(CWvStream& stream) = 0;
     virtual bool IsStandard() const = 0;
-    virtual bool GetProp(int id) = 0;
-    virtual bool SetProp(int id, int kind) = 0;
+    // A property's value: a get fills the fields it answers, a put reads the
+    // kind the value names; false for an id the record does not have or a
+    // value it refuses.
+    virtual bool GetPropValue(int id, DrPropValue& value) = 0;
+    virtual bool SetPropValue(int id, const DrPropValue& value) = 0;
 
     int32_t GetTableType() const { return m_type; }
     DrDrawing* GetDrawing() const { return m_drawing; }
@@ -117,9 +121,9 @@ public:
     // overwrites.
     const char16_t* GetDisplayName() const;
 
-    // Base properties through the value slots (DrPropSlots).
-    bool GetBaseProp(int id);
-    bool SetBaseProp(int id, int kind);
+    // The base properties 4001-4074.
+    bool GetBaseProp(int id, DrPropValue& value);
+    bool SetBaseProp(int id, const DrPropValue& value);
 
     // The leading part of the record's bytes in a drawing file.
     void WriteBase(CWvStream& stream) const;

@@ -2,7 +2,7 @@
 
 #include "UndoTestSupport.h"
 #include "base/CWvCfgFile.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
 
 namespace {
@@ -257,30 +257,28 @@ TEST_F(ChangeRecording, EventRecordProperties) {
     r->data.ints[3] = -8;
     r->data.doubles[6] = 2.5;
     r->data.object2 = &user;
-    DrPropSlots& v = PropSlots();
-    ASSERT_TRUE(r->GetProp(12001));
+    DrPropValue v;
+    ASSERT_TRUE(r->GetPropValue(12001, v));
     EXPECT_EQ(v.intValue, kEventGripMoving);
-    ASSERT_TRUE(r->GetProp(12002));
+    ASSERT_TRUE(r->GetPropValue(12002, v));
     EXPECT_EQ(v.intValue, 42);
-    ASSERT_TRUE(r->GetProp(12003));
+    ASSERT_TRUE(r->GetPropValue(12003, v));
     EXPECT_EQ(v.handleValue, &user);
-    ASSERT_TRUE(r->GetProp(12009));
+    ASSERT_TRUE(r->GetPropValue(12009, v));
     EXPECT_EQ(v.handleValue, &user);
-    ASSERT_TRUE(r->GetProp(12023));
+    ASSERT_TRUE(r->GetPropValue(12023, v));
     EXPECT_EQ(v.intValue, -8);
-    ASSERT_TRUE(r->GetProp(12036));
+    ASSERT_TRUE(r->GetPropValue(12036, v));
     EXPECT_EQ(v.doubleValue, 2.5);
     // No text: succeeds and leaves the slot as it was.
     v.SetString(u"keep");
-    ASSERT_TRUE(r->GetProp(12041));
+    ASSERT_TRUE(r->GetPropValue(12041, v));
     EXPECT_EQ(std::u16string(v.stringValue), u"keep");
     v.doubleValue = 9.0;
-    EXPECT_TRUE(r->SetProp(12031, kPropDouble));
+    EXPECT_TRUE(r->SetPropValue(12031, AsPut(v, kPropDouble)));
     EXPECT_EQ(r->data.doubles[1], 9.0);
-    EXPECT_FALSE(r->SetProp(12010, kPropInt));
-    EXPECT_FALSE(r->GetProp(12011));
-    ClearValueSlots();
-    EXPECT_EQ(v.stringValue[0], u'\0');
+    EXPECT_FALSE(r->SetPropValue(12010, AsPut(v, kPropInt)));
+    EXPECT_FALSE(r->GetPropValue(12011, v));
 }
 
 TEST(SelSettings, LoadSaveAndProperties) {
@@ -306,19 +304,19 @@ TEST(SelSettings, LoadSaveAndProperties) {
     EXPECT_NE(out.find("SEL_COLORL1=16711935\n"), std::string::npos);
     EXPECT_EQ(out.substr(out.size() - 14), "SEL_GRIPNUM=0\n");
 
-    DrPropSlots& v = PropSlots();
+    DrPropValue v;
     struct Case { int id; int32_t value; bool ok; };
     for (const Case& c : {Case{51, 40, false}, Case{51, 15, true}, Case{51, 1, false}, Case{64, 2, true},
                           Case{67, 51, false}, Case{67, 50, true}, Case{59, -7, true}, Case{69, 1, false}}) {
         v.intValue = c.value;
-        EXPECT_EQ(s.SetProp(c.id, kPropInt), c.ok) << c.id << " " << c.value;
+        EXPECT_EQ(s.SetPropValue(c.id, AsPut(v, kPropInt)), c.ok) << c.id << " " << c.value;
     }
     EXPECT_EQ(s.pickBoxSize, 15);
     EXPECT_EQ(s.gripEntityLimit, 50);
-    ASSERT_TRUE(s.GetProp(59));
+    ASSERT_TRUE(s.GetPropValue(59, v));
     EXPECT_EQ(v.intValue, -7);
     v.boolValue = true;
-    ASSERT_TRUE(s.SetProp(68, kPropBool));
+    ASSERT_TRUE(s.SetPropValue(68, AsPut(v, kPropBool)));
     EXPECT_TRUE(s.gripNumbers);
     std::remove(path.c_str());
 }

@@ -29,8 +29,8 @@ public:
     }
     bool ReadFromStream(CWvStream& stream) override { return ReadBase(stream); }
     bool IsStandard() const override { return false; }
-    bool GetProp(int id) override { return id <= 4099 && GetBaseProp(id); }
-    bool SetProp(int id, int kind) override { return id <= 4099 && SetBaseProp(id, kind); }
+    bool GetPropValue(int id, DrPropValue& value) override { return id <= 4099 && GetBaseProp(id, value); }
+    bool SetPropValue(int id, const DrPropValue& value) override { return id <= 4099 && SetBaseProp(id, value); }
 
     std::u16string renamedTo;
     int renameCalls = 0;

@@ -1,6 +1,6 @@
 #include "EntityTestSupport.h"
 #include "database/tables/DrDbBlockTable.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
@@ -51,6 +51,7 @@ TEST_F(BlockTableFixture, ModelSpaceAndLayoutNaming) {
 }
 
 TEST_F(BlockTableFixture, BlockNamesAndCurrentBlock) {
+    DrPropValue pv;
     DrDbBlock* model = table.CreateModelSpace();
     DrDbBlock* layout = table.AddLayout(nullptr);
     bool existed = true;
@@ -68,18 +69,17 @@ TEST_F(BlockTableFixture, BlockNamesAndCurrentBlock) {
     EXPECT_TRUE(existed);
     EXPECT_EQ(table.AddBlock(u"Block 2", nullptr), nullptr);
 
-    PropSlots().SetString(u"Block 1");
-    EXPECT_FALSE(b3->SetProp(4002, kPropString));  // rename keeps names unique
-    PropSlots().SetString(u"Door");
-    EXPECT_TRUE(b3->SetProp(4002, kPropString));
+    pv.SetString(u"Block 1");
+    EXPECT_FALSE(b3->SetPropValue(4002, AsPut(pv, kPropString)));  // rename keeps names unique
+    pv.SetString(u"Door");
+    EXPECT_TRUE(b3->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(Name(b3), u"Door");
 
     EXPECT_TRUE(table.SetCurrent(b1));
     EXPECT_FALSE(table.SetCurrent(layout));
     EXPECT_EQ(table.GetCurrentRecord(), b1);
     EXPECT_FALSE(table.SetCurrent(model));
-    PropSlots().SetString(u"door");
-    EXPECT_TRUE(table.SetCurrentByName());
+    EXPECT_TRUE(table.SetCurrentByName(u"door"));
     EXPECT_EQ(table.GetCurrentRecord(), b3);
 
     b2->SetDeleted(true);

@@ -45,20 +45,16 @@ void SetCurrentLayoutValues(DrDbDimStyle& s) {
     s.SetAngularFormat(1);
     s.SetAngularFlags(2);
     s.SetCenterMark(-2.0);
-    PropSlots().intValue = 7;
-    s.Set4218();
-    PropSlots().intValue = -8;
-    s.Set4219();
-    PropSlots().intValue = 9;
-    s.Set4220();
+    s.Set4218(7);
+    s.Set4219(-8);
+    s.Set4220(9);
     s.SetLinearPrecision(4);
     s.SetDecimalSeparator('.');
     s.SetExtensionBeyond(1.5);
     s.SetExtensionOffset(0.75);
     s.SetTextOffset(-0.625);
     s.SetMeasurementScale(2.0);
-    PropSlots().intValue = -3;
-    s.Set4229();
+    s.Set4229(-3);
     s.SetRounding(0.25);
     s.SetOverallScale(10.0);
     s.SetVerticalPlacement(0);
@@ -92,27 +88,28 @@ TEST_F(DimStyleTest, NewStyleHasTheDefaults) {
 }
 
 TEST_F(DimStyleTest, ArrowheadsByNameAndKind) {
+    DrPropValue pv;
     DrDbDimStyle* s = table.AddStyle(u"A");
-    PropSlots().SetString(u"_dotsmall");
-    ASSERT_TRUE(s->SetProp(4215, kPropString));
+    pv.SetString(u"_dotsmall");
+    ASSERT_TRUE(s->SetPropValue(4215, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetFirstArrow(), 11);
-    PropSlots().Clear();
-    ASSERT_TRUE(s->GetProp(4215));
-    EXPECT_EQ(PropSlots().intValue, 11);
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"_DOTSMALL");
+    pv.Clear();
+    ASSERT_TRUE(s->GetPropValue(4215, pv));
+    EXPECT_EQ(pv.intValue, 11);
+    EXPECT_EQ(std::u16string(pv.stringValue), u"_DOTSMALL");
 
     // A name that is no arrowhead leaves the arrow alone.
-    PropSlots().SetString(u"_ARROW");
-    EXPECT_FALSE(s->SetProp(4215, kPropString));
+    pv.SetString(u"_ARROW");
+    EXPECT_FALSE(s->SetPropValue(4215, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetFirstArrow(), 11);
-    EXPECT_FALSE(s->SetProp(4216, kPropDouble));
+    EXPECT_FALSE(s->SetPropValue(4216, AsPut(pv, kPropDouble)));
 
     // Kinds beyond the table are kept by number and have no name.
-    PropSlots().intValue = 25;
-    ASSERT_TRUE(s->SetProp(4226, kPropInt));
-    ASSERT_TRUE(s->GetProp(4226));
-    EXPECT_EQ(PropSlots().intValue, 25);
-    EXPECT_EQ(PropSlots().stringValue[0], 0);
+    pv.intValue = 25;
+    ASSERT_TRUE(s->SetPropValue(4226, AsPut(pv, kPropInt)));
+    ASSERT_TRUE(s->GetPropValue(4226, pv));
+    EXPECT_EQ(pv.intValue, 25);
+    EXPECT_EQ(pv.stringValue[0], 0);
     EXPECT_EQ(std::u16string(DrDbDimStyle::ArrowKindText(25)), u"Closed filled");
 
     int32_t kind = -1;
@@ -126,49 +123,51 @@ TEST_F(DimStyleTest, ArrowheadsByNameAndKind) {
 }
 
 TEST_F(DimStyleTest, PropertiesOfValuesAndTextStyle) {
+    DrPropValue pv;
     DrDbDimStyle* s = table.AddStyle(u"A");
-    PropSlots().doubleValue = -0.625;
-    ASSERT_TRUE(s->SetProp(4225, kPropDouble));
-    PropSlots().Clear();
-    ASSERT_TRUE(s->GetProp(4225));
-    EXPECT_DOUBLE_EQ(PropSlots().doubleValue, -0.625);
+    pv.doubleValue = -0.625;
+    ASSERT_TRUE(s->SetPropValue(4225, AsPut(pv, kPropDouble)));
+    pv.Clear();
+    ASSERT_TRUE(s->GetPropValue(4225, pv));
+    EXPECT_DOUBLE_EQ(pv.doubleValue, -0.625);
 
-    PropSlots().intValue = 1234;
-    ASSERT_TRUE(s->SetProp(4220, kPropInt));
-    ASSERT_TRUE(s->GetProp(4220));
-    EXPECT_EQ(PropSlots().intValue, 1234);
+    pv.intValue = 1234;
+    ASSERT_TRUE(s->SetPropValue(4220, AsPut(pv, kPropInt)));
+    ASSERT_TRUE(s->GetPropValue(4220, pv));
+    EXPECT_EQ(pv.intValue, 1234);
 
-    PropSlots().SetString(u"Approx. <> millimetres");
-    ASSERT_TRUE(s->SetProp(4230, kPropString));
+    pv.SetString(u"Approx. <> millimetres");
+    ASSERT_TRUE(s->SetPropValue(4230, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(s->GetTextTemplate()), u"Approx. <> mill");
 
-    PropSlots().SetString(u"notes");
-    ASSERT_TRUE(s->SetProp(4236, kPropString));
+    pv.SetString(u"notes");
+    ASSERT_TRUE(s->SetPropValue(4236, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetTextStyle(), otherTextStyle);
-    PropSlots().SetString(u"Missing");
-    EXPECT_FALSE(s->SetProp(4236, kPropString));
-    PropSlots().handleValue = s;  // a dimension style is no text style
-    EXPECT_FALSE(s->SetProp(4236, kPropHandle));
-    PropSlots().handleValue = textStyle;
-    ASSERT_TRUE(s->SetProp(4236, kPropHandle));
-    ASSERT_TRUE(s->GetProp(4236));
-    EXPECT_EQ(PropSlots().handleValue, textStyle);
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"Standard");
+    pv.SetString(u"Missing");
+    EXPECT_FALSE(s->SetPropValue(4236, AsPut(pv, kPropString)));
+    pv.handleValue = s;  // a dimension style is no text style
+    EXPECT_FALSE(s->SetPropValue(4236, AsPut(pv, kPropHandle)));
+    pv.handleValue = textStyle;
+    ASSERT_TRUE(s->SetPropValue(4236, AsPut(pv, kPropHandle)));
+    ASSERT_TRUE(s->GetPropValue(4236, pv));
+    EXPECT_EQ(pv.handleValue, textStyle);
+    EXPECT_EQ(std::u16string(pv.stringValue), u"Standard");
 
-    EXPECT_FALSE(s->SetProp(4205, kPropBool));
-    EXPECT_FALSE(s->GetProp(4239));
-    EXPECT_TRUE(s->GetProp(4002));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"A");
+    EXPECT_FALSE(s->SetPropValue(4205, AsPut(pv, kPropBool)));
+    EXPECT_FALSE(s->GetPropValue(4239, pv));
+    EXPECT_TRUE(s->GetPropValue(4002, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"A");
 }
 
 TEST_F(DimStyleTest, StandardStyleAndRenameRules) {
+    DrPropValue pv;
     DrDbDimStyle* standard = table.CreateStandardStyle();
     ASSERT_NE(standard, nullptr);
     EXPECT_TRUE(standard->IsStandard());
     EXPECT_EQ(table.CreateStandardStyle(), nullptr);
     EXPECT_EQ(table.FindStandard(), standard);
-    ASSERT_TRUE(standard->GetProp(4205));
-    EXPECT_TRUE(PropSlots().boolValue);
+    ASSERT_TRUE(standard->GetPropValue(4205, pv));
+    EXPECT_TRUE(pv.boolValue);
 
     DrDbDimStyle* other = table.AddStyle(u"Other");
     EXPECT_EQ(table.AddStyle(u"OTHER"), nullptr);
@@ -177,8 +176,8 @@ TEST_F(DimStyleTest, StandardStyleAndRenameRules) {
     EXPECT_FALSE(table.RenameStyle(other, u"Other"));
     EXPECT_TRUE(table.RenameStyle(other, u""));
     EXPECT_EQ(std::u16string(other->GetName()), u"Other");
-    PropSlots().SetString(u"Metric");
-    EXPECT_TRUE(other->SetProp(4002, kPropString));
+    pv.SetString(u"Metric");
+    EXPECT_TRUE(other->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(other->GetName()), u"Metric");
 
     EXPECT_TRUE(table.DeleteStyle(standard));

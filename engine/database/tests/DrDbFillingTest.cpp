@@ -4,8 +4,9 @@
 
 #include "StyleTablesSupport.h"
 #include "database/styles/DrDbFilling.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tests/DatabaseTestSupport.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST_F(FillingTest, OlderFilesAndFamilyCounts) {
 }
 
 TEST_F(FillingTest, NamesPropertiesAndTable) {
+    DrPropValue pv;
     DrDbFilling* first = d.GetFillingTable()->AddDefaultFilling();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(std::u16string(first->GetName()), u"First");
@@ -114,12 +116,12 @@ TEST_F(FillingTest, NamesPropertiesAndTable) {
     EXPECT_TRUE(NamesEqualNoCase(third->GetName(), u"HatchStyle3"));
     EXPECT_EQ(d.GetFillingTable()->AddFilling(u"HATCHSTYLE1", 101), nullptr);
 
-    PropSlots().SetString(u"Renamed");
-    EXPECT_FALSE(third->SetProp(4002, kPropString));
+    pv.SetString(u"Renamed");
+    EXPECT_FALSE(third->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_TRUE(NamesEqualNoCase(third->GetName(), u"HatchStyle3"));
-    EXPECT_FALSE(third->SetProp(4100, kPropInt));
-    EXPECT_FALSE(third->GetProp(4100));
-    EXPECT_TRUE(third->GetProp(4002));
+    EXPECT_FALSE(third->SetPropValue(4100, AsPut(pv, kPropInt)));
+    EXPECT_FALSE(third->GetPropValue(4100, pv));
+    EXPECT_TRUE(third->GetPropValue(4002, pv));
     EXPECT_FALSE(d.GetFillingTable()->RenameFilling(third, u"hatchstyle3"));
     EXPECT_FALSE(d.GetFillingTable()->RenameFilling(third, nullptr));
     EXPECT_TRUE(d.GetFillingTable()->RenameFilling(third, u""));

@@ -7,8 +7,9 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/tables/DrLayStates.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tests/DatabaseTestSupport.h"
 
 namespace {
 
@@ -130,13 +131,14 @@ TEST_F(LayerTest, UnknownLinetypeIdFailsTheRead) {
 }
 
 TEST_F(LayerTest, LayerColoursNeverReferToALayer) {
+    DrPropValue pv;
     DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", kColorByLayer, nullptr, -3);
     EXPECT_EQ(a->GetColor(), kColorForeground);
-    PropSlots().intValue = 256;
-    EXPECT_TRUE(a->SetProp(4102, kPropInt));
+    pv.intValue = 256;
+    EXPECT_TRUE(a->SetPropValue(4102, AsPut(pv, kPropInt)));
     EXPECT_EQ(a->GetColor(), kColorForeground);
-    PropSlots().intValue = 0;
-    EXPECT_TRUE(a->SetProp(4105, kPropInt));
+    pv.intValue = 0;
+    EXPECT_TRUE(a->SetPropValue(4105, AsPut(pv, kPropInt)));
     EXPECT_EQ(a->GetFillColor(), kColorForeground);
     // So a by-layer colour resolved against the current layer ends at once.
     d.GetLayerTable()->SetCurrent(a);
@@ -145,36 +147,36 @@ TEST_F(LayerTest, LayerColoursNeverReferToALayer) {
 
 TEST_F(LayerTest, ColourProperties) {
     DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", MakeRGB(10, 20, 30), nullptr, -3);
-    DrPropSlots& s = PropSlots();
+    DrPropValue s;
     s.intValue = 259;
-    EXPECT_TRUE(a->SetProp(4102, kPropInt));
+    EXPECT_TRUE(a->SetPropValue(4102, AsPut(s, kPropInt)));
     EXPECT_EQ(a->GetColor(), kColorBackground);
     s.intValue = 300;
-    EXPECT_TRUE(a->SetProp(4102, kPropInt));
+    EXPECT_TRUE(a->SetPropValue(4102, AsPut(s, kPropInt)));
     EXPECT_EQ(a->GetColor(), kColorBackground);
     s.intValue = 5;
-    EXPECT_TRUE(a->SetProp(4102, kPropInt));
+    EXPECT_TRUE(a->SetPropValue(4102, AsPut(s, kPropInt)));
     s.Clear();
-    ASSERT_TRUE(a->GetProp(4102));
+    ASSERT_TRUE(a->GetPropValue(4102, s));
     EXPECT_TRUE(s.boolValue);
     EXPECT_EQ(s.intValue, 5);
-    ASSERT_TRUE(a->GetProp(4103));
+    ASSERT_TRUE(a->GetPropValue(4103, s));
     EXPECT_FALSE(s.boolValue);
     EXPECT_EQ(s.intValue, GetPaletteEntry(5));
     s.intValue = 0x7F123456;
-    EXPECT_TRUE(a->SetProp(4103, kPropInt));
+    EXPECT_TRUE(a->SetPropValue(4103, AsPut(s, kPropInt)));
     EXPECT_EQ(a->GetColor(), 0x123456);
     s.SetString(u"no colour");
-    EXPECT_FALSE(a->SetProp(4101, kPropString));
+    EXPECT_FALSE(a->SetPropValue(4101, AsPut(s, kPropString)));
     EXPECT_EQ(a->GetColor(), 0x123456);
     a->SetColor(kColorForeground);
-    ASSERT_TRUE(a->GetProp(4103));
+    ASSERT_TRUE(a->GetPropValue(4103, s));
     EXPECT_EQ(s.intValue, kDefaultColorRGB);
 }
 
 TEST_F(LayerTest, FlagPropertiesAndLinetype) {
     DrDbLayer* a = d.GetLayerTable()->AddLayer(u"A", 0, nullptr, -3);
-    DrPropSlots& s = PropSlots();
+    DrPropValue s;
     struct Case {
         int id;
         uint32_t bit;
@@ -183,29 +185,29 @@ TEST_F(LayerTest, FlagPropertiesAndLinetype) {
                  {4118, 0x400, true}, {4119, 0x800, true}, {4120, 0x20, false}};
     for (const Case& c : cases) {
         s.boolValue = true;
-        ASSERT_TRUE(a->SetProp(c.id, kPropBool)) << c.id;
+        ASSERT_TRUE(a->SetPropValue(c.id, AsPut(s, kPropBool))) << c.id;
         EXPECT_EQ((a->GetFlags() & c.bit) != 0, !c.inverse) << c.id;
         s.boolValue = false;
-        ASSERT_TRUE(a->SetProp(c.id, kPropBool));
+        ASSERT_TRUE(a->SetPropValue(c.id, AsPut(s, kPropBool)));
         EXPECT_EQ((a->GetFlags() & c.bit) != 0, c.inverse) << c.id;
-        ASSERT_TRUE(a->GetProp(c.id));
+        ASSERT_TRUE(a->GetPropValue(c.id, s));
         EXPECT_FALSE(s.boolValue);
     }
     s.boolValue = true;
-    EXPECT_FALSE(a->SetProp(4116, kPropBool));
-    EXPECT_FALSE(a->SetProp(4199, kPropBool));
+    EXPECT_FALSE(a->SetPropValue(4116, AsPut(s, kPropBool)));
+    EXPECT_FALSE(a->SetPropValue(4199, AsPut(s, kPropBool)));
 
     DrDbLinetype* dash = d.GetLinetypeTable()->AddLinetype(u"Dash", u"A,.5,-.25", nullptr);
     s.SetString(u"dASH");
-    EXPECT_TRUE(a->SetProp(4111, kPropString));
+    EXPECT_TRUE(a->SetPropValue(4111, AsPut(s, kPropString)));
     EXPECT_EQ(a->GetLinetype(), dash);
     s.handleValue = a;  // a layer, not a linetype
-    EXPECT_FALSE(a->SetProp(4111, kPropHandle));
+    EXPECT_FALSE(a->SetPropValue(4111, AsPut(s, kPropHandle)));
     s.handleValue = d.GetLinetypeTable()->FindContinuous();
-    EXPECT_TRUE(a->SetProp(4111, kPropHandle));
+    EXPECT_TRUE(a->SetPropValue(4111, AsPut(s, kPropHandle)));
     EXPECT_EQ(a->GetLinetype(), d.GetLinetypeTable()->FindContinuous());
     s.SetString(u"Missing");
-    EXPECT_FALSE(a->SetProp(4111, kPropString));
+    EXPECT_FALSE(a->SetPropValue(4111, AsPut(s, kPropString)));
 }
 
 TEST_F(LayerTest, DefaultNamesFillGapsAndRunOut) {
@@ -221,6 +223,7 @@ TEST_F(LayerTest, DefaultNamesFillGapsAndRunOut) {
 }
 
 TEST_F(LayerTest, RenameRulesAndEvents) {
+    DrPropValue pv;
     DrDbLayer* a = d.GetLayerTable()->AddLayer(u"Walls", 0, nullptr, -3);
     EXPECT_EQ(a->m_id, d.GetNextId());
     LayerEvents().clear();
@@ -237,8 +240,8 @@ TEST_F(LayerTest, RenameRulesAndEvents) {
     EXPECT_TRUE(d.GetLayerTable()->RenameLayer(a, u"0"));
     EXPECT_TRUE(a->IsStandard());
     EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, u"Back"));
-    PropSlots().SetString(u"Other");
-    EXPECT_FALSE(a->SetProp(4002, kPropString));
+    pv.SetString(u"Other");
+    EXPECT_FALSE(a->SetPropValue(4002, AsPut(pv, kPropString)));
 }
 
 TEST_F(LayerTest, IsolateTwiceRestoresOnStates) {

@@ -12,8 +12,9 @@
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrFontLink.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "geometry/GeAngle.h"
 #include "sys/tests/temp_folder.h"
 
@@ -172,6 +173,7 @@ TEST_F(LinetypeTest, ScaleLimits) {
 }
 
 TEST_F(LinetypeTest, StandardRecordsAndRenaming) {
+    DrPropValue pv;
     DrDbLinetype* cont = d.GetLinetypeTable()->FindContinuous();
     ASSERT_NE(cont, nullptr);
     EXPECT_EQ(std::u16string(cont->GetDescription()), u"Continuous solid line");
@@ -187,12 +189,12 @@ TEST_F(LinetypeTest, StandardRecordsAndRenaming) {
     EXPECT_EQ(d.GetLinetypeTable()->AddLinetype(u"DASH", nullptr, nullptr), nullptr);
 
     EXPECT_FALSE(d.GetLinetypeTable()->Rename(cont, u"Solid"));
-    PropSlots().SetString(u"Solid");
-    EXPECT_FALSE(cont->SetProp(4002, kPropString));
+    pv.SetString(u"Solid");
+    EXPECT_FALSE(cont->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_TRUE(d.GetLinetypeTable()->Rename(dash, u""));
     EXPECT_EQ(std::u16string(dash->GetName()), u"Dash");
     EXPECT_FALSE(d.GetLinetypeTable()->Rename(dash, u"continuous"));
-    EXPECT_TRUE(dash->SetProp(4002, kPropString));
+    EXPECT_TRUE(dash->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(dash->GetName()), u"Solid");
     // A name that a standard record bears makes the record standard.
     DrDbLinetype* other = d.GetLinetypeTable()->AddLinetype(nullptr, nullptr, nullptr);
@@ -203,34 +205,34 @@ TEST_F(LinetypeTest, StandardRecordsAndRenaming) {
 TEST_F(LinetypeTest, ElementProperties) {
     lt = d.GetLinetypeTable()->AddLinetype(u"Gas", u"A,.5,-.2,[\"GAS\",STANDARD,S=.1,A=30,X=-0.1,Y=-.05],-.25", nullptr);
     ASSERT_TRUE(lt->SetScale(2.0));
-    DrPropSlots& s = PropSlots();
-    ASSERT_TRUE(lt->GetProp(4151));
+    DrPropValue s;
+    ASSERT_TRUE(lt->GetPropValue(4151, s));
     EXPECT_DOUBLE_EQ(s.doubleValue, 1.9);
-    ASSERT_TRUE(lt->GetProp(4153));
+    ASSERT_TRUE(lt->GetPropValue(4153, s));
     EXPECT_EQ(s.intValue, 3);
     s.intValue = 3;
-    EXPECT_FALSE(lt->SetProp(4154, kPropInt));
+    EXPECT_FALSE(lt->SetPropValue(4154, AsPut(s, kPropInt)));
     s.intValue = 1;
-    ASSERT_TRUE(lt->SetProp(4154, kPropInt));
-    ASSERT_TRUE(lt->GetProp(4155));
+    ASSERT_TRUE(lt->SetPropValue(4154, AsPut(s, kPropInt)));
+    ASSERT_TRUE(lt->GetPropValue(4155, s));
     EXPECT_DOUBLE_EQ(s.doubleValue, -0.2);
-    ASSERT_TRUE(lt->GetProp(4157));
+    ASSERT_TRUE(lt->GetPropValue(4157, s));
     EXPECT_TRUE(s.boolValue);
-    ASSERT_TRUE(lt->GetProp(4158));
+    ASSERT_TRUE(lt->GetPropValue(4158, s));
     EXPECT_EQ(std::u16string(s.stringValue), u"GAS");
-    ASSERT_TRUE(lt->GetProp(4160));
+    ASSERT_TRUE(lt->GetPropValue(4160, s));
     EXPECT_EQ(std::u16string(s.stringValue), u"STANDARD");
-    ASSERT_TRUE(lt->GetProp(4162));
+    ASSERT_TRUE(lt->GetPropValue(4162, s));
     EXPECT_NEAR(s.doubleValue, kDeg30, 1e-12);
-    ASSERT_TRUE(lt->GetProp(4163));
+    ASSERT_TRUE(lt->GetPropValue(4163, s));
     EXPECT_TRUE(s.boolValue);
-    ASSERT_TRUE(lt->GetProp(4165));
+    ASSERT_TRUE(lt->GetPropValue(4165, s));
     EXPECT_DOUBLE_EQ(s.doubleValue, -0.05);
     s.SetString(u"A,.1,-.1");
-    EXPECT_TRUE(lt->SetProp(4145, kPropString));
+    EXPECT_TRUE(lt->SetPropValue(4145, AsPut(s, kPropString)));
     EXPECT_EQ(lt->GetCount(), 2);
-    EXPECT_FALSE(lt->GetProp(4152));
-    EXPECT_FALSE(lt->SetProp(4147, kPropBool));
+    EXPECT_FALSE(lt->GetPropValue(4152, s));
+    EXPECT_FALSE(lt->SetPropValue(4147, AsPut(s, kPropBool)));
 }
 
 TEST_F(LinetypeTest, RecordBytesByteForByte) {

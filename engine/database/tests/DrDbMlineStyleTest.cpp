@@ -53,6 +53,7 @@ TEST_F(MlineStyleTest, NewStyleHasTwoSortedLines) {
 }
 
 TEST_F(MlineStyleTest, LinesAddDeleteAndSort) {
+    DrPropValue pv;
     DrDbMlineStyle* s = table.AddStyle(u"A");
     EXPECT_FALSE(s->DelLine(0));  // never below two lines
     EXPECT_TRUE(s->AddLine(0.5, int32_t(0x0000FF), dashed));
@@ -64,10 +65,10 @@ TEST_F(MlineStyleTest, LinesAddDeleteAndSort) {
     EXPECT_FALSE(s->DelLine(5));
 
     // The selected line's offset moves it to the front once sorted.
-    PropSlots().intValue = 1;
-    ASSERT_TRUE(s->SetProp(4288, kPropInt));
-    PropSlots().doubleValue = 5.0;
-    ASSERT_TRUE(s->SetProp(4289, kPropDouble));
+    pv.intValue = 1;
+    ASSERT_TRUE(s->SetPropValue(4288, AsPut(pv, kPropInt)));
+    pv.doubleValue = 5.0;
+    ASSERT_TRUE(s->SetPropValue(4289, AsPut(pv, kPropDouble)));
     s->SortLines();
     EXPECT_DOUBLE_EQ(s->GetLineOffset(0), 5.0);
     EXPECT_DOUBLE_EQ(s->GetHighestOffset(), 5.0);
@@ -84,33 +85,34 @@ TEST_F(MlineStyleTest, LinesAddDeleteAndSort) {
 }
 
 TEST_F(MlineStyleTest, SelectedLineProperties) {
+    DrPropValue pv;
     DrDbMlineStyle* s = table.AddStyle(u"A");
-    PropSlots().intValue = 1;
-    ASSERT_TRUE(s->SetProp(4288, kPropInt));
-    PropSlots().intValue = 2;  // the line count names no line
-    EXPECT_FALSE(s->SetProp(4288, kPropInt));
+    pv.intValue = 1;
+    ASSERT_TRUE(s->SetPropValue(4288, AsPut(pv, kPropInt)));
+    pv.intValue = 2;  // the line count names no line
+    EXPECT_FALSE(s->SetPropValue(4288, AsPut(pv, kPropInt)));
     EXPECT_EQ(s->GetSelectedLine(), 0);
 
-    PropSlots().SetString(u"255, 0, 0");
-    ASSERT_TRUE(s->SetProp(4291, kPropString));
+    pv.SetString(u"255, 0, 0");
+    ASSERT_TRUE(s->SetPropValue(4291, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetLineColor(0), 0x0000FF);
-    PropSlots().Clear();
-    ASSERT_TRUE(s->GetProp(4291));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"255, 0, 0");
+    pv.Clear();
+    ASSERT_TRUE(s->GetPropValue(4291, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"255, 0, 0");
 
-    PropSlots().handleValue = dashed;
-    ASSERT_TRUE(s->SetProp(4290, kPropHandle));
+    pv.handleValue = dashed;
+    ASSERT_TRUE(s->SetPropValue(4290, AsPut(pv, kPropHandle)));
     EXPECT_EQ(s->GetLineLinetype(0), dashed);
-    PropSlots().handleValue = s;  // not a linetype
-    EXPECT_FALSE(s->SetProp(4290, kPropHandle));
+    pv.handleValue = s;  // not a linetype
+    EXPECT_FALSE(s->SetPropValue(4290, AsPut(pv, kPropHandle)));
 
-    PropSlots().boolValue = true;
-    ASSERT_TRUE(s->SetProp(4284, kPropBool));
+    pv.boolValue = true;
+    ASSERT_TRUE(s->SetPropValue(4284, AsPut(pv, kPropBool)));
     EXPECT_EQ(s->GetFlags() & DrDbMlineStyle::kFlagStartArc, DrDbMlineStyle::kFlagStartArc);
-    EXPECT_FALSE(s->SetProp(4281, kPropBool));
-    EXPECT_FALSE(s->SetProp(4287, kPropInt));
-    ASSERT_TRUE(s->GetProp(4287));
-    EXPECT_EQ(PropSlots().intValue, 2);
+    EXPECT_FALSE(s->SetPropValue(4281, AsPut(pv, kPropBool)));
+    EXPECT_FALSE(s->SetPropValue(4287, AsPut(pv, kPropInt)));
+    ASSERT_TRUE(s->GetPropValue(4287, pv));
+    EXPECT_EQ(pv.intValue, 2);
 
     // Without lines the selected values are empty.
     s->ResetLines();

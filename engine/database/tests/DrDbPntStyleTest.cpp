@@ -49,6 +49,7 @@ TEST_F(PntStyleTest, StandardComesFirstAndTakesTheStandardTextStyle) {
 }
 
 TEST_F(PntStyleTest, DefaultNamesSizesAndRanges) {
+    DrPropValue pv;
     table.CreateStandard();
     table.AddSimple(u"Style1", 2, 1.0);
     table.AddSimple(u"Style3", 2, 1.0);
@@ -69,49 +70,50 @@ TEST_F(PntStyleTest, DefaultNamesSizesAndRanges) {
     for (const Case& c : {Case{4270, 0.05, 1.0}, Case{4270, 10.0, 10.0}, Case{4270, 10.5, 10.0},
                           Case{4269, -1.0, 2.5}, Case{4267, -0.1, 1.0}, Case{4267, 0.0, 0.0},
                           Case{4272, 0.0, -1.0}}) {
-        PropSlots().doubleValue = c.value;
-        EXPECT_TRUE(s->SetProp(c.id, kPropDouble)) << c.id;
-        PropSlots().Clear();
-        ASSERT_TRUE(s->GetProp(c.id));
-        EXPECT_DOUBLE_EQ(PropSlots().doubleValue, c.stored) << c.id << " " << c.value;
+        pv.doubleValue = c.value;
+        EXPECT_TRUE(s->SetPropValue(c.id, AsPut(pv, kPropDouble))) << c.id;
+        pv.Clear();
+        ASSERT_TRUE(s->GetPropValue(c.id, pv));
+        EXPECT_DOUBLE_EQ(pv.doubleValue, c.stored) << c.id << " " << c.value;
     }
-    EXPECT_FALSE(s->SetProp(4275, kPropInt));
-    EXPECT_FALSE(s->SetProp(4265, kPropBool));
+    EXPECT_FALSE(s->SetPropValue(4275, AsPut(pv, kPropInt)));
+    EXPECT_FALSE(s->SetPropValue(4265, AsPut(pv, kPropBool)));
 }
 
 TEST_F(PntStyleTest, BlockAndTextStyleProperties) {
+    DrPropValue pv;
     table.CreateStandard();
     DrDbPntStyle* s = table.AddSimple(u"A", 1, 1.0);
-    ASSERT_TRUE(s->GetProp(4266));
-    EXPECT_EQ(PropSlots().stringValue[0], 0);
-    EXPECT_EQ(PropSlots().handleValue, nullptr);
+    ASSERT_TRUE(s->GetPropValue(4266, pv));
+    EXPECT_EQ(pv.stringValue[0], 0);
+    EXPECT_EQ(pv.handleValue, nullptr);
 
-    PropSlots().SetString(u"marker");
-    ASSERT_TRUE(s->SetProp(4266, kPropString));
+    pv.SetString(u"marker");
+    ASSERT_TRUE(s->SetPropValue(4266, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetBlock(), block);
     EXPECT_EQ(s->GetBlockId(), block->m_id);
     EXPECT_TRUE(s->GetFlags() & DrDbPntStyle::kFlagHasBlock);
-    PropSlots().SetString(u"Nothing");
-    EXPECT_FALSE(s->SetProp(4266, kPropString));
+    pv.SetString(u"Nothing");
+    EXPECT_FALSE(s->SetPropValue(4266, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetBlock(), block);
-    PropSlots().handleValue = standardText;  // a text style is no block
-    EXPECT_FALSE(s->SetProp(4266, kPropHandle));
-    PropSlots().handleValue = nullptr;
-    ASSERT_TRUE(s->SetProp(4266, kPropHandle));
+    pv.handleValue = standardText;  // a text style is no block
+    EXPECT_FALSE(s->SetPropValue(4266, AsPut(pv, kPropHandle)));
+    pv.handleValue = nullptr;
+    ASSERT_TRUE(s->SetPropValue(4266, AsPut(pv, kPropHandle)));
     EXPECT_EQ(s->GetBlock(), nullptr);
     EXPECT_FALSE(s->GetFlags() & DrDbPntStyle::kFlagHasBlock);
 
-    PropSlots().SetString(u"");
-    ASSERT_TRUE(s->SetProp(4268, kPropString));
+    pv.SetString(u"");
+    ASSERT_TRUE(s->SetPropValue(4268, AsPut(pv, kPropString)));
     EXPECT_EQ(s->GetTextStyle(), nullptr);
     EXPECT_EQ(s->GetTextStyleId(), 0u);
-    PropSlots().handleValue = standardText;
-    ASSERT_TRUE(s->SetProp(4268, kPropHandle));
-    ASSERT_TRUE(s->GetProp(4268));
-    EXPECT_EQ(std::u16string(PropSlots().stringValue), u"Standard");
+    pv.handleValue = standardText;
+    ASSERT_TRUE(s->SetPropValue(4268, AsPut(pv, kPropHandle)));
+    ASSERT_TRUE(s->GetPropValue(4268, pv));
+    EXPECT_EQ(std::u16string(pv.stringValue), u"Standard");
 
-    PropSlots().boolValue = true;
-    ASSERT_TRUE(s->SetProp(4274, kPropBool));
+    pv.boolValue = true;
+    ASSERT_TRUE(s->SetPropValue(4274, AsPut(pv, kPropBool)));
     EXPECT_TRUE(s->IsFixed());
     EXPECT_FALSE(s->IsSnap());
 }
@@ -167,6 +169,7 @@ TEST_F(PntStyleTest, RecordBytesWithAndWithoutReferences) {
 }
 
 TEST_F(PntStyleTest, RenameDeleteAndPurge) {
+    DrPropValue pv;
     DrDbPntStyle* standard = table.CreateStandard();
     DrDbPntStyle* a = table.AddSimple(u"A", 1, 1.0);
     DrDbPntStyle* b = table.AddSimple(u"B", 1, 1.0);
@@ -175,8 +178,8 @@ TEST_F(PntStyleTest, RenameDeleteAndPurge) {
     EXPECT_FALSE(table.Rename(a, nullptr));
     EXPECT_TRUE(table.Rename(a, u""));
     EXPECT_TRUE(table.Rename(a, u"Survey"));
-    PropSlots().SetString(u"b");
-    EXPECT_FALSE(a->SetProp(4002, kPropString));
+    pv.SetString(u"b");
+    EXPECT_FALSE(a->SetPropValue(4002, AsPut(pv, kPropString)));
 
     ASSERT_TRUE(b->MakeCurrent());
     a->SetDeleted(true);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/tables/DrDbTableRecord.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "database/tests/DrawingFixture.h"
@@ -307,31 +307,28 @@ TEST(DrDbTableRecord, LayoutsKeepStatusZero) {
     TestLayoutRecord layout(&drawing);
     layout.SetStatus(30);
     EXPECT_EQ(layout.GetStatus(), 0);
-    PropSlots().intValue = 30;
-    EXPECT_TRUE(layout.SetProp(4012, kPropInt));
+    EXPECT_TRUE(layout.SetPropValue(4012, DrPropValue::Int(30)));
     EXPECT_EQ(layout.GetStatus(), 0);
     EXPECT_EQ(std::u16string(layout.GetDisplayName()), u"Layout 1");
 }
 
 class DrDbTableRecordProps : public ::testing::Test {
 protected:
-    void SetUp() override { PropSlots().Clear(); }
-    void TearDown() override { PropSlots().Clear(); }
-
     bool PutInt(int id, int32_t v) {
-        PropSlots().intValue = v;
-        return record.SetProp(id, kPropInt);
+        pv.intValue = v;
+        return record.SetPropValue(id, AsPut(pv, kPropInt));
     }
     bool PutString(int id, const char16_t* text) {
-        PropSlots().SetString(text);
-        return record.SetProp(id, kPropString);
+        pv.SetString(text);
+        return record.SetPropValue(id, AsPut(pv, kPropString));
     }
     bool Get(int id) {
-        PropSlots().Clear();
-        return record.GetProp(id);
+        pv.Clear();
+        return record.GetPropValue(id, pv);
     }
-    std::u16string Text() const { return PropSlots().stringValue; }
+    std::u16string Text() const { return pv.stringValue; }
 
+    DrPropValue pv;
     DrDrawing drawing;
     TestRecord record{&drawing, kTableTextStyle};
 };
@@ -341,11 +338,11 @@ TEST_F(DrDbTableRecordProps, IdAndLinkedIdAsHexText) {
     EXPECT_EQ(record.m_id, 26u);
     ASSERT_TRUE(Get(4001));
     EXPECT_EQ(Text(), u"1a");
-    EXPECT_EQ(PropSlots().intValue, 26);
+    EXPECT_EQ(pv.intValue, 26);
     EXPECT_TRUE(PutInt(4001, 300));
     EXPECT_EQ(record.m_id, 300u);
-    PropSlots().doubleValue = 5.0;
-    EXPECT_FALSE(record.SetProp(4001, kPropDouble));
+    pv.doubleValue = 5.0;
+    EXPECT_FALSE(record.SetPropValue(4001, AsPut(pv, kPropDouble)));
     EXPECT_EQ(record.m_id, 300u);
 
     EXPECT_TRUE(PutString(4010, u"ABCDEF0123"));
@@ -366,17 +363,17 @@ TEST_F(DrDbTableRecordProps, ReadOnlyAndValueIds) {
     EXPECT_EQ(Text(), u"about");
 
     ASSERT_TRUE(Get(4004));
-    EXPECT_EQ(PropSlots().handleValue, &drawing);
-    EXPECT_FALSE(record.SetProp(4004, kPropHandle));
+    EXPECT_EQ(pv.handleValue, &drawing);
+    EXPECT_FALSE(record.SetPropValue(4004, AsPut(pv, kPropHandle)));
     record.SetDeleted(true);
     ASSERT_TRUE(Get(4005));
-    EXPECT_TRUE(PropSlots().boolValue);
+    EXPECT_TRUE(pv.boolValue);
     ASSERT_TRUE(Get(4011));
-    EXPECT_EQ(PropSlots().intValue, kTableTextStyle);
+    EXPECT_EQ(pv.intValue, kTableTextStyle);
 
     EXPECT_TRUE(PutInt(4012, -5));
     ASSERT_TRUE(Get(4012));
-    EXPECT_EQ(PropSlots().intValue, -5);
+    EXPECT_EQ(pv.intValue, -5);
 
     // The count is read after the drawing recounts its tables: a style of the
     // drawing that nothing uses goes back to 0.
@@ -384,19 +381,19 @@ TEST_F(DrDbTableRecordProps, ReadOnlyAndValueIds) {
     counted->SetUsageCount(2);
     record.SetUsageCount(3);
     ASSERT_TRUE(Get(4013));
-    EXPECT_EQ(PropSlots().intValue, 3);
+    EXPECT_EQ(pv.intValue, 3);
     EXPECT_EQ(counted->GetUsageCount(), 0);
     EXPECT_FALSE(PutInt(4013, 1));
 
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(PutInt(4060 + i, 10 * i));
-        PropSlots().doubleValue = 0.25 * i;
-        EXPECT_TRUE(record.SetProp(4070 + i, kPropDouble));
+        pv.doubleValue = 0.25 * i;
+        EXPECT_TRUE(record.SetPropValue(4070 + i, AsPut(pv, kPropDouble)));
     }
     ASSERT_TRUE(Get(4063));
-    EXPECT_EQ(PropSlots().intValue, 30);
+    EXPECT_EQ(pv.intValue, 30);
     ASSERT_TRUE(Get(4074));
-    EXPECT_EQ(PropSlots().doubleValue, 1.0);
+    EXPECT_EQ(pv.doubleValue, 1.0);
 
     EXPECT_FALSE(Get(4000));
     EXPECT_FALSE(Get(4065));
@@ -406,18 +403,18 @@ TEST_F(DrDbTableRecordProps, ReadOnlyAndValueIds) {
 
 TEST_F(DrDbTableRecordProps, BlobThroughProperties) {
     EXPECT_FALSE(PutInt(4051, 0));
-    PropSlots().handleValue = const_cast<char*>("abc");
-    EXPECT_FALSE(record.SetProp(4052, kPropHandle));  // no blob yet
+    pv.handleValue = const_cast<char*>("abc");
+    EXPECT_FALSE(record.SetPropValue(4052, AsPut(pv, kPropHandle)));  // no blob yet
 
     EXPECT_TRUE(PutInt(4051, 3));
-    PropSlots().handleValue = const_cast<char*>("abc");
-    EXPECT_TRUE(record.SetProp(4052, kPropHandle));
-    PropSlots().handleValue = nullptr;
-    EXPECT_FALSE(record.SetProp(4052, kPropHandle));
+    pv.handleValue = const_cast<char*>("abc");
+    EXPECT_TRUE(record.SetPropValue(4052, AsPut(pv, kPropHandle)));
+    pv.handleValue = nullptr;
+    EXPECT_FALSE(record.SetPropValue(4052, AsPut(pv, kPropHandle)));
     ASSERT_TRUE(Get(4051));
-    EXPECT_EQ(PropSlots().intValue, 3);
+    EXPECT_EQ(pv.intValue, 3);
     ASSERT_TRUE(Get(4052));
-    EXPECT_EQ(std::string(static_cast<const char*>(PropSlots().handleValue), 3), "abc");
+    EXPECT_EQ(std::string(static_cast<const char*>(pv.handleValue), 3), "abc");
     ASSERT_TRUE(Get(4053));
     EXPECT_EQ(Text(), u"");  // bytes, not a text
 
@@ -425,7 +422,7 @@ TEST_F(DrDbTableRecordProps, BlobThroughProperties) {
     ASSERT_TRUE(Get(4053));
     EXPECT_EQ(Text(), u"note");
     ASSERT_TRUE(Get(4051));
-    EXPECT_EQ(PropSlots().intValue, 10);
+    EXPECT_EQ(pv.intValue, 10);
 }
 
 class DrDbTableRecordDisplayName : public LangTableFixture {};

@@ -5,8 +5,9 @@
 #include "StyleTablesSupport.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrFontLink.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tests/DatabaseTestSupport.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(TextStyleTest, StandardStyleAndDefaultNames) {
 }
 
 TEST_F(TextStyleTest, RenameRules) {
+    DrPropValue pv;
     DrDbTextStyle* a = d.GetTextStyleTable()->AddStyle(u"A", nullptr, false);
     DrDbTextStyle* b = d.GetTextStyleTable()->AddStyle(u"B", nullptr, false);
     EXPECT_FALSE(d.GetTextStyleTable()->RenameStyle(a, u"b"));
@@ -96,9 +98,9 @@ TEST_F(TextStyleTest, RenameRules) {
     EXPECT_TRUE(d.GetTextStyleTable()->RenameStyle(a, u"sTaNdArD"));
     EXPECT_TRUE(a->IsStandard());
     EXPECT_FALSE(d.GetTextStyleTable()->RenameStyle(a, u"C"));
-    PropSlots().SetString(u"C");
-    EXPECT_FALSE(a->SetProp(4002, kPropString));
-    EXPECT_TRUE(b->SetProp(4002, kPropString));
+    pv.SetString(u"C");
+    EXPECT_FALSE(a->SetPropValue(4002, AsPut(pv, kPropString)));
+    EXPECT_TRUE(b->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(b->GetName()), u"C");
     EXPECT_EQ(d.GetTextStyleTable()->FindStandard(), a);
 }
@@ -161,6 +163,7 @@ TEST_F(TextStyleTest, UpdateFontFollowsWhatOpened) {
 }
 
 TEST_F(TextStyleTest, RangedSetters) {
+    DrPropValue pv;
     DrDbTextStyle* s = d.GetTextStyleTable()->AddStyle(u"S", nullptr, false);
     s->SetWidthFactor(25);
     EXPECT_EQ(s->GetWidthFactor(), 1.0);
@@ -180,22 +183,22 @@ TEST_F(TextStyleTest, RangedSetters) {
     EXPECT_EQ(s->GetAlign(), 12);
     s->SetHeight(-1);
     EXPECT_EQ(s->GetHeight(), 2.5);
-    PropSlots().doubleValue = 3.5;
-    EXPECT_FALSE(s->SetProp(4196, kPropDouble));
-    PropSlots().doubleValue = 3.0;
-    EXPECT_TRUE(s->SetProp(4196, kPropDouble));
+    pv.doubleValue = 3.5;
+    EXPECT_FALSE(s->SetPropValue(4196, AsPut(pv, kPropDouble)));
+    pv.doubleValue = 3.0;
+    EXPECT_TRUE(s->SetPropValue(4196, AsPut(pv, kPropDouble)));
     EXPECT_EQ(s->GetMonoWidth(), 3.0);
-    PropSlots().doubleValue = 4.0;
-    EXPECT_TRUE(s->SetProp(4184, kPropDouble));
+    pv.doubleValue = 4.0;
+    EXPECT_TRUE(s->SetPropValue(4184, AsPut(pv, kPropDouble)));
     EXPECT_EQ(s->GetLineSpacing(), 1.0);
-    EXPECT_FALSE(s->SetProp(4186, kPropBool));
-    EXPECT_FALSE(s->SetProp(4176, kPropHandle));
+    EXPECT_FALSE(s->SetPropValue(4186, AsPut(pv, kPropBool)));
+    EXPECT_FALSE(s->SetPropValue(4176, AsPut(pv, kPropHandle)));
     // The TrueType switch of 4188 applies to the next font set by 4175.
-    PropSlots().boolValue = true;
-    EXPECT_TRUE(s->SetProp(4188, kPropBool));
-    PropSlots().SetString(u"Liberation Serif");
+    pv.boolValue = true;
+    EXPECT_TRUE(s->SetPropValue(4188, AsPut(pv, kPropBool)));
+    pv.SetString(u"Liberation Serif");
     Log().opens = Opens::TrueType;
-    EXPECT_TRUE(s->SetProp(4175, kPropString));
+    EXPECT_TRUE(s->SetPropValue(4175, AsPut(pv, kPropString)));
     EXPECT_TRUE(Log().lastTrueType);
     TextStyleWindowsFontSwitch() = false;
 }

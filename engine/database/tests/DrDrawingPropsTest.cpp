@@ -10,38 +10,39 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingPropId.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/undo/DrUndoList.h"
+#include "database/tests/DatabaseTestSupport.h"
 
 namespace {
 
 class DrawingPropsTest : public ::testing::Test {
 protected:
     void SetUp() override { drawing.Reset(); }
-    void TearDown() override { PropSlots().Clear(); }
 
     int PutInt(int id, int32_t v) {
-        PropSlots().intValue = v;
-        return drawing.PutPropById(id, kPropInt);
+        pv.intValue = v;
+        return drawing.SetPropValue(id, AsPut(pv, kPropInt));
     }
     int PutDouble(int id, double v) {
-        PropSlots().doubleValue = v;
-        return drawing.PutPropById(id, kPropDouble);
+        pv.doubleValue = v;
+        return drawing.SetPropValue(id, AsPut(pv, kPropDouble));
     }
     int PutString(int id, const char16_t* v) {
-        PropSlots().SetString(v);
-        return drawing.PutPropById(id, kPropString);
+        pv.SetString(v);
+        return drawing.SetPropValue(id, AsPut(pv, kPropString));
     }
     int PutHandle(int id, void* v) {
-        PropSlots().handleValue = v;
-        return drawing.PutPropById(id, kPropHandle);
+        pv.handleValue = v;
+        return drawing.SetPropValue(id, AsPut(pv, kPropHandle));
     }
     std::u16string GetString(int id) {
-        EXPECT_TRUE(drawing.GetPropById(id)) << id;
-        return PropSlots().stringValue;
+        EXPECT_TRUE(drawing.GetPropValue(id, pv)) << id;
+        return pv.stringValue;
     }
 
     DrDrawing drawing;
+    DrPropValue pv;
 };
 
 TEST_F(DrawingPropsTest, RangesAndRefusals) {
@@ -65,7 +66,7 @@ TEST_F(DrawingPropsTest, RangesAndRefusals) {
     EXPECT_EQ(PutDouble(kDrwPropLinetypeScale, 5000), 1);
     EXPECT_DOUBLE_EQ(drawing.GetCurrentLinetypeScale(), 1.0);
     EXPECT_EQ(PutDouble(kDrwPropMinPixelSize, 1e-11), 0);
-    EXPECT_FALSE(drawing.GetPropById(3007));
+    EXPECT_FALSE(drawing.GetPropValue(3007, pv));
 }
 
 TEST_F(DrawingPropsTest, ViewLimitsStayNormalised) {
@@ -87,13 +88,13 @@ TEST_F(DrawingPropsTest, ColourIndexAndRGB) {
     }
     EXPECT_EQ(PutInt(kDrwPropFillColorRGB, 0x123456), 1);
     EXPECT_EQ(drawing.GetCurrentFillColor(), 0x123456);
-    ASSERT_TRUE(drawing.GetPropById(kDrwPropFillColorRGB));
-    EXPECT_EQ(PropSlots().intValue, 0x123456);
-    EXPECT_TRUE(PropSlots().boolValue);
-    EXPECT_EQ(drawing.PutPropById(kDrwPropColorByLayer, kPropBool), 1);
-    ASSERT_TRUE(drawing.GetPropById(kDrwPropColorIndex));
-    EXPECT_EQ(PropSlots().intValue, 256);
-    EXPECT_TRUE(PropSlots().boolValue);
+    ASSERT_TRUE(drawing.GetPropValue(kDrwPropFillColorRGB, pv));
+    EXPECT_EQ(pv.intValue, 0x123456);
+    EXPECT_TRUE(pv.boolValue);
+    EXPECT_EQ(drawing.SetPropValue(kDrwPropColorByLayer, AsPut(pv, kPropBool)), 1);
+    ASSERT_TRUE(drawing.GetPropValue(kDrwPropColorIndex, pv));
+    EXPECT_EQ(pv.intValue, 256);
+    EXPECT_TRUE(pv.boolValue);
 
     EXPECT_EQ(PutString(kDrwPropModelBackground, u"1, 2, 3"), 1);
     EXPECT_EQ(drawing.GetSettings().modelBackgroundColor, 0x030201);
@@ -106,7 +107,7 @@ TEST_F(DrawingPropsTest, CurrentRecordsByHandleOrName) {
     EXPECT_EQ(PutString(kDrwPropCurrentLayer, u"walls"), 1);
     EXPECT_EQ(drawing.GetLayerTable()->GetCurrentRecord(), walls);
     EXPECT_EQ(GetString(kDrwPropCurrentLayer), u"Walls");
-    EXPECT_EQ(PropSlots().handleValue, walls);
+    EXPECT_EQ(pv.handleValue, walls);
     EXPECT_EQ(PutString(kDrwPropCurrentLayer, u"none"), 0);
     // A record of another table or another drawing is refused.
     EXPECT_EQ(PutHandle(kDrwPropCurrentLayer, drawing.GetModelSpace()), 0);
@@ -140,17 +141,17 @@ TEST_F(DrawingPropsTest, IdentityTextsAndUserValues) {
     const uint8_t bytes[4] = {1, 2, 3, 4};
     EXPECT_EQ(PutHandle(kDrwPropBlob, const_cast<uint8_t*>(bytes)), 1);
     EXPECT_EQ(drawing.GetBlobData()[3], 4);
-    ASSERT_TRUE(drawing.GetPropById(kDrwPropNextObjectId));
-    EXPECT_EQ(uint64_t(PropSlots().int64Value), drawing.GetNextId());
+    ASSERT_TRUE(drawing.GetPropValue(kDrwPropNextObjectId, pv));
+    EXPECT_EQ(uint64_t(pv.int64Value), drawing.GetNextId());
 }
 
 TEST_F(DrawingPropsTest, UndoRecordingIsFixedWhileAGroupIsOpen) {
     drawing.GetUndoList()->BeginGroup();
-    PropSlots().boolValue = false;
-    EXPECT_EQ(drawing.PutPropById(kDrwPropUndoRecording, kPropBool), 0);
+    pv.boolValue = false;
+    EXPECT_EQ(drawing.SetPropValue(kDrwPropUndoRecording, AsPut(pv, kPropBool)), 0);
     EXPECT_TRUE(drawing.GetUndoList()->IsRecording());
     drawing.GetUndoList()->EndGroup();
-    EXPECT_EQ(drawing.PutPropById(kDrwPropUndoRecording, kPropBool), 1);
+    EXPECT_EQ(drawing.SetPropValue(kDrwPropUndoRecording, AsPut(pv, kPropBool)), 1);
     EXPECT_FALSE(drawing.GetUndoList()->IsRecording());
 }
 

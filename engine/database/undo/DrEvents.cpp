@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/DrLiveHandles.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 
 namespace {
 
@@ -76,46 +76,44 @@ void DrEventRecord::ClearEventData() {
     data.window = window;
 }
 
-bool DrEventRecord::GetProp(int id) const {
-    DrPropSlots& v = PropSlots();
+bool DrEventRecord::GetPropValue(int id, DrPropValue& value) const {
     switch (id) {
-    case 12001: v.intValue = eventId; return true;
-    case 12002: v.intValue = userValue; return true;
-    case 12003: v.handleValue = userPointer; return true;
-    case 12004: v.handleValue = data.window; return true;
-    case 12005: v.handleValue = data.drawing; return true;
-    case 12006: v.handleValue = data.block; return true;
-    case 12007: v.handleValue = data.entity; return true;
-    case 12008: v.handleValue = data.object3; return true;
-    case 12009: v.handleValue = data.object2; return true;
-    case 12010: v.intValue = data.int0; return true;
+    case 12001: value.intValue = eventId; return true;
+    case 12002: value.intValue = userValue; return true;
+    case 12003: value.handleValue = userPointer; return true;
+    case 12004: value.handleValue = data.window; return true;
+    case 12005: value.handleValue = data.drawing; return true;
+    case 12006: value.handleValue = data.block; return true;
+    case 12007: value.handleValue = data.entity; return true;
+    case 12008: value.handleValue = data.object3; return true;
+    case 12009: value.handleValue = data.object2; return true;
+    case 12010: value.intValue = data.int0; return true;
     case 12041:
-        if (text1) v.SetString(std::u16string_view(*text1));
+        if (text1) value.SetString(std::u16string_view(*text1));
         return true;
     case 12042:
-        if (text2) v.SetString(std::u16string_view(*text2));
+        if (text2) value.SetString(std::u16string_view(*text2));
         return true;
     default: break;
     }
     if (id >= 12021 && id <= 12026) {
-        v.intValue = data.ints[id - 12020];
+        value.intValue = data.ints[id - 12020];
         return true;
     }
     if (id >= 12031 && id <= 12036) {
-        v.doubleValue = data.doubles[id - 12030];
+        value.doubleValue = data.doubles[id - 12030];
         return true;
     }
     return false;
 }
 
-bool DrEventRecord::SetProp(int id, int kind) {
-    const DrPropSlots& v = PropSlots();
+bool DrEventRecord::SetPropValue(int id, const DrPropValue& value) {
     if (id >= 12021 && id <= 12026) {
-        data.ints[id - 12020] = kind == kPropDouble ? int32_t(v.doubleValue) : v.intValue;
+        data.ints[id - 12020] = value.kind == kPropDouble ? int32_t(value.doubleValue) : value.intValue;
         return true;
     }
     if (id >= 12031 && id <= 12036) {
-        data.doubles[id - 12030] = kind == kPropInt ? double(v.intValue) : v.doubleValue;
+        data.doubles[id - 12030] = value.kind == kPropInt ? double(value.intValue) : value.doubleValue;
         return true;
     }
     return false;
@@ -155,7 +153,6 @@ void* GetEventFocusWindow() { return State().focusWindow; }
 void SetPickTolerance(double tolerance) { State().pickTolerance = tolerance; }
 double GetPickTolerance() { return State().pickTolerance; }
 
-void ClearValueSlots() { PropSlots().Clear(); }
 
 DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
     SetEventAnswer(0);

@@ -12,6 +12,7 @@ class DrDbBlock;
 class DrDbEntity;
 class DrDrawing;
 struct DrEventRecord;
+struct DrPropValue;
 
 // Event ids the drawing database raises itself.
 enum DrEventId : int32_t {
@@ -52,10 +53,10 @@ struct DrEventRecord {
     // Clears drawing through int 6 and double 1 through reserved.
     void ClearEventData();
 
-    // Event-record properties 12001-12042 to and from the value slots; false
-    // for an id without a field (putters: 12021-12026, 12031-12036 only).
-    bool GetProp(int id) const;
-    bool SetProp(int id, int kind);
+    // Event-record properties 12001-12042; false for an id without a field
+    // (putters: 12021-12026, 12031-12036 only).
+    bool GetPropValue(int id, DrPropValue& value) const;
+    bool SetPropValue(int id, const DrPropValue& value);
 
     // The fields an event carries, copied by a nested raise of the same id.
     struct Data {
@@ -106,9 +107,6 @@ void* GetEventFocusWindow();
 // no window picks); block picks raise event 152 only while it is above 0.
 void SetPickTolerance(double tolerance);
 double GetPickTolerance();
-
-// Clears the engine-wide value slots.
-void ClearValueSlots();
 
 // One raise: clears the answer; when the record has a procedure and events
 // are enabled, clears the event data and sets the window. The raiser fills

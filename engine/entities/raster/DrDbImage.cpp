@@ -14,7 +14,7 @@
 #include "base/ZlibBuffer.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/drawing/DrDrawing.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "entities/basic/DrPropTable.h"
@@ -217,48 +217,40 @@ const DrPropEntry<DrDbImage> kProps[] = {
 
 }  // namespace
 
-bool DrDbImage::GetProp(int id) {
-    if (id < 4100) return GetBaseProp(id);
-    DrPropSlots& slots = PropSlots();
-    slots.Clear();
+bool DrDbImage::GetPropValue(int id, DrPropValue& value) {
+    if (id < 4100) return GetBaseProp(id, value);
+    value.Clear();
     const CWvDib* dib = m_dib.get();
     switch (id) {
-        case kIdPath: slots.SetString(m_path); return true;
-        case kIdPalette: slots.handleValue = dib && dib->GetPaletteCount() ? m_dib->m_palette : nullptr; return true;
-        case kIdPixels: slots.handleValue = dib && dib->HasPixels() ? m_dib->GetBits() : nullptr; return true;
-        case kIdDib: slots.handleValue = m_dib.get(); return true;
-        default: {
-            // The record's properties still travel in the value slots.
-            DrPropValue value = slots.Value(0);
-            if (!PropTableGet(*this, kProps, id, value)) return false;
-            slots.Take(value);
-            return true;
-        }
+    case kIdPath: value.SetString(m_path); return true;
+    case kIdPalette: value.handleValue = dib && dib->GetPaletteCount() ? m_dib->m_palette : nullptr; return true;
+    case kIdPixels: value.handleValue = dib && dib->HasPixels() ? m_dib->GetBits() : nullptr; return true;
+    case kIdDib: value.handleValue = m_dib.get(); return true;
+    default: return PropTableGet(*this, kProps, id, value);
     }
 }
 
-bool DrDbImage::SetProp(int id, int kind) {
-    DrPropSlots& slots = PropSlots();
+bool DrDbImage::SetPropValue(int id, const DrPropValue& value) {
     if (id == 4002) {
-        if (slots.stringValue[0] == 0) return true;
-        if (NameTakenInTable(slots.stringValue)) return false;
-        SetName(slots.stringValue);
+        if (value.stringValue[0] == 0) return true;
+        if (NameTakenInTable(value.Text())) return false;
+        SetName(value.Text());
         return true;
     }
-    if (id < 4100) return SetBaseProp(id, kind);
+    if (id < 4100) return SetBaseProp(id, value);
     switch (id) {
-        case kIdPath: SetPath(slots.stringValue); return true;
-        case kIdPalette: {
-            const auto* table = static_cast<const uint8_t*>(slots.handleValue);
-            if (!m_dib || !table || m_dib->GetPaletteCount() == 0) return false;
-            for (uint32_t i = 0; i < m_dib->GetPaletteCount(); ++i) m_dib->m_palette[i] = ReadRgbQuad(table + 4 * i);
-            return true;
-        }
-        case kIdPixels:
-            if (!m_dib || !m_dib->HasPixels() || !slots.handleValue) return false;
-            std::memcpy(m_dib->GetBits(), slots.handleValue, m_dib->GetImageSize());
-            return true;
-        default: return PropTableSet(*this, kProps, id, slots.Value(kind)) > 0;
+    case kIdPath: SetPath(value.Text()); return true;
+    case kIdPalette: {
+        const auto* table = static_cast<const uint8_t*>(value.handleValue);
+        if (!m_dib || !table || m_dib->GetPaletteCount() == 0) return false;
+        for (uint32_t i = 0; i < m_dib->GetPaletteCount(); ++i) m_dib->m_palette[i] = ReadRgbQuad(table + 4 * i);
+        return true;
+    }
+    case kIdPixels:
+        if (!m_dib || !m_dib->HasPixels() || !value.handleValue) return false;
+        std::memcpy(m_dib->GetBits(), value.handleValue, m_dib->GetImageSize());
+        return true;
+    default: return PropTableSet(*this, kProps, id, value) > 0;
     }
 }
 

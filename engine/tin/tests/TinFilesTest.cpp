@@ -4,7 +4,7 @@
 #include "base/tests/ByteMutations.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "geometry/CItemPline.h"
 #include "tin/TinFiles.h"
 
@@ -150,8 +150,9 @@ TEST_F(TinFilesTest, AFailedModelLoadChangesNothingNotEvenTheFileName) {
         WriteText("x.tin", damaged);
         EXPECT_FALSE(M().FileLoad(Path("x.tin").c_str()));
         EXPECT_EQ(M().m_fileName, Path("m.tin"));
-        ASSERT_TRUE(M().GetPropValue(1801));
-        EXPECT_EQ(std::u16string(PropSlots().stringValue), Path("m.tin"));
+        DrPropValue name;
+        ASSERT_TRUE(M().GetPropValue(1801, name));
+        EXPECT_EQ(name.stringValue, Path("m.tin"));
         EXPECT_EQ(FirstDifference(StreamBytes(M()), before), -1);
     }
 }

@@ -3,7 +3,8 @@
 
 #include "TinTestSupport.h"
 #include "base/DrLiveHandles.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "geometry/CGeLine.h"
 #include "tin/TinProps.h"
 
@@ -292,54 +293,54 @@ TEST_F(TinModelTest, DefaultsAndSettings) {
 }
 
 TEST_F(TinModelTest, PropertyHandlers) {
-    DrPropSlots& s = PropSlots();
+    DrPropValue s;
     MakeGrid(M(), 1);
-    ASSERT_TRUE(M().GetPropValue(1815));
+    ASSERT_TRUE(M().GetPropValue(1815, s));
     EXPECT_EQ(s.intValue, 2);
-    ASSERT_TRUE(M().GetPropValue(1811));
+    ASSERT_TRUE(M().GetPropValue(1811, s));
     EXPECT_EQ(s.doubleValue, 1.0);
-    ASSERT_TRUE(M().GetPropValue(1827));  // triangle indices
+    ASSERT_TRUE(M().GetPropValue(1827, s));  // triangle indices
     EXPECT_TRUE(s.boolValue);
     s.boolValue = false;
-    EXPECT_EQ(M().SetPropValue(1827, kPropBool), 1);
+    EXPECT_EQ(M().SetPropValue(1827, AsPut(s, kPropBool)), 1);
     EXPECT_EQ(M().m_switches[kTinShowTrianIndices], 0);
     s.doubleValue = -1;
-    EXPECT_EQ(M().SetPropValue(1851, kPropDouble), 1);  // handled, value ignored
+    EXPECT_EQ(M().SetPropValue(1851, AsPut(s, kPropDouble)), 1);  // handled, value ignored
     EXPECT_EQ(M().m_isoStep, 1.0);
     s.intValue = 3;
-    EXPECT_EQ(M().SetPropValue(1842, kPropInt), 0);  // slot not below the count
-    EXPECT_EQ(M().SetPropValue(1841, kPropInt), 1);
-    EXPECT_EQ(M().SetPropValue(1842, kPropInt), 0);
+    EXPECT_EQ(M().SetPropValue(1842, AsPut(s, kPropInt)), 0);  // slot not below the count
+    EXPECT_EQ(M().SetPropValue(1841, AsPut(s, kPropInt)), 1);
+    EXPECT_EQ(M().SetPropValue(1842, AsPut(s, kPropInt)), 0);
     s.intValue = 2;
-    EXPECT_EQ(M().SetPropValue(1842, kPropInt), 1);
+    EXPECT_EQ(M().SetPropValue(1842, AsPut(s, kPropInt)), 1);
     s.intValue = 0x123456;
-    EXPECT_EQ(M().SetPropValue(1843, kPropInt), 1);
-    ASSERT_TRUE(M().GetPropValue(1843));
+    EXPECT_EQ(M().SetPropValue(1843, AsPut(s, kPropInt)), 1);
+    ASSERT_TRUE(M().GetPropValue(1843, s));
     EXPECT_EQ(s.intValue, 0x123456);
     s.SetString(u"Survey");
-    EXPECT_EQ(M().SetPropValue(1861, kPropString), 1);
+    EXPECT_EQ(M().SetPropValue(1861, AsPut(s, kPropString)), 1);
     EXPECT_EQ(M().GetProjectText(kTinPrjName), u"Survey");
-    EXPECT_FALSE(M().GetPropValue(1899));
+    EXPECT_FALSE(M().GetPropValue(1899, s));
     M().m_magic = 0;
-    EXPECT_FALSE(M().GetPropValue(1815));
-    EXPECT_EQ(M().SetPropValue(1851, kPropDouble), 0);
+    EXPECT_FALSE(M().GetPropValue(1815, s));
+    EXPECT_EQ(M().SetPropValue(1851, AsPut(s, kPropDouble)), 0);
     M().m_magic = kTinMagic;
 
     CTinPoint* p = M().GetPointI(3);
-    ASSERT_TRUE(TinPointGetProp(p, 701));
+    ASSERT_TRUE(TinPointGetProp(p, 701, s));
     EXPECT_EQ(s.intValue, 3);
     s.SetString(u"a.jpg");
-    EXPECT_EQ(TinPointSetProp(p, 708, kPropString), 1);
+    EXPECT_EQ(TinPointSetProp(p, 708, AsPut(s, kPropString)), 1);
     M().SetProjectText(kTinPointFolder, u"/data");
-    ASSERT_TRUE(TinPointGetProp(p, 709));
+    ASSERT_TRUE(TinPointGetProp(p, 709, s));
     EXPECT_EQ(std::u16string(s.stringValue), u"/data\\a.jpg");
     M().SetProjectText(kTinPointFolder, u"/");
-    ASSERT_TRUE(TinPointGetProp(p, 709));
+    ASSERT_TRUE(TinPointGetProp(p, 709, s));
     EXPECT_EQ(std::u16string(s.stringValue), u"/a.jpg");
     s.SetString(u"field");
-    EXPECT_EQ(TinPointSetProp(p, 713, kPropString), 1);
-    ASSERT_TRUE(TinPointGetProp(p, 713));
+    EXPECT_EQ(TinPointSetProp(p, 713, AsPut(s, kPropString)), 1);
+    ASSERT_TRUE(TinPointGetProp(p, 713, s));
     EXPECT_EQ(std::u16string(s.stringValue), u"field");
-    EXPECT_FALSE(TinPointGetProp(M().FirstTrian(), 701));  // not a point
-    EXPECT_EQ(TinPointSetProp(nullptr, 702, kPropDouble), 0);
+    EXPECT_FALSE(TinPointGetProp(M().FirstTrian(), 701, s));  // not a point
+    EXPECT_EQ(TinPointSetProp(nullptr, 702, AsPut(s, kPropDouble)), 0);
 }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "view/DrViewOptions.h"
 
 TEST(ViewOptions, PropertiesKeepTheirRanges) {
     ResetViewOptions();
     DrViewOptions& o = ViewOptions();
-    DrPropSlots& v = PropSlots();
+    DrPropValue v;
     struct Case {
         int id;
         double value;
@@ -19,21 +20,21 @@ TEST(ViewOptions, PropertiesKeepTheirRanges) {
                           {400, 21, false}, {400, 1e300, false}, {191, 0x123456, true}, {999, 1, false}};
     for (const Case& c : cases) {
         v.doubleValue = c.value;
-        EXPECT_EQ(o.SetProp(c.id, kPropDouble), c.taken) << c.id << " " << c.value;
+        EXPECT_EQ(o.SetPropValue(c.id, AsPut(v, kPropDouble)), c.taken) << c.id << " " << c.value;
     }
     EXPECT_EQ(o.watermarkHeight, 100);
     EXPECT_EQ(o.apertureSize, 1);
     EXPECT_EQ(o.snapMarkerSize, 6);
     EXPECT_EQ(o.dragThreshold, 3);
-    ASSERT_TRUE(o.GetProp(191));
+    ASSERT_TRUE(o.GetPropValue(191, v));
     EXPECT_EQ(v.intValue, 0x123456);
 
     const std::u16string text(40, u'w');
     v.SetString(text.c_str());
-    ASSERT_TRUE(o.SetProp(36, kPropString));
+    ASSERT_TRUE(o.SetPropValue(36, AsPut(v, kPropString)));
     EXPECT_EQ(std::u16string(o.watermarkText), std::u16string(31, u'w'));
     v.boolValue = false;
-    ASSERT_TRUE(o.SetProp(403, kPropBool));
+    ASSERT_TRUE(o.SetPropValue(403, AsPut(v, kPropBool)));
     EXPECT_FALSE(o.panUnfilledMpgons);
     ResetViewOptions();
     EXPECT_TRUE(ViewOptions().panUnfilledMpgons);

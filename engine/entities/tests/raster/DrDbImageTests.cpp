@@ -11,7 +11,8 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
+#include "database/tests/DatabaseTestSupport.h"
 #include "entities/raster/ImageLibrary.h"
 
 namespace {
@@ -20,10 +21,7 @@ constexpr int32_t kVersion = 120;
 
 class DrDbImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UnloadImageLibrary();
-        PropSlots().Clear();
-    }
+    void SetUp() override { UnloadImageLibrary(); }
 
     // The record's stored bytes, and where its own fields start.
     std::vector<uint8_t> Write(DrDbImage& image, size_t* fieldsAt = nullptr) {
@@ -244,15 +242,15 @@ TEST_F(DrDbImageTest, Properties) {
     auto* second = static_cast<DrDbImage*>(table.Add(new DrDbImage(&drawing, u"b.png")));
     first->SetName(u"Site");
     second->SetName(u"Roof");
-    DrPropSlots& slots = PropSlots();
-    slots.SetString(u"SITE");
-    EXPECT_FALSE(second->SetProp(4002, kPropString));
-    EXPECT_FALSE(first->SetProp(4002, kPropString));  // its own name counts too
-    slots.SetString(u"");
-    EXPECT_TRUE(second->SetProp(4002, kPropString));
+    DrPropValue pv;
+    pv.SetString(u"SITE");
+    EXPECT_FALSE(second->SetPropValue(4002, AsPut(pv, kPropString)));
+    EXPECT_FALSE(first->SetPropValue(4002, AsPut(pv, kPropString)));  // its own name counts too
+    pv.SetString(u"");
+    EXPECT_TRUE(second->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(second->GetName()), u"Roof");
-    slots.SetString(u"Wall");
-    EXPECT_TRUE(second->SetProp(4002, kPropString));
+    pv.SetString(u"Wall");
+    EXPECT_TRUE(second->SetPropValue(4002, AsPut(pv, kPropString)));
     EXPECT_EQ(std::u16string(second->GetName()), u"Wall");
 
     struct Case {
@@ -260,37 +258,37 @@ TEST_F(DrDbImageTest, Properties) {
         int32_t value;
     } ints[] = {{4402, 12}, {4403, 4}, {4405, 3}, {4407, 8}};
     for (const Case& c : ints) {
-        ASSERT_TRUE(first->GetProp(c.id));
-        EXPECT_EQ(slots.intValue, c.value) << c.id;
+        ASSERT_TRUE(first->GetPropValue(c.id, pv));
+        EXPECT_EQ(pv.intValue, c.value) << c.id;
     }
-    ASSERT_TRUE(second->GetProp(4403));
-    EXPECT_EQ(slots.intValue, 0);
-    ASSERT_TRUE(second->GetProp(4408));
-    EXPECT_TRUE(slots.boolValue);
-    ASSERT_TRUE(first->GetProp(4410));
-    EXPECT_TRUE(slots.boolValue);
-    EXPECT_FALSE(first->GetProp(4404));
-    EXPECT_FALSE(first->GetProp(4406));
+    ASSERT_TRUE(second->GetPropValue(4403, pv));
+    EXPECT_EQ(pv.intValue, 0);
+    ASSERT_TRUE(second->GetPropValue(4408, pv));
+    EXPECT_TRUE(pv.boolValue);
+    ASSERT_TRUE(first->GetPropValue(4410, pv));
+    EXPECT_TRUE(pv.boolValue);
+    EXPECT_FALSE(first->GetPropValue(4404, pv));
+    EXPECT_FALSE(first->GetPropValue(4406, pv));
     // The sizes and the created flag are read only.
-    EXPECT_FALSE(first->SetProp(4403, kPropInt));
-    EXPECT_FALSE(first->SetProp(4410, kPropBool));
+    EXPECT_FALSE(first->SetPropValue(4403, AsPut(pv, kPropInt)));
+    EXPECT_FALSE(first->SetPropValue(4410, AsPut(pv, kPropBool)));
 
-    slots.boolValue = true;
-    ASSERT_TRUE(second->SetProp(4409, kPropBool));
+    pv.boolValue = true;
+    ASSERT_TRUE(second->SetPropValue(4409, AsPut(pv, kPropBool)));
     EXPECT_FALSE(second->HasFlag(kImageEmbedded));  // not loaded
 
     uint8_t palette[1024];
     for (int i = 0; i < 1024; ++i) palette[i] = uint8_t(i);
-    slots.handleValue = palette;
-    ASSERT_TRUE(first->SetProp(4411, kPropHandle));
+    pv.handleValue = palette;
+    ASSERT_TRUE(first->SetPropValue(4411, AsPut(pv, kPropHandle)));
     EXPECT_EQ(first->GetDib()->m_palette[255].red, uint8_t(1022));
     const uint8_t pixels[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    slots.handleValue = const_cast<uint8_t*>(pixels);
-    ASSERT_TRUE(first->SetProp(4412, kPropHandle));
+    pv.handleValue = const_cast<uint8_t*>(pixels);
+    ASSERT_TRUE(first->SetPropValue(4412, AsPut(pv, kPropHandle)));
     EXPECT_EQ(first->GetDib()->GetBits()[11], 12);
-    EXPECT_FALSE(second->SetProp(4412, kPropHandle));
-    ASSERT_TRUE(first->GetProp(4413));
-    EXPECT_EQ(slots.handleValue, first->GetDib());
+    EXPECT_FALSE(second->SetPropValue(4412, AsPut(pv, kPropHandle)));
+    ASSERT_TRUE(first->GetPropValue(4413, pv));
+    EXPECT_EQ(pv.handleValue, first->GetDib());
 }
 
 TEST_F(DrDbImageTest, UnloadSetFromDibAndCopy) {

@@ -5,7 +5,7 @@
 #include "database/entity/CDispBuffer.h"
 #include "database/tables/DrLayerPropRedirect.h"
 #include "database/props/DrPropRowDef.h"
-#include "database/props/DrPropSlots.h"
+#include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
 #include "entities/tests/viewport/ViewportTestSupport.h"
 #include "entities/viewport/DrActVport.h"
@@ -327,7 +327,7 @@ TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
     DrDbLayer* doors = AddLayer(u"Doors", 4);
     DrDbViewport* v = AddViewport(0, 0, 10, 10);
     // The layer record's properties travel in the value slots.
-    DrPropSlots& s = PropSlots();
+    DrPropValue s;
 
     EXPECT_EQ(VportLayerCommand(walls, kVportLayerAdd, walls), 0);
     EXPECT_EQ(VportLayerCommand(v, 6, walls), 0);
@@ -338,16 +338,16 @@ TEST_F(ViewportTest, LayerCommandsAndTheRedirect) {
     ASSERT_EQ(VportLayerCommand(v, kVportRedirectStart, nullptr), 1);
     EXPECT_EQ(GetLayerRedirectViewport(), v);
     s.intValue = 9;
-    ASSERT_TRUE(walls->SetProp(4102, kPropInt));
+    ASSERT_TRUE(walls->SetPropValue(4102, AsPut(s, kPropInt)));
     EXPECT_EQ(walls->GetColor(), 3);
     EXPECT_EQ(v->GetLayerColor(walls), int32_t(0x80000009u));
-    EXPECT_FALSE(doors->GetProp(4101));
-    EXPECT_FALSE(walls->GetProp(4001));
+    EXPECT_FALSE(doors->GetPropValue(4101, s));
+    EXPECT_FALSE(walls->GetPropValue(4001, s));
 
     // Adding or removing a state ends the redirect.
     EXPECT_EQ(VportLayerCommand(v, kVportLayerAdd, doors), 1);
     EXPECT_EQ(GetLayerPropRedirect(), nullptr);
-    ASSERT_TRUE(walls->SetProp(4102, kPropInt));
+    ASSERT_TRUE(walls->SetPropValue(4102, AsPut(s, kPropInt)));
     EXPECT_EQ(walls->GetColor(), int32_t(0x80000009u));
 
     VportLayerCommand(v, kVportRedirectStart, nullptr);
@@ -377,6 +377,7 @@ TEST_F(ViewportTest, LayerOfAnotherDrawingGetsNoState) {
 }
 
 TEST_F(ViewportTest, RedirectEndsWhenTheViewportsDrawingIsDeleted) {
+    DrPropValue pv;
     auto other = std::make_unique<DrDrawing>();
     NewBlock(*other, kBlockModel);
     DrDbBlock* otherLayout = NewBlock(*other, kBlockLayout);
@@ -390,7 +391,7 @@ TEST_F(ViewportTest, RedirectEndsWhenTheViewportsDrawingIsDeleted) {
 
     // Layers of other drawings answer for themselves again.
     DrDbLayer* mine = AddLayer(u"Mine", 2);
-    EXPECT_TRUE(mine->GetProp(4115));
+    EXPECT_TRUE(mine->GetPropValue(4115, pv));
 }
 
 TEST_F(ViewportTest, OutlineGripsAndPicking) {
