@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <climits>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 
 namespace {
@@ -37,10 +36,6 @@ int ParseLeadingInt(const char16_t* text) {
     return int(std::min<long long>(value, INT_MAX));
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 void CWvCfgFile::SetFileName(const char16_t* path) {
@@ -54,12 +49,12 @@ bool CWvCfgFile::Load(const char16_t* path) {
     const char16_t* name = path ? path : m_fileName;
     std::vector<char> native(4096);
     if (!PathToNative(name, native.data(), native.size()) || !native[0]) return false;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(native.data(), "rb"));
+    IoFile file(native.data(), "rb");
     if (!file) return false;
 
     std::string line;
     bool tooLong = false;
-    for (int c; int(m_entries.size()) < kMaxEntries && (c = std::getc(file.get())) != EOF;) {
+    for (int c; int(m_entries.size()) < kMaxEntries && (c = file.GetChar()) != EOF;) {
         if (c != '\n') {
             if (line.size() <= kMaxLineLength) line.push_back(char(c));
             else tooLong = true;
@@ -71,7 +66,7 @@ bool CWvCfgFile::Load(const char16_t* path) {
         line.clear();
         tooLong = false;
     }
-    return !std::ferror(file.get());
+    return !file.Error();
 }
 
 void CWvCfgFile::AddLine(const std::string& line) {

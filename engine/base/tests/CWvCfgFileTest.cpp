@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/CWvCfgFile.h"
+#include "base/tests/ByteMutations.h"
 
 namespace {
 
@@ -110,6 +111,24 @@ TEST(CWvCfgFile, BoundsLinesAndEntries) {
     EXPECT_EQ(cfg.GetCount(), 0);
     CWvCfgFile unnamed;
     EXPECT_FALSE(unnamed.Load());
+}
+
+// Each read of a load failing: the load says so and keeps only the entries
+// read before the failure, never one the file does not hold.
+TEST(CWvCfgFile, FailedReadsSaySoAndKeepOnlyWhatWasRead) {
+    const std::u16string path = WriteFile("faults", "A=1\r\nB=2\nC=3\nD=4\n");
+    CWvCfgFile cfg;
+    const uint64_t events = FeedFaults(
+        IoFaultKind::kTransfer, [&] { return cfg.Load(path.c_str()); },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << n;
+            EXPECT_LE(cfg.GetCount(), 4) << n;
+            if (ok) {
+                EXPECT_EQ(cfg.GetCount(), 4) << n;
+                EXPECT_EQ(Value(cfg, u"D"), u"4") << n;
+            }
+        });
+    EXPECT_GT(events, 4u);
 }
 
 }  // namespace
