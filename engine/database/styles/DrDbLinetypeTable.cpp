@@ -1,9 +1,9 @@
 #include "database/styles/DrDbLinetypeTable.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/drawing/DrDrawing.h"
@@ -70,14 +70,14 @@ DrDbLinetype* DrDbLinetypeTable::LoadFromFile(const char16_t* name, const char16
     if (!fileName || (name && FindByName(name))) return nullptr;
     char path[1024];
     if (!PathToNative(fileName, path, sizeof path)) return nullptr;
-    FILE* file = std::fopen(path, "rb");
+    IoFile file(path, "rb");
     if (!file) return nullptr;
     char bytes[kLineBytes + 1];
     char16_t line[kLineUnits + 1];
     bool found = false;
     bool haveDefinition = false;
     std::u16string description;
-    while (std::fgets(bytes, sizeof bytes, file)) {
+    while (file.GetLine(bytes, sizeof bytes)) {
         MultiByteToWideCodePage(bytes, line, kLineUnits + 1, 0);
         if (line[0] == u'*') {
             const char16_t* lf = nullptr;
@@ -100,8 +100,7 @@ DrDbLinetype* DrDbLinetypeTable::LoadFromFile(const char16_t* name, const char16
             break;
         }
     }
-    std::fclose(file);
-    if (!haveDefinition) return nullptr;
+    if (!haveDefinition || !file.Close()) return nullptr;
     std::u16string definition(line);
     const size_t lf = definition.find(u'\n');
     if (lf == std::u16string::npos) return nullptr;

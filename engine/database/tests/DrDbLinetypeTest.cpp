@@ -387,6 +387,24 @@ TEST_F(LinFileTest, MutatedFilesLoadWithinTheRecordOrAreRefused) {
     });
 }
 
+// Each read failing in turn: the load adds nothing and answers null exactly
+// when the read failed.
+TEST_F(LinFileTest, FailedReadsAddNothing) {
+    const std::u16string file = Write("faults.lin", ";; ours\n*DASHED,Dashed\nA,.5,-.25\n*DOT,Dot\r\nA,0,-.25\r\n");
+    DrDbLinetypeTable* table = d.GetLinetypeTable();
+    FeedFaults(
+        IoFaultKind::kTransfer, [&] { return table->LoadFromFile(u"Faulty", file.c_str(), u"DOT") != nullptr; },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << n;
+            DrDbTableRecord* added = table->FindByName(u"Faulty");
+            EXPECT_EQ(added != nullptr, ok) << n;
+            if (added) {
+                EXPECT_EQ(static_cast<DrDbLinetype*>(added)->GetDefinitionText(), u"A,0,-.25") << n;
+                table->RemoveCurrentFirst(static_cast<DrDbLinetype*>(added));
+            }
+        });
+}
+
 // A font whose glyphs are unit squares (code 65 and 7) and whose shape
 // "BOX" has code 7.
 class SquareFont : public DrStyleFont {
