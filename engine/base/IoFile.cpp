@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <new>
 
+#include "base/TextHelpers.h"
+#include "base/Win32Files.h"
+
 bool IoFile::Open(const char* nativePath, const char* mode) {
     Close();
     m_error = false;
@@ -47,12 +50,6 @@ bool IoFile::Write(const void* data, size_t n) {
     return false;
 }
 
-bool IoFile::Write(const char* text) {
-    size_t n = 0;
-    while (text && text[n]) ++n;
-    return Write(text, n);
-}
-
 int64_t IoFile::Size() const {
     if (!m_file) return -1;
     const long at = std::ftell(m_file);
@@ -65,9 +62,21 @@ int64_t IoFile::Size() const {
 bool IoFile::Close() {
     if (!m_file) return false;
     const bool ok = !Error();
+    m_error = !ok;
     const bool closed = std::fclose(m_file) == 0 && !(m_written && IoFaultHit(IoFaultKind::kTransfer));
     m_file = nullptr;
     return ok && closed;
+}
+
+bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode) {
+    std::vector<char> native(4096);
+    const std::u16string temporary = TemporaryFileOf(path);
+    return PathToNative(temporary.c_str(), native.data(), native.size()) && file.Open(native.data(), mode);
+}
+
+bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written) {
+    const bool closed = file.Close();
+    return CommitTemporaryFile(path, closed && written);
 }
 
 FileReadResult ReadWholeFile(const char* nativePath, size_t limit, std::vector<uint8_t>& out) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/IoFaults.h"
@@ -42,15 +43,21 @@ public:
     }
     // Writes all n bytes; false (and Error()) when they do not all go.
     bool Write(const void* data, size_t n);
-    bool Write(const char* text);
+    bool Write(const std::string& text) { return Write(text.data(), text.size()); }
 
     bool Seek(int64_t offset, int whence) { return m_file && std::fseek(m_file, long(offset), whence) == 0; }
     int64_t Tell() const { return m_file ? int64_t(std::ftell(m_file)) : -1; }
     // The file's size in bytes (the position is kept), -1 when unknown.
     int64_t Size() const;
 
-    // A read or write failed since the file was opened.
+    // A read or write failed since the file was opened (it stays so after
+    // the close).
     bool Error() const { return m_error || (m_file && std::ferror(m_file)); }
+    // As clearerr: forgets the errors so far, for a reader that reads on.
+    void ClearError() {
+        m_error = false;
+        if (m_file) std::clearerr(m_file);
+    }
     // Closes the file; false when it was not open, a transfer failed or the
     // close of a written file did.
     bool Close();
@@ -60,6 +67,14 @@ private:
     bool m_error = false;
     bool m_written = false;
 };
+
+// A writer that replaces a file writes "<path>.tmp" beside it
+// (base/Win32Files.h): OpenReplacementOf opens it (path is an engine path),
+// CommitReplacementOf closes it and renames it over path when every write
+// and the close succeeded and written holds, else removes it, so a failed
+// save keeps the old file whole. Answers whether path now holds the new file.
+bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode = "wb");
+bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written);
 
 enum class FileReadResult : int { kRead, kCannotOpen, kCannotRead, kTooLarge };
 

@@ -280,7 +280,10 @@ public:
     // ---- files by extension: "xml" LandXML, "tot" TOT text, else the stream ----
     bool FileSave(const char16_t* path, bool boundaryOnly);
     bool FileLoad(const char16_t* path);
+    // A failed write keeps an old file as it was.
     bool WriteLandXml(const char16_t* path) const;
+    // Both change nothing when the file brings no point or cannot be read to
+    // its end.
     bool ReadTot(const char16_t* path);
     bool LoadPoints(const char16_t* path);
 

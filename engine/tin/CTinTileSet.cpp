@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "base/IoFile.h"
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "entities/raster/CWvDib.h"
@@ -23,27 +25,37 @@ constexpr int32_t kReduced3 = CTinTileSet::kTileSide / 9;
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
-FILE* OpenBinary(const char16_t* path, const char* mode) {
-    if (!path || !path[0]) return nullptr;
+bool OpenForReading(const char16_t* path, IoFile& file) {
+    if (!path || !path[0]) return false;
     char native[4 * 1024];
-    if (!PathToNative(path, native, sizeof native)) return nullptr;
-    return std::fopen(native, mode);
+    return PathToNative(path, native, sizeof native) && file.Open(native, "rb");
 }
 
-bool WriteAll(FILE* f, const void* data, size_t n) { return n == 0 || std::fwrite(data, 1, n, f) == n; }
-bool ReadAll(FILE* f, void* data, size_t n) { return n == 0 || std::fread(data, 1, n, f) == n; }
+bool WriteAll(IoFile& f, const void* data, size_t n) { return f.Write(data, n); }
+bool ReadAll(IoFile& f, void* data, size_t n) { return n == 0 || f.Read(data, n) == n; }
 
-bool WriteInt32(FILE* f, int64_t v) {
+bool WriteInt32(IoFile& f, int64_t v) {
     uint8_t b[4];
     PutLeBytes(b, static_cast<uint64_t>(v), 4);
     return WriteAll(f, b, 4);
 }
 
-bool ReadInt32(FILE* f, int32_t& v) {
+bool ReadInt32(IoFile& f, int32_t& v) {
     uint8_t b[4];
     if (!ReadAll(f, b, 4)) return false;
     v = static_cast<int32_t>(static_cast<uint32_t>(GetLeBytes(b, 4)));
     return true;
+}
+
+// Sizes a buffer by a count read from the file; false when it cannot be had.
+bool SizeBuffer(std::vector<uint8_t>& buffer, size_t n) {
+    try {
+        IoFaultBufferAllocation();
+        buffer.resize(n);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // Box reduction of a 24-bit tile by an integer factor: each output pixel
@@ -127,6 +139,11 @@ std::unique_ptr<CWvDib> CTinTileSet::NewTile() const {
     tile->m_transparency = m_transparent ? kDibTransparentColor : kDibOpaque;
     tile->m_transparentColor = static_cast<int32_t>(m_transparentColour & 0xFFFFFF);
     return tile;
+}
+
+std::unique_ptr<CWvDib> CTinTileSet::NewReadTile() const {
+    // A tile read is a buffer the file's counts ask for.
+    return IoFaultHit(IoFaultKind::kBuffer) ? nullptr : NewTile();
 }
 
 CGeRect CTinTileSet::TileRect(int level, int64_t c, int64_t r) const {
@@ -233,8 +250,9 @@ bool CTinTileSet::Build(const CGeRect& rect, double pixelSize, TinTileProgress* 
 }
 
 bool CTinTileSet::Write(const char16_t* path) const {
-    FILE* f = OpenBinary(path, "wb");
-    if (!f) return false;
+    if (!path || !path[0]) return false;
+    IoFile f;
+    if (!OpenReplacementOf(path, f)) return false;
     char tag[kTagSize + 1];
     std::snprintf(tag, sizeof tag, ">>BRI%04d", static_cast<int>(kFileVersion));
     bool ok = WriteAll(f, tag, kTagSize) && WriteInt32(f, static_cast<int64_t>(m_text.size()));
@@ -274,38 +292,27 @@ bool CTinTileSet::Write(const char16_t* path) const {
             ok = WriteInt32(f, n) && WriteInt32(f, static_cast<int64_t>(length)) && WriteAll(f, packed.data(), length);
         }
     }
-    return std::fclose(f) == 0 && ok;
+    return CommitReplacementOf(path, f, ok);
 }
 
 bool CTinTileSet::Read(const char16_t* path) {
-    FILE* f = OpenBinary(path, "rb");
-    if (!f) return false;
+    // Every failure empties the set: tiles of another file are never kept.
     auto fail = [&] {
-        std::fclose(f);
         Clear();
         return false;
     };
+    IoFile f;
+    if (!OpenForReading(path, f)) return fail();
     char tag[kTagSize];
-    if (!ReadAll(f, tag, kTagSize) || std::memcmp(tag, kTagPrefix, 5) != 0) {
-        std::fclose(f);
-        return false;
-    }
+    if (!ReadAll(f, tag, kTagSize) || std::memcmp(tag, kTagPrefix, 5) != 0) return fail();
     int version = 0;
     for (int i = 5; i < 9; ++i) {
-        if (tag[i] < '0' || tag[i] > '9') {
-            std::fclose(f);
-            return false;
-        }
+        if (tag[i] < '0' || tag[i] > '9') return fail();
         version = version * 10 + (tag[i] - '0');
     }
-    if (version != kFileVersion) {
-        std::fclose(f);
-        return false;
-    }
+    if (version != kFileVersion) return fail();
     // What the file holds bounds every count.
-    std::fseek(f, 0, SEEK_END);
-    const long fileSize = std::ftell(f);
-    std::fseek(f, static_cast<long>(kTagSize), SEEK_SET);
+    const int64_t fileSize = f.Size();
 
     Clear();
     m_version = version;
@@ -314,8 +321,8 @@ bool CTinTileSet::Read(const char16_t* path) {
         int64_t(textLength) * 2 > fileSize) {
         return fail();
     }
-    std::vector<uint8_t> text(size_t(textLength) * 2);
-    if (!ReadAll(f, text.data(), text.size())) return fail();
+    std::vector<uint8_t> text;
+    if (!SizeBuffer(text, size_t(textLength) * 2) || !ReadAll(f, text.data(), text.size())) return fail();
     for (int32_t i = 0; i < textLength; ++i) m_text.push_back(static_cast<char16_t>(GetLeBytes(&text[size_t(2 * i)], 2)));
 
     uint8_t h[kHeaderSize];
@@ -362,9 +369,9 @@ bool CTinTileSet::Read(const char16_t* path) {
             if (compressed) {
                 int32_t m = 0;
                 if (!ReadInt32(f, m) || m <= 0 || uint32_t(m) >= kCompressCapacity) return fail();
-                packed.resize(static_cast<size_t>(m));
-                if (!ReadAll(f, packed.data(), packed.size())) return fail();
-                tile = NewTile();
+                if (!SizeBuffer(packed, static_cast<size_t>(m)) || !ReadAll(f, packed.data(), packed.size()))
+                    return fail();
+                tile = NewReadTile();
                 if (!tile) return fail();
                 uLongf length = kTileBytes;
                 if (uncompress(tile->GetBits(), &length, packed.data(), static_cast<uLong>(m)) != Z_OK ||
@@ -372,13 +379,13 @@ bool CTinTileSet::Read(const char16_t* path) {
                     return fail();
                 }
             } else {
-                tile = NewTile();
+                tile = NewReadTile();
                 if (!tile || !ReadAll(f, tile->GetBits(), kTileBytes)) return fail();
             }
             slot = std::move(tile);
         }
     }
-    std::fclose(f);
+    if (!f.Close()) return fail();
     m_fileName = path;
     return true;
 }

@@ -62,6 +62,7 @@ public:
     // engine's model; true when a level-1 tile received a pixel of the
     // surface.
     bool Build(const CGeRect& rect, double pixelSize, TinTileProgress* progress, ColourFn colour, void* user);
+    // False when the file cannot be written whole (an old file then stays).
     bool Write(const char16_t* path) const;
     // True when the file was read whole; a failed read leaves the set empty.
     bool Read(const char16_t* path);
@@ -94,5 +95,6 @@ public:
 
 private:
     std::unique_ptr<CWvDib> NewTile() const;
+    std::unique_ptr<CWvDib> NewReadTile() const;
     Level m_levels[3];
 };

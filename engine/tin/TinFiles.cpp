@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
 #include "database/drawing/DrDrawingLinks.h"
@@ -31,11 +32,10 @@ constexpr size_t kMaxToken = 31;
 // Characters of the model's file name field.
 constexpr size_t kMaxFileName = 255;
 
-FILE* OpenText(const char16_t* path, const char* mode) {
-    if (!path || !path[0]) return nullptr;
+bool OpenText(const char16_t* path, IoFile& file) {
+    if (!path || !path[0]) return false;
     char native[4 * 1024];
-    if (!PathToNative(path, native, sizeof native)) return nullptr;
-    return std::fopen(native, mode);
+    return PathToNative(path, native, sizeof native) && file.Open(native, "rb");
 }
 
 bool ExtensionIs(const char16_t* path, std::u16string_view ext) {
@@ -100,19 +100,19 @@ std::u16string Num(double v) {
 
 class XmlOut {
 public:
-    explicit XmlOut(FILE* f) : m_file(f) {}
+    explicit XmlOut(IoFile& f) : m_file(f) {}
     // One line in UTF-8, ended by CR LF.
     void Line(const std::u16string& text) {
         std::string utf8(text.size() * 3 + 4, '\0');
         const int n = WideToUtf8(text.c_str(), utf8.data(), utf8.size());
         utf8.resize(static_cast<size_t>(n));
         utf8 += "\r\n";
-        if (std::fwrite(utf8.data(), 1, utf8.size(), m_file) != utf8.size()) m_ok = false;
+        if (m_ok && !m_file.Write(utf8)) m_ok = false;
     }
     bool Ok() const { return m_ok; }
 
 private:
-    FILE* m_file;
+    IoFile& m_file;
     bool m_ok = true;
 };
 
@@ -147,8 +147,9 @@ void RegisterTinSection() {
 }
 
 bool CTinModel::WriteLandXml(const char16_t* path) const {
-    FILE* f = OpenText(path, "wb");
-    if (!f) return false;
+    if (!path || !path[0]) return false;
+    IoFile f;
+    if (!OpenReplacementOf(path, f)) return false;
     XmlOut out(f);
     out.Line(u"<?xml version=\"1.0\"?>");
     out.Line(u"<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.1\""
@@ -205,8 +206,7 @@ bool CTinModel::WriteLandXml(const char16_t* path) const {
     }
     out.Line(u"</Contours>");
     out.Line(u"</LandXML>");
-    const bool ok = out.Ok();
-    return std::fclose(f) == 0 && ok;
+    return CommitReplacementOf(path, f, out.Ok());
 }
 
 bool CTinModel::FileSave(const char16_t* path, bool boundaryOnly) {
@@ -253,8 +253,8 @@ bool CTinModel::FileLoad(const char16_t* path) {
 }
 
 bool CTinModel::ReadTot(const char16_t* path) {
-    FILE* f = OpenText(path, "rb");
-    if (!f) return false;
+    IoFile f;
+    if (!OpenText(path, f)) return false;
     struct Xyz {
         double x, y, z;
     };
@@ -263,7 +263,7 @@ bool CTinModel::ReadTot(const char16_t* path) {
     char piece[kTotPiece + 1];
     bool first = true;
     bool triangles = false;
-    while (std::fgets(piece, sizeof piece, f)) {
+    while (f.GetLine(piece, sizeof piece)) {
         if (first) {
             first = false;
             continue;
@@ -279,9 +279,8 @@ bool CTinModel::ReadTot(const char16_t* path) {
         if (t.size() < 7) continue;
         for (size_t k = 1; k <= 3; ++k) corners.push_back(Integer(t[k]));
     }
-    std::fclose(f);
-    // Nothing is changed when the file brings no point.
-    if (points.empty()) return false;
+    // Nothing is changed when the file brings no point or cannot be read.
+    if (!f.Close() || points.empty()) return false;
     Clear();
     std::vector<CTinPoint*> made;
     made.reserve(points.size());
@@ -303,11 +302,15 @@ bool CTinModel::ReadTot(const char16_t* path) {
 }
 
 bool CTinModel::LoadPoints(const char16_t* path) {
-    FILE* f = OpenText(path, "rb");
-    if (!f) return false;
+    IoFile f;
+    if (!OpenText(path, f)) return false;
+    struct Named {
+        double x, y, z;
+        std::u16string name;
+    };
+    std::vector<Named> points;
     char piece[kPointsPiece + 1];
-    int64_t added = 0;
-    while (std::fgets(piece, sizeof piece, f)) {
+    while (f.GetLine(piece, sizeof piece)) {
         // name, x, y, z; each field cut to 31 characters; the rest ignored.
         std::string fields[4];
         int field = 0;
@@ -326,15 +329,14 @@ bool CTinModel::LoadPoints(const char16_t* path) {
             if (fields[field].size() < kMaxToken) fields[field].push_back(c);
         }
         if (!ended) continue;
-        CTinPoint* point = AddPoint(Number(fields[1]), Number(fields[2]), Number(fields[3]));
         // Name bytes become characters one to one.
         std::u16string name;
         for (char c : fields[0]) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-        point->SetName(name);
-        ++added;
+        points.push_back({Number(fields[1]), Number(fields[2]), Number(fields[3]), std::move(name)});
     }
-    std::fclose(f);
-    if (added == 0) return false;
+    // A file that cannot be read to its end adds no point.
+    if (!f.Close() || points.empty()) return false;
+    for (const Named& p : points) AddPoint(p.x, p.y, p.z)->SetName(p.name);
     UpdateExtents();
     return true;
 }

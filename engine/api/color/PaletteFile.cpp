@@ -1,9 +1,9 @@
 #include "api/color/PaletteFile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "database/props/Color.h"
 
@@ -79,20 +79,19 @@ std::string PaletteFile::Write() {
 
 bool PaletteFile::Load(const char16_t* fileName) {
     const std::string path = NativeName(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) return false;
+    IoFile file;
+    if (path.empty() || !file.Open(path.c_str(), "rb")) return false;
     std::vector<uint8_t> bytes(kMaxLines * (kMaxLineBytes + 1));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    Read(bytes.data(), size_t(in.gcount()));
+    const size_t got = file.Read(bytes.data(), bytes.size());
+    // A read that failed changes no entry.
+    if (!file.Close()) return false;
+    Read(bytes.data(), got);
     return true;
 }
 
 bool PaletteFile::Save(const char16_t* fileName) {
-    const std::string path = NativeName(fileName);
-    if (path.empty()) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string text = Write();
-    out.write(text.data(), std::streamsize(text.size()));
-    return bool(out);
+    if (NativeName(fileName).empty()) return false;
+    IoFile file;
+    const bool written = OpenReplacementOf(fileName, file) && file.Write(Write());
+    return CommitReplacementOf(fileName, file, written);
 }

@@ -20,10 +20,11 @@ public:
     // The 256 lines of the engine's palette.
     static std::string Write();
 
-    // Reads the file (no more than the lines can hold); false when it cannot
-    // be opened.
+    // Reads the file (no more than the lines can hold); false, no entry
+    // changed, when it cannot be opened or read.
     static bool Load(const char16_t* fileName);
-    // False when the file cannot be created or written.
+    // False when the file cannot be created or written; the old file then
+    // stays as it was.
     static bool Save(const char16_t* fileName);
 };
 

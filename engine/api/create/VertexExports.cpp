@@ -343,7 +343,7 @@ int32_t drPlineFromFile(DrHandle hPline, const char16_t* fileName) {
         CGePolyline points;
         double x, y, z;
         while (file.NextPoint(x, y, z)) points.AddPoint(x, y, 0.0);
-        if (points.m_count < 2) return 0;
+        if (file.ReadFailed() || points.m_count < 2) return 0;
         points.m_closed = pline->IsClosed();
         if (!pline->SetFromPointList(points)) return 0;
         pline->Regen();

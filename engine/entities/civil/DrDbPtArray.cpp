@@ -137,6 +137,8 @@ bool DrDbPtArray::LoadPoints(const char16_t* path, DrProgressBox* progress) {
                 progress->Paint();
             }
         }
+        // A file that could not be read to its end loads nothing.
+        if (reader.ReadFailed()) m_points.Clear();
         reader.Close();
     }
     m_points.UpdateExtents();

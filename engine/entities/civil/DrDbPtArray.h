@@ -44,8 +44,8 @@ public:
     static void Register();
 
     // Reads the points of the file (the stored path when none is given).
-    // False when no point could be read (the entity stays empty and not
-    // loaded) and when the points were loaded but no grid could be built
+    // False when no point could be read or a read failed (the entity stays
+    // empty and not loaded) and when the points were loaded but no grid could be built
     // (all points on one line).
     bool LoadPoints(const char16_t* path, DrProgressBox* progress);
     // LoadPoints, then the path reported as changed (also when it is the

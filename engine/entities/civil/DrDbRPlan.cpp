@@ -8,6 +8,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -376,14 +377,16 @@ bool DrDbRPlan::GetStationOfPoint(const CGePoint& point, double& station) const 
 }
 
 bool DrDbRPlan::WriteCSV(const char16_t* path) const {
-    char native[4096];
-    if (!path || !PathToNative(path, native, sizeof native) || !native[0]) return false;
-    FILE* f = std::fopen(native, "w");
-    if (!f) return false;
-    for (const DrRPlanRec* v = GetFirstVertex(); v; v = v->Next())
-        std::fprintf(f, "%0.3f, %0.3f, %0.3f, %0.3f, %0.3f\n", v->point.x, v->point.y, v->radius, v->entryLength,
-                     v->exitLength);
-    return std::fclose(f) == 0;
+    if (!path || !path[0]) return false;
+    IoFile file;
+    bool written = OpenReplacementOf(path, file, "w");
+    for (const DrRPlanRec* v = GetFirstVertex(); v && written; v = v->Next()) {
+        char line[2048];  // five of the longest numbers %f writes
+        const int n = std::snprintf(line, sizeof line, "%0.3f, %0.3f, %0.3f, %0.3f, %0.3f\n", v->point.x, v->point.y,
+                                    v->radius, v->entryLength, v->exitLength);
+        written = n > 0 && size_t(n) < sizeof line && file.Write(line, size_t(n));
+    }
+    return CommitReplacementOf(path, file, written);
 }
 
 // ---- File record ----

@@ -122,7 +122,7 @@ public:
     // The centre line as drawn (curves as points), without markers.
     void GetCentreLine(CGePolyline& list) const;
     // One line per vertex "x, y, R, L1, L2" with three decimals; false when
-    // the file cannot be created.
+    // the file cannot be written whole (an old file then stays as it was).
     bool WriteCSV(const char16_t* path) const;
 
     // ---- Entity operations ----

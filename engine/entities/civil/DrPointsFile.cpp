@@ -31,14 +31,10 @@ bool DrPointsFile::Open(const char16_t* path) {
     Close();
     char native[4096];
     if (!path || !PathToNative(path, native, sizeof native) || !native[0]) return false;
-    m_file = std::fopen(native, "r");
-    return m_file != nullptr;
+    return m_file.Open(native, "r");
 }
 
-void DrPointsFile::Close() {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
-}
+void DrPointsFile::Close() { m_file.Close(); }
 
 int DrPointsFile::ParsePiece(const char* piece, size_t length, double out[3]) {
     int count = 0;
@@ -54,8 +50,7 @@ int DrPointsFile::ParsePiece(const char* piece, size_t length, double out[3]) {
 }
 
 bool DrPointsFile::NextPoint(double& x, double& y, double& z) {
-    if (!m_file) return false;
-    while (std::fgets(m_piece, int(sizeof m_piece), m_file)) {
+    while (m_file.GetLine(m_piece, int(sizeof m_piece))) {
         double v[3];
         if (ParsePiece(m_piece, std::strlen(m_piece), v) < 3) continue;
         x = v[0];

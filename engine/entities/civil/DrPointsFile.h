@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+
+#include "base/IoFile.h"
 
 class DrPointsFile {
 public:
@@ -22,14 +23,16 @@ public:
     // Opens the file as text; false when it cannot be opened.
     bool Open(const char16_t* path);
     void Close();
-    // The next point of the file; false at its end.
+    // The next point of the file; false at its end or when a read failed.
     bool NextPoint(double& x, double& y, double& z);
+    // A read failed: the points given are only those before the failure.
+    bool ReadFailed() const { return m_file.Error(); }
 
     // The numbers of one piece (at most three are written to out); returns
     // how many the piece holds, counting no further than three.
     static int ParsePiece(const char* piece, size_t length, double out[3]);
 
 private:
-    FILE* m_file = nullptr;
+    IoFile m_file;
     char m_piece[kPieceLength + 1] = {};
 };

@@ -4,7 +4,9 @@
 #include "entities/fonts/CWvFont.h"
 
 #include <cstring>
+#include <new>
 
+#include "base/IoFaults.h"
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 
@@ -28,10 +30,9 @@ std::u16string AnsiToWide(const uint8_t* bytes, size_t length, int maxChars) {
     return out;
 }
 
-FILE* OpenForReading(const std::u16string& path) {
+bool OpenForReading(const std::u16string& path, IoFile& file) {
     char native[1024];
-    if (!PathToNative(path.c_str(), native, sizeof native)) return nullptr;
-    return std::fopen(native, "rb");
+    return PathToNative(path.c_str(), native, sizeof native) && file.Open(native, "rb");
 }
 
 // Scratch area for one glyph record read from a file, sized for the largest
@@ -63,10 +64,7 @@ void CWvFont::Clear() {
     m_index.clear();
     m_winCache.clear();
     m_winCache.shrink_to_fit();
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    m_file.Close();
     m_fileSize = 0;
 }
 
@@ -158,29 +156,32 @@ bool CWvFont::LoadFromFile(const std::u16string& path, bool loadAll) {
     m_winFont = 0;
     m_outline = 0;
     SetPlaceholder(false);
-    FILE* f = OpenForReading(path);
-    if (!f) return false;
-    m_file = f;
-    std::fseek(f, 0, SEEK_END);
-    const long end = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
+    if (!OpenForReading(path, m_file)) return false;
+    const int64_t end = m_file.Size();
     m_fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
 
     uint8_t header[kHeaderSize];
     Header h;
-    if (std::fread(header, 1, kHeaderSize, f) != kHeaderSize || !ParseHeader(header, h)) {
+    if (m_file.Read(header, kHeaderSize) != kHeaderSize || !ParseHeader(header, h)) {
         Clear();
         return false;
     }
     ApplyHeader(h);
     // A short index is a damaged file: refuse it rather than load a font
     // whose every character is missing.
-    std::vector<uint8_t> index(size_t{h.count} * kIndexEntrySize);
-    if (std::fread(index.data(), 1, index.size(), f) != index.size()) {
+    std::vector<uint8_t> index;
+    try {
+        IoFaultBufferAllocation();
+        index.resize(size_t{h.count} * kIndexEntrySize);
+        m_index.resize(h.count);
+    } catch (const std::bad_alloc&) {
         Clear();
         return false;
     }
-    m_index.resize(h.count);
+    if (m_file.Read(index.data(), index.size()) != index.size() || m_file.Error()) {
+        Clear();
+        return false;
+    }
     for (size_t i = 0; i < h.count; ++i) {
         const uint8_t* e = index.data() + i * kIndexEntrySize;
         const uint64_t offset = uint64_t{h.dataOffset} + uint32_t(GetLeBytes(e + 2, 4));
@@ -198,18 +199,19 @@ bool CWvFont::LoadFromFile(const std::u16string& path, bool loadAll) {
                 return false;
             }
         }
-        std::fclose(m_file);
-        m_file = nullptr;
+        m_file.Close();
     }
     m_path = path.substr(0, kPathCapacity - 1);
     return true;
 }
 
 bool CWvFont::ReadGlyphFromFile(IndexEntry& entry) {
-    if (!m_file || std::fseek(m_file, static_cast<long>(entry.offset), SEEK_SET) != 0) return false;
+    if (!m_file.Seek(entry.offset, SEEK_SET)) return false;
     uint8_t* scratch = GlyphScratch();
-    const size_t got = std::fread(scratch, 1, kMaxGlyphRecord, m_file);
-    return ParseGlyph(scratch, got, entry.glyph);
+    // A glyph whose read failed stays unread (a later lookup reads it again).
+    m_file.ClearError();
+    const size_t got = m_file.Read(scratch, kMaxGlyphRecord);
+    return !m_file.Error() && ParseGlyph(scratch, got, entry.glyph);
 }
 
 bool CWvFont::LoadGlyph(size_t i, std::span<const uint8_t> record) {
@@ -288,7 +290,7 @@ const CWvGlyph* CWvFont::GetGlyph(uint16_t code, bool placeholder) {
         if (m_index[last].code < code) continue;
         for (size_t i = start; i <= last; ++i) {
             if (m_index[i].code != code) continue;
-            if (!m_index[i].glyph && m_file) ReadGlyphFromFile(m_index[i]);
+            if (!m_index[i].glyph && m_file.IsOpen()) ReadGlyphFromFile(m_index[i]);
             if (!m_index[i].glyph) return fallback;
             return ApplyFixedAdvance(m_index[i].glyph.get());
         }
@@ -297,12 +299,11 @@ const CWvGlyph* CWvFont::GetGlyph(uint16_t code, bool placeholder) {
 }
 
 bool ReadFontFileName(const std::u16string& path, std::u16string& out) {
-    FILE* f = OpenForReading(path);
-    if (!f) return false;
+    IoFile file;
+    if (!OpenForReading(path, file)) return false;
     uint8_t header[CWvFont::kHeaderSize];
-    const bool whole = std::fread(header, 1, sizeof header, f) == sizeof header;
-    std::fclose(f);
-    if (!whole) return false;
+    const bool whole = file.Read(header, sizeof header) == sizeof header;
+    if (!file.Close() || !whole) return false;
     out = AnsiToWide(header + 8, 48, CWvFont::kHeaderNameChars);
     return true;
 }

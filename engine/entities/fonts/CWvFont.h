@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/CWvObject.h"
+#include "base/IoFile.h"
 #include "entities/fonts/CWvGlyph.h"
 #include "entities/fonts/CWvTextParams.h"
 #include "entities/fonts/CWvWinFont.h"
@@ -80,7 +81,7 @@ public:
     static void AdvanceBase(const CWvGlyph& glyph, CWvTextParams& params);
 
     const std::vector<IndexEntry>& Index() const { return m_index; }
-    bool IsFileOpen() const { return m_file != nullptr; }
+    bool IsFileOpen() const { return m_file.IsOpen(); }
 
     std::u16string m_name;
     std::u16string m_path;
@@ -103,7 +104,7 @@ private:
     const CWvGlyph* ApplyFixedAdvance(CWvGlyph* glyph) const;
     void SetPlaceholder(bool innerBox) { m_placeholder.SetMissingBox(innerBox); }
 
-    FILE* m_file = nullptr;
+    IoFile m_file;
     uint64_t m_fileSize = 0;
     std::vector<IndexEntry> m_index;
     std::vector<std::unique_ptr<CWvGlyph>> m_winCache;  // 65536 slots for TrueType fonts

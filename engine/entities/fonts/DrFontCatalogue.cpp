@@ -11,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "entities/fonts/FontResources.h"
 
@@ -460,10 +461,11 @@ bool ReadReplacementMap(const std::u16string& path) {
         return false;
     }
     cat.m_mapPath = path;
-    FILE* f = std::fopen(ToUtf8(path).c_str(), "rb");
-    if (!f) return false;
+    char native[4096];
+    IoFile file;
+    if (!PathToNative(path.c_str(), native, sizeof native) || !file.Open(native, "rb")) return false;
     char line[DrFontCatalogue::kMapLineBytes + 1];
-    while (std::fgets(line, sizeof line, f)) {
+    while (file.GetLine(line, sizeof line)) {
         std::string bytes(line);
         if (bytes.size() < 2) break;
         if (bytes.back() == '\n') bytes.pop_back();
@@ -477,20 +479,24 @@ bool ReadReplacementMap(const std::u16string& path) {
         }
         AddReplacementFont(text.substr(0, semi), replacement);
     }
-    std::fclose(f);
+    // A map cut by a failed read is dropped whole, as an unreadable file.
+    if (!file.Close()) {
+        ClearReplacementFonts();
+        return false;
+    }
     return true;
 }
 
 bool WriteReplacementMap() {
     DrFontCatalogue& cat = DrFontCatalogue::Get();
     if (cat.m_replacements.IsEmpty() || cat.m_mapPath.empty()) return false;
-    FILE* f = std::fopen(ToUtf8(cat.m_mapPath).c_str(), "wb");
-    if (!f) return false;
-    for (auto* o = cat.m_replacements.GetHead(); o; o = o->m_next) {
+    IoFile file;
+    bool written = OpenReplacementOf(cat.m_mapPath, file);
+    for (auto* o = cat.m_replacements.GetHead(); o && written; o = o->m_next) {
         const auto* rep = static_cast<const DrRepFont*>(o);
         const std::string name = WideToAnsi(rep->m_fontName).substr(0, DrFontCatalogue::kMapLineBytes);
         const std::string with = WideToAnsi(rep->m_replacement).substr(0, DrFontCatalogue::kMapLineBytes);
-        std::fprintf(f, "%s;%s\n", name.c_str(), with.c_str());
+        written = file.Write(name + ";" + with + "\n");
     }
-    return std::fclose(f) == 0;
+    return CommitReplacementOf(cat.m_mapPath, file, written);
 }

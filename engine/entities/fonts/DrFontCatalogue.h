@@ -110,7 +110,10 @@ bool LoadBuiltInFonts();
 CWvFont* GetLoadedFont(int index);
 CWvFont* FindLoadedFont(const std::u16string& name);
 
+// Replaces the map by the file's "font;replacement" lines and remembers the
+// path; false with an empty map when the file cannot be opened or read.
 bool ReadReplacementMap(const std::u16string& path);
+// Writes the map to the remembered path; a failed write keeps the old file.
 bool WriteReplacementMap();
 bool AddReplacementFont(const std::u16string& fontName, const std::u16string& replacement);
 void ClearReplacementFonts();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"
@@ -136,7 +137,7 @@ bool ReadHatchPattern(const char16_t* fileName, const char16_t* patternName, cha
     }
     char native[kPathCapacity];
     if (!PathToNative(path.c_str(), native, sizeof native)) return false;
-    FILE* file = std::fopen(native, "rb");
+    IoFile file(native, "rb");
     if (!file) return false;
 
     char bytes[kHatchPatternFileLine];
@@ -144,7 +145,7 @@ bool ReadHatchPattern(const char16_t* fileName, const char16_t* patternName, cha
     size_t pos = 0;
     bool inPattern = false;
     bool full = false;
-    while (!full && std::fgets(bytes, int(sizeof bytes), file)) {
+    while (!full && file.GetLine(bytes, int(sizeof bytes))) {
         size_t n = 0;
         for (; bytes[n]; ++n) line[n] = char16_t(uint8_t(bytes[n]));
         line[n] = 0;
@@ -159,7 +160,11 @@ bool ReadHatchPattern(const char16_t* fileName, const char16_t* patternName, cha
         // A pattern longer than the buffer keeps its whole lines that fit.
         full = !Append(out, capacity, pos, line, n);
     }
-    std::fclose(file);
+    // A pattern cut by a failed read is no pattern.
+    if (!file.Close()) {
+        out[0] = 0;
+        return false;
+    }
     return pos > 3;
 }
 

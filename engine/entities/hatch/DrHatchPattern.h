@@ -111,7 +111,8 @@ private:
 // after the header "*name," up to the next header or empty line, comments
 // skipped. A name without a folder part is looked up in the engine folder.
 // The text is cut at whole lines to capacity units (terminator included).
-// True when more than 3 characters were collected.
+// True when more than 3 characters were collected; false with an empty text
+// when a read of the file failed.
 bool ReadHatchPattern(const char16_t* fileName, const char16_t* patternName, char16_t* out, size_t capacity);
 
 // The folder that pattern file names without a folder part are taken from

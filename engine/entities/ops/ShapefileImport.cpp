@@ -1,9 +1,10 @@
 #include "entities/ops/ShapefileImport.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "base/IoFile.h"
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "database/entity/DrDbBlock.h"
@@ -24,6 +25,8 @@ constexpr size_t kHeaderSize = 100;
 constexpr int32_t kFileCode = 9994;
 constexpr double kScale = 1000.0;
 constexpr size_t kChunk = 15000;
+// The longest file the header's length (a count of 16-bit words) can state.
+constexpr size_t kMaxFileBytes = 2 * size_t(INT32_MAX);
 
 bool IsPointType(int32_t type) {
     return type == 1 || type == 8 || type == 11 || type == 18 || type == 21 || type == 28;
@@ -182,12 +185,7 @@ int ImportShapefileBytes(DrDbBlock* block, const uint8_t* bytes, size_t size, co
 int ImportShapefile(DrDbBlock* block, const char16_t* fileName, DrDbTableRecord* layer) {
     char path[4096];
     if (!block || !fileName || !PathToNative(fileName, path, sizeof path)) return 0;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
     std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(f);
+    if (ReadWholeFile(path, kMaxFileBytes, bytes) != FileReadResult::kRead) return 0;
     return ImportShapefileBytes(block, bytes.data(), bytes.size(), fileName, layer);
 }

@@ -12,8 +12,8 @@ class DrDbTableRecord;
 // Adds the file's shapes to block; a given layer becomes (and stays) the
 // drawing's current layer so the new entities take it. Point files make
 // their point style (named after the file) current. The answer is the
-// number of entities added; 0 when the file cannot be opened or is not a
-// shapefile. A record longer than the header's file length or than what is
+// number of entities added; 0 when the file cannot be opened or read whole
+// or is not a shapefile. A record longer than the header's file length or than what is
 // left of the file, or with counts beyond its content, ends the import; the
 // entities made before it stay.
 int ImportShapefile(DrDbBlock* block, const char16_t* fileName, DrDbTableRecord* layer);

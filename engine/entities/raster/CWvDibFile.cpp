@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -121,8 +122,7 @@ bool CWvDib::SaveBmpFile(const char16_t* fileName) const {
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
     if (!bytes) return false;
     SaveBmpMemory(bytes.get(), false);
-    FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.get(), 1, size, f) == size;
-    return std::fclose(f) == 0 && written;
+    IoFile file;
+    const bool written = OpenReplacementOf(fileName, file) && file.Write(bytes.get(), size);
+    return CommitReplacementOf(fileName, file, written);
 }

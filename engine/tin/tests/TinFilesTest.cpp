@@ -201,6 +201,64 @@ TEST_F(TinFilesTest, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing) {
     DisarmIoFault();
 }
 
+// The text readers and the LandXML writer with each transfer failing in
+// turn: a failed read changes nothing in the model, a failed write keeps the
+// old file and leaves no temporary file.
+TEST_F(TinFilesTest, FailedTextReadsChangeNothingAndFailedLandXmlKeepsTheOldFile) {
+    WriteText("faults.tot", "header\n1 a 0 0 1\n2 b 10 0 2\n3 c 0 10 3\nTRIANGLES 1\n1 1 2 3 x y z\n");
+    WriteText("faults.txt", "P1,1,2,3\nP2,4,5,6\nP3,7,8,9\n");
+    struct Reader {
+        const char* what;
+        bool (CTinModel::*read)(const char16_t*);
+        const char* file;
+        int points;  // in the model after a whole read
+    };
+    const Reader readers[] = {
+        {"TOT text", &CTinModel::ReadTot, "faults.tot", 3},
+        {"points text", &CTinModel::LoadPoints, "faults.txt", 4 + 3},
+    };
+    ResetTinModel();
+    MakeGrid(M(), 1);
+    const std::vector<uint8_t> before = StreamBytes(M());
+    for (const Reader& r : readers) {
+        FeedFaults(
+            IoFaultKind::kTransfer,
+            [&] {
+                ResetTinModel();
+                MakeGrid(M(), 1);
+                return (M().*r.read)(Path(r.file).c_str());
+            },
+            [&](uint64_t n, bool ok, bool fired) {
+                SCOPED_TRACE(std::string(r.what) + " " + std::to_string(n));
+                EXPECT_EQ(ok, !fired);
+                if (ok) {
+                    EXPECT_EQ(M().PointCount(), r.points);
+                } else {
+                    EXPECT_EQ(FirstDifference(StreamBytes(M()), before), -1);
+                }
+            });
+    }
+
+    ResetTinModel();
+    MakeGrid(M(), 2);
+    const std::string old = "the old file\r\n";
+    std::string saved;
+    FeedFaults(
+        IoFaultKind::kTransfer,
+        [&] {
+            WriteText("m.xml", old);
+            return M().WriteLandXml(Path("m.xml").c_str());
+        },
+        [&](uint64_t n, bool ok, bool fired) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(ok, !fired);
+            EXPECT_EQ(ReadText("m.xml.tmp"), "");
+            if (n == 0) saved = ReadText("m.xml");
+            EXPECT_EQ(ReadText("m.xml"), ok ? saved : old);
+        });
+    EXPECT_NE(saved.find("</LandXML>"), std::string::npos);
+}
+
 TEST_F(TinFilesTest, TotTextOfPointsAndTriangles) {
     M().AddPoint(99, 99, 99);
     WriteText("survey.tot",

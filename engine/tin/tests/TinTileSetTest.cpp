@@ -182,6 +182,44 @@ TEST_F(TinTileSetTest, WrittenAndReadBack) {
     EXPECT_FALSE(back.Read(Path("missing.bri").c_str()));
 }
 
+// Each transfer of a tiles file, and each buffer its read sizes by its
+// counts, failing in turn: a failed write keeps the old file and leaves no
+// temporary file; a failed read answers false with the set empty.
+TEST_F(TinTileSetTest, FailedWritesKeepTheOldFileAndFailedReadsLeaveTheSetEmpty) {
+    ASSERT_TRUE(builtOk);
+    const std::string old = "the old tiles";
+    std::string saved;
+    FeedFaults(
+        IoFaultKind::kTransfer,
+        [&] {
+            WriteText("faults.bri", old);
+            return built->Write(Path("faults.bri").c_str());
+        },
+        [&](uint64_t n, bool ok, bool fired) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(ok, !fired);
+            EXPECT_EQ(ReadText("faults.bri.tmp"), "");
+            if (n == 0) saved = ReadText("faults.bri");
+            EXPECT_EQ(ReadText("faults.bri"), ok ? saved : old);
+        });
+    ASSERT_TRUE(built->Write(Path("faults.bri").c_str()));
+    CTinTileSet back;
+    for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
+        FeedFaults(
+            kind, [&] { return back.Read(Path("faults.bri").c_str()); },
+            [&](uint64_t n, bool ok, bool fired) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(ok, !fired);
+                if (ok) {
+                    ExpectSameTiles(*built, back);
+                } else {
+                    EXPECT_EQ(back.GetLevel(1).cols, 0);
+                    EXPECT_EQ(back.GetLevel(1).At(0, 0), nullptr);
+                }
+            });
+    }
+}
+
 TEST_F(TinTileSetTest, WhatASetMayHoldBoundsBuildsAndFiles) {
     // Tiles of all three levels for these level-1 columns and rows.
     EXPECT_EQ(CTinTileSet::TileCount(2, 1), 2 + 1 + 1);
