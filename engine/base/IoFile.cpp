@@ -83,6 +83,8 @@ FileReadResult ReadWholeFile(const char* nativePath, size_t limit, std::vector<u
     out.clear();
     IoFile file(nativePath, "rb");
     if (!file) return FileReadResult::kCannotOpen;
+    // A file that says it is larger is refused before any of it is read.
+    if (file.Size() > 0 && uint64_t(file.Size()) > limit) return FileReadResult::kTooLarge;
     constexpr size_t kPiece = 65536;
     FileReadResult result = FileReadResult::kRead;
     try {

@@ -80,5 +80,6 @@ enum class FileReadResult : int { kRead, kCannotOpen, kCannotRead, kTooLarge };
 
 // Reads a whole file of at most limit bytes into out, 64 KiB a read, each
 // growth of out a buffer of the fault seam (a refused one answers kTooLarge).
-// Anything but kRead leaves out empty.
+// A file whose size is beyond limit is refused before it is read. Anything
+// but kRead leaves out empty.
 FileReadResult ReadWholeFile(const char* nativePath, size_t limit, std::vector<uint8_t>& out);

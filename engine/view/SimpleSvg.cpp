@@ -3,6 +3,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
+
+#include "base/IoFile.h"
+#include "base/TextHelpers.h"
 
 namespace simple_svg {
 
@@ -144,22 +148,25 @@ std::string SvgDocument::Text() const {
 }
 
 bool SvgDocument::Save(const std::string& text) const {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
-    if (!f) return false;
+    // Written beside an old file, which it replaces only when whole.
+    std::vector<char16_t> wide(fileName.size() + 1);
+    Utf8ToWide(fileName.c_str(), wide.data(), wide.size());
+    const std::u16string path(wide.data());
+    IoFile f;
+    bool ok = !path.empty() && OpenReplacementOf(path, f);
     // Written in pieces, so a large document is not held twice.
     std::string out;
     out.reserve(size_t(1) << 16);
-    bool ok = true;
     for (size_t i = 0; i < text.size() && ok; ++i) {
         if (text[i] == '\n') out += '\r';
         out += text[i];
         if (out.size() >= (size_t(1) << 16) - 2) {
-            ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+            ok = f.Write(out);
             out.clear();
         }
     }
-    if (ok && !out.empty()) ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    if (ok && !out.empty()) ok = f.Write(out);
+    return CommitReplacementOf(path, f, ok);
 }
 
 SvgDocument& EngineDocument() {

@@ -1,13 +1,11 @@
 #include "graphics/media/FileCipher.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
 #include <filesystem>
-#include <memory>
 
+#include "base/IoFile.h"
 #include "base/TextHelpers.h"
 #include "graphics/media/Md5Context.h"
 #include "graphics/media/Xtea.h"
@@ -46,26 +44,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 void Failed(const char* call) { std::printf("ERROR: %s failed\n", call); }
-
-// The whole source, or false when it cannot be read or is too large.
-bool ReadSource(std::FILE* file, std::vector<uint8_t>* bytes) {
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || uint64_t(info.st_size) > kMaxCipherFileBytes) return false;
-    bytes->reserve(size_t(info.st_size));
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes->size() + got > kMaxCipherFileBytes) return false;
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    }
-    return !std::ferror(file);
-}
 
 }  // namespace
 
@@ -114,26 +93,22 @@ int ProcessFile(std::string passPhrase, std::string source, std::string target, 
     }
 
     std::vector<uint8_t> bytes;
-    {
-        File in(std::fopen(sourcePath.c_str(), "rb"));
-        if (!in) {
-            Failed("CreateFile");
-            return 1;
-        }
-        if (!ReadSource(in.get(), &bytes)) {
-            Failed("ReadFile");
-            return 1;
-        }
+    const FileReadResult read = ReadWholeFile(sourcePath.c_str(), kMaxCipherFileBytes, bytes);
+    if (read != FileReadResult::kRead) {
+        Failed(read == FileReadResult::kCannotOpen ? "CreateFile" : "ReadFile");
+        return 1;
     }
     const std::vector<uint8_t> result = CipherBytes(bytes, key, direction != 0);
 
-    File out(std::fopen(targetPath.c_str(), "wb"));
-    if (!out) {
+    // The target is replaced only once the whole result is written.
+    std::u16string targetFile;
+    IoFile out;
+    if (!ToUtf16(targetPath, &targetFile) || !OpenReplacementOf(targetFile, out)) {
         Failed("CreateFile");
         return 1;
     }
-    const bool written = result.empty() || std::fwrite(result.data(), 1, result.size(), out.get()) == result.size();
-    if (!written || std::fclose(out.release()) != 0) {
+    const bool written = out.Write(result.data(), result.size());
+    if (!CommitReplacementOf(targetFile, out, written)) {
         Failed("WriteFile");
         return 1;
     }

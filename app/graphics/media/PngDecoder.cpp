@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include "base/IoFaults.h"
 
 namespace {
 
@@ -168,6 +171,7 @@ class OutputBuffer {
     size_t size() const { return size_; }
     void Reserve(size_t capacity) {
         if (capacity <= capacity_) return;
+        IoFaultBufferAllocation();
         std::unique_ptr<uint8_t[]> bigger(new uint8_t[capacity]);
         if (size_) std::memcpy(bigger.get(), bytes_.get(), size_);
         bytes_ = std::move(bigger);
@@ -433,6 +437,7 @@ uint32_t Sample(const uint8_t* row, uint64_t index, uint32_t depth) {
 int Convert(const PngInfo& info, const uint8_t* raw, size_t stride, std::vector<uint8_t>& pixels) {
     const size_t w = info.width;
     const uint32_t depth = info.bitDepth;
+    IoFaultBufferAllocation();
     pixels.resize(w * info.height * 4);
     const size_t entries = info.palette.size() / 4;
     for (size_t y = 0; y < info.height; ++y) {
@@ -508,6 +513,7 @@ int DecodeImage(const PngInfo& info, const std::vector<uint8_t>& compressed, std
         return Convert(info, scanlines.data() + 1, rowBytes + 1, pixels);
     }
 
+    IoFaultBufferAllocation();
     std::vector<uint8_t> raw(rowBytes * info.height, 0);
     Pass passes[7];
     Adam7Passes(info.width, info.height, passes);
@@ -594,6 +600,7 @@ int Decode(PngInfo& info, std::vector<uint8_t>& pixels, const uint8_t* in, size_
         const uint8_t* type = in + at + 4;
         const uint8_t* data = in + at + 8;
         if (IsType(type, "IDAT")) {
+            IoFaultBufferAllocation();
             compressed.insert(compressed.end(), data, data + length);
         } else if (IsType(type, "PLTE")) {
             if (length / 3 > kMaxPaletteEntries) return 38;
@@ -616,5 +623,10 @@ int Decode(PngInfo& info, std::vector<uint8_t>& pixels, const uint8_t* in, size_
 void DecodePng(PngInfo& info, std::vector<uint8_t>& pixels, const uint8_t* png, size_t size) {
     info = PngInfo{};
     pixels.clear();
-    info.error = Decode(info, pixels, png, size);
+    try {
+        info.error = Decode(info, pixels, png, size);
+    } catch (const std::bad_alloc&) {
+        info.error = kPngErrorNoMemory;
+    }
+    if (info.error) std::vector<uint8_t>().swap(pixels);
 }

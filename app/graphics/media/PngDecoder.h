@@ -22,7 +22,7 @@ struct PngInfo {
     uint32_t keyBlue = 0;
     bool keyDefined = false;
     std::vector<uint8_t> palette;  // red, green, blue, alpha per entry
-    int error = 0;                 // 0, or one of the codes 10-76
+    int error = 0;                 // 0, or one of the codes 10-77
 };
 
 // Most pixels of an image (width x height); larger ones are refused from
@@ -39,7 +39,8 @@ inline constexpr int kPngErrorRepeatWithoutLength = 73;   // code-length repeat 
 inline constexpr int kPngErrorImageSize = 74;             // width or height 0, or more than kMaxPngPixels
 inline constexpr int kPngErrorPaletteLength = 75;         // PLTE length not a multiple of 3
 inline constexpr int kPngErrorTooMuchData = 76;           // decompressed data beyond the rows and the slack
+inline constexpr int kPngErrorNoMemory = 77;              // a buffer the image needs could not be had
 
-// Fills info (reset first) and pixels (width x height x 4 bytes on success);
-// the outcome is info.error, 0 on success.
+// Fills info (reset first) and pixels (width x height x 4 bytes on success,
+// empty on failure); the outcome is info.error, 0 on success.
 void DecodePng(PngInfo& info, std::vector<uint8_t>& pixels, const uint8_t* png, size_t size);

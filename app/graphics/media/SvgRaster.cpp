@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/IoFile.h"
 #include "graphics/media/StbImageWrite.h"
 
 #include "graphics/media/PngDecoder.h"
@@ -153,14 +154,12 @@ int WritePngFile(int width, int height, const std::uint8_t* pixels, int stride) 
     int length = 0;
     unsigned char* png = stbi_write_png_to_mem(pixels, stride, width, height, 4, &length);
     if (!png) return 0;
-    std::FILE* file = std::fopen(SavedPngPath().c_str(), "wb");
-    bool written = false;
-    if (file) {
-        written = std::fwrite(png, 1, size_t(length), file) == size_t(length);
-        written = std::fclose(file) == 0 && written;
-    }
+    // An older picture is replaced only by a whole one.
+    const std::u16string path = Utf8ToWide(SavedPngPath());
+    IoFile file;
+    const bool written = OpenReplacementOf(path, file) && file.Write(png, size_t(length));
     STBIW_FREE(png);
-    return written ? 1 : 0;
+    return CommitReplacementOf(path, file, written) ? 1 : 0;
 }
 
 int DecodePngToRgba(std::vector<std::uint8_t>& pixels, int* width, int* height, const std::uint8_t* png,

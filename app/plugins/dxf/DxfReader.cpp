@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string_view>
+#include <vector>
+
+#include "base/IoFile.h"
 
 namespace dxf {
 namespace {
@@ -578,26 +580,14 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
 
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error) {
     doc = Document{};
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) {
-        error = "The file cannot be opened.";
-        return false;
+    std::vector<uint8_t> bytes;
+    switch (ReadWholeFile(path.c_str(), kMaxFileBytes, bytes)) {
+    case FileReadResult::kRead: break;
+    case FileReadResult::kCannotOpen: error = "The file cannot be opened."; return false;
+    case FileReadResult::kCannotRead: error = "The file cannot be read."; return false;
+    case FileReadResult::kTooLarge: error = "The DXF file is too large to read."; return false;
     }
-    std::string bytes;
-    char chunk[65536];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
-        if (bytes.size() + n > kMaxFileBytes) {
-            error = "The DXF file is too large to read.";
-            return false;
-        }
-        bytes.append(chunk, n);
-    }
-    if (std::ferror(f.get())) {
-        error = "The file cannot be read.";
-        return false;
-    }
-    return ReadDxf(bytes.data(), bytes.size(), doc, error);
+    return ReadDxf(reinterpret_cast<const char*>(bytes.data()), bytes.size(), doc, error);
 }
 
 }  // namespace dxf

@@ -5,9 +5,11 @@
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/tests/ByteMutations.h"
 #include "core/headless.h"
 #include "entities/raster/CWvDib.h"
 #include "gdi/tests/canvas.h"
@@ -111,6 +113,37 @@ TEST_F(SvgTest, SavingWritesCrLfAndAMissingFolderFails) {
     std::remove(path.c_str());
     EngineDocument().fileName = "/nonexistent-folder/x.svg";
     EXPECT_FALSE(EngineDocument().Save());
+}
+
+// Each write of a save failing in turn keeps the old file byte for byte,
+// with no temporary file beside it.
+TEST_F(SvgTest, FailedSavesKeepTheOldFile) {
+    const std::string path = ::testing::TempDir() + "svg_faults.svg";
+    EngineDocument().Reset(path, SvgLayout{});
+    const std::string text = EngineDocument().Text() + std::string(200000, ' ');  // four pieces
+    const std::string old = "the old picture";
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    std::string saved;
+    const uint64_t events = FeedFaults(
+        IoFaultKind::kTransfer,
+        [&] {
+            std::ofstream(path, std::ios::binary) << old;
+            return EngineDocument().Save(text);
+        },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << n;
+            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << n;
+            if (n == 0) saved = read();
+            EXPECT_EQ(read(), ok ? saved : old) << n;
+        });
+    EXPECT_GT(events, 5u);
+    EXPECT_GT(saved.size(), 200000u);
+    std::remove(path.c_str());
 }
 
 TEST_F(SvgTest, TheBackEndWritesPixelsFromTheSvgOrigin) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/tests/ByteMutations.h"
 #include "graphics/media/FileCipher.h"
 #include "graphics/media/Md5Context.h"
 #include "graphics/media/Xtea.h"
@@ -166,6 +167,32 @@ TEST_F(ProcessFileTest, TheSameFileAndOversizedInputsAreRefusedWithNoTarget) {
     EXPECT_NE(bigRc, 0);
     EXPECT_NE(bigOut.find("ERROR: ReadFile failed\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(Path("big.enc")));
+}
+
+// Each read of the source, each growth of its buffer and each write of the
+// target failing in turn: the run reports the failure and the old target
+// stays byte for byte, with no temporary file beside it.
+TEST_F(ProcessFileTest, FailedReadsAndWritesKeepTheOldTarget) {
+    std::string plain(150000, '\0');  // three pieces
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = char(i * 31 + i / 7);
+    Write(Path("source"), plain);
+    const std::string old = "the old target";
+    for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
+        std::string whole;
+        FeedFaults(
+            kind,
+            [&] {
+                Write(Path("target"), old);
+                return Run(Path("source"), Path("target"), 1).first == 0;
+            },
+            [&](uint64_t n, bool ok, bool fired) {
+                EXPECT_EQ(ok, !fired) << n;
+                EXPECT_FALSE(std::filesystem::exists(Path("target") + ".tmp")) << n;
+                if (n == 0) whole = Read(Path("target"));
+                EXPECT_EQ(Read(Path("target")), ok ? whole : old) << n;
+            });
+        EXPECT_EQ(whole.size(), 150000u);
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/tests/ByteMutations.h"
 #include "graphics/media/PictureImport.h"
 
 namespace {
@@ -113,6 +116,24 @@ TEST(SavedPngTest, WrittenOnlyIntoAnExistingFolderAndDecodedBack) {
     EXPECT_EQ(h, 2);
     EXPECT_EQ(back, pixels);
     EXPECT_EQ(WritePngFile(3, 2, pixels.data(), 8), 0);  // a stride shorter than a row
+
+    // Each write failing in turn keeps the picture saved before.
+    const std::string before = bytes;
+    std::vector<std::uint8_t> other(pixels.rbegin(), pixels.rend());
+    FeedFaults(
+        IoFaultKind::kTransfer, [&] { return WritePngFile(3, 2, other.data(), 12) == 1; },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << n;
+            EXPECT_FALSE(fs::exists(SavedPngPath() + ".tmp")) << n;
+            std::ifstream in(SavedPngPath(), std::ios::binary);
+            const std::string now{std::istreambuf_iterator<char>(in), {}};
+            if (ok) {
+                EXPECT_NE(now, before) << n;
+            } else {
+                EXPECT_EQ(now, before) << n;
+            }
+            std::ofstream(SavedPngPath(), std::ios::binary) << before;
+        });
 
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");

@@ -345,6 +345,38 @@ TEST(PngDecoderTest, EveryErrorComesFromItsInput) {
     EXPECT_EQ(late.info.height, 2u);
 }
 
+// Each buffer the decoder grows refused in turn (an interlaced image and one
+// of several data chunks): the decode fails with kPngErrorNoMemory and no
+// pixels, and the runs with every buffer decode the image.
+TEST(PngDecoderTest, RefusedBuffersFailTheDecodeWithoutPixels) {
+    const Bytes rows = Filtered(NoiseRows(9, 7, 4, 4), 4);
+    const Bytes stream = Zlib(rows, 9);
+    const size_t third = stream.size() / 3;
+    const Bytes images[] = {
+        PngOfRows({5, 4, 2, 3, 1}, Adam7Scanlines(5, 4, 2, [](size_t x, size_t y) { return uint32_t(x + y) % 3; }),
+                  {Chunk("PLTE", {1, 2, 3, 4, 5, 6, 7, 8, 9})}),
+        Png({9, 7, 8, 6}, {Chunk("IDAT", Bytes(stream.begin(), stream.begin() + long(third))),
+                           Chunk("IDAT", Bytes(stream.begin() + long(third), stream.end()))}),
+    };
+    for (const Bytes& png : images) {
+        const Decoded whole = Decode(png);
+        ASSERT_EQ(whole.info.error, 0);
+        Decoded d;
+        const uint64_t events = FeedFaults(
+            IoFaultKind::kBuffer,
+            [&] {
+                d = Decode(png);
+                return d.info.error == 0;
+            },
+            [&](uint64_t n, bool ok, bool fired) {
+                EXPECT_EQ(ok, !fired) << n;
+                EXPECT_EQ(d.info.error, ok ? 0 : kPngErrorNoMemory) << n;
+                EXPECT_EQ(d.pixels, ok ? whole.pixels : Bytes()) << n;
+            });
+        EXPECT_GE(events, 3u);
+    }
+}
+
 TEST(PngDecoderTest, MutatedImagesDecodeOrFailWithinTheirBytes) {
     const std::vector<Bytes> seeds = {
         PngOfRows({5, 4, 2, 3, 1}, Adam7Scanlines(5, 4, 2, [](size_t x, size_t y) { return uint32_t(x + y) % 3; }),

@@ -3,6 +3,8 @@
 // damaged, cut or mutated.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "DxfReader.h"
@@ -197,6 +199,36 @@ TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
     }
     crlf.replace(0, 1, "  0");
     EXPECT_EQ(Read(crlf).entities.size(), 1u);
+}
+
+// Each read of a file of several pieces, and each growth of its buffer,
+// failing in turn: the read says why and leaves the document empty.
+TEST(DxfReader, FailedFileReadsSaySoAndLeaveTheDocumentEmpty) {
+    std::string body;
+    for (int i = 0; i < 3000; ++i) body += Pairs({{0, "POINT"}, {8, "0"}, {10, std::to_string(i).c_str()}, {20, "1"}});
+    const std::string path = ::testing::TempDir() + "dxf_faults.dxf";
+    std::ofstream(path, std::ios::binary) << Section("ENTITIES", body);
+    for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
+        dxf::Document doc;
+        std::string error;
+        const uint64_t events = FeedFaults(
+            kind,
+            [&] {
+                error.clear();
+                return dxf::ReadDxfFile(path, doc, error);
+            },
+            [&](uint64_t n, bool ok, bool fired) {
+                EXPECT_EQ(ok, !fired) << n;
+                EXPECT_EQ(doc.entities.size(), ok ? 3000u : 0u) << n;
+                if (!ok) {
+                    EXPECT_TRUE(error == "The file cannot be opened." || error == "The file cannot be read." ||
+                                error == "The DXF file is too large to read.")
+                        << n << " " << error;
+                }
+            });
+        EXPECT_GT(events, 1u);
+    }
+    std::remove(path.c_str());
 }
 
 TEST(DxfReader, MutatedFilesReadOrAreRefusedCleanly) {
