@@ -3,7 +3,6 @@
 // old file byte for byte and leaves no temporary file.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<int32_t> Palette() {
     std::vector<int32_t> entries;
@@ -85,19 +77,9 @@ TEST_F(ApiFileFaults, FailedSavesKeepTheOldFile) {
     const fs::path palette = temp / "saved.drp";
     const std::string old = "the old palette\n";
     drColorSetPalette(9, 1, 2, 3);
-    std::string saved;
-    FeedFaults(
-        IoFaultKind::kTransfer,
-        [&] {
-            std::ofstream(palette, std::ios::binary) << old;
-            return drColorSavePalette(palette.u16string().c_str(), nullptr) == 1;
-        },
-        [&](uint64_t n, bool ok, bool fired) {
-            EXPECT_EQ(ok, !fired) << n;
-            EXPECT_FALSE(fs::exists(palette.string() + ".tmp")) << n;
-            if (n == 0) saved = ReadFile(palette);
-            EXPECT_EQ(ReadFile(palette), ok ? saved : old) << n;
-        });
+    const std::string saved = FeedWriteFaults(IoFaultKind::kTransfer, palette.string(), old, [&] {
+        return drColorSavePalette(palette.u16string().c_str(), nullptr) == 1;
+    });
     EXPECT_NE(saved.find("  9   1   2   3 9\n"), std::string::npos);
 }
 

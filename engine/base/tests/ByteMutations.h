@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/IoFaults.h"
 
@@ -74,4 +80,31 @@ uint64_t FeedFaults(IoFaultKind kind, Op op, Check check, uint64_t samples = 120
         check(n, ok, fired);
     }
     return events;
+}
+
+// The fault loop of a writer that replaces the file at path: before each run
+// the file holds old; save answers whether it wrote. A run answers success
+// exactly when no fault fired, and leaves what the fault-free run wrote (when
+// it succeeded) or old byte for byte, never a "<path>.tmp" beside it.
+// Returns what the fault-free run wrote.
+template <class Save>
+std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std::string& old, Save save) {
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string saved;
+    FeedFaults(
+        kind,
+        [&] {
+            std::ofstream(path, std::ios::binary) << old;
+            return save();
+        },
+        [&](uint64_t n, bool ok, bool fired) {
+            EXPECT_EQ(ok, !fired) << path << " " << n;
+            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << path << " " << n;
+            if (n == 0) saved = read();
+            EXPECT_EQ(read(), ok ? saved : old) << path << " " << n;
+        });
+    return saved;
 }

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // A main shapefile of two point records.
 std::string TwoPointShapefile() {
@@ -206,20 +196,7 @@ TEST_F(FileFaultsTest, FailedSavesKeepTheOldFileWhole) {
     };
     const std::string old = "the old file\n";
     for (const WriterCase& c : cases) {
-        std::string saved;
-        FeedFaults(
-            IoFaultKind::kTransfer,
-            [&] {
-                WriteFile(c.path, old);
-                return c.save();
-            },
-            [&](uint64_t n, bool ok, bool fired) {
-                EXPECT_EQ(ok, !fired) << c.what << " " << n;
-                EXPECT_FALSE(fs::exists(c.path + ".tmp")) << c.what << " " << n;
-                if (n == 0) saved = ReadFile(c.path);
-                EXPECT_EQ(ReadFile(c.path), ok ? saved : old) << c.what << " " << n;
-            });
-        EXPECT_NE(saved, old) << c.what;
+        EXPECT_NE(FeedWriteFaults(IoFaultKind::kTransfer, c.path, old, c.save), old) << c.what;
     }
 }
 

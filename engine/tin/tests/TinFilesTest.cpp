@@ -241,21 +241,9 @@ TEST_F(TinFilesTest, FailedTextReadsChangeNothingAndFailedLandXmlKeepsTheOldFile
 
     ResetTinModel();
     MakeGrid(M(), 2);
-    const std::string old = "the old file\r\n";
-    std::string saved;
-    FeedFaults(
-        IoFaultKind::kTransfer,
-        [&] {
-            WriteText("m.xml", old);
-            return M().WriteLandXml(Path("m.xml").c_str());
-        },
-        [&](uint64_t n, bool ok, bool fired) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(ok, !fired);
-            EXPECT_EQ(ReadText("m.xml.tmp"), "");
-            if (n == 0) saved = ReadText("m.xml");
-            EXPECT_EQ(ReadText("m.xml"), ok ? saved : old);
-        });
+    const std::u16string xml = Path("m.xml");
+    const std::string saved = FeedWriteFaults(IoFaultKind::kTransfer, std::string(xml.begin(), xml.end()),
+                                              "the old file\r\n", [&] { return M().WriteLandXml(xml.c_str()); });
     EXPECT_NE(saved.find("</LandXML>"), std::string::npos);
 }
 

@@ -187,21 +187,9 @@ TEST_F(TinTileSetTest, WrittenAndReadBack) {
 // temporary file; a failed read answers false with the set empty.
 TEST_F(TinTileSetTest, FailedWritesKeepTheOldFileAndFailedReadsLeaveTheSetEmpty) {
     ASSERT_TRUE(builtOk);
-    const std::string old = "the old tiles";
-    std::string saved;
-    FeedFaults(
-        IoFaultKind::kTransfer,
-        [&] {
-            WriteText("faults.bri", old);
-            return built->Write(Path("faults.bri").c_str());
-        },
-        [&](uint64_t n, bool ok, bool fired) {
-            SCOPED_TRACE(n);
-            EXPECT_EQ(ok, !fired);
-            EXPECT_EQ(ReadText("faults.bri.tmp"), "");
-            if (n == 0) saved = ReadText("faults.bri");
-            EXPECT_EQ(ReadText("faults.bri"), ok ? saved : old);
-        });
+    const std::u16string tiles = Path("faults.bri");
+    FeedWriteFaults(IoFaultKind::kTransfer, std::string(tiles.begin(), tiles.end()), "the old tiles",
+                    [&] { return built->Write(tiles.c_str()); });
     ASSERT_TRUE(built->Write(Path("faults.bri").c_str()));
     CTinTileSet back;
     for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {

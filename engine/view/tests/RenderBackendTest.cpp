@@ -5,7 +5,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -121,27 +120,8 @@ TEST_F(SvgTest, FailedSavesKeepTheOldFile) {
     const std::string path = ::testing::TempDir() + "svg_faults.svg";
     EngineDocument().Reset(path, SvgLayout{});
     const std::string text = EngineDocument().Text() + std::string(200000, ' ');  // four pieces
-    const std::string old = "the old picture";
-    const auto read = [&] {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    };
-    std::string saved;
-    const uint64_t events = FeedFaults(
-        IoFaultKind::kTransfer,
-        [&] {
-            std::ofstream(path, std::ios::binary) << old;
-            return EngineDocument().Save(text);
-        },
-        [&](uint64_t n, bool ok, bool fired) {
-            EXPECT_EQ(ok, !fired) << n;
-            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << n;
-            if (n == 0) saved = read();
-            EXPECT_EQ(read(), ok ? saved : old) << n;
-        });
-    EXPECT_GT(events, 5u);
+    const std::string saved =
+        FeedWriteFaults(IoFaultKind::kTransfer, path, "the old picture", [&] { return EngineDocument().Save(text); });
     EXPECT_GT(saved.size(), 200000u);
     std::remove(path.c_str());
 }

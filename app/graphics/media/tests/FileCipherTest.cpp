@@ -176,21 +176,9 @@ TEST_F(ProcessFileTest, FailedReadsAndWritesKeepTheOldTarget) {
     std::string plain(150000, '\0');  // three pieces
     for (size_t i = 0; i < plain.size(); ++i) plain[i] = char(i * 31 + i / 7);
     Write(Path("source"), plain);
-    const std::string old = "the old target";
     for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
-        std::string whole;
-        FeedFaults(
-            kind,
-            [&] {
-                Write(Path("target"), old);
-                return Run(Path("source"), Path("target"), 1).first == 0;
-            },
-            [&](uint64_t n, bool ok, bool fired) {
-                EXPECT_EQ(ok, !fired) << n;
-                EXPECT_FALSE(std::filesystem::exists(Path("target") + ".tmp")) << n;
-                if (n == 0) whole = Read(Path("target"));
-                EXPECT_EQ(Read(Path("target")), ok ? whole : old) << n;
-            });
+        const std::string whole = FeedWriteFaults(kind, Path("target"), "the old target",
+                                                  [&] { return Run(Path("source"), Path("target"), 1).first == 0; });
         EXPECT_EQ(whole.size(), 150000u);
     }
 }
