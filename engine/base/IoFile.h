@@ -35,6 +35,7 @@ public:
     char* GetLine(char* line, int capacity);
     // As getc: the next byte, EOF at the end of the file or on an error.
     int GetChar() {
+        if (!m_file) return EOF;
         if (IoFaultHit(IoFaultKind::kTransfer)) {
             m_error = true;
             return EOF;
@@ -46,7 +47,6 @@ public:
     bool Write(const std::string& text) { return Write(text.data(), text.size()); }
 
     bool Seek(int64_t offset, int whence) { return m_file && std::fseek(m_file, long(offset), whence) == 0; }
-    int64_t Tell() const { return m_file ? int64_t(std::ftell(m_file)) : -1; }
     // The file's size in bytes (the position is kept), -1 when unknown.
     int64_t Size() const;
 
