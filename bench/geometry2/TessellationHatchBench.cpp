@@ -39,11 +39,11 @@ void BM_TessellateBulgeArcs(benchmark::State& state) {
     CGePolyline wave;
     MakeWave(wave, 200, 1.0);
     const CGeTessPolyline pl = View(wave, kGeFitBulge);
-    PaintViewRect() = {-1e6, -1e6, 1e6, 1e6};
+    const CGeRect view{-1e6, -1e6, 1e6, 1e6};
     const int32_t count = static_cast<int32_t>(state.range(0));
     const double step = count < 0 ? 0.05 : -1.0;
     for (auto _ : state) {
-        TessellateBulgePolyline(pl, nullptr, count == 1 ? -1 : count, step);
+        TessellateBulgePolyline(pl, nullptr, count == 1 ? -1 : count, step, &view);
         benchmark::DoNotOptimize(TessBuffer().count);
     }
     state.counters["points"] = static_cast<double>(TessBuffer().count);

@@ -138,11 +138,6 @@ CGeTessVertex ReadGeVertex(const CWvObject& item) {
     return {v.x, v.y, v.value};
 }
 
-CGeRect& PaintViewRect() {
-    static CGeRect rect;
-    return rect;
-}
-
 uint64_t& LastBezierCount() {
     static uint64_t count = 0;
     return count;
@@ -151,7 +146,6 @@ uint64_t& LastBezierCount() {
 void ResetTessellationState() {
     TessBuffer().count = 0;
     LastBezierCount() = 0;
-    PaintViewRect() = CGeRect{};
 }
 
 uint64_t GetCurveSegmentCount(int pointCount, const CGePoint& p0, const CGePoint& p1, const CGePoint& p2,
@@ -174,8 +168,8 @@ uint64_t GetCurveSegmentCount(int pointCount, const CGePoint& p0, const CGePoint
     return n;
 }
 
-void TessellateBulgePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount,
-                             double step) {
+void TessellateBulgePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step,
+                             const CGeRect* view) {
     TessWriter out;
     const VertexWalk walk(pl);
     if (!walk.Valid()) return;
@@ -189,10 +183,10 @@ void TessellateBulgePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain
         CGeArc arc;
         if (!arc.SetStartEndBulge({v.x, v.y}, v.value, walk.Point(nextItem))) continue;
         // Arcs outside the painted view stay chords, but only while painting.
-        if (!chain && step > 0.0) {
+        if (view && !chain && step > 0.0) {
             CGeRect extents;
             arc.GetExtents(extents);
-            if (!extents.Overlaps(PaintViewRect())) continue;
+            if (!extents.Overlaps(*view)) continue;
         }
         uint64_t n = 0;
         if (!FixedCount(explicitCount, step, pl.circleResolution, kFineArcCount, n)) {
@@ -426,16 +420,17 @@ void TessellateLinQuadCurve(const CGeTessPolyline& pl, const CGeInsXform* chain,
     }
 }
 
-bool TessellatePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step) {
+bool TessellatePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step,
+                        const CGeRect* view) {
     switch (pl.fitKind) {
-        case kGeFitBulge: TessellateBulgePolyline(pl, chain, explicitCount, step); return true;
-        case kGeFitQuadBSpline: TessellateQuadBSpline(pl, chain, explicitCount, step); return true;
-        case kGeFitCubicBSpline: TessellateCubicBSpline(pl, chain, explicitCount, step); return true;
-        case kGeFitBezier: TessellateBezierPolyline(pl, chain, explicitCount, step); return true;
-        case kGeFitSpline: TessellateFitSpline(pl, explicitCount, step); return true;
-        case kGeFitRounded: TessellateRoundedPolyline(pl, chain, explicitCount, step); return true;
-        case kGeFitLinQuad: TessellateLinQuadCurve(pl, chain, explicitCount, step); return true;
-        default: TessBuffer().count = 0; return false;
+    case kGeFitBulge: TessellateBulgePolyline(pl, chain, explicitCount, step, view); return true;
+    case kGeFitQuadBSpline: TessellateQuadBSpline(pl, chain, explicitCount, step); return true;
+    case kGeFitCubicBSpline: TessellateCubicBSpline(pl, chain, explicitCount, step); return true;
+    case kGeFitBezier: TessellateBezierPolyline(pl, chain, explicitCount, step); return true;
+    case kGeFitSpline: TessellateFitSpline(pl, explicitCount, step); return true;
+    case kGeFitRounded: TessellateRoundedPolyline(pl, chain, explicitCount, step); return true;
+    case kGeFitLinQuad: TessellateLinQuadCurve(pl, chain, explicitCount, step); return true;
+    default: TessBuffer().count = 0; return false;
     }
 }
 

@@ -69,18 +69,12 @@ CGeTessVertex ReadGeVertex(const CWvObject& item);
 // Kind 0 stops after the vertex that brings the buffer to this many points.
 constexpr uint64_t kTessVertexLimit = 64000;
 
-// The visible drawing area of the view being painted; the renderer sets it
-// before it paints. Kind 0 leaves arcs outside it as chords, but only while
-// painting (a positive pixel step and no insertion chain): vertex lists,
-// explode and extents always get the full arcs.
-CGeRect& PaintViewRect();
-
 // The segment count last chosen for a Bezier piece; a negative step asks for
 // it again.
 uint64_t& LastBezierCount();
 
 // Puts the tessellation state back to its start: empty buffer, last Bezier
-// count 0, zero view rectangle.
+// count 0.
 void ResetTessellationState();
 
 // Segment count of one Bezier piece of 3 or 4 control points (p3 is read
@@ -95,8 +89,12 @@ uint64_t GetCurveSegmentCount(int pointCount, const CGePoint& p0, const CGePoint
 // the polyline's points there. chain: the insertion chain or none; step: the
 // size of one screen pixel in drawing units (0 no view, negative: the
 // drawing's resolutions). Whatever does not fit the buffer is left out.
-void TessellateBulgePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount,
-                             double step);
+// view: the culling rectangle of the picture being painted; kind 0 leaves
+// bulge arcs wholly outside it as chords, but only while painting (a view, a
+// positive pixel step and no insertion chain): vertex lists, explode and
+// extents pass none and always get the full arcs.
+void TessellateBulgePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step,
+                             const CGeRect* view = nullptr);
 void TessellateQuadBSpline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount,
                            double step);
 void TessellateCubicBSpline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount,
@@ -110,8 +108,9 @@ void TessellateLinQuadCurve(const CGeTessPolyline& pl, const CGeInsXform* chain,
                             double step);
 
 // Runs the tessellator of the polyline's fit kind; false (empty buffer) for a
-// kind outside the seven.
-bool TessellatePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step);
+// kind outside the seven. view goes to kind 0.
+bool TessellatePolyline(const CGeTessPolyline& pl, const CGeInsXform* chain, int32_t explicitCount, double step,
+                        const CGeRect* view = nullptr);
 
 // The polyline's drawn shape as a vertex list: tessellated at full precision
 // (count -1) or at the drawing's resolutions (count 0), without culling.

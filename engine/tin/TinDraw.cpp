@@ -95,19 +95,20 @@ void Arrow(os::HDC dc, const DrWindow& w, const CGePoint& c, double angle, doubl
     dc->Polygon(head, 3);
 }
 
-void DrawTiles(os::HDC dc, DrWindow& w, CTinModel& m, const CTinTileSet& tiles) {
+void DrawTiles(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, const CTinTileSet& tiles) {
     Selected pen(dc, Pen(1, 0x0000FF));
     struct Context {
+        const DrPaintContext& pc;
         os::HDC dc;
         DrWindow* window;
         const CTinTileSet* tiles;
         bool frames;
-    } context{dc, &w, &tiles, m.m_switches[kTinShowTiles] != 0};
+    } context{pc, dc, &w, &tiles, m.m_switches[kTinShowTiles] != 0};
     tiles.Draw(
         w.m_rcVisible,
         [](const CWvDib& tile, const CGeRect& world, int, void* user) {
             auto& c = *static_cast<Context*>(user);
-            DrawTinTile(c.dc, tile, world, c.frames, *c.window, c.tiles->m_pixelSize);
+            DrawTinTile(c.pc, c.dc, tile, world, c.frames, *c.window, c.tiles->m_pixelSize);
         },
         &context);
 }
@@ -320,12 +321,13 @@ void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
     }
 }
 
-void DrawTinTile(os::HDC dc, const CWvDib& tile, const CGeRect& world, bool frames, DrWindow& w, double pixelSize) {
+void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const CGeRect& world, bool frames,
+                 DrWindow& w, double pixelSize) {
     const double h = pixelSize / 2.0;
     const CGeRect frame{world.xmin + h, world.ymin + h, world.xmax - h, world.ymax - h};
     if (tile.GetBits()) {
         if (w.m_nRenderMode == 0)
-            w.DrawImage(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
+            w.DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
         else if (w.m_nRenderMode == 10)
             w.DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
         if (frames) w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
@@ -337,12 +339,12 @@ void DrawTinTile(os::HDC dc, const CWvDib& tile, const CGeRect& world, bool fram
     w.DrawSegment(dc, frame.xmin, frame.ymax, world.xmax, world.ymin);
 }
 
-void DrawTin(os::HDC dc, DrWindow& w, CTinModel& m, const CTinTileSet* tiles) {
+void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, const CTinTileSet* tiles) {
     if (m.m_magic != kTinMagic) return;
     const int oldMode = dc->SetBkMode(os::TRANSPARENT);
     os::HGDIOBJ oldFont = dc->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
     MarkVisible(m, w.m_rcVisible);
-    if (m.m_switches[kTinShowFill] && tiles) DrawTiles(dc, w, m, *tiles);
+    if (m.m_switches[kTinShowFill] && tiles) DrawTiles(pc, dc, w, m, *tiles);
     if (m.m_switches[kTinShowTrians] && g_counts.triangles < kMaxOutlinedTriangles) DrawTinTriangles(dc, w, m);
     if (m.m_switches[kTinShowTiles]) DrawGridCells(dc, w, m);
     if (m.m_switches[kTinShowIsolines] && m.m_zmax - m.m_zmin > 0.0) DrawTinIsolines(dc, w, m);

@@ -12,6 +12,7 @@ class CTinModel;
 class CTinTileSet;
 class CWvDib;
 class DrWindow;
+struct DrPaintContext;
 
 // Visible points and triangles of the last drawing.
 struct TinDrawCounts {
@@ -22,7 +23,7 @@ const TinDrawCounts& LastTinDrawCounts();
 
 // Fill tiles when given (null: none), triangles, grid, isolines, points,
 // boundary or the step state, as the model's switches choose.
-void DrawTin(os::HDC dc, DrWindow& window, CTinModel& model, const CTinTileSet* tiles);
+void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& window, CTinModel& model, const CTinTileSet* tiles);
 void DrawTinTriangles(os::HDC dc, DrWindow& window, CTinModel& model);
 void DrawTinIsolines(os::HDC dc, DrWindow& window, CTinModel& model);
 void DrawTinPoints(os::HDC dc, DrWindow& window, CTinModel& model);
@@ -31,4 +32,5 @@ void DrawTinStepTriangles(os::HDC dc, DrWindow& window, CTinModel& model);
 void DrawTinFronts(os::HDC dc, DrWindow& window, CTinModel& model);
 // One fill tile into its world rectangle; its frame (shrunk by half a
 // pixel of the tile set) while frames are on.
-void DrawTinTile(os::HDC dc, const CWvDib& tile, const CGeRect& world, bool frames, DrWindow& window, double pixelSize);
+void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const CGeRect& world, bool frames,
+                 DrWindow& window, double pixelSize);

@@ -35,8 +35,8 @@ public:
         for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) out.push_back(v->GetPoint());
         return out.size() >= 3;
     }
-    void Draw(DrWindow& window, os::HDC dc) override {
-        if (TinModel().PointCount() > 0) DrawTin(dc, window, TinModel(), &TinFillTiles());
+    void Draw(DrWindow& window, const DrPaintContext& pc, os::HDC dc) override {
+        if (TinModel().PointCount() > 0) DrawTin(pc, dc, window, TinModel(), &TinFillTiles());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/CItemPline.h"
 #include "geometry/GeAngle.h"
+#include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -42,6 +43,7 @@ void Layout(const CWvGlyph& glyph, const CWvTextParams& params, int level, Glyph
 // How the glyphs of one text are drawn.
 struct GlyphPen {
     DrWindow& window;
+    const DrPaintContext& pc;
     os::HDC dc;
     int level;
     bool fill;
@@ -51,15 +53,16 @@ struct GlyphPen {
     void Draw(GlyphOutline& glyph) const {
         if (glyph.Empty()) return;
         if (cull && !glyph.extents.Overlaps(window.m_rcVisible)) return;
-        if (fill) window.DrawMpgon(dc, glyph.items, true, border);
+        if (fill)
+            window.DrawMpgon(pc, dc, glyph.items, true, border);
         else window.DrawPolylineSet(dc, glyph.items);
     }
 };
 
-GlyphPen PenFor(DrWindow& window, os::HDC dc, const CWvFont& font, double height, bool cull) {
-    const DrPaintTextSettings& t = ViewOptions().paintText;
-    const int level = PaintTextLevel(window, height);
-    return GlyphPen{window, dc, level, t.filled && font.m_outline != 0 && level != 0, t.border, cull};
+GlyphPen PenFor(DrWindow& window, const DrPaintContext& pc, os::HDC dc, const CWvFont& font,
+                const DrPaintTextSettings& t, double height, bool cull) {
+    const int level = PaintTextLevel(window, pc, height);
+    return GlyphPen{window, pc, dc, level, t.filled && font.m_outline != 0 && level != 0, t.border, cull};
 }
 
 // The ink width of a glyph in heights (0.01 for a glyph without ink).
@@ -101,9 +104,9 @@ CWvTextParams PaintTextParams(const DrPaintTextSettings& t, double x, double y) 
     return p;
 }
 
-int PaintTextLevel(const DrWindow& window, double height) {
+int PaintTextLevel(const DrWindow& window, const DrPaintContext& pc, double height) {
     double pixel = window.m_dScaleX;
-    if (window.m_bPanning && ViewOptions().panCoarseTexts) pixel *= 3.0;
+    if (window.m_bPanning && pc.options.panCoarseTexts) pixel *= 3.0;
     if (!(pixel > 0.0)) return 0;
     const double n = height / pixel + 0.5;
     const int pixels = n >= 2e9 ? 2000000000 : n > 0.0 ? int(n) : 0;
@@ -151,10 +154,13 @@ void MeasurePaintText(CWvFont& font, const DrPaintTextSettings& settings, const 
     }
 }
 
-void PaintText(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text) {
+namespace {
+
+// A text with the settings t at (x, y), moved by the alignment code.
+void DrawTextWith(DrWindow& window, const DrPaintContext& pc, os::HDC dc, const DrPaintTextSettings& t, double x,
+                  double y, const char16_t* text) {
     CWvFont* font = PaintFontOf(window);
     if (!font || !text) return;
-    const DrPaintTextSettings& t = ViewOptions().paintText;
     double px = x, py = y;
     if (t.alignment >= 1 && t.alignment <= 8) {
         double w = 0.0, h = 0.0;
@@ -167,7 +173,7 @@ void PaintText(DrWindow& window, os::HDC dc, double x, double y, const char16_t*
         py = y - dx * s - dy * c;
     }
     CWvTextParams params = PaintTextParams(t, px, py);
-    const GlyphPen pen = PenFor(window, dc, *font, t.height, true);
+    const GlyphPen pen = PenFor(window, pc, dc, *font, t, t.height, true);
     for (; *text; ++text) {
         const CWvGlyph* glyph = font->GetGlyph(uint16_t(*text), true);
         if (!glyph) continue;
@@ -180,35 +186,38 @@ void PaintText(DrWindow& window, os::HDC dc, double x, double y, const char16_t*
     }
 }
 
-bool PaintTextFitted(DrWindow& window, os::HDC dc, double x1, double y1, double x2, double y2, int32_t mode,
-                     const char16_t* text) {
+}  // namespace
+
+void PaintText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x, double y, const char16_t* text) {
+    DrawTextWith(window, pc, dc, pc.options.paintText, x, y, text);
+}
+
+bool PaintTextFitted(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x1, double y1, double x2, double y2,
+                     int32_t mode, const char16_t* text) {
     if ((mode != 11 && mode != 12) || !text) return false;
     const double d = std::hypot(x2 - x1, y2 - y1);
     CWvFont* font = PaintFontOf(window);
     if (!(d > 0.0) || !font) return false;
-    DrPaintTextSettings& t = ViewOptions().paintText;
+    DrPaintTextSettings t = pc.options.paintText;
     double w = 0.0, h = 0.0;
     MeasurePaintText(*font, t, text, w, h);
     if (!(w > 0.0) || !(h > 0.0)) return false;
-    const DrPaintTextSettings saved = t;
+    // Fitted for this one drawing: the settings themselves stay as they are.
     t.alignment = 0;
     t.angle = NormalizeAngle(std::atan2(y2 - y1, x2 - x1));
     if (mode == 11) t.height *= d / w;
     else t.widthFactor *= d / w;
-    PaintText(window, dc, x1, y1, text);
-    t.alignment = saved.alignment;
-    t.angle = saved.angle;
-    t.height = saved.height;
-    t.widthFactor = saved.widthFactor;
+    DrawTextWith(window, pc, dc, t, x1, y1, text);
     return true;
 }
 
-bool PaintArcText(DrWindow& window, os::HDC dc, const char16_t* text, double cx, double cy, double radius,
-                  double angle, bool outside, double height, double widthFactor, int32_t align) {
+bool PaintArcText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, const char16_t* text, double cx, double cy,
+                  double radius, double angle, bool outside, double height, double widthFactor, int32_t align) {
     CWvFont* font = PaintFontOf(window);
     if (!font || !text) return false;
     if (!(widthFactor >= 0.1 && widthFactor <= 10.0)) widthFactor = 1.0;
-    const double spacing = ViewOptions().paintText.spacing;
+    const DrPaintTextSettings& t = pc.options.paintText;
+    const double spacing = t.spacing;
     const double r = outside ? radius : radius + height;
     // Inside the circle the advances grow by R / radius: that needs a radius too.
     if (!(r > 0.0) || (!outside && !(radius > 0.0))) return false;
@@ -227,7 +236,7 @@ bool PaintArcText(DrWindow& window, os::HDC dc, const char16_t* text, double cx,
         offset = align == 1 ? length * k / 2 : length * k;
     }
     const double sign = outside ? -1.0 : 1.0;  // clockwise outside
-    const GlyphPen pen = PenFor(window, dc, *font, ViewOptions().paintText.height, true);
+    const GlyphPen pen = PenFor(window, pc, dc, *font, t, t.height, true);
     double advanced = 0.0;
     for (; *text; ++text) {
         const CWvGlyph* glyph = font->GetGlyph(uint16_t(*text), true);
@@ -255,16 +264,16 @@ bool PaintArcText(DrWindow& window, os::HDC dc, const char16_t* text, double cx,
     return true;
 }
 
-bool PaintBarcodeText(DrWindow& window, os::HDC dc, double gap, double height, int32_t align,
-                         const char16_t* text, const DrCaptionAnchors& anchors, double angle) {
+bool PaintBarcodeText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double gap, double height, int32_t align,
+                      const char16_t* text, const DrCaptionAnchors& anchors, double angle) {
     if (!(height > 0.0) || align < 0 || align > 2) return false;
     CWvFont* font = PaintFontOf(window);
     if (!font || !text) return true;
-    const DrPaintTextSettings& t = ViewOptions().paintText;
+    const DrPaintTextSettings& t = pc.options.paintText;
     const bool ean13 = anchors.type == kCaptionEan13, ean8 = anchors.type == kCaptionEan8;
     const double widthFactor = ean13 || ean8 ? 1.0 : t.widthFactor;
-    const int level = PaintTextLevel(window, height);
-    const GlyphPen pen{window, dc, level, t.filled && font->m_outline != 0 && level != 0, t.border, false};
+    const int level = PaintTextLevel(window, pc, height);
+    const GlyphPen pen{window, pc, dc, level, t.filled && font->m_outline != 0 && level != 0, t.border, false};
 
     // Every character laid out at the origin, with its advance and ink width.
     struct Laid {
@@ -342,17 +351,18 @@ bool PaintBarcodeText(DrWindow& window, os::HDC dc, double gap, double height, i
     return true;
 }
 
-void PaintWatermarkText(DrWindow& window, os::HDC dc, double x, double y, double height, const char16_t* text) {
-    DrPaintTextSettings& t = ViewOptions().paintText;
-    t = DrPaintTextSettings{};
+void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x, double y, double height,
+                        const char16_t* text) {
+    DrPaintTextSettings t;
     t.alignment = 4;
     t.height = height;
+    ViewOptions().paintText = t;
     const CWvFont* source = FindLoadedFont(u"complex");
     if (!source) source = GetLoadedFont(0);
     if (!source) return;
     CWvFont temporary;
     if (!temporary.CopyFrom(*source)) return;
     window.m_pPaintFont = &temporary;
-    PaintText(window, dc, x, y, text);
+    DrawTextWith(window, pc, dc, t, x, y, text);
     window.m_pPaintFont = nullptr;
 }

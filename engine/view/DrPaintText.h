@@ -17,6 +17,7 @@ class CWvGlyph;
 class CWvList;
 class DrWindow;
 struct CWvTextParams;
+struct DrPaintContext;
 struct DrPaintTextSettings;
 
 // Appends one glyph's outlines to items (CItemPline): at level 0 its box,
@@ -28,8 +29,8 @@ CWvTextParams PaintTextParams(const DrPaintTextSettings& settings, double x, dou
 
 // Detail level 0-7 of a text height in drawing units in the window: by its
 // pixels (the pixel size three times coarser while the window is dragged and
-// coarse texts are on); 0 for a window without a pixel size.
-int PaintTextLevel(const DrWindow& window, double height);
+// the context's options coarsen texts); 0 for a window without a pixel size.
+int PaintTextLevel(const DrWindow& window, const DrPaintContext& pc, double height);
 
 // The window's paint font, else the first engine font (null when none is loaded).
 CWvFont* PaintFontOf(const DrWindow& window);
@@ -41,18 +42,19 @@ void ForgetPaintFont(const CWvFont* font);
 void MeasurePaintText(CWvFont& font, const DrPaintTextSettings& settings, const char16_t* text, double& width,
                       double& height);
 
-// A text with the paint text settings at (x, y), moved by the alignment code.
-void PaintText(DrWindow& window, os::HDC dc, double x, double y, const char16_t* text);
+// The texts are drawn with the paint text settings of the context's options.
+// A text at (x, y), moved by the alignment code.
+void PaintText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x, double y, const char16_t* text);
 // A text fitted between two points: mode 11 scales the height, 12 the width
 // factor, for this one drawing; false (nothing drawn) for another mode,
 // coinciding points or a text without extent.
-bool PaintTextFitted(DrWindow& window, os::HDC dc, double x1, double y1, double x2, double y2, int32_t mode,
-                     const char16_t* text);
+bool PaintTextFitted(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x1, double y1, double x2, double y2,
+                     int32_t mode, const char16_t* text);
 // A text along a circle (outside: clockwise over the circle, glyph tops
 // outwards; else counter-clockwise inside it). False, nothing drawn, for a
 // working radius of 0 or less.
-bool PaintArcText(DrWindow& window, os::HDC dc, const char16_t* text, double cx, double cy, double radius,
-                  double angle, bool outside, double height, double widthFactor, int32_t align);
+bool PaintArcText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, const char16_t* text, double cx, double cy,
+                  double radius, double angle, bool outside, double height, double widthFactor, int32_t align);
 
 // Where the caption of the last barcode goes: its type and five points on its
 // base line (EAN 13 and EAN 8: the leading digit's anchor and the spans of
@@ -65,10 +67,12 @@ constexpr int32_t kCaptionEan13 = 7;
 constexpr int32_t kCaptionEan8 = 9;
 // The caption below the barcode's base line (direction angle), its glyph tops
 // gap x height from it; false for a height of 0 or less or align outside 0-2.
-bool PaintBarcodeText(DrWindow& window, os::HDC dc, double gap, double height, int32_t align,
-                         const char16_t* text, const DrCaptionAnchors& anchors, double angle);
+bool PaintBarcodeText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double gap, double height, int32_t align,
+                      const char16_t* text, const DrCaptionAnchors& anchors, double angle);
 
 // The watermark's text: alignment 4, the given height, the other settings
 // reset, in a temporary copy of the engine font "complex" (or the first one);
-// the settings stay so afterwards and the window has no paint font.
-void PaintWatermarkText(DrWindow& window, os::HDC dc, double x, double y, double height, const char16_t* text);
+// the window has no paint font afterwards. The engine's paint text settings
+// are left so (hosts set them again in each paint pass).
+void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, double x, double y, double height,
+                        const char16_t* text);

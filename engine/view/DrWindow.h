@@ -377,10 +377,10 @@ public:
     void DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview);
     void DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& point, bool preview, bool fast,
                          const CGeInsXform* chain);
-    void DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview);
+    void DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPtArray& array, bool preview);
     void DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast, const CGeInsXform* chain);
     // Marks at the cell-grid nodes of a rectangle whose grid is shown.
-    void DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain);
+    void DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain);
     void DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight, const CGeInsXform* chain);
     void DrawPixelTextEntity(os::HDC dc, DrDbText& text);
     void DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain);
@@ -443,7 +443,7 @@ public:
     void DrawHostGrips(os::HDC dc);
     void ResetPenCache();
     void ResetFillCache();
-    CPaintPen* CreatePaintPen(int64_t key, os::COLORREF color, double width, int32_t type);
+    CPaintPen* CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width, int32_t type);
     CPaintBrush* CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha);
     bool SelectPaintPen(const void* pen);
     bool SelectPaintPenByKey(int64_t key);
@@ -455,13 +455,13 @@ public:
 
     // ---- Draw primitives of the window ----
     // A point mark sized as the display options say (size 0: their default).
-    void DrawPointMark(os::HDC dc, const CGePoint& p, int32_t mode, double size);
+    void DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& p, int32_t mode, double size);
     // A point mark whose negative size is in pixels whatever the options say.
-    void DrawPixelPointMark(os::HDC dc, const CGePoint& p, int32_t mode, double size);
-    void DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                   const CGePolyline* clip, os::HRGN restoreClip);
-    void DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                         const CGePolyline* clip, os::HRGN restoreClip);
+    void DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& p, int32_t mode, double size);
+    void DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
+                   double height, const CGePolyline* clip, os::HRGN restoreClip);
+    void DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
+                         double height, const CGePolyline* clip, os::HRGN restoreClip);
     // The picture through the anti-aliased renderer (rows in picture order,
     // resampled bilinearly, inside the clip polygon), or as an SVG image
     // while SVG output is on; frames as DrawImage draws them.
@@ -471,10 +471,10 @@ public:
     // when there is no picture and it has four corners), else the rectangle.
     void DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                         const CGePolyline* clip);
-    void DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
+    void DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
     void DrawImagePlaceholder(os::HDC dc, const CGePoint& centre, double width, double height, double angle);
     // A multipolygon: a list of CItemPline items.
-    void DrawMpgon(os::HDC dc, const CWvList& mpgon, bool filled, bool border);
+    void DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border);
     void FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border);
     void DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
                       os::COLORREF labelColor);
@@ -485,8 +485,8 @@ public:
     // ---- Overlays ----
     void DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color);
     void DrawCrosshair(os::HDC dc);
-    bool DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& point, int px, int py,
-                         DrWindowCommand* command, bool enable);
+    bool DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point, int px,
+                         int py, DrWindowCommand* command, bool enable);
     bool DrawPaper(os::HDC dc);
     // The window's own paper (drWndPaperEnable) in drawing units: the paper
     // size at the print scale, its lower left corner at the paper position;
@@ -495,7 +495,7 @@ public:
     void DrawGridLines(os::HDC dc);
     void DrawGridNodes(os::HDC dc);
     void DrawHoverText(os::HDC dc);
-    void DrawWatermark(os::HDC dc);
+    void DrawWatermark(const DrPaintContext& pc, os::HDC dc);
     // A mouse move's picture: the pixel copy of the last paint with the
     // cursor overlays at (x, y), shown.
     void ShowCursorOverlays(int x, int y, uint32_t keys);
@@ -783,7 +783,7 @@ private:
     // and the host's paint objects deleted, the foreground restored, the
     // paint DC cleared and the caches emptied.
     void EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground);
-    void DrawMark(os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels);
+    void DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels);
     // The paint cycle into the back buffer, the command overlays, the screen.
     void PaintPicture();
     // Render mode 100: the host draws the picture while event 102 runs.

@@ -23,7 +23,6 @@
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
 #include "geometry/CGeLine.h"
-#include "geometry/Tessellation.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrPaintContext.h"
@@ -66,9 +65,9 @@ bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != 
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
     const DrPaintContext pc = MakePaintContext();
     const double s = pc.pixelSize;
+    // Entities outside this rectangle are skipped; the entity painter hands
+    // it to the tessellation, so bulge arcs outside it stay chords.
     const CGeRect& cull = pc.viewRect;
-    // Bulge arcs outside this rectangle are tessellated as their chords.
-    PaintViewRect() = cull;
     const int oldMode = selectedPass ? dc->SetBkMode(os::OPAQUE) : 0;
     const bool filter = selectedPass || selectedCount;
     uint32_t start = os::GetTickCount();
@@ -154,7 +153,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
     }
 
     // The terrain model lies under the entities.
-    if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, dc);
+    if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, MakePaintContext(), dc);
 
     if (m_pBlock) {
         DrDrawing* drawing = GetDrawing();

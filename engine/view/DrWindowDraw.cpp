@@ -17,6 +17,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/DrGridTrans.h"
 #include "view/DrAaRenderer.h"
+#include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
@@ -55,18 +56,20 @@ bool SegmentShows(const CGeRect& r, const CGePoint& a, const CGePoint& b) {
 
 }  // namespace
 
-void DrWindow::DrawPointMark(os::HDC dc, const CGePoint& point, int32_t mode, double size) {
-    DrawMark(dc, point, mode, size, ViewOptions().pointSizeInPixels);
+void DrWindow::DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+    DrawMark(pc, dc, point, mode, size, pc.options.pointSizeInPixels);
 }
 
-void DrWindow::DrawPixelPointMark(os::HDC dc, const CGePoint& point, int32_t mode, double size) {
-    DrawMark(dc, point, mode, size, true);
+void DrWindow::DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode,
+                                  double size) {
+    DrawMark(pc, dc, point, mode, size, true);
 }
 
-void DrWindow::DrawMark(os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels) {
+void DrWindow::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size,
+                        bool pixels) {
     const os::Point p = ToPixel(point.x, point.y);
     if (mode == 10000 || mode == 10001) {
-        const os::COLORREF* c = ViewOptions().nodeColors;
+        const os::COLORREF* c = pc.options.nodeColors;
         const os::COLORREF centre = mode == 10000 ? c[3] : c[0], inner = mode == 10000 ? c[4] : c[1],
                            outer = mode == 10000 ? c[5] : c[2];
         if (mode == 10001 && size >= 7) {
@@ -89,7 +92,7 @@ void DrWindow::DrawMark(os::HDC dc, const CGePoint& point, int32_t mode, double 
     } else if (pixels) {
         h = std::max(1, PixelFromDouble(0.5 - size) / 2);
     } else {
-        const double ref = ViewOptions().pointReferenceHeight > 0 ? ViewOptions().pointReferenceHeight : m_nHeight;
+        const double ref = pc.options.pointReferenceHeight > 0 ? pc.options.pointReferenceHeight : m_nHeight;
         h = std::max(1, PixelFromDouble(ref * (-size / 100.0) + 0.5) / 2);
     }
     const bool filled = (mode & 0x100) != 0;
@@ -174,11 +177,11 @@ void DrWindow::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins
     }
 }
 
-void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                         const CGePolyline* clip, os::HRGN restoreClip) {
+void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
+                         double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
-        const bool framesOnly = m_bPanning && ViewOptions().panSuppressesEcw;
+        const bool framesOnly = m_bPanning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
             PixelRun run(false);
@@ -216,9 +219,10 @@ void DrWindow::DrawImage(os::HDC dc, const CWvDib* dib, const CGePoint& ins, dou
     DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawImageByMode(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                               const CGePolyline* clip, os::HRGN restoreClip) {
-    if (m_nRenderMode == 0) DrawImage(dc, dib, ins, width, height, clip, restoreClip);
+void DrWindow::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
+                               double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
+    if (m_nRenderMode == 0)
+        DrawImage(pc, dc, dib, ins, width, height, clip, restoreClip);
     else if (m_nRenderMode == 10) DrawImageAA(dc, dib, ins, width, height, clip);
 }
 
@@ -247,9 +251,10 @@ void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, d
     DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& point, double zoom) {
+void DrWindow::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& point,
+                             double zoom) {
     if (!dib || dib->GetWidth() <= 0 || dib->GetRowCount() == 0) {
-        DrawPointMark(dc, point, 0x40, 7);
+        DrawPointMark(pc, dc, point, 0x40, 7);
         return;
     }
     const int32_t w = PixelFromDouble(dib->GetWidth() * zoom + 0.5), h = PixelFromDouble(dib->GetRowCount() * zoom + 0.5);
@@ -262,15 +267,15 @@ void DrWindow::DrawDibZoomed(os::HDC dc, const CWvDib* dib, const CGePoint& poin
     params.height = h;
     params.anchor = 1;
     dib->Draw(params);
-    if (dib->m_frame != 0 || (m_bPanning && ViewOptions().panSuppressesEcw)) {
+    if (dib->m_frame != 0 || (m_bPanning && pc.options.panSuppressesEcw)) {
         const double wu = w * m_dScaleX, hu = h * m_dScaleX;
         DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
         DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
     }
 }
 
-void DrWindow::DrawMpgon(os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
-    const bool fill = filled && !(m_bPanning && ViewOptions().panUnfilledMpgons);
+void DrWindow::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
+    const bool fill = filled && !(m_bPanning && pc.options.panUnfilledMpgons);
     if (fill) dc->BeginPath();
     for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
         PixelRun run(false);

@@ -54,7 +54,7 @@ public:
     }
     void DrawXrefMarker(DrDbXref&, const CGePoint& at) override {
         // '+' of 8 pixels and "XREF" beside it.
-        m_w.DrawPixelPointMark(m_dc, at, 2, -8.0);
+        m_w.DrawPixelPointMark(m_pc, m_dc, at, 2, -8.0);
         const os::Point p = m_w.ToPixel(at.x, at.y);
         const os::HFONT old = m_dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         const os::UINT align = m_dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
@@ -76,9 +76,11 @@ private:
 
 class ArrayPainter : public DrPtArrayPainter {
 public:
-    ArrayPainter(DrWindow& w, os::HDC dc) : m_w(w), m_dc(dc) {}
+    ArrayPainter(DrWindow& w, const DrPaintContext& pc, os::HDC dc) : m_w(w), m_pc(pc), m_dc(dc) {}
     void BeginPoints(const DrDbPtArray&) override {}
-    void DrawPointMarker(const CGePoint& p, int32_t mode, double size) override { m_w.DrawPointMark(m_dc, p, mode, size); }
+    void DrawPointMarker(const CGePoint& p, int32_t mode, double size) override {
+        m_w.DrawPointMark(m_pc, m_dc, p, mode, size);
+    }
     void DrawValueText(const CGePoint& p, const char16_t* text) override {
         const os::Point q = m_w.ToPixel(p.x, p.y);
         m_dc->TextOut(q.x, q.y - 4, text, -1);
@@ -86,6 +88,7 @@ public:
 
 private:
     DrWindow& m_w;
+    const DrPaintContext& m_pc;
     os::HDC m_dc;
 };
 
@@ -230,9 +233,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
         if (static_cast<DrDbText&>(e).IsPixelHeight()) DrawPixelTextEntity(dc, static_cast<DrDbText&>(e));
         else goto generic;
         break;
-    case kEntRectangle:
-        DrawRectGridMarks(dc, static_cast<DrDbRect&>(e), chain);
-        goto generic;
+    case kEntRectangle: DrawRectGridMarks(pc, dc, static_cast<DrDbRect&>(e), chain); goto generic;
     case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
     case kEntImageRef: DrawImageRefEntity(pc, dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
     case kEntViewport: DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
@@ -240,12 +241,13 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     case kEntMText: DrawMTextEntity(pc, dc, static_cast<DrDbMText&>(e), fast, chain); break;
     case kEntXRef: DrawXrefEntity(pc, dc, static_cast<DrDbXref&>(e), preview); break;
     case kEntCameraView: DrawCameraEntity(pc, dc, e, preview, chain); break;
-    case kEntPointsArray: DrawPointArrayEntity(dc, static_cast<DrDbPtArray&>(e), preview); break;
+    case kEntPointsArray: DrawPointArrayEntity(pc, dc, static_cast<DrDbPtArray&>(e), preview); break;
     default:
     generic: {
         CDispBuffer& buffer = pc.buffer;
         buffer.Clear();
         buffer.m_viewScale = tessScale;
+        buffer.m_viewRect = pc.viewRect;
         buffer.m_chain = chain;
         e.Tessellate(buffer);
         if (buffer.m_spare == DrDbHatch::kDashMarker && e.GetType() == kEntHatch) {
@@ -307,6 +309,7 @@ void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& 
             buffer.Clear();
             if (preview) buffer.m_previewMark = 1;
             else buffer.m_viewScale = fast && m_nRasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
+            buffer.m_viewRect = pc.viewRect;
             buffer.m_chain = chain;
             point.Tessellate(buffer);
             DrawBuffer(pc, dc, nullptr);
@@ -314,28 +317,28 @@ void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& 
         mode = style->GetKind();
         size = style->GetSize();
     }
-    DrawPointMark(dc, at, mode, size);
+    DrawPointMark(pc, dc, at, mode, size);
 }
 
-void DrWindow::DrawRectGridMarks(os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
+void DrWindow::DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
     if (!rect.GetGridShown()) return;
     // Dots with circles of 3 pixels at the nodes inside the view, walked
     // without a list: painting allocates nothing per entity.
     const CGeRect& v = m_rcVisible;
     rect.ForEachGridPoint([&](CGePoint p) {
         ApplyInsXform(p, chain);
-        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPixelPointMark(dc, p, 32, -3.0);
+        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPixelPointMark(pc, dc, p, 32, -3.0);
         return true;
     });
 }
 
-void DrWindow::DrawPointArrayEntity(os::HDC dc, DrDbPtArray& array, bool preview) {
+void DrWindow::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPtArray& array, bool preview) {
     if (preview) return;
     const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     const os::HFONT font = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
     const os::COLORREF color = dc->SetTextColor(m_clrPenText);
-    ArrayPainter painter(*this, dc);
+    ArrayPainter painter(*this, pc, dc);
     array.Paint(painter, m_rcVisible, m_dScaleX, false);
     dc->SetTextColor(color);
     dc->SelectObject(font);
@@ -372,6 +375,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
     for (size_t i = 0;; ++i) {
         buffer.Clear();
         buffer.m_viewScale = tessScale;
+        buffer.m_viewRect = pc.viewRect;
         buffer.m_chain = chain;
         int code = 257;
         if (!text.DrawChar(i, buffer, code)) break;

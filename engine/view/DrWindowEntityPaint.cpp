@@ -184,7 +184,7 @@ void DrWindow::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity
         const CWvDib* picture = frames->Frame(open, interval);
         if (picture) {
             const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
-            DrawImageByMode(dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
+            DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
                             m_hViewportClip);
         }
         if (open && interval > 0 && m_hWnd) os::SetTimer(m_hWnd, kTimerCamera, os::UINT(interval), nullptr);
@@ -276,9 +276,11 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
             shown->m_alphaLevel = entity.GetAlpha();
         }
         if (!preview) {
-            if (unscaled) DrawDibZoomed(dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
-            else if (shown) DrawImageByMode(dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin,
-                                            &frame, m_hViewportClip);
+            if (unscaled)
+                DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
+            else if (shown)
+                DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
+                                m_hViewportClip);
         }
     } else {
         DrEventRaise raise(kEventHostImage);

@@ -16,6 +16,7 @@
 #include "geometry/CGeRect.h"
 
 class DrWindow;
+struct DrPaintContext;
 
 // State a layer above keeps for each window (the commands layer's input
 // state): the window owns it and deletes it with itself.
@@ -102,7 +103,7 @@ public:
     virtual bool GetBoundaryPolygon(std::vector<CGePoint>&) const { return false; }
     // Paints the model into the window (after the block, before the
     // overlays); nothing unless the model implements it.
-    virtual void Draw(DrWindow&, os::HDC) {}
+    virtual void Draw(DrWindow&, const DrPaintContext&, os::HDC) {}
 };
 
 // What the layers above give the window.

@@ -12,8 +12,9 @@
 #include "database/undo/DrEvents.h"
 #include "database/aids/DrSelSettings.h"
 #include "gdi/dc.h"
-#include "view/DrViewOptions.h"
+#include "view/DrPaintContext.h"
 #include "view/DrPaintText.h"
+#include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 #include "geometry/GeAngle.h"
 
@@ -156,13 +157,13 @@ void DrWindow::DrawGridNodes(os::HDC dc) {
             }
 }
 
-void DrWindow::DrawWatermark(os::HDC dc) {
-    const DrViewOptions& o = ViewOptions();
+void DrWindow::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
+    const DrViewOptions& o = pc.options;
     if (!o.watermarkText[0]) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, o.watermarkColor);
     os::HPEN oldPen = dc->SelectObject(pen);
     const CGePoint c = m_rcVisible.GetCenter();
-    PaintWatermarkText(*this, dc, c.x, c.y, o.watermarkHeight * m_dScaleX, o.watermarkText);
+    PaintWatermarkText(*this, pc, dc, c.x, c.y, o.watermarkHeight * m_dScaleX, o.watermarkText);
     dc->SelectObject(oldPen);
     os::DeleteObject(pen);
 }
@@ -192,8 +193,8 @@ void DrWindow::DrawCrosshair(os::HDC dc) {
     }
 }
 
-bool DrWindow::DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& point, int px, int py,
-                               DrWindowCommand* command, bool enable) {
+bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point, int px,
+                               int py, DrWindowCommand* command, bool enable) {
     if (!enable) return false;
     {
         DrEventRaise raise(kEventCursorMarks);
@@ -214,7 +215,7 @@ bool DrWindow::DrawCursorMarks(os::HDC dc, os::COLORREF color, const CGePoint& p
             if (raise.Answer() != 0) return true;
         }
     }
-    const DrViewOptions& o = ViewOptions();
+    const DrViewOptions& o = pc.options;
     if (m_pOsnap) {
         const int32_t oneShot = m_pOsnap->GetOverride();
         const bool snapping = (oneShot != 0 && oneShot != 0x400) ||
@@ -252,7 +253,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     const auto& hooks = WindowCommandHooks();
     if (m_bCrosshair && m_nPickMode != 2) DrawCrosshair(dc);
     if (m_nPickMode == 0) {
-        DrawCursorMarks(dc, color, m_ptCursor, x, y, m_pCmd, true);
+        DrawCursorMarks(MakePaintContext(), dc, color, m_ptCursor, x, y, m_pCmd, true);
     } else if (m_nPickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
     } else if (m_nPickMode == 2 && hooks.drawSelectionWindow) {

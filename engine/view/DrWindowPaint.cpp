@@ -13,6 +13,7 @@
 #include "entities/raster/CWvDib.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
+#include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrGripPainter.h"
 #include "view/DrWindow.h"
@@ -228,7 +229,10 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         m_bShowEditFrame = frame;
         m_bShowBasePoint = basePoint;
     }
-    if (kind == 0 && m_nInputState == 0 && ViewOptions().watermarkText[0]) DrawWatermark(dc);
+    if (kind == 0 && m_nInputState == 0) {
+        const DrPaintContext pc = MakePaintContext();
+        if (pc.options.watermarkText[0]) DrawWatermark(pc, dc);
+    }
     RaisePaintEvent(dc, 1, false);
     if (!m_hostGrips.empty()) DrawHostGrips(dc);
     if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);
@@ -291,12 +295,13 @@ void DrWindow::DrawHostGrips(os::HDC dc) {
     }
 }
 
-CPaintPen* DrWindow::CreatePaintPen(int64_t key, os::COLORREF color, double width, int32_t type) {
+CPaintPen* DrWindow::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width,
+                                    int32_t type) {
     if (!m_hPaintDC) return nullptr;
     static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
     const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
     int w = 1;
-    if (m_bPanning && ViewOptions().panKeepsLineWidths) {
+    if (m_bPanning && pc.options.panKeepsLineWidths) {
         w = 1;
     } else if (width > 0.0 && m_bPrinting) {
         if (m_nPenWidthMode == 0) w = 1;

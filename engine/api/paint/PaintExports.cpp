@@ -25,6 +25,7 @@
 #include "tin/CTinModel.h"
 #include "tin/TinDraw.h"
 #include "view/CPaintObjects.h"
+#include "view/DrPaintContext.h"
 #include "view/DrPaintText.h"
 #include "view/DrWindow.h"
 
@@ -94,9 +95,9 @@ int32_t DrawImageAt(DrWindow& w, os::HDC dc, void* hImage, double x, double y, d
     if (clipped) {
         polygon.m_closed = true;
         if ((w.m_nRenderMode == 0 || w.m_nRenderMode == 10) && ExtentsOf(polygon).Overlaps(w.m_rcVisible))
-            w.DrawImageByMode(dc, &dib, {x, y}, width, height, &polygon, nullptr);
+            w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, &polygon, nullptr);
     } else if (CGeRect{x, y, x + width, y + height}.Overlaps(w.m_rcVisible)) {
-        w.DrawImageByMode(dc, &dib, {x, y}, width, height, nullptr, nullptr);
+        w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, nullptr, nullptr);
     }
     dib.m_transparency = kDibOpaque;
     return 1;
@@ -137,7 +138,7 @@ int32_t drPaint_DrawPoint(void* hWnd, double x, double y, int32_t mode, double s
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         const CGeRect& v = w.m_rcVisible;
         if (!(x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax)) return 0;
-        w.DrawPointMark(dc, {x, y}, mode, size);
+        w.DrawPointMark(w.MakePaintContext(), dc, {x, y}, mode, size);
         return 1;
     });
 }
@@ -163,7 +164,7 @@ int32_t drPaint_DrawTIN(void* hWnd, void* hTin) {
         CTinModel* model = CTinModel::FromHandle(hTin);
         if (!model) return 0;
         // As the window's terrain display draws it, without fill tiles.
-        DrawTin(dc, w, *model, nullptr);
+        DrawTin(w.MakePaintContext(), dc, w, *model, nullptr);
         return 1;
     });
 }
@@ -191,7 +192,7 @@ int32_t drPaint_DrawMpgon(void* hWnd, void* hMpgon, int32_t fill, int32_t border
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
         if (!mpgon) return 0;
         if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.m_rcVisible))
-            w.DrawMpgon(dc, mpgon->m_plines, fill != 0, border != 0);
+            w.DrawMpgon(w.MakePaintContext(), dc, mpgon->m_plines, fill != 0, border != 0);
         if (PaintOptions().clearMpgonAfterDraw) mpgon->Clear();
         return 1;
     });
@@ -229,21 +230,26 @@ int32_t drPaint_DrawImage2(void* hWnd, void* hImage, double x, double y, double 
 
 int32_t drPaint_DrawText(void* hWnd, double x, double y, const char16_t* text) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        PaintText(w, dc, x, y, text);
+        PaintText(w, w.MakePaintContext(), dc, x, y, text);
         return 1;
     });
 }
 
 int32_t drPaint_DrawText2(void* hWnd, double x1, double y1, double x2, double y2, int32_t mode,
                           const char16_t* text) {
-    WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) { return PaintTextFitted(w, dc, x1, y1, x2, y2, mode, text) ? 1 : 0; });
+    WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
+        return PaintTextFitted(w, w.MakePaintContext(), dc, x1, y1, x2, y2, mode, text) ? 1 : 0;
+    });
     return 0;
 }
 
 int32_t drPaint_DrawArcText(void* hWnd, const char16_t* text, double cx, double cy, double radius, double angle,
                             int32_t outside, double height, double widthFactor, int32_t align) {
     WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        return PaintArcText(w, dc, text, cx, cy, radius, angle, outside != 0, height, widthFactor, align) ? 1 : 0;
+        return PaintArcText(w, w.MakePaintContext(), dc, text, cx, cy, radius, angle, outside != 0, height, widthFactor,
+                            align)
+                   ? 1
+                   : 0;
     });
     return 0;
 }
@@ -255,7 +261,10 @@ int32_t drPaint_DrawTextBC(void* hWnd, double /*ignored*/, double gap, double he
         DrCaptionAnchors anchors;
         anchors.type = caption.type;
         for (int i = 0; i < 5; ++i) anchors.points[i] = caption.anchors[i];
-        return PaintBarcodeText(w, dc, gap, height, align, text, anchors, PaintOptions().barcodeAngle) ? 1 : 0;
+        return PaintBarcodeText(w, w.MakePaintContext(), dc, gap, height, align, text, anchors,
+                                PaintOptions().barcodeAngle)
+                   ? 1
+                   : 0;
     });
 }
 
@@ -269,7 +278,7 @@ int32_t drPaint_SetPixel(void* hdc, int32_t x, int32_t y, uint32_t colour) {
 void* drPaint_PenCreate(void* hWnd, int32_t id, uint32_t colour, double width, int32_t style) {
     return ApiCall<void*>(nullptr, [&]() -> void* {
         DrWindow* w = Painting(hWnd);
-        return w ? w->CreatePaintPen(id, colour, width, style) : nullptr;
+        return w ? w->CreatePaintPen(w->MakePaintContext(), id, colour, width, style) : nullptr;
     });
 }
 

@@ -13,6 +13,7 @@
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
 #include "database/undo/DrUndoList.h"
+#include "view/DrPaintContext.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -102,7 +103,8 @@ void CCmd_BREAK::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
     }
     SetCursorText(*window, u"BREAK_POINT");
     window->DrawCrossAt(dc, point.x, point.y, int(2 * window->m_nWidth));
-    for (int64_t i = 0; i < pointCount; ++i) window->DrawPointMark(dc, points[i], 0x23, 10.0 * window->m_dScaleX);
+    const DrPaintContext pc = window->MakePaintContext();
+    for (int64_t i = 0; i < pointCount; ++i) window->DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->m_dScaleX);
 }
 
 // ---- SPLIT ----

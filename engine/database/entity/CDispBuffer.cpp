@@ -258,6 +258,7 @@ void CDispBuffer::Clear() {
 void CDispBuffer::ResetParameters() {
     m_chain = nullptr;
     m_viewScale = 0.0;
+    m_viewRect.reset();
     m_curveResolution = -1;
     m_resolutionMode = 0;
     m_charFilter = -1;

@@ -10,13 +10,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/CWvList.h"
 #include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
 #include "geometry/GeParts.h"
 
 struct CGeInsXform;
-struct CGeRect;
 class CGePolyline;
 
 // Part kind bits as the painter reads them.
@@ -160,6 +161,9 @@ public:
     int64_t m_outlineParts = 0;       // parts that form the entity's outline
     const CGeInsXform* m_chain = nullptr;  // insertion chain the entity is drawn through
     double m_viewScale = 0.0;         // pixel size of the target view; 0 = no view
+    // The culling rectangle of the picture being painted, set by the painter:
+    // bulge arcs wholly outside it are tessellated as their chords.
+    std::optional<CGeRect> m_viewRect;
     int32_t m_curveResolution = -1;   // -1 automatic, 0 the drawing's default, n fixed
     int32_t m_resolutionMode = 0;     // 1 ignores the view: the drawing's default
 

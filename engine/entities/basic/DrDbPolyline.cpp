@@ -448,7 +448,8 @@ void DrDbPolyline::TessellateWith(CDispBuffer& buffer, int32_t resolution) {
     pl.splineResolution = uint32_t(s.splineResolution);
     const CGeInsXform* chain = buffer.m_chain;
     const double step = buffer.m_viewScale;
-    if (!TessellatePolyline(pl, m_fitKind == kPlineFitSpline ? nullptr : chain, resolution, step)) return;
+    const CGeRect* view = buffer.m_viewRect ? &*buffer.m_viewRect : nullptr;
+    if (!TessellatePolyline(pl, m_fitKind == kPlineFitSpline ? nullptr : chain, resolution, step, view)) return;
     const CGeTessBuffer& tb = TessBuffer();
     if (tb.count < 2) return;
     if (m_plineFlags & kPlineWidths) {

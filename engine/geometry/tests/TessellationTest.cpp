@@ -23,8 +23,6 @@ protected:
         pl.splineResolution = 10;
         return pl;
     }
-    // A view rectangle that holds everything the tests draw.
-    void ViewEverything() { PaintViewRect() = {-1e6, -1e6, 1e6, 1e6}; }
 };
 
 bool OnCircle(const std::vector<CGePoint>& points, const CGePoint& centre, double r) {
@@ -51,7 +49,6 @@ TEST_F(Tessellation, CurveSegmentCountFollowsCountStepAndScreenSize) {
 }
 
 TEST_F(Tessellation, BulgeArcsGetTheirCountFromResolutionOrScreenSize) {
-    ViewEverything();
     const double quarter = std::tan(kGePi / 8.0);
     struct Case {
         const char* name;
@@ -85,7 +82,6 @@ TEST_F(Tessellation, BulgeArcsGetTheirCountFromResolutionOrScreenSize) {
 }
 
 TEST_F(Tessellation, ArcOfThreePixelsGetsItsMiddlePoint) {
-    ViewEverything();
     CGePolyline list;
     FillValued(list, {{0, 0, 1.0}, {6, 0, 0.0}});
     TessellateBulgePolyline(View(list, kGeFitBulge), nullptr, -1, 1.0);
@@ -97,16 +93,18 @@ TEST_F(Tessellation, ArcsOutsideThePaintedViewAreChordsOnlyWhilePainting) {
     // A closed polyline whose closing segment is a half circle.
     CGePolyline list;
     FillValued(list, {{0, 0, 0.0}, {10, 0, 0.0}, {10, 10, 1.0}}, true);
-    PaintViewRect() = {100, 100, 200, 200};
-    TessellateBulgePolyline(View(list, kGeFitBulge), nullptr, -1, 0.01);
+    const CGeRect away{100, 100, 200, 200}, around{-20, -20, 20, 20};
+    TessellateBulgePolyline(View(list, kGeFitBulge), nullptr, -1, 0.01, &away);
     ExpectPoints(TessPoints(), {{0, 0}, {10, 0}, {10, 10}});
 
-    PaintViewRect() = {-20, -20, 20, 20};
+    TessellateBulgePolyline(View(list, kGeFitBulge), nullptr, -1, 0.01, &around);
+    EXPECT_GT(TessBuffer().count, 3u);
+    TessellatePolyline(View(list, kGeFitBulge), nullptr, -1, 0.01, &away);
+    EXPECT_EQ(TessBuffer().count, 3u);
+
+    // Without a view (vertex lists, explode, extents) every arc is tessellated.
     TessellateBulgePolyline(View(list, kGeFitBulge), nullptr, -1, 0.01);
     EXPECT_GT(TessBuffer().count, 3u);
-
-    // The vertex list, explode and extents never depend on the last view.
-    PaintViewRect() = {100, 100, 200, 200};
     CGePolyline drawn;
     GetTessellatedVertexList(View(list, kGeFitBulge), drawn, true, false);
     EXPECT_EQ(drawn.m_count, 3u + 255u);
@@ -264,7 +262,6 @@ TEST_F(Tessellation, FixedBufferDropsWhatDoesNotFit) {
         const double value = i % 2 ? 1.0 : 2.0;  // bulge, corner radius or control-point mark
         zigzag.AddVertex({10.0 * i, i % 2 ? 10.0 : 0.0}, 0, value, nullptr);
     }
-    ViewEverything();
     for (const Case& c : cases) {
         CGeTessPolyline pl = View(zigzag, c.kind);
         TessellatePolyline(pl, nullptr, c.count, -1.0);

@@ -7,6 +7,7 @@
 #include "TinTestSupport.h"
 #include "gdi/recorder.h"
 #include "tin/TinDraw.h"
+#include "view/DrPaintContext.h"
 #include "view/tests/ViewTestSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(TinDrawTest, TrianglesAreOutlinedOnlyBelowFiveThousandVisible) {
     M().m_switches[kTinShowTrians] = 1;
     M().m_switches[kTinShowPoints] = 1;
     const os::COLORREF outline = M().m_colours[kTinColTrian];
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_EQ(LastTinDrawCounts().triangles, 5000);
     EXPECT_EQ(Lines(outline, 1, 4), 0);
     // The points are still drawn: above 500 visible, each one pixel of its
@@ -74,7 +75,7 @@ TEST_F(TinDrawTest, TrianglesAreOutlinedOnlyBelowFiveThousandVisible) {
 
     rec.Clear();
     M().DelTrian(M().FirstTrian());
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_EQ(Lines(outline, 1, 4), 4999);
 }
 
@@ -86,7 +87,7 @@ TEST_F(TinDrawTest, LargeTrianglesShowTheirIndexAtTheCentroidAndADownhillVector)
     M().AddTrian(a, b, c);
     M().AddTrian(M().AddPoint(300, 200, 0), M().AddPoint(300, 210, 0), M().AddPoint(310, 200, 0));
     for (int s : {kTinShowTrians, kTinShowTrianIndices, kTinShowWaterflow}) M().m_switches[s] = 1;
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     const os::Point centre = window->ToPixel(230.0 / 3, 230.0 / 3);
     const auto texts = rec.Of(os::DcOp::TextOut);
     ASSERT_EQ(texts.size(), 1u);
@@ -108,7 +109,7 @@ TEST_F(TinDrawTest, PointsOnTheViewsEdgeAreNotDrawn) {
     M().AddPoint(100, v.ymax, 0);
     M().AddPoint(100, 100, 0);
     M().m_switches[kTinShowPoints] = 1;
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_EQ(LastTinDrawCounts().points, 1);
     const auto squares = rec.Of(os::DcOp::Rectangle);
     ASSERT_EQ(squares.size(), 1u);
@@ -120,7 +121,7 @@ TEST_F(TinDrawTest, PointsOnTheViewsEdgeAreNotDrawn) {
 TEST_F(TinDrawTest, BoundaryNeedsThreePoints) {
     SetBoundary(M(), {{10, 10}, {200, 10}, {200, 200}, {10, 200}});
     M().m_switches[kTinShowBoundary] = 1;
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_EQ(Lines(0x00FFFF, 2, 5), 1);
     EXPECT_EQ(Lines(0x32C8C8, 1, 5), 4);
     // The closed outline through the corners' pixels and, at each corner, a
@@ -153,7 +154,7 @@ TEST_F(TinDrawTest, BoundaryNeedsThreePoints) {
 
     rec.Clear();
     M().m_bnd.resize(2);
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_TRUE(rec.Of(os::DcOp::Polyline).empty());
 }
 
@@ -164,7 +165,7 @@ TEST_F(TinDrawTest, FrontsInStepMode) {
     ASSERT_TRUE(M().StepStart());
     for (int i = 0; i < 3; ++i) M().StepNext();
     rec.Clear();
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     const auto lines = rec.Of(os::DcOp::Polyline);
     std::vector<const os::DcCall*> fronts;
     for (const os::DcCall* c : lines)
@@ -197,7 +198,7 @@ TEST_F(TinDrawTest, FlatModelsDrawNoIsolines) {
     ASSERT_TRUE(M().SetIsoStep(1.0));
     M().GenIsolines(nullptr, 0);
     M().m_switches[kTinShowIsolines] = 1;
-    DrawTin(dc, *window, M(), nullptr);
+    DrawTin(window->MakePaintContext(), dc, *window, M(), nullptr);
     EXPECT_EQ(Lines(M().m_colours[kTinColIsoline], 1, 2) + Lines(M().m_colours[kTinColBoldIsoline], 1, 2), 0);
     EXPECT_TRUE(rec.Of(os::DcOp::Polyline).empty());
 }

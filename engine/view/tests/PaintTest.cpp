@@ -13,6 +13,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/DrGridTrans.h"
 #include "view/CPaintObjects.h"
+#include "view/DrPaintContext.h"
 
 namespace {
 
@@ -77,13 +78,13 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
         {0.0, 0, true, os::RGB(250, 250, 250), os::PS_SOLID, 1, 0},
         {0.0, 0, true, os::RGB(250, 249, 250), os::PS_SOLID, 1, os::RGB(250, 249, 250)},
     };
-    EXPECT_EQ(window->CreatePaintPen(1, 0, 1, 0), nullptr);  // outside a paint
+    EXPECT_EQ(window->CreatePaintPen(window->MakePaintContext(), 1, 0, 1, 0), nullptr);  // outside a paint
     os::testing::Canvas canvas(200, 100);
     for (const Case& c : cases) {
         window->m_bPrinting = c.printing;
         OnPaintEvent() = [&](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return;
-            CPaintPen* pen = window->CreatePaintPen(7, c.color, c.width, c.type);
+            CPaintPen* pen = window->CreatePaintPen(window->MakePaintContext(), 7, c.color, c.width, c.type);
             ASSERT_NE(pen, nullptr);
             const os::LOGPEN lp = PenOf(pen);
             EXPECT_EQ(lp.lopnStyle, c.style) << c.width;
@@ -113,7 +114,7 @@ TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
         EXPECT_EQ(window->m_nFillAlpha, 128);
         EXPECT_EQ(window->m_nFillColor, 0x20u);
         if (!kept) {
-            kept = window->CreatePaintPen(9, 0, 1, 0);
+            kept = window->CreatePaintPen(window->MakePaintContext(), 9, 0, 1, 0);
             EXPECT_TRUE(window->SelectPaintPen(kept));
         } else {
             // A pen of an earlier paint is looked up, not used.
@@ -306,7 +307,7 @@ TEST_F(PaintTest, PointMarksBySizeAndMode) {
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     ViewOptions().pointSizeInPixels = true;
-    window->DrawPointMark(canvas.dc, {50, 50}, 0x43, -6);
+    window->DrawPointMark(window->MakePaintContext(), canvas.dc, {50, 50}, 0x43, -6);
     const auto lines = Polylines(rec);
     ASSERT_GE(lines.size(), 3u);  // the square's outline, then the two strokes of the X
     EXPECT_EQ(lines[lines.size() - 2]->points, (std::vector<os::Point>{{47, 47}, {54, 54}}));
@@ -314,7 +315,7 @@ TEST_F(PaintTest, PointMarksBySizeAndMode) {
     canvas.dc->SetRecorder(nullptr);
 
     os::testing::Canvas nodes(200, 100, 0);
-    window->DrawPointMark(nodes.dc, {50, 50}, 10000, 0);
+    window->DrawPointMark(window->MakePaintContext(), nodes.dc, {50, 50}, 10000, 0);
     EXPECT_EQ(nodes.dc->GetPixel(50, 50), 0x0000FFu);
     EXPECT_EQ(nodes.dc->GetPixel(51, 50), 0x00FF00u);
     EXPECT_EQ(nodes.dc->GetPixel(48, 48), 0u);
@@ -336,7 +337,7 @@ TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     window->m_nFillHatch = 0;
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawMpgon(canvas.dc, mpgon, true, true);
+    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, true);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_FALSE(Polylines(rec).empty());
     const os::DcCall* outline = Polylines(rec).back();
@@ -390,9 +391,9 @@ TEST_F(PaintTest, AnImageWithoutWidthTakesItFromItsAspect) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawImage(canvas.dc, &dib, {10, 10}, 0, 10, nullptr, nullptr);
+    window->DrawImage(window->MakePaintContext(), canvas.dc, &dib, {10, 10}, 0, 10, nullptr, nullptr);
     // Without a bitmap: the frame of the rectangle, a missing side taking the other.
-    window->DrawImage(canvas.dc, nullptr, {50, 50}, 0, 10, nullptr, nullptr);
+    window->DrawImage(window->MakePaintContext(), canvas.dc, nullptr, {50, 50}, 0, 10, nullptr, nullptr);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_FALSE(rec.calls.empty());
     const os::DcCall* blit = nullptr;
@@ -416,9 +417,9 @@ TEST_F(PaintTest, MultipolygonsWhilePanningDrawClosedOutlinesOnly) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawMpgon(canvas.dc, mpgon, true, false);
+    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     window->m_bPanning = false;
-    window->DrawMpgon(canvas.dc, mpgon, true, false);
+    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     canvas.dc->SetRecorder(nullptr);
     const auto lines = Polylines(rec);
     ASSERT_EQ(lines.size(), 2u);

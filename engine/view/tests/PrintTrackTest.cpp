@@ -17,7 +17,6 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
-#include "geometry/Tessellation.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "sys/print.h"
@@ -133,7 +132,6 @@ TEST_F(PrintTest, APrintedBulgeIsAnArc) {
     pl->SetBuilding(false);
     for (bool raster : {false, true}) {
         PrinterSettings().rasterOn = raster;
-        PaintViewRect() = {1e6, 1e6, 1e6 + 10, 1e6 + 10};  // left by a picture of some other place
         const std::filesystem::path pdf = folder / (raster ? "arc_raster.pdf" : "arc_vector.pdf");
         auto device = os::PrintDevice::CreatePdf(pdf.u16string(), A4At72());
         ASSERT_TRUE(device);

@@ -18,6 +18,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "view/CPaintObjects.h"
+#include "view/DrPaintContext.h"
 #include "testing/qt_test.h"
 #include "view/DrWindow.h"
 
@@ -50,7 +51,7 @@ TEST_F(QtWindowTest, TheGrabbedPictureShowsTheBackgroundAndTheHostsLine) {
         [](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return 0;
             auto* w = static_cast<DrWindow*>(r->data.window);
-            CPaintPen* pen = w->CreatePaintPen(1, os::RGB(255, 0, 0), -3, 0);
+            CPaintPen* pen = w->CreatePaintPen(w->MakePaintContext(), 1, os::RGB(255, 0, 0), -3, 0);
             w->SelectPaintPen(pen);
             w->DrawSegment(static_cast<os::HDC>(r->data.object2), 10, 50, 90, 50);
             return 0;

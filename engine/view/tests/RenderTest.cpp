@@ -19,7 +19,6 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
 #include "gdi/tests/canvas.h"
-#include "geometry/Tessellation.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
 #include "view/DrBlockExport.h"
@@ -362,8 +361,6 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
         {"magnifier GDI", magnifier(0), 150, 50},      {"magnifier anti-aliased", magnifier(10), 150, 50},
     };
     for (const Route& r : routes) {
-        // An earlier picture of some other place must not leave the arc a chord.
-        PaintViewRect() = {1e6, 1e6, 1e6 + 10, 1e6 + 10};
         os::Surface* shown = nullptr;
         CWvDib picture;
         os::testing::Canvas canvas(200, 100, 0);
