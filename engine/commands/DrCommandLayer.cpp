@@ -261,6 +261,7 @@ void RegisterCommandLayer() {
     SetWindowCommandHooks(hooks);
     DrWindowPainters painters = WindowPainters();
     painters.selectionGrips = &DrawGrips;
+    painters.commandOverlay = &PaintCommandOverlay;
     painters.tracking = &TrackAfterPaint;
     SetWindowPainters(painters);
     InstallCommandTable();

@@ -38,8 +38,6 @@ public:
     // The rubber band at the cursor.
     virtual void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                              os::COLORREF color) = 0;
-    // The command's overlay of a paint.
-    virtual void OnPaint(os::HDC dc, os::COLORREF color) = 0;
     // True with an adjusted point; false declines.
     virtual bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t mode) = 0;
 };
@@ -130,6 +128,9 @@ struct DrWindowPainters {
     void (*viewportFrames)(DrWindow& window, os::HDC dc) = nullptr;
     // The grips of the shown block's selection; true when grips were drawn.
     bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
+    // The running commands' picture over a painted view (the parts of a
+    // polyline, sketch or measurement drawn so far), before it is shown.
+    void (*commandOverlay)(DrWindow& window, os::HDC dc) = nullptr;
     // After a paint is shown, while the cursor is in the window: the cursor
     // tracking at its last position (rubber band, snap marker, cursor marks).
     void (*tracking)(DrWindow& window) = nullptr;

@@ -105,14 +105,7 @@ void DrWindow::PaintPicture() {
     if (aa) DrAaRenderer::Engine().Detach();
     m_nPaintDuration = int32_t(os::GetTickCount64() - start);
 
-    if (m_pCmd) {
-        m_hPaintDC = mem;
-        m_pCmd->OnPaint(mem, m_clrCursor);
-        m_hPaintDC = nullptr;
-    } else {
-        if (m_pCmdDist) m_pCmdDist->OnPaint(mem, m_clrCursor);
-        if (m_pCmdArea) m_pCmdArea->OnPaint(mem, m_clrCursor);
-    }
+    if (WindowPainters().commandOverlay) WindowPainters().commandOverlay(*this, mem);
     if (m_bPrintPreview) DrawPrintPreviewFrame(mem, true);
     if (aa && m_hBackBuffer) {
         // The back buffer keeps a copy: the cursor overlays start from it.

@@ -34,8 +34,11 @@ public:
     virtual void OnButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
     virtual void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
     virtual void OnRButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
-    // OnMouseMove, OnPaint and AdjustPoint (click 1 for a press, 0 for a
-    // move) come from the window's command interface.
+    // The command's picture over a painted view, in the cursor colour (the
+    // commands layer's overlay painter calls it).
+    virtual void OnPaint(os::HDC dc, os::COLORREF color) = 0;
+    // OnMouseMove and AdjustPoint (click 1 for a press, 0 for a move) come
+    // from the window's command interface.
 
     // ---- The window's command interface ----
     int32_t GetCommandId() const override { return id; }

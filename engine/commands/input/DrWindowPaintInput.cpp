@@ -1,5 +1,7 @@
 #include "commands/input/DrWindowPaintInput.h"
 
+#include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrInputDispatch.h"
 #include "core/os.h"
 #include "database/undo/DrEvents.h"
@@ -24,6 +26,19 @@ bool CommandStartTick(DrWindow& w) {
 }
 
 }  // namespace
+
+void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
+    if (CBaseCmd* command = GetRunningCommand(w)) {
+        // The command may draw through the host's paint functions.
+        w.m_hPaintDC = dc;
+        command->OnPaint(dc, w.m_clrCursor);
+        w.m_hPaintDC = nullptr;
+        return;
+    }
+    if (w.m_pCmd) return;
+    for (DrWindowCommand* resident : {w.m_pCmdDist, w.m_pCmdArea})
+        if (auto* command = dynamic_cast<CBaseCmd*>(resident)) command->OnPaint(dc, w.m_clrCursor);
+}
 
 void TrackAfterPaint(DrWindow& w) { OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true); }
 

@@ -32,7 +32,7 @@ public:
     CCmd_DIST* Dist() { return dynamic_cast<CCmd_DIST*>(window->FindCommand(CCmd_DIST::kId)); }
     CCmd_AREA* Area() { return dynamic_cast<CCmd_AREA*>(window->FindCommand(CCmd_AREA::kId)); }
     // What the window's resident paint of a measurement draws.
-    os::DcRecording Paint(DrWindowCommand& command) {
+    os::DcRecording Paint(CBaseCmd& command) {
         os::DcRecording rec;
         os::HDC screen = os::GetDC(nullptr);
         os::HDC mem = os::CreateCompatibleDC(screen);

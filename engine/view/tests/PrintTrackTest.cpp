@@ -263,7 +263,6 @@ public:
     bool TakesSnap() const override { return true; }
     void Finish(int32_t) override {}
     void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
     bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override {
         ++asked;
         return false;

@@ -27,17 +27,12 @@ struct FakeCommand : DrWindowCommand {
         finishCode = code;
     }
     void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
-    void OnPaint(os::HDC dc, os::COLORREF color) override {
-        ++paints;
-        dc->SetPixel(1, 1, color);
-    }
     bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t id;
     bool finishing = false;
     bool finishedWhileMarked = false;
     int32_t finishCode = -1;
-    int paints = 0;
 };
 
 int g_created = 0;
@@ -157,10 +152,16 @@ TEST_F(WindowTest, CommandsComeFromTheTableOncePerId) {
     EXPECT_EQ(w->m_pCmdDist, w->FindCommand(111));
     EXPECT_EQ(w->m_pCmdArea, w->FindCommand(112));
     EXPECT_EQ(w->AddCommand(new FakeCommand(112)), nullptr);
-    // Without a running command the resident commands draw their overlays.
+    // What the commands draw over a paint comes from their registered
+    // painter, given the picture before it is shown.
+    static DrWindow* overlaid = nullptr;
+    overlaid = nullptr;
+    DrWindowPainters painters = WindowPainters();
+    painters.commandOverlay = [](DrWindow& window, os::HDC) { overlaid = &window; };
+    SetWindowPainters(painters);
     w->Invalidate();
     os::headless::PumpMessages();
-    EXPECT_GE(static_cast<FakeCommand*>(w->m_pCmdDist)->paints, 1);
+    EXPECT_EQ(overlaid, w);
     EXPECT_TRUE(DrWindow::Delete(w));
 
     SetWindowCommandTable(nullptr, 0);
