@@ -326,9 +326,9 @@ void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const
     const double h = pixelSize / 2.0;
     const CGeRect frame{world.xmin + h, world.ymin + h, world.xmax - h, world.ymax - h};
     if (tile.GetBits()) {
-        if (w.m_nRenderMode == 0)
+        if (w.PaintOptions().renderMode == 0)
             w.DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
-        else if (w.m_nRenderMode == 10)
+        else if (w.PaintOptions().renderMode == 10)
             w.DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
         if (frames) w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
         return;

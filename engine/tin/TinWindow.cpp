@@ -207,7 +207,7 @@ void ZoomToModel(DrWindow& w) {
 
 void FinishStep(DrWindow& w) {
     Model().StepFinish();
-    w.m_bCrosshair = SavedStepState().crosshair;
+    w.PaintOptions().crosshair = SavedStepState().crosshair;
     w.CancelCommand(SavedStepState().selectMode);
     Renumber();
 }
@@ -289,8 +289,8 @@ void TinTriangulate(DrWindow& w) {
             return;
         }
         Message(w, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
-        SavedStepState() = {w.m_bSelectMode, w.m_bCrosshair};
-        w.m_bCrosshair = false;
+        SavedStepState() = {w.m_bSelectMode, w.PaintOptions().crosshair};
+        w.PaintOptions().crosshair = false;
         w.CancelCommand(false);
         Redraw(w, true);
         return;

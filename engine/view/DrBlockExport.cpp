@@ -117,7 +117,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     auto* window = new DrWindow(nullptr, os::GetActiveWindow(), 0, 0, 0, width, height,
                                 svg ? request.renderMode : 0, svg && request.svgFlag != 0);
     if (svg) {
-        window->m_bSvgRequest = true;
+        window->PaintOptions().svgRequest = true;
         window->m_svg.fileName = request.svgFile ? request.svgFile : "";
         window->m_svg.width = width;
         window->m_svg.height = height;

@@ -48,10 +48,12 @@ void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) 
 
 DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
                    int32_t renderMode, bool svgRequest)
-    : m_hInstance(instance), m_hParent(parent), m_nRenderMode(renderMode), m_bSvgRequest(svgRequest) {
+    : m_hInstance(instance), m_hParent(parent) {
+    m_paintOptions.renderMode = renderMode;
+    m_paintOptions.svgRequest = svgRequest;
     DrLiveHandles::Add(this, DrLiveKind::Window);
-    m_bModeAa = renderMode == 10;
-    m_bModeHost = renderMode == 100;
+    m_paintOptions.modeAa = renderMode == 10;
+    m_paintOptions.modeHost = renderMode == 100;
     m_gridDefault.SetLinesColor(0x402020);
     m_gridDefault.SetBoldLinesColor(0x402084);
     RegisterClasses(instance);
@@ -77,8 +79,8 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_pGrid = &m_gridDefault;
     m_pLimits = &m_limitsDefault;
     if (WindowHostHooks().terrainModel) m_pTin = WindowHostHooks().terrainModel();
-    m_nLtViewMin = ViewOptions().ltViewMin;
-    m_nLtViewMax = ViewOptions().ltViewMax;
+    m_paintOptions.ltViewMin = ViewOptions().ltViewMin;
+    m_paintOptions.ltViewMax = ViewOptions().ltViewMax;
     BuildCommands();
     DrEventRaise raise(kEventWindowCreated);
     if (raise.Active()) {
@@ -431,7 +433,8 @@ bool DrWindow::SetCursorById(int64_t value) {
 
 void DrWindow::RestoreCursor() {
     if (m_bPanning) os::SetCursor(EngineCursor(kCursorPan));
-    else os::SetCursor(m_bSysCursor ? m_hCursor : nullptr);
+    else
+        os::SetCursor(m_paintOptions.systemCursor ? m_hCursor : nullptr);
 }
 
 double DrWindow::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_dScaleX; }
@@ -456,11 +459,11 @@ bool DrWindow::SetOrtho(bool on) {
 }
 
 void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
-    m_nRenderMode = mode;
-    m_bRenderOption = option;
-    if (mode == 0) m_bModeAa = m_bModeHost = false;
-    if (mode == 10) m_bModeAa = true;
-    if (mode == 100) m_bModeHost = true;
+    m_paintOptions.renderMode = mode;
+    m_paintOptions.renderOption = option;
+    if (mode == 0) m_paintOptions.modeAa = m_paintOptions.modeHost = false;
+    if (mode == 10) m_paintOptions.modeAa = true;
+    if (mode == 100) m_paintOptions.modeHost = true;
 }
 
 void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {
@@ -495,10 +498,10 @@ void DrWindow::ShowBackImage(bool on) {
 }
 
 void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
-    m_bDibResample = on;
-    m_aDibResample[0] = a;
-    m_aDibResample[1] = b;
-    m_aDibResample[2] = c;
+    m_paintOptions.dibResample = on;
+    m_paintOptions.dibResampleModes[0] = a;
+    m_paintOptions.dibResampleModes[1] = b;
+    m_paintOptions.dibResampleModes[2] = c;
 }
 
 void DrWindow::GetCursorPos(os::Point* pixel, CGePoint* point) const {

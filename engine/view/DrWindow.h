@@ -22,6 +22,7 @@
 #include "view/CCoordSpace.h"
 #include "view/DrLtPattern.h"
 #include "view/DrWindowHooks.h"
+#include "view/DrWindowPaintOptions.h"
 
 class CWvBaseTab;
 class CWvList;
@@ -551,15 +552,6 @@ public:
     os::HBITMAP m_hBackBuffer2 = nullptr;
     os::BITMAPINFO m_bmiBack{};
     std::vector<uint8_t> m_pBackBits;
-    int32_t m_nRenderMode = 0;
-    bool m_bSvgRequest = false;
-    bool m_bRenderOption = false;
-    bool m_bModeAa = false;
-    bool m_bModeHost = false;
-    bool m_bAaOwnBuffer = true;
-    bool m_bDibResample = false;
-    int32_t m_aDibResample[3] = {1, 1, 2};
-    bool m_bRasterImageDib = false;
     bool m_bBackImage = false;
     std::unique_ptr<CWvDib> m_pBackImage;
     char16_t m_szBackImage[kTextCapacity] = {};
@@ -607,19 +599,6 @@ public:
     bool m_bTwoPassSelection = true;
     int32_t m_nRasterRender = 0;
     os::HCURSOR m_hCursor = nullptr;
-    os::COLORREF m_clrBackground = 0x646464;
-    os::COLORREF m_clrCursor = 0xDB9834;
-    os::COLORREF m_clrForeground = 0x227EE6;
-    os::COLORREF m_clrPaper = 0xFFFFFF;
-    os::COLORREF m_clrPaperBorder = 0xFFFFFF;
-    os::COLORREF m_clrTextBack = 0xC8FFFF;
-    os::COLORREF m_clrTextBorder = 0;
-    os::COLORREF m_clrText = 0;
-    bool m_bSysCursor = true;
-    bool m_bCrosshair = true;
-    int32_t m_nCrosshairSize = 100;
-    double m_dPenWidthUnit = 0.2;
-    int32_t m_nPenWidthMode = 2;
     DrGridSnap m_gridDefault;
     DrOsnap m_osnapDefault;
     DrPolarTrack m_polarDefault;
@@ -628,8 +607,6 @@ public:
     DrDbBlock* m_pPrevBlock = nullptr;
     CGePoint m_ptEditBase;
     void* m_pPropWnd = nullptr;
-    int32_t m_nLtViewMin = 10;
-    int32_t m_nLtViewMax = 3000;
     std::vector<DrLtPattern> m_ltPatterns;
     DrTinModelLink* m_pTin = nullptr;
     DrPolarTrack* m_pPolar = nullptr;
@@ -757,12 +734,18 @@ public:
     int32_t m_nDisplayBufferWidth = 0;
     int32_t m_nDisplayBufferHeight = 0;
 
+    // The paint options: render mode and its switches, colours, cross-hair,
+    // pen widths, line-type view limits, raster switches.
+    DrWindowPaintOptions& PaintOptions() { return m_paintOptions; }
+    const DrWindowPaintOptions& PaintOptions() const { return m_paintOptions; }
+
     // The commands layer's input state of this window (engine/commands/
     // input/DrWindowInput.h); null until that layer makes it.
     DrWindowLayerState* GetInputState() const { return m_inputState.get(); }
     void SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
 
 private:
+    DrWindowPaintOptions m_paintOptions;
     std::unique_ptr<DrWindowLayerState> m_inputState;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);

@@ -111,25 +111,25 @@ void DrWindow::ApplyBlockSettings() {
     const DrDrawingSettings& s = drawing->GetSettings();
     if (block.IsLayout()) {
         m_rcPaper = block.GetPaperRect();
-        m_clrBackground = os::COLORREF(s.paperBackgroundColor);
-        m_clrCursor = os::COLORREF(s.paperCursorColor);
-        m_clrForeground = os::COLORREF(s.paperForegroundColor);
-        m_clrPaper = os::COLORREF(s.paperSheetColor);
-        m_clrPaperBorder = os::COLORREF(s.paperSheetColor);
+        m_paintOptions.backgroundColor = os::COLORREF(s.paperBackgroundColor);
+        m_paintOptions.cursorColor = os::COLORREF(s.paperCursorColor);
+        m_paintOptions.foregroundColor = os::COLORREF(s.paperForegroundColor);
+        m_paintOptions.paperColor = os::COLORREF(s.paperSheetColor);
+        m_paintOptions.paperBorderColor = os::COLORREF(s.paperSheetColor);
     } else {
         m_rcPaper = CGeRect{};
-        m_clrBackground = os::COLORREF(s.modelBackgroundColor);
-        m_clrCursor = os::COLORREF(s.modelCursorColor);
-        m_clrForeground = os::COLORREF(s.modelForegroundColor);
+        m_paintOptions.backgroundColor = os::COLORREF(s.modelBackgroundColor);
+        m_paintOptions.cursorColor = os::COLORREF(s.modelCursorColor);
+        m_paintOptions.foregroundColor = os::COLORREF(s.modelForegroundColor);
     }
     const int32_t mode = drawing->GetWidthDisplayMode();
-    if (mode >= 0 && mode <= 2) m_nPenWidthMode = mode;
-    if (drawing->GetWidthScale() > 0.0) m_dPenWidthUnit = drawing->GetWidthScale();
+    if (mode >= 0 && mode <= 2) m_paintOptions.penWidthMode = mode;
+    if (drawing->GetWidthScale() > 0.0) m_paintOptions.penWidthUnit = drawing->GetWidthScale();
     m_pGrid = &drawing->GetGridSnap();
     m_pOsnap = &drawing->GetOsnap();
     m_pPolar = &drawing->GetPolarTrack();
     m_pLimits = &drawing->GetRectSnap();
-    m_bRasterImageDib = block.HoldsAlphaFills();
+    m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
     if (const DrLayoutInfo* info = block.GetLayoutInfo()) {
         m_bPaperLayout = info->isLayout != 0;
         m_nLayoutUnit = info->unit;
@@ -256,20 +256,20 @@ bool DrWindow::ShowNextLayout() {
 }
 
 bool DrWindow::SetLtViewMin(int32_t value) {
-    if (value < 1 || !(value < m_nLtViewMax / 2.0)) return false;
-    m_nLtViewMin = ViewOptions().ltViewMin = value;
+    if (value < 1 || !(value < m_paintOptions.ltViewMax / 2.0)) return false;
+    m_paintOptions.ltViewMin = ViewOptions().ltViewMin = value;
     return true;
 }
 
 bool DrWindow::SetLtViewMax(int32_t value) {
-    if (!(int64_t(m_nLtViewMin) * 2 < value)) return false;
-    m_nLtViewMax = ViewOptions().ltViewMax = value;
+    if (!(int64_t(m_paintOptions.ltViewMin) * 2 < value)) return false;
+    m_paintOptions.ltViewMax = ViewOptions().ltViewMax = value;
     return true;
 }
 
 void DrWindow::FormatLtView(char16_t* out, size_t capacity) const {
     char text[32];
-    const int n = std::snprintf(text, sizeof text, "%d - %d", m_nLtViewMin, m_nLtViewMax);
+    const int n = std::snprintf(text, sizeof text, "%d - %d", m_paintOptions.ltViewMin, m_paintOptions.ltViewMax);
     size_t i = 0;
     for (; i < size_t(n) && i + 1 < capacity; ++i) out[i] = char16_t(text[i]);
     if (capacity) out[i] = 0;
@@ -291,7 +291,7 @@ bool DrWindow::ParseLtView(const char16_t* text) {
         values[groups++] = v;
     }
     if (groups < 2 || values[0] < 1 || !(values[0] < values[1] / 2.0)) return false;
-    m_nLtViewMin = ViewOptions().ltViewMin = int32_t(values[0]);
-    m_nLtViewMax = ViewOptions().ltViewMax = int32_t(values[1]);
+    m_paintOptions.ltViewMin = ViewOptions().ltViewMin = int32_t(values[0]);
+    m_paintOptions.ltViewMax = ViewOptions().ltViewMax = int32_t(values[1]);
     return true;
 }

@@ -107,7 +107,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                     if (c == kColorByLayer || c == kColorByBlock) c = kColorByColor;
                 }
                 os::COLORREF rgb;
-                if (c == kColorByBlock || c == kColorForeground) rgb = m_clrForeground;
+                if (c == kColorByBlock || c == kColorForeground)
+                    rgb = m_paintOptions.foregroundColor;
                 else if (c >= 0) rgb = os::COLORREF(c & 0xFFFFFF);
                 else if (c == kColorByColor || c == kColorBackground) rgb = kWhite;
                 else rgb = os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
@@ -135,7 +136,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
     // The SVG picture: the document is started afresh and the painters'
     // drawing calls on the DC are written into it too.
     DrSvgState& svg = SvgState();
-    svg.on = m_bSvgRequest;
+    svg.on = m_paintOptions.svgRequest;
     os::DcRecorder* previousRecorder = dc->GetRecorder();
     std::unique_ptr<os::DcRecorder> writer;
     if (svg.on) {
@@ -147,7 +148,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
         simple_svg::EngineDocument().Reset(m_svg.fileName, layout);
         svg.xOffset = m_svg.xOffset;
         svg.yReference = layout.height;
-        SvgAddBackground(m_clrBackground);
+        SvgAddBackground(m_paintOptions.backgroundColor);
         writer = MakeSvgCallWriter(previousRecorder);
         dc->SetRecorder(writer.get());
     }
@@ -222,7 +223,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
             os::HPEN red = os::CreatePen(os::PS_SOLID, 1, kRed);
             os::HPEN old = dc->SelectObject(red);
             DrawCrossMarker(dc, p, 10);
-            os::HPEN fore = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+            os::HPEN fore = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
             dc->SelectObject(fore);
             const os::Point sq[5] = {{p.x - 3, p.y - 3}, {p.x + 3, p.y - 3}, {p.x + 3, p.y + 3}, {p.x - 3, p.y + 3},
                                      {p.x - 3, p.y - 3}};
@@ -296,15 +297,15 @@ void DrWindow::DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& e) {
 }
 
 void DrWindow::RenderTo(os::HDC dc, int mode) {
-    const os::COLORREF foreground = m_clrForeground;
+    const os::COLORREF foreground = m_paintOptions.foregroundColor;
     os::HDC paintDc = m_hPaintDC;
     m_hPaintDC = dc;
     ResetPenCache();
     ResetFillCache();
-    if (m_bPrinting) m_clrForeground = 0;
-    m_clrByBlock = m_clrByBlockFill = m_clrForeground;
-    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
-    m_hDefaultBrush = os::CreateSolidBrush(m_clrForeground);
+    if (m_bPrinting) m_paintOptions.foregroundColor = 0;
+    m_clrByBlock = m_clrByBlockFill = m_paintOptions.foregroundColor;
+    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
+    m_hDefaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
     os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
     os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
     dc->SetBkMode(os::TRANSPARENT);
@@ -321,7 +322,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
     PaintBlock(dc);
     m_bShowEditFrame = frame;
     m_bShowBasePoint = basePoint;
-    if (!m_bSvgRequest) {
+    if (!m_paintOptions.svgRequest) {
         if (!m_hostGrips.empty()) DrawHostGrips(dc);
         DrawActiveViewportFrames(dc);
         if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);

@@ -106,17 +106,17 @@ void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
         SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nPenKeyWidth);
         return;
     }
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         dc->Polyline(points, count);
         return;
     }
-    if (m_nRenderMode != 10) return;
+    if (m_paintOptions.renderMode != 10) return;
     // Strokes run through the pixel centres.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.ResetPath();
     r.MoveTo(points[0].x + 0.5, points[0].y + 0.5);
     for (int i = 1; i < count; ++i) r.LineTo(points[i].x + 0.5, points[i].y + 0.5);
-    if (m_bRenderOption) {
+    if (m_paintOptions.renderOption) {
         // The rendering option's outline form: one red pixel over a green
         // fill. (No sample text is drawn with it.)
         r.FillColor(os::RGB(0, 255, 0));
@@ -138,7 +138,7 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
         SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), fill);
         return;
     }
-    if (m_nRenderMode == 10) {
+    if (m_paintOptions.renderMode == 10) {
         int k = 0;
         for (int c = 0; c < contourCount; ++c) {
             AaAddPath(points + k, contours[c], true, c == 0 ? 0 : 10);
@@ -147,7 +147,7 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
         AaDrawPath(2, fill, fill, 1.0);
         return;
     }
-    if (m_nRenderMode != 0) return;
+    if (m_paintOptions.renderMode != 0) return;
     const int mode = dc->SetPolyFillMode(os::ALTERNATE);
     dc->BeginPath();
     int k = 0;
@@ -163,9 +163,9 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
 // ---- The buffer in each form ----
 
 void DrWindow::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
-    if (m_nRenderMode == 0)
+    if (m_paintOptions.renderMode == 0)
         DrawBufferGdi(pc, dc, linetype);
-    else if (m_nRenderMode == 10) {
+    else if (m_paintOptions.renderMode == 10) {
         if (SvgState().on)
             DrawBufferSvg(pc, dc, linetype);
         else
@@ -176,7 +176,7 @@ void DrWindow::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* li
 void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_bRasterImageDib;
+    const bool transparency = m_paintOptions.rasterImageDib;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -257,7 +257,7 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
 void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_bRasterImageDib;
+    const bool transparency = m_paintOptions.rasterImageDib;
     const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
     const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
     const double width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1.0;
@@ -476,11 +476,11 @@ void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
         for (const auto& arm : arms) SvgAddPolyline(arm, 2, kOutlineCrossColor);
         return;
     }
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         for (const auto& arm : arms) dc->Polyline(arm, 2);
         return;
     }
-    if (m_nRenderMode != 10) return;
+    if (m_paintOptions.renderMode != 10) return;
     // The stroke width no setting gives: the back end's thinnest line.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.LineColor(kOutlineCrossColor);

@@ -202,10 +202,10 @@ void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib
             params.clip = 1;
             params.clipRight = int32_t(m_nWidth) - 1;
             params.clipBottom = int32_t(m_nHeight) - 1;
-            params.resampling = m_bDibResample ? 1 : 0;
-            params.resampleMode = m_aDibResample[0];
-            params.resampleParam = m_aDibResample[1];
-            params.stretchMode = m_aDibResample[2];
+            params.resampling = m_paintOptions.dibResample ? 1 : 0;
+            params.resampleMode = m_paintOptions.dibResampleModes[0];
+            params.resampleParam = m_paintOptions.dibResampleModes[1];
+            params.stretchMode = m_paintOptions.dibResampleModes[2];
             dib->Draw(params);
         }
         const bool frame = dib->m_frame != 0 || framesOnly;
@@ -221,9 +221,10 @@ void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib
 
 void DrWindow::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
                                double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
-    if (m_nRenderMode == 0)
+    if (m_paintOptions.renderMode == 0)
         DrawImage(pc, dc, dib, ins, width, height, clip, restoreClip);
-    else if (m_nRenderMode == 10) DrawImageAA(dc, dib, ins, width, height, clip);
+    else if (m_paintOptions.renderMode == 10)
+        DrawImageAA(dc, dib, ins, width, height, clip);
 }
 
 void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,

@@ -59,7 +59,7 @@ public:
         const os::HFONT old = m_dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         const os::UINT align = m_dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
         const int mode = m_dc->SetBkMode(os::TRANSPARENT);
-        const os::COLORREF color = m_dc->SetTextColor(m_w.m_clrForeground);
+        const os::COLORREF color = m_dc->SetTextColor(m_w.PaintOptions().foregroundColor);
         m_dc->TextOut(p.x + 4, p.y - 4, u"XREF", 4);
         m_dc->SetTextColor(color);
         m_dc->SetBkMode(mode);
@@ -175,7 +175,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
         if (lt && (lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer())) lt = nullptr;
         if (lt) {
             const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
-            if (onScreen >= m_nLtViewMin && onScreen <= m_nLtViewMax) linetype = lt;
+            if (onScreen >= m_paintOptions.ltViewMin && onScreen <= m_paintOptions.ltViewMax) linetype = lt;
         }
     }
     if (e.IsHidden() && !preview) return;
@@ -207,8 +207,8 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
         if (!chain) {
             // The reference's colours serve only what it contains: a later
             // top-level ByBlock entity takes the foreground colour again.
-            m_clrByBlock = m_clrForeground;
-            m_clrByBlockFill = m_clrForeground;
+            m_clrByBlock = m_paintOptions.foregroundColor;
+            m_clrByBlockFill = m_paintOptions.foregroundColor;
         }
         break;
     case kEntPoint: DrawPointEntity(pc, dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
@@ -362,7 +362,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
     const auto* layer = static_cast<const DrDbLayer*>(text.GetLayer());
     auto layerColor = [&](bool windowForeground) -> os::COLORREF {
         const int32_t c = layer ? layer->GetColor() : kColorByLayer;
-        if (c == kColorForeground && windowForeground) return m_clrForeground;
+        if (c == kColorForeground && windowForeground) return m_paintOptions.foregroundColor;
         if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
         if (c == kColorForeground || c == kColorByColor || c == kColorBackground || c == kColorByLayer ||
             c == kColorByBlock)
@@ -402,10 +402,10 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
             }
             SetEntityPen(dc, c, width, style);
         }
-        if (m_nRenderMode == 0)
+        if (m_paintOptions.renderMode == 0)
             DrawBufferGdi(pc, dc, nullptr);
-        else if (m_nRenderMode == 10) {
-            if (m_bSvgRequest)
+        else if (m_paintOptions.renderMode == 10) {
+            if (m_paintOptions.svgRequest)
                 DrawBufferSvg(pc, dc, nullptr);
             else
                 DrawBufferAA(pc, dc, nullptr);

@@ -85,7 +85,7 @@ os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, b
     } else if (c == kColorByBlock) {
         return fill ? m_clrByBlockFill : m_clrByBlock;
     }
-    if (c == kColorForeground) return m_clrForeground;
+    if (c == kColorForeground) return m_paintOptions.foregroundColor;
     if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
     if (c == kColorByBlock || c == kColorByLayer || c == kColorByColor || c == kColorBackground) return kWhite;
     return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
@@ -95,7 +95,7 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
     int width = 1;
     int style = os::PS_SOLID;
     bool gap = false;
-    os::COLORREF color = m_clrForeground;
+    os::COLORREF color = m_paintOptions.foregroundColor;
     const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
     const bool foregroundOnly = m_nInputState != 2 && m_nRasterRender == 1 && !pc.options.rasterKeepsColors;
     if (!foregroundOnly) {
@@ -106,7 +106,7 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
                     gap = true;
                 }
             } else {
-                const int mode = m_bPrinting ? 1 : m_nPenWidthMode;
+                const int mode = m_bPrinting ? 1 : m_paintOptions.penWidthMode;
                 const bool weights = m_bPrinting || (mode != 0 && !(m_bPanning && !pc.options.panKeepsLineWidths));
                 int32_t w = entity.GetWidth();
                 if (weights && w != 0 && w != kWidthByBlock) {
@@ -120,7 +120,7 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
                             if (m_bPrinting && !m_bScaleLineweights) s *= m_dPrintScale;
                             width = PixelFromDouble(mm / s + 0.5);
                         } else {
-                            width = PixelFromDouble(mm / m_dPenWidthUnit + 0.49);
+                            width = PixelFromDouble(mm / m_paintOptions.penWidthUnit + 0.49);
                         }
                     } else if (w == 0) {
                         width = 0;
@@ -128,9 +128,10 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
                 }
             }
         }
-        if (m_bPrinting && m_bPrintNoColor) color = m_clrForeground;
+        if (m_bPrinting && m_bPrintNoColor)
+            color = m_paintOptions.foregroundColor;
         else color = ResolveEntityColor(entity.GetColor(), entity, false);
-        if (gap) dc->SetBkColor(m_bPaperDrawn ? m_clrPaper : m_clrBackground);
+        if (gap) dc->SetBkColor(m_bPaperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
     }
     SetEntityPen(dc, color, width, style);
 }
@@ -140,7 +141,7 @@ void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
     const int32_t alpha = entity.GetFillAlpha();
     os::COLORREF color;
     if (entity.GetFillColor() == kColorBackground && entity.GetType() != kEntPoint)
-        color = m_pBlock && m_pBlock->IsLayout() ? m_clrPaper : m_clrBackground;
+        color = m_pBlock && m_pBlock->IsLayout() ? m_paintOptions.paperColor : m_paintOptions.backgroundColor;
     else
         color = ResolveEntityColor(entity.GetFillColor(), entity, true);
     if (uint32_t(color) == m_nFillKeyColor && m_nFillKeyStyle == -1 && alpha == m_nFillKeyAlpha) return;

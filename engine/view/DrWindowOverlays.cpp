@@ -77,8 +77,8 @@ bool DrWindow::DrawPaper(os::HDC dc) {
     CGeRect sheet;
     if (m_bPaperLayout) sheet = m_layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
     else if (!GetWindowPaperRect(sheet)) return false;
-    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrPaperBorder);
-    os::HBRUSH brush = os::CreateSolidBrush(m_clrPaper);
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.paperBorderColor);
+    os::HBRUSH brush = os::CreateSolidBrush(m_paintOptions.paperColor);
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     os::Point pts[4] = {ToPixel(sheet.xmin, sheet.ymin), ToPixel(sheet.xmin, sheet.ymax),
@@ -169,7 +169,7 @@ void DrWindow::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
 }
 
 void DrWindow::DrawCrosshair(os::HDC dc) {
-    const int x = m_nCursorPx, y = m_nCursorPy, s = m_nCrosshairSize;
+    const int x = m_nCursorPx, y = m_nCursorPy, s = m_paintOptions.crosshairSize;
     int half = 1;
     if (s > 0) {
         half = int(std::max(m_nWidth, m_nHeight));
@@ -251,7 +251,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     const auto& hooks = WindowCommandHooks();
-    if (m_bCrosshair && m_nPickMode != 2) DrawCrosshair(dc);
+    if (m_paintOptions.crosshair && m_nPickMode != 2) DrawCrosshair(dc);
     if (m_nPickMode == 0) {
         DrawCursorMarks(MakePaintContext(), dc, color, m_ptCursor, x, y, m_pCmd, true);
     } else if (m_nPickMode == 1) {
@@ -281,8 +281,8 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     if (m_szCursorText[0]) {
         const int mode = dc->SetBkMode(os::OPAQUE);
         dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
-        dc->SetTextColor(m_clrText);
-        dc->SetBkColor(m_clrTextBack);
+        dc->SetTextColor(m_paintOptions.textColor);
+        dc->SetBkColor(m_paintOptions.textBackColor);
         os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         os::Size t;
         dc->GetTextExtentPoint32(u"T", 1, &t);
@@ -325,7 +325,7 @@ void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {
     os::SetDIBits(mem, m_hBackBuffer2, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),
                   &m_bmiBack, os::DIB_RGB_COLORS);
     os::HBITMAP old = mem->SelectObject(m_hBackBuffer2);
-    DrawOverlays(mem, x, y, keys, m_clrCursor);
+    DrawOverlays(mem, x, y, keys, m_paintOptions.cursorColor);
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);
     os::DeleteDC(mem);

@@ -40,13 +40,13 @@ AngleCache& Angles() {
 }  // namespace
 
 void DrWindow::OnPaintMessage() {
-    if (m_nRenderMode == 100)
+    if (m_paintOptions.renderMode == 100)
         PaintHostBuffer();
     else
         PaintPicture();
     // The host may have deleted the window while its paint event ran.
     if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
-    if (m_nRenderMode != 100 && !m_bMouseLeft && WindowPainters().tracking) {
+    if (m_paintOptions.renderMode != 100 && !m_bMouseLeft && WindowPainters().tracking) {
         WindowPainters().tracking(*this);
         if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
     }
@@ -79,15 +79,15 @@ void DrWindow::PaintPicture() {
     }
     // The anti-aliased mode draws into its own picture, the one shown; the
     // GDI mode into the back buffer.
-    const bool aa = m_nRenderMode == 10 && m_hAaDib;
+    const bool aa = m_paintOptions.renderMode == 10 && m_hAaDib;
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_hAaDib : m_hBackBuffer);
     if (aa) AttachAaRenderer();
-    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
+    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
     if (m_bBackImage && m_pBackImage) {
         m_pBackImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
     } else {
-        os::HBRUSH background = os::CreateSolidBrush(m_clrBackground);
+        os::HBRUSH background = os::CreateSolidBrush(m_paintOptions.backgroundColor);
         os::HBRUSH oldBrush = mem->SelectObject(background);
         mem->PatBlt(0, 0, int(m_nWidth), int(m_nHeight), os::PATCOPY);
         mem->SelectObject(oldBrush);
@@ -95,7 +95,7 @@ void DrWindow::PaintPicture() {
     }
 
     const uint64_t start = os::GetTickCount64();
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 0);
     } else if (aa) {
         // What the painters draw through the DC lands on the renderer's
@@ -136,7 +136,7 @@ void DrWindow::ResetPenCache() {
     m_hCachePen = nullptr;
     m_hCachePenPrev = nullptr;
     m_hCachePenBrush = nullptr;
-    m_clrByBlock = m_clrForeground;
+    m_clrByBlock = m_paintOptions.foregroundColor;
     m_nPenKeyColor = 0xAABBCCDD;
     m_nPenKeyWidth = 1000000;
     m_nPenKeyStyle = 11;
@@ -149,7 +149,7 @@ void DrWindow::ResetFillCache() {
     }
     m_hFillBrush = nullptr;
     m_hCachePrevBrush = nullptr;
-    m_clrByBlockFill = m_clrForeground;
+    m_clrByBlockFill = m_paintOptions.foregroundColor;
     m_nFillKeyColor = 0xAABBCCDD;
     m_nFillKeyStyle = -1;
     m_nFillKeyAlpha = 255;
@@ -175,14 +175,14 @@ void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
 }
 
 void DrWindow::PaintGdi(os::HDC dc, int kind) {
-    const os::COLORREF foreground = m_clrForeground;
+    const os::COLORREF foreground = m_paintOptions.foregroundColor;
     ResetPenCache();
     ResetFillCache();
-    if (m_bPrinting) m_clrForeground = 0;
+    if (m_bPrinting) m_paintOptions.foregroundColor = 0;
     // ByBlock entities take the foreground of this paint (black on paper).
-    m_clrByBlock = m_clrByBlockFill = m_clrForeground;
-    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
-    m_hDefaultBrush = os::CreateSolidBrush(m_clrForeground);
+    m_clrByBlock = m_clrByBlockFill = m_paintOptions.foregroundColor;
+    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
+    m_hDefaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
     os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
     os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
     dc->SetBkMode(os::TRANSPARENT);
@@ -245,7 +245,7 @@ void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush,
     m_hDefaultPen = nullptr;
     m_hDefaultBrush = nullptr;
     ClearPaintObjects();
-    m_clrForeground = foreground;
+    m_paintOptions.foregroundColor = foreground;
     m_hPaintDC = nullptr;
     ResetPenCache();
     ResetFillCache();
@@ -297,12 +297,15 @@ CPaintPen* DrWindow::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::C
     if (m_bPanning && pc.options.panKeepsLineWidths) {
         w = 1;
     } else if (width > 0.0 && m_bPrinting) {
-        if (m_nPenWidthMode == 0) w = 1;
+        if (m_paintOptions.penWidthMode == 0)
+            w = 1;
         else if (m_bScaleLineweights) w = PixelFromDouble(width / m_dScaleX + 0.5);
         else w = PixelFromDouble(width / (m_dScaleX * m_dPrintScale) + 0.5);
     } else if (width > 0.0) {
-        if (m_nPenWidthMode == 1) w = PixelFromDouble(width / m_dScaleX + 0.5);
-        else if (m_nPenWidthMode == 2) w = PixelFromDouble(width / m_dPenWidthUnit + 0.49);
+        if (m_paintOptions.penWidthMode == 1)
+            w = PixelFromDouble(width / m_dScaleX + 0.5);
+        else if (m_paintOptions.penWidthMode == 2)
+            w = PixelFromDouble(width / m_paintOptions.penWidthUnit + 0.49);
     } else if (width < 0.0) {
         const int32_t px = PixelFromDouble(-width);
         w = px >= 1 && px <= 10 ? px : 1;

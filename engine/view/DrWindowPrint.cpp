@@ -128,19 +128,19 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
             p.x = topLeft.x;
             p.y = topLeft.y + int32_t(m_dibBackImage->GetRowCount()) - 1;
             p.anchor = 1;
-            p.resampling = m_bDibResample ? 1 : 0;
-            p.resampleMode = m_aDibResample[0];
-            p.resampleParam = m_aDibResample[1];
-            p.stretchMode = m_aDibResample[2];
+            p.resampling = m_paintOptions.dibResample ? 1 : 0;
+            p.resampleMode = m_paintOptions.dibResampleModes[0];
+            p.resampleParam = m_paintOptions.dibResampleModes[1];
+            p.stretchMode = m_paintOptions.dibResampleModes[2];
             m_dibBackImage->Draw(p);
         } else {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
             m_bPainting = true;
-            const bool rasterImages = m_bRasterImageDib && CreateRasterDC(dc);
-            if (m_nRenderMode == 0) {
+            const bool rasterImages = m_paintOptions.rasterImageDib && CreateRasterDC(dc);
+            if (m_paintOptions.renderMode == 0) {
                 PaintGdi(dc, 0);
-            } else if (m_nRenderMode == 10) {
+            } else if (m_paintOptions.renderMode == 10) {
                 DrAaRenderer& aa = DrAaRenderer::Engine();
                 aa.Attach(dc->GetSurface());
                 RenderTo(dc, 0);

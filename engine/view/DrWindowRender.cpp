@@ -166,7 +166,7 @@ void DrWindow::AttachAaRenderer() {
 }
 
 void DrWindow::CopyShownBuffer(os::HDC dc) {
-    os::HBITMAP source = m_nRenderMode == 10 ? m_hAaDib : m_hBackBuffer;
+    os::HBITMAP source = m_paintOptions.renderMode == 10 ? m_hAaDib : m_hBackBuffer;
     if (!dc || !source) return;
     CopyBitmap(dc, source, int(m_nWidth), int(m_nHeight));
 }
@@ -182,7 +182,8 @@ void DrWindow::BlitBackBuffer() {
 }
 
 void DrWindow::ShowBackBuffer() {
-    if (m_nRenderMode == 10) BlitAaDib();
+    if (m_paintOptions.renderMode == 10)
+        BlitAaDib();
     else BlitBackBuffer();
 }
 
@@ -200,7 +201,7 @@ bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t heigh
 bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const {
     if (!pixels || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    if (m_nRenderMode != 0) {
+    if (m_paintOptions.renderMode != 0) {
         if (!m_pAaDibBits) return false;
         std::memcpy(pixels, m_pAaDibBits, bytes);
         return true;
@@ -213,9 +214,9 @@ bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) con
 // ---- Drawing operations of the render mode ----
 
 void DrWindow::AaMoveTo(os::HDC dc, int x, int y) {
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         dc->MoveToEx(x, y, nullptr);
-    } else if (m_nRenderMode == 10) {
+    } else if (m_paintOptions.renderMode == 10) {
         DrAaRenderer& r = DrAaRenderer::Engine();
         r.ResetPath();
         r.MoveTo(x + 0.5, y + 0.5);
@@ -225,9 +226,9 @@ void DrWindow::AaMoveTo(os::HDC dc, int x, int y) {
 }
 
 void DrWindow::AaLineTo(os::HDC dc, int x, int y) {
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         dc->LineTo(x, y);
-    } else if (m_nRenderMode == 10) {
+    } else if (m_paintOptions.renderMode == 10) {
         DrAaRenderer& r = DrAaRenderer::Engine();
         r.LineTo(x + 0.5, y + 0.5);
         r.LineColor(m_clrGridView);
@@ -238,11 +239,11 @@ void DrWindow::AaLineTo(os::HDC dc, int x, int y) {
 
 void DrWindow::AaPolylineFill(os::HDC dc, const os::Point* points, int count) {
     if (count < 2) return;
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         dc->Polyline(points, count);
         return;
     }
-    if (m_nRenderMode != 10) return;
+    if (m_paintOptions.renderMode != 10) return;
     // The path state says whether the contour closes and how it is drawn.
     const bool closed = m_aaPathState[0] != 0;
     AaAddPath(points, count, closed, m_aaPathState[5] ? 10 : 0);
@@ -254,11 +255,11 @@ void DrWindow::AaPolylineFill(os::HDC dc, const os::Point* points, int count) {
 }
 
 void DrWindow::AaFillPath(os::HDC dc) {
-    if (m_nRenderMode == 0) {
+    if (m_paintOptions.renderMode == 0) {
         dc->FillPath();
         return;
     }
-    if (m_nRenderMode != 10) return;
+    if (m_paintOptions.renderMode != 10) return;
     int kind = -1;
     if (m_aaPathState[1]) kind = 3;
     else if (m_aaPathState[2]) kind = 2;
@@ -280,7 +281,7 @@ bool DrWindow::RenderAtScale(const CGeRect& rect, double u, CWvDib& picture) {
     if (!(u > 0.0) || !std::isfinite(u)) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) / u + 0.5);
     const double h = std::trunc((rect.ymax - rect.ymin) / u + 0.5);
-    return RenderPicture(rect, w, h, m_clrBackground, true, picture);
+    return RenderPicture(rect, w, h, m_paintOptions.backgroundColor, true, picture);
 }
 
 bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
@@ -320,10 +321,10 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     SetRenderPixelSize(*this, width, height);
     FillRect(mem, width, height, fill);
     m_bPainting = true;
-    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
-    if (m_nRenderMode == 0) {
+    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
+    if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 0);
-    } else if (m_nRenderMode == 10) {
+    } else if (m_paintOptions.renderMode == 10) {
         DrAaRenderer& aa = DrAaRenderer::Engine();
         aa.Attach(mem->GetSurface());
         RenderTo(mem, 0);

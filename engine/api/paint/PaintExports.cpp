@@ -94,7 +94,8 @@ int32_t DrawImageAt(DrWindow& w, os::HDC dc, void* hImage, double x, double y, d
     }
     if (clipped) {
         polygon.m_closed = true;
-        if ((w.m_nRenderMode == 0 || w.m_nRenderMode == 10) && ExtentsOf(polygon).Overlaps(w.m_rcVisible))
+        if ((w.PaintOptions().renderMode == 0 || w.PaintOptions().renderMode == 10) &&
+            ExtentsOf(polygon).Overlaps(w.m_rcVisible))
             w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, &polygon, nullptr);
     } else if (CGeRect{x, y, x + width, y + height}.Overlaps(w.m_rcVisible)) {
         w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, nullptr, nullptr);

@@ -636,7 +636,7 @@ DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t
         if (!w || !destination || !FitsClient(*w, width, height)) return 0;
         auto* to = static_cast<uint8_t*>(destination);
         std::memset(to, 0, size_t(width) * height * 4);
-        if (w->m_nRenderMode == DR_RENDER_GDI) {
+        if (w->PaintOptions().renderMode == DR_RENDER_GDI) {
             std::vector<uint8_t> back;
             if (!ReadBackBuffer(*w, back)) return 0;
             CopyRows(to, width, back.data(), int32_t(w->m_nWidth), width, height);

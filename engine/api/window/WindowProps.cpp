@@ -144,18 +144,18 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     case 321: return GetBool(w.m_bSelectMode);
     case 330: return GetBool(w.m_bShowMagnifier);
     case 331: return GetBool(w.m_pNavigator != nullptr);
-    case 332: return GetInt(int32_t(w.m_clrBackground));
-    case 333: return GetInt(int32_t(w.m_clrCursor));
-    case 334: return GetInt(int32_t(w.m_clrForeground));
-    case 335: return GetInt(int32_t(w.m_clrTextBack));
-    case 336: return GetInt(int32_t(w.m_clrTextBorder));
-    case 337: return GetInt(int32_t(w.m_clrText));
-    case 338: Slots().handleValue = w.m_hCursor; return GetBool(w.m_bSysCursor);
-    case 339: return GetBool(w.m_bCrosshair);
-    case 340: return GetInt(w.m_nCrosshairSize);
+    case 332: return GetInt(int32_t(w.PaintOptions().backgroundColor));
+    case 333: return GetInt(int32_t(w.PaintOptions().cursorColor));
+    case 334: return GetInt(int32_t(w.PaintOptions().foregroundColor));
+    case 335: return GetInt(int32_t(w.PaintOptions().textBackColor));
+    case 336: return GetInt(int32_t(w.PaintOptions().textBorderColor));
+    case 337: return GetInt(int32_t(w.PaintOptions().textColor));
+    case 338: Slots().handleValue = w.m_hCursor; return GetBool(w.PaintOptions().systemCursor);
+    case 339: return GetBool(w.PaintOptions().crosshair);
+    case 340: return GetInt(w.PaintOptions().crosshairSize);
     case 341: return GetBool(w.m_bCursorPrompt);
-    case 345: return GetInt(w.m_nPenWidthMode);
-    case 346: return GetDouble(w.m_dPenWidthUnit);
+    case 345: return GetInt(w.PaintOptions().penWidthMode);
+    case 346: return GetDouble(w.PaintOptions().penWidthUnit);
     case 350: return GetBool(w.m_bTransparentFill);
     case 351: return GetBool(w.m_bShowEditFrame);
     case 352: return GetBool(w.m_bShowBasePoint);
@@ -182,8 +182,8 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
         if (kind == kPropString) return GetText(w.GetBackImagePath());
         Slots().SetString(w.GetBackImagePath());
         return GetBool(w.IsBackImageShown());
-    case 426: return GetInt(w.m_nLtViewMin);
-    case 427: return GetInt(w.m_nLtViewMax);
+    case 426: return GetInt(w.PaintOptions().ltViewMin);
+    case 427: return GetInt(w.PaintOptions().ltViewMax);
     case 428: return GetBool(w.m_bTinShown);
     default: return false;
     }
@@ -236,19 +236,19 @@ int PutCursor(DrWindow& w, int id, int kind) {
             return w.SetCursorById(int64_t(reinterpret_cast<intptr_t>(Slots().handleValue))) ? 1 : 0;
         if (kind == kPropInt64) return w.SetCursorById(Slots().int64Value) ? 1 : 0;
         if (kind == kPropInt) return w.SetCursorById(Slots().intValue) ? 1 : 0;
-        if (!PutBool(kind, b) || (!b && !w.m_bCrosshair)) return 0;
-        w.m_bSysCursor = b;
+        if (!PutBool(kind, b) || (!b && !w.PaintOptions().crosshair)) return 0;
+        w.PaintOptions().systemCursor = b;
         w.RestoreCursor();
         return 1;
     case 339:
-        if (!PutBool(kind, b) || (!b && !w.m_bSysCursor)) return 0;
-        w.m_bCrosshair = b;
+        if (!PutBool(kind, b) || (!b && !w.PaintOptions().systemCursor)) return 0;
+        w.PaintOptions().crosshair = b;
         w.Invalidate();
         return 1;
     case 340: {
         int32_t n = 0;
         if (!PutInt(kind, n) || !CrosshairSizeAllowed(n)) return 0;
-        w.m_nCrosshairSize = n;
+        w.PaintOptions().crosshairSize = n;
         w.Invalidate();
         return 1;
     }
@@ -372,19 +372,19 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (!PutBool(kind, b)) return 0;
         w.ShowNavigator(b);
         return 1;
-    case 332: return StoreColor(kind, w.m_clrBackground) ? 1 : 0;
-    case 333: return StoreColor(kind, w.m_clrCursor) ? 1 : 0;
-    case 334: return StoreColor(kind, w.m_clrForeground) ? 1 : 0;
-    case 335: return StoreColor(kind, w.m_clrTextBack) ? 1 : 0;
-    case 336: return StoreColor(kind, w.m_clrTextBorder) ? 1 : 0;
-    case 337: return StoreColor(kind, w.m_clrText) ? 1 : 0;
+    case 332: return StoreColor(kind, w.PaintOptions().backgroundColor) ? 1 : 0;
+    case 333: return StoreColor(kind, w.PaintOptions().cursorColor) ? 1 : 0;
+    case 334: return StoreColor(kind, w.PaintOptions().foregroundColor) ? 1 : 0;
+    case 335: return StoreColor(kind, w.PaintOptions().textBackColor) ? 1 : 0;
+    case 336: return StoreColor(kind, w.PaintOptions().textBorderColor) ? 1 : 0;
+    case 337: return StoreColor(kind, w.PaintOptions().textColor) ? 1 : 0;
     case 345:
         if (!PutInt(kind, n) || n < 0 || n > 2) return 0;
-        w.m_nPenWidthMode = n;
+        w.PaintOptions().penWidthMode = n;
         return 1;
     case 346:
         if (!PutDouble(kind, d) || !(d > 0.0)) return 0;
-        w.m_dPenWidthUnit = d;
+        w.PaintOptions().penWidthUnit = d;
         return 1;
     case 350: return StoreBool(kind, w.m_bTransparentFill) ? 1 : 0;
     case 351: return StoreBool(kind, w.m_bShowEditFrame) ? 1 : 0;

@@ -42,15 +42,15 @@ void CBaseCmd::SimulatePoint(const CGePoint& point) {
 
 void CBaseCmd::HideCrossHair() {
     if (crossHairHidden) return;
-    savedCrossHair = window->m_bCrosshair ? 1 : 0;
-    window->m_bCrosshair = false;
+    savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
+    window->PaintOptions().crosshair = false;
     crossHairHidden = 1;
     window->ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!crossHairHidden) return;
-    window->m_bCrosshair = savedCrossHair != 0;
+    window->PaintOptions().crosshair = savedCrossHair != 0;
     crossHairHidden = 0;
     window->ShowBackBuffer();
 }

@@ -41,7 +41,7 @@ int32_t& PanThreshold() { return DragThreshold(); }
 
 bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
 bool KeyHeld(int vk) { return os::GetKeyState(vk) < 0; }
-bool HostMode(const DrWindow& w) { return w.m_nRenderMode == 100; }
+bool HostMode(const DrWindow& w) { return w.PaintOptions().renderMode == 100; }
 
 bool InDrawingArea(const DrWindow& w, int x, int y) {
     return x >= w.m_nOriginX && x <= w.m_nOriginX + int(w.m_nWidth) - 1 && y >= w.m_nOriginY &&
@@ -274,7 +274,7 @@ bool SetPanThreshold(int32_t pixels) {
 int32_t GetPanThreshold() { return PanThreshold(); }
 
 void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
-    if (w.m_nRenderMode == 10) {
+    if (w.PaintOptions().renderMode == 10) {
         TrackCursor(w, flags, x, y, fromPaint);
     } else if (!HostMode(w)) {
         TrackCursorGdi(w, flags, x, y, fromPaint);

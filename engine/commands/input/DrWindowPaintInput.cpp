@@ -31,13 +31,13 @@ void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
     if (CBaseCmd* command = GetRunningCommand(w)) {
         // The command may draw through the host's paint functions.
         w.m_hPaintDC = dc;
-        command->OnPaint(dc, w.m_clrCursor);
+        command->OnPaint(dc, w.PaintOptions().cursorColor);
         w.m_hPaintDC = nullptr;
         return;
     }
     if (w.m_pCmd) return;
     for (DrWindowCommand* resident : {w.m_pCmdDist, w.m_pCmdArea})
-        if (auto* command = dynamic_cast<CBaseCmd*>(resident)) command->OnPaint(dc, w.m_clrCursor);
+        if (auto* command = dynamic_cast<CBaseCmd*>(resident)) command->OnPaint(dc, w.PaintOptions().cursorColor);
 }
 
 void TrackAfterPaint(DrWindow& w) { OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true); }

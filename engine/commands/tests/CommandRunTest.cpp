@@ -247,12 +247,12 @@ TEST_F(CommandRunTest, TheLastPointKeepsThePreviousOne) {
 
 TEST_F(CommandRunTest, CrossHairHidingRestoresTheSavedFlag) {
     TestCmd cmd(window, 7);
-    window->m_bCrosshair = true;
+    window->PaintOptions().crosshair = true;
     cmd.HideCrossHair();
     cmd.HideCrossHair();
-    EXPECT_FALSE(window->m_bCrosshair);
+    EXPECT_FALSE(window->PaintOptions().crosshair);
     cmd.RestoreCrossHair();
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
     EXPECT_EQ(cmd.crossHairHidden, 0);
 }
 

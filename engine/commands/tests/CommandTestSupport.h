@@ -84,7 +84,7 @@ public:
         window->m_pOsnap->SetOn(false);
         window->m_pPolar->SetOn(false);
         window->m_pGrid->SetGridOn(false);
-        window->m_bCrosshair = false;
+        window->PaintOptions().crosshair = false;
         window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
         os::SetFocus(nullptr);
         os::SetFocus(window->m_hWnd);

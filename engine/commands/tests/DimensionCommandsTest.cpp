@@ -162,13 +162,15 @@ TEST_F(DimensionCommandsTest, AlignedDimensionFromTypedPoints) {
 
 TEST_F(DimensionCommandsTest, RadialDimensionOnAnArcPickedOutsideItsSweep) {
     AddArc(model, {100, 100}, 50, 0.0, kHalfPi);
-    window->m_bCrosshair = true;
+    window->PaintOptions().crosshair = true;
     auto* cmd = Cmd<CCmd_DIMRAD>();
     // A click on nothing keeps the pick; the pick box replaces the cross-hair.
-    Check([&] { EXPECT_FALSE(window->m_bCrosshair); }).Click(10, 10).Check([&] { EXPECT_EQ(cmd->step, 1); });
+    Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); }).Click(10, 10).Check([&] {
+        EXPECT_EQ(cmd->step, 1);
+    });
     Click(151, 97).Check([&] {
         EXPECT_EQ(cmd->step, 2);
-        EXPECT_TRUE(window->m_bCrosshair);
+        EXPECT_TRUE(window->PaintOptions().crosshair);
         const double a = std::atan2(-3.0, 51.0);
         const CGePoint chord = cmd->Temp<DrDbDimRad>()->GetChordPoint();
         EXPECT_NEAR(chord.x, 100 + 50 * std::cos(a), 1e-9);
@@ -187,7 +189,7 @@ TEST_F(DimensionCommandsTest, RadialDimensionOnAnArcPickedOutsideItsSweep) {
     AddCircle(model, {300, 100}, 20);
     Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_DIMDIA::kId, 0);
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
     EXPECT_TRUE(Visible<DrDbDimDia>().empty());
     Click(300, 121).Click(340, 140);
     ExecuteCommand(*window, CCmd_DIMDIA::kId, 0);

@@ -223,7 +223,7 @@ TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
 
 TEST_F(InputDispatchTest, HostBufferModeRaisesTheButtonAndWheelEvents) {
     window->SetRenderingParameters(100, false);
-    window->m_nRenderMode = 100;
+    window->PaintOptions().renderMode = 100;
     Listen({kEventLButtonDown, kEventMButtonDown, kEventWheel});
     Press(30, 40);
     ASSERT_EQ(Count(kEventLButtonDown), 1);
@@ -406,7 +406,7 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
 }
 
 TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
-    window->m_nRenderMode = 10;
+    window->PaintOptions().renderMode = 10;
     TestCmd* cmd = Add(9201);
     cmd->points = 1;
     const CGePoint snapped{40, 50};

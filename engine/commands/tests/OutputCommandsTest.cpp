@@ -49,7 +49,7 @@ public:
         };
         entries.RunPrintDialog = [](DrWindow*) -> int32_t { return NextAnswer(); };
         SetDialogEntries(entries);
-        window->m_bCrosshair = true;
+        window->PaintOptions().crosshair = true;
         InitPrinterSettings();
     }
     void TearDown() override {
@@ -61,9 +61,9 @@ public:
 
 TEST_F(OutputCommandsTest, ZoomWindowHidesTheCrossHairBetweenTheCorners) {
     const int history = window->m_nViewHistory;
-    Click(100, 100).Check([&] { EXPECT_FALSE(window->m_bCrosshair); }).Click(200, 150);
+    Click(100, 100).Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); }).Click(200, 150);
     ASSERT_TRUE(ExecuteCommand(*window, CCmd_ZOOM::kId, 0));
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
     EXPECT_EQ(window->m_nViewHistory, history + 1);
     EXPECT_NEAR(window->m_rcVisible.GetCenter().x, 150.0, 1e-9);
     EXPECT_NEAR(window->m_rcVisible.GetCenter().y, 125.0, 1e-9);
@@ -74,7 +74,7 @@ TEST_F(OutputCommandsTest, ZoomWindowHidesTheCrossHairBetweenTheCorners) {
     // Cut short between the corners: the cross-hair comes back.
     Click(10, 10).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_ZOOM::kId, 0);
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
 }
 
 TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
@@ -98,7 +98,7 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
     EXPECT_TRUE(std::filesystem::exists(folder / "out.bmp"));
     EXPECT_EQ(lastMessage, u"Raster image was saved to the file\n" + g_file);
     SetBuiltInTextLookup(nullptr);
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
 
     // Pick, then cancel the reopened dialog: nothing is exported.
     std::filesystem::remove(folder / "out.bmp");

@@ -63,7 +63,7 @@ TEST_F(PaintTimerTest, TheResidentMeasurementsPaintWhenNoCommandRuns) {
 }
 
 TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
-    window->m_nRenderMode = 100;
+    window->PaintOptions().renderMode = 100;
     Listen({kEventPaint});
     GetEventRecord(kEventPaint)->data.ints[2] = 7;
     window->Invalidate();
@@ -77,7 +77,7 @@ TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
     window->m_nPenKeyColor = 0x123456;
     window->m_nPenKeyWidth = 3;
     window->m_nPenKeyStyle = 1;
-    window->m_clrForeground = 0x00FF00;
+    window->PaintOptions().foregroundColor = 0x00FF00;
     window->ResetPenCache();
     EXPECT_EQ(window->m_nPenKeyColor, 0xAABBCCDDu);
     EXPECT_EQ(window->m_nPenKeyWidth, 1000000);

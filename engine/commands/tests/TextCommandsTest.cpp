@@ -385,17 +385,17 @@ TEST_F(TextCommandsTest, TypedArcTextRadiusAndAngle) {
 // ---- Multiline text ----
 
 TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
-    window->m_bCrosshair = true;
+    window->PaintOptions().crosshair = true;
     std::vector<std::u16string> shown;
     stringAnswer() = [&](std::u16string& text) {
         shown.push_back(text);
         text = u"Two\nlines";
         return true;
     };
-    Click(200, 50).Check([&] { EXPECT_FALSE(window->m_bCrosshair); });
+    Click(200, 50).Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); });
     Move(100, 150).Check([&] { EXPECT_EQ(CursorText(), u"@ -100.0, 100.0"); }).Click(100, 150);
     ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
     auto texts = Visible<DrDbMText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->GetPosition().x, 100.0);
@@ -418,10 +418,10 @@ TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
 }
 
 TEST_F(TextCommandsTest, EscapeAfterTheFirstMultilineCornerRestoresTheCrossHair) {
-    window->m_bCrosshair = true;
+    window->PaintOptions().crosshair = true;
     Click(20, 20).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
-    EXPECT_TRUE(window->m_bCrosshair);
+    EXPECT_TRUE(window->PaintOptions().crosshair);
     EXPECT_EQ(model->CountEntities(), 0);
     EXPECT_FALSE(model->GetEventsSuppressed());
 }

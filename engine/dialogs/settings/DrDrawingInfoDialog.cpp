@@ -324,8 +324,8 @@ void StoreValue(int32_t id, const char16_t* text) {
         case 7002: d.SetGripsMode(integer); break;
         case 7003:
             if (g_info.window && g_info.window->ParseLtView(text)) {
-                EngineSettings().linetypeViewMin = g_info.window->m_nLtViewMin;
-                EngineSettings().linetypeViewMax = g_info.window->m_nLtViewMax;
+                EngineSettings().linetypeViewMin = g_info.window->PaintOptions().ltViewMin;
+                EngineSettings().linetypeViewMax = g_info.window->PaintOptions().ltViewMax;
             }
             break;
         case 7017:

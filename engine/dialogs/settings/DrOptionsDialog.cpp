@@ -79,7 +79,7 @@ public:
         double value = 0.0;
         if (column == 0) FormatText(buffer, cap, u"%s", DlgText(m_row.name));
         else if (StepValue(m_row.id, value)) FormatNumber(value, buffer, cap, 5, false);
-        else if (m_row.id == 1003 && g_options.window) FormatText(buffer, cap, u"%d", int(g_options.window->m_nCrosshairSize));
+        else if (m_row.id == 1003 && g_options.window) FormatText(buffer, cap, u"%d", int(g_options.window->PaintOptions().crosshairSize));
         return true;
     }
     // The typed text is read (an integer for the crosshair size, a number for

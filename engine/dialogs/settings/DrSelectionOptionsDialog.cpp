@@ -75,12 +75,12 @@ int32_t* SwatchColor(int id) {
 void DrawPreview(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const DrWindow* w = g_sel.window;
-    const COLORREF back = !w ? 0 : w->m_bPaperOn ? w->m_clrPaper : w->m_clrBackground;
+    const COLORREF back = !w ? 0 : w->m_bPaperOn ? w->PaintOptions().paperColor : w->PaintOptions().backgroundColor;
     FillItemColor(dc, item.rcItem, int32_t(back));
     const Point centre{(item.rcItem.left + item.rcItem.right) / 2, (item.rcItem.top + item.rcItem.bottom) / 2};
     const bool grip = item.CtlID == kGripPreview;
     const DrSelSettings& s = g_sel.copy;
-    HPEN pen = CreatePen(PS_SOLID, 1, grip ? COLORREF(s.gripColorB) : (w ? w->m_clrCursor : 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, grip ? COLORREF(s.gripColorB) : (w ? w->PaintOptions().cursorColor : 0));
     HBRUSH brush = grip ? CreateSolidBrush(COLORREF(s.gripColorF)) : nullptr;
     HPEN oldPen = dc->SelectObject(pen);
     HBRUSH oldBrush = dc->SelectObject(brush ? brush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));

@@ -191,8 +191,8 @@ void DrawOsnapItem(const DRAWITEMSTRUCT& item) {
         return;
     }
     const DrWindow* w = g_osnap.window;
-    FillItemColor(dc, r, int32_t(w ? w->m_clrBackground : 0));
-    HPEN pen = CreatePen(PS_SOLID, 1, id == kMarkerPreview ? v.snapMarkerColor : (w ? w->m_clrForeground : 0));
+    FillItemColor(dc, r, int32_t(w ? w->PaintOptions().backgroundColor : 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, id == kMarkerPreview ? v.snapMarkerColor : (w ? w->PaintOptions().foregroundColor : 0));
     HPEN old = dc->SelectObject(pen);
     HBRUSH hollow = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     HBRUSH oldBrush = dc->SelectObject(hollow);

@@ -134,7 +134,7 @@ void PaintIndexField(const DRAWITEMSTRUCT& item) {
 void PaintStandardField(const DRAWITEMSTRUCT& item) {
     const Rect& c = item.rcItem;
     const int w = (c.right - c.left - 3) / 9, h = ((c.bottom - c.top - 3) / 7) * 3;
-    const COLORREF foreground = g_color.window ? g_color.window->m_clrForeground : 0xFFFFFF;
+    const COLORREF foreground = g_color.window ? g_color.window->PaintOptions().foregroundColor : 0xFFFFFF;
     for (int i = 1; i <= 9; ++i) {
         const int left = c.left + (i - 1) * w + 2;
         PaintCell(item, i, {left, c.top + 2, left + w - 1, c.top + 2 + h},

@@ -232,7 +232,7 @@ void DrawCell(HDC dc, const Rect* cell, CWvCtrlGrid*, CWvTRow* row, int32_t colu
         const DrVpLayer* o = m.Override(layer);
         const int32_t color = column == kColor ? (o ? o->GetColor() : layer->GetColor())
                                                : (o ? o->GetFillColor() : layer->GetFillColor());
-        const int32_t foreground = m.m_window ? int32_t(m.m_window->m_clrForeground) : 0xFFFFFF;
+        const int32_t foreground = m.m_window ? int32_t(m.m_window->PaintOptions().foregroundColor) : 0xFFFFFF;
         DrawColorCell(dc, *cell, color, &foreground);
         return;
     }

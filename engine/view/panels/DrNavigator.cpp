@@ -105,7 +105,7 @@ void DrNavigator::UpdatePicture() {
     bool drawn = false;
     if (Renderer() && m_dScale > 0.0) drawn = Renderer()(w, o, m_dScale, m_nClientWidth, m_nClientHeight, *m_pPicture);
     if (!drawn && m_pPicture->Create(m_nClientWidth, m_nClientHeight, 32, nullptr, false)) {
-        const os::COLORREF c = w.m_clrBackground;
+        const os::COLORREF c = w.PaintOptions().backgroundColor;
         uint8_t* bits = m_pPicture->GetBits();
         for (int64_t i = 0, n = int64_t(m_nClientWidth) * m_nClientHeight; i < n; ++i) {
             bits[4 * i] = os::GetBValue(c);

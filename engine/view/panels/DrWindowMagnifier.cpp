@@ -54,7 +54,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HGDIOBJ oldBitmap = mem->SelectObject(m_hMagnifierBmp);
     const os::Rect box{0, 0, W, H};
-    os::HBRUSH back = os::CreateSolidBrush(m_clrBackground);
+    os::HBRUSH back = os::CreateSolidBrush(m_paintOptions.backgroundColor);
     mem->FillRect(&box, back);
     os::DeleteObject(back);
 
@@ -65,10 +65,10 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
         SetView({m_ptCursor.x - hw, m_ptCursor.y - hh, m_ptCursor.x + hw, m_ptCursor.y + hh}, false);
     }
     SetPixelSize(W, H, true);
-    const bool raster = m_bRasterImageDib && CreateRasterDC(mem);
-    if (m_nRenderMode == 0) {
+    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
+    if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 1);
-    } else if (m_nRenderMode == 10) {
+    } else if (m_paintOptions.renderMode == 10) {
         // The renderer draws on the magnifier's picture for the while and
         // goes back to the surface it was drawing on.
         DrAaRenderer& aa = DrAaRenderer::Engine();
@@ -85,7 +85,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     dc->BitBlt(x, y, W, H, mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
-    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_clrForeground);
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
     os::HGDIOBJ oldPen = dc->SelectObject(pen);
     const os::Point edge[3] = {{x, dh - 1}, {x, y}, {dw - 1, y}};
     dc->Polyline(edge, 3);

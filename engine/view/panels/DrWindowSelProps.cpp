@@ -355,7 +355,7 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
             if (e->IsLocked()) continue;
             if (!e->SetBasePropText(int(id), text) && !e->SetPropText(int(id), text)) continue;
             e->Regen();
-            if (id == 5017) m_bRasterImageDib = block.HoldsAlphaFills();
+            if (id == 5017) m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
             const CGeRect& after = e->GetExtents();
             if (after.xmin != before.xmin || after.ymin != before.ymin || after.xmax != before.xmax ||
                 after.ymax != before.ymax)
@@ -401,12 +401,12 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
         const int32_t e = ReadInt32(text);
         if (e < 0 || e > 2) return true;
         if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
-        m_nPenWidthMode = e;
+        m_paintOptions.penWidthMode = e;
         return true;
     }
     case 3064:
         d->SetWidthScale(v);
-        if (v > 0.0) m_dPenWidthUnit = v;
+        if (v > 0.0) m_paintOptions.penWidthUnit = v;
         return true;
     case 3065: {
         int32_t w;

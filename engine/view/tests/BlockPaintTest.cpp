@@ -62,7 +62,7 @@ protected:
         window->SetBlock(model, false);
         window->SetView({0, 0, 200, 100}, true);
         window->m_bShowBasePoint = false;
-        window->m_clrForeground = 0x00FF00;
+        window->PaintOptions().foregroundColor = 0x00FF00;
         canvas.dc->SetRecorder(&calls);
     }
     void TearDown() override {
@@ -181,8 +181,8 @@ TEST_F(BlockPaintTest, PrintingDropsNonPrintingLayersAndDrawsByBlockBlack) {
 
 TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
     AddLine(model, {10, 10}, {90, 10})->SetColor(0x0000FF);
-    window->m_nRenderMode = 10;
-    window->m_bSvgRequest = true;
+    window->PaintOptions().renderMode = 10;
+    window->PaintOptions().svgRequest = true;
     window->m_svg.width = 200;
     window->m_svg.height = 100;
     for (const char* name : {"Do_Not_Save", "a.svg"}) {
@@ -199,8 +199,8 @@ TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
     window->RenderTo(canvas.dc, 1);
     EXPECT_TRUE(std::ifstream(path).good());
     std::remove(path.c_str());
-    window->m_bSvgRequest = false;
-    window->m_nRenderMode = 0;
+    window->PaintOptions().svgRequest = false;
+    window->PaintOptions().renderMode = 0;
 }
 
 TEST_F(BlockPaintTest, TheEditFrameAndCaptionOfABlockBeingEdited) {
@@ -283,14 +283,14 @@ TEST_F(BlockPaintTest, SvgPicturesHoldCircleMarksAsRingsAndFilledCircles) {
     ViewOptions().pointSizeInPixels = true;
     AddPoint2(model, {50, 50}, 32, -6)->SetColor(0x0000FF);         // dot with circle
     AddPoint2(model, {120, 50}, 0x120, -6)->SetColor(0x00FF00);     // filled circle and dot
-    window->m_nRenderMode = 10;
-    window->m_bSvgRequest = true;
+    window->PaintOptions().renderMode = 10;
+    window->PaintOptions().svgRequest = true;
     window->m_svg.width = 200;
     window->m_svg.height = 100;
     window->m_svg.fileName = "Do_Not_Save";
     window->RenderTo(canvas.dc, 1);
-    window->m_bSvgRequest = false;
-    window->m_nRenderMode = 0;
+    window->PaintOptions().svgRequest = false;
+    window->PaintOptions().renderMode = 0;
     const std::string& svg = window->m_strSvgText;
     // The hollow circle of radius 3 about (50, 50): a ring from its right end
     // back to it, in the pen colour.

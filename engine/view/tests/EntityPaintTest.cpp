@@ -59,7 +59,7 @@ protected:
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetView({0, 0, 200, 100}, true);  // one unit per pixel, y up from 0
         window->m_pBlock = model;
-        window->m_clrForeground = 0x00FF00;
+        window->PaintOptions().foregroundColor = 0x00FF00;
         window->ResetPenCache();
         window->ResetFillCache();
     }
@@ -169,13 +169,13 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
     CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
-    window->m_bRasterImageDib = false;
+    window->PaintOptions().rasterImageDib = false;
     window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 0u);
 
     p.calls.Clear();
-    window->m_bRasterImageDib = true;
+    window->PaintOptions().rasterImageDib = true;
     ASSERT_TRUE(window->CreateRasterDC(p.canvas.dc));
     window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     window->FreeRasterDC();
@@ -234,8 +234,8 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
                           {0, 1.0, 600, 1}, {2, 1.0, -3, 3},  {2, 1.0, -1, 3}};
     for (const Case& c : cases) {
         Paint p(window);
-        window->m_nPenWidthMode = c.mode;
-        window->m_dPenWidthUnit = 0.2;
+        window->PaintOptions().penWidthMode = c.mode;
+        window->PaintOptions().penWidthUnit = 0.2;
         window->m_dScaleX = c.scale;
         line->SetWidthRaw(c.weight);
         window->SelectEntityPen(p.pc, p.canvas.dc, *line);
@@ -247,8 +247,8 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
 TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     Paint p(window);
-    window->m_clrPaper = 0xABCDEF;
-    window->m_clrBackground = 0x111111;
+    window->PaintOptions().paperColor = 0xABCDEF;
+    window->PaintOptions().backgroundColor = 0x111111;
     p.pc.highlight = true;
     window->m_bPaperDrawn = true;
     window->SelectEntityPen(p.pc, p.canvas.dc, *line);
@@ -294,8 +294,8 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     line->SetFlag(kEntFlagFilled, true);
     line->SetFillColor(kColorBackground);
-    window->m_clrPaper = 0x00EEEE;
-    window->m_clrBackground = 0x222222;
+    window->PaintOptions().paperColor = 0x00EEEE;
+    window->PaintOptions().backgroundColor = 0x222222;
     Paint p(window);
     auto brushColor = [&] {
         os::LOGBRUSH lb;
@@ -439,9 +439,9 @@ TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsF
     CGePolyline triangle;
     for (const CGePoint& v : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}}) triangle.AddVertex(v, 0, 0, nullptr);
     triangle.m_closed = true;
-    window->m_nRenderMode = 10;
+    window->PaintOptions().renderMode = 10;
     window->DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle, nullptr);
-    window->m_nRenderMode = 0;
+    window->PaintOptions().renderMode = 0;
     DrAaRenderer::Engine().Detach();
     EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)
     EXPECT_EQ(p.canvas.Raw(30, 30), os::testing::Canvas::Bgrx(0x000000));  // drawing (30, 70): clipped

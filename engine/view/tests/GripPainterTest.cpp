@@ -67,7 +67,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{40, 28}, {40, 33}}));
 
     // Host pictures get none.
-    window->m_nRenderMode = 100;
+    window->PaintOptions().renderMode = 100;
     os::DcRecording none;
     canvas.dc->SetRecorder(&none);
     window->DrawOutlineCrossMark(canvas.dc, {40, 30});
@@ -75,7 +75,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     EXPECT_TRUE(none.Of(os::DcOp::Polyline).empty());
 
     // SVG: two pure blue polylines.
-    window->m_nRenderMode = 10;
+    window->PaintOptions().renderMode = 10;
     SvgState().on = true;
     SvgState().yReference = 100;
     window->DrawOutlineCrossMark(canvas.dc, {40, 30});

@@ -250,8 +250,8 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
 TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     // The diagonal line of the fixture runs through the cursor, in red.
     static_cast<DrDbLine*>(model->GetFirstEntity())->SetColor(0x0000FF);
-    window->m_clrBackground = 0x000000;
-    window->m_nRenderMode = 10;
+    window->PaintOptions().backgroundColor = 0x000000;
+    window->PaintOptions().renderMode = 10;
     window->m_ptCursor = {200, 150};
     window->SetMagnifier(true, 100, 100, 0, 0);
     os::testing::Canvas shown(400, 300, 0x000000);
@@ -261,7 +261,7 @@ TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     window->PaintMagnifier(shown.dc);
     EXPECT_EQ(aa.GetSurface(), &other.surface());  // back where it was drawing
     aa.Detach();
-    window->m_nRenderMode = 0;
+    window->PaintOptions().renderMode = 0;
     // The box sits in the bottom-right corner; its centre shows the line
     // (blended, within a pixel).
     uint32_t red = 0;

@@ -28,7 +28,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
         int half;
     };
     for (const Case& c : {Case{100, 800}, Case{50, 200}, Case{-20, 20}}) {
-        window->m_nCrosshairSize = c.size;
+        window->PaintOptions().crosshairSize = c.size;
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
@@ -92,7 +92,7 @@ TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
 
 TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
     window->m_bCoordReadout = true;
-    window->m_bCrosshair = false;
+    window->PaintOptions().crosshair = false;
     struct Case {
         CGePoint p;
         const char16_t* text;
@@ -208,12 +208,12 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     ASSERT_EQ(paints, 1);
     window->ShowCursorOverlays(100, 100, 0);
     os::HDC dc = os::GetDC(window->m_hWnd);
-    EXPECT_EQ(dc->GetPixel(100, 50), window->m_clrCursor);
-    EXPECT_EQ(dc->GetPixel(50, 50), window->m_clrBackground);
+    EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().cursorColor);
+    EXPECT_EQ(dc->GetPixel(50, 50), window->PaintOptions().backgroundColor);
     os::ReleaseDC(window->m_hWnd, dc);
     window->ShowCursorOverlays(300, 300, 0);  // the old hairs are gone
     dc = os::GetDC(window->m_hWnd);
-    EXPECT_EQ(dc->GetPixel(100, 50), window->m_clrBackground);
+    EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().backgroundColor);
     os::ReleaseDC(window->m_hWnd, dc);
     EXPECT_EQ(paints, 1);
     SetWindowPainters({});

@@ -193,8 +193,8 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
     ASSERT_TRUE(window->m_paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
     window->m_ptPaperPos = {20, 10};
     window->m_print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
-    window->m_clrPaper = 0xFFFFFF;
-    window->m_clrPaperBorder = 0x0000FF;
+    window->PaintOptions().paperColor = 0xFFFFFF;
+    window->PaintOptions().paperBorderColor = 0x0000FF;
 
     os::testing::Canvas canvas(200, 100, 0);
     window->PaintGdi(canvas.dc, 0);

@@ -78,7 +78,7 @@ TEST_F(QtWindowTest, ABlockWithARedLinePaintsInBothRenderModes) {
         DrWindow* w = DrWindow::Create(host, 0, 0, 0, 200, 100, mode);
         w->SetBlock(drawing.GetModelSpace(), false);
         w->m_bShowBasePoint = false;
-        w->m_clrBackground = os::RGB(0, 0, 0);
+        w->PaintOptions().backgroundColor = os::RGB(0, 0, 0);
         w->SetView({0, 0, 200, 100}, true);
         w->Invalidate();
         Pump(300);

@@ -47,7 +47,7 @@ protected:
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
         window->m_bShowBasePoint = false;
-        window->m_clrBackground = 0;
+        window->PaintOptions().backgroundColor = 0;
         window->SetView({0, 0, 200, 100}, true);
     }
     void TearDown() override {
@@ -147,7 +147,7 @@ TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
 
 TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
     RedLine({0, 50.5}, {200, 50.5});
-    window->m_clrBackground = 0x302010;
+    window->PaintOptions().backgroundColor = 0x302010;
     window->SetRenderingParameters(10, false);
     os::UpdateWindow(window->m_hWnd);
     os::InvalidateRect(window->m_hWnd, nullptr, false);
@@ -168,7 +168,7 @@ TEST_F(RenderTest, TheRenderingOptionOutlinesPolylinesRedOverGreenAndDrawsNoSamp
     DrDbPolyline* triangle = AddPolylineFromPoints(model, points, 3, false);
     ASSERT_NE(triangle, nullptr);
     triangle->SetColor(0xFF0000);
-    window->m_clrBackground = 0x302010;
+    window->PaintOptions().backgroundColor = 0x302010;
     window->SetRenderingParameters(10, true);
     os::InvalidateRect(window->m_hWnd, nullptr, false);
     os::UpdateWindow(window->m_hWnd);
@@ -343,7 +343,7 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
     // of the 200 x 100 picture with the cursor at its centre.
     auto magnifier = [window](int32_t mode) {
         return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas& canvas) {
-            window->m_nRenderMode = mode;
+            window->PaintOptions().renderMode = mode;
             window->m_ptCursor = {100, 20};
             window->SetMagnifier(true, 100, 100, 0, 0);
             DrAaRenderer& aa = DrAaRenderer::Engine();
@@ -351,7 +351,7 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
             window->PaintMagnifier(canvas.dc);
             if (mode == 10) aa.Detach();
             window->SetMagnifier(false, 100, 100, 0, 0);
-            window->m_nRenderMode = 0;
+            window->PaintOptions().renderMode = 0;
             shown = &canvas.surface();
         };
     };
@@ -389,7 +389,7 @@ TEST_F(RenderTest, WideSegmentsAreFilledBandsInEveryWidthMode) {
 
     for (int32_t widthMode : {0, 1, 2}) {
         for (int32_t mode : {0, 10}) {
-            window->m_nPenWidthMode = widthMode;
+            window->PaintOptions().penWidthMode = widthMode;
             window->SetRenderingParameters(mode, false);
             CWvDib picture;
             ASSERT_TRUE(window->RenderAtScale({0, 0, 200, 100}, 1.0, picture));

@@ -199,24 +199,24 @@ TEST_F(SelPropsTest, DefaultLineWeightAndDisplayMode) {
     EXPECT_EQ(Text(0, 3066), u"0.25");
 
     drawing.SetWidthDisplayMode(0);
-    window->m_nPenWidthMode = 0;
+    window->PaintOptions().penWidthMode = 0;
     Set(0, 3063, u"2");
     EXPECT_EQ(drawing.GetWidthDisplayMode(), 2);
-    EXPECT_EQ(window->m_nPenWidthMode, 2);
+    EXPECT_EQ(window->PaintOptions().penWidthMode, 2);
     Set(0, 3063, u"3");
     EXPECT_EQ(drawing.GetWidthDisplayMode(), 2);
-    window->m_nPenWidthMode = 1;
+    window->PaintOptions().penWidthMode = 1;
     Log().clear();
     Set(0, 3063, u"2");
-    EXPECT_EQ(window->m_nPenWidthMode, 2);
+    EXPECT_EQ(window->PaintOptions().penWidthMode, 2);
     EXPECT_EQ(Count(kDrwPropChanged), 0);
 
-    const double unit = window->m_dPenWidthUnit, scale = drawing.GetWidthScale();
+    const double unit = window->PaintOptions().penWidthUnit, scale = drawing.GetWidthScale();
     Set(0, 3064, u"0");
-    EXPECT_EQ(window->m_dPenWidthUnit, unit);
+    EXPECT_EQ(window->PaintOptions().penWidthUnit, unit);
     EXPECT_EQ(drawing.GetWidthScale(), scale);
     Set(0, 3064, u"0.7");
-    EXPECT_EQ(window->m_dPenWidthUnit, 0.7);
+    EXPECT_EQ(window->PaintOptions().penWidthUnit, 0.7);
 }
 
 TEST_F(SelPropsTest, DrawingValuesRecordsAndColours) {

@@ -53,7 +53,7 @@ TEST_F(WindowBlockTest, SwitchingRaisesTheEventsAndReshowingOnlyReloads) {
     // An empty block shows the default extents.
     EXPECT_DOUBLE_EQ(window->m_rcExtents.xmax, 100.0);
     EXPECT_DOUBLE_EQ(window->m_rcVisible.GetCenter().x, 50.0);
-    EXPECT_EQ(window->m_clrBackground, os::COLORREF(drawing.GetSettings().modelBackgroundColor));
+    EXPECT_EQ(window->PaintOptions().backgroundColor, os::COLORREF(drawing.GetSettings().modelBackgroundColor));
     EXPECT_EQ(window->m_pGrid, &drawing.GetGridSnap());
 
     Log().clear();
@@ -169,15 +169,15 @@ TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
         {u"x3;40", true, 3, 40},
     };
     for (const Case& c : cases) {
-        window->m_nLtViewMin = ViewOptions().ltViewMin = 10;
-        window->m_nLtViewMax = ViewOptions().ltViewMax = 3000;
+        window->PaintOptions().ltViewMin = ViewOptions().ltViewMin = 10;
+        window->PaintOptions().ltViewMax = ViewOptions().ltViewMax = 3000;
         EXPECT_EQ(window->ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
-        EXPECT_EQ(window->m_nLtViewMin, c.min);
-        EXPECT_EQ(window->m_nLtViewMax, c.max);
+        EXPECT_EQ(window->PaintOptions().ltViewMin, c.min);
+        EXPECT_EQ(window->PaintOptions().ltViewMax, c.max);
         EXPECT_EQ(ViewOptions().ltViewMin, c.min);
     }
-    window->m_nLtViewMin = 10;
-    window->m_nLtViewMax = 3000;
+    window->PaintOptions().ltViewMin = 10;
+    window->PaintOptions().ltViewMax = 3000;
     char16_t text[32];
     window->FormatLtView(text, 32);
     EXPECT_EQ(std::u16string(text), u"10 - 3000");

@@ -107,7 +107,7 @@ TEST_F(DrawingInfoDialogTest, ValuesOutsideARowsRangeAreIgnored) {
     EXPECT_EQ(drawing.Settings().circleResolution, 256);
     EXPECT_EQ(drawing.Settings().linearPrecision, 4);
     EXPECT_EQ(drawing.GetGripsMode(), 2);
-    EXPECT_EQ(window->m_nLtViewMin, 3);
+    EXPECT_EQ(window->PaintOptions().ltViewMin, 3);
     EXPECT_EQ(EngineSettings().linetypeViewMax, 8);
 }
 

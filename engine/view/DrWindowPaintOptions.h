@@ -1,0 +1,45 @@
+// The paint options of a CAD window: how its pictures are made (the render
+// mode and its switches, the image and raster switches), its colours, the
+// cursor's cross-hair, the pixel widths of entity weights and the line-type
+// view limits. The window holds one (DrWindow::PaintOptions()); hosts set it
+// through the window properties and functions, the painters read it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+
+struct DrWindowPaintOptions {
+    // Render mode: 0 GDI, 10 anti-aliased, 100 the host's pixels; the modes
+    // asked for since the window was made.
+    int32_t renderMode = 0;
+    bool modeAa = false;
+    bool modeHost = false;
+    bool svgRequest = false;    // block paints also write the SVG picture
+    bool renderOption = false;  // anti-aliased polylines filled green, outlined red
+    // Pictures: resampled (with the mode, parameter and stretch mode), and
+    // drawn through the raster surface (set while the block holds alpha fills).
+    bool dibResample = false;
+    int32_t dibResampleModes[3] = {1, 1, 2};
+    bool rasterImageDib = false;
+    // Colours.
+    os::COLORREF backgroundColor = 0x646464;
+    os::COLORREF cursorColor = 0xDB9834;
+    os::COLORREF foregroundColor = 0x227EE6;
+    os::COLORREF paperColor = 0xFFFFFF;
+    os::COLORREF paperBorderColor = 0xFFFFFF;
+    os::COLORREF textBackColor = 0xC8FFFF;  // the text box beside the cursor
+    os::COLORREF textBorderColor = 0;
+    os::COLORREF textColor = 0;
+    // The cursor: the system cursor shown, the cross-hair and its size.
+    bool systemCursor = true;
+    bool crosshair = true;
+    int32_t crosshairSize = 100;
+    // Pixel widths of line weights: mode 0 one pixel, 1 the weight at the
+    // view's pixel size, 2 the weight over penWidthUnit millimetres a pixel.
+    double penWidthUnit = 0.2;
+    int32_t penWidthMode = 2;
+    // Line-type patterns are drawn while one repeat is this many pixels long.
+    int32_t ltViewMin = 10;
+    int32_t ltViewMax = 3000;
+};
