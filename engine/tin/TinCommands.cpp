@@ -43,7 +43,7 @@ int RunMenu(DrWindow& w, bool withResume) {
         os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
     }
     os::AppendMenu(menu, os::MF_STRING, kMenuExit, LangTable().GetText(u"CMD_MENU_EXIT"));
-    os::Point p{w.m_nCursorPx, w.m_nCursorPy};
+    os::Point p{w.View().cursorPx, w.View().cursorPy};
     os::ClientToScreen(w.m_hWnd, &p);
     InputOf(w).swallowClick = true;
     const int chosen =
@@ -106,7 +106,7 @@ void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, tex
 void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     model.AddPoint(p.x, p.y, 0.0);
     Redraw();
-    window->m_ptLastInput = p;
+    window->View().lastInput = p;
     SetLastPoint(*window, &p);
 }
 

@@ -181,7 +181,7 @@ void DrWindow::CreateWindows(uint32_t flags, int x, int y, int width, int height
     os::Rect client;
     os::GetClientRect(m_hWnd, &client);
     SetPixelSize(client.right, client.bottom, false);
-    m_bScrollDisableNoScroll = true;
+    m_view.scrollDisableNoScroll = true;
     m_dwStyle = uint32_t(os::GetWindowLongPtr(m_hWnd, os::GWL_STYLE));
     os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     const int frames = (flags & kWndTabs) ? 3 : (flags & kWndRulers) ? 2 : 0;
@@ -313,7 +313,7 @@ void DrWindow::UpdateScrollBars() {
     auto set = [this](int which, const int32_t b[3]) {
         os::SCROLLINFO si;
         si.fMask = os::SIF_RANGE | os::SIF_PAGE | os::SIF_POS | os::SIF_TRACKPOS;
-        if (m_bScrollDisableNoScroll) si.fMask |= os::SIF_DISABLENOSCROLL;
+        if (m_view.scrollDisableNoScroll) si.fMask |= os::SIF_DISABLENOSCROLL;
         si.nMin = 1;
         si.nMax = b[0];
         si.nPage = os::UINT(b[1]);
@@ -322,12 +322,12 @@ void DrWindow::UpdateScrollBars() {
     };
     if (h && m_hWnd) set(os::SB_HORZ, hb);
     if (v && m_hWnd) set(os::SB_VERT, vb);
-    m_aScrollInfo[0] = hb[0];
-    m_aScrollInfo[1] = vb[0];
-    m_aScrollInfo[2] = hb[1];
-    m_aScrollInfo[3] = vb[1];
-    m_aScrollInfo[4] = hb[2];
-    m_aScrollInfo[5] = vb[2];
+    m_view.scrollInfo[0] = hb[0];
+    m_view.scrollInfo[1] = vb[0];
+    m_view.scrollInfo[2] = hb[1];
+    m_view.scrollInfo[3] = vb[1];
+    m_view.scrollInfo[4] = hb[2];
+    m_view.scrollInfo[5] = vb[2];
 }
 
 void DrWindow::OnViewChanged() {
@@ -340,7 +340,7 @@ void DrWindow::OnViewChanged() {
         raise.Data().window = this;
         raise.Call();
     }
-    if (m_pBlock) m_pBlock->SetViewRect(m_rcVisible);
+    if (m_view.block) m_view.block->SetViewRect(m_rcVisible);
 }
 
 bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM) {
@@ -371,8 +371,8 @@ void DrWindow::CancelCommand(bool selectMode) {
         m_pCmd = nullptr;
         m_szInput[0] = 0;
         m_szPrompt[0] = 0;
-        m_bHasBase = false;
-        m_bHasPrevBase = false;
+        m_view.hasBasePoint = false;
+        m_view.hasPreviousBasePoint = false;
     }
     ClearSelection(0);
     m_bPrintPreview = false;
@@ -396,7 +396,7 @@ void DrWindow::ClearSelection(int32_t code) {
         WindowCommandHooks().clearSelection(*this, code);
         return;
     }
-    if (m_pBlock) UnselectAll(*m_pBlock);
+    if (m_view.block) UnselectAll(*m_view.block);
     m_hostGrips.clear();
     if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
 }
@@ -450,7 +450,7 @@ bool DrWindow::SetOrtho(bool on) {
     DrEventRaise raise(kEventOrtho);
     if (raise.Active()) {
         raise.Data().window = this;
-        raise.Data().block = m_pBlock;
+        raise.Data().block = m_view.block;
         raise.Data().drawing = GetDrawing();
         raise.Data().ints[1] = on ? 1 : 0;
         raise.Call();
@@ -475,7 +475,7 @@ void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {
 
 bool DrWindow::ZoomToSelection() {
     CGeRect r;
-    if (!m_pBlock || !GetSelBounds(*m_pBlock, r)) return false;
+    if (!m_view.block || !GetSelBounds(*m_view.block, r)) return false;
     r.Scale(1.5);
     if (!m_bViewLocked) ShowRect(r);
     return true;
@@ -505,6 +505,6 @@ void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
 }
 
 void DrWindow::GetCursorPos(os::Point* pixel, CGePoint* point) const {
-    if (pixel) *pixel = {m_nCursorPx, m_nCursorPy};
-    if (point) *point = m_ptCursor;
+    if (pixel) *pixel = {m_view.cursorPx, m_view.cursorPy};
+    if (point) *point = m_view.cursor;
 }

@@ -23,6 +23,7 @@
 #include "view/DrLtPattern.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowView.h"
 
 class CWvBaseTab;
 class CWvList;
@@ -176,8 +177,8 @@ public:
     static constexpr size_t kTextCapacity = 256;
     static constexpr size_t kHintMax = 253;
     static constexpr int kRecentCommands = 20;
-    static constexpr double kNoPoint = -12345.678;
-    static constexpr int32_t kNoPixel = -12345678;
+    static constexpr double kNoPoint = DrWindowView::kNoPoint;
+    static constexpr int32_t kNoPixel = DrWindowView::kNoPixel;
     static constexpr int32_t kDefaultBufferWidth = 320;
     static constexpr int32_t kDefaultBufferHeight = 240;
     static constexpr const char16_t* kShapeBlockName = u"_Shape_tmp_block_";
@@ -295,7 +296,7 @@ public:
     bool SetCursorById(int64_t value);
     void RestoreCursor();
     double GetPickBoxSize() const;
-    CGeRect GetPickRect() const { return GetPickRectAt(m_ptCursor); }
+    CGeRect GetPickRect() const { return GetPickRectAt(m_view.cursor); }
     CGeRect GetPickRectAt(const CGePoint& p) const;
 
     // ---- Switches ----
@@ -332,7 +333,7 @@ public:
     bool ShowNextLayout();
     bool IsEditingBlock() const;
     DrDrawing* GetDrawing() const;
-    DrDbBlock* GetBlock() const { return m_pBlock; }
+    DrDbBlock* GetBlock() const { return m_view.block; }
     bool SetLtViewMin(int32_t value);
     bool SetLtViewMax(int32_t value);
     // "%d - %d" of the limits; ParseLtView takes two digit groups.
@@ -555,25 +556,14 @@ public:
     bool m_bBackImage = false;
     std::unique_ptr<CWvDib> m_pBackImage;
     char16_t m_szBackImage[kTextCapacity] = {};
-    int32_t m_aScrollInfo[6] = {};
-    bool m_bScrollDisableNoScroll = true;
-    CGePoint m_ptCursor;
-    int32_t m_nCursorPx = 0;
-    int32_t m_nCursorPy = 0;
     char16_t m_szInput[kTextCapacity] = {};
     bool m_bPanning = false;
-    CGePoint m_ptLastInput{kNoPoint, kNoPoint};
-    os::Point m_ptLastInputPx{kNoPixel, kNoPixel};
     bool m_bSelectMode = true;
     int32_t m_nPickMode = 1;
     uint8_t m_nCmdStep = 0;
     std::vector<std::unique_ptr<DrWindowCommand>> m_cmdList;
     DrWindowCommand* m_pCmd = nullptr;
     char16_t m_szPrompt[kTextCapacity] = {};
-    CGePoint m_ptBase;
-    bool m_bHasBase = false;
-    CGePoint m_ptPrevBase;
-    bool m_bHasPrevBase = false;
     std::vector<DrHostGrip> m_hostGrips;
     int32_t m_nPaintDuration = 0;
     uint32_t m_nLastPaintTick = 0;
@@ -603,9 +593,6 @@ public:
     DrOsnap m_osnapDefault;
     DrPolarTrack m_polarDefault;
     DrRectSnap m_limitsDefault;
-    DrDbBlock* m_pBlock = nullptr;
-    DrDbBlock* m_pPrevBlock = nullptr;
-    CGePoint m_ptEditBase;
     void* m_pPropWnd = nullptr;
     std::vector<DrLtPattern> m_ltPatterns;
     DrTinModelLink* m_pTin = nullptr;
@@ -709,7 +696,6 @@ public:
     os::HBITMAP m_hMagnifierBmp = nullptr;
     // The pointer state the view's own tracking shares with the commands.
     bool m_bMouseLeft = false;
-    os::Point m_ptDragPx{};  // pan start
     // What hosts set through the window properties and functions: the
     // window's own paper outline and the print area it sets, the keyboard
     // steps of the selection, the look of measurements, the prompt beside the
@@ -734,6 +720,11 @@ public:
     int32_t m_nDisplayBufferWidth = 0;
     int32_t m_nDisplayBufferHeight = 0;
 
+    // The view state besides the coordinate space: the block shown, the
+    // cursor, the last input, the base points, the scroll bars, the pan start.
+    DrWindowView& View() { return m_view; }
+    const DrWindowView& View() const { return m_view; }
+
     // The paint options: render mode and its switches, colours, cross-hair,
     // pen widths, line-type view limits, raster switches.
     DrWindowPaintOptions& PaintOptions() { return m_paintOptions; }
@@ -745,6 +736,7 @@ public:
     void SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
 
 private:
+    DrWindowView m_view;
     DrWindowPaintOptions m_paintOptions;
     std::unique_ptr<DrWindowLayerState> m_inputState;
 

@@ -37,23 +37,24 @@ void UpdatePropWnd(void* propWnd, bool rebuild) {
 
 }  // namespace
 
-DrDrawing* DrWindow::GetDrawing() const { return m_pBlock ? m_pBlock->GetDrawing() : nullptr; }
+DrDrawing* DrWindow::GetDrawing() const { return m_view.block ? m_view.block->GetDrawing() : nullptr; }
 
-bool DrWindow::IsEditingBlock() const { return m_pBlock && m_pBlock->IsOrdinary(); }
+bool DrWindow::IsEditingBlock() const { return m_view.block && m_view.block->IsOrdinary(); }
 
 void DrWindow::UpdateXrefTimer() {
     if (!m_hWnd) return;
-    if (!m_pBlock) os::KillTimer(m_hWnd, kTimerXrefCheck);
+    if (!m_view.block)
+        os::KillTimer(m_hWnd, kTimerXrefCheck);
     else if (XrefCheckWanted()) os::SetTimer(m_hWnd, kTimerXrefCheck, DrXrefDrw::kCheckIntervalMs, nullptr);
 }
 
 bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
-    if (block == m_pBlock) {
+    if (block == m_view.block) {
         if (block) ApplyBlockSettings();
         UpdateXrefTimer();
         return true;
     }
-    m_pBlock = block;
+    m_view.block = block;
     if (block) {
         DrDrawing* drawing = block->GetDrawing();
         ApplyBlockSettings();
@@ -96,14 +97,14 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
 }
 
 void DrWindow::ApplyBlockSettings() {
-    if (!m_pBlock) {
+    if (!m_view.block) {
         m_pPolar = &m_polarDefault;
         m_pOsnap = &m_osnapDefault;
         m_pGrid = &m_gridDefault;
         m_pLimits = &m_limitsDefault;
         return;
     }
-    DrDbBlock& block = *m_pBlock;
+    DrDbBlock& block = *m_view.block;
     block.RegenMarked();
     SetExtents(ExtentsOf(block), true);
     DrDrawing* drawing = block.GetDrawing();
@@ -151,7 +152,7 @@ void DrWindow::SetExtents(const CGeRect& rect, bool notify) {
     DrEventRaise raise(kEventWindowExtents);
     if (!raise.Active()) return;
     raise.Data().window = this;
-    raise.Data().block = m_pBlock;
+    raise.Data().block = m_view.block;
     raise.Data().drawing = GetDrawing();
     raise.Data().doubles[1] = r.xmin;
     raise.Data().doubles[2] = r.ymin;
@@ -161,18 +162,19 @@ void DrWindow::SetExtents(const CGeRect& rect, bool notify) {
 }
 
 void DrWindow::UpdateExtents() {
-    if (!m_pBlock) return;
+    if (!m_view.block) return;
     const bool tin = m_bTinShown && m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag;
     CGeRect r;
-    if (m_pBlock->CountEntities() > 0) r = tin ? m_rcExtents : ExtentsOf(*m_pBlock);
+    if (m_view.block->CountEntities() > 0)
+        r = tin ? m_rcExtents : ExtentsOf(*m_view.block);
     else if (tin) r = m_pTin->GetExtents();
     else return;
     SetExtents(r, true);
 }
 
 bool DrWindow::BeginBlockEdit(DrDbBlock* block) {
-    if (!m_pPrevBlock) m_pPrevBlock = m_pBlock;
-    m_ptEditBase = block->GetBasePoint();
+    if (!m_view.previousBlock) m_view.previousBlock = m_view.block;
+    m_view.editBasePoint = block->GetBasePoint();
     SetBlock(block, true);
     ZoomExtents();
     ClearViewHistory();
@@ -199,31 +201,32 @@ bool DrWindow::BeginShapeEdit(DrDbShape* shape) {
 }
 
 bool DrWindow::EndBlockEdit() {
-    if (!m_pBlock || !m_pBlock->IsOrdinary()) return false;
-    DrDrawing* drawing = m_pBlock->GetDrawing();
-    if (!m_pPrevBlock) {
+    if (!m_view.block || !m_view.block->IsOrdinary()) return false;
+    DrDrawing* drawing = m_view.block->GetDrawing();
+    if (!m_view.previousBlock) {
         SetBlock(drawing ? drawing->GetModelSpace() : nullptr, true);
     } else {
-        DrDbBlock* edited = m_pBlock;
+        DrDbBlock* edited = m_view.block;
         auto* shape = static_cast<DrDbShape*>(edited->GetEditedShape());
         const CGePoint base = edited->GetBasePoint();
         bool moveRefs = false;
-        if (!shape && (base.x != m_ptEditBase.x || base.y != m_ptEditBase.y)) {
+        if (!shape && (base.x != m_view.editBasePoint.x || base.y != m_view.editBasePoint.y)) {
             const int answer = MessageBox(LangTable().GetText(u"BASEPOINT_CHANGED"), os::MB_YESNO | os::MB_ICONQUESTION);
             TakeFocus();
             moveRefs = answer == os::IDNO;
         }
-        SetBlock(m_pPrevBlock, true);
-        m_pPrevBlock = nullptr;
+        SetBlock(m_view.previousBlock, true);
+        m_view.previousBlock = nullptr;
         if (shape) {
             ::EndShapeEdit(edited);
             shape->SetBasePoint(base);
             if (drawing) drawing->GetBlockTable()->RemoveBlock(edited);
         } else if (drawing) {
-            if (moveRefs) drawing->MoveBlockRefsOf(edited, base.x - m_ptEditBase.x, base.y - m_ptEditBase.y);
+            if (moveRefs)
+                drawing->MoveBlockRefsOf(edited, base.x - m_view.editBasePoint.x, base.y - m_view.editBasePoint.y);
             drawing->RegenBlockRefsOf(edited);
         }
-        if (m_pBlock) m_pBlock->UpdateExtents(nullptr);
+        if (m_view.block) m_view.block->UpdateExtents(nullptr);
         ApplyBlockSettings();
         Escape(0, true);
     }
@@ -233,23 +236,23 @@ bool DrWindow::EndBlockEdit() {
 }
 
 void DrWindow::ShowModelSpace() {
-    if (!m_pBlock || m_pBlock->IsOrdinary()) return;
-    DrDrawing* drawing = m_pBlock->GetDrawing();
+    if (!m_view.block || m_view.block->IsOrdinary()) return;
+    DrDrawing* drawing = m_view.block->GetDrawing();
     DrDbBlock* model = drawing ? drawing->GetBlockTable()->FirstBlock() : nullptr;
-    if (model && model != m_pBlock) SetBlock(model, true);
+    if (model && model != m_view.block) SetBlock(model, true);
 }
 
 bool DrWindow::ShowPrevLayout() {
-    if (!m_pBlock || m_pBlock->IsOrdinary()) return false;
-    DrDbBlock* prev = DrDbBlockTable::PrevLayout(m_pBlock);
+    if (!m_view.block || m_view.block->IsOrdinary()) return false;
+    DrDbBlock* prev = DrDbBlockTable::PrevLayout(m_view.block);
     if (!prev) return false;
     SetBlock(prev, true);
     return true;
 }
 
 bool DrWindow::ShowNextLayout() {
-    if (!m_pBlock || m_pBlock->IsOrdinary()) return false;
-    DrDbBlock* next = DrDbBlockTable::NextLayout(m_pBlock);
+    if (!m_view.block || m_view.block->IsOrdinary()) return false;
+    DrDbBlock* next = DrDbBlockTable::NextLayout(m_view.block);
     if (!next) return false;
     SetBlock(next, true);
     return true;

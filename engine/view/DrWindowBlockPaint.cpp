@@ -73,7 +73,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     uint32_t start = os::GetTickCount();
     int64_t drawn = 0, selected = 0;
     bool finished = true;
-    for (DrDbEntity* e = m_pBlock ? m_pBlock->GetFirstEntity() : nullptr; e; e = e->Next()) {
+    for (DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next()) {
         if (e->IsErased()) continue;
         const auto* layer = static_cast<const DrDbLayer*>(e->GetLayer());
         const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
@@ -156,7 +156,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
     // The terrain model lies under the entities.
     if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, MakePaintContext(), dc);
 
-    if (m_pBlock) {
+    if (m_view.block) {
         DrDrawing* drawing = GetDrawing();
         BuildLinetypePatterns(drawing, true);
         const DrSelSettings& sel = SelSettings();
@@ -186,15 +186,15 @@ void DrWindow::PaintBlock(os::HDC dc) {
                 dc->SetBkMode(oldMode);
                 bool grips = false;
                 if (sel.enableGrips && WindowPainters().selectionGrips) grips = WindowPainters().selectionGrips(*this, dc);
-                if (grips && count == 1 && m_pBlock->GetSelSet().GetFirst())
-                    DrawSelectedVertexNumbers(dc, *m_pBlock->GetSelSet().GetFirst()->entity);
+                if (grips && count == 1 && m_view.block->GetSelSet().GetFirst())
+                    DrawSelectedVertexNumbers(dc, *m_view.block->GetSelSet().GetFirst()->entity);
             }
         } else {
             PaintEntityPass(dc, false, nullptr);
         }
 
         // The frame and caption of a block being edited.
-        if (m_pBlock->GetKind() == kBlockOrdinary && m_bShowEditFrame && m_nInputState != 2 &&
+        if (m_view.block->GetKind() == kBlockOrdinary && m_bShowEditFrame && m_nInputState != 2 &&
             !(m_pCmd && m_pCmd->GetCommandId() == kShapeEditCommand)) {
             os::HPEN pen = os::CreatePen(os::PS_SOLID, 3, kRed);
             os::HPEN old = dc->SelectObject(pen);
@@ -204,7 +204,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
             dc->SelectObject(old);
             os::DeleteObject(pen);
             std::u16string caption = u"  ";
-            caption += m_pBlock->GetEditedShape() ? u"Edit Shape object" : m_pBlock->GetName();
+            caption += m_view.block->GetEditedShape() ? u"Edit Shape object" : m_view.block->GetName();
             caption += u"  ";
             const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
             const os::UINT align = dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
@@ -218,7 +218,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
             dc->SelectObject(oldFont);
         }
         if (m_bShowBasePoint) {
-            const CGePoint b = m_pBlock->GetBasePoint();
+            const CGePoint b = m_view.block->GetBasePoint();
             const os::Point p = ToPixel(b.x, b.y);
             os::HPEN red = os::CreatePen(os::PS_SOLID, 1, kRed);
             os::HPEN old = dc->SelectObject(red);
@@ -313,7 +313,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         record->data = DrEventRecord::Data{};
         record->data.window = this;
         record->data.drawing = GetDrawing();
-        record->data.block = m_pBlock;
+        record->data.block = m_view.block;
         record->data.object2 = dc;
     }
     if (m_pGridView) DrawMeshGrid(dc, *m_pGridView, m_nGridViewKind == 2, m_clrGridView, m_clrGridLabel);

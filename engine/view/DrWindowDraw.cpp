@@ -408,7 +408,7 @@ void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destinatio
 }
 
 void DrWindow::DrawJumps(os::HDC dc) {
-    if (!m_pBlock) return;
+    if (!m_view.block) return;
     const CGeRect& v = m_rcVisible;
     os::HPEN dot = os::CreatePen(os::PS_DOT, 1, 0x0080FF);
     os::HPEN solid = os::CreatePen(os::PS_SOLID, 1, 0x0080FF);
@@ -417,7 +417,7 @@ void DrWindow::DrawJumps(os::HDC dc) {
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     bool havePrev = false;
     CGePoint prev;
-    for (DrDbEntity* e = m_pBlock->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_view.block->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased() || e->IsHidden() || (!e->IsLayerOn() && e->GetType() != 116)) continue;
         const CGePoint q = e->GetExtents().GetCenter();
         if (havePrev && std::fabs(q.x - prev.x) <= 1e-7 && std::fabs(q.y - prev.y) <= 1e-7) continue;
@@ -442,7 +442,7 @@ void DrWindow::DrawJumps(os::HDC dc) {
         havePrev = true;
     }
     dc->SelectObject(solid);
-    for (DrDbEntity* e = m_pBlock->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_view.block->GetFirstEntity(); e; e = e->Next()) {
         if (e->GetType() != 104 || e->IsErased() || e->IsHidden() || !e->IsLayerOn()) continue;
         const auto* arc = static_cast<const DrDbArc*>(e);
         const double mid = arc->start + arc->included / 2;

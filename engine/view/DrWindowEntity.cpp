@@ -352,7 +352,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
     const int style = m_nPenKeyStyle == 11 ? os::PS_SOLID : m_nPenKeyStyle;
     const bool highlight = text.IsSelected() || pc.highlight;
     const DrDrawing* drawing = text.GetDrawing();
-    const bool layout = m_pBlock && m_pBlock->IsLayout();
+    const bool layout = m_view.block && m_view.block->IsLayout();
     auto drawingColor = [&](int32_t c) -> os::COLORREF {
         if (!drawing) return 0xFFFFFF;
         const DrDrawingSettings& s = drawing->GetSettings();

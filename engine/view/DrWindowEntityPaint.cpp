@@ -141,7 +141,7 @@ void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
     const int32_t alpha = entity.GetFillAlpha();
     os::COLORREF color;
     if (entity.GetFillColor() == kColorBackground && entity.GetType() != kEntPoint)
-        color = m_pBlock && m_pBlock->IsLayout() ? m_paintOptions.paperColor : m_paintOptions.backgroundColor;
+        color = m_view.block && m_view.block->IsLayout() ? m_paintOptions.paperColor : m_paintOptions.backgroundColor;
     else
         color = ResolveEntityColor(entity.GetFillColor(), entity, true);
     if (uint32_t(color) == m_nFillKeyColor && m_nFillKeyStyle == -1 && alpha == m_nFillKeyAlpha) return;
@@ -290,7 +290,7 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
             const os::Point p = ToPixel(box.xmin, box.ymin);
             d.window = this;
             d.drawing = GetDrawing();
-            d.block = m_pBlock;
+            d.block = m_view.block;
             d.entity = &entity;
             d.object2 = dc;
             d.ints[1] = p.x;

@@ -169,7 +169,7 @@ void DrWindow::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
 }
 
 void DrWindow::DrawCrosshair(os::HDC dc) {
-    const int x = m_nCursorPx, y = m_nCursorPy, s = m_paintOptions.crosshairSize;
+    const int x = m_view.cursorPx, y = m_view.cursorPy, s = m_paintOptions.crosshairSize;
     int half = 1;
     if (s > 0) {
         half = int(std::max(m_nWidth, m_nHeight));
@@ -201,7 +201,7 @@ bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORRE
         if (raise.Active()) {
             DrEventRecord::Data& d = raise.Data();
             d.window = this;
-            d.block = m_pBlock;
+            d.block = m_view.block;
             d.drawing = GetDrawing();
             d.object2 = dc;
             d.doubles[1] = point.x;
@@ -243,8 +243,8 @@ bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORRE
 
 void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
     if (m_nInputState == 2) return;
-    m_nCursorPx = x;
-    m_nCursorPy = y;
+    m_view.cursorPx = x;
+    m_view.cursorPy = y;
     const bool shift = (keys & os::MK_SHIFT) != 0, ctrl = (keys & os::MK_CONTROL) != 0;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HBRUSH brush = os::CreateSolidBrush(color);
@@ -253,24 +253,24 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     const auto& hooks = WindowCommandHooks();
     if (m_paintOptions.crosshair && m_nPickMode != 2) DrawCrosshair(dc);
     if (m_nPickMode == 0) {
-        DrawCursorMarks(MakePaintContext(), dc, color, m_ptCursor, x, y, m_pCmd, true);
+        DrawCursorMarks(MakePaintContext(), dc, color, m_view.cursor, x, y, m_pCmd, true);
     } else if (m_nPickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
     } else if (m_nPickMode == 2 && hooks.drawSelectionWindow) {
         CGeRect r;
-        r.SetFromCorners(m_ptSelStart.x, m_ptSelStart.y, m_ptCursor.x, m_ptCursor.y);
-        hooks.drawSelectionWindow(*this, dc, r, !(m_ptCursor.x > m_ptSelStart.x), color);
+        r.SetFromCorners(m_ptSelStart.x, m_ptSelStart.y, m_view.cursor.x, m_view.cursor.y);
+        hooks.drawSelectionWindow(*this, dc, r, !(m_view.cursor.x > m_ptSelStart.x), color);
     }
-    const double fromLast = std::hypot(m_ptCursor.x - m_ptLastInput.x, m_ptCursor.y - m_ptLastInput.y);
+    const double fromLast = std::hypot(m_view.cursor.x - m_view.lastInput.x, m_view.cursor.y - m_view.lastInput.y);
     if (m_bGripDrag && fromLast > 1.9 * m_dScaleX && hooks.drawGripDrag)
-        hooks.drawGripDrag(*this, dc, color, m_ptCursor, shift, ctrl);
+        hooks.drawGripDrag(*this, dc, color, m_view.cursor, shift, ctrl);
     if (m_pCmd) {
         if (fromLast > m_dScaleX) {
             m_hPaintDC = dc;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            m_pCmd->OnMouseMove(dc, m_ptCursor, {x, y}, shift, ctrl, color);
-            if (m_bHasBase) {
-                const os::Point b = ToPixel(m_ptBase.x, m_ptBase.y);
+            m_pCmd->OnMouseMove(dc, m_view.cursor, {x, y}, shift, ctrl, color);
+            if (m_view.hasBasePoint) {
+                const os::Point b = ToPixel(m_view.basePoint.x, m_view.basePoint.y);
                 dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
             }
             dc->SetBkMode(mode);
@@ -307,8 +307,8 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     os::DeleteObject(brush);
     if (m_bCoordReadout) {
         char16_t xs[40], ys[40], text[96];
-        FormatDouble(m_ptCursor.x, xs, 40, 3, true, true, u'.', 'f');
-        FormatDouble(m_ptCursor.y, ys, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_view.cursor.x, xs, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_view.cursor.y, ys, 40, 3, true, true, u'.', 'f');
         std::u16string s = u" X=" + std::u16string(xs) + u"  Y=" + std::u16string(ys) + u" ";
         s.copy(text, 95);
         text[std::min<size_t>(s.size(), 95)] = 0;

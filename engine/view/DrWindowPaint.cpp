@@ -168,7 +168,7 @@ void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
     if (!raise.Active()) return;
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
-    raise.Data().block = m_pBlock;
+    raise.Data().block = m_view.block;
     raise.Data().object2 = dc;
     raise.Data().ints[1] = phase;
     raise.Call();
@@ -193,9 +193,9 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     } else if (!m_bPrinting) {
         m_bPaperDrawn = DrawPaper(dc);
         if (m_pGrid && m_pGrid->IsGridOn()) DrawGridLines(dc);
-        if (m_pBlock && m_pLimits && m_pLimits->IsVisible()) {
+        if (m_view.block && m_pLimits && m_pLimits->IsVisible()) {
             const os::COLORREF c =
-                os::COLORREF(m_pBlock->IsLayout() ? m_pLimits->GetPaperColor() : m_pLimits->GetModelColor());
+                os::COLORREF(m_view.block->IsLayout() ? m_pLimits->GetPaperColor() : m_pLimits->GetModelColor());
             os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, c);
             os::HBRUSH brush = os::CreateSolidBrush(c);
             os::HPEN p0 = dc->SelectObject(pen);

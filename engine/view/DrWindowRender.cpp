@@ -391,7 +391,7 @@ std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {
 }
 
 std::vector<uint8_t> DrWindow::RenderToBmpKeepView(int32_t width, int32_t height) {
-    DrDbBlock* block = m_pBlock;
+    DrDbBlock* block = m_view.block;
     const CGeRect view = block ? block->GetViewRect() : CGeRect{};
     std::vector<uint8_t> out = RenderToBmp(width, height);
     if (block) block->SetViewRect(view);

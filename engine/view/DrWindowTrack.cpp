@@ -19,13 +19,13 @@ void RaiseMove(DrWindow& w, uint32_t keys, int32_t buttons) {
     d.window = &w;
     d.block = w.GetBlock();
     d.drawing = w.GetDrawing();
-    d.ints[1] = w.m_nCursorPx;
-    d.ints[2] = w.m_nCursorPy;
+    d.ints[1] = w.View().cursorPx;
+    d.ints[2] = w.View().cursorPy;
     d.ints[3] = (keys & os::MK_SHIFT) ? 1 : 0;
     d.ints[4] = (keys & os::MK_CONTROL) ? 1 : 0;
     d.ints[5] = buttons;
-    d.doubles[1] = w.m_ptCursor.x;
-    d.doubles[2] = w.m_ptCursor.y;
+    d.doubles[1] = w.View().cursor.x;
+    d.doubles[2] = w.View().cursor.y;
     d.doubles[3] = w.m_dScaleX;
     raise.Call();
 }
@@ -44,9 +44,9 @@ bool DrWindow::InDrawingArea(int x, int y) const {
 
 void DrWindow::RaiseMouseMove(uint32_t keys, int x, int y) {
     if (!InDrawingArea(x, y)) return;
-    m_nCursorPx = x;
-    m_nCursorPy = y;
-    ToWorld(x, y, m_ptCursor.x, m_ptCursor.y);
+    m_view.cursorPx = x;
+    m_view.cursorPy = y;
+    ToWorld(x, y, m_view.cursor.x, m_view.cursor.y);
     int32_t buttons = 0;
     if (keys & os::MK_LBUTTON) buttons |= 1;
     if (keys & os::MK_RBUTTON) buttons |= 2;
@@ -56,8 +56,8 @@ void DrWindow::RaiseMouseMove(uint32_t keys, int x, int y) {
 
 void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
     if (!InDrawingArea(x, y)) return;
-    m_nCursorPx = x;
-    m_nCursorPy = y;
+    m_view.cursorPx = x;
+    m_view.cursorPy = y;
     // A move after the mouse left the window is its way back in.
     if (m_bMouseLeft) {
         m_bMouseLeft = false;
@@ -67,28 +67,29 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
         RestoreCursor();
     }
     if (m_bPanning) {
-        const int dx = m_ptDragPx.x - x, dy = y - m_ptDragPx.y;
+        const int dx = m_view.panStartPx.x - x, dy = y - m_view.panStartPx.y;
         const int t = DragThreshold();
         if (std::abs(dx) > t || std::abs(dy) > t) {
             PushViewHistory(kHistoryDrag);
             Pan(dx * m_dScaleX, dy * m_dScaleY);
             UpdateScrollBars();
             Invalidate();
-            m_ptDragPx = {x, y};
+            m_view.panStartPx = {x, y};
         }
         return;
     }
     os::HDC dc = os::GetDC(m_hWnd);
     if (!dc) return;
-    ToWorld(x, y, m_ptCursor.x, m_ptCursor.y);
+    ToWorld(x, y, m_view.cursor.x, m_view.cursor.y);
     CGePoint adjusted;
-    bool moved = m_pCmd && m_pCmd->AdjustPoint(m_ptCursor, adjusted, 0);
-    if (!moved && WindowCommandHooks().snapPoint) moved = WindowCommandHooks().snapPoint(*this, m_ptCursor, adjusted);
+    bool moved = m_pCmd && m_pCmd->AdjustPoint(m_view.cursor, adjusted, 0);
+    if (!moved && WindowCommandHooks().snapPoint)
+        moved = WindowCommandHooks().snapPoint(*this, m_view.cursor, adjusted);
     if (moved) {
-        m_ptCursor = adjusted;
+        m_view.cursor = adjusted;
         const os::Point p = ToPixel(adjusted.x, adjusted.y);
-        m_nCursorPx = p.x;
-        m_nCursorPy = p.y;
+        m_view.cursorPx = p.x;
+        m_view.cursorPy = p.y;
     }
     // The picture without the previous overlays.
     if (m_hBackBuffer) {
@@ -99,7 +100,7 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
         os::DeleteDC(mem);
     }
     os::ReleaseDC(m_hWnd, dc);
-    m_ptDragPx = {m_nCursorPx, m_nCursorPy};
+    m_view.panStartPx = {m_view.cursorPx, m_view.cursorPy};
     os::TRACKMOUSEEVENT tme;
     tme.dwFlags = os::TME_LEAVE;
     tme.hwndTrack = m_hWnd;

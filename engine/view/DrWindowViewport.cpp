@@ -94,17 +94,17 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
     }
 }
 
-bool DrWindow::HasViewportViews() const { return m_pBlock && HasActVports(*m_pBlock); }
+bool DrWindow::HasViewportViews() const { return m_view.block && HasActVports(*m_view.block); }
 
 void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
-    if (!m_pBlock || !m_pBlock->IsModelSpace()) return;
+    if (!m_view.block || !m_view.block->IsModelSpace()) return;
     const DrSelSettings& sel = SelSettings();
     os::HPEN frame = os::CreatePen(os::PS_SOLID, 3, os::COLORREF(sel.lineColor1));
     os::HPEN border = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorB));
     os::HBRUSH fill = os::CreateSolidBrush(os::COLORREF(sel.gripColorF));
     os::HPEN oldPen = dc->SelectObject(frame);
     os::HBRUSH oldBrush = dc->SelectObject(fill);
-    for (CWvObject* o = m_pBlock->GetActVportList().GetHead(); o; o = o->m_next) {
+    for (CWvObject* o = m_view.block->GetActVportList().GetHead(); o; o = o->m_next) {
         const auto* r = static_cast<const DrActVport*>(o);
         if (!r->GetExtents().Overlaps(m_rcVisible)) continue;
         dc->SelectObject(frame);
@@ -135,8 +135,8 @@ void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
 }
 
 void DrWindow::DrawViewportDragPreview(os::HDC dc, os::Point cursor) {
-    if (!m_pBlock) return;
-    DrActVport* record = FindDraggedActVport(*m_pBlock);
+    if (!m_view.block) return;
+    DrActVport* record = FindDraggedActVport(*m_view.block);
     if (!record) return;
     const int h = record->GetActiveHandle();
     CGePoint w;
@@ -154,8 +154,8 @@ void DrWindow::DrawViewportDragPreview(os::HDC dc, os::Point cursor) {
 }
 
 void DrWindow::SetViewportActiveAtCursor(bool activate) {
-    if (!m_pBlock || !m_pBlock->IsLayout()) return;
-    DrDbViewport* viewport = FindViewportAt(*m_pBlock, m_ptCursor);
+    if (!m_view.block || !m_view.block->IsLayout()) return;
+    DrDbViewport* viewport = FindViewportAt(*m_view.block, m_view.cursor);
     if (!viewport || viewport->IsActive() == activate) return;
     DrDbBlock* model = FindModelBlock(*viewport);
     if (!model) return;
@@ -175,10 +175,10 @@ void DrWindow::SetViewportActiveAtCursor(bool activate) {
 }
 
 void DrWindow::SwitchViewportAtCursor() {
-    if (!m_pBlock) return;
+    if (!m_view.block) return;
     CGeRect target;
-    if (m_pBlock->IsLayout()) {
-        DrDbViewport* viewport = FindViewportAt(*m_pBlock, m_ptCursor);
+    if (m_view.block->IsLayout()) {
+        DrDbViewport* viewport = FindViewportAt(*m_view.block, m_view.cursor);
         DrDbBlock* model = viewport ? FindModelBlock(*viewport) : nullptr;
         if (!model) return;
         ShowModelSpace();
@@ -186,7 +186,7 @@ void DrWindow::SwitchViewportAtCursor() {
         SetVportActive(*model, viewport, true);
         viewport->GetFrame(target);
     } else {
-        DrActVport* record = FindActVportAt(*m_pBlock, m_ptCursor);
+        DrActVport* record = FindActVportAt(*m_view.block, m_view.cursor);
         DrDbViewport* viewport = record ? record->GetViewport() : nullptr;
         if (!viewport || !viewport->GetBlock()) return;
         SetBlock(viewport->GetBlock(), true);

@@ -470,10 +470,10 @@ TEST_F(WindowApiTest, CommandTextsAndLastPoint) {
     EXPECT_EQ(std::u16string(drPropGetStr(cmd, 2040)), u"note");
     EXPECT_EQ(drPropPutInt(cmd, 2001, 5), 0);  // the id is read-only
 
-    wnd()->m_ptLastInput = {1, 2};
+    wnd()->View().lastInput = {1, 2};
     EXPECT_EQ(drCmdResetLastPt(cmd), 1);
-    EXPECT_EQ(wnd()->m_ptLastInput.x, -12345.678);
-    EXPECT_EQ(wnd()->m_ptLastInputPx.y, -12345678);
+    EXPECT_EQ(wnd()->View().lastInput.x, -12345.678);
+    EXPECT_EQ(wnd()->View().lastInputPx.y, -12345678);
     int notACommand = 0;
     DrApiError::SetCode(7);
     EXPECT_EQ(drCmdResetLastPt(&notACommand), 0);

@@ -158,8 +158,8 @@ TEST_F(PaintPassTest, TheTerrainIsDrawnAsTheWindowDrawsIt) {
 
 TEST_F(PaintPassTest, ThePickBoxSurroundsTheCursorPixelOrMarksIt) {
     const int savedSize = SelSettings().pickBoxSize;
-    window->m_nCursorPx = 50;
-    window->m_nCursorPy = 40;
+    window->View().cursorPx = 50;
+    window->View().cursorPy = 40;
     SelSettings().pickBoxSize = 3;
     Paint([&] { EXPECT_EQ(drPaint_DrawPickBox(window), 1); });
     ASSERT_EQ(Polylines().size(), 1u);

@@ -60,8 +60,8 @@ void EndRunningCommand(DrWindow& w) {
     }
     w.m_szPrompt[0] = 0;
     w.m_szInput[0] = 0;
-    w.m_bHasBase = false;
-    w.m_bHasPrevBase = false;
+    w.View().hasBasePoint = false;
+    w.View().hasPreviousBasePoint = false;
 }
 
 // False when the user cancels or saving the changes failed.
@@ -141,7 +141,7 @@ int32_t PickIntoResult(DrWindow& w, const CGeRect& rect, bool crossing, int32_t 
 CGeRect PickSquare(const DrWindow& w, int32_t px, int32_t py) {
     CGePoint p;
     if (px < 0 && py < 0) {
-        p = w.m_ptCursor;
+        p = w.View().cursor;
     } else {
         w.ToWorld(px, py, p.x, p.y);
     }
@@ -277,12 +277,12 @@ DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
 DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         if (set) {
-            w->m_ptPrevBase = w->m_ptBase;
-            w->m_bHasPrevBase = w->m_bHasBase;
-            w->m_ptBase = {x, y};
-            w->m_bHasBase = true;
+            w->View().previousBasePoint = w->View().basePoint;
+            w->View().hasPreviousBasePoint = w->View().hasBasePoint;
+            w->View().basePoint = {x, y};
+            w->View().hasBasePoint = true;
         } else {
-            w->m_bHasBase = w->m_bHasPrevBase = false;
+            w->View().hasBasePoint = w->View().hasPreviousBasePoint = false;
         }
     });
 }
@@ -401,10 +401,10 @@ DRAPI int32_t drCoordDrwToWnd(DrHandle hWnd, double x, double y, int32_t* px, in
 
 DRAPI int32_t drWndGetCursorCoord(DrHandle hWnd, int32_t* px, int32_t* py, double* x, double* y) {
     return WithWindow(hWnd, [&](DrWindow* w) {
-        if (px) *px = w->m_nCursorPx;
-        if (py) *py = w->m_nCursorPy;
-        if (x) *x = w->m_ptCursor.x;
-        if (y) *y = w->m_ptCursor.y;
+        if (px) *px = w->View().cursorPx;
+        if (py) *py = w->View().cursorPy;
+        if (x) *x = w->View().cursor.x;
+        if (y) *y = w->View().cursor.y;
     });
 }
 

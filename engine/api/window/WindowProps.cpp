@@ -63,8 +63,8 @@ bool GetView(const DrWindow& w, int id, int kind) {
     case 303: return GetInt(int32_t(w.m_nHeight));
     case 304: ApiGripWindowScale() = w.m_dScaleX; return GetDouble(w.m_dScaleX);
     case 305: return GetDouble(w.GetPickBoxSize());
-    case 306: Slots().intValue = w.m_nCursorPx; return GetDouble(w.m_ptCursor.x);
-    case 307: Slots().intValue = w.m_nCursorPy; return GetDouble(w.m_ptCursor.y);
+    case 306: Slots().intValue = w.View().cursorPx; return GetDouble(w.View().cursor.x);
+    case 307: Slots().intValue = w.View().cursorPy; return GetDouble(w.View().cursor.y);
     case 308: return GetDouble(w.GetPickRect().xmin);
     case 309: return GetDouble(w.GetPickRect().ymin);
     case 310: return GetDouble(w.GetPickRect().xmax);
@@ -87,9 +87,9 @@ bool GetView(const DrWindow& w, int id, int kind) {
         if (kind == kPropBool) return GetBool(w.m_pCmd != nullptr);
         return GetInt(w.m_pCmd ? w.m_pCmd->GetCommandId() : 0);
     }
-    case 367: return GetBool(w.m_bHasBase);
-    case 368: return GetDouble(w.m_bHasBase ? w.m_ptBase.x : 0.0);
-    case 369: return GetDouble(w.m_bHasBase ? w.m_ptBase.y : 0.0);
+    case 367: return GetBool(w.View().hasBasePoint);
+    case 368: return GetDouble(w.View().hasBasePoint ? w.View().basePoint.x : 0.0);
+    case 369: return GetDouble(w.View().hasBasePoint ? w.View().basePoint.y : 0.0);
     case 496:
     case 497:
     case 498:

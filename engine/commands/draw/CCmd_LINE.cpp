@@ -83,7 +83,7 @@ void CCmd_LINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_LINE::OnText(const char16_t* text) {
     if (step == 2 && !HasPointMarks(text)) {
         const double length = ReadTypedNumber(text);
-        if (length > 0.0) SimulatePoint(GetPolarPoint(firstPoint, GetAngle(firstPoint, window->m_ptCursor), length));
+        if (length > 0.0) SimulatePoint(GetPolarPoint(firstPoint, GetAngle(firstPoint, window->View().cursor), length));
         return;
     }
     TypedPointAsClick(*this, text);

@@ -448,7 +448,7 @@ void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
     }
     if (chosen != 4) return;
     DrDrawing* drawing = window->GetDrawing();
-    os::Point screen{window->m_nCursorPx, window->m_nCursorPy};
+    os::Point screen{window->View().cursorPx, window->View().cursorPy};
     os::ClientToScreen(window->m_hWnd, &screen);
     if (drawing && RunSpiralDialog(window->m_hWnd, screen, drawing) && DrWindow::IsValid(window) && tempSpiral) {
         const DrDrawingSettings& s = drawing->GetSettings();

@@ -211,8 +211,8 @@ bool CCmd_XLINE::AskAngle() {
     char16_t text[kAngleBoxCapacity] = {};
     AngleText(s, DirectionToUser(s, angle)).copy(text, kAngleBoxCapacity - 1);
     bool confirmed = false;
-    while (RunInputDialog(window->m_hWnd, {window->m_nCursorPx, window->m_nCursorPy}, LangTable().GetText(u"CMD_XLINE"),
-                          prompt.c_str(), text, kAngleBoxCapacity)) {
+    while (RunInputDialog(window->m_hWnd, {window->View().cursorPx, window->View().cursorPy},
+                          LangTable().GetText(u"CMD_XLINE"), prompt.c_str(), text, kAngleBoxCapacity)) {
         const double value = TypedAngle(text);
         if (value > -kGeTwoPi && value < kGeTwoPi) {
             angle = value;

@@ -83,7 +83,7 @@ uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) 
 }
 
 uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
-    os::Point p{w.m_nCursorPx, w.m_nCursorPy};
+    os::Point p{w.View().cursorPx, w.View().cursorPy};
     os::ClientToScreen(w.m_hWnd, &p);
     InputOf(w).swallowClick = true;
     const auto chosen = uint32_t(

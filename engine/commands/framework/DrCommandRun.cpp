@@ -23,8 +23,8 @@ bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrL
 void ClearCommandTexts(DrWindow& w) {
     w.m_szCursorText[0] = 0;
     w.m_szPrompt[0] = 0;
-    w.m_bHasBase = false;
-    w.m_bHasPrevBase = false;
+    w.View().hasBasePoint = false;
+    w.View().hasPreviousBasePoint = false;
 }
 
 // Cuts the running command short with a code and forgets it.
@@ -193,25 +193,25 @@ int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, 
 
 void SetLastPoint(DrWindow& w, const CGePoint* point) {
     if (!point) {
-        w.m_bHasBase = w.m_bHasPrevBase = false;
+        w.View().hasBasePoint = w.View().hasPreviousBasePoint = false;
         return;
     }
-    if (w.m_bHasBase) {
-        w.m_ptPrevBase = w.m_ptBase;
-        w.m_bHasPrevBase = true;
+    if (w.View().hasBasePoint) {
+        w.View().previousBasePoint = w.View().basePoint;
+        w.View().hasPreviousBasePoint = true;
     }
-    w.m_ptBase = *point;
-    w.m_bHasBase = true;
+    w.View().basePoint = *point;
+    w.View().hasBasePoint = true;
 }
 
 bool GetLastPoint(const DrWindow& w, CGePoint& out) {
-    out = w.m_bHasBase ? w.m_ptBase : CGePoint{};
-    return w.m_bHasBase;
+    out = w.View().hasBasePoint ? w.View().basePoint : CGePoint{};
+    return w.View().hasBasePoint;
 }
 
-bool HasLastPoint(const DrWindow& w) { return w.m_bHasBase; }
+bool HasLastPoint(const DrWindow& w) { return w.View().hasBasePoint; }
 
 void ResetLastClick(DrWindow& w) {
-    w.m_ptLastInput = {DrWindow::kNoPoint, DrWindow::kNoPoint};
-    w.m_ptLastInputPx = {DrWindow::kNoPixel, DrWindow::kNoPixel};
+    w.View().lastInput = {DrWindow::kNoPoint, DrWindow::kNoPoint};
+    w.View().lastInputPx = {DrWindow::kNoPixel, DrWindow::kNoPixel};
 }

@@ -123,7 +123,7 @@ bool HasLiveEntity(const DrDbBlock* block) {
 
 // The text of the one-value input at the mouse cursor; false when cancelled.
 bool AskFindText(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, char16_t* text) {
-    const os::Point at{w.m_nCursorPx, w.m_nCursorPy};
+    const os::Point at{w.View().cursorPx, w.View().cursorPy};
     return RunInputDialog(w.m_hWnd, at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
 }
 
@@ -188,7 +188,7 @@ uint8_t Find(DrWindow& w) {
     if (!menu) return 0;
     os::AppendMenu(menu, os::MF_STRING, kFindById, LangTable().GetText(u"FIND_BY_ID"));
     os::AppendMenu(menu, os::MF_STRING, kFindBlockRefs, LangTable().GetText(u"FIND_BLOCKREFS"));
-    os::Point at{w.m_nCursorPx, w.m_nCursorPy};
+    os::Point at{w.View().cursorPx, w.View().cursorPy};
     os::ClientToScreen(w.m_hWnd, &at);
     const os::UINT choice = os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0,
                                                         w.m_hWnd, nullptr));

@@ -137,11 +137,11 @@ double ParseTypedAngle(const DrDrawingSettings* settings, const char16_t* text) 
 
 bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out, bool valueOnly, bool angleOnly) {
     if (!text) return false;
-    const CGePoint last = window.m_bHasBase ? window.m_ptBase : CGePoint{};
+    const CGePoint last = window.View().hasBasePoint ? window.View().basePoint : CGePoint{};
     const size_t length = Length(text);
     const char16_t* end = text + length;
     if (text[0] == u'b') {
-        if (!window.m_bHasBase) return false;
+        if (!window.View().hasBasePoint) return false;
         out = last;
         return true;
     }
@@ -172,7 +172,7 @@ bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out
         return true;
     }
     const double distance = ReadNumber(text, end);
-    const CGePoint cursor = window.m_ptCursor;
+    const CGePoint cursor = window.View().cursor;
     const double closeBy = 5.0 * window.m_dScaleX;
     if (distance == 0.0 || (std::fabs(cursor.x - last.x) <= closeBy && std::fabs(cursor.y - last.y) <= closeBy)) return false;
     out = GetPolarPoint(last, GetAngle(last, cursor), distance);

@@ -50,27 +50,27 @@ bool InDrawingArea(const DrWindow& w, int x, int y) {
 
 // The current point and pixel from a client pixel.
 void StorePixel(DrWindow& w, int x, int y) {
-    w.m_nCursorPx = x;
-    w.m_nCursorPy = y;
-    w.ToWorld(x, y, w.m_ptCursor.x, w.m_ptCursor.y);
+    w.View().cursorPx = x;
+    w.View().cursorPy = y;
+    w.ToWorld(x, y, w.View().cursor.x, w.View().cursor.y);
 }
 
 // A host-mode press: coordinates above 32000 came from a negative 16-bit value.
 int Unwrap(int v) { return v > 32000 ? v - 65536 : v; }
 
-os::Point CurrentPixel(const DrWindow& w) { return {w.m_nCursorPx, w.m_nCursorPy}; }
+os::Point CurrentPixel(const DrWindow& w) { return {w.View().cursorPx, w.View().cursorPy}; }
 
 // The running command's AdjustPoint first, else the object snap.
 void AdjustCursorPoint(DrWindow& w, bool click) {
     CGePoint out;
     CBaseCmd* cmd = GetRunningCommand(w);
-    bool adjusted = cmd && cmd->AdjustPoint(w.m_ptCursor, out, click ? 1 : 0);
-    if (!adjusted) adjusted = SnapPoint(w, w.m_ptCursor, out, click);
+    bool adjusted = cmd && cmd->AdjustPoint(w.View().cursor, out, click ? 1 : 0);
+    if (!adjusted) adjusted = SnapPoint(w, w.View().cursor, out, click);
     if (!adjusted || !IsLive(&w)) return;
-    w.m_ptCursor = out;
+    w.View().cursor = out;
     const os::Point p = w.ToPixel(out.x, out.y);
-    w.m_nCursorPx = p.x;
-    w.m_nCursorPy = p.y;
+    w.View().cursorPx = p.x;
+    w.View().cursorPy = p.y;
 }
 
 // What an input event carries besides the window, point and pixel.
@@ -93,11 +93,11 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
     d.window = &w;
     d.block = w.GetBlock();
     if (v.drawing) d.drawing = w.GetDrawing();
-    d.doubles[1] = w.m_ptCursor.x;
-    d.doubles[2] = w.m_ptCursor.y;
+    d.doubles[1] = w.View().cursor.x;
+    d.doubles[2] = w.View().cursor.y;
     if (v.scale) d.doubles[3] = w.m_dScaleX;
-    d.ints[1] = w.m_nCursorPx;
-    d.ints[2] = w.m_nCursorPy;
+    d.ints[1] = w.View().cursorPx;
+    d.ints[2] = w.View().cursorPy;
     if (v.keys) {
         d.ints[3] = v.shift ? 1 : 0;
         d.ints[4] = v.ctrl ? 1 : 0;
@@ -108,7 +108,7 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
 }
 
 void StartPanning(DrWindow& w, int x, int y) {
-    w.m_ptDragPx = {x, y};
+    w.View().panStartPx = {x, y};
     w.m_bPanning = true;
     os::SetCapture(w.m_hWnd);
     w.ShowBackBuffer();
@@ -141,7 +141,7 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
     if (!tin || !tin->ShowsHeights() || (InputOf(w).heightPixel.x == x && InputOf(w).heightPixel.y == y)) return;
     InputOf(w).heightPixel = {x, y};
     double z = 0.0;
-    if (tin->HeightAt(w.m_ptCursor, z)) {
+    if (tin->HeightAt(w.View().cursor, z)) {
         char16_t text[DrWindow::kHoverCapacity];
         FormatText(text, DrWindow::kHoverCapacity, u"Z=%.3f", z);
         w.SetHoverText(text, x + 8, y - 8, 0);
@@ -155,7 +155,7 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
 void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
     if (DrActVport* frame = InputOf(w).editViewport) {
         const int32_t handle = frame->GetActiveHandle();
-        const bool known = handle >= 0 && handle < DrActVport::kHandleCount && frame->DragHandle(w.m_ptCursor);
+        const bool known = handle >= 0 && handle < DrActVport::kHandleCount && frame->DragHandle(w.View().cursor);
         frame->SetActiveHandle(-1);
         InputOf(w).editViewport = nullptr;
         if (known) w.Escape(0, true);
@@ -173,9 +173,9 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
 
 // A left press with no command running.
 void IdlePress(DrWindow& w, bool shift, bool ctrl) {
-    const CGePoint p = w.m_ptCursor;
+    const CGePoint p = w.View().cursor;
     if (!w.m_bSelectMode) {
-        StartPanning(w, w.m_nCursorPx, w.m_nCursorPy);
+        StartPanning(w, w.View().cursorPx, w.View().cursorPy);
         return;
     }
     const DrSelSettings& sel = SelSettings();
@@ -224,7 +224,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
         InputOf(w).dblClickZoomed = true;
         if (!w.m_bViewLocked) {
             const double hw = w.m_rcVisible.GetWidth() / 20.0, hh = w.m_rcVisible.GetHeight() / 20.0;
-            const CGePoint c = w.m_ptCursor;
+            const CGePoint c = w.View().cursor;
             w.SetView({c.x - hw, c.y - hh, c.x + hw, c.y + hh}, true);
         }
     }
@@ -242,12 +242,12 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
     }
     if (!w.m_bPanning) return false;
     const int t = PanThreshold();
-    if (std::abs(w.m_ptDragPx.x - x) > t || std::abs(w.m_ptDragPx.y - y) > t) {
+    if (std::abs(w.View().panStartPx.x - x) > t || std::abs(w.View().panStartPx.y - y) > t) {
         w.PushViewHistory(kHistoryDrag);
-        w.Pan((w.m_ptDragPx.x - x) * w.m_dScaleX, (y - w.m_ptDragPx.y) * w.m_dScaleY);
+        w.Pan((w.View().panStartPx.x - x) * w.m_dScaleX, (y - w.View().panStartPx.y) * w.m_dScaleY);
         w.UpdateScrollBars();
         w.Invalidate();
-        w.m_ptDragPx = {x, y};
+        w.View().panStartPx = {x, y};
     }
     return true;
 }
@@ -286,8 +286,8 @@ void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
 
 void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     if (!InDrawingArea(w, x, y)) return;
-    w.m_nCursorPx = x;
-    w.m_nCursorPy = y;
+    w.View().cursorPx = x;
+    w.View().cursorPy = y;
     if (!InputOf(w).hasFocus) {
         if (!fromPaint) w.RestoreCursor();
         return;
@@ -296,7 +296,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     StorePixel(w, x, y);
     AdjustCursorPoint(w, false);
     if (!IsLive(&w)) return;
-    w.ShowCursorOverlays(w.m_nCursorPx, w.m_nCursorPy, flags);
+    w.ShowCursorOverlays(w.View().cursorPx, w.View().cursorPy, flags);
     if (!IsLive(&w)) return;
     ShowTerrainHeight(w, x, y);
     TrackLeaveAndTell(w, flags);
@@ -327,11 +327,11 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
     AdjustCursorPoint(w, true);
     if (!IsLive(&w)) return;
 
-    const CGePoint point = w.m_ptCursor;
+    const CGePoint point = w.View().cursor;
     const os::Point pixel = CurrentPixel(w);
     bool repeat = false;
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        const double dx = point.x - w.m_ptLastInput.x, dy = point.y - w.m_ptLastInput.y;
+        const double dx = point.x - w.View().lastInput.x, dy = point.y - w.View().lastInput.y;
         repeat = !(std::hypot(dx, dy) > kRepeatWidths * w.m_dScaleX);
         if (!repeat) {
             cmd->OnPoint(point, pixel, shift, ctrl);
@@ -351,8 +351,8 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
             if (!IsLive(&w)) return;
         }
     }
-    w.m_ptLastInput = point;
-    w.m_ptLastInputPx = pixel;
+    w.View().lastInput = point;
+    w.View().lastInputPx = pixel;
 }
 
 void OnLButtonUp(DrWindow& w, int x, int y) {
@@ -367,13 +367,13 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
         if (!IsLive(&w)) return;
     }
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        cmd->OnButtonUp(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        cmd->OnButtonUp(w.View().cursor, CurrentPixel(w), shift, ctrl);
         return;
     }
     if (RaiseInput(w, kEventLButtonUp, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
     if (w.m_bSelectMode) {
         if (SelSettings().pickDrag && w.m_nPickMode == 2) {
-            const CGePoint p = w.m_ptCursor, s = w.m_ptSelStart;
+            const CGePoint p = w.View().cursor, s = w.m_ptSelStart;
             CGeRect r;
             r.SetFromCorners(s.x, s.y, p.x, p.y);
             const double min = 2.0 * w.m_dScaleX;
@@ -398,7 +398,7 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
     }
     if (DrDbBlock* block = w.GetBlock()) {
         if (block->IsLayout()) {
-            if (DrDbViewport* vp = FindViewportAt(*block, w.m_ptCursor)) {
+            if (DrDbViewport* vp = FindViewportAt(*block, w.View().cursor)) {
                 w.Escape(0, true);
                 if (vp->IsActive()) {
                     if (DrDbBlock* model = FindModelBlock(*vp)) SetVportActive(*model, vp, false);
@@ -415,7 +415,7 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
                 w.Invalidate();
                 return;
             }
-        } else if (block->IsModelSpace() && w.HasViewportViews() && FindActVportAt(*block, w.m_ptCursor)) {
+        } else if (block->IsModelSpace() && w.HasViewportViews() && FindActVportAt(*block, w.View().cursor)) {
             w.SwitchViewportAtCursor();
             w.Invalidate();
             return;
@@ -436,13 +436,13 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
     if (shift && InputOf(w).snapPopup && TrackOsnapPopup(w, x, y)) return;
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        cmd->OnRButton(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        cmd->OnRButton(w.View().cursor, CurrentPixel(w), shift, ctrl);
         return;
     }
     if (RaiseInput(w, kEventRButtonDown, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
     os::HMENU menu = os::CreatePopupMenu();
     InputOf(w).swallowClick = true;
-    if (BuildContextMenu(w, menu, w.m_ptCursor)) {
+    if (BuildContextMenu(w, menu, w.View().cursor)) {
         os::Point p = CurrentPixel(w);
         os::ClientToScreen(w.m_hWnd, &p);
         os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RIGHTBUTTON, p.x, p.y, 0, w.m_hWnd, nullptr);
@@ -455,7 +455,7 @@ void OnRButtonUp(DrWindow& w) {
     if (HostMode(w)) return;
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        cmd->OnRButtonUp(w.m_ptCursor, CurrentPixel(w), shift, ctrl);
+        cmd->OnRButtonUp(w.View().cursor, CurrentPixel(w), shift, ctrl);
         return;
     }
     RaiseInput(w, kEventRButtonUp, {.shift = shift, .ctrl = ctrl});
@@ -463,7 +463,7 @@ void OnRButtonUp(DrWindow& w) {
 
 void OnMButtonDown(DrWindow& w, int x, int y) {
     if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
-    w.m_ptDragPx = {x, y};
+    w.View().panStartPx = {x, y};
     if (!HostMode(w)) {
         StartPanning(w, x, y);
         return;

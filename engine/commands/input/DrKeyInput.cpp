@@ -55,7 +55,9 @@ bool KeyHeld(os::UINT vk) { return os::GetKeyState(int(vk)) < 0; }
 
 bool IsLive(const DrWindow* w) { return DrWindow::IsValid(const_cast<DrWindow*>(w)); }
 
-os::Point CursorBoxPoint(const DrWindow& w) { return {w.m_nCursorPx + kBoxOffset.x, w.m_nCursorPy + kBoxOffset.y}; }
+os::Point CursorBoxPoint(const DrWindow& w) {
+    return {w.View().cursorPx + kBoxOffset.x, w.View().cursorPy + kBoxOffset.y};
+}
 
 void RefreshPropWnd(DrWindow& w) {
     if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
@@ -133,14 +135,14 @@ bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, boo
     d.window = &w;
     d.drawing = w.GetDrawing();
     d.block = w.GetBlock();
-    d.doubles[1] = w.m_ptCursor.x;
-    d.doubles[2] = w.m_ptCursor.y;
+    d.doubles[1] = w.View().cursor.x;
+    d.doubles[2] = w.View().cursor.y;
     d.ints[1] = int32_t(key);
     d.ints[2] = int32_t(lParam);
     d.ints[3] = shift ? 1 : 0;
     d.ints[4] = ctrl ? 1 : 0;
-    d.ints[5] = w.m_nCursorPx;
-    d.ints[6] = w.m_nCursorPy;
+    d.ints[5] = w.View().cursorPx;
+    d.ints[6] = w.View().cursorPy;
     raise.Call();
     return raise.Answer() != 0;
 }

@@ -40,8 +40,8 @@ bool StrictlyInside(const CGePoint& p, const CGeRect& r) {
 
 // The last entered point, or (0, 0) without one.
 bool LastPoint(const DrWindow& w, CGePoint& out) {
-    out = w.m_bHasBase ? w.m_ptBase : CGePoint{};
-    return w.m_bHasBase;
+    out = w.View().hasBasePoint ? w.View().basePoint : CGePoint{};
+    return w.View().hasBasePoint;
 }
 
 // Cosine and sine of the last tracking angle, kept between calls.
@@ -96,8 +96,8 @@ bool SnapByHost(DrWindow& w, const CGePoint& p, double e, bool click, CGePoint& 
     d.window = &w;
     d.drawing = w.GetDrawing();
     d.block = w.GetBlock();
-    d.ints[1] = w.m_nCursorPx;
-    d.ints[2] = w.m_nCursorPy;
+    d.ints[1] = w.View().cursorPx;
+    d.ints[2] = w.View().cursorPy;
     d.ints[3] = click ? 1 : 0;
     d.doubles[1] = p.x;
     d.doubles[2] = p.y;
@@ -139,7 +139,7 @@ bool SnapToMarks(DrWindow& w, const CGeRect& r, CGePoint& out) {
 
 // Step 6d: orthogonal to the last point, on the distance step when it is on.
 CGePoint OrthoPoint(const DrWindow& w, const CGePoint& b) {
-    const CGePoint c = w.m_ptCursor;
+    const CGePoint c = w.View().cursor;
     const bool vertical = std::fabs(c.y - b.y) > std::fabs(c.x - b.x);
     CGePoint p = vertical ? CGePoint{b.x, c.y} : CGePoint{c.x, b.y};
     const DrPolarTrack* polar = w.m_pPolar;
@@ -358,7 +358,8 @@ bool PolarTrack(DrWindow& w, CGePoint& p, double t, bool& intersect) {
     if (!polar || !polar->IsOn()) return false;
     CGePoint b;
     LastPoint(w, b);
-    const double r = polar->IsRelative() && w.m_bHasPrevBase ? DirectionOf(w.m_ptPrevBase, b) : 0.0;
+    const double r =
+        polar->IsRelative() && w.View().hasPreviousBasePoint ? DirectionOf(w.View().previousBasePoint, b) : 0.0;
     const double* angles = polar->GetAngles();
     DrDbBlock* block = w.GetBlock();
     for (int i = 0; i < polar->GetAngleCount(); ++i) {

@@ -139,7 +139,7 @@ void SelectByRect(DrWindow& w, const CGeRect& rect, bool crossing, bool shift, b
 }
 
 void DrawPickBox(DrWindow& w, os::HDC dc) {
-    DrawSquareMarker(dc, {w.m_nCursorPx, w.m_nCursorPy}, SelSettings().pickBoxSize, false);
+    DrawSquareMarker(dc, {w.View().cursorPx, w.View().cursorPy}, SelSettings().pickBoxSize, false);
 }
 
 void DrawPickBoxAt(DrWindow& w, os::HDC dc, const CGePoint& point, int kind) {

@@ -40,7 +40,7 @@ void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
         if (auto* command = dynamic_cast<CBaseCmd*>(resident)) command->OnPaint(dc, w.PaintOptions().cursorColor);
 }
 
-void TrackAfterPaint(DrWindow& w) { OnMouseMove(w, 0, w.m_nCursorPx, w.m_nCursorPy, true); }
+void TrackAfterPaint(DrWindow& w) { OnMouseMove(w, 0, w.View().cursorPx, w.View().cursorPy, true); }
 
 bool OnTimer(DrWindow& w, os::WPARAM id) {
     switch (id) {

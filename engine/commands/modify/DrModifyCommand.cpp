@@ -161,7 +161,7 @@ bool AskValue(DrWindow& w, const char16_t* caption, const char16_t* promptKey, s
     char16_t buffer[kCapacity] = {};
     text.copy(buffer, kCapacity - 1);
     os::Point position{-1, -1};
-    if (atCursor && w.m_nCursorPx >= 0 && w.m_nCursorPy >= 0) position = {w.m_nCursorPx, w.m_nCursorPy};
+    if (atCursor && w.View().cursorPx >= 0 && w.View().cursorPy >= 0) position = {w.View().cursorPx, w.View().cursorPy};
     const bool ok = RunInputDialog(w.m_hWnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
     if (!DrWindow::IsValid(&w)) return false;
     w.Invalidate();

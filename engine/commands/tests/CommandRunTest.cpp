@@ -234,15 +234,15 @@ TEST_F(CommandRunTest, TheLastPointKeepsThePreviousOne) {
     EXPECT_FALSE(GetLastPoint(*window, p));
     const CGePoint a{1, 2}, b{3, 4};
     SetLastPoint(*window, &a);
-    EXPECT_FALSE(window->m_bHasPrevBase);
+    EXPECT_FALSE(window->View().hasPreviousBasePoint);
     SetLastPoint(*window, &b);
     EXPECT_TRUE(GetLastPoint(*window, p));
     EXPECT_EQ(p.x, 3.0);
-    EXPECT_TRUE(window->m_bHasPrevBase);
-    EXPECT_EQ(window->m_ptPrevBase.x, 1.0);
+    EXPECT_TRUE(window->View().hasPreviousBasePoint);
+    EXPECT_EQ(window->View().previousBasePoint.x, 1.0);
     SetLastPoint(*window, nullptr);
     EXPECT_FALSE(HasLastPoint(*window));
-    EXPECT_FALSE(window->m_bHasPrevBase);
+    EXPECT_FALSE(window->View().hasPreviousBasePoint);
 }
 
 TEST_F(CommandRunTest, CrossHairHidingRestoresTheSavedFlag) {

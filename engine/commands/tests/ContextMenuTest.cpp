@@ -116,8 +116,8 @@ TEST_F(ContextMenuTest, TheGeneralMenuGraysZoomPreviousWithoutHistory) {
 TEST_F(ContextMenuTest, TheMagnifierMenuChecksTheCurrentZoom) {
     window->m_bShowMagnifier = true;
     window->m_nMagnifierMode = 3;
-    window->m_nCursorPx = kWidth - 10;
-    window->m_nCursorPy = kHeight - 10;
+    window->View().cursorPx = kWidth - 10;
+    window->View().cursorPy = kHeight - 10;
     const auto items = MenuAt({0, 0});
     EXPECT_EQ(items.front().id, 433u);
     for (os::UINT id = 434; id <= 439; ++id) EXPECT_EQ(Find(items, id)->checked, id == 437) << id;

@@ -369,8 +369,8 @@ TEST_F(EditToolsTest, CentreCursorPutsThePointerInTheMiddleOfTheWindow) {
     EXPECT_EQ(at.x, centre.x);
     EXPECT_EQ(at.y, centre.y);
     os::headless::PumpMessages();
-    EXPECT_EQ(window->m_nCursorPx, client.right / 2);  // the window heard of the move
-    EXPECT_EQ(window->m_nCursorPy, client.bottom / 2);
+    EXPECT_EQ(window->View().cursorPx, client.right / 2);  // the window heard of the move
+    EXPECT_EQ(window->View().cursorPy, client.bottom / 2);
 }
 
 namespace {

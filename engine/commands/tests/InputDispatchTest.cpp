@@ -37,7 +37,7 @@ TEST_F(InputDispatchTest, APressWithinTheRepeatWidthMissesOnPoint) {
     // The first press of a run is never a repeat, even on the last click of
     // the previous run. A repeat (1.41 pixel widths) still becomes the last
     // click, so the next press is measured from it.
-    window->m_ptLastInput = {100, 100};
+    window->View().lastInput = {100, 100};
     Click(100, 100).Click(101, 101).Click(103, 100).Click(150, 100);
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     ASSERT_EQ(cmd->clicks.size(), 3u);
@@ -58,7 +58,7 @@ TEST_F(InputDispatchTest, TheCommandsAdjustedPointIsTheClickAndItsPixel) {
     EXPECT_EQ(cmd->pixels[0].x, 40);
     EXPECT_EQ(cmd->pixels[0].y, int(window->m_nHeight) - 50);
     EXPECT_EQ(cmd->adjustedClicks, 1);
-    EXPECT_EQ(window->m_ptLastInput.x, 40.0);
+    EXPECT_EQ(window->View().lastInput.x, 40.0);
 }
 
 TEST_F(InputDispatchTest, TheRubberBandFollowsMovesAwayFromTheLastClick) {
@@ -90,7 +90,7 @@ TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandlin
     EXPECT_EQ(d.ints[4], 0);
     // No rectangle was started, but the press is remembered.
     EXPECT_EQ(window->m_nPickMode, 1);
-    EXPECT_EQ(window->m_ptLastInput.x, 30.0);
+    EXPECT_EQ(window->View().lastInput.x, 30.0);
     MoveTo(p.x + 5, p.y);
     ASSERT_EQ(Count(kEventMouseMove), 1);
     EXPECT_EQ(Log().back().data.doubles[3], window->m_dScaleX);
@@ -99,11 +99,11 @@ TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandlin
 TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
     Listen({kEventLButtonDown});
     InputOf(*window).swallowClick = true;
-    window->m_ptLastInput = {1, 1};
+    window->View().lastInput = {1, 1};
     Press(30, 30);
     EXPECT_FALSE(InputOf(*window).swallowClick);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
-    EXPECT_EQ(window->m_ptLastInput.x, 1.0);
+    EXPECT_EQ(window->View().lastInput.x, 1.0);
 }
 
 TEST_F(InputDispatchTest, PrintPreviewIgnoresPressesAndPrintsOnRightPressAndDoubleClick) {

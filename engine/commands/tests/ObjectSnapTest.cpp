@@ -28,8 +28,8 @@ protected:
         SelSettings() = DrSelSettings{};
         // Snapping as while a grip is dragged, from the last point (0, 0).
         window->m_bGripDrag = true;
-        window->m_ptBase = {0, 0};
-        window->m_bHasBase = true;
+        window->View().basePoint = {0, 0};
+        window->View().hasBasePoint = true;
     }
     void TearDown() override {
         SelSettings() = DrSelSettings{};
@@ -42,7 +42,7 @@ protected:
     }
     // The search at p with the cursor there; ok is its answer.
     CGePoint Snap(CGePoint p, bool click, bool& ok) {
-        window->m_ptCursor = p;
+        window->View().cursor = p;
         CGePoint out{-1, -1};
         ok = SnapPoint(*window, p, out, click);
         return out;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
     window->m_bGripDrag = false;
-    window->m_bHasBase = false;
+    window->View().hasBasePoint = false;
     DrHostGrip g;
     g.point = g.base = {100, 100};
     g.kind = 2;  // drawn away from its point along the angle
@@ -76,7 +76,7 @@ TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
 TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) {
     // e = (pick box 4 + 1) pixel widths = 5 units.
     window->m_bGripDrag = false;
-    window->m_bHasBase = false;
+    window->View().hasBasePoint = false;
     bool ok = false;
     drawing.GetPointSet().AddPoint({105, 100});
     Snap({100, 100}, false, ok);
@@ -141,7 +141,7 @@ TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
 
 TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPress) {
     Line({0, 0}, {100, 0});
-    window->m_ptBase = {0, 50};  // no tracking or ortho in the way
+    window->View().basePoint = {0, 50};  // no tracking or ortho in the way
     window->m_pOsnap->SetModes(DrOsnap::kEndpoint);
     window->m_pOsnap->SetOn(true);
     bool ok = false;
@@ -153,7 +153,7 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
 
     // "None" for the next point: no object snap, but ortho still applies.
     window->m_pOsnap->SetOverride(DrOsnap::kOverrideNone);
-    window->m_ptBase = {0, 0};
+    window->View().basePoint = {0, 0};
     window->SetOrtho(true);
     const CGePoint p = Snap({97, 3}, true, ok);
     EXPECT_TRUE(ok);
@@ -163,7 +163,7 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
 
 TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
     window->SetOrtho(true);
-    window->m_ptBase = {10, 20};
+    window->View().basePoint = {10, 20};
     struct Case {
         CGePoint cursor, expected;
     };

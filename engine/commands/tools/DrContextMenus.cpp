@@ -125,7 +125,7 @@ void AppendMagnifierMenu(DrWindow& w, os::HMENU menu) {
 }
 
 bool InMagnifier(const DrWindow& w) {
-    const int x = w.m_nCursorPx, y = w.m_nCursorPy;
+    const int x = w.View().cursorPx, y = w.View().cursorPy;
     const int width = int(w.m_nWidth), height = int(w.m_nHeight);
     return w.m_bShowMagnifier && width - w.m_nMagnifierW < x && x < width && height - w.m_nMagnifierH < y &&
            y < height;

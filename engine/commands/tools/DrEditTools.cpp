@@ -109,8 +109,8 @@ constexpr size_t kPromptTextCapacity = 31;
 bool AskValue(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, int decimals, double& value) {
     char16_t text[kPromptTextCapacity];
     FormatNumber(value, text, kPromptTextCapacity, decimals, false);
-    const bool ok = RunInputDialog(w.m_hWnd, {w.m_nCursorPx, w.m_nCursorPy}, LangTable().GetText(titleKey), prompt,
-                                   text, kPromptTextCapacity);
+    const bool ok = RunInputDialog(w.m_hWnd, {w.View().cursorPx, w.View().cursorPy}, LangTable().GetText(titleKey),
+                                   prompt, text, kPromptTextCapacity);
     w.Invalidate();
     if (!ok) return false;
     char ascii[kPromptTextCapacity] = {};

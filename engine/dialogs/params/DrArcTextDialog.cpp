@@ -219,7 +219,7 @@ bool AskArcRadius(DrWindow* window, CGeArc* arc) {
     char16_t minimumText[64], prompt[128];
     FormatNumber(minimum, minimumText, std::size(minimumText), 5, false);
     FormatText(prompt, std::size(prompt), DlgText(u"DG_ARAD_PROMPT"), minimumText);
-    Point at{window->m_nCursorPx, window->m_nCursorPy};
+    Point at{window->View().cursorPx, window->View().cursorPy};
     double radius = 0.0;
     do {
         if (!RunInputDialog(window->m_hWnd, at, DlgText(u"DG_ARAD_TITLE"), prompt, text, std::size(text))) return false;

@@ -352,7 +352,7 @@ TEST_F(TinCommandTest, SwapDeleteAndAdd) {
     add.OnPoint({7, 8}, {}, false, false);
     EXPECT_EQ(M().PointCount(), 5);
     EXPECT_EQ(M().GetPointI(4)->z, 0.0);
-    EXPECT_EQ(window->m_ptLastInput.x, 7.0);
+    EXPECT_EQ(window->View().lastInput.x, 7.0);
 
     // Typed input: relative to the last point, absolute, and text that is
     // no point.

@@ -293,7 +293,7 @@ void DrWindow::NotifyNavigator() {
     const DrViewOptions& r = ViewOptions();
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
-    raise.Data().block = m_pBlock;
+    raise.Data().block = m_view.block;
     raise.Data().ints[1] = m_pNavigator ? 1 : 0;
     raise.Data().ints[2] = r.navigatorLeft;
     raise.Data().ints[3] = r.navigatorTop;

@@ -33,7 +33,7 @@ void DrWindow::NotifyMagnifier() {
     if (!raise.Active()) return;
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
-    raise.Data().block = m_pBlock;
+    raise.Data().block = m_view.block;
     raise.Data().ints[1] = m_bShowMagnifier ? 1 : 0;
     raise.Data().ints[2] = m_nMagnifierW;
     raise.Data().ints[3] = m_nMagnifierH;
@@ -62,7 +62,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     if (!m_bViewLocked) {
         const double f = kZoomFactors[m_nMagnifierMode], s = m_dScaleX;
         const double hw = W * s / f / 2, hh = H * s / f / 2;
-        SetView({m_ptCursor.x - hw, m_ptCursor.y - hh, m_ptCursor.x + hw, m_ptCursor.y + hh}, false);
+        SetView({m_view.cursor.x - hw, m_view.cursor.y - hh, m_view.cursor.x + hw, m_view.cursor.y + hh}, false);
     }
     SetPixelSize(W, H, true);
     const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);

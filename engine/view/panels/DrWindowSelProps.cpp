@@ -188,10 +188,10 @@ struct UndoGroup {
 }  // namespace
 
 bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def) {
-    if (!m_pBlock || !def) return false;
+    if (!m_view.block || !def) return false;
     if (typeKey != 0) {
         DrDbEntity* e = nullptr;
-        for (DrEntPtr* p = m_pBlock->GetSelSet().GetFirst(); p && !e; p = p->Next())
+        for (DrEntPtr* p = m_view.block->GetSelSet().GetFirst(); p && !e; p = p->Next())
             if (Matches(p->entity, typeKey)) e = p->entity;
         if (!e) return false;
         const uint32_t d = e->GetType() == kPointType || e->GetType() == kPolylineType ? 15 : 16;
@@ -221,7 +221,9 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
     case 12: def->Set(3055, 2, u"PROP_DIMSTYLE", 0); if (d) AddRecordItems(*def, d); break;
     case 13: def->Set(3056, 2, u"PROP_PNTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
     case 14: def->SetHeading(lang.GetText(u"PROP_BLOCK"), 2); break;
-    case 15: def->Set(323, m_pBlock->IsModelSpace() || m_pBlock->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME", 0); break;
+    case 15:
+        def->Set(323, m_view.block->IsModelSpace() || m_view.block->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME", 0);
+        break;
     case 16: def->Set(4831, 1, u"PROP_XMIN", kReadOnly); break;
     case 17: def->Set(4832, 1, u"PROP_YMIN", kReadOnly); break;
     case 18: def->Set(4833, 1, u"PROP_XMAX", kReadOnly); break;
@@ -251,12 +253,12 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
 }
 
 bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text) {
-    if (!m_pBlock || !text) return false;
+    if (!m_view.block || !text) return false;
     if (typeKey != 0) {
         text[0] = 0;
         char16_t* other = CompareBuffer();
         std::memset(other, 0, kCompareCapacity * sizeof(char16_t));
-        for (DrEntPtr* p = m_pBlock->GetSelSet().GetFirst(); p; p = p->Next()) {
+        for (DrEntPtr* p = m_view.block->GetSelSet().GetFirst(); p; p = p->Next()) {
             if (!Matches(p->entity, typeKey)) continue;
             if (!text[0]) {
                 EntityText(p->entity, id, text);
@@ -309,17 +311,17 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
         default: break;
         }
     }
-    const CGeRect e = m_pBlock->GetExtentsOrDefault();
+    const CGeRect e = m_view.block->GetExtentsOrDefault();
     switch (id) {
-    case 323: Put(text, m_pBlock->GetDisplayName()); return true;
+    case 323: Put(text, m_view.block->GetDisplayName()); return true;
     case 4831: PutNumber(text, e.xmin, n); return true;
     case 4832: PutNumber(text, e.ymin, n); return true;
     case 4833: PutWithSpan(text, e.xmax, e.xmax - e.xmin, n); return true;
     case 4834: PutWithSpan(text, e.ymax, e.ymax - e.ymin, n); return true;
-    case 4801: PutNumber(text, m_pBlock->GetBasePoint().x, n); return true;
-    case 4802: PutNumber(text, m_pBlock->GetBasePoint().y, n); return true;
-    case 4804: PutInt(text, m_pBlock->GetInsUnits()); return true;
-    case 4821: PutInt(text, m_pBlock->CountEntities()); return true;
+    case 4801: PutNumber(text, m_view.block->GetBasePoint().x, n); return true;
+    case 4802: PutNumber(text, m_view.block->GetBasePoint().y, n); return true;
+    case 4804: PutInt(text, m_view.block->GetInsUnits()); return true;
+    case 4821: PutInt(text, m_view.block->CountEntities()); return true;
     case 312: PutNumber(text, v.xmin, n); return true;
     case 313: PutNumber(text, v.ymin, n); return true;
     case 314: PutNumber(text, v.xmax, n); return true;
@@ -342,9 +344,9 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
 }
 
 bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text) {
-    if (!m_pBlock) return false;
+    if (!m_view.block) return false;
     if (!text) text = u"";
-    DrDbBlock& block = *m_pBlock;
+    DrDbBlock& block = *m_view.block;
     DrDrawing* d = GetDrawing();
     UndoGroup group(d);
     if (typeKey != 0) {

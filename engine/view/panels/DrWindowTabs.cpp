@@ -26,11 +26,11 @@ void DrWindow::CreateTabs(int x, int y, int width, int height) {
 
 bool DrWindow::OnTabSelect(CWvBaseTab* tab) {
     if (!tab) return false;
-    if (m_pBlock) {
+    if (m_view.block) {
         DrDrawing* drawing = GetDrawing();
         DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
         auto* block = table ? static_cast<DrDbBlock*>(table->FindById(tab->m_id)) : nullptr;
-        if (!block || block == m_pBlock) return false;
+        if (!block || block == m_view.block) return false;
         return SetBlock(block, false);
     }
     DrEventRaise raise(kEventTabSelect);
@@ -42,16 +42,16 @@ bool DrWindow::OnTabSelect(CWvBaseTab* tab) {
 }
 
 bool DrWindow::OnTabMenu(CWvBaseTab*, os::Point) {
-    if (!m_pBlock) return false;
+    if (!m_view.block) return false;
     if (WindowCommandHooks().executeCommand) WindowCommandHooks().executeCommand(*this, kLayoutsCommand, 0);
     RebuildTabs();
     return false;
 }
 
 bool DrWindow::RebuildTabs() {
-    if (!m_pTabs || !m_pBlock) return false;
+    if (!m_pTabs || !m_view.block) return false;
     ClearTabs();
-    if (!m_pBlock->IsModelSpace() && !m_pBlock->IsLayout()) return true;
+    if (!m_view.block->IsModelSpace() && !m_view.block->IsLayout()) return true;
     DrDrawing* drawing = GetDrawing();
     DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
     DrDbBlock* first = table ? table->FirstBlock() : nullptr;
@@ -60,7 +60,7 @@ bool DrWindow::RebuildTabs() {
         if (b->GetFlags() & DrDbTableRecord::kFlagDeleted) continue;
         AddTab(int64_t(b->m_id), b->GetDisplayName(), b->GetDescription(), b);
     }
-    SelectTabById(int64_t(m_pBlock->m_id));
+    SelectTabById(int64_t(m_view.block->m_id));
     return true;
 }
 

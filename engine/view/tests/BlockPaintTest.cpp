@@ -256,7 +256,7 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     DrDbViewport* vp = AddViewport(layout, {20, 20, 80, 60}, {0, 0}, 1.0, 0.0);
     ASSERT_NE(vp, nullptr);
     window->SetBlock(layout, false);
-    window->m_ptCursor = {50, 40};
+    window->View().cursor = {50, 40};
     window->SetViewportActiveAtCursor(true);
     EXPECT_EQ(window->GetBlock(), model);
     EXPECT_TRUE(vp->IsActive());
@@ -266,14 +266,14 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     // viewport's paper rectangle enlarged by 1.5.
     CGeRect frame;
     vp->GetFrame(frame);
-    window->m_ptCursor = frame.GetCenter();
+    window->View().cursor = frame.GetCenter();
     window->SwitchViewportAtCursor();
     EXPECT_EQ(window->GetBlock(), layout);
     EXPECT_NEAR(window->m_rcView.GetWidth(), 90.0, 1e-9);
     EXPECT_NEAR(window->m_rcView.GetHeight(), 60.0, 1e-9);
 
     // Deactivating removes the frame from model space.
-    window->m_ptCursor = {50, 40};
+    window->View().cursor = {50, 40};
     window->SetViewportActiveAtCursor(false);
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));

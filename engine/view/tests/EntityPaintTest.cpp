@@ -58,13 +58,13 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetView({0, 0, 200, 100}, true);  // one unit per pixel, y up from 0
-        window->m_pBlock = model;
+        window->View().block = model;
         window->PaintOptions().foregroundColor = 0x00FF00;
         window->ResetPenCache();
         window->ResetFillCache();
     }
     void TearDown() override {
-        window->m_pBlock = nullptr;
+        window->View().block = nullptr;
         DrWindow::Delete(window);
         SelSettings() = DrSelSettings{};
         ViewTest::TearDown();
@@ -305,10 +305,10 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     window->SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x222222u);
     DrDbBlock layout(&drawing, kBlockLayout);
-    window->m_pBlock = &layout;
+    window->View().block = &layout;
     window->SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x00EEEEu);
-    window->m_pBlock = model;
+    window->View().block = model;
     // A point's background fill goes through the colour rule: white.
     DrDbEntity* point = AddPoint(model, {5, 5});
     ASSERT_NE(point, nullptr);

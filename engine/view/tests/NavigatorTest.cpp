@@ -208,7 +208,7 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     };
     SetWindowPainters(painters);
     window->SetScale(0.5);
-    window->m_ptCursor = {120, 80};
+    window->View().cursor = {120, 80};
     const CGeRect view = window->m_rcVisible;
     window->SetMagnifier(true, 200, 200, 2, 1);
 
@@ -252,7 +252,7 @@ TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     static_cast<DrDbLine*>(model->GetFirstEntity())->SetColor(0x0000FF);
     window->PaintOptions().backgroundColor = 0x000000;
     window->PaintOptions().renderMode = 10;
-    window->m_ptCursor = {200, 150};
+    window->View().cursor = {200, 150};
     window->SetMagnifier(true, 100, 100, 0, 0);
     os::testing::Canvas shown(400, 300, 0x000000);
     os::testing::Canvas other(10, 10, 0x000000);

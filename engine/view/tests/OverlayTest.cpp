@@ -98,7 +98,7 @@ TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
         const char16_t* text;
     };
     for (const Case& c : {Case{{1.5, -2}, u" X=1.5  Y=-2.0 "}, Case{{0.12345, 3}, u" X=0.123  Y=3.0 "}}) {
-        window->m_ptCursor = c.p;
+        window->View().cursor = c.p;
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
@@ -202,7 +202,7 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow&, os::HDC) { ++paints; };
     SetWindowPainters(painters);
-    window->m_pBlock = nullptr;
+    window->View().block = nullptr;
     window->Invalidate();
     os::headless::PumpMessages();
     ASSERT_EQ(paints, 1);

@@ -276,19 +276,19 @@ TEST_F(PrintTest, ADragPansOnlyBeyondTheThreshold) {
     window->SetRenderingParameters(10, false);
     Listen({105});
     window->m_bPanning = true;
-    window->m_ptDragPx = {50, 50};
+    window->View().panStartPx = {50, 50};
     const double xmin = window->m_rcVisible.xmin;
     window->TrackCursor(0, 53, 50, false);
     EXPECT_EQ(window->m_rcVisible.xmin, xmin);
     window->TrackCursor(0, 54, 50, false);
     EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, xmin - 4 * window->m_dScaleX);
-    EXPECT_EQ(window->m_ptDragPx.x, 54);
+    EXPECT_EQ(window->View().panStartPx.x, 54);
     EXPECT_EQ(Count(105), 0);
     window->m_bPanning = false;
 
     window->TrackCursor(0, 20, 30, false);
     window->TrackCursor(0, -1, 10, false);
-    EXPECT_EQ(window->m_nCursorPx, 20);
+    EXPECT_EQ(window->View().cursorPx, 20);
     EXPECT_EQ(Count(105), 1);
 }
 

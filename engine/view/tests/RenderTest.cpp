@@ -344,7 +344,7 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
     auto magnifier = [window](int32_t mode) {
         return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas& canvas) {
             window->PaintOptions().renderMode = mode;
-            window->m_ptCursor = {100, 20};
+            window->View().cursor = {100, 20};
             window->SetMagnifier(true, 100, 100, 0, 0);
             DrAaRenderer& aa = DrAaRenderer::Engine();
             if (mode == 10) aa.Attach(&canvas.surface());

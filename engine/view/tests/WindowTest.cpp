@@ -175,7 +175,7 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     auto* c = new FakeCommand(202);
     w->AddCommand(c);
     w->m_pCmd = c;
-    w->m_bHasBase = true;
+    w->View().hasBasePoint = true;
     w->m_szPrompt[0] = u'x';
     w->m_bPrintPreview = true;
     os::SetTimer(w->m_hWnd, kTimerPrintPreview, 500, nullptr);
@@ -183,7 +183,7 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     EXPECT_TRUE(c->finishedWhileMarked);
     EXPECT_FALSE(c->finishing);
     EXPECT_EQ(w->m_pCmd, nullptr);
-    EXPECT_FALSE(w->m_bHasBase);
+    EXPECT_FALSE(w->View().hasBasePoint);
     EXPECT_EQ(w->m_szPrompt[0], 0);
     EXPECT_FALSE(w->m_bPrintPreview);
     EXPECT_TRUE(w->m_bSelectMode);
@@ -256,13 +256,13 @@ TEST_F(WindowTest, ScrollRangesAboveTheLimitAreHalvedWithPageAndPosition) {
     w->SetView({20000, 0, 20100, 100}, true);
     w->UpdateScrollBars();
     // 200000 pixels wide with a 500-pixel page at 100000: halved twice.
-    EXPECT_EQ(w->m_aScrollInfo[0], 50000);
-    EXPECT_EQ(w->m_aScrollInfo[2], 125);
-    EXPECT_EQ(w->m_aScrollInfo[4], 25000);
+    EXPECT_EQ(w->View().scrollInfo[0], 50000);
+    EXPECT_EQ(w->View().scrollInfo[2], 125);
+    EXPECT_EQ(w->View().scrollInfo[4], 25000);
     // All visible vertically: the position is the middle.
-    EXPECT_EQ(w->m_aScrollInfo[1], 500);
-    EXPECT_EQ(w->m_aScrollInfo[3], 500);
-    EXPECT_EQ(w->m_aScrollInfo[5], 250);
+    EXPECT_EQ(w->View().scrollInfo[1], 500);
+    EXPECT_EQ(w->View().scrollInfo[3], 500);
+    EXPECT_EQ(w->View().scrollInfo[5], 250);
     os::SCROLLINFO si;
     si.fMask = os::SIF_ALL;
     ASSERT_TRUE(os::GetScrollInfo(w->m_hWnd, os::SB_HORZ, &si));

@@ -1,0 +1,41 @@
+// The view state of a CAD window besides its coordinate space (the view
+// rectangle, zoom and extents are the window's first base, CCoordSpace):
+// the block shown, the cursor in drawing units and pixels, the last point
+// put in, the base points of the command in progress and of a block edit,
+// the scroll bars and the pan start. A value held by the window
+// (DrWindow::View()).
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+#include "geometry/CGePoint.h"
+
+class DrDbBlock;
+
+struct DrWindowView {
+    // Marks of a point and a pixel not given.
+    static constexpr double kNoPoint = -12345.678;
+    static constexpr int32_t kNoPixel = -12345678;
+
+    DrDbBlock* block = nullptr;          // the block shown
+    DrDbBlock* previousBlock = nullptr;  // the one shown before it
+    CGePoint editBasePoint;              // the base point of the block or shape edited
+    // The cursor in drawing units and in pixels of the drawing area.
+    CGePoint cursor;
+    int32_t cursorPx = 0;
+    int32_t cursorPy = 0;
+    // The last point put in (typed or clicked) and its pixel.
+    CGePoint lastInput{kNoPoint, kNoPoint};
+    os::Point lastInputPx{kNoPixel, kNoPixel};
+    // The base point of the command in progress and the one before it.
+    CGePoint basePoint;
+    bool hasBasePoint = false;
+    CGePoint previousBasePoint;
+    bool hasPreviousBasePoint = false;
+    // The scroll bars: ranges (horizontal, vertical), pages, positions;
+    // disabled rather than hidden when there is nothing to scroll.
+    int32_t scrollInfo[6] = {};
+    bool scrollDisableNoScroll = true;
+    os::Point panStartPx{};  // where a drag pan started
+};
