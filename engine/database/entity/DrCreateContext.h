@@ -6,6 +6,7 @@
 
 #include "database/undo/DrEntReport.h"
 
+class CWvList;
 class DrDbBlock;
 class DrDbEntity;
 
@@ -22,10 +23,27 @@ struct DrCreateContext {
     // is done) creates with report off.
     bool report = true;
     DrAddedReport how{};
+    // A shape being assembled: the clones of its member classes join this
+    // list, owned by memberOwner, instead of block (PlaceClone); the clones
+    // of other classes still join block.
+    CWvList* members = nullptr;
+    DrDbBlock* memberOwner = nullptr;
+
+    // The block a clone of a member class belongs to.
+    DrDbBlock* Owner() const { return members ? memberOwner : block; }
 };
 
 // The context of a creation whose caller reports the entity itself.
 inline DrCreateContext Unreported(DrDbBlock* block) { return {block, false}; }
+// The context of copying a shape's members: member clones join members,
+// owned by owner; the others join holder. A member is no entity of the
+// drawing: its making is not reported.
+inline DrCreateContext IntoShape(DrDbBlock* holder, CWvList* members, DrDbBlock* owner) {
+    DrCreateContext at = Unreported(holder);
+    at.members = members;
+    at.memberOwner = owner;
+    return at;
+}
 
 // The report of a complete creator: the entity reported as added as at says
 // (nothing with report off). Answers entity.

@@ -149,10 +149,6 @@ public:
     // width and fill colour (events off meanwhile). Null when it cannot be
     // appended.
     DrDbEntity* AddEntity(DrDbEntity* entity);
-    // Set before a complete creator whose caller records the new entity
-    // itself: the creator clears it instead of reporting.
-    bool GetSkipNextReport() const { return m_skipNextReport != 0; }
-    void SetSkipNextReport(bool on) { m_skipNextReport = on ? 1 : 0; }
 
     // ---- Content operations ----
     // Replaces the content by clones of the source's entities that are not
@@ -335,7 +331,6 @@ private:
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;
     uint8_t m_saved = 0;
-    uint8_t m_skipNextReport = 0;
     void* m_pickingWindow = nullptr;
 
     double m_cellSize = 0.0;

@@ -572,9 +572,10 @@ void DrDbEntity::CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool cop
     SetFlag(kEntFlagXData, Rare().xdata != nullptr);
 }
 
-DrDbEntity* DrDbEntity::CloneTransformed(DrDbBlock* target, const DrCloneTransform* transform) {
-    if (!target) target = m_block;
-    DrDbEntity* copy = CloneInto(target);
+DrDbEntity* DrDbEntity::CloneTransformed(const DrCreateContext& at, const DrCloneTransform* transform) {
+    DrCreateContext into = at;
+    if (!into.block) into.block = m_block;
+    DrDbEntity* copy = CloneInto(into);
     if (!copy) return nullptr;
     copy->m_key = 0;
     copy->m_layer = m_layer;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CWvObject.h"
+#include "database/entity/DrCreateContext.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
@@ -186,8 +187,9 @@ public:
     // ReadBase first, then the class fields gated by the file version.
     virtual bool ReadFromStream(CWvStream& stream) = 0;
     // A new entity of the same class with the class fields copied, appended
-    // to target (or the shape list); the caller copies the base fields.
-    virtual DrDbEntity* CloneInto(DrDbBlock* target) = 0;
+    // to the context's block (or, for the shape's member classes, its member
+    // list); the caller copies the base fields.
+    virtual DrDbEntity* CloneInto(const DrCreateContext& at) = 0;
     virtual void ResolveRefs(const DrDbEntity* source, DrDrawing* target) = 0;
     virtual void Tessellate(CDispBuffer& buffer) = 0;
     // Recomputes extents and size, clears kEntFlagRegen, returns the size.
@@ -389,9 +391,10 @@ public:
     bool ReadBase(CWvStream& stream);
 
     // ---- Copies ----
-    // A clone in target (default: own block) with the common properties,
-    // transformed when a transform is given. Not reported as added.
-    DrDbEntity* CloneTransformed(DrDbBlock* target, const DrCloneTransform* transform);
+    // A clone in the context's block (default: own block) with the common
+    // properties, transformed when a transform is given. Not reported as
+    // added.
+    DrDbEntity* CloneTransformed(const DrCreateContext& at, const DrCloneTransform* transform);
     // Layer, linetype, scale, width, colours, fill and elevation; flags only
     // when asked (then without selection and pick marks); extended data only
     // when asked. The key becomes 0.

@@ -1,5 +1,7 @@
 #include "database/entity/DrEntityCreate.h"
 
+#include "base/CWvList.h"
+
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
@@ -41,6 +43,16 @@ DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity) {
         return nullptr;
     }
     return block->AddEntity(entity);
+}
+
+DrDbEntity* PlaceClone(const DrCreateContext& at, DrDbEntity* entity) {
+    if (!entity) return nullptr;
+    if (at.members) {
+        entity->SetBlock(at.memberOwner);
+        at.members->Add(entity);
+        return entity;
+    }
+    return AddEntityToBlock(at.block, entity);
 }
 
 DrCreateSetup::DrCreateSetup(const DrCreateContext& at, DrDbEntity* entity, bool switchRecording) : m_at(at) {

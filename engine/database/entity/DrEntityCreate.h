@@ -14,6 +14,10 @@ class DrUndoList;
 // current layer and styles, regeneration mark); deletes it and answers null
 // without a block.
 DrDbEntity* AddEntityToBlock(DrDbBlock* block, DrDbEntity* entity);
+// A new clone joins the context's member list while it has one (belonging
+// to its member owner), otherwise its block through AddEntityToBlock; null
+// (and the clone deleted) on failure.
+DrDbEntity* PlaceClone(const DrCreateContext& at, DrDbEntity* entity);
 
 class DrCreateSetup {
 public:

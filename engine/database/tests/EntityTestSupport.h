@@ -35,11 +35,11 @@ public:
         b.y = s.ReadDouble();
         return !s.HasError();
     }
-    DrDbEntity* CloneInto(DrDbBlock* target) override {
-        auto* e = new TestEntity(target, GetType());
+    DrDbEntity* CloneInto(const DrCreateContext& at) override {
+        auto* e = new TestEntity(at.block, GetType());
         e->a = a;
         e->b = b;
-        target->AppendEntity(e);
+        at.block->AppendEntity(e);
         return e;
     }
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}

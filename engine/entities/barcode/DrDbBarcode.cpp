@@ -629,9 +629,9 @@ bool DrDbBarcode::ExplodeToPolylines(int& count, DrDbEntity*& first) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbBarcode::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* b = static_cast<DrDbBarcode*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbBarcode::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* b = static_cast<DrDbBarcode*>(at.block->AddEntity(Create(at.block)));
     if (!b) return nullptr;
     b->CopyFrom(*this);
     b->m_centre = m_centre;

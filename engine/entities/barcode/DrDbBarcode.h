@@ -90,7 +90,7 @@ public:
     const char16_t* GetTypeName() const override { return u"Barcode"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
-    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    DrDbEntity* CloneInto(const DrCreateContext& at) override;
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;

@@ -473,8 +473,8 @@ bool DrDbLine::ReadFromStream(CWvStream& stream) {
     return !stream.HasError();
 }
 
-DrDbEntity* DrDbLine::CloneInto(DrDbBlock* target) {
-    auto* line = static_cast<DrDbLine*>(AddEntityToBlock(target, new DrDbLine(target, 0)));
+DrDbEntity* DrDbLine::CloneInto(const DrCreateContext& at) {
+    auto* line = static_cast<DrDbLine*>(AddEntityToBlock(at.block, new DrDbLine(at.block, 0)));
     if (!line) return nullptr;
     static_cast<CGeLine&>(*line) = *this;
     if (m_extras) line->EditExtras() = *m_extras;

@@ -1225,8 +1225,8 @@ bool DrDbPolyline::ReadFromStream(CWvStream& stream) {
     return !stream.HasError();
 }
 
-DrDbEntity* DrDbPolyline::CloneInto(DrDbBlock* target) {
-    auto* pl = static_cast<DrDbPolyline*>(AddEntityToBlock(target, new DrDbPolyline(target, 0)));
+DrDbEntity* DrDbPolyline::CloneInto(const DrCreateContext& at) {
+    auto* pl = static_cast<DrDbPolyline*>(AddEntityToBlock(at.block, new DrDbPolyline(at.block, 0)));
     if (!pl) return nullptr;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) pl->AppendVertexCopy(*v);
     pl->m_plineFlags = m_plineFlags;

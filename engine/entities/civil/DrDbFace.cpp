@@ -130,8 +130,8 @@ bool DrDbFace::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbFace::CloneInto(DrDbBlock* target) {
-    auto* copy = static_cast<DrDbFace*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbFace::CloneInto(const DrCreateContext& at) {
+    auto* copy = static_cast<DrDbFace*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!copy) return nullptr;
     copy->m_edges = m_edges;
     std::copy(std::begin(m_corners), std::end(m_corners), copy->m_corners);

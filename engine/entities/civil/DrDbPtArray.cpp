@@ -274,8 +274,8 @@ bool DrDbPtArray::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbPtArray::CloneInto(DrDbBlock* target) {
-    auto* copy = static_cast<DrDbPtArray*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbPtArray::CloneInto(const DrCreateContext& at) {
+    auto* copy = static_cast<DrDbPtArray*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!copy) return nullptr;
     copy->SetPath(m_path);
     copy->m_pointMode = m_pointMode;

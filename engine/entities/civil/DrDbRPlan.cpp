@@ -430,8 +430,8 @@ bool DrDbRPlan::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbRPlan::CloneInto(DrDbBlock* target) {
-    auto* copy = static_cast<DrDbRPlan*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbRPlan::CloneInto(const DrCreateContext& at) {
+    auto* copy = static_cast<DrDbRPlan*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!copy) return nullptr;
     for (const DrRPlanRec* v = GetFirstVertex(); v; v = v->Next()) {
         auto* c = new DrRPlanRec(copy, *v);

@@ -18,13 +18,7 @@
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/curves/DrDbSpiral.h"
 #include "entities/curves/DrDbXline.h"
-#include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
-
-DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e) {
-    if (GetShapeTarget().members) return ShpPlaceClone(block, e);
-    return AddEntityToBlock(block, e);
-}
 
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
     made.CopyBaseFrom(source, true, true);

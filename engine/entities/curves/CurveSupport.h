@@ -15,10 +15,6 @@ class DrDbEntity;
 class DrPropRowDef;
 struct DrDrawingSettings;
 
-// A clone of a shape member class (circle, arc, ellipse): appended to the
-// member list of the shape being assembled while one is, otherwise added to
-// block as AddEntityToBlock does.
-DrDbEntity* CurvePlaceClone(DrDbBlock* block, DrDbEntity* e);
 // A derived entity (offset copy, split piece) takes over the source's common
 // properties, is regenerated and reported once as added.
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);

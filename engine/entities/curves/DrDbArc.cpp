@@ -287,8 +287,8 @@ bool DrDbArc::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbArc::CloneInto(DrDbBlock* target) {
-    auto* arc = static_cast<DrDbArc*>(CurvePlaceClone(target, Create(target)));
+DrDbEntity* DrDbArc::CloneInto(const DrCreateContext& at) {
+    auto* arc = static_cast<DrDbArc*>(PlaceClone(at, Create(at.block)));
     if (!arc) return nullptr;
     arc->cx = cx;
     arc->cy = cy;

@@ -191,8 +191,8 @@ bool DrDbArrow::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbArrow::CloneInto(DrDbBlock* target) {
-    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbArrow::CloneInto(const DrCreateContext& at) {
+    auto* a = static_cast<DrDbArrow*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!a) return nullptr;
     a->m_start = m_start;
     a->m_end = m_end;

@@ -190,8 +190,8 @@ bool DrDbCircle::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbCircle::CloneInto(DrDbBlock* target) {
-    auto* c = static_cast<DrDbCircle*>(CurvePlaceClone(target, Create(target)));
+DrDbEntity* DrDbCircle::CloneInto(const DrCreateContext& at) {
+    auto* c = static_cast<DrDbCircle*>(PlaceClone(at, Create(at.block)));
     if (!c) return nullptr;
     c->cx = cx;
     c->cy = cy;

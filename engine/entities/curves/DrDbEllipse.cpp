@@ -204,8 +204,8 @@ bool DrDbEllipse::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbEllipse::CloneInto(DrDbBlock* target) {
-    auto* e = static_cast<DrDbEllipse*>(CurvePlaceClone(target, Create(target)));
+DrDbEntity* DrDbEllipse::CloneInto(const DrCreateContext& at) {
+    auto* e = static_cast<DrDbEllipse*>(PlaceClone(at, Create(at.block)));
     if (!e) return nullptr;
     static_cast<CGeEllipse&>(*e) = *this;
     e->UpdateClosed();

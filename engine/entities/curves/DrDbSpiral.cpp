@@ -183,8 +183,8 @@ bool DrDbSpiral::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbSpiral::CloneInto(DrDbBlock* target) {
-    auto* sp = static_cast<DrDbSpiral*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbSpiral::CloneInto(const DrCreateContext& at) {
+    auto* sp = static_cast<DrDbSpiral*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!sp) return nullptr;
     sp->m_center = m_center;
     sp->m_radius = m_radius;

@@ -147,8 +147,8 @@ bool DrDbXline::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbXline::CloneInto(DrDbBlock* target) {
-    auto* l = static_cast<DrDbXline*>(AddEntityToBlock(target, Create(target)));
+DrDbEntity* DrDbXline::CloneInto(const DrCreateContext& at) {
+    auto* l = static_cast<DrDbXline*>(AddEntityToBlock(at.block, Create(at.block)));
     if (!l) return nullptr;
     l->x = x;
     l->y = y;

@@ -238,9 +238,9 @@ bool DrDbDimAli::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbDimAli::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbDimAli*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbDimAli::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbDimAli*>(at.block->AddEntity(Create(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_dp1 = m_dp1;

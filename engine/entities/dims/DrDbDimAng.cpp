@@ -566,9 +566,9 @@ bool DrDbDimAng::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbDimAng::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbDimAng*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbDimAng::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbDimAng*>(at.block->AddEntity(Create(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_dp1 = m_dp1;

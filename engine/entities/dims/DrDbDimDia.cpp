@@ -260,9 +260,9 @@ bool DrDbDimCircular::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbDimCircular::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbDimCircular*>(target->AddEntity(MakeEmpty(target)));
+DrDbEntity* DrDbDimCircular::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbDimCircular*>(at.block->AddEntity(MakeEmpty(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_centre = m_centre;

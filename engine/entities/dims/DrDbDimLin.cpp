@@ -267,9 +267,9 @@ bool DrDbDimLin::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbDimLin::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbDimLin*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbDimLin::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbDimLin*>(at.block->AddEntity(Create(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_dp1 = m_dp1;

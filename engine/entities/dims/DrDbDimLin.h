@@ -51,7 +51,7 @@ public:
     const char16_t* GetTypeName() const override { return u"Rotated Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
-    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    DrDbEntity* CloneInto(const DrCreateContext& at) override;
     // A copy in another drawing takes (or makes) that drawing's style of the
     // same name.
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;

@@ -229,9 +229,9 @@ bool DrDbDimOrd::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbDimOrd::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbDimOrd*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbDimOrd::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbDimOrd*>(at.block->AddEntity(Create(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_dp = m_dp;

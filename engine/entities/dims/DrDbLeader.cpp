@@ -358,9 +358,9 @@ bool DrDbLeader::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbLeader::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* c = static_cast<DrDbLeader*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbLeader::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* c = static_cast<DrDbLeader*>(at.block->AddEntity(Create(at.block)));
     if (!c) return nullptr;
     c->CopyDimFrom(*this);
     c->m_justify = m_justify;

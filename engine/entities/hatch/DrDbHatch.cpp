@@ -773,9 +773,9 @@ bool DrDbHatch::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbHatch::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* h = static_cast<DrDbHatch*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbHatch::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* h = static_cast<DrDbHatch*>(at.block->AddEntity(Create(at.block)));
     if (!h) return nullptr;
     h->SetPatternName(m_name);
     h->m_solid = m_solid;

@@ -13,7 +13,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropTable.h"
-#include "entities/shapes/ShapeEntityKit.h"
+#include "database/entity/DrEntityCreate.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeTransform.h"
@@ -135,13 +135,13 @@ bool DrDbClipRect::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbClipRect::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbClipRect(GetShapeTarget().members ? GetShapeTarget().block : target, 0);
+DrDbEntity* DrDbClipRect::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbClipRect(at.Owner(), 0);
     copy->m_centre = m_centre;
     copy->m_width = m_width;
     copy->m_height = m_height;
     copy->m_angle = m_angle;
-    return ShpPlaceClone(target, copy);
+    return PlaceClone(at, copy);
 }
 
 // ---- Display, picking and snaps ----

@@ -69,7 +69,7 @@ public:
     const char16_t* GetTypeName() const override { return u"ECW image"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
-    DrDbEntity* CloneInto(DrDbBlock*) override { return nullptr; }
+    DrDbEntity* CloneInto(const DrCreateContext&) override { return nullptr; }
     void ResolveRefs(const DrDbEntity*, DrDrawing*) override {}
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;

@@ -25,6 +25,7 @@
 #include "entities/raster/DrDbImage.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropTable.h"
+#include "database/entity/DrEntityCreate.h"
 #include "entities/shapes/ShapeEntityKit.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGePolyline.h"
@@ -832,8 +833,8 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbImageRef::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbImageRef(GetShapeTarget().members ? GetShapeTarget().block : target, 0);
+DrDbEntity* DrDbImageRef::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbImageRef(at.Owner(), 0);
     copy->m_image = m_image;
     copy->m_hostPicture = m_hostPicture;
     copy->m_centre = m_centre;
@@ -856,7 +857,7 @@ DrDbEntity* DrDbImageRef::CloneInto(DrDbBlock* target) {
     copy->m_flipHor = m_flipHor;
     copy->m_flipVer = m_flipVer;
     copy->MarkRegen();
-    return ShpPlaceClone(target, copy);
+    return PlaceClone(at, copy);
 }
 
 void DrDbImageRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {

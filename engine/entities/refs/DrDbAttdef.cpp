@@ -508,9 +508,9 @@ void DrDbAttdef::NextCopyTag(DrDbBlock* block) {
     m_tag.clear();
 }
 
-DrDbEntity* DrDbAttdef::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbAttdef(target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbAttdef::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbAttdef(at.block, 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     copy->CopyBaseFrom(*this, true, true);
     copy->m_mode = m_mode;
     copy->m_style = m_style;
@@ -526,8 +526,8 @@ DrDbEntity* DrDbAttdef::CloneInto(DrDbBlock* target) {
     copy->m_prompt = m_prompt;
     copy->m_value = m_value;
     copy->m_fittedLength = m_fittedLength;
-    if (target == GetBlock()) {
-        copy->NextCopyTag(target);
+    if (at.block == GetBlock()) {
+        copy->NextCopyTag(at.block);
     } else {
         copy->m_tag = m_tag;
     }

@@ -577,9 +577,9 @@ bool DrDbBlockRef::ReadFromStream(CWvStream& s) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbBlockRef::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbBlockRef(target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbBlockRef::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbBlockRef(at.block, 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     copy->m_blockId = m_blockId;
     copy->m_refBlock = m_refBlock;
     copy->m_ins = m_ins;

@@ -133,7 +133,7 @@ public:
     const char16_t* GetTypeName() const override { return u"Block Reference"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
-    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    DrDbEntity* CloneInto(const DrCreateContext& at) override;
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer&) override {}
     double Regen() override;

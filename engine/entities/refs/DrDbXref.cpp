@@ -218,9 +218,9 @@ bool DrDbXref::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbXref::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbXref(target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbXref::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbXref(at.block, 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     copy->m_fileName = m_fileName;
     copy->SetXrefDrw(GetXrefDrw());
     copy->m_ins = m_ins;

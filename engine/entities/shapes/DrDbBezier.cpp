@@ -357,14 +357,14 @@ bool DrDbBezier::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbBezier::CloneInto(DrDbBlock* target) {
+DrDbEntity* DrDbBezier::CloneInto(const DrCreateContext& at) {
     // A shape's reader takes no curves of this class, so a clone never goes
     // into a shape being assembled: it is added to the block.
-    auto* copy = new DrDbBezier(target, 0);
+    auto* copy = new DrDbBezier(at.block, 0);
     for (DrBezVertex* v = GetFirstVertex(); v; v = v->Next())
         copy->AddVertex(v->point, v->inLength, v->inAngle, v->outLength, v->outAngle);
     copy->m_curveFlags = m_curveFlags;
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     // Not reported: the caller of a clone reports it, as for every class.
     copy->MarkRegen();
     return copy;

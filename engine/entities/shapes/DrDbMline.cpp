@@ -515,9 +515,9 @@ bool DrDbMline::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbMline::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbMline(target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbMline::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbMline(at.block, 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     copy->m_style = m_style;
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         auto* c = new DrVertex(*v);

@@ -362,10 +362,9 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbPoint::CloneInto(DrDbBlock* target) {
-    const DrShapeTarget& shape = GetShapeTarget();
-    auto* copy = new DrDbPoint(shape.members ? shape.block : target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbPoint::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbPoint(at.Owner(), 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     copy->m_pos = m_pos;
     copy->m_mode = m_mode;
     copy->m_size = m_size;

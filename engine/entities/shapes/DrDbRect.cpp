@@ -380,9 +380,8 @@ bool DrDbRect::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbRect::CloneInto(DrDbBlock* target) {
-    const DrShapeTarget& shape = GetShapeTarget();
-    auto* copy = new DrDbRect(shape.members ? shape.block : target, 0);
+DrDbEntity* DrDbRect::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbRect(at.Owner(), 0);
     copy->m_center = m_center;
     copy->m_width = m_width;
     copy->m_height = m_height;
@@ -394,7 +393,7 @@ DrDbEntity* DrDbRect::CloneInto(DrDbBlock* target) {
     copy->m_grid = m_grid;
     copy->m_cellsX = m_cellsX;
     copy->m_cellsY = m_cellsY;
-    return ShpPlaceClone(target, copy);
+    return PlaceClone(at, copy);
 }
 
 // ---- Display ----

@@ -89,18 +89,15 @@ DrDbEntity* DrDbShape::CopyMember(DrDbEntity* source, DrDbBlock* block, CWvList*
         if (copy) copy->Regen();
         return copy;
     }
-    // Classes that take the shape-collecting target append to the members
+    // Classes that honour the context's member list append to the members
     // themselves; the others add their clone to a block of their own, from
     // which it is taken over.
-    // A member is no entity of the drawing: its making is not reported.
     DrDbBlock holder(block ? block->GetDrawing() : nullptr, kBlockOrdinary);
-    SetShapeTarget(members, block);
     DrDbEntity* copy;
     {
         DrQuietScope quiet(&holder);
-        copy = source->CloneTransformed(&holder, nullptr);
+        copy = source->CloneTransformed(IntoShape(&holder, members, block), nullptr);
     }
-    ClearShapeTarget();
     if (!copy) return nullptr;
     if (holder.GetEntityList().Contains(copy)) {
         holder.GetEntityList().DetachAll();
@@ -422,11 +419,11 @@ bool DrDbShape::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbShape::CloneInto(DrDbBlock* target) {
-    auto* copy = new DrDbShape(target, 0);
-    if (!AddEntityToBlock(target, copy)) return nullptr;
+DrDbEntity* DrDbShape::CloneInto(const DrCreateContext& at) {
+    auto* copy = new DrDbShape(at.block, 0);
+    if (!AddEntityToBlock(at.block, copy)) return nullptr;
     for (CWvObject* o = m_members.GetHead(); o; o = o->m_next)
-        copy->CopyMember(static_cast<DrDbEntity*>(o), target, &copy->m_members);
+        copy->CopyMember(static_cast<DrDbEntity*>(o), at.block, &copy->m_members);
     copy->m_pathCount = m_pathCount;
     copy->m_allClosed = m_allClosed;
     copy->m_base = m_base;

@@ -11,28 +11,6 @@
 #include "entities/basic/DrPropText.h"
 #include "database/entity/DrEntityCreate.h"
 
-namespace {
-DrShapeTarget& Target() {
-    static DrShapeTarget target;
-    return target;
-}
-}  // namespace
-
-void SetShapeTarget(CWvList* members, DrDbBlock* block) { Target() = {members, block}; }
-void ClearShapeTarget() { Target() = {}; }
-const DrShapeTarget& GetShapeTarget() { return Target(); }
-
-DrDbEntity* ShpPlaceClone(DrDbBlock* block, DrDbEntity* e) {
-    if (!e) return nullptr;
-    const DrShapeTarget& t = Target();
-    if (t.members) {
-        e->SetBlock(t.block);
-        t.members->Add(e);
-        return e;
-    }
-    return AddEntityToBlock(block, e);
-}
-
 CDispBuffer& ShpScratchBuffer() {
     static CDispBuffer* buffer = [] {
         auto* b = new CDispBuffer();

@@ -1,7 +1,8 @@
-// What the rectangle, Bezier, point, shape and multiline classes share:
-// adding a new entity to a block with the drawing's current properties, the
-// shape-collecting target and the scratch display buffer of hit tests. Their
-// changes go through the entity change reports (database/undo/DrEntReport.h).
+// What the rectangle, Bezier, point, shape and multiline classes share: the
+// scratch display buffer of hit tests and the texts of their properties.
+// Their changes go through the entity change reports
+// (database/undo/DrEntReport.h); their clones take the creation context
+// (database/entity/DrCreateContext.h), which carries a shape's member list.
 #pragma once
 
 #include <cstddef>
@@ -10,22 +11,8 @@
 #include "database/undo/DrEntReport.h"
 
 class CDispBuffer;
-class CWvList;
 class DrDbBlock;
 class DrDbEntity;
-
-// The shape being assembled: clones of member classes are appended to its
-// member list, owned by its block, instead of being added to a block.
-struct DrShapeTarget {
-    CWvList* members = nullptr;
-    DrDbBlock* block = nullptr;
-};
-void SetShapeTarget(CWvList* members, DrDbBlock* block);
-void ClearShapeTarget();
-const DrShapeTarget& GetShapeTarget();
-// A new clone goes to the target's member list while one is set, otherwise
-// into block through AddEntityToBlock; null (and e deleted) on failure.
-DrDbEntity* ShpPlaceClone(DrDbBlock* block, DrDbEntity* e);
 
 // The scratch display buffer of hit tests and regeneration (allocated on
 // first use).

@@ -495,9 +495,9 @@ bool DrDbArcText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbArcText::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* t = static_cast<DrDbArcText*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbArcText::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* t = static_cast<DrDbArcText*>(at.block->AddEntity(Create(at.block)));
     if (!t) return nullptr;
     t->m_center = m_center;
     t->m_radius = m_radius;

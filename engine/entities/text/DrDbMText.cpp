@@ -463,9 +463,9 @@ bool DrDbMText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbMText::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* t = static_cast<DrDbMText*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbMText::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* t = static_cast<DrDbMText*>(at.block->AddEntity(Create(at.block)));
     if (!t) return nullptr;
     t->m_style = m_style;
     t->m_ins = m_ins;

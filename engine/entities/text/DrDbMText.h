@@ -58,7 +58,7 @@ public:
     const char16_t* GetTypeName() const override { return u"MText"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
-    DrDbEntity* CloneInto(DrDbBlock* target) override;
+    DrDbEntity* CloneInto(const DrCreateContext& at) override;
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     // Drawing goes through DrawChar.
     void Tessellate(CDispBuffer&) override {}

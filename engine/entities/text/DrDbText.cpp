@@ -619,9 +619,9 @@ bool DrDbText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbText::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* t = static_cast<DrDbText*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbText::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* t = static_cast<DrDbText*>(at.block->AddEntity(Create(at.block)));
     if (!t) return nullptr;
     t->m_style = m_style;
     t->m_ins = m_ins;

@@ -363,9 +363,9 @@ void DrDbTextWin::Mirror(const CGeLine& line) {
 
 // ---- Copies ----
 
-DrDbEntity* DrDbTextWin::CloneInto(DrDbBlock* target) {
-    if (!target) return nullptr;
-    auto* t = static_cast<DrDbTextWin*>(target->AddEntity(Create(target)));
+DrDbEntity* DrDbTextWin::CloneInto(const DrCreateContext& at) {
+    if (!at.block) return nullptr;
+    auto* t = static_cast<DrDbTextWin*>(at.block->AddEntity(Create(at.block)));
     if (!t) return nullptr;
     t->m_style = m_style;
     t->m_ins = m_ins;

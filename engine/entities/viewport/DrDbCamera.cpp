@@ -126,10 +126,10 @@ bool DrDbCamera::ReadFromStream(CWvStream& s) {
     return true;
 }
 
-DrDbEntity* DrDbCamera::CloneInto(DrDbBlock* target) {
-    auto* copy = Create(target);
+DrDbEntity* DrDbCamera::CloneInto(const DrCreateContext& at) {
+    auto* copy = Create(at.block);
     copy->m_frame = m_frame;
-    return AddEntityToBlock(target, copy);
+    return AddEntityToBlock(at.block, copy);
 }
 
 // ---- Display and picking ----

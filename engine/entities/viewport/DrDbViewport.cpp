@@ -385,8 +385,8 @@ bool DrDbViewport::ReadFromStream(CWvStream& s) {
     return !s.HasError();
 }
 
-DrDbEntity* DrDbViewport::CloneInto(DrDbBlock* target) {
-    auto* copy = Create(target);
+DrDbEntity* DrDbViewport::CloneInto(const DrCreateContext& at) {
+    auto* copy = Create(at.block);
     copy->m_left = m_left;
     copy->m_bottom = m_bottom;
     copy->m_right = m_right;
@@ -395,7 +395,7 @@ DrDbEntity* DrDbViewport::CloneInto(DrDbBlock* target) {
     copy->m_scale = m_scale;
     copy->m_angle = m_angle;
     copy->m_frame = m_frame;
-    return AddEntityToBlock(target, copy);
+    return AddEntityToBlock(at.block, copy);
 }
 
 // ---- Display and picking ----

@@ -113,9 +113,7 @@ TEST_F(CurveExplode, ClonesJoinTheShapeBeingAssembled) {
     DrDbBlock shapeOwner(&drawing, kBlockOrdinary);
     CWvList members;
     const int before = block.CountEntities();
-    SetShapeTarget(&members, &shapeOwner);
-    DrDbEntity* copy = arc->CloneInto(&block);
-    ClearShapeTarget();
+    DrDbEntity* copy = arc->CloneInto(IntoShape(&block, &members, &shapeOwner));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetBlock(), &shapeOwner);
     EXPECT_TRUE(members.Contains(copy));

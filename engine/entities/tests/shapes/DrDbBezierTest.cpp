@@ -146,9 +146,7 @@ TEST_F(BezierTest, CloneIsNeverTakenIntoAShape) {
     curve->AddVertex({0, 0}, 0, 0, 0, 0);
     curve->AddVertex({1, 0}, 0, 0, 0, 0);
     CWvList members;
-    SetShapeTarget(&members, block.get());
-    DrDbEntity* copy = curve->CloneInto(block.get());
-    ClearShapeTarget();
+    DrDbEntity* copy = curve->CloneInto(IntoShape(block.get(), &members, block.get()));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(members.GetCount(), 0);
     EXPECT_EQ(block->GetLastEntity(), copy);

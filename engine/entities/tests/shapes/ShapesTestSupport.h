@@ -55,7 +55,6 @@ protected:
         block = std::make_unique<DrDbBlock>(&drawing, kBlockModel);
     }
     void TearDown() override {
-        ClearShapeTarget();
         block.reset();
     }
 
