@@ -19,7 +19,7 @@ namespace {
 // The native window of a CAD window handle: live, tagged, with a window.
 os::HWND CadWindowHwnd(void* handle) {
     const DrWindow* window = DrWindow::FromHandle(handle);
-    return window ? window->m_hWnd : nullptr;
+    return window ? window->Frame().hwnd : nullptr;
 }
 
 DrValueBoxPlace PlaceBox(os::HWND owner, int32_t x, int32_t y) {

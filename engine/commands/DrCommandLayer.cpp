@@ -62,7 +62,7 @@
 namespace {
 
 bool HandleMessage(DrWindow& window, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
-    return HandleInputMessage(window, window.m_hWnd, message, wParam, lParam) != 0;
+    return HandleInputMessage(window, window.Frame().hwnd, message, wParam, lParam) != 0;
 }
 
 void EndCommand(DrWindow& window, int32_t code) { AbortCommand(window, code, false); }

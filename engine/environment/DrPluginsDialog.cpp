@@ -292,7 +292,7 @@ void RunPluginsDialog(HWND owner) {
 }
 
 void RunPluginsDialogOn(DrWindow& window) {
-    RunPluginsDialog(window.m_hWnd);
+    RunPluginsDialog(window.Frame().hwnd);
     window.Invalidate();
     window.TakeFocus();
 }

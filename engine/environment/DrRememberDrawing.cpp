@@ -27,7 +27,7 @@ int RememberDrawingInRecentFiles(DrWindow* window, bool force) {
         block->SetViewRect(blockView);
         if (!picture.empty()) list.SetImage(name, picture.data(), int32_t(picture.size()));
     }
-    const CGeRect& view = window->m_rcView;
+    const CGeRect& view = window->ViewRect();
     list.SetViewRect(name, view.xmin, view.ymin, view.xmax, view.ymax);
     return 1;
 }

@@ -44,10 +44,10 @@ int RunMenu(DrWindow& w, bool withResume) {
     }
     os::AppendMenu(menu, os::MF_STRING, kMenuExit, LangTable().GetText(u"CMD_MENU_EXIT"));
     os::Point p{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.m_hWnd, &p);
+    os::ClientToScreen(w.Frame().hwnd, &p);
     InputOf(w).swallowClick = true;
     const int chosen =
-        int(os::TrackPopupMenu(menu, os::TPM_RIGHTBUTTON | os::TPM_RETURNCMD, p.x, p.y, 0, w.m_hWnd, nullptr));
+        int(os::TrackPopupMenu(menu, os::TPM_RIGHTBUTTON | os::TPM_RETURNCMD, p.x, p.y, 0, w.Frame().hwnd, nullptr));
     os::DestroyMenu(menu);
     w.Invalidate();
     if (chosen) InputOf(w).swallowClick = false;
@@ -80,7 +80,7 @@ void CCmd_TIN::OnRButton(const CGePoint&, os::Point, bool, bool) {
     InputOf(*window).swallowClick = false;
 }
 
-double CCmd_TIN::PickRadius() const { return SelSettings().pickBoxSize * window->m_dScaleX; }
+double CCmd_TIN::PickRadius() const { return SelSettings().pickBoxSize * window->ScaleX(); }
 
 bool CCmd_TIN::SnapToPoint(const CGePoint& p, CGePoint& out) {
     const double r = PickRadius();
@@ -142,7 +142,7 @@ CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window)
 void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
     if (!picked) return;
     os::Point screen = pixel;
-    os::ClientToScreen(window->m_hWnd, &screen);
+    os::ClientToScreen(window->Frame().hwnd, &screen);
     if (RunTinPointDialog(*window, screen, *picked, model)) model.Update();
     Redraw();
     window->TakeFocus();
@@ -237,7 +237,7 @@ bool CCmd_TIN_BND::Start(uint32_t mode) {
 }
 
 bool CCmd_TIN_BND::Accepts(const CGePoint& p) const {
-    const double px = window->m_dScaleX;
+    const double px = window->ScaleX();
     for (const CGeVertex* v = chain.GetFirst(); v; v = v->Next())
         if (std::fabs(v->x - p.x) <= px && std::fabs(v->y - p.y) <= px) return false;
     const CGeVertex* last = chain.GetLast();

@@ -308,7 +308,7 @@ void RunTinPropsDialog(DrWindow& window) {
     g_props.model = &m;
     g_props.tiles = &TinFillTiles();
     g_props.filling = false;
-    const INT_PTR code = DialogBoxParam(nullptr, kTinPropsTemplate, window.m_hWnd, PropsDlgProc, 0);
+    const INT_PTR code = DialogBoxParam(nullptr, kTinPropsTemplate, window.Frame().hwnd, PropsDlgProc, 0);
     g_props.window = nullptr;
     g_props.model = nullptr;
     g_props.tiles = nullptr;
@@ -328,7 +328,7 @@ bool RunTinIsoDialog() {
     g_props.isoStep = m.m_isoStep;
     g_props.boldStep = m.m_boldStep;
     g_props.smooth = m.m_smooth != 0;
-    if (DialogBoxParam(nullptr, kTinIsoTemplate, g_props.window->m_hWnd, IsoDlgProc, 0) != 1) return false;
+    if (DialogBoxParam(nullptr, kTinIsoTemplate, g_props.window->Frame().hwnd, IsoDlgProc, 0) != 1) return false;
     // Refused values leave the model's own.
     m.SetIsoBase(g_props.isoBase);
     m.SetBoldStep(g_props.boldStep);
@@ -345,13 +345,13 @@ bool RunTinFillDialog() {
     g_props.fillDz = m.m_fillDz;
     g_props.pixelSize = m.m_fillPixel;
     g_props.coloursValid = g_props.sizeValid = true;
-    if (DialogBoxParam(nullptr, kTinFillTemplate, w.m_hWnd, FillDlgProc, 0) != 1) return false;
+    if (DialogBoxParam(nullptr, kTinFillTemplate, w.Frame().hwnd, FillDlgProc, 0) != 1) return false;
     m.m_fillDz = g_props.fillDz;
     m.m_fillPixel = g_props.pixelSize;
     if (m.m_fillDz >= 0.0) m.SetFillStep(m.m_fillDz);
 
     ProgressBox box;
-    box.Create(w.m_hInstance, w.m_hWnd, 300, 100, u"TIN filling");
+    box.Create(w.Frame().instance, w.Frame().hwnd, 300, 100, u"TIN filling");
     box.SetText(u"Creating raster image...");
     box.Paint();
     TinFillProgress progress(&box);

@@ -105,7 +105,7 @@ void DrawTiles(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, 
         bool frames;
     } context{pc, dc, &w, &tiles, m.m_switches[kTinShowTiles] != 0};
     tiles.Draw(
-        w.m_rcVisible,
+        w.VisibleRect(),
         [](const CWvDib& tile, const CGeRect& world, int, void* user) {
             auto& c = *static_cast<Context*>(user);
             DrawTinTile(c.pc, c.dc, tile, world, c.frames, *c.window, c.tiles->m_pixelSize);
@@ -137,7 +137,7 @@ void DrawTinTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
     const os::COLORREF vector = m.m_colours[kTinColTrianVector];
     Selected outline(dc, Pen(1, m.m_colours[kTinColTrian]));
     if (indices) dc->SetTextColor(m.m_colours[kTinColTrianIndex]);
-    const double px = w.m_dScaleX;
+    const double px = w.ScaleX();
     for (TinTriangle& t : m.Trians()) {
         uint8_t flags = 0;
         if (t.gridMark) {
@@ -267,7 +267,7 @@ void DrawTinBoundary(os::HDC dc, DrWindow& w, CTinModel& m) {
     dc->SetTextColor(kBoundaryLine);
     int64_t i = 0;
     for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next(), ++i) {
-        if (!Inside(w.m_rcVisible, v->x, v->y)) continue;
+        if (!Inside(w.VisibleRect(), v->x, v->y)) continue;
         const os::Point q = Px(w, v->x, v->y);
         const os::Point box[5] = {
             {q.x - 2, q.y - 2}, {q.x + 2, q.y - 2}, {q.x + 2, q.y + 2}, {q.x - 2, q.y + 2}, {q.x - 2, q.y - 2}};
@@ -281,7 +281,7 @@ void DrawTinStepTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
     const CTinTriangulator& tri = m.StepTriangulator();
     Selected pen(dc, Pen(1, m.m_colours[kTinColTrian]));
     Selected brush(dc, os::CreateSolidBrush(kStepFill));
-    const CGeRect& view = w.m_rcVisible;
+    const CGeRect& view = w.VisibleRect();
     for (int64_t i = 0; i < tri.TriangleCount(); ++i) {
         const CTinTriangulator::Triangle& t = tri.GetTriangle(i);
         const CTinTriangulator::Entry* e[3] = {&tri.GetEntry(t.a), &tri.GetEntry(t.b), &tri.GetEntry(t.c)};
@@ -295,8 +295,8 @@ void DrawTinStepTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
 
 void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
     const CTinTriangulator& tri = m.StepTriangulator();
-    const CGeRect& view = w.m_rcVisible;
-    const double px = w.m_dScaleX;
+    const CGeRect& view = w.VisibleRect();
+    const double px = w.ScaleX();
     bool first = true;
     for (int64_t e = tri.FrontFirst(); e >= 0; e = tri.FrontNext(e), first = false) {
         const CTinTriangulator::Entry& a = tri.GetEntry(tri.FrontFrom(e));
@@ -343,7 +343,7 @@ void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, co
     if (m.m_magic != kTinMagic) return;
     const int oldMode = dc->SetBkMode(os::TRANSPARENT);
     os::HGDIOBJ oldFont = dc->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
-    MarkVisible(m, w.m_rcVisible);
+    MarkVisible(m, w.VisibleRect());
     if (m.m_switches[kTinShowFill] && tiles) DrawTiles(pc, dc, w, m, *tiles);
     if (m.m_switches[kTinShowTrians] && g_counts.triangles < kMaxOutlinedTriangles) DrawTinTriangles(dc, w, m);
     if (m.m_switches[kTinShowTiles]) DrawGridCells(dc, w, m);

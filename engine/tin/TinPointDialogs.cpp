@@ -126,9 +126,9 @@ bool RunTinPointDialog(DrWindow& window, Point click, CTinPoint& point, CTinMode
     g_point.y = point.y;
     g_point.z = point.z;
     g_point.click = click;
-    HWND parent = GetParent(window.m_hWnd);
-    GetWindowRect(parent ? parent : window.m_hWnd, &g_point.parent);
-    const INT_PTR code = DialogBoxParam(nullptr, kTinPointTemplate, window.m_hWnd, PointDlgProc, 0);
+    HWND parent = GetParent(window.Frame().hwnd);
+    GetWindowRect(parent ? parent : window.Frame().hwnd, &g_point.parent);
+    const INT_PTR code = DialogBoxParam(nullptr, kTinPointTemplate, window.Frame().hwnd, PointDlgProc, 0);
     g_point.point = nullptr;
     g_point.model = nullptr;
     if (code != 1) return false;

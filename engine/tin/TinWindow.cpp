@@ -71,7 +71,7 @@ const char16_t* NoBoundaryText() {
 // A message box of the window; the focus comes back afterwards.
 int Message(DrWindow& w, const char16_t* text, const char16_t* caption, os::UINT type) {
     os::HWND focus = os::GetFocus();
-    const int answer = os::MessageBox(w.m_hWnd, text, caption, type);
+    const int answer = os::MessageBox(w.Frame().hwnd, text, caption, type);
     if (focus) os::SetFocus(focus);
     return answer;
 }
@@ -113,7 +113,8 @@ double ReadNumber(const char16_t* text) {
 bool AskNumber(DrWindow& w, const char16_t* captionKey, const char16_t* promptKey, double initial, double& out) {
     char16_t buffer[kNumberCapacity] = {};
     FormatNumber(initial, buffer, kNumberCapacity, kNumberDecimals, false);
-    if (!RunInputDialog(w.m_hWnd, {-1, -1}, Text(captionKey), Text(promptKey), buffer, kNumberCapacity)) return false;
+    if (!RunInputDialog(w.Frame().hwnd, {-1, -1}, Text(captionKey), Text(promptKey), buffer, kNumberCapacity))
+        return false;
     out = ReadNumber(buffer);
     return true;
 }
@@ -129,7 +130,7 @@ bool AskFileName(DrWindow& w, bool save, const char16_t* filter, const char16_t*
     filters.push_back(0);
     char16_t file[kPathCapacity] = {};
     os::OPENFILENAME ofn;
-    ofn.hwndOwner = w.m_hWnd;
+    ofn.hwndOwner = w.Frame().hwnd;
     ofn.lpstrFilter = filters.c_str();
     ofn.lpstrFile = file;
     ofn.nMaxFile = kPathCapacity;
@@ -191,17 +192,17 @@ void StartProgress(ProgressRun& run, DrWindow& w, const char16_t* titleKey, cons
                    const std::u16string& line2) {
     run.window = &w;
     run.start = run.last = Now();
-    run.wnd.Create(w.m_hInstance, w.m_hWnd, Text(titleKey));
+    run.wnd.Create(w.Frame().instance, w.Frame().hwnd, Text(titleKey));
     run.wnd.SetTexts(line1.c_str(), line2.c_str(), ElapsedLine(run).c_str());
 }
 
 // The model's x, y extents, or the window's own extents when they are all 0.
 void ZoomToModel(DrWindow& w) {
-    if (Model().PointCount() == 0 || w.m_bViewLocked) return;
+    if (Model().PointCount() == 0 || w.IsViewLocked()) return;
     CGeRect r{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax};
-    if (r.IsZero()) r = w.m_rcExtents;
+    if (r.IsZero()) r = w.ExtentsRect();
     if (r.IsZero()) return;
-    w.m_rcView = r;
+    w.SetViewRect(r);
     w.Recalc();
 }
 
@@ -289,7 +290,7 @@ void TinTriangulate(DrWindow& w) {
             return;
         }
         Message(w, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
-        SavedStepState() = {w.m_bSelectMode, w.PaintOptions().crosshair};
+        SavedStepState() = {w.Commands().selectMode, w.PaintOptions().crosshair};
         w.PaintOptions().crosshair = false;
         w.CancelCommand(false);
         Redraw(w, true);
@@ -431,7 +432,7 @@ int64_t TinLoadPoints(DrWindow& w, const char16_t* name) {
     if (w.GetBlock() && w.GetBlock()->CountEntities() == 0) {
         w.SetExtents(terrain, true);
     } else {
-        CGeRect r = w.m_rcExtents;
+        CGeRect r = w.ExtentsRect();
         r.xmin = std::min(r.xmin, terrain.xmin);
         r.ymin = std::min(r.ymin, terrain.ymin);
         r.xmax = std::max(r.xmax, terrain.xmax);
@@ -498,7 +499,7 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     }
     if (!m.HasGrid()) {
         ProgressBox box;
-        box.Create(w.m_hInstance, w.m_hWnd, 300, 100, u"TIN");
+        box.Create(w.Frame().instance, w.Frame().hwnd, 300, 100, u"TIN");
         box.SetText(u"Creating TIN tiles...");
         box.Paint();
         m.BuildTrianGrid(&GridProgress, &box);
@@ -506,7 +507,7 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     }
     ZoomToModel(w);
     w.TakeFocus();
-    if (w.m_bTinShown) w.UpdateExtents();
+    if (w.Aids().tinShown) w.UpdateExtents();
     Redraw(w, false);
     return true;
 }
@@ -605,7 +606,7 @@ bool RunTinCommand(DrWindow& w, int32_t id) {
     case 272: m.m_switches[kTinShowTiles] = m.m_switches[kTinShowTiles] ? 0 : 1; return true;
     case 273:
         m.m_switches[kTinHoverZ] = m.m_switches[kTinHoverZ] ? 0 : 1;
-        if (w.m_szHover[0]) {
+        if (w.Cursor().hover[0]) {
             w.SetHoverText(nullptr, 0, 0, 0);
             w.Invalidate();
         }

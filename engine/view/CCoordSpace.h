@@ -127,7 +127,44 @@ public:
     void DrawDottedLine(os::HDC dc, const CGePoint& a, const CGePoint& b, os::COLORREF color) const;
     bool DrawXline(os::HDC dc, const CGePoint& base, double angle, bool ray) const;
 
-    // ---- Fields (the window and its painters read them directly) ----
+    // ---- State ----
+    // The pixel origin and size of the drawing area.
+    int32_t OriginX() const { return m_nOriginX; }
+    int32_t OriginY() const { return m_nOriginY; }
+    uint32_t PixelWidth() const { return m_nWidth; }
+    uint32_t PixelHeight() const { return m_nHeight; }
+    // The view asked for, the extents, the paper, the limits and the quick
+    // zoom's rectangle; the visible rectangle the view gives at the window's
+    // aspect, its upper left corner and drawing units per pixel.
+    const CGeRect& ViewRect() const { return m_rcView; }
+    const CGeRect& ExtentsRect() const { return m_rcExtents; }
+    const CGeRect& PaperRect() const { return m_rcPaper; }
+    const CGeRect& LimitRect() const { return m_rcLimit; }
+    const CGeRect& QuickZoomRect() const { return m_rcQuickZoom; }
+    const CGeRect& VisibleRect() const { return m_rcVisible; }
+    double Left() const { return m_dLeft; }
+    double Top() const { return m_dTop; }
+    double ScaleX() const { return m_dScaleX; }
+    double ScaleY() const { return m_dScaleY; }
+    double MinScale() const { return m_dMinScale; }
+    double MaxScale() const { return m_dMaxScale; }
+    double LimitScale() const { return m_dLimitScale; }
+    int32_t ViewHistoryCount() const { return m_nViewHistory; }
+    const CGeRect& ViewHistoryAt(int i) const { return m_aViewHistory[i]; }
+    bool IsQuickZoom() const { return m_bQuickZoom; }
+    bool IsViewLocked() const { return m_bViewLocked; }
+    // The view rectangle alone, without a new visible rectangle.
+    void SetViewRect(const CGeRect& rect) { m_rcView = rect; }
+    // The pixel size as given, below the lower bound too, with the origin at
+    // 0 (off-screen pictures of a few pixels); no recalculation.
+    void SetPixelSizeUnchecked(uint32_t width, uint32_t height) {
+        m_nWidth = width;
+        m_nHeight = height;
+        m_nOriginX = m_nOriginY = 0;
+    }
+
+protected:
+    // The state above; the window, derived from the space, works on it directly.
     int32_t m_nOriginX = 0;
     int32_t m_nOriginY = 0;
     uint32_t m_nWidth = 500;
@@ -150,11 +187,11 @@ public:
     bool m_bQuickZoom = false;
     bool m_bViewLocked = false;
 
-protected:
     // The show step of every view change: R, else the extents, else nothing.
     void ShowRect(const CGeRect& r);
 
 private:
+    friend struct CCoordSpaceTestAccess;  // tests set the transform directly
     struct Saved;
     std::unique_ptr<Saved> m_pSaved;
 };

@@ -118,19 +118,19 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
                                 svg ? request.renderMode : 0, svg && request.svgFlag != 0);
     if (svg) {
         window->PaintOptions().svgRequest = true;
-        window->m_svg.fileName = request.svgFile ? request.svgFile : "";
-        window->m_svg.width = width;
-        window->m_svg.height = height;
-        window->m_svg.xOrigin = in.x1;
-        window->m_svg.yOrigin = in.y2;
+        window->PaintOptions().svg.fileName = request.svgFile ? request.svgFile : "";
+        window->PaintOptions().svg.width = width;
+        window->PaintOptions().svg.height = height;
+        window->PaintOptions().svg.xOrigin = in.x1;
+        window->PaintOptions().svg.yOrigin = in.y2;
         // The picture's pixels start at the rectangle's left edge already.
-        window->m_svg.xOffset = 0.0;
-        window->m_svg.scale = request.strokeScale;
+        window->PaintOptions().svg.xOffset = 0.0;
+        window->PaintOptions().svg.scale = request.strokeScale;
     }
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);
-    if (!window->m_bViewLocked) {
-        window->m_rcView = rect;
+    if (!window->IsViewLocked()) {
+        window->SetViewRect(rect);
         window->Recalc();
     }
     const double u = (rect.xmax - rect.xmin) / width;
@@ -155,7 +155,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         break;
     case Output::Svg:
         result = rendered ? PackedSize(picture) : 0;
-        SvgResult() = std::move(window->m_strSvgText);
+        SvgResult() = std::move(window->Paint().svgText);
         break;
     }
     window->SetBlock(nullptr, false);

@@ -44,7 +44,7 @@ int32_t PrintInWindow(DrDbBlock& block, Prepare prepare) {
     if (const DrLayoutInfo* info = block.GetLayoutInfo()) PrintParamsFromLayout(*info, params);
     prepare(*window, params);
     SetPrintDocName(PrintJobName(block).c_str());
-    window->m_print = params;
+    window->Paper().print = params;
     const bool printed = window->Print(*device, params);
     window->SetBlock(nullptr, false);
     delete window;

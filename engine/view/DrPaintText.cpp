@@ -52,7 +52,7 @@ struct GlyphPen {
 
     void Draw(GlyphOutline& glyph) const {
         if (glyph.Empty()) return;
-        if (cull && !glyph.extents.Overlaps(window.m_rcVisible)) return;
+        if (cull && !glyph.extents.Overlaps(window.VisibleRect())) return;
         if (fill)
             window.DrawMpgon(pc, dc, glyph.items, true, border);
         else window.DrawPolylineSet(dc, glyph.items);
@@ -105,23 +105,21 @@ CWvTextParams PaintTextParams(const DrPaintTextSettings& t, double x, double y) 
 }
 
 int PaintTextLevel(const DrWindow& window, const DrPaintContext& pc, double height) {
-    double pixel = window.m_dScaleX;
-    if (window.m_bPanning && pc.options.panCoarseTexts) pixel *= 3.0;
+    double pixel = window.ScaleX();
+    if (window.Cursor().panning && pc.options.panCoarseTexts) pixel *= 3.0;
     if (!(pixel > 0.0)) return 0;
     const double n = height / pixel + 0.5;
     const int pixels = n >= 2e9 ? 2000000000 : n > 0.0 ? int(n) : 0;
     return TextQualityForPixels(pixels, 9);
 }
 
-CWvFont* PaintFontOf(const DrWindow& window) {
-    return window.m_pPaintFont ? window.m_pPaintFont : GetLoadedFont(0);
-}
+CWvFont* PaintFontOf(const DrWindow& window) { return window.Paint().font ? window.Paint().font : GetLoadedFont(0); }
 
 void ForgetPaintFont(const CWvFont* font) {
     if (!font) return;
     for (const void* handle : CollectLiveHandles(DrLiveKind::Window)) {
         auto* window = static_cast<DrWindow*>(const_cast<void*>(handle));
-        if (window->m_pPaintFont == font) window->m_pPaintFont = nullptr;
+        if (window->Paint().font == font) window->Paint().font = nullptr;
     }
 }
 
@@ -362,7 +360,7 @@ void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, 
     if (!source) return;
     CWvFont temporary;
     if (!temporary.CopyFrom(*source)) return;
-    window.m_pPaintFont = &temporary;
+    window.Paint().font = &temporary;
     DrawTextWith(window, pc, dc, t, x, y, text);
-    window.m_pPaintFont = nullptr;
+    window.Paint().font = nullptr;
 }

@@ -47,38 +47,39 @@ void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) 
 }  // namespace
 
 DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
-                   int32_t renderMode, bool svgRequest)
-    : m_hInstance(instance), m_hParent(parent) {
+                   int32_t renderMode, bool svgRequest) {
+    m_frame.instance = instance;
+    m_frame.parent = parent;
     m_paintOptions.renderMode = renderMode;
     m_paintOptions.svgRequest = svgRequest;
     DrLiveHandles::Add(this, DrLiveKind::Window);
     m_paintOptions.modeAa = renderMode == 10;
     m_paintOptions.modeHost = renderMode == 100;
-    m_gridDefault.SetLinesColor(0x402020);
-    m_gridDefault.SetBoldLinesColor(0x402084);
+    m_aids.ownGrid.SetLinesColor(0x402020);
+    m_aids.ownGrid.SetBoldLinesColor(0x402084);
     RegisterClasses(instance);
-    m_hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
-    m_hHandCursor = os::LoadCursor(nullptr, os::IDC_HAND);
-    m_rcControl[0] = x;
-    m_rcControl[1] = y;
-    m_rcControl[2] = width;
-    m_rcControl[3] = height;
-    m_bBorder = (flags & kWndBorder) != 0;
-    m_bRulers = (flags & kWndRulers) != 0;
-    m_bTabs = (flags & kWndTabs) != 0;
-    if (m_bTabs) m_pTabs = new CWndTabs(*this);
+    m_frame.cursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+    m_frame.handCursor = os::LoadCursor(nullptr, os::IDC_HAND);
+    m_frame.controlRect[0] = x;
+    m_frame.controlRect[1] = y;
+    m_frame.controlRect[2] = width;
+    m_frame.controlRect[3] = height;
+    m_frame.border = (flags & kWndBorder) != 0;
+    m_frame.rulers = (flags & kWndRulers) != 0;
+    m_frame.tabs = (flags & kWndTabs) != 0;
+    if (m_frame.tabs) m_frame.tabStrip = new CWndTabs(*this);
     CreateWindows(flags, x, y, width, height);
-    if (m_pTabs) CreateTabs(x, y, width, height);
-    m_paper.SetById(6);
+    if (m_frame.tabStrip) CreateTabs(x, y, width, height);
+    m_paperState.paper.SetById(6);
     CancelCommand(true);
     Invalidate();
-    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
+    if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     TakeFocus();
-    m_pPolar = &m_polarDefault;
-    m_pOsnap = &m_osnapDefault;
-    m_pGrid = &m_gridDefault;
-    m_pLimits = &m_limitsDefault;
-    if (WindowHostHooks().terrainModel) m_pTin = WindowHostHooks().terrainModel();
+    m_aids.polar = &m_aids.ownPolar;
+    m_aids.osnap = &m_aids.ownOsnap;
+    m_aids.grid = &m_aids.ownGrid;
+    m_aids.limits = &m_aids.ownLimits;
+    if (WindowHostHooks().terrainModel) m_aids.tin = WindowHostHooks().terrainModel();
     m_paintOptions.ltViewMin = ViewOptions().ltViewMin;
     m_paintOptions.ltViewMax = ViewOptions().ltViewMax;
     BuildCommands();
@@ -91,24 +92,25 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
 
 DrWindow::~DrWindow() {
     if (WindowHostHooks().windowDeleted) WindowHostHooks().windowDeleted(*this);
-    if (m_hWnd && os::IsWindow(m_hWnd)) {
-        os::KillTimer(m_hWnd, kTimerCamera);
-        os::KillTimer(m_hWnd, kTimerXrefCheck);
+    if (m_frame.hwnd && os::IsWindow(m_frame.hwnd)) {
+        os::KillTimer(m_frame.hwnd, kTimerCamera);
+        os::KillTimer(m_frame.hwnd, kTimerXrefCheck);
     }
     // A running command is cut short while its window still exists.
-    if (m_pCmd && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, 0);
-    m_pCmd = nullptr;
-    m_cmdList.clear();
-    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
-    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
+    if (m_commands.current && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, 0);
+    m_commands.current = nullptr;
+    m_commands.list.clear();
+    if (m_buffers.back) os::DeleteObject(m_buffers.back);
+    if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
     FreeAaBuffers();
-    if (m_bPrintPreview && m_hWnd && os::IsWindow(m_hWnd)) os::KillTimer(m_hWnd, kTimerPrintPreview);
+    if (m_paperState.printPreview && m_frame.hwnd && os::IsWindow(m_frame.hwnd))
+        os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     DestroyPanels();
-    for (os::HWND frame : m_hWndFrame)
+    for (os::HWND frame : m_frame.frames)
         if (frame) os::DestroyWindow(frame);
-    if (m_hWnd) {
-        os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, 0);
-        os::DestroyWindow(m_hWnd);
+    if (m_frame.hwnd) {
+        os::SetWindowLongPtr(m_frame.hwnd, os::GWLP_USERDATA, 0);
+        os::DestroyWindow(m_frame.hwnd);
     }
     m_nMagic = 0;
     DrLiveHandles::Remove(this, DrLiveKind::Window);
@@ -132,7 +134,7 @@ bool DrWindow::Delete(void* handle) {
 
 DrWindow* DrWindow::FromHandle(void* handle) {
     auto* w = static_cast<DrWindow*>(handle);
-    if (!IsLiveWindow(w) || w->m_nMagic != kTag || !os::IsWindow(w->m_hWnd)) return nullptr;
+    if (!IsLiveWindow(w) || w->m_nMagic != kTag || !os::IsWindow(w->Frame().hwnd)) return nullptr;
     return w;
 }
 
@@ -172,24 +174,24 @@ void DrWindow::CreateWindows(uint32_t flags, int x, int y, int width, int height
     uint32_t exStyle = 0;
     if (flags & kWndClientEdge) exStyle |= os::WS_EX_CLIENTEDGE;
     if (flags & kWndStaticEdge) exStyle |= os::WS_EX_STATICEDGE;
-    m_hWnd = os::CreateWindowEx(exStyle, kAreaClass, u"", style, x, y, width, height, m_hParent, nullptr,
-                                m_hInstance, nullptr);
-    if (!m_hWnd) {
-        m_dwStyle = 0;
+    m_frame.hwnd = os::CreateWindowEx(exStyle, kAreaClass, u"", style, x, y, width, height, m_frame.parent, nullptr,
+                                      m_frame.instance, nullptr);
+    if (!m_frame.hwnd) {
+        m_frame.style = 0;
         return;
     }
     os::Rect client;
-    os::GetClientRect(m_hWnd, &client);
+    os::GetClientRect(m_frame.hwnd, &client);
     SetPixelSize(client.right, client.bottom, false);
     m_view.scrollDisableNoScroll = true;
-    m_dwStyle = uint32_t(os::GetWindowLongPtr(m_hWnd, os::GWL_STYLE));
-    os::SetWindowLongPtr(m_hWnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
+    m_frame.style = uint32_t(os::GetWindowLongPtr(m_frame.hwnd, os::GWL_STYLE));
+    os::SetWindowLongPtr(m_frame.hwnd, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     const int frames = (flags & kWndTabs) ? 3 : (flags & kWndRulers) ? 2 : 0;
     for (int i = 0; i < frames; ++i) {
-        m_hWndFrame[i] = os::CreateWindowEx(0, kFrameClasses[i], u"", os::WS_CHILD | os::WS_VISIBLE, x, y, width,
-                                            height, m_hParent, nullptr, m_hInstance, nullptr);
-        if (m_hWndFrame[i])
-            os::SetWindowLongPtr(m_hWndFrame[i], os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
+        m_frame.frames[i] = os::CreateWindowEx(0, kFrameClasses[i], u"", os::WS_CHILD | os::WS_VISIBLE, x, y, width,
+                                               height, m_frame.parent, nullptr, m_frame.instance, nullptr);
+        if (m_frame.frames[i])
+            os::SetWindowLongPtr(m_frame.frames[i], os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     }
     os::AllowSetForegroundWindow(os::ASFW_ANY);
 }
@@ -202,8 +204,8 @@ void DrWindow::BuildCommands() {
         const DrCommandTableEntry& e = entries[i];
         if (!e.create || FindCommand(e.id)) continue;
         DrWindowCommand* c = AddCommand(e.create(*this, e));
-        if (c && e.id == 111) m_pCmdDist = c;
-        if (c && e.id == 112) m_pCmdArea = c;
+        if (c && e.id == 111) m_commands.distance = c;
+        if (c && e.id == 112) m_commands.area = c;
     }
 }
 
@@ -213,19 +215,19 @@ DrWindowCommand* DrWindow::AddCommand(DrWindowCommand* command) {
         delete command;
         return nullptr;
     }
-    m_cmdList.emplace_back(command);
+    m_commands.list.emplace_back(command);
     return command;
 }
 
 DrWindowCommand* DrWindow::FindCommand(int32_t id) const {
-    for (const auto& c : m_cmdList)
+    for (const auto& c : m_commands.list)
         if (c->GetCommandId() == id) return c.get();
     return nullptr;
 }
 
 os::LRESULT DrWindow::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
     auto* w = reinterpret_cast<DrWindow*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
-    if (w && w->m_hWnd == hwnd) {
+    if (w && w->Frame().hwnd == hwnd) {
         if (message == os::WM_PAINT) {
             w->OnPaintMessage();
             return 0;
@@ -238,34 +240,34 @@ os::LRESULT DrWindow::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam
 }
 
 void DrWindow::TakeFocus() {
-    if (m_hWnd && os::GetFocus() != m_hWnd) {
-        os::SetFocus(m_hWnd);
+    if (m_frame.hwnd && os::GetFocus() != m_frame.hwnd) {
+        os::SetFocus(m_frame.hwnd);
         RestoreCursor();
         ShowBackBuffer();
     }
-    if (!m_pCmd) m_nPickMode = m_bSelectMode ? 1 : 0;
+    if (!m_commands.current) m_commands.pickMode = m_commands.selectMode ? 1 : 0;
 }
 
 void DrWindow::Invalidate() {
-    if (!m_hWnd) return;
-    os::InvalidateRect(m_hWnd, nullptr, true);
+    if (!m_frame.hwnd) return;
+    os::InvalidateRect(m_frame.hwnd, nullptr, true);
     InvalidateRulers();
-    if (m_dwStyle & os::WS_HSCROLL) os::ShowScrollBar(m_hWnd, os::SB_HORZ, true);
-    if (m_dwStyle & os::WS_VSCROLL) os::ShowScrollBar(m_hWnd, os::SB_VERT, true);
+    if (m_frame.style & os::WS_HSCROLL) os::ShowScrollBar(m_frame.hwnd, os::SB_HORZ, true);
+    if (m_frame.style & os::WS_VSCROLL) os::ShowScrollBar(m_frame.hwnd, os::SB_VERT, true);
 }
 
 bool DrWindow::Resize(int x, int y, int width, int height) {
-    if (!m_hWnd || !os::IsWindow(m_hWnd)) return false;
+    if (!m_frame.hwnd || !os::IsWindow(m_frame.hwnd)) return false;
     PlaceFrames(x, y, width, height);
     os::Rect client;
-    os::GetClientRect(m_hWnd, &client);
+    os::GetClientRect(m_frame.hwnd, &client);
     SetPixelSize(client.right, client.bottom, true);
     CreateBackBuffers();
     CreateAaBuffers();
-    m_rcControl[0] = x;
-    m_rcControl[1] = y;
-    m_rcControl[2] = width;
-    m_rcControl[3] = height;
+    m_frame.controlRect[0] = x;
+    m_frame.controlRect[1] = y;
+    m_frame.controlRect[2] = width;
+    m_frame.controlRect[3] = height;
     UpdateScrollBars();
     Invalidate();
     return true;
@@ -274,13 +276,13 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
 int DrWindow::MessageBox(const char16_t* text, os::UINT type) {
     os::HWND focus = os::GetFocus();
     const auto caption = WindowHostHooks().engineCaption;
-    int answer = os::MessageBox(m_hWnd, text, caption ? caption() : nullptr, type);
+    int answer = os::MessageBox(m_frame.hwnd, text, caption ? caption() : nullptr, type);
     if (focus) os::SetFocus(focus);
     return answer;
 }
 
 void DrWindow::UpdateScrollBars() {
-    const bool h = (m_dwStyle & os::WS_HSCROLL) != 0, v = (m_dwStyle & os::WS_VSCROLL) != 0;
+    const bool h = (m_frame.style & os::WS_HSCROLL) != 0, v = (m_frame.style & os::WS_VSCROLL) != 0;
     if (!h && !v) return;
     CGeRect u = m_rcVisible;
     if (m_rcExtents.IsNonZero()) {
@@ -318,10 +320,10 @@ void DrWindow::UpdateScrollBars() {
         si.nMax = b[0];
         si.nPage = os::UINT(b[1]);
         si.nPos = b[2];
-        os::SetScrollInfo(m_hWnd, which, &si, true);
+        os::SetScrollInfo(m_frame.hwnd, which, &si, true);
     };
-    if (h && m_hWnd) set(os::SB_HORZ, hb);
-    if (v && m_hWnd) set(os::SB_VERT, vb);
+    if (h && m_frame.hwnd) set(os::SB_HORZ, hb);
+    if (v && m_frame.hwnd) set(os::SB_VERT, vb);
     m_view.scrollInfo[0] = hb[0];
     m_view.scrollInfo[1] = vb[0];
     m_view.scrollInfo[2] = hb[1];
@@ -331,10 +333,10 @@ void DrWindow::UpdateScrollBars() {
 }
 
 void DrWindow::OnViewChanged() {
-    if (m_bNoViewNotify) return;
-    if (m_pNavigator) m_pNavigator->OnViewChanged();
+    if (m_view.noViewNotify) return;
+    if (m_frame.navigator) m_frame.navigator->OnViewChanged();
     Invalidate();
-    if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
+    if (m_frame.propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_frame.propWnd, false);
     DrEventRaise raise(kEventViewChanged);
     if (raise.Active()) {
         raise.Data().window = this;
@@ -360,35 +362,35 @@ bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM)
 }
 
 void DrWindow::CancelCommand(bool selectMode) {
-    m_bSelectMode = selectMode;
-    m_nPickMode = selectMode ? 1 : 0;
-    m_nCmdStep = 0;
-    if (m_pCmd) {
-        DrWindowCommand* c = m_pCmd;
+    m_commands.selectMode = selectMode;
+    m_commands.pickMode = selectMode ? 1 : 0;
+    m_commands.step = 0;
+    if (m_commands.current) {
+        DrWindowCommand* c = m_commands.current;
         c->SetFinishing(true);
         c->Finish(selectMode ? 1 : 0);
         c->SetFinishing(false);
-        m_pCmd = nullptr;
-        m_szInput[0] = 0;
-        m_szPrompt[0] = 0;
+        m_commands.current = nullptr;
+        m_commands.input[0] = 0;
+        m_commands.prompt[0] = 0;
         m_view.hasBasePoint = false;
         m_view.hasPreviousBasePoint = false;
     }
     ClearSelection(0);
-    m_bPrintPreview = false;
-    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
-    m_szInput[0] = 0;
+    m_paperState.printPreview = false;
+    if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
+    m_commands.input[0] = 0;
     TakeFocus();
 }
 
 void DrWindow::Escape(int32_t code, bool cancel) {
-    m_nCmdStep = 0;
-    m_nPickMode = m_bSelectMode ? 1 : 0;
+    m_commands.step = 0;
+    m_commands.pickMode = m_commands.selectMode ? 1 : 0;
     if (cancel && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, code);
     ClearSelection(code);
-    m_bPrintPreview = false;
-    if (m_hWnd) os::KillTimer(m_hWnd, kTimerPrintPreview);
-    m_szInput[0] = 0;
+    m_paperState.printPreview = false;
+    if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
+    m_commands.input[0] = 0;
 }
 
 void DrWindow::ClearSelection(int32_t code) {
@@ -397,25 +399,25 @@ void DrWindow::ClearSelection(int32_t code) {
         return;
     }
     if (m_view.block) UnselectAll(*m_view.block);
-    m_hostGrips.clear();
-    if (m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_pPropWnd, false);
+    m_hostOptions.hostGrips.clear();
+    if (m_frame.propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_frame.propWnd, false);
 }
 
 void DrWindow::SetHintText(const char16_t* key) {
-    m_szPrompt[0] = 0;
+    m_commands.prompt[0] = 0;
     if (!key) return;
     char16_t text[kHintMax + 1];
     CopyText(text, sizeof text / sizeof text[0], LangTable().GetText(key), kHintMax);
     size_t n = std::char_traits<char16_t>::length(text);
-    m_szPrompt[0] = u' ';
-    std::memcpy(m_szPrompt + 1, text, n * sizeof(char16_t));
-    m_szPrompt[n + 1] = u' ';
-    m_szPrompt[n + 2] = 0;
+    m_commands.prompt[0] = u' ';
+    std::memcpy(m_commands.prompt + 1, text, n * sizeof(char16_t));
+    m_commands.prompt[n + 1] = u' ';
+    m_commands.prompt[n + 2] = 0;
 }
 
 void DrWindow::SetInputText(const char16_t* key) {
-    m_szInput[0] = 0;
-    if (key) CopyText(m_szInput, kTextCapacity, LangTable().GetText(key), kTextCapacity - 1);
+    m_commands.input[0] = 0;
+    if (key) CopyText(m_commands.input, kTextCapacity, LangTable().GetText(key), kTextCapacity - 1);
 }
 
 bool DrWindow::SetCursorById(int64_t value) {
@@ -426,15 +428,16 @@ bool DrWindow::SetCursorById(int64_t value) {
     if (value >= 1 && value <= 6) cursor = os::LoadCursor(nullptr, kStandard[value - 1]);
     else if (value == 7 || value == 8) cursor = EngineCursor(value == 7 ? kCursorPan : 102);
     else if (value >= 20) cursor = reinterpret_cast<os::HCURSOR>(static_cast<intptr_t>(value));
-    m_hCursor = cursor;
+    m_frame.cursor = cursor;
     RestoreCursor();
     return true;
 }
 
 void DrWindow::RestoreCursor() {
-    if (m_bPanning) os::SetCursor(EngineCursor(kCursorPan));
+    if (m_cursor.panning)
+        os::SetCursor(EngineCursor(kCursorPan));
     else
-        os::SetCursor(m_paintOptions.systemCursor ? m_hCursor : nullptr);
+        os::SetCursor(m_paintOptions.systemCursor ? m_frame.cursor : nullptr);
 }
 
 double DrWindow::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_dScaleX; }
@@ -445,8 +448,8 @@ CGeRect DrWindow::GetPickRectAt(const CGePoint& p) const {
 }
 
 bool DrWindow::SetOrtho(bool on) {
-    if (on == m_bOrtho) return false;
-    m_bOrtho = on;
+    if (on == m_aids.ortho) return false;
+    m_aids.ortho = on;
     DrEventRaise raise(kEventOrtho);
     if (raise.Active()) {
         raise.Data().window = this;
@@ -484,17 +487,18 @@ bool DrWindow::ZoomToSelection() {
 bool DrWindow::SetBackImageFile(const char16_t* path) {
     auto dib = std::make_unique<CWvDib>();
     if (!path || !dib->LoadFile(path)) {
-        m_szBackImage[0] = 0;
-        m_bBackImage = false;
+        m_buffers.backImagePath[0] = 0;
+        m_buffers.backImageShown = false;
         return false;
     }
-    m_pBackImage = std::move(dib);
-    CopyText(m_szBackImage, kTextCapacity, path, kTextCapacity - 1);
+    m_buffers.backImage = std::move(dib);
+    CopyText(m_buffers.backImagePath, kTextCapacity, path, kTextCapacity - 1);
     return true;
 }
 
 void DrWindow::ShowBackImage(bool on) {
-    m_bBackImage = on && m_pBackImage && m_pBackImage->GetBits() && m_pBackImage->GetWidth() > 0;
+    m_buffers.backImageShown =
+        on && m_buffers.backImage && m_buffers.backImage->GetBits() && m_buffers.backImage->GetWidth() > 0;
 }
 
 void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {

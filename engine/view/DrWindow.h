@@ -13,16 +13,19 @@
 #include <vector>
 
 #include "core/types.h"
-#include "database/aids/DrGridSnap.h"
-#include "database/aids/DrOsnap.h"
-#include "database/drawing/DrPaperSize.h"
-#include "database/aids/DrPolarTrack.h"
-#include "database/aids/DrRectSnap.h"
 #include "gdi/gdi.h"
 #include "view/CCoordSpace.h"
 #include "view/DrLtPattern.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowBuffers.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
+#include "view/DrWindowHostOptions.h"
 #include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPaintState.h"
+#include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
 
 class CWvBaseTab;
@@ -98,58 +101,6 @@ enum : os::UINT_PTR {
     kTimerXrefCheck = 18224,
 };
 
-// A grip the host placed in the window.
-struct DrHostGrip {
-    intptr_t userValue = 0;
-    int32_t key = 0;
-    CGePoint point;
-    CGePoint base;
-    uint8_t kind = 0;  // 0..6
-    double angle = 0.0;
-    bool hot = false;  // part of the grip drag
-    // Where the marker is drawn and hit, for u drawing units per pixel and
-    // the grip size g in pixels (kinds 1-3 away from the point along the angle).
-    CGePoint GetMarkerPos(double u, double g) const;
-};
-
-// What an SVG picture of the window is written with: the file (none, or
-// "Do_Not_Save", or a name of 5 characters or fewer writes none), the
-// picture size, the scale of the numbers and the pixel origin.
-struct DrSvgSettings {
-    std::string fileName;
-    double width = 0.0;
-    double height = 0.0;
-    double scale = 1.0;
-    double xOffset = 0.0;
-    // The export's first corner as it was asked for (kept, not applied:
-    // the picture's pixels already start at the rectangle's left edge).
-    double xOrigin = 0.0;
-    double yOrigin = 0.0;
-};
-
-// What a print writes: the rectangle of the drawing, its place on the paper
-// (millimetres), millimetres of paper per drawing unit, and the copies
-// (1-100; any other number prints once); line widths scaled with the print
-// and all colours forced to black. The print dialog keeps its choices here
-// too: the scale as a ratio or fitted to the paper, the offsets typed or
-// centred, inch units and the kind of area (0 none yet, 1 display, 2
-// extents, 3 window, 4 paper).
-struct DrPrintParams {
-    CGeRect m_rcPrint;
-    double m_dOffsetX = 0.0;
-    double m_dOffsetY = 0.0;
-    double m_dScale = 1.0;
-    int32_t m_nCopies = 1;
-    bool m_bScaleLineweights = false;
-    bool m_bForceBlack = false;
-    bool m_bFitToPaper = true;
-    bool m_bCentre = true;
-    bool m_bInch = false;
-    double m_dRatioPaper = 1.0;
-    double m_dRatioDrawing = 1.0;
-    int32_t m_nAreaKind = 0;
-};
-
 // A line-flags word: b = bits 2-3; a (when given) = bits 0-1, plus 4 with
 // bit 4.
 void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b);
@@ -174,7 +125,8 @@ public:
     static constexpr uint32_t kTag = 0x023B7319;
     static constexpr int kRulerSize = 19;
     static constexpr int kTabFrameSize = 5;
-    static constexpr size_t kTextCapacity = 256;
+    static constexpr size_t kTextCapacity = kDrWindowTextCapacity;
+    static constexpr size_t kHoverCapacity = DrWindowCursorState::kHoverCapacity;
     static constexpr size_t kHintMax = 253;
     static constexpr int kRecentCommands = 20;
     static constexpr double kNoPoint = DrWindowView::kNoPoint;
@@ -207,7 +159,7 @@ public:
     // ---- Commands ----
     DrWindowCommand* AddCommand(DrWindowCommand* command);
     DrWindowCommand* FindCommand(int32_t id) const;
-    int CountCommands() const { return int(m_cmdList.size()); }
+    int CountCommands() const { return int(m_commands.list.size()); }
 
     // ---- Messages, focus, layout ----
     // The view's own handling: true when it took the message.
@@ -301,8 +253,8 @@ public:
 
     // ---- Switches ----
     bool SetOrtho(bool on);
-    bool IsOrtho() const { return m_bOrtho; }
-    void SetInputDisabled(bool on) { m_nInputState = on ? 2 : 0; }
+    bool IsOrtho() const { return m_aids.ortho; }
+    void SetInputDisabled(bool on) { m_commands.inputState = on ? 2 : 0; }
     void SetRenderingParameters(int32_t mode, bool option);
 
     // ---- Background image and DIB resampling ----
@@ -310,8 +262,8 @@ public:
     bool SetBackImageFile(const char16_t* path);
     // Shown only while a picture with pixels and a positive width is loaded.
     void ShowBackImage(bool on);
-    bool IsBackImageShown() const { return m_bBackImage; }
-    const char16_t* GetBackImagePath() const { return m_szBackImage; }
+    bool IsBackImageShown() const { return m_buffers.backImageShown; }
+    const char16_t* GetBackImagePath() const { return m_buffers.backImagePath; }
     void SetDibResampling(bool on, int32_t a, int32_t b, int32_t c);
     // Either pointer may be null.
     void GetCursorPos(os::Point* pixel, CGePoint* point) const;
@@ -348,7 +300,7 @@ public:
     // pattern that cannot be walked draws the plain polyline.
     void DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points, int64_t count,
                              bool closed) const;
-    int64_t GetLinetypePatternCount() const { return int64_t(m_ltPatterns.size()); }
+    int64_t GetLinetypePatternCount() const { return int64_t(m_paint.ltPatterns.size()); }
 
     // ---- Block painter ----
     // The shown block with its entities and decorations.
@@ -453,7 +405,7 @@ public:
     bool SelectPaintBrushByKey(int64_t key);
     // Deletes the pens and brushes made during this paint.
     void ClearPaintObjects();
-    os::HDC GetPaintDC() const { return m_hPaintDC; }
+    os::HDC GetPaintDC() const { return m_paint.dc; }
 
     // ---- Draw primitives of the window ----
     // A point mark sized as the display options say (size 0: their default).
@@ -536,189 +488,41 @@ public:
     void SetHoverText(const char16_t* text, int x, int y, int placement);
     void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
 
-    // ---- Fields ----
-    int64_t m_nUserValue = 0;  // the host's value (window property 301)
-    uint32_t m_nMagic = kTag;
-    os::HINSTANCE m_hInstance = nullptr;
-    os::HWND m_hWnd = nullptr;
-    os::HWND m_hWndFrame[3] = {};
-    os::HWND m_hParent = nullptr;
-    int32_t m_rcControl[4] = {};
-    bool m_bBorder = false;
-    bool m_bRulers = false;
-    bool m_bTabs = false;
-    os::HCURSOR m_hHandCursor = nullptr;
-    uint32_t m_dwStyle = 0;
-    os::HBITMAP m_hBackBuffer = nullptr;
-    os::HBITMAP m_hBackBuffer2 = nullptr;
-    os::BITMAPINFO m_bmiBack{};
-    std::vector<uint8_t> m_pBackBits;
-    bool m_bBackImage = false;
-    std::unique_ptr<CWvDib> m_pBackImage;
-    char16_t m_szBackImage[kTextCapacity] = {};
-    char16_t m_szInput[kTextCapacity] = {};
-    bool m_bPanning = false;
-    bool m_bSelectMode = true;
-    int32_t m_nPickMode = 1;
-    uint8_t m_nCmdStep = 0;
-    std::vector<std::unique_ptr<DrWindowCommand>> m_cmdList;
-    DrWindowCommand* m_pCmd = nullptr;
-    char16_t m_szPrompt[kTextCapacity] = {};
-    std::vector<DrHostGrip> m_hostGrips;
-    int32_t m_nPaintDuration = 0;
-    uint32_t m_nLastPaintTick = 0;
-    DrWindowCommand* m_pCmdDist = nullptr;
-    DrWindowCommand* m_pCmdArea = nullptr;
-    bool m_bPrintPreview = false;
-    DrPrintParams m_print;
-    DrPaperSize m_paper;
-    bool m_bPaperLandscape = false;
-    // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB
-    // section) and the host's pixel buffer of the same layout.
-    os::HBITMAP m_hAaDib = nullptr;
-    uint8_t* m_pAaDibBits = nullptr;
-    std::vector<uint8_t> m_pAaBuffer;
-    int32_t m_nAaStride = 0;
-    // The bitmap of a raster print.
-    std::unique_ptr<CWvDib> m_dibBackImage;
-    // The cursor is set again at the next tracked move.
-    bool m_bSetCursor = false;
-    bool m_bPainting = false;
-    bool m_bPrinting = false;
-    int32_t m_nInputState = 0;
-    bool m_bTwoPassSelection = true;
-    int32_t m_nRasterRender = 0;
-    os::HCURSOR m_hCursor = nullptr;
-    DrGridSnap m_gridDefault;
-    DrOsnap m_osnapDefault;
-    DrPolarTrack m_polarDefault;
-    DrRectSnap m_limitsDefault;
-    void* m_pPropWnd = nullptr;
-    std::vector<DrLtPattern> m_ltPatterns;
-    DrTinModelLink* m_pTin = nullptr;
-    DrPolarTrack* m_pPolar = nullptr;
-    DrOsnap* m_pOsnap = nullptr;
-    DrGridSnap* m_pGrid = nullptr;
-    DrRectSnap* m_pLimits = nullptr;
-    // Layout settings of the shown block: a copy of its page-layout record,
-    // or marked as no paper layout.
-    bool m_bPaperLayout = false;
-    int32_t m_nLayoutUnit = 0;
-    DrPaperSize m_layoutPaper;
-    bool m_bOrtho = false;
-    bool m_bShowHidden = false;
-    bool m_bShowBasePoint = true;
-    bool m_bShowEditFrame = true;
-    bool m_bShowPaper = true;
-    bool m_bSwitch359 = false;
-    bool m_bTinShown = false;
-    bool m_bShowJumps = false;
-    bool m_bNoViewNotify = false;
+    // The window's tag is set (cleared while it is destroyed).
+    bool HasTag() const { return m_nMagic == kTag; }
 
-    // Paint-time state.
-    os::HDC m_hPaintDC = nullptr;
-    os::HPEN m_hDefaultPen = nullptr;
-    os::HBRUSH m_hDefaultBrush = nullptr;
-    std::vector<std::unique_ptr<CPaintPen>> m_paintPens;
-    std::vector<std::unique_ptr<CPaintBrush>> m_paintBrushes;
-    std::unique_ptr<CDispBuffer> m_paintBuffer;
-    os::COLORREF m_nFillColor = 0;
-    int32_t m_nFillHatch = 0;
-    int32_t m_nFillAlpha = 255;
-    // The font of the host's paint texts (null: the first engine font); kept
-    // between paints, cleared when the font is closed.
-    CWvFont* m_pPaintFont = nullptr;
-    bool m_bPaperDrawn = false;
-    // Layout page settings the printed pen widths use.
-    bool m_bScaleLineweights = false;
-    bool m_bPrintNoColor = false;
-    double m_dPrintScale = 1.0;
-    // The entity pen and fill caches (empty while the keys hold their marks).
-    os::HPEN m_hCachePen = nullptr;
-    os::HPEN m_hCachePenPrev = nullptr;
-    os::HBRUSH m_hCachePenBrush = nullptr;
-    os::COLORREF m_clrByBlock = 0;
-    uint32_t m_nPenKeyColor = 0xAABBCCDD;
-    int32_t m_nPenKeyWidth = 1000000;
-    int32_t m_nPenKeyStyle = 11;
-    os::HBRUSH m_hFillBrush = nullptr;
-    os::HBRUSH m_hCachePrevBrush = nullptr;
-    os::COLORREF m_clrByBlockFill = 0;
-    uint32_t m_nFillKeyColor = 0xAABBCCDD;
-    int32_t m_nFillKeyStyle = -1;
-    int32_t m_nFillKeyAlpha = 255;
-    // Entity painting: the viewport being painted and its clip region, the
-    // text colour of the last entity pen, the selection fill brush of the
-    // selected pass, the off-screen render kind and the SVG picture.
-    DrDbViewport* m_pPaintViewport = nullptr;
-    os::HRGN m_hViewportClip = nullptr;
-    os::COLORREF m_clrPenText = 0;
-    os::HBRUSH m_hSelFillBrush = nullptr;
-    DrSvgSettings m_svg;
-    std::string m_strSvgText;
-    // The anti-aliased path state: closed, fill and stroke, fill only,
-    // stroke only, path starts, path continues.
-    uint8_t m_aaPathState[6] = {};
-    // The grid transform shown (drGridSetView): display kind 2 shows its
-    // destination nodes.
-    const DrGridTrans* m_pGridView = nullptr;
-    int32_t m_nGridViewKind = 0;
-    os::COLORREF m_clrGridView = 0xFFFFFF;
-    os::COLORREF m_clrGridLabel = 0xFFFFFF;
-    // Raster surface of one paint.
-    os::HDC m_hRasterDC = nullptr;
-    os::HBITMAP m_hRasterDib = nullptr;
-    os::HBITMAP m_hRasterPrev = nullptr;
-    uint8_t* m_pRasterBits = nullptr;
-    // Cursor overlays follow the pick mode: 0 pointing, 1 picking, 2 selection window.
-    CGePoint m_ptSelStart;
-    bool m_bGripDrag = false;
-    char16_t m_szCursorText[kTextCapacity] = {};
-    bool m_bCoordReadout = false;
-    bool m_bShowMagnifier = false;
-    CGePoint m_ptLastSnap;
-    int32_t m_nLastSnapKind = 0;
-    os::Point m_ptSnapMarkPx{};
-    int32_t m_nSnapMarkKind = 0;
-    // Hover text.
-    static constexpr size_t kHoverCapacity = 64;
-    char16_t m_szHover[kHoverCapacity] = {};
-    int32_t m_nHoverX = 0;
-    int32_t m_nHoverY = 0;
-    uint32_t m_nHoverAlign = 0;
-    // Side panels.
-    CWndTabs* m_pTabs = nullptr;
-    DrNavigator* m_pNavigator = nullptr;
-    int32_t m_nMagnifierMode = 2;
-    int32_t m_nMagnifierOpt = 1;
-    int32_t m_nMagnifierW = 200;
-    int32_t m_nMagnifierH = 200;
-    os::HBITMAP m_hMagnifierBmp = nullptr;
-    // The pointer state the view's own tracking shares with the commands.
-    bool m_bMouseLeft = false;
-    // What hosts set through the window properties and functions: the
-    // window's own paper outline and the print area it sets, the keyboard
-    // steps of the selection, the look of measurements, the prompt beside the
-    // cursor, the option byte of the rendering mode and the host's display
-    // buffer (32-bit BGRA rows, top-down) of the external-picture mode.
-    bool m_bPaperOn = false;
-    CGePoint m_ptPaperPos;
-    int32_t m_nPrintAreaMode = 0;
-    bool m_bKeyEdit = true;
-    double m_dKeyMoveStep = 0.1;
-    double m_dKeyRotateStep = 0.017453292519943295;
-    double m_dKeyScaleStep = 1.1;
-    os::COLORREF m_clrMeasureText = 0xFF;
-    os::COLORREF m_clrMeasureLine = 0xFF0000;
-    int32_t m_nMeasureLineWidth = 2;
-    int32_t m_nMeasureTextHeight = -12;
-    bool m_bMeasureFill = true;
-    bool m_bCursorPrompt = false;
-    bool m_bTransparentFill = false;
-    uint8_t m_nOptionByte = 0;
-    std::vector<uint8_t> m_displayBuffer;
-    int32_t m_nDisplayBufferWidth = 0;
-    int32_t m_nDisplayBufferHeight = 0;
+    // ---- State ----
+    // The window's handles, placement, cursors and side panels.
+    DrWindowFrame& Frame() { return m_frame; }
+    const DrWindowFrame& Frame() const { return m_frame; }
+
+    // The back buffers, the raster surface and the pictures kept.
+    DrWindowBuffers& Buffers() { return m_buffers; }
+    const DrWindowBuffers& Buffers() const { return m_buffers; }
+
+    // The command objects, the running command, prompt and typed input.
+    DrWindowCommandState& Commands() { return m_commands; }
+    const DrWindowCommandState& Commands() const { return m_commands; }
+
+    // The cursor's drags, marks, texts and the hover text.
+    DrWindowCursorState& Cursor() { return m_cursor; }
+    const DrWindowCursorState& Cursor() const { return m_cursor; }
+
+    // The drawing aids in use and the window's own ones, ortho, the terrain.
+    DrWindowAids& Aids() { return m_aids; }
+    const DrWindowAids& Aids() const { return m_aids; }
+
+    // Printing, the print preview, the paper and the paper layout shown.
+    DrWindowPaper& Paper() { return m_paperState; }
+    const DrWindowPaper& Paper() const { return m_paperState; }
+
+    // The paint DC, paint objects, caches and patterns.
+    DrWindowPaintState& Paint() { return m_paint; }
+    const DrWindowPaintState& Paint() const { return m_paint; }
+
+    // Grips, keyboard steps and measurement look the host set.
+    DrWindowHostOptions& HostOptions() { return m_hostOptions; }
+    const DrWindowHostOptions& HostOptions() const { return m_hostOptions; }
 
     // The view state besides the coordinate space: the block shown, the
     // cursor, the last input, the base points, the scroll bars, the pan start.
@@ -736,6 +540,15 @@ public:
     void SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
 
 private:
+    uint32_t m_nMagic = kTag;
+    DrWindowFrame m_frame;
+    DrWindowBuffers m_buffers;
+    DrWindowCommandState m_commands;
+    DrWindowCursorState m_cursor;
+    DrWindowAids m_aids;
+    DrWindowPaper m_paperState;
+    DrWindowPaintState m_paint;
+    DrWindowHostOptions m_hostOptions;
     DrWindowView m_view;
     DrWindowPaintOptions m_paintOptions;
     std::unique_ptr<DrWindowLayerState> m_inputState;

@@ -42,10 +42,11 @@ DrDrawing* DrWindow::GetDrawing() const { return m_view.block ? m_view.block->Ge
 bool DrWindow::IsEditingBlock() const { return m_view.block && m_view.block->IsOrdinary(); }
 
 void DrWindow::UpdateXrefTimer() {
-    if (!m_hWnd) return;
+    if (!m_frame.hwnd) return;
     if (!m_view.block)
-        os::KillTimer(m_hWnd, kTimerXrefCheck);
-    else if (XrefCheckWanted()) os::SetTimer(m_hWnd, kTimerXrefCheck, DrXrefDrw::kCheckIntervalMs, nullptr);
+        os::KillTimer(m_frame.hwnd, kTimerXrefCheck);
+    else if (XrefCheckWanted())
+        os::SetTimer(m_frame.hwnd, kTimerXrefCheck, DrXrefDrw::kCheckIntervalMs, nullptr);
 }
 
 bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
@@ -80,7 +81,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
             }
         }
         if (WindowHostHooks().layerChanged) WindowHostHooks().layerChanged(*this, layer, kEventLayer);
-        if (m_pNavigator) m_pNavigator->UpdatePicture();
+        if (m_frame.navigator) m_frame.navigator->UpdatePicture();
     } else {
         // The aid pointers leave the drawing, which may go next.
         ApplyBlockSettings();
@@ -90,7 +91,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
             raise.Call();
         }
     }
-    UpdatePropWnd(m_pPropWnd, block != nullptr);
+    UpdatePropWnd(m_frame.propWnd, block != nullptr);
     if (rebuildTabs) RebuildTabs();
     UpdateXrefTimer();
     return true;
@@ -98,10 +99,10 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
 
 void DrWindow::ApplyBlockSettings() {
     if (!m_view.block) {
-        m_pPolar = &m_polarDefault;
-        m_pOsnap = &m_osnapDefault;
-        m_pGrid = &m_gridDefault;
-        m_pLimits = &m_limitsDefault;
+        m_aids.polar = &m_aids.ownPolar;
+        m_aids.osnap = &m_aids.ownOsnap;
+        m_aids.grid = &m_aids.ownGrid;
+        m_aids.limits = &m_aids.ownLimits;
         return;
     }
     DrDbBlock& block = *m_view.block;
@@ -126,17 +127,17 @@ void DrWindow::ApplyBlockSettings() {
     const int32_t mode = drawing->GetWidthDisplayMode();
     if (mode >= 0 && mode <= 2) m_paintOptions.penWidthMode = mode;
     if (drawing->GetWidthScale() > 0.0) m_paintOptions.penWidthUnit = drawing->GetWidthScale();
-    m_pGrid = &drawing->GetGridSnap();
-    m_pOsnap = &drawing->GetOsnap();
-    m_pPolar = &drawing->GetPolarTrack();
-    m_pLimits = &drawing->GetRectSnap();
+    m_aids.grid = &drawing->GetGridSnap();
+    m_aids.osnap = &drawing->GetOsnap();
+    m_aids.polar = &drawing->GetPolarTrack();
+    m_aids.limits = &drawing->GetRectSnap();
     m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
     if (const DrLayoutInfo* info = block.GetLayoutInfo()) {
-        m_bPaperLayout = info->isLayout != 0;
-        m_nLayoutUnit = info->unit;
-        m_layoutPaper = info->paper;
+        m_paperState.layout = info->isLayout != 0;
+        m_paperState.layoutUnit = info->unit;
+        m_paperState.layoutPaper = info->paper;
     } else {
-        m_bPaperLayout = false;
+        m_paperState.layout = false;
     }
     if (drawing->GetMinPixelSize() >= 1e-10) m_dMinScale = drawing->GetMinPixelSize();
     m_rcLimit = CGeRect{};
@@ -146,7 +147,8 @@ void DrWindow::ApplyBlockSettings() {
 
 void DrWindow::SetExtents(const CGeRect& rect, bool notify) {
     CGeRect r = rect;
-    if (m_bTinShown && m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) r = Union(r, m_pTin->GetExtents());
+    if (m_aids.tinShown && m_aids.tin && m_aids.tin->GetTag() == DrTinModelLink::kTag)
+        r = Union(r, m_aids.tin->GetExtents());
     CCoordSpace::SetExtents(r);
     if (!notify) return;
     DrEventRaise raise(kEventWindowExtents);
@@ -163,11 +165,12 @@ void DrWindow::SetExtents(const CGeRect& rect, bool notify) {
 
 void DrWindow::UpdateExtents() {
     if (!m_view.block) return;
-    const bool tin = m_bTinShown && m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag;
+    const bool tin = m_aids.tinShown && m_aids.tin && m_aids.tin->GetTag() == DrTinModelLink::kTag;
     CGeRect r;
     if (m_view.block->CountEntities() > 0)
         r = tin ? m_rcExtents : ExtentsOf(*m_view.block);
-    else if (tin) r = m_pTin->GetExtents();
+    else if (tin)
+        r = m_aids.tin->GetExtents();
     else return;
     SetExtents(r, true);
 }
@@ -178,7 +181,7 @@ bool DrWindow::BeginBlockEdit(DrDbBlock* block) {
     SetBlock(block, true);
     ZoomExtents();
     ClearViewHistory();
-    UpdatePropWnd(m_pPropWnd, true);
+    UpdatePropWnd(m_frame.propWnd, true);
     return true;
 }
 
@@ -231,7 +234,7 @@ bool DrWindow::EndBlockEdit() {
         Escape(0, true);
     }
     ClearViewHistory();
-    UpdatePropWnd(m_pPropWnd, true);
+    UpdatePropWnd(m_frame.propWnd, true);
     return true;
 }
 

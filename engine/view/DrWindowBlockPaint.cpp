@@ -77,9 +77,9 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         if (e->IsErased()) continue;
         const auto* layer = static_cast<const DrDbLayer*>(e->GetLayer());
         const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
-        if ((e->IsHidden() || layerOff) && !m_bShowHidden) continue;
+        if ((e->IsHidden() || layerOff) && !m_paintOptions.showHidden) continue;
         if (layer && !layer->IsPrinted() &&
-            (m_bPrinting || (m_nRasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
+            (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
             continue;
         if (filter) {
             if (selectedPass && !e->IsSelected()) continue;
@@ -119,7 +119,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             drawn = 0;
             const uint32_t now = os::GetTickCount();
             if (now - start > kGiveWayMs) {
-                if (NavigationWaiting(m_hWnd)) {
+                if (NavigationWaiting(m_frame.hwnd)) {
                     finished = false;
                     break;
                 }
@@ -141,12 +141,12 @@ void DrWindow::PaintBlock(os::HDC dc) {
     std::unique_ptr<os::DcRecorder> writer;
     if (svg.on) {
         simple_svg::SvgLayout layout;
-        layout.width = m_svg.width > 0.0 ? m_svg.width : double(m_nWidth);
-        layout.height = m_svg.height > 0.0 ? m_svg.height : double(m_nHeight);
-        layout.scale = m_svg.scale;
+        layout.width = m_paintOptions.svg.width > 0.0 ? m_paintOptions.svg.width : double(m_nWidth);
+        layout.height = m_paintOptions.svg.height > 0.0 ? m_paintOptions.svg.height : double(m_nHeight);
+        layout.scale = m_paintOptions.svg.scale;
         layout.origin = simple_svg::SvgLayout::kBottomLeft;
-        simple_svg::EngineDocument().Reset(m_svg.fileName, layout);
-        svg.xOffset = m_svg.xOffset;
+        simple_svg::EngineDocument().Reset(m_paintOptions.svg.fileName, layout);
+        svg.xOffset = m_paintOptions.svg.xOffset;
         svg.yReference = layout.height;
         SvgAddBackground(m_paintOptions.backgroundColor);
         writer = MakeSvgCallWriter(previousRecorder);
@@ -154,13 +154,13 @@ void DrWindow::PaintBlock(os::HDC dc) {
     }
 
     // The terrain model lies under the entities.
-    if (m_pTin && m_pTin->GetTag() == DrTinModelLink::kTag) m_pTin->Draw(*this, MakePaintContext(), dc);
+    if (m_aids.tin && m_aids.tin->GetTag() == DrTinModelLink::kTag) m_aids.tin->Draw(*this, MakePaintContext(), dc);
 
     if (m_view.block) {
         DrDrawing* drawing = GetDrawing();
         BuildLinetypePatterns(drawing, true);
         const DrSelSettings& sel = SelSettings();
-        if (m_bTwoPassSelection) {
+        if (m_commands.twoPassSelection) {
             int64_t count = 0;
             PaintEntityPass(dc, false, &count);
             if (count > 0) {
@@ -169,19 +169,20 @@ void DrWindow::PaintBlock(os::HDC dc) {
                 os::HPEN oldPen = dc->SelectObject(pen);
                 const os::COLORREF oldBk = dc->SetBkColor(c2);
                 const int oldMode = dc->SetBkMode(os::OPAQUE);
-                const uint32_t fillKey = m_nFillKeyColor;
-                m_nPenKeyColor = uint32_t(c1);
-                m_nFillKeyColor = uint32_t(sel.fillColor);
-                m_clrPenText = c1;
-                m_hSelFillBrush = sel.hatchFill ? os::CreateHatchBrush(os::HS_DIAGCROSS, os::COLORREF(sel.fillColor))
-                                                : os::CreateSolidBrush(os::COLORREF(sel.fillColor));
+                const uint32_t fillKey = m_paint.fillKeyColor;
+                m_paint.penKeyColor = uint32_t(c1);
+                m_paint.fillKeyColor = uint32_t(sel.fillColor);
+                m_paint.penTextColor = c1;
+                m_paint.selectionFillBrush = sel.hatchFill
+                                                 ? os::CreateHatchBrush(os::HS_DIAGCROSS, os::COLORREF(sel.fillColor))
+                                                 : os::CreateSolidBrush(os::COLORREF(sel.fillColor));
                 PaintEntityPass(dc, true, nullptr);
-                m_nPenKeyColor = 0xAABBCCDD;
-                m_nFillKeyColor = fillKey;
+                m_paint.penKeyColor = 0xAABBCCDD;
+                m_paint.fillKeyColor = fillKey;
                 dc->SelectObject(oldPen);
                 os::DeleteObject(pen);
-                os::DeleteObject(m_hSelFillBrush);
-                m_hSelFillBrush = nullptr;
+                os::DeleteObject(m_paint.selectionFillBrush);
+                m_paint.selectionFillBrush = nullptr;
                 dc->SetBkColor(oldBk);
                 dc->SetBkMode(oldMode);
                 bool grips = false;
@@ -194,8 +195,8 @@ void DrWindow::PaintBlock(os::HDC dc) {
         }
 
         // The frame and caption of a block being edited.
-        if (m_view.block->GetKind() == kBlockOrdinary && m_bShowEditFrame && m_nInputState != 2 &&
-            !(m_pCmd && m_pCmd->GetCommandId() == kShapeEditCommand)) {
+        if (m_view.block->GetKind() == kBlockOrdinary && m_paintOptions.showEditFrame && m_commands.inputState != 2 &&
+            !(m_commands.current && m_commands.current->GetCommandId() == kShapeEditCommand)) {
             os::HPEN pen = os::CreatePen(os::PS_SOLID, 3, kRed);
             os::HPEN old = dc->SelectObject(pen);
             const int w = int(m_nWidth), h = int(m_nHeight);
@@ -217,7 +218,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
             dc->SetTextAlign(align);
             dc->SelectObject(oldFont);
         }
-        if (m_bShowBasePoint) {
+        if (m_paintOptions.showBasePoint) {
             const CGePoint b = m_view.block->GetBasePoint();
             const os::Point p = ToPixel(b.x, b.y);
             os::HPEN red = os::CreatePen(os::PS_SOLID, 1, kRed);
@@ -235,15 +236,15 @@ void DrWindow::PaintBlock(os::HDC dc) {
             os::DeleteObject(fore);
         }
         BuildLinetypePatterns(drawing, false);
-        if (m_bShowJumps) DrawJumps(dc);
+        if (m_paintOptions.showJumps) DrawJumps(dc);
     }
 
     if (svg.on) {
         dc->SetRecorder(previousRecorder);
         simple_svg::SvgDocument& doc = simple_svg::EngineDocument();
-        m_strSvgText = doc.Text();
+        m_paint.svgText = doc.Text();
         doc.ReleaseBody();
-        if (WritesSvgFile(m_svg.fileName)) doc.Save(m_strSvgText);
+        if (WritesSvgFile(m_paintOptions.svg.fileName)) doc.Save(m_paint.svgText);
         svg.on = false;
     }
 }
@@ -298,16 +299,16 @@ void DrWindow::DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& e) {
 
 void DrWindow::RenderTo(os::HDC dc, int mode) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
-    os::HDC paintDc = m_hPaintDC;
-    m_hPaintDC = dc;
+    os::HDC paintDc = m_paint.dc;
+    m_paint.dc = dc;
     ResetPenCache();
     ResetFillCache();
-    if (m_bPrinting) m_paintOptions.foregroundColor = 0;
-    m_clrByBlock = m_clrByBlockFill = m_paintOptions.foregroundColor;
-    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
-    m_hDefaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
-    os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
-    os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
+    if (m_paint.printing) m_paintOptions.foregroundColor = 0;
+    m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
+    m_paint.defaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
+    m_paint.defaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
+    os::HPEN oldPen = dc->SelectObject(m_paint.defaultPen);
+    os::HBRUSH oldBrush = dc->SelectObject(m_paint.defaultBrush);
     dc->SetBkMode(os::TRANSPARENT);
     if (DrEventRecord* record = GetEventRecord(kEventPaint)) {
         record->data = DrEventRecord::Data{};
@@ -316,19 +317,21 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         record->data.block = m_view.block;
         record->data.object2 = dc;
     }
-    if (m_pGridView) DrawMeshGrid(dc, *m_pGridView, m_nGridViewKind == 2, m_clrGridView, m_clrGridLabel);
-    const bool frame = m_bShowEditFrame, basePoint = m_bShowBasePoint;
-    if (mode == 1) m_bShowEditFrame = m_bShowBasePoint = false;
+    if (m_paintOptions.gridView)
+        DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
+                     m_paintOptions.gridLabelColor);
+    const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
+    if (mode == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
     PaintBlock(dc);
-    m_bShowEditFrame = frame;
-    m_bShowBasePoint = basePoint;
+    m_paintOptions.showEditFrame = frame;
+    m_paintOptions.showBasePoint = basePoint;
     if (!m_paintOptions.svgRequest) {
-        if (!m_hostGrips.empty()) DrawHostGrips(dc);
+        if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
         DrawActiveViewportFrames(dc);
-        if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
+        if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
         DrawHoverText(dc);
     }
     EndPaintObjects(dc, oldPen, oldBrush, foreground);
-    m_hPaintDC = paintDc;
-    m_nLastPaintTick = os::GetTickCount();
+    m_paint.dc = paintDc;
+    m_paint.lastTick = os::GetTickCount();
 }

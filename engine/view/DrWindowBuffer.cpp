@@ -103,7 +103,7 @@ void Dot(os::HDC dc, os::Point p) {
 void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
     if (count < 2) return;
     if (SvgState().on) {
-        SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nPenKeyWidth);
+        SvgAddPolyline(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.penKeyWidth);
         return;
     }
     if (m_paintOptions.renderMode == 0) {
@@ -125,8 +125,8 @@ void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
         r.DrawPath(DrAaRenderer::kFillAndStroke);
         return;
     }
-    const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
-    r.LineColor(os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+    const int width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1;
+    r.LineColor(os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
     r.LineWidth(width);
     r.DrawPath(DrAaRenderer::kStrokeOnly);
 }
@@ -135,7 +135,7 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
                               os::COLORREF fill) {
     if (contourCount <= 0) return;
     if (SvgState().on) {
-        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), fill);
+        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), fill);
         return;
     }
     if (m_paintOptions.renderMode == 10) {
@@ -228,12 +228,12 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                 dc->EndPath();
                 inPath = false;
                 if (kind & kDispPartSolid) {
-                    os::HBRUSH old = m_hCachePenBrush ? dc->SelectObject(m_hCachePenBrush) : nullptr;
+                    os::HBRUSH old = m_paint.cachePenBrush ? dc->SelectObject(m_paint.cachePenBrush) : nullptr;
                     dc->FillPath();
                     if (old) dc->SelectObject(old);
-                } else if (m_nFillKeyAlpha < 255 && transparency) {
-                    FillPathAlpha(dc, m_hViewportClip, os::COLORREF(m_nFillKeyColor & 0xFFFFFF), m_nFillKeyAlpha,
-                                  false);
+                } else if (m_paint.fillKeyAlpha < 255 && transparency) {
+                    FillPathAlpha(dc, m_paint.viewportClip, os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF),
+                                  m_paint.fillKeyAlpha, false);
                 } else {
                     dc->FillPath();
                 }
@@ -258,10 +258,10 @@ void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* 
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
     const bool transparency = m_paintOptions.rasterImageDib;
-    const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
-    const double width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1.0;
-    std::fill(std::begin(m_aaPathState), std::end(m_aaPathState), uint8_t(0));
+    const os::COLORREF pen = os::COLORREF(m_paint.penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF);
+    const double width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1.0;
+    std::fill(std::begin(m_paint.aaPathState), std::end(m_paint.aaPathState), uint8_t(0));
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -292,24 +292,24 @@ void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* 
                 }
                 int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                m_aaPathState[0] = (kind & kDispPartClosed) != 0;
+                m_paint.aaPathState[0] = (kind & kDispPartClosed) != 0;
                 if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
                 continue;
             }
             int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
-            m_aaPathState[4] = contourIndex == 0;
-            m_aaPathState[5] = contourIndex > 0;
+            m_paint.aaPathState[4] = contourIndex == 0;
+            m_paint.aaPathState[5] = contourIndex > 0;
             AaAddPath(SharedPointBuffer(), count, true, contourIndex == 0 ? 0 : 10);
             contours.Add(SharedPointBuffer(), CloseRun(count));
             ++contourIndex;
             if (kind & kDispPartGroupLast) {
                 inPath = false;
-                m_aaPathState[0] = 1;
-                m_aaPathState[2] = 1;
+                m_paint.aaPathState[0] = 1;
+                m_paint.aaPathState[2] = 1;
                 if (kind & kDispPartSolid) {
                     AaDrawPath(2, pen, pen, width);
-                } else if (m_nFillKeyAlpha < 255 && transparency) {
-                    DrAaRenderer::Engine().FillColor(fill, m_nFillKeyAlpha);
+                } else if (m_paint.fillKeyAlpha < 255 && transparency) {
+                    DrAaRenderer::Engine().FillColor(fill, m_paint.fillKeyAlpha);
                     DrAaRenderer::Engine().DrawPath(DrAaRenderer::kFillOnly);
                 } else {
                     AaDrawPath(2, pen, fill, width);
@@ -333,8 +333,8 @@ void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* 
 void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const os::COLORREF pen = os::COLORREF(m_nPenKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_nFillKeyColor & 0xFFFFFF);
+    const os::COLORREF pen = os::COLORREF(m_paint.penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF);
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -366,7 +366,7 @@ void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                 }
                 int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_nPenKeyWidth);
+                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_paint.penKeyWidth);
                 continue;
             }
             const int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
@@ -381,7 +381,7 @@ void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                         os::Point* out = SharedPointBuffer();
                         std::copy_n(contours.points.data() + k, size, out);
                         const int c = CloseRun(size);
-                        if (c >= 2) SvgAddPolyline(out, c, pen, m_nPenKeyWidth);
+                        if (c >= 2) SvgAddPolyline(out, c, pen, m_paint.penKeyWidth);
                         k += size_t(size);
                     }
                 }
@@ -406,7 +406,8 @@ void DrWindow::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinet
             if (n == 1) {
                 const os::Point q = ToPixel(pts[0].x, pts[0].y);
                 const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
-                if (SvgState().on) SvgAddPolyline(dot, 2, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+                if (SvgState().on)
+                    SvgAddPolyline(dot, 2, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
                 else dc->Polyline(dot, 2);
                 continue;
             }
@@ -443,9 +444,9 @@ void DrWindow::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
             inPath = false;
             if (contours.sizes.empty()) continue;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            os::HBRUSH old = m_hSelFillBrush ? dc->SelectObject(m_hSelFillBrush) : nullptr;
+            os::HBRUSH old = m_paint.selectionFillBrush ? dc->SelectObject(m_paint.selectionFillBrush) : nullptr;
             AaFillContours(dc, contours.points.data(), contours.sizes.data(), int(contours.sizes.size()),
-                           os::COLORREF(m_nFillKeyColor & 0xFFFFFF));
+                           os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF));
             if (old) dc->SelectObject(old);
             dc->SetBkMode(mode);
         }
@@ -494,7 +495,7 @@ void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
 }
 
 void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force) {
-    const bool dragging = pc.dragPreview || m_bGripDrag;
+    const bool dragging = pc.dragPreview || m_cursor.gripDrag;
     for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
         const auto* item = static_cast<const CItemPline*>(o);
         const CGePolyline& pl = item->m_pline;
@@ -515,9 +516,10 @@ void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvL
                 sizes.push_back(run.Count());
                 total += run.Count();
             }
-            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
             os::HBRUSH old = dc->SelectObject(brush);
-            AaFillContours(dc, pts.data(), sizes.data(), int(sizes.size()), os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+            AaFillContours(dc, pts.data(), sizes.data(), int(sizes.size()),
+                           os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
             dc->SelectObject(old);
             os::DeleteObject(brush);
             return;

@@ -181,7 +181,7 @@ void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib
                          double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
-        const bool framesOnly = m_bPanning && pc.options.panSuppressesEcw;
+        const bool framesOnly = m_cursor.panning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
             PixelRun run(false);
@@ -268,7 +268,7 @@ void DrWindow::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib*
     params.height = h;
     params.anchor = 1;
     dib->Draw(params);
-    if (dib->m_frame != 0 || (m_bPanning && pc.options.panSuppressesEcw)) {
+    if (dib->m_frame != 0 || (m_cursor.panning && pc.options.panSuppressesEcw)) {
         const double wu = w * m_dScaleX, hu = h * m_dScaleX;
         DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
         DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
@@ -276,7 +276,7 @@ void DrWindow::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib*
 }
 
 void DrWindow::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
-    const bool fill = filled && !(m_bPanning && pc.options.panUnfilledMpgons);
+    const bool fill = filled && !(m_cursor.panning && pc.options.panUnfilledMpgons);
     if (fill) dc->BeginPath();
     for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
         PixelRun run(false);
@@ -293,13 +293,14 @@ void DrWindow::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mp
     }
     if (!fill) return;
     dc->EndPath();
-    if (m_nFillHatch == 0 && m_nFillAlpha < 255) FillPathAlpha(dc, nullptr, m_nFillColor, m_nFillAlpha, border);
+    if (m_paint.fillHatch == 0 && m_paint.fillAlpha < 255)
+        FillPathAlpha(dc, nullptr, m_paint.fillColor, m_paint.fillAlpha, border);
     else if (border) dc->StrokeAndFillPath();
     else dc->FillPath();
 }
 
 void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border) {
-    if (!m_hRasterDC) {
+    if (!m_buffers.rasterDC) {
         dc->AbortPath();
         return;
     }
@@ -313,10 +314,10 @@ void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF colo
     }
     os::HRGN region = dc->PathToRegion();
     if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
-    if (m_pRasterBits) {
+    if (m_buffers.rasterBits) {
         const size_t pixels = size_t(m_nWidth) * m_nHeight;
         for (size_t i = 0; i < pixels; ++i) {
-            uint8_t* px = m_pRasterBits + i * 4;
+            uint8_t* px = m_buffers.rasterBits + i * 4;
             px[0] = os::GetBValue(color);
             px[1] = os::GetGValue(color);
             px[2] = os::GetRValue(color);
@@ -325,7 +326,7 @@ void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF colo
     }
     os::BLENDFUNCTION blend;
     blend.SourceConstantAlpha = os::BYTE(alpha);
-    dc->AlphaBlend(0, 0, int(m_nWidth), int(m_nHeight), m_hRasterDC, 0, 0, int(m_nWidth), int(m_nHeight), blend);
+    dc->AlphaBlend(0, 0, int(m_nWidth), int(m_nHeight), m_buffers.rasterDC, 0, 0, int(m_nWidth), int(m_nHeight), blend);
     dc->SelectClipRgn(restoreClip);
     if (region) os::DeleteObject(region);
     if (count <= 0) return;
@@ -466,8 +467,8 @@ void DrWindow::DrawJumps(os::HDC dc) {
 
 bool DrWindow::CreateRasterDC(os::HDC reference) {
     FreeRasterDC();
-    m_hRasterDC = os::CreateCompatibleDC(reference);
-    if (!m_hRasterDC) return false;
+    m_buffers.rasterDC = os::CreateCompatibleDC(reference);
+    if (!m_buffers.rasterDC) return false;
     os::BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = int32_t(m_nWidth);
@@ -476,22 +477,22 @@ bool DrWindow::CreateRasterDC(os::HDC reference) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biSizeImage = m_nWidth * m_nHeight * 4;
     void* bits = nullptr;
-    m_hRasterDib = os::CreateDIBSection(m_hRasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_hRasterDib) {
+    m_buffers.rasterDib = os::CreateDIBSection(m_buffers.rasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_buffers.rasterDib) {
         FreeRasterDC();
         return false;
     }
-    m_pRasterBits = static_cast<uint8_t*>(bits);
-    m_hRasterPrev = m_hRasterDC->SelectObject(m_hRasterDib);
+    m_buffers.rasterBits = static_cast<uint8_t*>(bits);
+    m_buffers.rasterPrev = m_buffers.rasterDC->SelectObject(m_buffers.rasterDib);
     return true;
 }
 
 void DrWindow::FreeRasterDC() {
-    if (m_hRasterDC && m_hRasterPrev) m_hRasterDC->SelectObject(m_hRasterPrev);
-    if (m_hRasterDib) os::DeleteObject(m_hRasterDib);
-    if (m_hRasterDC) os::DeleteDC(m_hRasterDC);
-    m_hRasterDC = nullptr;
-    m_hRasterDib = nullptr;
-    m_hRasterPrev = nullptr;
-    m_pRasterBits = nullptr;
+    if (m_buffers.rasterDC && m_buffers.rasterPrev) m_buffers.rasterDC->SelectObject(m_buffers.rasterPrev);
+    if (m_buffers.rasterDib) os::DeleteObject(m_buffers.rasterDib);
+    if (m_buffers.rasterDC) os::DeleteDC(m_buffers.rasterDC);
+    m_buffers.rasterDC = nullptr;
+    m_buffers.rasterDib = nullptr;
+    m_buffers.rasterPrev = nullptr;
+    m_buffers.rasterBits = nullptr;
 }

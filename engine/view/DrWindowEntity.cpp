@@ -118,30 +118,30 @@ os::HFONT CreateAngledFont(int32_t height, double angle, const char16_t* face, i
 }  // namespace
 
 void DrWindow::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style) {
-    if (uint32_t(color) == m_nPenKeyColor && width == m_nPenKeyWidth && style == m_nPenKeyStyle) return;
-    if (m_hCachePen) {
-        dc->SelectObject(m_hCachePenPrev);
-        os::DeleteObject(m_hCachePen);
-        if (m_hCachePenBrush) os::DeleteObject(m_hCachePenBrush);
-        m_hCachePen = nullptr;
-        m_hCachePenBrush = nullptr;
+    if (uint32_t(color) == m_paint.penKeyColor && width == m_paint.penKeyWidth && style == m_paint.penKeyStyle) return;
+    if (m_paint.cachePen) {
+        dc->SelectObject(m_paint.cachePenPrev);
+        os::DeleteObject(m_paint.cachePen);
+        if (m_paint.cachePenBrush) os::DeleteObject(m_paint.cachePenBrush);
+        m_paint.cachePen = nullptr;
+        m_paint.cachePenBrush = nullptr;
     }
-    m_nPenKeyColor = uint32_t(color);
-    m_nPenKeyWidth = width;
-    m_nPenKeyStyle = style;
-    m_clrPenText = color;
-    m_hCachePen = os::CreatePen(style, width, color);
-    os::HPEN previous = dc->SelectObject(m_hCachePen);
-    if (!m_hCachePenPrev) m_hCachePenPrev = previous;
-    m_hCachePenBrush = os::CreateSolidBrush(color);
+    m_paint.penKeyColor = uint32_t(color);
+    m_paint.penKeyWidth = width;
+    m_paint.penKeyStyle = style;
+    m_paint.penTextColor = color;
+    m_paint.cachePen = os::CreatePen(style, width, color);
+    os::HPEN previous = dc->SelectObject(m_paint.cachePen);
+    if (!m_paint.cachePenPrev) m_paint.cachePenPrev = previous;
+    m_paint.cachePenBrush = os::CreateSolidBrush(color);
 }
 
 CDispBuffer& DrWindow::PaintBuffer() {
-    if (!m_paintBuffer) {
-        m_paintBuffer = std::make_unique<CDispBuffer>();
-        m_paintBuffer->Init();
+    if (!m_paint.buffer) {
+        m_paint.buffer = std::make_unique<CDispBuffer>();
+        m_paint.buffer->Init();
     }
-    return *m_paintBuffer;
+    return *m_paint.buffer;
 }
 
 DrPaintContext DrWindow::MakePaintContext() {
@@ -160,8 +160,8 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     DrDbEntity& e = *entity;
     if (e.NeedsRegen()) e.Regen();
     const DrViewOptions& options = outer.options;
-    const bool raster = m_nRasterRender != 0;
-    const bool fast = raster && !options.rasterNotFast ? true : m_bPanning;
+    const bool raster = m_paint.rasterRender != 0;
+    const bool fast = raster && !options.rasterNotFast ? true : m_cursor.panning;
     const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
     DrPaintContext pc = outer;
     pc.pixelSize = m_dScaleX;
@@ -200,21 +200,22 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     switch (e.GetType()) {
     case kEntBlockRef:
         if (!chain) {
-            m_clrByBlock = os::COLORREF(m_nPenKeyColor);
-            m_clrByBlockFill = os::COLORREF(m_nFillKeyColor);
+            m_paint.byBlockColor = os::COLORREF(m_paint.penKeyColor);
+            m_paint.byBlockFillColor = os::COLORREF(m_paint.fillKeyColor);
         }
         DrawBlockRefEntity(pc, dc, static_cast<DrDbBlockRef&>(e), preview, chain);
         if (!chain) {
             // The reference's colours serve only what it contains: a later
             // top-level ByBlock entity takes the foreground colour again.
-            m_clrByBlock = m_paintOptions.foregroundColor;
-            m_clrByBlockFill = m_paintOptions.foregroundColor;
+            m_paint.byBlockColor = m_paintOptions.foregroundColor;
+            m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
         }
         break;
     case kEntPoint: DrawPointEntity(pc, dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
     case kEntXLine: {
         auto& x = static_cast<DrDbXline&>(e);
-        os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1, os::COLORREF(m_nPenKeyColor & 0xFFFFFF));
+        os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1,
+                                     os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
         os::HPEN old = dc->SelectObject(pen);
         CGePoint base = x.GetBasePoint();
         double angle = x.angle;
@@ -272,14 +273,14 @@ void DrWindow::DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbBloc
     if (!ref.GetRefBlock()) return;
     if (!chain && (ref.GetArrayRows() < 1 || ref.GetArrayCols() < 1)) return;
     DrRefWalkOptions options;
-    options.showAll = m_bShowHidden;
+    options.showAll = m_paintOptions.showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkBlockRef(ref, chain, options, painter);
 }
 
 void DrWindow::DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview) {
     DrRefWalkOptions options;
-    options.showAll = m_bShowHidden;
+    options.showAll = m_paintOptions.showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkXref(xref, nullptr, options, painter);
 }
@@ -308,7 +309,8 @@ void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& 
             CDispBuffer& buffer = pc.buffer;
             buffer.Clear();
             if (preview) buffer.m_previewMark = 1;
-            else buffer.m_viewScale = fast && m_nRasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
+            else
+                buffer.m_viewScale = fast && m_paint.rasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
             buffer.m_viewRect = pc.viewRect;
             buffer.m_chain = chain;
             point.Tessellate(buffer);
@@ -337,7 +339,7 @@ void DrWindow::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPt
     const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     const os::HFONT font = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
-    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
     ArrayPainter painter(*this, pc, dc);
     array.Paint(painter, m_rcVisible, m_dScaleX, false);
     dc->SetTextColor(color);
@@ -348,8 +350,8 @@ void DrWindow::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPt
 
 void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast,
                                const CGeInsXform* chain) {
-    const int width = m_nPenKeyWidth > 0 && m_nPenKeyWidth < 1000000 ? m_nPenKeyWidth : 1;
-    const int style = m_nPenKeyStyle == 11 ? os::PS_SOLID : m_nPenKeyStyle;
+    const int width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1;
+    const int style = m_paint.penKeyStyle == 11 ? os::PS_SOLID : m_paint.penKeyStyle;
     const bool highlight = text.IsSelected() || pc.highlight;
     const DrDrawing* drawing = text.GetDrawing();
     const bool layout = m_view.block && m_view.block->IsLayout();
@@ -370,7 +372,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
         return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
     };
     const double tessScale =
-        fast && m_nRasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+        fast && m_paint.rasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
     CDispBuffer& buffer = pc.buffer;
     for (size_t i = 0;; ++i) {
         buffer.Clear();
@@ -385,14 +387,15 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
             if (code == 257) {
                 const int32_t own = text.GetColor();
                 if (own >= 0) c = os::COLORREF(own & 0xFFFFFF);
-                else if (own == kColorByBlock) c = m_clrByBlock;
+                else if (own == kColorByBlock)
+                    c = m_paint.byBlockColor;
                 else if (own == kColorByLayer) c = layerColor(true);
                 else if (own == kColorForeground || own == kColorByColor || own == kColorBackground) c = drawingColor(own);
                 else c = os::COLORREF(GetPaletteEntry(own & 0xFF) & 0xFFFFFF);
             } else if (code == 256) {
                 c = layerColor(false);
             } else if (code == 0) {
-                c = m_clrByBlockFill;
+                c = m_paint.byBlockFillColor;
             } else if (code == 7) {
                 c = 0xFFFFFF;
             } else if (code >= 1 && code <= 255) {
@@ -424,7 +427,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
     const char16_t* face = style ? style->GetFontName() : nullptr;
     auto lfWidth = [&](int32_t h) { return widthFactor != 1.0 ? Trunc(h * widthRatio * widthFactor + 0.5) : 0; };
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
     os::UINT align = os::TA_BASELINE | os::TA_LEFT;
     CGePoint at;
     double angle = 0.0;
@@ -443,7 +446,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
         at = text.GetPosition();
         ApplyInsXform(at, chain);
     } else {
-        const bool simple = m_bPanning || preview;
+        const bool simple = m_cursor.panning || preview;
         const CGePoint* corners = text.GetCorners();
         if (text.IsSelected() || highlight || simple) {
             CGePolyline frame;
@@ -506,7 +509,7 @@ void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
     }
     const os::UINT oldAlign = dc->SetTextAlign(align);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_clrPenText);
+    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
     double h = text.GetHeight(true);
     if (h == 0.0 && text.GetTextStyle()) h = text.GetTextStyle()->GetHeight();
     os::HFONT made = nullptr;

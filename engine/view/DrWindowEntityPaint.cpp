@@ -22,6 +22,7 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
+#include "geometry/GeAngle.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVpLayer.h"
 #include "gdi/dc.h"
@@ -60,7 +61,7 @@ int32_t DefaultLineWeight(const DrDbEntity& e) {
 
 double AngleOf(const CGePoint& from, const CGePoint& to) {
     double a = std::atan2(to.y - from.y, to.x - from.x);
-    if (a < 0.0) a += 2.0 * 3.14159265358979323846;
+    if (a < 0.0) a += kGeTwoPi;
     return a;
 }
 
@@ -78,12 +79,12 @@ DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
 
 os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, bool fill) const {
     if (c == kColorByLayer) {
-        const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
+        const DrVpLayer* state = ViewportState(m_paint.viewport, entity);
         const DrDbLayer* layer = LayerOf(entity);
         if (state) c = fill ? state->GetFillColor() : state->GetColor();
         else if (layer) c = fill ? layer->GetFillColor() : layer->GetColor();
     } else if (c == kColorByBlock) {
-        return fill ? m_clrByBlockFill : m_clrByBlock;
+        return fill ? m_paint.byBlockFillColor : m_paint.byBlockColor;
     }
     if (c == kColorForeground) return m_paintOptions.foregroundColor;
     if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
@@ -96,18 +97,20 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
     int style = os::PS_SOLID;
     bool gap = false;
     os::COLORREF color = m_paintOptions.foregroundColor;
-    const DrVpLayer* state = ViewportState(m_pPaintViewport, entity);
-    const bool foregroundOnly = m_nInputState != 2 && m_nRasterRender == 1 && !pc.options.rasterKeepsColors;
+    const DrVpLayer* state = ViewportState(m_paint.viewport, entity);
+    const bool foregroundOnly =
+        m_commands.inputState != 2 && m_paint.rasterRender == 1 && !pc.options.rasterKeepsColors;
     if (!foregroundOnly) {
-        if (m_nInputState != 2) {
+        if (m_commands.inputState != 2) {
             if (pc.highlight) {
                 if (!pc.dragPreview) {
                     style = os::PS_DOT;
                     gap = true;
                 }
             } else {
-                const int mode = m_bPrinting ? 1 : m_paintOptions.penWidthMode;
-                const bool weights = m_bPrinting || (mode != 0 && !(m_bPanning && !pc.options.panKeepsLineWidths));
+                const int mode = m_paint.printing ? 1 : m_paintOptions.penWidthMode;
+                const bool weights =
+                    m_paint.printing || (mode != 0 && !(m_cursor.panning && !pc.options.panKeepsLineWidths));
                 int32_t w = entity.GetWidth();
                 if (weights && w != 0 && w != kWidthByBlock) {
                     const DrDbLayer* layer = LayerOf(entity);
@@ -117,7 +120,7 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
                         const double mm = w / 1000.0;
                         if (mode == 1) {
                             double s = m_dScaleX;
-                            if (m_bPrinting && !m_bScaleLineweights) s *= m_dPrintScale;
+                            if (m_paint.printing && !m_paint.scaleLineweights) s *= m_paint.printScale;
                             width = PixelFromDouble(mm / s + 0.5);
                         } else {
                             width = PixelFromDouble(mm / m_paintOptions.penWidthUnit + 0.49);
@@ -128,10 +131,10 @@ void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity&
                 }
             }
         }
-        if (m_bPrinting && m_bPrintNoColor)
+        if (m_paint.printing && m_paint.printNoColor)
             color = m_paintOptions.foregroundColor;
         else color = ResolveEntityColor(entity.GetColor(), entity, false);
-        if (gap) dc->SetBkColor(m_bPaperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
+        if (gap) dc->SetBkColor(m_paint.paperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
     }
     SetEntityPen(dc, color, width, style);
 }
@@ -144,18 +147,18 @@ void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
         color = m_view.block && m_view.block->IsLayout() ? m_paintOptions.paperColor : m_paintOptions.backgroundColor;
     else
         color = ResolveEntityColor(entity.GetFillColor(), entity, true);
-    if (uint32_t(color) == m_nFillKeyColor && m_nFillKeyStyle == -1 && alpha == m_nFillKeyAlpha) return;
-    if (m_hFillBrush) {
-        dc->SelectObject(m_hCachePrevBrush);
-        os::DeleteObject(m_hFillBrush);
-        m_hFillBrush = nullptr;
+    if (uint32_t(color) == m_paint.fillKeyColor && m_paint.fillKeyStyle == -1 && alpha == m_paint.fillKeyAlpha) return;
+    if (m_paint.fillBrush) {
+        dc->SelectObject(m_paint.cachePrevBrush);
+        os::DeleteObject(m_paint.fillBrush);
+        m_paint.fillBrush = nullptr;
     }
-    m_nFillKeyColor = uint32_t(color);
-    m_nFillKeyStyle = -1;
-    m_nFillKeyAlpha = alpha;
-    m_hFillBrush = os::CreateSolidBrush(color);
-    os::HBRUSH previous = dc->SelectObject(m_hFillBrush);
-    if (!m_hCachePrevBrush) m_hCachePrevBrush = previous;
+    m_paint.fillKeyColor = uint32_t(color);
+    m_paint.fillKeyStyle = -1;
+    m_paint.fillKeyAlpha = alpha;
+    m_paint.fillBrush = os::CreateSolidBrush(color);
+    os::HBRUSH previous = dc->SelectObject(m_paint.fillBrush);
+    if (!m_paint.cachePrevBrush) m_paint.cachePrevBrush = previous;
     dc->SetBkMode(os::TRANSPARENT);
 }
 
@@ -186,9 +189,9 @@ void DrWindow::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity
         if (picture) {
             const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
             DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
-                            m_hViewportClip);
+                            m_paint.viewportClip);
         }
-        if (open && interval > 0 && m_hWnd) os::SetTimer(m_hWnd, kTimerCamera, os::UINT(interval), nullptr);
+        if (open && interval > 0 && m_frame.hwnd) os::SetTimer(m_frame.hwnd, kTimerCamera, os::UINT(interval), nullptr);
     }
     DrawEntityOutline(pc, dc, entity, preview, chain);
 }
@@ -217,7 +220,7 @@ void DrWindow::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& enti
         dc->LineTo(lt.x, rb.y);
         return;
     }
-    const bool suppressed = m_bPanning && pc.options.panSuppressesEcw;
+    const bool suppressed = m_cursor.panning && pc.options.panSuppressesEcw;
     if (!suppressed) {
         const int32_t clip[4] = {m_nOriginX, m_nOriginY, m_nOriginX + int32_t(m_nWidth), m_nOriginY + int32_t(m_nHeight)};
         DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_dScaleX + 0.5),
@@ -281,7 +284,7 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
                 DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
             else if (shown)
                 DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
-                                m_hViewportClip);
+                                m_paint.viewportClip);
         }
     } else {
         DrEventRaise raise(kEventHostImage);
@@ -351,7 +354,7 @@ public:
     void Number(const CGePoint& p, bool thin) {
         const int64_t index = m_index++;
         if (thin) {
-            if (std::hypot(p.x - m_last.x, p.y - m_last.y) <= kNumberThinning * m_w.m_dScaleX) return;
+            if (std::hypot(p.x - m_last.x, p.y - m_last.y) <= kNumberThinning * m_w.ScaleX()) return;
             m_last = p;
         }
         if (!Inside(p)) return;
@@ -365,7 +368,7 @@ public:
 
 private:
     bool Inside(const CGePoint& p) const {
-        const CGeRect& v = m_w.m_rcVisible;
+        const CGeRect& v = m_w.VisibleRect();
         return p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax;
     }
     DrWindow& m_w;

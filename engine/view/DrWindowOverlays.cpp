@@ -60,22 +60,23 @@ struct GridSteps {
 }  // namespace
 
 bool DrWindow::GetWindowPaperRect(CGeRect& sheet) const {
-    if (m_bPaperLayout || !m_bPaperOn) return false;
-    if (m_paper.unlimited) {
+    if (m_paperState.layout || !m_paperState.sheetOn) return false;
+    if (m_paperState.paper.unlimited) {
         sheet = m_rcVisible;
         return true;
     }
-    const double s = m_print.m_dScale > 0.0 ? m_print.m_dScale : 1.0;
-    const CGeRect mm = m_paper.GetRectAt(0.0, 0.0);
-    sheet = CGeRect{m_ptPaperPos.x, m_ptPaperPos.y, m_ptPaperPos.x + (mm.xmax - mm.xmin) / s,
-                    m_ptPaperPos.y + (mm.ymax - mm.ymin) / s};
+    const double s = m_paperState.print.m_dScale > 0.0 ? m_paperState.print.m_dScale : 1.0;
+    const CGeRect mm = m_paperState.paper.GetRectAt(0.0, 0.0);
+    sheet = CGeRect{m_paperState.sheetPos.x, m_paperState.sheetPos.y, m_paperState.sheetPos.x + (mm.xmax - mm.xmin) / s,
+                    m_paperState.sheetPos.y + (mm.ymax - mm.ymin) / s};
     return true;
 }
 
 bool DrWindow::DrawPaper(os::HDC dc) {
-    if (!m_bShowPaper) return false;
+    if (!m_paintOptions.showPaper) return false;
     CGeRect sheet;
-    if (m_bPaperLayout) sheet = m_layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
+    if (m_paperState.layout)
+        sheet = m_paperState.layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
     else if (!GetWindowPaperRect(sheet)) return false;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.paperBorderColor);
     os::HBRUSH brush = os::CreateSolidBrush(m_paintOptions.paperColor);
@@ -92,10 +93,10 @@ bool DrWindow::DrawPaper(os::HDC dc) {
 }
 
 void DrWindow::DrawGridLines(os::HDC dc) {
-    if (!m_pGrid) return;
-    const DrGridSnap& g = *m_pGrid;
-    CGeRect region = m_bPaperLayout && m_bShowPaper ? m_rcPaper : m_rcVisible;
-    if (m_bShowPaper) GetWindowPaperRect(region);
+    if (!m_aids.grid) return;
+    const DrGridSnap& g = *m_aids.grid;
+    CGeRect region = m_paperState.layout && m_paintOptions.showPaper ? m_rcPaper : m_rcVisible;
+    if (m_paintOptions.showPaper) GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_dScaleX)) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
@@ -129,9 +130,9 @@ void DrWindow::DrawGridLines(os::HDC dc) {
 }
 
 void DrWindow::DrawGridNodes(os::HDC dc) {
-    if (!m_pGrid) return;
-    const DrGridSnap& g = *m_pGrid;
-    CGeRect region = m_bPaperLayout ? m_rcPaper : m_rcVisible;
+    if (!m_aids.grid) return;
+    const DrGridSnap& g = *m_aids.grid;
+    CGeRect region = m_paperState.layout ? m_rcPaper : m_rcVisible;
     GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_dScaleX)) return;
@@ -179,7 +180,7 @@ void DrWindow::DrawCrosshair(os::HDC dc) {
     }
     int h = half, v = half;
     CGePoint a, b;
-    if (m_pPolar && m_pPolar->IsOn() && m_pPolar->GetSegment(a, b)) {
+    if (m_aids.polar && m_aids.polar->IsOn() && m_aids.polar->GetSegment(a, b)) {
         if (std::fabs(b.y - a.y) < 0.001) h = 0;
         else if (std::fabs(b.x - a.x) < 0.001) v = 0;
     }
@@ -208,41 +209,42 @@ bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORRE
             d.doubles[2] = point.y;
             d.ints[1] = px;
             d.ints[2] = py;
-            m_hPaintDC = dc;
+            m_paint.dc = dc;
             raise.Call();
-            m_hPaintDC = nullptr;
+            m_paint.dc = nullptr;
             ClearPaintObjects();
             if (raise.Answer() != 0) return true;
         }
     }
     const DrViewOptions& o = pc.options;
-    if (m_pOsnap) {
-        const int32_t oneShot = m_pOsnap->GetOverride();
+    if (m_aids.osnap) {
+        const int32_t oneShot = m_aids.osnap->GetOverride();
         const bool snapping = (oneShot != 0 && oneShot != 0x400) ||
-                              (oneShot == 0 && m_pOsnap->IsOn() && m_pOsnap->GetModes() != 0);
+                              (oneShot == 0 && m_aids.osnap->IsOn() && m_aids.osnap->GetModes() != 0);
         if (snapping && (!command || command->TakesSnap())) {
             const auto& hooks = WindowCommandHooks();
             if (o.apertureOn && hooks.drawCornerMarks) hooks.drawCornerMarks(dc, {px, py}, o.apertureSize);
             if (o.snapMarkerOn) {
-                m_ptSnapMarkPx = ToPixel(m_ptLastSnap.x, m_ptLastSnap.y);
-                m_nSnapMarkKind = m_nLastSnapKind;
+                m_cursor.snapMarkPx = ToPixel(m_cursor.lastSnap.x, m_cursor.lastSnap.y);
+                m_cursor.snapMarkKind = m_cursor.lastSnapKind;
                 if (hooks.drawSnapMarker)
-                    hooks.drawSnapMarker(dc, m_ptSnapMarkPx, m_nLastSnapKind, o.snapMarkerSize, o.snapMarkerColor, 0);
+                    hooks.drawSnapMarker(dc, m_cursor.snapMarkPx, m_cursor.lastSnapKind, o.snapMarkerSize,
+                                         o.snapMarkerColor, 0);
             }
         }
     }
     CGePoint a, b;
-    if (m_pPolar && m_pPolar->IsOn() && m_pPolar->GetSegment(a, b)) {
+    if (m_aids.polar && m_aids.polar->IsOn() && m_aids.polar->GetSegment(a, b)) {
         const double dir = DirectionOf(b.x - a.x, b.y - a.y);
         const double diag = std::hypot(m_rcVisible.GetWidth(), m_rcVisible.GetHeight());
         DrawDottedLine(dc, a, {b.x + diag * std::cos(dir), b.y + diag * std::sin(dir)}, color);
-        m_pPolar->SetSegment();  // drawn once: the segment becomes the previous one
+        m_aids.polar->SetSegment();  // drawn once: the segment becomes the previous one
     }
     return true;
 }
 
 void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
-    if (m_nInputState == 2) return;
+    if (m_commands.inputState == 2) return;
     m_view.cursorPx = x;
     m_view.cursorPy = y;
     const bool shift = (keys & os::MK_SHIFT) != 0, ctrl = (keys & os::MK_CONTROL) != 0;
@@ -251,34 +253,34 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     const auto& hooks = WindowCommandHooks();
-    if (m_paintOptions.crosshair && m_nPickMode != 2) DrawCrosshair(dc);
-    if (m_nPickMode == 0) {
-        DrawCursorMarks(MakePaintContext(), dc, color, m_view.cursor, x, y, m_pCmd, true);
-    } else if (m_nPickMode == 1) {
+    if (m_paintOptions.crosshair && m_commands.pickMode != 2) DrawCrosshair(dc);
+    if (m_commands.pickMode == 0) {
+        DrawCursorMarks(MakePaintContext(), dc, color, m_view.cursor, x, y, m_commands.current, true);
+    } else if (m_commands.pickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
-    } else if (m_nPickMode == 2 && hooks.drawSelectionWindow) {
+    } else if (m_commands.pickMode == 2 && hooks.drawSelectionWindow) {
         CGeRect r;
-        r.SetFromCorners(m_ptSelStart.x, m_ptSelStart.y, m_view.cursor.x, m_view.cursor.y);
-        hooks.drawSelectionWindow(*this, dc, r, !(m_view.cursor.x > m_ptSelStart.x), color);
+        r.SetFromCorners(m_cursor.selectionStart.x, m_cursor.selectionStart.y, m_view.cursor.x, m_view.cursor.y);
+        hooks.drawSelectionWindow(*this, dc, r, !(m_view.cursor.x > m_cursor.selectionStart.x), color);
     }
     const double fromLast = std::hypot(m_view.cursor.x - m_view.lastInput.x, m_view.cursor.y - m_view.lastInput.y);
-    if (m_bGripDrag && fromLast > 1.9 * m_dScaleX && hooks.drawGripDrag)
+    if (m_cursor.gripDrag && fromLast > 1.9 * m_dScaleX && hooks.drawGripDrag)
         hooks.drawGripDrag(*this, dc, color, m_view.cursor, shift, ctrl);
-    if (m_pCmd) {
+    if (m_commands.current) {
         if (fromLast > m_dScaleX) {
-            m_hPaintDC = dc;
+            m_paint.dc = dc;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            m_pCmd->OnMouseMove(dc, m_view.cursor, {x, y}, shift, ctrl, color);
+            m_commands.current->OnMouseMove(dc, m_view.cursor, {x, y}, shift, ctrl, color);
             if (m_view.hasBasePoint) {
                 const os::Point b = ToPixel(m_view.basePoint.x, m_view.basePoint.y);
                 dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
             }
             dc->SetBkMode(mode);
-            m_hPaintDC = nullptr;
+            m_paint.dc = nullptr;
         }
-        if (m_szPrompt[0]) DrawTextBox(dc, 3, 3, true, m_szPrompt);
+        if (m_commands.prompt[0]) DrawTextBox(dc, 3, 3, true, m_commands.prompt);
     }
-    if (m_szCursorText[0]) {
+    if (m_cursor.text[0]) {
         const int mode = dc->SetBkMode(os::OPAQUE);
         dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
         dc->SetTextColor(m_paintOptions.textColor);
@@ -286,7 +288,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         os::Size t;
         dc->GetTextExtentPoint32(u"T", 1, &t);
-        const char16_t* line = m_szCursorText;
+        const char16_t* line = m_cursor.text;
         for (int k = 0; *line; ++k) {
             const char16_t* end = line;
             while (*end && *end != u'\n') ++end;
@@ -305,7 +307,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     dc->SelectObject(oldBrush);
     os::DeleteObject(pen);
     os::DeleteObject(brush);
-    if (m_bCoordReadout) {
+    if (m_cursor.coordReadout) {
         char16_t xs[40], ys[40], text[96];
         FormatDouble(m_view.cursor.x, xs, 40, 3, true, true, u'.', 'f');
         FormatDouble(m_view.cursor.y, ys, 40, 3, true, true, u'.', 'f');
@@ -314,20 +316,20 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         text[std::min<size_t>(s.size(), 95)] = 0;
         DrawTextBox(dc, 3, int(m_nHeight) - 3, false, text);
     }
-    if (m_bShowMagnifier) PaintMagnifier(dc);
+    if (m_frame.magnifierShown) PaintMagnifier(dc);
 }
 
 void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {
-    if (!m_hWnd || !m_hBackBuffer2 || m_pBackBits.empty()) return;
-    os::HDC dc = os::GetDC(m_hWnd);
+    if (!m_frame.hwnd || !m_buffers.back2 || m_buffers.backBits.empty()) return;
+    os::HDC dc = os::GetDC(m_frame.hwnd);
     if (!dc) return;
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::SetDIBits(mem, m_hBackBuffer2, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),
-                  &m_bmiBack, os::DIB_RGB_COLORS);
-    os::HBITMAP old = mem->SelectObject(m_hBackBuffer2);
+    os::SetDIBits(mem, m_buffers.back2, 0, os::UINT(std::abs(m_buffers.backInfo.bmiHeader.biHeight)),
+                  m_buffers.backBits.data(), &m_buffers.backInfo, os::DIB_RGB_COLORS);
+    os::HBITMAP old = mem->SelectObject(m_buffers.back2);
     DrawOverlays(mem, x, y, keys, m_paintOptions.cursorColor);
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);
     os::DeleteDC(mem);
-    os::ReleaseDC(m_hWnd, dc);
+    os::ReleaseDC(m_frame.hwnd, dc);
 }

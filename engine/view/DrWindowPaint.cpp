@@ -46,17 +46,17 @@ void DrWindow::OnPaintMessage() {
         PaintPicture();
     // The host may have deleted the window while its paint event ran.
     if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
-    if (m_paintOptions.renderMode != 100 && !m_bMouseLeft && WindowPainters().tracking) {
+    if (m_paintOptions.renderMode != 100 && !m_cursor.mouseLeft && WindowPainters().tracking) {
         WindowPainters().tracking(*this);
         if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
     }
-    for (os::HWND frame : m_hWndFrame)
+    for (os::HWND frame : m_frame.frames)
         if (frame) os::InvalidateRect(frame, nullptr, true);
 }
 
 void DrWindow::PaintHostBuffer() {
     os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_hWnd, &ps);
+    os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
     if (!dc) return;
     if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
         SetEventAnswer(0);
@@ -66,26 +66,26 @@ void DrWindow::PaintHostBuffer() {
     if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
     // The host's pixels (SetDisplayBuffer) are in the window's picture.
     CopyShownBuffer(dc);
-    os::EndPaint(m_hWnd, &ps);
+    os::EndPaint(m_frame.hwnd, &ps);
 }
 
 void DrWindow::PaintPicture() {
     os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_hWnd, &ps);
+    os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
     if (!dc) return;
-    if (!m_hBackBuffer) {
+    if (!m_buffers.back) {
         CreateBackBuffers();
         CreateAaBuffers();
     }
     // The anti-aliased mode draws into its own picture, the one shown; the
     // GDI mode into the back buffer.
-    const bool aa = m_paintOptions.renderMode == 10 && m_hAaDib;
+    const bool aa = m_paintOptions.renderMode == 10 && m_buffers.aaDib;
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_hAaDib : m_hBackBuffer);
+    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_buffers.aaDib : m_buffers.back);
     if (aa) AttachAaRenderer();
     const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
-    if (m_bBackImage && m_pBackImage) {
-        m_pBackImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
+    if (m_buffers.backImageShown && m_buffers.backImage) {
+        m_buffers.backImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
     } else {
         os::HBRUSH background = os::CreateSolidBrush(m_paintOptions.backgroundColor);
         os::HBRUSH oldBrush = mem->SelectObject(background);
@@ -103,56 +103,56 @@ void DrWindow::PaintPicture() {
         RenderTo(mem, 0);
     }
     if (aa) DrAaRenderer::Engine().Detach();
-    m_nPaintDuration = int32_t(os::GetTickCount64() - start);
+    m_paint.duration = int32_t(os::GetTickCount64() - start);
 
     if (WindowPainters().commandOverlay) WindowPainters().commandOverlay(*this, mem);
-    if (m_bPrintPreview) DrawPrintPreviewFrame(mem, true);
-    if (aa && m_hBackBuffer) {
+    if (m_paperState.printPreview) DrawPrintPreviewFrame(mem, true);
+    if (aa && m_buffers.back) {
         // The back buffer keeps a copy: the cursor overlays start from it.
         os::HDC back = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = back->SelectObject(m_hBackBuffer);
+        os::HBITMAP old = back->SelectObject(m_buffers.back);
         back->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
         back->SelectObject(old);
         os::DeleteDC(back);
     }
-    if (!m_pBackBits.empty())
-        os::GetDIBits(mem, m_hBackBuffer, 0, os::UINT(std::abs(m_bmiBack.bmiHeader.biHeight)), m_pBackBits.data(),
-                      &m_bmiBack, os::DIB_RGB_COLORS);
+    if (!m_buffers.backBits.empty())
+        os::GetDIBits(mem, m_buffers.back, 0, os::UINT(std::abs(m_buffers.backInfo.bmiHeader.biHeight)),
+                      m_buffers.backBits.data(), &m_buffers.backInfo, os::DIB_RGB_COLORS);
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
     if (raster) FreeRasterDC();
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
-    os::EndPaint(m_hWnd, &ps);
+    os::EndPaint(m_frame.hwnd, &ps);
     // The tab strip paints over the frame below the picture.
-    if (m_pTabs) m_pTabs->Invalidate();
+    if (m_frame.tabStrip) m_frame.tabStrip->Invalidate();
 }
 
 void DrWindow::ResetPenCache() {
-    if (m_hCachePen) {
-        if (m_hPaintDC && m_hCachePenPrev) m_hPaintDC->SelectObject(m_hCachePenPrev);
-        os::DeleteObject(m_hCachePen);
+    if (m_paint.cachePen) {
+        if (m_paint.dc && m_paint.cachePenPrev) m_paint.dc->SelectObject(m_paint.cachePenPrev);
+        os::DeleteObject(m_paint.cachePen);
     }
-    if (m_hCachePenBrush) os::DeleteObject(m_hCachePenBrush);
-    m_hCachePen = nullptr;
-    m_hCachePenPrev = nullptr;
-    m_hCachePenBrush = nullptr;
-    m_clrByBlock = m_paintOptions.foregroundColor;
-    m_nPenKeyColor = 0xAABBCCDD;
-    m_nPenKeyWidth = 1000000;
-    m_nPenKeyStyle = 11;
+    if (m_paint.cachePenBrush) os::DeleteObject(m_paint.cachePenBrush);
+    m_paint.cachePen = nullptr;
+    m_paint.cachePenPrev = nullptr;
+    m_paint.cachePenBrush = nullptr;
+    m_paint.byBlockColor = m_paintOptions.foregroundColor;
+    m_paint.penKeyColor = 0xAABBCCDD;
+    m_paint.penKeyWidth = 1000000;
+    m_paint.penKeyStyle = 11;
 }
 
 void DrWindow::ResetFillCache() {
-    if (m_hFillBrush) {
-        if (m_hPaintDC && m_hCachePrevBrush) m_hPaintDC->SelectObject(m_hCachePrevBrush);
-        os::DeleteObject(m_hFillBrush);
+    if (m_paint.fillBrush) {
+        if (m_paint.dc && m_paint.cachePrevBrush) m_paint.dc->SelectObject(m_paint.cachePrevBrush);
+        os::DeleteObject(m_paint.fillBrush);
     }
-    m_hFillBrush = nullptr;
-    m_hCachePrevBrush = nullptr;
-    m_clrByBlockFill = m_paintOptions.foregroundColor;
-    m_nFillKeyColor = 0xAABBCCDD;
-    m_nFillKeyStyle = -1;
-    m_nFillKeyAlpha = 255;
+    m_paint.fillBrush = nullptr;
+    m_paint.cachePrevBrush = nullptr;
+    m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
+    m_paint.fillKeyColor = 0xAABBCCDD;
+    m_paint.fillKeyStyle = -1;
+    m_paint.fillKeyAlpha = 255;
 }
 
 void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
@@ -178,30 +178,30 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
     ResetPenCache();
     ResetFillCache();
-    if (m_bPrinting) m_paintOptions.foregroundColor = 0;
+    if (m_paint.printing) m_paintOptions.foregroundColor = 0;
     // ByBlock entities take the foreground of this paint (black on paper).
-    m_clrByBlock = m_clrByBlockFill = m_paintOptions.foregroundColor;
-    m_hDefaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
-    m_hDefaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
-    os::HPEN oldPen = dc->SelectObject(m_hDefaultPen);
-    os::HBRUSH oldBrush = dc->SelectObject(m_hDefaultBrush);
+    m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
+    m_paint.defaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
+    m_paint.defaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
+    os::HPEN oldPen = dc->SelectObject(m_paint.defaultPen);
+    os::HBRUSH oldBrush = dc->SelectObject(m_paint.defaultBrush);
     dc->SetBkMode(os::TRANSPARENT);
 
-    m_bPaperDrawn = false;
+    m_paint.paperDrawn = false;
     if (kind == 1) {
-        m_bPaperDrawn = DrawPaper(dc);
-    } else if (!m_bPrinting) {
-        m_bPaperDrawn = DrawPaper(dc);
-        if (m_pGrid && m_pGrid->IsGridOn()) DrawGridLines(dc);
-        if (m_view.block && m_pLimits && m_pLimits->IsVisible()) {
-            const os::COLORREF c =
-                os::COLORREF(m_view.block->IsLayout() ? m_pLimits->GetPaperColor() : m_pLimits->GetModelColor());
+        m_paint.paperDrawn = DrawPaper(dc);
+    } else if (!m_paint.printing) {
+        m_paint.paperDrawn = DrawPaper(dc);
+        if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridLines(dc);
+        if (m_view.block && m_aids.limits && m_aids.limits->IsVisible()) {
+            const os::COLORREF c = os::COLORREF(m_view.block->IsLayout() ? m_aids.limits->GetPaperColor()
+                                                                         : m_aids.limits->GetModelColor());
             os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, c);
             os::HBRUSH brush = os::CreateSolidBrush(c);
             os::HPEN p0 = dc->SelectObject(pen);
             os::HBRUSH b0 = dc->SelectObject(brush);
-            const os::Point a = ToPixel(m_pLimits->GetLeft(), m_pLimits->GetTop());
-            const os::Point b = ToPixel(m_pLimits->GetRight(), m_pLimits->GetBottom());
+            const os::Point a = ToPixel(m_aids.limits->GetLeft(), m_aids.limits->GetTop());
+            const os::Point b = ToPixel(m_aids.limits->GetRight(), m_aids.limits->GetBottom());
             dc->Rectangle(a.x, a.y, b.x, b.y);
             dc->SelectObject(p0);
             dc->SelectObject(b0);
@@ -210,43 +210,45 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         }
     }
 
-    m_hPaintDC = dc;
+    m_paint.dc = dc;
     RaisePaintEvent(dc, 0, true);
     const bool hostDrew = GetEventAnswer() != 0;
     if (!hostDrew) {
-        if (m_pGridView) DrawMeshGrid(dc, *m_pGridView, m_nGridViewKind == 2, m_clrGridView, m_clrGridLabel);
-        const bool frame = m_bShowEditFrame, basePoint = m_bShowBasePoint;
-        if (kind == 1) m_bShowEditFrame = m_bShowBasePoint = false;
+        if (m_paintOptions.gridView)
+            DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
+                         m_paintOptions.gridLabelColor);
+        const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
+        if (kind == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
         if (WindowPainters().paintBlock) WindowPainters().paintBlock(*this, dc);
         else PaintBlock(dc);
-        m_bShowEditFrame = frame;
-        m_bShowBasePoint = basePoint;
+        m_paintOptions.showEditFrame = frame;
+        m_paintOptions.showBasePoint = basePoint;
     }
-    if (kind == 0 && m_nInputState == 0) {
+    if (kind == 0 && m_commands.inputState == 0) {
         const DrPaintContext pc = MakePaintContext();
         if (pc.options.watermarkText[0]) DrawWatermark(pc, dc);
     }
     RaisePaintEvent(dc, 1, false);
-    if (!m_hostGrips.empty()) DrawHostGrips(dc);
+    if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
     if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);
     else DrawActiveViewportFrames(dc);
-    if (m_pGrid && m_pGrid->IsGridOn()) DrawGridNodes(dc);
+    if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
     DrawHoverText(dc);
 
     EndPaintObjects(dc, oldPen, oldBrush, foreground);
-    m_nLastPaintTick = uint32_t(os::GetTickCount64());
+    m_paint.lastTick = uint32_t(os::GetTickCount64());
 }
 
 void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground) {
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
-    os::DeleteObject(m_hDefaultPen);
-    os::DeleteObject(m_hDefaultBrush);
-    m_hDefaultPen = nullptr;
-    m_hDefaultBrush = nullptr;
+    os::DeleteObject(m_paint.defaultPen);
+    os::DeleteObject(m_paint.defaultBrush);
+    m_paint.defaultPen = nullptr;
+    m_paint.defaultBrush = nullptr;
     ClearPaintObjects();
     m_paintOptions.foregroundColor = foreground;
-    m_hPaintDC = nullptr;
+    m_paint.dc = nullptr;
     ResetPenCache();
     ResetFillCache();
 }
@@ -263,7 +265,7 @@ CGePoint DrHostGrip::GetMarkerPos(double u, double g) const {
 void DrWindow::DrawHostGrips(os::HDC dc) {
     const double size = SelSettings().gripSize;
     DrGripPainter painter(dc, *this);
-    for (const DrHostGrip& g : m_hostGrips) {
+    for (const DrHostGrip& g : m_hostOptions.hostGrips) {
         const CGePoint marker = g.GetMarkerPos(m_dScaleX, size);
         {
             DrEventRaise raise(kEventHostGrip);
@@ -290,17 +292,19 @@ void DrWindow::DrawHostGrips(os::HDC dc) {
 
 CPaintPen* DrWindow::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width,
                                     int32_t type) {
-    if (!m_hPaintDC) return nullptr;
+    if (!m_paint.dc) return nullptr;
     static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
     const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
     int w = 1;
-    if (m_bPanning && pc.options.panKeepsLineWidths) {
+    if (m_cursor.panning && pc.options.panKeepsLineWidths) {
         w = 1;
-    } else if (width > 0.0 && m_bPrinting) {
+    } else if (width > 0.0 && m_paint.printing) {
         if (m_paintOptions.penWidthMode == 0)
             w = 1;
-        else if (m_bScaleLineweights) w = PixelFromDouble(width / m_dScaleX + 0.5);
-        else w = PixelFromDouble(width / (m_dScaleX * m_dPrintScale) + 0.5);
+        else if (m_paint.scaleLineweights)
+            w = PixelFromDouble(width / m_dScaleX + 0.5);
+        else
+            w = PixelFromDouble(width / (m_dScaleX * m_paint.printScale) + 0.5);
     } else if (width > 0.0) {
         if (m_paintOptions.penWidthMode == 1)
             w = PixelFromDouble(width / m_dScaleX + 0.5);
@@ -310,62 +314,62 @@ CPaintPen* DrWindow::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::C
         const int32_t px = PixelFromDouble(-width);
         w = px >= 1 && px <= 10 ? px : 1;
     }
-    if (m_bPrinting && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 && os::GetBValue(color) >= 250)
+    if (m_paint.printing && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 && os::GetBValue(color) >= 250)
         color = 0;
-    m_paintPens.push_back(std::make_unique<CPaintPen>(key, os::CreatePen(style, w, color)));
-    return m_paintPens.back().get();
+    m_paint.pens.push_back(std::make_unique<CPaintPen>(key, os::CreatePen(style, w, color)));
+    return m_paint.pens.back().get();
 }
 
 CPaintBrush* DrWindow::CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha) {
-    if (!m_hPaintDC) return nullptr;
-    if (m_bPrinting && color == 0xFFFFFF) color = 0;
+    if (!m_paint.dc) return nullptr;
+    if (m_paint.printing && color == 0xFFFFFF) color = 0;
     static constexpr int kHatches[6] = {os::HS_BDIAGONAL, os::HS_CROSS,      os::HS_DIAGCROSS,
                                         os::HS_FDIAGONAL, os::HS_HORIZONTAL, os::HS_VERTICAL};
     const bool hatched = type >= 1 && type <= 6;
     os::HBRUSH brush = hatched ? os::CreateHatchBrush(kHatches[type - 1], color) : os::CreateSolidBrush(color);
     const int32_t a = !hatched && alpha >= 1 && alpha <= 254 ? alpha : 255;
-    m_paintBrushes.push_back(std::make_unique<CPaintBrush>(key, color, hatched ? type : 0, a, brush));
-    return m_paintBrushes.back().get();
+    m_paint.brushes.push_back(std::make_unique<CPaintBrush>(key, color, hatched ? type : 0, a, brush));
+    return m_paint.brushes.back().get();
 }
 
 bool DrWindow::SelectPaintPen(const void* pen) {
-    if (!m_hPaintDC || !pen) return false;
-    for (const auto& p : m_paintPens)
+    if (!m_paint.dc || !pen) return false;
+    for (const auto& p : m_paint.pens)
         if (p.get() == pen) {
-            m_hPaintDC->SelectObject(p->m_hPen);
+            m_paint.dc->SelectObject(p->m_hPen);
             return true;
         }
     return false;
 }
 
 bool DrWindow::SelectPaintPenByKey(int64_t key) {
-    if (!m_hPaintDC) return false;
-    for (const auto& p : m_paintPens)
+    if (!m_paint.dc) return false;
+    for (const auto& p : m_paint.pens)
         if (p->GetKey() == key) return SelectPaintPen(p.get());
     return false;
 }
 
 bool DrWindow::SelectPaintBrush(const void* brush) {
-    if (!m_hPaintDC || !brush) return false;
-    for (const auto& b : m_paintBrushes)
+    if (!m_paint.dc || !brush) return false;
+    for (const auto& b : m_paint.brushes)
         if (b.get() == brush) {
-            m_hPaintDC->SelectObject(b->m_hBrush);
-            m_nFillColor = b->m_nColor;
-            m_nFillHatch = b->m_nHatch;
-            m_nFillAlpha = b->m_nAlpha;
+            m_paint.dc->SelectObject(b->m_hBrush);
+            m_paint.fillColor = b->m_nColor;
+            m_paint.fillHatch = b->m_nHatch;
+            m_paint.fillAlpha = b->m_nAlpha;
             return true;
         }
     return false;
 }
 
 bool DrWindow::SelectPaintBrushByKey(int64_t key) {
-    if (!m_hPaintDC) return false;
-    for (const auto& b : m_paintBrushes)
+    if (!m_paint.dc) return false;
+    for (const auto& b : m_paint.brushes)
         if (b->GetKey() == key) return SelectPaintBrush(b.get());
     return false;
 }
 
 void DrWindow::ClearPaintObjects() {
-    m_paintPens.clear();
-    m_paintBrushes.clear();
+    m_paint.pens.clear();
+    m_paint.brushes.clear();
 }

@@ -1,13 +1,32 @@
 // The paint options of a CAD window: how its pictures are made (the render
 // mode and its switches, the image and raster switches), its colours, the
 // cursor's cross-hair, the pixel widths of entity weights and the line-type
-// view limits. The window holds one (DrWindow::PaintOptions()); hosts set it
+// view limits, the block paint's switches, the grid transform shown and the
+// SVG settings. The window holds one (DrWindow::PaintOptions()); hosts set it
 // through the window properties and functions, the painters read it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/types.h"
+
+class DrGridTrans;
+
+// What an SVG picture of the window is written with: the file (none, or
+// "Do_Not_Save", or a name of 5 characters or fewer writes none), the
+// picture size, the scale of the numbers and the pixel origin.
+struct DrSvgSettings {
+    std::string fileName;
+    double width = 0.0;
+    double height = 0.0;
+    double scale = 1.0;
+    double xOffset = 0.0;
+    // The export's first corner as it was asked for (kept, not applied:
+    // the picture's pixels already start at the rectangle's left edge).
+    double xOrigin = 0.0;
+    double yOrigin = 0.0;
+};
 
 struct DrWindowPaintOptions {
     // Render mode: 0 GDI, 10 anti-aliased, 100 the host's pixels; the modes
@@ -42,4 +61,19 @@ struct DrWindowPaintOptions {
     // Line-type patterns are drawn while one repeat is this many pixels long.
     int32_t ltViewMin = 10;
     int32_t ltViewMax = 3000;
+    // What the block paint shows besides the entities: hidden entities, the
+    // base point, the block-edit frame, the paper, switch 359, line jumps.
+    bool showHidden = false;
+    bool showBasePoint = true;
+    bool showEditFrame = true;
+    bool showPaper = true;
+    bool switch359 = false;
+    bool showJumps = false;
+    // The grid transform shown (drGridSetView): display kind 2 shows its
+    // destination nodes.
+    const DrGridTrans* gridView = nullptr;
+    int32_t gridViewKind = 0;
+    os::COLORREF gridViewColor = 0xFFFFFF;
+    os::COLORREF gridLabelColor = 0xFFFFFF;
+    DrSvgSettings svg;
 };

@@ -35,7 +35,7 @@ bool HasFontedStyle(DrDrawing* drawing, const char16_t* name) {
 }  // namespace
 
 void DrWindow::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
-    m_ltPatterns.clear();
+    m_paint.ltPatterns.clear();
     DrDbLinetypeTable* table = drawing ? drawing->GetLinetypeTable() : nullptr;
     if (!table) return;
     if (!build) {
@@ -45,11 +45,11 @@ void DrWindow::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
     }
     size_t count = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) ++count;
-    m_ltPatterns.resize(count);
+    m_paint.ltPatterns.resize(count);
     size_t k = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r), ++k) {
         auto* lt = static_cast<DrDbLinetype*>(r);
-        DrLtPattern& pattern = m_ltPatterns[k];
+        DrLtPattern& pattern = m_paint.ltPatterns[k];
         lt->m_rendererPattern = &pattern;
         const double g = lt->GetScale();
         for (int i = 0; i < lt->GetCount(); ++i) {

@@ -83,19 +83,19 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
     auto restore = [&] {
         if (ownState) RestoreState();
         ownState = false;
-        m_bPrinting = m_bPainting = false;
+        m_paint.printing = m_paint.painting = false;
     };
-    if (!m_dibBackImage) m_dibBackImage = std::make_unique<CWvDib>();
+    if (!m_buffers.printPicture) m_buffers.printPicture = std::make_unique<CWvDib>();
     // The print's own switches for the pens while it paints.
-    const bool lineweights = m_bScaleLineweights, black = m_bPrintNoColor;
-    m_bScaleLineweights = params.m_bScaleLineweights;
-    m_bPrintNoColor = params.m_bForceBlack;
+    const bool lineweights = m_paint.scaleLineweights, black = m_paint.printNoColor;
+    m_paint.scaleLineweights = params.m_bScaleLineweights;
+    m_paint.printNoColor = params.m_bForceBlack;
     struct Switches {
         DrWindow& w;
         bool lineweights, black;
         ~Switches() {
-            w.m_bScaleLineweights = lineweights;
-            w.m_bPrintNoColor = black;
+            w.Paint().scaleLineweights = lineweights;
+            w.Paint().printNoColor = black;
         }
     } switches{*this, lineweights, black};
     for (int copy = 0; copy < copies; ++copy) {
@@ -108,8 +108,9 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         }
         const int d = dc->GetDeviceCaps(os::HORZRES), e = dc->GetDeviceCaps(os::VERTRES);
         const int fx = dc->GetDeviceCaps(os::LOGPIXELSX), fy = dc->GetDeviceCaps(os::LOGPIXELSY);
-        m_bPrinting = true;
-        bool raster = settings.rasterOn && RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_dibBackImage);
+        m_paint.printing = true;
+        bool raster =
+            settings.rasterOn && RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_buffers.printPicture);
 
         const double widthMm = fx > 0 ? d * 25.4 / fx : 0.0, heightMm = fy > 0 ? e * 25.4 / fy : 0.0;
         const CGeRect area = AreaOnPage(params, widthMm, heightMm, IsPrinterLandscape());
@@ -122,21 +123,21 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         const os::Rect clip{topLeft.x - 1, topLeft.y - 1, std::min(d, bottomRight.x + 1), std::min(e, bottomRight.y + 1)};
         if (raster) {
             if (settings.rasterToFile && !settings.rasterFile.empty())
-                m_dibBackImage->SaveFile(settings.rasterFile.c_str());
+                m_buffers.printPicture->SaveFile(settings.rasterFile.c_str());
             CWvDibDrawParams p;
             p.dc = dc;
             p.x = topLeft.x;
-            p.y = topLeft.y + int32_t(m_dibBackImage->GetRowCount()) - 1;
+            p.y = topLeft.y + int32_t(m_buffers.printPicture->GetRowCount()) - 1;
             p.anchor = 1;
             p.resampling = m_paintOptions.dibResample ? 1 : 0;
             p.resampleMode = m_paintOptions.dibResampleModes[0];
             p.resampleParam = m_paintOptions.dibResampleModes[1];
             p.stretchMode = m_paintOptions.dibResampleModes[2];
-            m_dibBackImage->Draw(p);
+            m_buffers.printPicture->Draw(p);
         } else {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
-            m_bPainting = true;
+            m_paint.painting = true;
             const bool rasterImages = m_paintOptions.rasterImageDib && CreateRasterDC(dc);
             if (m_paintOptions.renderMode == 0) {
                 PaintGdi(dc, 0);
@@ -147,11 +148,11 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
                 aa.Detach();
             }
             if (rasterImages) FreeRasterDC();
-            m_bPainting = false;
+            m_paint.painting = false;
             dc->SelectClipRgn(nullptr);
             os::DeleteObject(region);
         }
-        m_bPrinting = false;
+        m_paint.printing = false;
         // A page or document that could not be written is a failed print.
         if (device.EndPage() <= 0 || device.EndDoc() <= 0) {
             const os::DWORD error = os::GetLastError();
@@ -162,7 +163,7 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         }
     }
     restore();
-    if (m_bPrintPreview) SetPrintPreview(false, nullptr);
+    if (m_paperState.printPreview) SetPrintPreview(false, nullptr);
     Invalidate();
     TakeFocus();
     return true;
@@ -178,30 +179,30 @@ void DrWindow::GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) co
 }
 
 void DrWindow::SetPrintPreview(bool on, const CGeRect* rect) {
-    m_bPrintPreview = on;
+    m_paperState.printPreview = on;
     if (on) {
         if (rect) {
             SetView(*rect, true);
             const CGePoint c = m_rcVisible.GetCenter();
             ZoomAt(0.8, true, c.x, c.y);
         }
-        if (m_hWnd) os::SetTimer(m_hWnd, kTimerPrintPreview, 500, nullptr);
-    } else if (m_hWnd) {
-        os::KillTimer(m_hWnd, kTimerPrintPreview);
+        if (m_frame.hwnd) os::SetTimer(m_frame.hwnd, kTimerPrintPreview, 500, nullptr);
+    } else if (m_frame.hwnd) {
+        os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     }
 }
 
 void DrWindow::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
     if (!dc) return;
     CGeRect paper, printable;
-    GetPrintPaperRect(m_print, paper);
-    GetPrintAreaRect(m_print, printable);
+    GetPrintPaperRect(m_paperState.print, paper);
+    GetPrintAreaRect(m_paperState.print, printable);
     WithPen(dc, os::PS_SOLID, 3, 0x0000FF, [&] { DrawRect(dc, paper.xmin, paper.ymin, paper.xmax, paper.ymax); });
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     WithPen(dc, os::PS_DOT, 1, 0x00FF00,
             [&] { DrawRect(dc, printable.xmin, printable.ymin, printable.xmax, printable.ymax); });
     dc->SetBkMode(mode);
-    const CGeRect& r = m_print.m_rcPrint;
+    const CGeRect& r = m_paperState.print.m_rcPrint;
     WithPen(dc, os::PS_SOLID, 2, 0xFF0000, [&] { DrawRect(dc, r.xmin, r.ymin, r.xmax, r.ymax); });
     if (!withCaption) return;
     const os::Point top = ToPixel((paper.xmin + paper.xmax) / 2.0, paper.ymax);
@@ -219,22 +220,22 @@ void DrWindow::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
 }
 
 void DrWindow::DrawPrintPreviewBlink() {
-    if (!m_hWnd || !m_bPrintPreview) return;
-    os::HDC dc = os::GetDC(m_hWnd);
+    if (!m_frame.hwnd || !m_paperState.printPreview) return;
+    os::HDC dc = os::GetDC(m_frame.hwnd);
     if (!dc) return;
     const int rop = dc->SetROP2(os::R2_NOTXORPEN);
     DrawPrintPreviewFrame(dc, false);
     dc->SetROP2(rop);
-    os::ReleaseDC(m_hWnd, dc);
+    os::ReleaseDC(m_frame.hwnd, dc);
 }
 
-bool DrWindow::SetPaperSize(double width, double height) { return m_paper.SetBySize(width, height); }
+bool DrWindow::SetPaperSize(double width, double height) { return m_paperState.paper.SetBySize(width, height); }
 
 bool DrWindow::SetPaperId(int32_t id, bool landscape) {
-    if (!m_paper.SetById(id)) return false;
-    m_paper.SetLandscape(landscape);
-    m_bPaperLandscape = landscape;
+    if (!m_paperState.paper.SetById(id)) return false;
+    m_paperState.paper.SetLandscape(landscape);
+    m_paperState.landscape = landscape;
     return true;
 }
 
-void DrWindow::SetPaperPos(const CGePoint& point) { m_ptPaperPos = point; }
+void DrWindow::SetPaperPos(const CGePoint& point) { m_paperState.sheetPos = point; }

@@ -61,9 +61,7 @@ os::BITMAPINFO Header32(int width, int height) {
 // 10 pixels, which small pictures still need.
 void SetRenderPixelSize(DrWindow& w, int width, int height) {
     if (w.SetPixelSize(width, height, true)) return;
-    w.m_nWidth = uint32_t(width);
-    w.m_nHeight = uint32_t(height);
-    w.m_nOriginX = w.m_nOriginY = 0;
+    w.SetPixelSizeUnchecked(uint32_t(width), uint32_t(height));
     w.Recalc();
 }
 
@@ -81,7 +79,7 @@ void DrWindow::BufferSize(int& width, int& height) const {
     width = int(m_nWidth);
     height = int(m_nHeight);
     os::Rect client;
-    if (m_hWnd && os::GetClientRect(m_hWnd, &client)) {
+    if (m_frame.hwnd && os::GetClientRect(m_frame.hwnd, &client)) {
         width = client.right;
         height = client.bottom;
     }
@@ -92,35 +90,35 @@ void DrWindow::BufferSize(int& width, int& height) const {
 }
 
 void DrWindow::CreateBackBuffers() {
-    if (m_hBackBuffer) os::DeleteObject(m_hBackBuffer);
-    if (m_hBackBuffer2) os::DeleteObject(m_hBackBuffer2);
-    m_hBackBuffer = m_hBackBuffer2 = nullptr;
-    m_pBackBits.clear();
+    if (m_buffers.back) os::DeleteObject(m_buffers.back);
+    if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
+    m_buffers.back = m_buffers.back2 = nullptr;
+    m_buffers.backBits.clear();
     int width = 0, height = 0;
     BufferSize(width, height);
     os::HDC screen = os::GetDC(nullptr);
-    m_hBackBuffer = os::CreateCompatibleBitmap(screen, width, height);
-    m_hBackBuffer2 = os::CreateCompatibleBitmap(screen, width, height);
-    m_bmiBack = os::BITMAPINFO{};
-    m_bmiBack.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    if (m_hBackBuffer && os::GetDIBits(screen, m_hBackBuffer, 0, 0, nullptr, &m_bmiBack, os::DIB_RGB_COLORS))
-        m_pBackBits.assign(m_bmiBack.bmiHeader.biSizeImage, 0);
+    m_buffers.back = os::CreateCompatibleBitmap(screen, width, height);
+    m_buffers.back2 = os::CreateCompatibleBitmap(screen, width, height);
+    m_buffers.backInfo = os::BITMAPINFO{};
+    m_buffers.backInfo.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    if (m_buffers.back && os::GetDIBits(screen, m_buffers.back, 0, 0, nullptr, &m_buffers.backInfo, os::DIB_RGB_COLORS))
+        m_buffers.backBits.assign(m_buffers.backInfo.bmiHeader.biSizeImage, 0);
     os::ReleaseDC(nullptr, screen);
 }
 
 void DrWindow::FreeAaBuffers() {
-    if (m_hAaDib) os::DeleteObject(m_hAaDib);
-    m_hAaDib = nullptr;
-    m_pAaDibBits = nullptr;
-    m_pAaBuffer.clear();
-    m_pAaBuffer.shrink_to_fit();
+    if (m_buffers.aaDib) os::DeleteObject(m_buffers.aaDib);
+    m_buffers.aaDib = nullptr;
+    m_buffers.aaDibBits = nullptr;
+    m_buffers.aaBuffer.clear();
+    m_buffers.aaBuffer.shrink_to_fit();
 }
 
 bool DrWindow::CreateAaDib(int width, int height) {
-    if (m_hAaDib) os::DeleteObject(m_hAaDib);
-    m_hAaDib = nullptr;
-    m_pAaDibBits = nullptr;
-    m_nAaStride = 4 * width;
+    if (m_buffers.aaDib) os::DeleteObject(m_buffers.aaDib);
+    m_buffers.aaDib = nullptr;
+    m_buffers.aaDibBits = nullptr;
+    m_buffers.aaStride = 4 * width;
     os::HDC screen = os::GetDC(nullptr);
     os::HDC mem = os::CreateCompatibleDC(screen);
     bool made = false;
@@ -130,9 +128,9 @@ bool DrWindow::CreateAaDib(int width, int height) {
     } else {
         const os::BITMAPINFO bmi = Header32(width, height);
         void* bits = nullptr;
-        m_hAaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (m_hAaDib) {
-            m_pAaDibBits = static_cast<uint8_t*>(bits);
+        m_buffers.aaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_buffers.aaDib) {
+            m_buffers.aaDibBits = static_cast<uint8_t*>(bits);
             os::GdiFlush();
             made = true;
         } else {
@@ -150,35 +148,35 @@ void DrWindow::CreateAaBuffers() {
     BufferSize(width, height);
     FreeAaBuffers();
     CreateAaDib(width, height);
-    m_pAaBuffer.assign(size_t(width) * size_t(height) * 4, 0);
+    m_buffers.aaBuffer.assign(size_t(width) * size_t(height) * 4, 0);
     AttachAaRenderer();
     DrAaRenderer::Engine().Detach();
 }
 
 void DrWindow::AttachAaRenderer() {
     DrAaRenderer& aa = DrAaRenderer::Engine();
-    if (!m_hAaDib) {
+    if (!m_buffers.aaDib) {
         aa.Detach();
         return;
     }
-    if (!aa.Attach(os::GetBitmapSurface(m_hAaDib).get())) return;
+    if (!aa.Attach(os::GetBitmapSurface(m_buffers.aaDib).get())) return;
     aa.ClearAll(AaClearColor());
 }
 
 void DrWindow::CopyShownBuffer(os::HDC dc) {
-    os::HBITMAP source = m_paintOptions.renderMode == 10 ? m_hAaDib : m_hBackBuffer;
+    os::HBITMAP source = m_paintOptions.renderMode == 10 ? m_buffers.aaDib : m_buffers.back;
     if (!dc || !source) return;
     CopyBitmap(dc, source, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::BlitAaDib() {
-    if (!m_hAaDib || !m_hWnd) return;
-    CopyBitmapToWindow(m_hWnd, m_hAaDib, int(m_nWidth), int(m_nHeight));
+    if (!m_buffers.aaDib || !m_frame.hwnd) return;
+    CopyBitmapToWindow(m_frame.hwnd, m_buffers.aaDib, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::BlitBackBuffer() {
-    if (!m_hBackBuffer || !m_hWnd) return;
-    CopyBitmapToWindow(m_hWnd, m_hBackBuffer, int(m_nWidth), int(m_nHeight));
+    if (!m_buffers.back || !m_frame.hwnd) return;
+    CopyBitmapToWindow(m_frame.hwnd, m_buffers.back, int(m_nWidth), int(m_nHeight));
 }
 
 void DrWindow::ShowBackBuffer() {
@@ -188,12 +186,12 @@ void DrWindow::ShowBackBuffer() {
 }
 
 bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
-    if (!pixels || !m_pAaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
-    std::memcpy(m_pAaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    if (!pixels || !m_buffers.aaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
+    std::memcpy(m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
     // The host-buffer mode shows the back buffer: it takes the pixels too.
-    if (m_hBackBuffer) {
+    if (m_buffers.back) {
         const os::BITMAPINFO bmi = Header32(width, height);
-        os::SetDIBits(nullptr, m_hBackBuffer, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
+        os::SetDIBits(nullptr, m_buffers.back, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
     }
     return true;
 }
@@ -202,12 +200,12 @@ bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) con
     if (!pixels || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (m_paintOptions.renderMode != 0) {
-        if (!m_pAaDibBits) return false;
-        std::memcpy(pixels, m_pAaDibBits, bytes);
+        if (!m_buffers.aaDibBits) return false;
+        std::memcpy(pixels, m_buffers.aaDibBits, bytes);
         return true;
     }
-    if (m_pBackBits.size() < bytes) return false;
-    std::memcpy(pixels, m_pBackBits.data(), bytes);
+    if (m_buffers.backBits.size() < bytes) return false;
+    std::memcpy(pixels, m_buffers.backBits.data(), bytes);
     return true;
 }
 
@@ -220,7 +218,7 @@ void DrWindow::AaMoveTo(os::HDC dc, int x, int y) {
         DrAaRenderer& r = DrAaRenderer::Engine();
         r.ResetPath();
         r.MoveTo(x + 0.5, y + 0.5);
-        r.LineColor(m_clrGridView);
+        r.LineColor(m_paintOptions.gridViewColor);
         r.LineWidth(1.0);
     }
 }
@@ -231,7 +229,7 @@ void DrWindow::AaLineTo(os::HDC dc, int x, int y) {
     } else if (m_paintOptions.renderMode == 10) {
         DrAaRenderer& r = DrAaRenderer::Engine();
         r.LineTo(x + 0.5, y + 0.5);
-        r.LineColor(m_clrGridView);
+        r.LineColor(m_paintOptions.gridViewColor);
         r.LineWidth(1.0);
         r.DrawPath(DrAaRenderer::kStrokeOnly);
     }
@@ -245,13 +243,16 @@ void DrWindow::AaPolylineFill(os::HDC dc, const os::Point* points, int count) {
     }
     if (m_paintOptions.renderMode != 10) return;
     // The path state says whether the contour closes and how it is drawn.
-    const bool closed = m_aaPathState[0] != 0;
-    AaAddPath(points, count, closed, m_aaPathState[5] ? 10 : 0);
+    const bool closed = m_paint.aaPathState[0] != 0;
+    AaAddPath(points, count, closed, m_paint.aaPathState[5] ? 10 : 0);
     int kind = 0;
-    if (m_aaPathState[1]) kind = 1;
-    else if (m_aaPathState[2]) kind = 2;
-    else if (m_aaPathState[3]) kind = 3;
-    if (kind) AaDrawPath(kind, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor, 1.0);
+    if (m_paint.aaPathState[1])
+        kind = 1;
+    else if (m_paint.aaPathState[2])
+        kind = 2;
+    else if (m_paint.aaPathState[3])
+        kind = 3;
+    if (kind) AaDrawPath(kind, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor, 1.0);
 }
 
 void DrWindow::AaFillPath(os::HDC dc) {
@@ -261,18 +262,21 @@ void DrWindow::AaFillPath(os::HDC dc) {
     }
     if (m_paintOptions.renderMode != 10) return;
     int kind = -1;
-    if (m_aaPathState[1]) kind = 3;
-    else if (m_aaPathState[2]) kind = 2;
-    else if (m_aaPathState[3]) kind = 1;
-    AaDrawPath(kind, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor, 1.0);
+    if (m_paint.aaPathState[1])
+        kind = 3;
+    else if (m_paint.aaPathState[2])
+        kind = 2;
+    else if (m_paint.aaPathState[3])
+        kind = 1;
+    AaDrawPath(kind, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor, 1.0);
 }
 
 void DrWindow::SvgPolygon(const os::Point* points, int count) {
-    SvgAddPath(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nFillColor);
+    SvgAddPath(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor);
 }
 
 void DrWindow::SvgPolyline(const os::Point* points, int count) {
-    SvgAddPolyline(points, count, os::COLORREF(m_nPenKeyColor & 0xFFFFFF), m_nPenKeyWidth);
+    SvgAddPolyline(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.penKeyWidth);
 }
 
 // ---- Off-screen pictures ----
@@ -305,22 +309,22 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     }
     os::HBITMAP old = mem->SelectObject(dib);
 
-    const bool twoPass = m_bTwoPassSelection;
-    const int32_t rasterKind = m_nRasterRender;
-    const bool painting = m_bPainting;
+    const bool twoPass = m_commands.twoPassSelection;
+    const int32_t rasterKind = m_paint.rasterRender;
+    const bool painting = m_paint.painting;
     if (offscreen) {
-        m_bTwoPassSelection = false;
-        m_nRasterRender = 1;
+        m_commands.twoPassSelection = false;
+        m_paint.rasterRender = 1;
     }
     // The render's view is no view change: no event, no repaint, and the
     // shown block keeps its stored view rectangle.
-    const bool notify = m_bNoViewNotify;
-    m_bNoViewNotify = true;
+    const bool notify = m_view.noViewNotify;
+    m_view.noViewNotify = true;
     const bool saved = SaveState();
     m_rcView = rect;
     SetRenderPixelSize(*this, width, height);
     FillRect(mem, width, height, fill);
-    m_bPainting = true;
+    m_paint.painting = true;
     const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
     if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 0);
@@ -331,7 +335,7 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
         aa.Detach();
     }
     if (raster) FreeRasterDC();
-    m_bPainting = painting;
+    m_paint.painting = painting;
 
     bool made = picture.Create(width, height, 24, nullptr, false);
     if (made) {
@@ -344,9 +348,9 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     os::DeleteObject(dib);
     os::DeleteDC(mem);
     if (saved) RestoreState();
-    m_bNoViewNotify = notify;
-    m_nRasterRender = rasterKind;
-    m_bTwoPassSelection = twoPass;
+    m_view.noViewNotify = notify;
+    m_paint.rasterRender = rasterKind;
+    m_commands.twoPassSelection = twoPass;
     return made;
 }
 
@@ -378,11 +382,11 @@ std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {
     const double half = u * height / 2.0;
     r.ymin = c.y - half;
     r.ymax = c.y + half;
-    const bool basePoint = m_bShowBasePoint;
-    m_bShowBasePoint = false;
+    const bool basePoint = m_paintOptions.showBasePoint;
+    m_paintOptions.showBasePoint = false;
     CWvDib sized;
     const bool ok = RenderAtScale(r, u, sized);
-    m_bShowBasePoint = basePoint;
+    m_paintOptions.showBasePoint = basePoint;
     if (!ok || sized.GetWidth() != width || int32_t(sized.GetRowCount()) != height) return {};
     const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
     std::vector<uint8_t> out(size);

@@ -7,39 +7,39 @@
 
 void DrWindow::SetHoverText(const char16_t* text, int x, int y, int placement) {
     if (!text || !text[0]) {
-        if (!m_szHover[0]) return;
-        std::memset(m_szHover, 0, sizeof m_szHover);
+        if (!m_cursor.hover[0]) return;
+        std::memset(m_cursor.hover, 0, sizeof m_cursor.hover);
         Invalidate();
         return;
     }
     size_t n = 0;
     while (text[n] && n < kHoverCapacity - 1) ++n;
-    std::memcpy(m_szHover, text, n * sizeof(char16_t));
-    m_szHover[n] = 0;
-    m_nHoverX = x;
-    m_nHoverY = y;
+    std::memcpy(m_cursor.hover, text, n * sizeof(char16_t));
+    m_cursor.hover[n] = 0;
+    m_cursor.hoverX = x;
+    m_cursor.hoverY = y;
     switch (placement) {
-    case 1: m_nHoverAlign = os::TA_BOTTOM | os::TA_CENTER; break;
-    case 2: m_nHoverAlign = os::TA_BOTTOM | os::TA_RIGHT; break;
-    case 3: m_nHoverAlign = os::TA_BASELINE | os::TA_LEFT; break;
-    case 4: m_nHoverAlign = os::TA_BASELINE | os::TA_CENTER; break;
-    case 5: m_nHoverAlign = os::TA_BASELINE | os::TA_RIGHT; break;
-    case 6: m_nHoverAlign = os::TA_TOP | os::TA_LEFT; break;
-    case 7: m_nHoverAlign = os::TA_TOP | os::TA_CENTER; break;
-    case 8: m_nHoverAlign = os::TA_TOP | os::TA_RIGHT; break;
-    default: m_nHoverAlign = os::TA_BOTTOM | os::TA_LEFT; break;
+    case 1: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_CENTER; break;
+    case 2: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_RIGHT; break;
+    case 3: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_LEFT; break;
+    case 4: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_CENTER; break;
+    case 5: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_RIGHT; break;
+    case 6: m_cursor.hoverAlign = os::TA_TOP | os::TA_LEFT; break;
+    case 7: m_cursor.hoverAlign = os::TA_TOP | os::TA_CENTER; break;
+    case 8: m_cursor.hoverAlign = os::TA_TOP | os::TA_RIGHT; break;
+    default: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_LEFT; break;
     }
     Invalidate();
 }
 
 void DrWindow::DrawHoverText(os::HDC dc) {
-    if (!m_szHover[0]) return;
+    if (!m_cursor.hover[0]) return;
     const int mode = dc->SetBkMode(os::OPAQUE);
-    dc->SetTextAlign(m_nHoverAlign);
+    dc->SetTextAlign(m_cursor.hoverAlign);
     dc->SetTextColor(m_paintOptions.textColor);
     dc->SetBkColor(m_paintOptions.textBackColor);
     os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
-    dc->TextOut(m_nHoverX, m_nHoverY, m_szHover, -1);
+    dc->TextOut(m_cursor.hoverX, m_cursor.hoverY, m_cursor.hover, -1);
     dc->SelectObject(oldFont);
     dc->SetBkMode(mode);
 }

@@ -26,7 +26,7 @@ void RaiseMove(DrWindow& w, uint32_t keys, int32_t buttons) {
     d.ints[5] = buttons;
     d.doubles[1] = w.View().cursor.x;
     d.doubles[2] = w.View().cursor.y;
-    d.doubles[3] = w.m_dScaleX;
+    d.doubles[3] = w.ScaleX();
     raise.Call();
 }
 
@@ -59,14 +59,14 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
     m_view.cursorPx = x;
     m_view.cursorPy = y;
     // A move after the mouse left the window is its way back in.
-    if (m_bMouseLeft) {
-        m_bMouseLeft = false;
+    if (m_cursor.mouseLeft) {
+        m_cursor.mouseLeft = false;
         if (!noCursor) RestoreCursor();
-    } else if (m_bSetCursor) {
-        m_bSetCursor = false;
+    } else if (m_cursor.setAgain) {
+        m_cursor.setAgain = false;
         RestoreCursor();
     }
-    if (m_bPanning) {
+    if (m_cursor.panning) {
         const int dx = m_view.panStartPx.x - x, dy = y - m_view.panStartPx.y;
         const int t = DragThreshold();
         if (std::abs(dx) > t || std::abs(dy) > t) {
@@ -78,11 +78,11 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
         }
         return;
     }
-    os::HDC dc = os::GetDC(m_hWnd);
+    os::HDC dc = os::GetDC(m_frame.hwnd);
     if (!dc) return;
     ToWorld(x, y, m_view.cursor.x, m_view.cursor.y);
     CGePoint adjusted;
-    bool moved = m_pCmd && m_pCmd->AdjustPoint(m_view.cursor, adjusted, 0);
+    bool moved = m_commands.current && m_commands.current->AdjustPoint(m_view.cursor, adjusted, 0);
     if (!moved && WindowCommandHooks().snapPoint)
         moved = WindowCommandHooks().snapPoint(*this, m_view.cursor, adjusted);
     if (moved) {
@@ -92,18 +92,18 @@ void DrWindow::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
         m_view.cursorPy = p.y;
     }
     // The picture without the previous overlays.
-    if (m_hBackBuffer) {
+    if (m_buffers.back) {
         os::HDC mem = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = mem->SelectObject(m_hBackBuffer);
+        os::HBITMAP old = mem->SelectObject(m_buffers.back);
         dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
         mem->SelectObject(old);
         os::DeleteDC(mem);
     }
-    os::ReleaseDC(m_hWnd, dc);
+    os::ReleaseDC(m_frame.hwnd, dc);
     m_view.panStartPx = {m_view.cursorPx, m_view.cursorPy};
     os::TRACKMOUSEEVENT tme;
     tme.dwFlags = os::TME_LEAVE;
-    tme.hwndTrack = m_hWnd;
+    tme.hwndTrack = m_frame.hwnd;
     os::TrackMouseEvent(&tme);
     RaiseMove(*this, keys, 0);
 }

@@ -6,12 +6,17 @@
 // (DrWindow::View()).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
 #include "geometry/CGePoint.h"
 
 class DrDbBlock;
+
+// The capacity, in UTF-16 units, of the window's prompt, input, cursor and
+// file-name texts.
+inline constexpr size_t kDrWindowTextCapacity = 256;
 
 struct DrWindowView {
     // Marks of a point and a pixel not given.
@@ -37,5 +42,6 @@ struct DrWindowView {
     // disabled rather than hidden when there is nothing to scroll.
     int32_t scrollInfo[6] = {};
     bool scrollDisableNoScroll = true;
-    os::Point panStartPx{};  // where a drag pan started
+    os::Point panStartPx{};     // where a drag pan started
+    bool noViewNotify = false;  // view changes raise no event 103
 };

@@ -60,16 +60,16 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
             os::HRGN clip = os::CreateRectRgn(px.left, px.top, px.right, px.bottom);
             const int saved = dc->SaveDC();
             dc->ExtSelectClipRgn(clip, os::RGN_AND);
-            DrDbViewport* previous = m_pPaintViewport;
-            os::HRGN previousClip = m_hViewportClip;
-            m_pPaintViewport = &viewport;
-            m_hViewportClip = clip;
+            DrDbViewport* previous = m_paint.viewport;
+            os::HRGN previousClip = m_paint.viewportClip;
+            m_paint.viewport = &viewport;
+            m_paint.viewportClip = clip;
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
                 DrawEntity(pc, dc, e, false, &level);
             }
-            m_pPaintViewport = previous;
-            m_hViewportClip = previousClip;
+            m_paint.viewport = previous;
+            m_paint.viewportClip = previousClip;
             dc->RestoreDC(saved);
             os::DeleteObject(clip);
         }

@@ -30,7 +30,7 @@ namespace {
 // for anything else.
 os::HWND NativeWindow(DrHandle handle) {
     if (!handle) return nullptr;
-    if (DrWindow* w = DrWindow::FromHandle(handle)) return w->m_hWnd;
+    if (DrWindow* w = DrWindow::FromHandle(handle)) return w->Frame().hwnd;
     auto* hwnd = static_cast<os::HWND>(handle);
     return os::IsWindow(hwnd) ? hwnd : nullptr;
 }

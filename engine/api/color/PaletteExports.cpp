@@ -40,7 +40,7 @@ os::HWND DialogOwner(DrHandle window) {
     if (!window) return os::GetActiveWindow();
     if (DrWindow* w = DrWindow::FromHandle(window)) {
         DrApiError::SetCode(0);
-        return w->m_hWnd;
+        return w->Frame().hwnd;
     }
     auto* hwnd = static_cast<os::HWND>(window);
     if (os::IsWindow(hwnd)) return hwnd;

@@ -45,7 +45,7 @@ constexpr int32_t kPreviewHeight = 225;
 // engine property 33 is on.
 std::unique_ptr<DrProgressBox> FileProgress(DrWindow* window, const char16_t* caption) {
     if (!window || !Environment().fileProgress) return nullptr;
-    return OpenProgressBox(window->m_hWnd, 390, 100, caption);
+    return OpenProgressBox(window->Frame().hwnd, 390, 100, caption);
 }
 
 // The preview stored in a saved file: the window's view as a BMP picture;
@@ -73,7 +73,7 @@ std::filesystem::path PathOf(const std::u16string& name) {
     return std::filesystem::path(p);
 }
 
-os::HWND OwnerOf(DrWindow* window) { return window ? window->m_hWnd : os::GetActiveWindow(); }
+os::HWND OwnerOf(DrWindow* window) { return window ? window->Frame().hwnd : os::GetActiveWindow(); }
 
 void ShowMessage(os::HWND owner, const char16_t* key, const std::u16string& name, const char16_t* detail) {
     char16_t text[1024];
@@ -240,7 +240,7 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
     return ApiCall(0, [&] {
         // A native window is only the owner of dialogs and messages.
         DrWindow* window = WindowArg(hWnd);
-        os::HWND owner = window ? window->m_hWnd : nullptr;
+        os::HWND owner = window ? window->Frame().hwnd : nullptr;
         if (!window && hWnd && os::IsWindow(static_cast<os::HWND>(hWnd))) owner = static_cast<os::HWND>(hWnd);
         if (!owner) owner = os::GetActiveWindow();
         DrDrawing* drawing = DrawingArg(hDrw);

@@ -178,7 +178,7 @@ int32_t drImageLoad(void* hImage, const char16_t* fileName, void* owner) {
             } else if (owner) {
                 DrWindow* window = DrWindow::FromHandle(owner);
                 DrApiError::SetCode(window ? DR_ERR_NONE : DR_ERR_WRONG_OBJECT);
-                if (window) parent = window->m_hWnd;
+                if (window) parent = window->Frame().hwnd;
             }
             if (!AskImageFileName(parent, name, DrDbImage::kPathCapacity)) return 0;
         }

@@ -95,9 +95,9 @@ int32_t DrawImageAt(DrWindow& w, os::HDC dc, void* hImage, double x, double y, d
     if (clipped) {
         polygon.m_closed = true;
         if ((w.PaintOptions().renderMode == 0 || w.PaintOptions().renderMode == 10) &&
-            ExtentsOf(polygon).Overlaps(w.m_rcVisible))
+            ExtentsOf(polygon).Overlaps(w.VisibleRect()))
             w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, &polygon, nullptr);
-    } else if (CGeRect{x, y, x + width, y + height}.Overlaps(w.m_rcVisible)) {
+    } else if (CGeRect{x, y, x + width, y + height}.Overlaps(w.VisibleRect())) {
         w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, nullptr, nullptr);
     }
     dib.m_transparency = kDibOpaque;
@@ -137,7 +137,7 @@ int32_t drPaint_DrawXline(void* hWnd, double x, double y, double angle, int32_t 
 
 int32_t drPaint_DrawPoint(void* hWnd, double x, double y, int32_t mode, double size) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        const CGeRect& v = w.m_rcVisible;
+        const CGeRect& v = w.VisibleRect();
         if (!(x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax)) return 0;
         w.DrawPointMark(w.MakePaintContext(), dc, {x, y}, mode, size);
         return 1;
@@ -181,7 +181,7 @@ int32_t drPaint_DrawPtbuf(void* hWnd, void* hPtbuf, int32_t close) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         CPtsBuffer* buffer = PtbufFromHandle(hPtbuf);
         if (!buffer) return 0;
-        if (buffer->m_points.m_count > 0 && ExtentsOf(buffer->m_points).Overlaps(w.m_rcVisible))
+        if (buffer->m_points.m_count > 0 && ExtentsOf(buffer->m_points).Overlaps(w.VisibleRect()))
             w.DrawPtbuf(dc, buffer->m_points, close != 0);
         if (PaintOptions().clearPtbufAfterDraw) buffer->Clear();
         return 1;
@@ -192,7 +192,7 @@ int32_t drPaint_DrawMpgon(void* hWnd, void* hMpgon, int32_t fill, int32_t border
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
         if (!mpgon) return 0;
-        if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.m_rcVisible))
+        if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.VisibleRect()))
             w.DrawMpgon(w.MakePaintContext(), dc, mpgon->m_plines, fill != 0, border != 0);
         if (PaintOptions().clearMpgonAfterDraw) mpgon->Clear();
         return 1;
@@ -203,7 +203,7 @@ int32_t drPaint_DrawHatch(void* hWnd, void* hMpgon) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
         if (!mpgon) return 0;
-        if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.m_rcVisible))
+        if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.VisibleRect()))
             w.DrawPolylineSet(dc, mpgon->m_plines);
         return 1;
     });
@@ -330,7 +330,7 @@ int32_t drPaint_FontSelect(void* hWnd, void* hFont) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC) {
         auto* font = static_cast<CWvFont*>(ApiClassObject(hFont, CWvFont::kTag));
         if (!font) return 0;
-        w.m_pPaintFont = font;
+        w.Paint().font = font;
         return 1;
     });
 }

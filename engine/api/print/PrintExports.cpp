@@ -17,7 +17,7 @@ DRAPI int32_t drPrintSetup(DrHandle wnd) {
         DrWindow* window = DrWindow::FromHandle(wnd);
         DrApiError::SetCode(window ? 0 : 1);
         // Not an engine window: the value is the native window itself.
-        os::HWND owner = window ? window->m_hWnd : static_cast<os::HWND>(wnd);
+        os::HWND owner = window ? window->Frame().hwnd : static_cast<os::HWND>(wnd);
         if (!owner || PrinterSettings().noPrinter) return 0;
         os::HWND focus = os::GetFocus();
         const int32_t result = ShowPrintDialog(owner);

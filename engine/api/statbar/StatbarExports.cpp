@@ -89,12 +89,12 @@ int32_t drProgressCreate(DrHandle owner, int32_t width, int32_t height, const ch
             parent = static_cast<os::HWND>(owner);
         } else {
             const DrWindow* window = DrWindow::FromHandle(owner);
-            if (!window || !os::IsWindow(window->m_hWnd)) {
+            if (!window || !os::IsWindow(window->Frame().hwnd)) {
                 DrApiError::SetCode(DR_ERR_WRONG_OBJECT);
                 return 0;
             }
             DrApiError::SetCode(DR_ERR_NONE);
-            parent = window->m_hWnd;
+            parent = window->Frame().hwnd;
         }
         const char16_t* title = ResolveKeyReference(caption ? caption : u"");
         if (!box.Create(EngineModule(), parent, width, height, title)) return 0;

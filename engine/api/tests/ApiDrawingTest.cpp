@@ -552,7 +552,7 @@ TEST_F(DrawingFileTest, ARecentFileComesFromTheDialogAndItsStoredViewWaitsForThe
 
     // The view a plain load of the file shows.
     ASSERT_EQ(drDrwLoad(h, plan.c_str(), window), 1);
-    const CGeRect plain = window->m_rcVisible;
+    const CGeRect plain = window->VisibleRect();
     ASSERT_NE((plain.xmin + plain.xmax) / 2, 200.0);
 
     // The recent-files dialog picks the first entry. Its stored view is
@@ -567,8 +567,8 @@ TEST_F(DrawingFileTest, ARecentFileComesFromTheDialogAndItsStoredViewWaitsForThe
     ASSERT_EQ(drDrwLoad(h, u"<Recent>", window), 1);
     EXPECT_EQ(picked, plan);
     EXPECT_EQ(std::u16string(static_cast<DrDrawing*>(h)->GetFileName()), plan);
-    EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, plain.xmin);
-    EXPECT_DOUBLE_EQ(window->m_rcVisible.ymax, plain.ymax);
+    EXPECT_DOUBLE_EQ(window->VisibleRect().xmin, plain.xmin);
+    EXPECT_DOUBLE_EQ(window->VisibleRect().ymax, plain.ymax);
 
     // Cancelling the dialog: code 3, the drawing stays.
     os::script::on(kRecentFilesTemplate).click(os::IDCANCEL);
@@ -594,7 +594,7 @@ TEST_F(DrawingFileTest, AnOpenedDrawingShowsTheViewItWasSavedIn) {
     for (const Case& c : cases) {
         window->SetBlock(c.block, true);
         window->ZoomRect(c.zoom.xmin, c.zoom.ymin, c.zoom.xmax, c.zoom.ymax);
-        const CGeRect saved = window->m_rcVisible;
+        const CGeRect saved = window->VisibleRect();
         const std::u16string file = File(c.block == sheet ? "sheet.qdt" : "model.qdt");
         ASSERT_EQ(drDrwSave(h, file.c_str(), 0, window), 1);
         window->ZoomExtents();
@@ -602,10 +602,10 @@ TEST_F(DrawingFileTest, AnOpenedDrawingShowsTheViewItWasSavedIn) {
         DrHandle other = drCreateDrawing();
         ASSERT_EQ(drDrwLoad(other, file.c_str(), window), 1);
         EXPECT_EQ(window->GetBlock()->IsLayout(), c.block == sheet);
-        EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, saved.xmin);
-        EXPECT_DOUBLE_EQ(window->m_rcVisible.ymin, saved.ymin);
-        EXPECT_DOUBLE_EQ(window->m_rcVisible.xmax, saved.xmax);
-        EXPECT_DOUBLE_EQ(window->m_rcVisible.ymax, saved.ymax);
+        EXPECT_DOUBLE_EQ(window->VisibleRect().xmin, saved.xmin);
+        EXPECT_DOUBLE_EQ(window->VisibleRect().ymin, saved.ymin);
+        EXPECT_DOUBLE_EQ(window->VisibleRect().xmax, saved.xmax);
+        EXPECT_DOUBLE_EQ(window->VisibleRect().ymax, saved.ymax);
         window->SetBlock(nullptr, true);
         drDeleteDrawing(other);
     }

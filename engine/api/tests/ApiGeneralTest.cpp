@@ -172,9 +172,9 @@ TEST_F(ValueBoxOnWindow, ALiveCadWindowOwnsTheBoxAndClearsTheCode) {
     g_box.answer = u"7";
     EXPECT_EQ(drDgGetValue(window, -1, -1, u"T", u"P"), 1);
     EXPECT_EQ(drGetErrorCode(), 0);
-    EXPECT_EQ(g_box.owner, window->m_hWnd);
+    EXPECT_EQ(g_box.owner, window->Frame().hwnd);
     os::Rect rect;
-    os::GetWindowRect(window->m_hWnd, &rect);
+    os::GetWindowRect(window->Frame().hwnd, &rect);
     EXPECT_TRUE(g_box.place.centred);
     EXPECT_EQ(g_box.place.centreOn, rect);
     EXPECT_EQ(ResultText(), u"7");

@@ -105,7 +105,7 @@ TEST_F(WindowApiTest, CreationChecksTheParentAndHandlesAreCheckedLive) {
     DrHandle other = drCreateWindow(host, 0, 0, 0, 100, 100, 0, 0);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(drGetErrorCode(), 0);
-    os::DestroyWindow(static_cast<DrWindow*>(other)->m_hWnd);
+    os::DestroyWindow(static_cast<DrWindow*>(other)->Frame().hwnd);
     EXPECT_EQ(drWndRedraw(other), 0);
     EXPECT_EQ(drGetErrorCode(), 1);
     EXPECT_EQ(drDeleteWindow(other), 1);
@@ -160,7 +160,7 @@ TEST_F(WindowApiTest, PropertiesFollowTheResize) {
     EXPECT_EQ(drPropGetInt(w, 497), 6);
     EXPECT_EQ(drPropGetInt(w, 498), 300);
     EXPECT_EQ(drPropGetInt(w, 499), 200);
-    EXPECT_EQ(drPropGetHandle(w, 325), wnd()->m_hWnd);
+    EXPECT_EQ(drPropGetHandle(w, 325), wnd()->Frame().hwnd);
     EXPECT_DOUBLE_EQ(drPropGetFloat(w, 318), drPropGetFloat(w, 314) - drPropGetFloat(w, 312));
 
     // 304: units per pixel about the same centre.
@@ -245,15 +245,15 @@ TEST_F(WindowApiTest, TheNavigatorOpensWhereTheEnginePropertiesPlaceIt) {
     for (auto [id, value] : {std::pair{201, 20}, {202, 30}, {203, 260}, {204, 180}})
         ASSERT_EQ(drPropPutInt(nullptr, id, value), 1) << id;
     ASSERT_EQ(drPropPutBool(w, 331, 1), 1);
-    ASSERT_NE(wnd()->m_pNavigator, nullptr);
+    ASSERT_NE(wnd()->Frame().navigator, nullptr);
     os::Rect r;
-    ASSERT_TRUE(os::GetWindowRect(wnd()->m_pNavigator->m_hWnd, &r));
+    ASSERT_TRUE(os::GetWindowRect(wnd()->Frame().navigator->m_hWnd, &r));
     EXPECT_EQ(r, (os::Rect{20, 30, 280, 210}));
     ASSERT_FALSE(raised.empty());
     EXPECT_EQ(raised.back(), (std::vector<int32_t>{1, 20, 30, 260, 180}));
 
     // The user moves it; the engine properties read the new place.
-    os::MoveWindow(wnd()->m_pNavigator->m_hWnd, 50, 60, 300, 200, true);
+    os::MoveWindow(wnd()->Frame().navigator->m_hWnd, 50, 60, 300, 200, true);
     EXPECT_EQ(drPropGetInt(nullptr, 201), 50);
     EXPECT_EQ(drPropGetInt(nullptr, 202), 60);
     EXPECT_EQ(drPropGetInt(nullptr, 203), 300);
@@ -262,7 +262,7 @@ TEST_F(WindowApiTest, TheNavigatorOpensWhereTheEnginePropertiesPlaceIt) {
     // Hidden through the window property: 116 twice, both with 12021 = 0.
     raised.clear();
     ASSERT_EQ(drPropPutBool(w, 331, 0), 1);
-    EXPECT_EQ(wnd()->m_pNavigator, nullptr);
+    EXPECT_EQ(wnd()->Frame().navigator, nullptr);
     ASSERT_EQ(raised.size(), 2u);
     for (const auto& e : raised) EXPECT_EQ(e[0], 0);
     drEventSetProc(116, nullptr, 0, nullptr);
@@ -285,10 +285,10 @@ TEST_F(WindowApiTest, CursorShapeAsIntTakesTheIntSlot) {
     // A stale 64-bit slot must not be taken as a cursor handle.
     PropSlots().int64Value = 0x12345678;
     ASSERT_EQ(drPropPutInt(w, 338, 2), 1);
-    EXPECT_EQ(wnd()->m_hCursor, os::LoadCursor(nullptr, os::IDC_CROSS));
+    EXPECT_EQ(wnd()->Frame().cursor, os::LoadCursor(nullptr, os::IDC_CROSS));
     EXPECT_EQ(drPropPutInt(w, 338, 12), 0);
     EXPECT_EQ(drPropPutInt(w, 338, 0), 1);
-    EXPECT_EQ(wnd()->m_hCursor, nullptr);
+    EXPECT_EQ(wnd()->Frame().cursor, nullptr);
 }
 
 TEST_F(WindowApiTest, PickingByPixelFillsTheResultArray) {
@@ -424,11 +424,11 @@ TEST_F(WindowApiTest, HostCommandReportsItsSteps) {
     startAnswer = 1;
     bool clicked = false;
     os::headless::SetIdleHandler([&] {
-        if (clicked || !wnd()->m_pCmd) return false;
+        if (clicked || !wnd()->Commands().current) return false;
         clicked = true;
         EXPECT_EQ(drPropGetInt(w, 358), 30001);
         EXPECT_EQ(drPropGetHandle(w, 358), cmd);
-        os::headless::Click(wnd()->m_hWnd, 20, 20);
+        os::headless::Click(wnd()->Frame().hwnd, 20, 20);
         return true;
     });
     EXPECT_EQ(drWndExeCommand(w, 30001, 0), 1);
@@ -451,12 +451,12 @@ TEST_F(WindowApiTest, CommandTextsAndLastPoint) {
     DrHandle cmd = drCreateCommand(w, 30002, u"");
     ASSERT_NE(cmd, nullptr);
     EXPECT_EQ(drCmdCursorText(cmd, u"Pick a point"), 1);
-    EXPECT_EQ(std::u16string(wnd()->m_szCursorText), u"Pick a point");
+    EXPECT_EQ(std::u16string(wnd()->Cursor().text), u"Pick a point");
     EXPECT_EQ(drCmdCursorText(cmd, nullptr), 1);
-    EXPECT_EQ(wnd()->m_szCursorText[0], 0);
+    EXPECT_EQ(wnd()->Cursor().text[0], 0);
     const std::u16string longText(300, u'a');
     EXPECT_EQ(drCmdCursorText(cmd, longText.c_str()), 1);
-    EXPECT_EQ(std::u16string(wnd()->m_szCursorText).size(), 255u);
+    EXPECT_EQ(std::u16string(wnd()->Cursor().text).size(), 255u);
 
     // The command's properties: its id, window and drawing, and the host
     // command's own value slots.
@@ -484,19 +484,19 @@ TEST_F(WindowApiTest, GripsKeepTheirBaseAndAngle) {
     int owner = 0;
     EXPECT_EQ(drGripAdd(w, &owner, 1, 7, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(drGripAdd(w, &owner, 1, 2, 5, 5, 1.0, 5, 5), 1);
-    EXPECT_EQ(wnd()->m_hostGrips.back().angle, 0.0);
+    EXPECT_EQ(wnd()->HostOptions().hostGrips.back().angle, 0.0);
     ASSERT_EQ(drGripAdd(w, &owner, 2, 1, 5, 5, 0.3, 9, 9), 1);
-    EXPECT_EQ(wnd()->m_hostGrips.back().base.x, 5.0);
-    EXPECT_EQ(wnd()->m_hostGrips.back().angle, 0.3);
+    EXPECT_EQ(wnd()->HostOptions().hostGrips.back().base.x, 5.0);
+    EXPECT_EQ(wnd()->HostOptions().hostGrips.back().angle, 0.3);
 
     EXPECT_EQ(drGripSet(w, &owner, 9, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(drGripSet(w, &owner, 1, 5, 2, 1.0, 5, 5), 1);
-    EXPECT_DOUBLE_EQ(wnd()->m_hostGrips[0].angle, 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(wnd()->HostOptions().hostGrips[0].angle, 3 * kPi / 2);
     ASSERT_EQ(drGripSet(w, &owner, 2, 7, 8, 0.7, 0, 0), 1);
-    EXPECT_EQ(wnd()->m_hostGrips[1].base.x, 7.0);
-    EXPECT_EQ(wnd()->m_hostGrips[1].angle, 0.7);
+    EXPECT_EQ(wnd()->HostOptions().hostGrips[1].base.x, 7.0);
+    EXPECT_EQ(wnd()->HostOptions().hostGrips[1].angle, 0.7);
     EXPECT_EQ(drGripClear(w), 1);
-    EXPECT_TRUE(wnd()->m_hostGrips.empty());
+    EXPECT_TRUE(wnd()->HostOptions().hostGrips.empty());
 }
 
 TEST_F(WindowApiTest, DisplayBufferIsLimitedToTheClient) {

@@ -202,10 +202,10 @@ TEST_F(GridWindowTest, AShownGridLeavesWithItsWindowOrItsOwnDeletion) {
     void* g = drGridCreate();
     drGridSet(g, 0, 0, 10, 10, 2, 2);
     ASSERT_EQ(drGridSetView(g, 2, window, 0xFF, 0xFF00), 1);
-    EXPECT_EQ(window->m_pGridView, static_cast<DrGridTrans*>(g));
-    EXPECT_EQ(window->m_nGridViewKind, 2);
+    EXPECT_EQ(window->PaintOptions().gridView, static_cast<DrGridTrans*>(g));
+    EXPECT_EQ(window->PaintOptions().gridViewKind, 2);
     EXPECT_EQ(drGridDelete(g), 1);
-    EXPECT_EQ(window->m_pGridView, nullptr);
+    EXPECT_EQ(window->PaintOptions().gridView, nullptr);
 
     // A deleted window is forgotten: the grid's deletion reaches no window.
     g = drGridCreate();

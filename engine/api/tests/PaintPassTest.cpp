@@ -116,7 +116,7 @@ TEST_F(PaintPassTest, PrimitivesWorkOnlyInsideAPaint) {
                drPaint_DrawImage2(window, image, 0, 0, 0, 0, 0, 0, nullptr), drPaint_DrawGrid(window, nullptr, 0, 0, 0),
                drPaint_DrawTIN(window, nullptr),
                // Exactly on the edge of the view.
-               drPaint_DrawPoint(window, window->m_rcVisible.xmin, 40, 1, 2)};
+               drPaint_DrawPoint(window, window->VisibleRect().xmin, 40, 1, 2)};
     });
     for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(bad[i], 0) << i;
     drPaint_DeletePtbuf(buffer);
@@ -191,9 +191,9 @@ TEST_F(PaintPassTest, PensAndBrushesLiveForOnePaint) {
         EXPECT_EQ(hatched->m_nAlpha, 255);
         EXPECT_EQ(hatched->m_nHatch, 3);
         EXPECT_EQ(drPaint_BrushSelectID(window, 4), 1);
-        EXPECT_EQ(window->m_nFillAlpha, 128);
+        EXPECT_EQ(window->Paint().fillAlpha, 128);
         EXPECT_EQ(drPaint_BrushSelect(window, hatched), 1);
-        EXPECT_EQ(window->m_nFillHatch, 3);
+        EXPECT_EQ(window->Paint().fillHatch, 3);
     });
     int32_t again = -1, againBrush = -1;
     Paint([&] {
@@ -208,7 +208,7 @@ TEST_F(PaintPassTest, SmallTextsDrawBoxesLargerOnesTheirGlyphs) {
     CWvFont* font = GetLoadedFont(0);
     const uint32_t contours = font->GetGlyph(u'A', true)->m_contourCount + font->GetGlyph(u'B', true)->m_contourCount;
     ASSERT_GT(contours, 2u);
-    const double pixel = window->m_dScaleX;
+    const double pixel = window->ScaleX();
     for (int pixels : {8, 9}) {
         drPropPutFloat(nullptr, 142, pixels * pixel);
         Paint([&] { drPaint_DrawText(window, 10, 10, u"A B"); });
@@ -334,11 +334,11 @@ TEST_F(PaintPassTest, PaintFontsAndTheWatermark) {
     EXPECT_EQ(static_cast<CWvFont*>(font)->m_name, u"complex");
     EXPECT_EQ(drPaint_FontSelect(window, font), 0);  // outside a paint
     Paint([&] { EXPECT_EQ(drPaint_FontSelect(window, font), 1); });
-    EXPECT_EQ(window->m_pPaintFont, font);
+    EXPECT_EQ(window->Paint().font, font);
     // Closing it takes it off the window; table fonts are not the host's.
     EXPECT_EQ(drPaint_FontClose(GetLoadedFont(0)), 0);
     EXPECT_EQ(drPaint_FontClose(font), 1);
-    EXPECT_EQ(window->m_pPaintFont, nullptr);
+    EXPECT_EQ(window->Paint().font, nullptr);
     EXPECT_EQ(drPaint_FontClose(font), 0);
     void* fallback = drPaint_FontOpenDR(u"no such font");
     EXPECT_EQ(static_cast<CWvFont*>(fallback)->m_glyphCount, GetLoadedFont(0)->m_glyphCount);
@@ -377,7 +377,7 @@ TEST_F(PaintPassTest, PaintFontsAndTheWatermark) {
     // The height setting: 50 pixels of 0.2 drawing units (100 units over
     // 500 pixels).
     EXPECT_DOUBLE_EQ(drPropGetFloat(nullptr, 142), 10.0);
-    EXPECT_EQ(window->m_pPaintFont, nullptr);
+    EXPECT_EQ(window->Paint().font, nullptr);
 }
 
 TEST_F(PaintPassTest, PointBuffersAndMultipolygonsClearAfterDrawingWhenAsked) {

@@ -72,11 +72,11 @@ bool IsCadWindow(void* window) { return DrWindow::FromHandle(window) != nullptr;
 void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colour1, uint32_t colour2) {
     DrWindow* w = DrWindow::FromHandle(window);
     if (!w) return;
-    w->m_pGridView = grid;
-    w->m_nGridViewKind = grid ? mode : 0;
+    w->PaintOptions().gridView = grid;
+    w->PaintOptions().gridViewKind = grid ? mode : 0;
     if (grid) {
-        w->m_clrGridView = colour1;
-        w->m_clrGridLabel = colour2;
+        w->PaintOptions().gridViewColor = colour1;
+        w->PaintOptions().gridLabelColor = colour2;
     }
 }
 

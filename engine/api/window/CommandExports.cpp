@@ -38,7 +38,7 @@ double DirectionAngle(const CGePoint& base, const CGePoint& point) {
 }
 
 DrHostGrip* FindGrip(DrWindow& w, void* owner, int32_t key) {
-    for (DrHostGrip& g : w.m_hostGrips)
+    for (DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.userValue == reinterpret_cast<intptr_t>(owner) && g.key == key) return &g;
     return nullptr;
 }
@@ -72,7 +72,7 @@ DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text) {
         CBaseCmd* c = CommandArg(hCmd);
         if (!c) return 0;
         if (!c->window) return 1;
-        char16_t* out = c->window->m_szCursorText;
+        char16_t* out = c->window->Cursor().text;
         out[0] = 0;
         if (text) {
             const char16_t* shown = LangTable().GetText(text);
@@ -121,7 +121,7 @@ DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, d
             g.base = g.point;
             g.angle = angle;
         }
-        w->m_hostGrips.push_back(g);
+        w->HostOptions().hostGrips.push_back(g);
         return 1;
     });
 }
@@ -144,7 +144,7 @@ DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, doubl
 }
 
 DRAPI int32_t drGripClear(DrHandle hWnd) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->m_hostGrips.clear(); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->HostOptions().hostGrips.clear(); });
 }
 
 }  // extern "C"

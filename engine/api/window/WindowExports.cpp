@@ -49,17 +49,17 @@ const char16_t* AppName() { return Environment().appName.c_str(); }
 // Ends a running command the way the file commands need it: finished, the
 // window forgets it, its prompt and typed input are cleared, no base points.
 void EndRunningCommand(DrWindow& w) {
-    if (w.m_pCmd) {
+    if (w.Commands().current) {
         if (WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, 0);
-        if (w.m_pCmd) {
-            w.m_pCmd->SetFinishing(true);
-            w.m_pCmd->Finish(0);
-            w.m_pCmd->SetFinishing(false);
+        if (w.Commands().current) {
+            w.Commands().current->SetFinishing(true);
+            w.Commands().current->Finish(0);
+            w.Commands().current->SetFinishing(false);
         }
-        w.m_pCmd = nullptr;
+        w.Commands().current = nullptr;
     }
-    w.m_szPrompt[0] = 0;
-    w.m_szInput[0] = 0;
+    w.Commands().prompt[0] = 0;
+    w.Commands().input[0] = 0;
     w.View().hasBasePoint = false;
     w.View().hasPreviousBasePoint = false;
 }
@@ -71,7 +71,7 @@ bool AskSaveChanges(DrWindow& w, DrDrawing& drawing) {
     std::u16string shown = name && name[0] ? name : LangTable().GetText(u"APP_NONAME");
     char16_t text[kMessageCapacity];
     FormatLangText(text, kMessageCapacity, u"APP_SAVECHANGES", shown.c_str());
-    const int answer = os::MessageBox(w.m_hWnd, text, AppName(), os::MB_YESNOCANCEL);
+    const int answer = os::MessageBox(w.Frame().hwnd, text, AppName(), os::MB_YESNOCANCEL);
     if (answer == os::IDCANCEL) return false;
     if (answer == os::IDYES) return drDrwSave(&drawing, u"<Origin>", 1, &w) != 0;
     return true;
@@ -83,7 +83,7 @@ int32_t ReportLoadResult(DrWindow& w, int32_t result) {
     std::u16string text = drGetErrorStr();
     if (!text.empty()) text += u"\n";
     text += u"Could not load the file.";
-    os::MessageBox(w.m_hWnd, text.c_str(), AppName(), os::MB_OK | os::MB_ICONSTOP);
+    os::MessageBox(w.Frame().hwnd, text.c_str(), AppName(), os::MB_OK | os::MB_ICONSTOP);
     if (DrWindow::FromHandle(&w)) w.TakeFocus();
     return result;
 }
@@ -152,8 +152,8 @@ CGeRect PickSquare(const DrWindow& w, int32_t px, int32_t py) {
 os::BITMAPINFO BackBufferInfo(const DrWindow& w) {
     os::BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = int32_t(w.m_nWidth);
-    bmi.bmiHeader.biHeight = -int32_t(w.m_nHeight);
+    bmi.bmiHeader.biWidth = int32_t(w.PixelWidth());
+    bmi.bmiHeader.biHeight = -int32_t(w.PixelHeight());
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     return bmi;
@@ -161,11 +161,12 @@ os::BITMAPINFO BackBufferInfo(const DrWindow& w) {
 
 // The back buffer's pixels in that layout.
 bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
-    if (!w.m_hBackBuffer) return false;
+    if (!w.Buffers().back) return false;
     os::BITMAPINFO bmi = BackBufferInfo(w);
-    pixels.assign(size_t(w.m_nWidth) * w.m_nHeight * 4, 0);
+    pixels.assign(size_t(w.PixelWidth()) * w.PixelHeight() * 4, 0);
     os::HDC screen = os::GetDC(nullptr);
-    const int rows = os::GetDIBits(screen, w.m_hBackBuffer, 0, w.m_nHeight, pixels.data(), &bmi, os::DIB_RGB_COLORS);
+    const int rows =
+        os::GetDIBits(screen, w.Buffers().back, 0, w.PixelHeight(), pixels.data(), &bmi, os::DIB_RGB_COLORS);
     os::ReleaseDC(nullptr, screen);
     return rows > 0;
 }
@@ -173,12 +174,12 @@ bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
 void WriteBackBuffer(const DrWindow& w, const std::vector<uint8_t>& pixels) {
     os::BITMAPINFO bmi = BackBufferInfo(w);
     os::HDC screen = os::GetDC(nullptr);
-    os::SetDIBits(screen, w.m_hBackBuffer, 0, w.m_nHeight, pixels.data(), &bmi, os::DIB_RGB_COLORS);
+    os::SetDIBits(screen, w.Buffers().back, 0, w.PixelHeight(), pixels.data(), &bmi, os::DIB_RGB_COLORS);
     os::ReleaseDC(nullptr, screen);
 }
 
 bool FitsClient(const DrWindow& w, int32_t width, int32_t height) {
-    return width > 0 && height > 0 && uint32_t(width) <= w.m_nWidth && uint32_t(height) <= w.m_nHeight;
+    return width > 0 && height > 0 && uint32_t(width) <= w.PixelWidth() && uint32_t(height) <= w.PixelHeight();
 }
 
 // Copies a width x height block of 4-byte pixels between images of the
@@ -200,7 +201,7 @@ DRAPI DrHandle drCreateWindow(DrNativeWindow parent, uint32_t style, int32_t x, 
         auto* native = static_cast<os::HWND>(parent);
         if (!native || !os::IsWindow(native)) return nullptr;
         DrWindow* w = DrWindow::Create(native, style, x, y, width, height, renderMode);
-        w->m_nOptionByte = option;
+        w->HostOptions().optionByte = option;
         DrApiError::SetCode(0);
         DrApiError::ClearCustomText();
         return w;
@@ -251,8 +252,8 @@ DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         if (hPropWnd && !ApiMagicObject(hPropWnd, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW))) return 0;
         // The panel and the window know each other.
-        if (DrPropWnd* old = DrPropWnd::FromHandle(w->m_pPropWnd); old && old != hPropWnd) old->Attach(nullptr);
-        w->m_pPropWnd = hPropWnd;
+        if (DrPropWnd* old = DrPropWnd::FromHandle(w->Frame().propWnd); old && old != hPropWnd) old->Attach(nullptr);
+        w->Frame().propWnd = hPropWnd;
         if (DrPropWnd* panel = DrPropWnd::FromHandle(hPropWnd)) panel->Attach(w);
         if (hPropWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
@@ -292,7 +293,7 @@ DRAPI int32_t drWndOnClose(DrHandle hWnd) {
         DrWindow* w = CheckedWindow(hWnd);
         if (!w) return 1;
         RememberDrawingInRecentFiles(w, false);
-        if (w->m_pCmd) {
+        if (w->Commands().current) {
             ExecuteCommand(*w, kCmdCancel, 0);
             return 0;
         }
@@ -388,10 +389,10 @@ DRAPI int32_t drWndCoordFromDrw(DrHandle hWnd, double x, double y, int32_t* px, 
     return WithWindow(hWnd, [&](DrWindow* w) {
         // Rounded to the nearest pixel on both sides of the origin, so a
         // pixel left of or above the view comes back as itself too.
-        const double fx = std::floor((x - w->m_dLeft) * (1.0 / w->m_dScaleX) + 0.5);
-        const double fy = std::floor((w->m_dTop - y) * (1.0 / w->m_dScaleY) + 0.5);
-        if (px) *px = PixelFromDouble(fx) + w->m_nOriginX;
-        if (py) *py = PixelFromDouble(fy) + w->m_nOriginY;
+        const double fx = std::floor((x - w->Left()) * (1.0 / w->ScaleX()) + 0.5);
+        const double fy = std::floor((w->Top() - y) * (1.0 / w->ScaleY()) + 0.5);
+        if (px) *px = PixelFromDouble(fx) + w->OriginX();
+        if (py) *py = PixelFromDouble(fy) + w->OriginY();
     });
 }
 
@@ -552,17 +553,17 @@ DRAPI int32_t drWndTabClear(DrHandle hWnd) {
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
     return WithWindow(hWnd, [&](DrWindow* w) {
-        w->m_bPaperOn = on != 0;
-        if (on) w->m_nPrintAreaMode = 4;
+        w->Paper().sheetOn = on != 0;
+        if (on) w->Paper().printAreaMode = 4;
     });
 }
 
 DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape) {
     return WithWindow(hWnd, [&](DrWindow* w) {
-        DrPaperSize paper = w->m_paper;
+        DrPaperSize paper = w->Paper().paper;
         if (!paper.SetById(paperId)) return 0;
         paper.SetLandscape(landscape != 0);
-        w->m_paper = paper;
+        w->Paper().paper = paper;
         return 1;
     });
 }
@@ -570,12 +571,12 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
 DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
-        return w && w->m_paper.SetBySize(width, height) ? 1 : 0;
+        return w && w->Paper().paper.SetBySize(width, height) ? 1 : 0;
     });
 }
 
 DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->m_ptPaperPos = {x, y}; });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().sheetPos = {x, y}; });
 }
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
@@ -591,7 +592,7 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
         if (!w) return 0;
-        const int answer = os::MessageBox(w->m_hWnd, text ? text : u"", AppName(), type);
+        const int answer = os::MessageBox(w->Frame().hwnd, text ? text : u"", AppName(), type);
         if (DrWindow::FromHandle(w)) w->TakeFocus();
         return int32_t(answer);
     });
@@ -602,7 +603,7 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
 DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         w->SetRenderingParameters(mode, option != 0);
-        w->m_nOptionByte = option;
+        w->HostOptions().optionByte = option;
     });
 }
 
@@ -614,16 +615,16 @@ DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_
         // its picture top-down, as its back buffer is.
         const auto* from = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = size_t(width) * 4;
-        w->m_displayBuffer.resize(rowBytes * height);
+        w->Buffers().hostPixels.resize(rowBytes * height);
         for (int32_t y = 0; y < height; ++y)
-            std::memcpy(w->m_displayBuffer.data() + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes,
+            std::memcpy(w->Buffers().hostPixels.data() + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes,
                         rowBytes);
-        w->m_nDisplayBufferWidth = width;
-        w->m_nDisplayBufferHeight = height;
+        w->Buffers().hostPixelsWidth = width;
+        w->Buffers().hostPixelsHeight = height;
         // The back buffer is what the external-picture mode shows.
         std::vector<uint8_t> back;
         if (ReadBackBuffer(*w, back)) {
-            CopyRows(back.data(), int32_t(w->m_nWidth), w->m_displayBuffer.data(), width, width, height);
+            CopyRows(back.data(), int32_t(w->PixelWidth()), w->Buffers().hostPixels.data(), width, width, height);
             WriteBackBuffer(*w, back);
         }
         return 1;
@@ -639,12 +640,12 @@ DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t
         if (w->PaintOptions().renderMode == DR_RENDER_GDI) {
             std::vector<uint8_t> back;
             if (!ReadBackBuffer(*w, back)) return 0;
-            CopyRows(to, width, back.data(), int32_t(w->m_nWidth), width, height);
+            CopyRows(to, width, back.data(), int32_t(w->PixelWidth()), width, height);
             return 1;
         }
-        const int32_t cw = std::min(width, w->m_nDisplayBufferWidth);
-        const int32_t ch = std::min(height, w->m_nDisplayBufferHeight);
-        if (cw > 0 && ch > 0) CopyRows(to, width, w->m_displayBuffer.data(), w->m_nDisplayBufferWidth, cw, ch);
+        const int32_t cw = std::min(width, w->Buffers().hostPixelsWidth);
+        const int32_t ch = std::min(height, w->Buffers().hostPixelsHeight);
+        if (cw > 0 && ch > 0) CopyRows(to, width, w->Buffers().hostPixels.data(), w->Buffers().hostPixelsWidth, cw, ch);
         return 1;
     });
 }

@@ -56,12 +56,12 @@ bool StoreColor(int kind, os::COLORREF& field) {
 // ---- Getters ----
 
 bool GetView(const DrWindow& w, int id, int kind) {
-    const CGeRect& v = w.m_rcVisible;
+    const CGeRect& v = w.VisibleRect();
     switch (id) {
-    case 301: Slots().int64Value = w.m_nUserValue; return GetInt(int32_t(w.m_nUserValue));
-    case 302: return GetInt(int32_t(w.m_nWidth));
-    case 303: return GetInt(int32_t(w.m_nHeight));
-    case 304: ApiGripWindowScale() = w.m_dScaleX; return GetDouble(w.m_dScaleX);
+    case 301: Slots().int64Value = w.Frame().userValue; return GetInt(int32_t(w.Frame().userValue));
+    case 302: return GetInt(int32_t(w.PixelWidth()));
+    case 303: return GetInt(int32_t(w.PixelHeight()));
+    case 304: ApiGripWindowScale() = w.ScaleX(); return GetDouble(w.ScaleX());
     case 305: return GetDouble(w.GetPickBoxSize());
     case 306: Slots().intValue = w.View().cursorPx; return GetDouble(w.View().cursor.x);
     case 307: Slots().intValue = w.View().cursorPy; return GetDouble(w.View().cursor.y);
@@ -79,13 +79,13 @@ bool GetView(const DrWindow& w, int id, int kind) {
     case 319: return GetDouble(v.GetHeight());
     case 323: return GetHandle(w.GetBlock());
     case 324: return GetHandle(w.GetBlock() ? w.GetDrawing() : nullptr);
-    case 325: return GetHandle(w.m_hWnd);
+    case 325: return GetHandle(w.Frame().hwnd);
     case 326: return GetBool(InputOf(w).hasFocus);
     case 358: {
         CBaseCmd* c = GetRunningCommand(w);
         if (kind == kPropHandle) return GetHandle(c ? static_cast<CWvObject*>(c) : nullptr);
-        if (kind == kPropBool) return GetBool(w.m_pCmd != nullptr);
-        return GetInt(w.m_pCmd ? w.m_pCmd->GetCommandId() : 0);
+        if (kind == kPropBool) return GetBool(w.Commands().current != nullptr);
+        return GetInt(w.Commands().current ? w.Commands().current->GetCommandId() : 0);
     }
     case 367: return GetBool(w.View().hasBasePoint);
     case 368: return GetDouble(w.View().hasBasePoint ? w.View().basePoint.x : 0.0);
@@ -93,17 +93,17 @@ bool GetView(const DrWindow& w, int id, int kind) {
     case 496:
     case 497:
     case 498:
-    case 499: return GetInt(w.m_rcControl[id - 496]);
+    case 499: return GetInt(w.Frame().controlRect[id - 496]);
     default: return false;
     }
 }
 
 bool GetAids(const DrWindow& w, int id, int kind) {
-    const DrGridSnap& g = *w.m_pGrid;
-    const DrRectSnap& r = *w.m_pLimits;
-    const DrPolarTrack& p = *w.m_pPolar;
+    const DrGridSnap& g = *w.Aids().grid;
+    const DrRectSnap& r = *w.Aids().limits;
+    const DrPolarTrack& p = *w.Aids().polar;
     switch (id) {
-    case 360: return kind == kPropBool ? GetBool(w.m_pOsnap->IsOn()) : GetInt(w.m_pOsnap->GetModes());
+    case 360: return kind == kPropBool ? GetBool(w.Aids().osnap->IsOn()) : GetInt(w.Aids().osnap->GetModes());
     case 363: return GetBool(p.IsOn());
     case 364: return GetDouble(p.GetIncrement());
     case 365:
@@ -140,40 +140,40 @@ bool GetAids(const DrWindow& w, int id, int kind) {
 
 bool GetDisplay(const DrWindow& w, int id, int kind) {
     switch (id) {
-    case 320: return GetBool(w.m_bRulers);
-    case 321: return GetBool(w.m_bSelectMode);
-    case 330: return GetBool(w.m_bShowMagnifier);
-    case 331: return GetBool(w.m_pNavigator != nullptr);
+    case 320: return GetBool(w.Frame().rulers);
+    case 321: return GetBool(w.Commands().selectMode);
+    case 330: return GetBool(w.Frame().magnifierShown);
+    case 331: return GetBool(w.Frame().navigator != nullptr);
     case 332: return GetInt(int32_t(w.PaintOptions().backgroundColor));
     case 333: return GetInt(int32_t(w.PaintOptions().cursorColor));
     case 334: return GetInt(int32_t(w.PaintOptions().foregroundColor));
     case 335: return GetInt(int32_t(w.PaintOptions().textBackColor));
     case 336: return GetInt(int32_t(w.PaintOptions().textBorderColor));
     case 337: return GetInt(int32_t(w.PaintOptions().textColor));
-    case 338: Slots().handleValue = w.m_hCursor; return GetBool(w.PaintOptions().systemCursor);
+    case 338: Slots().handleValue = w.Frame().cursor; return GetBool(w.PaintOptions().systemCursor);
     case 339: return GetBool(w.PaintOptions().crosshair);
     case 340: return GetInt(w.PaintOptions().crosshairSize);
-    case 341: return GetBool(w.m_bCursorPrompt);
+    case 341: return GetBool(w.HostOptions().cursorPrompt);
     case 345: return GetInt(w.PaintOptions().penWidthMode);
     case 346: return GetDouble(w.PaintOptions().penWidthUnit);
-    case 350: return GetBool(w.m_bTransparentFill);
-    case 351: return GetBool(w.m_bShowEditFrame);
-    case 352: return GetBool(w.m_bShowBasePoint);
-    case 355: return GetBool(w.m_bShowPaper);
-    case 356: return GetBool(w.m_nInputState == 2);
-    case 357: return GetBool(w.m_bViewLocked);
-    case 359: return GetBool(w.m_bSwitch359);
+    case 350: return GetBool(w.HostOptions().transparentFill);
+    case 351: return GetBool(w.PaintOptions().showEditFrame);
+    case 352: return GetBool(w.PaintOptions().showBasePoint);
+    case 355: return GetBool(w.PaintOptions().showPaper);
+    case 356: return GetBool(w.Commands().inputState == 2);
+    case 357: return GetBool(w.IsViewLocked());
+    case 359: return GetBool(w.PaintOptions().switch359);
     case 361: return GetBool(InputOf(w).snapPopup);
     case 362: return GetBool(w.IsOrtho());
-    case 410: return GetInt(int32_t(w.m_clrMeasureText));
-    case 411: return GetInt(int32_t(w.m_clrMeasureLine));
-    case 412: return GetInt(w.m_nMeasureLineWidth);
-    case 413: return GetInt(w.m_nMeasureTextHeight);
-    case 414: return GetBool(w.m_bMeasureFill);
-    case 417: return GetBool(w.m_bKeyEdit);
-    case 418: return GetDouble(w.m_dKeyMoveStep);
-    case 419: return GetDouble(w.m_dKeyRotateStep);
-    case 420: return GetDouble(w.m_dKeyScaleStep);
+    case 410: return GetInt(int32_t(w.HostOptions().measureTextColor));
+    case 411: return GetInt(int32_t(w.HostOptions().measureLineColor));
+    case 412: return GetInt(w.HostOptions().measureLineWidth);
+    case 413: return GetInt(w.HostOptions().measureTextHeight);
+    case 414: return GetBool(w.HostOptions().measureFill);
+    case 417: return GetBool(w.HostOptions().keyEdit);
+    case 418: return GetDouble(w.HostOptions().keyMoveStep);
+    case 419: return GetDouble(w.HostOptions().keyRotateStep);
+    case 420: return GetDouble(w.HostOptions().keyScaleStep);
     case 424: {
         const auto* xline = dynamic_cast<const CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
         return GetDouble(xline ? xline->angle : 0.0);
@@ -184,7 +184,7 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
         return GetBool(w.IsBackImageShown());
     case 426: return GetInt(w.PaintOptions().ltViewMin);
     case 427: return GetInt(w.PaintOptions().ltViewMax);
-    case 428: return GetBool(w.m_bTinShown);
+    case 428: return GetBool(w.Aids().tinShown);
     default: return false;
     }
 }
@@ -202,9 +202,9 @@ int PutView(DrWindow& w, int id, int kind) {
     switch (id) {
     case 301:
         if (kind == kPropInt64)
-            w.m_nUserValue = Slots().int64Value;
+            w.Frame().userValue = Slots().int64Value;
         else if (int32_t n = 0; PutInt(kind, n))
-            w.m_nUserValue = n;
+            w.Frame().userValue = n;
         else
             return 0;
         return 1;
@@ -227,9 +227,9 @@ int PutCursor(DrWindow& w, int id, int kind) {
         return 1;
     case 321:
         if (!PutBool(kind, b)) return 0;
-        if (w.m_pCmd && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, b ? 1 : 0);
-        w.m_bSelectMode = b;
-        if (!w.m_pCmd) w.m_nPickMode = b ? 1 : 0;
+        if (w.Commands().current && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, b ? 1 : 0);
+        w.Commands().selectMode = b;
+        if (!w.Commands().current) w.Commands().pickMode = b ? 1 : 0;
         return 1;
     case 338:
         if (kind == kPropHandle)
@@ -252,10 +252,10 @@ int PutCursor(DrWindow& w, int id, int kind) {
         w.Invalidate();
         return 1;
     }
-    case 341: return StoreBool(kind, w.m_bCursorPrompt) ? 1 : 0;
+    case 341: return StoreBool(kind, w.HostOptions().cursorPrompt) ? 1 : 0;
     case 361: StoreBool(kind, InputOf(w).snapPopup); return 0;
     case 362: return PutBool(kind, b) && w.SetOrtho(b) ? 1 : 0;
-    case 417: return StoreBool(kind, w.m_bKeyEdit) ? 1 : 0;
+    case 417: return StoreBool(kind, w.HostOptions().keyEdit) ? 1 : 0;
     case 418:
     case 419:
     case 420: {
@@ -264,7 +264,9 @@ int PutCursor(DrWindow& w, int id, int kind) {
         if (id == 418 && !(d > 0.0)) return 0;
         if (id == 419 && !(d > 0.0 && d <= std::numbers::pi / 4.0)) return 0;
         if (id == 420 && !(d > 1.0 && d <= 2.0)) return 0;
-        (id == 418 ? w.m_dKeyMoveStep : id == 419 ? w.m_dKeyRotateStep : w.m_dKeyScaleStep) = d;
+        (id == 418   ? w.HostOptions().keyMoveStep
+         : id == 419 ? w.HostOptions().keyRotateStep
+                     : w.HostOptions().keyScaleStep) = d;
         return 1;
     }
     default: return -1;
@@ -272,9 +274,9 @@ int PutCursor(DrWindow& w, int id, int kind) {
 }
 
 int PutAids(DrWindow& w, int id, int kind) {
-    DrGridSnap& g = *w.m_pGrid;
-    DrRectSnap& r = *w.m_pLimits;
-    DrPolarTrack& p = *w.m_pPolar;
+    DrGridSnap& g = *w.Aids().grid;
+    DrRectSnap& r = *w.Aids().limits;
+    DrPolarTrack& p = *w.Aids().polar;
     bool b = false;
     double d = 0.0;
     int32_t n = 0;
@@ -284,9 +286,9 @@ int PutAids(DrWindow& w, int id, int kind) {
     switch (id) {
     case 360:
         if (kind == kPropBool)
-            w.m_pOsnap->SetOn(b);
+            w.Aids().osnap->SetOn(b);
         else if (isInt)
-            w.m_pOsnap->SetModes(n);
+            w.Aids().osnap->SetModes(n);
         else
             return 0;
         return 1;
@@ -386,10 +388,10 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (!PutDouble(kind, d) || !(d > 0.0)) return 0;
         w.PaintOptions().penWidthUnit = d;
         return 1;
-    case 350: return StoreBool(kind, w.m_bTransparentFill) ? 1 : 0;
-    case 351: return StoreBool(kind, w.m_bShowEditFrame) ? 1 : 0;
-    case 352: return StoreBool(kind, w.m_bShowBasePoint) ? 1 : 0;
-    case 355: return StoreBool(kind, w.m_bShowPaper) ? 1 : 0;
+    case 350: return StoreBool(kind, w.HostOptions().transparentFill) ? 1 : 0;
+    case 351: return StoreBool(kind, w.PaintOptions().showEditFrame) ? 1 : 0;
+    case 352: return StoreBool(kind, w.PaintOptions().showBasePoint) ? 1 : 0;
+    case 355: return StoreBool(kind, w.PaintOptions().showPaper) ? 1 : 0;
     case 356:
         if (!PutBool(kind, b)) return 0;
         w.SetInputDisabled(b);
@@ -398,18 +400,18 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (!PutBool(kind, b)) return 0;
         w.SetViewLock(b);
         return 1;
-    case 359: return StoreBool(kind, w.m_bSwitch359) ? 1 : 0;
-    case 410: return StoreColor(kind, w.m_clrMeasureText) ? 1 : 0;
-    case 411: return StoreColor(kind, w.m_clrMeasureLine) ? 1 : 0;
+    case 359: return StoreBool(kind, w.PaintOptions().switch359) ? 1 : 0;
+    case 410: return StoreColor(kind, w.HostOptions().measureTextColor) ? 1 : 0;
+    case 411: return StoreColor(kind, w.HostOptions().measureLineColor) ? 1 : 0;
     case 412:
         if (!PutInt(kind, n) || n < 0 || n > 10) return 0;
-        w.m_nMeasureLineWidth = n;
+        w.HostOptions().measureLineWidth = n;
         return 1;
     case 413:
         if (!PutInt(kind, n) || !TextHeightAllowed(n)) return 0;
-        w.m_nMeasureTextHeight = n;
+        w.HostOptions().measureTextHeight = n;
         return 1;
-    case 414: return StoreBool(kind, w.m_bMeasureFill) ? 1 : 0;
+    case 414: return StoreBool(kind, w.HostOptions().measureFill) ? 1 : 0;
     case 424: {
         // The construction-line command's fixed angle, stored normalised.
         auto* xline = dynamic_cast<CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
@@ -432,7 +434,7 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case 427: return PutInt(kind, n) && w.SetLtViewMax(n) ? 1 : 0;
     case 428:
         if (!PutBool(kind, b)) return 0;
-        w.m_bTinShown = b;
+        w.Aids().tinShown = b;
         w.UpdateExtents();
         return 1;
     default: return -1;

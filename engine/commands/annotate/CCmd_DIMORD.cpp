@@ -42,7 +42,7 @@ void CCmd_DIMORD::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
     }
     if (step != 2) return;
     dim->SetTextPoint(point, -1.0);
-    const double t = 10.0 * window->m_dScaleX;
+    const double t = 10.0 * window->ScaleX();
     if (std::fabs(point.x - feature.x) <= t && !xDatum) {
         xDatum = 1;
         dim->SetXAxis(true);

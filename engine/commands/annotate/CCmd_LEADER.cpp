@@ -57,7 +57,8 @@ void CCmd_LEADER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         leader->SetOriginPoint(point);
     else
         leader->SetTextPoint(point);
-    if (!RunEditStringDialog(window->m_hWnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true) ||
+    if (!RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(),
+                             true) ||
         text[0] == 0) {
         if (DrWindow::IsValid(window)) window->Invalidate();
         return;

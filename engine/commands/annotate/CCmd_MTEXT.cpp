@@ -49,7 +49,8 @@ void CCmd_MTEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (step != 2) return;
     second = point;
     RestoreCrossHair();
-    if (RunEditStringDialog(window->m_hWnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true) &&
+    if (RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(),
+                            true) &&
         text[0] != 0) {
         mtext->SetText(text.data());
         mtext->SetPosition({std::min(first.x, second.x), std::min(first.y, second.y)});

@@ -32,7 +32,7 @@ uint32_t DrDimCommand::Menu(std::initializer_list<DrMenuItem> items) {
 }
 
 bool DrDimCommand::Coincides(const CGePoint& a, const CGePoint& b) const {
-    return IsPointNear(a, b, 10.0 * window->m_dScaleX);
+    return IsPointNear(a, b, 10.0 * window->ScaleX());
 }
 
 void DrDimCommand::Commit() {

@@ -130,7 +130,7 @@ void CCmd_CIRCLE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         }
         break;
     case 5: {
-        const double near = 2.0 * window->m_dScaleX;
+        const double near = 2.0 * window->ScaleX();
         if (IsPointNear(point, first, near) || IsPointNear(point, second, near)) break;
         third = point;
         SetLastPoint(*window, &point);
@@ -325,7 +325,7 @@ void CCmd_ARC::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) 
         step = 23;
         return;
     case 3:
-        if (IsPointNear(point, first, 2.0 * window->m_dScaleX)) return;
+        if (IsPointNear(point, first, 2.0 * window->ScaleX())) return;
         third = point;
         SetLastPoint(*window, &point);
         break;

@@ -152,7 +152,7 @@ void CCmd_SPLINE::OnText(const char16_t* text) {
     // A typed tangent: a point 100 pixels from the first vertex against the
     // direction (from the last vertex along it for the end tangent).
     const double angle = ParseTypedAngle(SettingsOf(*window), text);
-    const double distance = kTangentPixels * window->m_dScaleX;
+    const double distance = kTangentPixels * window->ScaleX();
     const CGePoint point = step == 4 ? GetPolarPoint(run.last->GetPoint(), angle, distance)
                                      : GetPolarPoint(run.curve->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
     SimulatePoint(point);
@@ -191,7 +191,7 @@ void CCmd_SPLINE::OnPaint(os::HDC dc, os::COLORREF color) {
     if (!run.curve) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HPEN old = dc->SelectObject(pen);
-    const CGeRect& view = window->m_rcVisible;
+    const CGeRect& view = window->VisibleRect();
     for (DrVertex* v = run.curve->GetFirstVertex(); v; v = v->Next())
         if (v->x > view.xmin && v->x < view.xmax && v->y > view.ymin && v->y < view.ymax)
             DrawCrossMarker(dc, window->ToPixel(v->x, v->y), kVertexCross);
@@ -449,8 +449,8 @@ void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
     if (chosen != 4) return;
     DrDrawing* drawing = window->GetDrawing();
     os::Point screen{window->View().cursorPx, window->View().cursorPy};
-    os::ClientToScreen(window->m_hWnd, &screen);
-    if (drawing && RunSpiralDialog(window->m_hWnd, screen, drawing) && DrWindow::IsValid(window) && tempSpiral) {
+    os::ClientToScreen(window->Frame().hwnd, &screen);
+    if (drawing && RunSpiralDialog(window->Frame().hwnd, screen, drawing) && DrWindow::IsValid(window) && tempSpiral) {
         const DrDrawingSettings& s = drawing->GetSettings();
         if (!s.spiralRadiusOnScreen && s.spiralRadius > 0.0) tempSpiral->SetRadius(s.spiralRadius);
         tempSpiral->SetTurns(s.spiralTurns);

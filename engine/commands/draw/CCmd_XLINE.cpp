@@ -211,7 +211,7 @@ bool CCmd_XLINE::AskAngle() {
     char16_t text[kAngleBoxCapacity] = {};
     AngleText(s, DirectionToUser(s, angle)).copy(text, kAngleBoxCapacity - 1);
     bool confirmed = false;
-    while (RunInputDialog(window->m_hWnd, {window->View().cursorPx, window->View().cursorPy},
+    while (RunInputDialog(window->Frame().hwnd, {window->View().cursorPx, window->View().cursorPy},
                           LangTable().GetText(u"CMD_XLINE"), prompt.c_str(), text, kAngleBoxCapacity)) {
         const double value = TypedAngle(text);
         if (value > -kGeTwoPi && value < kGeTwoPi) {

@@ -52,10 +52,10 @@ void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* mode
         FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), LangTable().GetText(modeKey));
     else
         FormatText(title, DrWindow::kTextCapacity, u"%s", LangTable().GetText(titleKey));
-    FormatText(w.m_szPrompt, DrWindow::kTextCapacity, u" %.254s ", title);
+    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", title);
 }
 
-bool SingleEntity(const DrWindow& w) { return w.m_bSwitch359; }
+bool SingleEntity(const DrWindow& w) { return w.PaintOptions().switch359; }
 
 void SetSegmentEnd(DrWindow& w, const CGePoint& end, double direction) {
     InputOf(w).segmentEnd = end;
@@ -84,10 +84,10 @@ uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) 
 
 uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
     os::Point p{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.m_hWnd, &p);
+    os::ClientToScreen(w.Frame().hwnd, &p);
     InputOf(w).swallowClick = true;
-    const auto chosen = uint32_t(
-        os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RETURNCMD | os::TPM_NONOTIFY, p.x, p.y, 0, w.m_hWnd, nullptr));
+    const auto chosen = uint32_t(os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RETURNCMD | os::TPM_NONOTIFY, p.x,
+                                                    p.y, 0, w.Frame().hwnd, nullptr));
     os::DestroyMenu(menu);
     if (DrWindow::IsValid(&w)) w.Invalidate();
     return chosen;
@@ -164,12 +164,12 @@ bool AskKeepCurve(CBaseCmd& cmd) {
     return cmd.Message(u"PLINE_ASKDEL", os::MB_YESNO | os::MB_ICONQUESTION) == os::IDNO;
 }
 
-double PickBoxSize(const DrWindow& w) { return SelSettings().pickBoxSize * w.m_dScaleX; }
+double PickBoxSize(const DrWindow& w) { return SelSettings().pickBoxSize * w.ScaleX(); }
 
 bool SnapToFirstVertex(const DrWindow& w, uint32_t count, const CGePoint& first, const CGePoint& point,
                        CGePoint& out) {
     if (count < 2) return false;
-    const double t = (SelSettings().pickBoxSize + 1) * w.m_dScaleX;
+    const double t = (SelSettings().pickBoxSize + 1) * w.ScaleX();
     if (!(std::fabs(point.x - first.x) < t && std::fabs(point.y - first.y) < t)) return false;
     out = first;
     return true;

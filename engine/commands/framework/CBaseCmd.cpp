@@ -62,7 +62,7 @@ void CBaseCmd::Exit() {
 
 int CBaseCmd::Message(const char16_t* key, os::UINT type) {
     const int answer =
-        os::MessageBox(window->m_hWnd, LangTable().GetText(key), LangTable().GetText(promptKey.c_str()), type);
+        os::MessageBox(window->Frame().hwnd, LangTable().GetText(key), LangTable().GetText(promptKey.c_str()), type);
     window->Invalidate();
     window->TakeFocus();
     return answer;

@@ -96,7 +96,7 @@ void CCmd_CUSTOM::OnPaint(os::HDC dc, os::COLORREF color) {
 }
 
 bool CCmd_CUSTOM::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t mode) {
-    const double pickSize = window ? SelSettings().pickBoxSize * window->m_dScaleX : 0.0;
+    const double pickSize = window ? SelSettings().pickBoxSize * window->ScaleX() : 0.0;
     const auto fill = [&](DrEventRecord::Data& d) {
         d.ints[2] = mode;
         d.doubles[1] = point.x;

@@ -40,7 +40,7 @@ void ShowHistory(DrWindow& w, DrCommandLineLink& link) {
 }
 
 CBaseCmd* FindByName(const DrWindow& w, std::u16string_view name) {
-    for (const auto& c : w.m_cmdList) {
+    for (const auto& c : w.Commands().list) {
         auto* cmd = dynamic_cast<CBaseCmd*>(c.get());
         if (cmd && SameTextIgnoringCase(cmd->name, name)) return cmd;
     }
@@ -53,7 +53,7 @@ void AttachCommandWindow(DrWindow& w, DrCommandLineLink* link) {
     InputOf(w).commandLineWindow = link;
     if (!link) return;
     ShowHistory(w, *link);
-    if (!w.m_pCmd) {
+    if (!w.Commands().current) {
         link->SetPrompt(nullptr);
         return;
     }
@@ -108,15 +108,16 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     DrCommandLineLink* link = GetCommandWindow(w);
     if (!link || !link->IsShown()) return;
     if (!text) text = u"";
-    if (w.m_bGripDrag) {
+    if (w.Cursor().gripDrag) {
         CGePoint point;
         if (ParseTypedPoint(w, text, point, true, false)) {
             ApplyGripDrag(w, point, false, false);
             EndGripDrag(w);
-            w.m_nPickMode = 1;
-            w.m_bGripDrag = false;
+            w.Commands().pickMode = 1;
+            w.Cursor().gripDrag = false;
             SetLastPoint(w, nullptr);
-            if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+            if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
+                WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
             w.Invalidate();
             return;
         }
@@ -128,12 +129,12 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     std::u16string name = text;
     if (name.empty()) GetRecentCommand(w, 0, &name, nullptr);
     if (CBaseCmd* cmd = name.empty() ? nullptr : FindCommandByName(w, name.c_str(), true)) {
-        w.m_szInput[0] = 0;
+        w.Commands().input[0] = 0;
         ExecuteCommand(w, cmd->id, 0);
         if (!DrWindow::IsValid(&w)) return;
         w.Invalidate();
         SetPrompt(w, nullptr);
-        w.m_pCmd = nullptr;
+        w.Commands().current = nullptr;
         return;
     }
     char16_t message[DrWindow::kTextCapacity];

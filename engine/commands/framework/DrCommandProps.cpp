@@ -47,7 +47,7 @@ bool GetCommandProp(CBaseCmd& cmd, int id, DrPropValue& value) {
     case 2001: value.intValue = cmd.id; return true;
     case 2003: value.intValue = cmd.step; return true;
     case 2004: value.handleValue = w; return true;
-    case 2005: value.handleValue = w ? w->m_hWnd : nullptr; return true;
+    case 2005: value.handleValue = w ? w->Frame().hwnd : nullptr; return true;
     case 2006: value.handleValue = w ? w->GetDrawing() : nullptr; return true;
     case 2007: value.handleValue = w ? w->GetBlock() : nullptr; return true;
     case 2008: value.boolValue = cmd.crossHairHidden == 0; return true;

@@ -21,8 +21,8 @@ constexpr uint32_t kCommandStartPeriod = 50;
 bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrLiveKind::Window); }
 
 void ClearCommandTexts(DrWindow& w) {
-    w.m_szCursorText[0] = 0;
-    w.m_szPrompt[0] = 0;
+    w.Cursor().text[0] = 0;
+    w.Commands().prompt[0] = 0;
     w.View().hasBasePoint = false;
     w.View().hasPreviousBasePoint = false;
 }
@@ -32,7 +32,7 @@ void CutShort(DrWindow& w, int32_t code) {
     CBaseCmd* cmd = GetRunningCommand(w);
     if (!cmd) return;
     cmd->FinishInterrupted(code);
-    w.m_pCmd = nullptr;
+    w.Commands().current = nullptr;
     ClearCommandTexts(w);
 }
 
@@ -44,7 +44,7 @@ void ViewCommand(DrWindow& w, int32_t id) {
     case kCmdZoomExtents: w.ZoomExtents(); break;
     case kCmdZoomPage: w.ZoomPaper(); break;
     case kCmdZoomPrevious:
-        if (!w.m_bViewLocked) w.ViewPrevious();
+        if (!w.IsViewLocked()) w.ViewPrevious();
         break;
     case kCmdZoomLimits: w.ZoomLimits(); break;
     case kCmdPanLeft: w.PanThird(0); break;
@@ -64,9 +64,9 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
     if (offset == 2) {
         RunMagnifierDialog(&w);
     } else {
-        const bool on = offset == 0 || (offset > 2 && w.m_bShowMagnifier);
-        const int zoom = offset > 2 ? offset - 3 : w.m_nMagnifierMode;
-        w.SetMagnifier(on, w.m_nMagnifierW, w.m_nMagnifierH, zoom, w.m_nMagnifierOpt);
+        const bool on = offset == 0 || (offset > 2 && w.Frame().magnifierShown);
+        const int zoom = offset > 2 ? offset - 3 : w.Frame().magnifierMode;
+        w.SetMagnifier(on, w.Frame().magnifierWidth, w.Frame().magnifierHeight, zoom, w.Frame().magnifierOptions);
     }
     AfterCommand(w, id);
     w.Invalidate();
@@ -75,13 +75,13 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
 // The cancel id: grips, selection and print preview reset; a running
 // command is cut short.
 void CancelPath(DrWindow& w) {
-    w.m_bGripDrag = false;
-    w.m_nPickMode = w.m_bSelectMode ? 1 : 0;
+    w.Cursor().gripDrag = false;
+    w.Commands().pickMode = w.Commands().selectMode ? 1 : 0;
     CutShort(w, 0);
     w.ClearSelection(0);
-    w.m_bPrintPreview = false;
-    if (w.m_hWnd) os::KillTimer(w.m_hWnd, kTimerPrintPreview);
-    w.m_szCursorText[0] = 0;
+    w.Paper().printPreview = false;
+    if (w.Frame().hwnd) os::KillTimer(w.Frame().hwnd, kTimerPrintPreview);
+    w.Cursor().text[0] = 0;
 }
 
 // The command loop: true when the command finished (or the loop ended on a
@@ -93,14 +93,14 @@ bool RunCommandLoop(DrWindow& w, CBaseCmd* cmd) {
         if (!os::GetMessage(&msg, nullptr, 0, 0) || msg.message == os::WM_DESTROY) return true;
         os::TranslateMessage(&msg);
         os::DispatchMessage(&msg);
-        if (!IsLive(&w) || w.m_pCmd != cmd) return false;
+        if (!IsLive(&w) || w.Commands().current != cmd) return false;
         if (cmd->finished) return true;
     }
 }
 
 }  // namespace
 
-CBaseCmd* GetRunningCommand(const DrWindow& window) { return dynamic_cast<CBaseCmd*>(window.m_pCmd); }
+CBaseCmd* GetRunningCommand(const DrWindow& window) { return dynamic_cast<CBaseCmd*>(window.Commands().current); }
 
 CBaseCmd* AddPlainCommand(DrWindow& window, int32_t id, const char16_t* name, const char16_t* promptKey) {
     if (window.FindCommand(id)) return nullptr;
@@ -108,9 +108,9 @@ CBaseCmd* AddPlainCommand(DrWindow& window, int32_t id, const char16_t* name, co
 }
 
 bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
-    const int32_t savedState = w.m_nPickMode;
-    if (w.m_nInputState == 2) return false;
-    if (w.m_bPrintPreview && id != kCmdCancel && id != kCmdPrint) {
+    const int32_t savedState = w.Commands().pickMode;
+    if (w.Commands().inputState == 2) return false;
+    if (w.Paper().printPreview && id != kCmdCancel && id != kCmdPrint) {
         w.MessageBox(LangTable().GetText(u"NOCMD_PRNPREVIEW"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
@@ -130,28 +130,28 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     CutShort(w, 0);
     auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
     if (!cmd) return false;
-    w.m_pCmd = cmd;
+    w.Commands().current = cmd;
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
-    w.m_nPickMode = 0;
+    w.Commands().pickMode = 0;
     w.ShowBackBuffer();
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
-    if (w.m_hWnd) os::SetTimer(w.m_hWnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
+    if (w.Frame().hwnd) os::SetTimer(w.Frame().hwnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
     if (cmd->Start(param)) {
         w.Invalidate();
         cmd->finished = 0;
         if (!RunCommandLoop(w, cmd)) return false;
     }
-    if (w.m_pCmd == cmd) {
+    if (w.Commands().current == cmd) {
         cmd->Finish();
         ClearCommandTexts(w);
-        w.m_nPickMode = savedState;
+        w.Commands().pickMode = savedState;
         SetPrompt(w, nullptr);
-        w.m_pCmd = nullptr;
+        w.Commands().current = nullptr;
     }
     AfterCommand(w, id);
     w.Invalidate();
-    if (id != kCmdSelectOn && id != kCmdSelectOff) w.m_nPickMode = savedState;
+    if (id != kCmdSelectOn && id != kCmdSelectOff) w.Commands().pickMode = savedState;
     return true;
 }
 
@@ -161,10 +161,10 @@ void AbortCommand(DrWindow& w, int32_t escapeCode, bool) {
 }
 
 void AfterCommand(DrWindow& w, int32_t id) {
-    if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
-    if (w.m_pPolar) w.m_pPolar->SetSegment();
+    if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
+    if (w.Aids().polar) w.Aids().polar->SetSegment();
     InputOf(w).menuViewport = nullptr;
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
     if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.NotifyMagnifier();
 }
 

@@ -13,7 +13,7 @@ bool EditCurrentColor(DrWindow& window, int32_t propId) {
     if (!drawing) return false;
     const bool fill = propId == kPropCurrentFillColor;
     uint32_t value = uint32_t(fill ? drawing->GetCurrentFillColor() : drawing->GetCurrentColor());
-    if (!RunColorDialog(window.m_hWnd, &window, &value, true)) return false;
+    if (!RunColorDialog(window.Frame().hwnd, &window, &value, true)) return false;
     const int32_t color = int32_t(value);
 
     DrDbBlock* block = window.GetBlock();

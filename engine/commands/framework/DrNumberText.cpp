@@ -113,5 +113,5 @@ void SetCursorText(DrWindow& window, const char16_t* format, const std::u16strin
                    const std::u16string& c, const std::u16string& d, const std::u16string& e) {
     char16_t text[DrWindow::kTextCapacity * 2];
     FormatText(text, sizeof text / sizeof text[0], format, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
-    FormatText(window.m_szCursorText, DrWindow::kTextCapacity, u"%s", LangTable().GetText(text));
+    FormatText(window.Cursor().text, DrWindow::kTextCapacity, u"%s", LangTable().GetText(text));
 }

@@ -75,22 +75,25 @@ uint8_t Confirmed(DrWindow& w, bool confirmed) {
 }
 
 uint8_t PolarTracking(DrWindow& w) {
-    if (!w.m_pPolar) return 0;
-    DrPolarTrack copy = *w.m_pPolar;
+    if (!w.Aids().polar) return 0;
+    DrPolarTrack copy = *w.Aids().polar;
     if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
-    *w.m_pPolar = copy;
-    w.m_pPolar->BuildAngles();
+    *w.Aids().polar = copy;
+    w.Aids().polar->BuildAngles();
     return Confirmed(w, true);
 }
 
 // The dialog edits the window's values; a value outside its range keeps the
 // one before.
 void KeyboardMove(DrWindow& w) {
-    const double step = w.m_dKeyMoveStep, angle = w.m_dKeyRotateStep, factor = w.m_dKeyScaleStep;
+    const double step = w.HostOptions().keyMoveStep, angle = w.HostOptions().keyRotateStep,
+                 factor = w.HostOptions().keyScaleStep;
     if (RunKeyboardMoveDialog(&w)) {
-        if (!(w.m_dKeyMoveStep > 0.0)) w.m_dKeyMoveStep = step;
-        if (!(w.m_dKeyRotateStep > 0.0 && w.m_dKeyRotateStep <= kMaxKeyRotateStep)) w.m_dKeyRotateStep = angle;
-        if (!(w.m_dKeyScaleStep > 1.0 && w.m_dKeyScaleStep <= kMaxKeyScaleStep)) w.m_dKeyScaleStep = factor;
+        if (!(w.HostOptions().keyMoveStep > 0.0)) w.HostOptions().keyMoveStep = step;
+        if (!(w.HostOptions().keyRotateStep > 0.0 && w.HostOptions().keyRotateStep <= kMaxKeyRotateStep))
+            w.HostOptions().keyRotateStep = angle;
+        if (!(w.HostOptions().keyScaleStep > 1.0 && w.HostOptions().keyScaleStep <= kMaxKeyScaleStep))
+            w.HostOptions().keyScaleStep = factor;
     }
     w.TakeFocus();
 }
@@ -124,7 +127,7 @@ bool HasLiveEntity(const DrDbBlock* block) {
 // The text of the one-value input at the mouse cursor; false when cancelled.
 bool AskFindText(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, char16_t* text) {
     const os::Point at{w.View().cursorPx, w.View().cursorPy};
-    return RunInputDialog(w.m_hWnd, at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
+    return RunInputDialog(w.Frame().hwnd, at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
 }
 
 uint8_t FindById(DrWindow& w, DrDrawing& drawing) {
@@ -189,9 +192,9 @@ uint8_t Find(DrWindow& w) {
     os::AppendMenu(menu, os::MF_STRING, kFindById, LangTable().GetText(u"FIND_BY_ID"));
     os::AppendMenu(menu, os::MF_STRING, kFindBlockRefs, LangTable().GetText(u"FIND_BLOCKREFS"));
     os::Point at{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.m_hWnd, &at);
-    const os::UINT choice = os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0,
-                                                        w.m_hWnd, nullptr));
+    os::ClientToScreen(w.Frame().hwnd, &at);
+    const os::UINT choice = os::UINT(
+        os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, w.Frame().hwnd, nullptr));
     os::DestroyMenu(menu);
     uint8_t result = 0;
     if (choice == kFindById) result = FindById(w, *drawing);
@@ -274,7 +277,10 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 342: HatchSelectedShapes(w, 2); return 0;
     case 345: JoinAll(w); return 0;
     case 348: ToggleEntityExtents(w); return 0;
-    case 349: w.m_bShowJumps = !w.m_bShowJumps; w.Invalidate(); return 0;
+    case 349:
+        w.PaintOptions().showJumps = !w.PaintOptions().showJumps;
+        w.Invalidate();
+        return 0;
     case 350: ToggleUnscaledImages(w); return 0;
     case 351:
         if (DrUndoList* undo = UndoListOf(w)) undo->Clear();

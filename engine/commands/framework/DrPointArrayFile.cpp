@@ -43,7 +43,7 @@ bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
         if (cut != std::u16string_view::npos) CopyInto(folder, path.substr(0, cut));
         CopyInto(file, array->GetFileName());
     }
-    if (!AskOpenFileName(w.m_hWnd, kPointsArrayFilter, u"txt", folder, file, nullptr)) {
+    if (!AskOpenFileName(w.Frame().hwnd, kPointsArrayFilter, u"txt", folder, file, nullptr)) {
         w.TakeFocus();
         return false;
     }
@@ -54,7 +54,7 @@ bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
     ImportFolder()[n] = 0;
     const auto caption = WindowHostHooks().engineCaption;
     std::unique_ptr<DrProgressBox> progress =
-        OpenProgressBox(w.m_hWnd, kProgressWidth, kProgressHeight, caption ? caption() : u"");
+        OpenProgressBox(w.Frame().hwnd, kProgressWidth, kProgressHeight, caption ? caption() : u"");
     {
         DrUndoGroup group(block->GetDrawing());
         if (array) {

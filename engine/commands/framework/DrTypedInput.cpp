@@ -173,7 +173,7 @@ bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out
     }
     const double distance = ReadNumber(text, end);
     const CGePoint cursor = window.View().cursor;
-    const double closeBy = 5.0 * window.m_dScaleX;
+    const double closeBy = 5.0 * window.ScaleX();
     if (distance == 0.0 || (std::fabs(cursor.x - last.x) <= closeBy && std::fabs(cursor.y - last.y) <= closeBy)) return false;
     out = GetPolarPoint(last, GetAngle(last, cursor), distance);
     return true;

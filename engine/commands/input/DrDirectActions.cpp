@@ -39,7 +39,7 @@ constexpr uint32_t kLineContinueMode = 3;
 constexpr uint32_t kPolylineContinueMode = 2;
 
 void RefreshPropWnd(DrWindow& w) {
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
 }
 
 // Property window refreshed, grips rebuilt, focus taken.
@@ -283,7 +283,8 @@ void ChangeMline(DrWindow& w, int32_t id) {
         DrUndoGroup group(w.GetDrawing());
         std::vector<uint8_t> before = GeometryOf(*mline);
         if (id == 32148) changed = mline->GetVertexCount() >= 3 && mline->DeleteVertex(v);
-        else changed = mline->InsertVertexNear(v, w.m_dScaleX, id == 32150) != nullptr;
+        else
+            changed = mline->InsertVertexNear(v, w.ScaleX(), id == 32150) != nullptr;
         if (changed) RecordGeometry(group, *mline, std::move(before));
     }
     if (changed) RegenAndRefresh(w, *mline);
@@ -308,7 +309,7 @@ void ChangeRoadPlan(DrWindow& w, int32_t id) {
             DrRPlanRec* v = plan->GetVertex(t.vertex);
             changed = v && plan->GetVertexCount() >= 3 && plan->DeleteVertex(v);
         } else {
-            changed = RunVertexParamsDialog(w.m_hWnd, plan);
+            changed = RunVertexParamsDialog(w.Frame().hwnd, plan);
         }
         if (changed) RecordGeometry(group, *plan, std::move(before));
     }
@@ -341,7 +342,7 @@ bool OnPopupCommand(DrWindow& w, int32_t id) {
     case 32121: case 32141: case 32147: SetCurrentVertex(w); break;
     case 32122: case 32123:
         ChangePolyline(w, [&](DrDbPolyline& p, DrVertex& v) {
-            return p.InsertVertexNear(&v, w.m_dScaleX, id == 32123) != nullptr;
+            return p.InsertVertexNear(&v, w.ScaleX(), id == 32123) != nullptr;
         });
         break;
     case 32124: ContinuePolyline(w); break;

@@ -41,7 +41,7 @@ bool StrictlyInside(const CGeRect& r, const CGePoint& p) {
 
 double GripSize() { return SelSettings().gripSize; }
 
-CGePoint MarkerOf(const DrWindow& w, const DrGrip& grip) { return grip.GetMarkerPos(w.m_dScaleX, GripSize()); }
+CGePoint MarkerOf(const DrWindow& w, const DrGrip& grip) { return grip.GetMarkerPos(w.ScaleX(), GripSize()); }
 
 uint32_t GripKeys(bool shift, bool ctrl) { return (shift ? kGripKeyShift : 0u) | (ctrl ? kGripKeyCtrl : 0u); }
 
@@ -141,7 +141,7 @@ void RaiseHostGrip(DrWindow& w, int32_t id, const DrHostGrip& g, const CGePoint&
     d.doubles[1] = p.x;
     d.doubles[2] = p.y;
     const bool directional = id == kEventGripMoved ? g.kind == 1 || g.kind == 2 : g.kind == 1 || g.kind == 2 || g.kind == 6;
-    const CGePoint at = directional ? g.base : g.GetMarkerPos(w.m_dScaleX, GripSize());
+    const CGePoint at = directional ? g.base : g.GetMarkerPos(w.ScaleX(), GripSize());
     d.doubles[3] = at.x;
     d.doubles[4] = at.y;
     if (directional) d.doubles[5] = g.kind == 6 ? PointDistance(g.base, p) : GetAngle(g.base, p);
@@ -153,7 +153,7 @@ void RaiseHostGrip(DrWindow& w, int32_t id, const DrHostGrip& g, const CGePoint&
 }
 
 void RefreshPropWnd(DrWindow& w) {
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
 }
 
 }  // namespace
@@ -163,14 +163,14 @@ bool DrawGrips(DrWindow& w, os::HDC dc) {
     if (!block) return false;
     DrSelSet& set = block->GetSelSet();
     if (set.GetGripCount() == 0) return false;
-    const double u = w.m_dScaleX;
+    const double u = w.ScaleX();
     DrGripPainter painter(dc, w);
     CGeRect bounds;
     if (set.IsBoxMode() && GetSelBounds(*block, bounds)) painter.DrawFrame(bounds);
     CGePoint last{1e300, 1e300};
     for (const DrGrip* grip = set.GetFirstGrip(); grip; grip = grip->Next()) {
         const CGePoint m = MarkerOf(w, *grip);
-        if (!StrictlyInside(w.m_rcVisible, m)) continue;
+        if (!StrictlyInside(w.VisibleRect(), m)) continue;
         if (!(std::hypot(m.x - last.x, m.y - last.y) > kGripSpacing * u)) continue;
         if (grip->locked) {
             if (grip->kind != kGripSquare) continue;
@@ -220,9 +220,9 @@ DrGrip* GetHotGrip(const DrWindow& w) {
 bool HitGrips(DrWindow& w, const CGeRect& box, bool ctrl) {
     if (HitSelectionGrips(w, box)) return true;
     bool any = false;
-    for (DrHostGrip& g : w.m_hostGrips) g.hot = false;
-    for (DrHostGrip& g : w.m_hostGrips) {
-        if (!StrictlyInside(box, g.GetMarkerPos(w.m_dScaleX, GripSize()))) continue;
+    for (DrHostGrip& g : w.HostOptions().hostGrips) g.hot = false;
+    for (DrHostGrip& g : w.HostOptions().hostGrips) {
+        if (!StrictlyInside(box, g.GetMarkerPos(w.ScaleX(), GripSize()))) continue;
         g.hot = true;
         any = true;
         if (ctrl) break;
@@ -258,13 +258,13 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
 }
 
 void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p, bool shift, bool ctrl) {
-    os::HDC saved = w.m_hPaintDC;
-    w.m_hPaintDC = dc;
+    os::HDC saved = w.Paint().dc;
+    w.Paint().dc = dc;
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
-    for (const DrHostGrip& g : w.m_hostGrips)
+    for (const DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
     w.ClearPaintObjects();
-    w.m_hPaintDC = saved;
+    w.Paint().dc = saved;
 }
 
 void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
@@ -276,11 +276,11 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         w.SetExtents(extents, true);
         InputOf(w).hotGrip = nullptr;
         SetLastPoint(w, nullptr);
-        if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
-        if (w.m_pPolar) w.m_pPolar->SetSegment();
+        if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
+        if (w.Aids().polar) w.Aids().polar->SetSegment();
         ClearSnapPoints(w);
     } else {
-        for (DrHostGrip& g : w.m_hostGrips) {
+        for (DrHostGrip& g : w.HostOptions().hostGrips) {
             if (!g.hot) continue;
             RaiseHostGrip(w, kEventGripMoved, g, p, shift, ctrl, nullptr, 0);
             if (g.kind == 1 || g.kind == 2) g.angle = GetAngle(g.base, p);
@@ -293,19 +293,19 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 }
 
 void EndGripDrag(DrWindow& w) {
-    w.m_nPickMode = 1;
-    w.m_bGripDrag = false;
+    w.Commands().pickMode = 1;
+    w.Cursor().gripDrag = false;
     InputOf(w).hotGrip = nullptr;
-    w.m_szCursorText[0] = 0;
+    w.Cursor().text[0] = 0;
     w.Invalidate();
 }
 
 DrHostGrip* FindHostGrip(DrWindow& w, intptr_t owner, int32_t index) {
-    for (DrHostGrip& g : w.m_hostGrips)
+    for (DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.userValue == owner && g.key == index) return &g;
     return nullptr;
 }
 
-void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.m_hostGrips.push_back(grip); }
+void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.HostOptions().hostGrips.push_back(grip); }
 
-void ClearHostGrips(DrWindow& w) { w.m_hostGrips.clear(); }
+void ClearHostGrips(DrWindow& w) { w.HostOptions().hostGrips.clear(); }

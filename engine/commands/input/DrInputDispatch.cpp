@@ -44,8 +44,8 @@ bool KeyHeld(int vk) { return os::GetKeyState(vk) < 0; }
 bool HostMode(const DrWindow& w) { return w.PaintOptions().renderMode == 100; }
 
 bool InDrawingArea(const DrWindow& w, int x, int y) {
-    return x >= w.m_nOriginX && x <= w.m_nOriginX + int(w.m_nWidth) - 1 && y >= w.m_nOriginY &&
-           y <= w.m_nOriginY + int(w.m_nHeight) - 1;
+    return x >= w.OriginX() && x <= w.OriginX() + int(w.PixelWidth()) - 1 && y >= w.OriginY() &&
+           y <= w.OriginY() + int(w.PixelHeight()) - 1;
 }
 
 // The current point and pixel from a client pixel.
@@ -95,7 +95,7 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
     if (v.drawing) d.drawing = w.GetDrawing();
     d.doubles[1] = w.View().cursor.x;
     d.doubles[2] = w.View().cursor.y;
-    if (v.scale) d.doubles[3] = w.m_dScaleX;
+    if (v.scale) d.doubles[3] = w.ScaleX();
     d.ints[1] = w.View().cursorPx;
     d.ints[2] = w.View().cursorPy;
     if (v.keys) {
@@ -109,14 +109,14 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
 
 void StartPanning(DrWindow& w, int x, int y) {
     w.View().panStartPx = {x, y};
-    w.m_bPanning = true;
-    os::SetCapture(w.m_hWnd);
+    w.Cursor().panning = true;
+    os::SetCapture(w.Frame().hwnd);
     w.ShowBackBuffer();
     w.RestoreCursor();
 }
 
 void StopPanning(DrWindow& w) {
-    w.m_bPanning = false;
+    w.Cursor().panning = false;
     w.UpdateScrollBars();
     w.Invalidate();
     os::ReleaseCapture();
@@ -137,7 +137,7 @@ void ShowVersionInfo(DrWindow& w) {
 
 // The terrain height under the cursor as the window's cursor label.
 void ShowTerrainHeight(DrWindow& w, int x, int y) {
-    const DrTinModelLink* tin = w.m_pTin;
+    const DrTinModelLink* tin = w.Aids().tin;
     if (!tin || !tin->ShowsHeights() || (InputOf(w).heightPixel.x == x && InputOf(w).heightPixel.y == y)) return;
     InputOf(w).heightPixel = {x, y};
     double z = 0.0;
@@ -146,7 +146,7 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
         FormatText(text, DrWindow::kHoverCapacity, u"Z=%.3f", z);
         w.SetHoverText(text, x + 8, y - 8, 0);
         w.Invalidate();
-    } else if (w.m_szHover[0]) {
+    } else if (w.Cursor().hover[0]) {
         w.SetHoverText(nullptr, 0, 0, 0);
     }
 }
@@ -165,7 +165,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
         auto* frame = static_cast<DrActVport*>(o);
         if (frame->GetActiveHandle() < 0) continue;
         InputOf(w).editViewport = frame;
-        w.m_nPickMode = 0;
+        w.Commands().pickMode = 0;
         w.ShowBackBuffer();
         break;
     }
@@ -174,29 +174,29 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
 // A left press with no command running.
 void IdlePress(DrWindow& w, bool shift, bool ctrl) {
     const CGePoint p = w.View().cursor;
-    if (!w.m_bSelectMode) {
+    if (!w.Commands().selectMode) {
         StartPanning(w, w.View().cursorPx, w.View().cursorPy);
         return;
     }
     const DrSelSettings& sel = SelSettings();
-    if (w.m_nPickMode == 1) {
-        const double h = sel.pickBoxSize * w.m_dScaleX;
+    if (w.Commands().pickMode == 1) {
+        const double h = sel.pickBoxSize * w.ScaleX();
         if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
-            w.m_bGripDrag = true;
-            w.m_nPickMode = 0;
+            w.Cursor().gripDrag = true;
+            w.Commands().pickMode = 0;
         } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
             if (!IsLive(&w)) return;
-            w.m_nPickMode = 2;
-            w.m_ptSelStart = p;
+            w.Commands().pickMode = 2;
+            w.Cursor().selectionStart = p;
             w.ShowBackBuffer();
         }
-    } else if (w.m_nPickMode == 2 && !sel.pickDrag) {
+    } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
         CGeRect r;
-        r.SetFromCorners(w.m_ptSelStart.x, w.m_ptSelStart.y, p.x, p.y);
-        SelectByRect(w, r, !(p.x > w.m_ptSelStart.x), shift, ctrl);
-        w.m_nPickMode = 1;
+        r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
+        SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
+        w.Commands().pickMode = 1;
         w.ShowBackBuffer();
-    } else if (w.m_nPickMode == 0 && w.m_bGripDrag) {
+    } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
         EndGripDrag(w);
     }
@@ -207,7 +207,8 @@ void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
     const int code = int(os::LOWORD(wParam));
     int delta = 0;
     if (code == os::SB_THUMBPOSITION || code == os::SB_THUMBTRACK)
-        delta = int(int16_t(os::HIWORD(wParam))) - os::GetScrollPos(w.m_hWnd, vertical ? os::SB_VERT : os::SB_HORZ);
+        delta =
+            int(int16_t(os::HIWORD(wParam))) - os::GetScrollPos(w.Frame().hwnd, vertical ? os::SB_VERT : os::SB_HORZ);
     w.ScrollStep(vertical, code, delta);
     w.UpdateScrollBars();
     w.Invalidate();
@@ -220,10 +221,10 @@ void ToggleDoubleClickZoom(DrWindow& w) {
         w.SetView(InputOf(w).dblClickView, true);
         InputOf(w).dblClickZoomed = false;
     } else {
-        InputOf(w).dblClickView = w.m_rcVisible;
+        InputOf(w).dblClickView = w.VisibleRect();
         InputOf(w).dblClickZoomed = true;
-        if (!w.m_bViewLocked) {
-            const double hw = w.m_rcVisible.GetWidth() / 20.0, hh = w.m_rcVisible.GetHeight() / 20.0;
+        if (!w.IsViewLocked()) {
+            const double hw = w.VisibleRect().GetWidth() / 20.0, hh = w.VisibleRect().GetHeight() / 20.0;
             const CGePoint c = w.View().cursor;
             w.SetView({c.x - hw, c.y - hh, c.x + hw, c.y + hh}, true);
         }
@@ -236,15 +237,15 @@ void ToggleDoubleClickZoom(DrWindow& w) {
 // panning the view follows the drag beyond the threshold. True when the move
 // was a pan.
 bool EnterAndPan(DrWindow& w, int x, int y) {
-    if (w.m_bMouseLeft) {
-        w.m_bMouseLeft = false;
+    if (w.Cursor().mouseLeft) {
+        w.Cursor().mouseLeft = false;
         w.RestoreCursor();
     }
-    if (!w.m_bPanning) return false;
+    if (!w.Cursor().panning) return false;
     const int t = PanThreshold();
     if (std::abs(w.View().panStartPx.x - x) > t || std::abs(w.View().panStartPx.y - y) > t) {
         w.PushViewHistory(kHistoryDrag);
-        w.Pan((w.View().panStartPx.x - x) * w.m_dScaleX, (y - w.View().panStartPx.y) * w.m_dScaleY);
+        w.Pan((w.View().panStartPx.x - x) * w.ScaleX(), (y - w.View().panStartPx.y) * w.ScaleY());
         w.UpdateScrollBars();
         w.Invalidate();
         w.View().panStartPx = {x, y};
@@ -257,7 +258,7 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
 void TrackLeaveAndTell(DrWindow& w, uint32_t flags) {
     os::TRACKMOUSEEVENT tme;
     tme.dwFlags = os::TME_LEAVE;
-    tme.hwndTrack = w.m_hWnd;
+    tme.hwndTrack = w.Frame().hwnd;
     os::TrackMouseEvent(&tme);
     RaiseInput(w, kEventMouseMove,
                {.shift = (flags & os::MK_SHIFT) != 0, .ctrl = (flags & os::MK_CONTROL) != 0, .scale = true});
@@ -316,13 +317,13 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         RaiseInput(w, kEventLButtonDown, {.drawing = false, .shift = shift, .ctrl = ctrl});
         return;
     }
-    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
     if (InputOf(w).swallowClick) {
         InputOf(w).swallowClick = false;
         return;
     }
     w.RestoreCursor();
-    if (w.m_bPrintPreview) return;
+    if (w.Paper().printPreview) return;
     StorePixel(w, x, y);
     AdjustCursorPoint(w, true);
     if (!IsLive(&w)) return;
@@ -332,7 +333,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
     bool repeat = false;
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
         const double dx = point.x - w.View().lastInput.x, dy = point.y - w.View().lastInput.y;
-        repeat = !(std::hypot(dx, dy) > kRepeatWidths * w.m_dScaleX);
+        repeat = !(std::hypot(dx, dy) > kRepeatWidths * w.ScaleX());
         if (!repeat) {
             cmd->OnPoint(point, pixel, shift, ctrl);
             if (!IsLive(&w)) return;
@@ -343,10 +344,10 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         EditViewportFrame(w, *block);
         if (!IsLive(&w)) return;
     } else if (!repeat) {
-        if (block && w.m_pCmd && w.m_pOsnap) w.m_pOsnap->ClearOverride();
+        if (block && w.Commands().current && w.Aids().osnap) w.Aids().osnap->ClearOverride();
         const int32_t veto = RaiseInput(w, kEventLButtonDown, {.shift = shift, .ctrl = ctrl});
         if (!IsLive(&w)) return;
-        if (!veto && !w.m_pCmd) {
+        if (!veto && !w.Commands().current) {
             IdlePress(w, shift, ctrl);
             if (!IsLive(&w)) return;
         }
@@ -371,19 +372,19 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
         return;
     }
     if (RaiseInput(w, kEventLButtonUp, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
-    if (w.m_bSelectMode) {
-        if (SelSettings().pickDrag && w.m_nPickMode == 2) {
-            const CGePoint p = w.View().cursor, s = w.m_ptSelStart;
+    if (w.Commands().selectMode) {
+        if (SelSettings().pickDrag && w.Commands().pickMode == 2) {
+            const CGePoint p = w.View().cursor, s = w.Cursor().selectionStart;
             CGeRect r;
             r.SetFromCorners(s.x, s.y, p.x, p.y);
-            const double min = 2.0 * w.m_dScaleX;
+            const double min = 2.0 * w.ScaleX();
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
             if (!IsLive(&w)) return;
-            w.m_nPickMode = 1;
+            w.Commands().pickMode = 1;
             w.ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
         }
-    } else if (w.m_bPanning) {
+    } else if (w.Cursor().panning) {
         StopPanning(w);
     }
 }
@@ -392,7 +393,7 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
     (void)x;
     (void)y;
     if (HostMode(w)) return;
-    if (w.m_bPrintPreview) {
+    if (w.Paper().printPreview) {
         ExecuteCommand(w, kCmdPrint, 0);
         return;
     }
@@ -405,7 +406,7 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
                 } else if (DrDbBlock* model = FindModelBlock(*vp)) {
                     UnselectAll(*block);
                     SetVportActive(*model, vp, true);
-                    if (!w.m_bViewLocked) {
+                    if (!w.IsViewLocked()) {
                         CGeRect frame;
                         vp->GetFrame(frame);
                         frame.Scale(1.5);
@@ -423,13 +424,13 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
     }
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
     if (RaiseInput(w, kEventDoubleClick, {.drawing = false, .shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
-    if (w.m_bSelectMode) return;
+    if (w.Commands().selectMode) return;
     ToggleDoubleClickZoom(w);
 }
 
 void OnRButtonDown(DrWindow& w, int x, int y) {
     if (HostMode(w)) return;
-    if (w.m_bPrintPreview) {
+    if (w.Paper().printPreview) {
         ExecuteCommand(w, kCmdPrint, 0);
         return;
     }
@@ -444,8 +445,8 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
     InputOf(w).swallowClick = true;
     if (BuildContextMenu(w, menu, w.View().cursor)) {
         os::Point p = CurrentPixel(w);
-        os::ClientToScreen(w.m_hWnd, &p);
-        os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RIGHTBUTTON, p.x, p.y, 0, w.m_hWnd, nullptr);
+        os::ClientToScreen(w.Frame().hwnd, &p);
+        os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RIGHTBUTTON, p.x, p.y, 0, w.Frame().hwnd, nullptr);
     }
     os::DestroyMenu(menu);
     if (IsLive(&w)) w.Invalidate();
@@ -462,7 +463,7 @@ void OnRButtonUp(DrWindow& w) {
 }
 
 void OnMButtonDown(DrWindow& w, int x, int y) {
-    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
     w.View().panStartPx = {x, y};
     if (!HostMode(w)) {
         StartPanning(w, x, y);
@@ -474,7 +475,7 @@ void OnMButtonDown(DrWindow& w, int x, int y) {
 
 void OnMButtonUp(DrWindow& w, int x, int y) {
     if (!HostMode(w)) {
-        if (w.m_bPanning) StopPanning(w);
+        if (w.Cursor().panning) StopPanning(w);
         return;
     }
     StorePixel(w, x, y);
@@ -484,7 +485,7 @@ void OnMButtonUp(DrWindow& w, int x, int y) {
 void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
     w.PushViewHistory(kHistoryWheel);
     os::Point p{screenX, screenY};
-    os::ScreenToClient(w.m_hWnd, &p);
+    os::ScreenToClient(w.Frame().hwnd, &p);
     if (InDrawingArea(w, p.x, p.y)) {
         double x, y;
         w.ToWorld(p.x, p.y, x, y);
@@ -500,13 +501,13 @@ void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
 
 void OnSetFocus(DrWindow& w) {
     InputOf(w).hasFocus = true;
-    if (!w.m_pCmd) w.m_nPickMode = w.m_bSelectMode ? 1 : 0;
+    if (!w.Commands().current) w.Commands().pickMode = w.Commands().selectMode ? 1 : 0;
     SetEventFocusWindow(&w);
 }
 
 void OnKillFocus(DrWindow& w) {
     InputOf(w).hasFocus = false;
-    w.m_nPickMode = 0;
+    w.Commands().pickMode = 0;
     SetEventFocusWindow(nullptr);
     w.ShowBackBuffer();
 }
@@ -514,11 +515,12 @@ void OnKillFocus(DrWindow& w) {
 void ClearSelection(DrWindow& w, bool ask) {
     if (DrDbBlock* block = w.GetBlock()) {
         bool leftEditor = false;
-        if (ask && !block->IsModelSpace() && !block->IsLayout() && block->GetSelSet().GetCount() == 0 && !w.m_pCmd) {
+        if (ask && !block->IsModelSpace() && !block->IsLayout() && block->GetSelSet().GetCount() == 0 &&
+            !w.Commands().current) {
             const os::HWND focus = os::GetFocus();
             const auto caption = WindowHostHooks().engineCaption;
             const char16_t* key = block->GetEditedShape() ? u"EDITSHAPE_EXIT" : u"EDITBLOCK_EXIT";
-            const int answer = os::MessageBox(w.m_hWnd, LangTable().GetText(key), caption ? caption() : nullptr,
+            const int answer = os::MessageBox(w.Frame().hwnd, LangTable().GetText(key), caption ? caption() : nullptr,
                                               os::MB_YESNO | os::MB_ICONQUESTION);
             if (focus) os::SetFocus(focus);
             w.TakeFocus();
@@ -529,19 +531,20 @@ void ClearSelection(DrWindow& w, bool ask) {
         }
         if (!leftEditor) {
             UnselectAll(*block);
-            w.m_hostGrips.clear();
+            w.HostOptions().hostGrips.clear();
         }
-        if (w.m_pOsnap) w.m_pOsnap->ClearOverride();
-        if (w.m_pPolar) w.m_pPolar->SetSegment();
-        if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, false);
+        if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
+        if (w.Aids().polar) w.Aids().polar->SetSegment();
+        if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
+            WindowHostHooks().updatePropWnd(w.Frame().propWnd, false);
     }
     InputOf(w).menuTarget = nullptr;
     w.Invalidate();
 }
 
 int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
-    if (hwnd != w.m_hWnd) return 0;
-    if (w.m_nInputState == 2) return 0;
+    if (hwnd != w.Frame().hwnd) return 0;
+    if (w.Commands().inputState == 2) return 0;
     const int x = os::GET_X_LPARAM(lParam), y = os::GET_Y_LPARAM(lParam);
     switch (message) {
     case os::WM_COMMAND: {
@@ -572,7 +575,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
         return 1;
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
-        w.m_bMouseLeft = true;
+        w.Cursor().mouseLeft = true;
         w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

@@ -60,7 +60,7 @@ os::Point CursorBoxPoint(const DrWindow& w) {
 }
 
 void RefreshPropWnd(DrWindow& w) {
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
 }
 
 // Stage 1: Tab opens an input box. True when the key is handled.
@@ -68,15 +68,16 @@ bool TabStage(DrWindow& w) {
     if (!TabInputOn()) return !HasLastPoint(w);
     char16_t text[kBoxCapacity] = {};
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
-        const std::u16string caption = w.m_szCursorText;
-        if (RunValueDialog(w.m_hWnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && IsLive(&w) &&
+        const std::u16string caption = w.Cursor().text;
+        if (RunValueDialog(w.Frame().hwnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && IsLive(&w) &&
             GetRunningCommand(w) == cmd)
             cmd->OnText(text);
         if (IsLive(&w)) w.TakeFocus();
         return true;
     }
     if (HasLastPoint(w)) return false;
-    if (RunValueDialog(w.m_hWnd, kBoxOffset, LangTable().GetText(u"CMD_BYTAB"), text, kBoxCapacity) && IsLive(&w)) {
+    if (RunValueDialog(w.Frame().hwnd, kBoxOffset, LangTable().GetText(u"CMD_BYTAB"), text, kBoxCapacity) &&
+        IsLive(&w)) {
         w.TakeFocus();
         if (CBaseCmd* found = FindCommandByName(w, text, false)) ExecuteCommand(w, found->id, 0);
     }
@@ -119,13 +120,13 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
 // grip is dragged (a running command's edges and objects stay untouched).
 bool SelectionStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     DrDbBlock* block = w.GetBlock();
-    if (!block || block->GetSelSet().GetCount() == 0 || w.m_pCmd || w.m_bGripDrag) return false;
+    if (!block || block->GetSelSet().GetCount() == 0 || w.Commands().current || w.Cursor().gripDrag) return false;
     DrSelSet& sel = block->GetSelSet();
     if (sel.GetCount() == 1 && key == os::VK_SPACE) {
         if (DrEntPtr* first = sel.GetFirst(); first && first->entity) ReverseSelected(w, *first->entity);
         return true;
     }
-    return w.m_bKeyEdit && NudgeSelection(w, key, shift, ctrl);
+    return w.HostOptions().keyEdit && NudgeSelection(w, key, shift, ctrl);
 }
 
 bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool ctrl) {
@@ -149,7 +150,7 @@ bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, boo
 
 // Stage 5: Tab during a grip drag opens the grip value box.
 bool GripStage(DrWindow& w, os::UINT key) {
-    if (!w.m_bGripDrag || !w.GetBlock() || key != os::VK_TAB) return false;
+    if (!w.Cursor().gripDrag || !w.GetBlock() || key != os::VK_TAB) return false;
     if (!TabInputOn()) return false;
     const DrGrip* grip = GetHotGrip(w);
     const int kind = grip ? grip->kind : 0;
@@ -165,7 +166,7 @@ bool GripStage(DrWindow& w, os::UINT key) {
     }
     char16_t text[kBoxCapacity] = {};
     prefill.copy(text, kBoxCapacity - 1);
-    if (RunValueDialog(w.m_hWnd, CursorBoxPoint(w), LangTable().GetText(caption), text, kBoxCapacity) &&
+    if (RunValueDialog(w.Frame().hwnd, CursorBoxPoint(w), LangTable().GetText(caption), text, kBoxCapacity) &&
         IsLive(&w)) {
         CGePoint point;
         bool valid = false;
@@ -189,12 +190,12 @@ bool GripStage(DrWindow& w, os::UINT key) {
 }
 
 void AppendTyped(DrWindow& w, char16_t c) {
-    const size_t n = std::char_traits<char16_t>::length(w.m_szInput);
+    const size_t n = std::char_traits<char16_t>::length(w.Commands().input);
     if (n >= kTypedLimit) return;
-    w.m_szInput[n] = c;
-    w.m_szInput[n + 1] = 0;
+    w.Commands().input[n] = c;
+    w.Commands().input[n + 1] = 0;
     DrCommandLineLink* link = GetCommandWindow(w);
-    if (link && link->IsShown()) SetCommandInput(w, w.m_szInput);
+    if (link && link->IsShown()) SetCommandInput(w, w.Commands().input);
 }
 
 // Stage 6: shortcuts and the typed command line. True when it ends the
@@ -219,8 +220,8 @@ bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
             if (PolylineEnter()) PolylineEnter()(w);
             return true;
         }
-        const std::u16string line = w.m_szInput;
-        w.m_szInput[0] = 0;
+        const std::u16string line = w.Commands().input;
+        w.Commands().input[0] = 0;
         ProcessTypedInput(w, line.c_str());
         return true;
     }
@@ -230,7 +231,7 @@ bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
 
 // Stage 7: the window's own keys, only while it has the focus.
 void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
-    if (os::GetFocus() != w.m_hWnd) return;
+    if (os::GetFocus() != w.Frame().hwnd) return;
     switch (key) {
     case os::VK_LEFT: ExecuteCommand(w, kCmdPanLeft, 0); return;
     case os::VK_UP: ExecuteCommand(w, kCmdPanUp, 0); return;
@@ -240,7 +241,7 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     case os::VK_SUBTRACT: ExecuteCommand(w, kCmdZoomOut, 0); return;
     case os::VK_ESCAPE: w.Escape(1, true); return;
     case os::VK_RETURN:
-        if (w.m_bPrintPreview) ExecuteCommand(w, kCmdPrint, 0);
+        if (w.Paper().printPreview) ExecuteCommand(w, kCmdPrint, 0);
         return;
     default: break;
     }
@@ -272,7 +273,8 @@ void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
 }
 
 bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
-    double step = w.m_dKeyMoveStep, angle = w.m_dKeyRotateStep, factor = w.m_dKeyScaleStep;
+    double step = w.HostOptions().keyMoveStep, angle = w.HostOptions().keyRotateStep,
+           factor = w.HostOptions().keyScaleStep;
     if (shift) {
         step *= 10.0;
         angle *= 10.0;
@@ -329,18 +331,18 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
 void RunShortcutCommand(DrWindow& w, int32_t commandId, int32_t param) {
     switch (commandId) {
     case 1011:
-        if (w.m_pGrid) w.m_pGrid->ToggleGrid();
+        if (w.Aids().grid) w.Aids().grid->ToggleGrid();
         w.Invalidate();
         return;
     case 1012:
-        if (w.m_pGrid) w.m_pGrid->ToggleSnap();
+        if (w.Aids().grid) w.Aids().grid->ToggleSnap();
         return;
     case 1014:
-        if (w.m_pOsnap) w.m_pOsnap->Toggle();
+        if (w.Aids().osnap) w.Aids().osnap->Toggle();
         w.Invalidate();
         return;
     case 1015:
-        if (w.m_pPolar) w.m_pPolar->Toggle();
+        if (w.Aids().polar) w.Aids().polar->Toggle();
         return;
     case 1016: w.SetOrtho(!w.IsOrtho()); return;
     default: ExecuteCommand(w, commandId, uint32_t(param)); return;

@@ -121,9 +121,9 @@ bool SnapToMarks(DrWindow& w, const CGeRect& r, CGePoint& out) {
             }
     // The host's grips at their markers; the ones being dragged do not
     // snap to themselves.
-    for (const DrHostGrip& g : w.m_hostGrips) {
+    for (const DrHostGrip& g : w.HostOptions().hostGrips) {
         if (g.hot) continue;
-        const CGePoint marker = g.GetMarkerPos(w.m_dScaleX, SelSettings().gripSize);
+        const CGePoint marker = g.GetMarkerPos(w.ScaleX(), SelSettings().gripSize);
         if (StrictlyInside(marker, r)) {
             out = marker;
             return true;
@@ -131,7 +131,7 @@ bool SnapToMarks(DrWindow& w, const CGeRect& r, CGePoint& out) {
     }
     if (!block) return false;
     CGePoint marker;
-    const DrGrip* grip = FindGripAt(*block, r, w.m_dScaleX, SelSettings().gripSize, &marker);
+    const DrGrip* grip = FindGripAt(*block, r, w.ScaleX(), SelSettings().gripSize, &marker);
     if (!grip || grip->flag) return false;
     out = marker;
     return true;
@@ -142,7 +142,7 @@ CGePoint OrthoPoint(const DrWindow& w, const CGePoint& b) {
     const CGePoint c = w.View().cursor;
     const bool vertical = std::fabs(c.y - b.y) > std::fabs(c.x - b.x);
     CGePoint p = vertical ? CGePoint{b.x, c.y} : CGePoint{c.x, b.y};
-    const DrPolarTrack* polar = w.m_pPolar;
+    const DrPolarTrack* polar = w.Aids().polar;
     if (polar && polar->IsDistanceStepOn() && polar->GetDistanceStep() > 0.0) {
         const double s = polar->GetDistanceStep();
         double& v = vertical ? p.y : p.x;
@@ -155,9 +155,9 @@ CGePoint OrthoPoint(const DrWindow& w, const CGePoint& b) {
 
 // Step 7: a point just outside the limits comes onto their edge.
 bool SnapToLimits(const DrWindow& w, const CGePoint& p, CGePoint& out) {
-    const DrRectSnap* limits = w.m_pLimits;
+    const DrRectSnap* limits = w.Aids().limits;
     if (!limits || !limits->IsSnapOn()) return false;
-    const double g = kLimitsReach * w.m_dScaleX;
+    const double g = kLimitsReach * w.ScaleX();
     const CGeRect r{limits->GetLeft(), limits->GetBottom(), limits->GetRight(), limits->GetTop()};
     const CGeRect grown{r.xmin - g, r.ymin - g, r.xmax + g, r.ymax + g};
     if (!StrictlyInside(p, grown) || (p.x >= r.xmin && p.x <= r.xmax && p.y >= r.ymin && p.y <= r.ymax)) return false;
@@ -182,9 +182,9 @@ bool SnapAxis(double& v, double origin, double spacing, double limit) {
 // Step 8: the snap grid; a spacing of a quarter of the view or more is
 // passed over.
 bool SnapToGrid(const DrWindow& w, const CGePoint& p, CGePoint& out) {
-    const DrGridSnap* grid = w.m_pGrid;
+    const DrGridSnap* grid = w.Aids().grid;
     if (!grid || !grid->IsSnapOn()) return false;
-    const double limit = std::max(w.m_rcVisible.GetWidth(), w.m_rcVisible.GetHeight()) / 4.0;
+    const double limit = std::max(w.VisibleRect().GetWidth(), w.VisibleRect().GetHeight()) / 4.0;
     CGePoint q = p;
     const bool x = SnapAxis(q.x, grid->GetOriginX(), grid->GetSpacingX(), limit);
     const bool y = SnapAxis(q.y, grid->GetOriginY(), grid->GetSpacingY(), limit);
@@ -235,7 +235,7 @@ void DiagonalCross(os::HDC dc, os::Point c, int s) {
 }  // namespace
 
 bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
-    const double e = (SelSettings().pickBoxSize + 1) * w.m_dScaleX;
+    const double e = (SelSettings().pickBoxSize + 1) * w.ScaleX();
     const CGeRect r{p.x - e, p.y - e, p.x + e, p.y + e};
 
     bool found = false;
@@ -244,20 +244,21 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
     if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return false;
     if (SnapToMarks(w, r, out)) return true;
 
-    const bool takesSnap = (w.m_pCmd && w.m_pCmd->TakesSnap()) || InputOf(w).editViewport || w.m_bGripDrag;
+    const bool takesSnap =
+        (w.Commands().current && w.Commands().current->TakesSnap()) || InputOf(w).editViewport || w.Cursor().gripDrag;
     if (takesSnap) {
         CGePoint base;
         const bool hasBase = LastPoint(w, base);
-        DrOsnap* osnap = w.m_pOsnap;
+        DrOsnap* osnap = w.Aids().osnap;
         const bool snapping = osnap && ObjectSnapActive(*osnap);
         if (snapping) {
             osnap->SetReferencePoint(hasBase, base);
             CGePoint q = p;
             int32_t mode = 0;
             bool inside = false;
-            if (FindObjectSnap(w, q, ViewOptions().apertureSize * w.m_dScaleX, mode, inside)) {
-                w.m_ptLastSnap = q;
-                w.m_nLastSnapKind = mode;
+            if (FindObjectSnap(w, q, ViewOptions().apertureSize * w.ScaleX(), mode, inside)) {
+                w.Cursor().lastSnap = q;
+                w.Cursor().lastSnapKind = mode;
                 if (!click && !inside) return false;
                 out = q;
                 return true;
@@ -270,13 +271,13 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
             CGePoint q = p;
             if (PolarTrack(w, q, 2.0 * e, intersect)) {
                 if (intersect) {
-                    w.m_nLastSnapKind = DrOsnap::kIntersection;
-                    w.m_ptLastSnap = q;
+                    w.Cursor().lastSnapKind = DrOsnap::kIntersection;
+                    w.Cursor().lastSnap = q;
                 }
                 out = q;
                 return true;
             }
-            if (w.m_bOrtho) {
+            if (w.Aids().ortho) {
                 out = OrthoPoint(w, base);
                 return true;
             }
@@ -289,7 +290,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
 bool FindObjectSnap(DrWindow& w, CGePoint& p, double a, int32_t& mode, bool& inside) {
     mode = 0;
     inside = false;
-    DrOsnap* osnap = w.m_pOsnap;
+    DrOsnap* osnap = w.Aids().osnap;
     DrDbBlock* block = w.GetBlock();
     if (!osnap || !block) return false;
     DrSnapRequest request;
@@ -341,9 +342,9 @@ bool FindObjectSnap(DrWindow& w, CGePoint& p, double a, int32_t& mode, bool& ins
         return true;
     }
     if (deferred) osnap->SetDeferred(deferred, deferredMode, deferredPoint);
-    if ((request.modes & DrOsnap::kNode) && w.m_pTin) {
+    if ((request.modes & DrOsnap::kNode) && w.Aids().tin) {
         CGePoint t;
-        if (w.m_pTin->FirstPointInside(r, t)) {
+        if (w.Aids().tin->FirstPointInside(r, t)) {
             mode = DrOsnap::kNode;
             inside = a >= std::hypot(t.x - p.x, t.y - p.y);
             p = t;
@@ -354,7 +355,7 @@ bool FindObjectSnap(DrWindow& w, CGePoint& p, double a, int32_t& mode, bool& ins
 }
 
 bool PolarTrack(DrWindow& w, CGePoint& p, double t, bool& intersect) {
-    DrPolarTrack* polar = w.m_pPolar;
+    DrPolarTrack* polar = w.Aids().polar;
     if (!polar || !polar->IsOn()) return false;
     CGePoint b;
     LastPoint(w, b);
@@ -474,7 +475,7 @@ void DrawCornerMarks(os::HDC dc, os::Point c, int h) {
 
 void DrawTrackingRay(DrWindow& w, os::HDC dc, const CGePoint& from, const CGePoint& through, os::COLORREF color) {
     const double a = DirectionOf(from, through);
-    const double diag = std::hypot(w.m_rcVisible.GetWidth(), w.m_rcVisible.GetHeight());
+    const double diag = std::hypot(w.VisibleRect().GetWidth(), w.VisibleRect().GetHeight());
     const os::Point p0 = w.ToPixel(from.x, from.y);
     const os::Point p1 = w.ToPixel(through.x + diag * std::cos(a), through.y + diag * std::sin(a));
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
@@ -489,7 +490,7 @@ void ClearSnapPoints(DrWindow& w) {
 }
 
 void FillLimits(DrWindow& w, os::HDC dc) {
-    const DrRectSnap* limits = w.m_pLimits;
+    const DrRectSnap* limits = w.Aids().limits;
     if (!limits) return;
     const DrDbBlock* block = w.GetBlock();
     const os::COLORREF color =

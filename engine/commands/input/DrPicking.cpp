@@ -31,7 +31,7 @@ class PickScope {
 public:
     PickScope(DrWindow& w, DrDbBlock& block) : m_block(block) {
         block.SetPickingWindow(&w);
-        SetPickTolerance(w.m_dScaleX);
+        SetPickTolerance(w.ScaleX());
     }
     ~PickScope() {
         m_block.SetPickingWindow(nullptr);
@@ -65,7 +65,7 @@ int32_t AskHost(DrWindow& w, int32_t id, const CGeRect& r, bool shift, bool ctrl
 // After a change of the selection: the property window, the picture and the
 // selection centre.
 void AfterSelectionChange(DrWindow& w, DrDbBlock& block) {
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, false);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, false);
     if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
     w.Invalidate();
     CGeRect r;
@@ -82,7 +82,7 @@ void Outline(os::HDC dc, const os::Point& a, const os::Point& b) {
 }  // namespace
 
 int SelectAtPoint(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
-    const double h = SelSettings().pickBoxSize * w.m_dScaleX;
+    const double h = SelSettings().pickBoxSize * w.ScaleX();
     const CGeRect r{p.x - h, p.y - h, p.x + h, p.y + h};
     DrDbBlock* block = w.GetBlock();
     if (!block) return AskHost(w, kEventPickPoint, r, shift, ctrl, nullptr) != 0 ? kPickHit : kPickNothing;
@@ -114,7 +114,7 @@ int SelectAtPoint(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 DrDbEntity* PickEntityAt(DrWindow& w, const CGePoint& p) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return nullptr;
-    const double h = SelSettings().pickBoxSize * w.m_dScaleX;
+    const double h = SelSettings().pickBoxSize * w.ScaleX();
     bool refused = false;
     PickScope scope(w, *block);
     DrDbEntity* hit = block->PickEntity({p.x - h, p.y - h, p.x + h, p.y + h}, h, &refused);

@@ -13,9 +13,9 @@ namespace {
 // Timer 350: the host hears once that the cursor is inside the window.
 bool CommandStartTick(DrWindow& w) {
     os::Point p;
-    if (!os::GetCursorPos(&p) || !os::ScreenToClient(w.m_hWnd, &p)) return true;
-    if (p.x > 0 && p.x < int(w.m_nWidth) && p.y > 0 && p.y < int(w.m_nHeight)) {
-        os::KillTimer(w.m_hWnd, kTimerCommandStart);
+    if (!os::GetCursorPos(&p) || !os::ScreenToClient(w.Frame().hwnd, &p)) return true;
+    if (p.x > 0 && p.x < int(w.PixelWidth()) && p.y > 0 && p.y < int(w.PixelHeight())) {
+        os::KillTimer(w.Frame().hwnd, kTimerCommandStart);
         DrEventRaise raise(kEventCursorInWindow);
         if (raise.Active()) {
             raise.Data().window = &w;
@@ -30,13 +30,13 @@ bool CommandStartTick(DrWindow& w) {
 void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
     if (CBaseCmd* command = GetRunningCommand(w)) {
         // The command may draw through the host's paint functions.
-        w.m_hPaintDC = dc;
+        w.Paint().dc = dc;
         command->OnPaint(dc, w.PaintOptions().cursorColor);
-        w.m_hPaintDC = nullptr;
+        w.Paint().dc = nullptr;
         return;
     }
-    if (w.m_pCmd) return;
-    for (DrWindowCommand* resident : {w.m_pCmdDist, w.m_pCmdArea})
+    if (w.Commands().current) return;
+    for (DrWindowCommand* resident : {w.Commands().distance, w.Commands().area})
         if (auto* command = dynamic_cast<CBaseCmd*>(resident)) command->OnPaint(dc, w.PaintOptions().cursorColor);
 }
 
@@ -48,7 +48,7 @@ bool OnTimer(DrWindow& w, os::WPARAM id) {
     case kTimerCamera:
         // The timer runs at the camera's refresh interval: the next paint
         // takes the new picture and starts it again.
-        os::KillTimer(w.m_hWnd, kTimerCamera);
+        os::KillTimer(w.Frame().hwnd, kTimerCamera);
         w.Invalidate();
         return true;
     default:

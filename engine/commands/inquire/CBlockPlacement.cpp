@@ -90,7 +90,7 @@ void CBlockPlacement::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, 
         if (insertForm) SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         break;
     case 2: {
-        if (Near(point, base, window->m_dScaleX)) return;
+        if (Near(point, base, window->ScaleX())) return;
         const double scale = PointDistance(base, point) / blockSize;
         reference->SetScaleUniform(scale);
         window->DrawLine(dc, base, point);
@@ -117,7 +117,7 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!reference) return;
     const DrInsertSwitches& s = InsertDefaults().switches;
     const CGePoint base = reference->GetInsPoint();
-    const double t = window->m_dScaleX;
+    const double t = window->ScaleX();
     switch (step) {
     case 1: {
         // References of a single-grip block are placed by their point alone.

@@ -63,7 +63,7 @@ bool CCmd_AREA::AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) {
     closing = 0;
     if (!current || !current->GetFirst()) return false;
     const CGePoint first = current->GetFirst()->GetPoint();
-    const double t = (SelSettings().pickBoxSize + 1) * window->m_dScaleX;
+    const double t = (SelSettings().pickBoxSize + 1) * window->ScaleX();
     if (std::fabs(p.x - first.x) > t || std::fabs(p.y - first.y) > t) return false;
     out = first;
     closing = 1;
@@ -101,7 +101,8 @@ void CCmd_AREA::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, 
     if (step != 2) return;
     SetCursorText(*window, MeasureText(PointDistance(lastPoint, point), kLabelDecimals).c_str());
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->m_nMeasureLineWidth, window->m_clrMeasureLine));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
+                                               window->HostOptions().measureLineColor));
         window->DrawLine(dc, lastPoint, point);
     }
     if (current && current->m_count >= 2) window->DrawDottedLine(dc, point, current->GetFirst()->GetPoint(), color);
@@ -155,10 +156,10 @@ void CCmd_AREA::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_AREA::DrawCurrent(os::HDC dc, const CGePolyline& polygon) {
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->m_clrMeasureLine));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureLineColor));
         window->DrawPtbuf(dc, polygon, false);
     }
-    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->m_clrMeasureText));
+    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureTextColor));
     for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) {
         const CGePoint p = v->GetPoint();
         const os::Point px = window->ToPixel(p.x, p.y);
@@ -167,7 +168,7 @@ void CCmd_AREA::DrawCurrent(os::HDC dc, const CGePolyline& polygon) {
             DrawSquareMark(dc, px, 5);
             dc->SelectObject(old);
         } else {
-            DrSelectedObject brush(dc, os::CreateSolidBrush(window->m_clrMeasureText));
+            DrSelectedObject brush(dc, os::CreateSolidBrush(window->HostOptions().measureTextColor));
             DrawSquareMark(dc, px, 2);
         }
     }
@@ -177,8 +178,8 @@ void CCmd_AREA::DrawComplete(os::HDC dc, const CGePolyline& polygon) {
     std::vector<os::Point> pixels;
     for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) pixels.push_back(window->ToPixel(v->x, v->y));
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->m_clrMeasureLine));
-        DrSelectedObject brush(dc, os::CreateHatchBrush(os::HS_DIAGCROSS, window->m_clrMeasureLine));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureLineColor));
+        DrSelectedObject brush(dc, os::CreateHatchBrush(os::HS_DIAGCROSS, window->HostOptions().measureLineColor));
         dc->BeginPath();
         dc->Polyline(pixels.data(), int(pixels.size()));
         dc->CloseFigure();
@@ -198,7 +199,7 @@ void CCmd_AREA::OnPaint(os::HDC dc, os::COLORREF) {
     if (polygons.Empty()) return;
     DrSelectedObject font(dc, CreateMeasureFont(*window, 0));
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF textColor = dc->SetTextColor(window->m_clrMeasureText);
+    const os::COLORREF textColor = dc->SetTextColor(window->HostOptions().measureTextColor);
     const os::COLORREF back = dc->SetBkColor(kWhite);
     const os::UINT align = dc->SetTextAlign(os::TA_BASELINE | os::TA_CENTER);
     for (auto* c = static_cast<const DrMeasureChain*>(polygons.list.GetHead()); c; c = c->Next()) {

@@ -118,7 +118,8 @@ void CCmd_DIST::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, 
         SetCursorText(*window, u" %s / %s", MeasureText(c, kLengthDecimals), MeasureText(c + b, kLengthDecimals));
     else
         SetCursorText(*window, u" %s", MeasureText(c, kLengthDecimals));
-    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->m_nMeasureLineWidth, window->m_clrMeasureLine));
+    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
+                                           window->HostOptions().measureLineColor));
     window->DrawLine(dc, lastPoint, point);
 }
 
@@ -217,7 +218,7 @@ void CCmd_DIST::DrawLabels(os::HDC dc, const CGePolyline& chain) {
         window->DrawLine(dc, q, p);
         const double e = PointDistance(q, p);
         total += e;
-        if (!(e / window->m_dScaleX > kLabelMinPixels)) continue;
+        if (!(e / window->ScaleX() > kLabelMinPixels)) continue;
         double a = GetAngle(q, p);
         if (ReadsUpsideDown(a)) a = NormalizeAngle(a + kGePi);
         DrawTextAt(dc, *window, {(q.x + p.x) / 2.0, (q.y + p.y) / 2.0}, MeasureText(e, kLengthDecimals),
@@ -236,15 +237,16 @@ void CCmd_DIST::DrawLabels(os::HDC dc, const CGePolyline& chain) {
 void CCmd_DIST::OnPaint(os::HDC dc, os::COLORREF color) {
     if (chains.Empty()) return;
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF textColor = dc->SetTextColor(window->m_clrMeasureText);
+    const os::COLORREF textColor = dc->SetTextColor(window->HostOptions().measureTextColor);
     const os::UINT align = dc->SetTextAlign(os::TA_LEFT);
     if (totalPoints >= 2) {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->m_nMeasureLineWidth, window->m_clrMeasureLine));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
+                                               window->HostOptions().measureLineColor));
         for (auto* c = static_cast<const DrMeasureChain*>(chains.list.GetHead()); c; c = c->Next()) DrawLabels(dc, c->m_pline);
     }
     {
         DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, color));
-        DrSelectedObject brush(dc, os::CreateSolidBrush(window->m_clrMeasureText));
+        DrSelectedObject brush(dc, os::CreateSolidBrush(window->HostOptions().measureTextColor));
         for (auto* c = static_cast<const DrMeasureChain*>(chains.list.GetHead()); c; c = c->Next())
             for (const CGeVertex* v = c->m_pline.GetFirst(); v; v = v->Next()) {
                 const CGePoint p = v->GetPoint();

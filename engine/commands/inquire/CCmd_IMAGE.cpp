@@ -103,7 +103,7 @@ void CCmd_IMAGE::DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b) {
     const double w = params.fitByWidth ? dx : r * dy;
     const double h = params.fitByWidth ? dx / r : dy;
     window->DrawRect(dc, a.x, a.y, a.x + w, a.y + h);
-    const double px = window->m_dScaleX, py = window->m_dScaleY;
+    const double px = window->ScaleX(), py = window->ScaleY();
     if (!(px > 0.0) || !(py > 0.0)) return;
     for (double x = a.x + px; x < a.x + w; x += kOutlineSpacing * px) window->DrawSegment(dc, x, a.y, x, a.y + h);
     for (double y = a.y + py; y < a.y + h; y += kOutlineSpacing * py) window->DrawSegment(dc, a.x, y, a.x + w, y);

@@ -96,7 +96,7 @@ void CCmd_IMGPOS::Apply(bool withDialog) {
     if (!image) return;
     if (withDialog) {
         CGePoint first = target1, second = target2;
-        if (!RunImagePositionDialog(window->m_hWnd, &first, &second)) return;
+        if (!RunImagePositionDialog(window->Frame().hwnd, &first, &second)) return;
         target1 = first;
         target2 = second;
     }

@@ -21,14 +21,14 @@ bool CCmd_PRINT::Start(uint32_t mode) {
         return false;
     }
     // Without a printer or a file to print to nothing is printed.
-    if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice()) window->Print(*device, window->m_print);
+    if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice()) window->Print(*device, window->Paper().print);
     window->Invalidate();
     window->TakeFocus();
     return false;
 }
 
 void CCmd_PRINT::OnRectangle(const CGePoint& a, const CGePoint& b) {
-    window->m_print.m_rcPrint = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    window->Paper().print.m_rcPrint = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (!Start(0)) Exit();
 }
 
@@ -36,7 +36,7 @@ void CCmd_PRINT::Finish() {
     RestoreCrossHair();
     if (dialogResult == kDialogPreview) {
         CGeRect paper;
-        GetPrintPaperRect(window->m_print, paper);
+        GetPrintPaperRect(window->Paper().print, paper);
         window->SetPrintPreview(true, &paper);
     }
     window->Invalidate();

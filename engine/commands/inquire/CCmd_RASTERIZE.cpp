@@ -18,7 +18,7 @@ CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
 bool CCmd_RASTERIZE::Start(uint32_t) {
     SetPromptText(u"CMD_RASTER");
     DrRasterExportParams& p = *exportParams;
-    if (!(p.pixelsPerUnit > 0.0) && window->m_dScaleX > 0.0) p.pixelsPerUnit = 1.0 / window->m_dScaleX;
+    if (!(p.pixelsPerUnit > 0.0) && window->ScaleX() > 0.0) p.pixelsPerUnit = 1.0 / window->ScaleX();
     const int32_t answer = RunRasterExportDialog(window, &p);
     if (answer == kDialogExport) {
         char16_t text[600];

@@ -23,7 +23,7 @@ std::u16string MeasureText(double value, int decimals) {
 }
 
 void SetMeasurePrompt(DrWindow& w, const std::u16string& text) {
-    FormatText(w.m_szPrompt, DrWindow::kTextCapacity, u" %.254s ", text.c_str());
+    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", text.c_str());
 }
 
 DrSelectedObject::DrSelectedObject(os::HDC dc, os::HGDIOBJ object) : m_dc(dc), m_object(object) {
@@ -38,7 +38,7 @@ DrSelectedObject::~DrSelectedObject() {
 
 os::HFONT CreateMeasureFont(const DrWindow& w, int escapement) {
     os::LOGFONT lf;
-    lf.lfHeight = w.m_nMeasureTextHeight;
+    lf.lfHeight = w.HostOptions().measureTextHeight;
     lf.lfEscapement = escapement;
     lf.lfOrientation = escapement;
     lf.lfWeight = os::FW_NORMAL;

@@ -102,9 +102,9 @@ void CCmd_BREAK::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
         return;
     }
     SetCursorText(*window, u"BREAK_POINT");
-    window->DrawCrossAt(dc, point.x, point.y, int(2 * window->m_nWidth));
+    window->DrawCrossAt(dc, point.x, point.y, int(2 * window->PixelWidth()));
     const DrPaintContext pc = window->MakePaintContext();
-    for (int64_t i = 0; i < pointCount; ++i) window->DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->m_dScaleX);
+    for (int64_t i = 0; i < pointCount; ++i) window->DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->ScaleX());
 }
 
 // ---- SPLIT ----

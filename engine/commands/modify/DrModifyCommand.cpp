@@ -63,7 +63,7 @@ DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return nullptr;
     block->SetPickingWindow(&w);
-    SetPickTolerance(w.m_dScaleX);
+    SetPickTolerance(w.ScaleX());
     bool refused = false;
     DrDbEntity* hit = block->PickEntity(PickSquare(w, p), w.GetPickBoxSize(), &refused);
     SetPickTolerance(0.0);
@@ -130,7 +130,7 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
 void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
     char16_t title[DrWindow::kTextCapacity];
     FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
-    FormatText(w.m_szPrompt, DrWindow::kTextCapacity, u" %.254s ", title);
+    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", title);
 }
 
 uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& items) {
@@ -162,7 +162,8 @@ bool AskValue(DrWindow& w, const char16_t* caption, const char16_t* promptKey, s
     text.copy(buffer, kCapacity - 1);
     os::Point position{-1, -1};
     if (atCursor && w.View().cursorPx >= 0 && w.View().cursorPy >= 0) position = {w.View().cursorPx, w.View().cursorPy};
-    const bool ok = RunInputDialog(w.m_hWnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
+    const bool ok =
+        RunInputDialog(w.Frame().hwnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
     if (!DrWindow::IsValid(&w)) return false;
     w.Invalidate();
     w.TakeFocus();

@@ -16,7 +16,7 @@ namespace {
 
 class BarcodeCommandTest : public CommandTest {
 public:
-    std::u16string Prompt() const { return window->m_szPrompt; }
+    std::u16string Prompt() const { return window->Commands().prompt; }
     CCmd_BARCODE* Cmd() { return dynamic_cast<CCmd_BARCODE*>(window->FindCommand(CCmd_BARCODE::kId)); }
 };
 
@@ -43,7 +43,7 @@ TEST_F(BarcodeCommandTest, StartModesMakeATypeCurrent) {
 
 TEST_F(BarcodeCommandTest, TwoDimensionalCodesTakeASquareTowardsTheCursor) {
     Listen({kEventEntityAdded});
-    Click(100, 100).Move(90, 103).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"@ 10.0, 10.0"); });
+    Click(100, 100).Move(90, 103).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"@ 10.0, 10.0"); });
     Click(90, 103);
     ExecuteCommand(*window, CCmd_BARCODE::kId, 8);
     auto codes = Visible<DrDbBarcode>();

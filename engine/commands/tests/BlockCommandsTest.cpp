@@ -65,7 +65,7 @@ public:
             if (e->GetType() == kEntBlockRef && !e->IsErased()) out.push_back(static_cast<DrDbBlockRef*>(e));
         return out;
     }
-    std::u16string CursorText() const { return window->m_szCursorText; }
+    std::u16string CursorText() const { return window->Cursor().text; }
 };
 
 TEST_F(BlockCommandsTest, InsertTakesPointScaleAndRotationFromThreeClicks) {
@@ -246,12 +246,12 @@ TEST_F(BlockCommandsTest, CreateBlockPicksTheBasePointBetweenTwoDialogs) {
 // ---- Base point ----
 
 TEST_F(BlockCommandsTest, BasePointIsSetAsOneUndoStep) {
-    window->m_bShowBasePoint = false;
+    window->PaintOptions().showBasePoint = false;
     model->SetBasePoint({1, 2});
     Move(40, 30).Check([&] { EXPECT_EQ(CursorText(), u"40.0, 30.0"); }).Click(40, 30);
     ExecuteCommand(*window, CCmd_BASEPOINT::kId, 0);
     EXPECT_DOUBLE_EQ(model->GetBasePoint().x, 40.0);
-    EXPECT_TRUE(window->m_bShowBasePoint);
+    EXPECT_TRUE(window->PaintOptions().showBasePoint);
     ASSERT_TRUE(drawing.GetUndoList()->Undo(model));
     EXPECT_DOUBLE_EQ(model->GetBasePoint().x, 1.0);
     EXPECT_DOUBLE_EQ(model->GetBasePoint().y, 2.0);

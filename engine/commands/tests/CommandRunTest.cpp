@@ -54,7 +54,7 @@ TEST_F(CommandRunTest, ASecondCommandWithAnIdIsDeleted) {
     ASSERT_NE(plain, nullptr);
     // A plain command is done at once and still counts as a run.
     EXPECT_TRUE(ExecuteCommand(*window, 30002, 0));
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 TEST_F(CommandRunTest, AnInteractiveCommandRunsItsLoopUntilItFinishes) {
@@ -67,11 +67,11 @@ TEST_F(CommandRunTest, AnInteractiveCommandRunsItsLoopUntilItFinishes) {
     EXPECT_EQ(cmd->clicks[1].x, 50.0);
     EXPECT_EQ(cmd->clicks[1].y, 60.0);
     EXPECT_EQ(cmd->pixels[1].x, 50);
-    EXPECT_EQ(cmd->pixels[1].y, int(window->m_nHeight) - 60);
+    EXPECT_EQ(cmd->pixels[1].y, int(window->PixelHeight()) - 60);
     ASSERT_EQ(cmd->finishes.size(), 1u);
     EXPECT_EQ(cmd->finishes[0].interrupted, 0);
-    EXPECT_EQ(window->m_pCmd, nullptr);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Commands().current, nullptr);
+    EXPECT_EQ(window->Commands().pickMode, 1);
     EXPECT_EQ(commandLine.prompts.back(), u"<idle>");
 }
 
@@ -79,7 +79,7 @@ TEST_F(CommandRunTest, AStartThatDeclinesStillFinishesAndCounts) {
     TestCmd* cmd = Add(9202, u"CMD_TEST", false);
     EXPECT_TRUE(ExecuteCommand(*window, 9202, 0));
     EXPECT_EQ(cmd->finishes.size(), 1u);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) {
@@ -88,14 +88,13 @@ TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) 
     int history = 0;
     int32_t stepDuring = -1;
     Check([&] {
-        history = window->m_nViewHistory;
+        history = window->ViewHistoryCount();
         window->SetView({0, 0, 50, 50}, true);
         EXPECT_TRUE(ExecuteCommand(*window, 403, 0));
         stepDuring = cmd->step;
-        EXPECT_EQ(window->m_nViewHistory, history + 1);
-        EXPECT_EQ(window->m_pCmd, cmd);
-    })
-        .Click(20, 20);
+        EXPECT_EQ(window->ViewHistoryCount(), history + 1);
+        EXPECT_EQ(window->Commands().current, cmd);
+    }).Click(20, 20);
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(stepDuring, 1);
     EXPECT_EQ(cmd->finishes.size(), 1u);
@@ -114,7 +113,7 @@ TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
     EXPECT_EQ(line->finishes[0].endByEscape, 0);
     EXPECT_EQ(line->interrupted, 0);
     EXPECT_EQ(erase->starts, 1);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 TEST_F(CommandRunTest, AnUnknownIdCutsShortAndFailsTheOwnIdRestarts) {
@@ -142,7 +141,7 @@ TEST_F(CommandRunTest, EscapeEndsTheCommandWithItsCode) {
     ASSERT_EQ(cmd->finishes.size(), 1u);
     EXPECT_EQ(cmd->finishes[0].interrupted, 1);
     EXPECT_EQ(cmd->finishes[0].endByEscape, 1);
-    EXPECT_EQ(window->m_szPrompt[0], 0);
+    EXPECT_EQ(window->Commands().prompt[0], 0);
 }
 
 TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
@@ -170,45 +169,45 @@ TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
 
 TEST_F(CommandRunTest, ViewIdsActOnTheView) {
     window->SetExtents({0, 0, 1000, 1000}, false);
-    const double width = window->m_rcVisible.GetWidth();
+    const double width = window->VisibleRect().GetWidth();
     EXPECT_TRUE(ExecuteCommand(*window, 401, 0));
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), width / 1.3, 1e-6);
-    const CGeRect before = window->m_rcVisible;
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), width / 1.3, 1e-6);
+    const CGeRect before = window->VisibleRect();
     EXPECT_TRUE(ExecuteCommand(*window, 408, 0));
-    EXPECT_NEAR(window->m_rcVisible.xmin - before.xmin, before.GetWidth() * 0.333, 1e-6);
+    EXPECT_NEAR(window->VisibleRect().xmin - before.xmin, before.GetWidth() * 0.333, 1e-6);
     EXPECT_TRUE(ExecuteCommand(*window, 405, 0));
-    EXPECT_NEAR(window->m_rcVisible.xmin, before.xmin, 1e-6);
+    EXPECT_NEAR(window->VisibleRect().xmin, before.xmin, 1e-6);
     // An empty history and a model-space page change nothing.
     window->ClearViewHistory();
-    const CGeRect now = window->m_rcVisible;
+    const CGeRect now = window->VisibleRect();
     EXPECT_TRUE(ExecuteCommand(*window, 405, 0));
     EXPECT_TRUE(ExecuteCommand(*window, 404, 0));
-    EXPECT_NEAR(window->m_rcVisible.xmin, now.xmin, 1e-9);
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), now.GetWidth(), 1e-9);
+    EXPECT_NEAR(window->VisibleRect().xmin, now.xmin, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), now.GetWidth(), 1e-9);
 }
 
 TEST_F(CommandRunTest, PrintPreviewRefusesAllButPrintAndCancel) {
     Add(9201);
-    window->m_bPrintPreview = true;
+    window->Paper().printPreview = true;
     std::u16string shown;
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         shown = os::GetDlgItemTextString(box, os::kMessageBoxText);
     }).click(os::IDOK);
     EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(shown, u"NOCMD_PRNPREVIEW");
-    EXPECT_TRUE(window->m_bPrintPreview);
+    EXPECT_TRUE(window->Paper().printPreview);
     EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
-    EXPECT_FALSE(window->m_bPrintPreview);
+    EXPECT_FALSE(window->Paper().printPreview);
 }
 
 TEST_F(CommandRunTest, CancelWithoutACommandClearsTheSelection) {
-    window->m_nInputState = 0;
-    window->m_szCursorText[0] = u'x';
-    window->m_bGripDrag = true;
+    window->Commands().inputState = 0;
+    window->Cursor().text[0] = u'x';
+    window->Cursor().gripDrag = true;
     EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
-    EXPECT_EQ(window->m_szCursorText[0], 0);
-    EXPECT_FALSE(window->m_bGripDrag);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Cursor().text[0], 0);
+    EXPECT_FALSE(window->Cursor().gripDrag);
+    EXPECT_EQ(window->Commands().pickMode, 1);
 }
 
 TEST_F(CommandRunTest, APassiveWindowRunsNothing) {
@@ -291,7 +290,7 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
     cmd.SimulatePoint({25.4, 30.6});
     ASSERT_EQ(cmd.pixels.size(), 1u);
     EXPECT_EQ(cmd.pixels[0].x, 25);
-    EXPECT_EQ(cmd.pixels[0].y, int(window->m_nHeight) - 31);
+    EXPECT_EQ(cmd.pixels[0].y, int(window->PixelHeight()) - 31);
     EXPECT_FALSE(cmd.lastShift || cmd.lastCtrl);
 
     std::u16string caption;
@@ -300,7 +299,7 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
     }).click(os::IDOK);
     EXPECT_EQ(cmd.Message(u"NOSELENTS", os::MB_OK | os::MB_ICONSTOP), os::IDOK);
     EXPECT_EQ(caption, u"NOSELENTS");
-    EXPECT_EQ(os::GetFocus(), window->m_hWnd);
+    EXPECT_EQ(os::GetFocus(), window->Frame().hwnd);
 
     SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
         return std::u16string(key) == u"CMD_PICK" ? u"Pick %s:" : nullptr;
@@ -323,17 +322,17 @@ TEST_F(CommandRunTest, MagnifierIdsSwitchItSetTheZoomAndTellTheHost) {
     Check([&] {
         EXPECT_TRUE(ExecuteCommand(*window, 431, 0));
         EXPECT_TRUE(ExecuteCommand(*window, 438, 0));
-        EXPECT_EQ(window->m_pCmd, cmd);
+        EXPECT_EQ(window->Commands().current, cmd);
     }).Check([&] { cmd->Exit(); });
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
-    EXPECT_TRUE(window->m_bShowMagnifier);
-    EXPECT_EQ(window->m_nMagnifierMode, 4);
+    EXPECT_TRUE(window->Frame().magnifierShown);
+    EXPECT_EQ(window->Frame().magnifierMode, 4);
     ASSERT_EQ(Count(kEventMagnifier), 2);
     EXPECT_EQ(Log().back().data.ints[4], 4);
     // The parameters dialog applies what it is given; without one nothing changes.
     EXPECT_TRUE(ExecuteCommand(*window, 433, 0));
     EXPECT_TRUE(ExecuteCommand(*window, 432, 0));
-    EXPECT_FALSE(window->m_bShowMagnifier);
+    EXPECT_FALSE(window->Frame().magnifierShown);
     EXPECT_EQ(Count(kEventMagnifier), 4);
 }
 

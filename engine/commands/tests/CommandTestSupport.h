@@ -81,13 +81,13 @@ public:
         window = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
         window->SetBlock(model, true);
         AttachCommandWindow(*window, &commandLine);
-        window->m_pOsnap->SetOn(false);
-        window->m_pPolar->SetOn(false);
-        window->m_pGrid->SetGridOn(false);
+        window->Aids().osnap->SetOn(false);
+        window->Aids().polar->SetOn(false);
+        window->Aids().grid->SetGridOn(false);
         window->PaintOptions().crosshair = false;
-        window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+        window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
         os::SetFocus(nullptr);
-        os::SetFocus(window->m_hWnd);
+        os::SetFocus(window->Frame().hwnd);
         os::headless::PumpMessages();
     }
     void TearDown() override {
@@ -117,7 +117,7 @@ public:
     // there is none); the window owns it.
     template <class Command>
     Command* ReplaceCommand(Command* command) {
-        for (auto& c : window->m_cmdList)
+        for (auto& c : window->Commands().list)
             if (c && c->GetCommandId() == command->GetCommandId()) {
                 c.reset(command);
                 return command;
@@ -134,7 +134,7 @@ public:
     CommandTest& Move(double x, double y) {
         script.push_back([this, x, y] {
             const os::Point p = PixelOf(x, y);
-            os::headless::MouseMove(window->m_hWnd, p.x, p.y);
+            os::headless::MouseMove(window->Frame().hwnd, p.x, p.y);
         });
         return *this;
     }
@@ -142,7 +142,7 @@ public:
         Move(x, y);
         script.push_back([this, x, y] {
             const os::Point p = PixelOf(x, y);
-            os::headless::Click(window->m_hWnd, p.x, p.y);
+            os::headless::Click(window->Frame().hwnd, p.x, p.y);
         });
         return *this;
     }
@@ -150,7 +150,7 @@ public:
         Move(x, y);
         script.push_back([this, x, y] {
             const os::Point p = PixelOf(x, y);
-            os::headless::Click(window->m_hWnd, p.x, p.y, os::input::Button::Right);
+            os::headless::Click(window->Frame().hwnd, p.x, p.y, os::input::Button::Right);
         });
         return *this;
     }
@@ -185,13 +185,13 @@ public:
     }
     // Runs the next step while a command's loop waits.
     bool FeedScript() {
-        if (!DrWindow::IsValid(window) || !window->m_pCmd || script.empty()) return false;
+        if (!DrWindow::IsValid(window) || !window->Commands().current || script.empty()) return false;
         Step step = std::move(script.front());
         script.pop_front();
         step();
         // A step may end the command without input; the loop sees that after
         // its next message, as after a user's.
-        if (DrWindow::IsValid(window)) os::PostMessage(window->m_hWnd, os::WM_NULL, 0, 0);
+        if (DrWindow::IsValid(window)) os::PostMessage(window->Frame().hwnd, os::WM_NULL, 0, 0);
         return true;
     }
 

@@ -114,8 +114,8 @@ TEST_F(ContextMenuTest, TheGeneralMenuGraysZoomPreviousWithoutHistory) {
 }
 
 TEST_F(ContextMenuTest, TheMagnifierMenuChecksTheCurrentZoom) {
-    window->m_bShowMagnifier = true;
-    window->m_nMagnifierMode = 3;
+    window->Frame().magnifierShown = true;
+    window->Frame().magnifierMode = 3;
     window->View().cursorPx = kWidth - 10;
     window->View().cursorPy = kHeight - 10;
     const auto items = MenuAt({0, 0});
@@ -132,7 +132,7 @@ TEST_F(ContextMenuTest, TheEvenOddTest) {
 }
 
 TEST_F(ContextMenuTest, TheSnapPopupSetsTheOverrideOrTheRunningModes) {
-    DrOsnap& snap = *window->m_pOsnap;
+    DrOsnap& snap = *window->Aids().osnap;
     snap.SetModes(2);
     snap.SetOn(false);
     // Free mode, object snap off: a mode already set stays set.
@@ -150,7 +150,7 @@ TEST_F(ContextMenuTest, TheSnapPopupSetsTheOverrideOrTheRunningModes) {
     EXPECT_FALSE(snap.IsOn());
 
     // While a grip is dragged the choice is the one-shot override.
-    window->m_bGripDrag = true;
+    window->Cursor().gripDrag = true;
     os::script::ChooseFromNextMenu(1100);
     TrackOsnapPopup(*window, 10, 10);
     EXPECT_EQ(snap.GetOverride(), 1024);
@@ -349,7 +349,7 @@ protected:
 TEST_F(GripEditCommandTest, RotateAtTheEndFollowsTheCursorAndOneUndoRestores) {
     DrDbLine* line = LineWithMenuAt({10, 0});
     std::u16string shown;
-    Move(0, 5).Check([&] { shown = window->m_szCursorText; }).Click(0, 5);
+    Move(0, 5).Check([&] { shown = window->Cursor().text; }).Click(0, 5);
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_AKAGRIP::kId, CCmd_AKAGRIP::kModeRotate));
     EXPECT_EQ(shown, u"A = 90.000");
     EXPECT_NEAR(line->x2, 0.0, 1e-9);
@@ -381,7 +381,7 @@ TEST_F(GripEditCommandTest, RotateAboutTheMiddleAndByATypedAngle) {
 TEST_F(GripEditCommandTest, ExtendSlidesTheEndAndWaitsOnADegenerateLine) {
     DrDbLine* line = LineWithMenuAt({10, 0});
     std::u16string shown;
-    Move(15, 3).Check([&] { shown = window->m_szCursorText; }).Click(15, 3);
+    Move(15, 3).Check([&] { shown = window->Cursor().text; }).Click(15, 3);
     ExecuteCommand(*window, CCmd_AKAGRIP::kId, CCmd_AKAGRIP::kModeExtend);
     EXPECT_EQ(shown, u"L = 15.000");
     EXPECT_NEAR(line->x2, 15.0, 1e-9);
@@ -404,10 +404,10 @@ TEST_F(GripEditCommandTest, WithoutALineTargetOrWithAnotherModeItDoesNotStart) {
     SelectedLine({0, 0}, {10, 0});
     MenuAt({10, 0});
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_AKAGRIP::kId, 7));
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
     window->ClearSelection(0);
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_AKAGRIP::kId, CCmd_AKAGRIP::kModeRotate));
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ public:
     Command* Cmd() {
         return dynamic_cast<Command*>(window->FindCommand(Command::kId));
     }
-    std::u16string CursorText() const { return window->m_szCursorText; }
+    std::u16string CursorText() const { return window->Cursor().text; }
 
     // The host adds a line in its first left-button event of a run.
     static DrDbBlock*& HostBlock() {
@@ -243,7 +243,7 @@ TEST_F(DimensionCommandsTest, AngularDimensionInBothModes) {
     Check([] { os::script::ChooseFromNextMenu(6); }).RightClick(5, 5);
     Check([&] {
         EXPECT_EQ(cmd->step, 2);
-        EXPECT_NE(std::u16string(window->m_szPrompt).find(u"DIMANG_MENU_4PT"), std::u16string::npos);
+        EXPECT_NE(std::u16string(window->Commands().prompt).find(u"DIMANG_MENU_4PT"), std::u16string::npos);
     });
     static std::vector<std::string> missing;
     Click(20, 20).Check([] {
@@ -344,7 +344,7 @@ TEST_F(DimensionCommandsTest, LeaderOrderArrowPreviewAndKeptText) {
     Check([] { os::script::ChooseFromNextMenu(4); }).RightClick(1, 1);
     Move(50, 50).Check([&] {
         EXPECT_EQ(CursorText(), u"\u00D2: 50.0, 50.0");
-        EXPECT_NE(std::u16string(window->m_szPrompt).find(u"LDR_MENU_FTEXT"), std::u16string::npos);
+        EXPECT_NE(std::u16string(window->Commands().prompt).find(u"LDR_MENU_FTEXT"), std::u16string::npos);
     });
     Click(50, 50).Click(10, 10);
     ExecuteCommand(*window, CCmd_LEADER::kId, 0);

@@ -40,7 +40,7 @@ TEST_F(DrawCommandsTest, LineRubberBandEndsAtTheCursor) {
         for (const os::DcCall& call : rec.calls)
             for (const os::Point& p : call.points) reachesCursor |= p.x == PixelOf(40, 50).x && p.y == PixelOf(40, 50).y;
         EXPECT_TRUE(reachesCursor);
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"40.0, 50.0 [ L=50.0  A=53.13 ]");
+        EXPECT_EQ(std::u16string(window->Cursor().text), u"40.0, 50.0 [ L=50.0  A=53.13 ]");
     });
     Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_LINE::kId, 0);
@@ -133,9 +133,7 @@ TEST_F(DrawCommandsTest, LineTypedLengthsAndEscape) {
         EXPECT_EQ(lines[0]->y2, 0.0);
         EXPECT_TRUE(lines[1]->IsHidden());
     });
-    Move(100, 5).Check([&] {
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"100.0, 5.0 [ L=90.1388  A=3.18 ]");
-    });
+    Move(100, 5).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"100.0, 5.0 [ L=90.1388  A=3.18 ]"); });
     Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_LINE::kId, 0);
     ASSERT_EQ(model->CountEntities(), 1);
@@ -160,7 +158,7 @@ TEST_F(DrawCommandsTest, LineContinueKeepsTheCommittedSegment) {
 }
 
 TEST_F(DrawCommandsTest, SingleEntityRunsLeaveNoTemporaryEntity) {
-    window->m_bSwitch359 = true;
+    window->PaintOptions().switch359 = true;
     Click(0, 0).RightClick(5, 5);
     ExecuteCommand(*window, CCmd_LINE::kId, 0);
     EXPECT_EQ(model->CountEntities(), 0);
@@ -220,7 +218,7 @@ TEST_F(DrawCommandsTest, PointsAndFaces) {
     Click(0, 0).Click(10, 0).Click(10, 10).Click(0, 10);
     ExitByMenu(50, 50);
     ExecuteCommand(*window, CCmd_FACE::kId, 2);
-    Move(1, 1).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"1: 1.0, 1.0"); });
+    Move(1, 1).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"1: 1.0, 1.0"); });
     ExitByMenu(50, 50);
     ExecuteCommand(*window, CCmd_FACE::kId, 0);
     faces = Visible<DrDbFace>();
@@ -235,10 +233,10 @@ TEST_F(DrawCommandsTest, ViewportFitsTheModelSpace) {
     os::script::on(os::kMessageBoxTemplate).click(os::IDOK);
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_VPORT::kId, 0));
     window->SetBlock(&layout, true);
-    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
     // A corner level with the first is not taken.
     Click(10, 10).Click(60, 10).Click(60, 35).Move(70, 40);
-    Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"70.0, 40.0"); });
+    Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"70.0, 40.0"); });
     RightClick(5, 5);
     ExecuteCommand(*window, CCmd_VPORT::kId, 0);
     EXPECT_EQ(layout.CountEntities(), 1);
@@ -286,7 +284,7 @@ TEST_F(DrawCommandsTest, EnterFinishesAPolylineOfTwoVertices) {
     ASSERT_EQ(plines.size(), 1u);
     EXPECT_FALSE(plines[0]->IsHidden());
     EXPECT_EQ(plines[0]->GetVertexCount(), 2u);
-    EXPECT_EQ(window->m_szInput[0], 0);
+    EXPECT_EQ(window->Commands().input[0], 0);
 }
 
 TEST_F(DrawCommandsTest, AContinuedPolylineIsUndoneByItsNewVertices) {
@@ -359,13 +357,9 @@ TEST_F(DrawCommandsTest, ArrowsAndSketches) {
 
     auto* sketch = dynamic_cast<CCmd_SKETCH*>(window->FindCommand(CCmd_SKETCH::kId));
     ASSERT_NE(sketch, nullptr);
-    Check([&] {
-        os::headless::MouseDown(window->m_hWnd, PixelOf(10, 10).x, PixelOf(10, 10).y);
-    });
+    Check([&] { os::headless::MouseDown(window->Frame().hwnd, PixelOf(10, 10).x, PixelOf(10, 10).y); });
     Move(11, 11).Move(12, 12).Move(13, 12).Move(20, 12);
-    Check([&] {
-        os::headless::MouseUp(window->m_hWnd, PixelOf(20, 12).x, PixelOf(20, 12).y);
-    });
+    Check([&] { os::headless::MouseUp(window->Frame().hwnd, PixelOf(20, 12).x, PixelOf(20, 12).y); });
     RightClick(1, 1);
     ExecuteCommand(*window, CCmd_SKETCH::kId, 0);
     auto plines = Visible<DrDbPolyline>();
@@ -376,9 +370,8 @@ TEST_F(DrawCommandsTest, ArrowsAndSketches) {
 
 TEST_F(DrawCommandsTest, CircleByTwoAndThreePoints) {
     // Two points of a diameter; the mode stays for the next run.
-    Click(10, 10).Move(20, 10).Check([&] {
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"P2: 20.0, 10.0 [ R=5.0 ]");
-    });
+    Click(10, 10).Move(20, 10).Check(
+        [&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"P2: 20.0, 10.0 [ R=5.0 ]"); });
     Click(20, 10);
     ExitByMenu(100, 100);
     ExecuteCommand(*window, CCmd_CIRCLE::kId, 2);
@@ -418,7 +411,7 @@ TEST_F(DrawCommandsTest, ArcContinueTurnsWithCtrlAndShift) {
         // The last segment ends at (50, 50) heading +x.
         InputOf(*window).segmentEnd = {50, 50};
         InputOf(*window).segmentAngle = 0.0;
-        window->m_bSwitch359 = true;
+        window->PaintOptions().switch359 = true;
         for (os::UINT k : c.keys) Hold(k);
         Click(60, 80);
         for (os::UINT k : c.keys) Release(k);
@@ -485,10 +478,10 @@ TEST_F(DrawCommandsTest, PolylineFromAPointsFile) {
     EXPECT_EQ(plines[0]->GetVertex(1)->x, 300.0);
     EXPECT_EQ(PointsFolder(), folder.path().u16string());
     // The view shows the points.
-    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
-    EXPECT_GE(window->m_rcVisible.xmax, 500.0);
-    EXPECT_LE(window->m_rcVisible.ymin, 100.0);
-    EXPECT_GE(window->m_rcVisible.ymax, 400.0);
+    EXPECT_LE(window->VisibleRect().xmin, 100.0);
+    EXPECT_GE(window->VisibleRect().xmax, 500.0);
+    EXPECT_LE(window->VisibleRect().ymin, 100.0);
+    EXPECT_GE(window->VisibleRect().ymax, 400.0);
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(Visible<DrDbPolyline>().empty());
 }

@@ -159,7 +159,7 @@ TEST_F(DrawCurvesTest, MultilineShiftRunsStraightOn) {
     Click(10, 10).Hold(os::VK_SHIFT).Click(40, 50).Release(os::VK_SHIFT);
     Click(60, 100).Hold(os::VK_SHIFT).Move(60, 20).Check([&] {
         // The cursor text measures to the cursor, not to the adjusted vertex.
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"4: 60.0, 20.0 [ L=80.0  A=270.0 ]");
+        EXPECT_EQ(std::u16string(window->Cursor().text), u"4: 60.0, 20.0 [ L=80.0  A=270.0 ]");
     });
     // Straight on from (60, 10) through (60, 100): up, at the distance 80.
     Click(60, 20).Release(os::VK_SHIFT);
@@ -185,9 +185,9 @@ TEST_F(DrawCurvesTest, RoadPlanOnePerRunCommittedByTheRightButton) {
     Click(0, 0).RightClick(50, 50);
     ExecuteCommand(*window, CCmd_RPLAN::kId, 0);
     EXPECT_EQ(model->CountEntities(), 0);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
     // One plan per run, the single-entity property clear.
-    window->m_bSwitch359 = false;
+    window->PaintOptions().switch359 = false;
     Click(0, 0).Click(100, 0).Click(100, 100).RightClick(50, 50);
     ExecuteCommand(*window, CCmd_RPLAN::kId, 0);
     auto plans = Visible<DrDbRPlan>();

@@ -44,9 +44,8 @@ TEST_F(DrawShapesTest, EllipseAxisEndTakesTheCentreDistanceOfTheThirdPoint) {
 
 TEST_F(DrawShapesTest, EllipseCentreModeAndTypedRadii) {
     // Radii along +x and +y; only the rotation step turns it.
-    Click(50, 50).Type(u"8").Click(50, 53).Check([&] {
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"L2=3.0  Ra=0.375");
-    });
+    Click(50, 50).Type(u"8").Click(50, 53).Check(
+        [&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"L2=3.0  Ra=0.375"); });
     Type(u"45");
     ExitByMenu(100, 100);
     ExecuteCommand(*window, CCmd_ELLIPSE::kId, 2);
@@ -83,7 +82,7 @@ TEST_F(DrawShapesTest, EllipseRestartRefusedByTheActiveLayerEndsTheRun) {
     ExecuteCommand(*window, CCmd_ELLIPSE::kId, 3);
     EXPECT_EQ(Visible<DrDbEllipse>().size(), 1u);
     EXPECT_EQ(model->CountEntities(), 1);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
     layer->SetOn(true);
 }
 
@@ -110,7 +109,7 @@ TEST_F(DrawShapesTest, RectangleByBaseAndTypedHeight) {
 }
 
 TEST_F(DrawShapesTest, RectangleTwoCornersAndCentreSizeAngle) {
-    Click(10, 10).Move(40, 30).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"@ 30.0, 20.0"); });
+    Click(10, 10).Move(40, 30).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"@ 30.0, 20.0"); });
     Click(40, 30);
     // The popup's fillet item does nothing and keeps the run.
     ExitByMenu(100, 100);
@@ -195,12 +194,10 @@ TEST_F(DrawShapesTest, PolygonPickedOnScreenTakesTheLastMove) {
     PolygonAnswers::Use({all});
     // The first click fixes the centre; the second commits the radius and
     // rotation of the last mouse move, not the click's own position.
-    Click(20, 20).Move(23, 24).Check([&] {
-        EXPECT_EQ(std::u16string(window->m_szCursorText), u"R=5.0  A=0.9273");
-    });
+    Click(20, 20).Move(23, 24).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"R=5.0  A=0.9273"); });
     Check([&] {
         const os::Point p = PixelOf(60, 20);
-        os::headless::Click(window->m_hWnd, p.x, p.y);
+        os::headless::Click(window->Frame().hwnd, p.x, p.y);
     });
     ExecuteCommand(*window, CCmd_RPOLYGON::kId, 0);
     auto plines = Visible<DrDbPolyline>();

@@ -72,11 +72,11 @@ TEST_F(EcwPlacementTest, AChosenFileIsPlacedAndShown) {
     EXPECT_EQ(Pictures(), 1);
     EXPECT_EQ(Count(kEventEntityAdded), 1);
     // The stand-in picture is 500 x 250 at (100, 650): the view shows it.
-    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
-    EXPECT_GE(window->m_rcVisible.xmax, 600.0);
-    EXPECT_LE(window->m_rcVisible.ymin, 650.0);
-    EXPECT_GE(window->m_rcVisible.ymax, 900.0);
-    EXPECT_LT(window->m_rcVisible.GetWidth(), 600.0);
+    EXPECT_LE(window->VisibleRect().xmin, 100.0);
+    EXPECT_GE(window->VisibleRect().xmax, 600.0);
+    EXPECT_LE(window->VisibleRect().ymin, 650.0);
+    EXPECT_GE(window->VisibleRect().ymax, 900.0);
+    EXPECT_LT(window->VisibleRect().GetWidth(), 600.0);
     std::filesystem::remove_all(folder);
 }
 

@@ -104,7 +104,7 @@ TEST_F(EdgeCommandsTest, TrimRightClickBeforeAnyEdgeEndsWithoutChanges) {
     Line({20, 60}, {80, 60}, true);
     RightClick(200, 200);
     ExecuteCommand(*window, CCmd_TRIM::kId, 0);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
     EXPECT_EQ(Visible<DrDbLine>().size(), 1u);
     EXPECT_EQ(Selected(), 0);
     EXPECT_FALSE(SelSettings().enableGrips);
@@ -301,7 +301,7 @@ TEST_F(EdgeCommandsTest, OffsetPreselectionAndTheDistancePrompt) {
     Menu(4).Check([&] { EXPECT_EQ(offset->distance, 10.0); });
     Menu(4).Check([&] {
         EXPECT_EQ(offset->distance, -5.0);
-        EXPECT_EQ(std::u16string(window->m_szPrompt), u" CMD_OFFSET (OFFSET_MODE_DIST <-5.0>) ");
+        EXPECT_EQ(std::u16string(window->Commands().prompt), u" CMD_OFFSET (OFFSET_MODE_DIST <-5.0>) ");
     });
     Click(100, 50);
     Menu(7);

@@ -360,9 +360,9 @@ TEST_F(EditToolsTest, CoarseningTakesTheFirstSimplePolylineAndOneUndoBringsItsVe
 
 TEST_F(EditToolsTest, CentreCursorPutsThePointerInTheMiddleOfTheWindow) {
     os::Rect client;
-    os::GetClientRect(window->m_hWnd, &client);
+    os::GetClientRect(window->Frame().hwnd, &client);
     os::Point centre{client.right / 2, client.bottom / 2};
-    os::ClientToScreen(window->m_hWnd, &centre);
+    os::ClientToScreen(window->Frame().hwnd, &centre);
     EXPECT_TRUE(ExecuteCommand(*window, 142, 0));
     os::Point at;
     ASSERT_TRUE(os::GetCursorPos(&at));
@@ -407,8 +407,8 @@ TEST_F(EditToolsTest, APointsArrayFromAFileIsShownUnderAProgressBoxAndOneUndoTak
     EXPECT_EQ(array->GetPointCount(), 4u);
     EXPECT_EQ(OpenedBoxes(), (std::vector<std::pair<int32_t, int32_t>>{{300, 100}}));
     EXPECT_EQ(std::u16string(ImportFolder()), os::testing::EnginePath(folder.path()));
-    EXPECT_LE(window->m_rcVisible.xmin, 0.0);  // the view shows the array
-    EXPECT_GE(window->m_rcVisible.xmax, 100.0);
+    EXPECT_LE(window->VisibleRect().xmin, 0.0);  // the view shows the array
+    EXPECT_GE(window->VisibleRect().xmax, 100.0);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Live(kEntPointsArray), 0);
     ImportFolder()[0] = 0;

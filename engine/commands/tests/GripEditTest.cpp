@@ -56,8 +56,8 @@ protected:
     // A left press at a drawing point while no command runs.
     void Press(double x, double y) {
         const os::Point p = PixelOf(x, y);
-        os::headless::MouseMove(window->m_hWnd, p.x, p.y);
-        os::headless::Click(window->m_hWnd, p.x, p.y);
+        os::headless::MouseMove(window->Frame().hwnd, p.x, p.y);
+        os::headless::Click(window->Frame().hwnd, p.x, p.y);
         os::headless::PumpMessages();
     }
     void Tab() {
@@ -102,7 +102,7 @@ TEST_F(GripEditTest, OnePressMakesTheSharedEndHotOnBothLinesAndOneDragMovesBoth)
     SelectEntity(*model, a, true);
     SelectEntity(*model, b, true);
     Press(50, 10);
-    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_TRUE(window->Cursor().gripDrag);
     ASSERT_NE(GetHotGrip(*window), nullptr);
     EXPECT_EQ(GetHotGrip(*window)->entity, a);
     // The grip's base is the last point of typed input.
@@ -114,10 +114,10 @@ TEST_F(GripEditTest, OnePressMakesTheSharedEndHotOnBothLinesAndOneDragMovesBoth)
     Preview(50, 30);
     EXPECT_EQ(a->x2, 50.0);
     EXPECT_EQ(a->y2, 10.0);
-    EXPECT_EQ(std::u16string(window->m_szCursorText).substr(0, 2), u"L=");
+    EXPECT_EQ(std::u16string(window->Cursor().text).substr(0, 2), u"L=");
 
     Press(70, 20);
-    EXPECT_FALSE(window->m_bGripDrag);
+    EXPECT_FALSE(window->Cursor().gripDrag);
     EXPECT_EQ(InputOf(*window).hotGrip, nullptr);
     EXPECT_EQ(a->x2, 70.0);
     EXPECT_EQ(a->y2, 20.0);
@@ -133,7 +133,7 @@ TEST_F(GripEditTest, HoldingCWhileApplyingCopiesTheEntity) {
     DrDbLine* a = Line({10, 10}, {50, 10});
     SelectEntity(*model, a, true);
     Press(50, 10);
-    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_TRUE(window->Cursor().gripDrag);
     os::headless::KeyDown('C');
     Press(80, 40);
     os::headless::KeyUp('C');
@@ -148,12 +148,12 @@ TEST_F(GripEditTest, TabDuringADragTypesTheGripPosition) {
     DrDbLine* a = Line({10, 10}, {50, 10});
     SelectEntity(*model, a, true);
     Press(10, 10);
-    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_TRUE(window->Cursor().gripDrag);
     g_answer = u"@5,5";
     Tab();
     EXPECT_EQ(g_caption, u"GRIP_POS");
     EXPECT_TRUE(g_prefill.empty());
-    EXPECT_FALSE(window->m_bGripDrag);
+    EXPECT_FALSE(window->Cursor().gripDrag);
     EXPECT_EQ(a->x1, 15.0);
     EXPECT_EQ(a->y1, 15.0);
 }
@@ -168,9 +168,9 @@ TEST_F(GripEditTest, TabOnTheRotationGripAsksForTheAngle) {
     // pixels along its angle.
     const DrGrip* rotate = model->GetSelSet().GetFirstGrip()->Next();
     ASSERT_EQ(rotate->kind, 1);
-    const CGePoint marker = rotate->GetMarkerPos(window->m_dScaleX, SelSettings().gripSize);
+    const CGePoint marker = rotate->GetMarkerPos(window->ScaleX(), SelSettings().gripSize);
     Press(marker.x, marker.y);
-    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_TRUE(window->Cursor().gripDrag);
     ASSERT_EQ(GetHotGrip(*window), rotate);
     g_answer = u"90";
     Tab();
@@ -213,7 +213,7 @@ TEST_F(GripEditTest, ApplyingADragEmptiesTheExtraSnapPoints) {
     DrDbLine* a = Line({10, 10}, {50, 10});
     SelectEntity(*model, a, true);
     Press(50, 10);
-    ASSERT_TRUE(window->m_bGripDrag);
+    ASSERT_TRUE(window->Cursor().gripDrag);
     drawing.GetPointSet().AddPoint({300, 200});
     Press(60, 20);
     EXPECT_EQ(a->x2, 60.0);
@@ -225,7 +225,7 @@ TEST_F(GripEditTest, ADraggedControlPointShowsItsHandleAsAConstructionLine) {
     SelectEntity(*model, curve, true);
     ASSERT_TRUE(HitSelectionGrips(*window, BoxAt({100, 150})));
     ASSERT_EQ(GetHotGrip(*window)->index, 1);
-    window->m_bGripDrag = true;
+    window->Cursor().gripDrag = true;
     // The handle runs from the first vertex up through the dragged point.
     const int column = PixelOf(100, 0).x;
     EXPECT_TRUE(RunsDownTheWindowAt(Preview(100, 200), column));
@@ -250,10 +250,10 @@ TEST_F(GripEditTest, HostGripsUnderTheBoxWithCtrlMakeOnlyTheFirstHot) {
     }
     const CGeRect box{95, 95, 105, 105};
     ASSERT_TRUE(HitGrips(*window, box, true));
-    EXPECT_TRUE(window->m_hostGrips[0].hot);
-    EXPECT_FALSE(window->m_hostGrips[1].hot);
+    EXPECT_TRUE(window->HostOptions().hostGrips[0].hot);
+    EXPECT_FALSE(window->HostOptions().hostGrips[1].hot);
     ASSERT_TRUE(HitGrips(*window, box, false));
-    EXPECT_TRUE(window->m_hostGrips[1].hot);
+    EXPECT_TRUE(window->HostOptions().hostGrips[1].hot);
 
     // Applying tells the host of the first hot one and moves it.
     Listen({163});
@@ -261,11 +261,11 @@ TEST_F(GripEditTest, HostGripsUnderTheBoxWithCtrlMakeOnlyTheFirstHot) {
     ASSERT_EQ(Count(163), 1);
     EXPECT_EQ(Log()[0].data.ints[1], 1);
     EXPECT_EQ(Log()[0].data.doubles[1], 120.0);
-    EXPECT_EQ(window->m_hostGrips[0].point.x, 120.0);
-    EXPECT_FALSE(window->m_hostGrips[0].hot);
-    EXPECT_EQ(FindHostGrip(*window, 0, 2), &window->m_hostGrips[1]);
+    EXPECT_EQ(window->HostOptions().hostGrips[0].point.x, 120.0);
+    EXPECT_FALSE(window->HostOptions().hostGrips[0].hot);
+    EXPECT_EQ(FindHostGrip(*window, 0, 2), &window->HostOptions().hostGrips[1]);
     ClearHostGrips(*window);
-    EXPECT_TRUE(window->m_hostGrips.empty());
+    EXPECT_TRUE(window->HostOptions().hostGrips.empty());
 }
 
 }  // namespace

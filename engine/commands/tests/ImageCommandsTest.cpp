@@ -94,7 +94,7 @@ TEST_F(ImageCommandsTest, PointAndSizeFromTheDialogPlaceTheImageAtOnce) {
 
 TEST_F(ImageCommandsTest, AClickedPointIsTheCentreWhenTheSizeIsKnown) {
     Dialog(false, true, {}, 254.0);
-    Move(50, 50).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"50.0, 50.0"); }).Click(50, 50);
+    Move(50, 50).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"50.0, 50.0"); }).Click(50, 50);
     ExecuteCommand(*window, CCmd_IMAGE::kId, 0);
     ASSERT_EQ(Images().size(), 1u);
     ExpectFrame(Images()[0], 50.0, 50.0, 10.0, 5.0);
@@ -103,7 +103,7 @@ TEST_F(ImageCommandsTest, AClickedPointIsTheCentreWhenTheSizeIsKnown) {
 TEST_F(ImageCommandsTest, SizeOnScreenExtendsUpAndRightWhateverTheCorner) {
     Dialog(true, false, {20, 20}, 300.0);
     // Corner (10, 10): 10 x 10 box, aspect 2 fits by height: 20 x 10.
-    Move(10, 10).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"@ -10.0, -10.0"); }).Click(10, 10);
+    Move(10, 10).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"@ -10.0, -10.0"); }).Click(10, 10);
     ExecuteCommand(*window, CCmd_IMAGE::kId, 0);
     ASSERT_EQ(Images().size(), 1u);
     ExpectFrame(Images()[0], 30.0, 25.0, 20.0, 10.0);
@@ -152,7 +152,7 @@ public:
 
 TEST_F(ImagePositionTest, TwoPointsLandOnTwoTargetsAsOneUndoStep) {
     Click(0, 0).Click(10, 0).Click(5, 5);
-    Move(5, 20).Check([&] { EXPECT_EQ(std::u16string(window->m_szCursorText), u"4: 5.0, 20.0"); });
+    Move(5, 20).Check([&] { EXPECT_EQ(std::u16string(window->Cursor().text), u"4: 5.0, 20.0"); });
     Click(5, 25);
     ASSERT_TRUE(ExecuteCommand(*window, CCmd_IMGPOS::kId, 0));
     // Moved by (5, 5), doubled and turned by 90 degrees about (5, 5).
@@ -183,7 +183,7 @@ TEST_F(ImagePositionTest, EnterPointsAppliesTheTypedTargetsAndCancelAppliesNothi
     Click(0, 0).Click(10, 0).Check([] { os::script::ChooseFromNextMenu(1); }).RightClick(50, 50);
     ExecuteCommand(*window, CCmd_IMGPOS::kId, 0);
     ExpectFrame(ref, 0.0, 15.0, 20.0, 10.0);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
     // Without exactly one selected image the command does not start.
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_IMGPOS::kId, 0));
 }

@@ -23,10 +23,10 @@ protected:
         return cmd;
     }
     void Press(int x, int y, uint32_t flags = 0) {
-        os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, flags, os::MAKELPARAM(x, y));
+        os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDOWN, flags, os::MAKELPARAM(x, y));
     }
-    void Release(int x, int y) { os::SendMessage(window->m_hWnd, os::WM_LBUTTONUP, 0, os::MAKELPARAM(x, y)); }
-    void MoveTo(int x, int y) { os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(x, y)); }
+    void Release(int x, int y) { os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONUP, 0, os::MAKELPARAM(x, y)); }
+    void MoveTo(int x, int y) { os::SendMessage(window->Frame().hwnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(x, y)); }
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ TEST_F(InputDispatchTest, TheCommandsAdjustedPointIsTheClickAndItsPixel) {
     ASSERT_EQ(cmd->clicks.size(), 1u);
     EXPECT_EQ(cmd->clicks[0].x, 40.0);
     EXPECT_EQ(cmd->pixels[0].x, 40);
-    EXPECT_EQ(cmd->pixels[0].y, int(window->m_nHeight) - 50);
+    EXPECT_EQ(cmd->pixels[0].y, int(window->PixelHeight()) - 50);
     EXPECT_EQ(cmd->adjustedClicks, 1);
     EXPECT_EQ(window->View().lastInput.x, 40.0);
 }
@@ -89,11 +89,11 @@ TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandlin
     EXPECT_EQ(d.ints[3], 1);
     EXPECT_EQ(d.ints[4], 0);
     // No rectangle was started, but the press is remembered.
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Commands().pickMode, 1);
     EXPECT_EQ(window->View().lastInput.x, 30.0);
     MoveTo(p.x + 5, p.y);
     ASSERT_EQ(Count(kEventMouseMove), 1);
-    EXPECT_EQ(Log().back().data.doubles[3], window->m_dScaleX);
+    EXPECT_EQ(Log().back().data.doubles[3], window->ScaleX());
 }
 
 TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
@@ -109,11 +109,11 @@ TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
 TEST_F(InputDispatchTest, PrintPreviewIgnoresPressesAndPrintsOnRightPressAndDoubleClick) {
     auto* print = ReplaceCommand(new TestCmd(window, 3, u"CMD_PRINT", false));
     Listen({kEventLButtonDown});
-    window->m_bPrintPreview = true;
+    window->Paper().printPreview = true;
     Press(30, 30);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
-    os::SendMessage(window->m_hWnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->Frame().hwnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(30, 30));
     EXPECT_EQ(print->starts, 2);
 }
 
@@ -121,58 +121,60 @@ TEST_F(InputDispatchTest, RectangleSelectionStatesAndTheSmallRectangleRule) {
     SelSettings() = DrSelSettings{};
     ASSERT_TRUE(SelSettings().pickDrag);
     Press(100, 100);
-    EXPECT_EQ(window->m_nPickMode, 2);
-    EXPECT_EQ(window->m_ptSelStart.x, 100.0);
+    EXPECT_EQ(window->Commands().pickMode, 2);
+    EXPECT_EQ(window->Cursor().selectionStart.x, 100.0);
     // At most 2 pixel widths each way: nothing selected, state back to 1.
     Release(102, 98);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Commands().pickMode, 1);
 
     SelSettings().pickDrag = false;
     Press(100, 100);
-    EXPECT_EQ(window->m_nPickMode, 2);
+    EXPECT_EQ(window->Commands().pickMode, 2);
     Press(150, 150);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Commands().pickMode, 1);
     SelSettings() = DrSelSettings{};
 }
 
 TEST_F(InputDispatchTest, ViewModeDragsPanAndDoubleClicksToggleAZoom) {
-    window->m_bSelectMode = false;
-    const CGeRect before = window->m_rcVisible;
+    window->Commands().selectMode = false;
+    const CGeRect before = window->VisibleRect();
     Press(100, 100);
-    EXPECT_TRUE(window->m_bPanning);
-    EXPECT_EQ(os::GetCapture(), window->m_hWnd);
+    EXPECT_TRUE(window->Cursor().panning);
+    EXPECT_EQ(os::GetCapture(), window->Frame().hwnd);
     MoveTo(102, 100);  // within the threshold
-    EXPECT_EQ(window->m_rcVisible.xmin, before.xmin);
+    EXPECT_EQ(window->VisibleRect().xmin, before.xmin);
     MoveTo(120, 90);
-    EXPECT_NEAR(window->m_rcVisible.xmin, before.xmin - 20.0, 1e-9);
-    EXPECT_NEAR(window->m_rcVisible.ymin, before.ymin - 10.0, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().xmin, before.xmin - 20.0, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().ymin, before.ymin - 10.0, 1e-9);
     Release(120, 90);
-    EXPECT_FALSE(window->m_bPanning);
+    EXPECT_FALSE(window->Cursor().panning);
     EXPECT_EQ(os::GetCapture(), nullptr);
 
-    const CGeRect panned = window->m_rcVisible;
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), panned.GetWidth() / 10.0, 1e-6);
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), panned.GetWidth(), 1e-6);
+    const CGeRect panned = window->VisibleRect();
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), panned.GetWidth() / 10.0, 1e-6);
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(200, 150));
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), panned.GetWidth(), 1e-6);
 }
 
 TEST_F(InputDispatchTest, TheWheelZoomsOnlyOverTheDrawingArea) {
-    const double width = window->m_rcVisible.GetWidth();
-    os::Point inside{100, 100}, outside{int(window->m_nWidth) + 5, 100};
-    os::ClientToScreen(window->m_hWnd, &inside);
-    os::ClientToScreen(window->m_hWnd, &outside);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), os::MAKELPARAM(outside.x, outside.y));
-    EXPECT_EQ(window->m_rcVisible.GetWidth(), width);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), os::MAKELPARAM(inside.x, inside.y));
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), width / 1.3, 1e-6);
+    const double width = window->VisibleRect().GetWidth();
+    os::Point inside{100, 100}, outside{int(window->PixelWidth()) + 5, 100};
+    os::ClientToScreen(window->Frame().hwnd, &inside);
+    os::ClientToScreen(window->Frame().hwnd, &outside);
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120),
+                    os::MAKELPARAM(outside.x, outside.y));
+    EXPECT_EQ(window->VisibleRect().GetWidth(), width);
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120),
+                    os::MAKELPARAM(inside.x, inside.y));
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), width / 1.3, 1e-6);
 }
 
 TEST_F(InputDispatchTest, APassiveWindowIgnoresInput) {
     Listen({kEventLButtonDown});
     window->SetInputDisabled(true);
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_SETFOCUS, 0, 0), 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->Frame().hwnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->Frame().hwnd, os::WM_SETFOCUS, 0, 0), 0);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
     window->SetInputDisabled(false);
     EXPECT_EQ(HandleInputMessage(*window, host, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(5, 5)), 0);
@@ -184,9 +186,12 @@ TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         shown = os::GetDlgItemTextString(box, os::kMessageBoxText).find(u"ver.") != std::u16string::npos;
     }).click(os::IDOK);
-    Hold(os::VK_SHIFT).Hold(os::VK_CONTROL).Check([&] {
-        os::headless::MouseUp(window->m_hWnd, 3, 3);
-    }).Release(os::VK_CONTROL).Release(os::VK_SHIFT).Check([&] { cmd->Exit(); });
+    Hold(os::VK_SHIFT)
+        .Hold(os::VK_CONTROL)
+        .Check([&] { os::headless::MouseUp(window->Frame().hwnd, 3, 3); })
+        .Release(os::VK_CONTROL)
+        .Release(os::VK_SHIFT)
+        .Check([&] { cmd->Exit(); });
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_TRUE(shown);
     EXPECT_EQ(cmd->buttonUps, 1);
@@ -194,10 +199,10 @@ TEST_F(InputDispatchTest, CtrlShiftReleaseInTheCornerShowsTheVersionAndGoesOn) {
 
 TEST_F(InputDispatchTest, FocusSetsTheSelectionStateAndTheFocusedWindow) {
     os::SetFocus(host);
-    EXPECT_EQ(window->m_nPickMode, 0);
+    EXPECT_EQ(window->Commands().pickMode, 0);
     EXPECT_EQ(GetEventFocusWindow(), nullptr);
-    os::SetFocus(window->m_hWnd);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    os::SetFocus(window->Frame().hwnd);
+    EXPECT_EQ(window->Commands().pickMode, 1);
     EXPECT_EQ(GetEventFocusWindow(), window);
     // Without the focus a move only sets the cursor.
     Listen({kEventMouseMove});
@@ -214,8 +219,8 @@ TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
     EXPECT_EQ(cmd->rightPresses, 1);
     EXPECT_EQ(Count(kEventRButtonDown), 0);
     Answers()[kEventRButtonDown] = 1;
-    os::SendMessage(window->m_hWnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
-    os::SendMessage(window->m_hWnd, os::WM_RBUTTONUP, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->Frame().hwnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
+    os::SendMessage(window->Frame().hwnd, os::WM_RBUTTONUP, 0, os::MAKELPARAM(30, 30));
     EXPECT_EQ(Count(kEventRButtonDown), 1);
     EXPECT_EQ(Count(kEventRButtonUp), 1);
     EXPECT_FALSE(InputOf(*window).swallowClick);
@@ -228,12 +233,13 @@ TEST_F(InputDispatchTest, HostBufferModeRaisesTheButtonAndWheelEvents) {
     Press(30, 40);
     ASSERT_EQ(Count(kEventLButtonDown), 1);
     EXPECT_EQ(Log().back().data.drawing, nullptr);
-    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(10, 10));
+    os::SendMessage(window->Frame().hwnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(10, 10));
     EXPECT_EQ(Count(kEventMButtonDown), 1);
-    EXPECT_FALSE(window->m_bPanning);
-    os::Point outside{int(window->m_nWidth) + 5, 10};
-    os::ClientToScreen(window->m_hWnd, &outside);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 240), os::MAKELPARAM(outside.x, outside.y));
+    EXPECT_FALSE(window->Cursor().panning);
+    os::Point outside{int(window->PixelWidth()) + 5, 10};
+    os::ClientToScreen(window->Frame().hwnd, &outside);
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 240),
+                    os::MAKELPARAM(outside.x, outside.y));
     ASSERT_EQ(Count(kEventWheel), 1);
     EXPECT_EQ(Log().back().data.ints[5], 240);
 }
@@ -257,31 +263,31 @@ TEST_F(InputDispatchTest, MenuChoicesRunTheirCommands) {
     entries.RunColorDialog = [](os::HWND, DrWindow*, uint32_t*, bool) { return ++colorDialogs < 0; };
     SetDialogEntries(entries);
     // A direct edit action that does not run goes on as a command.
-    EXPECT_EQ(os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32101, 0), 0);
+    EXPECT_EQ(os::SendMessage(window->Frame().hwnd, os::WM_COMMAND, 32101, 0), 0);
     EXPECT_EQ(edit->starts, 1);
     // 32201 is the colour command when there is one.
-    os::SendMessage(window->m_hWnd, os::WM_COMMAND, 32201, 0);
+    os::SendMessage(window->Frame().hwnd, os::WM_COMMAND, 32201, 0);
     EXPECT_EQ(colorDialogs, 1);
     EXPECT_EQ(other->starts, 0);
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 503, 0), 1);
+    EXPECT_EQ(HandleInputMessage(*window, window->Frame().hwnd, os::WM_COMMAND, 503, 0), 1);
     EXPECT_EQ(colorDialogs, 2);
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_COMMAND, 777, 0), 0);
+    EXPECT_EQ(HandleInputMessage(*window, window->Frame().hwnd, os::WM_COMMAND, 777, 0), 0);
 }
 
 TEST_F(InputDispatchTest, ScrollBarsAndTheMiddleButtonMoveTheView) {
-    const CGeRect before = window->m_rcVisible;
-    os::SendMessage(window->m_hWnd, os::WM_VSCROLL, os::SB_LINEDOWN, 0);
-    EXPECT_LT(window->m_rcVisible.ymin, before.ymin);
-    EXPECT_GT(window->m_nViewHistory, 0);
+    const CGeRect before = window->VisibleRect();
+    os::SendMessage(window->Frame().hwnd, os::WM_VSCROLL, os::SB_LINEDOWN, 0);
+    EXPECT_LT(window->VisibleRect().ymin, before.ymin);
+    EXPECT_GT(window->ViewHistoryCount(), 0);
 
-    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(100, 100));
-    EXPECT_TRUE(window->m_bPanning);
-    os::SendMessage(window->m_hWnd, os::WM_MBUTTONUP, 0, os::MAKELPARAM(100, 100));
-    EXPECT_FALSE(window->m_bPanning);
+    os::SendMessage(window->Frame().hwnd, os::WM_MBUTTONDOWN, 0, os::MAKELPARAM(100, 100));
+    EXPECT_TRUE(window->Cursor().panning);
+    os::SendMessage(window->Frame().hwnd, os::WM_MBUTTONUP, 0, os::MAKELPARAM(100, 100));
+    EXPECT_FALSE(window->Cursor().panning);
 
     window->SetExtents({0, 0, 10, 10}, false);
-    os::SendMessage(window->m_hWnd, os::WM_MBUTTONDBLCLK, 0, os::MAKELPARAM(100, 100));
-    EXPECT_NEAR(window->m_rcView.GetWidth(), 10.1, 1e-9);
+    os::SendMessage(window->Frame().hwnd, os::WM_MBUTTONDBLCLK, 0, os::MAKELPARAM(100, 100));
+    EXPECT_NEAR(window->ViewRect().GetWidth(), 10.1, 1e-9);
 }
 
 TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
@@ -295,22 +301,22 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     };
     SetWindowHostHooks(hooks);
     int propWnd = 0;
-    window->m_pPropWnd = &propWnd;
-    window->m_pOsnap->SetOverride(DrOsnap::kEndpoint);
-    window->m_pPolar->SetSegment({0, 0}, {10, 0});
+    window->Frame().propWnd = &propWnd;
+    window->Aids().osnap->SetOverride(DrOsnap::kEndpoint);
+    window->Aids().polar->SetSegment({0, 0}, {10, 0});
     InputOf(*window).menuViewport = &propWnd;
     auto* cmd = new TestCmd(window, 9202, u"CMD_TEST", false);
     window->AddCommand(cmd);
     EXPECT_TRUE(ExecuteCommand(*window, 9202, 0));
-    EXPECT_EQ(window->m_pOsnap->GetOverride(), 0);
+    EXPECT_EQ(window->Aids().osnap->GetOverride(), 0);
     CGePoint a, b;
-    EXPECT_FALSE(window->m_pPolar->GetSegment(a, b));
-    EXPECT_TRUE(window->m_pPolar->GetPreviousSegment(a, b));
+    EXPECT_FALSE(window->Aids().polar->GetSegment(a, b));
+    EXPECT_TRUE(window->Aids().polar->GetPreviousSegment(a, b));
     EXPECT_EQ(b.x, 10.0);
     EXPECT_EQ(InputOf(*window).menuViewport, nullptr);
     EXPECT_GE(updates, 1);
     EXPECT_TRUE(rebuilt);
-    window->m_pPropWnd = nullptr;
+    window->Frame().propWnd = nullptr;
     SetWindowHostHooks({});
 }
 
@@ -338,27 +344,27 @@ TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsI
     DrDbViewport* vp = AddViewport(layout, {10, 10, 110, 110}, {500, 500}, 1.0, 0.0);
     ASSERT_NE(vp, nullptr);
     window->SetBlock(layout, true);
-    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
     os::Point p = PixelOf(50, 50);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
     ASSERT_TRUE(vp->IsActive());
     DrActVport* frame = FindActVport(*model, vp);
     ASSERT_NE(frame, nullptr);
     CGeRect shown;
     vp->GetFrame(shown);
-    EXPECT_NEAR(window->m_rcView.GetWidth(), shown.GetWidth() * 1.5, 1e-6);
+    EXPECT_NEAR(window->ViewRect().GetWidth(), shown.GetWidth() * 1.5, 1e-6);
 
     // In model space the first press picks the frame whose handle is chosen,
     // the second moves it there.
     window->SetBlock(model, true);
-    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
     frame->SetActiveHandle(0);
     p = PixelOf(120, 130);
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
     EXPECT_EQ(InputOf(*window).editViewport, frame);
-    EXPECT_EQ(window->m_nPickMode, 0);
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(window->Commands().pickMode, 0);
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
     EXPECT_EQ(InputOf(*window).editViewport, nullptr);
     EXPECT_EQ(frame->GetActiveHandle(), -1);
     EXPECT_NEAR(frame->GetPoint(0).x, 120.0, 1e-6);
@@ -368,17 +374,17 @@ TEST_F(InputDispatchTest, ADoubleClickOnAPaperViewportActivatesItAndAPressEditsI
     // the viewport's paper rectangle enlarged 1.5 times.
     const CGePoint inside = frame->GetExtents().GetCenter();
     p = PixelOf(inside.x, inside.y);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
     EXPECT_EQ(window->GetBlock(), layout);
-    EXPECT_NEAR(window->m_rcView.GetWidth(), 150.0, 1e-6);
+    EXPECT_NEAR(window->ViewRect().GetWidth(), 150.0, 1e-6);
 
     // A second double click on the layout makes it inactive again.
     window->SetBlock(layout, true);
-    window->SetView({0.0, 0.0, double(window->m_nWidth), double(window->m_nHeight)}, true);
+    window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
     p = PixelOf(50, 50);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
-    os::SendMessage(window->m_hWnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(p.x, p.y));
+    os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDBLCLK, 0, os::MAKELPARAM(p.x, p.y));
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));
 }
@@ -393,16 +399,16 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
             return p.x < 100.0;
         }
     } tin;
-    window->m_pTin = &tin;
+    window->Aids().tin = &tin;
     const os::Point p = PixelOf(50, 50);
     MoveTo(p.x, p.y);
-    EXPECT_EQ(std::u16string(window->m_szHover), u"Z=12.500");
-    EXPECT_EQ(window->m_nHoverX, p.x + 8);
-    EXPECT_EQ(window->m_nHoverY, p.y - 8);
+    EXPECT_EQ(std::u16string(window->Cursor().hover), u"Z=12.500");
+    EXPECT_EQ(window->Cursor().hoverX, p.x + 8);
+    EXPECT_EQ(window->Cursor().hoverY, p.y - 8);
     const os::Point off = PixelOf(150, 50);
     MoveTo(off.x, off.y);
-    EXPECT_EQ(window->m_szHover[0], 0);
-    window->m_pTin = nullptr;
+    EXPECT_EQ(window->Cursor().hover[0], 0);
+    window->Aids().tin = nullptr;
 }
 
 TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
@@ -417,7 +423,7 @@ TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
         const DrEventRecord::Data& d = Log().back().data;
         EXPECT_EQ(d.doubles[1], 40.0);
         EXPECT_EQ(d.ints[1], 40);
-        EXPECT_EQ(d.ints[2], int(window->m_nHeight) - 50);
+        EXPECT_EQ(d.ints[2], int(window->PixelHeight()) - 50);
     }).Click(30, 30);
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     // The command's rubber band is not drawn over the anti-aliased picture.

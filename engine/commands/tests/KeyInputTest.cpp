@@ -67,32 +67,32 @@ TEST_F(KeyInputTest, ShortcutsMatchTheModifiersExactly) {
     EXPECT_EQ(Undos(), 0);
     Press('Z', {os::VK_CONTROL});
     EXPECT_EQ(Undos(), 1);
-    window->m_pGrid->SetGridOn(false);
+    window->Aids().grid->SetGridOn(false);
     Press(os::VK_F7);
-    EXPECT_TRUE(window->m_pGrid->IsGridOn());
+    EXPECT_TRUE(window->Aids().grid->IsGridOn());
     Press(os::VK_F2);
     EXPECT_TRUE(window->IsOrtho());
-    window->m_pOsnap->SetModes(1);
-    window->m_pOsnap->SetOn(true);
+    window->Aids().osnap->SetModes(1);
+    window->Aids().osnap->SetOn(true);
     Press(os::VK_F3);
-    EXPECT_FALSE(window->m_pOsnap->IsOn());
+    EXPECT_FALSE(window->Aids().osnap->IsOn());
 }
 
 TEST_F(KeyInputTest, TypedCharactersAreUpperCasedAndSubmitted) {
     Press('D');
-    EXPECT_EQ(std::u16string(window->m_szInput), u"D");
+    EXPECT_EQ(std::u16string(window->Commands().input), u"D");
     Press('R');
     Press('A');
     Press('W');
     EXPECT_EQ(commandLine.input, u"DRAW");
     Press(os::VK_F5);  // no character, no shortcut
-    EXPECT_EQ(std::u16string(window->m_szInput), u"DRAW");
+    EXPECT_EQ(std::u16string(window->Commands().input), u"DRAW");
     Click(1, 1).Click(2, 2).Check([&] { lineCmd->Exit(); });
     Press(os::VK_RETURN);
     EXPECT_EQ(lineCmd->starts, 1);
-    EXPECT_EQ(window->m_szInput[0], 0);
+    EXPECT_EQ(window->Commands().input[0], 0);
     for (int i = 0; i < 70; ++i) Press('A');
-    EXPECT_EQ(std::char_traits<char16_t>::length(window->m_szInput), kTypedLimit);
+    EXPECT_EQ(std::char_traits<char16_t>::length(window->Commands().input), kTypedLimit);
 }
 
 TEST_F(KeyInputTest, TabOpensTheCommandBoxOrTheRunningCommandsBox) {
@@ -141,11 +141,11 @@ TEST_F(KeyInputTest, ArrowsNudgeTheSelectionWithUndo) {
     EXPECT_NEAR(b->y1, 5.0, 1e-12);
 
     // With the keyboard edit off the arrows pan instead.
-    window->m_bKeyEdit = false;
-    const double left = window->m_dLeft;
+    window->HostOptions().keyEdit = false;
+    const double left = window->Left();
     Press(os::VK_RIGHT);
     EXPECT_EQ(a->x1, 0.0);
-    EXPECT_NE(window->m_dLeft, left);
+    EXPECT_NE(window->Left(), left);
 }
 
 TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
@@ -153,14 +153,14 @@ TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
     DrDbLine* b = Line(0, 0, 0, 4);
     SelectEntity(*model, a, true);
     SelectEntity(*model, b, true);
-    window->m_dKeyRotateStep = kGePi / 4;
+    window->HostOptions().keyRotateStep = kGePi / 4;
     // The stored centre is the lines' common start, not the bounds' middle.
     InputOf(*window).selectionCentre = {0.0, 0.0};
     Press(os::VK_RIGHT);
-    EXPECT_NEAR(InputOf(*window).selectionCentre.x, window->m_dKeyMoveStep, 1e-12);
+    EXPECT_NEAR(InputOf(*window).selectionCentre.x, window->HostOptions().keyMoveStep, 1e-12);
     Press(os::VK_PRIOR);
     Press(os::VK_PRIOR);
-    const double x0 = window->m_dKeyMoveStep;
+    const double x0 = window->HostOptions().keyMoveStep;
     EXPECT_NEAR(a->x1, x0, 1e-9);
     EXPECT_NEAR(a->y1, 0.0, 1e-9);
     EXPECT_NEAR(a->x2, x0, 1e-9);

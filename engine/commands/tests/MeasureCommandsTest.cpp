@@ -23,7 +23,7 @@ public:
         LangTable().Clear();
         CommandTest::TearDown();
     }
-    std::u16string Prompt() const { return window->m_szPrompt; }
+    std::u16string Prompt() const { return window->Commands().prompt; }
     MeasureCommandsTest& Menu(uint32_t id) {
         Check([id] { os::script::ChooseFromNextMenu(id); });
         RightClick(350, 250);
@@ -71,7 +71,7 @@ TEST_F(MeasureCommandsTest, SeparatePairsEachMakeAChainAndExitNotClearKeepsThem)
     Menu(1);
     ExecuteCommand(*window, CCmd_DIST::kId, 0);
     EXPECT_EQ(Dist()->chains.list.GetCount(), 2);
-    EXPECT_EQ(window->m_pCmdDist, Dist());
+    EXPECT_EQ(window->Commands().distance, Dist());
     // The next run draws them on and shows only the title until a point.
     Check([&] { EXPECT_EQ(Prompt(), u" Distance "); }).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_DIST::kId, 0);
@@ -98,7 +98,7 @@ TEST_F(MeasureCommandsTest, OrthoSnapPullsOntoTheNearerAxis) {
 }
 
 TEST_F(MeasureCommandsTest, DistanceLabelsReadAlongTheSegmentsAndTheRunningTotal) {
-    window->m_nMeasureTextHeight = -14;
+    window->HostOptions().measureTextHeight = -14;
     Click(50, 50).Click(80, 90).Click(80, 150).Click(90, 150);
     Menu(1);
     ExecuteCommand(*window, CCmd_DIST::kId, 0);

@@ -83,7 +83,7 @@ TEST_F(ModifyCommandsTest, EveryMemberRefusesAnEmptySelection) {
         ExpectMessage(c.caption, &text);
         ExecuteCommand(*window, c.id, 0);
         EXPECT_EQ(text, u"NOSELENTS") << int(c.id);
-        EXPECT_EQ(window->m_pCmd, nullptr);
+        EXPECT_EQ(window->Commands().current, nullptr);
     }
     EXPECT_EQ(Lines().size(), 1u);
     EXPECT_TRUE(os::script::Unused().empty());
@@ -228,7 +228,7 @@ TEST_F(ModifyCommandsTest, PasteWithoutEngineDataDoesNotStart) {
     AnswerMessageBox();
     ExecuteCommand(*window, CCmd_PASTE::kId, 0);
     EXPECT_EQ(lastMessage, u"PASTE_NODATA");
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 TEST_F(ModifyCommandsTest, CopyRotatedByTypedAnglesStaysForMore) {

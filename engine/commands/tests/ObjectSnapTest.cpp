@@ -27,7 +27,7 @@ protected:
         RegisterEditIntersector();
         SelSettings() = DrSelSettings{};
         // Snapping as while a grip is dragged, from the last point (0, 0).
-        window->m_bGripDrag = true;
+        window->Cursor().gripDrag = true;
         window->View().basePoint = {0, 0};
         window->View().hasBasePoint = true;
     }
@@ -52,13 +52,13 @@ protected:
 }  // namespace
 
 TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
-    window->m_bGripDrag = false;
+    window->Cursor().gripDrag = false;
     window->View().hasBasePoint = false;
     DrHostGrip g;
     g.point = g.base = {100, 100};
     g.kind = 2;  // drawn away from its point along the angle
-    window->m_hostGrips.push_back(g);
-    const CGePoint marker = g.GetMarkerPos(window->m_dScaleX, SelSettings().gripSize);
+    window->HostOptions().hostGrips.push_back(g);
+    const CGePoint marker = g.GetMarkerPos(window->ScaleX(), SelSettings().gripSize);
     ASSERT_GT(marker.x, 110.0);
     bool ok = false;
     Snap({101, 100}, false, ok);
@@ -67,15 +67,15 @@ TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(got.x, marker.x);
     EXPECT_EQ(got.y, marker.y);
-    window->m_hostGrips[0].hot = true;
+    window->HostOptions().hostGrips[0].hot = true;
     Snap({marker.x - 1, marker.y + 1}, false, ok);
     EXPECT_FALSE(ok);
-    window->m_hostGrips.clear();
+    window->HostOptions().hostGrips.clear();
 }
 
 TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) {
     // e = (pick box 4 + 1) pixel widths = 5 units.
-    window->m_bGripDrag = false;
+    window->Cursor().gripDrag = false;
     window->View().hasBasePoint = false;
     bool ok = false;
     drawing.GetPointSet().AddPoint({105, 100});
@@ -85,11 +85,11 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
     EXPECT_TRUE(ok);
     drawing.GetPointSet().Clear();
 
-    window->m_hostGrips.push_back({0, 0, {100, 95}, {}, 0, 0.0});
+    window->HostOptions().hostGrips.push_back({0, 0, {100, 95}, {}, 0, 0.0});
     Snap({100, 100}, false, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(Snap({100, 99}, false, ok).y, 95.0);
-    window->m_hostGrips.clear();
+    window->HostOptions().hostGrips.clear();
 
     // A line's end grip (its marker sits on the end).
     DrDbLine* line = Line({200, 100}, {250, 100});
@@ -115,7 +115,7 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
     EXPECT_EQ(frame->GetActiveHandle(), -1);
     Snap({h.x + 5, h.y}, true, ok);
     EXPECT_EQ(frame->GetActiveHandle(), 0);
-    window->m_pGrid->SetSnapOn(true);
+    window->Aids().grid->SetSnapOn(true);
     Snap({h.x + 5.5, h.y}, true, ok);
     EXPECT_FALSE(ok);
 }
@@ -123,36 +123,36 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
 TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
     Line({6, 6}, {14, 14});
     Line({6, 14}, {14, 6});
-    window->m_pOsnap->SetModes(DrOsnap::kEndpoint | DrOsnap::kIntersection);
-    window->m_pOsnap->SetOn(true);
+    window->Aids().osnap->SetModes(DrOsnap::kEndpoint | DrOsnap::kIntersection);
+    window->Aids().osnap->SetOn(true);
     bool ok = false;
     const CGePoint p = Snap({13, 13}, true, ok);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(p.x, 10.0, 1e-9);
     EXPECT_NEAR(p.y, 10.0, 1e-9);
-    EXPECT_EQ(window->m_nLastSnapKind, DrOsnap::kIntersection);
+    EXPECT_EQ(window->Cursor().lastSnapKind, DrOsnap::kIntersection);
 
     // Ends alone: the nearer end.
-    window->m_pOsnap->SetModes(DrOsnap::kEndpoint);
+    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
     const CGePoint q = Snap({13, 13}, true, ok);
     EXPECT_EQ(q.x, 14.0);
-    EXPECT_EQ(window->m_nLastSnapKind, DrOsnap::kEndpoint);
+    EXPECT_EQ(window->Cursor().lastSnapKind, DrOsnap::kEndpoint);
 }
 
 TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPress) {
     Line({0, 0}, {100, 0});
     window->View().basePoint = {0, 50};  // no tracking or ortho in the way
-    window->m_pOsnap->SetModes(DrOsnap::kEndpoint);
-    window->m_pOsnap->SetOn(true);
+    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
+    window->Aids().osnap->SetOn(true);
     bool ok = false;
     Snap({88, 2}, false, ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(window->m_ptLastSnap.x, 100.0);
+    EXPECT_EQ(window->Cursor().lastSnap.x, 100.0);
     EXPECT_EQ(Snap({88, 2}, true, ok).x, 100.0);
     EXPECT_TRUE(ok);
 
     // "None" for the next point: no object snap, but ortho still applies.
-    window->m_pOsnap->SetOverride(DrOsnap::kOverrideNone);
+    window->Aids().osnap->SetOverride(DrOsnap::kOverrideNone);
     window->View().basePoint = {0, 0};
     window->SetOrtho(true);
     const CGePoint p = Snap({97, 3}, true, ok);
@@ -175,8 +175,8 @@ TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
         EXPECT_EQ(p.y, c.expected.y);
     }
     // With the distance step the free offset is rounded to it, both ways.
-    window->m_pPolar->SetDistanceStep(5.0);
-    window->m_pPolar->SetDistanceStepOn(true);
+    window->Aids().polar->SetDistanceStep(5.0);
+    window->Aids().polar->SetDistanceStepOn(true);
     bool ok = false;
     EXPECT_EQ(Snap({32.4, 21}, true, ok).x, 30.0);
     EXPECT_EQ(Snap({-3, 21}, true, ok).x, -5.0);
@@ -184,7 +184,7 @@ TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
 }
 
 TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
-    window->m_pPolar->SetOn(true);
+    window->Aids().polar->SetOn(true);
     bool ok = false;
     // Near the 90-degree ray: on it, and the tracking line is stored.
     CGePoint p = Snap({3, 40}, false, ok);
@@ -192,22 +192,22 @@ TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
     EXPECT_NEAR(p.x, 0.0, 1e-9);
     EXPECT_NEAR(p.y, 40.0, 1e-9);
     CGePoint a, b;
-    ASSERT_TRUE(window->m_pPolar->GetSegment(a, b));
+    ASSERT_TRUE(window->Aids().polar->GetSegment(a, b));
     EXPECT_NEAR(b.y, 40.0, 1e-9);
     // Far from every ray (tolerance 2 x 5 units): nothing.
     Snap({20, 40}, false, ok);
     EXPECT_FALSE(ok);
     // With the distance step the distance is rounded.
-    window->m_pPolar->SetDistanceStep(10.0);
-    window->m_pPolar->SetDistanceStepOn(true);
+    window->Aids().polar->SetDistanceStep(10.0);
+    window->Aids().polar->SetDistanceStepOn(true);
     p = Snap({44, -2}, false, ok);
     EXPECT_NEAR(p.x, 40.0, 1e-9);
     EXPECT_NEAR(p.y, 0.0, 1e-9);
 }
 
 TEST_F(ObjectSnapTest, LimitsAndGrid) {
-    window->m_bGripDrag = false;
-    DrRectSnap& limits = *window->m_pLimits;
+    window->Cursor().gripDrag = false;
+    DrRectSnap& limits = *window->Aids().limits;
     limits.SetRect({0, 0}, {100, 100});
     limits.SetSnapOn(true);
     bool ok = false;
@@ -222,7 +222,7 @@ TEST_F(ObjectSnapTest, LimitsAndGrid) {
     limits.SetSnapOn(false);
 
     // The view is 400 wide: a spacing of 100 (a quarter) is passed over.
-    DrGridSnap& grid = *window->m_pGrid;
+    DrGridSnap& grid = *window->Aids().grid;
     grid.SetSpacingX(100);
     grid.SetSpacingY(10);
     grid.SetSnapOn(true);

@@ -60,16 +60,16 @@ public:
 };
 
 TEST_F(OutputCommandsTest, ZoomWindowHidesTheCrossHairBetweenTheCorners) {
-    const int history = window->m_nViewHistory;
+    const int history = window->ViewHistoryCount();
     Click(100, 100).Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); }).Click(200, 150);
     ASSERT_TRUE(ExecuteCommand(*window, CCmd_ZOOM::kId, 0));
     EXPECT_TRUE(window->PaintOptions().crosshair);
-    EXPECT_EQ(window->m_nViewHistory, history + 1);
-    EXPECT_NEAR(window->m_rcVisible.GetCenter().x, 150.0, 1e-9);
-    EXPECT_NEAR(window->m_rcVisible.GetCenter().y, 125.0, 1e-9);
-    EXPECT_LE(window->m_rcVisible.xmin, 100.0);
-    EXPECT_GE(window->m_rcVisible.xmax, 200.0);
-    EXPECT_LT(window->m_rcVisible.GetWidth(), 200.0);
+    EXPECT_EQ(window->ViewHistoryCount(), history + 1);
+    EXPECT_NEAR(window->VisibleRect().GetCenter().x, 150.0, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetCenter().y, 125.0, 1e-9);
+    EXPECT_LE(window->VisibleRect().xmin, 100.0);
+    EXPECT_GE(window->VisibleRect().xmax, 200.0);
+    EXPECT_LT(window->VisibleRect().GetWidth(), 200.0);
 
     // Cut short between the corners: the cross-hair comes back.
     Click(10, 10).Key(os::VK_ESCAPE);
@@ -135,7 +135,7 @@ TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {
 
 TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
     AddLine(model, {0, 0}, {100, 50})->Regen();
-    window->m_print.m_rcPrint = {0, 0, 100, 50};
+    window->Paper().print.m_rcPrint = {0, 0, 100, 50};
     PrinterSettings().print.pdfFile = (folder / "sheet.pdf").u16string();
     ExecuteCommand(*window, CCmd_PRINT::kId, 1);
     EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
@@ -146,32 +146,32 @@ TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
     g_answers = {2, 1};
     Click(60, 40).Click(20, 10);
     ExecuteCommand(*window, CCmd_PRINT::kId, 0);
-    EXPECT_DOUBLE_EQ(window->m_print.m_rcPrint.xmin, 20.0);
-    EXPECT_DOUBLE_EQ(window->m_print.m_rcPrint.ymax, 40.0);
+    EXPECT_DOUBLE_EQ(window->Paper().print.m_rcPrint.xmin, 20.0);
+    EXPECT_DOUBLE_EQ(window->Paper().print.m_rcPrint.ymax, 40.0);
     EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
 
     // Without a printer or file nothing is printed and the command ends.
     PrinterSettings().print.pdfFile.clear();
     ExecuteCommand(*window, CCmd_PRINT::kId, 1);
-    EXPECT_EQ(window->m_pCmd, nullptr);
+    EXPECT_EQ(window->Commands().current, nullptr);
 }
 
 TEST_F(OutputCommandsTest, PreviewButtonLeavesThePaperZoomedTo80Percent) {
-    window->m_print.m_rcPrint = {0, 0, 100, 50};
+    window->Paper().print.m_rcPrint = {0, 0, 100, 50};
     g_answers = {3};
     ExecuteCommand(*window, CCmd_PRINT::kId, 0);
-    ASSERT_TRUE(window->m_bPrintPreview);
+    ASSERT_TRUE(window->Paper().printPreview);
     CGeRect paper;
-    GetPrintPaperRect(window->m_print, paper);
-    const double aspect = double(window->m_nWidth) / window->m_nHeight;
+    GetPrintPaperRect(window->Paper().print, paper);
+    const double aspect = double(window->PixelWidth()) / window->PixelHeight();
     const double fitted = std::max(paper.GetWidth(), paper.GetHeight() * aspect);
-    EXPECT_NEAR(window->m_rcVisible.GetWidth() * 0.8, fitted, fitted * 1e-9);
-    EXPECT_NEAR(window->m_rcVisible.GetCenter().x, paper.GetCenter().x, 1e-6);
-    EXPECT_NEAR(window->m_rcVisible.GetCenter().y, paper.GetCenter().y, 1e-6);
+    EXPECT_NEAR(window->VisibleRect().GetWidth() * 0.8, fitted, fitted * 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetCenter().x, paper.GetCenter().x, 1e-6);
+    EXPECT_NEAR(window->VisibleRect().GetCenter().y, paper.GetCenter().y, 1e-6);
     // Every command but printing is refused now; PRINT leaves the preview.
     g_answers = {0};
     ExecuteCommand(*window, CCmd_PRINT::kId, 0);
-    EXPECT_FALSE(window->m_bPrintPreview);
+    EXPECT_FALSE(window->Paper().printPreview);
 }
 
 }  // namespace

@@ -17,13 +17,16 @@ TEST_F(PaintTimerTest, TimerTicksRaiseTheCursorEventOnlyStrictlyInside) {
     Listen({kEventCursorInWindow});
     int onBorder = -1;
     Check([&] {
-        os::headless::MouseMove(window->m_hWnd, 0, 20);
+        os::headless::MouseMove(window->Frame().hwnd, 0, 20);
         os::headless::AdvanceClock(60);
-    }).Check([&] {
-        onBorder = Count(kEventCursorInWindow);
-        os::headless::MouseMove(window->m_hWnd, 20, 20);
-        os::headless::AdvanceClock(60);
-    }).Check([&] { os::headless::AdvanceClock(60); }).Check([&] { cmd->Exit(); });
+    })
+        .Check([&] {
+            onBorder = Count(kEventCursorInWindow);
+            os::headless::MouseMove(window->Frame().hwnd, 20, 20);
+            os::headless::AdvanceClock(60);
+        })
+        .Check([&] { os::headless::AdvanceClock(60); })
+        .Check([&] { cmd->Exit(); });
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     EXPECT_EQ(onBorder, 0);
     ASSERT_EQ(Count(kEventCursorInWindow), 1);
@@ -32,14 +35,14 @@ TEST_F(PaintTimerTest, TimerTicksRaiseTheCursorEventOnlyStrictlyInside) {
 
 TEST_F(PaintTimerTest, APaintEndsWithTheCursorOverlayUnlessTheMouseLeft) {
     Listen({kEventMouseMove});
-    os::headless::MouseMove(window->m_hWnd, 50, 60);
+    os::headless::MouseMove(window->Frame().hwnd, 50, 60);
     os::headless::PumpMessages();
     Log().clear();
     window->Invalidate();
     os::headless::PumpMessages();
     ASSERT_EQ(Count(kEventMouseMove), 1);
     EXPECT_EQ(Log().back().data.ints[1], 50);
-    os::SendMessage(window->m_hWnd, os::WM_MOUSELEAVE, 0, 0);
+    os::SendMessage(window->Frame().hwnd, os::WM_MOUSELEAVE, 0, 0);
     window->Invalidate();
     os::headless::PumpMessages();
     EXPECT_EQ(Count(kEventMouseMove), 1);
@@ -47,19 +50,19 @@ TEST_F(PaintTimerTest, APaintEndsWithTheCursorOverlayUnlessTheMouseLeft) {
 
 TEST_F(PaintTimerTest, TheResidentMeasurementsPaintWhenNoCommandRuns) {
     TestCmd dist(window, 111), area(window, 112), other(window, 201);
-    window->m_pCmdDist = &dist;
-    window->m_pCmdArea = &area;
+    window->Commands().distance = &dist;
+    window->Commands().area = &area;
     window->Invalidate();
     os::headless::PumpMessages();
     EXPECT_EQ(dist.paints, 1);
     EXPECT_EQ(area.paints, 1);
-    window->m_pCmd = &other;
+    window->Commands().current = &other;
     window->Invalidate();
     os::headless::PumpMessages();
-    window->m_pCmd = nullptr;
+    window->Commands().current = nullptr;
     EXPECT_EQ(other.paints, 1);
     EXPECT_EQ(dist.paints, 1);
-    window->m_pCmdDist = window->m_pCmdArea = nullptr;
+    window->Commands().distance = window->Commands().area = nullptr;
 }
 
 TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
@@ -74,16 +77,16 @@ TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
 }
 
 TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
-    window->m_nPenKeyColor = 0x123456;
-    window->m_nPenKeyWidth = 3;
-    window->m_nPenKeyStyle = 1;
+    window->Paint().penKeyColor = 0x123456;
+    window->Paint().penKeyWidth = 3;
+    window->Paint().penKeyStyle = 1;
     window->PaintOptions().foregroundColor = 0x00FF00;
     window->ResetPenCache();
-    EXPECT_EQ(window->m_nPenKeyColor, 0xAABBCCDDu);
-    EXPECT_EQ(window->m_nPenKeyWidth, 1000000);
-    EXPECT_EQ(window->m_nPenKeyStyle, 11);
-    EXPECT_EQ(window->m_clrByBlock, 0x00FF00u);
-    EXPECT_EQ(window->m_hCachePen, nullptr);
+    EXPECT_EQ(window->Paint().penKeyColor, 0xAABBCCDDu);
+    EXPECT_EQ(window->Paint().penKeyWidth, 1000000);
+    EXPECT_EQ(window->Paint().penKeyStyle, 11);
+    EXPECT_EQ(window->Paint().byBlockColor, 0x00FF00u);
+    EXPECT_EQ(window->Paint().cachePen, nullptr);
 }
 
 TEST_F(PaintTimerTest, AViewChangeTellsTheHostAndTheBlockUnlessSuspended) {
@@ -91,19 +94,19 @@ TEST_F(PaintTimerTest, AViewChangeTellsTheHostAndTheBlockUnlessSuspended) {
     window->SetView({0, 0, 200, 150}, true);
     ASSERT_EQ(Count(kEventViewChanged), 1);
     EXPECT_EQ(Log().back().data.window, window);
-    EXPECT_EQ(model->GetViewRect().xmax, window->m_rcVisible.xmax);
-    window->m_bNoViewNotify = true;
+    EXPECT_EQ(model->GetViewRect().xmax, window->VisibleRect().xmax);
+    window->View().noViewNotify = true;
     window->SetView({0, 0, 100, 75}, true);
-    window->m_bNoViewNotify = false;
+    window->View().noViewNotify = false;
     EXPECT_EQ(Count(kEventViewChanged), 1);
 }
 
 TEST_F(PaintTimerTest, TheCameraTimerStopsAndAsksForAPaint) {
     os::headless::PumpMessages();
-    os::SetTimer(window->m_hWnd, kTimerCamera, 40, nullptr);
+    os::SetTimer(window->Frame().hwnd, kTimerCamera, 40, nullptr);
     os::headless::AdvanceClock(50);
     os::headless::PumpMessages();
     // Killed by its tick: a second one is not due.
-    EXPECT_FALSE(os::KillTimer(window->m_hWnd, kTimerCamera));
-    EXPECT_EQ(HandleInputMessage(*window, window->m_hWnd, os::WM_TIMER, 4711, 0), 0);
+    EXPECT_FALSE(os::KillTimer(window->Frame().hwnd, kTimerCamera));
+    EXPECT_EQ(HandleInputMessage(*window, window->Frame().hwnd, os::WM_TIMER, 4711, 0), 0);
 }

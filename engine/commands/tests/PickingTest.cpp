@@ -33,7 +33,7 @@ protected:
     bool Selected(DrDbEntity* e) const { return e->HasFlag(kEntFlagSelected); }
     void Press(double x, double y) {
         const os::Point p = PixelOf(x, y);
-        os::SendMessage(window->m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
+        os::SendMessage(window->Frame().hwnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(p.x, p.y));
     }
 
     DrDbEntity* below = nullptr;
@@ -84,9 +84,9 @@ TEST_F(PickingTest, ARefusedPickChangesNothingAndStartsNoRectangle) {
     EXPECT_EQ(GetPickTolerance(), 0.0);
 
     Press(50, 50);
-    EXPECT_EQ(window->m_nPickMode, 1);
+    EXPECT_EQ(window->Commands().pickMode, 1);
     Press(50, 90);
-    EXPECT_EQ(window->m_nPickMode, 2);
+    EXPECT_EQ(window->Commands().pickMode, 2);
 }
 
 TEST_F(PickingTest, WithoutABlockTheHostDecides) {

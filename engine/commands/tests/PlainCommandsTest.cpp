@@ -65,7 +65,7 @@ TEST_F(PlainCommandsTest, TheWindowMakesThePlainCommandsInOrderWithTheirNames) {
         auto* cmd = dynamic_cast<CCmd_CMD1*>(window->FindCommand(id));
         ASSERT_NE(cmd, nullptr) << id;
         int at = 0;
-        while (window->m_cmdList[at].get() != cmd) ++at;
+        while (window->Commands().list[at].get() != cmd) ++at;
         EXPECT_GT(at, last) << id;
         last = at;
     }
@@ -107,25 +107,25 @@ TEST_F(PlainCommandsTest, SettingsDialogsAnswerOneWhenConfirmed) {
     EXPECT_EQ(ResultOf(102), 0);
     ExecuteCommand(*window, 103, 0);
     EXPECT_EQ(ResultOf(103), 1);
-    EXPECT_TRUE(window->m_pPolar->IsOn());
+    EXPECT_TRUE(window->Aids().polar->IsOn());
 }
 
 TEST_F(PlainCommandsTest, KeyboardMoveKeepsAValueOutOfItsRange) {
     DrDialogEntries entries;
     entries.RunKeyboardMoveDialog = [](DrWindow* w) {
-        w->m_bKeyEdit = false;
-        w->m_dKeyMoveStep = 0.5;
-        w->m_dKeyRotateStep = 50.0 * 0.017453292519943295;
-        w->m_dKeyScaleStep = 1.5;
+        w->HostOptions().keyEdit = false;
+        w->HostOptions().keyMoveStep = 0.5;
+        w->HostOptions().keyRotateStep = 50.0 * 0.017453292519943295;
+        w->HostOptions().keyScaleStep = 1.5;
         return true;
     };
     SetDialogEntries(entries);
-    const double angle = window->m_dKeyRotateStep;
+    const double angle = window->HostOptions().keyRotateStep;
     ExecuteCommand(*window, 106, 0);
-    EXPECT_FALSE(window->m_bKeyEdit);
-    EXPECT_EQ(window->m_dKeyMoveStep, 0.5);
-    EXPECT_EQ(window->m_dKeyRotateStep, angle);
-    EXPECT_EQ(window->m_dKeyScaleStep, 1.5);
+    EXPECT_FALSE(window->HostOptions().keyEdit);
+    EXPECT_EQ(window->HostOptions().keyMoveStep, 0.5);
+    EXPECT_EQ(window->HostOptions().keyRotateStep, angle);
+    EXPECT_EQ(window->HostOptions().keyScaleStep, 1.5);
 }
 
 TEST_F(PlainCommandsTest, FindOnABlockOfErasedEntitiesOpensNoMenu) {

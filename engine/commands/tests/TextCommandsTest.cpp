@@ -89,7 +89,7 @@ public:
             return true;
         };
     }
-    std::u16string CursorText() const { return window->m_szCursorText; }
+    std::u16string CursorText() const { return window->Cursor().text; }
     CCmd_TEXT* Cmd() { return dynamic_cast<CCmd_TEXT*>(window->FindCommand(CCmd_TEXT::kId)); }
 };
 

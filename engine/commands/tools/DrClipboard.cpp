@@ -43,7 +43,7 @@ void ShowError(DrWindow& w, const char16_t* key) {
 // Opens the clipboard for the window and closes it on leaving.
 class ClipboardScope {
 public:
-    explicit ClipboardScope(DrWindow& w) : m_open(os::OpenClipboard(w.m_hWnd) != 0) {}
+    explicit ClipboardScope(DrWindow& w) : m_open(os::OpenClipboard(w.Frame().hwnd) != 0) {}
     ~ClipboardScope() {
         if (m_open) os::CloseClipboard();
     }

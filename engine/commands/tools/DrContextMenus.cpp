@@ -58,7 +58,7 @@ void Separator(os::HMENU menu) { os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullp
 
 // Grip and vertex hits compare each coordinate against the pick-box half
 // size in drawing units.
-double Tolerance(const DrWindow& w) { return SelSettings().pickBoxSize * w.m_dScaleX; }
+double Tolerance(const DrWindow& w) { return SelSettings().pickBoxSize * w.ScaleX(); }
 bool HitsClosed(const CGePoint& a, const CGePoint& b, double t) {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
 }
@@ -103,14 +103,15 @@ void AppendGeneralMenu(DrWindow& w, os::HMENU menu, bool paperLayout, bool unlim
     Item(menu, 403, u"LMI_ZOOMEXT");
     if (paperLayout && !unlimited) Item(menu, 404, u"LMI_ZOOMPAGE");
     Item(menu, 421, u"LMI_ZOOMWIN");
-    Item(menu, 405, u"LMI_ZOOMPREV", w.m_nViewHistory == 0 ? os::MF_GRAYED | os::MF_DISABLED : 0);
-    if (w.m_dLimitScale > 0.0) Item(menu, 406, u"LMI_ZOOMLIM");
+    Item(menu, 405, u"LMI_ZOOMPREV", w.ViewHistoryCount() == 0 ? os::MF_GRAYED | os::MF_DISABLED : 0);
+    if (w.LimitScale() > 0.0) Item(menu, 406, u"LMI_ZOOMLIM");
     Separator(menu);
     Item(menu, 102, u"LMI_OSNAP");
     Item(menu, 103, u"LMI_PTRACK");
     Item(menu, 101, u"LMI_GRID");
     Separator(menu);
-    if (w.m_bSelectMode) Item(menu, 430, u"LMI_EDITMODE_OFF");
+    if (w.Commands().selectMode)
+        Item(menu, 430, u"LMI_EDITMODE_OFF");
     else Item(menu, 429, u"LMI_EDITMODE_ON");
 }
 
@@ -119,22 +120,24 @@ void AppendMagnifierMenu(DrWindow& w, os::HMENU menu) {
                                                 u"LMI_MAG_ZOOM10", u"LMI_MAG_ZOOM12", u"LMI_MAG_ZOOM14"};
     Item(menu, 433, u"LMI_MAG_PRM");
     Separator(menu);
-    for (int i = 0; i < 6; ++i) Item(menu, os::UINT(434 + i), kZoomKeys[i], w.m_nMagnifierMode == i ? os::MF_CHECKED : 0);
+    for (int i = 0; i < 6; ++i)
+        Item(menu, os::UINT(434 + i), kZoomKeys[i], w.Frame().magnifierMode == i ? os::MF_CHECKED : 0);
     Separator(menu);
     Item(menu, 432, u"LMI_MAG_OFF");
 }
 
 bool InMagnifier(const DrWindow& w) {
     const int x = w.View().cursorPx, y = w.View().cursorPy;
-    const int width = int(w.m_nWidth), height = int(w.m_nHeight);
-    return w.m_bShowMagnifier && width - w.m_nMagnifierW < x && x < width && height - w.m_nMagnifierH < y &&
-           y < height;
+    const int width = int(w.PixelWidth()), height = int(w.PixelHeight());
+    return w.Frame().magnifierShown && width - w.Frame().magnifierWidth < x && x < width &&
+           height - w.Frame().magnifierHeight < y && y < height;
 }
 
 bool TerrainMenu(DrWindow& w, const CGePoint& p) {
     std::vector<CGePoint> boundary;
-    if (!w.m_bTinShown || !w.m_pTin || !w.m_pTin->GetBoundaryPolygon(boundary) || boundary.size() <= 2) return false;
-    const CGeRect& v = w.m_rcVisible;
+    if (!w.Aids().tinShown || !w.Aids().tin || !w.Aids().tin->GetBoundaryPolygon(boundary) || boundary.size() <= 2)
+        return false;
+    const CGeRect& v = w.VisibleRect();
     for (const CGePoint& b : boundary)
         if (!(b.x > v.xmin && b.x < v.xmax && b.y > v.ymin && b.y < v.ymax)) return false;
     return PointInPolygon(boundary.data(), int(boundary.size()), p);
@@ -350,7 +353,7 @@ bool AppendPolylineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, c
     const bool closed = pline->IsClosed();
     DrVertex* prev = v->Prev() ? v->Prev() : closed ? pline->GetLastVertex() : nullptr;
     DrVertex* next = v->Next() ? v->Next() : closed ? pline->GetFirstVertex() : nullptr;
-    if (w.m_pPropWnd) Item(menu, 32121, u"LMI_CURVER");
+    if (w.Frame().propWnd) Item(menu, 32121, u"LMI_CURVER");
     switch (pline->GetFitKind()) {
     case kPlineFitBulge:
         Item(menu, 32128, u"LMI_BULGE");
@@ -393,7 +396,7 @@ bool AppendMlineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
     int index = 0;
     for (DrVertex* x = mline->GetFirstVertex(); x != v; x = x->Next()) ++index;
     MenuTarget().vertex = index;
-    if (w.m_pPropWnd) {
+    if (w.Frame().propWnd) {
         Item(menu, 32147, u"LMI_CURVER");
         Separator(menu);
     }
@@ -412,7 +415,7 @@ bool AppendRPlanVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
         SetTarget(w, plan);
         MenuTarget().vertex = int32_t(plan->IndexOf(v));
         Item(menu, 32146, u"LMI_RPVERPRM");
-        if (w.m_pPropWnd) Item(menu, 32141, u"LMI_CURVER");
+        if (w.Frame().propWnd) Item(menu, 32141, u"LMI_CURVER");
         Separator(menu);
         if (v == plan->GetLastVertex()) Item(menu, 32142, u"LMI_CONTINUE");
         Item(menu, 32144, u"LMI_DELVER");
@@ -488,11 +491,11 @@ bool BuildContextMenu(DrWindow& w, os::HMENU menu, const CGePoint& p) {
 }
 
 bool TrackOsnapPopup(DrWindow& w, int x, int y) {
-    DrOsnap* snap = w.m_pOsnap;
+    DrOsnap* snap = w.Aids().osnap;
     if (!snap) return false;
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return false;
-    const bool freeMode = !w.m_pCmd && !w.m_bGripDrag && !GetHotGrip(w);
+    const bool freeMode = !w.Commands().current && !w.Cursor().gripDrag && !GetHotGrip(w);
     const bool wasOn = snap->IsOn();
     if (freeMode) {
         Item(menu, kSnapOnItem, u"DG_OSNAP_ON", wasOn ? os::MF_CHECKED : 0);
@@ -513,9 +516,9 @@ bool TrackOsnapPopup(DrWindow& w, int x, int y) {
     else Item(menu, kSnapNoneItem, u"SNAP_MENU_NONE");
 
     os::Point at{x, y};
-    os::ClientToScreen(w.m_hWnd, &at);
-    const os::UINT choice =
-        os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, w.m_hWnd, nullptr));
+    os::ClientToScreen(w.Frame().hwnd, &at);
+    const os::UINT choice = os::UINT(
+        os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, w.Frame().hwnd, nullptr));
     int32_t bit = 0;
     for (const SnapItem& item : kSnapItems)
         if (item.id != 0 && item.id == choice) bit = item.bit;

@@ -49,7 +49,7 @@ bool PlaceEcwImage(DrWindow& w) {
     char16_t folder[kFileDialogFolderCapacity];
     GetImportStartFolder(folder);
     char16_t file[kFileDialogFileCapacity] = {};
-    const bool chosen = AskOpenFileName(w.m_hWnd, kEcwFilter, u"ecw", folder, file, nullptr);
+    const bool chosen = AskOpenFileName(w.Frame().hwnd, kEcwFilter, u"ecw", folder, file, nullptr);
     bool placed = false;
     if (chosen) {
         std::u16string_view(folder).copy(ImportFolder(), kFileDialogFolderCapacity - 1);

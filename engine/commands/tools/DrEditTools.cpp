@@ -109,8 +109,8 @@ constexpr size_t kPromptTextCapacity = 31;
 bool AskValue(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, int decimals, double& value) {
     char16_t text[kPromptTextCapacity];
     FormatNumber(value, text, kPromptTextCapacity, decimals, false);
-    const bool ok = RunInputDialog(w.m_hWnd, {w.View().cursorPx, w.View().cursorPy}, LangTable().GetText(titleKey),
-                                   prompt, text, kPromptTextCapacity);
+    const bool ok = RunInputDialog(w.Frame().hwnd, {w.View().cursorPx, w.View().cursorPy},
+                                   LangTable().GetText(titleKey), prompt, text, kPromptTextCapacity);
     w.Invalidate();
     if (!ok) return false;
     char ascii[kPromptTextCapacity] = {};
@@ -209,7 +209,7 @@ void CoarsePolyline(DrWindow& w) {
         after = pline->ReduceVertices(CoarseDeviation());
         pline->Regen();
     }
-    if (w.m_pPropWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.m_pPropWnd, true);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
     block->GetSelSet().BuildGrips(false);
     w.Invalidate();
     char16_t text[kMessageCapacity];
@@ -217,11 +217,11 @@ void CoarsePolyline(DrWindow& w) {
 }
 
 void CentreCursor(DrWindow& w) {
-    if (!w.GetBlock() || !w.m_hWnd) return;
+    if (!w.GetBlock() || !w.Frame().hwnd) return;
     os::Rect client;
-    os::GetClientRect(w.m_hWnd, &client);
+    os::GetClientRect(w.Frame().hwnd, &client);
     os::Point centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-    os::ClientToScreen(w.m_hWnd, &centre);
+    os::ClientToScreen(w.Frame().hwnd, &centre);
     os::SetCursorPos(centre.x, centre.y);
     w.Invalidate();
 }
@@ -281,7 +281,7 @@ bool MakeShape(DrWindow& w) {
 void HatchSelectedShapes(DrWindow& w, int kind) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return;
-    const bool confirmed = RunHatchLineDialog(w.m_hWnd, w.GetDrawing());
+    const bool confirmed = RunHatchLineDialog(w.Frame().hwnd, w.GetDrawing());
     w.TakeFocus();
     if (!confirmed) return;
     {
@@ -374,12 +374,12 @@ bool ChangeImageResolution(DrWindow& w) {
     if (image) {
         {
             DrUndoGroup group(block->GetDrawing());
-            RunImageResolutionDialog(w.m_hWnd, static_cast<DrDbImageRef*>(only));
+            RunImageResolutionDialog(w.Frame().hwnd, static_cast<DrDbImageRef*>(only));
             only->Regen();
         }
         ExecuteCommand(w, kCmdCancel, 0);
     }
-    if (os::GetFocus() != w.m_hWnd) w.TakeFocus();
+    if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
     w.RestoreCursor();
     w.ShowBackBuffer();
     return image;

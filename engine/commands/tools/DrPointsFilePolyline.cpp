@@ -28,7 +28,7 @@ bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     char16_t file[kFileDialogFileCapacity] = {};
     CGePointSet points;
     int count = 0;
-    if (AskOpenFileName(w.m_hWnd, kPointsFilter, u"txt", folder, file, nullptr)) {
+    if (AskOpenFileName(w.Frame().hwnd, kPointsFilter, u"txt", folder, file, nullptr)) {
         PointsFolder() = folder;
         count = ReadPointsFile(file, points);
     }

@@ -190,7 +190,7 @@ int32_t RunBlockDefinitionDialog(DrWindow* window, DrMakeBlockParams* params) {
         g_def.preview = SelMakeBlock(*g_def.block, temporary, nullptr, false);
         if (g_def.preview) g_def.preview->SetBasePoint(params->basePoint);
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kBlockDefinitionTemplate, window->m_hWnd, DefinitionDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kBlockDefinitionTemplate, window->Frame().hwnd, DefinitionDlgProc, 0);
     if (g_def.preview) Blocks()->RemoveBlock(g_def.preview);
     if (g_def.previewWindow) DrWindow::Delete(g_def.previewWindow);
     const DrDialogGeometry place = g_def.place;

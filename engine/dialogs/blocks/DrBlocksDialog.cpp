@@ -220,10 +220,10 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             SetDialogIcons(dialog);
             DrFillingScope filling(g_blocks.filling);
             g_blocks.preview = MakePreview(GetDlgItem(dialog, kPreview));
-            g_blocks.preview->m_bShowBasePoint = g_blocks.window->m_bShowBasePoint;
+            g_blocks.preview->PaintOptions().showBasePoint = g_blocks.window->PaintOptions().showBasePoint;
             if (g_blocks.current) g_blocks.preview->SetBlock(g_blocks.current, true);
             FillList(dialog);
-            CheckDlgButton(dialog, kShowBase, g_blocks.preview->m_bShowBasePoint ? BST_CHECKED : BST_UNCHECKED);
+            CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
             CheckDlgButton(dialog, kShowHidden, g_blocks.showHidden ? BST_CHECKED : BST_UNCHECKED);
             SetDialogTexts(dialog, nullptr,
                            {{kNameHeader, u"DG_BLKS_NAME2"}, {kObjRefHeader, u"DG_BLKS_OBJREF"}, {kViewLabel, u"DG_BLKS_VIEW"},
@@ -248,8 +248,8 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                     if (HIWORD(wParam) == LBN_SELCHANGE) ShowSelection(dialog, true);
                     return 1;
                 case kShowBase:
-                    g_blocks.preview->m_bShowBasePoint = !g_blocks.preview->m_bShowBasePoint;
-                    CheckDlgButton(dialog, kShowBase, g_blocks.preview->m_bShowBasePoint ? BST_CHECKED : BST_UNCHECKED);
+                    g_blocks.preview->PaintOptions().showBasePoint = !g_blocks.preview->PaintOptions().showBasePoint;
+                    CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
                     InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, true);
                     return 1;
                 case kShowHidden: g_blocks.showHidden = !g_blocks.showHidden; FillList(dialog); return 1;
@@ -433,13 +433,13 @@ int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
     auto* current = static_cast<DrDbBlock*>(table->GetCurrentRecord());
     g_blocks.current = Listed(current) ? current : nullptr;
     g_blocks.drawing->CountRecordUses();
-    const INT_PTR result = DialogBoxParam(nullptr, kBlocksTemplate, owner ? owner : window->m_hWnd, BlocksDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kBlocksTemplate, owner ? owner : window->Frame().hwnd, BlocksDlgProc, 0);
     if (g_blocks.current) {
         if (table->Contains(g_blocks.current) && Listed(g_blocks.current)) table->SetCurrent(g_blocks.current);
         else if (!table->Contains(g_blocks.current)) table->SetCurrentRecord(nullptr);
     }
     if (g_blocks.preview) {
-        window->m_bShowBasePoint = g_blocks.preview->m_bShowBasePoint;
+        window->PaintOptions().showBasePoint = g_blocks.preview->PaintOptions().showBasePoint;
         DrWindow::Delete(g_blocks.preview);
         g_blocks.preview = nullptr;
     }
@@ -489,7 +489,7 @@ bool AskReloadExistingBlock(void* owner, const char16_t* name) {
     char16_t question[600];
     FormatText(question, std::size(question), DlgText(u"BLK_EXIST"), (u"\"" + std::u16string(name ? name : u"") + u"\"").c_str());
     HWND window = static_cast<HWND>(owner);
-    if (DrWindow* cad = DrWindow::FromHandle(owner)) window = cad->m_hWnd;
+    if (DrWindow* cad = DrWindow::FromHandle(owner)) window = cad->Frame().hwnd;
     g_add.lastAnswer = AskYesNoAll(window, DlgText(u"DG_BLF_RELOAD"), question);
     return g_add.lastAnswer == kAnswerYes || g_add.lastAnswer == kAnswerYesToAll;
 }

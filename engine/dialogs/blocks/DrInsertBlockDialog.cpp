@@ -204,7 +204,7 @@ int32_t RunInsertBlockDialog(DrWindow* window, DrDbBlockRef* reference) {
     g_insert.reference = reference;
     DrDbBlockTable* table = Blocks();
     auto* current = static_cast<DrDbBlock*>(table->GetCurrentRecord());
-    const INT_PTR result = DialogBoxParam(nullptr, kInsertBlockTemplate, window->m_hWnd, InsertDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kInsertBlockTemplate, window->Frame().hwnd, InsertDlgProc, 0);
     if (result != 1) {
         reference->SetRefBlock(block);
         reference->SetInsPoint(point);

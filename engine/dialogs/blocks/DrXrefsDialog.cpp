@@ -315,7 +315,7 @@ bool RunXrefsDialog(DrWindow* window) {
     DeclareGridColumns(grid, kColumns, g_xrefs.widths);
     grid.SetCellClick(&OnClick);
     grid.SetCellRightClick(&OnPopup);
-    const INT_PTR result = DialogBoxParam(nullptr, kXrefsTemplate, window->m_hWnd, XrefsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kXrefsTemplate, window->Frame().hwnd, XrefsDlgProc, 0);
     for (int i = 0; i < 4; ++i) g_xrefs.widths[i] = grid.GetColumn(i)->m_width;
     grid.Clear();
     g_xrefs.drawing = nullptr;

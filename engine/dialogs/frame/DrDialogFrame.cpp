@@ -294,7 +294,7 @@ void DrawColorCell(HDC dc, const Rect& cell, int32_t color, const int32_t* foreg
 DrWindow* CreatePreviewWindow(HWND frame, DrDbBlock* block) {
     DrWindow* w = DrWindow::Create(frame, 0, 0, 0, 100, 50, 0);
     w->SetInputDisabled(true);
-    w->m_bShowBasePoint = false;
+    w->PaintOptions().showBasePoint = false;
     if (block) w->SetBlock(block, false);
     return w;
 }
@@ -339,7 +339,7 @@ void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {
     if (!preview) return;
     preview->Resize(0, 0, item.right - item.left + 1, item.bottom - item.top + 1);
     preview->UpdateExtents();
-    CGeRect e = preview->m_rcExtents;
+    CGeRect e = preview->ExtentsRect();
     if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
     const double cx = (e.xmin + e.xmax) / 2, cy = (e.ymin + e.ymax) / 2;
     const double hw = (e.xmax - e.xmin) / 2 / factor, hh = (e.ymax - e.ymin) / 2 / factor;

@@ -402,7 +402,7 @@ bool RunInsertImageDialog(DrWindow* window, DrImageInsertParams* params) {
     g_insert.window = window;
     g_insert.filling = false;
     const INT_PTR result =
-        DialogBoxParam(nullptr, kInsertImageTemplate, window ? window->m_hWnd : nullptr, InsertImageDlgProc, 0);
+        DialogBoxParam(nullptr, kInsertImageTemplate, window ? window->Frame().hwnd : nullptr, InsertImageDlgProc, 0);
     g_insert.params = nullptr;
     g_insert.window = nullptr;
     return result == 1;

@@ -528,7 +528,7 @@ int32_t RunImageManager(DrWindow* window) {
     m.m_grid.SetCellRightClick(&OnPopup);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
     m.changed = false;
-    INT_PTR result = DialogBoxParam(nullptr, kImageManagerTemplate, window->m_hWnd, ImageManagerDlgProc, 0);
+    INT_PTR result = DialogBoxParam(nullptr, kImageManagerTemplate, window->Frame().hwnd, ImageManagerDlgProc, 0);
     if (result < 0) result = kImageManagerClosed;
     // Unloaded and reloaded pictures: their references take the pictures'
     // proportions again.

@@ -175,15 +175,15 @@ void ApplyAreaKind(HWND dialog) {
     const int32_t previous = p.m_nAreaKind;
     p.m_nAreaKind = int32_t(SendMessage(list, CB_GETITEMDATA, WPARAM(sel), 0));
     switch (p.m_nAreaKind) {
-        case 1: p.m_rcPrint = w.m_rcVisible; break;
-        case 2: p.m_rcPrint = w.m_rcExtents; break;
+        case 1: p.m_rcPrint = w.VisibleRect(); break;
+        case 2: p.m_rcPrint = w.ExtentsRect(); break;
         case 3:
             if (previous != 3) {
                 EndDialog(dialog, kPrintPickWindow);
                 return;
             }
             break;
-        case 4: w.GetPrintArea(w.m_rcPaper, w.m_nLayoutUnit, p.m_rcPrint); break;
+        case 4: w.GetPrintArea(w.PaperRect(), w.Paper().layoutUnit, p.m_rcPrint); break;
         default: break;
     }
     Recompute();
@@ -198,7 +198,7 @@ void FillAreaList(HWND dialog) {
         int32_t kind;
     } items[] = {{u"DG_PRN_DISPLAY", 1}, {u"DG_PRN_EXTENTS", 2}, {u"DG_PRN_WINDOW", 3}, {u"DG_PRN_PAPER", 4}};
     DrPrintParams& p = *g_print.params;
-    const bool paper = g_print.window->m_bPaperLayout;
+    const bool paper = g_print.window->Paper().layout;
     if (paper && p.m_nAreaKind == 0) p.m_nAreaKind = 4;
     if (!paper && (p.m_nAreaKind == 0 || p.m_nAreaKind == 4)) p.m_nAreaKind = 2;
     for (const auto& item : items) {
@@ -355,11 +355,11 @@ bool CentrePrintOffsets(DrPrintParams& p, const DrPrinterSettings& s) {
 int32_t RunPrintDialog(DrWindow* window) {
     if (!window) return kPrintCancelled;
     g_print.window = window;
-    g_print.params = &window->m_print;
+    g_print.params = &window->Paper().print;
     g_print.printer = &PrinterSettings();
     g_print.params->m_bInch = false;
     g_print.filling = false;
-    const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, window->m_hWnd, PrintDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, window->Frame().hwnd, PrintDlgProc, 0);
     g_print.window = nullptr;
     g_print.params = nullptr;
     g_print.printer = nullptr;

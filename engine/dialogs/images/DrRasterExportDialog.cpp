@@ -50,8 +50,8 @@ struct RasterExportState {
 
 CGeRect RegionRect() {
     const DrRasterExportParams& p = *g_export.params;
-    if (p.region == DrRasterExportParams::kExtents && g_export.window) return g_export.window->m_rcExtents;
-    if (p.region == DrRasterExportParams::kDisplay && g_export.window) return g_export.window->m_rcVisible;
+    if (p.region == DrRasterExportParams::kExtents && g_export.window) return g_export.window->ExtentsRect();
+    if (p.region == DrRasterExportParams::kDisplay && g_export.window) return g_export.window->VisibleRect();
     return p.rect;
 }
 
@@ -199,11 +199,11 @@ int32_t RunRasterExportDialog(DrWindow* window, DrRasterExportParams* params) {
     g_export = RasterExportState{};
     g_export.params = params;
     g_export.window = window;
-    if (params->pixelsPerUnit <= 0.0 && window && window->m_dScaleX > 0.0)
-        params->pixelsPerUnit = 1.0 / window->m_dScaleX;
+    if (params->pixelsPerUnit <= 0.0 && window && window->ScaleX() > 0.0)
+        params->pixelsPerUnit = 1.0 / window->ScaleX();
     g_export.typedPixelsPerUnit = params->pixelsPerUnit;
     const INT_PTR result =
-        DialogBoxParam(nullptr, kRasterExportTemplate, window ? window->m_hWnd : nullptr, RasterExportDlgProc, 0);
+        DialogBoxParam(nullptr, kRasterExportTemplate, window ? window->Frame().hwnd : nullptr, RasterExportDlgProc, 0);
     g_export = RasterExportState{};
     if (result == kDlgOk) return 1;
     if (result == kPick) return 2;

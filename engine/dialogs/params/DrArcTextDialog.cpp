@@ -198,7 +198,7 @@ bool RunArcTextDialog(DrWindow* window, DrDbArcText* text) {
     g_arc.drawing = window->GetDrawing();
     g_arc.text = text;
     g_arc.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kArcTextTemplate, window->m_hWnd, ArcTextDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kArcTextTemplate, window->Frame().hwnd, ArcTextDlgProc, 0);
     g_arc.drawing = nullptr;
     g_arc.text = nullptr;
     g_arc.window = nullptr;
@@ -222,7 +222,7 @@ bool AskArcRadius(DrWindow* window, CGeArc* arc) {
     Point at{window->View().cursorPx, window->View().cursorPy};
     double radius = 0.0;
     do {
-        if (!RunInputDialog(window->m_hWnd, at, DlgText(u"DG_ARAD_TITLE"), prompt, text, std::size(text))) return false;
+        if (!RunInputDialog(window->Frame().hwnd, at, DlgText(u"DG_ARAD_TITLE"), prompt, text, std::size(text))) return false;
         radius = PropParseNumber(text);
     } while (radius < minimum);
 

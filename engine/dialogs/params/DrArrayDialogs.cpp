@@ -246,7 +246,7 @@ int32_t Run(ArrayState& state, int templateId, DLGPROC proc, DrWindow* window, D
     state.window = window;
     state.drawing = window->GetDrawing();
     state.params = params;
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->m_hWnd, proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
     state = ArrayState{};
     return int32_t(result);
 }

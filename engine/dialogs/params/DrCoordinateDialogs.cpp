@@ -249,7 +249,7 @@ bool RunInputCoordsDialog(DrWindow* window, DrDrawing* drawing, const CGePoint* 
     g_coords.drawing = drawing;
     g_coords.base = basePoint ? *basePoint : CGePoint{};
     g_coords.point = *point;
-    const INT_PTR result = DialogBoxParam(nullptr, kInputCoordsTemplate, window->m_hWnd, CoordsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kInputCoordsTemplate, window->Frame().hwnd, CoordsDlgProc, 0);
     window->TakeFocus();
     g_coords.window = nullptr;
     g_coords.drawing = nullptr;

@@ -186,7 +186,7 @@ bool RunPolygonDialog(DrWindow* window, DrPolygonParams* params) {
     if (!window || !params) return false;
     g_polygon.params = *params;
     g_polygon.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kPolygonTemplate, window->m_hWnd, PolygonDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kPolygonTemplate, window->Frame().hwnd, PolygonDlgProc, 0);
     g_polygon.window = nullptr;
     if (result != 1) return false;
     *params = g_polygon.params;
@@ -199,7 +199,7 @@ bool RunScaleBlockDialog(DrWindow* window) {
     g_scale.block = block;
     g_scale.extents = block->GetExtentsOrDefault();
     g_scale.base = block->GetBasePoint();
-    const INT_PTR result = DialogBoxParam(nullptr, kScaleBlockTemplate, window->m_hWnd, ScaleBlockDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kScaleBlockTemplate, window->Frame().hwnd, ScaleBlockDlgProc, 0);
     g_scale.block = nullptr;
     window->TakeFocus();
     const double s = g_scale.scale;

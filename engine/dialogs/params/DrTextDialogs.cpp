@@ -266,7 +266,7 @@ bool Run(DrWindow* window, int templateId) {
     DrDbBlock* block = window ? window->GetBlock() : nullptr;
     g_text.window = window;
     g_text.drawing = block ? block->GetDrawing() : (window ? window->GetDrawing() : nullptr);
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window ? window->m_hWnd : nullptr, TextDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, window ? window->Frame().hwnd : nullptr, TextDlgProc, 0);
     g_text.window = nullptr;
     g_text.drawing = nullptr;
     g_text.text = nullptr;

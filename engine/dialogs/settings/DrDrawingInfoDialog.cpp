@@ -115,7 +115,7 @@ DrPropertySheet& Sheet() {
 }
 
 DrDrawingSettings& Settings() { return g_info.drawing->Settings(); }
-DrRectSnap* RectSnap() { return g_info.window ? g_info.window->m_pLimits : nullptr; }
+DrRectSnap* RectSnap() { return g_info.window ? g_info.window->Aids().limits : nullptr; }
 
 int CountRecords(const DrDbSymbolTable* table) {
     int n = 0;
@@ -187,15 +187,15 @@ bool Switch(int32_t id, bool flip) {
         case 7001:
             if (flip) d.SetSolidBarcodes(!d.GetSolidBarcodes());
             return d.GetSolidBarcodes();
-        case 7008: return w && flag(w->m_bTinShown);
+        case 7008: return w && flag(w->Aids().tinShown);
         case 7009:
             if (flip) d.SetExtentsWithHiddenLayers(!d.GetExtentsWithHiddenLayers());
             return d.GetExtentsWithHiddenLayers();
-        case 7010: return w && !flag(w->m_bSwitch359);  // shown Yes while the window flag is off
+        case 7010: return w && !flag(w->PaintOptions().switch359);  // shown Yes while the window flag is off
         case 7012: return flag(view.rasterNotFast);
         case 7013: return flag(view.rasterKeepsColors);
         case 7014: return flag(view.rasterSkipsNonPrinting);
-        case 7015: return w && flag(w->m_bShowBasePoint);
+        case 7015: return w && flag(w->PaintOptions().showBasePoint);
         case 7016: return flag(view.extentsOutlines);
         default: return false;
     }
@@ -527,7 +527,7 @@ void RunDrawingInfoDialog(DrWindow* window) {
     g_info.limits[3] = limits.ymax;
     g_info.limitsOn = drawing->AreViewLimitsOn();
     g_info.extentsWithHidden = drawing->GetExtentsWithHiddenLayers();
-    g_info.tinExtents = window->m_bTinShown;
+    g_info.tinExtents = window->Aids().tinShown;
 
     DrEngineSettings& settings = EngineSettings();
     int32_t* widths = settings.drawingPropsColumns;
@@ -539,13 +539,13 @@ void RunDrawingInfoDialog(DrWindow* window) {
     grid.SetCellPainter(&PaintCell);
     grid.SetCellClick(&OnClick);
 
-    const INT_PTR result = DialogBoxParam(nullptr, kDrawingInfoTemplate, window->m_hWnd, DrawingInfoDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kDrawingInfoTemplate, window->Frame().hwnd, DrawingInfoDlgProc, 0);
     if (result == kDlgManagerOk) {
         ApplyLimits();
         if (drawing->GetExtentsWithHiddenLayers() != g_info.extentsWithHidden)
             if (DrDbBlock* block = window->GetBlock()) block->UpdateExtents(nullptr);
-        if (window->m_bTinShown != g_info.tinExtents) window->UpdateExtents();
-        window->SetView(window->m_rcView, true);
+        if (window->Aids().tinShown != g_info.tinExtents) window->UpdateExtents();
+        window->SetView(window->ViewRect(), true);
     }
     window->Invalidate();
     window->TakeFocus();

@@ -229,9 +229,9 @@ void RunOptionsDialog(DrWindow* window) {
     DeclareGridColumns(grid, columns, g_options.widths);
     grid.SetCellPainter(&PaintCell);
     grid.SetCellClick(&OnClick);
-    const INT_PTR result = DialogBoxParam(nullptr, kOptionsTemplate, window->m_hWnd, OptionsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kOptionsTemplate, window->Frame().hwnd, OptionsDlgProc, 0);
     if (result == kDlgManagerOk) {
-        const int32_t* r = window->m_rcControl;
+        const int32_t* r = window->Frame().controlRect;
         window->Resize(r[0], r[1], r[2], r[3]);
     }
     for (int i = 0; i < 2; ++i) g_options.widths[i] = grid.GetColumn(i)->m_width;

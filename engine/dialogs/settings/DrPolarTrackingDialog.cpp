@@ -213,7 +213,7 @@ bool RunPolarTrackingDialog(DrWindow* window, DrPolarTrack* record) {
     g_polar.window = window;
     g_polar.drawing = record->GetDrawing() ? record->GetDrawing() : window->GetDrawing();
     g_polar.copy = *record;
-    const INT_PTR result = DialogBoxParam(nullptr, kPolarTrackingTemplate, window->m_hWnd, PolarDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kPolarTrackingTemplate, window->Frame().hwnd, PolarDlgProc, 0);
     window->TakeFocus();
     g_polar.window = nullptr;
     g_polar.drawing = nullptr;

@@ -75,7 +75,7 @@ int32_t* SwatchColor(int id) {
 void DrawPreview(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
     const DrWindow* w = g_sel.window;
-    const COLORREF back = !w ? 0 : w->m_bPaperOn ? w->PaintOptions().paperColor : w->PaintOptions().backgroundColor;
+    const COLORREF back = !w ? 0 : w->Paper().sheetOn ? w->PaintOptions().paperColor : w->PaintOptions().backgroundColor;
     FillItemColor(dc, item.rcItem, int32_t(back));
     const Point centre{(item.rcItem.left + item.rcItem.right) / 2, (item.rcItem.top + item.rcItem.bottom) / 2};
     const bool grip = item.CtlID == kGripPreview;
@@ -196,7 +196,7 @@ bool RunSelectionOptionsDialog(DrWindow* window) {
     if (!window) return false;
     g_sel.copy = SelSettings();
     g_sel.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kSelectionOptionsTemplate, window->m_hWnd, SelectionDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kSelectionOptionsTemplate, window->Frame().hwnd, SelectionDlgProc, 0);
     if (result == 1) SelSettings() = g_sel.copy;
     window->TakeFocus();
     g_sel.window = nullptr;

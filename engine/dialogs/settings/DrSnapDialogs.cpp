@@ -38,7 +38,7 @@ bool RunOnCopy(CopyState<Record>& state, DrWindow* window, Record& live, int tem
     state.copy.SetDrawing(nullptr);
     state.window = window;
     const bool eventsWere = SetEventsEnabled(false);
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->m_hWnd, proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
     SetEventsEnabled(eventsWere);
     state.window = nullptr;
     window->TakeFocus();
@@ -278,15 +278,15 @@ INT_PTR OsnapDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace dlg {
 
 bool RunGridSnapDialog(DrWindow* window) {
-    if (!window || !window->m_pGrid) return false;
-    return RunOnCopy(g_grid, window, *window->m_pGrid, kGridSnapTemplate, GridDlgProc);
+    if (!window || !window->Aids().grid) return false;
+    return RunOnCopy(g_grid, window, *window->Aids().grid, kGridSnapTemplate, GridDlgProc);
 }
 
 bool RunOsnapDialog(DrWindow* window) {
-    if (!window || !window->m_pOsnap) return false;
+    if (!window || !window->Aids().osnap) return false;
     // OK takes the modes, the override, the on switch and the reference
     // point, then raises event 119.
-    return RunOnCopy(g_osnap, window, *window->m_pOsnap, kOsnapTemplate, OsnapDlgProc);
+    return RunOnCopy(g_osnap, window, *window->Aids().osnap, kOsnapTemplate, OsnapDlgProc);
 }
 
 void RegisterSnapTemplates() {

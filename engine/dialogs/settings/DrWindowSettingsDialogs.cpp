@@ -171,35 +171,35 @@ namespace dlg {
 bool RunKeyboardMoveDialog(DrWindow* window) {
     if (!window) return false;
     g_key.window = window;
-    GetWindowRect(window->m_hWnd, &g_key.windowRect);
+    GetWindowRect(window->Frame().hwnd, &g_key.windowRect);
     g_key.drawing = window->GetBlock() ? window->GetBlock()->GetDrawing() : window->GetDrawing();
-    g_key.enabled = window->m_bKeyEdit;
-    g_key.distance = window->m_dKeyMoveStep;
-    g_key.angle = window->m_dKeyRotateStep;
-    g_key.scale = window->m_dKeyScaleStep;
-    const INT_PTR result = DialogBoxParam(nullptr, kKeyboardMoveTemplate, window->m_hWnd, KeyMoveDlgProc, 0);
+    g_key.enabled = window->HostOptions().keyEdit;
+    g_key.distance = window->HostOptions().keyMoveStep;
+    g_key.angle = window->HostOptions().keyRotateStep;
+    g_key.scale = window->HostOptions().keyScaleStep;
+    const INT_PTR result = DialogBoxParam(nullptr, kKeyboardMoveTemplate, window->Frame().hwnd, KeyMoveDlgProc, 0);
     window->TakeFocus();
     g_key.window = nullptr;
     g_key.drawing = nullptr;
     if (result != 1) return false;
-    window->m_bKeyEdit = g_key.enabled;
-    if (g_key.distance > 0) window->m_dKeyMoveStep = g_key.distance;
-    if (g_key.angle > 0 && g_key.angle <= kMaxAngleStep) window->m_dKeyRotateStep = g_key.angle;
-    if (g_key.scale > 1 && g_key.scale <= kMaxScaleStep) window->m_dKeyScaleStep = g_key.scale;
+    window->HostOptions().keyEdit = g_key.enabled;
+    if (g_key.distance > 0) window->HostOptions().keyMoveStep = g_key.distance;
+    if (g_key.angle > 0 && g_key.angle <= kMaxAngleStep) window->HostOptions().keyRotateStep = g_key.angle;
+    if (g_key.scale > 1 && g_key.scale <= kMaxScaleStep) window->HostOptions().keyScaleStep = g_key.scale;
     return true;
 }
 
 bool RunMagnifierDialog(DrWindow* window) {
     if (!window) return false;
-    g_mag.width = window->m_nMagnifierW;
-    g_mag.height = window->m_nMagnifierH;
-    g_mag.zoom = window->m_nMagnifierMode;
-    g_mag.shown = window->m_bShowMagnifier;
-    g_mag.centreMarker = (window->m_nMagnifierOpt & 1) != 0;
-    const INT_PTR result = DialogBoxParam(nullptr, kMagnifierTemplate, window->m_hWnd, MagnifierDlgProc, 0);
+    g_mag.width = window->Frame().magnifierWidth;
+    g_mag.height = window->Frame().magnifierHeight;
+    g_mag.zoom = window->Frame().magnifierMode;
+    g_mag.shown = window->Frame().magnifierShown;
+    g_mag.centreMarker = (window->Frame().magnifierOptions & 1) != 0;
+    const INT_PTR result = DialogBoxParam(nullptr, kMagnifierTemplate, window->Frame().hwnd, MagnifierDlgProc, 0);
     window->TakeFocus();
     if (result != 1) return false;
-    const int options = g_mag.centreMarker ? (window->m_nMagnifierOpt | 1) : (window->m_nMagnifierOpt & ~1);
+    const int options = g_mag.centreMarker ? (window->Frame().magnifierOptions | 1) : (window->Frame().magnifierOptions & ~1);
     window->SetMagnifier(g_mag.shown, g_mag.width, g_mag.height, g_mag.zoom, options);
     return true;
 }
@@ -207,7 +207,7 @@ bool RunMagnifierDialog(DrWindow* window) {
 bool RunLineArrayDialog(DrWindow* window) {
     g_lineArrayOwner = window;
     const INT_PTR result =
-        DialogBoxParam(nullptr, kLineArrayTemplate, window ? window->m_hWnd : nullptr, LineArrayDlgProc, 0);
+        DialogBoxParam(nullptr, kLineArrayTemplate, window ? window->Frame().hwnd : nullptr, LineArrayDlgProc, 0);
     g_lineArrayOwner = nullptr;
     return result == 1;
 }

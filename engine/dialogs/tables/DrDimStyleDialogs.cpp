@@ -573,7 +573,7 @@ bool RunDimStyleDialog(DrWindow* window) {
     g_dim.preview = blocks ? blocks->AddBlock(kPreviewBlockName, &existed) : nullptr;
     if (existed) g_dim.preview = nullptr;
     if (g_dim.preview) BuildDimStylePreview(g_dim.preview, g_dim.edited, g_kind);
-    const INT_PTR result = DialogBoxParam(nullptr, kDimStyleTemplate, window->m_hWnd, DimStyleDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kDimStyleTemplate, window->Frame().hwnd, DimStyleDlgProc, 0);
     if (g_dim.previewWindow) DrWindow::Delete(g_dim.previewWindow);
     if (g_dim.preview) blocks->RemoveBlock(g_dim.preview);
     g_dim = DimState{};

@@ -112,7 +112,7 @@ bool RunFillStyle(DrWindow* window, DrDbBlock& block) {
     DrSelSet& selection = block.GetSelSet();
     const DrEntPtr* first = selection.GetFirst();
     g_fill.chosen = first && first->entity ? static_cast<DrDbFilling*>(first->entity->GetFilling()) : nullptr;
-    const INT_PTR result = DialogBoxParam(nullptr, kFillStyleTemplate, window->m_hWnd, FillStyleDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kFillStyleTemplate, window->Frame().hwnd, FillStyleDlgProc, 0);
     window->Invalidate();
     window->TakeFocus();
     if (result != kDlgManagerOk) return false;
@@ -358,7 +358,7 @@ bool RunManager(DrWindow* window) {
     g_fill.current = table ? static_cast<DrDbFilling*>(table->GetCurrentRecord()) : nullptr;
     if (!g_fill.current && table) g_fill.current = static_cast<DrDbFilling*>(table->GetFirstRecord());
     g_fill.tab = 0;
-    const INT_PTR result = DialogBoxParam(nullptr, kHatchStylesTemplate, window->m_hWnd, ManagerDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kHatchStylesTemplate, window->Frame().hwnd, ManagerDlgProc, 0);
     window->Invalidate();
     window->TakeFocus();
     SetEventsEnabled(eventsWere);

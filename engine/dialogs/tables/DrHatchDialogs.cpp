@@ -408,7 +408,7 @@ bool RunHatchDialog(DrWindow* window, DrHatchParams* params) {
         char16_t file[kFileDialogFileCapacity] = {};
         FormatText(folder, std::size(folder), u"%s", GetHatchPatternFolder().c_str());
         int index = 1;
-        if (!AskOpenFileName(window->m_hWnd, kPatternFilter, u"pat", folder, file, &index)) {
+        if (!AskOpenFileName(window->Frame().hwnd, kPatternFilter, u"pat", folder, file, &index)) {
             SetEventsEnabled(eventsWere);
             return false;
         }
@@ -417,7 +417,7 @@ bool RunHatchDialog(DrWindow* window, DrHatchParams* params) {
     }
     PrepareBlock(window);
     s.params = params;
-    const INT_PTR result = DialogBoxParam(nullptr, kHatchTemplate, window->m_hWnd, HatchDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kHatchTemplate, window->Frame().hwnd, HatchDlgProc, 0);
     CloseAll();
     params->patternFile = GetCurrentHatchPatternFile();
     window->Invalidate();

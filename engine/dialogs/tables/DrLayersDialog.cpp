@@ -338,7 +338,7 @@ void ClearLayer() {
     if (!layer || !m.m_window) return;
     char16_t question[600];
     FormatText(question, std::size(question), DlgText(u"DG_LAY_ASK_CLEAR"), layer->GetUsageCount(), layer->GetName());
-    const int answer = DialogMessageBox(m.m_window->m_hWnd, question, MB_YESNO | MB_ICONQUESTION);
+    const int answer = DialogMessageBox(m.m_window->Frame().hwnd, question, MB_YESNO | MB_ICONQUESTION);
     SetFocus(m.m_dialog);
     if (answer != IDYES) return;
     if (DrDbBlock* block = m.m_window->GetBlock()) block->DeleteEntities(layer);
@@ -368,7 +368,7 @@ void LoadShapefile() {
     const int count = block ? ImportShapefile(block, file, layer) : 0;
     char16_t report[1200];
     FormatText(report, std::size(report), DlgText(u"DG_SHP_LOADED"), count, layer->GetName(), file);
-    DialogMessageBox(m.m_window->m_hWnd, report, MB_OK | MB_ICONINFORMATION);
+    DialogMessageBox(m.m_window->Frame().hwnd, report, MB_OK | MB_ICONINFORMATION);
     if (count <= 0) return;
     m.m_window->ApplyBlockSettings();
     m.m_window->ZoomExtents();
@@ -523,7 +523,7 @@ bool RunLayersDialog(DrWindow* window, DrDbViewport* viewport) {
     m.m_grid.SetCellRightClick(&OnPopup);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
     m.m_grid.SetSelectionChanged(nullptr);
-    const INT_PTR result = DialogBoxParam(nullptr, kLayersTemplate, window->m_hWnd, LayersDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kLayersTemplate, window->Frame().hwnd, LayersDlgProc, 0);
     m.End(result == kLayersAccept);
     m.m_viewport = nullptr;
     return result == kLayersAccept;

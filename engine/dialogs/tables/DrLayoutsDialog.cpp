@@ -451,7 +451,7 @@ bool RunLayoutsDialog(DrWindow* window) {
     m.m_grid.SetCellPainter(&DrawCell);
     m.m_grid.SetCellClick(&OnClick);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
-    const INT_PTR result = DialogBoxParam(nullptr, kLayoutsTemplate, window->m_hWnd, LayoutsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kLayoutsTemplate, window->Frame().hwnd, LayoutsDlgProc, 0);
     if (result == 1) {
         drawing->Settings().layoutViewsLinked = m.m_sync ? 1 : 0;
         if (m.m_sync)

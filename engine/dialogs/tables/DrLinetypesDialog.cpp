@@ -285,7 +285,7 @@ bool RunLinetypesDialog(DrWindow* window) {
             m.m_sample->SetColor(kForegroundColor);
         }
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kLinetypesTemplate, window->m_hWnd, LinetypesDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kLinetypesTemplate, window->Frame().hwnd, LinetypesDlgProc, 0);
     m.ClosePreview();
     m.m_sample = nullptr;
     m.m_previewBlock.Remove();

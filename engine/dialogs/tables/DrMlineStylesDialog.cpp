@@ -248,7 +248,7 @@ INT_PTR MlineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             g_ml.filling = true;
             if (DrDbBlock* block = g_ml.block.Get()) {
                 g_ml.preview = CreatePreviewWindow(GetDlgItem(dialog, kPreview), block);
-                g_ml.preview->m_bShowHidden = true;
+                g_ml.preview->PaintOptions().showHidden = true;
             }
             FillStyles(dialog);
             HWND just = GetDlgItem(dialog, kJustification);
@@ -379,7 +379,7 @@ bool RunMlineStylesDialog(DrWindow* window) {
         g_ml.mline = static_cast<DrDbMline*>(block->AddEntity(DrDbMline::Create(block)));
         if (g_ml.mline) g_ml.mline->SetColor(kForegroundColor);
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kMlineStylesTemplate, window->m_hWnd, MlineDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kMlineStylesTemplate, window->Frame().hwnd, MlineDlgProc, 0);
     if (g_ml.preview) DrWindow::Delete(g_ml.preview);
     g_ml.preview = nullptr;
     g_ml.mline = nullptr;

@@ -118,7 +118,7 @@ INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             if (g_linetype.preview) {
                 DrWindow* w = DrWindow::Create(GetDlgItem(dialog, kLinetypePreview), 0, 0, 0, 100, 50, 0);
                 w->SetInputDisabled(true);
-                w->m_bShowBasePoint = false;
+                w->PaintOptions().showBasePoint = false;
                 w->SetBlock(g_linetype.preview->GetModelSpace(), true);
                 g_linetype.previewWindow = w;
             }
@@ -443,7 +443,7 @@ bool RunSelectFontDialog(DrWindow* window, char16_t* fontName, size_t capacity, 
     DeclareGridColumns(grid, kColumns, g_font.widths);
     grid.SetCellPainter(&PaintFontCell);
     grid.SetCellDoubleClick(&FontDoubleClick);
-    const HWND owner = window ? window->m_hWnd : nullptr;
+    const HWND owner = window ? window->Frame().hwnd : nullptr;
     const INT_PTR result = DialogBoxParam(nullptr, kSelectFontTemplate, owner, FontDlgProc, 0);
     grid.Clear();
     g_font.sized = false;

@@ -375,7 +375,7 @@ bool RunPointStylesDialog(DrWindow* window) {
     // Relative point sizes follow the CAD window's height while the preview runs.
     int32_t& referenceHeight = ViewOptions().pointReferenceHeight;
     const int32_t referenceWas = referenceHeight;
-    referenceHeight = int32_t(window->m_nHeight);
+    referenceHeight = int32_t(window->PixelHeight());
     m.m_previewDrawing = std::make_unique<DrDrawing>();
     m.m_previewDrawing->Reset();
     m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
@@ -383,7 +383,7 @@ bool RunPointStylesDialog(DrWindow* window) {
     DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
     m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));
     if (m.m_point) m.m_point->SetText(text.c_str());
-    const INT_PTR result = DialogBoxParam(nullptr, kPointStylesTemplate, window->m_hWnd, PointStylesDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kPointStylesTemplate, window->Frame().hwnd, PointStylesDlgProc, 0);
     m.ClosePreview();
     m.m_point = nullptr;
     m.m_previewDrawing.reset();

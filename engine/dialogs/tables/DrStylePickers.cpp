@@ -189,7 +189,7 @@ void EndPicker() {
     g_pick.drawing = nullptr;
 }
 
-HWND OwnerOf(HWND owner, DrWindow* window) { return owner ? owner : window->m_hWnd; }
+HWND OwnerOf(HWND owner, DrWindow* window) { return owner ? owner : window->Frame().hwnd; }
 
 // ---- point type -------------------------------------------------------------------
 
@@ -232,7 +232,7 @@ INT_PTR PointDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             DrWindow* w = g_pick.previewWindow;
             w->Resize(0, 0, item->rcItem.right - item->rcItem.left + 1, item->rcItem.bottom - item->rcItem.top + 1);
-            if (!w->m_bViewLocked) w->ZoomRect(-1, -1, 1, 1);
+            if (!w->IsViewLocked()) w->ZoomRect(-1, -1, 1, 1);
             return 1;
         }
         case WM_COMMAND: {

@@ -425,7 +425,7 @@ bool RunTextStylesDialog(DrWindow* window) {
         m.m_previewText->SetHeight(1.0);
         m.m_previewText->SetText(sample.c_str());
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kTextStylesTemplate, window->m_hWnd, TextStylesDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kTextStylesTemplate, window->Frame().hwnd, TextStylesDlgProc, 0);
     m.ClosePreview();
     m.m_previewText = nullptr;
     m.m_previewDrawing.reset();

@@ -529,7 +529,7 @@ void DrPropWnd::OnListPick() {
     os::PostMessage(list, os::WM_CLOSE, 0, 0);
     DrWindow* w = GetCadWindow();
     if (w && value >= kSelectColorFirst && value <= kSelectColorLast)
-        os::PostMessage(w->m_hWnd, os::WM_COMMAND, 32201, 0);
+        os::PostMessage(w->Frame().hwnd, os::WM_COMMAND, 32201, 0);
     ApplyValue(Decimal(value).c_str(), true);
     if ((w = GetCadWindow())) w->TakeFocus();
 }

@@ -40,12 +40,12 @@ protected:
         prop = new DrPropWnd;
         ASSERT_TRUE(prop->Create(host));
         prop->Attach(window);
-        window->m_pPropWnd = prop;
+        window->Frame().propWnd = prop;
         prop->Resize(kWidth + 10, 0, kPanelWidth, 600);
         os::headless::PumpMessages();
     }
     void TearDown() override {
-        if (DrWindow::IsValid(window)) window->m_pPropWnd = nullptr;
+        if (DrWindow::IsValid(window)) window->Frame().propWnd = nullptr;
         delete prop;
         CommandTest::TearDown();
     }
@@ -312,7 +312,7 @@ TEST_F(PropWndTest, TheColourChooserEntryShowsItsPictureAndPostsTheColourCommand
                     reinterpret_cast<os::LPARAM>(list));
     EXPECT_EQ(prop->GetEditor(), nullptr);
     os::Msg m;
-    ASSERT_TRUE(os::PeekMessage(&m, window->m_hWnd, os::WM_COMMAND, os::WM_COMMAND, os::PM_REMOVE));
+    ASSERT_TRUE(os::PeekMessage(&m, window->Frame().hwnd, os::WM_COMMAND, os::WM_COMMAND, os::PM_REMOVE));
     EXPECT_EQ(os::LOWORD(m.wParam), 32201);
     os::headless::PumpMessages();
     EXPECT_FALSE(os::IsWindow(list));
@@ -386,7 +386,7 @@ TEST_F(PropWndTest, DeletingTheObjectTakesItsWindowsWithIt) {
     Select({Line(0)});
     ClickValue(RowOf(kEntPropLtScale));
     ASSERT_TRUE(prop->GetEditor());
-    window->m_pPropWnd = nullptr;
+    window->Frame().propWnd = nullptr;
     delete prop;
     EXPECT_FALSE(os::IsWindow(panel));
     EXPECT_FALSE(os::IsWindow(grid));
@@ -400,7 +400,7 @@ TEST_F(PropWndTest, RightClicksAndToolButtonsRunTheirCommands) {
     std::map<int32_t, TestCmd*> commands;
     for (int32_t id : {501, 503, 505, 104, 105}) {
         // In place of the window's own plain command.
-        std::erase_if(window->m_cmdList, [id](const auto& c) { return c->GetCommandId() == id; });
+        std::erase_if(window->Commands().list, [id](const auto& c) { return c->GetCommandId() == id; });
         commands[id] = new TestCmd(window, id, u"CMD_TEST", false);
         window->AddCommand(commands[id]);
     }

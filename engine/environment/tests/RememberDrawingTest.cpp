@@ -78,8 +78,8 @@ TEST_F(RememberDrawingTest, StoresThePictureAndViewOfAListedFile) {
     EXPECT_TRUE(MruList().HasImage(u"/d/plan.qdt"));
     double r[4];
     ASSERT_TRUE(MruList().GetViewRect(u"/d/plan.qdt", r));
-    EXPECT_EQ(r[0], window->m_rcView.xmin);
-    EXPECT_EQ(r[3], window->m_rcView.ymax);
+    EXPECT_EQ(r[0], window->ViewRect().xmin);
+    EXPECT_EQ(r[3], window->ViewRect().ymax);
     const CGeRect after = drawing.GetModelSpace()->GetViewRect();
     EXPECT_EQ(after.xmin, blockView.xmin);
     EXPECT_EQ(after.ymax, blockView.ymax);

@@ -207,7 +207,7 @@ TEST_F(TinDialogsTest, PointDialogSitsInsideTheParentAndReadsLettersAsZero) {
         .click(kDlgOk);
     // A click near the parent's right edge.
     os::Point pixel{parent.right - 10, parent.top + 20};
-    os::ScreenToClient(window->m_hWnd, &pixel);
+    os::ScreenToClient(window->Frame().hwnd, &pixel);
     CGePoint at;
     ASSERT_TRUE(edit.AdjustPoint({100, 50}, at, 1));
     edit.OnPoint(at, pixel, false, false);

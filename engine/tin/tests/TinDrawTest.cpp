@@ -104,7 +104,7 @@ TEST_F(TinDrawTest, LargeTrianglesShowTheirIndexAtTheCentroidAndADownhillVector)
 }
 
 TEST_F(TinDrawTest, PointsOnTheViewsEdgeAreNotDrawn) {
-    const CGeRect v = window->m_rcVisible;
+    const CGeRect v = window->VisibleRect();
     M().AddPoint(v.xmin, 100, 0);
     M().AddPoint(100, v.ymax, 0);
     M().AddPoint(100, 100, 0);

@@ -119,7 +119,7 @@ TEST_F(TinWindowTest, StepModeKeys) {
     AnswerMessage(os::IDOK);
     ASSERT_TRUE(ExecuteCommand(*window, 266, 0));
     ASSERT_TRUE(M().InStepMode());
-    EXPECT_FALSE(window->m_bSelectMode);
+    EXPECT_FALSE(window->Commands().selectMode);
     auto made = [&] { return M().StepTriangulator().TriangleCount(); };
 
     EXPECT_TRUE(TinStepKey(*window, os::VK_RETURN, false, false));
@@ -130,7 +130,7 @@ TEST_F(TinWindowTest, StepModeKeys) {
     EXPECT_EQ(made(), 111);
     // A letter is consumed and does nothing, also through the window's keys.
     EXPECT_TRUE(TinStepKey(*window, 'A', false, false));
-    os::SetFocus(window->m_hWnd);
+    os::SetFocus(window->Frame().hwnd);
     os::headless::KeyPress('B');
     os::headless::PumpMessages();
     EXPECT_EQ(made(), 111);
@@ -139,7 +139,7 @@ TEST_F(TinWindowTest, StepModeKeys) {
     EXPECT_TRUE(TinStepKey(*window, os::VK_ESCAPE, false, false));
     EXPECT_FALSE(M().InStepMode());
     EXPECT_EQ(M().TrianCount(), 111);
-    EXPECT_TRUE(window->m_bSelectMode);
+    EXPECT_TRUE(window->Commands().selectMode);
     int64_t i = 0;
     for (CTinTrian* t = M().FirstTrian(); t; t = t->Next(), ++i) ASSERT_EQ(t->Index(), i);
     EXPECT_FALSE(TinStepKey(*window, os::VK_RETURN, false, false));
@@ -228,16 +228,16 @@ TEST_F(TinWindowTest, PointsLoadingAsksAndZoomsOnlyWhenPointsCame) {
         std::ofstream three(dir / "three.txt");
         three << "a,10,10,1\nb,20,10,2\nc,10,30,3\n";
     }
-    const CGeRect view = window->m_rcVisible;
+    const CGeRect view = window->VisibleRect();
     std::u16string text;
     AnswerMessage(os::IDNO, &text);
     EXPECT_EQ(TinLoadPoints(*window, File("none.txt").c_str()), 0);
     EXPECT_EQ(text.substr(0, 25), u"0 points have been added\n");
-    EXPECT_EQ(window->m_rcVisible.xmin, view.xmin);
+    EXPECT_EQ(window->VisibleRect().xmin, view.xmin);
 
     AnswerMessage(os::IDNO);
     EXPECT_EQ(TinLoadPoints(*window, File("three.txt").c_str()), 3);
-    EXPECT_NE(window->m_rcVisible.xmin, view.xmin);
+    EXPECT_NE(window->VisibleRect().xmin, view.xmin);
     EXPECT_TRUE(os::script::Unused().empty());
 }
 
@@ -370,7 +370,7 @@ TEST_F(TinCommandTest, SwapDeleteAndAdd) {
 
 TEST_F(TinCommandTest, ContextMenuOverTheBoundaryRunsTheTerrainCommands) {
     SetBoundary(M(), {{100, 100}, {300, 100}, {300, 200}, {100, 200}});
-    window->m_bTinShown = true;
+    window->Aids().tinShown = true;
     auto ids = [&](const CGePoint& p) {
         std::vector<os::UINT> out;
         os::HMENU menu = os::CreatePopupMenu();

@@ -30,7 +30,7 @@ const int g_moduleAnchor = 0;
 
 void Message(DrWindow* window, const char16_t* text) {
     const auto caption = WindowHostHooks().engineCaption;
-    os::MessageBox(window ? window->m_hWnd : nullptr, text, caption ? caption() : nullptr, os::MB_ICONERROR);
+    os::MessageBox(window ? window->Frame().hwnd : nullptr, text, caption ? caption() : nullptr, os::MB_ICONERROR);
 }
 
 }  // namespace
@@ -77,11 +77,10 @@ void CLayerWnd::Show(DrWindow* window) {
     if (m_nY + m_nHeight > sh) m_nY = sh - m_nHeight - 2;
     m_nX = std::max(m_nX, 0);
     m_nY = std::max(m_nY, 0);
-    m_hWnd = os::CreateWindowEx(os::WS_EX_TOOLWINDOW, kClassName, title,
-                                os::WS_POPUP | os::WS_VISIBLE | os::WS_CAPTION | os::WS_SYSMENU | os::WS_THICKFRAME |
-                                    os::WS_VSCROLL,
-                                m_nX, m_nY, m_nWidth, m_nHeight, window ? window->m_hWnd : nullptr, nullptr, nullptr,
-                                nullptr);
+    m_hWnd = os::CreateWindowEx(
+        os::WS_EX_TOOLWINDOW, kClassName, title,
+        os::WS_POPUP | os::WS_VISIBLE | os::WS_CAPTION | os::WS_SYSMENU | os::WS_THICKFRAME | os::WS_VSCROLL, m_nX,
+        m_nY, m_nWidth, m_nHeight, window ? window->Frame().hwnd : nullptr, nullptr, nullptr, nullptr);
     if (!m_hWnd) {
         Message(window, u"Can't create CLayerWnd window");
         return;

@@ -36,7 +36,7 @@ DrNavigator::DrNavigator(DrWindow& owner)
     RegisterModuleClass(nullptr, kClassName, &DrNavigator::NavigatorWndProc);
     // Where the user last left a navigator (engine properties 201-204).
     const DrViewOptions& r = ViewOptions();
-    os::HWND parent = owner.m_hWnd ? os::GetParent(owner.m_hWnd) : nullptr;
+    os::HWND parent = owner.Frame().hwnd ? os::GetParent(owner.Frame().hwnd) : nullptr;
     m_hWnd = os::CreateWindowEx(0, kClassName, LangTable().GetText(u"NAV_TITLE"),
                                 os::WS_POPUP | os::WS_VISIBLE | os::WS_CAPTION | os::WS_SYSMENU | os::WS_THICKFRAME,
                                 r.navigatorLeft, r.navigatorTop, r.navigatorWidth, r.navigatorHeight, parent, nullptr,
@@ -83,8 +83,8 @@ void DrNavigator::UpdatePicture() {
         m_nClientHeight = std::max(1, int(client.bottom));
     }
     DrWindow& w = *m_pOwner;
-    m_rcOverview = w.m_rcExtents;
-    m_rcView = w.m_rcVisible;
+    m_rcOverview = w.ExtentsRect();
+    m_rcView = w.VisibleRect();
 
     // Fit the overview to the client's aspect, about its centre.
     CGeRect& o = m_rcOverview;
@@ -130,10 +130,10 @@ bool DrNavigator::HitView(int px, int py) const {
 }
 
 void DrNavigator::ApplyView(int px, int py) {
-    if (!m_bLiveDrag || !m_bDragging || m_pOwner->m_bViewLocked) return;
+    if (!m_bLiveDrag || !m_bDragging || m_pOwner->IsViewLocked()) return;
     double x, y;
     WorldOf(px, py, x, y);
-    const double hw = m_pOwner->m_rcVisible.GetWidth() / 2, hh = m_pOwner->m_rcVisible.GetHeight() / 2;
+    const double hw = m_pOwner->VisibleRect().GetWidth() / 2, hh = m_pOwner->VisibleRect().GetHeight() / 2;
     m_pOwner->SetView({x - hw, y - hh, x + hw, y + hh}, true);
 }
 
@@ -164,7 +164,7 @@ void DrNavigator::Draw(int x, int y) {
 
 void DrNavigator::OnViewChanged() {
     if (m_bUpdating) return;
-    m_rcView = m_pOwner->m_rcVisible;
+    m_rcView = m_pOwner->VisibleRect();
     if (m_hWnd) os::InvalidateRect(m_hWnd, nullptr, false);
 }
 
@@ -173,7 +173,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
     const int mx = os::GET_X_LPARAM(lParam), my = os::GET_Y_LPARAM(lParam);
     switch (message) {
     case os::WM_DESTROY:
-        w.m_pNavigator = nullptr;
+        w.Frame().navigator = nullptr;
         w.NotifyNavigator();
         w.TakeFocus();
         return true;
@@ -230,7 +230,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
         return true;
     case os::WM_MOUSEWHEEL: {
         const int delta = int16_t(os::HIWORD(wParam));
-        const CGePoint c = w.m_rcVisible.GetCenter();
+        const CGePoint c = w.VisibleRect().GetCenter();
         w.PushViewHistory(kHistoryWheel);
         w.ZoomAt(delta > 0 ? kWheelStep : 1.0 / kWheelStep, true, c.x, c.y);
         w.UpdateScrollBars();
@@ -274,14 +274,14 @@ os::LRESULT DrNavigator::NavigatorWndProc(os::HWND hwnd, os::UINT message, os::W
 // ---- the window's side ----
 
 void DrWindow::ShowNavigator(bool on) {
-    if (on && !m_pNavigator) {
-        m_pNavigator = new DrNavigator(*this);
-    } else if (!on && m_pNavigator) {
-        if (m_pNavigator->m_hWnd) {
-            os::SendMessage(m_pNavigator->m_hWnd, os::WM_CLOSE, 0, 0);
+    if (on && !m_frame.navigator) {
+        m_frame.navigator = new DrNavigator(*this);
+    } else if (!on && m_frame.navigator) {
+        if (m_frame.navigator->m_hWnd) {
+            os::SendMessage(m_frame.navigator->m_hWnd, os::WM_CLOSE, 0, 0);
         } else {
-            delete m_pNavigator;
-            m_pNavigator = nullptr;
+            delete m_frame.navigator;
+            m_frame.navigator = nullptr;
         }
     }
     NotifyNavigator();
@@ -294,7 +294,7 @@ void DrWindow::NotifyNavigator() {
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
     raise.Data().block = m_view.block;
-    raise.Data().ints[1] = m_pNavigator ? 1 : 0;
+    raise.Data().ints[1] = m_frame.navigator ? 1 : 0;
     raise.Data().ints[2] = r.navigatorLeft;
     raise.Data().ints[3] = r.navigatorTop;
     raise.Data().ints[4] = r.navigatorWidth;

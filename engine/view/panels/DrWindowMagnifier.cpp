@@ -17,15 +17,16 @@ bool SideAllowed(int v) { return v >= kMinSide && v <= kMaxSide; }
 }  // namespace
 
 void DrWindow::SetMagnifier(bool on, int width, int height, int zoomIndex, int options) {
-    m_bShowMagnifier = on;
-    if (SideAllowed(width) && SideAllowed(height) && (width != m_nMagnifierW || height != m_nMagnifierH)) {
-        if (m_hMagnifierBmp) os::DeleteObject(m_hMagnifierBmp);
-        m_hMagnifierBmp = nullptr;
-        m_nMagnifierW = width;
-        m_nMagnifierH = height;
+    m_frame.magnifierShown = on;
+    if (SideAllowed(width) && SideAllowed(height) &&
+        (width != m_frame.magnifierWidth || height != m_frame.magnifierHeight)) {
+        if (m_frame.magnifierBitmap) os::DeleteObject(m_frame.magnifierBitmap);
+        m_frame.magnifierBitmap = nullptr;
+        m_frame.magnifierWidth = width;
+        m_frame.magnifierHeight = height;
     }
-    if (zoomIndex >= 0 && zoomIndex <= 5) m_nMagnifierMode = zoomIndex;
-    if (options >= 0) m_nMagnifierOpt = options;
+    if (zoomIndex >= 0 && zoomIndex <= 5) m_frame.magnifierMode = zoomIndex;
+    if (options >= 0) m_frame.magnifierOptions = options;
 }
 
 void DrWindow::NotifyMagnifier() {
@@ -34,25 +35,25 @@ void DrWindow::NotifyMagnifier() {
     raise.Data().window = this;
     raise.Data().drawing = GetDrawing();
     raise.Data().block = m_view.block;
-    raise.Data().ints[1] = m_bShowMagnifier ? 1 : 0;
-    raise.Data().ints[2] = m_nMagnifierW;
-    raise.Data().ints[3] = m_nMagnifierH;
-    raise.Data().ints[4] = m_nMagnifierMode;
-    raise.Data().ints[5] = m_nMagnifierOpt;
+    raise.Data().ints[1] = m_frame.magnifierShown ? 1 : 0;
+    raise.Data().ints[2] = m_frame.magnifierWidth;
+    raise.Data().ints[3] = m_frame.magnifierHeight;
+    raise.Data().ints[4] = m_frame.magnifierMode;
+    raise.Data().ints[5] = m_frame.magnifierOptions;
     raise.Call();
 }
 
 void DrWindow::PaintMagnifier(os::HDC dc) {
-    const int W = m_nMagnifierW, H = m_nMagnifierH;
-    if (!m_hMagnifierBmp) {
+    const int W = m_frame.magnifierWidth, H = m_frame.magnifierHeight;
+    if (!m_frame.magnifierBitmap) {
         os::HDC screen = os::GetDC(nullptr);
-        m_hMagnifierBmp = os::CreateCompatibleBitmap(screen, W, H);
+        m_frame.magnifierBitmap = os::CreateCompatibleBitmap(screen, W, H);
         os::ReleaseDC(nullptr, screen);
     }
-    if (!m_hMagnifierBmp) return;
-    m_bNoViewNotify = true;
+    if (!m_frame.magnifierBitmap) return;
+    m_view.noViewNotify = true;
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HGDIOBJ oldBitmap = mem->SelectObject(m_hMagnifierBmp);
+    os::HGDIOBJ oldBitmap = mem->SelectObject(m_frame.magnifierBitmap);
     const os::Rect box{0, 0, W, H};
     os::HBRUSH back = os::CreateSolidBrush(m_paintOptions.backgroundColor);
     mem->FillRect(&box, back);
@@ -60,7 +61,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
 
     SaveState();
     if (!m_bViewLocked) {
-        const double f = kZoomFactors[m_nMagnifierMode], s = m_dScaleX;
+        const double f = kZoomFactors[m_frame.magnifierMode], s = m_dScaleX;
         const double hw = W * s / f / 2, hh = H * s / f / 2;
         SetView({m_view.cursor.x - hw, m_view.cursor.y - hh, m_view.cursor.x + hw, m_view.cursor.y + hh}, false);
     }
@@ -89,7 +90,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     os::HGDIOBJ oldPen = dc->SelectObject(pen);
     const os::Point edge[3] = {{x, dh - 1}, {x, y}, {dw - 1, y}};
     dc->Polyline(edge, 3);
-    if (m_nMagnifierOpt & 1) {
+    if (m_frame.magnifierOptions & 1) {
         const int cx = x + W / 2, cy = y + H / 2;
         const int lines[4][4] = {
             {cx, cy - 2, cx, cy - 8}, {cx, cy + 2, cx, cy + 8}, {cx - 2, cy, cx - 8, cy}, {cx + 2, cy, cx + 8, cy}};
@@ -100,5 +101,5 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
     }
     dc->SelectObject(oldPen);
     os::DeleteObject(pen);
-    m_bNoViewNotify = false;
+    m_view.noViewNotify = false;
 }

@@ -42,7 +42,7 @@ CornerPicture& Corner() {
 
 DrWindow* WindowOf(os::HWND hwnd) {
     auto* w = reinterpret_cast<DrWindow*>(os::GetWindowLongPtr(hwnd, os::GWLP_USERDATA));
-    return w && w->m_nMagic == DrWindow::kTag ? w : nullptr;
+    return w && w->HasTag() ? w : nullptr;
 }
 
 void Line(os::HDC dc, int x0, int y0, int x1, int y1) {
@@ -143,7 +143,7 @@ void DrawCornerPicture(os::HDC dc, os::HBITMAP picture) {
 template <int Index>
 os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) {
     DrWindow* w = WindowOf(hwnd);
-    const bool rulers = w && w->m_bRulers && Index < 2;
+    const bool rulers = w && w->Frame().rulers && Index < 2;
     switch (message) {
     case os::WM_PAINT: {
         os::PAINTSTRUCT ps;
@@ -166,7 +166,7 @@ os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LP
     case os::WM_MOUSEMOVE:
         if (!rulers) break;
         if (Index == 0 && GetRulerCornerPicture() && os::LOWORD(lParam) < kRuler && os::HIWORD(lParam) < kRuler)
-            os::SetCursor(w->m_hHandCursor);
+            os::SetCursor(w->Frame().handCursor);
         return 0;
     case os::WM_LBUTTONDOWN:
         if (!rulers || Index != 0) break;
@@ -216,12 +216,12 @@ void UseBuiltInRulerCorner() {
 }
 
 void DrWindow::PlaceFrames(int x, int y, int w, int h) {
-    const int a = m_pTabs ? m_pTabs->StripHeight() : 0;
-    const bool tabs = m_pTabs != nullptr;
+    const int a = m_frame.tabStrip ? m_frame.tabStrip->StripHeight() : 0;
+    const bool tabs = m_frame.tabStrip != nullptr;
     struct Box {
         int x, y, w, h;
     } area, left, top, right{0, 0, 0, 0};
-    if (!tabs && m_bRulers) {
+    if (!tabs && m_frame.rulers) {
         area = {x + kRuler, y + kRuler, w - kRuler, h - kRuler};
         left = {x, y, kRuler, h};
         top = {x + kRuler, y, w - kRuler, kRuler};
@@ -229,7 +229,7 @@ void DrWindow::PlaceFrames(int x, int y, int w, int h) {
         area = {x, y, w, h};
         left = {x, y, 0, h};
         top = {x, y, w, 0};
-    } else if (m_bRulers) {
+    } else if (m_frame.rulers) {
         area = {x + kRuler, y + kRuler, w - kRuler - kStrip, h - a - kRuler};
         left = {x, y, kRuler, h - a};
         top = {x + kRuler, y, w - kRuler, kRuler};
@@ -243,19 +243,19 @@ void DrWindow::PlaceFrames(int x, int y, int w, int h) {
     auto move = [](os::HWND hwnd, const Box& b, bool repaint) {
         if (hwnd) os::MoveWindow(hwnd, b.x, b.y, std::max(0, b.w), std::max(0, b.h), repaint);
     };
-    move(m_hWnd, area, false);
-    move(m_hWndFrame[0], left, true);
-    move(m_hWndFrame[1], top, true);
-    move(m_hWndFrame[2], right, true);
-    if (m_pTabs) m_pTabs->Resize(x, y + h - a, w);
+    move(m_frame.hwnd, area, false);
+    move(m_frame.frames[0], left, true);
+    move(m_frame.frames[1], top, true);
+    move(m_frame.frames[2], right, true);
+    if (m_frame.tabStrip) m_frame.tabStrip->Resize(x, y + h - a, w);
 }
 
 void DrWindow::ShowRulers(bool on) {
-    if (on == m_bRulers) return;
-    const bool before = m_bRulers;
-    m_bRulers = on;
-    Resize(m_rcControl[0], m_rcControl[1], m_rcControl[2], m_rcControl[3]);
-    if (m_hWnd) os::SendMessage(m_hWnd, os::WM_NCPAINT, 1, 0);
+    if (on == m_frame.rulers) return;
+    const bool before = m_frame.rulers;
+    m_frame.rulers = on;
+    Resize(m_frame.controlRect[0], m_frame.controlRect[1], m_frame.controlRect[2], m_frame.controlRect[3]);
+    if (m_frame.hwnd) os::SendMessage(m_frame.hwnd, os::WM_NCPAINT, 1, 0);
     DrEventRaise raise(kEventRulers);
     if (!raise.Active()) return;
     raise.Data().window = this;
@@ -266,7 +266,7 @@ void DrWindow::ShowRulers(bool on) {
 }
 
 void DrWindow::InvalidateRulers() {
-    for (os::HWND frame : m_hWndFrame)
+    for (os::HWND frame : m_frame.frames)
         if (frame) os::InvalidateRect(frame, nullptr, false);
 }
 
@@ -316,17 +316,17 @@ struct RulerCanvas {
 }  // namespace
 
 void DrWindow::PaintTopRuler(os::HDC dc) {
-    const int W = m_rcControl[2] - kRuler, H = kRuler;
+    const int W = m_frame.controlRect[2] - kRuler, H = kRuler;
     if (W <= 0) return;
     RulerCanvas c(dc, W, H, false);
     os::HDC mem = c.mem;
-    if (m_bBorder) {
+    if (m_frame.border) {
         const os::Point p[3] = {{0, 0}, {W - 1, 0}, {W - 1, 19}};
         mem->Polyline(p, 3);
     }
     mem->SelectObject(c.ticks);
     const double left = m_rcVisible.xmin, scale = m_dScaleX;
-    const int b = m_bBorder ? 1 : 0;
+    const int b = m_frame.border ? 1 : 0;
     PaintTicks(
         scale, left, m_rcVisible.xmax, [&](double x) { return PixelFromDouble((x - left) / scale + 0.5) + b; },
         [&](int x, int toRow) { Line(mem, x, 18, x, toRow); },
@@ -341,13 +341,13 @@ void DrWindow::PaintTopRuler(os::HDC dc) {
 }
 
 void DrWindow::PaintLeftRuler(os::HDC dc) {
-    const int a = m_pTabs ? m_pTabs->StripHeight() : 0;
-    const int W = kRuler, H = m_rcControl[3] - a;
+    const int a = m_frame.tabStrip ? m_frame.tabStrip->StripHeight() : 0;
+    const int W = kRuler, H = m_frame.controlRect[3] - a;
     if (H <= 0) return;
     RulerCanvas c(dc, W, H, true);
     os::HDC mem = c.mem;
-    if (m_bBorder) {
-        if (m_pTabs) {
+    if (m_frame.border) {
+        if (m_frame.tabStrip) {
             const os::Point p[3] = {{18, 0}, {0, 0}, {0, H}};
             mem->Polyline(p, 3);
         } else {
@@ -359,12 +359,12 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
 
     // The row offset that puts each tick beside the drawing-area pixel of
     // the same value.
-    const int b = m_bBorder ? 1 : 0;
+    const int b = m_frame.border ? 1 : 0;
     os::Rect client{};
-    if (m_hWnd) os::GetClientRect(m_hWnd, &client);
+    if (m_frame.hwnd) os::GetClientRect(m_frame.hwnd, &client);
     os::Rect frame{};
-    if (m_hWndFrame[0]) os::GetClientRect(m_hWndFrame[0], &frame);
-    const bool hscroll = (m_dwStyle & os::WS_HSCROLL) != 0;
+    if (m_frame.frames[0]) os::GetClientRect(m_frame.frames[0], &frame);
+    const bool hscroll = (m_frame.style & os::WS_HSCROLL) != 0;
     const int o = frame.bottom - client.bottom - (hscroll ? 17 : 0) - b;
     const double top = m_rcVisible.ymax, scale = m_dScaleX;
     PaintTicks(
@@ -379,7 +379,7 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
     mem->SelectObject(c.clean);
     Line(mem, 1, 19, 19, 19);
     Line(mem, 1, 20, 19, 20);
-    const os::Rect box = m_bBorder ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
+    const os::Rect box = m_frame.border ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
     mem->FillRect(&box, c.back);
     if (os::HBITMAP picture = GetRulerCornerPicture()) DrawCornerPicture(mem, picture);
 }
@@ -421,7 +421,7 @@ void DrWindow::ShowVersionInfo() {
     };
     const std::u16string text = title + u"  ver. " + version + u"\n Compiled at " + wide(__DATE__) + u"  " +
                                 wide(__TIME__) + u"\n Path: " + os::GetModuleFilePath(EngineModule());
-    os::MessageBox(m_hWnd, text.c_str(), caption, os::MB_ICONINFORMATION);
+    os::MessageBox(m_frame.hwnd, text.c_str(), caption, os::MB_ICONINFORMATION);
     Invalidate();
     TakeFocus();
 }

@@ -337,8 +337,8 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
         return true;
     }
     case 304: PutNumber(text, m_dScaleX, 5); return true;
-    case 354: PutInt(text, m_nPaintDuration); return true;
-    case 320: PutInt(text, m_bRulers ? 1 : 0); return true;
+    case 354: PutInt(text, m_paint.duration); return true;
+    case 320: PutInt(text, m_frame.rulers ? 1 : 0); return true;
     default: return false;
     }
 }

@@ -17,10 +17,11 @@ constexpr int32_t kLayoutsCommand = 516;
 }  // namespace
 
 void DrWindow::CreateTabs(int x, int y, int width, int height) {
-    m_pTabs->ApplyWindowLook();
-    if (m_pTabs->Create(m_hInstance, x, y + height - m_pTabs->StripHeight(), width, m_hParent)) {
-        m_pTabs->Layout();
-        m_pTabs->Invalidate();
+    m_frame.tabStrip->ApplyWindowLook();
+    if (m_frame.tabStrip->Create(m_frame.instance, x, y + height - m_frame.tabStrip->StripHeight(), width,
+                                 m_frame.parent)) {
+        m_frame.tabStrip->Layout();
+        m_frame.tabStrip->Invalidate();
     }
 }
 
@@ -49,7 +50,7 @@ bool DrWindow::OnTabMenu(CWvBaseTab*, os::Point) {
 }
 
 bool DrWindow::RebuildTabs() {
-    if (!m_pTabs || !m_view.block) return false;
+    if (!m_frame.tabStrip || !m_view.block) return false;
     ClearTabs();
     if (!m_view.block->IsModelSpace() && !m_view.block->IsLayout()) return true;
     DrDrawing* drawing = GetDrawing();
@@ -65,37 +66,37 @@ bool DrWindow::RebuildTabs() {
 }
 
 bool DrWindow::AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user) {
-    if (!m_pTabs || m_pTabs->FindTab(uint64_t(id))) return false;
-    return m_pTabs->AddTab(new CWvBaseTab(uint64_t(id), caption, tooltip, user)) != nullptr;
+    if (!m_frame.tabStrip || m_frame.tabStrip->FindTab(uint64_t(id))) return false;
+    return m_frame.tabStrip->AddTab(new CWvBaseTab(uint64_t(id), caption, tooltip, user)) != nullptr;
 }
 
 bool DrWindow::SelectTabById(int64_t id) {
-    if (!m_pTabs) return false;
-    CWvBaseTab* tab = m_pTabs->FindTab(uint64_t(id));
+    if (!m_frame.tabStrip) return false;
+    CWvBaseTab* tab = m_frame.tabStrip->FindTab(uint64_t(id));
     if (!tab) return false;
-    m_pTabs->Select(tab, false);
-    m_pTabs->Invalidate();
+    m_frame.tabStrip->Select(tab, false);
+    m_frame.tabStrip->Invalidate();
     return true;
 }
 
 void DrWindow::ClearTabs() {
-    if (m_pTabs) m_pTabs->RemoveAllTabs();
+    if (m_frame.tabStrip) m_frame.tabStrip->RemoveAllTabs();
 }
 
 void DrWindow::DestroyPanels() {
-    if (m_pTabs) {
+    if (m_frame.tabStrip) {
         ClearTabs();
         // The strip's window goes with its object.
-        if (os::HWND strip = m_pTabs->GetWindow(); strip && os::IsWindow(strip)) {
+        if (os::HWND strip = m_frame.tabStrip->GetWindow(); strip && os::IsWindow(strip)) {
             os::SetWindowLongPtr(strip, os::GWLP_USERDATA, 0);
             os::DestroyWindow(strip);
         }
-        delete m_pTabs;
-        m_pTabs = nullptr;
+        delete m_frame.tabStrip;
+        m_frame.tabStrip = nullptr;
     }
     // The navigator is freed and its window destroyed with the CAD window.
-    delete m_pNavigator;
-    m_pNavigator = nullptr;
-    if (m_hMagnifierBmp) os::DeleteObject(m_hMagnifierBmp);
-    m_hMagnifierBmp = nullptr;
+    delete m_frame.navigator;
+    m_frame.navigator = nullptr;
+    if (m_frame.magnifierBitmap) os::DeleteObject(m_frame.magnifierBitmap);
+    m_frame.magnifierBitmap = nullptr;
 }

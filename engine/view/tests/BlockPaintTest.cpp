@@ -61,7 +61,7 @@ protected:
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
         window->SetView({0, 0, 200, 100}, true);
-        window->m_bShowBasePoint = false;
+        window->PaintOptions().showBasePoint = false;
         window->PaintOptions().foregroundColor = 0x00FF00;
         canvas.dc->SetRecorder(&calls);
     }
@@ -113,7 +113,7 @@ TEST_F(BlockPaintTest, SmallEntitiesBecomeOnePixelAndHiddenOnesStayAway) {
     layer->SetFlags(layer->GetFlags() | kLayerFlagOff);
     PaintGdi();
     EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 0u);
-    window->m_bShowHidden = true;
+    window->PaintOptions().showHidden = true;
     PaintGdi();
     EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 1u);
     tiny->SetFlag(kEntFlagErased, true);
@@ -148,7 +148,7 @@ TEST_F(BlockPaintTest, OneSelectedLineShowsItsVertexNumbers) {
 TEST_F(BlockPaintTest, ALongPassGivesWayToAWaitingWheel) {
     AddTimed(model, {10, 10, 60, 60}, 200);
     for (int i = 0; i < 120000; ++i) AddTimed(model, {50, 50, 50.5, 50.5});
-    os::PostMessage(window->m_hWnd, os::WM_MOUSEWHEEL, 0, 0);
+    os::PostMessage(window->Frame().hwnd, os::WM_MOUSEWHEEL, 0, 0);
     canvas.dc->SetRecorder(nullptr);
     int64_t count = 0;
     os::DcRecording pixels;
@@ -171,31 +171,31 @@ TEST_F(BlockPaintTest, PrintingDropsNonPrintingLayersAndDrawsByBlockBlack) {
     ASSERT_NE(layer, nullptr);
     layer->SetPrint(false);
     hidden->SetLayer(layer);
-    window->m_bPrinting = true;
+    window->Paint().printing = true;
     PaintGdi();
     const auto lines = calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pen.lopnColor, 0u);
-    window->m_bPrinting = false;
+    window->Paint().printing = false;
 }
 
 TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
     AddLine(model, {10, 10}, {90, 10})->SetColor(0x0000FF);
     window->PaintOptions().renderMode = 10;
     window->PaintOptions().svgRequest = true;
-    window->m_svg.width = 200;
-    window->m_svg.height = 100;
+    window->PaintOptions().svg.width = 200;
+    window->PaintOptions().svg.height = 100;
     for (const char* name : {"Do_Not_Save", "a.svg"}) {
-        window->m_svg.fileName = name;
+        window->PaintOptions().svg.fileName = name;
         window->RenderTo(canvas.dc, 1);
-        EXPECT_NE(window->m_strSvgText.find("<polyline points=\"10,90 90,90 \" fill=\"none\" stroke-width=\"0.5\" "
-                                            "stroke=\"rgb(255,0,0)\" />"),
+        EXPECT_NE(window->Paint().svgText.find("<polyline points=\"10,90 90,90 \" fill=\"none\" stroke-width=\"0.5\" "
+                                               "stroke=\"rgb(255,0,0)\" />"),
                   std::string::npos)
-            << window->m_strSvgText;
+            << window->Paint().svgText;
         EXPECT_FALSE(std::ifstream(name).good());
     }
     const std::string path = ::testing::TempDir() + "block_paint.svg";
-    window->m_svg.fileName = path;
+    window->PaintOptions().svg.fileName = path;
     window->RenderTo(canvas.dc, 1);
     EXPECT_TRUE(std::ifstream(path).good());
     std::remove(path.c_str());
@@ -211,7 +211,7 @@ TEST_F(BlockPaintTest, TheEditFrameAndCaptionOfABlockBeingEdited) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, u"  DOOR  ");
     EXPECT_EQ(texts[0]->textColor, os::RGB(128, 0, 0));
-    window->m_nInputState = 2;
+    window->Commands().inputState = 2;
     PaintGdi();
     EXPECT_TRUE(calls.Of(os::DcOp::TextOut).empty());
 }
@@ -247,7 +247,7 @@ TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
     // The line's centre (5, 0) lands on the viewport's centre (50, 50).
     EXPECT_EQ(lines[0]->points[0].x, 45);
     EXPECT_EQ(lines[0]->points[0].y, 50);
-    EXPECT_EQ(window->m_pPaintViewport, nullptr);
+    EXPECT_EQ(window->Paint().viewport, nullptr);
 }
 
 TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
@@ -269,8 +269,8 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     window->View().cursor = frame.GetCenter();
     window->SwitchViewportAtCursor();
     EXPECT_EQ(window->GetBlock(), layout);
-    EXPECT_NEAR(window->m_rcView.GetWidth(), 90.0, 1e-9);
-    EXPECT_NEAR(window->m_rcView.GetHeight(), 60.0, 1e-9);
+    EXPECT_NEAR(window->ViewRect().GetWidth(), 90.0, 1e-9);
+    EXPECT_NEAR(window->ViewRect().GetHeight(), 60.0, 1e-9);
 
     // Deactivating removes the frame from model space.
     window->View().cursor = {50, 40};
@@ -285,13 +285,13 @@ TEST_F(BlockPaintTest, SvgPicturesHoldCircleMarksAsRingsAndFilledCircles) {
     AddPoint2(model, {120, 50}, 0x120, -6)->SetColor(0x00FF00);     // filled circle and dot
     window->PaintOptions().renderMode = 10;
     window->PaintOptions().svgRequest = true;
-    window->m_svg.width = 200;
-    window->m_svg.height = 100;
-    window->m_svg.fileName = "Do_Not_Save";
+    window->PaintOptions().svg.width = 200;
+    window->PaintOptions().svg.height = 100;
+    window->PaintOptions().svg.fileName = "Do_Not_Save";
     window->RenderTo(canvas.dc, 1);
     window->PaintOptions().svgRequest = false;
     window->PaintOptions().renderMode = 0;
-    const std::string& svg = window->m_strSvgText;
+    const std::string& svg = window->Paint().svgText;
     // The hollow circle of radius 3 about (50, 50): a ring from its right end
     // back to it, in the pen colour.
     const size_t ring = svg.find("<polyline points=\"53,50 ");

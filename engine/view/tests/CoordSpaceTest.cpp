@@ -44,7 +44,7 @@ TEST(CoordSpace, PixelsOfTheDefaultViewTruncateAfterAddingAHalf) {
 TEST(CoordSpace, FarPointsAreClampedBeforeTheyBecomePixels) {
     Counting cs;
     cs.Recalc();
-    cs.m_dMinScale = 1e-10;
+    ASSERT_TRUE(cs.SetMinScale(1e-10));
     cs.SetView({0, 0, 1e-6, 1e-6}, true);
     os::Point p = cs.ToPixel(1e9, -1e9);
     EXPECT_EQ(p.x, 1 << 30);
@@ -57,10 +57,10 @@ TEST(CoordSpace, FarPointsAreClampedBeforeTheyBecomePixels) {
 TEST(CoordSpace, AWideRequestIsFittedByWidthAroundItsCentre) {
     Counting cs;
     cs.SetView({0, 0, 200, 50}, true);
-    EXPECT_DOUBLE_EQ(cs.m_dScaleX, 0.4);
-    ExpectRect(cs.m_rcVisible, 0, -75, 200, 125);
-    EXPECT_DOUBLE_EQ(cs.m_dLeft, 0);
-    EXPECT_DOUBLE_EQ(cs.m_dTop, 125);
+    EXPECT_DOUBLE_EQ(cs.ScaleX(), 0.4);
+    ExpectRect(cs.VisibleRect(), 0, -75, 200, 125);
+    EXPECT_DOUBLE_EQ(cs.Left(), 0);
+    EXPECT_DOUBLE_EQ(cs.Top(), 125);
     EXPECT_EQ(cs.changes, 1);
 }
 
@@ -68,10 +68,10 @@ TEST(CoordSpace, AnEmptyRequestShowsTheExtentsOrIsRefused) {
     Counting cs;
     cs.SetExtents({10, 10, 20, 20});
     EXPECT_TRUE(cs.SetView({}, true));
-    ExpectRect(cs.m_rcVisible, 10, 10, 20, 20);
+    ExpectRect(cs.VisibleRect(), 10, 10, 20, 20);
     cs.SetExtents({});
     EXPECT_FALSE(cs.SetView({}, true));
-    ExpectRect(cs.m_rcView, 10, 10, 20, 20);
+    ExpectRect(cs.ViewRect(), 10, 10, 20, 20);
 }
 
 TEST(CoordSpace, ZoomKeepsThePointAndStopsAtTheLimits) {
@@ -79,21 +79,21 @@ TEST(CoordSpace, ZoomKeepsThePointAndStopsAtTheLimits) {
     cs.Recalc();
     const os::Point before = cs.ToPixel(20, 30);
     cs.ZoomAt(2.0, true, 20, 30);
-    EXPECT_DOUBLE_EQ(cs.m_dScaleX, 0.1);
+    EXPECT_DOUBLE_EQ(cs.ScaleX(), 0.1);
     EXPECT_EQ(cs.ToPixel(20, 30), before);
     for (int i = 0; i < 40; ++i) cs.ZoomAt(2.0, true, 20, 30);
-    EXPECT_NEAR(cs.m_dScaleX, cs.m_dMinScale, 1e-15);
+    EXPECT_NEAR(cs.ScaleX(), cs.MinScale(), 1e-15);
     for (int i = 0; i < 80; ++i) cs.ZoomAt(0.5, false, 0, 0);
-    EXPECT_NEAR(cs.m_dScaleX, cs.m_dMaxScale, 1e-12);
+    EXPECT_NEAR(cs.ScaleX(), cs.MaxScale(), 1e-12);
 }
 
 TEST(CoordSpace, ARequestBelowTheMinimumScaleIsShownAtItAndPannedFromItsCentre) {
     Counting cs;
     cs.SetView({10, 10, 10.00001, 10.00001}, true);
-    EXPECT_DOUBLE_EQ(cs.m_dScaleX, 0.0001);
-    ExpectRect(cs.m_rcView, 10.000005 - 0.025, 10.000005 - 0.025, 10.000005 + 0.025, 10.000005 + 0.025);
+    EXPECT_DOUBLE_EQ(cs.ScaleX(), 0.0001);
+    ExpectRect(cs.ViewRect(), 10.000005 - 0.025, 10.000005 - 0.025, 10.000005 + 0.025, 10.000005 + 0.025);
     cs.Pan(1, 0);
-    EXPECT_NEAR(cs.m_rcVisible.GetCenter().x, 11.000005, 1e-9);
+    EXPECT_NEAR(cs.VisibleRect().GetCenter().x, 11.000005, 1e-9);
 }
 
 TEST(CoordSpace, TheLimitRectangleHoldsTheViewButNotZoomExtents) {
@@ -101,15 +101,15 @@ TEST(CoordSpace, TheLimitRectangleHoldsTheViewButNotZoomExtents) {
     const CGeRect limit{0, 0, 100, 100};
     cs.SetView({0, 0, 50, 50}, true);
     cs.SetLimitRect(&limit);
-    EXPECT_DOUBLE_EQ(cs.m_dLimitScale, 0.2);
+    EXPECT_DOUBLE_EQ(cs.LimitScale(), 0.2);
     cs.Pan(-30, 0);  // past the left edge: snapped back
-    ExpectRect(cs.m_rcVisible, 0, 0, 50, 50);
+    ExpectRect(cs.VisibleRect(), 0, 0, 50, 50);
     cs.SetExtents({0, 0, 400, 400});
     cs.ZoomExtents();
-    EXPECT_NEAR(cs.m_rcVisible.GetWidth(), 404, 1e-9);
-    EXPECT_DOUBLE_EQ(cs.m_dLimitScale, 0.2);
+    EXPECT_NEAR(cs.VisibleRect().GetWidth(), 404, 1e-9);
+    EXPECT_DOUBLE_EQ(cs.LimitScale(), 0.2);
     cs.ZoomAt(0.5, false, 0, 0);  // zooming out stops at the limit scale
-    EXPECT_NEAR(cs.m_dScaleX, 0.2, 1e-12);
+    EXPECT_NEAR(cs.ScaleX(), 0.2, 1e-12);
 }
 
 TEST(CoordSpace, ALockedViewStays) {
@@ -122,8 +122,8 @@ TEST(CoordSpace, ALockedViewStays) {
     cs.ZoomExtents();
     cs.ViewPrevious();
     EXPECT_FALSE(cs.SetView({0, 0, 1, 1}, true));
-    ExpectRect(cs.m_rcView, 0, 0, 100, 100);
-    EXPECT_EQ(cs.m_nViewHistory, 0);
+    ExpectRect(cs.ViewRect(), 0, 0, 100, 100);
+    EXPECT_EQ(cs.ViewHistoryCount(), 0);
 }
 
 TEST(CoordSpace, HistoryDropsTheOldestAndRunsOfOneTagCountOnce) {
@@ -133,10 +133,10 @@ TEST(CoordSpace, HistoryDropsTheOldestAndRunsOfOneTagCountOnce) {
         cs.Pan(1, 0);
         cs.PushViewHistory(kHistoryViewCommand);
     }
-    EXPECT_EQ(cs.m_nViewHistory, 50);
-    EXPECT_DOUBLE_EQ(cs.m_aViewHistory[0].xmin, 2.0);
+    EXPECT_EQ(cs.ViewHistoryCount(), 50);
+    EXPECT_DOUBLE_EQ(cs.ViewHistoryAt(0).xmin, 2.0);
     cs.PushViewHistory(kHistoryViewCommand);  // the same view again
-    EXPECT_EQ(cs.m_nViewHistory, 50);
+    EXPECT_EQ(cs.ViewHistoryCount(), 50);
 
     cs.ClearViewHistory();
     cs.PushViewHistory(kHistoryViewCommand);
@@ -144,16 +144,16 @@ TEST(CoordSpace, HistoryDropsTheOldestAndRunsOfOneTagCountOnce) {
         cs.Pan(1, 0);
         cs.PushViewHistory(kHistoryWheel);
     }
-    EXPECT_EQ(cs.m_nViewHistory, 2);
+    EXPECT_EQ(cs.ViewHistoryCount(), 2);
     cs.Pan(1, 0);
     cs.PushViewHistory(kHistoryViewCommand);
     cs.Pan(1, 0);
     cs.PushViewHistory(kHistoryWheel);
-    EXPECT_EQ(cs.m_nViewHistory, 4);
+    EXPECT_EQ(cs.ViewHistoryCount(), 4);
     cs.Pan(10, 0);
     cs.ViewPrevious();
-    EXPECT_EQ(cs.m_nViewHistory, 3);
-    EXPECT_DOUBLE_EQ(cs.m_rcVisible.xmin, 56.0);
+    EXPECT_EQ(cs.ViewHistoryCount(), 3);
+    EXPECT_DOUBLE_EQ(cs.VisibleRect().xmin, 56.0);
 }
 
 TEST(CoordSpace, QuickZoomComesBackAndIgnoresHistory) {
@@ -163,11 +163,11 @@ TEST(CoordSpace, QuickZoomComesBackAndIgnoresHistory) {
     const double at[2] = {10, 10};
     ASSERT_TRUE(cs.BeginQuickZoom(10, at));
     EXPECT_FALSE(cs.BeginQuickZoom(10, at));
-    ExpectRect(cs.m_rcVisible, 5, 5, 15, 15);
+    ExpectRect(cs.VisibleRect(), 5, 5, 15, 15);
     cs.PushViewHistory(kHistoryViewCommand);
-    EXPECT_EQ(cs.m_nViewHistory, 0);
+    EXPECT_EQ(cs.ViewHistoryCount(), 0);
     EXPECT_TRUE(cs.EndQuickZoom());
-    ExpectRect(cs.m_rcVisible, 0, 0, 100, 100);
+    ExpectRect(cs.VisibleRect(), 0, 0, 100, 100);
     EXPECT_FALSE(cs.EndQuickZoom());
 }
 
@@ -183,10 +183,10 @@ TEST(CoordSpace, SaveAndRestoreKeepOneCopy) {
     cs.SetViewLock(true);
     ASSERT_TRUE(cs.RestoreState());
     EXPECT_FALSE(cs.RestoreState());
-    EXPECT_EQ(cs.m_nWidth, 500u);
-    ExpectRect(cs.m_rcVisible, 0, 0, 100, 100);
-    EXPECT_EQ(cs.m_nViewHistory, 1);
-    EXPECT_FALSE(cs.m_bViewLocked);
+    EXPECT_EQ(cs.PixelWidth(), 500u);
+    ExpectRect(cs.VisibleRect(), 0, 0, 100, 100);
+    EXPECT_EQ(cs.ViewHistoryCount(), 1);
+    EXPECT_FALSE(cs.IsViewLocked());
 }
 
 TEST(CoordSpace, RefusedInput) {
@@ -199,5 +199,5 @@ TEST(CoordSpace, RefusedInput) {
     EXPECT_FALSE(cs.SetViewWidth(-1));
     EXPECT_EQ(cs.changes, 0);
     cs.PanThird(2);
-    EXPECT_NEAR(cs.m_rcVisible.xmin, 33.3, 1e-9);
+    EXPECT_NEAR(cs.VisibleRect().xmin, 33.3, 1e-9);
 }

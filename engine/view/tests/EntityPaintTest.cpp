@@ -3,6 +3,7 @@
 // calls and pixels.
 #include <algorithm>
 
+#include "CoordSpaceTestAccess.h"
 #include "ViewTestSupport.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/CDispBuffer.h"
@@ -74,12 +75,12 @@ protected:
     struct Paint {
         explicit Paint(DrWindow* w) : window(w), canvas(200, 100, 0x000000), pc(w->MakePaintContext()) {
             canvas.dc->SetRecorder(&calls);
-            window->m_hPaintDC = canvas.dc;
+            window->Paint().dc = canvas.dc;
         }
         ~Paint() {
             window->ResetPenCache();
             window->ResetFillCache();
-            window->m_hPaintDC = nullptr;
+            window->Paint().dc = nullptr;
             canvas.dc->SetRecorder(nullptr);
         }
         DrWindow* window;
@@ -95,7 +96,7 @@ protected:
 
     os::LOGPEN CachedPen() const {
         os::LOGPEN lp;
-        os::GetObject(window->m_hCachePen, sizeof lp, &lp);
+        os::GetObject(window->Paint().cachePen, sizeof lp, &lp);
         return lp;
     }
 
@@ -164,8 +165,8 @@ TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
 
 TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
     Paint p(window);
-    window->m_nFillKeyAlpha = 128;
-    window->m_nFillKeyColor = 0x0000FF;
+    window->Paint().fillKeyAlpha = 128;
+    window->Paint().fillKeyColor = 0x0000FF;
     CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
@@ -202,9 +203,8 @@ TEST_F(EntityPaintTest, SubBuffersInUseArePaintedInsteadOfTheMainList) {
 TEST_F(EntityPaintTest, GdiKeeps64000PixelsOfAPart) {
     Paint p(window);
     window->SetView({0, 0, 2000000, 1000000}, true);
-    window->m_dScaleX = window->m_dScaleY = 1.0 / 128;  // every unit step is a new pixel
-    window->m_dLeft = 0;
-    window->m_dTop = 100;
+    CCoordSpaceTestAccess::SetScale(*window, 1.0 / 128);  // every unit step is a new pixel
+    CCoordSpaceTestAccess::SetCorner(*window, 0, 100);
     CDispBuffer& b = window->PaintBuffer();
     b.Clear();
     std::vector<CGePoint> pts;
@@ -236,7 +236,7 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
         Paint p(window);
         window->PaintOptions().penWidthMode = c.mode;
         window->PaintOptions().penWidthUnit = 0.2;
-        window->m_dScaleX = c.scale;
+        CCoordSpaceTestAccess::SetScaleX(*window, c.scale);
         line->SetWidthRaw(c.weight);
         window->SelectEntityPen(p.pc, p.canvas.dc, *line);
         EXPECT_EQ(CachedPen().lopnWidth.x, c.pixels) << c.weight << " mode " << c.mode;
@@ -250,11 +250,11 @@ TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     window->PaintOptions().paperColor = 0xABCDEF;
     window->PaintOptions().backgroundColor = 0x111111;
     p.pc.highlight = true;
-    window->m_bPaperDrawn = true;
+    window->Paint().paperDrawn = true;
     window->SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
-    window->m_bPaperDrawn = false;
+    window->Paint().paperDrawn = false;
     window->ResetPenCache();
     window->SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
@@ -269,7 +269,7 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     auto* layer = static_cast<DrDbLayer*>(line->GetLayer());
     ASSERT_NE(layer, nullptr);
-    window->m_clrByBlock = 0x0000FF;
+    window->Paint().byBlockColor = 0x0000FF;
     layer->SetColor(0x00AA00);
     EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x00AA00u);
     EXPECT_EQ(window->ResolveEntityColor(kColorByBlock, *line, false), 0x0000FFu);
@@ -282,12 +282,12 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     DrDbViewport* viewport = NewViewport(&layout);
     DrVpLayer* state = viewport->AddVpLayer(layer);
     ASSERT_NE(state, nullptr);
-    window->m_pPaintViewport = viewport;
+    window->Paint().viewport = viewport;
     state->SetColor(0x000077);
     EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x000077u);
     state->SetColor(kColorByBlock);
     EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0xFFFFFFu);
-    window->m_pPaintViewport = nullptr;
+    window->Paint().viewport = nullptr;
 }
 
 TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints) {
@@ -299,7 +299,7 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     Paint p(window);
     auto brushColor = [&] {
         os::LOGBRUSH lb;
-        os::GetObject(window->m_hFillBrush, sizeof lb, &lb);
+        os::GetObject(window->Paint().fillBrush, sizeof lb, &lb);
         return lb.lbColor;
     };
     window->SelectEntityFill(p.canvas.dc, *line);
@@ -318,12 +318,12 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     EXPECT_EQ(brushColor(), 0xFFFFFFu);
     // Only a changed alpha makes a new brush of the same colour.
     window->SelectEntityFill(p.canvas.dc, *line);
-    const os::HBRUSH before = window->m_hFillBrush;
+    const os::HBRUSH before = window->Paint().fillBrush;
     window->SelectEntityFill(p.canvas.dc, *line);
-    EXPECT_EQ(window->m_hFillBrush, before);
+    EXPECT_EQ(window->Paint().fillBrush, before);
     line->SetFillAlpha(100);
     window->SelectEntityFill(p.canvas.dc, *line);
-    EXPECT_NE(window->m_hFillBrush, before);
+    EXPECT_NE(window->Paint().fillBrush, before);
 }
 
 TEST_F(EntityPaintTest, EntitiesOfOneLookShareOnePen) {
@@ -334,9 +334,9 @@ TEST_F(EntityPaintTest, EntitiesOfOneLookShareOnePen) {
         lines.back()->SetColor(0x445566);
     }
     window->DrawEntity(p.canvas.dc, lines[0], false, nullptr);
-    const os::HPEN pen = window->m_hCachePen;
+    const os::HPEN pen = window->Paint().cachePen;
     for (DrDbLine* l : lines) window->DrawEntity(p.canvas.dc, l, false, nullptr);
-    EXPECT_EQ(window->m_hCachePen, pen);
+    EXPECT_EQ(window->Paint().cachePen, pen);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 51u);
 }
 
@@ -582,7 +582,7 @@ TEST_F(EntityPaintTest, MultilineColourCodesPickTheCharacterPens) {
     auto* layer = static_cast<DrDbLayer*>(drawing.GetLayerTable()->GetFirstRecord());
     ASSERT_NE(layer, nullptr);
     layer->SetColor(0x00AA00);
-    window->m_clrByBlockFill = 0x0000CC;
+    window->Paint().byBlockFillColor = 0x0000CC;
     // A font whose letters are squares, so every character has ink.
     TestFontImage squares;
     for (uint16_t c = 'A'; c <= 'F'; ++c) {

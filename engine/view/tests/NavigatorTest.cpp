@@ -49,8 +49,8 @@ protected:
 TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     Listen({kEventNavigator});
     window->ShowNavigator(true);
-    ASSERT_NE(window->m_pNavigator, nullptr);
-    os::HWND nav = window->m_pNavigator->m_hWnd;
+    ASSERT_NE(window->Frame().navigator, nullptr);
+    os::HWND nav = window->Frame().navigator->m_hWnd;
     ASSERT_TRUE(os::IsWindow(nav));
     EXPECT_EQ(NavigatorStates(), (std::vector<int32_t>{1}));
     EXPECT_EQ(Log().back().data.ints[4], 400);
@@ -62,18 +62,18 @@ TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     Log().clear();
     window->ShowNavigator(false);
     EXPECT_EQ(NavigatorStates(), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(window->m_pNavigator, nullptr);
+    EXPECT_EQ(window->Frame().navigator, nullptr);
     EXPECT_FALSE(os::IsWindow(nav));
 }
 
 TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
     // Closed by the user: the window forgets it and the object is freed.
     window->ShowNavigator(true);
-    os::DestroyWindow(window->m_pNavigator->m_hWnd);
-    EXPECT_EQ(window->m_pNavigator, nullptr);
+    os::DestroyWindow(window->Frame().navigator->m_hWnd);
+    EXPECT_EQ(window->Frame().navigator, nullptr);
     // The CAD window goes first: the navigator's window goes with it.
     window->ShowNavigator(true);
-    os::HWND nav = window->m_pNavigator->m_hWnd;
+    os::HWND nav = window->Frame().navigator->m_hWnd;
     DrWindow::Delete(window);
     window = nullptr;
     EXPECT_FALSE(os::IsWindow(nav));
@@ -81,7 +81,7 @@ TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
 
 TEST_F(NavigatorTest, SizingStopsAt149) {
     window->ShowNavigator(true);
-    os::HWND nav = window->m_pNavigator->m_hWnd;
+    os::HWND nav = window->Frame().navigator->m_hWnd;
     os::Rect r{300, 200, 400, 250};
     os::SendMessage(nav, os::WM_SIZING, os::WMSZ_TOPLEFT, reinterpret_cast<os::LPARAM>(&r));
     EXPECT_EQ(r, (os::Rect{251, 101, 400, 250}));
@@ -97,7 +97,7 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     o.navigatorWidth = 250;
     o.navigatorHeight = 200;
     window->ShowNavigator(true);
-    os::HWND nav = window->m_pNavigator->m_hWnd;
+    os::HWND nav = window->Frame().navigator->m_hWnd;
     os::Rect r;
     ASSERT_TRUE(os::GetWindowRect(nav, &r));
     EXPECT_EQ(r, (os::Rect{30, 40, 280, 240}));
@@ -109,22 +109,22 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     EXPECT_EQ(o.navigatorHeight, 220);
     window->ShowNavigator(false);
     window->ShowNavigator(true);
-    ASSERT_TRUE(os::GetWindowRect(window->m_pNavigator->m_hWnd, &r));
+    ASSERT_TRUE(os::GetWindowRect(window->Frame().navigator->m_hWnd, &r));
     EXPECT_EQ(r, (os::Rect{70, 80, 370, 300}));
 }
 
 TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
     window->SetView({100, 100, 200, 175}, true);
     window->ShowNavigator(true);
-    DrNavigator& nav = *window->m_pNavigator;
+    DrNavigator& nav = *window->Frame().navigator;
     const os::Point c = nav.ViewPixel();
     EXPECT_TRUE(nav.HitView(c.x, c.y));
     EXPECT_FALSE(nav.HitView(1, 1));
-    const CGePoint before = window->m_rcVisible.GetCenter();
+    const CGePoint before = window->VisibleRect().GetCenter();
     os::SendMessage(nav.m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(c.x, c.y));
     EXPECT_TRUE(nav.m_bDragging);
     os::SendMessage(nav.m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(c.x + 10, c.y));
-    CGePoint after = window->m_rcVisible.GetCenter();
+    CGePoint after = window->VisibleRect().GetCenter();
     // The centre goes to the world point of the pixel, so within a pixel.
     EXPECT_NEAR(after.x - before.x, 10 * nav.m_dScale, nav.m_dScale);
     EXPECT_NEAR(after.y, before.y, nav.m_dScale);
@@ -137,23 +137,23 @@ TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
     const os::Point c2 = nav.ViewPixel();
     os::SendMessage(nav.m_hWnd, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(c2.x, c2.y));
     os::SendMessage(nav.m_hWnd, os::WM_MOUSEMOVE, 0, os::MAKELPARAM(c2.x + 20, c2.y));
-    EXPECT_NEAR(window->m_rcVisible.GetCenter().x, after.x, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetCenter().x, after.x, 1e-9);
 }
 
 TEST_F(NavigatorTest, TheWheelZoomsTheWindow) {
     window->ShowNavigator(true);
-    os::HWND nav = window->m_pNavigator->m_hWnd;
-    const double s = window->m_dScaleX;
+    os::HWND nav = window->Frame().navigator->m_hWnd;
+    const double s = window->ScaleX();
     os::SendMessage(nav, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), 0);
-    EXPECT_NEAR(window->m_dScaleX, s / 1.3, 1e-9);
+    EXPECT_NEAR(window->ScaleX(), s / 1.3, 1e-9);
     os::SendMessage(nav, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, uint16_t(-120)), 0);
-    EXPECT_NEAR(window->m_dScaleX, s, 1e-9);
-    EXPECT_GT(window->m_nViewHistory, 0);
+    EXPECT_NEAR(window->ScaleX(), s, 1e-9);
+    EXPECT_GT(window->ViewHistoryCount(), 0);
 }
 
 TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
     window->ShowNavigator(true);
-    DrNavigator& nav = *window->m_pNavigator;
+    DrNavigator& nav = *window->Frame().navigator;
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
     os::InvalidateRect(nav.m_hWnd, nullptr, false);
@@ -165,7 +165,7 @@ TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->pen.lopnColor, os::RGB(255, 0, 0));
     EXPECT_EQ(boxes[0]->pen.lopnWidth.x, 2);
-    const int hw = int(window->m_rcVisible.GetWidth() / 2 / nav.m_dScale);
+    const int hw = int(window->VisibleRect().GetWidth() / 2 / nav.m_dScale);
     EXPECT_EQ(boxes[0]->points[0], (os::Point{c.x - hw, boxes[0]->points[0].y}));
     auto lines = rec.Of(os::DcOp::LineTo);
     ASSERT_EQ(lines.size(), 2u);
@@ -176,16 +176,16 @@ TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
 
 TEST_F(NavigatorTest, MagnifierSettingsKeepOnlyValidValues) {
     window->SetMagnifier(true, 300, 250, 5, 0);
-    EXPECT_TRUE(window->m_bShowMagnifier);
-    EXPECT_EQ(window->m_nMagnifierW, 300);
-    EXPECT_EQ(window->m_nMagnifierH, 250);
-    EXPECT_EQ(window->m_nMagnifierMode, 5);
-    EXPECT_EQ(window->m_nMagnifierOpt, 0);
+    EXPECT_TRUE(window->Frame().magnifierShown);
+    EXPECT_EQ(window->Frame().magnifierWidth, 300);
+    EXPECT_EQ(window->Frame().magnifierHeight, 250);
+    EXPECT_EQ(window->Frame().magnifierMode, 5);
+    EXPECT_EQ(window->Frame().magnifierOptions, 0);
     window->SetMagnifier(false, 49, 250, 6, -1);
-    EXPECT_FALSE(window->m_bShowMagnifier);
-    EXPECT_EQ(window->m_nMagnifierW, 300);
-    EXPECT_EQ(window->m_nMagnifierMode, 5);
-    EXPECT_EQ(window->m_nMagnifierOpt, 0);
+    EXPECT_FALSE(window->Frame().magnifierShown);
+    EXPECT_EQ(window->Frame().magnifierWidth, 300);
+    EXPECT_EQ(window->Frame().magnifierMode, 5);
+    EXPECT_EQ(window->Frame().magnifierOptions, 0);
     Listen({kEventMagnifier});
     window->NotifyMagnifier();
     ASSERT_EQ(Count(kEventMagnifier), 1);
@@ -203,18 +203,18 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     paints = 0;
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow& w, os::HDC) {
-        seen = w.m_rcVisible;
+        seen = w.VisibleRect();
         ++paints;
     };
     SetWindowPainters(painters);
     window->SetScale(0.5);
     window->View().cursor = {120, 80};
-    const CGeRect view = window->m_rcVisible;
+    const CGeRect view = window->VisibleRect();
     window->SetMagnifier(true, 200, 200, 2, 1);
 
     os::HDC screen = os::GetDC(nullptr);
     os::HDC dc = os::CreateCompatibleDC(screen);
-    os::HBITMAP bm = os::CreateCompatibleBitmap(screen, int(window->m_nWidth), int(window->m_nHeight));
+    os::HBITMAP bm = os::CreateCompatibleBitmap(screen, int(window->PixelWidth()), int(window->PixelHeight()));
     os::HGDIOBJ old = dc->SelectObject(bm);
     os::ReleaseDC(nullptr, screen);
     os::DcRecording rec;
@@ -229,17 +229,17 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     EXPECT_NEAR(seen.GetCenter().x, 120.0, 1e-9);
     EXPECT_NEAR(seen.GetCenter().y, 80.0, 1e-9);
     EXPECT_EQ(Count(kEventViewChanged), 0);  // no view notice while it paints
-    EXPECT_NEAR(window->m_rcVisible.xmin, view.xmin, 1e-9);
-    EXPECT_NEAR(window->m_dScaleX, 0.5, 1e-12);
+    EXPECT_NEAR(window->VisibleRect().xmin, view.xmin, 1e-9);
+    EXPECT_NEAR(window->ScaleX(), 0.5, 1e-12);
 
-    const int x = int(window->m_nWidth) - 200, y = int(window->m_nHeight) - 200;
+    const int x = int(window->PixelWidth()) - 200, y = int(window->PixelHeight()) - 200;
     auto blits = rec.Of(os::DcOp::BitBlt);
     ASSERT_EQ(blits.size(), 1u);
     EXPECT_EQ(blits[0]->rect, (os::Rect{x, y, x + 200, y + 200}));
     auto edges = rec.Of(os::DcOp::Polyline);
     ASSERT_EQ(edges.size(), 1u);
-    EXPECT_EQ(edges[0]->points,
-              (std::vector<os::Point>{{x, int(window->m_nHeight) - 1}, {x, y}, {int(window->m_nWidth) - 1, y}}));
+    EXPECT_EQ(edges[0]->points, (std::vector<os::Point>{
+                                    {x, int(window->PixelHeight()) - 1}, {x, y}, {int(window->PixelWidth()) - 1, y}}));
     EXPECT_EQ(rec.Of(os::DcOp::LineTo).size(), 4u);  // the centre cross
 
     dc->SelectObject(old);

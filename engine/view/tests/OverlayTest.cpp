@@ -40,8 +40,8 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
         EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{400, 300 - c.half}, {400, 300 + c.half}}));
     }
     // A horizontal tracking line takes the horizontal hair away.
-    window->m_polarDefault.SetOn(true);
-    window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+    window->Aids().ownPolar.SetOn(true);
+    window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
@@ -52,7 +52,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
 }
 
 TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
-    DrGridSnap& g = window->m_gridDefault;
+    DrGridSnap& g = window->Aids().ownGrid;
     g.SetSpacingX(10);
     g.SetSpacingY(10);
     g.SetBoldStepX(10);
@@ -91,7 +91,7 @@ TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
 }
 
 TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
-    window->m_bCoordReadout = true;
+    window->Cursor().coordReadout = true;
     window->PaintOptions().crosshair = false;
     struct Case {
         CGePoint p;
@@ -117,8 +117,8 @@ TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
 TEST_F(OverlayTest, HoverTextIsCutAndClearedOnce) {
     const std::u16string longText(100, u'h');
     window->SetHoverText(longText.c_str(), 20, 30, 7);
-    EXPECT_EQ(std::u16string(window->m_szHover), std::u16string(63, u'h'));
-    EXPECT_EQ(window->m_nHoverAlign, os::TA_TOP | os::TA_CENTER);
+    EXPECT_EQ(std::u16string(window->Cursor().hover), std::u16string(63, u'h'));
+    EXPECT_EQ(window->Cursor().hoverAlign, os::TA_TOP | os::TA_CENTER);
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
@@ -129,11 +129,11 @@ TEST_F(OverlayTest, HoverTextIsCutAndClearedOnce) {
     EXPECT_EQ(rec.Of(os::DcOp::TextOut)[0]->bkMode, os::OPAQUE);
 
     window->SetHoverText(nullptr, 0, 0, 0);
-    EXPECT_EQ(window->m_szHover[0], 0);
+    EXPECT_EQ(window->Cursor().hover[0], 0);
     os::headless::PumpMessages();
     window->SetHoverText(u"", 0, 0, 0);  // nothing stored: no repaint asked
     os::Rect update;
-    EXPECT_FALSE(os::GetUpdateRect(window->m_hWnd, &update, false));
+    EXPECT_FALSE(os::GetUpdateRect(window->Frame().hwnd, &update, false));
 }
 
 TEST_F(OverlayTest, ATopAnchoredTextBoxHangsFromItsPoint) {
@@ -161,15 +161,15 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     DrWindowCommandHooks hooks;
     hooks.drawCornerMarks = [](os::HDC, os::Point, int) { ++corners; };
     SetWindowCommandHooks(hooks);
-    window->m_osnapDefault.SetOn(true);
-    window->m_osnapDefault.SetModes(1);
-    window->m_polarDefault.SetOn(true);
-    window->m_polarDefault.SetSegment({0, 100}, {50, 100});
-    window->m_nPickMode = 0;  // pointing, as while a command runs: the cursor marks are drawn
-    window->m_szCursorText[0] = u'A';
-    window->m_szCursorText[1] = u'\n';
-    window->m_szCursorText[2] = u'B';
-    window->m_szCursorText[3] = 0;
+    window->Aids().ownOsnap.SetOn(true);
+    window->Aids().ownOsnap.SetModes(1);
+    window->Aids().ownPolar.SetOn(true);
+    window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
+    window->Commands().pickMode = 0;  // pointing, as while a command runs: the cursor marks are drawn
+    window->Cursor().text[0] = u'A';
+    window->Cursor().text[1] = u'\n';
+    window->Cursor().text[2] = u'B';
+    window->Cursor().text[3] = 0;
     Listen({kEventCursorMarks});
     for (int answer : {1, 0}) {
         Answers()[kEventCursorMarks] = answer;
@@ -189,7 +189,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
         EXPECT_EQ(texts[1]->text, u" B ");
         EXPECT_EQ(texts[0]->points[0], (os::Point{416, 316}));
         EXPECT_GT(texts[1]->points[0].y, 316);
-        window->m_polarDefault.SetSegment({0, 100}, {50, 100});
+        window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
     }
     ASSERT_EQ(Count(kEventCursorMarks), 2);
     EXPECT_EQ(Log()[0].data.ints[1], 400);
@@ -207,14 +207,14 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     os::headless::PumpMessages();
     ASSERT_EQ(paints, 1);
     window->ShowCursorOverlays(100, 100, 0);
-    os::HDC dc = os::GetDC(window->m_hWnd);
+    os::HDC dc = os::GetDC(window->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().cursorColor);
     EXPECT_EQ(dc->GetPixel(50, 50), window->PaintOptions().backgroundColor);
-    os::ReleaseDC(window->m_hWnd, dc);
+    os::ReleaseDC(window->Frame().hwnd, dc);
     window->ShowCursorOverlays(300, 300, 0);  // the old hairs are gone
-    dc = os::GetDC(window->m_hWnd);
+    dc = os::GetDC(window->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().backgroundColor);
-    os::ReleaseDC(window->m_hWnd, dc);
+    os::ReleaseDC(window->Frame().hwnd, dc);
     EXPECT_EQ(paints, 1);
     SetWindowPainters({});
 }

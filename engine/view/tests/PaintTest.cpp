@@ -2,6 +2,7 @@
 // primitives, checked by their device calls and pixels.
 #include <functional>
 
+#include "CoordSpaceTestAccess.h"
 #include "ViewTestSupport.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
@@ -81,7 +82,7 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
     EXPECT_EQ(window->CreatePaintPen(window->MakePaintContext(), 1, 0, 1, 0), nullptr);  // outside a paint
     os::testing::Canvas canvas(200, 100);
     for (const Case& c : cases) {
-        window->m_bPrinting = c.printing;
+        window->Paint().printing = c.printing;
         OnPaintEvent() = [&](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return;
             CPaintPen* pen = window->CreatePaintPen(window->MakePaintContext(), 7, c.color, c.width, c.type);
@@ -98,7 +99,7 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
 TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
     os::testing::Canvas canvas(200, 100);
     CPaintPen* kept = nullptr;
-    window->m_bPrinting = true;
+    window->Paint().printing = true;
     OnPaintEvent() = [&](DrEventRecord* r) {
         if (r->data.ints[1] != 0) return;
         EXPECT_EQ(window->CreatePaintBrush(1, 0xFFFFFF, 0, 0)->m_nColor, 0u);
@@ -111,8 +112,8 @@ TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
         EXPECT_EQ(hatched->m_nAlpha, 255);
         EXPECT_EQ(hatched->m_nHatch, 2);
         EXPECT_TRUE(window->SelectPaintBrushByKey(4));
-        EXPECT_EQ(window->m_nFillAlpha, 128);
-        EXPECT_EQ(window->m_nFillColor, 0x20u);
+        EXPECT_EQ(window->Paint().fillAlpha, 128);
+        EXPECT_EQ(window->Paint().fillColor, 0x20u);
         if (!kept) {
             kept = window->CreatePaintPen(window->MakePaintContext(), 9, 0, 1, 0);
             EXPECT_TRUE(window->SelectPaintPen(kept));
@@ -125,7 +126,7 @@ TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
     window->PaintGdi(canvas.dc, 0);
     window->PaintGdi(canvas.dc, 0);
     EXPECT_FALSE(window->SelectPaintBrushByKey(4));
-    EXPECT_TRUE(window->m_paintPens.empty());
+    EXPECT_TRUE(window->Paint().pens.empty());
 }
 
 TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
@@ -142,8 +143,8 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     drawing.GetGridSnap().SetSpacingX(25);
     drawing.GetGridSnap().SetSpacingY(25);
     drawing.GetRectSnap().SetVisible(true);
-    window->m_bPaperLayout = true;
-    window->m_rcPaper = {10, 10, 60, 60};
+    window->Paper().layout = true;
+    CCoordSpaceTestAccess::SetPaper(*window, {10, 10, 60, 60});
 
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
@@ -189,10 +190,10 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
     grid.SetLinesColor(0x00FF00);
     grid.SetLinesDotted(false);
     const os::COLORREF gridInk = 0x00FF00;
-    window->m_bPaperOn = true;
-    ASSERT_TRUE(window->m_paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
-    window->m_ptPaperPos = {20, 10};
-    window->m_print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
+    window->Paper().sheetOn = true;
+    ASSERT_TRUE(window->Paper().paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
+    window->Paper().sheetPos = {20, 10};
+    window->Paper().print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
     window->PaintOptions().paperColor = 0xFFFFFF;
     window->PaintOptions().paperBorderColor = 0x0000FF;
 
@@ -211,7 +212,7 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
     EXPECT_EQ(canvas.dc->GetPixel(25, 30), os::COLORREF(0));
 
     // The paper-sheet switch off: no sheet, the grid over the whole view.
-    window->m_bShowPaper = false;
+    window->PaintOptions().showPaper = false;
     os::testing::Canvas bare(200, 100, 0);
     window->PaintGdi(bare.dc, 0);
     EXPECT_EQ(bare.dc->GetPixel(30, 80), os::COLORREF(0));
@@ -223,7 +224,7 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
 TEST_F(PaintTest, HostGripsAreDrawnByKind) {
     os::testing::Canvas canvas(200, 100, 0);
     SelSettings().gripSize = 0;
-    window->m_hostGrips.push_back(DrHostGrip{0, 1, {50, 50}, {}, 0, 0.0});
+    window->HostOptions().hostGrips.push_back(DrHostGrip{0, 1, {50, 50}, {}, 0, 0.0});
     window->PaintGdi(canvas.dc, 0);
     int set = 0;
     for (int y = 0; y < 100; ++y)
@@ -332,9 +333,9 @@ TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     }
     item->m_pline.m_closed = true;
     mpgon.Add(item);
-    window->m_nFillColor = 0x0000FF;
-    window->m_nFillAlpha = 128;
-    window->m_nFillHatch = 0;
+    window->Paint().fillColor = 0x0000FF;
+    window->Paint().fillAlpha = 128;
+    window->Paint().fillHatch = 0;
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, true);
@@ -413,12 +414,12 @@ TEST_F(PaintTest, MultipolygonsWhilePanningDrawClosedOutlinesOnly) {
     auto* item = new CItemPline;
     for (const CGePoint& p : {CGePoint{10, 10}, {50, 10}, {50, 50}}) item->m_pline.AddPoint(p.x, p.y, 0);
     mpgon.Add(item);
-    window->m_bPanning = true;
+    window->Cursor().panning = true;
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
-    window->m_bPanning = false;
+    window->Cursor().panning = false;
     window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     canvas.dc->SetRecorder(nullptr);
     const auto lines = Polylines(rec);

@@ -2,6 +2,7 @@
 // corner box, and the layout tab strip.
 #include <algorithm>
 
+#include "CoordSpaceTestAccess.h"
 #include "ViewTestSupport.h"
 #include "base/win32/CWvBaseTab.h"
 #include "base/win32/Win32Helpers.h"
@@ -68,8 +69,8 @@ protected:
     }
 
     void SetView(double scale, double left, double bottom, double right, double top) {
-        window->m_dScaleX = window->m_dScaleY = scale;
-        window->m_rcVisible = {left, bottom, right, top};
+        CCoordSpaceTestAccess::SetScale(*window, scale);
+        CCoordSpaceTestAccess::SetVisible(*window, {left, bottom, right, top});
     }
 
     DrWindow* window = nullptr;
@@ -93,20 +94,21 @@ TEST_F(PanelFramesTest, FramesAndStripFollowTheLayoutTable) {
     };
     for (const Case& c : cases) {
         window = DrWindow::Create(host, c.flags, 10, 20, 400, 300, 0);
-        EXPECT_EQ(RectInParent(window->m_hWnd), c.area) << c.flags;
-        EXPECT_EQ(RectInParent(window->m_hWndFrame[0]), c.left) << c.flags;
-        EXPECT_EQ(RectInParent(window->m_hWndFrame[1]), c.top) << c.flags;
-        EXPECT_EQ(RectInParent(window->m_hWndFrame[2]), c.right) << c.flags;
-        EXPECT_EQ(RectInParent(window->m_pTabs ? window->m_pTabs->GetWindow() : nullptr), c.strip) << c.flags;
+        EXPECT_EQ(RectInParent(window->Frame().hwnd), c.area) << c.flags;
+        EXPECT_EQ(RectInParent(window->Frame().frames[0]), c.left) << c.flags;
+        EXPECT_EQ(RectInParent(window->Frame().frames[1]), c.top) << c.flags;
+        EXPECT_EQ(RectInParent(window->Frame().frames[2]), c.right) << c.flags;
+        EXPECT_EQ(RectInParent(window->Frame().tabStrip ? window->Frame().tabStrip->GetWindow() : nullptr), c.strip)
+            << c.flags;
         DrWindow::Delete(window);
         window = nullptr;
     }
     // Rulers switched off in a window with them: the frames shrink to nothing.
     window = DrWindow::Create(host, kWndRulers, 10, 20, 400, 300, 0);
     window->ShowRulers(false);
-    EXPECT_EQ(RectInParent(window->m_hWnd), Box(10, 20, 400, 300));
-    EXPECT_EQ(RectInParent(window->m_hWndFrame[0]), Box(10, 20, 0, 300));
-    EXPECT_EQ(RectInParent(window->m_hWndFrame[1]), Box(10, 20, 400, 0));
+    EXPECT_EQ(RectInParent(window->Frame().hwnd), Box(10, 20, 400, 300));
+    EXPECT_EQ(RectInParent(window->Frame().frames[0]), Box(10, 20, 0, 300));
+    EXPECT_EQ(RectInParent(window->Frame().frames[1]), Box(10, 20, 400, 0));
 }
 
 TEST_F(PanelFramesTest, ShowRulersRelaysOutAndAnnouncesOnlyChanges) {
@@ -121,8 +123,8 @@ TEST_F(PanelFramesTest, ShowRulersRelaysOutAndAnnouncesOnlyChanges) {
     EXPECT_EQ(Log()[0].data.ints[3], 0);
     EXPECT_EQ(Log()[0].data.ints[4], 1);
     // No frames were made: the drawing area moves all the same.
-    EXPECT_EQ(window->m_hWndFrame[0], nullptr);
-    EXPECT_EQ(RectInParent(window->m_hWnd), Box(19, 19, 281, 181));
+    EXPECT_EQ(window->Frame().frames[0], nullptr);
+    EXPECT_EQ(RectInParent(window->Frame().hwnd), Box(19, 19, 281, 181));
     window->ShowRulers(false);
     EXPECT_EQ(Log()[1].data.ints[3], 1);
     EXPECT_EQ(Log()[1].data.ints[4], 0);
@@ -200,7 +202,7 @@ TEST_F(PanelFramesTest, LeftRulerRowsMatchTheDrawingArea) {
 
 TEST_F(PanelFramesTest, CornerBoxClicks) {
     window = DrWindow::Create(host, kWndRulers, 0, 0, 400, 300, 0);
-    os::HWND left = window->m_hWndFrame[0];
+    os::HWND left = window->Frame().frames[0];
     Listen({kEventRulerCorner});
     os::SendMessage(left, os::WM_LBUTTONDOWN, 0, os::MAKELPARAM(18, 18));
     ASSERT_EQ(Count(kEventRulerCorner), 1);
@@ -241,7 +243,7 @@ TEST_F(PanelFramesTest, BorderStripsWhenRulersAreOff) {
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
     window->InvalidateRulers();
-    for (os::HWND f : window->m_hWndFrame) os::UpdateWindow(f);
+    for (os::HWND f : window->Frame().frames) os::UpdateWindow(f);
     os::SetRecorderForNewDcs(nullptr);
     auto lines = rec.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 3u);
@@ -276,7 +278,7 @@ protected:
     }
     std::vector<uint64_t> TabIds() const {
         std::vector<uint64_t> ids;
-        for (CWvObject* o = window->m_pTabs->Tabs().GetHead(); o; o = o->m_next) ids.push_back(o->m_id);
+        for (CWvObject* o = window->Frame().tabStrip->Tabs().GetHead(); o; o = o->m_next) ids.push_back(o->m_id);
         return ids;
     }
 
@@ -288,9 +290,9 @@ protected:
 
 TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
     EXPECT_EQ(TabIds(), (std::vector<uint64_t>{model->m_id, layout1->m_id, layout2->m_id}));
-    ASSERT_NE(window->m_pTabs->GetSelected(), nullptr);
-    EXPECT_EQ(window->m_pTabs->GetSelected()->m_id, model->m_id);
-    auto* tab = static_cast<CWvBaseTab*>(window->m_pTabs->FindTab(layout1->m_id));
+    ASSERT_NE(window->Frame().tabStrip->GetSelected(), nullptr);
+    EXPECT_EQ(window->Frame().tabStrip->GetSelected()->m_id, model->m_id);
+    auto* tab = static_cast<CWvBaseTab*>(window->Frame().tabStrip->FindTab(layout1->m_id));
     EXPECT_EQ(std::u16string(tab->GetCaption()), u"Sheet A");
     EXPECT_EQ(tab->m_userData, layout1);
     EXPECT_FALSE(window->AddTab(int64_t(layout1->m_id), u"again", nullptr, nullptr));
@@ -303,7 +305,7 @@ TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
 }
 
 TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
-    CWvCtrlTabs& strip = *window->m_pTabs;
+    CWvCtrlTabs& strip = *window->Frame().tabStrip;
     strip.Layout();
     auto* tab = static_cast<CWvBaseTab*>(strip.FindTab(layout2->m_id));
     os::SendMessage(strip.GetWindow(), os::WM_MOUSEMOVE, 0, os::MAKELPARAM((tab->m_left + tab->m_right) / 2 + 13, 12));
@@ -329,7 +331,7 @@ TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
 
 TEST_F(LayoutTabsTest, WithoutABlockTheHostDecides) {
     window->SetBlock(nullptr, false);
-    CWvBaseTab* tab = window->m_pTabs->FindTab(layout1->m_id);
+    CWvBaseTab* tab = window->Frame().tabStrip->FindTab(layout1->m_id);
     EXPECT_FALSE(window->OnTabSelect(tab));  // no procedure
     Listen({kEventTabSelect});
     EXPECT_FALSE(window->OnTabSelect(tab));
@@ -357,7 +359,7 @@ TEST_F(LayoutTabsTest, TheMenuRunsTheLayoutsCommandAndRebuilds) {
 }
 
 TEST_F(LayoutTabsTest, DeletingTheWindowDestroysTheStrip) {
-    os::HWND strip = window->m_pTabs->GetWindow();
+    os::HWND strip = window->Frame().tabStrip->GetWindow();
     ASSERT_TRUE(os::IsWindow(strip));
     DrWindow::Delete(window);
     window = nullptr;

@@ -65,7 +65,7 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
-        window->m_bShowBasePoint = false;
+        window->PaintOptions().showBasePoint = false;
         window->SetView({0, 0, 200, 100}, true);
         folder = temp.path();
         params.m_rcPrint = {0, 0, 210, 297};
@@ -101,7 +101,7 @@ TEST_F(PrintTest, APrintedLineLiesAtItsPlaceOnTheA4Page) {
         const std::filesystem::path pdf = folder / (raster ? "raster.pdf" : "vector.pdf");
         auto device = os::PrintDevice::CreatePdf(pdf.u16string(), A4At72());
         ASSERT_TRUE(device);
-        const CGeRect view = window->m_rcVisible;
+        const CGeRect view = window->VisibleRect();
         ASSERT_TRUE(window->Print(*device, params)) << raster;
         device.reset();
         const std::string info = RunCommand("pdfinfo '" + pdf.string() + "'");
@@ -117,9 +117,9 @@ TEST_F(PrintTest, APrintedLineLiesAtItsPlaceOnTheA4Page) {
         EXPECT_GT(page.At(30, row), 200) << raster;  // left of the line's start at 57
         EXPECT_LT(page.At(70, row), 128) << raster;
         // The window shows what it showed.
-        EXPECT_EQ(window->m_rcVisible.xmax, view.xmax);
-        EXPECT_EQ(window->m_nWidth, 200u);
-        EXPECT_FALSE(window->m_bPrinting);
+        EXPECT_EQ(window->VisibleRect().xmax, view.xmax);
+        EXPECT_EQ(window->PixelWidth(), 200u);
+        EXPECT_FALSE(window->Paint().printing);
     }
 }
 
@@ -163,16 +163,16 @@ TEST_F(PrintTest, CopiesAreJobsOfTheirOwnAndFailuresPutTheViewBack) {
 
     // A job that cannot start: false, the view as it was, nothing kept.
     ASSERT_GT(device->StartDoc(u"busy"), 0);
-    const CGeRect view = window->m_rcVisible;
+    const CGeRect view = window->VisibleRect();
     params.m_nCopies = 1;
     EXPECT_FALSE(window->Print(*device, params));
-    EXPECT_EQ(window->m_rcVisible.ymax, view.ymax);
-    EXPECT_EQ(window->m_nHeight, 100u);
+    EXPECT_EQ(window->VisibleRect().ymax, view.ymax);
+    EXPECT_EQ(window->PixelHeight(), 100u);
     EXPECT_TRUE(window->SaveState());  // no saved copy was left behind
     window->RestoreState();
     auto nowhere = os::PrintDevice::CreatePdf(u"/no/such/folder/x.pdf", A4At72());
     EXPECT_FALSE(window->Print(*nowhere, params));
-    EXPECT_EQ(window->m_nWidth, 200u);
+    EXPECT_EQ(window->PixelWidth(), 200u);
 }
 
 TEST_F(PrintTest, TheRasterBitmapIsTwoPixelsLarger) {
@@ -221,8 +221,8 @@ TEST_F(PrintTest, CapabilitiesGiveThePaperAndMarginsAndTheSetUpCanBeCancelled) {
 TEST_F(PrintTest, ThePreviewFrameShowsPaperPrintableAreaAndPrintRectangle) {
     double* m = PrinterSettings().margins;
     m[0] = m[1] = m[2] = m[3] = 10;
-    window->m_print.m_rcPrint = {50, 50, 100, 100};
-    window->m_print.m_dScale = 1.0;
+    window->Paper().print.m_rcPrint = {50, 50, 100, 100};
+    window->Paper().print.m_dScale = 1.0;
     window->SetView({-10, -10, 310, 310}, true);
     os::testing::Canvas canvas(200, 100);
     os::DcRecording calls;
@@ -247,9 +247,9 @@ TEST_F(PrintTest, ThePreviewFrameShowsPaperPrintableAreaAndPrintRectangle) {
     EXPECT_EQ(texts[0]->text, u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ");
 
     window->SetPrintPreview(true, nullptr);
-    EXPECT_TRUE(window->m_bPrintPreview);
+    EXPECT_TRUE(window->Paper().printPreview);
     window->SetPrintPreview(false, nullptr);
-    EXPECT_FALSE(window->m_bPrintPreview);
+    EXPECT_FALSE(window->Paper().printPreview);
 }
 
 // ---- Cursor tracking ----
@@ -275,16 +275,16 @@ public:
 TEST_F(PrintTest, ADragPansOnlyBeyondTheThreshold) {
     window->SetRenderingParameters(10, false);
     Listen({105});
-    window->m_bPanning = true;
+    window->Cursor().panning = true;
     window->View().panStartPx = {50, 50};
-    const double xmin = window->m_rcVisible.xmin;
+    const double xmin = window->VisibleRect().xmin;
     window->TrackCursor(0, 53, 50, false);
-    EXPECT_EQ(window->m_rcVisible.xmin, xmin);
+    EXPECT_EQ(window->VisibleRect().xmin, xmin);
     window->TrackCursor(0, 54, 50, false);
-    EXPECT_DOUBLE_EQ(window->m_rcVisible.xmin, xmin - 4 * window->m_dScaleX);
+    EXPECT_DOUBLE_EQ(window->VisibleRect().xmin, xmin - 4 * window->ScaleX());
     EXPECT_EQ(window->View().panStartPx.x, 54);
     EXPECT_EQ(Count(105), 0);
-    window->m_bPanning = false;
+    window->Cursor().panning = false;
 
     window->TrackCursor(0, 20, 30, false);
     window->TrackCursor(0, -1, 10, false);
@@ -301,10 +301,10 @@ TEST_F(PrintTest, EventOneHundredFiveReportsTheSnappedPoint) {
     };
     SetWindowCommandHooks(hooks);
     DecliningCommand command;
-    window->m_pCmd = &command;
+    window->Commands().current = &command;
     Listen({105});
     window->TrackCursor(os::MK_SHIFT, 77, 33, false);
-    window->m_pCmd = nullptr;
+    window->Commands().current = nullptr;
     EXPECT_EQ(command.asked, 1);
     ASSERT_EQ(Count(105), 1);
     const DrEventRecord::Data& d = Log().back().data;

@@ -77,7 +77,7 @@ TEST_F(QtWindowTest, ABlockWithARedLinePaintsInBothRenderModes) {
     for (int32_t mode : {0, 10}) {
         DrWindow* w = DrWindow::Create(host, 0, 0, 0, 200, 100, mode);
         w->SetBlock(drawing.GetModelSpace(), false);
-        w->m_bShowBasePoint = false;
+        w->PaintOptions().showBasePoint = false;
         w->PaintOptions().backgroundColor = os::RGB(0, 0, 0);
         w->SetView({0, 0, 200, 100}, true);
         w->Invalidate();

@@ -46,7 +46,7 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
-        window->m_bShowBasePoint = false;
+        window->PaintOptions().showBasePoint = false;
         window->PaintOptions().backgroundColor = 0;
         window->SetView({0, 0, 200, 100}, true);
     }
@@ -74,7 +74,7 @@ TEST_F(RenderTest, APictureAtAScaleShowsTheRectangleAndLeavesTheViewAlone) {
     RedLine({10, 0}, {10, 40});
     for (int32_t mode : {0, 10}) {
         window->SetRenderingParameters(mode, false);
-        const CGeRect before = window->m_rcVisible;
+        const CGeRect before = window->VisibleRect();
         CWvDib picture;
         ASSERT_TRUE(window->RenderAtScale({0, 0, 40, 20}, 0.5, picture)) << mode;
         EXPECT_EQ(picture.GetWidth(), 80);
@@ -83,9 +83,9 @@ TEST_F(RenderTest, APictureAtAScaleShowsTheRectangleAndLeavesTheViewAlone) {
         // x = 10 is column 20; the background elsewhere.
         EXPECT_EQ(PixelOf(picture, 20, 20) & 0xFF, 0xFFu) << mode;
         EXPECT_EQ(PixelOf(picture, 60, 20), 0u) << mode;
-        EXPECT_EQ(window->m_rcVisible.xmax, before.xmax);
-        EXPECT_EQ(window->m_nWidth, 200u);
-        EXPECT_EQ(window->m_nRasterRender, 0);
+        EXPECT_EQ(window->VisibleRect().xmax, before.xmax);
+        EXPECT_EQ(window->PixelWidth(), 200u);
+        EXPECT_EQ(window->Paint().rasterRender, 0);
     }
     CWvDib none;
     EXPECT_FALSE(window->RenderAtScale({0, 0, 0.5, 20}, 0.5, none));  // one column
@@ -136,28 +136,28 @@ TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
     ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
     ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
     EXPECT_EQ(out, pixels);
-    EXPECT_EQ(os::GetBitmapSurface(window->m_hBackBuffer)->Get(3, 3), 0x5A5A5Au);  // what mode 100 shows
+    EXPECT_EQ(os::GetBitmapSurface(window->Buffers().back)->Get(3, 3), 0x5A5A5Au);  // what mode 100 shows
 
     // Resized to nothing, the buffers keep their default size.
     window->Resize(0, 0, 0, 0);
-    EXPECT_EQ(os::GetBitmapSurface(window->m_hAaDib)->Width(), 320);
-    EXPECT_EQ(os::GetBitmapSurface(window->m_hAaDib)->Height(), 240);
-    EXPECT_EQ(window->m_pAaBuffer.size(), 320u * 240u * 4u);
+    EXPECT_EQ(os::GetBitmapSurface(window->Buffers().aaDib)->Width(), 320);
+    EXPECT_EQ(os::GetBitmapSurface(window->Buffers().aaDib)->Height(), 240);
+    EXPECT_EQ(window->Buffers().aaBuffer.size(), 320u * 240u * 4u);
 }
 
 TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
     RedLine({0, 50.5}, {200, 50.5});
     window->PaintOptions().backgroundColor = 0x302010;
     window->SetRenderingParameters(10, false);
-    os::UpdateWindow(window->m_hWnd);
-    os::InvalidateRect(window->m_hWnd, nullptr, false);
-    os::UpdateWindow(window->m_hWnd);
-    const auto aa = os::GetBitmapSurface(window->m_hAaDib);
+    os::UpdateWindow(window->Frame().hwnd);
+    os::InvalidateRect(window->Frame().hwnd, nullptr, false);
+    os::UpdateWindow(window->Frame().hwnd);
+    const auto aa = os::GetBitmapSurface(window->Buffers().aaDib);
     ASSERT_TRUE(aa);
     EXPECT_GT((aa->Get(100, 50) >> 16) & 0xFF, 0x80u);
     EXPECT_EQ(aa->Get(100, 10), 0x102030u);
     // The back buffer keeps the copy the cursor overlays start from.
-    EXPECT_EQ(os::GetBitmapSurface(window->m_hBackBuffer)->Get(100, 50), aa->Get(100, 50));
+    EXPECT_EQ(os::GetBitmapSurface(window->Buffers().back)->Get(100, 50), aa->Get(100, 50));
 }
 
 // The rendering option outlines anti-aliased polylines one pixel red over a
@@ -170,9 +170,9 @@ TEST_F(RenderTest, TheRenderingOptionOutlinesPolylinesRedOverGreenAndDrawsNoSamp
     triangle->SetColor(0xFF0000);
     window->PaintOptions().backgroundColor = 0x302010;
     window->SetRenderingParameters(10, true);
-    os::InvalidateRect(window->m_hWnd, nullptr, false);
-    os::UpdateWindow(window->m_hWnd);
-    const auto aa = os::GetBitmapSurface(window->m_hAaDib);
+    os::InvalidateRect(window->Frame().hwnd, nullptr, false);
+    os::UpdateWindow(window->Frame().hwnd);
+    const auto aa = os::GetBitmapSurface(window->Buffers().aaDib);
     ASSERT_TRUE(aa);
     // World y up: (45, 40) lies inside the triangle, pixel row 100 - 40.
     EXPECT_EQ(aa->Get(45, 60) & 0xFFFFFF, 0x00FF00u);
@@ -185,8 +185,8 @@ TEST_F(RenderTest, TheRenderingOptionOutlinesPolylinesRedOverGreenAndDrawsNoSamp
 
     // Without the option the polyline is its pen's colour and nothing fills it.
     window->SetRenderingParameters(10, false);
-    os::InvalidateRect(window->m_hWnd, nullptr, false);
-    os::UpdateWindow(window->m_hWnd);
+    os::InvalidateRect(window->Frame().hwnd, nullptr, false);
+    os::UpdateWindow(window->Frame().hwnd);
     EXPECT_EQ(aa->Get(45, 60) & 0xFFFFFF, 0x102030u);
     EXPECT_GT(aa->Get(45, 90) & 0xFF, 0x80u);
 }
@@ -325,9 +325,9 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
     auto paintWindow = [window](int32_t mode) {
         return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas&) {
             window->SetRenderingParameters(mode, false);
-            os::InvalidateRect(window->m_hWnd, nullptr, false);
-            os::UpdateWindow(window->m_hWnd);
-            shown = os::GetBitmapSurface(mode == 10 ? window->m_hAaDib : window->m_hBackBuffer).get();
+            os::InvalidateRect(window->Frame().hwnd, nullptr, false);
+            os::UpdateWindow(window->Frame().hwnd);
+            shown = os::GetBitmapSurface(mode == 10 ? window->Buffers().aaDib : window->Buffers().back).get();
         };
     };
     auto offScreen = [window](int32_t mode) {

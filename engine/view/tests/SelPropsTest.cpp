@@ -258,22 +258,22 @@ TEST_F(SelPropsTest, DrawingValuesRecordsAndColours) {
 
 TEST_F(SelPropsTest, ViewRows) {
     window->SetView({0, 0, 400, 300}, true);
-    const CGeRect v = window->m_rcVisible;
+    const CGeRect v = window->VisibleRect();
     EXPECT_TRUE(Set(0, 316, u"abc"));
-    EXPECT_NEAR((window->m_rcVisible.xmin + window->m_rcVisible.xmax) / 2, 0.0, 1e-9);
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), v.GetWidth(), 1e-9);
-    const double width = window->m_rcVisible.GetWidth();
+    EXPECT_NEAR((window->VisibleRect().xmin + window->VisibleRect().xmax) / 2, 0.0, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), v.GetWidth(), 1e-9);
+    const double width = window->VisibleRect().GetWidth();
     Set(0, 318, u"0");
-    EXPECT_NEAR(window->m_rcVisible.GetWidth(), width, 1e-9);
+    EXPECT_NEAR(window->VisibleRect().GetWidth(), width, 1e-9);
     Set(0, 304, u"0.5");
-    EXPECT_NEAR(window->m_dScaleX, 0.5, 1e-12);
+    EXPECT_NEAR(window->ScaleX(), 0.5, 1e-12);
     EXPECT_EQ(Text(0, 304), u"0.5");
     char expected[32];
-    std::snprintf(expected, sizeof expected, "%u x %u", window->m_nWidth, window->m_nHeight);
+    std::snprintf(expected, sizeof expected, "%u x %u", window->PixelWidth(), window->PixelHeight());
     EXPECT_EQ(Text(0, 353), std::u16string(expected, expected + std::strlen(expected)));
     Listen({kEventRulers});
     Set(0, 320, u"1");
-    EXPECT_TRUE(window->m_bRulers);
+    EXPECT_TRUE(window->Frame().rulers);
     EXPECT_EQ(Text(0, 320), u"1");
     EXPECT_EQ(Count(kEventRulers), 1);
 }
@@ -307,7 +307,7 @@ TEST_F(SelPropsTest, EntityEditsSkipLockedAndUpdateExtents) {
     int fromWindow = 0;
     for (const Raised& r : Log()) fromWindow += r.id == kEventWindowExtents && r.data.window == window;
     EXPECT_EQ(fromWindow, 1);
-    EXPECT_NEAR(window->m_rcExtents.xmin, -50.0, 1e-9);
+    EXPECT_NEAR(window->ExtentsRect().xmin, -50.0, 1e-9);
     EXPECT_NEAR(model->GetExtents().xmin, -50.0, 1e-9);
     // No match: still true.
     EXPECT_TRUE(Set(103, 5003, u"1"));

@@ -51,10 +51,10 @@ TEST_F(WindowBlockTest, SwitchingRaisesTheEventsAndReshowingOnlyReloads) {
         }
     }
     // An empty block shows the default extents.
-    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmax, 100.0);
-    EXPECT_DOUBLE_EQ(window->m_rcVisible.GetCenter().x, 50.0);
+    EXPECT_DOUBLE_EQ(window->ExtentsRect().xmax, 100.0);
+    EXPECT_DOUBLE_EQ(window->VisibleRect().GetCenter().x, 50.0);
     EXPECT_EQ(window->PaintOptions().backgroundColor, os::COLORREF(drawing.GetSettings().modelBackgroundColor));
-    EXPECT_EQ(window->m_pGrid, &drawing.GetGridSnap());
+    EXPECT_EQ(window->Aids().grid, &drawing.GetGridSnap());
 
     Log().clear();
     window->SetBlock(model, true);
@@ -63,7 +63,7 @@ TEST_F(WindowBlockTest, SwitchingRaisesTheEventsAndReshowingOnlyReloads) {
     EXPECT_EQ(Count(kEventLayer), 0);
 
     window->SetBlock(nullptr, true);
-    EXPECT_EQ(window->m_pGrid, &window->m_gridDefault);
+    EXPECT_EQ(window->Aids().grid, &window->Aids().ownGrid);
 }
 
 TEST_F(WindowBlockTest, ExtentsTakeTheTerrainModelWhenItIsShown) {
@@ -73,14 +73,14 @@ TEST_F(WindowBlockTest, ExtentsTakeTheTerrainModelWhenItIsShown) {
     } tin;
     AddLine(model, {0, 0}, {200, 100});
     window->SetBlock(model, true);
-    window->m_pTin = &tin;
-    window->m_bTinShown = true;
+    window->Aids().tin = &tin;
+    window->Aids().tinShown = true;
     window->SetExtents({0, 0, 200, 100}, false);
-    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmin, -50.0);
-    EXPECT_DOUBLE_EQ(window->m_rcExtents.xmax, 200.0);
+    EXPECT_DOUBLE_EQ(window->ExtentsRect().xmin, -50.0);
+    EXPECT_DOUBLE_EQ(window->ExtentsRect().xmax, 200.0);
     window->UpdateExtents();  // keeps the previous extents with the model
-    EXPECT_DOUBLE_EQ(window->m_rcExtents.ymin, -50.0);
-    EXPECT_DOUBLE_EQ(window->m_rcExtents.ymax, 100.0);
+    EXPECT_DOUBLE_EQ(window->ExtentsRect().ymin, -50.0);
+    EXPECT_DOUBLE_EQ(window->ExtentsRect().ymax, 100.0);
 }
 
 TEST_F(WindowBlockTest, AMovedBasePointMovesTheReferencesOnlyWhenAnsweredNo) {

@@ -48,31 +48,31 @@ using WindowTest = ViewTest;
 TEST_F(WindowTest, FlagsOfTheProgramGiveRulerFramesAndAnInsetDrawingArea) {
     Listen({kEventWindowCreated});
     DrWindow* w = DrWindow::Create(host, 519, 10, 20, 400, 300, 0);
-    ASSERT_TRUE(os::IsWindow(w->m_hWnd));
-    EXPECT_EQ(RectInParent(w->m_hWnd), (os::Rect{29, 39, 410, 320}));
-    ASSERT_TRUE(w->m_hWndFrame[0] && w->m_hWndFrame[1]);
-    EXPECT_EQ(w->m_hWndFrame[2], nullptr);
-    EXPECT_EQ(RectInParent(w->m_hWndFrame[0]), (os::Rect{10, 20, 29, 320}));
-    EXPECT_EQ(RectInParent(w->m_hWndFrame[1]), (os::Rect{29, 20, 410, 39}));
-    const os::LONG_PTR style = os::GetWindowLongPtr(w->m_hWnd, os::GWL_STYLE);
+    ASSERT_TRUE(os::IsWindow(w->Frame().hwnd));
+    EXPECT_EQ(RectInParent(w->Frame().hwnd), (os::Rect{29, 39, 410, 320}));
+    ASSERT_TRUE(w->Frame().frames[0] && w->Frame().frames[1]);
+    EXPECT_EQ(w->Frame().frames[2], nullptr);
+    EXPECT_EQ(RectInParent(w->Frame().frames[0]), (os::Rect{10, 20, 29, 320}));
+    EXPECT_EQ(RectInParent(w->Frame().frames[1]), (os::Rect{29, 20, 410, 39}));
+    const os::LONG_PTR style = os::GetWindowLongPtr(w->Frame().hwnd, os::GWL_STYLE);
     EXPECT_TRUE(style & os::WS_CHILD);
     EXPECT_TRUE(style & os::WS_HSCROLL);
     EXPECT_TRUE(style & os::WS_VSCROLL);
     EXPECT_TRUE(style & os::WS_BORDER);
     // The coordinate space covers the client area inside the border and bars.
     os::Rect client;
-    os::GetClientRect(w->m_hWnd, &client);
-    EXPECT_EQ(w->m_nWidth, uint32_t(client.right));
-    EXPECT_EQ(w->m_nHeight, uint32_t(client.bottom));
+    os::GetClientRect(w->Frame().hwnd, &client);
+    EXPECT_EQ(w->PixelWidth(), uint32_t(client.right));
+    EXPECT_EQ(w->PixelHeight(), uint32_t(client.bottom));
     EXPECT_EQ(Count(kEventWindowCreated), 1);
-    EXPECT_EQ(os::GetFocus(), w->m_hWnd);
+    EXPECT_EQ(os::GetFocus(), w->Frame().hwnd);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
 TEST_F(WindowTest, ASideOfZeroGivesDefaultBackBuffers) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 0, 200, 0);
     os::BITMAP bm;
-    ASSERT_TRUE(os::GetObject(w->m_hBackBuffer, sizeof bm, &bm));
+    ASSERT_TRUE(os::GetObject(w->Buffers().back, sizeof bm, &bm));
     EXPECT_EQ(bm.bmWidth, 320);
     EXPECT_EQ(bm.bmHeight, 240);
     EXPECT_TRUE(DrWindow::Delete(w));
@@ -91,7 +91,7 @@ TEST_F(WindowTest, ADeletedHandleFailsUntouched) {
     EXPECT_FALSE(DrWindow::Delete(&notAWindow));
 
     DrWindow* orphan = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
-    os::DestroyWindow(orphan->m_hWnd);
+    os::DestroyWindow(orphan->Frame().hwnd);
     EXPECT_EQ(DrWindow::FromHandle(orphan), nullptr);
     EXPECT_TRUE(DrWindow::IsValid(orphan));
     EXPECT_TRUE(DrWindow::Delete(orphan));
@@ -100,13 +100,13 @@ TEST_F(WindowTest, ADeletedHandleFailsUntouched) {
 TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     os::headless::PumpMessages();
-    os::HDC dc = os::GetDC(w->m_hWnd);
+    os::HDC dc = os::GetDC(w->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(5, 5), os::COLORREF(0x646464));
     EXPECT_EQ(dc->GetPixel(299, 199), os::COLORREF(0x646464));
-    os::ReleaseDC(w->m_hWnd, dc);
+    os::ReleaseDC(w->Frame().hwnd, dc);
     // The pixel copy holds the painted picture.
-    ASSERT_FALSE(w->m_pBackBits.empty());
-    EXPECT_EQ(w->m_pBackBits[0], 0x64);
+    ASSERT_FALSE(w->Buffers().backBits.empty());
+    EXPECT_EQ(w->Buffers().backBits[0], 0x64);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
@@ -126,12 +126,12 @@ TEST_F(WindowTest, AnInstalledHandlerGetsTheMessagesButThePaint) {
     SetWindowPainters(painters);
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     os::headless::PumpMessages();
-    os::headless::Click(w->m_hWnd, 10, 10);
+    os::headless::Click(w->Frame().hwnd, 10, 10);
     os::headless::PumpMessages();
     // The window paints itself and ends the paint with the tracking painter.
     EXPECT_EQ(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
-    ASSERT_FALSE(w->m_pBackBits.empty());
-    EXPECT_EQ(w->m_pBackBits[0], 0x64);
+    ASSERT_FALSE(w->Buffers().backBits.empty());
+    EXPECT_EQ(w->Buffers().backBits[0], 0x64);
     EXPECT_GE(tracked, 1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_LBUTTONDOWN), seen.end());
     EXPECT_TRUE(DrWindow::Delete(w));
@@ -149,8 +149,8 @@ TEST_F(WindowTest, CommandsComeFromTheTableOncePerId) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     EXPECT_EQ(w->CountCommands(), 2);
     EXPECT_EQ(g_created, 2);
-    EXPECT_EQ(w->m_pCmdDist, w->FindCommand(111));
-    EXPECT_EQ(w->m_pCmdArea, w->FindCommand(112));
+    EXPECT_EQ(w->Commands().distance, w->FindCommand(111));
+    EXPECT_EQ(w->Commands().area, w->FindCommand(112));
     EXPECT_EQ(w->AddCommand(new FakeCommand(112)), nullptr);
     // What the commands draw over a paint comes from their registered
     // painter, given the picture before it is shown.
@@ -174,21 +174,21 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     auto* c = new FakeCommand(202);
     w->AddCommand(c);
-    w->m_pCmd = c;
+    w->Commands().current = c;
     w->View().hasBasePoint = true;
-    w->m_szPrompt[0] = u'x';
-    w->m_bPrintPreview = true;
-    os::SetTimer(w->m_hWnd, kTimerPrintPreview, 500, nullptr);
+    w->Commands().prompt[0] = u'x';
+    w->Paper().printPreview = true;
+    os::SetTimer(w->Frame().hwnd, kTimerPrintPreview, 500, nullptr);
     w->CancelCommand(true);
     EXPECT_TRUE(c->finishedWhileMarked);
     EXPECT_FALSE(c->finishing);
-    EXPECT_EQ(w->m_pCmd, nullptr);
+    EXPECT_EQ(w->Commands().current, nullptr);
     EXPECT_FALSE(w->View().hasBasePoint);
-    EXPECT_EQ(w->m_szPrompt[0], 0);
-    EXPECT_FALSE(w->m_bPrintPreview);
-    EXPECT_TRUE(w->m_bSelectMode);
-    EXPECT_EQ(w->m_nPickMode, 1);
-    EXPECT_FALSE(os::KillTimer(w->m_hWnd, kTimerPrintPreview));
+    EXPECT_EQ(w->Commands().prompt[0], 0);
+    EXPECT_FALSE(w->Paper().printPreview);
+    EXPECT_TRUE(w->Commands().selectMode);
+    EXPECT_EQ(w->Commands().pickMode, 1);
+    EXPECT_FALSE(os::KillTimer(w->Frame().hwnd, kTimerPrintPreview));
 
     // Escape ends a command through the commands layer.
     static int ended = -1;
@@ -203,31 +203,31 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
 TEST_F(WindowTest, CursorsByIdAndHintTexts) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     EXPECT_FALSE(w->SetCursorById(12));
-    EXPECT_EQ(w->m_hCursor, os::LoadCursor(nullptr, os::IDC_ARROW));
+    EXPECT_EQ(w->Frame().cursor, os::LoadCursor(nullptr, os::IDC_ARROW));
     EXPECT_TRUE(w->SetCursorById(3));
-    EXPECT_EQ(w->m_hCursor, os::LoadCursor(nullptr, os::IDC_HAND));
+    EXPECT_EQ(w->Frame().cursor, os::LoadCursor(nullptr, os::IDC_HAND));
     EXPECT_TRUE(w->SetCursorById(0));
-    EXPECT_EQ(w->m_hCursor, nullptr);
+    EXPECT_EQ(w->Frame().cursor, nullptr);
     const os::HCURSOR cross = os::LoadCursor(nullptr, os::IDC_CROSS);
     EXPECT_TRUE(w->SetCursorById(reinterpret_cast<intptr_t>(cross)));
-    EXPECT_EQ(w->m_hCursor, cross);
+    EXPECT_EQ(w->Frame().cursor, cross);
     // The engine's own cursors, whatever instance the host made the window with.
     EXPECT_TRUE(w->SetCursorById(7));
-    EXPECT_EQ(os::CursorStandardId(w->m_hCursor), os::IDC_SIZEALL);
+    EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_SIZEALL);
     EXPECT_TRUE(w->SetCursorById(8));
-    EXPECT_EQ(os::CursorStandardId(w->m_hCursor), os::IDC_CROSS);
-    w->m_bPanning = true;
+    EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_CROSS);
+    w->Cursor().panning = true;
     w->RestoreCursor();
     EXPECT_EQ(os::CursorStandardId(os::GetCursor()), os::IDC_SIZEALL);
-    w->m_bPanning = false;
+    w->Cursor().panning = false;
 
     w->SetHintText(u"NO_SUCH_KEY");
-    EXPECT_EQ(std::u16string(w->m_szPrompt), u" NO_SUCH_KEY ");
+    EXPECT_EQ(std::u16string(w->Commands().prompt), u" NO_SUCH_KEY ");
     const std::u16string longKey(300, u'k');
     w->SetHintText(longKey.c_str());
-    EXPECT_EQ(std::u16string(w->m_szPrompt), u" " + std::u16string(253, u'k') + u" ");
+    EXPECT_EQ(std::u16string(w->Commands().prompt), u" " + std::u16string(253, u'k') + u" ");
     w->SetHintText(nullptr);
-    EXPECT_EQ(w->m_szPrompt[0], 0);
+    EXPECT_EQ(w->Commands().prompt[0], 0);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
@@ -251,8 +251,8 @@ TEST_F(WindowTest, OrthoSwitchRaisesOnlyOnAChange) {
 
 TEST_F(WindowTest, ScrollRangesAboveTheLimitAreHalvedWithPageAndPosition) {
     DrWindow* w = DrWindow::Create(host, kWndHScroll | kWndVScroll, 0, 0, 517, 517, 0);
-    ASSERT_EQ(w->m_nWidth, 500u);
-    w->m_rcExtents = {0, 0, 40000, 100};
+    ASSERT_EQ(w->PixelWidth(), 500u);
+    w->SetExtents(CGeRect{0, 0, 40000, 100});
     w->SetView({20000, 0, 20100, 100}, true);
     w->UpdateScrollBars();
     // 200000 pixels wide with a 500-pixel page at 100000: halved twice.
@@ -265,7 +265,7 @@ TEST_F(WindowTest, ScrollRangesAboveTheLimitAreHalvedWithPageAndPosition) {
     EXPECT_EQ(w->View().scrollInfo[5], 250);
     os::SCROLLINFO si;
     si.fMask = os::SIF_ALL;
-    ASSERT_TRUE(os::GetScrollInfo(w->m_hWnd, os::SB_HORZ, &si));
+    ASSERT_TRUE(os::GetScrollInfo(w->Frame().hwnd, os::SB_HORZ, &si));
     EXPECT_EQ(si.nMax, 50000);
     EXPECT_EQ(si.nPos, 25000);
     EXPECT_TRUE(DrWindow::Delete(w));
@@ -295,8 +295,8 @@ TEST_F(WindowTest, ABackgroundImageTakesThePlaceOfTheBackgroundColour) {
     EXPECT_TRUE(w->IsBackImageShown());
     w->Invalidate();
     os::headless::PumpMessages();
-    os::HDC dc = os::GetDC(w->m_hWnd);
+    os::HDC dc = os::GetDC(w->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(2, 2), os::RGB(255, 0, 0));
-    os::ReleaseDC(w->m_hWnd, dc);
+    os::ReleaseDC(w->Frame().hwnd, dc);
     EXPECT_TRUE(DrWindow::Delete(w));
 }

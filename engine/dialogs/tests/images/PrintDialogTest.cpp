@@ -26,14 +26,14 @@ protected:
         s.paper.SetLandscape(false);
         for (double& m : s.margins) m = 5;
         window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->m_rcExtents = {0, 0, 100, 50};
+        window->SetExtents(CGeRect{0, 0, 100, 50});
     }
     void TearDown() override {
         DrWindow::Delete(window);
         InitPrinterSettings();
         DialogTest::TearDown();
     }
-    DrPrintParams& Params() { return window->m_print; }
+    DrPrintParams& Params() { return window->Paper().print; }
     DrWindow* window = nullptr;
 };
 
@@ -101,11 +101,11 @@ TEST_F(PrintDialogTest, AreaKinds) {
     EXPECT_EQ(dlg::RunPrintDialog(window), kPrintPickWindow);
     EXPECT_EQ(Params().m_nAreaKind, 3);
 
-    window->m_rcVisible = {10, 10, 30, 20};
+    window->SetView({10, 10, 30, 20}, true);  // shown 20 wide, 15 high at 4:3
     os::script::on(kPrintDialogTemplate).select(kArea, u"Display").click(kPreview);
     EXPECT_EQ(dlg::RunPrintDialog(window), kPrintPreview);
     EXPECT_DOUBLE_EQ(Params().m_rcPrint.xmax, 30);
-    EXPECT_DOUBLE_EQ(Params().m_dScale, 10.0);  // min(200 / 20, 287 / 10)
+    EXPECT_DOUBLE_EQ(Params().m_dScale, 10.0);  // min(200 / 20, 287 / 15)
 }
 
 TEST_F(PrintDialogTest, RatioCopiesAndOffsetsTyped) {

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
-        window->m_rcExtents = {0.0, 0.0, 40.0, 30.0};
+        window->SetExtents(CGeRect{0.0, 0.0, 40.0, 30.0});
         params.SetDefaultFileName(u"/tmp/out");
     }
     void TearDown() override {
@@ -63,8 +63,8 @@ TEST_F(RasterExportDialogTest, ImageSizeFromResolutionAndRegion) {
 
 TEST_F(RasterExportDialogTest, ResolutionNotAboveZeroIsNotTaken) {
     // No resolution yet: the window's own (one pixel per screen pixel).
-    ASSERT_GT(window->m_dScaleX, 0.0);
-    const double own = 1.0 / window->m_dScaleX;
+    ASSERT_GT(window->ScaleX(), 0.0);
+    const double own = 1.0 / window->ScaleX();
     os::script::on(kRasterExportTemplate)
         .type(kResolution, u"abc")
         .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kSize), u"Size = 0 x 0 pixels"); })

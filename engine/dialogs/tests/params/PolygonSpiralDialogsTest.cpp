@@ -132,7 +132,7 @@ TEST_F(PolygonSpiralDialogsTest, BlockScaleMenusAndScaling) {
     EXPECT_EQ(line->y2, 4.0);
     EXPECT_EQ(drawing.GetModelSpace()->GetExtents().xmax, 15.0);
     // Zoomed to the new extents: centred on them, all of them shown.
-    const CGeRect& v = window->m_rcVisible;
+    const CGeRect& v = window->VisibleRect();
     EXPECT_NEAR((v.xmin + v.xmax) / 2, 5.0, 1e-6);
     EXPECT_NEAR((v.ymin + v.ymax) / 2, 0.0, 1e-6);
     EXPECT_TRUE(v.xmin < -5 && v.xmax > 15 && v.ymin < -4 && v.ymax > 4);

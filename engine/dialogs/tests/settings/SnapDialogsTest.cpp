@@ -45,8 +45,8 @@ protected:
         ResetViewOptions();
         DrawingDialogTest::TearDown();
     }
-    DrGridSnap& Grid() { return *window->m_pGrid; }
-    DrOsnap& Osnap() { return *window->m_pOsnap; }
+    DrGridSnap& Grid() { return *window->Aids().grid; }
+    DrOsnap& Osnap() { return *window->Aids().osnap; }
     static void PickColor(os::COLORREF c) {
         os::script::on(os::kColorTemplate)
             .run([c](os::HWND d) {
@@ -61,7 +61,7 @@ protected:
 }  // namespace
 
 TEST_F(SnapDialogsTest, GridRangesKeepTheOldValues) {
-    ASSERT_EQ(window->m_pGrid, &drawing.GetGridSnap());
+    ASSERT_EQ(window->Aids().grid, &drawing.GetGridSnap());
     struct Case {
         const char16_t* spacing;
         const char16_t* bold;

@@ -37,12 +37,12 @@ TEST_F(WindowSettingsDialogsTest, KeyboardMoveStepsInTheirRanges) {
                           Case{u"10", u"1.5", 10, 1.5}}) {
         os::script::on(kKeyboardMoveTemplate).type(106, c.angle).type(108, c.scale).type(104, u"x").click(kDlgOk);
         EXPECT_TRUE(RunKeyboardMoveDialog(window));
-        EXPECT_NEAR(window->m_dKeyRotateStep, c.wantAngle * kDeg, 1e-12);
-        EXPECT_EQ(window->m_dKeyScaleStep, c.wantScale);
-        EXPECT_EQ(window->m_dKeyMoveStep, 0.1);
+        EXPECT_NEAR(window->HostOptions().keyRotateStep, c.wantAngle * kDeg, 1e-12);
+        EXPECT_EQ(window->HostOptions().keyScaleStep, c.wantScale);
+        EXPECT_EQ(window->HostOptions().keyMoveStep, 0.1);
     }
     drawing.Settings().angularPrecision = 0;
-    window->m_dKeyRotateStep = kDeg;
+    window->HostOptions().keyRotateStep = kDeg;
     os::script::on(kKeyboardMoveTemplate)
         .run([](os::HWND d) {
             EXPECT_EQ(ItemText(d, 106), u"1");
@@ -52,8 +52,8 @@ TEST_F(WindowSettingsDialogsTest, KeyboardMoveStepsInTheirRanges) {
         .type(104, u"0.5")
         .click(kDlgCancel);
     EXPECT_FALSE(RunKeyboardMoveDialog(window));
-    EXPECT_TRUE(window->m_bKeyEdit);
-    EXPECT_EQ(window->m_dKeyMoveStep, 0.1);
+    EXPECT_TRUE(window->HostOptions().keyEdit);
+    EXPECT_EQ(window->HostOptions().keyMoveStep, 0.1);
 }
 
 TEST_F(WindowSettingsDialogsTest, MagnifierSizeAllOrNothingAndTheMarkerBit) {
@@ -70,23 +70,23 @@ TEST_F(WindowSettingsDialogsTest, MagnifierSizeAllOrNothingAndTheMarkerBit) {
         .check(108, false)
         .click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->m_nMagnifierW, 200);
-    EXPECT_EQ(window->m_nMagnifierH, 200);
-    EXPECT_EQ(window->m_nMagnifierMode, 5);
-    EXPECT_TRUE(window->m_bShowMagnifier);
-    EXPECT_EQ(window->m_nMagnifierOpt, 4);
+    EXPECT_EQ(window->Frame().magnifierWidth, 200);
+    EXPECT_EQ(window->Frame().magnifierHeight, 200);
+    EXPECT_EQ(window->Frame().magnifierMode, 5);
+    EXPECT_TRUE(window->Frame().magnifierShown);
+    EXPECT_EQ(window->Frame().magnifierOptions, 4);
 
     os::script::on(kMagnifierTemplate).type(103, u"300").type(105, u"abc").click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->m_nMagnifierW, 200);
+    EXPECT_EQ(window->Frame().magnifierWidth, 200);
     os::script::on(kMagnifierTemplate).type(103, u"300").type(105, u"150").check(108).click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->m_nMagnifierW, 300);
-    EXPECT_EQ(window->m_nMagnifierH, 150);
-    EXPECT_EQ(window->m_nMagnifierOpt, 5);
+    EXPECT_EQ(window->Frame().magnifierWidth, 300);
+    EXPECT_EQ(window->Frame().magnifierHeight, 150);
+    EXPECT_EQ(window->Frame().magnifierOptions, 5);
     os::script::on(kMagnifierTemplate).check(101, false).click(kDlgCancel);
     EXPECT_FALSE(RunMagnifierDialog(window));
-    EXPECT_TRUE(window->m_bShowMagnifier);
+    EXPECT_TRUE(window->Frame().magnifierShown);
 }
 
 TEST_F(WindowSettingsDialogsTest, LineArrayChangesNothingAndRaisesItsHelp) {

@@ -151,7 +151,7 @@ TEST_F(PointStylesDialogTest, PreviewLabelPositionAndReferenceHeight) {
     os::script::on(kPointStylesTemplate)
         .run([this](os::HWND d) {
             EXPECT_EQ(os::GetWindowTextString(d), u"Point Styles Manager");
-            EXPECT_EQ(ViewOptions().pointReferenceHeight, int32_t(window->m_nHeight));
+            EXPECT_EQ(ViewOptions().pointReferenceHeight, int32_t(window->PixelHeight()));
             ASSERT_NE(dlg::PointStylePreviewPoint(), nullptr);
             EXPECT_EQ(dlg::PointStylePreviewPoint()->GetText(), u"pt07");
             Grid().Click(Item(u"Marks"), kRefs);
