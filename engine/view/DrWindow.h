@@ -59,6 +59,7 @@ class DrDbTextWin;
 class DrDbViewport;
 class DrDbXref;
 class DrDrawing;
+struct DrDrawingSettings;
 class DrDbShape;
 class DrActVport;
 struct DrGrip;
@@ -285,6 +286,8 @@ public:
     bool ShowNextLayout();
     bool IsEditingBlock() const;
     DrDrawing* GetDrawing() const;
+    // The shown drawing's settings; null without a drawing.
+    const DrDrawingSettings* GetDrawingSettings() const;
     DrDbBlock* GetBlock() const { return m_view.block; }
     bool SetLtViewMin(int32_t value);
     bool SetLtViewMax(int32_t value);

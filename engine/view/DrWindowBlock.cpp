@@ -39,6 +39,11 @@ void UpdatePropWnd(void* propWnd, bool rebuild) {
 
 DrDrawing* DrWindow::GetDrawing() const { return m_view.block ? m_view.block->GetDrawing() : nullptr; }
 
+const DrDrawingSettings* DrWindow::GetDrawingSettings() const {
+    const DrDrawing* drawing = GetDrawing();
+    return drawing ? &drawing->GetSettings() : nullptr;
+}
+
 bool DrWindow::IsEditingBlock() const { return m_view.block && m_view.block->IsOrdinary(); }
 
 void DrWindow::UpdateXrefTimer() {

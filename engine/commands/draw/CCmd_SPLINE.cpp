@@ -30,11 +30,6 @@ namespace {
 // Half size in pixels of the vertex crosses of a spline being drawn.
 constexpr int kVertexCross = 3;
 
-const DrDrawingSettings* SettingsOf(const DrWindow& w) {
-    const DrDrawing* drawing = w.GetDrawing();
-    return drawing ? &drawing->GetSettings() : nullptr;
-}
-
 }  // namespace
 
 // ---- SPLINE ----
@@ -151,7 +146,7 @@ void CCmd_SPLINE::OnText(const char16_t* text) {
     }
     // A typed tangent: a point 100 pixels from the first vertex against the
     // direction (from the last vertex along it for the end tangent).
-    const double angle = ParseTypedAngle(SettingsOf(*window), text);
+    const double angle = ParseTypedAngle(window->GetDrawingSettings(), text);
     const double distance = kTangentPixels * window->ScaleX();
     const CGePoint point = step == 4 ? GetPolarPoint(run.last->GetPoint(), angle, distance)
                                      : GetPolarPoint(run.curve->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
@@ -335,7 +330,7 @@ void CCmd_BEZIER::Finish() {
 
 void CCmd_SPIRAL::NewTemp() {
     tempSpiral = static_cast<DrDbSpiral*>(HideTemp(NewSpiral(window->GetBlock())));
-    const DrDrawingSettings* s = SettingsOf(*window);
+    const DrDrawingSettings* s = window->GetDrawingSettings();
     if (!tempSpiral || !s) return;
     if (s->spiralRadius > 0.0) tempSpiral->SetRadius(s->spiralRadius);
     tempSpiral->SetOuterCircle(s->spiralOuterCircle != 0);
@@ -370,7 +365,7 @@ void CCmd_SPIRAL::OnText(const char16_t* text) { TypedPointAsClick(*this, text);
 
 void CCmd_SPIRAL::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
     if (!tempSpiral) return;
-    const DrDrawingSettings* s = SettingsOf(*window);
+    const DrDrawingSettings* s = window->GetDrawingSettings();
     if (step == 1) {
         centre = point;
         SetLastPoint(*window, &point);

@@ -78,11 +78,6 @@ double TypedAngle(const DrDrawingSettings* s, const char16_t* text, size_t lengt
     return s->angleDirection == 1 ? s->angleBase - value : s->angleBase + value;
 }
 
-const DrDrawingSettings* SettingsOf(const DrWindow& window) {
-    const DrDrawing* drawing = window.GetDrawing();
-    return drawing ? &drawing->GetSettings() : nullptr;
-}
-
 struct KeyEntry {
     os::UINT key;
     char16_t normal;
@@ -147,7 +142,7 @@ bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out
     }
     const bool relative = text[0] == u'@';
     if (const char16_t* lt = Find(text, end, u'<')) {
-        const double angle = TypedAngle(SettingsOf(window), lt + 1, size_t(end - (lt + 1)));
+        const double angle = TypedAngle(window.GetDrawingSettings(), lt + 1, size_t(end - (lt + 1)));
         const double distance = ReadNumber(relative ? text + 1 : text, lt);
         out = relative ? last : CGePoint{};
         MovePolar(out, angle, distance);
@@ -168,7 +163,7 @@ bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out
     }
     if (valueOnly) return false;
     if (angleOnly) {
-        out = GetPolarPoint(last, TypedAngle(SettingsOf(window), text, length), 1000.0);
+        out = GetPolarPoint(last, TypedAngle(window.GetDrawingSettings(), text, length), 1000.0);
         return true;
     }
     const double distance = ReadNumber(text, end);

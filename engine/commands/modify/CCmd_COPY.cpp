@@ -38,11 +38,6 @@ enum : int32_t {
 
 bool IsArrayStep(int32_t step) { return step == kStepSpacing || step == kStepGridAngle || (step >= 201 && step <= 204); }
 
-const DrDrawingSettings* SettingsOf(const DrWindow& w) {
-    const DrDrawing* drawing = w.GetDrawing();
-    return drawing ? &drawing->GetSettings() : nullptr;
-}
-
 // An internal angle measured as the user reads it, not normalised.
 double AngleFromBase(const DrDrawingSettings& s, double a) {
     return s.angleDirection == 1 ? s.angleBase - a : a - s.angleBase;
@@ -159,7 +154,7 @@ void CCmd_COPY::OnText(const char16_t* text) {
         return;
     }
     if (step == 12) {
-        MakeCopies(RotatePreview(basePoint, ParseTypedAngle(SettingsOf(*window), text)));
+        MakeCopies(RotatePreview(basePoint, ParseTypedAngle(window->GetDrawingSettings(), text)));
         return;
     }
     if (step == 22) {
@@ -169,7 +164,7 @@ void CCmd_COPY::OnText(const char16_t* text) {
     }
     if (step == 32) {
         if (TypedPointAsClick(*this, text)) return;
-        const double a = ParseTypedAngle(SettingsOf(*window), text);
+        const double a = ParseTypedAngle(window->GetDrawingSettings(), text);
         SimulatePoint(GetPolarPoint(basePoint, a, 100.0));
         return;
     }
