@@ -39,6 +39,38 @@ uint64_t HilbertKey(uint32_t x, uint32_t y) {
     return d;
 }
 
+// Sorts words whose high 32 bits are a curve position and whose low 32 bits
+// are the point positions in ascending order: a stable radix sort on the
+// high half (four passes of a byte) gives what sorting the whole words would,
+// at a fraction of a comparison sort's cost for a million points.
+void SortByCurve(TinBigVector<uint64_t>& v) {
+    const size_t n = v.size();
+    if (n < 2) return;
+    size_t counts[4][256] = {};
+    for (const uint64_t w : v) {
+        for (int pass = 0; pass < 4; ++pass) ++counts[pass][(w >> (32 + 8 * pass)) & 0xFF];
+    }
+    TinBigVector<uint64_t> other(n);
+    uint64_t* from = v.data();
+    uint64_t* to = other.data();
+    for (int pass = 0; pass < 4; ++pass) {
+        size_t* c = counts[pass];
+        if (c[(from[0] >> (32 + 8 * pass)) & 0xFF] == n) continue;  // one byte value: order unchanged
+        size_t sum = 0;
+        for (size_t b = 0; b < 256; ++b) {
+            const size_t k = c[b];
+            c[b] = sum;
+            sum += k;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t w = from[i];
+            to[c[(w >> (32 + 8 * pass)) & 0xFF]++] = w;
+        }
+        std::swap(from, to);
+    }
+    if (from != v.data()) std::copy(from, from + n, v.data());
+}
+
 }  // namespace
 
 int32_t TinDelaunay::NewTriangle() {
@@ -209,7 +241,7 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
         const double qy = std::clamp((yAt(i) - y0) * sy, 0.0, 65535.0);
         order[i] = HilbertKey(static_cast<uint32_t>(qx), static_cast<uint32_t>(qy)) << 32 | i;
     }
-    std::sort(order.begin(), order.end());
+    SortByCurve(order);
     m_sxy.resize(2 * static_cast<size_t>(n));
     m_orig.resize(static_cast<size_t>(n));
     m_rank.resize(static_cast<size_t>(n));
