@@ -19,6 +19,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
     DrDbTableRecord* old = slot;
     if (old == record) return;
     slot = record;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedRef(this, propId, RecordId(old), RecordId(record));
+    ReportCommonRef(*this, propId, RecordId(old), RecordId(record));
 }
 
 DrDbTableRecord* DrDbEntity::FindRecordById(int32_t tableType, uint64_t id) const {
@@ -185,8 +186,7 @@ bool DrDbEntity::SetLinetypeScale(double scale) {
     if (!(scale >= 0.001 && scale <= 1000.0)) return false;
     const float old = Rare().ltScale;
     SetLinetypeScaleRaw(float(scale));
-    if (old != Rare().ltScale)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedDouble(this, kEntPropLtScale, old, Rare().ltScale, 0);
+    if (old != Rare().ltScale) ReportCommonDouble(*this, kEntPropLtScale, old, Rare().ltScale);
     return true;
 }
 
@@ -195,7 +195,7 @@ bool DrDbEntity::SetColor(int32_t color) {
     const int32_t old = m_color;
     m_color = color;
     if (GetType() == kEntHatch) m_fillColor = color;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropColor, old, color);
+    ReportCommonInt(*this, kEntPropColor, old, color);
     return true;
 }
 
@@ -216,7 +216,7 @@ bool DrDbEntity::SetFillColor(int32_t color) {
     const int32_t old = m_fillColor;
     m_fillColor = color;
     if (GetType() == kEntHatch) m_color = color;
-    if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropFillColor, old, color);
+    ReportCommonInt(*this, kEntPropFillColor, old, color);
     return true;
 }
 
@@ -237,8 +237,7 @@ void DrDbEntity::SetFillAlpha(int alpha) {
     if (alpha < 0) alpha = 0;
     const uint8_t old = m_fillAlpha;
     m_fillAlpha = uint8_t(alpha);
-    if (old != m_fillAlpha)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropFillAlpha, old, m_fillAlpha);
+    if (old != m_fillAlpha) ReportCommonInt(*this, kEntPropFillAlpha, old, m_fillAlpha);
     if (m_fillAlpha != 0 && m_block) m_block->SetHoldsAlphaFills(true);
 }
 
@@ -268,7 +267,7 @@ bool DrDbEntity::SetErased(bool erase) {
         // A non-zero answer keeps the change out of the reports.
         if (raise.Answer() != 0) return true;
     }
-    d->EntPropChangedBool(this, kEntPropErased, erase ? 0 : 1, erase ? 1 : 0);
+    ReportCommonBool(*this, kEntPropErased, !erase, erase);
     return true;
 }
 
@@ -276,15 +275,13 @@ void DrDbEntity::SetNotErasable(bool on) {
     const bool old = HasFlag(kEntFlagNotErasable);
     SetFlag(kEntFlagNotErasable, on);
     if (on) SetFlag(kEntFlagErased, false);
-    if (old != on)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, kEntPropNotErasable, old, on);
+    if (old != on) ReportCommonBool(*this, kEntPropNotErasable, old, on);
 }
 
 void DrDbEntity::SetHidden(bool on) {
     const bool old = IsHidden();
     SetFlag(kEntFlagHidden, on);
-    if (old != on)
-        if (DrDrawing* d = ReportTarget()) d->EntPropChangedBool(this, kEntPropHidden, old, on);
+    if (old != on) ReportCommonBool(*this, kEntPropHidden, old, on);
 }
 
 bool DrDbEntity::IsLayerOn() const { return !m_layer || (m_layer->GetFlags() & kLayerOff) == 0; }

@@ -20,6 +20,7 @@
 #include "database/props/DrUsedColors.h"
 #include "database/props/UnitText.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ struct WidthReport {
     explicit WidthReport(DrDbEntity& entity) : e(entity), old(entity.GetWidth()) {}
     ~WidthReport() {
         if (e.GetWidth() == old) return;
-        if (DrDrawing* d = e.ReportTarget()) d->EntPropChangedInt(&e, kEntPropWidth, old, e.GetWidth());
+        ReportCommonInt(e, kEntPropWidth, old, e.GetWidth());
     }
 };
 
@@ -300,8 +301,7 @@ int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
         if (v.kind != kPropInt) return 0;
         const int32_t old = m_key;
         m_key = v.intValue;
-        if (old != m_key)
-            if (DrDrawing* d = ReportTarget()) d->EntPropChangedInt(this, kEntPropKey, old, m_key);
+        if (old != m_key) ReportCommonInt(*this, kEntPropKey, old, m_key);
         return 1;
     }
     case kEntPropColor: case kEntPropFillColor: {

@@ -22,6 +22,16 @@ void Report(DrDbEntity& e, Record record, DrEntReported heard) {
     if (e.GetType() != kEntXLine) e.MarkRegen();
 }
 
+// The common properties: the drawing records them (host event, undo record,
+// modified flag) when the entity belongs to one and its block records; they
+// mark nothing for regeneration, and the listener, which follows what
+// entities regenerate and join, does not hear them.
+template <class Record>
+void ReportCommon(DrDbEntity& e, Record record) {
+    if (EntRecordsNothing(e)) return;
+    if (DrDrawing* d = e.GetDrawing()) record(*d);
+}
+
 DrEntReported Heard(char kind, DrDbEntity& e, int32_t id, double oldValue, double newValue, int32_t index = 0) {
     return DrEntReported{kind, &e, id, oldValue, newValue, index, {}, {}};
 }
@@ -48,6 +58,22 @@ void ReportPropDouble(DrDbEntity& e, int32_t id, double oldValue, double newValu
 void ReportPropInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newValue) {
     Report(e, [&](DrDrawing& d) { d.EntPropChangedInt(&e, id, oldValue, newValue); },
            Heard('i', e, id, oldValue, newValue));
+}
+
+void ReportCommonDouble(DrDbEntity& e, int32_t id, double oldValue, double newValue) {
+    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedDouble(&e, id, oldValue, newValue, 0); });
+}
+
+void ReportCommonInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newValue) {
+    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedInt(&e, id, oldValue, newValue); });
+}
+
+void ReportCommonBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {
+    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedBool(&e, id, oldValue ? 1 : 0, newValue ? 1 : 0); });
+}
+
+void ReportCommonRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId) {
+    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedRef(&e, id, oldId, newId); });
 }
 
 void ReportPropBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {

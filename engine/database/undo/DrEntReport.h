@@ -34,6 +34,15 @@ void ReportPropBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue);
 // Record ids, 0 for none.
 void ReportPropRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId);
 void ReportPropText(DrDbEntity& e, int32_t id, const std::u16string& oldText, const std::u16string& newText);
+// The common properties every entity has (layer, linetype, filling, colour,
+// fill colour and alpha, width, linetype scale, key, hidden, erased, not
+// erasable) take the same route to the drawing, without the regeneration
+// mark (nothing an entity regenerates depends on them) and unheard by the
+// listener.
+void ReportCommonDouble(DrDbEntity& e, int32_t id, double oldValue, double newValue);
+void ReportCommonInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newValue);
+void ReportCommonBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue);
+void ReportCommonRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId);
 // How an addition is recorded. The default: the host's event 132 and an undo
 // record inside an open group. ownGroup: with no group open the addition is
 // an undo step of its own (commands). Without hostEvent the host hears
