@@ -57,23 +57,36 @@ void CTinModel::RestoreMarks(const TinBigVector<int32_t>& saved) {
 bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& saved) {
     used = 0;
     if (m_bnd.size() < 3) return false;
-    saved.clear();
-    saved.reserve(static_cast<size_t>(m_pointCount));
-    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
-        saved.push_back(p->m_triMark);
-        p->m_triMark = kTinUnused;
-    }
-    for (CTinPoint* p : m_bnd) p->m_triMark = kTinBoundaryVertex;
     CGePolyline outline;
     BuildBndPolygon(outline);
     std::vector<CGePoint> poly;
     for (CGeVertex* v = outline.GetFirst(); v; v = v->Next()) poly.push_back(v->GetPoint());
     bool finite = true;
     for (const CGePoint& v : poly) finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
-    if (!finite) {
-        RestoreMarks(saved);
-        return false;
-    }
+    if (!finite) return false;  // nothing marked yet
+    // The boundary vertices keep their own marks aside (once a point) and are
+    // marked before the one walk of the list below, which saves every mark
+    // in list order and marks the other points.
+    struct Held {
+        CTinPoint* point;
+        int32_t mark;
+    };
+    std::vector<Held> held;
+    held.reserve(m_bnd.size());
+    for (CTinPoint* p : m_bnd) held.push_back({p, p->m_triMark});
+    std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.point < b.point; });
+    held.erase(std::unique(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.point == b.point; }),
+               held.end());
+    for (const Held& h : held) h.point->m_triMark = kTinBoundaryVertex;
+    auto heldMark = [&held](const CTinPoint* p, int32_t& mark) {
+        const auto it = std::lower_bound(held.begin(), held.end(), p,
+                                         [](const Held& h, const CTinPoint* q) { return h.point < q; });
+        if (it == held.end() || it->point != p) return false;
+        mark = it->mark;
+        return true;
+    };
+    saved.clear();
+    saved.reserve(static_cast<size_t>(m_pointCount));
     if (poly.size() < 3 || SignedArea(poly) >= 0.0) std::reverse(poly.begin(), poly.end());
     TinPolygon inside;
     inside.Assign(poly);
@@ -91,9 +104,15 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     int64_t marked = 0;
     int64_t order = 0;
     for (CTinPoint* p = FirstPoint(); p; p = p->Next(), ++order) {
-        if (p->m_triMark == kTinBoundaryVertex) {
+        int32_t own = p->m_triMark;
+        if (own == kTinBoundaryVertex && heldMark(p, own)) {
+            saved.push_back(own);
             ++marked;
-        } else if (std::isfinite(p->x) && std::isfinite(p->y)) {
+            continue;
+        }
+        saved.push_back(own);
+        p->m_triMark = kTinUnused;
+        if (std::isfinite(p->x) && std::isfinite(p->y)) {
             // On an edge first: the even-odd test counts a point on an upper
             // horizontal edge as inside.
             const int64_t e = inside.EdgeNear(p->x, p->y, tol);
