@@ -12,24 +12,25 @@ DrEntReportListener*& Listener() {
     return listener;
 }
 
-// Common tail of every property report: the drawing records it, the
-// listener hears of it, the entity is marked for regeneration.
+// The drawing records a change (host event, undo record, modified flag)
+// when the entity belongs to one and its block records; false while the
+// block records nothing. The common properties stop here: they mark nothing
+// for regeneration, and the listener, which follows what entities
+// regenerate and join, does not hear them.
 template <class Record>
-void Report(DrDbEntity& e, Record record, DrEntReported heard) {
-    if (EntRecordsNothing(e)) return;
+bool ReportCommon(DrDbEntity& e, Record record) {
+    if (EntRecordsNothing(e)) return false;
     if (DrDrawing* d = e.GetDrawing()) record(*d);
-    if (DrEntReportListener* listener = Listener()) listener->Reported(heard);
-    if (e.GetType() != kEntXLine) e.MarkRegen();
+    return true;
 }
 
-// The common properties: the drawing records them (host event, undo record,
-// modified flag) when the entity belongs to one and its block records; they
-// mark nothing for regeneration, and the listener, which follows what
-// entities regenerate and join, does not hear them.
+// Every other property report: recorded, then the listener hears of it and
+// the entity is marked for regeneration.
 template <class Record>
-void ReportCommon(DrDbEntity& e, Record record) {
-    if (EntRecordsNothing(e)) return;
-    if (DrDrawing* d = e.GetDrawing()) record(*d);
+void Report(DrDbEntity& e, Record record, DrEntReported heard) {
+    if (!ReportCommon(e, record)) return;
+    if (DrEntReportListener* listener = Listener()) listener->Reported(heard);
+    if (e.GetType() != kEntXLine) e.MarkRegen();
 }
 
 DrEntReported Heard(char kind, DrDbEntity& e, int32_t id, double oldValue, double newValue, int32_t index = 0) {
