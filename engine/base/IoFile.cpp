@@ -79,12 +79,22 @@ bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written)
     return CommitTemporaryFile(path, closed && written);
 }
 
+bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode) {
+    return !nativePath.empty() && file.Open(TemporaryFileOf(nativePath).c_str(), mode);
+}
+
+bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written) {
+    const bool closed = file.Close();
+    return CommitTemporaryFile(nativePath, closed && written);
+}
+
 FileReadResult ReadWholeFile(const char* nativePath, size_t limit, std::vector<uint8_t>& out) {
     out.clear();
     IoFile file(nativePath, "rb");
     if (!file) return FileReadResult::kCannotOpen;
     // A file that says it is larger is refused before any of it is read.
-    if (file.Size() > 0 && uint64_t(file.Size()) > limit) return FileReadResult::kTooLarge;
+    const int64_t size = file.Size();
+    if (size > 0 && uint64_t(size) > limit) return FileReadResult::kTooLarge;
     constexpr size_t kPiece = 65536;
     FileReadResult result = FileReadResult::kRead;
     try {

@@ -75,6 +75,9 @@ private:
 // save keeps the old file whole. Answers whether path now holds the new file.
 bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode = "wb");
 bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written);
+// The same for a native path (UTF-8, taken as it is).
+bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode = "wb");
+bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written);
 
 enum class FileReadResult : int { kRead, kCannotOpen, kCannotRead, kTooLarge };
 

@@ -165,25 +165,41 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time) {
     return true;
 }
 
-std::u16string TemporaryFileOf(const std::u16string& path) {
+namespace {
+
+// A path that exists and is no regular file is written in place.
+bool WrittenInPlace(const std::string& nativePath) {
     struct stat st {};
+    return ::lstat(nativePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::u16string TemporaryFileOf(const std::u16string& path) {
     const std::optional<std::string> native = Native(path);
-    if (native && ::lstat(native->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return path;
-    return path + u".tmp";
+    return native && WrittenInPlace(*native) ? path : path + u".tmp";
+}
+
+std::string TemporaryFileOf(const std::string& nativePath) {
+    return WrittenInPlace(nativePath) ? nativePath : nativePath + ".tmp";
 }
 
 bool CommitTemporaryFile(const std::u16string& path, bool written) {
-    const std::u16string temporaryPath = TemporaryFileOf(path);
-    if (temporaryPath == path) return written;
-    const std::optional<std::string> target = Native(path), temporary = Native(temporaryPath);
-    if (!target || !temporary || target->empty() || temporary->empty()) return false;
+    const std::optional<std::string> target = Native(path);
+    return target && CommitTemporaryFile(*target, written);
+}
+
+bool CommitTemporaryFile(const std::string& nativePath, bool written) {
+    if (nativePath.empty()) return false;
+    const std::string temporary = TemporaryFileOf(nativePath);
+    if (temporary == nativePath) return written;
     if (written) {
         // The new file keeps the old one's permissions.
         struct stat old {};
-        if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode))
-            ::chmod(temporary->c_str(), old.st_mode & 07777);
-        if (std::rename(temporary->c_str(), target->c_str()) == 0) return true;
+        if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            ::chmod(temporary.c_str(), old.st_mode & 07777);
+        if (std::rename(temporary.c_str(), nativePath.c_str()) == 0) return true;
     }
-    std::remove(temporary->c_str());
+    std::remove(temporary.c_str());
     return false;
 }

@@ -51,3 +51,6 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time);
 // and never replaced by a rename.
 std::u16string TemporaryFileOf(const std::u16string& path);
 bool CommitTemporaryFile(const std::u16string& path, bool written);
+// The same for a native path (UTF-8, taken as it is: no separator mapping).
+std::string TemporaryFileOf(const std::string& nativePath);
+bool CommitTemporaryFile(const std::string& nativePath, bool written);

@@ -198,12 +198,9 @@ void StartProgress(ProgressRun& run, DrWindow& w, const char16_t* titleKey, cons
 
 // The model's x, y extents, or the window's own extents when they are all 0.
 void ZoomToModel(DrWindow& w) {
-    if (Model().PointCount() == 0 || w.IsViewLocked()) return;
-    CGeRect r{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax};
-    if (r.IsZero()) r = w.ExtentsRect();
-    if (r.IsZero()) return;
-    w.SetViewRect(r);
-    w.Recalc();
+    if (Model().PointCount() == 0) return;
+    // The view refuses while locked, and takes the extents for a zero rectangle.
+    w.SetView(CGeRect{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax}, true);
 }
 
 void FinishStep(DrWindow& w) {

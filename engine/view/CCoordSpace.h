@@ -153,8 +153,6 @@ public:
     const CGeRect& ViewHistoryAt(int i) const { return m_aViewHistory[i]; }
     bool IsQuickZoom() const { return m_bQuickZoom; }
     bool IsViewLocked() const { return m_bViewLocked; }
-    // The view rectangle alone, without a new visible rectangle.
-    void SetViewRect(const CGeRect& rect) { m_rcView = rect; }
     // The pixel size as given, below the lower bound too, with the origin at
     // 0 (off-screen pictures of a few pixels); no recalculation.
     void SetPixelSizeUnchecked(uint32_t width, uint32_t height) {

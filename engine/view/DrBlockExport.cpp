@@ -129,10 +129,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     }
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);
-    if (!window->IsViewLocked()) {
-        window->SetViewRect(rect);
-        window->Recalc();
-    }
+    window->SetView(rect, true);  // refused while the view is locked
     const double u = (rect.xmax - rect.xmin) / width;
     CWvDib picture;
     const bool rendered = window->RenderAtScale(rect, u, picture);

@@ -149,11 +149,8 @@ std::string SvgDocument::Text() const {
 
 bool SvgDocument::Save(const std::string& text) const {
     // Written beside an old file, which it replaces only when whole.
-    std::vector<char16_t> wide(fileName.size() + 1);
-    Utf8ToWide(fileName.c_str(), wide.data(), wide.size());
-    const std::u16string path(wide.data());
     IoFile f;
-    bool ok = !path.empty() && OpenReplacementOf(path, f);
+    bool ok = OpenReplacementOf(fileName, f);
     // Written in pieces, so a large document is not held twice.
     std::string out;
     out.reserve(size_t(1) << 16);
@@ -166,7 +163,7 @@ bool SvgDocument::Save(const std::string& text) const {
         }
     }
     if (ok && !out.empty()) ok = f.Write(out);
-    return CommitReplacementOf(path, f, ok);
+    return CommitReplacementOf(fileName, f, ok);
 }
 
 SvgDocument& EngineDocument() {

@@ -101,14 +101,13 @@ int ProcessFile(std::string passPhrase, std::string source, std::string target, 
     const std::vector<uint8_t> result = CipherBytes(bytes, key, direction != 0);
 
     // The target is replaced only once the whole result is written.
-    std::u16string targetFile;
     IoFile out;
-    if (!ToUtf16(targetPath, &targetFile) || !OpenReplacementOf(targetFile, out)) {
+    if (!OpenReplacementOf(targetPath, out)) {
         Failed("CreateFile");
         return 1;
     }
     const bool written = out.Write(result.data(), result.size());
-    if (!CommitReplacementOf(targetFile, out, written)) {
+    if (!CommitReplacementOf(targetPath, out, written)) {
         Failed("WriteFile");
         return 1;
     }

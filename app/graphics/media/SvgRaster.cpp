@@ -155,7 +155,7 @@ int WritePngFile(int width, int height, const std::uint8_t* pixels, int stride) 
     unsigned char* png = stbi_write_png_to_mem(pixels, stride, width, height, 4, &length);
     if (!png) return 0;
     // An older picture is replaced only by a whole one.
-    const std::u16string path = Utf8ToWide(SavedPngPath());
+    const std::string path = SavedPngPath();
     IoFile file;
     const bool written = OpenReplacementOf(path, file) && file.Write(png, size_t(length));
     STBIW_FREE(png);

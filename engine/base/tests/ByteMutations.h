@@ -86,15 +86,17 @@ uint64_t FeedFaults(IoFaultKind kind, Op op, Check check, uint64_t samples = 120
 // the file holds old; save answers whether it wrote. A run answers success
 // exactly when no fault fired, and leaves what the fault-free run wrote (when
 // it succeeded) or old byte for byte, never a "<path>.tmp" beside it.
-// Returns what the fault-free run wrote.
+// Returns what the fault-free run wrote; events, when given, takes the
+// number of transfers or buffers the fault-free run passed.
 template <class Save>
-std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std::string& old, Save save) {
+std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std::string& old, Save save,
+                            uint64_t* events = nullptr) {
     const auto read = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     std::string saved;
-    FeedFaults(
+    const uint64_t passed = FeedFaults(
         kind,
         [&] {
             std::ofstream(path, std::ios::binary) << old;
@@ -106,5 +108,6 @@ std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std
             if (n == 0) saved = read();
             EXPECT_EQ(read(), ok ? saved : old) << path << " " << n;
         });
+    if (events) *events = passed;
     return saved;
 }

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,9 +121,22 @@ TEST_F(SvgTest, FailedSavesKeepTheOldFile) {
     const std::string path = ::testing::TempDir() + "svg_faults.svg";
     EngineDocument().Reset(path, SvgLayout{});
     const std::string text = EngineDocument().Text() + std::string(200000, ' ');  // four pieces
-    const std::string saved =
-        FeedWriteFaults(IoFaultKind::kTransfer, path, "the old picture", [&] { return EngineDocument().Save(text); });
+    uint64_t events = 0;
+    const std::string saved = FeedWriteFaults(
+        IoFaultKind::kTransfer, path, "the old picture", [&] { return EngineDocument().Save(text); }, &events);
+    EXPECT_GT(events, 5u);
     EXPECT_GT(saved.size(), 200000u);
+    std::remove(path.c_str());
+}
+
+// The document's file name is a native path: a backslash in it is part of
+// the name, not a folder separator.
+TEST_F(SvgTest, ANativeFileNameIsWrittenAsItStands) {
+    const std::string path = ::testing::TempDir() + "svg\\name.svg";
+    EngineDocument().Reset(path, SvgLayout{});
+    ASSERT_TRUE(EngineDocument().Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::remove(path.c_str());
 }
 
