@@ -133,14 +133,12 @@ public:
     int32_t OriginY() const { return m_nOriginY; }
     uint32_t PixelWidth() const { return m_nWidth; }
     uint32_t PixelHeight() const { return m_nHeight; }
-    // The view asked for, the extents, the paper, the limits and the quick
-    // zoom's rectangle; the visible rectangle the view gives at the window's
-    // aspect, its upper left corner and drawing units per pixel.
+    // The view asked for, the extents and the paper; the visible rectangle
+    // the view gives at the window's aspect, its upper left corner and
+    // drawing units per pixel.
     const CGeRect& ViewRect() const { return m_rcView; }
     const CGeRect& ExtentsRect() const { return m_rcExtents; }
     const CGeRect& PaperRect() const { return m_rcPaper; }
-    const CGeRect& LimitRect() const { return m_rcLimit; }
-    const CGeRect& QuickZoomRect() const { return m_rcQuickZoom; }
     const CGeRect& VisibleRect() const { return m_rcVisible; }
     double Left() const { return m_dLeft; }
     double Top() const { return m_dTop; }
@@ -151,7 +149,6 @@ public:
     double LimitScale() const { return m_dLimitScale; }
     int32_t ViewHistoryCount() const { return m_nViewHistory; }
     const CGeRect& ViewHistoryAt(int i) const { return m_aViewHistory[i]; }
-    bool IsQuickZoom() const { return m_bQuickZoom; }
     bool IsViewLocked() const { return m_bViewLocked; }
     // The pixel size as given, below the lower bound too, with the origin at
     // 0 (off-screen pictures of a few pixels); no recalculation.

@@ -53,8 +53,6 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_paintOptions.renderMode = renderMode;
     m_paintOptions.svgRequest = svgRequest;
     DrLiveHandles::Add(this, DrLiveKind::Window);
-    m_paintOptions.modeAa = renderMode == 10;
-    m_paintOptions.modeHost = renderMode == 100;
     m_aids.ownGrid.SetLinesColor(0x402020);
     m_aids.ownGrid.SetBoldLinesColor(0x402084);
     RegisterClasses(instance);
@@ -464,9 +462,6 @@ bool DrWindow::SetOrtho(bool on) {
 void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
     m_paintOptions.renderMode = mode;
     m_paintOptions.renderOption = option;
-    if (mode == 0) m_paintOptions.modeAa = m_paintOptions.modeHost = false;
-    if (mode == 10) m_paintOptions.modeAa = true;
-    if (mode == 100) m_paintOptions.modeHost = true;
 }
 
 void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {

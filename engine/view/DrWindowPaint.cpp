@@ -224,10 +224,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         m_paintOptions.showEditFrame = frame;
         m_paintOptions.showBasePoint = basePoint;
     }
-    if (kind == 0 && m_commands.inputState == 0) {
-        const DrPaintContext pc = MakePaintContext();
-        if (pc.options.watermarkText[0]) DrawWatermark(pc, dc);
-    }
+    if (kind == 0 && m_commands.inputState == 0) DrawWatermark(MakePaintContext(), dc);
     RaisePaintEvent(dc, 1, false);
     if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
     if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);

@@ -29,11 +29,8 @@ struct DrSvgSettings {
 };
 
 struct DrWindowPaintOptions {
-    // Render mode: 0 GDI, 10 anti-aliased, 100 the host's pixels; the modes
-    // asked for since the window was made.
+    // Render mode: 0 GDI, 10 anti-aliased, 100 the host's pixels.
     int32_t renderMode = 0;
-    bool modeAa = false;
-    bool modeHost = false;
     bool svgRequest = false;    // block paints also write the SVG picture
     bool renderOption = false;  // anti-aliased polylines filled green, outlined red
     // Pictures: resampled (with the mode, parameter and stretch mode), and

@@ -36,8 +36,7 @@ struct DrPrintParams {
 struct DrWindowPaper {
     bool printPreview = false;
     DrPrintParams print;
-    DrPaperSize paper;
-    bool landscape = false;
+    DrPaperSize paper;  // landscape or not as chosen
     // The shown block's paper layout.
     bool layout = false;
     int32_t layoutUnit = 0;

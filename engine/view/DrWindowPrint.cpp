@@ -234,7 +234,6 @@ bool DrWindow::SetPaperSize(double width, double height) { return m_paperState.p
 bool DrWindow::SetPaperId(int32_t id, bool landscape) {
     if (!m_paperState.paper.SetById(id)) return false;
     m_paperState.paper.SetLandscape(landscape);
-    m_paperState.landscape = landscape;
     return true;
 }
 

@@ -266,8 +266,7 @@ bool CCmd_ARC::ConstructTyped(const char16_t* text) {
     }
     case u'A':
     case u'a': {
-        const DrDrawing* drawing = window->GetDrawing();
-        return arc.SetStartEndAngle(first, third, ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, value));
+        return arc.SetStartEndAngle(first, third, ParseTypedAngle(window->GetDrawingSettings(), value));
     }
     case u'H':
     case u'h': {
@@ -288,8 +287,7 @@ void CCmd_ARC::OnText(const char16_t* text) {
         return;
     }
     if (step == 15) {
-        const DrDrawing* drawing = window->GetDrawing();
-        const double d = ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text);
+        const double d = ParseTypedAngle(window->GetDrawingSettings(), text);
         if (tempArc->SetStartDirEnd(first, d, third)) Commit();
         return;
     }

@@ -105,8 +105,7 @@ void CCmd_ELLIPSE::OnText(const char16_t* text) {
         }
         return;
     case 14: {
-        const DrDrawing* drawing = window->GetDrawing();
-        rotation = ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text);
+        rotation = ParseTypedAngle(window->GetDrawingSettings(), text);
         CommitWith(first, radius1, radius2, rotation);
         return;
     }

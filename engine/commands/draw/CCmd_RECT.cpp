@@ -82,8 +82,7 @@ void CCmd_RECT::OnText(const char16_t* text) {
         return;
     }
     if (step == 6) {
-        const DrDrawing* drawing = window->GetDrawing();
-        SetRect(first, width, height, ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text));
+        SetRect(first, width, height, ParseTypedAngle(window->GetDrawingSettings(), text));
         Commit();
         return;
     }

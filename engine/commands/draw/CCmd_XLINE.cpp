@@ -40,8 +40,7 @@ const char16_t* UnitKey(int32_t units) {
 }  // namespace
 
 double CCmd_XLINE::TypedAngle(const char16_t* text) const {
-    const DrDrawing* drawing = window->GetDrawing();
-    return ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text);
+    return ParseTypedAngle(window->GetDrawingSettings(), text);
 }
 
 bool CCmd_XLINE::Start(uint32_t mode) {

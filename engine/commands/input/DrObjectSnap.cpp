@@ -277,7 +277,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
                 out = q;
                 return true;
             }
-            if (w.Aids().ortho) {
+            if (w.IsOrtho()) {
                 out = OrthoPoint(w, base);
                 return true;
             }

@@ -74,8 +74,7 @@ void CCmd_ROTATE::OnText(const char16_t* text) {
         TypedPointAsClick(*this, text);
         return;
     }
-    const DrDrawing* drawing = window->GetDrawing();
-    RotateBy(ParseTypedAngle(drawing ? &drawing->GetSettings() : nullptr, text), false);
+    RotateBy(ParseTypedAngle(window->GetDrawingSettings(), text), false);
 }
 
 void CCmd_ROTATE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
