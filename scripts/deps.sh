@@ -21,6 +21,10 @@ packages=(
   zbar-tools
   dmtx-utils
   locales
+  # the desktop test harness: an X server, a window manager, X input and queries
+  xvfb openbox xdotool x11-utils python3-xlib
+  # the JPEG decoder
+  libturbojpeg0-dev
 )
 
 missing=()
