@@ -117,17 +117,24 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
         if (std::isfinite(xy[2 * i]) && std::isfinite(xy[2 * i + 1])) order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) { return xy[2 * a] < xy[2 * b]; });
+    // An entry equal to the position first: in a dense set another point
+    // may lie within the tolerance of it, and earlier in the list.
     int64_t left = static_cast<int64_t>(order.size());
-    for (const Entry& e : m_entries) {
-        if (left == 0) break;
-        auto it = std::lower_bound(order.begin(), order.end(), e.x - tolerance,
-                                   [&](int64_t v, double key) { return xy[2 * v] < key; });
-        for (; it != order.end() && xy[2 * *it] <= e.x + tolerance; ++it) {
-            const int64_t v = *it;
-            if (out[v] >= 0) continue;
-            if (std::fabs(e.x - xy[2 * v]) < tolerance && std::fabs(e.y - xy[2 * v + 1]) < tolerance) {
-                out[v] = &e - m_entries.data();
-                --left;
+    for (const double reach : {0.0, tolerance}) {
+        for (const Entry& e : m_entries) {
+            if (left == 0) break;
+            auto it = std::lower_bound(order.begin(), order.end(), e.x - reach,
+                                       [&](int64_t v, double key) { return xy[2 * v] < key; });
+            for (; it != order.end() && xy[2 * *it] <= e.x + reach; ++it) {
+                const int64_t v = *it;
+                if (out[v] >= 0) continue;
+                const bool match = reach == 0.0
+                                       ? e.x == xy[2 * v] && e.y == xy[2 * v + 1]
+                                       : std::fabs(e.x - xy[2 * v]) < reach && std::fabs(e.y - xy[2 * v + 1]) < reach;
+                if (match) {
+                    out[v] = &e - m_entries.data();
+                    --left;
+                }
             }
         }
     }

@@ -51,7 +51,8 @@ public:
     bool AddPoint(CTinPoint* point, double x, double y);
     // First entry with |dx| < tolerance and |dy| < tolerance, or -1.
     int64_t FindPoint(double x, double y, double tolerance) const;
-    // FindPoint for n positions at once (out[i] = -1 when none).
+    // FindPoint for n positions at once (out[i] = -1 when none), except that
+    // an entry equal to a position comes before the first within tolerance.
     void FindPoints(const double* xy, int64_t n, double tolerance, int64_t* out) const;
     // Refused when from = to, a position is not below the point count or the
     // same directed edge is in the front already.

@@ -145,7 +145,7 @@ void TinJoinSegments(const std::vector<CGeLine>& segments, double tolerance, CWv
     TinSegmentJoiner().Join(segments, tolerance, out);
 }
 
-void TinSegmentJoiner::Join(const std::vector<CGeLine>& segs, double tol, CWvList& out) {
+void TinSegmentJoiner::Join(const std::vector<CGeLine>& segs, double tol, CWvList& out, bool nearest) {
     const size_t n = segs.size();
     if (n == 0) return;
     double mag = 0.0;
@@ -217,9 +217,17 @@ void TinSegmentJoiner::Join(const std::vector<CGeLine>& segs, double tol, CWvLis
     size_t left = n;
     size_t cursor = 0;
 
-    // First remaining segment in order that meets p; npos when none.
+    // How far the nearer end of segment s lies from p, on the wider axis.
+    auto gap = [&](const CGePoint& p, size_t s) {
+        const double ds = std::max(std::fabs(segs[s].x1 - p.x), std::fabs(segs[s].y1 - p.y));
+        const double de = std::max(std::fabs(segs[s].x2 - p.x), std::fabs(segs[s].y2 - p.y));
+        return std::min(ds, de);
+    };
+    // The remaining segment that meets p (the first in order, or the nearest
+    // when asked); npos when none.
     auto findNext = [&](const CGePoint& p) {
         size_t best = SIZE_MAX;
+        double bestGap = 0.0;
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return best;
         const Key k = key(p.x, p.y);
         for (int64_t i = -1; i <= 1; ++i) {
@@ -236,8 +244,15 @@ void TinSegmentJoiner::Join(const std::vector<CGeLine>& segs, double tol, CWvLis
                         continue;
                     }
                     ++m;
-                    if (s < best && (IsPointNear(p, segs[s].Start(), tol) || IsPointNear(p, segs[s].End(), tol))) {
+                    if (!IsPointNear(p, segs[s].Start(), tol) && !IsPointNear(p, segs[s].End(), tol)) continue;
+                    if (!nearest) {
+                        best = std::min(best, s);
+                        continue;
+                    }
+                    const double g = gap(p, s);
+                    if (best == SIZE_MAX || g < bestGap || (g == bestGap && s < best)) {
                         best = s;
+                        bestGap = g;
                     }
                 }
             }
@@ -260,7 +275,13 @@ void TinSegmentJoiner::Join(const std::vector<CGeLine>& segs, double tol, CWvLis
         while (left > 0) {
             const size_t s = findNext(current);
             if (s != SIZE_MAX) {
-                const CGePoint other = IsPointNear(current, segs[s].Start(), tol) ? segs[s].End() : segs[s].Start();
+                const CGeLine& seg = segs[s];
+                bool fromStart = IsPointNear(current, seg.Start(), tol);
+                if (nearest && fromStart && IsPointNear(current, seg.End(), tol)) {
+                    fromStart = std::max(std::fabs(seg.x1 - current.x), std::fabs(seg.y1 - current.y)) <=
+                                std::max(std::fabs(seg.x2 - current.x), std::fabs(seg.y2 - current.y));
+                }
+                const CGePoint other = fromStart ? seg.End() : seg.Start();
                 chain.AddVertex(other, 0, 0.0, nullptr);
                 current = other;
                 alive[s] = 0;
@@ -434,7 +455,7 @@ int64_t CTinModel::GenIsolines(IsoCallback callback, uint64_t user) {
                 segs.push_back(seg);
             }
             CWvList chains;
-            joiner.Join(segs, kJoinTolerance, chains);
+            joiner.Join(segs, kJoinTolerance, chains, true);
             // The chains become the isolines themselves (smoothed ones are
             // new items).
             std::vector<CItemPline*> joined;

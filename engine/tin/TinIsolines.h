@@ -52,10 +52,14 @@ void ExportIsolines(const CTinModel& model, CWvList& out);
 void TinJoinSegments(const std::vector<CGeLine>& segments, double tolerance, CWvList& out);
 
 // The same joining with the work arrays kept from call to call, for joining
-// the segments of many levels.
+// the segments of many levels. Where several segments meet the chain's end
+// within the tolerance, `nearest` takes the one whose end lies nearest (the
+// first in order among equals) instead of the first in order: the cut of a
+// sliver triangle is shorter than the tolerance, and the first in order may
+// be the segment beyond it, leaving the sliver's cut a chain of its own.
 class TinSegmentJoiner {
 public:
-    void Join(const std::vector<CGeLine>& segments, double tolerance, CWvList& out);
+    void Join(const std::vector<CGeLine>& segments, double tolerance, CWvList& out, bool nearest = false);
 
 private:
     using Key = std::pair<int64_t, int64_t>;

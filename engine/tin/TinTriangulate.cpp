@@ -10,6 +10,7 @@
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
 #include "tin/TinPolygon.h"
+#include "tin/TinPredicates.h"
 
 namespace {
 
@@ -45,6 +46,26 @@ bool SearchCovered(const CTinTriangulator& tri, int64_t boundaryEdges) {
     std::sort(xy.begin(), xy.end());
     const int64_t distinct = static_cast<int64_t>(std::unique(xy.begin(), xy.end()) - xy.begin());
     return tri.TriangleCount() == 2 * distinct - boundaryEdges - 2;
+}
+
+// Every turn of the polygon a strict right turn (clockwise with y up), and
+// winding once: x turns back twice, where a star would turn more often.
+bool ConvexClockwise(const std::vector<CGePoint>& v) {
+    const size_t n = v.size();
+    if (n < 3) return false;
+    int turnsBack = 0;
+    double lastDx = 0.0;
+    for (size_t i = 0; i < 2 * n; ++i) {
+        const CGePoint& a = v[i % n];
+        const CGePoint& b = v[(i + 1) % n];
+        const CGePoint& c = v[(i + 2) % n];
+        if (i < n && TinOrient(a.x, a.y, b.x, b.y, c.x, c.y) >= 0) return false;
+        const double dx = b.x - a.x;
+        if (dx == 0.0) continue;
+        if (lastDx != 0.0 && (dx > 0.0) != (lastDx > 0.0) && i >= n) ++turnsBack;
+        lastDx = dx;
+    }
+    return turnsBack == 2;
 }
 
 }  // namespace
@@ -91,6 +112,20 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     TinPolygon inside;
     inside.Assign(poly);
     const double tol = VertexListSettings().pointTolerance;
+    // A convex boundary (the automatic one is the hull) decides exactly: a
+    // point near an edge that lies strictly inside every edge is an inner
+    // point, however small the model; only the tolerance's band would make it
+    // a boundary point of a model far smaller than the tolerance's unit.
+    const bool convex = ConvexClockwise(poly);
+    auto strictlyInside = [&poly](double x, double y) {
+        const size_t n = poly.size();
+        for (size_t i = 0; i < n; ++i) {
+            const CGePoint& a = poly[i];
+            const CGePoint& b = poly[(i + 1) % n];
+            if (TinOrient(a.x, a.y, b.x, b.y, x, y) >= 0) return false;
+        }
+        return true;
+    };
     // A point on a boundary edge (within the tolerance, not at its ends) is
     // part of the boundary: the edge is split there. Equal points on an edge
     // after the first stay unused.
@@ -121,6 +156,11 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
                     p->m_triMark = kTinInside;
                     ++marked;
                 }
+                continue;
+            }
+            if (convex && strictlyInside(p->x, p->y)) {
+                p->m_triMark = kTinInside;
+                ++marked;
                 continue;
             }
             const size_t n = poly.size();

@@ -424,6 +424,55 @@ TEST_F(TinScale, PlaneGivesOneIsolinePerLevel) {
     }
 }
 
+TEST_F(TinScale, ManyPointsOnAPlaneGiveOneLinePerLevel) {
+    // z = x over 100,000 random points in a square of side 100: slivers cut
+    // at a level give pieces shorter than the joining tolerance (levels 40,
+    // 50 and 90 of this set), which join their line instead of standing
+    // apart.
+    const std::vector<CGePoint> pts = UniformPoints(100000, 31);
+    for (const CGePoint& p : pts) M().AddPoint(100.0 * p.x, 100.0 * p.y, 100.0 * p.x);
+    M().UpdateExtents();
+    ASSERT_TRUE(M().BndAuto(0.0));
+    ASSERT_TRUE(M().Triangulate(nullptr, nullptr, nullptr, 0));
+    M().SetIsoStep(10.0);
+    M().SetBoldStep(2);
+    EXPECT_EQ(M().GenIsolines(nullptr, 0), 9);
+    std::map<double, int> perLevel;
+    for (const CWvObject* o = M().Isolines().GetHead(); o; o = o->m_next) {
+        const auto& iso = *static_cast<const CItemPline*>(o);
+        ++perLevel[TinIsoHeight(iso)];
+        EXPECT_GT(std::fabs(iso.m_pline.GetLast()->y - iso.m_pline.GetFirst()->y), 99.0) << TinIsoHeight(iso);
+    }
+    EXPECT_EQ(perLevel.size(), 9u);
+    for (const auto& [level, count] : perLevel) EXPECT_EQ(count, 1) << "level " << level;
+}
+
+TEST_F(TinScale, DenseSmallSquareKeepsEveryHullTriangle) {
+    // 10,000 points in squares of side 0.01 to 1,000: points closer to a hull
+    // edge or a hull vertex than the engine tolerance are inner points like
+    // any other, so every side gives 2 n - 2 - h triangles covering the hull,
+    // in the same topology.
+    const std::vector<CGePoint> pts = UniformPoints(10000, 21);
+    const int64_t expected = 2 * 10000 - 2 - HullBoundaryCount(pts);
+    std::vector<std::tuple<int64_t, int64_t, int64_t>> reference;
+    for (const double side : {1.0, 0.01, 1000.0}) {
+        SCOPED_TRACE(testing::Message() << "side " << side);
+        ResetTinModel();
+        Triangulated(M(), pts, side);
+        ASSERT_EQ(M().TrianCount(), expected);
+        long double area = 0, hull = 0;
+        for (const CTinTrian* t = M().FirstTrian(); t; t = t->Next()) area -= t->SignedArea();
+        for (int64_t i = 0, n = M().BndCount(); i < n; ++i) {
+            const CTinPoint* a = M().GetBndPoint(i);
+            const CTinPoint* b = M().GetBndPoint((i + 1) % n);
+            hull += 0.5L * (static_cast<long double>(b->x) * a->y - static_cast<long double>(a->x) * b->y);
+        }
+        EXPECT_NEAR(static_cast<double>(area / hull), 1.0, 1e-12);
+        if (reference.empty()) reference = Topology(M());
+        EXPECT_EQ(Topology(M()), reference);
+    }
+}
+
 TEST_F(TinScale, ConcaveBoundariesReplayTheConstrainedTriangulation) {
     // A comb and a thin C with many points inside: their edges are not all
     // Delaunay edges; the constrained triangulation covers exactly the inside.
