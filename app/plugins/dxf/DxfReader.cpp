@@ -1,15 +1,20 @@
 // ASCII DXF: a file is a sequence of pairs of lines, a group code and its
-// value. The reader splits the image into pairs first (bounded by the line
-// limit), then walks the sections; entities of blocks are kept per block and
-// copied, transformed, wherever a reference to the block stands.
+// value. The reader takes the pairs one at a time from the image or the file
+// (bounded by the line limit) and walks the sections; entities of blocks are
+// kept per block and copied, transformed, wherever a reference to the block
+// stands. What it builds is charged against kMaxBuildBytes as it goes, and
+// the copies of the references are counted before any is made.
 #include "DxfReader.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +25,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
+constexpr size_t kSentinelBytes = sizeof kBinarySentinel - 1;
 
 struct Pair {
-    int32_t code;
-    std::string_view value;
-    size_t line;
+    int32_t code = 0;
+    std::string value;
+    size_t line = 0;
 };
 
 struct Failure {
@@ -41,42 +47,148 @@ std::string_view Trim(std::string_view s) {
     throw Failure{"The DXF file is damaged (line " + std::to_string(line) + ")."};
 }
 
-std::vector<Pair> SplitPairs(const char* data, size_t size) {
-    std::vector<Pair> pairs;
-    size_t pos = 0, line = 0;
-    auto nextLine = [&](std::string_view& out) {
-        if (pos >= size) return false;
-        const void* nl = std::memchr(data + pos, '\n', size - pos);
-        const size_t end = nl ? size_t(static_cast<const char*>(nl) - data) : size;
-        if (end - pos > kMaxLineBytes) Damaged(line + 1);
-        out = std::string_view(data + pos, end - pos);
-        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-        pos = nl ? end + 1 : size;
-        ++line;
+// The lines of a DXF image, without their line feeds.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line; false at the end of the data. A line longer than
+    // kMaxLineBytes comes back cut to kMaxLineBytes + 1 bytes.
+    virtual bool Next(std::string_view& line) = 0;
+};
+
+class MemoryLines : public LineSource {
+public:
+    MemoryLines(const char* data, size_t size) : data_(data), size_(size) {}
+    bool Next(std::string_view& line) override {
+        if (pos_ >= size_) return false;
+        const void* nl = std::memchr(data_ + pos_, '\n', size_ - pos_);
+        const size_t end = nl ? size_t(static_cast<const char*>(nl) - data_) : size_;
+        line = std::string_view(data_ + pos_, std::min(end - pos_, kMaxLineBytes + 1));
+        pos_ = nl ? end + 1 : size_;
         return true;
-    };
-    std::string_view codeText, value;
-    while (nextLine(codeText)) {
-        codeText = Trim(codeText);
-        if (codeText.empty() && pos >= size) break;  // a last empty line
-        const size_t codeLine = line;
-        if (codeText.empty() || codeText.size() > 6) Damaged(codeLine);
-        int32_t code = 0;
-        bool negative = false;
-        size_t i = 0;
-        if (codeText[0] == '-') negative = true, i = 1;
-        if (i == codeText.size()) Damaged(codeLine);
-        for (; i < codeText.size(); ++i) {
-            if (codeText[i] < '0' || codeText[i] > '9') Damaged(codeLine);
-            code = code * 10 + (codeText[i] - '0');
-        }
-        if (negative) code = -code;
-        if (!nextLine(value)) Damaged(codeLine);
-        if (code == 999) continue;  // comment
-        pairs.push_back({code, value, codeLine});
     }
-    return pairs;
-}
+
+private:
+    const char* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// A file read a piece at a time: only the piece and the line in hand are
+// held, so a file is refused as soon as its bytes go wrong.
+class FileLines : public LineSource {
+public:
+    explicit FileLines(IoFile& file) : file_(file), piece_(std::make_unique<char[]>(kPiece)) {}
+    bool Next(std::string_view& line) override {
+        carry_.clear();
+        bool any = false;
+        for (;;) {
+            if (pos_ == end_ && !Fill()) {
+                if (!any) return false;
+                line = carry_;
+                return true;
+            }
+            any = true;
+            const char* start = piece_.get() + pos_;
+            const void* nl = std::memchr(start, '\n', end_ - pos_);
+            const size_t n = nl ? size_t(static_cast<const char*>(nl) - start) : end_ - pos_;
+            if (carry_.size() + n > kMaxLineBytes) {
+                carry_.append(start, kMaxLineBytes + 1 - carry_.size());
+                line = carry_;
+                return true;
+            }
+            pos_ += n;
+            if (nl) {
+                ++pos_;
+                if (carry_.empty()) {
+                    line = std::string_view(start, n);
+                } else {
+                    carry_.append(start, n);
+                    line = carry_;
+                }
+                return true;
+            }
+            carry_.append(start, n);
+        }
+    }
+
+private:
+    static constexpr size_t kPiece = 65536;
+
+    bool Fill() {
+        if (done_) return false;
+        const size_t got = file_.Read(piece_.get(), kPiece);
+        if (got < kPiece) done_ = true;
+        if (file_.Error()) throw Failure{"The file cannot be read."};
+        if (total_ == 0 && got >= kSentinelBytes && std::memcmp(piece_.get(), kBinarySentinel, kSentinelBytes) == 0)
+            throw Failure{"The file is a binary DXF file; only ASCII DXF files can be read."};
+        total_ += got;
+        if (total_ > kMaxFileBytes) throw Failure{"The DXF file is too large to read."};
+        if (std::memchr(piece_.get(), 0, got) != nullptr) throw Failure{"The file is no ASCII DXF file."};
+        pos_ = 0;
+        end_ = got;
+        return got > 0;
+    }
+
+    IoFile& file_;
+    std::unique_ptr<char[]> piece_;
+    size_t pos_ = 0, end_ = 0, total_ = 0;
+    bool done_ = false;
+    std::string carry_;
+};
+
+// The group-code pairs of a line source, comments left out.
+class PairReader {
+public:
+    explicit PairReader(LineSource& lines) : lines_(lines) {}
+
+    // The next pair into pair; false at the end of the data.
+    bool Next(Pair& pair) {
+        for (;;) {
+            std::string_view codeText;
+            if (!NextLine(codeText)) return false;
+            codeText = Trim(codeText);
+            const size_t codeLine = line_;
+            std::string_view value;
+            if (codeText.empty()) {
+                if (!NextLine(value)) return false;  // a last empty line
+                Damaged(codeLine);
+            }
+            if (codeText.size() > 6) Damaged(codeLine);
+            int32_t code = 0;
+            bool negative = false;
+            size_t i = 0;
+            if (codeText[0] == '-') negative = true, i = 1;
+            if (i == codeText.size()) Damaged(codeLine);
+            for (; i < codeText.size(); ++i) {
+                if (codeText[i] < '0' || codeText[i] > '9') Damaged(codeLine);
+                code = code * 10 + (codeText[i] - '0');
+            }
+            if (negative) code = -code;
+            if (!NextLine(value)) Damaged(codeLine);
+            if (code == 999) continue;  // comment
+            pair.code = code;
+            pair.value.assign(value);
+            pair.line = codeLine;
+            return true;
+        }
+    }
+
+    // Lines read so far.
+    size_t Lines() const { return line_; }
+
+private:
+    bool NextLine(std::string_view& out) {
+        if (!lines_.Next(out)) return false;
+        ++line_;
+        if (out.size() > kMaxLineBytes) Damaged(line_);
+        if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+        return true;
+    }
+
+    LineSource& lines_;
+    size_t line_ = 0;
+};
 
 double Number(const Pair& p) {
     const std::string_view v = Trim(p.value);
@@ -159,6 +271,7 @@ struct Insert {
     std::string layer = "0";
     int32_t colour = kByLayer;
     double x = 0, y = 0, sx = 1, sy = 1, angleDeg = 0;
+    size_t line = 0;  // of its INSERT
 };
 
 struct Block {
@@ -167,20 +280,49 @@ struct Block {
     std::vector<Insert> inserts;
 };
 
+// Heap bytes a text holds beyond its object (short texts are held inside).
+size_t HeapBytes(const std::string& s) { return s.size() > 15 ? s.size() + 1 : 0; }
+
+// What flattening a reference builds: entities (references counted), the
+// entities kept, their vertices and bytes, and how many of them take the
+// reference's layer (their bytes for the layer name are not in bytes).
+struct Cost {
+    static constexpr uint64_t kHuge = uint64_t(1) << 62;
+    uint64_t entities = 0, kept = 0, vertices = 0, bytes = 0, inherit = 0;
+
+    static uint64_t Add(uint64_t a, uint64_t b) { return a > kHuge - b ? kHuge : a + b; }
+    static uint64_t Mul(uint64_t a, uint64_t b) { return a != 0 && b > kHuge / a ? kHuge : a * b; }
+    // Adds the cost of a reference on layer.
+    void AddReference(const Cost& c, const std::string& layer) {
+        entities = Add(entities, c.entities);
+        kept = Add(kept, c.kept);
+        vertices = Add(vertices, c.vertices);
+        bytes = Add(bytes, c.bytes);
+        if (layer == "0") inherit = Add(inherit, c.inherit);
+        else bytes = Add(bytes, Mul(c.inherit, HeapBytes(layer)));
+    }
+};
+
 class Parser {
 public:
-    explicit Parser(std::vector<Pair> pairs) : p_(std::move(pairs)) {}
+    explicit Parser(LineSource& lines) : pairs_(lines) {}
 
     void Run(Document& doc) {
+        Advance();
         bool sawSection = false;
-        while (i_ < p_.size()) {
-            const Pair& pair = p_[i_];
-            if (pair.code == 0 && Trim(pair.value) == "EOF") break;
-            if (pair.code != 0 || Trim(pair.value) != "SECTION") Damaged(pair.line);
+        for (;;) {
+            if (AtEnd()) {
+                if (!sawSection) throw Failure{"The file holds no DXF sections."};
+                Cut();
+            }
+            if (AtZero("EOF")) break;
+            if (cur_.code != 0 || Value() != "SECTION") Damaged(cur_.line);
             sawSection = true;
-            ++i_;
-            if (i_ >= p_.size() || p_[i_].code != 2) Damaged(i_ < p_.size() ? p_[i_].line : p_.back().line);
-            const std::string_view name = Trim(p_[i_++].value);
+            Advance();
+            if (AtEnd()) Cut();
+            if (cur_.code != 2) Damaged(cur_.line);
+            const std::string name(Value());
+            Advance();
             if (name == "HEADER") Header(doc);
             else if (name == "TABLES") Tables(doc);
             else if (name == "BLOCKS") Blocks();
@@ -188,7 +330,10 @@ public:
             else SkipSection();
         }
         if (!sawSection) throw Failure{"The file holds no DXF sections."};
-        for (Entity& e : model_.entities) Add(doc, std::move(e));
+        BudgetReferences();
+        IoFaultBufferAllocation();
+        doc.entities = std::move(model_.entities);
+        doc.entities.reserve(keep_);
         for (const Insert& ins : model_.inserts) Flatten(doc, ins, Transform{}, 0);
     }
 
@@ -215,90 +360,107 @@ private:
         }
     };
 
-    bool AtEnd() const { return i_ >= p_.size(); }
-    bool AtZero(std::string_view v) const { return !AtEnd() && p_[i_].code == 0 && Trim(p_[i_].value) == v; }
+    void Advance() { has_ = pairs_.Next(cur_); }
+    bool AtEnd() const { return !has_; }
+    std::string_view Value() const { return Trim(cur_.value); }
+    bool AtZero(std::string_view v) const { return has_ && cur_.code == 0 && Value() == v; }
+
+    // The data ends before the file does: it was cut.
+    [[noreturn]] void Cut() const { Damaged(pairs_.Lines() + 1); }
 
     // Past the groups of the current object, to the next code 0.
     void SkipGroups() {
-        while (!AtEnd() && p_[i_].code != 0) ++i_;
+        while (!AtEnd() && cur_.code != 0) Advance();
+    }
+
+    // Past the ENDSEC that ends a section.
+    void EndSection() {
+        if (AtEnd()) Cut();
+        Advance();
     }
 
     void SkipSection() {
-        while (!AtEnd() && !AtZero("ENDSEC")) ++i_;
-        if (!AtEnd()) ++i_;
+        while (!AtEnd() && !AtZero("ENDSEC")) Advance();
+        EndSection();
     }
 
     void Header(Document& doc) {
         while (!AtEnd() && !AtZero("ENDSEC")) {
-            if (p_[i_].code == 9 && Trim(p_[i_].value) == "$INSUNITS" && i_ + 1 < p_.size() && p_[i_ + 1].code == 70) {
-                doc.insUnits = Integer(p_[i_ + 1]);
-                i_ += 2;
-                continue;
+            const bool units = cur_.code == 9 && Value() == "$INSUNITS";
+            Advance();
+            if (units && !AtEnd() && cur_.code == 70) {
+                doc.insUnits = Integer(cur_);
+                Advance();
             }
-            ++i_;
         }
-        if (!AtEnd()) ++i_;
+        EndSection();
     }
 
     void Tables(Document& doc) {
         while (!AtEnd() && !AtZero("ENDSEC")) {
-            if (AtZero("LAYER")) {
-                ++i_;
-                Layer layer;
-                for (; !AtEnd() && p_[i_].code != 0; ++i_) {
-                    const Pair& g = p_[i_];
-                    if (g.code == 2) layer.name = Text(Trim(g.value));
-                    if (g.code == 62) {
-                        const int32_t c = Integer(g);
-                        layer.off = c < 0;
-                        layer.colour = std::abs(c) >= 1 && std::abs(c) <= 255 ? std::abs(c) : 7;
-                    }
-                    if (g.code == 420) layer.rgb = Integer(g) & 0xFFFFFF;
-                }
-                if (layer.name.empty()) continue;
-                if (doc.layers.size() >= kMaxLayers) throw Failure{"The DXF file has too many layers."};
-                doc.layers.push_back(std::move(layer));
+            if (!AtZero("LAYER")) {
+                Advance();
                 continue;
             }
-            ++i_;
+            Advance();
+            Layer layer;
+            for (; !AtEnd() && cur_.code != 0; Advance()) {
+                if (cur_.code == 2) layer.name = Text(Value());
+                if (cur_.code == 62) {
+                    // Negative: the layer is off. Any other index than 1-255 gives 7.
+                    const int32_t c = Integer(cur_);
+                    layer.off = c < 0;
+                    layer.colour = c >= 1 && c <= 255 ? c : c >= -255 && c <= -1 ? -c : 7;
+                }
+                if (cur_.code == 420) layer.rgb = Integer(cur_) & 0xFFFFFF;
+            }
+            if (layer.name.empty()) continue;
+            if (doc.layers.size() >= kMaxLayers) throw Failure{"The DXF file has too many layers."};
+            Charge(sizeof(Layer) + HeapBytes(layer.name));
+            doc.layers.push_back(std::move(layer));
         }
-        if (!AtEnd()) ++i_;
+        EndSection();
     }
 
     void Blocks() {
         while (!AtEnd() && !AtZero("ENDSEC")) {
             if (!AtZero("BLOCK")) {
-                ++i_;
+                Advance();
                 continue;
             }
-            ++i_;
+            Advance();
             std::string name;
             Block block;
-            for (; !AtEnd() && p_[i_].code != 0; ++i_) {
-                const Pair& g = p_[i_];
-                if (g.code == 2) name = Text(Trim(g.value));
-                if (g.code == 10) block.baseX = Number(g);
-                if (g.code == 20) block.baseY = Number(g);
+            for (; !AtEnd() && cur_.code != 0; Advance()) {
+                if (cur_.code == 2) name = Text(Value());
+                if (cur_.code == 10) block.baseX = Number(cur_);
+                if (cur_.code == 20) block.baseY = Number(cur_);
             }
             Entities(block.entities, block.inserts, false);
             if (AtZero("ENDBLK")) {
-                ++i_;
+                Advance();
                 SkipGroups();
             }
-            if (!name.empty()) blocks_[name] = std::move(block);
+            if (!name.empty()) {
+                Charge(sizeof(Block) + 2 * HeapBytes(name) + 64);
+                blocks_[name] = std::move(block);
+            }
         }
-        if (!AtEnd()) ++i_;
+        EndSection();
     }
 
     // Entities up to ENDSEC (or ENDBLK inside a block).
     void Entities(std::vector<Entity>& out, std::vector<Insert>& inserts, bool section) {
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
-            const Pair& head = p_[i_];
-            if (head.code != 0) Damaged(head.line);
-            const std::string_view type = Trim(head.value);
-            ++i_;
+            if (cur_.code != 0) Damaged(cur_.line);
+            const std::string type(Value());
+            const size_t line = cur_.line;
+            Advance();
             if (type == "INSERT") {
-                inserts.push_back(ReadInsert());
+                Insert ins = ReadInsert();
+                ins.line = line;
+                Charge(sizeof(Insert) + HeapBytes(ins.block) + HeapBytes(ins.layer));
+                inserts.push_back(std::move(ins));
                 continue;
             }
             Entity e;
@@ -319,25 +481,33 @@ private:
             }
             ReadGroups(e, type == "LWPOLYLINE");
             if (type == "POLYLINE") ReadVertices(e);
-            if (CountEntity(e.vertices.size())) out.push_back(std::move(e));
+            e.vertices.shrink_to_fit();
+            CountEntity(e.vertices.size());
+            Charge(sizeof(Entity) + e.vertices.capacity() * sizeof(Vertex) + HeapBytes(e.layer) + HeapBytes(e.text));
+            out.push_back(std::move(e));
         }
-        if (section && !AtEnd()) ++i_;
+        if (section) EndSection();
     }
 
-    bool CountEntity(size_t vertices = 0) {
+    void CountEntity(size_t vertices = 0) {
         if (++entities_ > kMaxEntities) throw Failure{"The DXF file has too many entities."};
         vertices_ += vertices;
         if (vertices_ > kMaxTotalVertices) throw Failure{"The DXF file has too many vertices."};
-        return true;
+    }
+
+    // Adds bytes to what the import holds, refusing the file past its budget.
+    void Charge(uint64_t bytes) {
+        built_ = Cost::Add(built_, bytes);
+        if (built_ > kMaxBuildBytes) throw Failure{"The DXF file holds more than the import may build."};
     }
 
     Insert ReadInsert() {
         Insert ins;
-        for (; !AtEnd() && p_[i_].code != 0; ++i_) {
-            const Pair& g = p_[i_];
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            const Pair& g = cur_;
             switch (g.code) {
-            case 2: ins.block = Text(Trim(g.value)); break;
-            case 8: ins.layer = Text(Trim(g.value)); break;
+            case 2: ins.block = Text(Value()); break;
+            case 8: ins.layer = Text(Value()); break;
             case 62: ins.colour = Integer(g); break;
             case 10: ins.x = Number(g); break;
             case 20: ins.y = Number(g); break;
@@ -354,10 +524,10 @@ private:
         double x2 = 0, y2 = 0;
         bool second = false;
         int32_t hAlign = 0, vAlign = 0;
-        for (; !AtEnd() && p_[i_].code != 0; ++i_) {
-            const Pair& g = p_[i_];
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            const Pair& g = cur_;
             switch (g.code) {
-            case 8: e.layer = Text(Trim(g.value)); break;
+            case 8: e.layer = Text(Value()); break;
             case 62: e.colour = Integer(g); break;
             case 420: e.rgb = Integer(g) & 0xFFFFFF; break;
             case 70:
@@ -445,11 +615,11 @@ private:
     // The VERTEX entities after a POLYLINE, to SEQEND.
     void ReadVertices(Entity& e) {
         while (AtZero("VERTEX")) {
-            ++i_;
+            Advance();
             Vertex v;
             int32_t flags = 0;
-            for (; !AtEnd() && p_[i_].code != 0; ++i_) {
-                const Pair& g = p_[i_];
+            for (; !AtEnd() && cur_.code != 0; Advance()) {
+                const Pair& g = cur_;
                 if (g.code == 10) v.x = Number(g);
                 if (g.code == 20) v.y = Number(g);
                 if (g.code == 42) v.bulge = Number(g);
@@ -461,16 +631,57 @@ private:
             e.vertices.push_back(v);
         }
         if (AtZero("SEQEND")) {
-            ++i_;
+            Advance();
             SkipGroups();
         }
     }
 
-    void Add(Document& doc, Entity&& e) { doc.entities.push_back(std::move(e)); }
+    // What Flatten builds for a reference to the named block at depth, on
+    // the reference's layer; each block and depth is reckoned once.
+    Cost ReferenceCost(const std::string& blockName, int depth) {
+        Cost c;
+        if (depth >= kMaxInsertDepth) return c;
+        c.entities = 1;
+        auto found = blocks_.find(blockName);
+        if (found == blocks_.end()) return c;
+        const Block& block = found->second;
+        if (const std::optional<Cost>& known = costs_[&block][size_t(depth)]) return *known;
+        for (const Entity& e : block.entities) {
+            c.entities = Cost::Add(c.entities, 1);
+            c.kept = Cost::Add(c.kept, 1);
+            c.vertices = Cost::Add(c.vertices, e.vertices.size());
+            c.bytes = Cost::Add(c.bytes, sizeof(Entity) + e.vertices.size() * sizeof(Vertex) + HeapBytes(e.text));
+            if (e.layer == "0") c.inherit = Cost::Add(c.inherit, 1);
+            else c.bytes = Cost::Add(c.bytes, HeapBytes(e.layer));
+        }
+        for (const Insert& inner : block.inserts) c.AddReference(ReferenceCost(inner.block, depth + 1), inner.layer);
+        costs_[&block][size_t(depth)] = c;
+        return c;
+    }
+
+    // Refuses a file whose references would build past the limits, before
+    // any copy is made.
+    void BudgetReferences() {
+        Cost total;
+        for (const Insert& ins : model_.inserts) total.AddReference(ReferenceCost(ins.block, 0), ins.layer);
+        if (Cost::Add(entities_, total.entities) > kMaxEntities) throw Failure{"The DXF file has too many entities."};
+        if (Cost::Add(vertices_, total.vertices) > kMaxTotalVertices) throw Failure{"The DXF file has too many vertices."};
+        Charge(total.bytes);
+        costs_.clear();
+        keep_ = size_t(total.kept) + model_.entities.size();
+    }
+
+    static bool Finite(const Entity& e) {
+        for (const Vertex& v : e.vertices)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.bulge)) return false;
+        return std::isfinite(e.cx) && std::isfinite(e.cy) && std::isfinite(e.radius) && std::isfinite(e.startDeg) &&
+               std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg);
+    }
 
     // The block's entities through the reference's transform (and those of
     // the references around it); layer 0 and by-block colours take the
-    // reference's.
+    // reference's. A reference that carries a coordinate past the range of
+    // numbers refuses the file at its line.
     void Flatten(Document& doc, const Insert& ins, const Transform& outer, int depth) {
         if (depth >= kMaxInsertDepth) return;
         CountEntity();
@@ -512,6 +723,7 @@ private:
                 e.height *= scale;
                 e.rotationDeg += turn;
             }
+            if (!Finite(e)) Damaged(ins.line);
             doc.entities.push_back(std::move(e));
         }
         for (const Insert& inner : block.inserts) {
@@ -522,13 +734,31 @@ private:
         }
     }
 
-    std::vector<Pair> p_;
-    size_t i_ = 0;
+    PairReader pairs_;
+    Pair cur_;
+    bool has_ = false;
     size_t entities_ = 0;
     size_t vertices_ = 0;
+    uint64_t built_ = 0;
+    size_t keep_ = 0;  // entities the document will hold
     Block model_;
     std::map<std::string, Block> blocks_;
+    std::map<const Block*, std::array<std::optional<Cost>, kMaxInsertDepth>> costs_;
 };
+
+bool Read(LineSource& lines, Document& doc, std::string& error) {
+    try {
+        Parser parser(lines);
+        parser.Run(doc);
+        return true;
+    } catch (const Failure& f) {
+        error = f.message;
+    } catch (const std::bad_alloc&) {
+        error = "The DXF file is too large to read.";
+    }
+    doc = Document{};
+    return false;
+}
 
 }  // namespace
 
@@ -557,7 +787,7 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
         error = "The file holds no DXF sections.";
         return false;
     }
-    if (size >= sizeof kBinarySentinel - 1 && std::memcmp(data, kBinarySentinel, sizeof kBinarySentinel - 1) == 0) {
+    if (size >= kSentinelBytes && std::memcmp(data, kBinarySentinel, kSentinelBytes) == 0) {
         error = "The file is a binary DXF file; only ASCII DXF files can be read.";
         return false;
     }
@@ -565,29 +795,25 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
         error = "The file is no ASCII DXF file.";
         return false;
     }
-    try {
-        Parser parser(SplitPairs(data, size));
-        parser.Run(doc);
-        return true;
-    } catch (const Failure& f) {
-        error = f.message;
-    } catch (const std::bad_alloc&) {
-        error = "The DXF file is too large to read.";
-    }
-    doc = Document{};
-    return false;
+    MemoryLines lines(data, size);
+    return Read(lines, doc, error);
 }
 
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error) {
     doc = Document{};
-    std::vector<uint8_t> bytes;
-    switch (ReadWholeFile(path.c_str(), kMaxFileBytes, bytes)) {
-    case FileReadResult::kRead: break;
-    case FileReadResult::kCannotOpen: error = "The file cannot be opened."; return false;
-    case FileReadResult::kCannotRead: error = "The file cannot be read."; return false;
-    case FileReadResult::kTooLarge: error = "The DXF file is too large to read."; return false;
+    error.clear();
+    IoFile file(path.c_str(), "rb");
+    if (!file) {
+        error = "The file cannot be opened.";
+        return false;
     }
-    return ReadDxf(reinterpret_cast<const char*>(bytes.data()), bytes.size(), doc, error);
+    const int64_t size = file.Size();
+    if (size > 0 && uint64_t(size) > kMaxFileBytes) {
+        error = "The DXF file is too large to read.";
+        return false;
+    }
+    FileLines lines(file);
+    return Read(lines, doc, error);
 }
 
 }  // namespace dxf

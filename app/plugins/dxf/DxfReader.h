@@ -2,7 +2,7 @@
 // layers of TABLES, and the points, lines, polylines, circles, arcs, texts
 // and 3D faces of ENTITIES and BLOCKS, with block references flattened into plain
 // entities. Every count and length is bounded by the named limits below;
-// a binary or damaged file gives a message and no document.
+// a binary, damaged or cut file gives a message and no document.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,10 @@ inline constexpr size_t kMaxEntities = 1000000;          // after flattening, re
 inline constexpr size_t kMaxTotalVertices = 8000000;     // of every polyline, after flattening
 inline constexpr int kMaxInsertDepth = 16;
 inline constexpr size_t kMaxLayers = 65536;
+// What the reader may build (entities with their vertices and texts, layers,
+// blocks), references flattened; reckoned before the references are copied.
+// A drawing at the entity and vertex limits above fits.
+inline constexpr uint64_t kMaxBuildBytes = uint64_t(512) << 20;
 
 inline constexpr int32_t kByBlock = 0;
 inline constexpr int32_t kByLayer = 256;
@@ -61,14 +65,14 @@ struct Document {
     std::vector<Entity> entities;
 };
 
-// Reads a whole DXF file image. On failure error holds a message for the
-// user and doc is left empty.
+// Reads a whole DXF file image, which must end with its EOF group. On
+// failure error holds a message for the user and doc is left empty.
 bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error);
 
 // Appends the UTF-8 bytes of one character.
 void AppendUtf8(std::string& out, uint32_t c);
 
-// Reads a file (at most kMaxFileBytes) and the DXF in it.
+// Reads the DXF in a file (at most kMaxFileBytes) a piece at a time.
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error);
 
 }  // namespace dxf

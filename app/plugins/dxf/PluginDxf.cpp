@@ -109,7 +109,11 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
         if (e.vertices.size() < 2) return nullptr;
         if (PluginOptions().polylineCircles && IsPolylineCircle(e)) {
             const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1];
-            return drBlockAddCircle(model, (a.x + b.x) / 2, (a.y + b.y) / 2, std::hypot(b.x - a.x, b.y - a.y) / 2, 0);
+            // Halves first, so that ends near the largest numbers keep a
+            // finite centre and radius.
+            const double cx = a.x / 2 + b.x / 2, cy = a.y / 2 + b.y / 2;
+            const double radius = std::hypot(b.x / 2 - a.x / 2, b.y / 2 - a.y / 2);
+            return drBlockAddCircle(model, cx, cy, radius, 0);
         }
         drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
         for (const dxf::Vertex& v : e.vertices) drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, 0, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DraftelCore.h"
+#include "DxfDrawings.h"
 
 namespace {
 
@@ -43,25 +44,7 @@ std::u16string WriteFile(const std::string& name, const std::string& bytes) {
     return Wide(path);
 }
 
-std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
-    std::string out;
-    for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
-    return out;
-}
-
-const std::string kPlan =
-    Pairs({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "NodeLayer"}, {62, "1"},
-           {0, "LAYER"}, {2, "LineLayer"}, {62, "3"}, {0, "ENDTAB"}, {0, "ENDSEC"},
-           {0, "SECTION"}, {2, "ENTITIES"},
-           {0, "POINT"}, {8, "NodeLayer"}, {10, "0"}, {20, "0"},
-           {0, "POINT"}, {8, "NodeLayer"}, {10, "6000"}, {20, "0"},
-           {0, "LINE"}, {8, "LineLayer"}, {62, "5"}, {10, "0"}, {20, "4000"}, {11, "6000"}, {21, "4000"},
-           {0, "LWPOLYLINE"}, {8, "BoundLayer"}, {70, "1"}, {10, "-100"}, {20, "-100"}, {10, "6100"}, {20, "-100"},
-           {10, "6100"}, {20, "4100"}, {10, "-100"}, {20, "4100"},
-           {0, "LWPOLYLINE"}, {8, "Circles"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "10"}, {20, "0"}, {42, "1"},
-           {0, "ARC"}, {8, "Circles"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
-           {0, "TEXT"}, {8, "Texts"}, {10, "1"}, {20, "2"}, {40, "3"}, {1, "Col A"},
-           {0, "ENDSEC"}, {0, "EOF"}});
+using namespace dxf_test;
 
 // Entity type codes by layer name.
 std::map<std::string, std::vector<int>> EntitiesByLayer(DrHandle drawing) {
@@ -123,6 +106,9 @@ TEST(DxfImport, ABinaryOrDamagedFileLeavesTheDrawingAsItWas) {
     } cases[] = {
         {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
         {"damaged.dxf", kPlan.substr(0, kPlan.find("0\nLINE")) + "1O\n0\n", "damaged (line"},
+        {"cut.dxf", kPlan.substr(0, kPlan.find("0\nTEXT")), "damaged (line 125)"},
+        {"cut-in-entities.dxf", DataFile("cut-in-entities.dxf"), "damaged (line 105)"},
+        {"insert-scale-overflow.dxf", DataFile("insert-scale-overflow.dxf"), "damaged (line 29)"},
     };
     for (const auto& c : cases) {
         const std::u16string path = WriteFile(c.name, c.bytes);

@@ -1,55 +1,20 @@
 // The DXF reader on files made here: sections, layers, each entity kind,
 // flattened block references, texts, and files that are no ASCII DXF or are
-// damaged, cut or mutated.
+// damaged, cut, mutated, hostile or too large to build.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "DxfDrawings.h"
 #include "DxfReader.h"
 #include "base/tests/ByteMutations.h"
 #include "fuzz/DxfReaderFuzz.h"
 
 namespace {
 
-// Group-code pairs, one "code\nvalue\n" each.
-std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
-    std::string out;
-    for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
-    return out;
-}
-
-std::string Section(const char* name, const std::string& body) {
-    return Pairs({{0, "SECTION"}, {2, name}}) + body + Pairs({{0, "ENDSEC"}});
-}
-
-const std::string kSample =
-    Section("HEADER", Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"}, {70, "4"}})) +
-    Section("TABLES", Pairs({{0, "TABLE"}, {2, "LAYER"}, {70, "2"},
-                             {0, "LAYER"}, {2, "NODES"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"},
-                             {0, "LAYER"}, {2, "LINES"}, {70, "0"}, {62, "-3"},
-                             {0, "ENDTAB"}})) +
-    Section("BLOCKS", Pairs({{0, "BLOCK"}, {8, "0"}, {2, "COL"}, {70, "0"}, {10, "1"}, {20, "1"},
-                             {0, "POINT"}, {8, "0"}, {62, "0"}, {10, "1"}, {20, "1"},
-                             {0, "LINE"}, {8, "LINES"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "1"},
-                             {0, "ENDBLK"}, {8, "0"}})) +
-    Section("ENTITIES", Pairs({{0, "POINT"}, {8, "NODES"}, {10, "100.5"}, {20, "-20"}, {30, "0"},
-                               {0, "LINE"}, {8, "LINES"}, {62, "5"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
-                               {0, "LWPOLYLINE"}, {8, "BOUNDARY"}, {90, "3"}, {70, "1"},
-                               {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "0.5"}, {10, "10"}, {20, "10"},
-                               {0, "POLYLINE"}, {8, "BOUNDARY"}, {66, "1"}, {70, "0"},
-                               {0, "VERTEX"}, {8, "BOUNDARY"}, {10, "1"}, {20, "2"},
-                               {0, "VERTEX"}, {8, "BOUNDARY"}, {10, "3"}, {20, "4"}, {42, "-1"},
-                               {0, "SEQEND"}, {8, "BOUNDARY"},
-                               {0, "CIRCLE"}, {8, "0"}, {10, "5"}, {20, "6"}, {40, "2"},
-                               {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "3"}, {50, "90"}, {51, "180"},
-                               {0, "TEXT"}, {8, "NODES"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "C1 %%d \\U+00E9"},
-                               {50, "30"}, {72, "1"}, {73, "3"}, {11, "7"}, {21, "8"},
-                               {0, "INSERT"}, {8, "NODES"}, {62, "3"}, {2, "COL"}, {10, "100"}, {20, "200"},
-                               {41, "2"}, {42, "2"}, {50, "90"},
-                               {0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}})) +
-    Pairs({{0, "EOF"}});
+using namespace dxf_test;
 
 dxf::Document Read(const std::string& text) {
     dxf::Document doc;
@@ -106,16 +71,7 @@ TEST(DxfReader, LayersEntitiesAndUnits) {
 }
 
 TEST(DxfReader, FacesAndHeightsIn3d) {
-    // A triangle face (its fourth corner the third again), a quad and a line
-    // with its heights.
-    const std::string text =
-        Section(
-            "ENTITIES",
-            Pairs({{0, "3DFACE"}, {8, "0"},    {62, "3"}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"},
-                   {31, "2"},     {12, "1"},   {22, "1"}, {32, "3"}, {13, "1"}, {23, "1"}, {33, "3"}, {0, "3DFACE"},
-                   {10, "0"},     {20, "0"},   {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"},
-                   {33, "-4.5"},  {0, "LINE"}, {10, "0"}, {20, "0"}, {30, "7"}, {11, "1"}, {21, "1"}, {31, "-7"}})) +
-        Pairs({{0, "EOF"}});
+    const std::string& text = kFaces;
     dxf::Document doc;
     std::string error;
     ASSERT_TRUE(dxf::ReadDxf(text.data(), text.size(), doc, error)) << error;
@@ -149,10 +105,7 @@ TEST(DxfReader, BlockReferencesAreFlattened) {
 
     // References nested past the depth limit, and a block that holds itself,
     // stop; a reference fan that would exceed the entity limit is refused.
-    std::string self = Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "A"}, {0, "POINT"}, {10, "0"}, {20, "0"},
-                                                {0, "INSERT"}, {2, "A"}, {10, "1"}, {20, "0"}, {0, "ENDBLK"}})) +
-                       Section("ENTITIES", Pairs({{0, "INSERT"}, {2, "A"}})) + Pairs({{0, "EOF"}});
-    EXPECT_EQ(Read(self).entities.size(), size_t(dxf::kMaxInsertDepth));
+    EXPECT_EQ(Read(kSelfReference).entities.size(), size_t(dxf::kMaxInsertDepth));
     std::string fan;
     for (int level = 0; level < 8; ++level) {
         std::string body = Pairs({{0, "BLOCK"}, {2, std::to_string(level).c_str()}});
@@ -161,7 +114,8 @@ TEST(DxfReader, BlockReferencesAreFlattened) {
                                : Pairs({{0, "INSERT"}, {2, std::to_string(level - 1).c_str()}});
         fan += body + Pairs({{0, "ENDBLK"}});
     }
-    const std::string bomb = Section("BLOCKS", fan) + Section("ENTITIES", Pairs({{0, "INSERT"}, {2, "7"}}));
+    const std::string bomb =
+        Section("BLOCKS", fan) + Section("ENTITIES", Pairs({{0, "INSERT"}, {2, "7"}})) + Pairs({{0, "EOF"}});
     dxf::Document doc2;
     std::string error;
     EXPECT_FALSE(dxf::ReadDxf(bomb.data(), bomb.size(), doc2, error));
@@ -182,6 +136,8 @@ TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
         {Pairs({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}}) + "10\n", "The DXF file is damaged (line 7)."},
         {Section("ENTITIES", Pairs({{0, "LINE"}, {10, "1e999"}})), "The DXF file is damaged (line 8)."},
         {Section("ENTITIES", Pairs({{0, "POINT"}, {10, "abc"}})), "The DXF file is damaged (line 8)."},
+        // Sections whole, but no EOF after them: the file may have been cut.
+        {Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"}})), "The DXF file is damaged (line 13)."},
         {"0\n" + std::string(dxf::kMaxLineBytes + 1, 'x') + "\n", "The DXF file is damaged (line 2)."},
     };
     for (const Case& c : cases) {
@@ -191,9 +147,9 @@ TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(doc.entities.empty() && doc.layers.empty());
     }
-    // Windows line ends, blanks around codes and no EOF read the same.
+    // Windows line ends and blanks around codes read the same.
     std::string crlf;
-    for (char ch : Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"}}))) {
+    for (char ch : Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"}})) + Pairs({{0, "EOF"}})) {
         if (ch == '\n') crlf += "\r";
         crlf += ch;
     }
@@ -207,7 +163,7 @@ TEST(DxfReader, FailedFileReadsSaySoAndLeaveTheDocumentEmpty) {
     std::string body;
     for (int i = 0; i < 3000; ++i) body += Pairs({{0, "POINT"}, {8, "0"}, {10, std::to_string(i).c_str()}, {20, "1"}});
     const std::string path = ::testing::TempDir() + "dxf_faults.dxf";
-    std::ofstream(path, std::ios::binary) << Section("ENTITIES", body);
+    std::ofstream(path, std::ios::binary) << Section("ENTITIES", body) + Pairs({{0, "EOF"}});
     for (IoFaultKind kind : {IoFaultKind::kTransfer, IoFaultKind::kBuffer}) {
         dxf::Document doc;
         std::string error;
@@ -226,14 +182,137 @@ TEST(DxfReader, FailedFileReadsSaySoAndLeaveTheDocumentEmpty) {
                         << n << " " << error;
                 }
             });
-        EXPECT_GT(events, 1u);
+        // The file is read in pieces; the one buffer sized by what was read
+        // is the document's list of entities.
+        EXPECT_GT(events, kind == IoFaultKind::kTransfer ? 2u : 0u);
     }
     std::remove(path.c_str());
 }
 
+// Every prefix of each test drawing is refused; one that ends at a line
+// boundary names the first line it lacks (the code line of a pair cut after
+// its code).
+TEST(DxfReader, CutFilesAreRefusedAtTheLineWhereTheyEnd) {
+    for (const auto& [name, text] : kDrawings) {
+        size_t lines = 0;
+        for (size_t cut = 0; cut + 1 < text.size(); ++cut) {
+            dxf::Document doc;
+            std::string error;
+            ASSERT_FALSE(dxf::ReadDxf(text.data(), cut, doc, error)) << name << " " << cut;
+            EXPECT_TRUE(doc.entities.empty() && doc.layers.empty());
+            if (cut > 0 && text[cut - 1] == '\n') ++lines;
+            if (cut == 0) {
+                EXPECT_EQ(error, "The file holds no DXF sections.");
+            } else if (text[cut - 1] == '\n') {
+                const size_t missing = lines % 2 == 0 ? lines + 1 : lines;
+                EXPECT_EQ(error, "The DXF file is damaged (line " + std::to_string(missing) + ").") << name << " " << cut;
+            } else {
+                EXPECT_EQ(error.rfind("The DXF file is damaged (line ", 0), 0u) << name << " " << cut << " " << error;
+            }
+        }
+        // Without its last line feed the file is whole.
+        EXPECT_EQ(Read(text.substr(0, text.size() - 1)).entities.size(), Read(text).entities.size());
+    }
+    // A small drawing cut after four entities of ENTITIES, at a group
+    // boundary.
+    const std::string cut = DataFile("cut-in-entities.dxf");
+    ASSERT_EQ(cut.size(), 419u);
+    dxf::Document doc;
+    std::string error;
+    EXPECT_FALSE(dxf::ReadDxf(cut.data(), cut.size(), doc, error));
+    EXPECT_EQ(error, "The DXF file is damaged (line 105).");
+}
+
+// Numbers at the ends of their ranges: the smallest colour index reads; block
+// scales whose product passes the largest number refuse the file at the
+// reference that carries them, with nothing read.
+TEST(DxfReader, NumbersAtTheEndsOfTheirRangesReadOrAreRefusedAtTheirLine) {
+    const dxf::Document doc = Read(DataFile("layer-colour-min.dxf"));
+    ASSERT_EQ(doc.layers.size(), 1u);
+    EXPECT_EQ(doc.layers[0].colour, 7);
+    EXPECT_TRUE(doc.layers[0].off);
+    EXPECT_EQ(Read(Section("TABLES", Pairs({{0, "LAYER"}, {2, "A"}, {62, "-255"}})) + Pairs({{0, "EOF"}}))
+                  .layers[0]
+                  .colour,
+              255);
+
+    const std::string overflow = DataFile("insert-scale-overflow.dxf");
+    ASSERT_FALSE(overflow.empty());
+    dxf::Document refused;
+    std::string error;
+    EXPECT_FALSE(dxf::ReadDxf(overflow.data(), overflow.size(), refused, error));
+    EXPECT_EQ(error, "The DXF file is damaged (line 29).");
+    EXPECT_TRUE(refused.entities.empty());
+    // One scale of 1e300 stays within range and reads.
+    std::string one = overflow;
+    one.replace(one.find("1e300\n42\n1e300"), 14, "1\n42\n1");
+    const dxf::Document scaled = Read(one);
+    ASSERT_EQ(scaled.entities.size(), 1u);
+    EXPECT_EQ(scaled.entities[0].vertices[1].x, 1e300);
+}
+
+// Large files are refused before what they would build is built: a file of
+// empty pairs, and references that fan out to texts of long lines.
+TEST(DxfReader, LargeFilesAreRefusedBeforeTheyAreBuilt) {
+    std::string pairs(size_t(78643200), '\n');
+    for (size_t i = 0; i < pairs.size(); i += 3) pairs[i] = '1';
+    const std::string path = ::testing::TempDir() + "dxf_empty_pairs.dxf";
+    std::ofstream(path, std::ios::binary) << pairs;
+    dxf::Document doc;
+    std::string error;
+    EXPECT_FALSE(dxf::ReadDxfFile(path, doc, error));
+    EXPECT_EQ(error, "The DXF file is damaged (line 1).");
+    EXPECT_FALSE(dxf::ReadDxf(pairs.data(), pairs.size(), doc, error));
+    EXPECT_EQ(error, "The DXF file is damaged (line 1).");
+    // Inside a section the pairs are read through to the end, which is cut.
+    const std::string head = Pairs({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}});
+    std::ofstream(path, std::ios::binary) << head << pairs.substr(0, 3 * 1000000);
+    EXPECT_FALSE(dxf::ReadDxfFile(path, doc, error));
+    EXPECT_EQ(error, "The DXF file is damaged (line 2000007).");
+    std::remove(path.c_str());
+
+    // Levels of fan references of a block holding one text of 4,000
+    // characters on a layer of as long a name.
+    const std::string longText(4000, 'T'), longLayer(4000, 'L');
+    const auto fanFile = [&](int levels, int fan) {
+        std::string blocks = Pairs({{0, "BLOCK"}, {2, "B0"}, {0, "TEXT"}, {8, longLayer.c_str()}, {1, longText.c_str()},
+                                    {0, "ENDBLK"}});
+        for (int level = 1; level <= levels; ++level) {
+            blocks += Pairs({{0, "BLOCK"}, {2, ("B" + std::to_string(level)).c_str()}});
+            for (int k = 0; k < fan; ++k) blocks += Pairs({{0, "INSERT"}, {2, ("B" + std::to_string(level - 1)).c_str()}});
+            blocks += Pairs({{0, "ENDBLK"}});
+        }
+        return Section("BLOCKS", blocks) +
+               Section("ENTITIES", Pairs({{0, "INSERT"}, {2, ("B" + std::to_string(levels)).c_str()}})) +
+               Pairs({{0, "EOF"}});
+    };
+    const struct {
+        int levels, fan;
+        const char* error;
+    } fans[] = {
+        {6, 9, "The DXF file has too many entities."},
+        {6, 8, "The DXF file holds more than the import may build."},
+    };
+    for (const auto& f : fans) {
+        const std::string text = fanFile(f.levels, f.fan);
+        EXPECT_LT(text.size(), 10000u);
+        EXPECT_FALSE(dxf::ReadDxf(text.data(), text.size(), doc, error));
+        EXPECT_EQ(error, f.error);
+        EXPECT_TRUE(doc.entities.empty());
+    }
+    // Two levels build, each text on the long layer.
+    const dxf::Document small = Read(fanFile(2, 8));
+    ASSERT_EQ(small.entities.size(), 64u);
+    EXPECT_EQ(small.entities[63].layer, longLayer);
+    EXPECT_EQ(small.entities[63].text, longText);
+}
+
 TEST(DxfReader, MutatedFilesReadOrAreRefusedCleanly) {
-    const std::vector<uint8_t> seed(kSample.begin(), kSample.end());
-    FeedMutations(seed, 0xD1F, 3000, [](const std::vector<uint8_t>& bytes) { FuzzDxfReader(bytes.data(), bytes.size()); });
+    uint64_t salt = 0xD1F;
+    for (const auto& [name, text] : kDrawings) {
+        const std::vector<uint8_t> seed(text.begin(), text.end());
+        FeedMutations(seed, salt++, 3000, [](const std::vector<uint8_t>& bytes) { FuzzDxfReader(bytes.data(), bytes.size()); });
+    }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// The test drawings of the DXF tests, built from group-code pairs, and the
+// small damaged files beside them (data/).
+#pragma once
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dxf_test {
+
+// Group-code pairs, one "code\nvalue\n" each.
+inline std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
+    std::string out;
+    for (const auto& [code, value] : pairs) out += std::to_string(code) + "\n" + value + "\n";
+    return out;
+}
+
+inline std::string Section(const char* name, const std::string& body) {
+    return Pairs({{0, "SECTION"}, {2, name}}) + body + Pairs({{0, "ENDSEC"}});
+}
+
+inline const std::string kSample =
+    Section("HEADER", Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"}, {70, "4"}})) +
+    Section("TABLES", Pairs({{0, "TABLE"}, {2, "LAYER"}, {70, "2"},
+                             {0, "LAYER"}, {2, "NODES"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"},
+                             {0, "LAYER"}, {2, "LINES"}, {70, "0"}, {62, "-3"},
+                             {0, "ENDTAB"}})) +
+    Section("BLOCKS", Pairs({{0, "BLOCK"}, {8, "0"}, {2, "COL"}, {70, "0"}, {10, "1"}, {20, "1"},
+                             {0, "POINT"}, {8, "0"}, {62, "0"}, {10, "1"}, {20, "1"},
+                             {0, "LINE"}, {8, "LINES"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "1"},
+                             {0, "ENDBLK"}, {8, "0"}})) +
+    Section("ENTITIES", Pairs({{0, "POINT"}, {8, "NODES"}, {10, "100.5"}, {20, "-20"}, {30, "0"},
+                               {0, "LINE"}, {8, "LINES"}, {62, "5"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+                               {0, "LWPOLYLINE"}, {8, "BOUNDARY"}, {90, "3"}, {70, "1"},
+                               {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"}, {42, "0.5"}, {10, "10"}, {20, "10"},
+                               {0, "POLYLINE"}, {8, "BOUNDARY"}, {66, "1"}, {70, "0"},
+                               {0, "VERTEX"}, {8, "BOUNDARY"}, {10, "1"}, {20, "2"},
+                               {0, "VERTEX"}, {8, "BOUNDARY"}, {10, "3"}, {20, "4"}, {42, "-1"},
+                               {0, "SEQEND"}, {8, "BOUNDARY"},
+                               {0, "CIRCLE"}, {8, "0"}, {10, "5"}, {20, "6"}, {40, "2"},
+                               {0, "ARC"}, {10, "0"}, {20, "0"}, {40, "3"}, {50, "90"}, {51, "180"},
+                               {0, "TEXT"}, {8, "NODES"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "C1 %%d \\U+00E9"},
+                               {50, "30"}, {72, "1"}, {73, "3"}, {11, "7"}, {21, "8"},
+                               {0, "INSERT"}, {8, "NODES"}, {62, "3"}, {2, "COL"}, {10, "100"}, {20, "200"},
+                               {41, "2"}, {42, "2"}, {50, "90"},
+                               {0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}})) +
+    Pairs({{0, "EOF"}});
+
+// 3D faces, a triangle (its fourth corner the third again) and a quad, and a
+// line with its heights.
+inline const std::string kFaces =
+    Section("ENTITIES",
+            Pairs({{0, "3DFACE"}, {8, "0"},    {62, "3"}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"},
+                   {31, "2"},     {12, "1"},   {22, "1"}, {32, "3"}, {13, "1"}, {23, "1"}, {33, "3"}, {0, "3DFACE"},
+                   {10, "0"},     {20, "0"},   {11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"},
+                   {33, "-4.5"},  {0, "LINE"}, {10, "0"}, {20, "0"}, {30, "7"}, {11, "1"}, {21, "1"}, {31, "-7"}})) +
+    Pairs({{0, "EOF"}});
+
+// A block that holds a reference to itself.
+inline const std::string kSelfReference =
+    Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "A"}, {0, "POINT"}, {10, "0"}, {20, "0"}, {0, "INSERT"}, {2, "A"},
+                             {10, "1"}, {20, "0"}, {0, "ENDBLK"}})) +
+    Section("ENTITIES", Pairs({{0, "INSERT"}, {2, "A"}})) + Pairs({{0, "EOF"}});
+
+// A floor plan as the influence-area tool reads it.
+inline const std::string kPlan =
+    Pairs({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "NodeLayer"}, {62, "1"},
+           {0, "LAYER"}, {2, "LineLayer"}, {62, "3"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+           {0, "SECTION"}, {2, "ENTITIES"},
+           {0, "POINT"}, {8, "NodeLayer"}, {10, "0"}, {20, "0"},
+           {0, "POINT"}, {8, "NodeLayer"}, {10, "6000"}, {20, "0"},
+           {0, "LINE"}, {8, "LineLayer"}, {62, "5"}, {10, "0"}, {20, "4000"}, {11, "6000"}, {21, "4000"},
+           {0, "LWPOLYLINE"}, {8, "BoundLayer"}, {70, "1"}, {10, "-100"}, {20, "-100"}, {10, "6100"}, {20, "-100"},
+           {10, "6100"}, {20, "4100"}, {10, "-100"}, {20, "4100"},
+           {0, "LWPOLYLINE"}, {8, "Circles"}, {70, "1"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "10"}, {20, "0"}, {42, "1"},
+           {0, "ARC"}, {8, "Circles"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
+           {0, "TEXT"}, {8, "Texts"}, {10, "1"}, {20, "2"}, {40, "3"}, {1, "Col A"},
+           {0, "ENDSEC"}, {0, "EOF"}});
+
+// Every valid test drawing.
+inline const std::vector<std::pair<const char*, std::string>> kDrawings = {
+    {"sample", kSample}, {"faces", kFaces}, {"self reference", kSelfReference}, {"plan", kPlan}};
+
+// A file of data/ beside the tests.
+inline std::string DataFile(const char* name) {
+    std::ifstream in(std::string(FERRO_DXF_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace dxf_test
