@@ -298,8 +298,10 @@ struct Cost {
         kept = Add(kept, c.kept);
         vertices = Add(vertices, c.vertices);
         bytes = Add(bytes, c.bytes);
-        if (layer == "0") inherit = Add(inherit, c.inherit);
-        else bytes = Add(bytes, Mul(c.inherit, HeapBytes(layer)));
+        if (layer == "0")
+            inherit = Add(inherit, c.inherit);
+        else
+            bytes = Add(bytes, Mul(c.inherit, HeapBytes(layer)));
     }
 };
 
@@ -651,8 +653,10 @@ private:
             c.kept = Cost::Add(c.kept, 1);
             c.vertices = Cost::Add(c.vertices, e.vertices.size());
             c.bytes = Cost::Add(c.bytes, sizeof(Entity) + e.vertices.size() * sizeof(Vertex) + HeapBytes(e.text));
-            if (e.layer == "0") c.inherit = Cost::Add(c.inherit, 1);
-            else c.bytes = Cost::Add(c.bytes, HeapBytes(e.layer));
+            if (e.layer == "0")
+                c.inherit = Cost::Add(c.inherit, 1);
+            else
+                c.bytes = Cost::Add(c.bytes, HeapBytes(e.layer));
         }
         for (const Insert& inner : block.inserts) c.AddReference(ReferenceCost(inner.block, depth + 1), inner.layer);
         costs_[&block][size_t(depth)] = c;
@@ -665,7 +669,8 @@ private:
         Cost total;
         for (const Insert& ins : model_.inserts) total.AddReference(ReferenceCost(ins.block, 0), ins.layer);
         if (Cost::Add(entities_, total.entities) > kMaxEntities) throw Failure{"The DXF file has too many entities."};
-        if (Cost::Add(vertices_, total.vertices) > kMaxTotalVertices) throw Failure{"The DXF file has too many vertices."};
+        if (Cost::Add(vertices_, total.vertices) > kMaxTotalVertices)
+            throw Failure{"The DXF file has too many vertices."};
         Charge(total.bytes);
         costs_.clear();
         keep_ = size_t(total.kept) + model_.entities.size();
@@ -673,7 +678,8 @@ private:
 
     static bool Finite(const Entity& e) {
         for (const Vertex& v : e.vertices)
-            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.bulge)) return false;
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.bulge))
+                return false;
         return std::isfinite(e.cx) && std::isfinite(e.cy) && std::isfinite(e.radius) && std::isfinite(e.startDeg) &&
                std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg);
     }

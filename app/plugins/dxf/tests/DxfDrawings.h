@@ -22,6 +22,8 @@ inline std::string Section(const char* name, const std::string& body) {
     return Pairs({{0, "SECTION"}, {2, name}}) + body + Pairs({{0, "ENDSEC"}});
 }
 
+// The drawings are laid out an object a line.
+// clang-format off
 inline const std::string kSample =
     Section("HEADER", Pairs({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"}, {70, "4"}})) +
     Section("TABLES", Pairs({{0, "TABLE"}, {2, "LAYER"}, {70, "2"},
@@ -79,6 +81,8 @@ inline const std::string kPlan =
            {0, "ARC"}, {8, "Circles"}, {10, "0"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"},
            {0, "TEXT"}, {8, "Texts"}, {10, "1"}, {20, "2"}, {40, "3"}, {1, "Col A"},
            {0, "ENDSEC"}, {0, "EOF"}});
+
+// clang-format on
 
 // Every valid test drawing.
 inline const std::vector<std::pair<const char*, std::string>> kDrawings = {

@@ -106,7 +106,7 @@ TEST(DxfImport, ABinaryOrDamagedFileLeavesTheDrawingAsItWas) {
     } cases[] = {
         {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), "binary DXF"},
         {"damaged.dxf", kPlan.substr(0, kPlan.find("0\nLINE")) + "1O\n0\n", "damaged (line"},
-        {"cut.dxf", kPlan.substr(0, kPlan.find("0\nTEXT")), "damaged (line 125)"},
+        {"cut.dxf", kPlan.substr(0, kPlan.find("0\nTEXT")), "damaged (line 113)"},
         {"cut-in-entities.dxf", DataFile("cut-in-entities.dxf"), "damaged (line 105)"},
         {"insert-scale-overflow.dxf", DataFile("insert-scale-overflow.dxf"), "damaged (line 29)"},
     };

@@ -129,7 +129,8 @@ TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
         const char* error;
     };
     const Case cases[] = {
-        {std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25), "The file is a binary DXF file; only ASCII DXF files can be read."},
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25),
+         "The file is a binary DXF file; only ASCII DXF files can be read."},
         {std::string("0\nSECTION\0\n", 11), "The file is no ASCII DXF file."},
         {"", "The file holds no DXF sections."},
         {"hello\nworld\n", "The DXF file is damaged (line 1)."},
@@ -205,7 +206,8 @@ TEST(DxfReader, CutFilesAreRefusedAtTheLineWhereTheyEnd) {
                 EXPECT_EQ(error, "The file holds no DXF sections.");
             } else if (text[cut - 1] == '\n') {
                 const size_t missing = lines % 2 == 0 ? lines + 1 : lines;
-                EXPECT_EQ(error, "The DXF file is damaged (line " + std::to_string(missing) + ").") << name << " " << cut;
+                EXPECT_EQ(error, "The DXF file is damaged (line " + std::to_string(missing) + ").")
+                    << name << " " << cut;
             } else {
                 EXPECT_EQ(error.rfind("The DXF file is damaged (line ", 0), 0u) << name << " " << cut << " " << error;
             }
@@ -231,10 +233,9 @@ TEST(DxfReader, NumbersAtTheEndsOfTheirRangesReadOrAreRefusedAtTheirLine) {
     ASSERT_EQ(doc.layers.size(), 1u);
     EXPECT_EQ(doc.layers[0].colour, 7);
     EXPECT_TRUE(doc.layers[0].off);
-    EXPECT_EQ(Read(Section("TABLES", Pairs({{0, "LAYER"}, {2, "A"}, {62, "-255"}})) + Pairs({{0, "EOF"}}))
-                  .layers[0]
-                  .colour,
-              255);
+    EXPECT_EQ(
+        Read(Section("TABLES", Pairs({{0, "LAYER"}, {2, "A"}, {62, "-255"}})) + Pairs({{0, "EOF"}})).layers[0].colour,
+        255);
 
     const std::string overflow = DataFile("insert-scale-overflow.dxf");
     ASSERT_FALSE(overflow.empty());
@@ -275,11 +276,12 @@ TEST(DxfReader, LargeFilesAreRefusedBeforeTheyAreBuilt) {
     // characters on a layer of as long a name.
     const std::string longText(4000, 'T'), longLayer(4000, 'L');
     const auto fanFile = [&](int levels, int fan) {
-        std::string blocks = Pairs({{0, "BLOCK"}, {2, "B0"}, {0, "TEXT"}, {8, longLayer.c_str()}, {1, longText.c_str()},
-                                    {0, "ENDBLK"}});
+        std::string blocks =
+            Pairs({{0, "BLOCK"}, {2, "B0"}, {0, "TEXT"}, {8, longLayer.c_str()}, {1, longText.c_str()}, {0, "ENDBLK"}});
         for (int level = 1; level <= levels; ++level) {
             blocks += Pairs({{0, "BLOCK"}, {2, ("B" + std::to_string(level)).c_str()}});
-            for (int k = 0; k < fan; ++k) blocks += Pairs({{0, "INSERT"}, {2, ("B" + std::to_string(level - 1)).c_str()}});
+            for (int k = 0; k < fan; ++k)
+                blocks += Pairs({{0, "INSERT"}, {2, ("B" + std::to_string(level - 1)).c_str()}});
             blocks += Pairs({{0, "ENDBLK"}});
         }
         return Section("BLOCKS", blocks) +
@@ -311,7 +313,8 @@ TEST(DxfReader, MutatedFilesReadOrAreRefusedCleanly) {
     uint64_t salt = 0xD1F;
     for (const auto& [name, text] : kDrawings) {
         const std::vector<uint8_t> seed(text.begin(), text.end());
-        FeedMutations(seed, salt++, 3000, [](const std::vector<uint8_t>& bytes) { FuzzDxfReader(bytes.data(), bytes.size()); });
+        FeedMutations(seed, salt++, 3000,
+                      [](const std::vector<uint8_t>& bytes) { FuzzDxfReader(bytes.data(), bytes.size()); });
     }
 }
 
