@@ -29,15 +29,71 @@ struct SystemResiduals : EigenFunctor {
 // Relative step of the central differences squared (h = eps^(1/3)), which
 // balances their rounding against their truncation.
 constexpr double kCentralStep = 3.7e-11;
+// The relative step of the term sizes' differences (eps^(1/3)).
+constexpr double kSizeStep = 6.1e-6;
 
-double LargestResidual(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
+Eigen::VectorXd Values(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
     Eigen::VectorXd f(residuals.values());
     residuals(x, f);
+    return f;
+}
+
+double LargestResidual(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
+    const Eigen::VectorXd f = Values(residuals, x);
     return f.allFinite() ? f.cwiseAbs().maxCoeff() : HUGE_VAL;
 }
 
-bool Solved(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
-    return x.allFinite() && LargestResidual(residuals, x) <= kSystemResidualLimit;
+// The size of each equation's terms at x: its part without the unknowns (its
+// value where all of them are 0, when finite) and each unknown's share
+// |x_j df/dx_j| (central differences). A residual is rounding only when it
+// is far below what its equation adds up: x^2 - 2e12 at its root leaves
+// 2.4e-4, one unit in the last place of 2e12, while 1e-12 (x^2 + 1), which
+// has no real root, is 1e-12 wherever it is smallest.
+Eigen::VectorXd TermSizes(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
+    const int n = residuals.size;
+    Eigen::VectorXd size = Values(residuals, Eigen::VectorXd::Zero(n)).cwiseAbs();
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(size[i])) size[i] = 0.0;
+    }
+    for (int j = 0; j < n; ++j) {
+        if (x[j] == 0.0) continue;
+        Eigen::VectorXd up = x;
+        Eigen::VectorXd down = x;
+        up[j] += kSizeStep * std::fabs(x[j]);
+        down[j] -= kSizeStep * std::fabs(x[j]);
+        const Eigen::VectorXd share = (Values(residuals, up) - Values(residuals, down)) * (x[j] / (up[j] - down[j]));
+        for (int i = 0; i < n; ++i) {
+            if (std::isfinite(share[i])) size[i] += std::fabs(share[i]);
+        }
+    }
+    return size;
+}
+
+// A solution: every residual at most kSystemRelativeLimit of its equation's
+// terms.
+bool SolvedRelative(const SystemResiduals& residuals, const Eigen::VectorXd& x) {
+    if (!x.allFinite()) return false;
+    const Eigen::VectorXd f = Values(residuals, x);
+    if (!f.allFinite()) return false;
+    const Eigen::VectorXd size = TermSizes(residuals, x);
+    for (int i = 0; i < residuals.size; ++i) {
+        if (!(std::fabs(f[i]) <= kSystemRelativeLimit * size[i])) return false;
+    }
+    return true;
+}
+
+// The hybrid method's point: a solution as above, or, where the terms
+// themselves vanish at the root (x^2 = 0), one the method reached without
+// stalling with every residual within kSystemResidualLimit and far below
+// where it started.
+bool HybridSolved(const SystemResiduals& residuals, const Eigen::VectorXd& x, const Eigen::VectorXd& x0,
+                  Eigen::HybridNonLinearSolverSpace::Status status) {
+    if (SolvedRelative(residuals, x)) return true;
+    const bool progressing = status == Eigen::HybridNonLinearSolverSpace::RelativeErrorTooSmall ||
+                             status == Eigen::HybridNonLinearSolverSpace::TooManyFunctionEvaluation;
+    const double left = LargestResidual(residuals, x);
+    return progressing && x.allFinite() && left <= kSystemResidualLimit &&
+           left <= 1e-8 * LargestResidual(residuals, x0);
 }
 
 }  // namespace
@@ -57,9 +113,9 @@ SystemSolution SolveSystem(const std::vector<std::string>& unknowns, const std::
     Eigen::VectorXd x = x0;
     SystemResiduals hybridFunctor = residuals;
     Eigen::HybridNonLinearSolver<SystemResiduals> hybrid(hybridFunctor);
-    hybrid.hybrd1(x, 1e-15);
+    const Eigen::HybridNonLinearSolverSpace::Status status = hybrid.hybrd1(x, 1e-15);
 
-    if (!Solved(residuals, x)) {
+    if (!HybridSolved(residuals, x, x0, status)) {
         Eigen::VectorXd y = x0;
         Eigen::NumericalDiff<SystemResiduals, Eigen::Central> withJacobian(residuals, kCentralStep);
         Eigen::LevenbergMarquardt<Eigen::NumericalDiff<SystemResiduals, Eigen::Central>> lm(withJacobian);
@@ -67,7 +123,7 @@ SystemSolution SolveSystem(const std::vector<std::string>& unknowns, const std::
         lm.parameters.xtol = 1e-15;
         lm.parameters.maxfev = 2000 * (residuals.size + 1);
         lm.minimize(y);
-        if (!Solved(residuals, y)) {
+        if (!SolvedRelative(residuals, y)) {
             const double left = std::min(LargestResidual(residuals, x), LargestResidual(residuals, y));
             char text[64];
             std::snprintf(text, sizeof text, "%.3g", left);

@@ -71,11 +71,14 @@ std::vector<std::string> NumericalAnalysis::Integrate(const std::vector<std::str
         return f.Value();
     };
     const std::vector<double> xs = Spaced(a, b, points);
-    const std::vector<double> sums = RunningIntegral(evaluate, xs);
+    double error = 0.0;
+    const std::vector<double> sums = RunningIntegral(evaluate, xs, &error);
 
     std::vector<std::string> answer(kAnswerLines);
     answer[0] = integrand;
     answer[1] = "integral = " + NumberText(sums.back());
+    // A less sure result comes with its estimated error.
+    if (error > 0.0) answer[2] = "error estimate = " + NumberText(error);
     PutCurve(answer, xs, sums);
     return answer;
 }

@@ -155,6 +155,43 @@ TEST(Integration, ClosedFormsOverTheUnitInterval) {
         EXPECT_NEAR(mathlib::Integrate(c.f, 0, 1), c.exact, 1e-12 * std::abs(c.exact)) << c.name;
 }
 
+TEST(IntegrationAnswer, SingularEndsOtherThanZero) {
+    // The exact values (mpmath to 60 digits agrees): 2, pi, 2; at 2 points
+    // the interval is one piece, at 1001 the singular end is a thousandth
+    // of it.
+    const struct {
+        const char* integrand;
+        const char* a;
+        const char* b;
+        double exact;
+    } cases[] = {
+        {"1/sqrt(1-x)", "0", "1", 2.0},
+        {"1/sqrt(1-x^2)", "-1", "1", kPi},
+        {"1/sqrt(x-1)", "1", "2", 2.0},
+        {"log(1-x)", "0", "1", -1.0},
+    };
+    for (const auto& c : cases) {
+        for (const char* points : {"2", "1001"}) {
+            const std::vector<std::string> answer =
+                mathlib::NumericalAnalysis().Integrate({c.integrand, c.a, c.b, points});
+            ASSERT_EQ(answer[1].rfind("integral = ", 0), 0u) << answer[1];
+            EXPECT_NEAR(Number(answer[1].substr(11)), c.exact, 1e-12 * std::abs(c.exact))
+                << c.integrand << " " << points;
+            EXPECT_EQ(answer[2], "") << c.integrand << " " << points;
+        }
+    }
+    // Abscissas a millionth of the interval apart in their last place: the
+    // result is less sure and comes with its error estimate.
+    const std::vector<std::string> far = mathlib::NumericalAnalysis().Integrate({"1/sqrt(1e6-x)", "1e6-1", "1e6", "2"});
+    ASSERT_EQ(far[2].rfind("error estimate = ", 0), 0u) << far[2];
+    const double error = Number(far[2].substr(17));
+    EXPECT_GT(error, 1e-10);
+    EXPECT_LT(error, 1e-5);
+    EXPECT_NEAR(Number(far[1].substr(11)), 2.0, error);
+    // A pole at the end does not converge.
+    EXPECT_THROW(mathlib::NumericalAnalysis().Integrate({"1/(1-x)", "0", "1"}), mathlib::MathError);
+}
+
 TEST(IntegrationAnswer, ExpressionRequestAndErrors) {
     const std::vector<std::string> answer = mathlib::NumericalAnalysis().Integrate({"1/sqrt(x)", "0", "4", "5"});
     EXPECT_EQ(answer[1], "integral = 4");

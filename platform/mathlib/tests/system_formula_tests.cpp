@@ -65,6 +65,41 @@ TEST(NonLinearSystem, StartsThatReachAndAStartThatStalls) {
     EXPECT_THROW(mathlib::SystemSolver().Solve(request), mathlib::MathError);
 }
 
+TEST(NonLinearSystem, ResidualsAreJudgedAgainstTheirEquationsTerms) {
+    // Roots to 60 digits (mpmath): sqrt(2e12) = 1414213.5623730950488..., sqrt 2.
+    const struct {
+        std::vector<std::string> unknowns, equations;
+        std::vector<double> start;
+        std::vector<double> root;  // empty: no real solution
+    } cases[] = {
+        {{"x"}, {"1e-12*(x^2+1)"}, {1}, {}},
+        {{"x", "y"}, {"1e-11*(x^2+y^2+1)", "x-y"}, {1, 1}, {}},
+        {{"x"}, {"x^2-2e12"}, {1e6}, {1414213.5623730951}},
+        {{"x"}, {"1e-12*(x^2-2)"}, {1}, {1.4142135623730951}},
+        {{"x"}, {"1e12*(x^2-2)"}, {1}, {1.4142135623730951}},
+        {{"x", "y"}, {"x^2-2e12", "x-y"}, {1e6, 3}, {1414213.5623730951, 1414213.5623730951}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.equations[0];
+        if (c.root.empty()) {
+            try {
+                const mathlib::SystemSolution wrong = mathlib::SolveSystem(c.unknowns, c.equations, c.start);
+                ADD_FAILURE() << name << ": answered x = " << wrong.values[0];
+            } catch (const mathlib::MathError& e) {
+                EXPECT_NE(std::string(e.what()).find("stalled"), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        const mathlib::SystemSolution solution = mathlib::SolveSystem(c.unknowns, c.equations, c.start);
+        for (std::size_t i = 0; i < c.root.size(); ++i)
+            EXPECT_NEAR(solution.values[i], c.root[i], 4e-16 * c.root[i]) << name << " unknown " << i;
+    }
+    // Where the terms vanish at the root themselves, the hybrid method's
+    // approach is still a solution.
+    const mathlib::SystemSolution square = mathlib::SolveSystem({"x"}, {"x^2"}, {1});
+    EXPECT_LE(std::abs(square.values[0]), 1e-6);
+}
+
 TEST(SystemAnswer, MalformedRequestsAreErrors) {
     const std::vector<std::vector<std::string>> requests = {
         {"x", "y", "x+y"},  // odd line count
