@@ -5,7 +5,9 @@
 // (QUAD). One call's state lives in a RootFinder on the caller's stack.
 #include "math/PolynomialRootFinder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 
 namespace {
@@ -430,9 +432,160 @@ struct RootFinder {
     }
 };
 
+// ---- polishing on the original polynomial ----
+
+using Complex = std::complex<double>;
+
+// A zero's Newton step on the original polynomial and its backward error
+// |p(z)| / sum |a_i| |z|^(n-i). Beyond the unit circle the polynomial is
+// evaluated in powers of 1/z, so no power of z can overflow.
+struct ZeroCheck {
+    Complex step;
+    double backward;
+};
+
+ZeroCheck CheckZero(const double* a, int n, Complex z) {
+    Complex value = 0.0;
+    Complex slope = 0.0;
+    double size = 0.0;
+    if (std::abs(z) <= 1.0) {
+        const double r = std::abs(z);
+        for (int i = 0; i <= n; ++i) {
+            slope = slope * z + value;
+            value = value * z + a[i];
+            size = size * r + std::fabs(a[i]);
+        }
+        if (value == 0.0) return {0.0, 0.0};
+        return {value / slope, std::abs(value) / size};
+    }
+    // q(y) = p(z) / z^n with y = 1/z; p / p' = z q / (n q - y q').
+    const Complex y = 1.0 / z;
+    const double r = std::abs(y);
+    for (int i = n; i >= 0; --i) {
+        slope = slope * y + value;
+        value = value * y + a[i];
+        size = size * r + std::fabs(a[i]);
+    }
+    if (value == 0.0) return {0.0, 0.0};
+    return {z * value / (static_cast<double>(n) * value - y * slope), std::abs(value) / size};
+}
+
+// Backward errors at or below this are rounding: such zeros are left as found.
+double RoundingLevel(int n) { return 4.0 * (n + 1) * kEta; }
+
+// Refines the zeros found by deflation on the original coefficients (degree
+// n): Newton steps with the other zeros divided out (Aberth's correction), so
+// that two estimates never run to the same zero. Zeros already exact to
+// rounding stay as they are and the others move in the whole plane (a real
+// one starts just off the axis, so it can reach a complex zero). Afterwards a
+// zero close to the axis becomes real and the others pair with their
+// conjugates, each pair at the place of its first zero, the positive
+// imaginary part first; when that cannot be done, or the worst backward
+// error does not improve, the zeros stay as found. Each zero's backward
+// error goes to `errors`.
+void PolishZeros(const double* a, int n, int count, double* re, double* im, double* errors) {
+    Complex z[MAXDEGREE];
+    bool moves[MAXDEGREE];
+    const double level = RoundingLevel(n);
+    double worstBefore = 0.0;
+    bool any = false;
+    for (int j = 0; j < count; ++j) {
+        z[j] = {re[j], im[j]};
+        errors[j] = CheckZero(a, n, z[j]).backward;
+        moves[j] = !(errors[j] <= level);
+        any = any || moves[j];
+        worstBefore = std::max(worstBefore, std::isnan(errors[j]) ? HUGE_VAL : errors[j]);
+    }
+    if (!any) return;
+    for (int j = 0; j < count; ++j) {
+        if (moves[j] && z[j].imag() == 0.0) z[j] += Complex(0.0, 1e-3 * std::max(std::abs(z[j]), 1e-300));
+    }
+    constexpr int kSweeps = 60;
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        bool moved = false;
+        for (int j = 0; j < count; ++j) {
+            if (!moves[j]) continue;
+            const ZeroCheck check = CheckZero(a, n, z[j]);
+            if (check.backward <= 0.25 * level || !std::isfinite(check.backward)) continue;
+            Complex others = 0.0;
+            for (int i = 0; i < count; ++i) {
+                if (i != j && z[i] != z[j]) others += 1.0 / (z[j] - z[i]);
+            }
+            const Complex w = check.step / (1.0 - check.step * others);
+            if (!std::isfinite(w.real()) || !std::isfinite(w.imag())) continue;
+            const Complex next = z[j] - w;
+            if (next == z[j]) continue;
+            z[j] = next;
+            moved = moved || std::abs(w) > 4.0 * kEta * std::abs(next);
+        }
+        if (!moved) break;
+    }
+    // Real where the axis serves as well, else paired with the nearest
+    // conjugate among the others.
+    bool real[MAXDEGREE];
+    int partner[MAXDEGREE];
+    for (int j = 0; j < count; ++j) {
+        partner[j] = -1;
+        real[j] = z[j].imag() == 0.0;
+        if (!real[j] && moves[j] && std::fabs(z[j].imag()) <= 1e-6 * std::abs(z[j])) {
+            const double onAxis = CheckZero(a, n, z[j].real()).backward;
+            real[j] = onAxis <= std::max(CheckZero(a, n, z[j]).backward, level);
+        }
+        if (real[j]) z[j] = z[j].real();
+    }
+    for (int j = 0; j < count; ++j) {
+        if (real[j] || partner[j] >= 0 || z[j].imag() < 0.0) continue;
+        int best = -1;
+        for (int i = 0; i < count; ++i) {
+            if (real[i] || partner[i] >= 0 || z[i].imag() > 0.0) continue;
+            if (best < 0 || std::abs(z[i] - std::conj(z[j])) < std::abs(z[best] - std::conj(z[j]))) best = i;
+        }
+        if (best < 0) return;
+        partner[j] = best;
+        partner[best] = j;
+    }
+    double outRe[MAXDEGREE];
+    double outIm[MAXDEGREE];
+    bool placed[MAXDEGREE] = {};
+    int at = 0;
+    for (int j = 0; j < count; ++j) {
+        if (placed[j]) continue;
+        placed[j] = true;
+        if (real[j]) {
+            outRe[at] = z[j].real();
+            outIm[at++] = 0.0;
+            continue;
+        }
+        const int k = partner[j];
+        if (k < 0) return;
+        placed[k] = true;
+        // Both members of a pair that did not move keep their exact values.
+        const Complex upper = z[j].imag() > 0.0 ? z[j] : z[k];
+        const Complex lower = z[j].imag() > 0.0 ? z[k] : z[j];
+        const Complex mean = moves[j] || moves[k] ? 0.5 * (upper + std::conj(lower)) : upper;
+        outRe[at] = mean.real();
+        outIm[at++] = mean.imag();
+        outRe[at] = mean.real();
+        outIm[at++] = -mean.imag();
+    }
+    double after[MAXDEGREE];
+    double worstAfter = 0.0;
+    for (int j = 0; j < count; ++j) {
+        after[j] = CheckZero(a, n, {outRe[j], outIm[j]}).backward;
+        worstAfter = std::max(worstAfter, std::isnan(after[j]) ? HUGE_VAL : after[j]);
+    }
+    if (!(worstAfter < worstBefore)) return;
+    std::copy(outRe, outRe + count, re);
+    std::copy(outIm, outIm + count, im);
+    std::copy(after, after + count, errors);
+}
+
 }  // namespace
 
-void rpoly(const double* coefficients, int& degree, double* zerosReal, double* zerosImag) {
+namespace {
+
+// The three stages with deflation, as published.
+void FindZeros(const double* coefficients, int& degree, double* zerosReal, double* zerosImag) {
     if (degree > MAXDEGREE) {
         std::fputs("\nThe entered Degree is greater than MAXDEGREE. Exiting rpoly. No further action taken.\n", stdout);
         degree = -1;
@@ -507,5 +660,22 @@ void rpoly(const double* coefficients, int& degree, double* zerosReal, double* z
     } else {
         SolveQuadratic(finder.p[0], finder.p[1], finder.p[2], zerosReal[degree - 2], zerosImag[degree - 2],
                        zerosReal[degree - 1], zerosImag[degree - 1]);
+    }
+}
+
+}  // namespace
+
+void rpoly(const double* coefficients, int& degree, double* zerosReal, double* zerosImag, double* backwardErrors) {
+    const int asked = degree;
+    FindZeros(coefficients, degree, zerosReal, zerosImag);
+    if (degree <= 0 || asked > MAXDEGREE) return;
+    double errors[MAXDEGREE];
+    PolishZeros(coefficients, asked, degree, zerosReal, zerosImag, errors);
+    int doubtful = 0;
+    for (int j = 0; j < degree; ++j) doubtful += !(errors[j] <= kDoubtfulBackwardError);
+    if (backwardErrors) std::copy(errors, errors + degree, backwardErrors);
+    if (doubtful > 0) {
+        std::printf("\nWarning: %d of the %d zeros keep a backward error above %.0e after polishing.\n", doubtful,
+                    degree, kDoubtfulBackwardError);
     }
 }

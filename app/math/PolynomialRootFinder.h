@@ -13,4 +13,13 @@ inline constexpr int MAXDEGREE = 100;
 // MAXDEGREE gives -1, a leading coefficient 0 gives 0, no convergence after
 // 20 shifts gives the number of zeros found. A degree of 0 or below returns at
 // once, reading nothing.
-void rpoly(const double* coefficients, int& degree, double* zerosReal, double* zerosImag);
+//
+// The zeros found by deflation are then polished on the original
+// coefficients (Newton steps with the other zeros divided out); zeros that
+// are already exact to rounding keep their values. `backwardErrors`, when
+// given (MAXDEGREE entries), receives each zero's backward error
+// |p(z)| / sum |a_i| |z|^(degree-i); when any stays above
+// kDoubtfulBackwardError, standard output tells how many.
+inline constexpr double kDoubtfulBackwardError = 1e-12;
+void rpoly(const double* coefficients, int& degree, double* zerosReal, double* zerosImag,
+           double* backwardErrors = nullptr);

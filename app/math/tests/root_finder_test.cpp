@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -251,6 +252,138 @@ TEST(RootFinder, SeededRandomPolynomialsMatchTheCompanionMatrix) {
         ASSERT_EQ(found.degree, static_cast<int>(c.size()) - 1) << "trial " << trial;
         EXPECT_LE(WorstMatch(found.zeros, CompanionZeros(c)), 1e-8) << "trial " << trial;
     }
+}
+
+// Near-normal coefficients from a generator of the test's own (splitmix64;
+// each coefficient the sum of twelve uniforms less 6), the same on every
+// machine.
+std::vector<double> GeneratedCoefficients(int degree, uint64_t seed) {
+    auto next = [&seed] {
+        uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    std::vector<double> c(degree + 1);
+    for (double& a : c) {
+        double sum = 0.0;
+        for (int i = 0; i < 12; ++i) sum += static_cast<double>(next() >> 11) * 0x1p-53;
+        a = sum - 6.0;
+    }
+    return c;
+}
+
+// The zeros of the degree-80 polynomial of seed 1788 in the upper half plane
+// and on the real axis, to 60 digits (mpmath's polyroots) and rounded. Its
+// deflation alone left 75 zeros off by up to 1.4 relative.
+const Complex kDegree80Zeros[] = {
+    {-1.0629256295131215, 0.073250237875339907},
+    {-1.0430008989113682, 0.29912024824193162},
+    {-0.963184668821917, 0.10421893004158737},
+    {-0.94495894971685113, 0.3402542105676078},
+    {-0.9439537738840037, 0.21272658458899735},
+    {-0.91733912112563964, 0.73980191274951879},
+    {-0.89061863015466869, 0.50154479147284758},
+    {-0.8657629627322313, 0.41309961824400065},
+    {-0.80047062647396494, 0.58606268416229834},
+    {-0.69841945451608034, 1.0445185991857449},
+    {-0.67657008116895634, 0.67632287978926031},
+    {-0.66688369382944623, 0.74281361177855465},
+    {-0.590987092325436, 0.80456078498818806},
+    {-0.49208829278151184, 0.88368590928097612},
+    {-0.43572635220645001, 0.99445859386279833},
+    {-0.36574364962013811, 0.93193383655828965},
+    {-0.25284671765323874, 0.94742624368152073},
+    {-0.14557409091938037, 0.95451636022741493},
+    {-0.14257593853021608, 0},
+    {-0.090686870553535567, 1.0132580477927344},
+    {0.0027113055224085754, 1.0410589118385978},
+    {0.11044732922111368, 0.97056909785645673},
+    {0.13942985617099105, 1.1021805531276778},
+    {0.22640710056807603, 0.92381814812507856},
+    {0.32290464030541388, 1.0793282938614615},
+    {0.33458054897281092, 0.9678268464665335},
+    {0.41234310304592997, 0.90633805278710278},
+    {0.53537519468002936, 0.86940584314184421},
+    {0.54518918914659686, 0.79525057882658556},
+    {0.64602470893150798, 0.76117713975612733},
+    {0.73541383660137194, 0.69495097171172449},
+    {0.75535187703347451, 0.62843320335571662},
+    {0.82218335350987704, 0.58936469580089812},
+    {0.88536879019327652, 0.50512557835662319},
+    {0.91781539664697998, 0.40346778597093313},
+    {0.92870498568033688, 0.35463535591273831},
+    {0.96478772026892679, 0.25818293907383644},
+    {0.97595311080980651, 0.12799536099593736},
+    {1.0117382486357807, 0.09109745257974039},
+    {1.0484188070163574, 0},
+    {1.949525220912798, 0},
+    {2.1034746269847195, 0},
+};
+
+TEST(RootFinder, Degree80FixtureIsPolishedOnTheOriginal) {
+    const std::vector<double> c = GeneratedCoefficients(80, 1788);
+    ASSERT_EQ(c[0], -0.16926121194934662);  // the generator as the reference saw it
+    std::vector<Complex> reference;
+    for (const Complex& z : kDegree80Zeros) {
+        reference.push_back(z);
+        if (z.imag() != 0.0) reference.push_back(std::conj(z));
+    }
+    ASSERT_EQ(reference.size(), 80u);
+    std::vector<double> re(MAXDEGREE), im(MAXDEGREE), errors(MAXDEGREE, -1.0);
+    int degree = 80;
+    testing::internal::CaptureStdout();
+    rpoly(c.data(), degree, re.data(), im.data(), errors.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_EQ(degree, 80);
+    std::vector<Complex> zeros;
+    for (int j = 0; j < degree; ++j) {
+        zeros.emplace_back(re[j], im[j]);
+        EXPECT_LE(errors[j], 1e-13) << j;
+        EXPECT_LE(BackwardError(c, zeros.back()), 1e-13) << j;
+    }
+    ExpectPairsAdjacent(zeros);
+    EXPECT_LE(WorstMatch(zeros, reference), 1e-12);
+}
+
+TEST(RootFinder, HighDegreeRandomPolynomialsMatchTheCompanionMatrix) {
+    // Without the polishing, 10 zeros of 200 polynomials of degree 80 were off
+    // by more than 1e-6, 112 at degree 100.
+    std::mt19937 random(18108);
+    std::normal_distribution<double> coefficient(0.0, 1.0);
+    for (int degree : {60, 80, 100}) {
+        for (int trial = 0; trial < 100; ++trial) {
+            std::vector<double> c(degree + 1);
+            for (double& a : c) a = coefficient(random);
+            testing::internal::CaptureStdout();
+            const Found found = Solve(c);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << degree << " trial " << trial;
+            ASSERT_EQ(found.degree, degree) << "trial " << trial;
+            ExpectPairsAdjacent(found.zeros);
+            EXPECT_LE(WorstMatch(found.zeros, CompanionZeros(c)), 1e-9) << degree << " trial " << trial;
+            for (const Complex& z : found.zeros) ASSERT_LE(BackwardError(c, z), 1e-13) << degree << " trial " << trial;
+        }
+    }
+}
+
+TEST(RootFinder, ZerosThatStayDoubtfulAreTold) {
+    // A coefficient without a value: the zeros cannot be trusted, and the
+    // call says so beside its result.
+    std::vector<double> re(MAXDEGREE), im(MAXDEGREE), errors(MAXDEGREE, 0.0);
+    const double c[] = {1.0, std::nan(""), 1.0};
+    int degree = 2;
+    testing::internal::CaptureStdout();
+    rpoly(c, degree, re.data(), im.data(), errors.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nWarning: 2 of the 2 zeros keep a backward error above 1e-12 after polishing.\n");
+    EXPECT_EQ(degree, 2);
+    EXPECT_TRUE(std::isnan(errors[0]) && std::isnan(errors[1]));
+    // The tool's polynomial is exact to rounding as found: nothing is told.
+    degree = 8;
+    testing::internal::CaptureStdout();
+    rpoly(kToolPolynomial.data(), degree, re.data(), im.data(), errors.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (int j = 0; j < 8; ++j) EXPECT_LE(errors[j], 1e-15) << j;
 }
 
 }  // namespace
