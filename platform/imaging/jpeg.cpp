@@ -1,43 +1,50 @@
-// JPEG pictures from memory through stb_image, compiled here as static
-// functions (the chart library has its own copy) and limited to JPEG.
-#include "imaging/imaging.h"
+// JPEG pictures from memory through libjpeg-turbo's TurboJPEG interface. The
+// library's error exits jump back inside its own functions, which return -1,
+// so nothing unwinds across these frames.
+#include <turbojpeg.h>
 
+#include <bit>
 #include <limits>
+#include <memory>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "imaging/imaging.h"
 
 namespace os::imaging {
 
+namespace {
+
+struct Decompressor {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+// Pixels 0xAARRGGBB in memory order: B, G, R, A on little-endian machines.
+constexpr int kPixelFormat = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
+
+// Warnings (data cut short, a bad marker) stop the decoding as errors do:
+// damaged bytes give no picture. Progressive files are limited in scans.
+constexpr int kDecodeFlags = TJFLAG_ACCURATEDCT | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+
+}  // namespace
+
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes) {
     Picture out;
-    if (bytes.empty() || bytes.size() > std::size_t(std::numeric_limits<int>::max())) return out;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > std::numeric_limits<unsigned long>::max()) return out;
+    const std::unique_ptr<void, Decompressor> decoder(tjInitDecompress());
+    if (!decoder) return out;
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
     // The header's size is checked before any pixel memory is taken.
-    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) return out;
+    if (tjDecompressHeader3(decoder.get(), bytes.data(), size, &w, &h, &subsampling, &colourspace) != 0) return out;
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
         std::int64_t(w) * std::int64_t(h) > kMaxPicturePixels)
         return out;
-    stbi_uc* rgba = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (!rgba) return out;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+    if (tjDecompress2(decoder.get(), bytes.data(), size, reinterpret_cast<unsigned char*>(pixels.data()), w, w * 4, h,
+                      kPixelFormat, kDecodeFlags) != 0)
+        return out;
     out.width = w;
     out.height = h;
-    out.pixels.resize(std::size_t(w) * std::size_t(h));
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const stbi_uc* p = rgba + i * 4;
-        out.pixels[i] = 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
-    stbi_image_free(rgba);
+    out.pixels = std::move(pixels);
     return out;
 }
 

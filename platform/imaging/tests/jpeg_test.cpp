@@ -1,9 +1,13 @@
 // JPEG from memory: a picture written by stb_image_write comes back with its
-// size and colours; bytes that are no JPEG, and a header that declares a
-// picture beyond the limits, give an empty picture.
+// size and colours; bytes that are no JPEG, damaged bytes (the fixtures, every
+// cut of a good file) and a header that declares a picture beyond the limits
+// give an empty picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "imaging/imaging.h"
@@ -65,6 +69,28 @@ TEST(Jpeg, ForeignDamagedAndOversizedBytesGiveNoPicture) {
     for (const std::vector<std::uint8_t>* bytes : {&oversized, &png, &headerOnly})
         EXPECT_TRUE(os::imaging::DecodeJpeg(*bytes).Empty());
     EXPECT_TRUE(os::imaging::DecodeJpeg({}).Empty());
+}
+
+std::vector<std::uint8_t> Fixture(const std::string& name) {
+    std::ifstream in(std::string(FERRO_IMAGING_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A Huffman table declaring 260 codes (a table holds at most 256), and a
+// greyscale scan whose data ends in a marker before its blocks are complete.
+TEST(Jpeg, DamagedFixturesGiveNoPicture) {
+    for (const char* name : {"huffman-table-of-260-codes.jpg", "scan-cut-by-a-marker.jpg"}) {
+        const std::vector<std::uint8_t> bytes = Fixture(name);
+        ASSERT_GT(bytes.size(), 200u) << name;
+        EXPECT_TRUE(os::imaging::DecodeJpeg(bytes).Empty()) << name;
+    }
+}
+
+TEST(Jpeg, EveryCutOfAGoodFileGivesNoPicture) {
+    const std::vector<std::uint8_t> good = TwoColourJpeg();
+    ASSERT_FALSE(os::imaging::DecodeJpeg(good).Empty());
+    for (std::size_t n = 1; n < good.size(); ++n)
+        EXPECT_TRUE(os::imaging::DecodeJpeg(std::span(good.data(), n)).Empty()) << n;
 }
 
 }  // namespace
