@@ -1,5 +1,6 @@
 // Drawings through the C functions: tables, look-ups, iteration, records,
 // undo, and the file and memory functions with their dialogs and messages.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -633,6 +634,38 @@ TEST_F(DrawingFileTest, MemoryLoadsTellTheHostOnlyWithAWindowAndNewShowsTheDrawi
     // Deleting a shown drawing first takes it off the window.
     EXPECT_EQ(drDeleteDrawing(other), 1);
     EXPECT_EQ(window->GetBlock(), nullptr);
+}
+
+// A drawing of 1,000 lines just loaded, saved twice into buffers of
+// different contents and twice by name: the same bytes every time. The
+// memory image's answered length is the file's bytes and 8 zero bytes, none
+// of them left from the buffer.
+TEST_F(DrawingFileTest, SavesOfAnUnchangedDrawingAreTheSameBytes) {
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_NE(drBlockAddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), i, 0, i + 0.5, 10 + i), nullptr);
+    ASSERT_EQ(drDrwSave(h, File("lines.qdt").c_str(), 0, nullptr), 1);
+    DrHandle loaded = drCreateDrawing();
+    ASSERT_EQ(drDrwLoad(loaded, File("lines.qdt").c_str(), nullptr), 1);
+
+    const uint64_t size = drDrwSaveMem(loaded, nullptr, 0);
+    std::vector<uint8_t> first(size, 0xAA), second(size, 0x55);
+    ASSERT_EQ(drDrwSaveMem(loaded, first.data(), size), size);
+    ASSERT_EQ(drDrwSaveMem(loaded, second.data(), size), size);
+    EXPECT_EQ(first, second);
+    // A buffer one byte larger than the image holds it, and the spare bytes
+    // that fit are zeroed.
+    std::vector<uint8_t> tight(size - 7, 0xAA);
+    ASSERT_EQ(drDrwSaveMem(loaded, tight.data(), tight.size()), size);
+    EXPECT_TRUE(std::equal(tight.begin(), tight.end(), first.begin()));
+
+    ASSERT_EQ(drDrwSave(loaded, File("one.qdt").c_str(), 0, nullptr), 1);
+    ASSERT_EQ(drDrwSave(loaded, File("two.qdt").c_str(), 0, nullptr), 1);
+    const std::vector<uint8_t> one = os::testing::ReadBytes(dir / "one.qdt");
+    EXPECT_EQ(os::testing::ReadBytes(dir / "two.qdt"), one);
+    std::vector<uint8_t> image = one;
+    image.resize(one.size() + 8, 0);
+    EXPECT_EQ(first, image);
+    drDeleteDrawing(loaded);
 }
 
 TEST_F(DrawingFileTest, PicturesComeBackWithTheirPixelsAndAMissingLinkedFileIsNotFound) {

@@ -2,6 +2,7 @@
 // preview, the header of drawing settings, the tables, the blocks with their
 // entities, the layout part and the terrain flag; save by name with the
 // dispatch to export plug-ins; the size of a memory image.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -189,10 +190,16 @@ bool DrDrawing::WriteNative(CWvStream& s, const void* preview, int32_t previewSi
 uint64_t DrDrawing::GetNativeSize(void* buffer, uint64_t capacity) {
     CWvStream s;
     if (!s.OpenMemory(buffer, buffer ? capacity : 1)) return 0;
-    WriteNative(s, nullptr, 0);
-    const bool failed = s.HasError();
+    const bool failed = !WriteNative(s, nullptr, 0) || s.HasError();
     const uint64_t n = s.Close();
-    return failed && buffer ? 0 : n + kMemoryImageSpare;
+    if (!buffer) return n + kMemoryImageSpare;
+    if (failed) return 0;
+    // The answer counts the spare bytes past the image, and callers keep
+    // that many: those in the buffer are zeroed, so no byte of the answered
+    // length is left from the caller's memory. A whole image ends below the
+    // capacity.
+    std::memset(static_cast<uint8_t*>(buffer) + n, 0, size_t(std::min(capacity - n, kMemoryImageSpare)));
+    return n + kMemoryImageSpare;
 }
 
 bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t previewSize, char16_t* message,
