@@ -347,8 +347,9 @@ TEST(RootFinder, Degree80FixtureIsPolishedOnTheOriginal) {
 }
 
 TEST(RootFinder, HighDegreeRandomPolynomialsMatchTheCompanionMatrix) {
-    // Without the polishing, 10 zeros of 200 polynomials of degree 80 were off
-    // by more than 1e-6, 112 at degree 100.
+    // Without the polishing, these sets had zeros more than 1e-9 from the
+    // companion matrix's in 15 polynomials of degree 60, 74 of degree 80 and
+    // 99 of degree 100 (194 zeros off by more than 1e-6 at degree 80).
     std::mt19937 random(18108);
     std::normal_distribution<double> coefficient(0.0, 1.0);
     for (int degree : {60, 80, 100}) {
