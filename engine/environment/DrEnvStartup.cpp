@@ -14,6 +14,7 @@
 #include "environment/DrMruList.h"
 #include "environment/DrPlugHost.h"
 #include "gdi/gdi.h"
+#include "sys/files.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
 #include "view/panels/CLayerWnd.h"
@@ -68,7 +69,10 @@ void LoadEnvironment() {
     if (g_loaded) return;
     g_loaded = true;
     DrEnvironment& env = Environment();  // fixes the folders, names and version text
-    EngineSettings().lastDir = EnvFolders().engine;
+    // The file dialogs start in the user's documents, not in the program's
+    // folder; the engine's folder when there is no home.
+    const std::u16string documents = os::GetUserFolder(os::UserFolder::Documents);
+    EngineSettings().lastDir = documents.empty() ? EnvFolders().engine : documents;
     LoadImageLibrary();
     SetEcwMessageHandler(&ShowEcwMessage);
     BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());

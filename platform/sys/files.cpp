@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -143,7 +145,46 @@ std::u16string GetCurrentDirectory() {
   return ec ? std::u16string() : FromUtf8(p.string());
 }
 
+namespace {
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return {};
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  return h;
+}
+
+// XDG_DOCUMENTS_DIR="$HOME/..." or an absolute path, from user-dirs.dirs.
+std::string UserDocumentsFolder() {
+  const std::string home = HomeFolder();
+  const std::u16string config = GetUserFolder(UserFolder::Config);
+  std::string found;
+  if (!config.empty()) {
+    std::ifstream in(NativePath((config + u"/user-dirs.dirs").c_str()));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::string key = "XDG_DOCUMENTS_DIR=\"";
+      if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+      std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+      if (value.rfind("$HOME", 0) == 0) {
+        if (home.empty()) continue;
+        value = home + value.substr(5);
+      }
+      if (!value.empty() && value[0] == '/') found = value;
+    }
+  }
+  std::error_code ec;
+  if (!found.empty() && std::filesystem::is_directory(found, ec)) return found;
+  if (home.empty()) return {};
+  if (std::filesystem::is_directory(home + "/Documents", ec)) return home + "/Documents";
+  return home;
+}
+
+}  // namespace
+
 std::u16string GetUserFolder(UserFolder folder) {
+  if (folder == UserFolder::Documents) return FromUtf8(UserDocumentsFolder());
   const char* variable = folder == UserFolder::Config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME";
   const char* fallback = folder == UserFolder::Config ? "/.config" : "/.local/share";
   const char* value = std::getenv(variable);

@@ -36,6 +36,9 @@ std::u16string GetCurrentDirectory();
 enum class UserFolder {
   Config,  // $XDG_CONFIG_HOME, else ~/.config
   Data,    // $XDG_DATA_HOME, else ~/.local/share
+  // The user's documents: XDG_DOCUMENTS_DIR of the user-dirs file in the
+  // configuration folder, else ~/Documents when it exists, else $HOME.
+  Documents,
 };
 // The folder (not created); empty when neither the variable (an absolute
 // path) nor $HOME is set.

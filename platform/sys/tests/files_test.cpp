@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,6 +171,30 @@ TEST(GetUserFolder, FollowsXdgWithHomeAsFallback) {
     EXPECT_EQ(GetUserFolder(UserFolder::Config), u"/home/engineer/.config");
     ScopedEnv noHome("HOME", nullptr);
     EXPECT_EQ(GetUserFolder(UserFolder::Config), u"");
+  }
+}
+
+TEST(GetUserFolder, DocumentsFollowTheUserDirsFileThenTheHomeFolder) {
+  TempFolder t;
+  const std::string home = (t / "home").string();
+  std::filesystem::create_directories(t / "home" / "Papers");
+  ScopedEnv homeVar("HOME", home.c_str());
+  ScopedEnv config("XDG_CONFIG_HOME", (t / "config").string().c_str());
+  EXPECT_EQ(GetUserFolder(UserFolder::Documents), EnginePath(t / "home")) << "no documents folder: the home";
+  std::filesystem::create_directories(t / "home" / "Documents");
+  EXPECT_EQ(GetUserFolder(UserFolder::Documents), EnginePath(t / "home" / "Documents"));
+  std::filesystem::create_directories(t / "config");
+  const struct {
+    std::string line;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\r", t / "home" / "Papers"},
+      {"XDG_DOCUMENTS_DIR=\"/nowhere/at/all\"", t / "home" / "Documents"},
+      {"# XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", t / "home" / "Documents"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(t / "config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" << c.line << "\n";
+    EXPECT_EQ(GetUserFolder(UserFolder::Documents), EnginePath(c.expected)) << c.line;
   }
 }
 
