@@ -148,6 +148,24 @@ void CWvCtrlToolbar::Move(int x, int y, int w, int h) {
     os::SendMessage(control, os::TB_AUTOSIZE, 0, 0);
 }
 
+int CWvCtrlToolbar::WrapToWidth(int w) {
+    if (!window || !control || count == 0) return height;
+    os::Rect r;
+    os::GetWindowRect(window, &r);
+    os::Point origin{r.left, r.top};
+    os::ScreenToClient(os::GetParent(window), &origin);
+    os::MoveWindow(window, origin.x, origin.y, w, std::max(height, buttonHeight + 2), false);
+    os::SendMessage(control, os::TB_AUTOSIZE, 0, 0);
+    int bottom = 0;
+    for (os::LRESULT i = os::SendMessage(control, os::TB_BUTTONCOUNT, 0, 0); i > 0; --i) {
+        os::Rect item;
+        if (os::SendMessage(control, os::TB_GETITEMRECT, os::WPARAM(i - 1), reinterpret_cast<os::LPARAM>(&item)))
+            bottom = std::max(bottom, int(item.bottom));
+    }
+    height = std::max(bottom, buttonHeight + 2);
+    return height;
+}
+
 void CWvCtrlToolbar::ResetButtons() {
     if (!control) return;
     for (os::LRESULT n = os::SendMessage(control, os::TB_BUTTONCOUNT, 0, 0); n > 0; --n)

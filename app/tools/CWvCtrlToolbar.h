@@ -64,6 +64,10 @@ public:
     // The outer window (made once) with the control, or null.
     os::HWND Create(os::HINSTANCE instance, os::HWND owner);
     void Move(int x, int y, int width, int height);
+    // The height the bar needs at `width`, which becomes its height: a
+    // wrapping bar puts its buttons on as many rows as the width asks (one
+    // row: buttonHeight + 2). The current height without a window.
+    int WrapToWidth(int width);
     // The control holds exactly the table's buttons.
     void ResetButtons();
     // Hands the image list, metrics and table to the control again.

@@ -107,6 +107,10 @@ bool CToolsWndAF::CreateToolWindows(os::HINSTANCE inst, os::HWND parentWindow, i
         CreateTool(tool, y + stripHeight, width, height - stripHeight);
         SetToolTitle(*Frame(tool), kTitles[tool]);
     }
+    toolTop = y + stripHeight;
+    toolWidth = width;
+    toolHeight = height - stripHeight;
+    laidOut.fill(true);
     currentTab = 0;
     wantedTool = wantedView = shownTool = shownView = 0;
     Show(Frame(0)->window, os::SW_SHOW);
@@ -223,6 +227,9 @@ void CToolsWndAF::ShowTool(int tool, int view) {
     wantedTool = tool;
     wantedView = view;
     if (wantedTool != shownTool) {
+        // A tool hidden through a resize takes the pane's area before it
+        // is seen.
+        PlaceTool(wantedTool);
         if (ToolWndFrame* f = Frame(wantedTool)) Show(f->window, os::SW_SHOW);
         if (ToolWndFrame* f = Frame(shownTool)) Show(f->window, os::SW_HIDE);
     }
@@ -234,10 +241,23 @@ void CToolsWndAF::ShowTool(int tool, int view) {
     shownView = wantedView;
 }
 
+void CToolsWndAF::PlaceTool(int tool) {
+    if (!IsTool(tool) || laidOut[tool]) return;
+    laidOut[tool] = true;
+    ResizeTool(tool, toolTop, toolWidth, toolHeight);
+}
+
+// The tool shown is moved, which is the current tab's unless the shown tool
+// was chosen without the strip (the design-input change shows the design
+// information); the others are moved when they are next shown.
 void CToolsWndAF::Resize(int, int y, int width, int height) {
     tabStrip.Resize(0, y, width);
     tabStrip.Layout();
-    if (IsTool(currentTab)) ResizeTool(currentTab, y + stripHeight, width, height - stripHeight);
+    toolTop = y + stripHeight;
+    toolWidth = width;
+    toolHeight = height - stripHeight;
+    laidOut.fill(false);
+    PlaceTool(shownTool);
 }
 
 void CToolsWndAF::Destroy() {

@@ -58,7 +58,8 @@ public:
     int OnTabChanged(int tabId, int controlId);
     // Shows `tool` and `view` in place of the shown ones.
     void ShowTool(int tool, int view);
-    // Moves the strip and the current tool (x is not used).
+    // Moves the strip and the tool shown (x is not used); every other tool
+    // takes the new area when it is next shown.
     void Resize(int x, int y, int width, int height);
     // Releases what the tools own, the design information first.
     void Destroy();
@@ -83,6 +84,9 @@ public:
     int stripHeight = 0;
     int wantedTool = 0, wantedView = 0;
     int shownTool = 0, shownView = 0;
+    // The tools' area below the strip, and which tools are laid out in it.
+    int toolTop = 0, toolWidth = 0, toolHeight = 0;
+    std::array<bool, kToolCount> laidOut{};
 
     // The thirteen tools in ToolIndex order. Stand-ins hold the places of
     // the tools whose windows come later.
@@ -107,6 +111,8 @@ private:
     void CreateTool(int tool, int y, int width, int height);
     void ResizeTool(int tool, int y, int width, int height);
     void RunToolAction(int tool);
+    // Lays a tool out in the tools' area unless it already is.
+    void PlaceTool(int tool);
     // Calls a tool's bound callback; an empty one does nothing.
     void Report(int tool, int kind);
 };

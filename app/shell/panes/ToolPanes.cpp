@@ -24,6 +24,7 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     display.Create(instance, parent, left, top, width - left, paneHeight);
     CToolsWndAF& tools = app.toolsPane;
     tools.inflArea.input = &display.inflAreaInput;
+    tools.inflArea.pictureModule = app.resourceModules[0];
     for (CurveData** storage : {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage,
                                 &tools.eqnSurface.curveStorage, &tools.curveFit.curveStorage,
                                 &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})

@@ -207,8 +207,8 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
     EXPECT_EQ(ToolsShown(), std::vector<int>{1});
     tools.Resize(0, 200, 400, 300);
     EXPECT_EQ(PlaceOf(main, tools.tabStrip.GetWindow()), (Placed{0, 200, 400, 23}));
-    EXPECT_EQ(PlaceOf(main, tools.inflArea.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
-        << "with no tool current only the strip moves";
+    EXPECT_EQ(PlaceOf(main, tools.inflArea.frame.window), (Placed{0, 223, 400, 277}))
+        << "with no tool current the tool still shown fills the pane";
 
     // A slot left empty does nothing.
     *tools.Callback(kToolUnitConvert) = nullptr;
@@ -218,18 +218,36 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(PaneTest, OnlyTheCurrentToolTakesTheNewSize) {
+TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
+    const Placed area{0, 323, 500, 377};
     tools.OnTabChanged(kToolEqnGraph, 234);
     tools.Resize(0, 300, 500, 400);
-    EXPECT_EQ(PlaceOf(main, tools.eqnGraph.frame.window), (Placed{0, 323, 500, 377}));
+    EXPECT_EQ(PlaceOf(main, tools.eqnGraph.frame.window), area);
     EXPECT_EQ(tools.eqnGraph.frame.height, 377);
-    tools.OnTabChanged(kToolEqnContour, 234);
     EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
-        << "shown at the size it had";
-    tools.Resize(0, 300, 500, 400);
-    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, 323, 500, 377}));
+        << "a hidden tool is not moved";
+    // Hidden through the resize: each takes the pane's area when shown.
+    for (int tool : {kToolEqnContour, kToolUnitConvert, kToolInflArea, kToolEqnGraph}) {
+        ClickTab(tool);
+        EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), area) << "tool " << tool;
+        EXPECT_EQ(tools.Frame(tool)->width, 500) << "tool " << tool;
+    }
+    EXPECT_EQ(PlaceOf(tools.inflArea.frame.window, tools.inflArea.groupLeft).y, 30) << "laid out, not as created";
 
-    tools.OnTabChanged(kToolGenSecProps, 234);
+    // Shown without the strip (the design-input change shows the design
+    // information while the calculator's tab stays current): the resize
+    // moves the tool that is shown.
+    ClickTab(kToolCalculator);
+    tools.Resize(0, 200, 450, 500);
+    tools.ShowTool(kToolDesInfo, kViewChart);
+    EXPECT_EQ(PlaceOf(main, tools.desInfo.frame.window), (Placed{0, 223, 450, 477}));
+    tools.Resize(0, 100, 420, 600);
+    EXPECT_EQ(tools.currentTab, kToolCalculator);
+    EXPECT_EQ(PlaceOf(main, tools.desInfo.frame.window), (Placed{0, 123, 420, 577}));
+    ClickTab(kToolCalculator);
+    EXPECT_EQ(PlaceOf(main, tools.calculator.frame.window), (Placed{0, 123, 420, 577}));
+
+    ClickTab(kToolGenSecProps);
     tools.Resize(0, 300, 343, 423);
     EXPECT_EQ(PlaceOf(tools.genSecProps.frame.window, tools.genSecProps.updateButton), (Placed{281, 366, 52, 24}))
         << "the tool lays its controls out for the new size";

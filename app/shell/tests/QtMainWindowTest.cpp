@@ -294,5 +294,39 @@ TEST_F(QtMainWindowTest, TheProgramEndsAtSigtermWithExitCodeZero) {
     EXPECT_TRUE(fs::exists(SettingsFile()));
 }
 
+// Where no display can be reached the program says that it needs one,
+// naming the one it tried, and ends with a non-zero code.
+TEST_F(QtMainWindowTest, WithoutADisplayTheProgramSaysSoAndFails) {
+    struct Case {
+        const char* display;
+        const char* said;
+    };
+    const Case cases[] = {{nullptr, "no display is set"}, {":4711", "\":4711\" cannot be opened"}};
+    for (const Case& c : cases) {
+        const fs::path log = root / "ferrolux.log";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            unsetenv("QT_QPA_PLATFORM");
+            unsetenv("WAYLAND_DISPLAY");
+            if (c.display) setenv("DISPLAY", c.display, 1);
+            else unsetenv("DISPLAY");
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            ::execl(FERROLUX_PROGRAM, FERROLUX_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string output = ReadText(log);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+        EXPECT_NE(output.find("ferrolux needs a display"), std::string::npos) << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(SettingsFile())) << "nothing was started";
+    }
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -103,11 +103,11 @@ void FillPlaceholderRows(os::HWND list, const char* prefix, int count) {
 
 }  // namespace
 
-os::Rect InflAreaControlRect(int id, int W, int H, int c, bool laidOut) {
+os::Rect InflAreaControlRect(int id, int W, int H, int c, bool laidOut, int barRows) {
     const int cw = (W - 43) / 3;
     auto r = [](int x, int y, int w, int h) { return os::Rect{x, y, x + w, y + h}; };
-    const int groupY = laidOut ? c + 6 : 32, groupH = laidOut ? H - c - 52 : H - 84;
-    const int listY = laidOut ? c + 30 : 56, listH = laidOut ? H - c - 84 : H - 116;
+    const int groupY = laidOut ? c + 6 : 32, groupH = laidOut ? H - c - 52 - barRows : H - 84;
+    const int listY = laidOut ? c + 30 : 56, listH = laidOut ? H - c - 84 - barRows : H - 116;
     switch (id) {
     case kIaGroupLeft: return r(9, groupY, cw, groupH);
     case kIaListLeft: return r(17, listY, cw - 16, listH);
@@ -159,7 +159,9 @@ os::HWND CInflnceAreaWndAF::Create(os::HINSTANCE instance, os::HWND parent, int 
 
 void CInflnceAreaWndAF::Resize(int y, int width, int height) {
     if (!ResizeToolWindow(frame, y, width, height)) return;
-    const int barHeight = toolbar.height;
+    // A short bar wraps onto more rows, so that every button can be reached;
+    // the lists above end higher by the rows added.
+    const int barHeight = toolbar.WrapToWidth(width - 400);
     toolbar.Move(400, height - barHeight - 4, width - 400, barHeight);
     LayoutControls();
 }
@@ -191,7 +193,8 @@ void CInflnceAreaWndAF::LayoutControls() {
         {kIaDemoCombo, demoCombo}, {kIaCalibrate, calibrateButton}, {kIaCalibrationEdit, calibrationEdit},
         {kIaInputTypeBox, inputTypeBox}, {kIaTable, tableRadio}, {kIaDxf, dxfRadio}, {kIaImage, imageRadio}};
     for (const auto& [id, control] : controls) {
-        const os::Rect r = InflAreaControlRect(id, frame.width, frame.height, frame.captionHeight, true);
+        const os::Rect r = InflAreaControlRect(id, frame.width, frame.height, frame.captionHeight, true,
+                                               std::max(0, toolbar.height - toolbar.buttonHeight - 2));
         os::MoveWindow(control, r.left, r.top, r.Width(), r.Height(), true);
     }
 }
@@ -202,7 +205,7 @@ void CInflnceAreaWndAF::BuildToolbar() {
         const char16_t* tip = b.key ? drStrGet(b.tooltip) : b.tooltip;
         buttons.Add(b.command, tip ? tip : b.tooltip, b.bitmap);
     }
-    CWvCtrlToolbar::BuildImageList(&buttons, frame.instance);
+    CWvCtrlToolbar::BuildImageList(&buttons, pictureModule ? pictureModule : frame.instance);
     toolbar.SetButtonDefs(&buttons);
     for (int command : kBarOrder) toolbar.AddButton(command);
 }

@@ -35,8 +35,10 @@ enum InflAreaCommand : int {
 };
 
 // A control's rectangle at creation (created) or after a resize (laid out),
-// for a window of width x height with the given caption height.
-os::Rect InflAreaControlRect(int id, int width, int height, int caption, bool laidOut);
+// for a window of width x height with the given caption height; laid out,
+// the lists end `barRows` pixels higher, the height of the toolbar's rows
+// beyond its first.
+os::Rect InflAreaControlRect(int id, int width, int height, int caption, bool laidOut, int barRows = 0);
 
 class CInflnceAreaWndAF {
 public:
@@ -82,6 +84,9 @@ public:
     std::function<int(int tool, int kind)> toolSelected;
     std::function<int(int, int)> calibrate;  // the host's calibration command (30004) and scale
     InflAreaInput* input = nullptr;
+    // The module holding the toolbar's pictures; the window's own instance
+    // when null.
+    os::HMODULE pictureModule = nullptr;
     InflAreaSolver solver;
 
 private:
