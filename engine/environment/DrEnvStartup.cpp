@@ -4,6 +4,8 @@
 
 #include "base/TextHelpers.h"
 #include "entities/fonts/DrFontCatalogue.h"
+#include "entities/hatch/DrDbHatch.h"
+#include "entities/hatch/DrHatchPattern.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/ImageLibrary.h"
 #include "environment/DrDefaultStrings.h"
@@ -73,6 +75,14 @@ void LoadEnvironment() {
     // folder; the engine's folder when there is no home.
     const std::u16string documents = os::GetUserFolder(os::UserFolder::Documents);
     EngineSettings().lastDir = documents.empty() ? EnvFolders().engine : documents;
+    // The pattern file shipped beside the engine is the hatches' pattern
+    // file and its folder the pattern folder, so the hatch dialogs open on it.
+    const std::u16string patterns = EnvFolders().engine + u"/hatches.pat";
+    const os::DWORD attributes = os::GetFileAttributes(patterns.c_str());
+    if (attributes != os::INVALID_FILE_ATTRIBUTES && !(attributes & os::FILE_ATTRIBUTE_DIRECTORY)) {
+        SetHatchPatternFolder(EnvFolders().engine);
+        SetCurrentHatchPatternFile(patterns);
+    }
     LoadImageLibrary();
     SetEcwMessageHandler(&ShowEcwMessage);
     BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());

@@ -90,8 +90,11 @@ bool QueryDefaultPrinter() {
     pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 1;
     const bool answered = os::PrintDlg(&pd);
     os::HDC dc = ReturnDc(pd);
-    // Without a printer system there is no default printer.
+    // Without a printer system there is no default printer: the PDF file
+    // printer stands in with its page and resolution, and printing waits
+    // until a file is chosen.
     if (!answered || s.print.printer.empty()) {
+        ReadPrinterCaps(dc);
         if (dc) os::DeleteDC(dc);
         s.noPrinter = true;
         return false;

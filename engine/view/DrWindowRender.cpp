@@ -356,8 +356,14 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
 
 bool DrWindow::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
     if (!fileName || !fileName[0]) return false;
+    // The picture shows the drawing without the window's aids.
+    const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
+    m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
     CWvDib picture;
-    return RenderAtScale(rect, u, picture) && picture.SaveFile(fileName);
+    const bool rendered = RenderAtScale(rect, u, picture);
+    m_paintOptions.showEditFrame = frame;
+    m_paintOptions.showBasePoint = basePoint;
+    return rendered && picture.SaveFile(fileName);
 }
 
 std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {

@@ -1,13 +1,42 @@
 #include "commands/inquire/CCmd_RASTERIZE.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "base/CWvLangTable.h"
 #include "core/constants.h"
+#include "entities/raster/CWvDib.h"
+#include "entities/raster/ImageLibrary.h"
+#include "sys/files.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+
+namespace {
+
+// Why a picture of a writable type was not saved: its size, or its file.
+std::u16string ExportFailure(const DrRasterExportParams& p) {
+    if (!(p.pixelsPerUnit > 0.0)) return u"The resolution is not above 0.";
+    const double width = std::trunc((p.rect.xmax - p.rect.xmin) * p.pixelsPerUnit + 0.5);
+    const double height = std::trunc((p.rect.ymax - p.rect.ymin) * p.pixelsPerUnit + 0.5);
+    if (!(width >= 2.0 && height >= 2.0 && width <= 1e9 && height <= 1e9) ||
+        !CWvDib::SizeAllowed(int64_t(width), int64_t(height))) {
+        const auto side = [](double v) { return v >= 0.0 && v <= 1e15 ? std::to_string(int64_t(v)) : std::string("?"); };
+        const std::string size = side(width) + " x " + side(height);
+        return u"A picture of " + std::u16string(size.begin(), size.end()) + u" pixels cannot be made.";
+    }
+    std::u16string folder = p.fileName;
+    const size_t slash = folder.find_last_of(u"/\\");
+    folder = slash == std::u16string::npos ? u"." : folder.substr(0, slash);
+    const os::DWORD attributes = os::GetFileAttributes(folder.c_str());
+    if (attributes == os::INVALID_FILE_ATTRIBUTES || !(attributes & os::FILE_ATTRIBUTE_DIRECTORY))
+        return u"The folder \"" + folder + u"\" does not exist.";
+    return std::u16string(u"The file \"") + p.fileName + u"\" could not be written.";
+}
+
+}  // namespace
 
 CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
     : CRectPickCmd(window, kId, u"RASTER", u"CMD_RASTER", true),
@@ -22,11 +51,14 @@ bool CCmd_RASTERIZE::Start(uint32_t) {
     const int32_t answer = RunRasterExportDialog(window, &p);
     if (answer == kDialogExport) {
         char16_t text[600];
-        if (p.pixelsPerUnit > 0.0 && window->RenderToFile(p.rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
+        std::u16string problem = ImageSaveProblem(p.fileName);
+        if (problem.empty() && p.pixelsPerUnit > 0.0 && window->RenderToFile(p.rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
             window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
         } else {
-            window->MessageBox(LangTable().GetText(u"RASTER_ERROR"), os::MB_OK | os::MB_ICONERROR);
+            if (problem.empty()) problem = ExportFailure(p);
+            const std::u16string message = std::u16string(LangTable().GetText(u"RASTER_ERROR")) + u"\n" + problem;
+            window->MessageBox(message.c_str(), os::MB_OK | os::MB_ICONERROR);
         }
         return false;
     }

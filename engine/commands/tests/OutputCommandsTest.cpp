@@ -14,6 +14,7 @@
 #include "commands/tests/CommandTestSupport.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/raster/CWvDib.h"
 #include "sys/tests/temp_folder.h"
 #include "view/DrPrinter.h"
 
@@ -106,12 +107,37 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
     Click(80, 20).Click(10, 60);
     ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "out.bmp"));
-    // A file that cannot be written gives the error.
-    g_file = u"/no/such/folder/x.bmp";
-    g_answers = {1};
-    AnswerMessageBox();
-    ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
-    EXPECT_EQ(lastMessage, u"RASTER_ERROR");
+    // A file that cannot be written gives the error with its reason.
+    const std::pair<std::u16string, std::u16string> failures[] = {
+        {u"/no/such/folder/x.bmp", u"RASTER_ERROR\nThe folder \"/no/such/folder\" does not exist."},
+        {(folder / "plan.svg").u16string(),
+         u"RASTER_ERROR\nThe file type of \"" + (folder / "plan.svg").u16string() + u"\" is not a raster image type"},
+    };
+    for (const auto& [file, said] : failures) {
+        g_file = file;
+        g_answers = {1};
+        AnswerMessageBox();
+        ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
+        EXPECT_EQ(lastMessage.substr(0, said.size()), said);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "plan.svg"));
+}
+
+TEST_F(OutputCommandsTest, TheRasterPictureShowsNoBasePointMarker) {
+    AddLine(model, {20, 20}, {40, 40})->Regen();
+    window->PaintOptions().showBasePoint = true;
+    const std::u16string file = (folder / "aids.bmp").u16string();
+    ASSERT_TRUE(window->RenderToFile({-30, -30, 50, 50}, 1.0, file.c_str()));
+    EXPECT_TRUE(window->PaintOptions().showBasePoint) << "the window keeps its aids";
+    CWvDib picture;
+    ASSERT_TRUE(picture.LoadFile(file.c_str()));
+    ASSERT_EQ(picture.GetBitCount(), 24);
+    std::vector<uint8_t> bytes(size_t(picture.GetRowCount()) * ((picture.GetWidth() * 3 + 3) & ~3));
+    picture.GetPixels(bytes.data(), false);
+    int red = 0;
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+        if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 255) ++red;
+    EXPECT_EQ(red, 0) << "the base point's red cross at the origin";
 }
 
 TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {

@@ -148,7 +148,11 @@ void FillControls(HWND dialog) {
 void FillDevice(HWND dialog) {
     const DrPrinterSettings& s = *g_print.printer;
     const double u = Unit();
-    const std::u16string name = s.noPrinter ? std::u16string() : GetPrinterDeviceName().substr(0, 254);
+    // Without a printer chosen or found the PDF file printer is the one
+    // that prints.
+    std::u16string name = s.noPrinter ? std::u16string() : GetPrinterDeviceName().substr(0, 254);
+    if (s.print.printer.empty() && name.empty()) name = u"PDF file";
+    else if (s.print.printer.empty()) name = (u"PDF file " + name).substr(0, 254);
     SetDlgItemText(dialog, kName, name.c_str());
     SetDlgItemTextF(dialog, kResolution, u"%d x %d dpi", int(s.caps.logPixelsX), int(s.caps.logPixelsY));
     const double* m = s.margins;

@@ -107,6 +107,16 @@ void ChooseFile(HWND dialog) {
 // open, Pick keeps the previous resolution.
 void Accept(HWND dialog, int id) {
     ReadFileName(dialog);
+    // A name the export cannot write is refused with the reason, and the
+    // dialog stays open on it.
+    if (id == kDlgOk) {
+        const std::u16string problem = ImageSaveProblem(g_export.params->fileName);
+        if (!problem.empty()) {
+            DialogMessageBox(dialog, problem.c_str(), MB_OK | MB_ICONERROR);
+            SetFocus(GetDlgItem(dialog, kFileEdit));
+            return;
+        }
+    }
     const double ppu = ReadResolution(dialog);
     if (ppu > 0.0) {
         g_export.params->pixelsPerUnit = ppu;

@@ -292,6 +292,17 @@ ImageFileFormat ImageSaveFormatFromName(const char16_t* fileName) {
     return kImageFormatUnknown;
 }
 
+std::u16string ImageSaveProblem(const char16_t* fileName) {
+    if (!fileName || !fileName[0]) return u"No file name is given.";
+    const ImageFileFormat format = ImageSaveFormatFromName(fileName);
+    if (format == kImageFormatBmp) return {};
+    const char16_t* types = IsImageLibraryLoaded() ? u"BMP, PNG, JPEG, TIFF or GIF" : u"BMP";
+    if (format == kImageFormatUnknown || !IsImageLibraryLoaded())
+        return std::u16string(u"The file type of \"") + fileName + u"\" is not a raster image type; the export writes " +
+               types + u" files.";
+    return {};
+}
+
 bool CWvDib::SaveFileWithLibrary(const char16_t* fileName) const {
     const ImageFileFormat format = ImageSaveFormatFromName(fileName);
     if (format == kImageFormatUnknown) return false;

@@ -31,6 +31,11 @@ bool IsImageLibraryLoaded();
 // dot, at most 5 characters, any case), or kImageFormatUnknown.
 ImageFileFormat ImageSaveFormatFromName(const char16_t* fileName);
 
+// Why a picture cannot be saved under `fileName` (no name, or a type the
+// save does not write: BMP always, PNG, JPEG, TIFF and GIF with the image
+// library); empty when it can be.
+std::u16string ImageSaveProblem(const char16_t* fileName);
+
 // The file-system name of a picture file (UTF-8, '/' separators); false for
 // no name or one that does not convert.
 bool ImageNativeName(const char16_t* fileName, std::string& out);

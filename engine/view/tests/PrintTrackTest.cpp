@@ -201,10 +201,15 @@ TEST_F(PrintTest, CapabilitiesGiveThePaperAndMarginsAndTheSetUpCanBeCancelled) {
     EXPECT_NEAR(m[3], 8, 0.4);
     EXPECT_NEAR(GetPrintableWidth(), 297 - 20, 0.8);
 
-    // Without a printer system there is no default printer.
+    // Without a printer system there is no default printer: the PDF file
+    // printer's page and resolution stand in.
     if (os::GetDefaultPrinterName().empty()) {
+        InitPrinterSettings();
         EXPECT_FALSE(QueryDefaultPrinter());
         EXPECT_TRUE(PrinterSettings().noPrinter);
+        EXPECT_EQ(PrinterSettings().caps.logPixelsX, 300);
+        EXPECT_EQ(PrinterSettings().caps.logPixelsY, 300);
+        EXPECT_EQ(PrinterSettings().paper.id, kPaperA4);
     }
 
     PrinterSettings().print.pdfFile = u"/tmp/kept.pdf";

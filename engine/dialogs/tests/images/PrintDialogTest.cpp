@@ -5,12 +5,13 @@
 #include "tests/DialogTestSupport.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/images/DrPrintDialog.h"
+#include "sys/print.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
 
 namespace {
 
-constexpr int kPaper = 107, kPrintable = 109, kMargins = 111, kArea = 121, kPick = 125, kRatioPaper = 143,
+constexpr int kName = 103, kResolution = 105, kPaper = 107, kPrintable = 109, kMargins = 111, kArea = 121, kPick = 125, kRatioPaper = 143,
               kRatioDrawing = 144, kFit = 145, kCentre = 152, kOffsetX = 153, kOffsetY = 155, kCopies = 162,
               kPreview = 171;
 
@@ -61,6 +62,26 @@ TEST_F(PrintDialogTest, FitToPaperAndCentreOnPortraitPaper) {
     EXPECT_DOUBLE_EQ(Params().m_dRatioDrawing, 0.5);
     EXPECT_DOUBLE_EQ(Params().m_dOffsetX, 0.0);
     EXPECT_DOUBLE_EQ(Params().m_dOffsetY, 93.5);
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterThePdfFilePrinterIsShownWithItsResolution) {
+    if (!os::GetDefaultPrinterName().empty()) GTEST_SKIP() << "a printer system answers here";
+    InitPrinterSettings();
+    QueryDefaultPrinter();
+    os::script::on(kPrintDialogTemplate)
+        .run([](os::HWND d) {
+            EXPECT_EQ(ItemText(d, kName), u"PDF file");
+            EXPECT_EQ(ItemText(d, kResolution), u"300 x 300 dpi");
+            EXPECT_EQ(ItemText(d, kPaper).substr(0, 15), u"210.00 x 297.00");
+        })
+        .click(kDlgCancel);
+    DialogEntries().RunPrintDialog(window);
+    PrinterSettings().print.pdfFile = u"/tmp/sheet.pdf";
+    PrinterSettings().noPrinter = false;
+    os::script::on(kPrintDialogTemplate)
+        .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kName), u"PDF file /tmp/sheet.pdf"); })
+        .click(kDlgCancel);
+    DialogEntries().RunPrintDialog(window);
 }
 
 TEST_F(PrintDialogTest, LandscapePaperMeasuresTheXExtentAgainstThePrintableHeight) {
