@@ -449,7 +449,20 @@ TEST_F(DrawingFileTest, SaveAndLoadByName) {
     EXPECT_EQ(std::u16string(back.GetFileName()), file.path);
     ExpectUnchanged(back, before);
     EXPECT_FALSE(back.LoadFile(u"/nonexistent/dir/x.qdt", text, nullptr, false));
+    EXPECT_EQ(std::u16string(text), u"The file cannot be opened.");
     EXPECT_FALSE(d.SaveFile(u"/nonexistent/dir/x.qdt", nullptr, 0, message, nullptr));
+
+    // A file cut short: the reason, and the drawing as it was.
+    const std::vector<uint8_t> whole = SaveToMemory(d);
+    for (size_t keep : {whole.size() / 2, whole.size() - 3}) {
+        TempFile cut("qdt");
+        std::FILE* out = std::fopen(std::string(cut.path.begin(), cut.path.end()).c_str(), "wb");
+        std::fwrite(whole.data(), 1, keep, out);
+        std::fclose(out);
+        EXPECT_FALSE(back.LoadFile(cut.path.c_str(), text, nullptr, false)) << keep;
+        EXPECT_EQ(std::u16string(text), u"The file ends before its drawing does: it is cut short or damaged.") << keep;
+        ExpectUnchanged(back, before);
+    }
 }
 
 // Counts what the reader and writer tell the progress window.
