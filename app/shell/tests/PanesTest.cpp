@@ -227,7 +227,9 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
     EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
         << "a hidden tool is not moved";
     // Hidden through the resize: each takes the pane's area when shown.
-    for (int tool : {kToolEqnContour, kToolUnitConvert, kToolInflArea, kToolEqnGraph}) {
+    tools.OnTabChanged(kToolEqnContour, 234);  // its tab lies out of sight at this width
+    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), area);
+    for (int tool : {kToolUnitConvert, kToolInflArea, kToolEqnGraph}) {
         ClickTab(tool);
         EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), area) << "tool " << tool;
         EXPECT_EQ(tools.Frame(tool)->width, 500) << "tool " << tool;
@@ -240,6 +242,7 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
     ClickTab(kToolCalculator);
     tools.Resize(0, 200, 450, 500);
     tools.ShowTool(kToolDesInfo, kViewChart);
+    tools.tabStrip.SelectTab(kToolDesInfo);
     EXPECT_EQ(PlaceOf(main, tools.desInfo.frame.window), (Placed{0, 223, 450, 477}));
     tools.Resize(0, 100, 420, 600);
     EXPECT_EQ(tools.currentTab, kToolCalculator);

@@ -309,8 +309,10 @@ TEST_F(QtMainWindowTest, WithoutADisplayTheProgramSaysSoAndFails) {
         if (child == 0) {
             unsetenv("QT_QPA_PLATFORM");
             unsetenv("WAYLAND_DISPLAY");
-            if (c.display) setenv("DISPLAY", c.display, 1);
-            else unsetenv("DISPLAY");
+            if (c.display)
+                setenv("DISPLAY", c.display, 1);
+            else
+                unsetenv("DISPLAY");
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(out, 1);
             ::dup2(out, 2);

@@ -23,7 +23,9 @@ std::u16string ExportFailure(const DrRasterExportParams& p) {
     const double height = std::trunc((p.rect.ymax - p.rect.ymin) * p.pixelsPerUnit + 0.5);
     if (!(width >= 2.0 && height >= 2.0 && width <= 1e9 && height <= 1e9) ||
         !CWvDib::SizeAllowed(int64_t(width), int64_t(height))) {
-        const auto side = [](double v) { return v >= 0.0 && v <= 1e15 ? std::to_string(int64_t(v)) : std::string("?"); };
+        const auto side = [](double v) {
+            return v >= 0.0 && v <= 1e15 ? std::to_string(int64_t(v)) : std::string("?");
+        };
         const std::string size = side(width) + " x " + side(height);
         return u"A picture of " + std::u16string(size.begin(), size.end()) + u" pixels cannot be made.";
     }
@@ -52,7 +54,8 @@ bool CCmd_RASTERIZE::Start(uint32_t) {
     if (answer == kDialogExport) {
         char16_t text[600];
         std::u16string problem = ImageSaveProblem(p.fileName);
-        if (problem.empty() && p.pixelsPerUnit > 0.0 && window->RenderToFile(p.rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
+        if (problem.empty() && p.pixelsPerUnit > 0.0 &&
+            window->RenderToFile(p.rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
             window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
         } else {

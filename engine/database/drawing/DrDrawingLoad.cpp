@@ -691,7 +691,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         ok = opened && LoadStep([&] { return loaded.ReadNative(s, text, false); });
         // A reader that stopped without its own text says why it stopped.
         if (!ok && (!text || !text[0]))
-            SetText(text, !opened          ? u"The file cannot be opened."
+            SetText(text, !opened        ? u"The file cannot be opened."
                           : s.HasError() ? u"The file ends before its drawing does: it is cut short or damaged."
                                          : u"The file's contents are not a drawing this version reads.");
         s.Close();

@@ -298,8 +298,8 @@ std::u16string ImageSaveProblem(const char16_t* fileName) {
     if (format == kImageFormatBmp) return {};
     const char16_t* types = IsImageLibraryLoaded() ? u"BMP, PNG, JPEG, TIFF or GIF" : u"BMP";
     if (format == kImageFormatUnknown || !IsImageLibraryLoaded())
-        return std::u16string(u"The file type of \"") + fileName + u"\" is not a raster image type; the export writes " +
-               types + u" files.";
+        return std::u16string(u"The file type of \"") + fileName +
+               u"\" is not a raster image type; the export writes " + types + u" files.";
     return {};
 }
 

@@ -4,11 +4,15 @@
 // Cancel in the file dialog or the save question leaving the drawing alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DraftelCore.h"
 #include "core/headless.h"
@@ -170,13 +174,37 @@ TEST_F(InflAreaWindowTest, StateAfterCreationAndTheLayout) {
     corner = {r.left, r.top};
     os::ScreenToClient(tool.frame.window, &corner);
     EXPECT_EQ(corner.y, 30);  // caption 24 + 6
-    EXPECT_EQ(r.Height(), 400 - 24 - 52);
-    os::GetWindowRect(tool.toolbar.window, &r);
-    corner = {r.left, r.top};
-    os::ScreenToClient(tool.frame.window, &corner);
-    EXPECT_EQ(corner.x, 400);
-    EXPECT_EQ(corner.y, 400 - tool.toolbar.height - 4);
+    EXPECT_EQ(r.Height(), 400 - 24 - 52 - (tool.toolbar.height - 26)) << "the lists end above the toolbar's rows";
     EXPECT_EQ(InflAreaControlRect(kIaCalibrationEdit, 700, 400, 24, true), (os::Rect{119, 366, 187, 386}));
+}
+
+// The toolbar along the bottom from x = 400 wraps onto as many rows as its
+// width asks, so every button lies inside it.
+TEST_F(InflAreaWindowTest, TheToolbarWrapsSoEveryButtonCanBeReached) {
+    const struct { int width, rows; } cases[] = {{586, 3}, {700, 2}, {1000, 1}};
+    for (const auto& c : cases) {
+        tool.Resize(0, c.width, 400);
+        EXPECT_EQ(tool.toolbar.height, c.rows * 24 + 2) << c.width;
+        os::Rect bar;
+        os::GetWindowRect(tool.toolbar.window, &bar);
+        os::Point corner{bar.left, bar.top};
+        os::ScreenToClient(tool.frame.window, &corner);
+        EXPECT_EQ(corner.x, 400);
+        EXPECT_EQ(corner.y, 400 - tool.toolbar.height - 4);
+        EXPECT_EQ(bar.Width(), c.width - 400);
+        os::Rect client;
+        os::GetClientRect(tool.toolbar.control, &client);
+        for (int i = 0; i < 18; ++i) {
+            os::Rect item;
+            ASSERT_TRUE(os::SendMessage(tool.toolbar.control, os::TB_GETITEMRECT, os::WPARAM(i),
+                                        reinterpret_cast<os::LPARAM>(&item)));
+            EXPECT_LE(item.right, bar.Width()) << c.width << ", button " << i;
+            EXPECT_LE(item.bottom, tool.toolbar.height) << c.width << ", button " << i;
+        }
+        os::Rect list;
+        os::GetWindowRect(tool.groupRight, &list);
+        EXPECT_LE(list.bottom, bar.top) << "the right group ends above the bar";
+    }
 }
 
 TEST_F(InflAreaWindowTest, HelpChoicesOpenTheirTopicEachTime) {
@@ -345,6 +373,103 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     double total = 0;
     for (double a : tool.solver.cellAreas) total += a;
     EXPECT_NEAR(total, 6200.0 * 4200.0, 1e-4 * 6200 * 4200);
+}
+
+// The Voronoi cell of site i inside the rectangle lo-hi, worked out on its
+// own: the rectangle cut by the half-plane nearer to site i than to each
+// other site.
+using Pt = std::array<double, 2>;
+std::vector<Pt> ClippedVoronoiCell(const std::vector<Pt>& sites, size_t i, Pt lo, Pt hi) {
+    std::vector<Pt> poly = {lo, {hi[0], lo[1]}, hi, {lo[0], hi[1]}};
+    for (size_t j = 0; j < sites.size() && !poly.empty(); ++j) {
+        if (j == i) continue;
+        const Pt n{sites[j][0] - sites[i][0], sites[j][1] - sites[i][1]};
+        const Pt m{(sites[i][0] + sites[j][0]) / 2, (sites[i][1] + sites[j][1]) / 2};
+        auto side = [&](const Pt& p) { return (p[0] - m[0]) * n[0] + (p[1] - m[1]) * n[1]; };
+        std::vector<Pt> out;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const Pt& a = poly[k];
+            const Pt& b = poly[(k + 1) % poly.size()];
+            const double sa = side(a), sb = side(b);
+            if (sa <= 0) out.push_back(a);
+            if ((sa < 0 && sb > 0) || (sa > 0 && sb < 0)) {
+                const double t = sa / (sa - sb);
+                out.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        poly = std::move(out);
+    }
+    return poly;
+}
+
+double PolygonArea(const std::vector<Pt>& poly) {
+    double twice = 0;
+    for (size_t k = 0; k < poly.size(); ++k) {
+        const Pt& a = poly[k];
+        const Pt& b = poly[(k + 1) % poly.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(twice) / 2;
+}
+
+// The six-column plan of 12,000 x 8,000 from a DXF file: each area drawn is
+// the area of its column's Voronoi cell clipped to the boundary.
+TEST_F(InflAreaWindowTest, SixColumnsGiveTheirVoronoiCellsClippedToTheBoundary) {
+    const std::vector<Pt> columns = {{2000, 1500}, {6500, 2500}, {10500, 1800},
+                                     {1800, 6200}, {6000, 6000}, {9800, 6500}};
+    const std::string path = testing::TempDir() + "inflarea_six_columns.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("0\nSECTION\n2\nENTITIES\n", f);
+    for (const Pt& c : columns) std::fprintf(f, "0\nPOINT\n8\nNODES\n10\n%g\n20\n%g\n", c[0], c[1]);
+    std::fputs(
+        "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n0\n20\n0\n10\n12000\n20\n0\n10\n12000\n20\n8000\n10\n0\n20\n8000\n"
+        "0\nENDSEC\n0\nEOF\n",
+        f);
+    std::fclose(f);
+    const std::u16string wide(path.begin(), path.end());
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+    Command(kIaCmdOpenDxf);
+    ExpectCountMessages();
+    Command(kIaCmdCompute);
+    ASSERT_FALSE(tool.solver.inputMissing);
+
+    // The clipper works on whole-number corners, each moved less than 1 in x
+    // and y: an area may differ by up to the cell's perimeter.
+    std::vector<double> expected, tolerance;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::vector<Pt> cell = ClippedVoronoiCell(columns, i, {0, 0}, {12000, 8000});
+        expected.push_back(PolygonArea(cell));
+        double perimeter = 0;
+        for (size_t k = 0; k < cell.size(); ++k)
+            perimeter +=
+                std::hypot(cell[(k + 1) % cell.size()][0] - cell[k][0], cell[(k + 1) % cell.size()][1] - cell[k][1]);
+        tolerance.push_back(perimeter);
+    }
+    // Each column's cell by its site.
+    const InflAreaSolver& s = tool.solver;
+    int matched = 0;
+    for (size_t c = 0; c < s.cellAreas.size(); ++c) {
+        const Pt site{s.cellSitePoint[c][0] + s.iCentreX, s.cellSitePoint[c][1] + s.iCentreY};
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (std::hypot(site[0] - columns[i][0], site[1] - columns[i][1]) < 1) {
+                EXPECT_NEAR(s.cellAreas[c], expected[i], tolerance[i]) << "column " << i;
+                ++matched;
+            }
+    }
+    EXPECT_EQ(matched, 6);
+    // The texts drawn show those areas.
+    std::vector<double> shown;
+    for (const std::string& t : AreaTexts()) {
+        std::string digits;
+        for (char ch : t.substr(2))
+            if ((ch >= '0' && ch <= '9') || ch == '.') digits += ch;
+        shown.push_back(std::strtod(digits.c_str(), nullptr));
+    }
+    std::vector<double> areas = s.cellAreas;
+    std::sort(shown.begin(), shown.end());
+    std::sort(areas.begin(), areas.end());
+    ASSERT_EQ(shown.size(), areas.size());
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], areas[i], 0.01) << i;
 }
 
 TEST_F(InflAreaWindowTest, APictureBecomesTheUnderlayOnTheLockedStandardLayer) {

@@ -3,6 +3,7 @@
 #include "commands/framework/DrRasterExportParams.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/images/DrRasterExportDialog.h"
+#include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -52,13 +53,20 @@ TEST_F(RasterExportDialogTest, ImageSizeFromResolutionAndRegion) {
         })
         .check(kRect)  // the rectangle now holds the extents
         .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kSize), u"Size = 400 x 300 pixels"); })
-        .type(kFile, u"/tmp/plan.png")
+        .type(kFile, u"/tmp/plan.svg")
+        .click(kDlgOk)  // refused with the reason: the dialog stays
+        .type(kFile, u"/tmp/plan.bmp")
         .click(kDlgOk);
+    std::u16string refusal;
+    os::script::on(u"Draft")
+        .run([&](os::HWND box) { refusal = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
     EXPECT_EQ(DialogEntries().RunRasterExportDialog(window, &params), 1);
+    EXPECT_NE(refusal.find(u"\"/tmp/plan.svg\" is not a raster image type"), std::u16string::npos) << "the reason";
     EXPECT_DOUBLE_EQ(params.pixelsPerUnit, 10.0);
     EXPECT_EQ(params.region, DrRasterExportParams::kRectangle);
     EXPECT_DOUBLE_EQ(params.rect.xmax, 40.0);
-    EXPECT_EQ(std::u16string(params.fileName), u"/tmp/plan.png");
+    EXPECT_EQ(std::u16string(params.fileName), u"/tmp/plan.bmp");
 }
 
 TEST_F(RasterExportDialogTest, ResolutionNotAboveZeroIsNotTaken) {
