@@ -3,6 +3,7 @@
 // bottom bar) and the caption.
 #include "MainWindow.h"
 
+#include <algorithm>
 #include <string>
 
 #include "CommandDispatch.h"
@@ -23,6 +24,8 @@ constexpr os::COLORREF kMainBackground = 0xC9A133;
 constexpr int kToolbarWidth = 650;
 constexpr int kStatusBarWidth = 700;
 constexpr int kCaptionPathLength = 120;
+// The CAD view keeps at least this width beside a docked property panel.
+constexpr int kMinimumViewWidth = 100;
 
 // The engine's CAD window: scroll bars, border and rulers.
 constexpr uint32_t kCadWindowStyle = 519;
@@ -186,9 +189,16 @@ void ResizePanes(int width, int height, int top, int statusBarHeight) {
     app.toolbar.ResetButtons();
     app.topBar.Move(kToolbarWidth, width - kToolbarWidth, top);
     const int paneHeight = height - top - statusBarHeight + 1;
-    MovePanes(top, paneHeight, width);
     const int left = app.browserWidth + app.inputWidth;
-    drWndResize(app.cadWindow, left, top, width - left, paneHeight);
+    // The property panel, when shown, docks at the right edge below the
+    // bars; the CAD window and the display pane give it their width.
+    int panel = 0;
+    if (app.propPanel && app.propPanelShown) {
+        panel = std::clamp(app.propPanelWidth, 0, std::max(0, width - left - kMinimumViewWidth));
+        drPropsResize(app.propPanel, width - panel, top, panel, paneHeight);
+    }
+    MovePanes(top, paneHeight, width - panel);
+    drWndResize(app.cadWindow, left, top, width - panel - left, paneHeight);
 }
 
 void FerroluxApp::UpdateCaption() {

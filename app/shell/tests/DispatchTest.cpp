@@ -178,15 +178,53 @@ TEST_F(DispatchTest, TogglesPutTheirPropertyWithoutAnEchoAndMarkTheirItem) {
                   drPropPutBool(theApp.cadWindow, 320, 0);  // a put with events on does come back
                   EXPECT_EQ(g_rulerEvents, 1);
 
+                  const Placed view = PlaceOf(main, theApp.cadViewWindow);
                   EXPECT_TRUE(theApp.OnCommand(32809));
                   EXPECT_TRUE(drPropGetBool(theApp.propPanel, 11002));
                   EXPECT_TRUE(os::GetMenuState(os::GetMenu(main), 32809, os::MF_BYCOMMAND) & os::MF_CHECKED);
+                  // The panel docks at the right edge: the CAD view gives it its width.
+                  const Placed narrowed = PlaceOf(main, theApp.cadViewWindow);
+                  EXPECT_EQ(narrowed.width, view.width - theApp.propPanelWidth);
+                  EXPECT_EQ(narrowed.x, view.x);
+                  EXPECT_EQ(narrowed.height, view.height);
+                  EXPECT_TRUE(theApp.OnCommand(32809));
+                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), view);
+                  EXPECT_TRUE(theApp.OnCommand(32809));
                   EXPECT_TRUE(theApp.OnCommand(33016));
                   EXPECT_TRUE(theApp.magnifierOn);
                   EXPECT_TRUE(theApp.OnCommand(33016));
                   EXPECT_FALSE(theApp.magnifierOn);
               }),
               0);
+}
+
+// Hatch with a circle selected opens the hatch dialog on the pattern file
+// shipped beside the engine: no file is asked for first.
+TEST_F(DispatchTest, HatchOpensOnTheShippedPatternFile) {
+    WritePathSettings();
+    // The answers run while the command's dialog is open, after the step.
+    std::u16string file;
+    int patterns = 0;
+    os::script::on(1971)
+        .run([&](os::HWND d) {
+            file = os::GetWindowTextString(os::GetDlgItem(d, 101));
+            patterns = int(os::SendDlgItemMessage(d, 105, os::CB_GETCOUNT, 0, 0));
+        })
+        .click(os::IDCANCEL);
+    // The circle is a change: the close asks whether to save it.
+    os::script::on(u"Ferrolux").click(os::IDNO);
+    EXPECT_EQ(RunSteps({[](os::HWND) {
+                            DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                            DrHandle circle = drBlockAddCircle(block, 100, 100, 50, 0);
+                            ASSERT_TRUE(circle);
+                            drBlockSelectEnt(block, circle, 1);
+                            EXPECT_TRUE(theApp.OnCommand(32960));
+                        },
+                        [](os::HWND) {}}),
+              0);
+    ASSERT_GE(file.size(), 11u) << "the hatch dialog opened";
+    EXPECT_EQ(file.substr(file.size() - 11), u"hatches.pat") << "the shipped patterns";
+    EXPECT_GT(patterns, 3) << "the solid entry and the file's patterns";
 }
 
 }  // namespace
