@@ -165,7 +165,10 @@ std::unique_ptr<Backend> CreateHeadlessBackend();
 std::unique_ptr<Backend> CreateQtBackend();  // null when Qt cannot start
 // Makes sure a Qt application object exists (fonts need one): the Qt back-
 // end's, or else one on the offscreen platform, which needs no display.
-void EnsureQtApplication();
+// True when it is a GUI application; false when the host runs Qt without
+// one (a QCoreApplication), where fonts, text and printers are not to be
+// touched: Qt ends the process for them.
+bool EnsureQtApplication();
 // Tears the model down without sending any message.
 void ClearModel();
 

@@ -38,21 +38,25 @@ QStringList Lines(std::u16string_view text) {
 
 }  // namespace
 
+bool EnsureFonts() { return detail::EnsureQtApplication(); }
+
 struct Graphics::Impl {
+  bool fonts = detail::EnsureQtApplication();  // first: Qt's application before its painter
   QImage image;
   QPainter painter;
   Surface* surface = nullptr;  // a DC's pixels, whose fourth byte the layer keeps 0
+
+  // Text is drawn on a surface with Qt's fonts.
+  bool CanDrawText() const { return painter.isActive() && fonts; }
 };
 
 Graphics::Graphics(std::uint32_t* pixels, int width, int height) : impl_(std::make_unique<Impl>()) {
-  detail::EnsureQtApplication();
   if (!pixels || width <= 0 || height <= 0) return;
   impl_->image = QImage(reinterpret_cast<uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_ARGB32);
   impl_->painter.begin(&impl_->image);
 }
 
 Graphics::Graphics(HDC dc) : impl_(std::make_unique<Impl>()) {
-  detail::EnsureQtApplication();
   Surface* s = dc ? dc->GetSurface() : nullptr;
   if (!s || s->BitsPerPixel() != 32 || s->BottomUp()) return;
   impl_->image = QImage(s->Bits(), s->Width(), s->Height(), s->Stride(), QImage::Format_RGB32);
@@ -84,9 +88,10 @@ void Graphics::RotateTransform(float degrees) {
   impl_->painter.setWorldTransform(rotation * impl_->painter.worldTransform());
 }
 
-void Graphics::DrawString(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB color) {
+bool Graphics::DrawString(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB color) {
   QPainter& p = impl_->painter;
-  if (!p.isActive() || text.empty()) return;
+  if (!impl_->CanDrawText()) return false;
+  if (text.empty()) return true;
   const QFont f = ToQFont(font);
   const QFontMetricsF fm(f);
   p.setFont(f);
@@ -96,12 +101,14 @@ void Graphics::DrawString(std::u16string_view text, const GraphicsFont& font, fl
     p.drawText(QPointF(x, baseline), line);
     baseline += float(fm.lineSpacing());
   }
+  return true;
 }
 
-void Graphics::DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen,
+bool Graphics::DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen,
                                 float penWidth, const VerticalGradient& fill) {
   QPainter& p = impl_->painter;
-  if (!p.isActive() || text.empty()) return;
+  if (!impl_->CanDrawText()) return false;
+  if (text.empty()) return true;
   const QFont f = ToQFont(font);
   const QFontMetricsF fm(f);
   QPainterPath path;
@@ -117,6 +124,7 @@ void Graphics::DrawOutlinedText(std::u16string_view text, const GraphicsFont& fo
   QPen outline(ToQColor(pen), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   p.strokePath(path, outline);
   p.fillPath(path, QBrush(gradient));
+  return true;
 }
 
 void Graphics::DrawImage(const std::uint32_t* pixels, int width, int height, int x, int y) {

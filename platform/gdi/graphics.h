@@ -31,6 +31,12 @@ struct VerticalGradient {
   ARGB top = 0xFFFFFFFF, bottom = 0xFF000000;
 };
 
+// Makes Qt's fonts usable for code that draws with Qt itself (SVG pictures):
+// the back-end's application, or one made on the offscreen platform. False
+// when the host runs Qt without a GUI application, where text must not be
+// measured or drawn; the layer's own text calls then fail.
+bool EnsureFonts();
+
 class Graphics {
  public:
   // Draws on width x height pixels 0xAARRGGBB, rows top-down without gaps.
@@ -48,11 +54,13 @@ class Graphics {
   void RotateTransform(float degrees);
 
   // Texts break only at their own line feeds; the origin is the top left of
-  // the first line. Point sizes are taken at 96 pixels per inch.
-  void DrawString(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB color);
+  // the first line. Point sizes are taken at 96 pixels per inch. Both text
+  // calls are false, drawing nothing, without a surface or where Qt runs
+  // without a GUI application (no fonts to draw with).
+  bool DrawString(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB color);
   // The text's outline stroked with a round-joined pen of `penWidth`, then
   // filled with the gradient.
-  void DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen, float penWidth,
+  bool DrawOutlinedText(std::u16string_view text, const GraphicsFont& font, float x, float y, ARGB pen, float penWidth,
                         const VerticalGradient& fill);
   // Pixels 0xAARRGGBB drawn at (x, y) at their own size, alpha-blended.
   void DrawImage(const std::uint32_t* pixels, int width, int height, int x, int y);

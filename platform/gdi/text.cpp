@@ -53,7 +53,6 @@ int CellHeight(QFont f, int em) {
 
 const FontMetrics& Metrics(const FontObject& font) {
   if (font.realized) return *font.realized;
-  detail::EnsureQtApplication();
   auto m = std::make_shared<FontMetrics>();
   QFont f = BaseFont(font.lf);
   int em = kDefaultEm;
@@ -103,7 +102,10 @@ std::u16string_view TextView(const char16_t* text, int count) {
   return std::u16string_view(text, static_cast<std::size_t>(count));
 }
 
+// The DC's font measured; null, so that no text is measured or drawn, where
+// Qt runs without a GUI application.
 const FontMetrics* CurrentMetrics(const DcState& s) {
+  if (!detail::EnsureQtApplication()) return nullptr;
   const FontObject* f = LookupFont(s.a.font);
   if (!f) f = LookupFont(GetStockObject(SYSTEM_FONT));
   return f ? &Metrics(*f) : nullptr;
@@ -208,6 +210,7 @@ BOOL Dc::ExtTextOut(int x, int y, UINT options, const Rect* rect, const char16_t
     if (dx && text) c.counts.assign(dx, dx + count);
   });
   if (s.pathOpen) return true;
+  if (count > 0 && !CurrentMetrics(s)) return false;
   if (rect && (options & ETO_OPAQUE)) {
     Rect r = *rect;
     if (r.left > r.right) std::swap(r.left, r.right);

@@ -174,7 +174,11 @@ std::unique_ptr<PrintDevice> PrintDevice::CreatePrinter(std::u16string_view prin
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  detail::EnsureQtApplication();
+  // Printers are Qt's GUI application's.
+  if (!detail::EnsureQtApplication()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
+  }
   const QString wanted = printerName.empty() ? QPrinterInfo::defaultPrinterName()
                                              : QString::fromStdU16String(std::u16string(printerName));
   const QPrinterInfo info = QPrinterInfo::printerInfo(wanted);
@@ -324,16 +328,14 @@ bool PrintSystemReachable() {
 }
 
 std::vector<std::u16string> ListPrinters() {
-  if (!PrintSystemReachable()) return {};
-  detail::EnsureQtApplication();
+  if (!PrintSystemReachable() || !detail::EnsureQtApplication()) return {};
   std::vector<std::u16string> names;
   for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdU16String());
   return names;
 }
 
 std::u16string GetDefaultPrinterName() {
-  if (!PrintSystemReachable()) return {};
-  detail::EnsureQtApplication();
+  if (!PrintSystemReachable() || !detail::EnsureQtApplication()) return {};
   return QPrinterInfo::defaultPrinterName().toStdU16String();
 }
 

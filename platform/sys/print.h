@@ -73,7 +73,8 @@ class PrintDevice {
   // A device writing a PDF file; null for a page that has no printable area.
   static std::unique_ptr<PrintDevice> CreatePdf(std::u16string_view path, const PageSetup& setup);
   // A device for an installed printer (the default one for an empty name);
-  // null (ERROR_INVALID_PRINTER_NAME) when there is no such printer.
+  // null (ERROR_INVALID_PRINTER_NAME) when there is no such printer, and
+  // (ERROR_NOT_SUPPORTED) where Qt runs without a GUI application.
   static std::unique_ptr<PrintDevice> CreatePrinter(std::u16string_view printerName, const PageSetup& setup);
   ~PrintDevice();
   PrintDevice(const PrintDevice&) = delete;
@@ -107,7 +108,8 @@ class PrintDevice {
 // printing (which costs a Qt application and the CUPS libraries: about
 // 9 MB and 40 ms of a host's start-up).
 bool PrintSystemReachable();
-// The installed printers through Qt (CUPS); empty when there are none.
+// The installed printers through Qt (CUPS); empty when there are none or Qt
+// runs without a GUI application.
 std::vector<std::u16string> ListPrinters();
 std::u16string GetDefaultPrinterName();
 

@@ -523,8 +523,9 @@ INT_PTR FontDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG: {
       CHOOSEFONT& cf = *run->cf;
-      detail::EnsureQtApplication();
-      for (const QString& family : QFontDatabase::families()) {
+      // The installed faces, where Qt runs with a GUI application.
+      const QStringList families = detail::EnsureQtApplication() ? QFontDatabase::families() : QStringList();
+      for (const QString& family : families) {
         const std::u16string f(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<std::size_t>(family.size()));
         SendDlgItemMessage(dlg, kFontFaceCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
       }

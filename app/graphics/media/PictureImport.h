@@ -14,7 +14,8 @@ inline constexpr std::int64_t kMaxSvgPixels = std::int64_t(1) << 26;
 
 // The SVG picture as width x height RGBA pixels (not premultiplied, rows top
 // down, width x 4 bytes each), released with free(); null after a message on
-// standard output. Width and height are the root's size in pixels truncated,
+// standard output (a picture with text is refused where Qt runs without a GUI
+// application). Width and height are the root's size in pixels truncated,
 // written as soon as the text is parsed. A scale other than 1 draws the
 // picture scaled into the same buffer, cut at its edges.
 std::uint8_t* RasterizeSvg(char* svg, int* width, int* height, float scale);

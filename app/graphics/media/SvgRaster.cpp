@@ -1,5 +1,7 @@
 // SVG text to pixels (drawn by QtSvg, sized from the root element at 300 dpi),
-// pixels to the saved PNG file, PNG bytes to pixels.
+// pixels to the saved PNG file, PNG bytes to pixels. Pictures with text need
+// Qt's fonts; where the host runs Qt without a GUI application they are
+// refused, since Qt ends the process on the first font it is asked for.
 #include "graphics/media/PictureImport.h"
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 #include <cstring>
 
 #include "base/IoFile.h"
+#include "gdi/graphics.h"
 #include "graphics/media/StbImageWrite.h"
 
 #include "graphics/media/PngDecoder.h"
@@ -73,11 +76,30 @@ bool RootSize(const QByteArray& text, double dpi, double* width, double* height)
     return false;
 }
 
+// Whether the picture holds an element that QtSvg draws as text.
+bool HasText(const QByteArray& text) {
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("textArea")))
+            return true;
+    return false;
+}
+
 // The parsed root and its size in whole pixels at `dpi`; false after
-// "Could not open SVG image." when the text is no SVG.
+// "Could not open SVG image." when the text is no SVG, or after "Could not
+// draw SVG text without a GUI application." for text that no font can draw.
 bool ParseSvg(char* svg, double dpi, QSvgRenderer& renderer, double* w, double* h, int* width, int* height) {
     const QByteArray text(svg ? svg : "");
-    if (!svg || !RootSize(text, dpi, w, h) || !renderer.load(text) || !renderer.isValid()) {
+    if (!svg || !RootSize(text, dpi, w, h)) {
+        std::fputs("Could not open SVG image.\n", stdout);
+        return false;
+    }
+    if (HasText(text) && !os::EnsureFonts()) {
+        std::fputs("Could not draw SVG text without a GUI application.\n", stdout);
+        return false;
+    }
+    if (!renderer.load(text) || !renderer.isValid()) {
         std::fputs("Could not open SVG image.\n", stdout);
         return false;
     }

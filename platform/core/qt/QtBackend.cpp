@@ -546,8 +546,9 @@ class QtBackend final : public Backend {
 
 }  // namespace
 
-void EnsureQtApplication() {
+bool EnsureQtApplication() {
   if (!QCoreApplication::instance()) MakeApplication(true);
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 std::unique_ptr<Backend> CreateQtBackend() {

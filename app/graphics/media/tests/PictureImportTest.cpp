@@ -53,6 +53,20 @@ TEST(SvgRasterTest, RootSizeTruncatedAndPixelsUnpremultiplied) {
         .save(QString::fromStdString((fs::read_symlink("/proc/self/exe").parent_path() / "svg-raster.png").string()));
 }
 
+// Text needs Qt's fonts: under the headless back-end the layer makes the
+// application they need, and the text is drawn where it stands.
+TEST(SvgRasterTest, TextIsDrawnUnderTheHeadlessBackEnd) {
+    const Raster r(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"40\">"
+        "<text x=\"4\" y=\"24\" font-family=\"DejaVu Sans\" font-size=\"20\">Text</text></svg>");
+    ASSERT_NE(r.pixels, nullptr) << r.out;
+    int inked = 0, outside = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) (y >= 4 && y < 30 ? inked : outside) += r.At(x, y)[3] > 128;
+    EXPECT_GT(inked, 40);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(SvgRasterTest, UnitsViewBoxesScalesAndFailures) {
     // Physical units at 300 dpi; a view box where the size is missing.
     const Raster mm("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"25.4mm\" height=\"1in\"/>");
