@@ -5,6 +5,7 @@
 #include <vector>
 
 void CWvList::Unlink(CWvObject* obj) {
+    ++m_changes;
     if (obj->m_prev) obj->m_prev->m_next = obj->m_next;
     else m_head = obj->m_next;
     if (obj->m_next) obj->m_next->m_prev = obj->m_prev;
@@ -13,6 +14,7 @@ void CWvList::Unlink(CWvObject* obj) {
 }
 
 void CWvList::LinkBefore(CWvObject* ref, CWvObject* obj) {
+    ++m_changes;
     obj->m_next = ref;
     obj->m_prev = ref->m_prev;
     if (ref->m_prev) ref->m_prev->m_next = obj;
@@ -21,6 +23,7 @@ void CWvList::LinkBefore(CWvObject* ref, CWvObject* obj) {
 }
 
 void CWvList::LinkAfter(CWvObject* ref, CWvObject* obj) {
+    ++m_changes;
     obj->m_prev = ref;
     obj->m_next = ref->m_next;
     if (ref->m_next) ref->m_next->m_prev = obj;
@@ -29,6 +32,7 @@ void CWvList::LinkAfter(CWvObject* ref, CWvObject* obj) {
 }
 
 CWvObject* CWvList::Add(CWvObject* obj) {
+    ++m_changes;
     obj->m_next = nullptr;
     obj->m_prev = m_tail;
     if (m_tail) m_tail->m_next = obj;
@@ -39,6 +43,7 @@ CWvObject* CWvList::Add(CWvObject* obj) {
 }
 
 CWvObject* CWvList::AddHead(CWvObject* obj) {
+    ++m_changes;
     obj->m_prev = nullptr;
     obj->m_next = m_head;
     if (m_head) m_head->m_prev = obj;
@@ -114,6 +119,7 @@ bool CWvList::DeleteTail() {
 }
 
 void CWvList::RemoveAll() {
+    ++m_changes;
     CWvObject* item = m_tail;
     while (item) {
         CWvObject* prev = item->m_prev;
@@ -124,6 +130,7 @@ void CWvList::RemoveAll() {
 }
 
 void CWvList::DetachAll() {
+    ++m_changes;
     CWvObject* item = m_tail;
     while (item) {
         CWvObject* prev = item->m_prev;
@@ -235,6 +242,7 @@ void CWvList::Reverse() {
         return;
     }
     for (CWvObject* item = m_head; item; item = item->m_next) items.push_back(item);
+    ++m_changes;
     m_head = m_tail = nullptr;
     for (auto it = items.rbegin(); it != items.rend(); ++it) Add(*it);
     m_current = m_head;
@@ -256,6 +264,7 @@ bool CWvList::MoveRunAfter(CWvObject* first, CWvObject* target) {
     if (!first || !target || first == target || !first->m_prev) return false;
     m_current = first;
     if (first->m_prev == target) return true;
+    ++m_changes;
     CWvObject* runTail = m_tail;
     CWvObject* newTail = first->m_prev;
     CWvObject* afterTarget = target->m_next;

@@ -37,6 +37,10 @@ public:
     void RemoveAll();
     void DetachAll();
 
+    // Grows with every change of the list's members or their order, so that
+    // an index over the list can tell whether it still holds.
+    uint64_t GetChangeCount() const { return m_changes; }
+
     CWvObject* FindById(uint64_t id) const;
     bool Contains(const CWvObject* obj) const;
     int GetCount() const;
@@ -70,6 +74,7 @@ private:
     CWvObject* m_head = nullptr;
     CWvObject* m_tail = nullptr;
     CWvObject* m_current = nullptr;
+    uint64_t m_changes = 0;
 };
 
 // A record of a CSimList: plain data whose first member is the next pointer.

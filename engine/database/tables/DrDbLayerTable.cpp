@@ -50,11 +50,16 @@ DrDbLayer* DrDbLayerTable::AddLayer(const char16_t* name, int32_t color, DrDbTab
         if (auto* linetypes = static_cast<DrDbLinetypeTable*>(d->GetTable(kTableLinetype)))
             linetype = linetypes->FindContinuous();
     auto* layer = new DrDbLayer(d, color, linetype, lineWeight);
+    const IndexMark mark = MarkIndexes();
     Add(layer);
     if (!GetCurrentRecord()) SetCurrentRecord(layer);
     if (d) layer->SetId(d->NewId());
     layer->SetOn(true);
-    RenameLayer(layer, text);
+    // The name is free (chosen above) and the new layer is no standard one
+    // yet, so it is named at once; the indexes take it without a rebuild.
+    if (text[0]) layer->SetName(text);
+    TakeNamedRecord(mark, layer);
+    RaiseTableEvent();
     return layer;
 }
 

@@ -1,11 +1,12 @@
 // DrDbSymbolTable: one of a drawing's nine tables of named records. It is an
 // owning engine list of DrDbTableRecord items that also knows its table type,
-// its drawing, its current record and a sorted index built on demand.
+// its drawing, its current record, a sorted index built on demand and a hash
+// index of the names that lookups keep while the list and the names hold.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "base/CWvList.h"
 
@@ -34,7 +35,8 @@ public:
     DrDbTableRecord* FindBySerial(int64_t serial) const;
 
     // Rebuilds the index of the records ordered by CompareRecordsForIndex;
-    // the list order does not change. Stale after changes until rebuilt.
+    // the list order does not change. Stale after changes until rebuilt (a
+    // rebuild with nothing changed since the last one keeps it as it is).
     void BuildSortedIndex();
     int64_t GetSortedCount() const { return m_sortedCount; }
     // Entry i of the sorted index, or null past its end.
@@ -60,14 +62,52 @@ public:
     // User ints and doubles of every record to 0, their blobs freed.
     void ClearUserValues();
 
+protected:
+    // For a table that adds a record and then names it: the state of the
+    // indexes before the record was added.
+    struct IndexMark {
+        bool sorted = false, names = false;
+        uint64_t list = 0, keys = 0;
+    };
+    IndexMark MarkIndexes() const;
+    // The record was added to the list and then named, nothing else: the
+    // indexes current at the mark take it (the sorted one by an insertion
+    // after its equals); anything else rebuilds the sorted index now and
+    // the name index when next needed.
+    void TakeNamedRecord(const IndexMark& mark, DrDbTableRecord* record);
+
 private:
+    struct NameSlot {
+        uint64_t hash = 0;
+        DrDbTableRecord* record = nullptr;
+    };
+
     void FreeSortedIndex();
+    bool SortedIndexCurrent() const;
+    void StampSortedIndex();
+    bool NameIndexCurrent() const;
+    DrDbTableRecord* ScanByName(const char16_t* name) const;
+    void BuildNameIndex() const;
+    // Enters the record unless a record of its name is there already.
+    void EnterName(DrDbTableRecord* record) const;
 
     int32_t m_tableType = 0;
     DrDrawing* m_drawing = nullptr;
-    std::unique_ptr<DrDbTableRecord*[]> m_sortedIndex;
+    std::vector<DrDbTableRecord*> m_sortedIndex;
     int64_t m_sortedCount = 0;
+    bool m_sortedBuilt = false;
+    uint64_t m_sortedList = 0, m_sortedKeys = 0;  // list and key changes the index reflects
     DrDbTableRecord* m_currentRecord = nullptr;
+
+    // Open addressing, a power of two slots, at most half of them taken: the
+    // first record from the head of each name.
+    mutable std::vector<NameSlot> m_names;
+    mutable size_t m_namesUsed = 0;
+    mutable bool m_namesBuilt = false;
+    mutable uint64_t m_namesList = 0, m_namesKeys = 0;
+    // Lookups by scanning since the name index went stale; a few more
+    // rebuild it.
+    mutable int m_staleLookups = 0;
 };
 
 // The record id an entity writes for a style or record reference: the

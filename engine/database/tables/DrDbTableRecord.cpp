@@ -1,6 +1,7 @@
 #include "database/tables/DrDbTableRecord.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -48,6 +49,19 @@ struct DrDbTableRecord::Snapshot {
     int32_t status;
 };
 
+namespace {
+
+std::atomic<uint64_t>& KeyChanges() {
+    static std::atomic<uint64_t> changes{0};
+    return changes;
+}
+
+void KeysChanged() { KeyChanges().fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+uint64_t DrDbTableRecord::GetKeyChangeCount() { return KeyChanges().load(std::memory_order_relaxed); }
+
 DrDbTableRecord::DrDbTableRecord(DrDrawing* drawing, int32_t tableType)
     : CWvObject(0, uint16_t(tableType), kTableRecordTag), m_drawing(drawing), m_serial(TakeSerial()) {}
 
@@ -55,6 +69,7 @@ DrDbTableRecord::~DrDbTableRecord() = default;
 
 void DrDbTableRecord::SetName(const char16_t* name) {
     CopyText(m_name, kNameCapacity, name);
+    KeysChanged();
     OnRename(m_name);
 }
 
@@ -65,12 +80,14 @@ void DrDbTableRecord::SetDescription(const char16_t* text) {
 uint32_t DrDbTableRecord::SetDeleted(bool deleted) {
     const uint32_t old = m_flags & ~kFlagDeleted;
     m_status = 0;
+    KeysChanged();
     m_flags = deleted ? (m_flags | kFlagDeleted) : old;
     return old;
 }
 
 void DrDbTableRecord::SetStatus(int32_t value) {
     if (!GetLayoutDisplayName()) m_status = value;
+    KeysChanged();
 }
 
 int DrDbTableRecord::GetSerialText(char16_t* out, size_t capacity) const {
@@ -144,6 +161,7 @@ void DrDbTableRecord::CopyBase(const DrDbTableRecord& other) {
     CopyText(m_description, kDescriptionCapacity, other.m_description);
     CopyUserValues(other);
     m_status = other.m_status;
+    KeysChanged();
 }
 
 void DrDbTableRecord::SaveSnapshot(bool keep) {
@@ -162,6 +180,7 @@ void DrDbTableRecord::RestoreSnapshot() {
     std::copy(std::begin(m_snapshot->description), std::end(m_snapshot->description), m_description);
     m_flags = m_snapshot->flags;
     m_status = m_snapshot->status;
+    KeysChanged();
 }
 
 bool DrDbTableRecord::NameStartsWith(const char16_t* text) const {
@@ -310,6 +329,7 @@ bool DrDbTableRecord::ReadBase(CWvStream& stream) {
 
     m_flags = uint32_t(stream.ReadInt32());
     m_status = stream.m_fileVersion >= kVersionStatus ? stream.ReadInt32() : 0;
+    KeysChanged();
     if (stream.m_fileVersion >= kVersionUserValues) {
         for (int32_t& v : m_userInts) v = stream.ReadInt32();
         for (double& v : m_userDoubles) v = stream.ReadDouble();

@@ -133,6 +133,10 @@ public:
 
     static bool IsTableRecord(const CWvObject* object);
 
+    // Grows whenever the name or the status of any record changes: the keys
+    // of the tables' sorted and name indexes.
+    static uint64_t GetKeyChangeCount();
+
 protected:
     // Model space and paper layouts answer the name they show and keep their
     // status at 0; every other record answers null.

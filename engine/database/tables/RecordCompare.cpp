@@ -37,6 +37,12 @@ int CompareNamesNoCase(const char16_t* a, const char16_t* b) {
     }
 }
 
+uint64_t HashNameNoCase(const char16_t* name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char16_t* c = name ? name : u""; *c; ++c) hash = (hash ^ FoldCase(*c)) * 1099511628211ull;
+    return hash;
+}
+
 int CompareRecordsForIndex(const DrDbTableRecord* a, const DrDbTableRecord* b) {
     const uint32_t sa = uint32_t(a->GetStatus());
     const uint32_t sb = uint32_t(b->GetStatus());

@@ -1,10 +1,15 @@
-// Layers: bytes, the by-layer colour rule, default names, renaming,
-// isolation, properties, deletion of used layers and layer states.
+// Layers: bytes, the by-layer colour rule, default names, renaming, the
+// table's indexes, isolation, properties, deletion of used layers and layer
+// states.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "StyleTablesSupport.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/tables/DrLayStates.h"
 #include "database/props/DrPropValue.h"
@@ -242,6 +247,79 @@ TEST_F(LayerTest, RenameRulesAndEvents) {
     EXPECT_FALSE(d.GetLayerTable()->RenameLayer(a, u"Back"));
     pv.SetString(u"Other");
     EXPECT_FALSE(a->SetPropValue(4002, AsPut(pv, kPropString)));
+}
+
+// The first layer from the head whose name equals name ignoring case, as a
+// scan of the list finds it.
+DrDbTableRecord* ScanByName(const DrDbLayerTable& table, const char16_t* name) {
+    for (DrDbTableRecord* r = table.GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
+        if (NamesEqualNoCase(r->GetName(), name)) return r;
+    return nullptr;
+}
+
+// Through adds in scrambled order, status changes, renames, erasures, the
+// undo of a rename and layers named outside the table's add path, the sorted
+// index stays as a rebuild makes it and every lookup answers as a scan.
+TEST_F(LayerTest, IndexesAnswerAsARebuildAndAScanWould) {
+    DrDbLayerTable& t = *d.GetLayerTable();
+    const auto check = [&](const char* step) {
+        t.BuildSortedIndex();
+        std::vector<DrDbTableRecord*> fresh(size_t(t.GetCount()));
+        fresh.resize(t.FillSortedArray(fresh.data(), fresh.size()));
+        ASSERT_EQ(t.GetSortedCount(), int64_t(fresh.size())) << step;
+        for (size_t i = 0; i < fresh.size(); ++i)
+            ASSERT_EQ(CompareRecordsForIndex(t.GetSorted(int64_t(i)), fresh[i]), 0) << step << " " << i;
+        for (DrDbTableRecord* r = t.GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+            std::u16string upper(r->GetName());
+            for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+            ASSERT_EQ(t.FindByName(r->GetName()), ScanByName(t, r->GetName())) << step;
+            ASSERT_EQ(t.FindByName(upper.c_str()), ScanByName(t, upper.c_str())) << step;
+        }
+        EXPECT_EQ(t.FindByName(u"no such layer"), nullptr) << step;
+    };
+    std::vector<DrDbLayer*> layers;
+    for (int i = 0; i < 300; ++i) {
+        const int n = i * 7919 % 300;
+        std::u16string name = (n % 3 ? u"Wall" : u"wALL") + std::u16string(1, char16_t(u'a' + n % 26));
+        for (char c : std::to_string(n)) name += char16_t(c);
+        DrDbLayer* layer = t.AddLayer(name.c_str(), 0, nullptr, -3);
+        ASSERT_NE(layer, nullptr);
+        // Each add keeps the index whole and in order, without a rebuild.
+        ASSERT_EQ(t.GetSortedCount(), int64_t(i) + 2);
+        ASSERT_GE(CompareRecordsForIndex(layer, t.GetSorted(0)), 0);
+        layers.push_back(layer);
+        if (i % 60 == 0) check("add");
+    }
+    check("added");
+    for (size_t i = 0; i < layers.size(); i += 7) layers[i]->SetStatus(int32_t(i % 5) * 10 - 10);
+    // An add after a status change that the index has not seen yet.
+    layers.push_back(t.AddLayer(u"After", 0, nullptr, -3));
+    check("status");
+    ASSERT_TRUE(t.RenameLayer(layers[3], u"Renamed"));
+    EXPECT_EQ(t.FindByName(u"RENAMED"), layers[3]);
+    check("rename");
+    ASSERT_TRUE(t.DeleteLayer(layers[5]));
+    ASSERT_TRUE(t.RemoveCurrentFirst(layers[6]));
+    check("erase");
+    layers[10]->SaveSnapshot(true);
+    const std::u16string before = layers[10]->GetName();
+    ASSERT_TRUE(t.RenameLayer(layers[10], u"Undone"));
+    layers[10]->RestoreSnapshot();
+    EXPECT_EQ(t.FindByName(u"Undone"), nullptr);
+    EXPECT_EQ(t.FindByName(before.c_str()), layers[10]);
+    check("undo");
+    // A blank layer given a name already taken: the first from the head
+    // answers, until the list's order changes.
+    DrDbLayer* twin = t.AddBlankLayer();
+    twin->SetName(layers[20]->GetName());
+    EXPECT_EQ(t.FindByName(layers[20]->GetName()), layers[20]);
+    check("twin");
+    t.MoveToHead(twin);
+    EXPECT_EQ(t.FindByName(layers[20]->GetName()), twin);
+    check("moved");
+    t.ClearAll();
+    EXPECT_EQ(t.FindByName(before.c_str()), nullptr);
+    check("cleared");
 }
 
 TEST_F(LayerTest, IsolateTwiceRestoresOnStates) {
