@@ -26,7 +26,7 @@ bool StartEngine() {
 // Layer names in an order that is neither sorted nor reversed.
 std::vector<std::string> LayerNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < kLayers; ++i) names.push_back("Layer" + std::to_string(i * 40503 % kLayers));
+    for (int i = 0; i < kLayers; ++i) names.push_back("Layer" + std::to_string(uint32_t(i) * 40503u % kLayers));
     return names;
 }
 

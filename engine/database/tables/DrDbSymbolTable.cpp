@@ -128,11 +128,11 @@ DrDbSymbolTable::IndexMark DrDbSymbolTable::MarkIndexes() const {
 }
 
 void DrDbSymbolTable::TakeNamedRecord(const IndexMark& mark, DrDbTableRecord* record) {
-    const bool onlyThis =
-        GetChangeCount() == mark.list + 1 && DrDbTableRecord::GetKeyChangeCount() == mark.keys + 1;
+    const bool onlyThis = GetChangeCount() == mark.list + 1 && DrDbTableRecord::GetKeyChangeCount() == mark.keys + 1;
     if (onlyThis && mark.sorted) {
         // After the records that sort equal to it, as the list order has it.
-        const auto at = std::upper_bound(m_sortedIndex.begin(), m_sortedIndex.begin() + m_sortedCount, record, IndexLess);
+        const auto at =
+            std::upper_bound(m_sortedIndex.begin(), m_sortedIndex.begin() + m_sortedCount, record, IndexLess);
         m_sortedIndex.insert(at, record);
         ++m_sortedCount;
         StampSortedIndex();
