@@ -13,6 +13,7 @@
 #include "database/undo/DrEvents.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DibFormat.h"
+#include "view/DrBmpFileSink.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -71,6 +72,37 @@ int32_t PackedSize(const CWvDib& picture) {
     const uint64_t size = uint64_t(kDibInfoHeaderSize) + picture.GetImageSize();
     return size > uint64_t(INT32_MAX) ? 0 : int32_t(size);
 }
+
+// A memory export and the SVG render answer the packed 24-bit bitmap's size;
+// a memory export with a buffer writes the bitmap there, from the rendered
+// picture, when the host made room for it.
+class PackedSink final : public DrPictureSink {
+public:
+    PackedSink(const void* handle, const DrBlockExportRect& in, const ExportRequest& request)
+        : m_handle(handle), m_in(in), m_request(request) {}
+    bool Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) override {
+        CWvDib layout;
+        if (!layout.SetLayout(width, height, 24, false)) return false;
+        result = PackedSize(layout);
+        if (m_request.output != Output::Memory || !m_request.buffer) return true;
+        if (SameRequest(LastSizeQuery(), m_handle, m_in) && result > LastSizeQuery().size) {
+            result = 0;  // the drawing grew since the host asked for the size
+        }
+        if (result) {
+            auto* out = static_cast<uint8_t*>(m_request.buffer);
+            WriteDibInfoHeader(out, layout.m_header);
+            if (!CopyPictureRows24(dc, bitmap, width, height, 0, uint32_t(height), out + kDibInfoHeaderSize))
+                return false;
+        }
+        return true;
+    }
+    int32_t result = 0;
+
+private:
+    const void* m_handle;
+    const DrBlockExportRect& m_in;
+    const ExportRequest& m_request;
+};
 
 int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequest& request, int32_t& error) {
     DrDbTableRecord* record = RecordFromHandle(handle, kTableBlock);
@@ -131,29 +163,19 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     window->SetBlock(block, true);
     window->SetView(rect, true);  // refused while the view is locked
     const double u = (rect.xmax - rect.xmin) / width;
-    CWvDib picture;
-    const bool rendered = window->RenderAtScale(rect, u, picture);
 
     int32_t result = 0;
-    switch (request.output) {
-    case Output::File: result = rendered && picture.SaveFile(request.fileName) ? 1 : 0; break;
-    case Output::Memory:
-        result = rendered ? PackedSize(picture) : 0;
-        if (!request.buffer) {
-            LastSizeQuery() = {handle, in, result};
-        } else if (SameRequest(LastSizeQuery(), handle, in) && result > LastSizeQuery().size) {
-            result = 0;  // the drawing grew since the host asked for the size
-        }
-        if (result && request.buffer) {
-            auto* out = static_cast<uint8_t*>(request.buffer);
-            WriteDibInfoHeader(out, picture.m_header);
-            std::memcpy(out + kDibInfoHeaderSize, picture.GetBits(), picture.GetImageSize());
-        }
-        break;
-    case Output::Svg:
-        result = rendered ? PackedSize(picture) : 0;
-        SvgResult() = std::move(window->Paint().svgText);
-        break;
+    if (request.output == Output::File && IsBmpFileName(request.fileName)) {
+        DrBmpFileSink sink(request.fileName);
+        result = window->RenderAtScale(rect, u, sink) ? 1 : 0;
+    } else if (request.output == Output::File) {
+        CWvDib picture;
+        result = window->RenderAtScale(rect, u, picture) && picture.SaveFile(request.fileName) ? 1 : 0;
+    } else {
+        PackedSink sink(handle, in, request);
+        result = window->RenderAtScale(rect, u, sink) ? sink.result : 0;
+        if (request.output == Output::Memory && !request.buffer) LastSizeQuery() = {handle, in, result};
+        if (svg) SvgResult() = std::move(window->Paint().svgText);
     }
     window->SetBlock(nullptr, false);
     delete window;

@@ -64,6 +64,20 @@ class DrDbShape;
 class DrActVport;
 struct DrGrip;
 
+// What a render hands its finished picture to, before the picture goes: the
+// memory device context holding the 32-bit bitmap of width x height pixels.
+class DrPictureSink {
+public:
+    virtual bool Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) = 0;
+
+protected:
+    ~DrPictureSink() = default;
+};
+// Rows first .. first + count - 1 (counted from the bottom) of such a picture
+// as 24-bit rows into out, the bottom one first; false when not all were.
+bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, uint32_t first, uint32_t count,
+                       uint8_t* out);
+
 // Creation flags of a window.
 enum DrWndFlags : uint32_t {
     kWndHScroll = 0x1,
@@ -202,8 +216,12 @@ public:
     void AaFillPath(os::HDC dc);
     void SvgPolygon(const os::Point* points, int count);
     void SvgPolyline(const os::Point* points, int count);
-    // rect at u drawing units per pixel into a 24-bit picture.
+    // rect at u drawing units per pixel into a 24-bit picture, or handed to
+    // a sink as it stands.
     bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
+    bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, DrPictureSink& sink);
+    // A BMP file is written from the rendered picture a few rows at a time;
+    // other types go through a 24-bit picture and the image library.
     bool RenderToFile(const CGeRect& rect, double unitsPerPixel, const char16_t* fileName);
     // The view widened to width : height as a BMP file image of exactly that
     // size; empty when it cannot be rendered.
@@ -566,6 +584,8 @@ private:
     // off-screen marks the painters' raster render.
     bool RenderPicture(const CGeRect& rect, double width, double height, os::COLORREF fill, bool offscreen,
                        CWvDib& picture);
+    bool RenderPicture(const CGeRect& rect, double width, double height, os::COLORREF fill, bool offscreen,
+                       DrPictureSink& sink);
     // The drawing area's size for its buffers: 320 x 240 for a zero side.
     void BufferSize(int& width, int& height) const;
     void UpdateXrefTimer();

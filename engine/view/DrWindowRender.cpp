@@ -14,6 +14,7 @@
 #include "gdi/dc.h"
 #include "sys/error.h"
 #include "view/DrAaRenderer.h"
+#include "view/DrBmpFileSink.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrWindow.h"
 
@@ -65,6 +66,21 @@ void SetRenderPixelSize(DrWindow& w, int width, int height) {
     w.Recalc();
 }
 
+// Copies the rendered picture into a 24-bit picture.
+class DibSink final : public DrPictureSink {
+public:
+    explicit DibSink(CWvDib& picture) : m_picture(picture) {}
+    bool Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) override {
+        if (!m_picture.Create(width, height, 24, nullptr, false)) return false;
+        if (CopyPictureRows24(dc, bitmap, width, height, 0, uint32_t(height), m_picture.GetBits())) return true;
+        m_picture.Clear();
+        return false;
+    }
+
+private:
+    CWvDib& m_picture;
+};
+
 void FillRect(os::HDC dc, int width, int height, os::COLORREF color) {
     os::HBRUSH brush = os::CreateSolidBrush(color);
     os::HBRUSH old = dc->SelectObject(brush);
@@ -74,6 +90,25 @@ void FillRect(os::HDC dc, int width, int height, os::COLORREF color) {
 }
 
 }  // namespace
+
+bool DrBmpFileSink::Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
+    CWvDib layout;
+    if (!layout.SetLayout(width, height, 24, false)) return false;
+    Rows rows{dc, bitmap, width, height};
+    return layout.SaveBmpFileRows(m_fileName, &Rows::Copy, &rows);
+}
+
+bool DrBmpFileSink::Rows::Copy(void* context, uint32_t first, uint32_t count, uint8_t* out) {
+    const auto* r = static_cast<const Rows*>(context);
+    return CopyPictureRows24(r->dc, r->bitmap, r->width, r->height, first, count, out);
+}
+
+bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, uint32_t first, uint32_t count,
+                       uint8_t* out) {
+    os::BITMAPINFO to24 = Header32(width, height);
+    to24.bmiHeader.biBitCount = 24;
+    return os::GetDIBits(dc, bitmap, first, count, out, &to24, os::DIB_RGB_COLORS) == int(count);
+}
 
 void DrWindow::BufferSize(int& width, int& height) const {
     width = int(m_nWidth);
@@ -110,8 +145,6 @@ void DrWindow::FreeAaBuffers() {
     if (m_buffers.aaDib) os::DeleteObject(m_buffers.aaDib);
     m_buffers.aaDib = nullptr;
     m_buffers.aaDibBits = nullptr;
-    m_buffers.aaBuffer.clear();
-    m_buffers.aaBuffer.shrink_to_fit();
 }
 
 bool DrWindow::CreateAaDib(int width, int height) {
@@ -148,7 +181,6 @@ void DrWindow::CreateAaBuffers() {
     BufferSize(width, height);
     FreeAaBuffers();
     CreateAaDib(width, height);
-    m_buffers.aaBuffer.assign(size_t(width) * size_t(height) * 4, 0);
     AttachAaRenderer();
     DrAaRenderer::Engine().Detach();
 }
@@ -282,14 +314,25 @@ void DrWindow::SvgPolyline(const os::Point* points, int count) {
 // ---- Off-screen pictures ----
 
 bool DrWindow::RenderAtScale(const CGeRect& rect, double u, CWvDib& picture) {
+    DibSink sink(picture);
+    return RenderAtScale(rect, u, sink);
+}
+
+bool DrWindow::RenderAtScale(const CGeRect& rect, double u, DrPictureSink& sink) {
     if (!(u > 0.0) || !std::isfinite(u)) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) / u + 0.5);
     const double h = std::trunc((rect.ymax - rect.ymin) / u + 0.5);
-    return RenderPicture(rect, w, h, m_paintOptions.backgroundColor, true, picture);
+    return RenderPicture(rect, w, h, m_paintOptions.backgroundColor, true, sink);
 }
 
 bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
                              CWvDib& picture) {
+    DibSink sink(picture);
+    return RenderPicture(rect, fw, fh, fill, offscreen, sink);
+}
+
+bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
+                             DrPictureSink& sink) {
     if (!(fw >= 2.0 && fh >= 2.0) || !(fw <= 1e9 && fh <= 1e9) || !CWvDib::SizeAllowed(int64_t(fw), int64_t(fh)))
         return false;
     const int width = int(fw), height = int(fh);
@@ -298,8 +341,8 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     os::HDC mem = os::CreateCompatibleDC(screen);
     os::ReleaseDC(nullptr, screen);
     if (!mem) return false;
-    // The painters draw a 32-bit picture; the caller gets its 24-bit copy
-    // (at the pictures' standard resolution).
+    // The painters draw a 32-bit picture, the one picture buffer of the
+    // render; the sink takes it from there.
     const os::BITMAPINFO bmi = Header32(width, height);
     void* bits = nullptr;
     os::HBITMAP dib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -337,13 +380,7 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     if (raster) FreeRasterDC();
     m_paint.painting = painting;
 
-    bool made = picture.Create(width, height, 24, nullptr, false);
-    if (made) {
-        os::BITMAPINFO to24 = bmi;
-        to24.bmiHeader.biBitCount = 24;
-        made = os::GetDIBits(mem, dib, 0, os::UINT(height), picture.GetBits(), &to24, os::DIB_RGB_COLORS) == height;
-        if (!made) picture.Clear();
-    }
+    const bool made = sink.Take(mem, dib, width, height);
     mem->SelectObject(old);
     os::DeleteObject(dib);
     os::DeleteDC(mem);
@@ -359,11 +396,17 @@ bool DrWindow::RenderToFile(const CGeRect& rect, double u, const char16_t* fileN
     // The picture shows the drawing without the window's aids.
     const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
     m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
-    CWvDib picture;
-    const bool rendered = RenderAtScale(rect, u, picture);
+    bool written = false;
+    if (IsBmpFileName(fileName)) {
+        DrBmpFileSink sink(fileName);
+        written = RenderAtScale(rect, u, sink);
+    } else {
+        CWvDib picture;
+        written = RenderAtScale(rect, u, picture) && picture.SaveFile(fileName);
+    }
     m_paintOptions.showEditFrame = frame;
     m_paintOptions.showBasePoint = basePoint;
-    return rendered && picture.SaveFile(fileName);
+    return written;
 }
 
 std::vector<uint8_t> DrWindow::RenderToBmp(int32_t width, int32_t height) {

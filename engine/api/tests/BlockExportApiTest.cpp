@@ -1,6 +1,10 @@
 // The exported block pictures: the packed bitmap's size and header, the
 // handle check, and the SVG text kept until the host takes it.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +29,59 @@ int32_t Le32(const std::vector<char>& b, size_t at) {
     return v;
 }
 
+uint64_t Fnv1a(const std::vector<char>& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : bytes) h = (h ^ uint8_t(c)) * 0x100000001b3ull;
+    return h;
+}
+
+std::vector<char> FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
+
+// The BMP file is the file header followed by the packed bitmap the memory
+// export gives, and its bytes are those the export wrote before it streamed
+// its rows (lines, a filled circle, an arc and wide and coloured polylines,
+// a width whose rows are padded and one whose rows are not).
+TEST_F(BlockExportApi, BmpFileIsTheFileHeaderAndThePackedBitmap) {
+    for (int i = 0; i < 40; ++i) AddLine(model, {i * 2.5, 0}, {100 - i * 1.5, 50 - i * 0.7});
+    drBlockAddCircle(model, 30, 25, 12, 1);
+    DrHandle arc = drBlockAddArc(model, 70, 20, 15, 0.3, 2.5);
+    ASSERT_EQ(drPropPutInt(arc, DR_PROP_COLOR_INDEX, 1), 1);
+    drPlineAddVer2(nullptr, nullptr, 5, 45, 0.4, 3, 1);
+    drPlineAddVer2(nullptr, nullptr, 60, 45, 0, 0, 0);
+    DrHandle wide = drBlockAddPolyline(model, 0, 0, 0);
+    ASSERT_EQ(drPropPutInt(wide, DR_PROP_COLOR_INDEX, 3), 1);
+    const std::string file = std::string(::testing::TempDir()) + "block-export.bmp";
+    const std::u16string name(file.begin(), file.end());
+    struct Case {
+        int32_t width, height;
+        uint64_t hash;
+    };
+    for (const Case& c : {Case{2000, 1500, 0x456bcdbf1a85e746ull}, Case{301, 0, 0xbb321aa3b0db6a99ull}}) {
+        SCOPED_TRACE(c.width);
+        ASSERT_EQ(drBlockRasterize(model, name.c_str(), -2, -2, 102, 52, c.width, c.height), 1);
+        const std::vector<char> bytes = FileBytes(file);
+        const int32_t size = drBlockRasterizeMem(model, nullptr, -2, -2, 102, 52, c.width, c.height);
+        ASSERT_GT(size, 40);
+        std::vector<char> packed(static_cast<size_t>(size));
+        ASSERT_EQ(drBlockRasterizeMem(model, packed.data(), -2, -2, 102, 52, c.width, c.height), size);
+        ASSERT_EQ(bytes.size(), 14 + packed.size());
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        EXPECT_EQ(Le32(bytes, 2), int32_t(bytes.size()));
+        EXPECT_EQ(Le32(bytes, 6), 0);
+        EXPECT_EQ(Le32(bytes, 10), 54);
+        EXPECT_TRUE(std::equal(packed.begin(), packed.end(), bytes.begin() + 14));
+        // Not one colour: the entities are drawn.
+        EXPECT_NE(std::count(bytes.begin() + 54, bytes.end(), bytes[54]), std::ptrdiff_t(bytes.size() - 54));
+        EXPECT_EQ(Fnv1a(bytes), c.hash) << std::hex << Fnv1a(bytes);
+    }
+    std::remove(file.c_str());
+}
 
 TEST_F(BlockExportApi, PackedBitmapSizeThenBytes) {
     // 100 x 50 pixels: rows of 300 bytes (already a multiple of 4).

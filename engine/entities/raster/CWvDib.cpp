@@ -43,7 +43,7 @@ void CWvDib::CopyOptionsFrom(const CWvDib& source) {
     m_angle = source.m_angle;
 }
 
-bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void* data, bool topDown) {
+bool CWvDib::SetLayout(int32_t width, int32_t height, int32_t bitCount, bool topDown) {
     Clear();
     if (width <= 1 || height <= 1 || !SizeAllowed(width, height)) return false;
     uint64_t rowBytes = 0;
@@ -57,8 +57,6 @@ bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void*
     }
     const uint64_t stride = (rowBytes + 3) / 4 * 4;
     const uint64_t imageSize = stride * uint64_t(height);
-    std::unique_ptr<uint8_t[]> pixels = AllocatePixels(imageSize);
-    if (!pixels) return false;
 
     m_header.size = kDibInfoHeaderSize;
     m_header.width = width;
@@ -76,6 +74,17 @@ bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void*
     }
     m_stride = uint32_t(stride);
     m_rowCount = uint32_t(height);
+    return true;
+}
+
+bool CWvDib::Create(int32_t width, int32_t height, int32_t bitCount, const void* data, bool topDown) {
+    if (!SetLayout(width, height, bitCount, topDown)) return false;
+    const uint64_t imageSize = m_header.sizeImage;
+    std::unique_ptr<uint8_t[]> pixels = AllocatePixels(imageSize);
+    if (!pixels) {
+        Clear();
+        return false;
+    }
     if (data) {
         std::memcpy(pixels.get(), data, imageSize);
     } else {
@@ -250,26 +259,29 @@ bool CWvDib::LoadGlobalMemory(const void* block, size_t blockSize) {
     return true;
 }
 
-uint32_t CWvDib::SaveBmpMemory(uint8_t* destination, bool headerOnly) const {
-    if (!m_pixels) return 0;
+uint32_t CWvDib::WriteBmpHeaders(uint8_t* destination) const {
     const uint32_t entries = DibDefaultColours(m_header.bitCount);
     const uint32_t pixelOffset = uint32_t(kBmpHeadersSize) + 4 * entries;
-    const uint32_t total = pixelOffset + m_header.sizeImage;
-    if (destination) {
-        PutLe16(destination, kBmpType);
-        PutLe32(destination + 2, total);
-        PutLe16(destination + 6, 0);
-        PutLe16(destination + 8, 0);
-        PutLe32(destination + 10, pixelOffset);
-        // Colours used must agree with the table written: a value other
-        // than 0 (all) or the entries written becomes 0.
-        DibInfoHeader header = m_header;
-        if (header.clrUsed != 0 && header.clrUsed != entries) header.clrUsed = 0;
-        WriteDibInfoHeader(destination + kBmpFileHeaderSize, header);
-        for (uint32_t i = 0; i < entries; ++i) WriteRgbQuad(destination + kBmpHeadersSize + 4 * i, m_palette[i]);
-        if (!headerOnly) std::memcpy(destination + pixelOffset, m_pixels.get(), m_header.sizeImage);
-    }
-    return headerOnly ? pixelOffset : total;
+    if (!destination) return pixelOffset;
+    PutLe16(destination, kBmpType);
+    PutLe32(destination + 2, pixelOffset + m_header.sizeImage);
+    PutLe16(destination + 6, 0);
+    PutLe16(destination + 8, 0);
+    PutLe32(destination + 10, pixelOffset);
+    // Colours used must agree with the table written: a value other
+    // than 0 (all) or the entries written becomes 0.
+    DibInfoHeader header = m_header;
+    if (header.clrUsed != 0 && header.clrUsed != entries) header.clrUsed = 0;
+    WriteDibInfoHeader(destination + kBmpFileHeaderSize, header);
+    for (uint32_t i = 0; i < entries; ++i) WriteRgbQuad(destination + kBmpHeadersSize + 4 * i, m_palette[i]);
+    return pixelOffset;
+}
+
+uint32_t CWvDib::SaveBmpMemory(uint8_t* destination, bool headerOnly) const {
+    if (!m_pixels) return 0;
+    const uint32_t pixelOffset = WriteBmpHeaders(destination);
+    if (destination && !headerOnly) std::memcpy(destination + pixelOffset, m_pixels.get(), m_header.sizeImage);
+    return headerOnly ? pixelOffset : pixelOffset + m_header.sizeImage;
 }
 
 void CWvDib::GrayLevel(uint8_t red, uint8_t green, uint8_t blue, uint8_t* destination) {

@@ -54,6 +54,9 @@ public:
     // A picture of 1, 4, 8, 24 or 32 bits, both sides above 1, pixels copied
     // from data (image-size bytes) or zero without it.
     bool Create(int32_t width, int32_t height, int32_t bitCount, const void* data, bool topDown);
+    // Create's header, colour table, stride and row count without the pixels
+    // (HasPixels stays false): the layout of a picture written as it is made.
+    bool SetLayout(int32_t width, int32_t height, int32_t bitCount, bool topDown);
     // Deep copy of header, palette, pixels and drawing options; false when the
     // source has no pixels to copy or the buffer cannot be made (this picture
     // is then empty).
@@ -97,6 +100,13 @@ public:
     // opaque) and writer (the full colour table of the depth).
     bool LoadBmpFile(const char16_t* fileName);
     bool SaveBmpFile(const char16_t* fileName) const;
+    // The BMP file of a picture with this layout (SetLayout) whose pixels are
+    // not held: rows(first, count, out) writes `count` stored rows from row
+    // `first` (stride bytes each, the first stored row first) into out and
+    // answers whether it did; the file is written a few rows at a time and
+    // replaces fileName only when every row was written.
+    using RowSource = bool (*)(void* context, uint32_t first, uint32_t count, uint8_t* out);
+    bool SaveBmpFileRows(const char16_t* fileName, RowSource rows, void* context) const;
 
     // Through the image library (false without it).
     bool FlipVertical();
@@ -147,6 +157,9 @@ public:
     double m_angle = 0.0;
 
 private:
+    // The file and info headers and the colour table of the BMP file image;
+    // answers the pixels' offset.
+    uint32_t WriteBmpHeaders(uint8_t* destination) const;
     bool ResampleOwn(const CWvDib& source, int32_t newWidth, int32_t newHeight);
     void CopyOptionsFrom(const CWvDib& source);
 };
@@ -158,6 +171,8 @@ private:
 // 6 characters).
 constexpr size_t kFileExtensionChars = 5;
 const char16_t* GetFileExtension(const char16_t* fileName, char16_t* out);
+// Whether that extension is "bmp" (the engine's own reader and writer).
+bool IsBmpFileName(const char16_t* fileName);
 
 // Frees a heap picture made with new, with its pixels.
 void DeleteDib(CWvDib* dib);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,11 +22,6 @@
 
 namespace {
 
-bool IsBmpName(const char16_t* fileName) {
-    const char16_t* ext = GetFileExtension(fileName, nullptr);
-    return ext && std::u16string_view(ext) == u"bmp";
-}
-
 void MapFailure(const char16_t* text) { os::MessageBox(os::GetActiveWindow(), text, u"CWvDib::Load", os::MB_OK); }
 
 // A read-only view of a whole file, unmapped and closed on leaving.
@@ -40,6 +36,11 @@ struct FileView {
 };
 
 }  // namespace
+
+bool IsBmpFileName(const char16_t* fileName) {
+    const char16_t* ext = GetFileExtension(fileName, nullptr);
+    return ext && std::u16string_view(ext) == u"bmp";
+}
 
 const char16_t* GetFileExtension(const char16_t* fileName, char16_t* out) {
     static char16_t shared[kFileExtensionChars + 1];
@@ -66,7 +67,7 @@ bool CWvDib::LoadFile(const char16_t* fileName) {
     if (!ImageNativeName(fileName, name) || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const uint32_t fileSize = uint32_t(uint64_t(info.st_size));
     m_fileSize = fileSize;
-    if (IsBmpName(fileName)) return LoadBmpFile(fileName);
+    if (IsBmpFileName(fileName)) return LoadBmpFile(fileName);
     if (!IsImageLibraryLoaded() || !LoadFileWithLibrary(fileName)) return false;
     m_fileSize = fileSize;
     return true;
@@ -109,7 +110,7 @@ bool CWvDib::LoadBmpFile(const char16_t* fileName) {
 }
 
 bool CWvDib::SaveFile(const char16_t* fileName) const {
-    if (IsBmpName(fileName)) return SaveBmpFile(fileName);
+    if (IsBmpFileName(fileName)) return SaveBmpFile(fileName);
     std::string name;
     if (!ImageNativeName(fileName, name)) return false;
     return IsImageLibraryLoaded() && SaveFileWithLibrary(fileName);
@@ -124,5 +125,23 @@ bool CWvDib::SaveBmpFile(const char16_t* fileName) const {
     SaveBmpMemory(bytes.get(), false);
     IoFile file;
     const bool written = OpenReplacementOf(fileName, file) && file.Write(bytes.get(), size);
+    return CommitReplacementOf(fileName, file, written);
+}
+
+bool CWvDib::SaveBmpFileRows(const char16_t* fileName, RowSource rows, void* context) const {
+    std::string name;
+    if (HasPixels() || !m_stride || !rows || !ImageNativeName(fileName, name)) return false;
+    // About 64 KB of rows at a time, at least one.
+    const uint32_t batch = std::max<uint32_t>(1, uint32_t(65536 / m_stride));
+    const uint32_t offset = WriteBmpHeaders(nullptr);
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[std::max<uint64_t>(offset, uint64_t(batch) * m_stride)]);
+    if (!bytes) return false;
+    WriteBmpHeaders(bytes.get());
+    IoFile file;
+    bool written = OpenReplacementOf(fileName, file) && file.Write(bytes.get(), offset);
+    for (uint32_t first = 0; written && first < m_rowCount; first += batch) {
+        const uint32_t count = std::min(batch, m_rowCount - first);
+        written = rows(context, first, count, bytes.get()) && file.Write(bytes.get(), size_t(count) * m_stride);
+    }
     return CommitReplacementOf(fileName, file, written);
 }
