@@ -1,6 +1,6 @@
 // The pictures a CAD window keeps: the two back buffers of render mode 0 and
-// their pixel copy, the 32-bit picture of render modes 10 and 100 with the
-// host's pixel buffer, the bitmap of a raster print, the raster surface of
+// their pixel copy, the 32-bit picture of render modes 10 and 100 (the host's
+// pixels too), the bitmap of a raster print, the raster surface of
 // one paint, the host's display buffer of the external-picture mode and the
 // background image. A value held by the window (DrWindow::Buffers()).
 #pragma once
@@ -20,11 +20,10 @@ struct DrWindowBuffers {
     os::HBITMAP back2 = nullptr;
     os::BITMAPINFO backInfo{};
     std::vector<uint8_t> backBits;
-    // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB section)
-    // and the host's pixel buffer of the same layout.
+    // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB section),
+    // which also takes the host's pixels.
     os::HBITMAP aaDib = nullptr;
     uint8_t* aaDibBits = nullptr;
-    std::vector<uint8_t> aaBuffer;
     int32_t aaStride = 0;
     std::unique_ptr<CWvDib> printPicture;  // the bitmap of a raster print
     // The raster surface of one paint.

@@ -172,11 +172,6 @@ bool IsEnabledForInput(HWND hwnd) {
   return Find(hwnd) != nullptr;
 }
 
-std::shared_ptr<Surface> BackBuffer(HWND hwnd) {
-  WindowData* w = Find(hwnd);
-  return w ? w->backBuffer : nullptr;
-}
-
 bool TakeUpdate(HWND hwnd, Rect* rect, bool* erase) {
   WindowData* w = Find(hwnd);
   if (!w) return false;
@@ -203,7 +198,11 @@ std::string Describe(HWND hwnd) {
 namespace {
 
 // Keeps the back buffer at the client size, keeping the pixels that remain.
-void ResizeBackBuffer(WindowData& w) {
+// A window has no buffer until it is first painted or shown (BackBuffer):
+// the buffer it then gets is the white one it would have kept until then,
+// and windows never shown cost no pixels.
+void ResizeBackBuffer(WindowData& w, bool make = false) {
+  if (!w.backBuffer && !make) return;
   const int cw = std::min(w.ClientWidth(), Surface::kMaxSide);
   const int ch = std::min(w.ClientHeight(), Surface::kMaxSide);
   if (w.backBuffer && w.backBuffer->Width() == cw && w.backBuffer->Height() == ch) return;
@@ -258,6 +257,13 @@ bool InSubtree(HWND root, HWND h) {
 }
 
 }  // namespace
+
+std::shared_ptr<Surface> BackBuffer(HWND hwnd) {
+  WindowData* w = Find(hwnd);
+  if (!w) return nullptr;
+  ResizeBackBuffer(*w, true);
+  return w->backBuffer;
+}
 
 void ClearModel() {
   State& s = S();

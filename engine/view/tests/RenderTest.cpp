@@ -142,7 +142,6 @@ TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
     window->Resize(0, 0, 0, 0);
     EXPECT_EQ(os::GetBitmapSurface(window->Buffers().aaDib)->Width(), 320);
     EXPECT_EQ(os::GetBitmapSurface(window->Buffers().aaDib)->Height(), 240);
-    EXPECT_EQ(window->Buffers().aaBuffer.size(), 320u * 240u * 4u);
 }
 
 TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {

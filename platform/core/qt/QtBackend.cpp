@@ -252,7 +252,8 @@ class HostWidget final : public QWidget {
       p.setPen(SysColor(COLOR_BTNSHADOW));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (w->backBuffer) p.drawImage(QPoint(in.left, in.top), OpaqueImage(*w->backBuffer));
+    if (const std::shared_ptr<Surface> back = BackBuffer(hwnd))
+      p.drawImage(QPoint(in.left, in.top), OpaqueImage(*back));
     if (w->menuBarPixels) p.drawImage(QPoint(in.left, in.top - w->menuBarHeight), OpaqueImage(*w->menuBarPixels));
     if ((w->style & (WS_VSCROLL | WS_HSCROLL)) && !painting_)
       for (const FramePiece& piece : PaintFrame(hwnd))
