@@ -136,14 +136,7 @@ namespace {
 // nothing clears them, a page is only resident once drawn on, all go back
 // when the bitmap's last user lets go, and they are 2 MB pages where the
 // system gives them: a few page faults for a picture instead of thousands.
-// The sanitized build keeps every bitmap on the heap, where the address
-// sanitizer sees its bounds.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapLarge = false;
-#else
-constexpr bool kMapLarge = true;
-#endif
 
 // A zeroed mapping of `length` bytes (a multiple of the page size) starting
 // on a 2 MB boundary; null when the system refuses it.
@@ -166,7 +159,7 @@ std::shared_ptr<Surface> NewSurface(int width, int height, int bitsPerPixel = 32
   if ((bitsPerPixel != 24 && bitsPerPixel != 32) || !Surface::SizeAllowed(width, height)) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(Surface::StrideFor(width, bitsPerPixel)) *
                             static_cast<std::size_t>(height);
-  if (!kMapLarge || bytes < kLargePage) return Surface::Create(width, height, bitsPerPixel, bottomUp);
+  if (bytes < kLargePage) return Surface::Create(width, height, bitsPerPixel, bottomUp);
   const std::size_t length = (bytes + 4095) & ~std::size_t{4095};
   void* pixels = MapZeroed(length);
   if (!pixels) return nullptr;
