@@ -157,8 +157,8 @@ void* MapZeroed(std::size_t length) {
 // A zeroed surface as Surface::Create makes it, its pixels mapped when large.
 std::shared_ptr<Surface> NewSurface(int width, int height, int bitsPerPixel = 32, bool bottomUp = false) {
   if ((bitsPerPixel != 24 && bitsPerPixel != 32) || !Surface::SizeAllowed(width, height)) return nullptr;
-  const std::size_t bytes = static_cast<std::size_t>(Surface::StrideFor(width, bitsPerPixel)) *
-                            static_cast<std::size_t>(height);
+  const std::size_t bytes =
+      static_cast<std::size_t>(Surface::StrideFor(width, bitsPerPixel)) * static_cast<std::size_t>(height);
   if (bytes < kLargePage) return Surface::Create(width, height, bitsPerPixel, bottomUp);
   const std::size_t length = (bytes + 4095) & ~std::size_t{4095};
   void* pixels = MapZeroed(length);

@@ -134,7 +134,8 @@ bool CWvDib::SaveBmpFileRows(const char16_t* fileName, RowSource rows, void* con
     // About 64 KB of rows at a time, at least one.
     const uint32_t batch = std::max<uint32_t>(1, uint32_t(65536 / m_stride));
     const uint32_t offset = WriteBmpHeaders(nullptr);
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[std::max<uint64_t>(offset, uint64_t(batch) * m_stride)]);
+    const uint64_t room = std::max<uint64_t>(offset, uint64_t(batch) * m_stride);
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[room]);
     if (!bytes) return false;
     WriteBmpHeaders(bytes.get());
     IoFile file;
