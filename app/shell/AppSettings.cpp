@@ -60,12 +60,12 @@ std::u16string PathSettingsFilePath(const std::u16string& programFolder) {
 
 void ApplyPathSettings(const CWvCfgFile& file) {
     char16_t value[kPathSettingCapacity];
-    if (file.GetValue(u"PATHCFG", value, kPathSettingCapacity)) drPropPutStr(nullptr, 17, value);
-    if (file.GetValue(u"PATHFONTS", value, kPathSettingCapacity)) drPropPutStr(nullptr, 13, value);
+    if (file.GetValue(u"PATHCFG", value, kPathSettingCapacity)) drPropPutStr(nullptr, DR_PROP_CONFIG_FOLDER, value);
+    if (file.GetValue(u"PATHFONTS", value, kPathSettingCapacity)) drPropPutStr(nullptr, DR_PROP_FONTS_FOLDER, value);
 }
 
 std::u16string FerroluxApp::SettingsFilePath() const {
-    const char16_t* folder = drPropGetStr(nullptr, 17);
+    const char16_t* folder = drPropGetStr(nullptr, DR_PROP_CONFIG_FOLDER);
     return std::u16string(folder ? folder : u"") + u"/" + kProductName + u".cfg";
 }
 
@@ -99,7 +99,7 @@ void FerroluxApp::LoadSettings() {
 }
 
 void FerroluxApp::ApplyHeldDivider() {
-    if (propPanel && heldDivider) drPropPutFloat(propPanel, 11003, *heldDivider);
+    if (propPanel && heldDivider) drPropPutFloat(propPanel, DR_PROP_PANEL_DIVIDER, *heldDivider);
 }
 
 void FerroluxApp::SaveSettings() {
@@ -108,7 +108,7 @@ void FerroluxApp::SaveSettings() {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "w"));
     if (!file) return;
     double divider = heldDivider.value_or(0.0);
-    if (propPanel) divider = drPropGetFloat(propPanel, 11003);
+    if (propPanel) divider = drPropGetFloat(propPanel, DR_PROP_PANEL_DIVIDER);
     std::FILE* f = file.get();
     std::fprintf(f, "MAXIMIZED=%d\n", maximized ? 1 : 0);
     std::fprintf(f, "APPRECTLEF=%d\n", savedRect.left);

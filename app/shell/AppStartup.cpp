@@ -31,8 +31,10 @@
 namespace {
 
 // The events the CAD event procedure answers, in the order they are set.
-constexpr int32_t kCadEvents[] = {102, 106, 107, 156, 157, 158, 105, 103, 133, 101, 153, 111, 115, 116, 154};
-constexpr int32_t kCustomCommandEvent = 155;
+constexpr int32_t kCadEvents[] = {
+    DR_EVENT_PAINT,      DR_EVENT_LBUTTON_DOWN, DR_EVENT_LBUTTON_UP,   DR_EVENT_MOUSE_WHEEL, DR_EVENT_MBUTTON_DOWN,
+    DR_EVENT_MBUTTON_UP, DR_EVENT_MOUSE_MOVE,   DR_EVENT_VIEW_CHANGED, DR_EVENT_RULERS,      DR_EVENT_HELP,
+    DR_EVENT_STRINGS,    DR_EVENT_KEY_DOWN,     DR_EVENT_MAGNIFIER,    DR_EVENT_NAVIGATOR,   DR_EVENT_WINDOW_CREATED};
 
 // Where the shipped data files lie, relative to the program's folder.
 constexpr const char16_t* kDataSources[] = {u"QVData/QVData0.dt0", u"QVData/QVData1.dt1", u"QVData/QVData2.dt2"};
@@ -88,7 +90,7 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     LoadSettings();
 
     for (const int32_t id : kCadEvents) drEventSetProc(id, &CadEventProc, 0, this);
-    drEventSetProc(kCustomCommandEvent, &CustomCommandProc, 0, this);
+    drEventSetProc(DR_EVENT_CUSTOM_COMMAND, &CustomCommandProc, 0, this);
 
     if (drInitialize() == 0) {
         os::MessageBox(os::GetActiveWindow(), u"Can not initialize DraftelCore DLL", kProductName, os::MB_ICONERROR);
@@ -98,8 +100,8 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     drTIS_InitLibrary(nullptr, 0);
     BuildFullToolbar();
     FillToolbar();
-    drPropPutBool(nullptr, 25, 1);
-    drPropPutStr(nullptr, 26, u"");
+    drPropPutBool(nullptr, DR_PROP_PRINT_RASTER, 1);
+    drPropPutStr(nullptr, DR_PROP_PRINT_FILE, u"");
     return true;
 }
 

@@ -10,16 +10,12 @@
 #include "FerroluxApp.h"
 #include "TextStyleSample.h"
 #include "base/TextHelpers.h"
+#include "commandids/CommandIds.h"
 #include "core/os.h"
 #include "ui/menu.h"
 
 namespace {
 
-constexpr uint32_t kRulersItem = 32771;
-constexpr uint32_t kMagnifierItem = 33016;
-constexpr uint32_t kNavigatorItem = 33032;
-// The window property whose change event 133 reports for the rulers.
-constexpr int32_t kRulersProperty = 320;
 
 int32_t EventInt(DrHandle event, int k) { return drPropGetInt(event, DR_PROP_EVENT_INT1 + k - 1); }
 
@@ -89,9 +85,10 @@ void FormatCursorStatus(double x, double y, double pixelSize, double left, doubl
 void ShowCursorStatus(DrHandle event) {
     DrHandle window = drPropGetHandle(event, DR_PROP_EVENT_WINDOW);
     CursorStatusTexts texts;
-    FormatCursorStatus(drPropGetFloat(window, 306), drPropGetFloat(window, 307), drPropGetFloat(window, 304),
-                       drPropGetFloat(window, 312), drPropGetFloat(window, 313), drPropGetFloat(window, 314),
-                       drPropGetFloat(window, 315), &texts);
+    FormatCursorStatus(drPropGetFloat(window, DR_PROP_WND_CURSOR_X), drPropGetFloat(window, DR_PROP_WND_CURSOR_Y),
+                       drPropGetFloat(window, DR_PROP_WND_SCALE), drPropGetFloat(window, DR_PROP_WND_VIEW_XMIN),
+                       drPropGetFloat(window, DR_PROP_WND_VIEW_YMIN), drPropGetFloat(window, DR_PROP_WND_VIEW_XMAX),
+                       drPropGetFloat(window, DR_PROP_WND_VIEW_YMAX), &texts);
     for (int cell = 0; cell < 4; ++cell) drStatbarText(theApp.statusBar, cell + 1, texts.cells[cell]);
     drStatbarRedraw(theApp.statusBar);
 }
@@ -99,7 +96,7 @@ void ShowCursorStatus(DrHandle event) {
 void UpdateMagnifierState(DrHandle event) {
     FerroluxApp& app = theApp;
     app.magnifierOn = EventInt(event, 1) != 0;
-    CheckItem(kMagnifierItem, app.magnifierOn);
+    CheckItem(ID_MAGNIFIER, app.magnifierOn);
     app.magnifierWidth = EventInt(event, 2);
     app.magnifierHeight = EventInt(event, 3);
     app.magnifierZoom = EventInt(event, 4);
@@ -109,7 +106,7 @@ void UpdateMagnifierState(DrHandle event) {
 void UpdateNavigatorState(DrHandle event) {
     FerroluxApp& app = theApp;
     app.navigatorOn = EventInt(event, 1) != 0;
-    CheckItem(kNavigatorItem, app.navigatorOn);
+    CheckItem(ID_NAVIGATOR, app.navigatorOn);
     app.navigatorLeft = EventInt(event, 2);
     app.navigatorTop = EventInt(event, 3);
     app.navigatorWidth = EventInt(event, 4);
@@ -117,9 +114,9 @@ void UpdateNavigatorState(DrHandle event) {
 }
 
 void UpdateRulerState(DrHandle event) {
-    if (EventInt(event, 1) != kRulersProperty) return;
+    if (EventInt(event, 1) != DR_PROP_WND_RULERS) return;
     theApp.rulersOn = EventInt(event, 4) != 0;
-    CheckItem(kRulersItem, theApp.rulersOn);
+    CheckItem(ID_RULERS, theApp.rulersOn);
 }
 
 void FerroluxApp::OnCadKey(DrHandle event) {
@@ -167,23 +164,23 @@ int32_t CadEventProc(DrHandle event) {
     auto* app = static_cast<FerroluxApp*>(drPropGetHandle(event, DR_PROP_EVENT_POINTER));
     if (!app) return 0;
     switch (drPropGetInt(event, DR_PROP_EVENT_ID)) {
-    case 101: ShowHelpTopic(event); break;
+    case DR_EVENT_HELP: ShowHelpTopic(event); break;
     // The 3D view paints the CAD view and navigates its camera while the
     // view is painted by the program (render mode 100).
-    case 102: RenderGlFrame(app->view3d); break;
-    case 103: ShowCursorStatus(event); break;
-    case 105: OnCadMouseMove(app->view3d, event); break;
-    case 106:
-    case 157: OnCadButton(app->view3d, event, true); break;
-    case 107:
-    case 158: OnCadButton(app->view3d, event, false); break;
-    case 111: app->OnCadKey(event); break;
-    case 115: UpdateMagnifierState(event); break;
-    case 116: UpdateNavigatorState(event); break;
-    case 133: UpdateRulerState(event); break;
+    case DR_EVENT_PAINT: RenderGlFrame(app->view3d); break;
+    case DR_EVENT_VIEW_CHANGED: ShowCursorStatus(event); break;
+    case DR_EVENT_MOUSE_MOVE: OnCadMouseMove(app->view3d, event); break;
+    case DR_EVENT_LBUTTON_DOWN:
+    case DR_EVENT_MBUTTON_DOWN: OnCadButton(app->view3d, event, true); break;
+    case DR_EVENT_LBUTTON_UP:
+    case DR_EVENT_MBUTTON_UP: OnCadButton(app->view3d, event, false); break;
+    case DR_EVENT_KEY_DOWN: app->OnCadKey(event); break;
+    case DR_EVENT_MAGNIFIER: UpdateMagnifierState(event); break;
+    case DR_EVENT_NAVIGATOR: UpdateNavigatorState(event); break;
+    case DR_EVENT_RULERS: UpdateRulerState(event); break;
     case DR_EVENT_STRINGS: app->BuildDefaultStringTable(event); break;
-    case 154: CreateCustomCommands(event); break;
-    case 156: OnCadWheel(app->view3d, event); break;
+    case DR_EVENT_WINDOW_CREATED: CreateCustomCommands(event); break;
+    case DR_EVENT_MOUSE_WHEEL: OnCadWheel(app->view3d, event); break;
     default: break;
     }
     return 0;

@@ -10,6 +10,7 @@
 #include "DraftelCore.h"
 #include "FerroluxApp.h"
 #include "MainWindow.h"
+#include "commandids/CommandIds.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "core/os.h"
@@ -25,18 +26,8 @@ constexpr char16_t kSaveChangesDefault[] = u"Save changes to the file?\n%s";
 constexpr size_t kScaleTextCapacity = 32;
 
 // Menu items whose check marks or states the dispatch keeps.
-constexpr uint32_t kRulersItem = 32771;
-constexpr uint32_t kMagnifierItem = 33016;
-constexpr uint32_t kNavigatorItem = 33032;
-constexpr uint32_t kPropertiesItem = 32809;
-constexpr uint32_t kLineWidthItems[] = {32781, 32782, 32783};
-constexpr uint32_t kLineWidthScaleItem = 32785;
+constexpr uint32_t kLineWidthItems[] = {ID_LW_THIN, ID_LW_REAL, ID_LW_PIXEL};
 
-// Engine properties.
-constexpr int32_t kWndRulers = 320, kWndMagnifier = 330, kWndNavigator = 331;
-constexpr int32_t kDrwFileName = 3002, kDrwModified = 3005, kDrwLineWidthMode = 3063, kDrwPixelScale = 3064;
-constexpr int32_t kPanelShown = 11002;
-constexpr int32_t kValueDialogText = 23;
 // drGetErrorCode of a cancelled open dialog.
 constexpr int32_t kErrorCancelled = 3;
 
@@ -87,45 +78,142 @@ constexpr CommandEntry Handler(uint32_t first, uint32_t last, void (*handler)(ui
 
 constexpr CommandEntry kCommands[] = {
     // File and program.
-    Engine(32818, 5, 0, true), Engine(32792, 6, 0, true), Engine(32791, 7, 0, true), Engine(32911, 8, 0, true),
-    Engine(32821, 1, 0, true), Engine(32822, 2, 0, true), Engine(32787, 3), Handler(105, 105, &Exit),
+    Engine(ID_NEW, DR_CMD_NEW, 0, true),
+    Engine(ID_OPEN, DR_CMD_OPEN, 0, true),
+    Engine(ID_RECENT, DR_CMD_OPEN_RECENT, 0, true),
+    Engine(ID_INSERT, DR_CMD_INSERT, 0, true),
+    Engine(ID_SAVE, DR_CMD_SAVE, 0, true),
+    Engine(ID_SAVEAS, DR_CMD_SAVE_AS, 0, true),
+    Engine(ID_PRINT, DR_CMD_PRINT),
+    Handler(ID_EXIT, ID_EXIT, &Exit),
     // Edit, view and format.
-    Engine(32825, 304), Engine(32826, 305), Engine(32830, 301), Engine(32831, 302), Engine(32832, 303),
-    Engine(32834, 403), Engine(32836, 421), Engine(32839, 405), Engine(32841, 422),
-    Handler(32809, 32809, &Properties), Handler(33016, 33016, &Magnifier), Handler(33032, 33032, &Navigator),
-    Handler(32771, 32771, &Rulers), Engine(32790, 101), Handler(32781, 32783, &LineWidthMode),
-    Handler(32785, 32785, &LineWidthScale), Engine(32846, 503), Engine(32812, 501), Engine(32891, 502),
-    Engine(32849, 505), Engine(32816, 507), Engine(32852, 511), Engine(32909, 512), Engine(32910, 513),
-    Engine(32814, 510), Engine(32854, 516), Engine(32856, 509), Engine(32858, 508), Engine(33006, 517),
-    Engine(32976, 522), Engine(33028, 104),
+    Engine(ID_UNDO, DR_CMD_UNDO),
+    Engine(ID_REDO, DR_CMD_REDO),
+    Engine(ID_CBCUT, 301),
+    Engine(ID_CBCOPY, 302),
+    Engine(ID_CBPASTE, 303),
+    Engine(ID_ZOOMEXT, DR_CMD_ZOOM_EXTENTS),
+    Engine(ID_ZOOMWIN, 421),
+    Engine(ID_ZOOMPREV, 405),
+    Engine(ID_ZOOMSEL, 422),
+    Handler(ID_PROPS, ID_PROPS, &Properties),
+    Handler(ID_MAGNIFIER, ID_MAGNIFIER, &Magnifier),
+    Handler(ID_NAVIGATOR, ID_NAVIGATOR, &Navigator),
+    Handler(ID_RULERS, ID_RULERS, &Rulers),
+    Engine(ID_GRID, 101),
+    Handler(ID_LW_THIN, ID_LW_PIXEL, &LineWidthMode),
+    Handler(ID_LW_SCALE, ID_LW_SCALE, &LineWidthScale),
+    Engine(ID_COLORS, 503),
+    Engine(ID_LAYERS, 501),
+    Engine(ID_LAYERORD, DR_CMD_LAYER_ORDER),
+    Engine(ID_LINETYPES, 505),
+    Engine(ID_TSTYLES, 507),
+    Engine(ID_PSTYLES, 511),
+    Engine(ID_DIMSTYLES, 512),
+    Engine(ID_MLSTYLES, 513),
+    Engine(ID_IMAGES, 510),
+    Engine(ID_LAYOUTS, 516),
+    Engine(ID_BLOCKS, 509),
+    Engine(ID_CREBLOCK, 508),
+    Engine(ID_XREFS, 517),
+    Engine(ID_DRWPROPS, 522),
+    Engine(ID_SELOPTS, 104),
     // Draw.
-    Engine(1100, 201), Engine(1010, 202), Engine(1020, 203, 1001), Engine(1030, 203, 1000), Engine(1040, 205),
-    Engine(33003, 206), Engine(33001, 207), Engine(33103, 242), Engine(33099, 240), EngineRange(1050, 1053, 208),
-    EngineRange(1060, 1063, 209), EngineRange(1070, 1076, 210), EngineRange(1080, 1083, 211), Engine(1090, 232),
-    Engine(1110, 212), Engine(1130, 215), Engine(1120, 214), Engine(33097, 213), EngineRange(1150, 1159, 217),
-    Engine(32974, 217, 10), Engine(32893, 221), Engine(32895, 223), Engine(32899, 224), Engine(32901, 225),
-    Engine(32903, 226), Engine(32905, 227), Engine(32907, 228), Engine(1170, 231), Engine(32960, 233),
-    Engine(32999, 235), Engine(32860, 216), Engine(1140, 510), Engine(32964, 234),
+    Engine(ID_POINT, DR_CMD_POINT),
+    Engine(ID_LINE, DR_CMD_LINE),
+    Engine(ID_RAY, 203, 1001),
+    Engine(ID_XLINE, 203, 1000),
+    Engine(ID_POLYLINE, DR_CMD_POLYLINE),
+    Engine(ID_SPLINE, 206),
+    Engine(ID_RPOLYGON, 207),
+    Engine(ID_MLINE, 242),
+    Engine(ID_SKETCH, 240),
+    EngineRange(ID_RECT, ID_RECT_CSA, 208),
+    EngineRange(ID_CIRCLE, ID_CIRCLE_3P, 209),
+    EngineRange(ID_ARC, ID_ARC_CONT, 210),
+    EngineRange(ID_ELLIPSE, ID_ELL_RECT, 211),
+    Engine(ID_SPIRAL, 232),
+    Engine(ID_TEXT, 212),
+    Engine(ID_MTEXT, 215),
+    Engine(ID_ARCTEXT, 214),
+    Engine(ID_TEXTWIN, 213),
+    EngineRange(ID_BARCODE, ID_BARCODE_DATAMATRIX, 217),
+    Engine(ID_BARCODE_DATAMATRIX_RECT, 217, 10),
+    Engine(ID_DIMLIN, 221),
+    Engine(ID_DIMALI, 223),
+    Engine(ID_DIMORD, 224),
+    Engine(ID_DIMRAD, 225),
+    Engine(ID_DIMDIAM, 226),
+    Engine(ID_DIMANG, 227),
+    Engine(ID_LEADER, 228),
+    Engine(ID_ARROW, 231),
+    Engine(ID_HATCH, 233),
+    Engine(ID_VIEWPORT, 235),
+    Engine(ID_INSBLOCK, 216),
+    Engine(ID_IMAGE, 510),
+    Engine(ID_ECW, 234),
     // Terrain model.
-    Engine(33075, 252), Engine(33076, 253), Engine(33043, 251), Engine(33077, 254), Engine(33041, 256),
-    Engine(33039, 255), Engine(33054, 258), Engine(33093, 259), Engine(33091, 257), Engine(33055, 262),
-    Engine(33046, 271), Engine(33084, 264), Engine(33049, 265), Engine(33085, 269), Engine(33086, 266),
-    Engine(33087, 268), Engine(33088, 267), Engine(33089, 270), Engine(33053, 260), Engine(33052, 261),
-    Engine(33045, 263),
+    Engine(ID_TIN_LOAD, 252),
+    Engine(ID_TIN_SAVE, 253),
+    Engine(ID_TIN_CLEAR, 251),
+    Engine(ID_TIN_PROP, 254),
+    Engine(ID_TIN_LOADPT, 256),
+    Engine(ID_TIN_ADDPT, 255),
+    Engine(ID_TIN_DELPT, 258),
+    Engine(ID_TIN_DELPTDUP, 259),
+    Engine(ID_TIN_EDITPT, 257),
+    Engine(ID_TIN_SWAPTR, 262),
+    Engine(ID_TIN_TODRW, 271),
+    Engine(ID_TIN_BNDDEF, 264),
+    Engine(ID_TIN_BNDAUTO, 265),
+    Engine(ID_TIN_BNDCLR, 269),
+    Engine(ID_TIN_TRANG, 266),
+    Engine(ID_TIN_BND_DELPT, 268),
+    Engine(ID_TIN_BND_DELTR, 267),
+    Engine(ID_TIN_BNDSAVE, 270),
+    Engine(ID_TIN_DELTRALL, 260),
+    Engine(ID_TIN_DELTR, 261),
+    Engine(ID_TIN_ZOOMEXT, 263),
     // Modify and tools.
-    Engine(32861, 307), Engine(32863, 306, 0), Engine(32944, 306, 1), Engine(32946, 306, 2), Engine(32948, 306, 3),
-    Engine(32950, 306, 4), Engine(32952, 306, 5), Engine(32953, 306, 6), Engine(32981, 312), Engine(33036, 313),
-    Engine(32865, 308), Engine(32864, 309), Engine(32866, 310), Engine(32867, 311), Engine(33024, 323),
-    Engine(33019, 321), Engine(33020, 322), Engine(33022, 324), Engine(32982, 314), Engine(33026, 326),
-    Engine(32887, 316, 0), Engine(32930, 316, 1), Engine(32932, 316, 2), Engine(32934, 316, 3),
-    Engine(32936, 316, 4), Engine(32938, 316, 5), EngineRange(32991, 32997, 318, 1), Engine(32885, 106),
-    Engine(32774, 111), Engine(32869, 112), Engine(33101, 113), Engine(32788, 4), Engine(33095, 141),
+    Engine(ID_ERASE, 307),
+    Engine(ID_COPY, 306, 0),
+    Engine(ID_COPY_MOVE, 306, 1),
+    Engine(ID_COPY_ROTATE, 306, 2),
+    Engine(ID_COPY_SCALE, 306, 3),
+    Engine(ID_COPY_MIRROR, 306, 4),
+    Engine(ID_COPY_ARRRECT, 306, 5),
+    Engine(ID_COPY_ARRCIRC, 306, 6),
+    Engine(ID_EXPLODE, 312),
+    Engine(ID_SPLIT, 313),
+    Engine(ID_MOVE, 308),
+    Engine(ID_ROTATE, 309),
+    Engine(ID_SCALE, 310),
+    Engine(ID_MIRROR, 311),
+    Engine(ID_OFFSET, 323),
+    Engine(ID_TRIM, 321),
+    Engine(ID_EXTEND, 322),
+    Engine(ID_BREAK, 324),
+    Engine(ID_JOIN, 314),
+    Engine(ID_FILLET, 326),
+    Engine(ID_ORDER, 316, 0),
+    Engine(ID_ORDER_FRONT, 316, 1),
+    Engine(ID_ORDER_BACK, 316, 2),
+    Engine(ID_ORDER_ABOVE, 316, 3),
+    Engine(ID_ORDER_UNDER, 316, 4),
+    Engine(ID_ORDER_SWAP, 316, 5),
+    EngineRange(ID_ALIGN_LEFT, ID_ALIGN_CENY, 318, 1),
+    Engine(ID_MOVEKB, 106),
+    Engine(ID_DIST, DR_CMD_DISTANCE),
+    Engine(ID_AREA, DR_CMD_AREA),
+    Engine(ID_SCALEBLK, 113),
+    Engine(ID_MAKERASTER, 4),
+    Engine(ID_PLUGINS, 141),
 };
 
 // Drawing's name for the save prompt: its file name, or the engine's name
 // of an unnamed drawing.
 std::u16string DrawingName() {
-    const char16_t* name = drPropGetStr(theApp.drawing, kDrwFileName);
+    const char16_t* name = drPropGetStr(theApp.drawing, DR_PROP_DRW_FILE_NAME);
     if (name && *name) return name;
     const char16_t* noName = drStrGet(u"APP_NONAME");
     return noName ? noName : u"";
@@ -160,7 +248,7 @@ bool FerroluxApp::OnCommand(uint32_t id) {
 }
 
 bool FerroluxApp::PromptSaveChanges() {
-    if (!drawing || !drPropGetBool(drawing, kDrwModified)) return true;
+    if (!drawing || !drPropGetBool(drawing, DR_PROP_DRW_MODIFIED)) return true;
     const std::u16string name = DrawingName();
     const char16_t* translated = drStrGet(u"APP_SAVECHANGES");
     // A translation with other conversions would read arguments that are not
@@ -211,12 +299,12 @@ bool FerroluxApp::OnKeyDown(uint32_t key) {
 }
 
 void FerroluxApp::SetLineWidthMode(int mode) {
-    if (mode >= 0) drPropPutInt(drawing, kDrwLineWidthMode, mode);
-    const int current = drPropGetInt(drawing, kDrwLineWidthMode);
+    if (mode >= 0) drPropPutInt(drawing, DR_PROP_DRW_WIDTH_MODE, mode);
+    const int current = drPropGetInt(drawing, DR_PROP_DRW_WIDTH_MODE);
     if (const os::HMENU menu = os::GetMenu(mainWindow)) {
         for (int k = 0; k < 3; ++k)
             os::CheckMenuItem(menu, kLineWidthItems[k], os::MF_BYCOMMAND | (current == k ? os::MF_CHECKED : os::MF_UNCHECKED));
-        os::EnableMenuItem(menu, kLineWidthScaleItem,
+        os::EnableMenuItem(menu, ID_LW_SCALE,
                            os::MF_BYCOMMAND | (current == 2 ? os::MF_ENABLED : os::MF_DISABLED | os::MF_GRAYED));
     }
     drWndRedraw(cadWindow);
@@ -225,28 +313,28 @@ void FerroluxApp::SetLineWidthMode(int mode) {
 void PromptLineWidthScale() {
     FerroluxApp& app = theApp;
     char16_t text[kScaleTextCapacity];
-    FormatText(text, kScaleTextCapacity, u"%.3f", drPropGetFloat(app.drawing, kDrwPixelScale));
-    drPropPutStr(nullptr, kValueDialogText, text);
+    FormatText(text, kScaleTextCapacity, u"%.3f", drPropGetFloat(app.drawing, DR_PROP_DRW_WIDTH_SCALE));
+    drPropPutStr(nullptr, DR_PROP_VALUE_BOX_TEXT, text);
     if (!drDgGetValue(app.cadWindow, -1, -1, u"Title", u"Prompt")) return;
     // The entered text may be far longer than the buffer: only what fits is
     // read.
-    const char16_t* entered = drPropGetStr(nullptr, kValueDialogText);
+    const char16_t* entered = drPropGetStr(nullptr, DR_PROP_VALUE_BOX_TEXT);
     size_t n = 0;
     for (; entered && entered[n] && n + 1 < kScaleTextCapacity; ++n) text[n] = entered[n];
     text[n] = 0;
-    drPropPutFloat(app.drawing, kDrwPixelScale, ParseLeadingDouble(text));
+    drPropPutFloat(app.drawing, DR_PROP_DRW_WIDTH_SCALE, ParseLeadingDouble(text));
     drWndRedraw(app.cadWindow);
 }
 
-void ToggleRulers() { theApp.rulersOn = ToggleWindowProperty(kWndRulers, kRulersItem); }
+void ToggleRulers() { theApp.rulersOn = ToggleWindowProperty(DR_PROP_WND_RULERS, ID_RULERS); }
 
 void ToggleMagnifier() {
-    theApp.magnifierOn = ToggleWindowProperty(kWndMagnifier, kMagnifierItem);
+    theApp.magnifierOn = ToggleWindowProperty(DR_PROP_WND_MAGNIFIER, ID_MAGNIFIER);
     drWndRedraw(theApp.cadWindow);
 }
 
 void ToggleNavigator() {
-    theApp.navigatorOn = ToggleWindowProperty(kWndNavigator, kNavigatorItem);
+    theApp.navigatorOn = ToggleWindowProperty(DR_PROP_WND_NAVIGATOR, ID_NAVIGATOR);
     drWndRedraw(theApp.cadWindow);
 }
 
@@ -254,10 +342,10 @@ void TogglePropertyPanel() {
     FerroluxApp& app = theApp;
     const bool on = !app.propPanelShown;
     app.propPanelShown = on;
-    drPropPutBool(app.propPanel, kPanelShown, on ? 1 : 0);
+    drPropPutBool(app.propPanel, DR_PROP_PANEL_SHOWN, on ? 1 : 0);
     LayoutMainWindow(0, 0, 0, false);
     if (on) drPropsUpdate(app.propPanel, 1);
-    // The toolbar's button 32809 follows once the toolbar has its buttons.
-    CheckItem(kPropertiesItem, on);
+    // The toolbar's button ID_PROPS follows once the toolbar has its buttons.
+    CheckItem(ID_PROPS, on);
     os::InvalidateRect(app.mainWindow, nullptr, false);
 }

@@ -11,24 +11,23 @@
 namespace {
 
 // The window property of the block a window shows.
-constexpr int32_t kWindowBlock = 323;
 
 template <class State>
 State* StateOf(DrHandle command) {
-    return static_cast<State*>(drPropGetHandle(command, kCommandStateProperty));
+    return static_cast<State*>(drPropGetHandle(command, DR_PROP_CMD_HANDLE1));
 }
 
 template <class State>
 void FreeState(DrHandle command) {
     delete StateOf<State>(command);
-    drPropPutHandle(command, kCommandStateProperty, nullptr);
+    drPropPutHandle(command, DR_PROP_CMD_HANDLE1, nullptr);
 }
 
 void SketchStep(int32_t step, DrHandle command, DrHandle window, double x, double y) {
     if (step == kStepCreated) {
         auto* state = new SketchState;
         state->buffer = drPaint_CreatePtbuf();
-        drPropPutHandle(command, kCommandStateProperty, state);
+        drPropPutHandle(command, DR_PROP_CMD_HANDLE1, state);
         return;
     }
     SketchState* state = StateOf<SketchState>(command);
@@ -41,7 +40,7 @@ void SketchStep(int32_t step, DrHandle command, DrHandle window, double x, doubl
     case kStepStart:
         state->drawing = 0;
         state->window = window;
-        state->block = drPropGetHandle(window, kWindowBlock);
+        state->block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
         drPaint_PtbufClear(state->buffer);
         state->count = 0;
         drEventReturnCode(1);
@@ -86,7 +85,7 @@ void ExplodStep(int32_t step, DrHandle command, DrHandle window) {
     if (step == kStepCreated) {
         auto* state = new ExplodeState;
         state->command = command;
-        drPropPutHandle(command, kCommandStateProperty, state);
+        drPropPutHandle(command, DR_PROP_CMD_HANDLE1, state);
         return;
     }
     ExplodeState* state = StateOf<ExplodeState>(command);
@@ -95,10 +94,10 @@ void ExplodStep(int32_t step, DrHandle command, DrHandle window) {
     case kStepDestroyed: FreeState<ExplodeState>(command); break;
     case kStepStart:
         state->window = window;
-        drPropPutBool(state->command, kCommandCrossHairProperty, 0);
+        drPropPutBool(state->command, DR_PROP_CMD_CROSSHAIR, 0);
         drEventReturnCode(1);
         break;
-    case kStepFinish: drPropPutBool(state->command, kCommandCrossHairProperty, 1); break;
+    case kStepFinish: drPropPutBool(state->command, DR_PROP_CMD_CROSSHAIR, 1); break;
     case kStepMouseMove:
         drPaint_DrawPickBox(state->window);
         drCmdCursorText(state->command, u"Pick entity");
@@ -126,7 +125,7 @@ void CalibrateStep(int32_t step, DrHandle command, DrHandle window, double x, do
         auto* s = new CalibClassState;
         s->command = command;
         s->buffer = drPaint_CreatePtbuf();
-        drPropPutHandle(command, kCommandStateProperty, s);
+        drPropPutHandle(command, DR_PROP_CMD_HANDLE1, s);
         return;
     }
     CalibClassState* s = StateOf<CalibClassState>(command);
@@ -139,7 +138,7 @@ void CalibrateStep(int32_t step, DrHandle command, DrHandle window, double x, do
     case kStepStart:
         s->active = 0;
         s->window = window;
-        s->block = drPropGetHandle(window, kWindowBlock);
+        s->block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
         drPaint_PtbufClear(s->buffer);
         s->count = 0;
         drEventReturnCode(1);

@@ -31,10 +31,9 @@ enum CustomCommandStep : int32_t {
     kStepSnap = 11,
 };
 
-// The engine command property that holds a command object's state.
-inline constexpr int32_t kCommandStateProperty = 2030;
-// The command property that hides (false) and restores (true) the cross-hair.
-inline constexpr int32_t kCommandCrossHairProperty = 2008;
+// A command object's state is held in its first handle slot
+// (DR_PROP_CMD_HANDLE1); DR_PROP_CMD_CROSSHAIR hides (false) and restores
+// (true) the cross-hair.
 
 // One Sketch command object's state.
 struct SketchState {

@@ -28,9 +28,9 @@ constexpr int kCaptionPathLength = 120;
 constexpr int kMinimumViewWidth = 100;
 
 // The engine's CAD window: scroll bars, border and rulers.
-constexpr uint32_t kCadWindowStyle = 519;
+constexpr uint32_t kCadWindowStyle = DR_WND_RULERS | DR_WND_BORDER | DR_WND_VSCROLL | DR_WND_HSCROLL;
 
-int StatusBarHeight() { return drPropGetInt(theApp.statusBar, 501); }
+int StatusBarHeight() { return drPropGetInt(theApp.statusBar, DR_PROP_STATBAR_HEIGHT); }
 
 void EraseBackground(os::HWND hwnd, os::HDC dc) {
     os::Rect r;
@@ -102,8 +102,8 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     drStatbarCell(app.statusBar, 4, 250);
 
     app.cadViewRenderMode = 0;
-    app.cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, 0, 0);
-    app.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(app.cadWindow, 325));
+    app.cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, DR_RENDER_GDI, 0);
+    app.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(app.cadWindow, DR_PROP_WND_NATIVE));
     app.view3d.cadWindow = app.cadWindow;
     app.view3d.cadViewWindow = app.cadViewWindow;
     app.view3d.mainWindow = mainWindow;
@@ -122,9 +122,9 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
 
     app.drawing = drCreateDrawing();
     drDrwNew(app.drawing, u"", app.cadWindow);
-    drPropPutInt(app.drawing, 3031, 0xF8EAD6);
-    drPropPutInt(app.drawing, 3033, 0x227EE6);
-    drPropPutInt(app.drawing, 3035, 0xDB9834);
+    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_BACKGROUND, 0xF8EAD6);
+    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_FOREGROUND, 0x227EE6);
+    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_CURSOR, 0xDB9834);
 
     const int statusBarHeight = StatusBarHeight();
     const int top = ToolbarHeight();
@@ -136,7 +136,7 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     DrawSamplePolygonArea(app.cadWindow);
     // The start-up sample is no change of the user's: a fresh start closes
     // without asking to save.
-    drPropPutBool(app.drawing, 3005, 0);
+    drPropPutBool(app.drawing, DR_PROP_DRW_MODIFIED, 0);
     BuildMainToolbar();
     os::SetMenu(mainWindow, app.mainMenu);
     os::ShowWindow(app.cadViewWindow, os::SW_SHOW);
@@ -144,8 +144,8 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     // The program always starts with rulers and property panel off.
     app.rulersOn = false;
     app.propPanelShown = false;
-    drPropPutBool(app.cadWindow, 320, 0);
-    drPropPutBool(app.propPanel, 11002, 0);
+    drPropPutBool(app.cadWindow, DR_PROP_WND_RULERS, 0);
+    drPropPutBool(app.propPanel, DR_PROP_PANEL_SHOWN, 0);
     app.UpdateCaption();
     app.maximized = startMaximized;
     if (startMaximized) showCommand = os::SW_MAXIMIZE;
@@ -202,10 +202,10 @@ void ResizePanes(int width, int height, int top, int statusBarHeight) {
 }
 
 void FerroluxApp::UpdateCaption() {
-    const char16_t* name = drPropGetStr(drawing, 3002);
+    const char16_t* name = drPropGetStr(drawing, DR_PROP_DRW_FILE_NAME);
     const std::u16string shown =
         name && *name ? std::u16string(ShortenPathForDisplay(name, kCaptionPathLength)) : std::u16string(u"UnTitled");
     std::u16string caption = std::u16string(kProductName) + u" (x64) - [" + shown + u"]";
-    if (drPropGetBool(drawing, 3005)) caption += u"*";
+    if (drPropGetBool(drawing, DR_PROP_DRW_MODIFIED)) caption += u"*";
     os::SetWindowText(mainWindow, caption.c_str());
 }

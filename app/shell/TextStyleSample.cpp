@@ -10,25 +10,25 @@
 namespace {
 
 void Colour(DrHandle entity, uint32_t rgb) {
-    drPropPutInt(entity, 5005, int32_t(rgb));
-    drPropPutInt(entity, 5014, int32_t(rgb));
-    drPropPutFloat(entity, 5023, double(rgb));
+    drPropPutInt(entity, DR_PROP_COLOR_RGB, int32_t(rgb));
+    drPropPutInt(entity, DR_PROP_FCOLOR_RGB, int32_t(rgb));
+    drPropPutFloat(entity, DR_PROP_LWIDTH, double(rgb));
 }
 
 }  // namespace
 
 void DrawTextStyleSample(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, 324);
-    DrHandle block = drPropGetHandle(window, 323);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     if (!drawing || !block) return;
-    drPropPutInt(drawing, 3031, 0xFFFFFF);
-    drPropPutInt(drawing, 3033, 0x8CE6F0);
-    drPropPutInt(drawing, 3081, 255);
+    drPropPutInt(drawing, DR_PROP_DRW_MODEL_BACKGROUND, 0xFFFFFF);
+    drPropPutInt(drawing, DR_PROP_DRW_MODEL_FOREGROUND, 0x8CE6F0);
+    drPropPutInt(drawing, DR_PROP_DRW_COLOR, 255);
     int k = 0;
     for (const char16_t* font : kSampleFonts) {
         const std::u16string name = std::u16string(u"Sample ") + font;
         DrHandle style = drDrwAddTextStyle(drawing, name.c_str(), font, k < kSampleStrokeFonts ? 0 : 1);
-        if (k == 0 && style) drPropPutHandle(drawing, 3054, style);
+        if (k == 0 && style) drPropPutHandle(drawing, DR_PROP_DRW_TEXT_STYLE, style);
         ++k;
     }
     for (int r = 0; r < kSampleRows; ++r) {
@@ -43,9 +43,9 @@ void DrawTextStyleSample(DrHandle window) {
             Colour(drBlockAddRect(block, x, y, 200, 100, 0, 0), rgb);
             Colour(drBlockAddRect(block, x, y, 184, 84, 0, 1), rgb);
             DrHandle text = drBlockAddText2(block, label.c_str(), x, double(int(y - 62)), 4, 9, 1, 0, 0);
-            drPropPutInt(text, 5005, int32_t(rgb));
+            drPropPutInt(text, DR_PROP_COLOR_RGB, int32_t(rgb));
         }
     }
     drBlockUpdate(block, 1, nullptr);
-    drWndExeCommand(window, 403, 0);
+    drWndExeCommand(window, DR_CMD_ZOOM_EXTENTS, 0);
 }

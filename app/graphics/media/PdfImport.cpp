@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int32_t kImageTable = 6;
-constexpr int32_t kWindowBlock = 323;
-constexpr int32_t kWindowDrawing = 324;
-constexpr int32_t kZoomExtents = 403;
 constexpr char16_t kSampleImage[] = u"Sample image";
 
 bool Fail(const char16_t* text) {
@@ -26,18 +22,18 @@ bool Fail(const char16_t* text) {
 
 // Places a reference of the image at the origin, one unit per pixel.
 void PlaceImage(DrHandle window, DrHandle drawing, DrHandle image, int width, int height) {
-    DrHandle block = drPropGetHandle(window, kWindowBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     if (!drawing || !block || !image) return;
     drBlockAddImageRef(block, image, 0.0, 0.0, width, height, 0);
     drBlockUpdate(block, 1, nullptr);
-    drWndExeCommand(window, kZoomExtents, 0);
+    drWndExeCommand(window, DR_CMD_ZOOM_EXTENTS, 0);
 }
 
 // "Sample image", or the first of "Sample image 2", "Sample image 3", ...
 // that the drawing does not have yet.
 std::u16string FreeImageName(DrHandle drawing) {
     std::u16string name = kSampleImage;
-    for (int n = 2; drDrwGetObjectByName(drawing, kImageTable, name.c_str()); ++n)
+    for (int n = 2; drDrwGetObjectByName(drawing, DR_TABLE_IMAGE, name.c_str()); ++n)
         name = std::u16string(kSampleImage) + u" " + Utf8ToWide(std::to_string(n));
     return name;
 }
@@ -51,9 +47,9 @@ PdfImportSettings& PdfImportConfig() {
 
 void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int height, int bytesPerPixel,
                     int topDown) {
-    DrHandle drawing = drPropGetHandle(window, kWindowDrawing);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
     if (!drawing) return;
-    DrHandle image = drDrwGetObjectByName(drawing, kImageTable, kSampleImage);
+    DrHandle image = drDrwGetObjectByName(drawing, DR_TABLE_IMAGE, kSampleImage);
     if (!image)
         image = drDrwAddImage2(drawing, kSampleImage, width, height, bytesPerPixel * 8, pixels, uint8_t(topDown));
     PlaceImage(window, drawing, image, width, height);
@@ -85,7 +81,7 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path) {
         DecodePngToRgba(pixels, &width, &height, StringToByteBuffer(bytes), bytes.size()) != 0)
         return Fail(u"The PDF page could not be read.");
 
-    DrHandle drawing = drPropGetHandle(window, kWindowDrawing);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
     if (!drawing) return false;
     // Each import its own record, so a second file's page is not the first's.
     DrHandle image = drDrwAddImage2(drawing, FreeImageName(drawing).c_str(), width, height, 32, pixels.data(), 1);
@@ -95,25 +91,24 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path) {
 }
 
 void AddImageUnderlay(DrHandle window, const std::u16string& path) {
-    constexpr int32_t kStandardLayer = 3152, kLayerLocked = 4113, kCurrentLayer = 3051;
-    DrHandle drawing = drPropGetHandle(window, kWindowDrawing);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
     if (!drawing) return;
-    DrHandle layer = drPropGetHandle(drawing, kStandardLayer);
-    if (layer) drPropPutBool(layer, kLayerLocked, 1);
+    DrHandle layer = drPropGetHandle(drawing, DR_PROP_DRW_STANDARD_LAYER);
+    if (layer) drPropPutBool(layer, DR_PROP_LAYER_LOCKED, 1);
     drDrwAddLayer(drawing, u"Quad", u"255,0,0", nullptr, 1000);
-    drPropPutInt(drawing, 3063, 2);
-    drPropPutFloat(drawing, 3064, 0.5);
+    drPropPutInt(drawing, DR_PROP_DRW_WIDTH_MODE, 2);
+    drPropPutFloat(drawing, DR_PROP_DRW_WIDTH_SCALE, 0.5);
     drDrwAddImage(drawing, u"SourceImg", path.c_str());
-    DrHandle image = drDrwGetObjectByName(drawing, kImageTable, u"SourceImg");
+    DrHandle image = drDrwGetObjectByName(drawing, DR_TABLE_IMAGE, u"SourceImg");
     const int width = image ? drPropGetInt(image, DR_PROP_IMAGE_WIDTH) : 0;
     const int height = image ? drPropGetInt(image, DR_PROP_IMAGE_HEIGHT) : 0;
-    DrHandle block = drPropGetHandle(window, kWindowBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     if (!block) return;
     drWndSetBlock(window, block);
     drBlockClear(block, nullptr);
-    drPropPutHandle(drawing, kCurrentLayer, layer);
+    drPropPutHandle(drawing, DR_PROP_DRW_LAYER, layer);
     if (image) drBlockAddImageRef(block, image, 0.0, 0.0, width, height, 0);
     drBlockUpdate(block, 1, nullptr);
-    drPropPutHandle(drawing, kCurrentLayer, layer);
+    drPropPutHandle(drawing, DR_PROP_DRW_LAYER, layer);
     drWndZoomRect(window, 0, 0, 0, 0);
 }

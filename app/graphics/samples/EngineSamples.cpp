@@ -23,39 +23,6 @@
 
 namespace {
 
-// Property ids of the C interface that DraftelCore.h does not name.
-enum : int32_t {
-    kWndBlock = 323,
-    kWndDrawing = 324,
-    kDrwColourRgb = 3085,
-    kDrwFillColourRgb = 3090,
-    kDrwOutputBlock = 3060,
-    kDrwLayoutBlock = 3151,
-    kTextStyleFont = 4175,
-    kTextStyleHeight = 4177,
-    kTextStyleWidth = 4178,
-    kTextStyleOblique = 4179,
-    kTextStyleAlign = 4181,
-    kTextStyle4189 = 4189,
-    kDimStyleTextStyle = 4236,
-    kEntFilling = 5018,
-    kArcSector = 5250,
-    kPlineWidth = 5305,
-    kTextProp5409 = 5409,
-    kTextProp5410 = 5410,
-    kHatchSolid = 5637,
-    kImgRefX = 5552,
-    kImgRefY = 5553,
-    kImgRefHeight = 5555,
-    kImgRefTransparency = 5566,
-    kImgRefTransparentColour = 5567,
-    kImgRefGrey = 5569,
-    kImgRefFlip = 5571,
-};
-
-// Table ids of drDrwGetObjectByName.
-enum : int32_t { kLayerTable = 1, kTextStyleTable = 3, kFillingTable = 9 };
-
 constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
 
 struct Pt {
@@ -87,13 +54,13 @@ DrHandle MagentaLayer(DrHandle drawing, const char16_t* name) {
 }
 
 DrHandle LayerWhenMissing(DrHandle drawing, const char16_t* name, const char16_t* colour) {
-    return FindOrAdd(drawing, kLayerTable, name, [&] { return drDrwAddLayer(drawing, name, colour, nullptr, -3); });
+    return FindOrAdd(drawing, DR_TABLE_LAYER, name, [&] { return drDrwAddLayer(drawing, name, colour, nullptr, -3); });
 }
 
 // A filling of one or two hatch lines, made when the drawing has none.
 DrHandle Filling(DrHandle drawing, const char16_t* name, double spacing, double angle0, bool second,
                  double angle1) {
-    return FindOrAdd(drawing, kFillingTable, name, [&] {
+    return FindOrAdd(drawing, DR_TABLE_FILLING, name, [&] {
         DrHandle f = drDrwAddFilling(drawing, name);
         drFillSetLine(f, 0, spacing, angle0, 0.5);
         if (second) drFillSetLine(f, 1, spacing, angle1, 0.5);
@@ -106,7 +73,7 @@ std::u16string PatternFile() { return Utf8ToWide(ProgramFile("Hatches\\hatches.p
 // ---- Labelled areas ----
 
 void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outlines, int paletteEntry) {
-    DrHandle block = drPropGetHandle(window, kWndBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     drBlockClear(block, nullptr);
     drBlockPurge(block);
     drBlockBeginShape(block);
@@ -144,7 +111,7 @@ void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outline
 // ---- The composite sample's parts ----
 
 void StylesAndDimensions(DrHandle drawing, DrHandle window) {
-    DrHandle block = drPropGetHandle(window, kWndBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     drPropPutHandle(drawing, DR_PROP_DRW_LAYER, LayerWhenMissing(drawing, u"FXLayer", u"magenta"));
     const char16_t* textStyles[] = {u"DimenTxtRZT", u"ItalicTxtRZT", u"ScriptTxtRZT",     u"TimesTxtRZT",
                                     u"GothicRZT",   u"TimesNRTxtRZT", u"ArialTxtRZT",     u"CourierNewTxtRZT"};
@@ -159,7 +126,7 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     DrHandle dimStyle = nullptr;
     for (int i = 0; i < 8; ++i) {
         dimStyle = drDrwAddDimStyle(drawing, dimStyles[i]);
-        drPropPutHandle(dimStyle, kDimStyleTextStyle, styles[i]);
+        drPropPutHandle(dimStyle, DR_PROP_DIMSTYLE_TEXT_STYLE, styles[i]);
     }
     drPropPutHandle(drawing, DR_PROP_DRW_DIM_STYLE, dimStyle);
 
@@ -173,20 +140,20 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     Coloured(outline, u"255, 0, 255");
 
     Coloured(drBlockAddCircle(block, 8.9394, 8.9394, 4.88, 0), u"255,0,0");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(0, 255, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 0));
     Coloured(drBlockAddCircle(block, 8.9394, 8.9394, 3.172, 1), u"0,0,255");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(255, 255, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(255, 255, 0));
 
     DrHandle current = drPropGetHandle(drawing, DR_PROP_DRW_DIM_STYLE);
-    drPropPutStr(current, kDimStyleTextStyle, u"ArialTxtRZT");
-    drPropPutFloat(current, 4235, 1.0);
-    drPropPutFloat(current, 4212, 1.0);
-    drPropPutInt(current, 4211, 2);
-    drPropPutInt(current, 4221, 2);
-    drPropPutInt(current, 4222, 46);
-    drPropPutInt(current, 4215, 0);
-    drPropPutInt(current, 4216, 0);
-    drPropPutInt(current, 4226, 10);
+    drPropPutStr(current, DR_PROP_DIMSTYLE_TEXT_STYLE, u"ArialTxtRZT");
+    drPropPutFloat(current, DR_PROP_DIMSTYLE_TEXT_HEIGHT, 1.0);
+    drPropPutFloat(current, DR_PROP_DIMSTYLE_ARROW_SIZE, 1.0);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_ANG_PREC, 2);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_LIN_PREC, 2);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_DEC_SEP, 46);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_ARROW1, 0);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_ARROW2, 0);
+    drPropPutInt(current, DR_PROP_DIMSTYLE_LEADER_ARROW, 10);
 
     // The sloped edge from (32, 0) to (20.7694504, 19.4422064).
     const double edge = std::atan(-1.7311892198045236) + kGePi;
@@ -202,7 +169,7 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     const Pt c{8.9394 + 8.9394 * std::cos(5 * kGePi / 4), 8.9394 + 8.9394 * std::sin(5 * kGePi / 4)};
     const Pt ct{c.x + 0.9394 * std::cos(5 * kGePi / 4), c.y + 0.9394 * std::sin(5 * kGePi / 4)};
     Coloured(drBlockAddDimDia(block, 8.9394, 8.9394, c.x, c.y, ct.x, ct.y, u"Dia0:D=<>"), u"255,0,255");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(0, 255, 100));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 100));
 
     DrHandle wide = drBlockAddPolyline(block, 0, 1, 0);
     for (const Pt& v : {Pt{18, 28}, Pt{19, 28}, Pt{19, 32}, Pt{38, 32}, Pt{42, 40}, Pt{18, 40}})
@@ -210,10 +177,10 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     Coloured(wide, u"200, 10, 20");
     Coloured(drBlockAddDimVer(block, 18, 32, 18, 40, 12, u"Ver0:<>"), u"0,255,255");
     DrHandle sector = Coloured(drBlockAddArc(block, 4, 55, 8, -kGePi / 6, kGePi / 2), u"0, 100, 20");
-    drPropPutBool(sector, kArcSector, 1);
+    drPropPutBool(sector, DR_PROP_ARC_SECTOR, 1);
     Coloured(drBlockAddArc(block, 4, 55, 11, -1.9198621771937625, 3.490658503988659), u"10, 10, 200");
     Coloured(drBlockAddCircle(block, 35, 55, 7, 0), u"0, 0, 255");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(100, 255, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(100, 255, 0));
     Coloured(drBlockAddDimAli2(block, 38, 32, 42, 40, -8, u"Ali20:<>"), u"100, 10, 255");
     Coloured(drBlockAddDimOrd(block, 19, 32, 24, 36, 1, u"Ord0:X=<>"), u"10, 0, 255");
     Coloured(drBlockAddDimOrd(block, 19, 32, 23, 28, 0, u"Ord1:Y=<>"), u"100, 0, 10");
@@ -235,10 +202,10 @@ void BasicEntities(DrHandle block, DrHandle drawing) {
     Coloured(drBlockAddLine(block, 3, 68, 13, 70), u"255, 0, 0");
     Coloured(drBlockAddLine(block, 3, 73, 13, 75), u"0, 255, 0");
     Coloured(drBlockAddLine(block, 3, 78, 13, 80), u"0, 0, 255");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(100, 0, 45));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(100, 0, 45));
     Coloured(drBlockAddRect(block, 20, 68, 10, 5, 0, 1), u"100, 100, 0");
     Coloured(drBlockAddRect2(block, 20, 68, 10, 5, 1, 0), u"0, 100, 100");
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(200, 100, 10));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(200, 100, 10));
     Coloured(drBlockAddRect(block, 20, 78, 10, 5, kGePi / 6, 1), u"100, 0, 100");
     Coloured(drBlockAddRect(block, 20, 78, 10, 5, kGePi / 6, 0), u"255, 0, 10");
     Coloured(drBlockAddCircle(block, 32, 78, 2, 0), u"150, 155, 0");
@@ -266,7 +233,7 @@ void Hatches(DrHandle block) {
     Select(block, Coloured(drBlockAddCircle(block, 90, 4, 5, 0), u"green"));
     Select(block, Coloured(drBlockAddRect2(block, 70, -4, 30, 20, 4, 0), u"blue"));
     DrHandle angle = Coloured(drBlockAddHatch(block, file.c_str(), u"ANGLE", 8, kGePi / 4), u"magenta");
-    drPropPutBool(angle, kHatchSolid, 0);
+    drPropPutBool(angle, DR_PROP_HATCH_SOLID, 0);
     drBlockUnselect(block);
 
     DrHandle open = Coloured(drBlockAddPolyline(block, 0, 0, 0), u"red");
@@ -274,14 +241,14 @@ void Hatches(DrHandle block) {
     drPlineAddVer2(open, nullptr, 88, 58, 0, 16, 0);
     drPlineAddVer2(open, nullptr, 98, 58, 0, 6, 6);
     DrHandle fitted = drBlockAddPolyline(block, 5, 1, 1);
-    drPropPutFloat(fitted, kPlineWidth, 2.0);
+    drPropPutFloat(fitted, DR_PROP_PLINE_WIDTH, 2.0);
     Coloured(fitted, u"0,0,255");
     for (const Pt& v : {Pt{66, 45}, Pt{99, 45}, Pt{99, 72}, Pt{66, 72}}) drPlineAddVer(fitted, nullptr, v.x, v.y);
     Select(block, Coloured(Polyline(block, 0, true, false, {{65, 75}, {100, 68}, {100, 105}, {70, 103}}), u"magenta"));
     Select(block, Coloured(Polyline(block, 0, true, false, {{75, 80}, {93, 80}, {75, 98}}), u"blue"));
     Select(block, Coloured(Polyline(block, 0, true, false, {{85, 90}, {95, 90}, {95, 100}, {85, 100}}), u"red"));
     DrHandle steel = Coloured(drBlockAddHatch(block, file.c_str(), u"STEEL", 8, 0), u"cyan");
-    drPropPutBool(steel, kHatchSolid, 0);
+    drPropPutBool(steel, DR_PROP_HATCH_SOLID, 0);
     drBlockUnselect(block);
 }
 
@@ -298,22 +265,22 @@ void ArcTexts(DrHandle block) {
 
 void Texts(DrHandle block, DrHandle drawing) {
     DrHandle style = drPropGetHandle(drawing, DR_PROP_DRW_TEXT_STYLE);
-    drPropPutFloat(style, kTextStyleHeight, 2.0);
-    drPropPutStr(style, kTextStyleFont, u"GothicE_RegRZT");
+    drPropPutFloat(style, DR_PROP_TSTYLE_HEIGHT, 2.0);
+    drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"GothicE_RegRZT");
     Coloured(drBlockAddMText(block, u"Braces \\{ and \\} with %%p0.05, 90%%d and %%c20", 43, 112, 100, 0, 0, 2, 1),
              u"0, 255, 0");
     Coloured(drBlockAddMText(block,
                              u"\\A1;H\\H0.5x;\\S^2;\\H2x;O 1\\H0.6x;\\S2/3;\\H1.6667x;+4\\H0.6x;\\S0.5^;\\H1.6667x;=3.66666...",
                              0, 112, 100, 6, 0, 2, 1),
              u"0, 0, 255");
-    drPropPutFloat(style, kTextStyleHeight, 3.0);
-    drPropPutStr(style, kTextStyleFont, u"SansSerif_RegRZT");
+    drPropPutFloat(style, DR_PROP_TSTYLE_HEIGHT, 3.0);
+    drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"SansSerif_RegRZT");
     DrHandle tnr = drDrwAddTextStyle(drawing, u"New Style TNR", u"Times New Roman", 0);
     drPropPutHandle(drawing, DR_PROP_DRW_TEXT_STYLE, tnr);
-    drPropPutInt(tnr, kTextStyleAlign, 7);
-    drPropPutFloat(tnr, kTextStyleHeight, 3.0);
-    drPropPutFloat(tnr, kTextStyleOblique, 0.2617993877991494);
-    drPropPutFloat(tnr, kTextStyleWidth, 1.5);
+    drPropPutInt(tnr, DR_PROP_TSTYLE_ALIGN, 7);
+    drPropPutFloat(tnr, DR_PROP_TSTYLE_HEIGHT, 3.0);
+    drPropPutFloat(tnr, DR_PROP_TSTYLE_OBLIQUE, 0.2617993877991494);
+    drPropPutFloat(tnr, DR_PROP_TSTYLE_WIDTH, 1.5);
 
     Coloured(drBlockAddText(block, u"drBlockAddText(... ) Simple", 0, -10), u"100, 0, 255");
     Coloured(drBlockAddText2(block, u"drBlockAddText2(... ) RZT22062018", 44, 11, 0, 2.5, 0, 0.6108652381980153, 0),
@@ -432,15 +399,15 @@ void TangentLines(DrHandle block, DrHandle drawing) {
 }
 
 void Intersections(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing), block = drPropGetHandle(window, kWndBlock);
-    DrHandle layer = drDrwGetObjectByName(drawing, kLayerTable, u"Isolines");
-    DrHandle labels = drDrwGetObjectByName(drawing, kTextStyleTable, u"Labels");
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING), block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
+    DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, u"Isolines");
+    DrHandle labels = drDrwGetObjectByName(drawing, DR_TABLE_TEXT_STYLE, u"Labels");
     DrHandle line = Coloured(drBlockAddLine(block, 0, 130, 140, 150), u"150, 0 150");
     if (!layer || !line || !labels) return;
     DrHandle pointStyle = drPropGetHandle(drawing, DR_PROP_DRW_PNT_STYLE);
     drPropPutInt(pointStyle, DR_PROP_PNTSTYLE_KIND, 288);
     drPropPutFloat(pointStyle, DR_PROP_PNTSTYLE_SIZE, -5.0);
-    drPropPutBool(nullptr, 29, 1);
+    drPropPutBool(nullptr, DR_PROP_POINT_SIZE_PIXELS, 1);
     drPropPutHandle(drawing, DR_PROP_DRW_TEXT_STYLE, labels);
     int label = 0;
     for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
@@ -453,8 +420,8 @@ void Intersections(DrHandle window) {
             drPropPutStr(point, DR_PROP_FCOLOR, u"255,0,0");
             const std::u16string number = Utf8ToWide(std::to_string(++label));
             DrHandle text = drBlockAddText2(block, number.c_str(), x, y, 1, -1.0, 0, 0, 0);
-            drPropPutInt(text, kTextProp5409, 0);
-            drPropPutInt(text, kTextProp5410, 5);
+            drPropPutInt(text, DR_PROP_TEXT_PIXEL_X, 0);
+            drPropPutInt(text, DR_PROP_TEXT_PIXEL_Y, 5);
             Coloured(text, u"cyan");
         }
     }
@@ -463,7 +430,7 @@ void Intersections(DrHandle window) {
 }
 
 void HatchBoundaries(DrHandle window) {
-    DrHandle block = drPropGetHandle(window, kWndBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     const std::u16string file = PatternFile();
     drBlockUnselect(block);
     Select(block, drBlockAddCircle(block, 100, 165, 5, 0));
@@ -502,9 +469,9 @@ void HatchBoundaries(DrHandle window) {
 }
 
 void Shapes(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing), block = drPropGetHandle(window, kWndBlock);
-    drPropPutInt(drawing, kDrwColourRgb, Rgb(255, 0, 0));
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(0, 255, 0));
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING), block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
+    drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(255, 0, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 0));
     drBlockBeginShape(block);
     for (const Pt& c : {Pt{22.5, 90}, Pt{327.5, 90}, Pt{90, 22.5}, Pt{175, 22.5}, Pt{260, 22.5}, Pt{90, 157.5},
                         Pt{175, 157.5}, Pt{260, 157.5}})
@@ -518,7 +485,7 @@ void Shapes(DrHandle window) {
     DrHandle shape = drBlockAddShape(block);
     drPropPutStr(shape, DR_PROP_FCOLOR, u"200,0,0");
     Coloured(shape, u"0,100,200");
-    drPropPutHandle(shape, kEntFilling, Filling(drawing, u"Hatch 1", 0.5, kGePi / 4, true, -kGePi / 4));
+    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 1", 0.5, kGePi / 4, true, -kGePi / 4));
     drEntMove(shape, 0, 190);
     drEntScale(shape, 0, 190, 0.25);
     drBlockUpdate(block, 1, nullptr);
@@ -528,7 +495,7 @@ void Shapes(DrHandle window) {
     drBlockAddRect(block, 62, 160, 20, 20, 0, 0);
     drBlockAddCircle(block, 62, 160, 5, 0);
     shape = drBlockAddShape(block);
-    drPropPutHandle(shape, kEntFilling, Filling(drawing, u"Hatch 100", 1.0, kGePi / 4, true, -kGePi / 4));
+    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 100", 1.0, kGePi / 4, true, -kGePi / 4));
     drBlockUpdate(block, 1, nullptr);
     drWndZoomRect(window, 0, 0, 0, 0);
 
@@ -546,7 +513,7 @@ void Shapes(DrHandle window) {
 }
 
 void Fillings(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing), block = drPropGetHandle(window, kWndBlock);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING), block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     DrHandle outline = Polyline(block, 0, true, true, {{26, -55}, {24, -30}, {46, -15}, {61, -47}});
     drPlineEnd(outline);
     drPropPutInt(outline, DR_PROP_FCOLOR_RGB, Rgb(255, 0, 0));
@@ -561,16 +528,16 @@ void Fillings(DrHandle window) {
         drEntMove(clone, c.move.x, c.move.y);
         drPropPutInt(clone, DR_PROP_COLOR_RGB, c.colour);
         drPropPutBool(clone, DR_PROP_FILLED, 0);
-        drPropPutHandle(clone, kEntFilling, c.filling);
+        drPropPutHandle(clone, DR_PROP_FILLING, c.filling);
     }
     drBlockUpdate(block, 1, nullptr);
 }
 
 void FillTransparency(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing), block = drPropGetHandle(window, kWndBlock);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING), block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     DrHandle style = drPropGetHandle(drawing, DR_PROP_DRW_TEXT_STYLE);
-    drPropPutStr(style, kTextStyleFont, u"Arial");
-    drPropPutBool(style, kTextStyle4189, 1);
+    drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"Arial");
+    drPropPutBool(style, DR_PROP_TSTYLE_SOLID, 1);
     Coloured(drBlockAddText2(block, u"0123456789", 23.8, 166.9, 4, 5, 1, kGePi / 4, 0), u"255,255,0");
     const auto see_through = [](DrHandle e, const char16_t* fill) {
         drPropPutStr(e, DR_PROP_FCOLOR, fill);
@@ -585,19 +552,19 @@ void FillTransparency(DrHandle window) {
 }
 
 void RegularPolygons(DrHandle window, DrHandle drawing) {
-    DrHandle block = drPropGetHandle(window, kWndBlock);
-    drPropPutInt(drawing, kDrwColourRgb, Rgb(0, 100, 200));
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
+    drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(0, 100, 200));
     drBlockAddCircle(block, 10, -30, 10, 0);
-    drPropPutInt(drawing, kDrwColourRgb, Rgb(0, 0, 255));
+    drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(0, 0, 255));
     drBlockAddRPolygon(block, 6, 10, -30, 10, kGePi / 2, 0, 0);
-    drPropPutInt(drawing, kDrwColourRgb, Rgb(255, 0, 0));
-    drPropPutInt(drawing, kDrwFillColourRgb, Rgb(0, 255, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(255, 0, 0));
+    drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 0));
     drBlockAddRPolygon(block, 3, 10, -30, 10, kGePi / 2, 1, 1);
     drBlockUpdate(block, 1, nullptr);
 }
 
 void Images(DrHandle drawing, DrHandle window) {
-    DrHandle block = drPropGetHandle(window, kWndBlock);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     const std::u16string bmp = Utf8ToWide(ProgramFile("Images_Paint_Demo/Image01_BmpExBits_Stck.bmp"));
     const std::u16string png = Utf8ToWide(ProgramFile("Images_Paint_Demo/Image03.png"));
     DrHandle first = drDrwAddImage(drawing, u"", bmp.c_str());
@@ -605,21 +572,21 @@ void Images(DrHandle drawing, DrHandle window) {
     DrHandle second = drDrwAddImage(drawing, u"", png.c_str());
 
     DrHandle r1 = drBlockAddImageRef(block, first, 150, 50, 100, 0, 1);
-    const double height = drPropGetFloat(r1, kImgRefHeight);
+    const double height = drPropGetFloat(r1, DR_PROP_IMGREF_HEIGHT);
     const double d = height + 50;
     DrHandle r2 = drBlockAddImageRef(block, first, 150, d, 100, 0, 0);
-    drPropPutBool(r2, kImgRefFlip, 1);
-    drPropPutBool(r2, kImgRefGrey, 1);
+    drPropPutBool(r2, DR_PROP_IMGREF_FLIP_VER, 1);
+    drPropPutBool(r2, DR_PROP_IMGREF_GREY, 1);
     DrHandle r3 = drBlockAddImageRef(block, first, 150, d - 100, 100, 0, 1);
     drImgRefResize(r3, w / 8, h / 8, 3);
     const double e = d - 100 - height;
     DrHandle r4 = drBlockAddImageRef(block, first, 150, e, 100, 0, 0);
-    const double px = drPropGetFloat(r4, kImgRefX), py = drPropGetFloat(r4, kImgRefY);
+    const double px = drPropGetFloat(r4, DR_PROP_IMGREF_X), py = drPropGetFloat(r4, DR_PROP_IMGREF_Y);
     drEntScale(r4, px, py, 0.8);
     drEntRotate(r4, px, py, kGePi / 6);
     DrHandle r5 = drBlockAddImageRef(block, second, 137.5, height + e - 12.5, 25, 0, 0);
-    drPropPutInt(r5, kImgRefTransparency, 1);
-    drPropPutInt(r5, kImgRefTransparentColour, Rgb(255, 255, 255));
+    drPropPutInt(r5, DR_PROP_IMGREF_TRANSPARENT, 1);
+    drPropPutInt(r5, DR_PROP_IMGREF_TRANS_COLOR, Rgb(255, 255, 255));
     drBlockUpdate(block, 1, nullptr);
 }
 
@@ -666,7 +633,7 @@ void DrawSampleShapeWithHoles(DrHandle window) {
 }
 
 void DrawEngineSample(DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing), block = drPropGetHandle(window, kWndBlock);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING), block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     drBlockClear(block, nullptr);
     drBlockPurge(block);
     StylesAndDimensions(drawing, window);
@@ -676,7 +643,7 @@ void DrawEngineSample(DrHandle window) {
     Texts(block, drawing);
     Faces(block);
     Editing(block, drawing);
-    drPropPutHandle(drawing, DR_PROP_DRW_LAYER, drDrwGetFirstObject(drawing, kLayerTable));
+    drPropPutHandle(drawing, DR_PROP_DRW_LAYER, drDrwGetFirstObject(drawing, DR_TABLE_LAYER));
     Transforms(block, drawing, {50, 100}, {72, 0}, {101, 120}, -0.6108652381980153);
     TangentLines(block, drawing);
     Intersections(window);
@@ -693,16 +660,16 @@ void DrawEngineSample(DrHandle window) {
 
 void ExportEngineSampleSvg(DrHandle window) {
     DrawEngineSample(window);
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
     drPropPutInt(drawing, DR_PROP_DRW_MODEL_BACKGROUND, Rgb(255, 255, 255));
     drPropPutInt(drawing, DR_PROP_DRW_MODEL_FOREGROUND, Rgb(0, 0, 0));
-    DrHandle layout = drPropGetHandle(drawing, kDrwLayoutBlock);
+    DrHandle layout = drPropGetHandle(drawing, DR_PROP_DRW_MODEL_SPACE);
     const double x0 = drPropGetFloat(layout, DR_PROP_BLOCK_XMIN), y0 = drPropGetFloat(layout, DR_PROP_BLOCK_YMIN);
     const double x1 = drPropGetFloat(layout, DR_PROP_BLOCK_XMAX), y1 = drPropGetFloat(layout, DR_PROP_BLOCK_YMAX);
     if (!(x1 - x0 > 0)) return;
     const double m = (x1 - x0) / 30;
     drBlockUpdate(layout, 1, nullptr);
-    drPropPutHandle(drawing, kDrwOutputBlock, layout);
+    drPropPutHandle(drawing, DR_PROP_DRW_LAYOUT, layout);
 
     // The SVG file goes beside the PNG, in the data folder's "SVG_Saved".
     const std::string svgFile = DataFile("SVG_Saved\\Do3161_Sample_RZT19012021_SVG_V0.svg");

@@ -13,14 +13,11 @@
 
 namespace {
 
-// Engine window properties: drawing-area width and height, cursor x and y
-// in drawing units. Event properties: pixel x and y, button code, wheel
-// delta.
-constexpr int32_t kPropAreaWidth = 302, kPropAreaHeight = 303, kPropCursorX = 306, kPropCursorY = 307;
-constexpr int32_t kPropEventX = 12021, kPropEventY = 12022, kPropEventButtons = 12025;
+// Mouse events carry the pixel x and y in DR_PROP_EVENT_INT1 and INT2, the
+// button code (or the wheel delta) in INT5.
 constexpr int kButtonLeft = 1, kButtonMiddle = 4;
 
-int RenderMode(const Cad3dView& view) { return view.renderMode ? *view.renderMode : kRenderEngine; }
+int RenderMode(const Cad3dView& view) { return view.renderMode ? *view.renderMode : DR_RENDER_GDI; }
 
 void StoreRenderMode(Cad3dView& view, int mode) {
     if (view.renderMode) *view.renderMode = mode;
@@ -41,8 +38,8 @@ void BindGlView(Cad3dView& view) {
     gl.overlay.viewKind = view.viewKind;
     // The frames hand over the drawing area (the client less rulers and
     // tabs): the engine's display buffer holds no more.
-    const int width = drPropGetInt(view.cadWindow, kPropAreaWidth);
-    const int height = drPropGetInt(view.cadWindow, kPropAreaHeight);
+    const int width = drPropGetInt(view.cadWindow, DR_PROP_WND_WIDTH);
+    const int height = drPropGetInt(view.cadWindow, DR_PROP_WND_HEIGHT);
     gl.overlay.width = width;
     gl.overlay.height = height;
     if (!InitGlContext(gl, width, height)) ReleaseGlContext(gl);
@@ -53,8 +50,8 @@ void BindGlView(Cad3dView& view) {
 // and the projection. False when no frame can be drawn at this size.
 bool FollowDrawingArea(Cad3dView& view) {
     GlView& gl = view.glView;
-    const int width = drPropGetInt(view.cadWindow, kPropAreaWidth);
-    const int height = drPropGetInt(view.cadWindow, kPropAreaHeight);
+    const int width = drPropGetInt(view.cadWindow, DR_PROP_WND_WIDTH);
+    const int height = drPropGetInt(view.cadWindow, DR_PROP_WND_HEIGHT);
     if (width <= 0 || height <= 0) return false;
     if (width == gl.width && height == gl.height) return true;
     if (!ResizeGlContext(gl, width, height)) return false;
@@ -69,17 +66,18 @@ bool FollowDrawingArea(Cad3dView& view) {
 void SetCadViewRenderMode(Cad3dView& view, int kind) {
     if (view.resetToolsPane) view.resetToolsPane();
     if (kind == 0 || kind == 1) {
-        const int mode = kind == 0 ? kRenderEngine : kRenderAntiAliased;
+        const int mode = kind == 0 ? DR_RENDER_GDI : DR_RENDER_AA;
         if (RenderMode(view) != mode) StoreRenderMode(view, mode);
         if (view.drawSample) view.drawSample(view.cadWindow);
         if (view.mainWindow) os::InvalidateRect(view.mainWindow, nullptr, 1);
     } else if (kind == 2) {
-        if (RenderMode(view) != kRenderByHost) StoreRenderMode(view, kRenderByHost);
+        if (RenderMode(view) != DR_RENDER_HOST) StoreRenderMode(view, DR_RENDER_HOST);
         if (!view.glViewBound) BindGlView(view);
         if (view.glView.context) InitGlSceneState();
         os::Rect client{0, 0, 0, 0};
         os::GetClientRect(view.cadViewWindow, &client);
-        if (client.Width() > 0 && client.Height() > 0 && drPropGetHandle(view.cadWindow, 325) && view.glView.context) {
+        if (client.Width() > 0 && client.Height() > 0 && drPropGetHandle(view.cadWindow, DR_PROP_WND_NATIVE) &&
+            view.glView.context) {
             view.glView.camera.SetProjection(view.glView.width, view.glView.height);
             FitCameraToScene(view);
         }
@@ -92,7 +90,7 @@ void SetCadViewRenderMode(Cad3dView& view, int kind) {
 }
 
 void RenderGlFrame(Cad3dView& view) {
-    if (RenderMode(view) != kRenderByHost || !DrawsFrames(view) || !view.glView.context) return;
+    if (RenderMode(view) != DR_RENDER_HOST || !DrawsFrames(view) || !view.glView.context) return;
     if (!FollowDrawingArea(view)) return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -150,10 +148,10 @@ void InvalidateGlView(const Cad3dView& view) {
 }
 
 int32_t OnCadMouseMove(Cad3dView& view, DrHandle event) {
-    DrHandle window = drPropGetHandle(event, 12004);
+    DrHandle window = drPropGetHandle(event, DR_PROP_EVENT_WINDOW);
     if (window && view.statusBar) {
         char16_t number[64];
-        const std::pair<int32_t, int32_t> cells[2] = {{1, kPropCursorX}, {2, kPropCursorY}};
+        const std::pair<int32_t, int32_t> cells[2] = {{1, DR_PROP_WND_CURSOR_X}, {2, DR_PROP_WND_CURSOR_Y}};
         const char16_t* labels[2] = {u"X: ", u"Y: "};
         for (int i = 0; i < 2; ++i) {
             FormatNumber(drPropGetFloat(window, cells[i].second), number, 64, 2, false);
@@ -161,10 +159,10 @@ int32_t OnCadMouseMove(Cad3dView& view, DrHandle event) {
         }
         drStatbarRedraw(view.statusBar);
     }
-    if (RenderMode(view) != kRenderByHost) return 0;
+    if (RenderMode(view) != DR_RENDER_HOST) return 0;
     GlView& gl = view.glView;
-    const int buttons = drPropGetInt(event, kPropEventButtons);
-    const int x = drPropGetInt(event, kPropEventX), y = drPropGetInt(event, kPropEventY);
+    const int buttons = drPropGetInt(event, DR_PROP_EVENT_INT5);
+    const int x = drPropGetInt(event, DR_PROP_EVENT_INT1), y = drPropGetInt(event, DR_PROP_EVENT_INT2);
     if (buttons != kButtonLeft && buttons != kButtonMiddle) return 0;
     // A drag needs the position of its button press.
     if (gl.lastX < 0 || gl.lastY < 0) return 0;
@@ -186,15 +184,15 @@ int32_t OnCadMouseMove(Cad3dView& view, DrHandle event) {
 }
 
 int32_t OnCadButton(Cad3dView& view, DrHandle event, bool down) {
-    if (RenderMode(view) != kRenderByHost) return 0;
-    view.glView.lastX = down ? drPropGetInt(event, kPropEventX) : -1;
-    view.glView.lastY = down ? drPropGetInt(event, kPropEventY) : -1;
+    if (RenderMode(view) != DR_RENDER_HOST) return 0;
+    view.glView.lastX = down ? drPropGetInt(event, DR_PROP_EVENT_INT1) : -1;
+    view.glView.lastY = down ? drPropGetInt(event, DR_PROP_EVENT_INT2) : -1;
     return 0;
 }
 
 int32_t OnCadWheel(Cad3dView& view, DrHandle event) {
-    if (RenderMode(view) != kRenderByHost) return 0;
-    int delta = drPropGetInt(event, kPropEventButtons);
+    if (RenderMode(view) != DR_RENDER_HOST) return 0;
+    int delta = drPropGetInt(event, DR_PROP_EVENT_INT5);
     if (delta > 32000) delta -= 65536;
     Zoom3DView(view, 0, delta > 0 ? -15 : 15);
     InvalidateGlView(view);

@@ -32,9 +32,6 @@ struct Cad3dView {
     int demoScene = 0;
 };
 
-// Render modes of the engine's CAD window.
-inline constexpr int kRenderEngine = 0, kRenderAntiAliased = 10, kRenderByHost = 100;
-
 // 0 engine rendering and the sample drawing, 1 anti-aliased, 2 the OpenGL
 // 3D view, 3 the sample's SVG export; any other kind only resets the tools
 // pane.

@@ -4,35 +4,48 @@
 #include <iterator>
 
 #include "FerroluxApp.h"
+#include "commandids/CommandIds.h"
 
 const MainToolbarRow kMainToolbarDefinitions[kMainToolbarRows] = {
-    {0, u"DG_TB_SEPARATOR", 300, true},  {32818, u"TT_NEW", 301, true},      {32792, u"TT_OPEN", 302, true},
-    {32791, u"TT_RECENT", 303, true},    {32821, u"TT_SAVE", 304, true},     {32787, u"TT_PRINT", 305, true},
-    {32825, u"TT_UNDO", 309, true},      {32826, u"TT_REDO", 310, true},     {32830, u"TT_CBCUT", 306, true},
-    {32831, u"TT_CBCOPY", 307, true},    {32832, u"TT_CBPASTE", 308, true},  {32834, u"TT_ZOOMEXT", 321, true},
-    {32836, u"TT_ZOOMWIN", 322, true},   {32839, u"TT_ZOOMPREV", 323, true}, {32846, u"TT_COLORS", 401, false},
-    {32812, u"TT_LAYERS", 402, false},   {32891, u"TT_LAYERORD", 403, false}, {32849, u"TT_LTYPES", 404, false},
-    {32816, u"TT_TSTYLES", 406, false},  {32852, u"TT_PSTYLES", 407, false}, {32856, u"TT_BLOCKS", 410, false},
-    {32814, u"TT_IMAGES", 411, true},    {32854, u"TT_LAYOUTS", 412, true},  {1100, u"TT_POINT", 341, true},
-    {1030, u"TT_XLINE", 344, true},      {1010, u"TT_LINE", 342, true},      {1040, u"TT_PLINE", 346, true},
-    {1050, u"TT_RECT", 347, true},       {1060, u"TT_CIRCLE", 349, true},    {1070, u"TT_ARC", 350, true},
-    {1080, u"TT_ELLIPSE", 351, true},    {1110, u"TT_TEXT", 353, false},     {1120, u"TT_ARCTEXT", 354, false},
-    {1130, u"TT_MTEXT", 355, false},     {1150, u"TT_BARCODE", 358, false},  {32860, u"TT_INSERT", 356, false},
-    {32858, u"TT_MAKEBLOCK", 357, false}, {1140, u"TT_IMAGE", 352, false},   {32960, u"TT_HATCH", 359, false},
-    {32861, u"TT_ERASE", 371, false},    {32863, u"TT_COPY", 372, false},    {32865, u"TT_MOVE", 373, false},
-    {32864, u"TT_ROTATE", 374, false},   {32866, u"TT_SCALE", 375, false},   {32867, u"TT_MIRROR", 376, false},
-    {32887, u"TT_ORDER", 384, false},    {32774, u"TT_DIST", 331, false},    {32869, u"TT_AREA", 332, false},
+    {0, u"DG_TB_SEPARATOR", 300, true},         {ID_NEW, u"TT_NEW", 301, true},
+    {ID_OPEN, u"TT_OPEN", 302, true},           {ID_RECENT, u"TT_RECENT", 303, true},
+    {ID_SAVE, u"TT_SAVE", 304, true},           {ID_PRINT, u"TT_PRINT", 305, true},
+    {ID_UNDO, u"TT_UNDO", 309, true},           {ID_REDO, u"TT_REDO", 310, true},
+    {ID_CBCUT, u"TT_CBCUT", 306, true},         {ID_CBCOPY, u"TT_CBCOPY", 307, true},
+    {ID_CBPASTE, u"TT_CBPASTE", 308, true},     {ID_ZOOMEXT, u"TT_ZOOMEXT", 321, true},
+    {ID_ZOOMWIN, u"TT_ZOOMWIN", 322, true},     {ID_ZOOMPREV, u"TT_ZOOMPREV", 323, true},
+    {ID_COLORS, u"TT_COLORS", 401, false},      {ID_LAYERS, u"TT_LAYERS", 402, false},
+    {ID_LAYERORD, u"TT_LAYERORD", 403, false},  {ID_LINETYPES, u"TT_LTYPES", 404, false},
+    {ID_TSTYLES, u"TT_TSTYLES", 406, false},    {ID_PSTYLES, u"TT_PSTYLES", 407, false},
+    {ID_BLOCKS, u"TT_BLOCKS", 410, false},      {ID_IMAGES, u"TT_IMAGES", 411, true},
+    {ID_LAYOUTS, u"TT_LAYOUTS", 412, true},     {ID_POINT, u"TT_POINT", 341, true},
+    {ID_XLINE, u"TT_XLINE", 344, true},         {ID_LINE, u"TT_LINE", 342, true},
+    {ID_POLYLINE, u"TT_PLINE", 346, true},      {ID_RECT, u"TT_RECT", 347, true},
+    {ID_CIRCLE, u"TT_CIRCLE", 349, true},       {ID_ARC, u"TT_ARC", 350, true},
+    {ID_ELLIPSE, u"TT_ELLIPSE", 351, true},     {ID_TEXT, u"TT_TEXT", 353, false},
+    {ID_ARCTEXT, u"TT_ARCTEXT", 354, false},    {ID_MTEXT, u"TT_MTEXT", 355, false},
+    {ID_BARCODE, u"TT_BARCODE", 358, false},    {ID_INSBLOCK, u"TT_INSERT", 356, false},
+    {ID_CREBLOCK, u"TT_MAKEBLOCK", 357, false}, {ID_IMAGE, u"TT_IMAGE", 352, false},
+    {ID_HATCH, u"TT_HATCH", 359, false},        {ID_ERASE, u"TT_ERASE", 371, false},
+    {ID_COPY, u"TT_COPY", 372, false},          {ID_MOVE, u"TT_MOVE", 373, false},
+    {ID_ROTATE, u"TT_ROTATE", 374, false},      {ID_SCALE, u"TT_SCALE", 375, false},
+    {ID_MIRROR, u"TT_MIRROR", 376, false},      {ID_ORDER, u"TT_ORDER", 384, false},
+    {ID_DIST, u"TT_DIST", 331, false},          {ID_AREA, u"TT_AREA", 332, false},
 };
 
 const int32_t kFullToolbarOrder[55] = {
-    32818, 32792, 32791, 32821, 0,     32787, 0,     32830, 32831, 32832, 0,     32825, 32826, 0,
-    32834, 32836, 32839, 0,     32846, 32812, 32891, 32849, 32816, 32852, 32856, 32814, 32854, 0,
-    1100,  1030,  1010,  1040,  1050,  1060,  1070,  1080,  1110,  1120,  1130,  32860, 32858, 1140,
-    1150,  32960, 0,     32861, 32863, 32865, 32864, 32866, 32867, 32887, 0,     32774, 32869};
+    ID_NEW,     ID_OPEN,    ID_RECENT,   ID_SAVE,      0,           ID_PRINT,   0,          ID_CBCUT,    ID_CBCOPY,
+    ID_CBPASTE, 0,          ID_UNDO,     ID_REDO,      0,           ID_ZOOMEXT, ID_ZOOMWIN, ID_ZOOMPREV, 0,
+    ID_COLORS,  ID_LAYERS,  ID_LAYERORD, ID_LINETYPES, ID_TSTYLES,  ID_PSTYLES, ID_BLOCKS,  ID_IMAGES,   ID_LAYOUTS,
+    0,          ID_POINT,   ID_XLINE,    ID_LINE,      ID_POLYLINE, ID_RECT,    ID_CIRCLE,  ID_ARC,      ID_ELLIPSE,
+    ID_TEXT,    ID_ARCTEXT, ID_MTEXT,    ID_INSBLOCK,  ID_CREBLOCK, ID_IMAGE,   ID_BARCODE, ID_HATCH,    0,
+    ID_ERASE,   ID_COPY,    ID_MOVE,     ID_ROTATE,    ID_SCALE,    ID_MIRROR,  ID_ORDER,   0,           ID_DIST,
+    ID_AREA};
 
-const int32_t kShortToolbarOrder[29] = {32818, 32792, 32791, 32821, 0,    32787, 0,    32830, 32831, 32832,
-                                        0,     32825, 32826, 0,     32834, 32836, 32839, 0,    32814, 32854,
-                                        0,     1100,  1030,  1010,  1040, 1050,  1060, 1070, 1080};
+const int32_t kShortToolbarOrder[29] = {
+    ID_NEW, ID_OPEN,  ID_RECENT, ID_SAVE, 0,           ID_PRINT,   0,           ID_CBCUT, ID_CBCOPY, ID_CBPASTE,
+    0,      ID_UNDO,  ID_REDO,   0,       ID_ZOOMEXT,  ID_ZOOMWIN, ID_ZOOMPREV, 0,        ID_IMAGES, ID_LAYOUTS,
+    0,      ID_POINT, ID_XLINE,  ID_LINE, ID_POLYLINE, ID_RECT,    ID_CIRCLE,   ID_ARC,   ID_ELLIPSE};
 
 namespace {
 

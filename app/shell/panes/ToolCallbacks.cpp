@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CustomCommands.h"
 #include "FerroluxApp.h"
 #include "PendingSteps.h"
 #include "graphics/samples/EngineSamples.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-constexpr int kCalibrationCommand = 30004;
-constexpr int kRedrawCommand = 403;
 constexpr int kCalibrationTextLimit = 127;
-// Engine window property: the window's current block.
-constexpr int kCurrentBlockProperty = 323;
 constexpr int kInteractionChart = 2;
 constexpr int kDesignPictureWidth = 400;
 constexpr int kDesignPictureHeight = 280;
@@ -139,16 +136,16 @@ int FerroluxApp::OnToolSelected(int tool, int kind) {
 }
 
 int FerroluxApp::ApplyCalibrationScale(int, int) {
-    drWndExeCommand(cadWindow, kCalibrationCommand, 0);
+    drWndExeCommand(cadWindow, kCmdCalibClass, 0);
     CInflnceAreaWndAF& tool = toolsPane.inflArea;
     const double scale = ReadDistance(tool.calibrationEdit) / measuredDistance;
     // Before a completed run the measured distance is 0: no finite factor,
     // and the drawing stays as it is.
     if (!std::isfinite(scale) || scale <= 0) return 1;
     tool.calibrationScale = scale;
-    DrHandle block = drPropGetHandle(tool.engineWindow, kCurrentBlockProperty);
+    DrHandle block = drPropGetHandle(tool.engineWindow, DR_PROP_WND_BLOCK);
     drBlockScale(block, 0, 0, scale, 1);
-    drWndExeCommand(tool.engineWindow, kRedrawCommand, 0);
+    drWndExeCommand(tool.engineWindow, DR_CMD_ZOOM_EXTENTS, 0);
     return 1;
 }
 

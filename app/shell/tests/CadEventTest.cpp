@@ -46,17 +46,17 @@ TEST_F(CadEventRunTest, TheColourSheetLabelsEveryCellAndRepeatsTheFirstColoursFr
     std::vector<int32_t> colours;
     WritePathSettings();
     EXPECT_EQ(RunSteps({[&](os::HWND) {
-                  DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                  DrHandle block = drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK);
                   DrawTextStyleSample(theApp.cadWindow);
                   // The start-up sample's area label stands before the sheet.
                   for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
-                      if (drPropGetBool(e, 5031) || drPropGetInt(e, 5030) != kText) continue;
-                      const std::u16string text = drPropGetStr(e, 5402);
+                      if (drPropGetBool(e, DR_PROP_ENT_ERASED) || drPropGetInt(e, DR_PROP_ENT_TYPE) != kText) continue;
+                      const std::u16string text = drPropGetStr(e, DR_PROP_TEXT_STRING);
                       if (text.find(u": ") == std::u16string::npos) continue;
                       labels.push_back(text);
-                      colours.push_back(drPropGetInt(e, 5005));
+                      colours.push_back(drPropGetInt(e, DR_PROP_COLOR_RGB));
                   }
-                  drPropPutBool(theApp.drawing, 3005, 0);
+                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 0);
               }}),
               0);
     ASSERT_EQ(labels.size(), size_t(kSampleRows * kSampleColumns));
@@ -88,11 +88,11 @@ TEST_F(CadEventRunTest, KeysInTheCornerSwitchTheModeAndTheRulersFollowTheirPrope
                   EXPECT_EQ(app.cadViewRenderMode, 10);
 
                   EXPECT_FALSE(app.rulersOn);
-                  drPropPutBool(app.cadWindow, 320, 1);
+                  drPropPutBool(app.cadWindow, DR_PROP_WND_RULERS, 1);
                   EXPECT_TRUE(app.rulersOn);
                   EXPECT_EQ(os::GetMenuState(app.mainMenu, 32771, os::MF_BYCOMMAND) & os::MF_CHECKED,
                             os::MF_CHECKED);
-                  drPropPutBool(app.cadWindow, 339, 0);  // another window property
+                  drPropPutBool(app.cadWindow, DR_PROP_WND_CROSSHAIR, 0);  // another window property
                   EXPECT_TRUE(app.rulersOn);
               }),
               0);

@@ -41,7 +41,7 @@ protected:
     void RunActions(std::deque<Action> queued) {
         actions = std::move(queued);
         actions.push_back(Start([] {
-            drPropPutBool(theApp.drawing, 3005, 0);
+            drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 0);
             os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
         }));
         WritePathSettings();
@@ -64,9 +64,9 @@ protected:
     // One drawing unit per pixel around (0, 0).
     static void ViewAtOrigin() { drWndZoomPos(theApp.cadWindow, 0, 0, 1); }
     static os::Point PixelOf(double x, double y) {
-        const double size = drPropGetFloat(theApp.cadWindow, 304);
-        return os::Point{int(std::lround((x - drPropGetFloat(theApp.cadWindow, 312)) / size)),
-                         int(std::lround((drPropGetFloat(theApp.cadWindow, 315) - y) / size))};
+        const double size = drPropGetFloat(theApp.cadWindow, DR_PROP_WND_SCALE);
+        return os::Point{int(std::lround((x - drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_XMIN)) / size)),
+                         int(std::lround((drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_YMAX) - y) / size))};
     }
     static Action ClickAt(double x, double y, os::input::Button button = os::input::Button::Left) {
         return Action([=] {
@@ -76,7 +76,7 @@ protected:
             os::headless::Click(theApp.cadViewWindow, p.x, p.y, button);
         });
     }
-    static DrHandle Block() { return drPropGetHandle(theApp.cadWindow, 323); }
+    static DrHandle Block() { return drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK); }
     static int EntityCount() {
         int n = 0;
         for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e)) ++n;
@@ -126,7 +126,7 @@ TEST_F(CustomCommandTest, ACancelledCalibrationLeavesTheBlockAsItWas) {
         runs.push_back(ClickAt(2, 2, os::input::Button::Right));
         runs.push_back([id, before] {
             EXPECT_EQ(EntityCount(), *before + 1) << "the first marker while the run waits";
-            EXPECT_EQ(drPropGetInt(theApp.cadWindow, 358), id) << "still running after a right click";
+            EXPECT_EQ(drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND), id) << "still running after a right click";
             os::SetFocus(theApp.cadViewWindow);
             os::headless::KeyPress(os::VK_ESCAPE);
         });
@@ -152,15 +152,15 @@ TEST_F(CustomCommandTest, ExplodIgnoresLeftClicksAndTheRightButtonEndsItWithTheC
     RunActions({Start([&] {
                     ViewAtOrigin();
                     const int before = EntityCount();
-                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, 339));
+                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
                     EXPECT_EQ(Execute(theApp.cadWindow, kCmdExplod), 1);
                     EXPECT_EQ(EntityCount(), before);
-                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, 339));
+                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
                 }),
                 ClickAt(5, 5),
                 [&] {
-                    EXPECT_EQ(drPropGetInt(theApp.cadWindow, 358), kCmdExplod);
-                    EXPECT_FALSE(drPropGetBool(theApp.cadWindow, 339));
+                    EXPECT_EQ(drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND), kCmdExplod);
+                    EXPECT_FALSE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
                 },
                 ClickAt(6, 6, os::input::Button::Right)});
 }
@@ -181,10 +181,10 @@ TEST_F(CustomCommandTest, ASecondWindowHasItsOwnCommandStates) {
                     EXPECT_EQ(Execute(second, kCmdSketch), 1);
                 }),
                 [&] {
-                    DrHandle running = drPropGetHandle(second, 358);
+                    DrHandle running = drPropGetHandle(second, DR_PROP_WND_COMMAND);
                     ASSERT_NE(running, nullptr);
-                    EXPECT_NE(drPropGetHandle(running, kCommandStateProperty), nullptr);
-                    os::headless::Click(static_cast<os::HWND>(drPropGetHandle(second, 325)), 10, 10,
+                    EXPECT_NE(drPropGetHandle(running, DR_PROP_CMD_HANDLE1), nullptr);
+                    os::headless::Click(static_cast<os::HWND>(drPropGetHandle(second, DR_PROP_WND_NATIVE)), 10, 10,
                                         os::input::Button::Right);
                 },
                 Start([&] {

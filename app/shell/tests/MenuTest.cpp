@@ -58,7 +58,7 @@ TEST_F(MenuTest, TheReferenceFileHoldsTheDefaultsAndTheLanguageFileTranslates) {
     const fs::path languages = root / "languages";
     fs::create_directories(languages);
     WritePathSettings();
-    drPropPutStr(nullptr, 14, languages.u16string().c_str());
+    drPropPutStr(nullptr, DR_PROP_STRINGS_FOLDER, languages.u16string().c_str());
     WriteText(SettingsFile(), "ORIGINAL_LNG=1\n");
     // The user's language: the table with MI_ABOUT as "Info".
     EXPECT_EQ(Run([](os::HWND) {
@@ -74,7 +74,7 @@ TEST_F(MenuTest, TheReferenceFileHoldsTheDefaultsAndTheLanguageFileTranslates) {
 
     WriteText(SettingsFile(), "ORIGINAL_LNG=1\nLANGUAGE=Deutsch.lng\n");
     NextRun();
-    drPropPutStr(nullptr, 14, languages.u16string().c_str());
+    drPropPutStr(nullptr, DR_PROP_STRINGS_FOLDER, languages.u16string().c_str());
     EXPECT_EQ(Run([](os::HWND main) { EXPECT_EQ(ItemText(main, 104), u"Info Ferrolux..."); }), 0);
     EXPECT_EQ(ReadText(languages / "DR_original.lng"), reference);  // the defaults, never the translation
 }

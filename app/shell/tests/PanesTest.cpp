@@ -461,7 +461,7 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                   EXPECT_EQ(tool.input, &app.displayPane.inflAreaInput);
                   ASSERT_TRUE(tool.calibrate);
                   os::SetWindowText(tool.calibrationEdit, u"10");
-                  DrHandle block = drPropGetHandle(app.cadWindow, 323);
+                  DrHandle block = drPropGetHandle(app.cadWindow, DR_PROP_WND_BLOCK);
                   ASSERT_TRUE(block);
                   DrHandle line = drBlockAddLine(block, 0, 0, 3, 0);
                   ASSERT_TRUE(line);

@@ -238,7 +238,7 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
         ChooseBrowserDatabase(11);  // "SVG_Ren"
         modes[3] = theApp.cadViewRenderMode;
         // The sample changed the drawing: closing asks whether to save it.
-        if (drPropGetBool(theApp.drawing, 3005)) os::script::on(u"Ferrolux").click(os::IDNO);
+        if (drPropGetBool(theApp.drawing, DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 

@@ -73,10 +73,10 @@ TEST_F(SettingsTest, PathSettingsGoToTheEngineWhenPresent) {
     WriteText(programFolder / "Ferrolux.ini", "PATHFONTS=" + fonts + "\n");
     CWvCfgFile file;
     ASSERT_TRUE(file.Load(PathSettingsFilePath(programFolder.u16string()).c_str()));
-    const std::u16string configBefore = drPropGetStr(nullptr, 17);
+    const std::u16string configBefore = drPropGetStr(nullptr, DR_PROP_CONFIG_FOLDER);
     ApplyPathSettings(file);
-    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, 13)), fs::path(fonts).u16string());
-    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, 17)), configBefore);  // no PATHCFG: left alone
+    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, DR_PROP_FONTS_FOLDER)), fs::path(fonts).u16string());
+    EXPECT_EQ(std::u16string(drPropGetStr(nullptr, DR_PROP_CONFIG_FOLDER)), configBefore);  // no PATHCFG: left alone
 }
 
 TEST_F(SettingsTest, TheDataFolderIsMadeFolderByFolderAndAFailureStopsWithItsMessage) {

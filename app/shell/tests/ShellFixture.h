@@ -100,7 +100,7 @@ protected:
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         // The engine's configuration folder: property 17.
         fs::create_directories(ConfigFolder());
-        drPropPutStr(nullptr, 17, ConfigFolder().u16string().c_str());
+        drPropPutStr(nullptr, DR_PROP_CONFIG_FOLDER, ConfigFolder().u16string().c_str());
         for (int k = 0; k < 3; ++k) ShipDataFile(k);
         cancelCommandRuns = false;
         os::script::Reset();
@@ -143,7 +143,7 @@ protected:
         size_t next = 0;
         os::headless::SetIdleHandler([&] {
             if (next > steps.size() || !theApp.mainWindow) return false;
-            if (cancelCommandRuns && theApp.cadWindow && drPropGetInt(theApp.cadWindow, 358) != 0) {
+            if (cancelCommandRuns && theApp.cadWindow && drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND) != 0) {
                 os::SetFocus(theApp.cadViewWindow);
                 os::headless::KeyPress(os::VK_ESCAPE);
                 return true;

@@ -187,9 +187,9 @@ TEST_F(StartupTest, RulersAndPropertyPanelStartOffAndTheDividerReachesThePanel) 
     WriteText(SettingsFile(), "WNDRULERS=1\nWNDPROPS=1\nPROPWNDDIV=0.25\n");
     EXPECT_EQ(Run([](os::HWND) {
                   EXPECT_FALSE(theApp.rulersOn);
-                  EXPECT_FALSE(drPropGetBool(theApp.cadWindow, 320));
-                  EXPECT_FALSE(drPropGetBool(theApp.propPanel, 11002));
-                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.propPanel, 11003), 0.25);
+                  EXPECT_FALSE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_RULERS));
+                  EXPECT_FALSE(drPropGetBool(theApp.propPanel, DR_PROP_PANEL_SHOWN));
+                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.propPanel, DR_PROP_PANEL_DIVIDER), 0.25);
               }),
               0);
     const std::string saved = ReadText(SettingsFile());
@@ -202,7 +202,7 @@ TEST_F(StartupTest, TheCaptionNamesAnUntitledDrawingAndMarksAChange) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND main) {
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
-                  drPropPutBool(theApp.drawing, 3005, 1);
+                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 1);
                   theApp.UpdateCaption();
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]*");
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the save question at closing

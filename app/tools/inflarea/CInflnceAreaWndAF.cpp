@@ -24,15 +24,6 @@ constexpr char16_t kClassName[] = u"InflnceAreaWndAF";
 constexpr int kRowHeight = 18;
 constexpr double kCalibrationStart = 960.34;
 
-// Engine property and command ids used here.
-constexpr int32_t kWndBlock = 323, kWndDrawing = 324, kWndSystemWindow = 325;
-constexpr int32_t kDrwLayer = 3051, kDrwPointStyle = 3056, kDrwWidthMode = 3063, kDrwWidthScale = 3064;
-constexpr int32_t kDrwStandardLayer = 3152, kLayerLocked = 4113, kPointStyleMode = 4271, kPointStyleSize = 4272;
-constexpr int32_t kImageWidth = 4403, kImageHeight = 4405, kEntLayer = 5020;
-constexpr int32_t kCmdSaveAs = 2, kCmdNew = 5, kCmdOpen = 6, kCmdDistance = 111, kCmdArea = 112, kCmdPoint = 201,
-                  kCmdLine = 202, kCmdPolyline = 205, kCmdUndo = 304, kCmdRedo = 305, kCmdZoomExtents = 403;
-constexpr int32_t kTableImage = 6;
-
 // In creation order.
 const ToolControlSpec kControls[] = {
     {kIaGroupLeft, u"button", u"GroupLHS", os::BS_GROUPBOX, 0},
@@ -225,7 +216,7 @@ void CInflnceAreaWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item, const std::
 
 void CInflnceAreaWndAF::Paint(os::HDC target) { PaintToolWindow(frame, target); }
 
-DrHandle CInflnceAreaWndAF::Drawing() const { return drPropGetHandle(engineWindow, kWndDrawing); }
+DrHandle CInflnceAreaWndAF::Drawing() const { return drPropGetHandle(engineWindow, DR_PROP_WND_DRAWING); }
 
 DrHandle CInflnceAreaWndAF::FindOrAddLayer(const char16_t* name, const char16_t* colour, int32_t width) {
     DrHandle drawing = Drawing();
@@ -234,19 +225,19 @@ DrHandle CInflnceAreaWndAF::FindOrAddLayer(const char16_t* name, const char16_t*
 }
 
 void CInflnceAreaWndAF::MakeLayerCurrentAndRun(const char16_t* name, const char16_t* colour, int32_t command) {
-    drPropPutHandle(Drawing(), kDrwLayer, FindOrAddLayer(name, colour, -3));
-    if (command == kCmdPoint) SetNodePointStyle();
+    drPropPutHandle(Drawing(), DR_PROP_DRW_LAYER, FindOrAddLayer(name, colour, -3));
+    if (command == DR_CMD_POINT) SetNodePointStyle();
     drWndExeCommand(engineWindow, command, 0);
 }
 
-void CInflnceAreaWndAF::CreateNodeLayer() { MakeLayerCurrentAndRun(kNodeLayer, u"red", kCmdPoint); }
-void CInflnceAreaWndAF::CreateLineLayer() { MakeLayerCurrentAndRun(kLineLayer, u"green", kCmdLine); }
-void CInflnceAreaWndAF::CreateBoundLayer() { MakeLayerCurrentAndRun(kBoundLayer, u"blue", kCmdPolyline); }
+void CInflnceAreaWndAF::CreateNodeLayer() { MakeLayerCurrentAndRun(kNodeLayer, u"red", DR_CMD_POINT); }
+void CInflnceAreaWndAF::CreateLineLayer() { MakeLayerCurrentAndRun(kLineLayer, u"green", DR_CMD_LINE); }
+void CInflnceAreaWndAF::CreateBoundLayer() { MakeLayerCurrentAndRun(kBoundLayer, u"blue", DR_CMD_POLYLINE); }
 
 void CInflnceAreaWndAF::SetNodePointStyle() {
-    DrHandle style = drPropGetHandle(Drawing(), kDrwPointStyle);
-    drPropPutInt(style, kPointStyleMode, 34);
-    drPropPutFloat(style, kPointStyleSize, -1.25);
+    DrHandle style = drPropGetHandle(Drawing(), DR_PROP_DRW_PNT_STYLE);
+    drPropPutInt(style, DR_PROP_PNTSTYLE_KIND, 34);
+    drPropPutFloat(style, DR_PROP_PNTSTYLE_SIZE, -1.25);
 }
 
 // The file is chosen first and the new drawing made only then, so that a
@@ -256,7 +247,7 @@ void CInflnceAreaWndAF::LoadDxfDrawing() {
     std::u16string extension;
     const std::u16string path = ShowUnderlayOpenDialog(frame.window, true, extension);
     if (path.empty()) return;
-    if (!drWndExeCommand(engineWindow, kCmdNew, 0)) return;
+    if (!drWndExeCommand(engineWindow, DR_CMD_NEW, 0)) return;
     if (drDrwLoad(Drawing(), path.c_str(), engineWindow)) return;
     if (drGetErrorCode() == DR_ERR_CANCELLED) return;
     std::u16string text = drGetErrorStr() ? drGetErrorStr() : u"";
@@ -270,7 +261,7 @@ void CInflnceAreaWndAF::PlaceImageUnderlay() {
     std::u16string extension;
     const std::u16string path = ShowUnderlayOpenDialog(frame.window, false, extension);
     if (path.empty()) return;
-    if (!drWndExeCommand(engineWindow, kCmdNew, 0)) return;
+    if (!drWndExeCommand(engineWindow, DR_CMD_NEW, 0)) return;
     if (extension == u"pdf") {
         ImportPdfPage(engineWindow, path);
         return;
@@ -279,9 +270,9 @@ void CInflnceAreaWndAF::PlaceImageUnderlay() {
 }
 
 void CInflnceAreaWndAF::ComputeInfluenceAreas() {
-    DrHandle block = drPropGetHandle(engineWindow, kWndBlock);
+    DrHandle block = drPropGetHandle(engineWindow, DR_PROP_WND_BLOCK);
     BuildInflAreaVoronoi(solver, engineWindow);
-    drPropPutHandle(Drawing(), kDrwLayer, FindOrAddLayer(kInflAreaLayer, u"magenta", -3));
+    drPropPutHandle(Drawing(), DR_PROP_DRW_LAYER, FindOrAddLayer(kInflAreaLayer, u"magenta", -3));
     DrawInflAreaResults(solver, engineWindow);
     drBlockUpdate(block, 1, nullptr);
     drWndRedraw(engineWindow);
@@ -292,21 +283,21 @@ void CInflnceAreaWndAF::RunToolbarCommand(int commandId) {
     switch (commandId) {
     case kIaCmdOpen:
         SetNodePointStyle();
-        drWndExeCommand(engineWindow, kCmdOpen, 0);
+        drWndExeCommand(engineWindow, DR_CMD_OPEN, 0);
         break;
     case kIaCmdOpenDxf: LoadDxfDrawing(); break;
     case kIaCmdImages: PlaceImageUnderlay(); break;
-    case kIaCmdSaveAs: drWndExeCommand(engineWindow, kCmdSaveAs, 0); break;
-    case kIaCmdUndo: drWndExeCommand(engineWindow, kCmdUndo, 0); break;
-    case kIaCmdRedo: drWndExeCommand(engineWindow, kCmdRedo, 0); break;
-    case kIaCmdZoomExtents: drWndExeCommand(engineWindow, kCmdZoomExtents, 0); break;
+    case kIaCmdSaveAs: drWndExeCommand(engineWindow, DR_CMD_SAVE_AS, 0); break;
+    case kIaCmdUndo: drWndExeCommand(engineWindow, DR_CMD_UNDO, 0); break;
+    case kIaCmdRedo: drWndExeCommand(engineWindow, DR_CMD_REDO, 0); break;
+    case kIaCmdZoomExtents: drWndExeCommand(engineWindow, DR_CMD_ZOOM_EXTENTS, 0); break;
     case kIaCmdDelete: EraseInfluenceAreas(*this); break;
     case kIaCmdPoint: CreateNodeLayer(); break;
     case kIaCmdLine: CreateLineLayer(); break;
     case kIaCmdBoundary: CreateBoundLayer(); break;
     case kIaCmdCompute: ComputeInfluenceAreas(); break;
-    case kIaCmdDistance: drWndExeCommand(engineWindow, kCmdDistance, 0); break;
-    case kIaCmdArea: drWndExeCommand(engineWindow, kCmdArea, 0); break;
+    case kIaCmdDistance: drWndExeCommand(engineWindow, DR_CMD_DISTANCE, 0); break;
+    case kIaCmdArea: drWndExeCommand(engineWindow, DR_CMD_AREA, 0); break;
     default: break;  // Paste has no action
     }
 }
@@ -335,7 +326,7 @@ os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
         const int code = os::HIWORD(wParam);
         if ((id == kIaListLeft || id == kIaListMid || id == kIaListRight) && code == os::LBN_SELCHANGE) return 1;
         if (id == kIaCalibrate) {
-            os::SetFocus(reinterpret_cast<os::HWND>(drPropGetHandle(engineWindow, kWndSystemWindow)));
+            os::SetFocus(reinterpret_cast<os::HWND>(drPropGetHandle(engineWindow, DR_PROP_WND_NATIVE)));
             if (calibrate) calibrate(0, 0);
         } else if (id == kIaTable) {
             ShowInfluenceAreaHelp(21);
@@ -358,12 +349,12 @@ os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
 }
 
 void EraseInfluenceAreas(CInflnceAreaWndAF& tool) {
-    DrHandle drawing = drPropGetHandle(tool.engineWindow, kWndDrawing);
-    DrHandle block = drPropGetHandle(tool.engineWindow, kWndBlock);
+    DrHandle drawing = drPropGetHandle(tool.engineWindow, DR_PROP_WND_DRAWING);
+    DrHandle block = drPropGetHandle(tool.engineWindow, DR_PROP_WND_BLOCK);
     DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kInflAreaLayer);
     if (layer)
         for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e))
-            if (drPropGetHandle(e, kEntLayer) == layer) drEntErase(e, 1);
+            if (drPropGetHandle(e, DR_PROP_LAYER) == layer) drEntErase(e, 1);
     drBlockPurge(block);
     drBlockUpdate(block, 1, nullptr);
     drWndRedraw(tool.engineWindow);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DraftelCore.h"
+#include "commandids/CommandIds.h"
 #include "core/types.h"
 #include "inflarea/InflAreaSolver.h"
 #include "tools/CWvCtrlToolbar.h"
@@ -29,9 +30,21 @@ enum InflAreaControlId : int {
 
 // Toolbar command ids.
 enum InflAreaCommand : int {
-    kIaCmdOpen = 32792, kIaCmdOpenDxf = 117, kIaCmdImages = 118, kIaCmdSaveAs = 32822, kIaCmdPaste = 32832,
-    kIaCmdUndo = 32825, kIaCmdRedo = 32826, kIaCmdZoomExtents = 32834, kIaCmdDelete = 33301, kIaCmdPoint = 119,
-    kIaCmdLine = 120, kIaCmdBoundary = 33307, kIaCmdCompute = 115, kIaCmdDistance = 32774, kIaCmdArea = 32869,
+    kIaCmdOpen = ID_OPEN,
+    kIaCmdOpenDxf = 117,
+    kIaCmdImages = 118,
+    kIaCmdSaveAs = ID_SAVEAS,
+    kIaCmdPaste = ID_CBPASTE,
+    kIaCmdUndo = ID_UNDO,
+    kIaCmdRedo = ID_REDO,
+    kIaCmdZoomExtents = ID_ZOOMEXT,
+    kIaCmdDelete = 33301,
+    kIaCmdPoint = 119,
+    kIaCmdLine = 120,
+    kIaCmdBoundary = 33307,
+    kIaCmdCompute = 115,
+    kIaCmdDistance = ID_DIST,
+    kIaCmdArea = ID_AREA,
 };
 
 // A control's rectangle at creation (created) or after a resize (laid out),

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Engine property ids used here.
-constexpr int32_t kWndBlock = 323, kWndDrawing = 324;
-constexpr int32_t kBlockXMin = 4831, kBlockYMin = 4832, kBlockXMax = 4833, kBlockYMax = 4834;
-constexpr int32_t kEntLayer = 5020, kEntType = 5030;
-constexpr int32_t kPointX = 5102, kPointY = 5103;
-constexpr int32_t kLineX1 = 5131, kLineY1 = 5132, kLineX2 = 5134, kLineY2 = 5135;
-constexpr int32_t kPlineCount = 5303, kVertexX = 10001, kVertexY = 10002;
-constexpr int32_t kEntColourText = 5003, kEntColourRgb = 5005, kEntFillRgb = 5014, kEntFillAlpha = 5017;
-constexpr int32_t kEntWidth = 5023, kDrwColourText = 3081;
 constexpr int32_t kTypeLine = 101, kTypePolyline = 102, kTypePoint = 107;
 constexpr int32_t kFitLinear = 101;
 constexpr double kLabelAngle = 0.6108652381980153;  // 35 degrees
@@ -45,25 +36,26 @@ void ReadInput(InflAreaSolver& solver, DrHandle drawing, DrHandle block) {
     in = InflAreaInput{};
     for (int pass = 0; pass < 2; ++pass) {
         for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
-            const int32_t type = drPropGetInt(e, kEntType);
-            DrHandle layer = drPropGetHandle(e, kEntLayer);
+            const int32_t type = drPropGetInt(e, DR_PROP_ENT_TYPE);
+            DrHandle layer = drPropGetHandle(e, DR_PROP_LAYER);
             if (type == kTypePoint && OnLayer(layer, nodes, dxfNodes)) {
                 if (pass == 0) ++in.numCol;
-                else in.columns.push_back({drPropGetFloat(e, kPointX), drPropGetFloat(e, kPointY)});
+                else
+                    in.columns.push_back({drPropGetFloat(e, DR_PROP_POINT_X), drPropGetFloat(e, DR_PROP_POINT_Y)});
             } else if (type == kTypeLine && OnLayer(layer, lines, dxfLines)) {
                 if (pass == 0) ++in.numWall;
                 else
-                    in.walls.push_back({drPropGetFloat(e, kLineX1), drPropGetFloat(e, kLineY1), drPropGetFloat(e, kLineX2),
-                                        drPropGetFloat(e, kLineY2)});
+                    in.walls.push_back({drPropGetFloat(e, DR_PROP_LINE_X1), drPropGetFloat(e, DR_PROP_LINE_Y1),
+                                        drPropGetFloat(e, DR_PROP_LINE_X2), drPropGetFloat(e, DR_PROP_LINE_Y2)});
             } else if (type == kTypePolyline && OnLayer(layer, bounds, dxfBounds)) {
                 if (pass == 0) {
                     ++in.numBound;
                     continue;
                 }
-                const int32_t count = drPropGetInt(e, kPlineCount);
+                const int32_t count = drPropGetInt(e, DR_PROP_PLINE_NVER);
                 InflAreaInput::Polygon vertices;
                 for (DrHandle v = drPlineGetFirstVer(e); v && int32_t(vertices.size()) < count; v = drPlineGetNextVer(e, v))
-                    vertices.push_back({drPropGetFloat(v, kVertexX), drPropGetFloat(v, kVertexY)});
+                    vertices.push_back({drPropGetFloat(v, DR_PROP_VER_X), drPropGetFloat(v, DR_PROP_VER_Y)});
                 in.boundaryVertexCounts.push_back(int32_t(vertices.size()));
                 in.boundaryVertices.push_back(std::move(vertices));
             }
@@ -78,7 +70,7 @@ void ReadInput(InflAreaSolver& solver, DrHandle drawing, DrHandle block) {
 
 DrHandle Marker(DrHandle block, const InflAreaSolver& s, double x, double y, int32_t rgb) {
     DrHandle p = drBlockAddPoint2(block, x, y, s.pointModes[0], s.markerSizes[1]);
-    drPropPutInt(p, kEntColourRgb, rgb);
+    drPropPutInt(p, DR_PROP_COLOR_RGB, rgb);
     return p;
 }
 
@@ -88,7 +80,7 @@ DrHandle Text(DrHandle block, const std::u16string& text, double x, double y, in
 
 DrHandle ColouredText(DrHandle block, const std::u16string& text, double x, double y, double h, int32_t rgb) {
     DrHandle t = Text(block, text, x, y, 6, h);
-    drPropPutInt(t, kEntColourRgb, rgb);
+    drPropPutInt(t, DR_PROP_COLOR_RGB, rgb);
     return t;
 }
 
@@ -115,9 +107,9 @@ void DrawSiteLabels(const InflAreaSolver& s, DrHandle drawing, DrHandle block) {
             ColouredText(block, Label("SgS", int(j)), a[0], a[1] + h, h, 0x0000FF);
             Marker(block, s, b[0], b[1], 0xFF0000);
             ColouredText(block, Label("SgE", int(j)), b[0], b[1] - h, h, 0x00FF00);
-            drPropPutStr(drawing, kDrwColourText, u"blue");
+            drPropPutStr(drawing, DR_PROP_DRW_COLOR, u"blue");
             DrHandle line = drBlockAddLine(block, a[0], a[1], b[0], b[1]);
-            drPropPutInt(line, kEntColourRgb, 0x0014FF);
+            drPropPutInt(line, DR_PROP_COLOR_RGB, 0x0014FF);
         }
     for (const auto& v : s.verticesRel) Marker(block, s, v[0], v[1], 0xFFFF00);
     // Every cell's labels stand at its own source (a wall's cells at its
@@ -135,7 +127,7 @@ void DrawCellOutlines(const InflAreaSolver& s, DrHandle block) {
         const auto& at = s.cellSitePoint[size_t(c)];
         Text(block, Label("sC", c), at[0], at[1] + h, 6, h);
         DrHandle outline = Polyline(block, s.cellPolygons[size_t(c)]);
-        drPropPutStr(outline, kEntColourText, u"100,255,0");
+        drPropPutStr(outline, DR_PROP_COLOR, u"100,255,0");
     }
 }
 
@@ -150,32 +142,32 @@ void DrawCellAreas(const InflAreaSolver& s, DrHandle block) {
         const size_t count = pieces.empty() ? 1 : pieces.size();
         for (size_t k = 0; k < count; ++k) {
             DrHandle pl = Polyline(block, pieces.empty() ? InflAreaInput::Polygon{} : pieces[k]);
-            drPropPutInt(pl, kEntFillRgb, fill);
-            drPropPutInt(pl, kEntFillAlpha, 50);
-            drPropPutFloat(pl, kEntWidth, s.lineWidths[12]);
-            drPropPutInt(pl, kEntColourRgb, 0xFF0000);
+            drPropPutInt(pl, DR_PROP_FCOLOR_RGB, fill);
+            drPropPutInt(pl, DR_PROP_FALPHA, 50);
+            drPropPutFloat(pl, DR_PROP_LWIDTH, s.lineWidths[12]);
+            drPropPutInt(pl, DR_PROP_COLOR_RGB, 0xFF0000);
         }
         if (s.cellAreas[c] > 0.01) {
             const auto& at = s.cellLabelPoints[c];
             const std::string text = s.AreaText(c);
             DrHandle t = Text(block, Wide(text), at[0] + h / 2, at[1] + h / 2, 4, h);
-            drPropPutInt(t, kEntColourRgb, 0xFF0000);
-            drPropPutInt(t, kEntFillRgb, 0xFFFFFF);
-            drPropPutFloat(t, kEntWidth, s.lineWidths[12]);
+            drPropPutInt(t, DR_PROP_COLOR_RGB, 0xFF0000);
+            drPropPutInt(t, DR_PROP_FCOLOR_RGB, 0xFFFFFF);
+            drPropPutFloat(t, DR_PROP_LWIDTH, s.lineWidths[12]);
         }
     }
     const double w = s.workBox[1] - s.workBox[0], ht = s.workBox[3] - s.workBox[2];
-    drPropPutInt(drBlockAddRect(block, 0, 0, w, ht, 0, 0), kEntColourRgb, 0x0000FF);
-    drPropPutInt(drBlockAddRect(block, s.iCentreX, s.iCentreY, w, ht, 0, 0), kEntColourRgb, 0xFF0000);
+    drPropPutInt(drBlockAddRect(block, 0, 0, w, ht, 0, 0), DR_PROP_COLOR_RGB, 0x0000FF);
+    drPropPutInt(drBlockAddRect(block, s.iCentreX, s.iCentreY, w, ht, 0, 0), DR_PROP_COLOR_RGB, 0xFF0000);
 }
 
 }  // namespace
 
 void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing);
-    DrHandle block = drPropGetHandle(window, kWndBlock);
-    solver.SetupLabelSizes(drPropGetFloat(block, kBlockXMax) - drPropGetFloat(block, kBlockXMin),
-                           drPropGetFloat(block, kBlockYMax) - drPropGetFloat(block, kBlockYMin));
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
+    solver.SetupLabelSizes(drPropGetFloat(block, DR_PROP_BLOCK_XMAX) - drPropGetFloat(block, DR_PROP_BLOCK_XMIN),
+                           drPropGetFloat(block, DR_PROP_BLOCK_YMAX) - drPropGetFloat(block, DR_PROP_BLOCK_YMIN));
     solver.Reset();
     if (!solver.Input()) {
         solver.inputMissing = true;
@@ -185,10 +177,11 @@ void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
     const InflAreaInput& in = *solver.Input();
     const int nVers = in.boundaryVertexCounts.empty() ? 0 : in.boundaryVertexCounts.back();
     Message(Wide("numCol = " + std::to_string(in.numCol) + "  numWall = " + std::to_string(in.numWall) +
-                 "numBound = " + std::to_string(in.numBound) + "  nVers = " + std::to_string(nVers)),
+                       "numBound = " + std::to_string(in.numBound) + "  nVers = " + std::to_string(nVers)),
             u"Extract_Col_Point_Wall_Line_for_Voronoi_V0(...)", os::MB_ICONERROR);
-    Message(Wide(" m_numPoints = " + std::to_string(in.numCol) + "   m_numSegments = " + std::to_string(in.numWall)),
-            u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)", os::MB_ICONERROR);
+    Message(
+        Wide(" m_numPoints = " + std::to_string(in.numCol) + "   m_numSegments = " + std::to_string(in.numWall)),
+        u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)", os::MB_ICONERROR);
     switch (solver.BuildSites()) {
     case InflAreaSolver::SiteCheck::Ok: solver.BuildDiagram(); return;
     case InflAreaSolver::SiteCheck::InputMissing:
@@ -205,8 +198,8 @@ void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
 
 void DrawInflAreaResults(InflAreaSolver& solver, DrHandle window) {
     if (solver.inputMissing || !solver.Input()) return;
-    DrHandle drawing = drPropGetHandle(window, kWndDrawing);
-    DrHandle block = drPropGetHandle(window, kWndBlock);
+    DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     solver.CentreSites();
     solver.SampleEdges();
     solver.AssembleCellPolygons();

@@ -248,8 +248,13 @@ enum {
     DR_PROP_EVENT_OBJECT2 = 12008,
     DR_PROP_EVENT_OBJECT3 = 12009,
     DR_PROP_EVENT_STEP = 12010,
-    DR_PROP_EVENT_INT1 = 12021,         /* ... 12026, writable */
-    DR_PROP_EVENT_DOUBLE1 = 12031,      /* ... 12036, writable */
+    DR_PROP_EVENT_INT1 = 12021, /* ... 12026, writable */
+    DR_PROP_EVENT_INT2 = 12022,
+    DR_PROP_EVENT_INT3 = 12023,
+    DR_PROP_EVENT_INT4 = 12024,
+    DR_PROP_EVENT_INT5 = 12025,
+    DR_PROP_EVENT_INT6 = 12026,
+    DR_PROP_EVENT_DOUBLE1 = 12031, /* ... 12036, writable */
     DR_PROP_EVENT_TEXT1 = 12041,
     DR_PROP_EVENT_TEXT2 = 12042
 };
@@ -284,7 +289,52 @@ enum {
     DR_PROP_CONFIG_FOLDER = 17,
     DR_PROP_VALUE_BOX_TEXT = 23,
     DR_PROP_PARKED_TEXT = 24,
+    DR_PROP_PRINT_RASTER = 25,      /* print through a raster picture */
+    DR_PROP_PRINT_FILE = 26,        /* bool: print to a file; text: its name */
+    DR_PROP_POINT_SIZE_PIXELS = 29, /* point sizes count pixels */
     DR_PROP_NATIVE_EXTENSION = 35
+};
+
+/* Properties of a CAD window (a window handle). */
+enum {
+    DR_PROP_WND_WIDTH = 302, /* the drawing area in pixels */
+    DR_PROP_WND_HEIGHT = 303,
+    DR_PROP_WND_SCALE = 304,    /* drawing units per pixel */
+    DR_PROP_WND_CURSOR_X = 306, /* the cursor in drawing units */
+    DR_PROP_WND_CURSOR_Y = 307,
+    DR_PROP_WND_VIEW_XMIN = 312, /* the visible rectangle */
+    DR_PROP_WND_VIEW_YMIN = 313,
+    DR_PROP_WND_VIEW_XMAX = 314,
+    DR_PROP_WND_VIEW_YMAX = 315,
+    DR_PROP_WND_VIEW_CX = 316, /* its centre */
+    DR_PROP_WND_VIEW_CY = 317,
+    DR_PROP_WND_RULERS = 320,
+    DR_PROP_WND_BLOCK = 323,   /* the block shown */
+    DR_PROP_WND_DRAWING = 324, /* its drawing */
+    DR_PROP_WND_NATIVE = 325,  /* the native window */
+    DR_PROP_WND_MAGNIFIER = 330,
+    DR_PROP_WND_NAVIGATOR = 331,
+    DR_PROP_WND_CROSSHAIR = 339,
+    DR_PROP_WND_COMMAND = 358 /* the running command: handle, bool or id */
+};
+
+/* Properties of a running command (a command handle): the cross-hair shown,
+   and the first of the ten int, double and handle slots and the text of a
+   host-defined command. */
+enum {
+    DR_PROP_CMD_CROSSHAIR = 2008,
+    DR_PROP_CMD_INT1 = 2010,
+    DR_PROP_CMD_DOUBLE1 = 2020,
+    DR_PROP_CMD_HANDLE1 = 2030,
+    DR_PROP_CMD_TEXT = 2040
+};
+
+/* Properties of a status bar, the command line and the property panel. */
+enum {
+    DR_PROP_STATBAR_HEIGHT = 501, /* pixels, above 5 */
+    DR_PROP_CMDWIN_SHOWN = 11001,
+    DR_PROP_PANEL_SHOWN = 11002,
+    DR_PROP_PANEL_DIVIDER = 11003 /* the name column's share */
 };
 
 /* Drawing properties (a drawing handle). Colours are 0x00BBGGRR; the
@@ -296,27 +346,51 @@ enum {
     DR_PROP_DRW_PAPER_BACKGROUND = 3032,
     DR_PROP_DRW_MODEL_FOREGROUND = 3033,
     DR_PROP_DRW_PAPER_FOREGROUND = 3034,
-    DR_PROP_DRW_LAYER = 3051,           /* the current layer */
+    DR_PROP_DRW_MODEL_CURSOR = 3035,
+    DR_PROP_DRW_LAYER = 3051, /* the current layer */
     DR_PROP_DRW_LINETYPE = 3052,
     DR_PROP_DRW_TEXT_STYLE = 3054,
     DR_PROP_DRW_DIM_STYLE = 3055,
     DR_PROP_DRW_PNT_STYLE = 3056,
-    DR_PROP_DRW_LWIDTH = 3065,          /* -3 to -1 or 0 to 300 */
-    DR_PROP_DRW_COLOR = 3081,           /* the current colour as a colour text */
-    DR_PROP_DRW_FCOLOR = 3086           /* the current fill colour as a colour text */
+    DR_PROP_DRW_LAYOUT = 3060,      /* the current layout block */
+    DR_PROP_DRW_WIDTH_MODE = 3063,  /* widths shown: 0 thin, 1 real size, 2 pixels */
+    DR_PROP_DRW_WIDTH_SCALE = 3064, /* pixels per width unit in mode 2 */
+    DR_PROP_DRW_LWIDTH = 3065,      /* -3 to -1 or 0 to 300 */
+    DR_PROP_DRW_COLOR = 3081,       /* the current colour as a colour text */
+    DR_PROP_DRW_COLOR_RGB = 3085,
+    DR_PROP_DRW_FCOLOR = 3086, /* the current fill colour as a colour text */
+    DR_PROP_DRW_FCOLOR_RGB = 3090,
+    DR_PROP_DRW_MODEL_SPACE = 3151, /* the first block record */
+    DR_PROP_DRW_STANDARD_LAYER = 3152
 };
 
 /* Table record properties (a record handle). */
 enum {
     DR_PROP_REC_NAME = 4002,
-    DR_PROP_PNTSTYLE_KIND = 4271,       /* point style records */
+    DR_PROP_LAYER_LOCKED = 4113, /* layer records */
+    DR_PROP_TSTYLE_FONT = 4175,  /* text style records */
+    DR_PROP_TSTYLE_HEIGHT = 4177,
+    DR_PROP_TSTYLE_WIDTH = 4178, /* width factor */
+    DR_PROP_TSTYLE_OBLIQUE = 4179,
+    DR_PROP_TSTYLE_ALIGN = 4181,
+    DR_PROP_TSTYLE_SOLID = 4189,
+    DR_PROP_DIMSTYLE_ANG_PREC = 4211, /* dimension style records */
+    DR_PROP_DIMSTYLE_ARROW_SIZE = 4212,
+    DR_PROP_DIMSTYLE_ARROW1 = 4215,
+    DR_PROP_DIMSTYLE_ARROW2 = 4216,
+    DR_PROP_DIMSTYLE_LIN_PREC = 4221,
+    DR_PROP_DIMSTYLE_DEC_SEP = 4222, /* the decimal separator's character */
+    DR_PROP_DIMSTYLE_LEADER_ARROW = 4226,
+    DR_PROP_DIMSTYLE_TEXT_HEIGHT = 4235,
+    DR_PROP_DIMSTYLE_TEXT_STYLE = 4236,
+    DR_PROP_PNTSTYLE_KIND = 4271, /* point style records */
     DR_PROP_PNTSTYLE_SIZE = 4272,
-    DR_PROP_IMAGE_WIDTH = 4403,         /* image records, in pixels */
+    DR_PROP_IMAGE_WIDTH = 4403, /* image records, in pixels */
     DR_PROP_IMAGE_HEIGHT = 4405,
-    DR_PROP_IMAGE_EMBEDDED = 4409,      /* stored inside the drawing file */
-    DR_PROP_BLOCK_NENTS = 4821,         /* blocks: entities not erased */
-    DR_PROP_BLOCK_NSEL = 4822,          /* selected entities */
-    DR_PROP_BLOCK_XMIN = 4831,          /* the extents */
+    DR_PROP_IMAGE_EMBEDDED = 4409, /* stored inside the drawing file */
+    DR_PROP_BLOCK_NENTS = 4821,    /* blocks: entities not erased */
+    DR_PROP_BLOCK_NSEL = 4822,     /* selected entities */
+    DR_PROP_BLOCK_XMIN = 4831,     /* the extents */
     DR_PROP_BLOCK_YMIN = 4832,
     DR_PROP_BLOCK_XMAX = 4833,
     DR_PROP_BLOCK_YMAX = 4834,
@@ -328,26 +402,58 @@ enum {
 enum {
     DR_PROP_ENT_ID = 5001,
     DR_PROP_ENT_KEY = 5002,
-    DR_PROP_COLOR = 5003,               /* a colour text */
-    DR_PROP_COLOR_INDEX = 5004,         /* 1-255, 0 by block, 256 by layer */
+    DR_PROP_COLOR = 5003,       /* a colour text */
+    DR_PROP_COLOR_INDEX = 5004, /* 1-255, 0 by block, 256 by layer */
     DR_PROP_COLOR_RGB = 5005,
     DR_PROP_FILLED = 5008,
-    DR_PROP_FCOLOR = 5012,              /* the fill colour as a colour text */
+    DR_PROP_FCOLOR = 5012, /* the fill colour as a colour text */
     DR_PROP_FCOLOR_INDEX = 5013,
     DR_PROP_FCOLOR_RGB = 5014,
-    DR_PROP_FALPHA = 5017,              /* fill opacity 0-255 */
-    DR_PROP_LAYER = 5020,               /* a layer record or its name */
-    DR_PROP_LINETYPE = 5021,            /* a linetype record or its name */
+    DR_PROP_FALPHA = 5017,   /* fill opacity 0-255 */
+    DR_PROP_FILLING = 5018,  /* a filling record or its name */
+    DR_PROP_LAYER = 5020,    /* a layer record or its name */
+    DR_PROP_LINETYPE = 5021, /* a linetype record or its name */
     DR_PROP_LTSCALE = 5022,
-    DR_PROP_LWIDTH = 5023,              /* line width */
+    DR_PROP_LWIDTH = 5023, /* line width */
     DR_PROP_ENT_TYPE = 5030,
     DR_PROP_ENT_ERASED = 5031,
     DR_PROP_ENT_SELECTED = 5033,
-    DR_PROP_XMIN = 5052,                /* the extents */
+    DR_PROP_XMIN = 5052, /* the extents */
     DR_PROP_YMIN = 5053,
     DR_PROP_XMAX = 5054,
-    DR_PROP_YMAX = 5055,
-    DR_PROP_DIM_TEXT = 6004             /* dimensions: the text override */
+    DR_PROP_YMAX = 5055
+};
+
+/* Properties of one kind of entity (an entity handle of that kind). */
+enum {
+    DR_PROP_POINT_X = 5102,
+    DR_PROP_POINT_Y = 5103,
+    DR_PROP_LINE_X1 = 5131,
+    DR_PROP_LINE_Y1 = 5132,
+    DR_PROP_LINE_X2 = 5134,
+    DR_PROP_LINE_Y2 = 5135,
+    DR_PROP_CIRCLE_X = 5201,
+    DR_PROP_CIRCLE_Y = 5202,
+    DR_PROP_CIRCLE_RADIUS = 5204,
+    DR_PROP_ARC_SECTOR = 5250,  /* drawn as a sector */
+    DR_PROP_PLINE_NVER = 5303,  /* polylines: the vertices */
+    DR_PROP_PLINE_WIDTH = 5305, /* the constant width */
+    DR_PROP_TEXT_STRING = 5402, /* texts */
+    DR_PROP_TEXT_X = 5407,
+    DR_PROP_TEXT_Y = 5408,
+    DR_PROP_TEXT_PIXEL_X = 5409, /* a text kept at a pixel offset */
+    DR_PROP_TEXT_PIXEL_Y = 5410,
+    DR_PROP_IMGREF_X = 5552, /* image references: the centre */
+    DR_PROP_IMGREF_Y = 5553,
+    DR_PROP_IMGREF_HEIGHT = 5555,
+    DR_PROP_IMGREF_TRANSPARENT = 5566,
+    DR_PROP_IMGREF_TRANS_COLOR = 5567,
+    DR_PROP_IMGREF_GREY = 5569,
+    DR_PROP_IMGREF_FLIP_VER = 5571,
+    DR_PROP_HATCH_SOLID = 5637, /* hatches */
+    DR_PROP_DIM_TEXT = 6004,    /* dimensions: the text override */
+    DR_PROP_VER_X = 10001,      /* a vertex handle: its point */
+    DR_PROP_VER_Y = 10002
 };
 
 DRAPI int32_t drPropPutBool(DrHandle handle, int32_t id, int32_t value);
@@ -1240,11 +1346,23 @@ enum {
 enum {
     DR_CMD_SAVE = 1,
     DR_CMD_SAVE_AS = 2,
+    DR_CMD_PRINT = 3,
     DR_CMD_NEW = 5,
     DR_CMD_OPEN = 6,
     DR_CMD_OPEN_RECENT = 7,
     DR_CMD_INSERT = 8,
     DR_CMD_LAYER_ORDER = 502
+};
+/* Commands of a CAD window the host commonly starts. */
+enum {
+    DR_CMD_DISTANCE = 111,
+    DR_CMD_AREA = 112,
+    DR_CMD_POINT = 201,
+    DR_CMD_LINE = 202,
+    DR_CMD_POLYLINE = 205,
+    DR_CMD_UNDO = 304,
+    DR_CMD_REDO = 305,
+    DR_CMD_ZOOM_EXTENTS = 403
 };
 
 /* A child window of parent (a live native window, else NULL). */

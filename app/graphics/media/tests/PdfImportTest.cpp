@@ -61,7 +61,7 @@ protected:
         return Utf8ToWide(p.string());
     }
     int Entities() {
-        DrHandle block = drPropGetHandle(window, 323);
+        DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
         int n = 0;
         for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) ++n;
         return n;
@@ -137,12 +137,12 @@ TEST_F(PdfImportTest, AnUnderlayReplacesTheBlockOnTheLockedStandardLayer) {
         QImage(pixels.data(), 7, 5, 28, QImage::Format_RGBA8888).save(QString::fromStdString(png.string()));
     }
     AddImageUnderlay(window, Utf8ToWide(png.string()));
-    DrHandle block = drPropGetHandle(window, 323);
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     ASSERT_EQ(Entities(), 1);
     DrHandle ref = drBlockGetFirstEnt(block);
-    DrHandle layer = drPropGetHandle(drawing, 3152);
+    DrHandle layer = drPropGetHandle(drawing, DR_PROP_DRW_STANDARD_LAYER);
     ASSERT_NE(layer, nullptr);
-    EXPECT_TRUE(drPropGetBool(layer, 4113));
+    EXPECT_TRUE(drPropGetBool(layer, DR_PROP_LAYER_LOCKED));
     EXPECT_EQ(drPropGetHandle(ref, DR_PROP_LAYER), layer);
     EXPECT_NE(drDrwGetObjectByName(drawing, 1, u"Quad"), nullptr);
     DrHandle image = drDrwGetObjectByName(drawing, 6, u"SourceImg");

@@ -36,11 +36,8 @@ const bool g_dataHome = [] {
 }();
 
 constexpr double kPi = std::numbers::pi;
-// Entity kinds (property 5030) and properties the tests read.
+// Entity kinds (DR_PROP_ENT_TYPE).
 constexpr int kLine = 101, kCircle = 103, kText = 110, kShape = 160;
-constexpr int kTextString = 5402, kTextX = 5407, kTextY = 5408;
-constexpr int kLineX1 = 5131, kLineY1 = 5132, kLineX2 = 5134, kLineY2 = 5135;
-constexpr int kCircleX = 5201, kCircleY = 5202, kCircleRadius = 5204;
 
 constexpr std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r | g << 8 | b << 16); }
 
@@ -54,7 +51,7 @@ protected:
     }
     void TearDown() override { Close(); }
 
-    DrHandle Block() const { return drPropGetHandle(window, 323); }
+    DrHandle Block() const { return drPropGetHandle(window, DR_PROP_WND_BLOCK); }
     std::vector<DrHandle> Entities(int kind = 0) const {
         std::vector<DrHandle> out;
         for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
@@ -92,9 +89,9 @@ TEST_F(EngineSamplesTest, AreaSamplesLabelTheirShapeWithItsAreaAtThePerimeterCen
         EXPECT_EQ(std::uint32_t(drPropGetInt(shape, DR_PROP_FCOLOR_RGB)), Rgb(0, 255, 255));
         const auto texts = Entities(kText);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(Str(texts[0], kTextString), c.label);
-        EXPECT_NEAR(drPropGetFloat(texts[0], kTextX), c.x, 1e-4);
-        EXPECT_NEAR(drPropGetFloat(texts[0], kTextY), c.y, 1e-4);
+        EXPECT_EQ(Str(texts[0], DR_PROP_TEXT_STRING), c.label);
+        EXPECT_NEAR(drPropGetFloat(texts[0], DR_PROP_TEXT_X), c.x, 1e-4);
+        EXPECT_NEAR(drPropGetFloat(texts[0], DR_PROP_TEXT_Y), c.y, 1e-4);
         EXPECT_EQ(std::uint32_t(drPropGetInt(texts[0], DR_PROP_COLOR_RGB)), c.colour);
     }
 }
@@ -145,19 +142,18 @@ TEST_F(EngineSamplesTest, EngineSampleMakesItsRecordsOnceAndTransformsOnlyTheSha
     const Transformed centre = Transform(35, 78);
     int moved = 0;
     for (DrHandle c : Entities(kCircle))
-        if (std::abs(drPropGetFloat(c, kCircleX) - centre.x) < 1e-6 &&
-            std::abs(drPropGetFloat(c, kCircleY) - centre.y) < 1e-6)
-        {
+        if (std::abs(drPropGetFloat(c, DR_PROP_CIRCLE_X) - centre.x) < 1e-6 &&
+            std::abs(drPropGetFloat(c, DR_PROP_CIRCLE_Y) - centre.y) < 1e-6) {
             ++moved;
-            const double r = drPropGetFloat(c, kCircleRadius) / 1.4;
+            const double r = drPropGetFloat(c, DR_PROP_CIRCLE_RADIUS) / 1.4;
             EXPECT_NEAR(r, std::round(r), 1e-9);
         }
     EXPECT_EQ(moved, 3);
     const Transformed start = Transform(6, 73), end = Transform(16, 75);
     int lines = 0, axis = 0;
     for (DrHandle l : Entities(kLine)) {
-        const double x1 = drPropGetFloat(l, kLineX1), y1 = drPropGetFloat(l, kLineY1);
-        const double x2 = drPropGetFloat(l, kLineX2), y2 = drPropGetFloat(l, kLineY2);
+        const double x1 = drPropGetFloat(l, DR_PROP_LINE_X1), y1 = drPropGetFloat(l, DR_PROP_LINE_Y1);
+        const double x2 = drPropGetFloat(l, DR_PROP_LINE_X2), y2 = drPropGetFloat(l, DR_PROP_LINE_Y2);
         lines += std::hypot(x1 - start.x, y1 - start.y) < 1e-6 && std::hypot(x2 - end.x, y2 - end.y) < 1e-6;
         axis += x1 == 50 && y1 == 100 && x2 == 100 && y2 == 100;
     }
@@ -181,7 +177,7 @@ TEST_F(EngineSamplesTest, EngineSampleMakesItsRecordsOnceAndTransformsOnlyTheSha
 
 // The packed bitmap of one text drawn with a text style of that font.
 std::vector<std::uint8_t> TextPicture(DrHandle drawing, const char16_t* font) {
-    DrHandle block = drPropGetHandle(drawing, 3151);
+    DrHandle block = drPropGetHandle(drawing, DR_PROP_DRW_MODEL_SPACE);
     drBlockClear(block, nullptr);
     drPropPutHandle(drawing, DR_PROP_DRW_TEXT_STYLE, drDrwAddTextStyle(drawing, font, font, 0));
     drBlockAddText2(block, u"Hamburgefonts 90%%d", 0, 0, 0, 8, 1, 0, 0);
@@ -225,7 +221,7 @@ TEST_F(EngineSamplesTest, ExportWritesThePngThreeTimesTheSvgSize) {
 }
 
 TEST_F(EngineSamplesTest, KeptSvgTextIsTakenWholeOrNotAtAll) {
-    DrHandle layout = drPropGetHandle(drawing, 3151);
+    DrHandle layout = drPropGetHandle(drawing, DR_PROP_DRW_MODEL_SPACE);
     drBlockAddCircle(layout, 0, 0, 10, 0);
     drBlockUpdate(layout, 1, nullptr);
     ASSERT_GT(drBlockRasterizeKWRenM(layout, "", -11, -11, 11, 11, 200, 0, 10, 1, 1.0), 0);
@@ -248,7 +244,7 @@ TEST_F(EngineSamplesTest, ExportOfAnEmptyLayoutWritesNothing) {
     // drawing's layout (its first block) empty.
     fs::create_directories(SampleFolders().data);
     ASSERT_EQ(drWndSetBlock(window, drDrwAddBlock(drawing, u"Other", 0, 0)), 1);
-    DrHandle layout = drPropGetHandle(drawing, 3151);
+    DrHandle layout = drPropGetHandle(drawing, DR_PROP_DRW_MODEL_SPACE);
     testing::internal::CaptureStdout();
     ExportEngineSampleSvg(window);
     const std::string out = testing::internal::GetCapturedStdout();

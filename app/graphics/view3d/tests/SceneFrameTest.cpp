@@ -246,7 +246,7 @@ TEST_F(CadView3dTest, ModesSwitchAndFramesFollowTheDrawingArea) {
 
     SetCadViewRenderMode(view, 0);
     EXPECT_EQ(renderMode, 0);
-    EXPECT_NE(drBlockGetFirstEnt(drPropGetHandle(window, 323)), nullptr) << "the sample is drawn";
+    EXPECT_NE(drBlockGetFirstEnt(drPropGetHandle(window, DR_PROP_WND_BLOCK)), nullptr) << "the sample is drawn";
     // No frames outside mode 100, nor for view kinds 1 and 2.
     DrWnd_Set_Display_Buffer(window, std::vector<uint8_t>(size_t(Width()) * Height() * 4, 0).data(), Width(),
                              Height());

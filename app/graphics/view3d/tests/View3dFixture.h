@@ -24,7 +24,7 @@ protected:
     void OpenView(const char16_t* hostClass, int width, int height) {
         Open(hostClass, width, height);
         view.cadWindow = window;
-        view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, 325));
+        view.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(window, DR_PROP_WND_NATIVE));
         view.renderMode = &renderMode;
     }
     void TearDown() override {
@@ -32,8 +32,8 @@ protected:
         solid::Scene::Get().Clear();
         Close();
     }
-    int Width() const { return drPropGetInt(window, 302); }
-    int Height() const { return drPropGetInt(window, 303); }
+    int Width() const { return drPropGetInt(window, DR_PROP_WND_WIDTH); }
+    int Height() const { return drPropGetInt(window, DR_PROP_WND_HEIGHT); }
     // The frame last handed to the window, top row first.
     std::vector<Pixel> Frame() {
         std::vector<Pixel> pixels(size_t(Width()) * Height());

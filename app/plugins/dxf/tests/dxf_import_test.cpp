@@ -81,7 +81,7 @@ TEST(DxfImport, LayersAndEntitiesOfTheFileComeIn) {
     for (DrHandle e = drBlockGetFirstEnt(model); e; e = drBlockGetNextEnt(model, e))
         if (drPropGetInt(e, DR_PROP_ENT_TYPE) == 102) boundary = e;
     ASSERT_NE(boundary, nullptr);
-    EXPECT_EQ(drPropGetInt(boundary, 5303), 4);
+    EXPECT_EQ(drPropGetInt(boundary, DR_PROP_PLINE_NVER), 4);
 
     // With the option off, the two-arc polyline stays a polyline.
     EXPECT_EQ(drPlugSetOption(u"Plugin_DXF", u"IMP_PLINECIRCLE", u"0", 0), 1);

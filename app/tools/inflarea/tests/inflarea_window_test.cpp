@@ -90,14 +90,14 @@ protected:
         os::DestroyWindow(main);
     }
 
-    DrHandle Drawing() const { return drPropGetHandle(cad, 324); }
-    DrHandle Block() const { return drPropGetHandle(cad, 323); }
+    DrHandle Drawing() const { return drPropGetHandle(cad, DR_PROP_WND_DRAWING); }
+    DrHandle Block() const { return drPropGetHandle(cad, DR_PROP_WND_BLOCK); }
 
     DrHandle Layer(const char16_t* name, const char16_t* colour = u"red") {
         if (DrHandle l = drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, name)) return l;
         return drDrwAddLayer(Drawing(), name, colour, nullptr, -3);
     }
-    void OnLayer(DrHandle entity, const char16_t* layer) { drPropPutHandle(entity, 5020, Layer(layer)); }
+    void OnLayer(DrHandle entity, const char16_t* layer) { drPropPutHandle(entity, DR_PROP_LAYER, Layer(layer)); }
 
     // Three columns, a wall and a square floor of 6000 x 4000.
     void DrawPlan() {
@@ -120,15 +120,15 @@ protected:
     std::map<std::string, int> CountByLayer() {
         std::map<std::string, int> out;
         for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
-            ++out[Narrow(drPropGetStr(drPropGetHandle(e, 5020), DR_PROP_REC_NAME))];
+            ++out[Narrow(drPropGetStr(drPropGetHandle(e, DR_PROP_LAYER), DR_PROP_REC_NAME))];
         return out;
     }
 
     std::vector<std::string> AreaTexts() {
         std::vector<std::string> out;
         for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
-            if (drPropGetInt(e, 5030) == 110) {
-                const std::string t = Narrow(drPropGetStr(e, 5402));
+            if (drPropGetInt(e, DR_PROP_ENT_TYPE) == 110) {
+                const std::string t = Narrow(drPropGetStr(e, DR_PROP_TEXT_STRING));
                 if (t.rfind("A=", 0) == 0) out.push_back(t);
             }
         return out;
@@ -285,14 +285,16 @@ TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
 
 TEST_F(InflAreaWindowTest, PointDrawsColumnsOnTheNodeLayerWithTheNodeStyle) {
     drWndZoomRect(cad, 0, 0, 800, 600);
-    os::HWND native = reinterpret_cast<os::HWND>(drPropGetHandle(cad, 325));
+    os::HWND native = reinterpret_cast<os::HWND>(drPropGetHandle(cad, DR_PROP_WND_NATIVE));
     int step = 0;
     // The user clicks twice in the CAD window while the command runs, then
     // presses Escape.
     os::headless::SetIdleHandler([&] {
-        if (drPropGetInt(cad, 358) == 0 || step > 2) return false;
-        if (step < 2) os::headless::Click(native, 100 + 100 * step, 100 + 50 * step);
-        else os::headless::KeyPress(os::VK_ESCAPE);
+        if (drPropGetInt(cad, DR_PROP_WND_COMMAND) == 0 || step > 2) return false;
+        if (step < 2)
+            os::headless::Click(native, 100 + 100 * step, 100 + 50 * step);
+        else
+            os::headless::KeyPress(os::VK_ESCAPE);
         ++step;
         return true;
     });
@@ -301,15 +303,16 @@ TEST_F(InflAreaWindowTest, PointDrawsColumnsOnTheNodeLayerWithTheNodeStyle) {
     EXPECT_EQ(step, 3);
     DrHandle nodes = drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, kNodeLayer);
     ASSERT_NE(nodes, nullptr);
-    EXPECT_EQ(drPropGetHandle(Drawing(), 3051), nodes);
+    EXPECT_EQ(drPropGetHandle(Drawing(), DR_PROP_DRW_LAYER), nodes);
     EXPECT_EQ(CountByLayer().at(Narrow(kNodeLayer)), 2);
-    for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e)) EXPECT_EQ(drPropGetInt(e, 5030), 107);
-    DrHandle style = drPropGetHandle(Drawing(), 3056);
-    EXPECT_EQ(drPropGetInt(style, 4271), 34);
-    EXPECT_DOUBLE_EQ(drPropGetFloat(style, 4272), -1.25);
+    for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e))
+        EXPECT_EQ(drPropGetInt(e, DR_PROP_ENT_TYPE), 107);
+    DrHandle style = drPropGetHandle(Drawing(), DR_PROP_DRW_PNT_STYLE);
+    EXPECT_EQ(drPropGetInt(style, DR_PROP_PNTSTYLE_KIND), 34);
+    EXPECT_DOUBLE_EQ(drPropGetFloat(style, DR_PROP_PNTSTYLE_SIZE), -1.25);
     // A second press reuses the layer.
     os::headless::SetIdleHandler([&] {
-        if (drPropGetInt(cad, 358) == 0) return false;
+        if (drPropGetInt(cad, DR_PROP_WND_COMMAND) == 0) return false;
         os::headless::KeyPress(os::VK_ESCAPE);
         return true;
     });
@@ -326,7 +329,7 @@ TEST_F(InflAreaWindowTest, CalibrationFocusesTheCadWindowAndCallsTheHost) {
     };
     Click(tool.calibrateButton);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}}));
-    EXPECT_EQ(os::GetFocus(), reinterpret_cast<os::HWND>(drPropGetHandle(cad, 325)));
+    EXPECT_EQ(os::GetFocus(), reinterpret_cast<os::HWND>(drPropGetHandle(cad, DR_PROP_WND_NATIVE)));
     // Paste does nothing.
     const auto before = CountByLayer();
     Command(kIaCmdPaste);
@@ -493,13 +496,13 @@ TEST_F(InflAreaWindowTest, APictureBecomesTheUnderlayOnTheLockedStandardLayer) {
     DrHandle only = drBlockGetFirstEnt(Block());
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(drBlockGetNextEnt(Block(), only), nullptr);  // everything else is gone
-    EXPECT_EQ(drPropGetInt(only, 5030), 115);
-    DrHandle standard = drPropGetHandle(Drawing(), 3152);
-    EXPECT_EQ(drPropGetHandle(only, 5020), standard);
-    EXPECT_EQ(drPropGetBool(standard, 4113), 1);
-    EXPECT_EQ(drPropGetHandle(Drawing(), 3051), standard);
-    EXPECT_NEAR(drPropGetFloat(Block(), 4833) - drPropGetFloat(Block(), 4831), 1000, 1e-6);
-    EXPECT_NEAR(drPropGetFloat(Block(), 4834) - drPropGetFloat(Block(), 4832), 800, 1e-6);
+    EXPECT_EQ(drPropGetInt(only, DR_PROP_ENT_TYPE), 115);
+    DrHandle standard = drPropGetHandle(Drawing(), DR_PROP_DRW_STANDARD_LAYER);
+    EXPECT_EQ(drPropGetHandle(only, DR_PROP_LAYER), standard);
+    EXPECT_EQ(drPropGetBool(standard, DR_PROP_LAYER_LOCKED), 1);
+    EXPECT_EQ(drPropGetHandle(Drawing(), DR_PROP_DRW_LAYER), standard);
+    EXPECT_NEAR(drPropGetFloat(Block(), DR_PROP_BLOCK_XMAX) - drPropGetFloat(Block(), DR_PROP_BLOCK_XMIN), 1000, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(Block(), DR_PROP_BLOCK_YMAX) - drPropGetFloat(Block(), DR_PROP_BLOCK_YMIN), 800, 1e-6);
 }
 
 }  // namespace

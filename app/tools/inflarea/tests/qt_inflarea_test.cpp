@@ -44,7 +44,7 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
     ASSERT_NE(cad, nullptr);
     DrHandle drawing = drCreateDrawing();
     ASSERT_EQ(drWndSetBlock(cad, drawing), 1);
-    DrHandle block = drPropGetHandle(cad, 323);
+    DrHandle block = drPropGetHandle(cad, DR_PROP_WND_BLOCK);
 
     InflAreaInput input;
     CInflnceAreaWndAF tool;
@@ -55,13 +55,13 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
     tool.Resize(0, 580, 640);  // as the pane lays it out: the toolbar along the bottom
 
     for (auto [x, y] : {std::pair{1000.0, 1000.0}, {5000.0, 1000.0}, {3000.0, 3000.0}, {4800.0, 3400.0}})
-        drPropPutHandle(drBlockAddPoint(block, x, y), 5020, Layer(drawing, kNodeLayer));
-    drPropPutHandle(drBlockAddLine(block, 500, 2000, 1800, 2400), 5020, Layer(drawing, kLineLayer));
+        drPropPutHandle(drBlockAddPoint(block, x, y), DR_PROP_LAYER, Layer(drawing, kNodeLayer));
+    drPropPutHandle(drBlockAddLine(block, 500, 2000, 1800, 2400), DR_PROP_LAYER, Layer(drawing, kLineLayer));
     drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
     for (auto [x, y] : {std::pair{0.0, 0.0}, {6000.0, 0.0}, {6000.0, 4000.0}, {2500.0, 4000.0}, {2500.0, 2600.0},
                         {0.0, 2600.0}})
         drPlineAddVer(nullptr, nullptr, x, y);
-    drPropPutHandle(drBlockAddPolyline(block, 0, 1, 0), 5020, Layer(drawing, kBoundLayer));
+    drPropPutHandle(drBlockAddPolyline(block, 0, 1, 0), DR_PROP_LAYER, Layer(drawing, kBoundLayer));
     drBlockUpdate(block, 1, nullptr);
 
     drWndZoomRect(cad, 0, 0, 0, 0);
