@@ -7,6 +7,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "graphics/media/WindowText.h"
 #include "math/LinearSolverCore.h"
 #include "sys/clipboard.h"
 #include "tools/TestDialog.h"
@@ -42,8 +43,6 @@ std::vector<std::string> Placeholders(const char* prefix) {
     for (int i = 0; i < kStartCount; ++i) texts.push_back(prefix + std::to_string(i));
     return texts;
 }
-
-std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 }  // namespace
 
@@ -95,7 +94,7 @@ bool CLinSolverWndAF::Solve() {
     if (!system) return true;
     const int pivot = SolveLinearSystem(*system);
     if (pivot > 0) {
-        const std::u16string text = u"The matrix is singular: pivot " + Wide(std::to_string(pivot)) +
+        const std::u16string text = u"The matrix is singular: pivot " + Utf8ToWide(std::to_string(pivot)) +
                                     u" of its LU factorisation is exactly zero, so the system has no unique "
                                     u"solution. The solution is left at zero.";
         os::MessageBox(frame.window, text.c_str(), u"Singular Matrix", os::MB_OK | os::MB_ICONWARNING);
@@ -160,7 +159,7 @@ void CLinSolverWndAF::Paste() {
 void CLinSolverWndAF::RefillList(os::HWND list, int count, std::u16string_view placeholder) {
     os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < count; ++i) {
-        const std::u16string text = std::u16string(placeholder) + Wide(std::to_string(i));
+        const std::u16string text = std::u16string(placeholder) + Utf8ToWide(std::to_string(i));
         os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(text.c_str()));
         os::SendMessage(list, os::LB_SETITEMDATA, static_cast<os::WPARAM>(i), static_cast<os::LPARAM>(i));
     }

@@ -13,6 +13,7 @@
 #include "inflarea/InflAreaDrawing.h"
 #include "inflarea/InflAreaHelp.h"
 #include "graphics/media/PdfImport.h"
+#include "graphics/media/WindowText.h"
 #include "sys/codepage.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
@@ -79,14 +80,12 @@ std::vector<std::string> Numbered(const char* prefix, int count) {
     return out;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
 void FillPlaceholderRows(os::HWND list, const char* prefix, int count) {
     os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < count; ++i) {
         char row[64];
         std::snprintf(row, sizeof row, "%s%d", prefix, i);
-        const std::u16string text = Wide(row);
+        const std::u16string text = Utf8ToWide(row);
         os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(text.c_str()));
     }
     os::SendMessage(list, os::LB_SETCURSEL, 0, 0);
@@ -174,7 +173,7 @@ void CInflnceAreaWndAF::CreateControls() {
                     1);
     char number[64];
     std::snprintf(number, sizeof number, " %f", kCalibrationStart);
-    os::SetWindowText(calibrationEdit, Wide(number).c_str());
+    os::SetWindowText(calibrationEdit, Utf8ToWide(number).c_str());
 }
 
 void CInflnceAreaWndAF::LayoutControls() {
@@ -204,7 +203,7 @@ void CInflnceAreaWndAF::BuildToolbar() {
 void CInflnceAreaWndAF::FillDemoCombo() {
     os::SendMessage(demoCombo, os::CB_RESETCONTENT, 0, 0);
     for (const std::string& name : demoNames) {
-        const std::u16string text = Wide(name);
+        const std::u16string text = Utf8ToWide(name);
         os::SendMessage(demoCombo, os::CB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(text.c_str()));
     }
     os::SendMessage(demoCombo, os::CB_SETCURSEL, 0, 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "graphics/media/WindowText.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -13,9 +14,7 @@ constexpr int32_t kTypeLine = 101, kTypePolyline = 102, kTypePoint = 107;
 constexpr int32_t kFitLinear = 101;
 constexpr double kLabelAngle = 0.6108652381980153;  // 35 degrees
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-std::u16string Label(const char* prefix, int n) { return Wide(prefix + std::to_string(n)); }
+std::u16string Label(const char* prefix, int n) { return Utf8ToWide(prefix + std::to_string(n)); }
 
 // The layer of an input kind: its own name or the DXF help's.
 bool OnLayer(DrHandle layer, DrHandle own, DrHandle dxf) { return layer && (layer == own || layer == dxf); }
@@ -150,7 +149,7 @@ void DrawCellAreas(const InflAreaSolver& s, DrHandle block) {
         if (s.cellAreas[c] > 0.01) {
             const auto& at = s.cellLabelPoints[c];
             const std::string text = s.AreaText(c);
-            DrHandle t = Text(block, Wide(text), at[0] + h / 2, at[1] + h / 2, 4, h);
+            DrHandle t = Text(block, Utf8ToWide(text), at[0] + h / 2, at[1] + h / 2, 4, h);
             drPropPutInt(t, DR_PROP_COLOR_RGB, 0xFF0000);
             drPropPutInt(t, DR_PROP_FCOLOR_RGB, 0xFFFFFF);
             drPropPutFloat(t, DR_PROP_LWIDTH, s.lineWidths[12]);
@@ -176,11 +175,11 @@ void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
     ReadInput(solver, drawing, block);
     const InflAreaInput& in = *solver.Input();
     const int nVers = in.boundaryVertexCounts.empty() ? 0 : in.boundaryVertexCounts.back();
-    Message(Wide("numCol = " + std::to_string(in.numCol) + "  numWall = " + std::to_string(in.numWall) +
+    Message(Utf8ToWide("numCol = " + std::to_string(in.numCol) + "  numWall = " + std::to_string(in.numWall) +
                        "numBound = " + std::to_string(in.numBound) + "  nVers = " + std::to_string(nVers)),
             u"Extract_Col_Point_Wall_Line_for_Voronoi_V0(...)", os::MB_ICONERROR);
     Message(
-        Wide(" m_numPoints = " + std::to_string(in.numCol) + "   m_numSegments = " + std::to_string(in.numWall)),
+        Utf8ToWide(" m_numPoints = " + std::to_string(in.numCol) + "   m_numSegments = " + std::to_string(in.numWall)),
         u"load_File_Extract_Col_Point_Wall_Line_Show_Voronoi_V0(...)", os::MB_ICONERROR);
     switch (solver.BuildSites()) {
     case InflAreaSolver::SiteCheck::Ok: solver.BuildDiagram(); return;
