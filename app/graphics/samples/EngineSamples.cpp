@@ -105,7 +105,7 @@ void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outline
     DrHandle text = drBlockAddText2(block, label.c_str(), centre.x, centre.y, 4, 9.0, 1.0, 0, 0);
     drPropPutInt(text, DR_PROP_COLOR_RGB, int32_t(colour));
     drBlockUpdate(block, 0, nullptr);
-    drWndExeCommand(window, 403, 0);
+    drWndExeCommand(window, DR_CMD_ZOOM_EXTENTS, 0);
 }
 
 // ---- The composite sample's parts ----

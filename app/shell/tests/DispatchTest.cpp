@@ -214,7 +214,7 @@ TEST_F(DispatchTest, HatchOpensOnTheShippedPatternFile) {
     // The circle is a change: the close asks whether to save it.
     os::script::on(u"Ferrolux").click(os::IDNO);
     EXPECT_EQ(RunSteps({[](os::HWND) {
-                            DrHandle block = drPropGetHandle(theApp.cadWindow, 323);
+                            DrHandle block = drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK);
                             DrHandle circle = drBlockAddCircle(block, 100, 100, 50, 0);
                             ASSERT_TRUE(circle);
                             drBlockSelectEnt(block, circle, 1);
