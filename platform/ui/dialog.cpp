@@ -31,6 +31,7 @@ struct DialogState {
   int defaultId = 0;
   HWND initialFocus = nullptr;
   HWND savedFocus = nullptr;
+  HWND focusBefore = nullptr;  // the focus window when the dialog was made
 };
 
 std::map<int, DialogTemplate>& Templates() {
@@ -205,11 +206,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
     }
   }
   const DWORD style = t.style & ~WS_VISIBLE;
+  const HWND focusBefore = GetFocus();
   HWND dialog = CreateWindowEx(t.exStyle, kDialogClass, t.caption.c_str(), style, x, y, width, height,
                                owner, nullptr, instance, nullptr);
   if (!dialog) return nullptr;
   DialogState& st = States()[dialog];
   st.templateId = templateId;
+  st.focusBefore = focusBefore;
   SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
 
   LOGFONT lf;
@@ -259,6 +262,9 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   DialogState* st = StateOf(dialog);
   st->modal = true;
   const HWND ownerRoot = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+  // The window that had the focus before the dialog was made gets it back
+  // when the dialog ends (disabling the owner takes it away).
+  const HWND focusBefore = st->focusBefore;
   if (ownerRoot && IsWindowEnabled(ownerRoot)) {
     EnableWindow(ownerRoot, false);
     st->disabledOwner = ownerRoot;
@@ -299,6 +305,9 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
     EnableWindow(ownerRoot, true);
   }
   if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (focusBefore && focusBefore != GetFocus() && IsWindow(focusBefore) && IsWindowVisible(focusBefore) &&
+      IsWindowEnabled(focusBefore) && GetAncestor(focusBefore, GA_ROOT) == GetActiveWindow())
+    SetFocus(focusBefore);
   return result;
 }
 

@@ -350,6 +350,30 @@ class HostWidget final : public QWidget {
   bool painting_ = false;
 };
 
+// The desktop's kind of a top-level window. An owned window is a transient
+// of its owner's window (the window manager keeps it above the owner): a
+// dialog box or a captioned popup is a dialog, a tool window a utility
+// window, a caption-less popup (a tip, a drop-down) is shown by the server
+// alone, above everything, and never takes the focus. Qt writes
+// WM_TRANSIENT_FOR only for those kinds, so a plain owned window is a dialog
+// too.
+Qt::WindowFlags TopLevelFlags(const WindowData& w, bool owned) {
+  const bool captioned = (w.style & WS_CAPTION) == WS_CAPTION;
+  const bool popup = (w.style & WS_POPUP) != 0;
+  Qt::WindowFlags flags = Qt::Window;
+  if (w.exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
+  else if (owned && popup && !captioned) flags = Qt::ToolTip;
+  else if (owned) flags = Qt::Dialog;
+  if (popup && !captioned) flags |= Qt::FramelessWindowHint;
+  if (flags != Qt::ToolTip && (flags & Qt::Dialog) == Qt::Dialog) {
+    flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (w.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (w.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  if (w.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 HostWidget* View(HWND hwnd) {
   WindowData* w = Find(hwnd);
   return w ? static_cast<HostWidget*>(w->view) : nullptr;
@@ -418,10 +442,7 @@ class QtBackend final : public Backend {
       parent = View(w->parent);
     } else {
       parent = w->owner ? View(w->owner) : nullptr;
-      flags = Qt::Window;
-      if ((w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-      if (w->exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
-      if (w->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+      flags = TopLevelFlags(*w, parent != nullptr);
     }
     auto* widget = new HostWidget(hwnd, parent, flags);
     w->view = widget;

@@ -1,0 +1,593 @@
+"""The desktop test harness: an X server (Xvfb) with a window manager
+(openbox) started for one test, programs started on Qt's xcb platform with
+empty per-user folders, real input through XTest, and the X server's answers
+(stacking order, transient owners, window types, geometry, focus, the pixels
+of the screen).
+
+    from ferro_desktop import DesktopCase, program_path
+
+    class OwnedWindows(DesktopCase):
+        def test_dialog_stays_above(self):
+            app = self.desktop.launch([program_path(), "owned"])
+            main = self.desktop.wait_window("Desktop probe")
+            self.desktop.click(main.x + 10, main.y + 10)
+            self.assertEqual(self.desktop.stacking()[-1].title, "Probe dialog")
+
+Every process a desktop starts runs in its own process group and dies with
+the test process (PR_SET_PDEATHSIG), so nothing outlives a failed or killed
+test; `Desktop.close` ends them in order, programs first.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+try:
+    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
+    from Xlib.ext import xtest
+except ImportError:  # Debian's python3-xlib lives beside the system interpreter
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
+    from Xlib.ext import xtest
+
+WIDTH, HEIGHT = 1920, 1080
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:")
+
+
+def program_path(name="FERRO_DESKTOP_PROGRAM"):
+    """The program a test drives, as the CMake registration passes it."""
+    path = os.environ.get(name)
+    if not path:
+        raise unittest.SkipTest(f"{name} is not set (run the test through CTest)")
+    return path
+
+
+def _die_with_parent():
+    os.setpgrp()
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _end_group(proc, grace=5.0):
+    """Ends a process and its group: SIGTERM, then SIGKILL after the grace time."""
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            pass
+    try:
+        os.killpg(proc.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+    if proc.poll() is None:
+        proc.wait(5)
+
+
+class Window:
+    """A client window as the X server knows it."""
+
+    def __init__(self, desktop, wid):
+        self.desktop = desktop
+        self.id = wid
+        self._w = desktop.dpy.create_resource_object("window", wid)
+
+    def __repr__(self):
+        return f"Window(0x{self.id:x} {self.title!r})"
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return self.id
+
+    def _prop(self, name, type_=X.AnyPropertyType):
+        try:
+            p = self._w.get_full_property(self.desktop.atom(name), type_)
+        except xerror.XError:
+            return None
+        return p.value if p else None
+
+    @property
+    def title(self):
+        v = self._prop("_NET_WM_NAME")
+        if v is None:
+            v = self._prop("WM_NAME")
+        if v is None:
+            return ""
+        return v.decode("utf-8", "replace") if isinstance(v, bytes) else str(v)
+
+    @property
+    def transient_for(self):
+        """The window this one is a transient of (WM_TRANSIENT_FOR), or None."""
+        v = self._prop("WM_TRANSIENT_FOR", Xatom.WINDOW)
+        return Window(self.desktop, int(v[0])) if v is not None and len(v) and v[0] else None
+
+    @property
+    def types(self):
+        """_NET_WM_WINDOW_TYPE as names, e.g. ["_NET_WM_WINDOW_TYPE_DIALOG"]."""
+        v = self._prop("_NET_WM_WINDOW_TYPE", Xatom.ATOM)
+        return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
+
+    @property
+    def states(self):
+        v = self._prop("_NET_WM_STATE", Xatom.ATOM)
+        return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
+
+    @property
+    def pid(self):
+        v = self._prop("_NET_WM_PID", Xatom.CARDINAL)
+        return int(v[0]) if v is not None and len(v) else None
+
+    @property
+    def icon_sizes(self):
+        """The (width, height) of every picture in _NET_WM_ICON."""
+        v = self._prop("_NET_WM_ICON", Xatom.CARDINAL)
+        sizes, i = [], 0
+        while v is not None and i + 2 <= len(v):
+            w, h = int(v[i]), int(v[i + 1])
+            sizes.append((w, h))
+            i += 2 + w * h
+        return sizes
+
+    @property
+    def geometry(self):
+        """(x, y, width, height) of the client area on the screen."""
+        g = self._w.get_geometry()
+        t = self.desktop.root.translate_coords(self._w, 0, 0)
+        return (t.x, t.y, g.width, g.height)
+
+    @property
+    def x(self):
+        return self.geometry[0]
+
+    @property
+    def y(self):
+        return self.geometry[1]
+
+    @property
+    def mapped(self):
+        try:
+            return self._w.get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    def center(self):
+        x, y, w, h = self.geometry
+        return (x + w // 2, y + h // 2)
+
+
+class Image:
+    """A grab of part of the screen: pixel(x, y) in screen coordinates gives (r, g, b)."""
+
+    def __init__(self, x, y, width, height, data):
+        self.x, self.y, self.width, self.height, self.data = x, y, width, height, data
+
+    def pixel(self, x, y):
+        i = ((y - self.y) * self.width + (x - self.x)) * 4
+        b, g, r = self.data[i], self.data[i + 1], self.data[i + 2]
+        return (r, g, b)
+
+    def region(self, x, y, width, height):
+        """The pixels of a rectangle, rows top down, for comparing two grabs."""
+        return [self.pixel(x + i, y + j) for j in range(height) for i in range(width)]
+
+    def count(self, colour, x=None, y=None, width=None, height=None):
+        """How many pixels of a rectangle (the whole grab by default) have the colour."""
+        x = self.x if x is None else x
+        y = self.y if y is None else y
+        width = self.width if width is None else width
+        height = self.height if height is None else height
+        return sum(1 for p in self.region(x, y, width, height) if p == colour)
+
+    def save_png(self, path):
+        """Writes the grab as a PNG for people to look at."""
+        raw = bytearray()
+        for row in range(self.height):
+            raw.append(0)
+            line = self.data[row * self.width * 4:(row + 1) * self.width * 4]
+            for i in range(0, len(line), 4):
+                raw += bytes((line[i + 2], line[i + 1], line[i]))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Program:
+    """A program started on the desktop; its output goes to a file in the desktop's folder."""
+
+    def __init__(self, desktop, argv, env, cwd):
+        self.desktop = desktop
+        self.argv = argv
+        self.log_path = os.path.join(desktop.home, f"program-{len(desktop.programs)}.log")
+        self._log = open(self.log_path, "wb")
+        self.proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL, stdout=self._log,
+                                     stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+
+    def output(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def wait_output(self, pattern, timeout=20):
+        """Waits until the output matches a regular expression; the match."""
+        rx = re.compile(pattern, re.M)
+        found = []
+        self.desktop.wait_until(lambda: found.append(rx.search(self.output())) or found[-1],
+                                timeout, f"output matching {pattern!r}")
+        return found[-1]
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def stop(self, grace=20.0):
+        """Ends the program (SIGTERM, as a session ending would) and answers its exit code."""
+        _end_group(self.proc, grace)
+        self._log.close()
+        return self.proc.returncode
+
+    def sanitizer_report(self):
+        out = self.output()
+        m = SANITIZER_REPORT.search(out)
+        return out[max(0, m.start() - 200):m.start() + 3000] if m else None
+
+
+class Desktop:
+    """Xvfb on a free display with openbox; programs started on it see only it."""
+
+    def __init__(self, width=WIDTH, height=HEIGHT, wm=True):
+        self.width, self.height = width, height
+        self.tmp = tempfile.mkdtemp(prefix="ferro-desktop-")
+        self.home = self.tmp
+        for sub in ("config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(self.tmp, sub), mode=0o700)
+        self.programs = []
+        self._logs = []
+        self.xvfb = self.wm = self.dpy = None
+        try:
+            self._start_server()
+            if wm:
+                self._start_wm()
+        except BaseException:
+            self.close()
+            raise
+
+    # --- processes -------------------------------------------------------
+
+    def _log_file(self, name):
+        f = open(os.path.join(self.tmp, name), "wb")
+        self._logs.append(f)
+        return f
+
+    def _start_server(self):
+        if not shutil.which("Xvfb"):
+            raise RuntimeError("Xvfb is missing (scripts/deps.sh installs it)")
+        rfd, wfd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", f"{self.width}x{self.height}x24", "-nolisten", "tcp",
+             "-noreset", "+extension", "XTEST"],
+            pass_fds=(wfd,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=self._log_file("xvfb.log"), preexec_fn=_die_with_parent)
+        os.close(wfd)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                os.close(rfd)
+                raise RuntimeError("Xvfb did not start: " + open(os.path.join(self.tmp, "xvfb.log")).read())
+            chunk = os.read(rfd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(rfd)
+        self.display = ":" + number.decode().strip()
+        self.dpy = xdisplay.Display(self.display)
+        self.root = self.dpy.screen().root
+        self._atoms = {}
+
+    def env(self, extra=None):
+        """The environment of a program on this desktop: xcb, this display, empty user folders."""
+        e = dict(os.environ)
+        for k in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DRAFTEL_UI", "SESSION_MANAGER", "XAUTHORITY"):
+            e.pop(k, None)
+        e.update({
+            "DISPLAY": self.display,
+            "QT_QPA_PLATFORM": "xcb",
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
+            "XDG_DATA_HOME": os.path.join(self.tmp, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.tmp, "cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.tmp, "runtime"),
+            "QT_ACCESSIBILITY": "0",
+            "NO_AT_BRIDGE": "1",
+        })
+        if extra:
+            e.update(extra)
+        return e
+
+    def _start_wm(self):
+        env = self.env()
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=self._log_file("wm.log"),
+                                   preexec_fn=_die_with_parent)
+        self.wait_until(lambda: self._root_prop("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), 20, "openbox running")
+
+    def launch(self, argv, env=None, cwd=None):
+        """Starts a program on the desktop (xcb platform, the desktop's empty user folders)."""
+        p = Program(self, list(argv), self.env(env), cwd or self.tmp)
+        self.programs.append(p)
+        return p
+
+    def close(self):
+        """Ends the programs, the window manager and the server; removes the folder."""
+        for p in reversed(self.programs):
+            try:
+                p.stop(grace=10)
+            except Exception:
+                pass
+        if self.dpy:
+            try:
+                self.dpy.close()
+            except Exception:
+                pass
+            self.dpy = None
+        for proc in (self.wm, self.xvfb):
+            if proc:
+                _end_group(proc, 3)
+        self.wm = self.xvfb = None
+        for f in self._logs:
+            f.close()
+        self._logs = []
+        if not os.environ.get("FERRO_DESKTOP_KEEP"):
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- waiting ---------------------------------------------------------
+
+    def wait_until(self, predicate, timeout=20, what="the condition"):
+        """Calls the predicate until it gives a true value (answered) or the time is up (failure)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                v = predicate()
+            except xerror.XError:
+                v = None
+            if v:
+                return v
+            for p in self.programs:
+                if not p.alive() and p.proc.returncode not in (0, None):
+                    raise AssertionError(f"{p.argv[0]} ended with {p.proc.returncode} while waiting for {what}:\n"
+                                         + p.output()[-4000:])
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+            time.sleep(0.05)
+
+    def settle(self, seconds=0.3):
+        """Lets the programs and the window manager answer what was just done."""
+        self.dpy.sync()
+        time.sleep(seconds)
+
+    # --- what the server knows -------------------------------------------
+
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self.dpy.intern_atom(name)
+        return self._atoms[name]
+
+    def _root_prop(self, name, type_):
+        p = self.root.get_full_property(self.atom(name), type_)
+        return p.value if p else None
+
+    def stacking(self):
+        """The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING)."""
+        v = self._root_prop("_NET_CLIENT_LIST_STACKING", Xatom.WINDOW)
+        return [Window(self, int(w)) for w in v] if v is not None else []
+
+    def windows(self, title=None):
+        """The managed windows (bottom to top), those with the title (a regular expression) when given."""
+        out = self.stacking()
+        if title is not None:
+            rx = re.compile(title)
+            out = [w for w in out if rx.search(w.title)]
+        return out
+
+    def wait_window(self, title, timeout=30, mapped=True):
+        """Waits for a managed window whose title matches (a regular expression)."""
+        def find():
+            for w in reversed(self.windows(title)):
+                if not mapped or w.mapped:
+                    return w
+            return None
+        return self.wait_until(find, timeout, f"a window titled {title!r}")
+
+    def wait_gone(self, title, timeout=20):
+        self.wait_until(lambda: not [w for w in self.windows(title) if w.mapped], timeout,
+                        f"the window {title!r} to go")
+
+    def active_window(self):
+        """_NET_ACTIVE_WINDOW: the window the window manager made active."""
+        v = self._root_prop("_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        return Window(self, int(v[0])) if v is not None and len(v) and v[0] else None
+
+    def focus_window(self):
+        """The top-level client window holding the X input focus (None when no client has it)."""
+        f = self.dpy.get_input_focus().focus
+        if not hasattr(f, "id"):
+            return None
+        clients = {w.id for w in self.stacking()}
+        w = f
+        while w and w.id != self.root.id:
+            if w.id in clients:
+                return Window(self, w.id)
+            w = w.query_tree().parent
+        return None
+
+    def window_at(self, x, y):
+        """The top-most managed window whose client area holds the point."""
+        for w in reversed(self.stacking()):
+            if not w.mapped:
+                continue
+            wx, wy, ww, wh = w.geometry
+            if wx <= x < wx + ww and wy <= y < wy + wh:
+                return w
+        return None
+
+    # --- what the server shows -------------------------------------------
+
+    def grab(self, x=0, y=0, width=None, height=None):
+        """The screen's pixels in a rectangle (the whole screen by default)."""
+        width = self.width - x if width is None else width
+        height = self.height - y if height is None else height
+        img = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Image(x, y, width, height, img.data)
+
+    def screenshot(self, path):
+        """Saves the whole screen as a PNG (for people to look at)."""
+        self.grab().save_png(path)
+        return path
+
+    # --- real input (XTest) ----------------------------------------------
+
+    def move(self, x, y):
+        xtest.fake_input(self.dpy, X.MotionNotify, x=x, y=y)
+        self.dpy.sync()
+
+    def press(self, button=1):
+        xtest.fake_input(self.dpy, X.ButtonPress, button)
+        self.dpy.sync()
+
+    def release(self, button=1):
+        xtest.fake_input(self.dpy, X.ButtonRelease, button)
+        self.dpy.sync()
+
+    def click(self, x, y, button=1, settle=0.2):
+        self.move(x, y)
+        time.sleep(0.05)
+        self.press(button)
+        time.sleep(0.05)
+        self.release(button)
+        self.settle(settle)
+
+    def wheel(self, x, y, clicks=1, settle=0.2):
+        """Turns the wheel over a point: positive clicks away from the user (up), negative down."""
+        self.move(x, y)
+        time.sleep(0.05)
+        button = 4 if clicks > 0 else 5
+        for _ in range(abs(clicks)):
+            self.press(button)
+            self.release(button)
+            time.sleep(0.02)
+        self.settle(settle)
+
+    def _keycode(self, name):
+        sym = XK.string_to_keysym(name)
+        if not sym and len(name) == 1:
+            sym = ord(name)
+        code = self.dpy.keysym_to_keycode(sym)
+        if not code:
+            raise ValueError(f"no key for {name!r}")
+        return code
+
+    def key(self, combo, times=1, settle=0.2, delay=0.01):
+        """Presses a key or a combination ("Delete", "ctrl+o", "alt+F4"), `times` times."""
+        aliases = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L",
+                   "super": "Super_L"}
+        names = [aliases.get(n.lower(), n) for n in combo.split("+")]
+        codes = [self._keycode(n) for n in names]
+        for _ in range(times):
+            for c in codes:
+                xtest.fake_input(self.dpy, X.KeyPress, c)
+            for c in reversed(codes):
+                xtest.fake_input(self.dpy, X.KeyRelease, c)
+            self.dpy.sync()
+            if delay:
+                time.sleep(delay)
+        self.settle(settle)
+
+    def type(self, text, settle=0.2):
+        """Types plain text (letters, digits, space and the shifted symbols of a US layout)."""
+        for ch in text:
+            name = {" ": "space", "\n": "Return", ".": "period", "-": "minus", "/": "slash", "_": "underscore",
+                    ":": "colon"}.get(ch, ch)
+            sym = XK.string_to_keysym(name)
+            code = self.dpy.keysym_to_keycode(sym)
+            shifted = self.dpy.keycode_to_keysym(code, 0) != sym
+            if shifted:
+                xtest.fake_input(self.dpy, X.KeyPress, self._keycode("Shift_L"))
+            xtest.fake_input(self.dpy, X.KeyPress, code)
+            xtest.fake_input(self.dpy, X.KeyRelease, code)
+            if shifted:
+                xtest.fake_input(self.dpy, X.KeyRelease, self._keycode("Shift_L"))
+            self.dpy.sync()
+            time.sleep(0.01)
+        self.settle(settle)
+
+
+class DesktopCase(unittest.TestCase):
+    """A test case with a fresh desktop for each test. On a failure the screen
+    is saved beside the test (FERRO_DESKTOP_SHOTS, else the working folder) and
+    the programs' output is printed."""
+
+    desktop_size = (WIDTH, HEIGHT)
+
+    def setUp(self):
+        self.desktop = Desktop(*self.desktop_size)
+        self.addCleanup(self._finish)
+
+    def _finish(self):
+        d = self.desktop
+        outcome = self._outcome
+        result = getattr(outcome, "result", None)
+        failed = outcome is not None and not outcome.success
+        if result is not None:
+            failed = failed or any(t is self or getattr(t, "test_case", None) is self
+                                   for t, _ in result.failures + result.errors)
+        if failed and d.dpy:
+            folder = os.environ.get("FERRO_DESKTOP_SHOTS", os.getcwd())
+            try:
+                path = d.screenshot(os.path.join(folder, f"desktop-failure-{self.id().split('.')[-1]}.png"))
+                print(f"screen saved as {path}", file=sys.stderr)
+            except Exception as e:  # the server may be gone
+                print(f"no screenshot: {e}", file=sys.stderr)
+        reports = []
+        for p in d.programs:
+            alive = p.alive()
+            code = p.stop()
+            report = p.sanitizer_report()
+            if report:
+                reports.append(f"{p.argv[0]}: {report}")
+            if failed or report:
+                print(f"--- output of {' '.join(p.argv)} (exit {code}) ---\n{p.output()[-6000:]}", file=sys.stderr)
+            elif not alive and code != 0:
+                reports.append(f"{p.argv[0]} ended with {code}")
+        d.close()
+        if reports:
+            self.fail("\n".join(reports))
+
+    def stop_program(self, program):
+        """Ends a program and checks that it ended cleanly (no sanitizer report, exit code 0)."""
+        code = program.stop()
+        report = program.sanitizer_report()
+        self.assertIsNone(report, report)
+        self.assertEqual(code, 0, program.output()[-4000:])
+
+
+def main():
+    """Runs the test module's cases (unittest's runner, verbose)."""
+    unittest.main(verbosity=2)

@@ -1,0 +1,80 @@
+"""Owned windows on the desktop: each is a transient of its owner's top-level
+window, typed as a dialog where it is one and kept above the owner; a modal
+one keeps input from the owner and gives the focus back when it ends."""
+
+from ferro_desktop import DesktopCase, main, program_path
+
+DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+FACE = (240, 240, 240)  # the dialog and window face colour
+
+
+class OwnedWindows(DesktopCase):
+    def start(self):
+        d = self.desktop
+        self.probe = d.launch([program_path()])
+        self.probe.wait_output("^ready$")
+        self.main = d.wait_window("^Desktop probe$")
+        d.wait_until(lambda: d.focus_window() == self.main, 10, "the probe's window to take the focus")
+
+    def outside(self, owned):
+        """A point of the owner's client area that the owned window does not cover."""
+        ox, oy, ow, oh = self.main.geometry
+        x, y, w, h = owned.geometry
+        for px, py in ((ox + 20, oy + oh - 20), (ox + ow - 20, oy + oh - 20), (ox + 20, oy + 20)):
+            if not (x - 10 <= px < x + w + 10 and y - 40 <= py < y + h + 10):
+                return px, py
+        self.fail(f"{owned} covers {self.main}")
+
+    def open_owned(self, key, title, kind):
+        """Opens an owned window from the pad, clicks the owner beside it and checks that it
+        is the owner's transient, of its kind, and still above the owner."""
+        d = self.desktop
+        self.start()
+        d.key(key)
+        owned = d.wait_window(f"^{title}$")
+        self.assertEqual(owned.transient_for, self.main)
+        self.assertIn(kind, owned.types)
+        mark = len(self.probe.output())
+        d.click(*self.outside(owned))
+        order = d.stacking()
+        self.assertGreater(order.index(owned), order.index(self.main), order)
+        # The screen shows the owned window's face where it overlaps the owner.
+        x, y, w, h = owned.geometry
+        self.assertEqual(d.grab(x + 2, y + h - 3, 1, 1).pixel(x + 2, y + h - 3), FACE)
+        return owned, mark
+
+    def check_modal(self, key, title):
+        d = self.desktop
+        owned, mark = self.open_owned(key, title, DIALOG)
+        # The owner took no input while the modal window runs...
+        self.assertNotIn("pad", self.probe.output()[mark:])
+        self.assertEqual(d.window_at(*owned.center()), owned)
+        d.click(*owned.center())
+        d.key("Escape")
+        d.wait_gone(f"^{title}$")
+        # ...and has the focus back when it ends: a key reaches the pad.
+        d.wait_until(lambda: d.focus_window() == self.main, 10, "the focus back on the owner")
+        mark = len(self.probe.output())
+        d.key("Delete")
+        self.probe.wait_output(r"pad key 46$", 10)
+        self.assertNotIn("pad click", self.probe.output()[mark:])
+        self.stop_program(self.probe)
+
+    def test_dialog_box(self):
+        self.check_modal("d", "Probe dialog")
+
+    def test_message_box(self):
+        self.check_modal("m", "Probe box")
+
+    def test_open_dialog(self):
+        self.check_modal("o", "Probe open")
+
+    def test_tool_window(self):
+        d = self.desktop
+        owned, _ = self.open_owned("t", "Probe tool", "_NET_WM_WINDOW_TYPE_UTILITY")
+        self.probe.wait_output("pad click$", 10)
+        self.stop_program(self.probe)
+
+
+if __name__ == "__main__":
+    main()
