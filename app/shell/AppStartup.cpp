@@ -14,6 +14,7 @@
 #include "CadEventProc.h"
 #include "CustomCommands.h"
 #include "PendingSteps.h"
+#include "ProgramIcons.h"
 #include "splash/StartupSplash.h"
 #include "ResourceKey.h"
 #include "base/CWvCfgFile.h"
@@ -131,8 +132,10 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     wc.style = os::CS_HREDRAW | os::CS_VREDRAW;
     wc.lpfnWndProc = &MainWndProc;
     wc.hInstance = instance;
+    wc.hIcon = ProgramIcon(kLargeIconId, 32);
     wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
     wc.lpszClassName = kMainWindowClass;
+    wc.hIconSm = ProgramIcon(kSmallIconId, 16);
     os::RegisterClassEx(&wc);
     RegisterMainMenu();
     app.mainMenu = os::LoadMenu(instance, kMainMenuId);

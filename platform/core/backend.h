@@ -40,6 +40,8 @@ class Backend {
   virtual void WindowGeometryChanged(HWND) {}
   virtual void WindowVisibilityChanged(HWND) {}
   virtual void WindowTextChanged(HWND) {}
+  // The window's icons changed (WM_SETICON); a new window takes its class's.
+  virtual void WindowIconChanged(HWND) {}
   virtual void WindowActivated(HWND) {}
   virtual void FocusChanged(HWND) {}
   virtual void CaptureChanged(HWND) {}

@@ -170,7 +170,9 @@ void Wheel(HWND under, Point client, int delta, bool horizontal) {
   Point screen = client;
   if (!ClientToScreen(under, &screen)) return;
   s.cursorPos = screen;
-  const HWND target = s.focus ? s.focus : under;
+  // The wheel scrolls what is under the pointer (or the capture window), not
+  // the focus window.
+  const HWND target = s.capture ? s.capture : under;
   if (!IsWindow(target) || !IsEnabledForInput(target)) return;
   Queue(s, target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
         MAKEWPARAM(static_cast<int>(MouseFlags(s)), delta), MAKELPARAM(screen.x, screen.y));
@@ -222,7 +224,25 @@ void SyncModifiers(bool shift, bool ctrl, bool alt) {
 namespace detail {
 
 void HostActivatedWindow(HWND hwnd) {
-  if (IsWindow(hwnd) && IsEnabledForInput(hwnd)) SetActiveWindow(hwnd);
+  if (!IsWindow(hwnd)) return;
+  if (IsEnabledForInput(hwnd)) {
+    SetActiveWindow(hwnd);
+    return;
+  }
+  // The desktop activated a disabled window (the owner of a modal dialog, on
+  // a click): the activation goes to the newest visible enabled window it
+  // owns, which the desktop shows active again.
+  State& s = S();
+  for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
+    const HWND t = *it;
+    if (t == hwnd || !IsWindowVisible(t) || !IsEnabledForInput(t)) continue;
+    const WindowData* w = Find(t);
+    while (w && w->owner && w->owner != hwnd) w = Find(w->owner);
+    if (!w || w->owner != hwnd) continue;
+    if (s.active == t) s.backend->WindowActivated(t);
+    else SetActiveWindow(t);
+    return;
+  }
 }
 
 void HostCloseRequested(HWND hwnd) {

@@ -649,6 +649,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HICON& slot = wParam == ICON_SMALL ? w->iconSmall : w->iconBig;
       const HICON old = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      S().backend->WindowIconChanged(hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:

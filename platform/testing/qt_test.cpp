@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+
+#include "ui/qt/native.h"
 
 namespace os::testing {
 
@@ -44,6 +56,72 @@ QWidget* TopLevel(const QString& title) {
 QImage GrabTopLevel(const QString& title) {
   QWidget* w = TopLevel(title);
   return w ? w->grab().toImage() : QImage();
+}
+
+namespace {
+
+// The text as shown: a single '&' marks the mnemonic.
+QString Shown(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return text;
+}
+
+// The room the style leaves a button's label.
+int ButtonRoom(const QAbstractButton& b) {
+  QStyleOptionButton option;
+  option.initFrom(&b);
+  option.text = b.text();
+  const bool check = qobject_cast<const QCheckBox*>(&b) || qobject_cast<const QRadioButton*>(&b);
+  if (!check) {
+    const int frame = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &b);
+    return b.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &b).width() - frame;
+  }
+  const auto element = qobject_cast<const QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+  return b.style()->subElementRect(element, &option, &b).width();
+}
+
+}  // namespace
+
+std::vector<std::string> CutTexts(HWND dialog) {
+  std::vector<std::string> cuts;
+  auto report = [&cuts](HWND control, const QString& text, int need, int room) {
+    cuts.push_back("control " + std::to_string(GetDlgCtrlID(control)) + " \"" + text.toStdString() + "\" needs " +
+                   std::to_string(need) + " pixels, has " + std::to_string(room));
+  };
+  for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    QWidget* w = ui::NativeWidget(control);
+    if (!w || !IsWindowVisible(control)) continue;
+    const QFontMetrics fm(w->font());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (b->text().isEmpty()) continue;
+      const QString text = Shown(b->text());
+      const int need = fm.horizontalAdvance(text), room = ButtonRoom(*b);
+      if (need > room) report(control, text, need, room);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const QString text = Shown(g->title());
+      const int need = fm.horizontalAdvance(text), room = g->width() - 2 * fm.horizontalAdvance(QLatin1Char(' '));
+      if (!text.isEmpty() && need > room) report(control, text, need, room);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      const QString text = l->text();
+      const QRect room = l->contentsRect();
+      if (text.isEmpty() || room.width() <= 0) continue;
+      if (!l->wordWrap()) {
+        int need = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) need = std::max(need, fm.horizontalAdvance(line));
+        if (need > room.width()) report(control, text, need, room.width());
+        continue;
+      }
+      int word = 0;
+      for (const QString& part : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        word = std::max(word, fm.horizontalAdvance(part));
+      const int height = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height();
+      if (word > room.width()) report(control, text, word, room.width());
+      else if (height > room.height()) report(control, text + " (height)", height, room.height());
+    }
+  }
+  return cuts;
 }
 
 int CountColour(const QImage& image, COLORREF colour, int top, int bottom) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -35,5 +37,13 @@ QImage GrabTopLevel(const QString& title);
 // How many pixels of `image` in rows top .. bottom - 1 (bottom -1: to the
 // last row) have that colour.
 int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = -1);
+
+// The texts of a dialog's controls that the desktop does not show whole: one
+// line per cut text, naming the control, its text, the pixels it needs and
+// the pixels it has. Push buttons, check boxes and radio buttons are measured
+// inside the style's room for their label, single-line labels across their
+// width, word-wrapped labels by their height and longest word, group boxes
+// by their title. Picture buttons show no text and are skipped.
+std::vector<std::string> CutTexts(HWND dialog);
 
 }  // namespace os::testing

@@ -171,6 +171,17 @@ void Button::Paint(Dc& dc, const Rect& client) {
       HBRUSH frame = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
       dc.FrameRect(&client, frame);
     }
+    if (const std::shared_ptr<Surface> picture = Picture() ? GetBitmapSurface(Picture()) : nullptr) {
+      HDC source = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = source->SelectObject(Picture());
+      const int shift = pushed_ ? 1 : 0;
+      dc.BitBlt(client.left + (client.Width() - picture->Width()) / 2 + shift,
+                client.top + (client.Height() - picture->Height()) / 2 + shift, picture->Width(), picture->Height(),
+                source, 0, 0, SRCCOPY);
+      source->SelectObject(old);
+      DeleteDC(source);
+      return;
+    }
     DrawControlText(dc, *this, text, client, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
     return;
   }

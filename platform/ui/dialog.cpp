@@ -2,6 +2,7 @@
 // default procedure and the dialog manager.
 
 #include "ui/dialog.h"
+#include "ui/dialog_units.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct DialogState {
   HWND initialFocus = nullptr;
   HWND savedFocus = nullptr;
   HWND focusBefore = nullptr;  // the focus window when the dialog was made
+  Size units{kDialogBaseUnitX, kDialogBaseUnitY};  // the base units of the dialog's font
 };
 
 std::map<int, DialogTemplate>& Templates() {
@@ -180,8 +182,10 @@ bool RegisterDialogClass() {
   return RegisterClass(&wc) != 0;
 }
 
-int ToPixelsX(int du) { return static_cast<int>((static_cast<std::int64_t>(du) * kDialogBaseUnitX * 2 + 4) / 8); }
-int ToPixelsY(int du) { return static_cast<int>((static_cast<std::int64_t>(du) * kDialogBaseUnitY * 2 + 8) / 16); }
+int ToPixelsX(int du, Size units) { return static_cast<int>((static_cast<std::int64_t>(du) * units.cx * 2 + 4) / 8); }
+int ToPixelsY(int du, Size units) { return static_cast<int>((static_cast<std::int64_t>(du) * units.cy * 2 + 8) / 16); }
+
+Size DefaultUnits() { return DialogTemplateUnits(u"MS Shell Dlg", 8); }
 
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templateId, HWND owner,
                         DLGPROC proc, LPARAM param) {
@@ -190,10 +194,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
 
   const bool child = (t.style & WS_CHILD) != 0;
   if (child && !IsWindow(owner)) return nullptr;
-  const int width = ToPixelsX(t.cx);
-  const int height = ToPixelsY(t.cy);
-  int x = ToPixelsX(t.x);
-  int y = ToPixelsY(t.y);
+  // The layout follows the metrics of the font the dialog shows.
+  HFONT font = CreateDialogFont(t.fontFace, t.pointSize);
+  const Size units = DialogFontUnits(font);
+  const int width = ToPixelsX(t.cx, units);
+  const int height = ToPixelsY(t.cy, units);
+  int x = ToPixelsX(t.x, units);
+  int y = ToPixelsY(t.y, units);
   if (!child) {
     if (t.style & DS_CENTER) {
       x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -209,23 +216,24 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
   const HWND focusBefore = GetFocus();
   HWND dialog = CreateWindowEx(t.exStyle, kDialogClass, t.caption.c_str(), style, x, y, width, height,
                                owner, nullptr, instance, nullptr);
-  if (!dialog) return nullptr;
+  if (!dialog) {
+    DeleteObject(font);
+    return nullptr;
+  }
   DialogState& st = States()[dialog];
   st.templateId = templateId;
   st.focusBefore = focusBefore;
+  st.units = units;
   SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
 
-  LOGFONT lf;
-  lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
-  const std::size_t n = std::min<std::size_t>(t.fontFace.size(), 31);
-  std::copy_n(t.fontFace.data(), n, lf.lfFaceName);
-  st.font = CreateFontIndirect(&lf);
+  st.font = font;
   SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(st.font), 0);
 
   for (const DialogItem& item : t.items) {
     const DWORD itemStyle = (item.style | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE)) & ~WS_POPUP;
     HWND control = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), itemStyle,
-                                  ToPixelsX(item.x), ToPixelsY(item.y), ToPixelsX(item.cx), ToPixelsY(item.cy),
+                                  ToPixelsX(item.x, units), ToPixelsY(item.y, units), ToPixelsX(item.cx, units),
+                                  ToPixelsY(item.cy, units),
                                   dialog, ChildId(item.id), instance, nullptr);
     if (!IsWindow(dialog)) return nullptr;
     if (!control) {
@@ -328,13 +336,49 @@ const DialogTemplate* FindDialogTemplate(int id) {
 
 void UnregisterDialogTemplate(int id) { Templates().erase(id); }
 
-BOOL MapDialogRect(HWND, Rect* rect) {
+HFONT CreateDialogFont(const std::u16string& face, int pointSize) {
+  LOGFONT lf;
+  lf.lfHeight = -(pointSize * 96 + 36) / 72;
+  const std::size_t n = std::min<std::size_t>(face.size(), 31);
+  std::copy_n(face.data(), n, lf.lfFaceName);
+  return CreateFontIndirect(&lf);
+}
+
+Size DialogFontUnits(HFONT font) {
+  Size units{kDialogBaseUnitX, kDialogBaseUnitY};
+  HDC dc = font ? CreateCompatibleDC(nullptr) : nullptr;
+  if (!dc) return units;
+  HGDIOBJ old = dc->SelectObject(font);
+  static constexpr char16_t kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  Size letters{};
+  TEXTMETRIC tm;
+  if (dc->GetTextExtentPoint32(kLetters, 52, &letters) && letters.cx > 0) units.cx = (letters.cx / 26 + 1) / 2;
+  if (dc->GetTextMetrics(&tm) && tm.tmHeight > 0) units.cy = tm.tmHeight;
+  dc->SelectObject(old);
+  DeleteDC(dc);
+  return units;
+}
+
+Size DialogTemplateUnits(const std::u16string& face, int pointSize) {
+  HFONT font = CreateDialogFont(face, pointSize);
+  const Size units = DialogFontUnits(font);
+  DeleteObject(font);
+  return units;
+}
+
+BOOL MapDialogRect(HWND dialog, Rect* rect) {
   if (!rect) return false;
-  *rect = Rect{ToPixelsX(rect->left), ToPixelsY(rect->top), ToPixelsX(rect->right), ToPixelsY(rect->bottom)};
+  const DialogState* st = StateOf(dialog);
+  const Size units = st ? st->units : DefaultUnits();
+  *rect = Rect{ToPixelsX(rect->left, units), ToPixelsY(rect->top, units), ToPixelsX(rect->right, units),
+               ToPixelsY(rect->bottom, units)};
   return true;
 }
 
-LONG_PTR GetDialogBaseUnits() { return MAKELPARAM(kDialogBaseUnitX, kDialogBaseUnitY); }
+LONG_PTR GetDialogBaseUnits() {
+  const Size units = DefaultUnits();
+  return MAKELPARAM(units.cx, units.cy);
+}
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
                                LPARAM param) {

@@ -135,6 +135,27 @@ void ListBox::UserSelect(int index) {
   if (Style() & LBS_NOTIFY) Command(LBN_SELCHANGE);
 }
 
+void ListBox::ScrollIntoView(int index) {
+  if (index < 0 || index >= Count()) return;
+  Rect client;
+  GetClientRect(hwnd_, &client);
+  int top = std::min(top_, index);
+  // The first row from which the whole row `index` shows (at least the row itself).
+  while (top < index && ItemBottomFrom(top, index) > client.bottom) ++top;
+  if (top == top_) return;
+  top_ = top;
+  Changed();
+}
+
+int ListBox::ItemBottomFrom(int top, int index) const {
+  int y = 0;
+  for (int i = top; i <= index; ++i)
+    y += (Style() & LBS_OWNERDRAWVARIABLE) && list.Valid(static_cast<WPARAM>(i))
+             ? static_cast<int>(list.items[static_cast<std::size_t>(i)].height)
+             : itemHeight_;
+  return y;
+}
+
 void ListBox::DeleteItemData(int index) {
   if (!OwnerDraw() || list.hasStrings || !list.Valid(static_cast<WPARAM>(index))) return;
   DELETEITEMSTRUCT dis;
@@ -331,6 +352,7 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         default: return 0;
       }
       if (index >= 0 && index != cur_) UserSelect(index);
+      ScrollIntoView(cur_);
       return 0;
     }
     case WM_SETFOCUS:

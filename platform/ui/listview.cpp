@@ -440,6 +440,7 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (next >= 0 && next != focused) UserClick(next, 0, false, false);
+      if (next >= 0) Proc(LVM_ENSUREVISIBLE, static_cast<WPARAM>(next), 0);
       return 0;
     }
     case WM_VSCROLL:

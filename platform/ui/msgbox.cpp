@@ -12,6 +12,7 @@
 #include "sys/codepage.h"
 #include "ui/answers.h"
 #include "ui/controls.h"
+#include "ui/dialog_units.h"
 #include "ui/script.h"
 
 namespace os {
@@ -111,7 +112,7 @@ Size MeasureText(const std::u16string& text) {
   lf.lfHeight = -11;
   HFONT font = CreateFontIndirect(&lf);
   HGDIOBJ old = dc ? dc->SelectObject(font) : nullptr;
-  int width = 0, lines = 0;
+  int width = 0, lines = 0, textHeight = 13;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(u'\n', start);
@@ -119,6 +120,7 @@ Size MeasureText(const std::u16string& text) {
     Size s{static_cast<int>(end - start) * 6, 13};
     if (dc) dc->GetTextExtentPoint32(text.data() + start, static_cast<int>(end - start), &s);
     width = std::max(width, s.cx);
+    textHeight = s.cy;
     ++lines;
     start = end + 1;
   }
@@ -127,7 +129,9 @@ Size MeasureText(const std::u16string& text) {
     DeleteDC(dc);
   }
   DeleteObject(font);
-  return Size{(width * 4 + kDialogBaseUnitX - 1) / kDialogBaseUnitX, lines * 8 + 2};
+  // In the dialog units of the box's font (the default dialog font).
+  const Size units = DialogTemplateUnits(u"MS Shell Dlg", 8);
+  return Size{(width * 4 + units.cx - 1) / units.cx, (lines * textHeight * 8 + units.cy - 1) / units.cy + 2};
 }
 
 }  // namespace

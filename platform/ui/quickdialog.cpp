@@ -14,6 +14,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "ui/controls.h"
+#include "ui/dialog_units.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -26,8 +27,15 @@ constexpr int kIconSide = 32;  // pixels
 constexpr int kButtonHeight = 14, kButtonMinWidth = 50;
 constexpr int kDialogFontHeight = -11;  // 8 points of the dialog font at 96 dpi
 
-int ToUnitsX(int px) { return (px * 4 + kDialogBaseUnitX - 1) / kDialogBaseUnitX; }
-int ToUnitsY(int px) { return (px * 8 + kDialogBaseUnitY - 1) / kDialogBaseUnitY; }
+// Pixels to the dialog units of the dialog font, rounded up.
+int ToUnitsX(int px) {
+    const int base = DialogTemplateUnits(u"MS Shell Dlg", 8).cx;
+    return (px * 4 + base - 1) / base;
+}
+int ToUnitsY(int px) {
+    const int base = DialogTemplateUnits(u"MS Shell Dlg", 8).cy;
+    return (px * 8 + base - 1) / base;
+}
 
 HFONT MakeFont(const FontSpec& f) {
     if (f.face.empty()) return nullptr;

@@ -27,6 +27,9 @@ class Button final : public Control {
   bool IsPush() const;
   UINT Check() const { return check_; }
   bool Pushed() const { return pushed_; }
+  // A BS_BITMAP button shows the bitmap BM_SETIMAGE gave it in place of its
+  // text (null when it has none, or is no picture button).
+  HBITMAP Picture() const { return (Style() & BS_BITMAP) ? static_cast<HBITMAP>(image_) : nullptr; }
   void SetCheck(UINT state);
   // What a user's click does: toggles automatic kinds, then BN_CLICKED.
   void Click();
@@ -137,6 +140,10 @@ class ListBox final : public Control {
   void DeleteItemData(int index);
   void SendDeleteItems(int from, int to);
   int ItemAt(int y) const;
+  // Scrolls the fewest rows that show the whole row (or, taller than the
+  // list, its top).
+  void ScrollIntoView(int index);
+  int ItemBottomFrom(int top, int index) const;  // the row's bottom with `top` the first row shown
   int cur_ = -1;
   int top_ = 0;
   int itemHeight_ = 16;
@@ -403,6 +410,9 @@ class Progress final : public Control {
   int Min() const { return min_; }
   int Max() const { return max_; }
   int Pos() const { return pos_; }
+  // The program chose the bar's or the background's colour (PBM_SETBARCOLOR,
+  // PBM_SETBKCOLOR): the layer draws the bar itself in those colours.
+  bool OwnColours() const { return bar_ != 0xFF000000 || background_ != 0xFF000000; }
 
  private:
   int SetPos(int pos);

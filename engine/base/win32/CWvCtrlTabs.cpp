@@ -3,6 +3,7 @@
 #include "base/win32/CWvCtrlTabs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "base/win32/Win32Helpers.h"
@@ -328,6 +329,12 @@ os::LRESULT CWvCtrlTabs::WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
             }
             break;
         case os::WM_MOUSELEAVE: ClearHover(); break;
+        case os::WM_MOUSEWHEEL: {
+            // Each notch towards the user shows the next tab, away the one before.
+            const int notches = os::GET_WHEEL_DELTA_WPARAM(wParam) / os::WHEEL_DELTA;
+            for (int i = 0; i < std::abs(notches); ++i) ScrollByTab(notches < 0);
+            return 0;
+        }
         default: break;
     }
     if (!os::IsWindow(hwnd)) return 0;
@@ -396,13 +403,39 @@ void CWvCtrlTabs::OnLeftButtonDown(int x) {
     }
     m_pressed = 1;
     Invalidate();
+    // A press scrolls one tab at once, so a click scrolls; held, the timer
+    // runs on.
     if (m_hotButton == kScrollLeft && CanScrollLeft()) {
+        ScrollByTab(false);
         os::SetTimer(m_hwnd, kScrollLeftTimer, static_cast<os::UINT>(m_scrollStep), nullptr);
     } else if (m_hotButton == kScrollRight && CanScrollRight()) {
+        ScrollByTab(true);
         os::SetTimer(m_hwnd, kScrollRightTimer, static_cast<os::UINT>(m_scrollStep), nullptr);
     } else if (m_hotButton == kClose && m_selected) {
         if (!OnCloseButton(m_selected)) CloseTab(m_selected);
     }
+}
+
+void CWvCtrlTabs::ScrollByTab(bool right) {
+    int origin = m_origin;
+    if (right) {
+        // The next tab's left edge becomes the start of the view, no further
+        // than the end of the strip shows.
+        const int last = std::max(kLeftOrigin, m_totalWidth - m_visibleWidth);
+        origin = last;
+        for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next)
+            if (const int left = static_cast<CWvBaseTab*>(o)->m_left; left > std::max(m_origin, 0)) {
+                origin = std::min(left, last);
+                break;
+            }
+    } else {
+        origin = kLeftOrigin;
+        for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next)
+            if (const int left = static_cast<CWvBaseTab*>(o)->m_left; left > 0 && left < m_origin) origin = left;
+    }
+    if (origin == m_origin) return;
+    m_origin = origin;
+    Invalidate();
 }
 
 void CWvCtrlTabs::OnScrollTimer(os::UINT_PTR id) {

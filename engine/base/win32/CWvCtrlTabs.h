@@ -138,5 +138,6 @@ private:
     void OnMouseMove(int x, int y);
     void OnLeftButtonDown(int x);
     void OnScrollTimer(os::UINT_PTR id);
+    void ScrollByTab(bool right);  // brings the next (or previous) tab to the start of the view
     void UpdateTooltip();
 };

@@ -10,6 +10,9 @@
 #include <QCursor>
 #include <QAbstractEventDispatcher>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -22,6 +25,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -450,6 +454,26 @@ class QtBackend final : public Backend {
     // (Qt shows the children of a shown widget unless told otherwise).
     if (w->parent && !(w->style & WS_VISIBLE)) widget->hide();
     Place(hwnd);
+    WindowIconChanged(hwnd);
+  }
+
+  // A top-level window shows its own icons (WM_SETICON), else its class's.
+  void WindowIconChanged(HWND hwnd) override {
+    WindowData* w = Find(hwnd);
+    HostWidget* widget = View(hwnd);
+    if (!w || !widget || w->parent) return;
+    QIcon icon;
+    for (const HICON h : {w->iconSmall ? w->iconSmall : w->cls->iconSmall, w->iconBig ? w->iconBig : w->cls->icon}) {
+      int width = 0, height = 0;
+      std::vector<std::uint32_t> pixels;
+      if (!h || !GetIconPixels(h, &width, &height, &pixels) || width <= 0 || height <= 0) continue;
+      QImage picture(width, height, QImage::Format_ARGB32);
+      for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.data() + std::size_t(y) * std::size_t(width), width,
+                    reinterpret_cast<QRgb*>(picture.scanLine(y)));
+      icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    if (!icon.isNull()) widget->setWindowIcon(icon);
   }
 
   void WindowDestroyed(HWND hwnd) override {

@@ -470,13 +470,14 @@ TEST_F(Headless, FocusMovesWithMessagesAndDisabledWindowsTakeNoInput) {
   EXPECT_TRUE(EnableWindow(b, true));
   EXPECT_EQ(rec.Messages(b), std::vector<UINT>{WM_ENABLE});
 
-  // Keys go to the focus window, wheel too.
+  // Keys go to the focus window, the wheel to the window under the pointer.
   SetFocus(a);
   rec.Reset();
   headless::KeyPress(VK_RETURN);
   headless::Wheel(b, 1, 1, -WHEEL_DELTA);
   headless::PumpMessages();
-  EXPECT_EQ(rec.Messages(a), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_MOUSEWHEEL}));
+  EXPECT_EQ(rec.Messages(a), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  EXPECT_EQ(rec.Messages(b), std::vector<UINT>{WM_MOUSEWHEEL});
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.log.back().wParam), -WHEEL_DELTA);
 }
 

@@ -138,7 +138,9 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       g_pad = CreateWindowEx(0, u"ProbePad", u"", WS_CHILD | WS_VISIBLE, 0, 0, 380, 560, hwnd, ChildId(100), nullptr,
                              nullptr);
       for (int i = 0; i < 2; ++i) {
-        HWND list = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTBOX, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY,
+        HWND list = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTBOX, u"",
+                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                       LBS_NOINTEGRALHEIGHT,
                                    400 + i * 200, 20, 180, 300, hwnd, ChildId(i ? kListB : kListA), nullptr, nullptr);
         for (int k = 0; k < 300; ++k) {
           const std::string s = (i ? "B " : "A ") + std::to_string(k);
@@ -148,6 +150,24 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         (i ? g_listB : g_listA) = list;
       }
       return 0;
+    }
+    case WM_MEASUREITEM:
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 16;
+      return true;
+    case WM_DRAWITEM: {
+      // Rows as the tool windows draw theirs: the selected row blue, the
+      // others white, the row number in black.
+      const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      const bool selected = (di->itemState & ODS_SELECTED) != 0;
+      HBRUSH b = CreateSolidBrush(selected ? RGB(0, 0, 200) : RGB(255, 255, 255));
+      di->hDC->FillRect(&di->rcItem, b);
+      DeleteObject(b);
+      char16_t text[32] = {};
+      SendMessage(di->hwndItem, LB_GETTEXT, di->itemID, reinterpret_cast<LPARAM>(text));
+      di->hDC->SetBkMode(TRANSPARENT);
+      di->hDC->SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      di->hDC->TextOut(di->rcItem.left + 2, di->rcItem.top, text, static_cast<int>(std::u16string(text).size()));
+      return true;
     }
     case WM_COMMAND:
       if (HIWORD(wp) == LBN_SELCHANGE)
@@ -164,6 +184,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 int main() {
   Initialize(BackendKind::Qt);
   SetTerminationHandler([](int) { PostMessage(g_main, WM_CLOSE, 0, 0); });
+  RegisterStandardControls();
   RegisterProbeDialog();
   const struct {
     const char16_t* name;

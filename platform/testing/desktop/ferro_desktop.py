@@ -142,6 +142,16 @@ class Window:
             i += 2 + w * h
         return sizes
 
+    def icon_pixels(self):
+        """The pictures of _NET_WM_ICON by (width, height): (r, g, b) rows top down."""
+        v = self._prop("_NET_WM_ICON", Xatom.CARDINAL)
+        out, i = {}, 0
+        while v is not None and i + 2 <= len(v):
+            w, h = int(v[i]), int(v[i + 1])
+            out[(w, h)] = [((int(p) >> 16) & 255, (int(p) >> 8) & 255, int(p) & 255) for p in v[i + 2:i + 2 + w * h]]
+            i += 2 + w * h
+        return out
+
     @property
     def geometry(self):
         """(x, y, width, height) of the client area on the screen."""

@@ -46,8 +46,11 @@ class OwnedWindows(DesktopCase):
     def check_modal(self, key, title):
         d = self.desktop
         owned, mark = self.open_owned(key, title, DIALOG)
-        # The owner took no input while the modal window runs...
+        # The owner took no input while the modal window runs, and the click
+        # gave the activation back to the modal window...
         self.assertNotIn("pad", self.probe.output()[mark:])
+        d.wait_until(lambda: d.active_window() == owned and d.focus_window() == owned, 10,
+                     "the modal window active again")
         self.assertEqual(d.window_at(*owned.center()), owned)
         d.click(*owned.center())
         d.key("Escape")

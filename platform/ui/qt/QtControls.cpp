@@ -27,12 +27,16 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/model.h"
 #include "gdi/gdi.h"
+#include "gdi/internal.h"
 #include "ui/qt/native.h"
 #include "ui/standard_controls.h"
 
@@ -101,11 +105,21 @@ class QtView : public ControlView {
     if (!widget_) return;
     QSignalBlocker block(widget_);
     widget_->setEnabled(IsWindowEnabled(control_.Handle()));
+    // The widget shows the control's font as the layer realises it (face,
+    // size, weight), so texts take the room the dialog units gave them.
     LOGFONT lf;
     if (GetObject(ControlFont(control_), sizeof lf, &lf) == sizeof lf && lf.lfHeight != 0) {
       QFont f = widget_->font();
-      f.setPixelSize(std::abs(lf.lfHeight));
-      f.setBold(lf.lfWeight >= FW_BOLD);
+      if (const gdi::FontObject* font = gdi::LookupFont(ControlFont(control_))) {
+        const QFont& shown = gdi::Metrics(*font).font;
+        f.setFamily(shown.family());
+        f.setPixelSize(shown.pixelSize());
+        f.setWeight(shown.weight());
+        f.setItalic(shown.italic());
+      } else {
+        f.setPixelSize(std::abs(lf.lfHeight));
+        f.setBold(lf.lfWeight >= FW_BOLD);
+      }
       widget_->setFont(f);
     }
     SyncState();
@@ -153,7 +167,19 @@ class ButtonView final : public QtView {
       c->setCheckState(button_.Check() == BST_CHECKED ? Qt::Checked
                        : button_.Check() == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
     } else if (auto* ab = qobject_cast<QAbstractButton*>(widget_.data())) {
-      ab->setText(text);
+      // A picture button shows its bitmap, not its text.
+      const std::shared_ptr<Surface> picture = button_.Picture() ? GetBitmapSurface(button_.Picture()) : nullptr;
+      if (picture) {
+        QImage image(picture->Width(), picture->Height(), QImage::Format_RGB32);
+        for (int y = 0; y < picture->Height(); ++y)
+          for (int x = 0; x < picture->Width(); ++x) image.setPixel(x, y, 0xFF000000u | picture->Get(x, y));
+        ab->setIcon(QIcon(QPixmap::fromImage(image)));
+        ab->setIconSize(image.size());
+        ab->setText(QString());
+      } else {
+        if (!ab->icon().isNull()) ab->setIcon(QIcon());
+        ab->setText(text);
+      }
       ab->setCheckable(button_.IsCheckKind());
       ab->setChecked(button_.Check() == BST_CHECKED);
       if (auto* p = qobject_cast<QPushButton*>(ab)) p->setDefault(button_.Kind() == BS_DEFPUSHBUTTON);
@@ -308,9 +334,16 @@ class ListBoxView final : public QtView {
       for (const ListItem& item : list_.list.items) w->addItem(ToQ(item.text));
     }
     for (int i = 0; i < n; ++i) w->item(i)->setSelected(list_.IsSelected(i));
-    if (list_.CurSel() >= 0 && list_.CurSel() < n) w->setCurrentRow(list_.CurSel(), QItemSelectionModel::NoUpdate);
+    const int cur = list_.CurSel();
+    if (cur >= 0 && cur < n) {
+      w->setCurrentRow(cur, QItemSelectionModel::NoUpdate);
+      // A new current row (the keyboard's or the program's) is scrolled into view.
+      if (cur != shownCurrent_) w->scrollToItem(w->item(cur));
+    }
+    shownCurrent_ = cur;
   }
   ListBox& list_;
+  int shownCurrent_ = -1;
 };
 
 // A report-view list as a QTreeWidget of rows: columns with their header
@@ -365,10 +398,15 @@ class ListViewView final : public QtView {
       }
       if (list_.CheckBoxes()) row->setCheckState(0, list_.IsChecked(i) ? Qt::Checked : Qt::Unchecked);
       row->setSelected((item.state & LVIS_SELECTED) != 0);
-      if (item.state & LVIS_FOCUSED) w->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+      if (item.state & LVIS_FOCUSED) {
+        w->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+        if (i != shownCurrent_) w->scrollToItem(row);
+        shownCurrent_ = i;
+      }
     }
   }
   ListView& list_;
+  int shownCurrent_ = -1;
 };
 
 class TabView final : public QtView {
@@ -431,6 +469,13 @@ class ProgressView final : public QtView {
     auto* w = static_cast<QProgressBar*>(widget_.data());
     w->setRange(progress_.Min(), std::max(progress_.Min(), progress_.Max()));
     w->setValue(std::clamp(progress_.Pos(), w->minimum(), w->maximum()));
+    // The style's bar cannot take the program's colours: the window then
+    // shows what the layer paints.
+    const bool own = progress_.OwnColours();
+    if (w->isHidden() != own) {
+      w->setHidden(own);
+      if (own) InvalidateRect(progress_.Handle(), nullptr, true);
+    }
   }
   Progress& progress_;
 };

@@ -153,6 +153,23 @@ TEST_F(Controls, OwnerDrawnListBoxMeasuresFirstDrawsRowsAndRedrawsChangedSelecti
   EXPECT_EQ(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 95)), MAKELPARAM(2, 1)) << "below the rows";
 }
 
+TEST_F(Controls, ListBoxKeyboardMovesScrollTheNewRowIntoView) {
+  HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 104);
+  SendMessage(list, LB_SETCOUNT, 30, 0);  // 20-pixel rows, five in view
+  SetFocus(list);
+  SendMessage(list, LB_SETCURSEL, 0, 0);
+  const struct {
+    UINT key;
+    int times, row, top;
+  } moves[] = {{VK_DOWN, 4, 4, 0}, {VK_DOWN, 3, 7, 3}, {VK_END, 1, 29, 25}, {VK_UP, 6, 23, 23}, {VK_HOME, 1, 0, 0}};
+  for (const auto& m : moves) {
+    for (int i = 0; i < m.times; ++i) headless::KeyPress(m.key);
+    headless::PumpMessages();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), m.row) << m.key;
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), m.top) << m.key << " to row " << m.row;
+  }
+}
+
 TEST_F(Controls, ListBoxWithoutDataCountsAddedRowsAndKeepsNoData) {
   HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY, 104);
   EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row 0")), 0);

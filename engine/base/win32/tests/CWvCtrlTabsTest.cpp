@@ -276,20 +276,58 @@ TEST_F(StripTest, HoldingScrollRightSpeedsUpAndStopsAtTheLastTab) {
     TicksUntil(10);
     EXPECT_EQ(strip.m_origin, stopped);
 
-    // The release stops the timer and the next press starts slowly again.
+    // The release stops the timer and the next press, after its step of one
+    // tab (to the start of the tab cut at the left), starts slowly again.
     os::headless::MouseUp(w, strip.m_rightButton.x + 5, strip.m_rightButton.y + 5);
     os::headless::PumpMessages();
     EXPECT_EQ(strip.m_scrollStep, 1);
+    int cut = -13;
+    for (CWvObject* o = strip.Tabs().GetHead(); o; o = o->m_next)
+        if (static_cast<CWvBaseTab*>(o)->m_left < stopped) cut = static_cast<CWvBaseTab*>(o)->m_left;
     os::headless::MouseMove(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
     os::headless::MouseDown(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
     os::headless::PumpMessages();
+    EXPECT_EQ(strip.m_origin, cut);
     TicksUntil(10);
     TicksUntil(10);
-    EXPECT_EQ(strip.m_origin, stopped - 3);
+    EXPECT_EQ(strip.m_origin, cut - 3);
     os::headless::MouseUp(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
     os::headless::PumpMessages();
     TicksUntil(10);
-    EXPECT_EQ(strip.m_origin, stopped - 3);
+    EXPECT_EQ(strip.m_origin, cut - 3);
+}
+
+TEST_F(StripTest, AClickOnAScrollButtonOrAWheelNotchScrollsOneTab) {
+    LayoutTabs strip;
+    Open(strip, 12);
+    const os::HWND w = strip.GetWindow();
+    std::vector<int> lefts;
+    for (CWvObject* o = strip.Tabs().GetHead(); o; o = o->m_next) lefts.push_back(static_cast<CWvBaseTab*>(o)->m_left);
+    auto click = [&](os::Point button) {
+        os::headless::MouseMove(w, button.x + 5, button.y + 5);
+        os::headless::MouseDown(w, button.x + 5, button.y + 5);
+        os::headless::MouseUp(w, button.x + 5, button.y + 5);
+        os::headless::PumpMessages();
+    };
+    click(strip.m_rightButton);  // no timer tick between press and release
+    EXPECT_EQ(strip.m_origin, lefts[1]);
+    click(strip.m_rightButton);
+    EXPECT_EQ(strip.m_origin, lefts[2]);
+    click(strip.m_leftButton);
+    EXPECT_EQ(strip.m_origin, lefts[1]);
+
+    // The wheel over the strip: towards the user shows the next tabs, away the
+    // ones before, down to the start; the end stops at the last tab.
+    os::headless::Wheel(w, 20, 5, -2 * os::WHEEL_DELTA);
+    os::headless::PumpMessages();
+    EXPECT_EQ(strip.m_origin, lefts[3]);
+    os::headless::Wheel(w, 20, 5, 5 * os::WHEEL_DELTA);
+    os::headless::PumpMessages();
+    EXPECT_EQ(strip.m_origin, -13);
+    os::headless::Wheel(w, 20, 5, -40 * os::WHEEL_DELTA);
+    os::headless::PumpMessages();
+    EXPECT_FALSE(strip.CanScrollRight());
+    EXPECT_EQ(strip.m_origin, strip.m_totalWidth - strip.m_visibleWidth);
 }
 
 TEST_F(StripTest, ScrollingLeftStopsAtTheStart) {
