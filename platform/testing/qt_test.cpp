@@ -78,7 +78,8 @@ int ButtonRoom(const QAbstractButton& b) {
     const int frame = b.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &b);
     return b.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &b).width() - frame;
   }
-  const auto element = qobject_cast<const QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+  const auto element =
+      qobject_cast<const QCheckBox*>(&b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
   return b.style()->subElementRect(element, &option, &b).width();
 }
 
@@ -95,7 +96,7 @@ std::vector<std::string> CutTexts(HWND dialog) {
     if (!w || !IsWindowVisible(control)) continue;
     const QFontMetrics fm(w->font());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      if (b->text().isEmpty()) continue;
+      if (b->text().isEmpty() || !b->icon().isNull()) continue;
       const QString text = Shown(b->text());
       const int need = fm.horizontalAdvance(text), room = ButtonRoom(*b);
       if (need > room) report(control, text, need, room);

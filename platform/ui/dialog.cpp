@@ -32,7 +32,7 @@ struct DialogState {
   int defaultId = 0;
   HWND initialFocus = nullptr;
   HWND savedFocus = nullptr;
-  HWND focusBefore = nullptr;  // the focus window when the dialog was made
+  HWND focusBefore = nullptr;                      // the focus window when the dialog was made
   Size units{kDialogBaseUnitX, kDialogBaseUnitY};  // the base units of the dialog's font
 };
 
@@ -233,8 +233,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
     const DWORD itemStyle = (item.style | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE)) & ~WS_POPUP;
     HWND control = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), itemStyle,
                                   ToPixelsX(item.x, units), ToPixelsY(item.y, units), ToPixelsX(item.cx, units),
-                                  ToPixelsY(item.cy, units),
-                                  dialog, ChildId(item.id), instance, nullptr);
+                                  ToPixelsY(item.cy, units), dialog, ChildId(item.id), instance, nullptr);
     if (!IsWindow(dialog)) return nullptr;
     if (!control) {
       if (t.style & DS_NOFAILCREATE) continue;

@@ -139,8 +139,8 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                              nullptr);
       for (int i = 0; i < 2; ++i) {
         HWND list = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTBOX, u"",
-                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
-                                       LBS_NOINTEGRALHEIGHT,
+                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                                       LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
                                    400 + i * 200, 20, 180, 300, hwnd, ChildId(i ? kListB : kListA), nullptr, nullptr);
         for (int k = 0; k < 300; ++k) {
           const std::string s = (i ? "B " : "A ") + std::to_string(k);
@@ -151,9 +151,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     }
-    case WM_MEASUREITEM:
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 16;
-      return true;
+    case WM_MEASUREITEM: reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 16; return true;
     case WM_DRAWITEM: {
       // Rows as the tool windows draw theirs: the selected row blue, the
       // others white, the row number in black.

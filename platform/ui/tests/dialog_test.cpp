@@ -270,9 +270,12 @@ TEST_F(Dialogs, ItemAccessors) {
     EXPECT_EQ(std::u16string(small), u"abc") << "text is cut to the capacity";
     CheckDlgButton(dlg, kSnap, BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(dlg, kSnap), BST_CHECKED);
+    // Dialog units of the dialog's font: base x / 4 across, base y / 8 down.
+    const LONG_PTR base = GetDialogBaseUnits();
+    const int bx = LOWORD(static_cast<std::uint64_t>(base)), by = HIWORD(static_cast<std::uint64_t>(base));
     Rect r{4, 8, 8, 16};
     MapDialogRect(dlg, &r);
-    EXPECT_EQ(r, (Rect{6, 13, 12, 26}));
+    EXPECT_EQ(r, (Rect{bx, by, 2 * bx, 2 * by}));
   }).click(IDCANCEL);
   TestDialogRun run;
   RunTestDialog(run);

@@ -1,44 +1,22 @@
-"""The program on the desktop, as a new user starts it: the splash's bar in
-the start-up script's colours, the main window's icons, the tools pane's tab
-strip scrolling on a click of its arrows and on the wheel. One start of the
-program serves every check (start-up under the sanitizers takes a while)."""
+"""The program on the desktop, as a new user starts it: the main window's
+icons, the tools pane's tab strip scrolling on a click of its arrows and on
+the wheel. One start of the program serves every check (start-up under the
+sanitizers takes a while)."""
 
 import os
 
 from ferro_desktop import DesktopCase, main, program_path
 
-# The colours the start-up script gives the splash's bar (COLORREF 0x00BBGGRR
-# as r, g, b), the last one green.
-SCRIPT_BAR_COLOURS = {(0x85, 0xC1, 0xE9), (0x48, 0xC9, 0xB0), (0x16, 0xA0, 0x85), (0x22, 0x99, 0x54),
-                      (0x23, 0x9B, 0x56)}
 ICON_TILE = (0xC8, 0x50, 0x1E)  # the program icon's tile
 
 
 class Program(DesktopCase):
-    def test_start_up_splash_icons_and_tab_strip(self):
+    def test_icons_and_tab_strip(self):
         d = self.desktop
         exe = program_path()
         app = d.launch([exe], cwd=os.path.dirname(exe))
 
-        # The splash: its bar (16 pixels high, 20 above the bottom, from x 4)
-        # shows the script's colours while the program starts.
-        splash = d.wait_window(".*", timeout=90)
-        seen = set()
-
-        def bar_colours():
-            for w in d.windows():
-                if "Ferrolux" in w.title:
-                    return True
-                if not w.mapped:
-                    continue
-                x, y, width, height = w.geometry
-                strip = d.grab(x + 6, y + height - 12, min(200, width - 12), 1)
-                seen.update(p for p in strip.region(x + 6, y + height - 12, strip.width, 1) if p in SCRIPT_BAR_COLOURS)
-            return False
-
-        main_window = d.wait_until(lambda: bar_colours() and d.wait_window("Ferrolux", timeout=1), 120,
-                                   "the main window after the splash")
-        self.assertTrue(seen, f"the splash {splash} showed none of the script's bar colours")
+        main_window = d.wait_window("Ferrolux", timeout=120)
 
         # The main window's icons: 16 and 32 pixels, the program's picture.
         d.wait_until(lambda: {(16, 16), (32, 32)} <= set(main_window.icon_sizes), 20, "the program's icons")

@@ -97,7 +97,9 @@ TEST_F(RasterExportDialogTest, HelpButtonAndItsHiding) {
             EXPECT_FALSE(os::IsWindowVisible(os::GetDlgItem(d, kDlgHelp)));
             EXPECT_EQ(ItemRect(d, kDlgCancel).right, help.right);
             EXPECT_EQ(ItemRect(d, kDlgCancel).top, help.top);
-            EXPECT_EQ(ItemRect(d, kDlgCancel).left - ItemRect(d, kDlgOk).left, 54 * os::kDialogBaseUnitX / 4);
+            os::Rect gap{0, 0, 54, 0};
+            os::MapDialogRect(d, &gap);
+            EXPECT_EQ(ItemRect(d, kDlgCancel).left - ItemRect(d, kDlgOk).left, gap.right);
             EXPECT_EQ(os::GetWindowTextString(d), u"Export Bitmap");
         })
         .click(kDlgCancel);
