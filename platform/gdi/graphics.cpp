@@ -14,6 +14,7 @@
 #include "core/model.h"
 #include "core/surface.h"
 #include "gdi/dc.h"
+#include "gdi/faces_qt.h"
 
 namespace os {
 
@@ -22,9 +23,7 @@ namespace {
 QColor ToQColor(ARGB c) { return QColor::fromRgba(c); }
 
 QFont ToQFont(const GraphicsFont& f) {
-  QFont font(f.family.empty() ? QStringLiteral("DejaVu Sans")
-                              : QString::fromUtf16(f.family.data(), static_cast<qsizetype>(f.family.size())));
-  font.setStyleHint(QFont::SansSerif);
+  QFont font = gdi::PictureFont(f.family);
   const float pixels = f.inPixels ? f.size : f.size * 96.0f / 72.0f;
   font.setPixelSize(std::max(1, qRound(pixels)));
   font.setBold(f.bold);

@@ -17,7 +17,7 @@ namespace os {
 using ARGB = std::uint32_t;  // 0xAARRGGBB
 
 struct GraphicsFont {
-  std::u16string family;  // a family not installed falls back to the default sans face
+  std::u16string family;  // drawn with the DejaVu face the name stands for (sys/faces.h)
   float size = 12;        // points, or pixels when inPixels
   bool inPixels = false;
   bool bold = false;

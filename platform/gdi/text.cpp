@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "gdi/faces_qt.h"
 #include "gdi/internal.h"
 
 namespace os {
@@ -30,16 +31,16 @@ QString ToQString(std::u16string_view s) {
 }
 
 QFont BaseFont(const LOGFONT& lf) {
-  std::u16string_view face(lf.lfFaceName);
-  QFont f(face.empty() ? QStringLiteral("DejaVu Sans") : ToQString(face));
-  f.setStyleStrategy(QFont::NoAntialias);
+  // The face name picks one of the pictures' DejaVu faces; the name itself
+  // stays in the LOGFONT (GetTextFace, GetObject give it back).
+  const bool fixed = (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+  QFont f = PictureFont(std::u16string_view(lf.lfFaceName), fixed, (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
   const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
   f.setWeight(static_cast<QFont::Weight>(weight));
   f.setItalic(lf.lfItalic != 0);
   f.setUnderline(lf.lfUnderline != 0);
   f.setStrikeOut(lf.lfStrikeOut != 0);
-  if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
-    f.setStyleHint(QFont::Monospace);
   return f;
 }
 

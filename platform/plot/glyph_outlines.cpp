@@ -4,7 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <fontconfig/fontconfig.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,38 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "sys/faces.h"
+
 namespace plot {
 namespace {
-
-// The file fontconfig gives for the family and style, else the usual Debian
-// path of the DejaVu file.
-std::string FaceFile(const char* family, const char* style, const char* fallback) {
-    std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + fallback;
-    // fontconfig's configuration lives until exit, then is released.
-    static const bool ready = [] {
-        if (!FcInit()) return false;
-        std::atexit(FcFini);
-        return true;
-    }();
-    if (!ready) return path;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        FcChar8* matched = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(matched)) == family &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 struct Faces {
     FT_Library library = nullptr;
@@ -54,9 +25,9 @@ struct Faces {
             library = nullptr;
             return;
         }
-        const std::string files[3] = {FaceFile("DejaVu Sans", "Book", "DejaVuSans.ttf"),
-                                      FaceFile("DejaVu Serif", "Book", "DejaVuSerif.ttf"),
-                                      FaceFile("DejaVu Serif", "Italic", "DejaVuSerif-Italic.ttf")};
+        const std::string files[3] = {os::FaceFile(os::FaceKind::Sans, false, false),
+                                      os::FaceFile(os::FaceKind::Serif, false, false),
+                                      os::FaceFile(os::FaceKind::Serif, false, true)};
         for (int i = 0; i < 3; ++i)
             if (FT_New_Face(library, files[i].c_str(), 0, &faces[i]) != 0) faces[i] = nullptr;
     }

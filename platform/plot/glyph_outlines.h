@@ -1,5 +1,5 @@
 // Glyph metrics and outlines of the plot's faces, read with FreeType from the
-// DejaVu files that fontconfig finds. Sizes are in ems: a glyph drawn at size
+// DejaVu files opened by path (sys/faces.h). Sizes are in ems: a glyph drawn at size
 // s covers s times its em measures. A character a face lacks is taken from
 // DejaVu Sans; one no face has is absent (metrics all 0, nothing drawn).
 #pragma once

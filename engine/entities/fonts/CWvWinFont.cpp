@@ -1,9 +1,10 @@
-// TrueType outlines through FreeType. A face is found with fontconfig (or
-// opened from a given file), scaled so that its cell (ascent + descent) is
+// TrueType outlines through FreeType. A face is found by its family's name
+// (or opened from a given file), scaled so that its cell (ascent + descent) is
 // 10000 units, and each outline is turned into contours of integer points
 // whose flag is 0 for a quadratic control point and 1 otherwise.
 #include "entities/fonts/CWvWinFont.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "base/TextHelpers.h"
+#include "sys/faces.h"
 
 namespace {
 
@@ -42,7 +44,10 @@ bool IsRegularFile(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The installed file fontconfig picks for a face name, weight and slant.
+// The installed file of a face name, weight and slant: a font whose family is
+// the name itself, else the DejaVu face the name stands for (sys/faces.h),
+// never the font fontconfig substitutes for a name it lacks, so that a
+// drawing's text looks the same on every machine without that font.
 std::string MatchFontFile(const std::string& family, bool bold, bool italic) {
     CWvWinFont::InitFontconfig();
     std::string file;
@@ -57,12 +62,16 @@ std::string MatchFontFile(const std::string& family, bool bold, bool italic) {
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     if (match) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        FcChar8* matched = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+            strcasecmp(reinterpret_cast<const char*>(matched), family.c_str()) == 0 &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
             file = reinterpret_cast<const char*>(path);
         }
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    if (file.empty()) file = os::FaceFile(os::FaceKindOf(std::string_view(family)), bold, italic);
     return file;
 }
 

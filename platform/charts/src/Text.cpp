@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "sys/faces.h"
+
 namespace charts {
 
 namespace {
@@ -349,11 +351,7 @@ std::string FontPath(const std::string& font) {
     stem = stem.substr(serif ? 5 : std::min<std::size_t>(stem.size(), 5));
     const bool bold = stem.find('b') != std::string::npos;
     const bool italic = stem.find('i') != std::string::npos;
-    std::string file = serif ? "DejaVuSerif" : "DejaVuSans";
-    if (bold && italic) file += serif ? "-BoldItalic" : "-BoldOblique";
-    else if (bold) file += "-Bold";
-    else if (italic) file += serif ? "-Italic" : "-Oblique";
-    return "/usr/share/fonts/truetype/dejavu/" + file + ".ttf";
+    return os::FaceFile(serif ? os::FaceKind::Serif : os::FaceKind::Sans, bold, italic);
 }
 
 void AlignOffset(int alignment, double w, double h, double* dx, double* dy) {

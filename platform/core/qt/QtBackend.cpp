@@ -36,6 +36,7 @@
 #include "core/signals.h"
 #include "core/threads.h"
 #include "core/window.h"
+#include "gdi/faces_qt.h"
 
 namespace os::detail {
 
@@ -63,6 +64,13 @@ QApplication* MakeApplication(bool offscreen) {
   }
   argv[argc] = nullptr;
   auto* app = new QApplication(argc, argv);
+  // Widgets draw with the pictures' sans face at the theme's size, not with
+  // what fontconfig makes of the theme's family.
+  QFont font = gdi::PictureFont(u"");
+  const QFont theme = QGuiApplication::font();
+  if (theme.pixelSize() > 0) font.setPixelSize(theme.pixelSize());
+  else font.setPointSizeF(theme.pointSizeF() > 0 ? theme.pointSizeF() : 9);
+  QApplication::setFont(font);
   // The application goes at exit, so that Qt hands its font configuration
   // back. What its destruction uses must outlive it: made now, it is torn
   // down after the handler registered below has run. That is Qt's

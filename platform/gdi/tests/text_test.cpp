@@ -1,5 +1,5 @@
 // Fonts and text: heights, metrics and extents, alignment to the reference
-// point, background modes, escapement and clipping.
+// point, background modes, escapement and clipping, the faces that draw a name.
 
 #include <gtest/gtest.h>
 
@@ -172,6 +172,59 @@ TEST_F(Text, DrawTextLaysOutLinesInTheRectangle) {
   const Ink ink = InkOf(canvas);
   EXPECT_NEAR((ink.left + ink.right) / 2, 100, 3);
   EXPECT_NEAR((ink.top + ink.bottom) / 2, 50, 4);
+}
+
+// Whatever a machine's fontconfig answers for a family name, the name draws
+// with one of the project's DejaVu faces: the same pixels as that face asked
+// for by its own name, while GetTextFace keeps the name asked for.
+TEST_F(Text, FaceNamesDrawWithTheProjectsDejaVuFaces) {
+  const auto picture = [](const char16_t* face, BYTE pitchAndFamily, int weight, DWORD italic) {
+    Canvas canvas(160, 40);
+    HFONT font = CreateFont(-22, 0, 0, 0, weight, italic, 0, 0, 0, 0, 0, 0, pitchAndFamily, face);
+    canvas.dc->SelectObject(font);
+    canvas.dc->SetBkMode(TRANSPARENT);
+    canvas.dc->TextOut(2, 2, u"Raqfj 1.5", 9);
+    char16_t name[40] = {};
+    canvas.dc->GetTextFace(40, name);
+    EXPECT_EQ(std::u16string(name), face);
+    std::string ink = canvas.Picture(kInk);
+    canvas.dc->SelectObject(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    DeleteObject(font);
+    return ink;
+  };
+  struct Case {
+    const char16_t* asked;
+    BYTE pitchAndFamily;
+    int weight;
+    DWORD italic;
+    const char16_t* drawnWith;
+  };
+  const Case cases[] = {
+      {u"Times New Roman", 0, FW_NORMAL, 0, u"DejaVu Serif"},
+      {u"Times New Roman", 0, FW_BOLD, 1, u"DejaVu Serif"},
+      {u"Arial", 0, FW_NORMAL, 0, u"DejaVu Sans"},
+      {u"Helvetica", 0, FW_BOLD, 0, u"DejaVu Sans"},
+      {u"Courier New", 0, FW_NORMAL, 0, u"DejaVu Sans Mono"},
+      {u"Nimbus Roman", 0, FW_NORMAL, 1, u"DejaVu Serif"},
+      {u"Liberation Sans", 0, FW_NORMAL, 0, u"DejaVu Sans"},
+      {u"Noto Sans", 0, FW_NORMAL, 0, u"DejaVu Sans"},
+      {u"Sans Serif", 0, FW_NORMAL, 0, u"DejaVu Sans"},
+      {u"MS Shell Dlg", 0, FW_NORMAL, 0, u"DejaVu Sans"},
+      {u"Fixedsys", FIXED_PITCH, FW_NORMAL, 0, u"DejaVu Sans Mono"},
+      {u"Unknown Face", FF_ROMAN, FW_NORMAL, 0, u"DejaVu Serif"},
+      {u"Unknown Face", FF_MODERN, FW_NORMAL, 0, u"DejaVu Sans Mono"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.asked, c.asked + std::char_traits<char16_t>::length(c.asked)));
+    EXPECT_EQ(picture(c.asked, c.pitchAndFamily, c.weight, c.italic),
+              picture(c.drawnWith, c.pitchAndFamily, c.weight, c.italic));
+  }
+  // The three faces and the styles differ, so the comparisons above tell them apart.
+  const std::string sans = picture(u"DejaVu Sans", 0, FW_NORMAL, 0);
+  EXPECT_NE(sans, picture(u"DejaVu Serif", 0, FW_NORMAL, 0));
+  EXPECT_NE(sans, picture(u"DejaVu Sans Mono", 0, FW_NORMAL, 0));
+  EXPECT_NE(sans, picture(u"DejaVu Sans", 0, FW_BOLD, 0));
+  EXPECT_NE(sans, picture(u"DejaVu Sans", 0, FW_NORMAL, 1));
 }
 
 }  // namespace
