@@ -59,6 +59,12 @@ std::shared_ptr<charts::XYChart> BuildInterLineChart(int width, int height, bool
     }
     legend = c->layoutLegend();
     c->packPlotArea(10, legend->getTopY() + legend->getHeight(), c->getWidth() - 25, c->getHeight() - 10);
+    // Laid out now, the legend and the title move to be centred over the
+    // plot area, each keeping its top; nothing later lays the chart out again.
+    c->layout();
+    const charts::PlotArea* plot = c->getPlotArea();
+    legend->setPos(plot->getLeftX() + (plot->getWidth() - legend->getWidth()) / 2, legend->getTopY());
+    title->setPos(plot->getLeftX() + (plot->getWidth() - title->getWidth()) / 2, title->getTopY());
     return c;
 }
 

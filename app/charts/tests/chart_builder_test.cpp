@@ -495,6 +495,54 @@ TEST(MultiChart, FourSubChartsInAGrid) {
     EXPECT_EQ(m.parts[2]->getLayerByZ(0)->getDataSetByZ(0)->getDataSymbol(), 0);
 }
 
+// The sub-chart's title and legend stand centred over its plot area, not
+// over the chart: the plot area sits right of the chart's middle, past the
+// y axis' labels and title.
+TEST(MultiChart, TitleAndLegendAreCentredOverThePlotArea) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        std::shared_ptr<charts::XYChart> c = BuildInterLineChart(410, 310, marked);
+        const Picture picture(c.get());
+        const charts::PlotArea* plot = c->getPlotArea();
+        const double plotMiddle = plot->getLeftX() + plot->getWidth() / 2.0;
+        ASSERT_GT(plotMiddle, 205 + 10);
+        // The dark ink of the title's and the legend's rows: the title's
+        // letters (black), the legend's texts (black) and keys (red, green, blue
+        // lines), right of the y axis' title (turned, at the left edge).
+        const charts::LegendBox* legend = c->getLegend();
+        const auto inkMiddle = [&](int top, int bottom) {
+            int left = 410, right = -1;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 30; x < 410; ++x) {
+                    const std::uint32_t p = picture.at(x, y);
+                    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+                    if (std::max({r, g, b}) < 60 || (std::max({r, g, b}) > 120 && std::min({r, g, b}) < 40)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            return (left + right) / 2.0;
+        };
+        // The title's box spans the chart's width from the top row down to the
+        // legend, which keeps its top under it.
+        const int titleHeight = legend->getTopY();
+        ASSERT_GT(titleHeight, 15);
+        // (The legend's box ends in a 10-pixel gap after its last text.)
+        EXPECT_NEAR(inkMiddle(titleHeight, titleHeight + legend->getHeight()) + 5, plotMiddle, 3);
+        if (!marked) {
+            EXPECT_NEAR(inkMiddle(2, titleHeight - 2), plotMiddle, 4);
+        } else {
+            // The marked title's striped background moved right with its box:
+            // the chart's background left of it, the stripes from there on.
+            const int shift = int(plotMiddle) - 205;
+            const int row = 1;  // a row of the darker stripe
+            EXPECT_EQ(picture.at(shift - 3, row), 0xFFFFFFu);
+            EXPECT_EQ(picture.at(shift + 3, row) & 0xFF00FF, 0u) << std::hex << picture.at(shift + 3, row);
+            EXPECT_EQ(picture.at(409, row) & 0xFF00FF, 0u);
+        }
+    }
+}
+
 TEST_F(BuilderTest, RandomContoursShowOneDataSetInThreeColourings) {
     std::vector<std::vector<std::uint32_t>> pictures;
     std::vector<double> z;

@@ -264,6 +264,9 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
     // Lays the chart out now (axis scales, plot area, layers) and returns
     // the draw area; making a picture lays it out when needed.
     DrawArea* makeChart();
+    // Lays the chart out now: titles and the legend moved after it (setPos)
+    // keep their places in the picture until a setting changes the layout.
+    void layout() { ensureLayout(); }
     // A complete file image in memory: BMP (a 24-bit BITMAPFILEHEADER,
     // BITMAPINFOHEADER and bottom-up rows). Other formats give nothing.
     std::vector<std::uint8_t> makeChart(int format);

@@ -3,6 +3,8 @@
 // cells sorted by depth, then contour lines and axes).
 #include "charts/SurfaceChart.h"
 
+#include <agg_path_storage.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +16,28 @@
 namespace charts {
 
 namespace {
+
+// The convex hull of points, counter-clockwise on the screen (monotone chain).
+std::vector<PointD> ConvexHull(std::vector<PointD> pts) {
+    std::sort(pts.begin(), pts.end(),
+              [](const PointD& a, const PointD& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (pts.size() < 3) return pts;
+    const auto cross = [](const PointD& o, const PointD& a, const PointD& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<PointD> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxSteps = 400;
@@ -238,14 +262,44 @@ void SurfaceChart::paintWalls(Canvas& canvas) {
     };
     auto unit = [](const Axis& a, double v) { return a.hi_ != a.lo_ ? (v - a.lo_) / (a.hi_ - a.lo_) - 0.5 : 0; };
     const Color border = 0x888888;
-    auto wall = [&](int k, const std::vector<PointD>& outline) {
+    // A wall is a slab wallThickness_ pixels thick: its outer face lies that
+    // far out along the wall's outward normal as it shows on the screen. What
+    // shows of the slab around the inner face (the hull of both faces less the
+    // inner face) is filled in the wall's colour, a light grey for a wall
+    // without one, and edged with the border colour.
+    auto slab = [&](int k, const std::vector<PointD>& inner, const std::array<double, 3>& normal) {
+        if (!wallVisible_[k] || wallThickness_ <= 0 || inner.size() < 3) return;
+        const Point3 centre = toScreen(normal[0] * 0.5, normal[1] * 0.5, normal[2] * 0.5);
+        const Point3 out = toScreen(normal[0], normal[1], normal[2]);
+        const double len = std::hypot(out.x - centre.x, out.y - centre.y);
+        if (len < 1e-9) return;
+        const double ox = (out.x - centre.x) / len * wallThickness_, oy = (out.y - centre.y) / len * wallThickness_;
+        std::vector<PointD> points = inner;
+        for (const PointD& p : inner) points.push_back({p.x + ox, p.y + oy});
+        const std::vector<PointD> hull = ConvexHull(points);
+        const Color fill = wallColor_[k] == DefaultColor || wallColor_[k] == Transparent ? 0xE0E0E0 : wallColor_[k];
+        agg::path_storage path;
+        for (const std::vector<PointD>* ring : {&hull, &inner}) {
+            path.move_to((*ring)[0].x, (*ring)[0].y);
+            for (std::size_t i = 1; i < ring->size(); ++i) path.line_to((*ring)[i].x, (*ring)[i].y);
+            path.close_polygon();
+        }
+        agg::rasterizer_scanline_aa<>& ras = canvas.rasterizer();
+        ras.filling_rule(agg::fill_even_odd);
+        ras.add_path(path);
+        canvas.fill(fill);
+        ras.filling_rule(agg::fill_non_zero);
+        canvas.strokePolyline(hull, true, border, 1);
+    };
+    auto wall = [&](int k, const std::vector<PointD>& outline, const std::array<double, 3>& normal) {
         if (!wallVisible_[k]) return;
+        slab(k, outline, normal);
         canvas.fillPolygon(outline, wallColor_[k] == DefaultColor ? Transparent : wallColor_[k]);
         canvas.strokePolyline(outline, true, border, 1);
     };
     const Color g0 = wallGrid_[0] == DefaultColor ? 0xCCCCCC : wallGrid_[0];
     // Floor (x-y), the wall at u = uf (y-z) and the wall at v = vf (x-z).
-    wall(0, poly({{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}, {-0.5, 0.5, -0.5}}));
+    wall(0, poly({{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, 0.5, -0.5}, {-0.5, 0.5, -0.5}}), {0, 0, -1});
     if (wallVisible_[0]) {
         for (double t : xAxis_.ticks_) {
             const double u = unit(xAxis_, t);
@@ -256,8 +310,8 @@ void SurfaceChart::paintWalls(Canvas& canvas) {
             canvas.strokePolyline(poly({{-0.5, v, -0.5}, {0.5, v, -0.5}}), false, g0, 1);
         }
     }
-    wall(1, poly({{uf, -0.5, -0.5}, {uf, 0.5, -0.5}, {uf, 0.5, 0.5}, {uf, -0.5, 0.5}}));
-    wall(2, poly({{-0.5, vf, -0.5}, {0.5, vf, -0.5}, {0.5, vf, 0.5}, {-0.5, vf, 0.5}}));
+    wall(1, poly({{uf, -0.5, -0.5}, {uf, 0.5, -0.5}, {uf, 0.5, 0.5}, {uf, -0.5, 0.5}}), {2 * uf, 0, 0});
+    wall(2, poly({{-0.5, vf, -0.5}, {0.5, vf, -0.5}, {0.5, vf, 0.5}, {-0.5, vf, 0.5}}), {0, 2 * vf, 0});
     const Color g1 = wallGrid_[1] == DefaultColor ? 0xCCCCCC : wallGrid_[1];
     for (double t : zAxis_.ticks_) {
         const double w = unit(zAxis_, t);

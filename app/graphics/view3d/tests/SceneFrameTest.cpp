@@ -212,10 +212,17 @@ TEST_F(CadView3dTest, ModesSwitchAndFramesFollowTheDrawingArea) {
     view.demoScene = 0;
     SetCadViewRenderMode(view, 2);
     void* context = view.glView.context;
-    const solid::Object* first = Scene::Get().Objects().front().get();
+    // Every object of this build carries a mark in the attribute slot no
+    // scene uses; a scene built again has none of them, and as many objects.
+    const size_t built = Scene::Get().Objects().size();
+    constexpr int kMarkSlot = 3, kMark = 7777;
+    for (const auto& o : Scene::Get().Objects()) o->SetAttribute(kMarkSlot, kMark);
     SetCadViewRenderMode(view, 2);
     EXPECT_EQ(view.glView.context, context) << "one context for every switch";
-    EXPECT_NE(Scene::Get().Objects().front().get(), first) << "the scene is built again";
+    int marked = 0;
+    for (const auto& o : Scene::Get().Objects()) marked += o->GetAttribute(kMarkSlot) == kMark;
+    EXPECT_EQ(marked, 0) << "the scene is built again";
+    EXPECT_EQ(Scene::Get().Objects().size(), built) << "in place of the old one";
     EXPECT_EQ(Resets(), 2);
 
     // Kind 3 keeps the render mode; kind 5 only resets the tools pane.
