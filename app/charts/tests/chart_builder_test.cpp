@@ -204,14 +204,26 @@ TEST_F(BuilderTest, TheSwitchBuildsEachCodeWithItsInsetAtTheViewersSize) {
 
 TEST_F(BuilderTest, AViewerOfNoSizeOrTinySizeBuildsEveryCode) {
     builder_.SetCurveData(Curves(3, 3));
+    int built = 0;
     for (auto [w, h] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{40, 30}}) {
         viewer_.Move(0, 0, w, h);
         for (int code : {1, 2, 3, 11, 31, 41, 42, 43, 44, 45, 51, 61, 62, 63, 64, 69}) {
             SelectChart(builder_, viewer_, code);
-            if (charts::BaseChart* c = viewer_.GetChart()) c->makeChart(charts::BMP);
+            charts::BaseChart* c = viewer_.GetChart();
+            if (!c) continue;
+            // A whole BMP of the chart's size: headers, then rows padded to
+            // four bytes.
+            const std::vector<std::uint8_t> bmp = c->makeChart(charts::BMP);
+            const int cw = c->getWidth(), ch = c->getHeight();
+            ASSERT_GE(bmp.size(), 54u) << code;
+            EXPECT_EQ(bmp.size(), 54u + std::size_t((cw * 3 + 3) & ~3) * std::size_t(ch)) << code;
+            EXPECT_EQ(int(bmp[18] | bmp[19] << 8), cw) << code;
+            EXPECT_EQ(int(bmp[22] | bmp[23] << 8), ch) << code;
+            ++built;
         }
         MoveMouse(1, 1);
     }
+    EXPECT_GT(built, 16);
 }
 
 TEST_F(BuilderTest, TrackLineFollowsTheMouseOnXYChartsOnly) {

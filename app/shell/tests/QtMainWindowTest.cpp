@@ -15,10 +15,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "charts/CChartViewer.h"
+#include "charts/Chart.h"
 #include "graphics/samples/SampleFolders.h"
 #include "splash/StartupSplash.h"
 #include "testing/qt_test.h"
@@ -56,6 +59,31 @@ int RunCheckingOnce(const std::u16string& folder, std::function<void(os::HWND)>&
     const int code = RunFerrolux(os::GetModuleHandle(nullptr), folder, os::SW_SHOWNORMAL);
     g_check = nullptr;
     return code;
+}
+
+// How many of a chart's pixels (0x00RRGGBB rows, `width` wide) the window's
+// picture shows: where three 48 x 48 patches of the chart (its top left and
+// bottom right corners and its middle) stand whole in the picture, the share
+// of the chart's pixels equal there (0 when they stand nowhere).
+double ShownShare(const QImage& picture, const std::vector<std::uint32_t>& chart, int width) {
+    const int height = width > 0 ? int(chart.size()) / width : 0;
+    if (height < 48 || width < 48) return 0;
+    const auto at = [&](int x, int y) { return chart[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
+    const QPoint patches[] = {{0, 0}, {width / 2 - 24, height / 2 - 24}, {width - 48, height - 48}};
+    for (int oy = 0; oy + height <= picture.height(); ++oy)
+        for (int ox = 0; ox + width <= picture.width(); ++ox) {
+            bool whole = true;
+            for (const QPoint& p : patches)
+                for (int y = p.y(); y < p.y() + 48 && whole; ++y)
+                    for (int x = p.x(); x < p.x() + 48 && whole; ++x)
+                        whole = (picture.pixel(ox + x, oy + y) & 0xFFFFFF) == at(x, y);
+            if (!whole) continue;
+            std::size_t same = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) same += (picture.pixel(ox + x, oy + y) & 0xFFFFFF) == at(x, y);
+            return double(same) / double(chart.size());
+        }
+    return 0;
 }
 
 bool Near(QRgb pixel, os::COLORREF colour) {
@@ -176,6 +204,8 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
     WritePathSettings();
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage curvePicture, interactionPicture;
+    std::vector<std::uint32_t> curveChart, interactionChart;
+    int curveWidth = 0, interactionWidth = 0;
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
         CDispWndAF& display = theApp.displayPane;
@@ -185,22 +215,30 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
         theApp.OnToolSelected(kToolEqnGraph, 11);
         os::testing::Pump(300);
         curvePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        if (charts::BaseChart* chart = display.viewer.GetChart()) {
+            curveChart = chart->makePixels();
+            curveWidth = chart->getWidth();
+        }
         theApp.OnInputPageChanged(0, 0, 0);
         os::testing::Pump(300);
         interactionPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        if (charts::BaseChart* chart = display.viewer.GetChart()) {
+            interactionChart = chart->makePixels();
+            interactionWidth = chart->getWidth();
+        }
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 
     ASSERT_FALSE(curvePicture.isNull());
     curvePicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-curve-chart.png"));
-    const QImage viewer = curvePicture.copy(curvePicture.width() - 1014, curvePicture.height() - 854, 1014, 828);
-    EXPECT_GT(os::testing::CountColour(viewer, 0xE9C185), 500 * 15) << "the title box";
-    EXPECT_GT(os::testing::CountColour(viewer, 0xCDFAFF), 300) << "the curve's circles";
-    EXPECT_GT(os::testing::CountColour(viewer, 0xFFFFFF), 400 * 300) << "the plot area";
+    // The window shows each chart pixel for pixel (the track line and
+    // cursor aside): the curve chart of 1014 pixels, then the diagram.
+    EXPECT_EQ(curveWidth, 1014);
+    EXPECT_GT(ShownShare(curvePicture, curveChart, curveWidth), 0.99);
     ASSERT_FALSE(interactionPicture.isNull());
     interactionPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-interaction-chart.png"));
-    EXPECT_GT(os::testing::CountColour(interactionPicture, 0xCBC0FF), 2000) << "the table's header and the diamonds";
-    EXPECT_GT(os::testing::CountColour(interactionPicture, 0x3399FF), 2000) << "the load combinations";
+    EXPECT_GT(ShownShare(interactionPicture, interactionChart, interactionWidth), 0.99);
+    EXPECT_NE(interactionChart, curveChart);
     os::Shutdown();
 }
 

@@ -154,16 +154,53 @@ TEST(SurfaceTest, InterpolatedShadedSurfaceAndWireframe) {
     c.setShadingMode(4, 1);
     const auto wire = c.makePixels();
     testing::SavePicture(c, "surface_wireframe");
-    // The wireframe leaves the background between its lines.
-    const PointD mid = c.project(0, 0, c.surfaceZ(0, 0));
+    // The middles of the 39 x 39 cells between the 40 samples from -2 to 2:
+    // the shading fills every one, the wireframe leaves a third of them to
+    // the background (seen at 20 degrees, many cells are only a few pixels
+    // high and their lines cover their middles).
     int whiteShaded = 0, whiteWire = 0;
-    for (int dy = 0; dy <= 60; ++dy)
-        for (int dx = -60; dx <= 60; ++dx) {
-            whiteShaded += At(shaded, 600, mid.x + dx, mid.y + dy) == 0xFFFFFFu;
-            whiteWire += At(wire, 600, mid.x + dx, mid.y + dy) == 0xFFFFFFu;
+    for (int j = 0; j < 39; ++j)
+        for (int i = 0; i < 39; ++i) {
+            const double u = -2 + (i + 0.5) * 4 / 39, v = -2 + (j + 0.5) * 4 / 39;
+            const PointD middle = c.project(u, v, c.surfaceZ(u, v));
+            whiteShaded += At(shaded, 600, middle.x, middle.y) == 0xFFFFFFu;
+            whiteWire += At(wire, 600, middle.x, middle.y) == 0xFFFFFFu;
         }
-    EXPECT_GT(whiteWire, 1000);
-    EXPECT_LT(whiteShaded * 5, whiteWire);
+    EXPECT_EQ(whiteShaded, 0);
+    EXPECT_GT(whiteWire, 39 * 39 / 4);
+}
+
+// Walls 5 pixels thick show a light grey rim beyond the walls' edges: every
+// pixel that differs from the walls of no thickness lies within those 5
+// pixels of what the thin walls draw.
+TEST(SurfaceTest, WallThicknessDrawsARimOutsideTheWalls) {
+    std::vector<double> x;
+    const std::vector<double> z = SphereCap(&x);
+    const auto draw = [&](int thickness) {
+        SurfaceChart c(600, 500, 0xFFFFFF, 0x888888);
+        c.setPlotRegion(300, 250, 300, 250, 250);
+        c.setWallThickness(thickness);
+        c.setViewAngle(20, 30, 0);
+        c.setData(x, x, z);
+        return c.makePixels();
+    };
+    const auto thin = draw(0), thick = draw(5);
+    const auto nearThin = [&](int px, int py, int reach) {
+        for (int y = std::max(0, py - reach); y <= std::min(499, py + reach); ++y)
+            for (int x = std::max(0, px - reach); x <= std::min(599, px + reach); ++x)
+                if (thin[std::size_t(y) * 600 + x] != 0xFFFFFFu) return true;
+        return false;
+    };
+    int rim = 0, far = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const std::size_t i = std::size_t(y) * 600 + x;
+            if (thick[i] == thin[i]) continue;
+            rim += thick[i] == 0xE0E0E0u;
+            far += !nearThin(x, y, 6);
+        }
+    EXPECT_GT(rim, 500);
+    EXPECT_EQ(far, 0);
 }
 
 TEST(SurfaceTest, ScatteredDatesAndLabelRows) {

@@ -36,17 +36,24 @@ TEST(CurveFitAnswer, DemonstrationRecoversItsModelAtTheToolsPositions) {
     EXPECT_NEAR(a, 2.5, 1e-9);
     EXPECT_NEAR(b, -0.7, 1e-9);
     EXPECT_NEAR(c, 0.3, 1e-9);
-    for (int i = 0; i < 21; ++i) {
-        const double x = Number(answer[kAnswerDataX + i]);
-        EXPECT_DOUBLE_EQ(x, 0.25 * i);
-        EXPECT_DOUBLE_EQ(Number(answer[kAnswerDataY + i]), 2.5 * std::exp(-0.7 * x) + 0.3);
-    }
+    for (int i = 0; i < 21; ++i) EXPECT_DOUBLE_EQ(Number(answer[kAnswerDataX + i]), 0.25 * i);
     EXPECT_EQ(answer[kAnswerDataX + 21], "");
-    for (int j = 0; j < kAnswerCurvePoints; ++j) {
-        const double x = Number(answer[kAnswerCurveX + j]);
-        EXPECT_NEAR(x, 5.0 * j / 1000, 1e-15);
-        EXPECT_NEAR(Number(answer[kAnswerCurveY + j]), 2.5 * std::exp(-0.7 * x) + 0.3, 1e-9);
+    for (int j = 0; j < kAnswerCurvePoints; ++j) EXPECT_NEAR(Number(answer[kAnswerCurveX + j]), 5.0 * j / 1000, 1e-15);
+    // The model's values worked out by hand (2.5 e^(-0.7 x) + 0.3) at x = 0,
+    // 1, 2.5 and 5: the data points there, and the fitted curve through them.
+    const struct {
+        int point;
+        double y;
+    } known[] = {{0, 2.8}, {4, 1.5414632594785238}, {10, 0.7344348586261129}, {20, 0.37549345855579624}};
+    for (const auto& k : known) {
+        EXPECT_NEAR(Number(answer[kAnswerDataY + k.point]), k.y, 1e-12) << k.point;
+        EXPECT_NEAR(Number(answer[kAnswerCurveY + 50 * k.point]), k.y, 1e-9) << k.point;
     }
+    // Between them the curve falls all the way, and meets every data point.
+    for (int j = 1; j < kAnswerCurvePoints; ++j)
+        EXPECT_LT(Number(answer[kAnswerCurveY + j]), Number(answer[kAnswerCurveY + j - 1])) << j;
+    for (int i = 0; i < 21; ++i)
+        EXPECT_NEAR(Number(answer[kAnswerCurveY + 50 * i]), Number(answer[kAnswerDataY + i]), 1e-9) << i;
 }
 
 // Least squares of a model linear in its parameters by LAPACK's QR solve.

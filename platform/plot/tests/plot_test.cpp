@@ -40,8 +40,17 @@ TEST(PlotTest, ObserverSeesEveryStepWithItsArguments) {
     for (const auto& s : steps) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"metafl", "memory", "disini", "page", "pagfll", "complx", "height",
                                                "texmod", "setrgb", "messag", "disfin", "copy"}));
+    // Each step carries the arguments PlotText gave it; the page's colour
+    // number packs the channels 235, 245, 251 red first.
     EXPECT_EQ(steps[0].text, "SVG");
-    EXPECT_EQ(steps[4].numbers, std::vector<double>{double(0xEBF5FB)});
+    EXPECT_EQ(steps[3].numbers, (std::vector<double>{2000, 800}));
+    EXPECT_EQ(steps[4].numbers, std::vector<double>{235.0 * 65536 + 245 * 256 + 251});
+    EXPECT_EQ(steps[6].numbers, std::vector<double>{40});
+    EXPECT_EQ(steps[7].text, "on");
+    ASSERT_EQ(steps[8].numbers.size(), 3u);
+    EXPECT_FLOAT_EQ(float(steps[8].numbers[0]), 211 / 255.f);
+    EXPECT_FLOAT_EQ(float(steps[8].numbers[1]), 84 / 255.f);
+    EXPECT_EQ(steps[8].numbers[2], 0);
     EXPECT_EQ(steps[9].text, "A");
     EXPECT_EQ(steps[9].numbers, (std::vector<double>{50, 60}));
 }
@@ -115,18 +124,32 @@ TEST(PlotTest, FractionsScriptsAndRomanAreLaidOutAsTexDoes) {
     EXPECT_EQ(plain.glyphs.size(), 3u);
 }
 
+// Groups nested deeper than the limit are left out, the rest of the text
+// kept; texts past the byte limit are cut there; broken texts lay out what
+// they hold, all without exhausting the stack.
 TEST(PlotTest, HostileTextsEndWithoutExhaustingTheStack) {
-    const std::string deep = "$" + std::string(100000, '{') + "x" + std::string(100000, '}') + "$";
-    const std::string fracs = [] {
-        std::string s = "$";
-        for (int i = 0; i < 3000; ++i) s += "\\frac{";
-        return s;
-    }();
-    for (const std::string& text : {deep, fracs, std::string("$x^^^^_"), std::string("\\"),
-                                    std::string("$\\sqrt"), std::string("\xff\xfe$\xc3")}) {
-        const plot::TexBox box = plot::LayoutText(text, 50, true, plot::Face::Serif);
-        EXPECT_GE(box.width, 0);
-    }
+    const auto nested = [](int depth) {
+        return "$a" + std::string(std::size_t(depth), '{') + "x" + std::string(std::size_t(depth), '}') + "b$";
+    };
+    const auto codes = [](const std::string& text) {
+        std::u32string out;
+        for (const plot::PlacedGlyph& g : plot::LayoutText(text, 50, true, plot::Face::Serif).glyphs)
+            out += g.code;
+        return out;
+    };
+    // Inside the limit of 32 the x is drawn; deeper it is left out, and the
+    // b after the group still is.
+    EXPECT_EQ(codes(nested(plot::kMaxTexDepth - 2)), U"axb");
+    EXPECT_EQ(codes(nested(plot::kMaxTexDepth + 8)), U"ab");
+    // 100000 braces: the text is cut at 8192 bytes, before the x.
+    EXPECT_EQ(codes("$a" + std::string(100000, '{') + "x" + std::string(100000, '}') + "$"), U"a");
+    std::string fracs = "$";
+    for (int i = 0; i < 3000; ++i) fracs += "\\frac{";
+    EXPECT_EQ(codes(fracs + "y"), U"");
+    EXPECT_EQ(codes("$x^^^^_"), U"x");
+    EXPECT_EQ(codes("$\\sqrt"), U"\u221A") << "the radical sign over nothing";
+    const plot::TexBox broken = plot::LayoutText("\xff\xfe$\xc3", 50, true, plot::Face::Serif);
+    EXPECT_GE(broken.width, 0);
 }
 
 }  // namespace

@@ -27,8 +27,23 @@ TEST(SolidKernel, PlateMinusFiveCylindersIsOneSolidOfElevenFaces) {
     const solid::Box3 box = plate->GetBounds();
     EXPECT_NEAR(box.min.x, -20, 1e-6);
     EXPECT_NEAR(box.max.z, -3, 1e-6);
-    EXPECT_FALSE(plate->GetTriangles().empty());
-    EXPECT_EQ(plate->GetTriangles().size() % 18, 0u);
+    // The shaded mesh encloses the plate's volume less the holes': 40 x 40 x 1
+    // less pi (4 x 1 + 2.5^2) x 1 = 1567.80; the facets of the holes' walls
+    // leave a little more (a missing small hole would add pi).
+    const std::vector<double>& t = plate->GetTriangles();
+    ASSERT_FALSE(t.empty());
+    ASSERT_EQ(t.size() % 18, 0u);
+    double volume = 0;
+    for (std::size_t i = 0; i < t.size(); i += 18) {
+        const double* a = &t[i + 3];
+        const double* b = &t[i + 9];
+        const double* c = &t[i + 15];
+        volume += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                  a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    volume = std::fabs(volume) / 6;
+    EXPECT_GT(volume, 1600 - 10.25 * std::numbers::pi - 0.01);
+    EXPECT_LT(volume, 1600 - 10.25 * std::numbers::pi + 1.5);
 }
 
 TEST(SolidKernel, SubtractionOfADisjointToolKeepsTheBody) {

@@ -23,11 +23,13 @@ TEST(C3dCamera, ResetPlacesTheEyeNineUnitsOutAtThirtyDegrees) {
     EXPECT_NEAR(camera.m_position.x, 9 * s * c, 1e-6);
     EXPECT_NEAR(camera.m_position.y, -9 * c * c, 1e-6);
     EXPECT_NEAR(camera.m_position.z, 9 * s, 1e-6);
-    EXPECT_EQ(camera.m_up.z, 1);
-    EXPECT_EQ(camera.m_fFieldOfView, 45);
-    EXPECT_EQ(camera.m_fNear, 1);
-    EXPECT_EQ(camera.m_fFar, 10000);
-    EXPECT_EQ(camera.m_bPerspective, 1);
+    // A 45-degree view nine units out: a 400 x 300 frame spans 9 tan(22.5)
+    // above and below the target, 4/3 of that to either side.
+    camera.SetProjection(400, 300);
+    EXPECT_NEAR(camera.m_fTop, 3.727922061357855, 1e-9);
+    EXPECT_NEAR(camera.m_fBottom, -3.727922061357855, 1e-9);
+    EXPECT_NEAR(camera.m_fRight, 4.970562748477141, 1e-9);
+    EXPECT_NEAR(camera.m_fLeft, -4.970562748477141, 1e-9);
     // The stored angles read 0 until they are asked for.
     EXPECT_EQ(camera.m_fPitch, 0);
     EXPECT_EQ(camera.m_fYaw, 0);

@@ -309,12 +309,28 @@ TEST(DxfReader, LargeFilesAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(small.entities[63].text, longText);
 }
 
+// Each mutated drawing either reads or is refused with a reason and an empty
+// document; among 3000 mutations of each, both happen.
 TEST(DxfReader, MutatedFilesReadOrAreRefusedCleanly) {
     uint64_t salt = 0xD1F;
     for (const auto& [name, text] : kDrawings) {
         const std::vector<uint8_t> seed(text.begin(), text.end());
-        FeedMutations(seed, salt++, 3000,
-                      [](const std::vector<uint8_t>& bytes) { FuzzDxfReader(bytes.data(), bytes.size()); });
+        int read = 0, refused = 0;
+        FeedMutations(seed, salt++, 3000, [&](const std::vector<uint8_t>& bytes) {
+            dxf::Document doc;
+            std::string error;
+            if (dxf::ReadDxf(reinterpret_cast<const char*>(bytes.data()), bytes.size(), doc, error)) {
+                ++read;
+            } else {
+                ++refused;
+                EXPECT_FALSE(error.empty()) << name;
+                EXPECT_TRUE(doc.entities.empty()) << name;
+                EXPECT_TRUE(doc.layers.empty()) << name;
+            }
+            FuzzDxfReader(bytes.data(), bytes.size());
+        });
+        EXPECT_GT(read, 0) << name;
+        EXPECT_GT(refused, 0) << name;
     }
 }
 

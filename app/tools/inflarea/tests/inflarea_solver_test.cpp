@@ -351,8 +351,27 @@ TEST(InflAreaCells, CurvedEdgesAreSampledWithinTheBox) {
     InflAreaSolver solver;
     solver.SetInput(&in);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
-    size_t longest = 0;
-    for (const auto& s : solver.edgeSamples) longest = std::max(longest, s.size());
+    // Points as far from the column as from the wall's line: the parabola
+    // y = (x - 500)^2 / 800 + 200. Its samples and the middles of the chords
+    // between them lie within 0.1 % of the box width (1.4) of it.
+    const double cx = solver.iCentreX, cy = solver.iCentreY;
+    const auto off = [](double x, double y) { return std::fabs(y - ((x - 500) * (x - 500) / 800 + 200)); };
+    size_t longest = 0, curved = 0;
+    for (const auto& s : solver.edgeSamples) {
+        longest = std::max(longest, s.size());
+        if (s.size() <= 2) continue;
+        ++curved;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double x = s[i][0] + cx, y = s[i][1] + cy;
+            EXPECT_GE(x, -200 - 1e-6);
+            EXPECT_LE(x, 1200 + 1e-6);
+            EXPECT_LT(off(x, y), 1e-6) << x;
+            if (i > 0) {
+                EXPECT_LE(off((x + s[i - 1][0] + cx) / 2, (y + s[i - 1][1] + cy) / 2), 1.4) << x;
+            }
+        }
+    }
+    EXPECT_GE(curved, 1u);
     EXPECT_GT(longest, 4u);
     EXPECT_LE(longest, InflAreaSolver::kMaxParabolaPoints);
     ExpectCellsTileTheBoundary(plan, 8);

@@ -144,7 +144,9 @@ TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
     os::DeleteDC(item.hDC);
 }
 
-TEST_F(SecProps, LeftBoxIsRedOnOneBlueBrush) {
+// The tool labels' colouring (red on one blue brush) is the converter's
+// test's; here only which box gets it: the left one, the others none.
+TEST_F(SecProps, OnlyTheLeftBoxIsColouredAsAToolLabel) {
     os::HDC dc = os::CreateCompatibleDC(nullptr);
     auto colour = [&](os::HWND control) {
         return os::SendMessage(tool.frame.window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
@@ -152,14 +154,12 @@ TEST_F(SecProps, LeftBoxIsRedOnOneBlueBrush) {
     };
     const os::LRESULT brush = colour(tool.leftBox);
     ASSERT_NE(brush, 0);
-    EXPECT_EQ(colour(tool.leftBox), brush) << "one brush for the window's life";
-    os::LOGBRUSH lb;
-    os::GetObject(reinterpret_cast<os::HBRUSH>(brush), sizeof lb, &lb);
-    EXPECT_EQ(lb.lbColor, os::RGB(0, 0, 200));
     EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
-    dc->SetTextColor(0);
-    EXPECT_NE(colour(tool.middleBox), brush);
-    EXPECT_EQ(dc->GetTextColor(), os::COLORREF{0}) << "the other boxes keep the default colours";
+    for (os::HWND other : {tool.middleBox, tool.rightBox}) {
+        dc->SetTextColor(0);
+        EXPECT_NE(colour(other), brush);
+        EXPECT_EQ(dc->GetTextColor(), os::COLORREF{0}) << "the other boxes keep the default colours";
+    }
     os::DeleteDC(dc);
 }
 
