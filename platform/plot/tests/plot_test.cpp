@@ -133,8 +133,7 @@ TEST(PlotTest, HostileTextsEndWithoutExhaustingTheStack) {
     };
     const auto codes = [](const std::string& text) {
         std::u32string out;
-        for (const plot::PlacedGlyph& g : plot::LayoutText(text, 50, true, plot::Face::Serif).glyphs)
-            out += g.code;
+        for (const plot::PlacedGlyph& g : plot::LayoutText(text, 50, true, plot::Face::Serif).glyphs) out += g.code;
         return out;
     };
     // Inside the limit of 32 the x is drawn; deeper it is left out, and the

@@ -166,16 +166,17 @@ TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
     const os::Rect combo = Placed(converter.groupCombo);
     converter.Resize(23, 500, 300);
     EXPECT_EQ(converter.frame.width, 500);
-    // Two boxes of 234 pixels side by side: 10 at the left, 12 between them,
-    // 22 at the right of a 500-pixel frame; each list 8 inside its box.
+    // Two boxes side by side, 10 pixels from the left, 12 apart and 22 from
+    // the right of the 500-pixel frame: 234 pixels each.
+    const int c = 234;
     const struct {
         os::HWND control;
         os::Rect expected;
     } placed[] = {
-        {converter.inputBox, {10, 64, 244, 204}},
-        {converter.inputList, {18, 88, 236, 196}},
-        {converter.outputBox, {256, 64, 490, 204}},
-        {converter.outputList, {264, 88, 482, 196}},
+        {converter.inputBox, {10, 64, 10 + c, 64 + 140}},
+        {converter.inputList, {18, 88, 18 + c - 16, 88 + 108}},
+        {converter.outputBox, {c + 22, 64, c + 22 + c, 64 + 140}},
+        {converter.outputList, {c + 30, 88, c + 30 + c - 16, 88 + 108}},
         {converter.conversionBox, {10, 216, 490, 292}},
         {converter.inputEdit, {66, 240, 166, 260}},
         {converter.inputUnitLabel, {170, 240, 210, 260}},
