@@ -590,6 +590,16 @@ class DesktopCase(unittest.TestCase):
         if reports:
             self.fail("\n".join(reports))
 
+    def start_probe(self):
+        """Starts the layer's probe program and waits until its main window has
+        the focus; answers the program and that window."""
+        d = self.desktop
+        probe = d.launch([program_path()])
+        probe.wait_output("^ready$")
+        window = d.wait_window("^Desktop probe$")
+        d.wait_until(lambda: d.focus_window() == window, 10, "the probe's window to take the focus")
+        return probe, window
+
     def stop_program(self, program):
         """Ends a program and checks that it ended cleanly (no sanitizer report, exit code 0)."""
         code = program.stop()

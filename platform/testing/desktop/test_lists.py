@@ -4,7 +4,7 @@ The probe's lists are owner-drawn (the selected row blue) as the tool
 windows' lists are; list A is at (400, 20) of the main window's client
 area, list B at (600, 20), each 180 x 300 with 16-pixel rows."""
 
-from ferro_desktop import DesktopCase, main, program_path
+from ferro_desktop import DesktopCase, main
 
 BLUE = (0, 0, 200)
 LIST_A, LIST_B = (400, 20), (600, 20)
@@ -13,11 +13,7 @@ SIZE = (160, 290)  # the rows' part of a list, inside its edge and scroll bar
 
 class Lists(DesktopCase):
     def start(self):
-        d = self.desktop
-        self.probe = d.launch([program_path()])
-        self.probe.wait_output("^ready$")
-        self.main = d.wait_window("^Desktop probe$")
-        d.wait_until(lambda: d.focus_window() == self.main, 10, "the probe's window to take the focus")
+        self.probe, self.main = self.start_probe()
 
     def rows(self, at):
         """A list's rows on the screen: (x, y, width, height)."""

@@ -2,7 +2,7 @@
 window, typed as a dialog where it is one and kept above the owner; a modal
 one keeps input from the owner and gives the focus back when it ends."""
 
-from ferro_desktop import DesktopCase, main, program_path
+from ferro_desktop import DesktopCase, main
 
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
 FACE = (240, 240, 240)  # the dialog and window face colour
@@ -10,11 +10,7 @@ FACE = (240, 240, 240)  # the dialog and window face colour
 
 class OwnedWindows(DesktopCase):
     def start(self):
-        d = self.desktop
-        self.probe = d.launch([program_path()])
-        self.probe.wait_output("^ready$")
-        self.main = d.wait_window("^Desktop probe$")
-        d.wait_until(lambda: d.focus_window() == self.main, 10, "the probe's window to take the focus")
+        self.probe, self.main = self.start_probe()
 
     def outside(self, owned):
         """A point of the owner's client area that the owned window does not cover."""
