@@ -304,8 +304,12 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void Edit::OnViewInput(ViewEvent e, LPARAM) {
   if (e == ViewEvent::TextEdited) {
-    if (ReadOnly()) return;
-    std::u16string text = Filter(TakePendingText());
+    std::u16string text = TakePendingText();
+    if (ReadOnly()) {
+      if (view) view->Sync();
+      return;
+    }
+    text = Filter(text);
     if (text.size() > limit_) text.resize(limit_);
     if (text == Text()) return;
     undo_ = Text();

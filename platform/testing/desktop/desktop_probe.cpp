@@ -2,11 +2,14 @@
 // "Desktop probe" with a key pad on the left (it takes the focus, shows green
 // while it has it and reports its keys) and two lists on the right. Keys on
 // the pad open owned windows: D a modal dialog, M a message box, O the open
-// dialog, T a tool window, P a caption-less popup. What happens is written to
+// dialog, T a tool window, P a caption-less popup, E a window with an edit
+// and an editable combo box that report their texts. What happens is written to
 // standard output, one line each, for the tests to wait on.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "core/os.h"
 #include "core/signals.h"
@@ -22,12 +25,34 @@ namespace {
 using namespace os;
 
 constexpr int kDialogTemplate = 4001;
-constexpr int kListA = 201, kListB = 202;
+constexpr int kListA = 201, kListB = 202, kEdit = 203, kCombo = 204;
 HWND g_main = nullptr, g_pad = nullptr, g_listA = nullptr, g_listB = nullptr;
 
 void Report(const char* format, long long a = 0, long long b = 0) {
   std::printf(format, a, b);
   std::printf("\n");
+  std::fflush(stdout);
+}
+
+// "<what> text <the control's text>", the text as UTF-8.
+void ReportText(const char* what, HWND control) {
+  char16_t text[1024] = {};
+  GetWindowText(control, text, 1024);
+  std::string out;
+  for (const char16_t* p = text; *p; ++p) {
+    const char32_t c = *p;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  std::printf("%s text %s\n", what, out.c_str());
   std::fflush(stdout);
 }
 
@@ -58,6 +83,28 @@ LRESULT ToolProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// The edits' window: an edit at (10, 10) and an editable combo box at
+// (10, 50) of its client area, each 380 wide. Each change takes the probe
+// 30 ms, as a program that works on every change, so that keys typed fast
+// arrive while it is busy.
+LRESULT EditsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 380,
+                     24, hwnd, ChildId(kEdit), nullptr, nullptr);
+      CreateWindowEx(0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 50,
+                     380, 120, hwnd, ChildId(kCombo), nullptr, nullptr);
+      return 0;
+    case WM_COMMAND:
+      if ((LOWORD(wp) == kEdit && HIWORD(wp) == EN_CHANGE) || (LOWORD(wp) == kCombo && HIWORD(wp) == CBN_EDITCHANGE)) {
+        ReportText(LOWORD(wp) == kEdit ? "edit" : "combo", reinterpret_cast<HWND>(lp));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      }
+      return 0;
+    default: return ToolProc(hwnd, msg, wp, lp);
+  }
 }
 
 void OpenOwned(UINT vk) {
@@ -96,6 +143,14 @@ void OpenOwned(UINT vk) {
       CreateWindowEx(tool ? WS_EX_TOOLWINDOW : 0, u"ProbeTool", tool ? u"Probe tool" : u"Probe popup", style,
                      r.left + 60, r.top + 60, 240, 160, g_main, nullptr, nullptr, nullptr);
       Report(tool ? "opened tool" : "opened popup");
+      break;
+    }
+    case 'E': {
+      Rect r{};
+      GetWindowRect(g_main, &r);
+      CreateWindowEx(0, u"ProbeEdits", u"Probe edits", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, r.left + 60,
+                     r.top + 60, 400, 200, g_main, nullptr, nullptr, nullptr);
+      Report("opened edits");
       break;
     }
     default: break;
@@ -187,7 +242,8 @@ int main() {
   const struct {
     const char16_t* name;
     WNDPROC proc;
-  } classes[] = {{u"ProbeMain", MainProc}, {u"ProbePad", PadProc}, {u"ProbeTool", ToolProc}};
+  } classes[] = {
+      {u"ProbeMain", MainProc}, {u"ProbePad", PadProc}, {u"ProbeTool", ToolProc}, {u"ProbeEdits", EditsProc}};
   for (const auto& c : classes) {
     WNDCLASS wc;
     wc.lpfnWndProc = c.proc;

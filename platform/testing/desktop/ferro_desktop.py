@@ -530,8 +530,10 @@ class Desktop:
                 time.sleep(delay)
         self.settle(settle)
 
-    def type(self, text, settle=0.2):
-        """Types plain text (letters, digits, space and the shifted symbols of a US layout)."""
+    def type(self, text, settle=0.2, delay=0.01):
+        """Types plain text (letters, digits, space and the shifted symbols of a US layout),
+        `delay` seconds between keys; with 0 every key goes to the server at once, as from a
+        fast typist whose keys arrive while the program is busy."""
         for ch in text:
             name = {" ": "space", "\n": "Return", ".": "period", "-": "minus", "/": "slash", "_": "underscore",
                     ":": "colon"}.get(ch, ch)
@@ -544,8 +546,9 @@ class Desktop:
             xtest.fake_input(self.dpy, X.KeyRelease, code)
             if shifted:
                 xtest.fake_input(self.dpy, X.KeyRelease, self._keycode("Shift_L"))
-            self.dpy.sync()
-            time.sleep(0.01)
+            if delay:
+                self.dpy.sync()
+                time.sleep(delay)
         self.settle(settle)
 
 

@@ -215,8 +215,13 @@ class EditView final : public QtView {
  private:
   void SyncState() override {
     const QString text = ToQ(edit_.Text());
+    // While the widget's own edits wait in the queue the widget is ahead of
+    // the model: putting the model's older text back would drop what was
+    // typed since (keys come faster than the loop takes them). The last of
+    // those edits brings the model level and shows its text.
+    const bool ahead = !edit_.pendingTexts.empty();
     if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) {
-      if (line->text() != text) line->setText(text);
+      if (!ahead && line->text() != text) line->setText(text);
       line->setReadOnly(edit_.ReadOnly());
       line->setMaxLength(static_cast<int>(std::min<std::size_t>(edit_.Limit(), 0x7FFFFFF)));
       const DWORD s = edit_.Style();
@@ -224,7 +229,7 @@ class EditView final : public QtView {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) {
       QString shown = text;
       shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      if (plain->toPlainText() != shown) plain->setPlainText(shown);
+      if (!ahead && plain->toPlainText() != shown) plain->setPlainText(shown);
       plain->setReadOnly(edit_.ReadOnly());
     }
   }
@@ -304,6 +309,9 @@ class ComboView final : public QtView {
       box->clear();
       box->addItems(wanted);
     }
+    // As in an edit: while the field's own edits wait in the queue, its text
+    // is newer than the model's (a new current row would replace it too).
+    if (box->isEditable() && !combo_.pendingTexts.empty()) return;
     box->setCurrentIndex(combo_.CurSel());
     if (box->isEditable() && box->lineEdit()->text() != ToQ(combo_.Text())) box->lineEdit()->setText(ToQ(combo_.Text()));
   }
