@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -80,6 +81,31 @@ class FocusWatcher final : public QObject {
 
  private:
   HWND hwnd_;
+};
+
+// Keys whose meaning the model decides (Enter ends a line or commits, Tab
+// moves the focus, Escape cancels) go to the control's window as the model's
+// input, not to the widget: the control's procedure and those that subclass
+// it see them, as they see every key in Win32. A text widget would take them
+// itself (a multi-line one puts Enter in as a line break).
+class ModelKeys final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return QObject::eventFilter(o, e);
+    switch (static_cast<QKeyEvent*>(e)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Escape:
+        if (QWidget* host = static_cast<QWidget*>(o)->parentWidget()) QCoreApplication::sendEvent(host, e);
+        return true;
+      default: return QObject::eventFilter(o, e);
+    }
+  }
 };
 
 class QtView : public ControlView {
@@ -192,6 +218,7 @@ class EditView final : public QtView {
  public:
   EditView(Edit& e, QWidget* w) : QtView(e, w), edit_(e) {
     const HWND h = e.Handle();
+    w->installEventFilter(new ModelKeys(w));
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
       QObject::connect(line, &QLineEdit::textEdited, [this, h](const QString& t) {
         edit_.pendingTexts.push_back(FromQ(t));

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include <QDir>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "PropGrid.h"
@@ -97,6 +100,44 @@ TEST(QtGrid, AGridOfEveryKindIsDrawnAndSaved) {
   Point box{4 + 2, 4 + 2};
   MapWindowPoints(list, host, &box, 1);
   EXPECT_EQ(picture.pixelColor(box.x, box.y), QColor(250, 235, 215));
+
+  DestroyWindow(host);
+  Shutdown();
+}
+
+// Typed into the edit box's own widget (the user clicked into it), Enter
+// commits what was typed: the widget does not take it as a line break.
+TEST(QtGrid, EnterInTheEditBoxsWidgetCommitsTheTypedValue) {
+  ASSERT_TRUE(Initialize(BackendKind::Qt));
+  const HWND host = os::testing::CreateHostWindow(u"Property grid", 40, 40, 360, 200);
+  const HWND grid = PropGridCreate(nullptr, host, 360, 200);
+  ASSERT_TRUE(grid);
+  PropGridEntry e;
+  e.category = u"Pier";
+  e.label = u"Pier Width";
+  e.kind = PGK_EDIT;
+  e.value = reinterpret_cast<std::uintptr_t>(u"3000.31");
+  ASSERT_EQ(SendMessage(grid, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&e)), 0);
+  SendMessage(grid, PGM_EXPANDCATEGORIES, 0, 0);
+  SendMessage(grid, LB_SETCURSEL, 0, 0);
+  const HWND list = GetDlgItem(grid, 2000);
+  SendMessage(list, WM_KEYDOWN, VK_TAB, 0);
+  os::testing::Pump(100);
+  const HWND editor = GetDlgItem(list, 2003);
+  ASSERT_TRUE(editor && IsWindowVisible(editor));
+  auto* field = qobject_cast<QPlainTextEdit*>(ui::NativeWidget(editor));
+  ASSERT_NE(field, nullptr);
+
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("4000"));
+  QTest::keyClick(field, Qt::Key_Return);
+  os::testing::Pump(100);
+  EXPECT_FALSE(IsWindowVisible(editor)) << "committed";
+  const LRESULT entry = SendMessage(grid, LB_GETITEMDATA, 0, 0);
+  ASSERT_NE(entry, -1);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(reinterpret_cast<const PropGridEntry*>(entry)->value)),
+            u"4000");
 
   DestroyWindow(host);
   Shutdown();
