@@ -2,11 +2,10 @@
 // the eight-decimal pi; stored positions drop components below 1e-5.
 #include "C3dCamera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "GlCalls.h"
 
 namespace {
 
@@ -130,7 +129,7 @@ void C3dCamera::SetProjection(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (m_bPerspective)
-        gluPerspective(m_fFieldOfView, m_fAspect, m_fNear, m_fFar);
+        GlPerspective(m_fFieldOfView, m_fAspect, m_fNear, m_fFar);
     else
         glOrtho(m_fLeft, m_fRight, m_fBottom, m_fTop, m_fNear, m_fFar);
     glGetDoublev(GL_PROJECTION_MATRIX, m_projection.data());
@@ -148,7 +147,7 @@ void C3dCamera::ApplyViewMatrix() {
     if (m_fRoll != 0)
         up = RotateZ(RotateY(RotateX({0, 0, 1}, CameraRadians(m_fPitch)), CameraRadians(m_fRoll)),
                      -CameraRadians(m_fYaw));
-    gluLookAt(m_position.x, m_position.y, m_position.z, m_target.x, m_target.y, m_target.z, up.x, up.y, up.z);
+    GlLookAt(m_position.x, m_position.y, m_position.z, m_target.x, m_target.y, m_target.z, up.x, up.y, up.z);
     glGetDoublev(GL_MODELVIEW_MATRIX, m_modelView.data());
 }
 

@@ -1,11 +1,10 @@
 // Render modes of the main CAD view, the OpenGL frame and the navigation.
 #include "CadView3d.h"
 
-#include <GL/gl.h>
-
 #include <string>
 
 #include "DemoScenes.h"
+#include "GlCalls.h"
 #include "SceneDrawing.h"
 #include "base/TextHelpers.h"
 #include "core/window.h"

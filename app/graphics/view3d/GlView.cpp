@@ -3,14 +3,13 @@
 // released at its end.
 #include "GlView.h"
 
-#include <GL/osmesa.h>
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "GlCalls.h"
 #include "core/constants.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -39,6 +38,12 @@ bool BindBuffer(GlView& view, int width, int height) {
 }  // namespace
 
 bool InitGlContext(GlView& view, int width, int height) {
+    if (const char* failed = LoadGlLibraries()) {
+        std::u16string text = u"Could not load ";
+        for (const char* c = failed; *c; ++c) text += char16_t(static_cast<unsigned char>(*c));
+        ShowGlError(text.c_str());
+        return false;
+    }
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
     if (!context) {
         ShowGlError(u"OSMesaCreateContextExt() failed");

@@ -37,7 +37,8 @@ struct GlView {
 // The largest side of the off-screen buffer.
 inline constexpr int kMaxGlViewSide = 8192;
 
-// Creates the context with RGBA, 16-bit depth and a width x height buffer
+// Loads the OpenGL stack on the first call (GlLibrary.h), then creates the
+// context with RGBA, 16-bit depth and a width x height buffer
 // and makes it current; false (after an "Error" box naming the failed step)
 // otherwise.
 bool InitGlContext(GlView& view, int width, int height);

@@ -2,10 +2,9 @@
 // bodies (triangles with normals, then edges) and bounding boxes.
 #include "SceneDrawing.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
+#include "GlCalls.h"
 #include "solid/SolidKernel.h"
 
 namespace {

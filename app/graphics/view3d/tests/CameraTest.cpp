@@ -2,15 +2,14 @@
 // orthographic field of view, and fitting to a box as seen on screen.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "C3dCamera.h"
 #include "CadView3d.h"
 #include "GlView.h"
+#include "GlCalls.h"
 
 namespace {
 
@@ -121,6 +120,40 @@ TEST(C3dCamera, FitToBoxShowsTheWholeBox) {
     }
     EXPECT_EQ(ReleaseGlContext(gl), 1);
     EXPECT_EQ(ReleaseGlContext(gl), 0);
+}
+
+// The view's projection and view matrices are GLU's to the bit: GLU runs
+// here on the context the view made (the test links it before libOpenGL).
+TEST(C3dCamera, MatricesAreGlusOwn) {
+    GlView gl;
+    ASSERT_TRUE(InitGlContext(gl, 400, 300));
+    auto matrix = [](GLenum which, auto multiply) {
+        glMatrixMode(which == GL_PROJECTION_MATRIX ? GL_PROJECTION : GL_MODELVIEW);
+        glLoadIdentity();
+        multiply();
+        std::array<double, 16> m{};
+        glGetDoublev(which, m.data());
+        return m;
+    };
+    const double perspectives[][4] = {{45, 4.0 / 3, 1, 10000}, {60, 0.75, 0.5, 37.25}, {10, 2.5, 3, 3.5}};
+    for (const auto& p : perspectives) {
+        const auto ours = matrix(GL_PROJECTION_MATRIX, [&] { GlPerspective(p[0], p[1], p[2], p[3]); });
+        const auto glus = matrix(GL_PROJECTION_MATRIX, [&] { gluPerspective(p[0], p[1], p[2], p[3]); });
+        EXPECT_EQ(ours, glus) << p[0];
+        EXPECT_NE(ours[0], 1) << p[0];
+    }
+    const double lookAts[][9] = {{3.897, -6.75, 4.5, 0, 0, 0, 0, 0, 1},
+                                 {10.5, 2.25, -7, 1.5, 3, 0.25, 0.3, 0.1, 0.9},
+                                 {0, 0, 9, 0, 0, 0, 0, 1, 0}};
+    for (const auto& v : lookAts) {
+        const auto ours =
+            matrix(GL_MODELVIEW_MATRIX, [&] { GlLookAt(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]); });
+        const auto glus =
+            matrix(GL_MODELVIEW_MATRIX, [&] { gluLookAt(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]); });
+        EXPECT_EQ(ours, glus) << v[0];
+        EXPECT_NE(ours[14], 0) << v[0];
+    }
+    EXPECT_EQ(ReleaseGlContext(gl), 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 """The program on the desktop, as a new user starts it: the main window's
 icons, the tools pane's tab strip scrolling on a click of its arrows and on
-the wheel. One start of the program serves every check (start-up under the
+the wheel, and no OpenGL stack mapped while no 3D view is shown. One start of the program serves every check (start-up under the
 sanitizers takes a while)."""
 
 import os
@@ -22,6 +22,12 @@ class Program(DesktopCase):
         d.wait_until(lambda: {(16, 16), (32, 32)} <= set(main_window.icon_sizes), 20, "the program's icons")
         pictures = main_window.icon_pixels()
         self.assertEqual(pictures[(32, 32)][16 * 32 + 3], ICON_TILE)
+
+        # The OpenGL stack (OSMesa, GLU and the rasteriser's libLLVM) waits
+        # for the first 3D view.
+        with open(f"/proc/{app.proc.pid}/maps") as maps:
+            mapped = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
+        self.assertEqual([name for name in mapped if name.startswith(("libOSMesa", "libGLU", "libLLVM"))], [])
 
         # The tools pane's tab strip: a click on the right arrow scrolls it,
         # and so does the wheel over the strip.
