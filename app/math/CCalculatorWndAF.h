@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 inline constexpr int kCalculatorToolIndex = 3;
@@ -17,12 +18,20 @@ inline constexpr int kCalcCalculateButtonId = 104;
 // Where control `id` lies in a window of width x height.
 os::Rect CalculatorControlRect(int id, int width, int height, bool resized);
 
-class CCalculatorWndAF {
+class CCalculatorWndAF : public ToolWindow {
 public:
     CCalculatorWndAF() = default;
     ~CCalculatorWndAF();
     CCalculatorWndAF(const CCalculatorWndAF&) = delete;
     CCalculatorWndAF& operator=(const CCalculatorWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();

@@ -7,16 +7,25 @@
 
 #include "charts/ChartCurveSet.h"
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 inline constexpr int kDesInfoToolIndex = 12;
 
-class CDesInfoWndAF {
+class CDesInfoWndAF : public ToolWindow {
 public:
     CDesInfoWndAF() = default;
     ~CDesInfoWndAF() { Destroy(); }
     CDesInfoWndAF(const CDesInfoWndAF&) = delete;
     CDesInfoWndAF& operator=(const CDesInfoWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();

@@ -13,6 +13,7 @@
 
 #include "charts/ChartCurveSet.h"
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 class MathBridge;
@@ -35,12 +36,21 @@ inline constexpr int kEqnControlCount = 20;
 // Where control i of the creation order lies in a window of width x height.
 os::Rect EqnControlRect(int index, int width, int height, bool resized);
 
-class CEqnToolWnd {
+class CEqnToolWnd : public ToolWindow {
 public:
     CEqnToolWnd() = default;
     virtual ~CEqnToolWnd();
     CEqnToolWnd(const CEqnToolWnd&) = delete;
     CEqnToolWnd& operator=(const CEqnToolWnd&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
+    void Chosen(int tool) override { Update(tool); }
 
     // Registers the window class when needed and creates the window at (0,
     // top) in `parent` with its controls, unless it exists; null on failure.

@@ -12,6 +12,7 @@
 
 #include "core/types.h"
 #include "tools/LinearSystem.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 namespace os {
@@ -20,12 +21,20 @@ struct DRAWITEMSTRUCT;
 
 inline constexpr int kLinSolverToolIndex = 7;
 
-class CLinSolverWndAF {
+class CLinSolverWndAF : public ToolWindow {
 public:
     CLinSolverWndAF();
     ~CLinSolverWndAF();
     CLinSolverWndAF(const CLinSolverWndAF&) = delete;
     CLinSolverWndAF& operator=(const CLinSolverWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     // Registers "LinSolverWndAF" when needed and creates the window at
     // (0, top) in `parent` with its controls and lists, unless it exists; the

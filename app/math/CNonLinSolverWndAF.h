@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 #include "ui/imagelist.h"
 
@@ -28,12 +29,21 @@ inline constexpr int kBannerHeight = 44;
 // Where control `id` lies: the polynomial solver's layout but for Solve.
 os::Rect NonLinSolverControlRect(int id, int width, int height, bool resized);
 
-class CNonLinSolverWndAF {
+class CNonLinSolverWndAF : public ToolWindow {
 public:
     CNonLinSolverWndAF() = default;
     ~CNonLinSolverWndAF();
     CNonLinSolverWndAF(const CNonLinSolverWndAF&) = delete;
     CNonLinSolverWndAF& operator=(const CNonLinSolverWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
+    void Chosen(int tool) override { Update(tool); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 #include "ui/imagelist.h"
 
@@ -20,12 +21,21 @@ struct DRAWITEMSTRUCT;
 
 inline constexpr int kPolynomSolverToolIndex = 8;
 
-class CPolynomSolverWndAF {
+class CPolynomSolverWndAF : public ToolWindow {
 public:
     CPolynomSolverWndAF() = default;
     ~CPolynomSolverWndAF();
     CPolynomSolverWndAF(const CPolynomSolverWndAF&) = delete;
     CPolynomSolverWndAF& operator=(const CPolynomSolverWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
+    void Chosen(int tool) override { Update(tool); }
 
     // Registers "PolynomSolverWndAF" when needed and creates the window at
     // (0, top) in `parent` with its controls, defaults and list, unless it

@@ -9,41 +9,33 @@
 #include "base/win32/CWvBaseTab.h"
 #include "core/os.h"
 #include "ui/controls.h"
-#include "ui/dialog.h"
 
 namespace {
 
-struct TabItem {
-    const char16_t* caption;
+// What the pane shows of each tool, in ToolIndex order; the id of a tab is
+// its index.
+struct ToolEntry {
+    const char16_t* caption;  // the tab's
     const char16_t* tooltip;
+    const char16_t* title;    // the tool window's caption band
+    int view;                 // the display window shown beside it
 };
 
-// In ToolIndex order; the id of a tab is its index.
-constexpr TabItem kTabs[kToolCount] = {
-    {u"SecProps", u"Calculate Section Properties"},
-    {u"InflArea", u"Calculate Influence Areas"},
-    {u"Convert", u"Unit Conversion"},
-    {u"Calculator", u"Function Calculator"},
-    {u"EqnGraph", u"Display Equation in Graph"},
-    {u"EqnContour", u"Display Equation in Contour Chart"},
-    {u"EqnSurface", u"Display Equation as Surface Chart"},
-    {u"Solver", u"Solver for Set of Linear Equations "},
-    {u"PolySolver", u"Solving Polynomial Equations"},
-    {u"NLSolver", u"Solving Nonlinear Equations"},
-    {u"CurveFit", u"Curve Fitting"},
-    {u"Integrate", u"Function Integration"},
-    {u"Info", u"Additional Design Information"},
+constexpr ToolEntry kToolEntries[kToolCount] = {
+    {u"SecProps", u"Calculate Section Properties", u"PROPERTIES OF GENERAL SECTION", kViewCad},
+    {u"InflArea", u"Calculate Influence Areas", u"INFLUENCE AREA", kViewCad},
+    {u"Convert", u"Unit Conversion", u"CONVERT UNIT", kViewPanel},
+    {u"Calculator", u"Function Calculator", u"CALCULATOR", kViewPanel},
+    {u"EqnGraph", u"Display Equation in Graph", u"EQUATION GRAPH", kViewChart},
+    {u"EqnContour", u"Display Equation in Contour Chart", u"EQUATION CONTOUR", kViewChart},
+    {u"EqnSurface", u"Display Equation as Surface Chart", u"EQUATION SURFACE", kViewChart},
+    {u"Solver", u"Solver for Set of Linear Equations ", u"LINEAR SOLVER", kViewGrid},
+    {u"PolySolver", u"Solving Polynomial Equations", u"POLYNOMIAL SOLVER", kViewPanel},
+    {u"NLSolver", u"Solving Nonlinear Equations", u"NON-LINEAR SOLVER", kViewPanel},
+    {u"CurveFit", u"Curve Fitting", u"CURVE FITTING", kViewChart},
+    {u"Integrate", u"Function Integration", u"FUNCTION INTEGRATION", kViewChart},
+    {u"Info", u"Additional Design Information", u"DESIGN INFORMATIO", kViewPanel},
 };
-
-constexpr const char16_t* kTitles[kToolCount] = {
-    u"PROPERTIES OF GENERAL SECTION", u"INFLUENCE AREA", u"CONVERT UNIT",      u"CALCULATOR",
-    u"EQUATION GRAPH",                u"EQUATION CONTOUR", u"EQUATION SURFACE", u"LINEAR SOLVER",
-    u"POLYNOMIAL SOLVER",             u"NON-LINEAR SOLVER", u"CURVE FITTING",   u"FUNCTION INTEGRATION",
-    u"DESIGN INFORMATIO",
-};
-
-constexpr int kViews[kToolCount] = {kViewCad,   kViewCad,   kViewPanel, kViewPanel, kViewChart, kViewChart, kViewChart,
-                                    kViewGrid,  kViewPanel, kViewPanel, kViewChart, kViewChart, kViewPanel};
 
 constexpr char kStripName[] = "DispWndTab";
 
@@ -55,46 +47,20 @@ void Show(os::HWND window, int command) {
 
 }  // namespace
 
-CToolsWndAF::CToolsWndAF() { genSecProps.InitLists(); }
-
-int CToolsWndAF::ViewOf(int tool) { return IsTool(tool) ? kViews[tool] : kViewCad; }
-
-ToolWndFrame* CToolsWndAF::Frame(int tool) {
-    switch (tool) {
-    case kToolGenSecProps: return &genSecProps.frame;
-    case kToolInflArea: return &inflArea.frame;
-    case kToolUnitConvert: return &unitConvert.frame;
-    case kToolCalculator: return &calculator.frame;
-    case kToolEqnGraph: return &eqnGraph.frame;
-    case kToolEqnContour: return &eqnContour.frame;
-    case kToolEqnSurface: return &eqnSurface.frame;
-    case kToolLinSolver: return &linSolver.frame;
-    case kToolPolySolver: return &polySolver.frame;
-    case kToolNonLinSolver: return &nonLinSolver.frame;
-    case kToolCurveFit: return &curveFit.frame;
-    case kToolFuncIntegrate: return &funcIntegrate.frame;
-    case kToolDesInfo: return &desInfo.frame;
-    default: return nullptr;
-    }
+CToolsWndAF::CToolsWndAF()
+    : tools_{&genSecProps, &inflArea,   &unitConvert, &calculator, &eqnGraph,      &eqnContour, &eqnSurface,
+             &linSolver,   &polySolver, &nonLinSolver, &curveFit,  &funcIntegrate, &desInfo} {
+    genSecProps.InitLists();
 }
 
+int CToolsWndAF::ViewOf(int tool) { return IsTool(tool) ? kToolEntries[tool].view : kViewCad; }
+
+ToolWindow* CToolsWndAF::Tool(int tool) { return IsTool(tool) ? tools_[tool] : nullptr; }
+
+ToolWndFrame* CToolsWndAF::Frame(int tool) { return IsTool(tool) ? &tools_[tool]->Frame() : nullptr; }
+
 CToolsWndAF::ToolCallback* CToolsWndAF::Callback(int tool) {
-    switch (tool) {
-    case kToolGenSecProps: return &genSecProps.selectionCallback;
-    case kToolInflArea: return &inflArea.toolSelected;
-    case kToolUnitConvert: return &unitConvert.selectionCallback;
-    case kToolCalculator: return &calculator.toolCallback;
-    case kToolEqnGraph: return &eqnGraph.toolCallback;
-    case kToolEqnContour: return &eqnContour.toolCallback;
-    case kToolEqnSurface: return &eqnSurface.toolCallback;
-    case kToolLinSolver: return &linSolver.toolCallback;
-    case kToolPolySolver: return &polySolver.toolCallback;
-    case kToolNonLinSolver: return &nonLinSolver.toolCallback;
-    case kToolCurveFit: return &curveFit.toolCallback;
-    case kToolFuncIntegrate: return &funcIntegrate.toolCallback;
-    case kToolDesInfo: return &desInfo.toolCallback;
-    default: return nullptr;
-    }
+    return IsTool(tool) ? &tools_[tool]->Reporter() : nullptr;
 }
 
 bool CToolsWndAF::CreateToolWindows(os::HINSTANCE inst, os::HWND parentWindow, int, int y, int width, int height) {
@@ -102,10 +68,10 @@ bool CToolsWndAF::CreateToolWindows(os::HINSTANCE inst, os::HWND parentWindow, i
     parent = parentWindow;
     BuildTabStrip(y, width);
     stripHeight = tabStrip.StripHeight();
-    for (int tool = 0; tool < kToolCount; ++tool) Frame(tool)->captionHeight = kToolCaptionHeight;
+    for (ToolWindow* tool : tools_) tool->Frame().captionHeight = kToolCaptionHeight;
     for (int tool = 0; tool < kToolCount; ++tool) {
-        CreateTool(tool, y + stripHeight, width, height - stripHeight);
-        SetToolTitle(*Frame(tool), kTitles[tool]);
+        tools_[tool]->MakeWindow(instance, parent, y + stripHeight, width, height - stripHeight);
+        tools_[tool]->SetCaption(kToolEntries[tool].title);
     }
     toolTop = y + stripHeight;
     toolWidth = width;
@@ -113,8 +79,8 @@ bool CToolsWndAF::CreateToolWindows(os::HINSTANCE inst, os::HWND parentWindow, i
     laidOut.fill(true);
     currentTab = 0;
     wantedTool = wantedView = shownTool = shownView = 0;
-    Show(Frame(0)->window, os::SW_SHOW);
-    for (int tool = 1; tool < kToolCount; ++tool) Show(Frame(tool)->window, os::SW_HIDE);
+    tools_[0]->Show(true);
+    for (int tool = 1; tool < kToolCount; ++tool) tools_[tool]->Show(false);
     for (int view = 1; view < kViewCount; ++view) Show(viewWindows[view], os::SW_HIDE);
     return true;
 }
@@ -132,7 +98,7 @@ void CToolsWndAF::BuildTabStrip(int y, int width) {
     tabStrip.SetControlName(kStripName);
     tabStrip.onSelect = [this](int tabId, int controlId) { return OnTabChanged(tabId, controlId); };
     for (int id = 0; id < kToolCount; ++id) {
-        CWvBaseTab* tab = tabStrip.AddTab(new CWvBaseTab(id, kTabs[id].caption, kTabs[id].tooltip, nullptr));
+        CWvBaseTab* tab = tabStrip.AddTab(new CWvBaseTab(id, kToolEntries[id].caption, kToolEntries[id].tooltip, nullptr));
         tabStrip.Select(tab, false);
     }
     // The strip takes seven colours: the style's seventh fills the
@@ -150,76 +116,11 @@ void CToolsWndAF::BuildTabStrip(int y, int width) {
     tabStrip.SelectTab(0);
 }
 
-void CToolsWndAF::CreateTool(int tool, int y, int width, int height) {
-    switch (tool) {
-    case kToolGenSecProps: genSecProps.Create(instance, parent, y, width, height); break;
-    case kToolInflArea: inflArea.Create(instance, parent, y, width, height); break;
-    case kToolUnitConvert: unitConvert.Create(instance, parent, y, width, height); break;
-    case kToolCalculator: calculator.Create(instance, parent, y, width, height); break;
-    case kToolEqnGraph: eqnGraph.Create(instance, parent, y, width, height); break;
-    case kToolEqnContour: eqnContour.Create(instance, parent, y, width, height); break;
-    case kToolEqnSurface: eqnSurface.Create(instance, parent, y, width, height); break;
-    case kToolLinSolver: linSolver.Create(instance, parent, y, width, height); break;
-    case kToolPolySolver: polySolver.Create(instance, parent, y, width, height); break;
-    case kToolNonLinSolver: nonLinSolver.Create(instance, parent, y, width, height); break;
-    case kToolCurveFit: curveFit.Create(instance, parent, y, width, height); break;
-    case kToolFuncIntegrate: funcIntegrate.Create(instance, parent, y, width, height); break;
-    case kToolDesInfo: desInfo.Create(instance, parent, y, width, height); break;
-    default: break;
-    }
-}
-
-void CToolsWndAF::ResizeTool(int tool, int y, int width, int height) {
-    switch (tool) {
-    case kToolGenSecProps:
-        if (ResizeToolWindow(genSecProps.frame, y, width, height)) genSecProps.LayoutControls();
-        break;
-    case kToolUnitConvert: unitConvert.Resize(y, width, height); break;
-    case kToolInflArea: inflArea.Resize(y, width, height); break;
-    case kToolCalculator: calculator.Resize(y, width, height); break;
-    case kToolEqnGraph: eqnGraph.Resize(y, width, height); break;
-    case kToolEqnContour: eqnContour.Resize(y, width, height); break;
-    case kToolEqnSurface: eqnSurface.Resize(y, width, height); break;
-    case kToolLinSolver: linSolver.Resize(y, width, height); break;
-    case kToolPolySolver: polySolver.Resize(y, width, height); break;
-    case kToolNonLinSolver: nonLinSolver.Resize(y, width, height); break;
-    case kToolCurveFit: curveFit.Resize(y, width, height); break;
-    case kToolFuncIntegrate: funcIntegrate.Resize(y, width, height); break;
-    case kToolDesInfo: desInfo.Resize(y, width, height); break;
-    default: break;
-    }
-}
-
-void CToolsWndAF::Report(int tool, int kind) {
-    ToolCallback* callback = Callback(tool);
-    if (callback && *callback) (*callback)(tool, kind);
-}
-
-void CToolsWndAF::RunToolAction(int tool) {
-    switch (tool) {
-    case kToolInflArea:
-        if (inflArea.frame.window)
-            os::CheckRadioButton(inflArea.frame.window, kIaTable, kIaImage, kIaImage);
-        Report(tool, 1);
-        break;
-    case kToolEqnGraph: eqnGraph.Update(tool); break;
-    case kToolEqnContour: eqnContour.Update(tool); break;
-    case kToolEqnSurface: eqnSurface.Update(tool); break;
-    // The polynomial solver solves the user's polynomial and lists its
-    // roots; its defaults are set once, when its window is made.
-    case kToolPolySolver: polySolver.Update(tool); break;
-    case kToolNonLinSolver: nonLinSolver.Update(tool); break;
-    case kToolCurveFit: curveFit.Update(tool); break;
-    case kToolFuncIntegrate: funcIntegrate.Update(tool); break;
-    default: Report(tool, 0); break;
-    }
-}
-
 int CToolsWndAF::OnTabChanged(int tabId, int) {
     currentTab = tabId;
     if (!IsTool(tabId)) return 1;
     ShowTool(tabId, ViewOf(tabId));
-    RunToolAction(tabId);
+    tools_[tabId]->Chosen(tabId);
     return 1;
 }
 
@@ -230,8 +131,8 @@ void CToolsWndAF::ShowTool(int tool, int view) {
         // A tool hidden through a resize takes the pane's area before it
         // is seen.
         PlaceTool(wantedTool);
-        if (ToolWndFrame* f = Frame(wantedTool)) Show(f->window, os::SW_SHOW);
-        if (ToolWndFrame* f = Frame(shownTool)) Show(f->window, os::SW_HIDE);
+        if (ToolWindow* shown = Tool(wantedTool)) shown->Show(true);
+        if (ToolWindow* hidden = Tool(shownTool)) hidden->Show(false);
     }
     if (wantedView != shownView) {
         if (wantedView >= 0 && wantedView < kViewCount) Show(viewWindows[wantedView], os::SW_SHOW);
@@ -244,7 +145,7 @@ void CToolsWndAF::ShowTool(int tool, int view) {
 void CToolsWndAF::PlaceTool(int tool) {
     if (!IsTool(tool) || laidOut[tool]) return;
     laidOut[tool] = true;
-    ResizeTool(tool, toolTop, toolWidth, toolHeight);
+    tools_[tool]->Layout(toolTop, toolWidth, toolHeight);
 }
 
 // The tool shown is moved, which is the current tab's unless the shown tool
@@ -262,7 +163,7 @@ void CToolsWndAF::Resize(int, int y, int width, int height) {
 
 void CToolsWndAF::Destroy() {
     desInfo.Destroy();
-    for (int tool = kToolCount - 1; tool >= 0; --tool) *Callback(tool) = nullptr;
+    for (int tool = kToolCount - 1; tool >= 0; --tool) tools_[tool]->Reporter() = nullptr;
     inflArea.calibrate = nullptr;
     tabStrip.onSelect = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "core/types.h"
 #include "panes/CTabCtrl2D_QV.h"
+#include "tools/ToolWindow.h"
 #include "math/CCalculatorWndAF.h"
 #include "math/CDesInfoWndAF.h"
 #include "math/CEqnToolWnd.h"
@@ -42,7 +43,7 @@ enum PaneView : int { kViewCad = 0, kViewChart = 1, kViewGrid = 2, kViewPanel = 
 
 class CToolsWndAF {
 public:
-    using ToolCallback = std::function<int(int tool, int kind)>;
+    using ToolCallback = ToolWindow::Callback;
 
     CToolsWndAF();
     CToolsWndAF(const CToolsWndAF&) = delete;
@@ -66,7 +67,8 @@ public:
 
     // The view shown beside a tool; kViewCad for an id outside the tools.
     static int ViewOf(int tool);
-    // A tool's frame and its bound callback; null outside 0-12.
+    // A tool's window interface, frame and bound callback; null outside 0-12.
+    ToolWindow* Tool(int tool);
     ToolWndFrame* Frame(int tool);
     ToolCallback* Callback(int tool);
 
@@ -106,13 +108,9 @@ public:
 
 private:
     void BuildTabStrip(int y, int width);
-    // Where each tool's own operations plug in: its creation in the tool
-    // rectangle, its layout after a move, and the action of its tab.
-    void CreateTool(int tool, int y, int width, int height);
-    void ResizeTool(int tool, int y, int width, int height);
-    void RunToolAction(int tool);
     // Lays a tool out in the tools' area unless it already is.
     void PlaceTool(int tool);
-    // Calls a tool's bound callback; an empty one does nothing.
-    void Report(int tool, int kind);
+
+    // The thirteen tools above behind their one interface, in ToolIndex order.
+    std::array<ToolWindow*, kToolCount> tools_;
 };

@@ -70,68 +70,64 @@ double ReadDistance(os::HWND edit) {
     return std::strtod(narrow.c_str(), nullptr);
 }
 
+// The section properties: the CAD view in the program's own rendering, and
+// the sample area drawn when the tab is chosen.
+void ShowSectionDrawing(FerroluxApp& app, int kind) {
+    LeaveSpecialRendering(app);
+    if (kind == 0) DrawSamplePolygonArea(app.cadWindow);
+}
+
+void ShowInflAreaDrawing(FerroluxApp& app, int) { LeaveSpecialRendering(app); }
+
+// The linear solver: the system's grid after a choice, an update or a paste,
+// its solution after a solve.
+void ShowLinearSystem(FerroluxApp& app, int kind) {
+    CDispWndAF& display = app.displayPane;
+    if (kind == 0) display.SetupLinearSystemGrid(false);
+    else if (kind == 2) display.SetupLinearSystemGrid(true);
+    else if (kind == 3) display.SetupLinearSolutionGrid();
+}
+
+void ShowDesignInformation(FerroluxApp& app, int) { ShowDesignBanner(app); }
+
+constexpr int kKeepView = -1;
+
+// What the display pane shows for each tool, in ToolIndex order: its view
+// (kKeepView: the one shown stays), then the tool's own step, the help
+// caption and the chart of that title.
+struct ToolDisplay {
+    int view;
+    void (*step)(FerroluxApp& app, int kind);
+    const char* help;
+    const char* chart;
+};
+
+constexpr ToolDisplay kToolDisplays[kToolCount] = {
+    {kViewCad, ShowSectionDrawing, nullptr, nullptr},
+    {kKeepView, ShowInflAreaDrawing, nullptr, nullptr},
+    {kViewPanel, nullptr, "Unit Conversion: Help", nullptr},
+    {kViewPanel, nullptr, "Function Calculator: Help", nullptr},
+    {kViewChart, nullptr, nullptr, "Equation Graph Title"},
+    {kViewChart, nullptr, nullptr, "Equation Contour Title"},
+    {kViewChart, nullptr, nullptr, "Equation Surface Title"},
+    {kViewGrid, ShowLinearSystem, "Linear Eqn. System Solver: Help", nullptr},
+    {kViewPanel, nullptr, "Polynonial Solver: Help", nullptr},
+    {kViewPanel, nullptr, "Non-Linear Solver: Help", nullptr},
+    {kViewChart, nullptr, nullptr, "Curve Title"},
+    {kViewChart, nullptr, nullptr, "Function Integration Title"},
+    {kViewPanel, ShowDesignInformation, "Additional Design Info.: Help", nullptr},
+};
+
 }  // namespace
 
 int FerroluxApp::OnToolSelected(int tool, int kind) {
     inputWindow.inputPage = tool;
-    CDispWndAF& display = displayPane;
-    switch (tool) {
-    case kToolGenSecProps:
-        display.displayMode = kViewCad;
-        LeaveSpecialRendering(*this);
-        if (kind == 0) DrawSamplePolygonArea(cadWindow);
-        break;
-    case kToolInflArea: LeaveSpecialRendering(*this); break;
-    case kToolUnitConvert:
-        display.displayMode = kViewPanel;
-        ShowHelpCaption(*this, "Unit Conversion: Help");
-        break;
-    case kToolCalculator:
-        display.displayMode = kViewPanel;
-        ShowHelpCaption(*this, "Function Calculator: Help");
-        break;
-    case kToolEqnGraph:
-        display.displayMode = kViewChart;
-        ShowChart(*this, "Equation Graph Title", kind);
-        break;
-    case kToolEqnContour:
-        display.displayMode = kViewChart;
-        ShowChart(*this, "Equation Contour Title", kind);
-        break;
-    case kToolEqnSurface:
-        display.displayMode = kViewChart;
-        ShowChart(*this, "Equation Surface Title", kind);
-        break;
-    case kToolLinSolver:
-        display.displayMode = kViewGrid;
-        if (kind == 0) display.SetupLinearSystemGrid(false);
-        else if (kind == 2) display.SetupLinearSystemGrid(true);
-        else if (kind == 3) display.SetupLinearSolutionGrid();
-        ShowHelpCaption(*this, "Linear Eqn. System Solver: Help");
-        break;
-    case kToolPolySolver:
-        display.displayMode = kViewPanel;
-        ShowHelpCaption(*this, "Polynonial Solver: Help");
-        break;
-    case kToolNonLinSolver:
-        display.displayMode = kViewPanel;
-        ShowHelpCaption(*this, "Non-Linear Solver: Help");
-        break;
-    case kToolCurveFit:
-        display.displayMode = kViewChart;
-        ShowChart(*this, "Curve Title", kind);
-        break;
-    case kToolFuncIntegrate:
-        display.displayMode = kViewChart;
-        ShowChart(*this, "Function Integration Title", kind);
-        break;
-    case kToolDesInfo:
-        display.displayMode = kViewPanel;
-        ShowHelpCaption(*this, "Additional Design Info.: Help");
-        ShowDesignBanner(*this);
-        break;
-    default: break;
-    }
+    if (tool < 0 || tool >= kToolCount) return 1;
+    const ToolDisplay& shown = kToolDisplays[tool];
+    if (shown.view != kKeepView) displayPane.displayMode = shown.view;
+    if (shown.step) shown.step(*this, kind);
+    if (shown.help) ShowHelpCaption(*this, shown.help);
+    if (shown.chart) ShowChart(*this, shown.chart, kind);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "sys/codepage.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
+#include "ui/dialog.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -145,6 +146,11 @@ os::HWND CInflnceAreaWndAF::Create(os::HINSTANCE instance, os::HWND parent, int 
         os::ShowWindow(frame.window, os::SW_SHOW);
     }
     return frame.window;
+}
+
+void CInflnceAreaWndAF::Chosen(int tool) {
+    if (frame.window) os::CheckRadioButton(frame.window, kIaTable, kIaImage, kIaImage);
+    Report(tool, 1);
 }
 
 void CInflnceAreaWndAF::Resize(int y, int width, int height) {

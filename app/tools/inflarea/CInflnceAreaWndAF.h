@@ -15,6 +15,7 @@
 #include "core/types.h"
 #include "inflarea/InflAreaSolver.h"
 #include "tools/CWvCtrlToolbar.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 namespace os {
@@ -53,12 +54,22 @@ enum InflAreaCommand : int {
 // beyond its first.
 os::Rect InflAreaControlRect(int id, int width, int height, int caption, bool laidOut, int barRows = 0);
 
-class CInflnceAreaWndAF {
+class CInflnceAreaWndAF : public ToolWindow {
 public:
     CInflnceAreaWndAF();
     ~CInflnceAreaWndAF();
     CInflnceAreaWndAF(const CInflnceAreaWndAF&) = delete;
     CInflnceAreaWndAF& operator=(const CInflnceAreaWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return toolSelected; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
+    // Its tab: the picture choice checked, then (tool, 1) reported.
+    void Chosen(int tool) override;
 
     // The window at (0, y, width, height) in `parent` with its toolbar,
     // controls and lists, made once; null when it cannot be made.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 
 namespace os {
@@ -35,12 +36,20 @@ inline constexpr int kSecPropsRowHeight = 18;
 // the bottom edge. Empty for an id the window does not have.
 os::Rect GenSecPropsControlRect(int id, int width, int height);
 
-class CGenSecPropsWndAF {
+class CGenSecPropsWndAF : public ToolWindow {
 public:
     CGenSecPropsWndAF() = default;
     ~CGenSecPropsWndAF();
     CGenSecPropsWndAF(const CGenSecPropsWndAF&) = delete;
     CGenSecPropsWndAF& operator=(const CGenSecPropsWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return selectionCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { if (ResizeToolWindow(frame, top, width, height)) LayoutControls(); }
 
     // The frame's colours and caption height, no texts, and the item lists
     // "ItemLHS-0".."ItemLHS-4", "ItemMid-0".."ItemMid-3", "ItemRHS-0".."ItemRHS-7".

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/types.h"
+#include "tools/ToolWindow.h"
 #include "tools/ToolWndFrame.h"
 #include "tools/units/UnitConverterModel.h"
 
@@ -15,12 +16,20 @@ namespace os {
 struct DRAWITEMSTRUCT;
 }
 
-class CUnitConvertWndAF {
+class CUnitConvertWndAF : public ToolWindow {
 public:
     CUnitConvertWndAF() = default;
     ~CUnitConvertWndAF();
     CUnitConvertWndAF(const CUnitConvertWndAF&) = delete;
     CUnitConvertWndAF& operator=(const CUnitConvertWndAF&) = delete;
+
+    // The tools pane's interface.
+    ToolWndFrame& Frame() override { return frame; }
+    Callback& Reporter() override { return selectionCallback; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     // Creates the window (class "UnitConvertWndAF") at (0, y, width, height) in
     // `parent` with its controls, the group combo and both lists filled, unless
