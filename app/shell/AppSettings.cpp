@@ -145,7 +145,7 @@ void Prepare_AppData_Save_Dir(FerroluxApp& app, const char* maker, const char* p
     const std::u16string makerFolder = appData + u"/" + Widen(maker);
     const std::u16string productFolder = makerFolder + u"/" + Widen(product);
     const std::u16string versionFolder = productFolder + u"/" + Widen(version);
-    app.dataFolder = versionFolder;
+    app.SetDataFolder(versionFolder);
     const struct {
         const std::u16string& path;
         const char16_t* failure;

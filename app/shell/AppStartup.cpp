@@ -72,7 +72,7 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     instance = instanceHandle;
     programFolder = folder;
     // The section browser's database list switches the CAD view's content.
-    SetCadViewRenderModeHook([](int32_t kind) { SetCadViewRenderMode(theApp.view3d, kind); });
+    SetCadViewRenderModeHook([](int32_t kind) { SetCadViewRenderMode(theApp.View3d(), kind); });
     gridLibrary = os::LoadLibrary(u"ZeeGridx64.dll");
     if (!gridLibrary) {
         os::MessageBox(nullptr, u"Unable to load ZeeGridx64", u"Error", 0);
@@ -138,12 +138,12 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     wc.hIconSm = ProgramIcon(kSmallIconId, 16);
     os::RegisterClassEx(&wc);
     RegisterMainMenu();
-    app.mainMenu = os::LoadMenu(instance, kMainMenuId);
+    app.SetMainMenu(os::LoadMenu(instance, kMainMenuId));
     ShowStartupSplash();
 
-    int x = app.savedRect.left, y = app.savedRect.top;
-    int width = app.savedRect.right - app.savedRect.left + 1;
-    int height = app.savedRect.bottom - app.savedRect.top + 1;
+    int x = app.SavedRect().left, y = app.SavedRect().top;
+    int width = app.SavedRect().right - app.SavedRect().left + 1;
+    int height = app.SavedRect().bottom - app.SavedRect().top + 1;
     // A rectangle that lies off every screen (another monitor, damaged
     // settings) opens at the default place, like one too small to use.
     const os::Rect screen{0, 0, os::GetSystemMetrics(os::SM_CXVIRTUALSCREEN),
@@ -163,7 +163,7 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
 }
 
 int RunMessageLoop() {
-    const os::HACCEL accelerators = os::LoadAccelerators(theApp.instance, kMainMenuId);
+    const os::HACCEL accelerators = os::LoadAccelerators(theApp.Instance(), kMainMenuId);
     os::Msg msg;
     for (;;) {
         const int got = os::GetMessage(&msg, nullptr, 0, 0);
@@ -178,24 +178,24 @@ int RunMessageLoop() {
 
 void ShutDown() {
     FerroluxApp& app = theApp;
-    if (app.solidKernelOn) {
-        ReleaseCad3dView(app.view3d);
+    if (app.SolidKernelOn()) {
+        ReleaseCad3dView(app.View3d());
         solid::Scene::Get().Clear();
     }
-    if (app.startFailed) {
+    if (app.StartFailed()) {
         drUninitialize(0);
     } else {
         drUninitialize(1);
         app.SaveSettings();
     }
-    app.inputWindow.Destroy();
-    if (app.statusBar) {
-        drDeleteStatbar(app.statusBar);
-        app.statusBar = nullptr;
+    app.InputWindow().Destroy();
+    if (app.StatusBar()) {
+        drDeleteStatbar(app.StatusBar());
+        app.SetStatusBar(nullptr);
     }
-    drDeleteDrawing(app.drawing);
-    drDeleteWindow(app.cadWindow);
-    drDeleteProps(app.propPanel);
+    drDeleteDrawing(app.Drawing());
+    drDeleteWindow(app.CadWindow());
+    drDeleteProps(app.PropPanel());
     drTIS_CloseLibrary();
 }
 
@@ -203,8 +203,8 @@ int RunFerrolux(os::HINSTANCE instance, const std::u16string& programFolder, int
     // A termination request by signal closes the main window as the close
     // box would; one during start-up ends the loop as soon as it starts.
     os::SetTerminationHandler([](int) {
-        if (theApp.mainWindow && os::IsWindow(theApp.mainWindow))
-            os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+        if (theApp.MainWindow() && os::IsWindow(theApp.MainWindow()))
+            os::PostMessage(theApp.MainWindow(), os::WM_CLOSE, 0, 0);
         else
             os::PostQuitMessage(0);
     });

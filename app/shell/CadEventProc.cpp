@@ -20,8 +20,8 @@ namespace {
 int32_t EventInt(DrHandle event, int k) { return drPropGetInt(event, DR_PROP_EVENT_INT1 + k - 1); }
 
 void CheckItem(uint32_t item, bool on) {
-    if (theApp.mainWindow && os::GetMenu(theApp.mainWindow))
-        os::CheckMenuItem(os::GetMenu(theApp.mainWindow), item, on ? os::MF_CHECKED : os::MF_UNCHECKED);
+    if (theApp.MainWindow() && os::GetMenu(theApp.MainWindow()))
+        os::CheckMenuItem(os::GetMenu(theApp.MainWindow()), item, on ? os::MF_CHECKED : os::MF_UNCHECKED);
 }
 
 // Copies ASCII (numbers and the fixed texts) into a wide buffer, cut.
@@ -89,34 +89,28 @@ void ShowCursorStatus(DrHandle event) {
                        drPropGetFloat(window, DR_PROP_WND_SCALE), drPropGetFloat(window, DR_PROP_WND_VIEW_XMIN),
                        drPropGetFloat(window, DR_PROP_WND_VIEW_YMIN), drPropGetFloat(window, DR_PROP_WND_VIEW_XMAX),
                        drPropGetFloat(window, DR_PROP_WND_VIEW_YMAX), &texts);
-    for (int cell = 0; cell < 4; ++cell) drStatbarText(theApp.statusBar, cell + 1, texts.cells[cell]);
-    drStatbarRedraw(theApp.statusBar);
+    for (int cell = 0; cell < 4; ++cell) drStatbarText(theApp.StatusBar(), cell + 1, texts.cells[cell]);
+    drStatbarRedraw(theApp.StatusBar());
 }
 
 void UpdateMagnifierState(DrHandle event) {
     FerroluxApp& app = theApp;
-    app.magnifierOn = EventInt(event, 1) != 0;
-    CheckItem(ID_MAGNIFIER, app.magnifierOn);
-    app.magnifierWidth = EventInt(event, 2);
-    app.magnifierHeight = EventInt(event, 3);
-    app.magnifierZoom = EventInt(event, 4);
-    app.magnifierFlags = EventInt(event, 5);
+    app.SetMagnifierOn(EventInt(event, 1) != 0);
+    CheckItem(ID_MAGNIFIER, app.MagnifierOn());
+    app.SetMagnifierPlace(EventInt(event, 2), EventInt(event, 3), EventInt(event, 4), EventInt(event, 5));
 }
 
 void UpdateNavigatorState(DrHandle event) {
     FerroluxApp& app = theApp;
-    app.navigatorOn = EventInt(event, 1) != 0;
-    CheckItem(ID_NAVIGATOR, app.navigatorOn);
-    app.navigatorLeft = EventInt(event, 2);
-    app.navigatorTop = EventInt(event, 3);
-    app.navigatorWidth = EventInt(event, 4);
-    app.navigatorHeight = EventInt(event, 5);
+    app.SetNavigatorOn(EventInt(event, 1) != 0);
+    CheckItem(ID_NAVIGATOR, app.NavigatorOn());
+    app.SetNavigatorPlace(EventInt(event, 2), EventInt(event, 3), EventInt(event, 4), EventInt(event, 5));
 }
 
 void UpdateRulerState(DrHandle event) {
     if (EventInt(event, 1) != DR_PROP_WND_RULERS) return;
-    theApp.rulersOn = EventInt(event, 4) != 0;
-    CheckItem(ID_RULERS, theApp.rulersOn);
+    theApp.SetRulersOn(EventInt(event, 4) != 0);
+    CheckItem(ID_RULERS, theApp.RulersOn());
 }
 
 void FerroluxApp::OnCadKey(DrHandle event) {
@@ -167,20 +161,20 @@ int32_t CadEventProc(DrHandle event) {
     case DR_EVENT_HELP: ShowHelpTopic(event); break;
     // The 3D view paints the CAD view and navigates its camera while the
     // view is painted by the program (render mode 100).
-    case DR_EVENT_PAINT: RenderGlFrame(app->view3d); break;
+    case DR_EVENT_PAINT: RenderGlFrame(app->View3d()); break;
     case DR_EVENT_VIEW_CHANGED: ShowCursorStatus(event); break;
-    case DR_EVENT_MOUSE_MOVE: OnCadMouseMove(app->view3d, event); break;
+    case DR_EVENT_MOUSE_MOVE: OnCadMouseMove(app->View3d(), event); break;
     case DR_EVENT_LBUTTON_DOWN:
-    case DR_EVENT_MBUTTON_DOWN: OnCadButton(app->view3d, event, true); break;
+    case DR_EVENT_MBUTTON_DOWN: OnCadButton(app->View3d(), event, true); break;
     case DR_EVENT_LBUTTON_UP:
-    case DR_EVENT_MBUTTON_UP: OnCadButton(app->view3d, event, false); break;
+    case DR_EVENT_MBUTTON_UP: OnCadButton(app->View3d(), event, false); break;
     case DR_EVENT_KEY_DOWN: app->OnCadKey(event); break;
     case DR_EVENT_MAGNIFIER: UpdateMagnifierState(event); break;
     case DR_EVENT_NAVIGATOR: UpdateNavigatorState(event); break;
     case DR_EVENT_RULERS: UpdateRulerState(event); break;
     case DR_EVENT_STRINGS: app->BuildDefaultStringTable(event); break;
     case DR_EVENT_WINDOW_CREATED: CreateCustomCommands(event); break;
-    case DR_EVENT_MOUSE_WHEEL: OnCadWheel(app->view3d, event); break;
+    case DR_EVENT_MOUSE_WHEEL: OnCadWheel(app->View3d(), event); break;
     default: break;
     }
     return 0;

@@ -32,16 +32,16 @@ constexpr uint32_t kLineWidthItems[] = {ID_LW_THIN, ID_LW_REAL, ID_LW_PIXEL};
 constexpr int32_t kErrorCancelled = 3;
 
 void CheckItem(uint32_t item, bool on) {
-    if (const os::HMENU menu = os::GetMenu(theApp.mainWindow))
+    if (const os::HMENU menu = os::GetMenu(theApp.MainWindow()))
         os::CheckMenuItem(menu, item, os::MF_BYCOMMAND | (on ? os::MF_CHECKED : os::MF_UNCHECKED));
 }
 
 // A window property toggled with host events off, so the engine's own state
 // event does not come back for it.
 bool ToggleWindowProperty(int32_t property, uint32_t item) {
-    const bool on = !drPropGetBool(theApp.cadWindow, property);
+    const bool on = !drPropGetBool(theApp.CadWindow(), property);
     const int32_t previous = drEventsEnable(0);
-    drPropPutBool(theApp.cadWindow, property, on ? 1 : 0);
+    drPropPutBool(theApp.CadWindow(), property, on ? 1 : 0);
     drEventsEnable(previous);
     CheckItem(item, on);
     return on;
@@ -49,12 +49,12 @@ bool ToggleWindowProperty(int32_t property, uint32_t item) {
 
 void Exit(uint32_t) {
     FerroluxApp& app = theApp;
-    if (!app.maximized) {
+    if (!app.Maximized()) {
         os::Rect r;
-        os::GetWindowRect(app.mainWindow, &r);
-        app.savedRect = os::Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+        os::GetWindowRect(app.MainWindow(), &r);
+        app.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
     }
-    if (CloseMainDrawing()) os::DestroyWindow(app.mainWindow);
+    if (CloseMainDrawing()) os::DestroyWindow(app.MainWindow());
 }
 
 void LineWidthMode(uint32_t id) { theApp.SetLineWidthMode(int(id - kLineWidthItems[0])); }
@@ -213,7 +213,7 @@ constexpr CommandEntry kCommands[] = {
 // Drawing's name for the save prompt: its file name, or the engine's name
 // of an unnamed drawing.
 std::u16string DrawingName() {
-    const char16_t* name = drPropGetStr(theApp.drawing, DR_PROP_DRW_FILE_NAME);
+    const char16_t* name = drPropGetStr(theApp.Drawing(), DR_PROP_DRW_FILE_NAME);
     if (name && *name) return name;
     const char16_t* noName = drStrGet(u"APP_NONAME");
     return noName ? noName : u"";
@@ -263,8 +263,7 @@ bool FerroluxApp::PromptSaveChanges() {
     return true;
 }
 
-
-bool CloseMainDrawing() { return drWndOnClose(theApp.cadWindow) != 0 && theApp.PromptSaveChanges(); }
+bool CloseMainDrawing() { return drWndOnClose(theApp.CadWindow()) != 0 && theApp.PromptSaveChanges(); }
 
 void FerroluxApp::OpenDrawing() {
     if (!PromptSaveChanges()) return;
@@ -313,39 +312,39 @@ void FerroluxApp::SetLineWidthMode(int mode) {
 void PromptLineWidthScale() {
     FerroluxApp& app = theApp;
     char16_t text[kScaleTextCapacity];
-    FormatText(text, kScaleTextCapacity, u"%.3f", drPropGetFloat(app.drawing, DR_PROP_DRW_WIDTH_SCALE));
+    FormatText(text, kScaleTextCapacity, u"%.3f", drPropGetFloat(app.Drawing(), DR_PROP_DRW_WIDTH_SCALE));
     drPropPutStr(nullptr, DR_PROP_VALUE_BOX_TEXT, text);
-    if (!drDgGetValue(app.cadWindow, -1, -1, u"Title", u"Prompt")) return;
+    if (!drDgGetValue(app.CadWindow(), -1, -1, u"Title", u"Prompt")) return;
     // The entered text may be far longer than the buffer: only what fits is
     // read.
     const char16_t* entered = drPropGetStr(nullptr, DR_PROP_VALUE_BOX_TEXT);
     size_t n = 0;
     for (; entered && entered[n] && n + 1 < kScaleTextCapacity; ++n) text[n] = entered[n];
     text[n] = 0;
-    drPropPutFloat(app.drawing, DR_PROP_DRW_WIDTH_SCALE, ParseLeadingDouble(text));
-    drWndRedraw(app.cadWindow);
+    drPropPutFloat(app.Drawing(), DR_PROP_DRW_WIDTH_SCALE, ParseLeadingDouble(text));
+    drWndRedraw(app.CadWindow());
 }
 
-void ToggleRulers() { theApp.rulersOn = ToggleWindowProperty(DR_PROP_WND_RULERS, ID_RULERS); }
+void ToggleRulers() { theApp.SetRulersOn(ToggleWindowProperty(DR_PROP_WND_RULERS, ID_RULERS)); }
 
 void ToggleMagnifier() {
-    theApp.magnifierOn = ToggleWindowProperty(DR_PROP_WND_MAGNIFIER, ID_MAGNIFIER);
-    drWndRedraw(theApp.cadWindow);
+    theApp.SetMagnifierOn(ToggleWindowProperty(DR_PROP_WND_MAGNIFIER, ID_MAGNIFIER));
+    drWndRedraw(theApp.CadWindow());
 }
 
 void ToggleNavigator() {
-    theApp.navigatorOn = ToggleWindowProperty(DR_PROP_WND_NAVIGATOR, ID_NAVIGATOR);
-    drWndRedraw(theApp.cadWindow);
+    theApp.SetNavigatorOn(ToggleWindowProperty(DR_PROP_WND_NAVIGATOR, ID_NAVIGATOR));
+    drWndRedraw(theApp.CadWindow());
 }
 
 void TogglePropertyPanel() {
     FerroluxApp& app = theApp;
-    const bool on = !app.propPanelShown;
-    app.propPanelShown = on;
-    drPropPutBool(app.propPanel, DR_PROP_PANEL_SHOWN, on ? 1 : 0);
+    const bool on = !app.PropPanelShown();
+    app.SetPropPanelShown(on);
+    drPropPutBool(app.PropPanel(), DR_PROP_PANEL_SHOWN, on ? 1 : 0);
     LayoutMainWindow(0, 0, 0, false);
-    if (on) drPropsUpdate(app.propPanel, 1);
+    if (on) drPropsUpdate(app.PropPanel(), 1);
     // The toolbar's button ID_PROPS follows once the toolbar has its buttons.
     CheckItem(ID_PROPS, on);
-    os::InvalidateRect(app.mainWindow, nullptr, false);
+    os::InvalidateRect(app.MainWindow(), nullptr, false);
 }

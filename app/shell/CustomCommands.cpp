@@ -160,7 +160,7 @@ void CalibrateStep(int32_t step, DrHandle command, DrHandle window, double x, do
             } else {
                 s->secondMarker = drBlockAddPoint(s->block, x, y);
                 s->line = drBlockAddLine(s->block, s->xs[0], s->ys[0], s->xs[1], s->ys[1]);
-                if (keepDistance && app) app->measuredDistance = std::hypot(s->xs[1] - s->xs[0], s->ys[1] - s->ys[0]);
+                if (keepDistance && app) app->SetMeasuredDistance(std::hypot(s->xs[1] - s->xs[0], s->ys[1] - s->ys[0]));
                 EraseMarks(*s);
                 drCmdExit(s->command);
             }

@@ -1,7 +1,7 @@
 // The application's own commands in every engine window: 30001 Sketch
 // (freehand polylines), 30002 Explod (pick box until the right button),
 // 30003 Calibrate and 30004 Calib_Class (two clicks; Calib_Class keeps the
-// distance in `theApp.measuredDistance`). The engine forwards each step of
+// distance as `theApp`'s measured distance). The engine forwards each step of
 // their command objects as event 155 to `CustomCommandProc`.
 #pragma once
 

@@ -95,6 +95,102 @@ public:
     // Binds the tools' callbacks to the members above.
     void BindToolCallbacks();
 
+    // Wires the CAD view's 3D view to the main window, the engine windows,
+    // the status bar and the render mode, once they exist.
+    void ConnectView3d();
+
+    // The application's state. The panes, bars and the 3D view are handed
+    // out as the objects they are; everything else is read and set by value.
+    int StartFailed() const { return startFailed; }
+    os::HINSTANCE Instance() const { return instance; }
+    os::HWND MainWindow() const { return mainWindow; }
+    void SetMainWindow(os::HWND window) { mainWindow = window; }
+    os::HMENU MainMenu() const { return mainMenu; }
+    void SetMainMenu(os::HMENU menu) { mainMenu = menu; }
+    // The window rectangle the settings hold, right and bottom inclusive.
+    const os::Rect& SavedRect() const { return savedRect; }
+    void SetSavedRect(const os::Rect& rect) { savedRect = rect; }
+    // The client size of the last layout that had one.
+    int LastClientWidth() const { return lastClientWidth; }
+    int LastClientHeight() const { return lastClientHeight; }
+    void SetLastClientSize(int width, int height) {
+        lastClientWidth = width;
+        lastClientHeight = height;
+    }
+    bool Maximized() const { return maximized; }
+    void SetMaximized(bool on) { maximized = on; }
+
+    DrHandle Drawing() const { return drawing; }
+    void SetDrawing(DrHandle handle) { drawing = handle; }
+    DrHandle CadWindow() const { return cadWindow; }
+    // The engine's CAD window and its native view window.
+    void SetCadWindow(DrHandle window, os::HWND view) {
+        cadWindow = window;
+        cadViewWindow = view;
+    }
+    os::HWND CadViewWindow() const { return cadViewWindow; }
+    DrHandle PropPanel() const { return propPanel; }
+    void SetPropPanel(DrHandle panel) { propPanel = panel; }
+    DrHandle StatusBar() const { return statusBar; }
+    void SetStatusBar(DrHandle bar) { statusBar = bar; }
+    int CadRenderMode() const { return cadViewRenderMode; }
+    void SetCadRenderMode(int mode) { cadViewRenderMode = mode; }
+    bool SolidKernelOn() const { return solidKernelOn; }
+    Cad3dView& View3d() { return view3d; }
+
+    // The window states the engine reports, kept for the settings file.
+    bool RulersOn() const { return rulersOn; }
+    void SetRulersOn(bool on) { rulersOn = on; }
+    bool MagnifierOn() const { return magnifierOn; }
+    void SetMagnifierOn(bool on) { magnifierOn = on; }
+    void SetMagnifierPlace(int width, int height, int zoom, int flags) {
+        magnifierWidth = width;
+        magnifierHeight = height;
+        magnifierZoom = zoom;
+        magnifierFlags = flags;
+    }
+    bool NavigatorOn() const { return navigatorOn; }
+    void SetNavigatorOn(bool on) { navigatorOn = on; }
+    struct WindowPlace {
+        int left, top, width, height;
+    };
+    WindowPlace NavigatorPlace() const { return {navigatorLeft, navigatorTop, navigatorWidth, navigatorHeight}; }
+    void SetNavigatorPlace(int left, int top, int width, int height) {
+        navigatorLeft = left;
+        navigatorTop = top;
+        navigatorWidth = width;
+        navigatorHeight = height;
+    }
+    bool PropPanelShown() const { return propPanelShown; }
+    void SetPropPanelShown(bool on) { propPanelShown = on; }
+    int PropPanelWidth() const { return propPanelWidth; }
+    const std::optional<double>& HeldDivider() const { return heldDivider; }
+    bool SaveDefaultStrings() const { return saveDefaultStrings; }
+    const char16_t* Language() const { return language; }
+
+    const std::array<os::HMODULE, 3>& ResourceModules() const { return resourceModules; }
+    const std::u16string& ProgramFolder() const { return programFolder; }
+    const std::u16string& DataFolder() const { return dataFolder; }
+    void SetDataFolder(const std::u16string& folder) { dataFolder = folder; }
+
+    // The left column's widths and the tools pane's height.
+    int BrowserWidth() const { return browserWidth; }
+    int InputWidth() const { return inputWidth; }
+    int ToolsHeight() const { return toolsHeight; }
+
+    BotCtrl& BottomBar() { return bottomBar; }
+    CTopCtrl& TopBar() { return topBar; }
+    CWvCtrlToolbar& Toolbar() { return toolbar; }
+    CTbButtonSet& ToolbarButtons() { return toolbarButtons; }
+    CSteelSecWnd& SectionBrowser() { return sectionBrowser; }
+    CPropGridWndAF& InputWindow() { return inputWindow; }
+    CToolsWndAF& ToolsPane() { return toolsPane; }
+    CDispWndAF& DisplayPane() { return displayPane; }
+    // The distance of the last completed calibration run (0 before one).
+    double MeasuredDistance() const { return measuredDistance; }
+    void SetMeasuredDistance(double distance) { measuredDistance = distance; }
+
+private:
     int startFailed = 0;
     os::HINSTANCE instance = nullptr;
     os::HWND mainWindow = nullptr;

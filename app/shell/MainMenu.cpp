@@ -318,7 +318,7 @@ std::u16string MenuCaption(const std::u16string& key) {
 }
 
 void RelocalizeMainMenu() {
-    const os::HMENU menu = os::GetMenu(theApp.mainWindow);
+    const os::HMENU menu = os::GetMenu(theApp.MainWindow());
     // After the first localisation the menu holds captions, not keys: an
     // item recorded before keeps the key it was recorded with.
     std::map<uint32_t, std::u16string> recorded;
@@ -340,5 +340,5 @@ void RelocalizeMainMenu() {
         info.dwTypeData = caption.data();
         os::SetMenuItemInfo(menu, tag.Id(), false, &info);
     }
-    os::DrawMenuBar(theApp.mainWindow);
+    os::DrawMenuBar(theApp.MainWindow());
 }

@@ -30,7 +30,7 @@ constexpr int kMinimumViewWidth = 100;
 // The engine's CAD window: scroll bars, border and rulers.
 constexpr uint32_t kCadWindowStyle = DR_WND_RULERS | DR_WND_BORDER | DR_WND_VSCROLL | DR_WND_HSCROLL;
 
-int StatusBarHeight() { return drPropGetInt(theApp.statusBar, DR_PROP_STATBAR_HEIGHT); }
+int StatusBarHeight() { return drPropGetInt(theApp.StatusBar(), DR_PROP_STATBAR_HEIGHT); }
 
 void EraseBackground(os::HWND hwnd, os::HDC dc) {
     os::Rect r;
@@ -62,12 +62,12 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
         LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), false);
         break;
     case os::WM_CLOSE:
-        if (!theApp.maximized) {
+        if (!theApp.Maximized()) {
             os::Rect r;
             os::GetWindowRect(hwnd, &r);
             // Stored with inclusive right and bottom edges: start-up takes
             // right - left + 1 as the width, so the size comes back the same.
-            theApp.savedRect = os::Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+            theApp.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
         }
         if (!CloseMainDrawing()) return 0;
         break;
@@ -87,67 +87,60 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     FerroluxApp& app = theApp;
     // The menu's and the panes' size changes come as restores; the saved
     // state is what decides how the window opens.
-    const bool startMaximized = app.maximized;
-    app.mainWindow = mainWindow;
-    os::SetMenu(mainWindow, app.mainMenu);
+    const bool startMaximized = app.Maximized();
+    app.SetMainWindow(mainWindow);
+    os::SetMenu(mainWindow, app.MainMenu());
     RelocalizeMainMenu();
-    CreateFrameworkToolbar(app.instance, mainWindow);
-    CreateTopBar(app.topBar, app.instance, mainWindow);
-    CreateBottomBar(app.bottomBar, app.instance, mainWindow);
+    CreateFrameworkToolbar(app.Instance(), mainWindow);
+    CreateTopBar(app.TopBar(), app.Instance(), mainWindow);
+    CreateBottomBar(app.BottomBar(), app.Instance(), mainWindow);
 
-    app.statusBar = drCreateStatbar(mainWindow);
-    drStatbarCell(app.statusBar, 1, 0);
-    drStatbarCell(app.statusBar, 2, 65);
-    drStatbarCell(app.statusBar, 3, 130);
-    drStatbarCell(app.statusBar, 4, 250);
+    app.SetStatusBar(drCreateStatbar(mainWindow));
+    drStatbarCell(app.StatusBar(), 1, 0);
+    drStatbarCell(app.StatusBar(), 2, 65);
+    drStatbarCell(app.StatusBar(), 3, 130);
+    drStatbarCell(app.StatusBar(), 4, 250);
 
-    app.cadViewRenderMode = 0;
-    app.cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, DR_RENDER_GDI, 0);
-    app.cadViewWindow = static_cast<os::HWND>(drPropGetHandle(app.cadWindow, DR_PROP_WND_NATIVE));
-    app.view3d.cadWindow = app.cadWindow;
-    app.view3d.cadViewWindow = app.cadViewWindow;
-    app.view3d.mainWindow = mainWindow;
-    app.view3d.statusBar = app.statusBar;
-    app.view3d.renderMode = &app.cadViewRenderMode;
-    app.view3d.resetToolsPane = [] { theApp.toolsPane.ShowTool(kToolGenSecProps, kViewCad); };
-    app.view3d.drawSample = &DrawEngineSample;
-    app.view3d.exportSampleSvg = &ExportEngineSampleSvg;
-    DrWnd_Set_DIB_Draw_Resampling_Parameters(app.cadWindow, 0, 0, 1, 1);
+    app.SetCadRenderMode(0);
+    const DrHandle cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, DR_RENDER_GDI, 0);
+    app.SetCadWindow(cadWindow, static_cast<os::HWND>(drPropGetHandle(cadWindow, DR_PROP_WND_NATIVE)));
+    app.ConnectView3d();
+    DrWnd_Set_DIB_Draw_Resampling_Parameters(app.CadWindow(), 0, 0, 1, 1);
 
-    app.propPanel = drCreateProps(mainWindow);
-    drWndSetProps(app.cadWindow, app.propPanel);
+    app.SetPropPanel(drCreateProps(mainWindow));
+    drWndSetProps(app.CadWindow(), app.PropPanel());
     app.ApplyHeldDivider();
     app.SetLineWidthMode(-1);
-    drWndTabClear(app.cadWindow);
+    drWndTabClear(app.CadWindow());
 
-    app.drawing = drCreateDrawing();
-    drDrwNew(app.drawing, u"", app.cadWindow);
-    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_BACKGROUND, 0xF8EAD6);
-    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_FOREGROUND, 0x227EE6);
-    drPropPutInt(app.drawing, DR_PROP_DRW_MODEL_CURSOR, 0xDB9834);
+    app.SetDrawing(drCreateDrawing());
+    drDrwNew(app.Drawing(), u"", app.CadWindow());
+    drPropPutInt(app.Drawing(), DR_PROP_DRW_MODEL_BACKGROUND, 0xF8EAD6);
+    drPropPutInt(app.Drawing(), DR_PROP_DRW_MODEL_FOREGROUND, 0x227EE6);
+    drPropPutInt(app.Drawing(), DR_PROP_DRW_MODEL_CURSOR, 0xDB9834);
 
     const int statusBarHeight = StatusBarHeight();
     const int top = ToolbarHeight();
     os::Rect client;
     os::GetClientRect(mainWindow, &client);
     const int paneHeight = client.Height() - top - statusBarHeight;
-    CreatePanes(app.instance, mainWindow, top, paneHeight, client.Width());
+    CreatePanes(app.Instance(), mainWindow, top, paneHeight, client.Width());
 
-    DrawSamplePolygonArea(app.cadWindow);
+    DrawSamplePolygonArea(app.CadWindow());
     // The start-up sample is no change of the user's: a fresh start closes
     // without asking to save.
-    drPropPutBool(app.drawing, DR_PROP_DRW_MODIFIED, 0);
+    drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 0);
     BuildMainToolbar();
-    os::SetMenu(mainWindow, app.mainMenu);
-    os::ShowWindow(app.cadViewWindow, os::SW_SHOW);
+    os::SetMenu(mainWindow, app.MainMenu());
+    os::ShowWindow(app.CadViewWindow(), os::SW_SHOW);
 
     // The program always starts with rulers and property panel off.
-    app.rulersOn = false;
-    app.propPanelShown = false;
-    drPropPutBool(app.cadWindow, DR_PROP_WND_RULERS, 0);
-    drPropPutBool(app.propPanel, DR_PROP_PANEL_SHOWN, 0);
+    app.SetRulersOn(false);
+    app.SetPropPanelShown(false);
+    drPropPutBool(app.CadWindow(), DR_PROP_WND_RULERS, 0);
+    drPropPutBool(app.PropPanel(), DR_PROP_PANEL_SHOWN, 0);
     app.UpdateCaption();
-    app.maximized = startMaximized;
+    app.SetMaximized(startMaximized);
     if (startMaximized) showCommand = os::SW_MAXIMIZE;
     return true;
 }
@@ -158,47 +151,56 @@ void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized)
     // The creation's own WM_SIZE comes before the content exists: its size is
     // kept for the first paint, but taken as a restore it would drop the
     // saved MAXIMIZED before the window is shown.
-    if (!app.mainWindow) {
+    if (!app.MainWindow()) {
         if (width || height) {
-            app.lastClientWidth = width;
-            app.lastClientHeight = height;
+            app.SetLastClientSize(width, height);
         }
         return;
     }
     if (width == 0 && height == 0) {
-        width = app.lastClientWidth;
-        height = app.lastClientHeight;
+        width = app.LastClientWidth();
+        height = app.LastClientHeight();
         if (width == 0 && height == 0) return;
     } else {
-        app.lastClientWidth = width;
-        app.lastClientHeight = height;
+        app.SetLastClientSize(width, height);
     }
     const int statusBarHeight = StatusBarHeight();
     // The toolbar row is placed once, by ResizePanes: a first placement at
     // 1250 would only be undone there and move the bars back and forth on
     // every paint.
     ResizePanes(width, height, ToolbarHeight(), statusBarHeight);
-    drStatbarResize(app.statusBar, 0, height - statusBarHeight + 1, kStatusBarWidth, statusBarHeight);
-    app.bottomBar.Move(height - statusBarHeight + 1, width - kStatusBarWidth);
-    if (updateMaximized) app.maximized = sizeType == os::SIZE_MAXIMIZED;
+    drStatbarResize(app.StatusBar(), 0, height - statusBarHeight + 1, kStatusBarWidth, statusBarHeight);
+    app.BottomBar().Move(height - statusBarHeight + 1, width - kStatusBarWidth);
+    if (updateMaximized) app.SetMaximized(sizeType == os::SIZE_MAXIMIZED);
 }
 
 void ResizePanes(int width, int height, int top, int statusBarHeight) {
     FerroluxApp& app = theApp;
-    app.toolbar.Move(0, 0, kToolbarWidth, top);
-    app.toolbar.ResetButtons();
-    app.topBar.Move(kToolbarWidth, width - kToolbarWidth, top);
+    app.Toolbar().Move(0, 0, kToolbarWidth, top);
+    app.Toolbar().ResetButtons();
+    app.TopBar().Move(kToolbarWidth, width - kToolbarWidth, top);
     const int paneHeight = height - top - statusBarHeight + 1;
-    const int left = app.browserWidth + app.inputWidth;
+    const int left = app.BrowserWidth() + app.InputWidth();
     // The property panel, when shown, docks at the right edge below the
     // bars; the CAD window and the display pane give it their width.
     int panel = 0;
-    if (app.propPanel && app.propPanelShown) {
-        panel = std::clamp(app.propPanelWidth, 0, std::max(0, width - left - kMinimumViewWidth));
-        drPropsResize(app.propPanel, width - panel, top, panel, paneHeight);
+    if (app.PropPanel() && app.PropPanelShown()) {
+        panel = std::clamp(app.PropPanelWidth(), 0, std::max(0, width - left - kMinimumViewWidth));
+        drPropsResize(app.PropPanel(), width - panel, top, panel, paneHeight);
     }
     MovePanes(top, paneHeight, width - panel);
-    drWndResize(app.cadWindow, left, top, width - panel - left, paneHeight);
+    drWndResize(app.CadWindow(), left, top, width - panel - left, paneHeight);
+}
+
+void FerroluxApp::ConnectView3d() {
+    view3d.cadWindow = cadWindow;
+    view3d.cadViewWindow = cadViewWindow;
+    view3d.mainWindow = mainWindow;
+    view3d.statusBar = statusBar;
+    view3d.renderMode = &cadViewRenderMode;
+    view3d.resetToolsPane = [] { theApp.toolsPane.ShowTool(kToolGenSecProps, kViewCad); };
+    view3d.drawSample = &DrawEngineSample;
+    view3d.exportSampleSvg = &ExportEngineSampleSvg;
 }
 
 void FerroluxApp::UpdateCaption() {

@@ -7,20 +7,20 @@
 #include "panes/ToolPanes.h"
 
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
-    theApp.sectionBrowser.Create(instance, parent, top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
-    CPropGridWndAF& input = theApp.inputWindow;
-    input.headerSettings = &theApp.displayPane.headerSettings;
-    input.styleSettings = &theApp.displayPane.styleSettings;
-    input.bannerItems = &theApp.displayPane.bannerItems;
+    theApp.SectionBrowser().Create(instance, parent, top, theApp.BrowserWidth(), paneHeight - theApp.ToolsHeight());
+    CPropGridWndAF& input = theApp.InputWindow();
+    input.headerSettings = &theApp.DisplayPane().headerSettings;
+    input.styleSettings = &theApp.DisplayPane().styleSettings;
+    input.bannerItems = &theApp.DisplayPane().bannerItems;
     input.onInputChanged = [](int a, int b, int c) { return theApp.OnInputPageChanged(a, b, c); };
-    theApp.inputWindow.Create(instance, parent, theApp.browserWidth, top, theApp.inputWidth,
-                              paneHeight - theApp.toolsHeight);
+    theApp.InputWindow().Create(instance, parent, theApp.BrowserWidth(), top, theApp.InputWidth(),
+                                paneHeight - theApp.ToolsHeight());
     CreateToolPanes(instance, parent, top, paneHeight, width);
 }
 
 void MovePanes(int top, int paneHeight, int width) {
-    theApp.sectionBrowser.Resize(top, theApp.browserWidth, paneHeight - theApp.toolsHeight);
-    theApp.inputWindow.Resize(theApp.browserWidth, top, theApp.inputWidth, paneHeight - theApp.toolsHeight);
+    theApp.SectionBrowser().Resize(top, theApp.BrowserWidth(), paneHeight - theApp.ToolsHeight());
+    theApp.InputWindow().Resize(theApp.BrowserWidth(), top, theApp.InputWidth(), paneHeight - theApp.ToolsHeight());
     MoveToolPanes(top, paneHeight, width);
 }
 

@@ -53,13 +53,13 @@ namespace {
 // the tooltips are the UI string table's texts as they are now.
 bool RebuildDefinitions(bool shortSet) {
     FerroluxApp& app = theApp;
-    app.toolbarButtons.Clear();
+    app.ToolbarButtons().Clear();
     for (const MainToolbarRow& row : kMainToolbarDefinitions) {
         if (shortSet && !row.inShortSet) continue;
         const char16_t* text = drStrGet(row.tooltipKey);
-        app.toolbarButtons.Add(row.commandId, text ? text : row.tooltipKey, row.bitmapId);
+        app.ToolbarButtons().Add(row.commandId, text ? text : row.tooltipKey, row.bitmapId);
     }
-    return CWvCtrlToolbar::BuildImageList(&app.toolbarButtons, app.resourceModules[0]);
+    return CWvCtrlToolbar::BuildImageList(&app.ToolbarButtons(), app.ResourceModules()[0]);
 }
 
 }  // namespace
@@ -74,11 +74,11 @@ void FerroluxApp::FillToolbar() {
 void BuildMainToolbar() {
     FerroluxApp& app = theApp;
     RebuildDefinitions(true);
-    app.toolbar.SetButtonDefs(&app.toolbarButtons);
-    for (const int32_t id : kShortToolbarOrder) app.toolbar.AddButton(id);
-    app.toolbar.Refresh(app.toolbar.control);
+    app.Toolbar().SetButtonDefs(&app.ToolbarButtons());
+    for (const int32_t id : kShortToolbarOrder) app.Toolbar().AddButton(id);
+    app.Toolbar().Refresh(app.Toolbar().control);
 }
 
-void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) { theApp.toolbar.Create(instance, parent); }
+void CreateFrameworkToolbar(os::HINSTANCE instance, os::HWND parent) { theApp.Toolbar().Create(instance, parent); }
 
-int ToolbarHeight() { return theApp.toolbar.height; }
+int ToolbarHeight() { return theApp.Toolbar().height; }

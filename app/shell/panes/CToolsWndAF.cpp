@@ -17,8 +17,8 @@ namespace {
 struct ToolEntry {
     const char16_t* caption;  // the tab's
     const char16_t* tooltip;
-    const char16_t* title;    // the tool window's caption band
-    int view;                 // the display window shown beside it
+    const char16_t* title;  // the tool window's caption band
+    int view;               // the display window shown beside it
 };
 
 constexpr ToolEntry kToolEntries[kToolCount] = {
@@ -48,8 +48,8 @@ void Show(os::HWND window, int command) {
 }  // namespace
 
 CToolsWndAF::CToolsWndAF()
-    : tools_{&genSecProps, &inflArea,   &unitConvert, &calculator, &eqnGraph,      &eqnContour, &eqnSurface,
-             &linSolver,   &polySolver, &nonLinSolver, &curveFit,  &funcIntegrate, &desInfo} {
+    : tools_{&genSecProps, &inflArea,   &unitConvert,  &calculator, &eqnGraph,      &eqnContour, &eqnSurface,
+             &linSolver,   &polySolver, &nonLinSolver, &curveFit,   &funcIntegrate, &desInfo} {
     genSecProps.InitLists();
 }
 
@@ -98,7 +98,8 @@ void CToolsWndAF::BuildTabStrip(int y, int width) {
     tabStrip.SetControlName(kStripName);
     tabStrip.onSelect = [this](int tabId, int controlId) { return OnTabChanged(tabId, controlId); };
     for (int id = 0; id < kToolCount; ++id) {
-        CWvBaseTab* tab = tabStrip.AddTab(new CWvBaseTab(id, kToolEntries[id].caption, kToolEntries[id].tooltip, nullptr));
+        CWvBaseTab* tab =
+            tabStrip.AddTab(new CWvBaseTab(id, kToolEntries[id].caption, kToolEntries[id].tooltip, nullptr));
         tabStrip.Select(tab, false);
     }
     // The strip takes seven colours: the style's seventh fills the

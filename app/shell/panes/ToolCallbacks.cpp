@@ -24,18 +24,16 @@ constexpr int kDesignPictureHeight = 280;
 
 // Leaves the program's own 3D rendering of the CAD view.
 void LeaveSpecialRendering(FerroluxApp& app) {
-    if (app.cadViewRenderMode == 0) return;
-    app.cadViewRenderMode = 0;
-    DrWnd_Set_Rendering_Parameters(app.cadWindow, 0, 0);
-    drWndRedraw(app.cadWindow);
+    if (app.CadRenderMode() == 0) return;
+    app.SetCadRenderMode(0);
+    DrWnd_Set_Rendering_Parameters(app.CadWindow(), 0, 0);
+    drWndRedraw(app.CadWindow());
 }
 
-void ShowHelpCaption(FerroluxApp& app, const char* caption) {
-    app.displayPane.panel.SetInfoLine(caption);
-}
+void ShowHelpCaption(FerroluxApp& app, const char* caption) { app.DisplayPane().panel.SetInfoLine(caption); }
 
 void ShowChart(FerroluxApp& app, const char* title, int kind) {
-    CDispWndAF& display = app.displayPane;
+    CDispWndAF& display = app.DisplayPane();
     ChartCurveSet set;
     set.curveCount = display.curves.curveCount;
     set.curves = display.curves.curves;
@@ -50,14 +48,14 @@ void ShowChart(FerroluxApp& app, const char* title, int kind) {
 // its top-left 400 x 280. Until the design-input window has filled the list
 // there is nothing to show (an empty banner is a black page).
 void ShowDesignBanner(FerroluxApp& app) {
-    if (app.displayPane.bannerItems.count <= 0) return;
-    os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.displayPane.bannerItems);
+    if (app.DisplayPane().bannerItems.count <= 0) return;
+    os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.DisplayPane().bannerItems);
     if (!banner) return;
     os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, kDesignPictureHeight}, banner);
     os::DeleteObject(banner);
     if (!picture) return;
-    app.toolsPane.desInfo.SetPicture(picture);
-    os::InvalidateRect(app.toolsPane.desInfo.frame.window, nullptr, false);
+    app.ToolsPane().desInfo.SetPicture(picture);
+    os::InvalidateRect(app.ToolsPane().desInfo.frame.window, nullptr, false);
 }
 
 // The number the calibration edit starts with: leading blanks skipped, the
@@ -74,7 +72,7 @@ double ReadDistance(os::HWND edit) {
 // the sample area drawn when the tab is chosen.
 void ShowSectionDrawing(FerroluxApp& app, int kind) {
     LeaveSpecialRendering(app);
-    if (kind == 0) DrawSamplePolygonArea(app.cadWindow);
+    if (kind == 0) DrawSamplePolygonArea(app.CadWindow());
 }
 
 void ShowInflAreaDrawing(FerroluxApp& app, int) { LeaveSpecialRendering(app); }
@@ -82,10 +80,13 @@ void ShowInflAreaDrawing(FerroluxApp& app, int) { LeaveSpecialRendering(app); }
 // The linear solver: the system's grid after a choice, an update or a paste,
 // its solution after a solve.
 void ShowLinearSystem(FerroluxApp& app, int kind) {
-    CDispWndAF& display = app.displayPane;
-    if (kind == 0) display.SetupLinearSystemGrid(false);
-    else if (kind == 2) display.SetupLinearSystemGrid(true);
-    else if (kind == 3) display.SetupLinearSolutionGrid();
+    CDispWndAF& display = app.DisplayPane();
+    if (kind == 0)
+        display.SetupLinearSystemGrid(false);
+    else if (kind == 2)
+        display.SetupLinearSystemGrid(true);
+    else if (kind == 3)
+        display.SetupLinearSolutionGrid();
 }
 
 void ShowDesignInformation(FerroluxApp& app, int) { ShowDesignBanner(app); }

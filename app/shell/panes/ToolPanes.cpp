@@ -6,7 +6,7 @@
 
 namespace {
 
-int LeftColumnWidth() { return theApp.browserWidth + theApp.inputWidth; }
+int LeftColumnWidth() { return theApp.BrowserWidth() + theApp.InputWidth(); }
 
 }  // namespace
 
@@ -14,17 +14,17 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     FerroluxApp& app = theApp;
     app.BindToolCallbacks();
     // Kept by the browser, which calls it nowhere.
-    app.sectionBrowser.pageChangedCallback = [&app](int32_t first, int32_t flag, int32_t page) {
+    app.SectionBrowser().pageChangedCallback = [&app](int32_t first, int32_t flag, int32_t page) {
         return app.OnSectionPageChanged(first, flag, page);
     };
-    CDispWndAF& display = app.displayPane;
-    display.cadWindow = app.cadWindow;
-    display.cadViewWindow = app.cadViewWindow;
+    CDispWndAF& display = app.DisplayPane();
+    display.cadWindow = app.CadWindow();
+    display.cadViewWindow = app.CadViewWindow();
     const int left = LeftColumnWidth();
     display.Create(instance, parent, left, top, width - left, paneHeight);
-    CToolsWndAF& tools = app.toolsPane;
+    CToolsWndAF& tools = app.ToolsPane();
     tools.inflArea.input = &display.inflAreaInput;
-    tools.inflArea.pictureModule = app.resourceModules[0];
+    tools.inflArea.pictureModule = app.ResourceModules()[0];
     for (CurveData** storage : {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage,
                                 &tools.eqnSurface.curveStorage, &tools.curveFit.curveStorage,
                                 &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
@@ -32,14 +32,14 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     tools.nonLinSolver.resourceModule = ResourceModule;
     tools.linSolver.system = &display.linearSystem;
     tools.polySolver.resourceModule = ResourceModule;
-    tools.viewWindows = {app.cadViewWindow, display.viewerWindow, display.gridWindow, display.panelWindow};
-    tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
-    tools.inflArea.engineWindow = app.cadWindow;
+    tools.viewWindows = {app.CadViewWindow(), display.viewerWindow, display.gridWindow, display.panelWindow};
+    tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.ToolsHeight(), left, app.ToolsHeight());
+    tools.inflArea.engineWindow = app.CadWindow();
 }
 
 void MoveToolPanes(int top, int paneHeight, int width) {
     FerroluxApp& app = theApp;
     const int left = LeftColumnWidth();
-    app.toolsPane.Resize(0, top + paneHeight - app.toolsHeight, left, app.toolsHeight);
-    app.displayPane.Resize(left, top, width - left, paneHeight);
+    app.ToolsPane().Resize(0, top + paneHeight - app.ToolsHeight(), left, app.ToolsHeight());
+    app.DisplayPane().Resize(left, top, width - left, paneHeight);
 }

@@ -143,7 +143,7 @@ void ShowStartupSplash() {
     for (std::uint32_t& p : composed.pixels) p |= 0xFF000000u;
     splash.picture = std::move(composed);
     splash.title = kSplashTitle;
-    splash.instance = theApp.instance;
+    splash.instance = theApp.Instance();
     RunSplashScript(splash);
     splash.StopSplashThread();
 }

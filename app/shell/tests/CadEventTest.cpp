@@ -46,8 +46,8 @@ TEST_F(CadEventRunTest, TheColourSheetLabelsEveryCellAndRepeatsTheFirstColoursFr
     std::vector<int32_t> colours;
     WritePathSettings();
     EXPECT_EQ(RunSteps({[&](os::HWND) {
-                  DrHandle block = drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK);
-                  DrawTextStyleSample(theApp.cadWindow);
+                  DrHandle block = drPropGetHandle(theApp.CadWindow(), DR_PROP_WND_BLOCK);
+                  DrawTextStyleSample(theApp.CadWindow());
                   // The start-up sample's area label stands before the sheet.
                   for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
                       if (drPropGetBool(e, DR_PROP_ENT_ERASED) || drPropGetInt(e, DR_PROP_ENT_TYPE) != kText) continue;
@@ -56,7 +56,7 @@ TEST_F(CadEventRunTest, TheColourSheetLabelsEveryCellAndRepeatsTheFirstColoursFr
                       labels.push_back(text);
                       colours.push_back(drPropGetInt(e, DR_PROP_COLOR_RGB));
                   }
-                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 0);
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
               }}),
               0);
     ASSERT_EQ(labels.size(), size_t(kSampleRows * kSampleColumns));
@@ -74,26 +74,25 @@ TEST_F(CadEventRunTest, KeysInTheCornerSwitchTheModeAndTheRulersFollowTheirPrope
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
-                  os::SetFocus(app.cadViewWindow);
+                  os::SetFocus(app.CadViewWindow());
                   auto shiftA = [&](int x, int y) {
-                      os::headless::MouseMove(app.cadViewWindow, x, y);
+                      os::headless::MouseMove(app.CadViewWindow(), x, y);
                       os::headless::KeyDown(os::VK_SHIFT);
                       os::headless::KeyPress('A');
                       os::headless::KeyUp(os::VK_SHIFT);
                       os::headless::PumpMessages();
                   };
                   shiftA(100, 100);
-                  EXPECT_EQ(app.cadViewRenderMode, 0);
+                  EXPECT_EQ(app.CadRenderMode(), 0);
                   shiftA(10, 10);
-                  EXPECT_EQ(app.cadViewRenderMode, 10);
+                  EXPECT_EQ(app.CadRenderMode(), 10);
 
-                  EXPECT_FALSE(app.rulersOn);
-                  drPropPutBool(app.cadWindow, DR_PROP_WND_RULERS, 1);
-                  EXPECT_TRUE(app.rulersOn);
-                  EXPECT_EQ(os::GetMenuState(app.mainMenu, 32771, os::MF_BYCOMMAND) & os::MF_CHECKED,
-                            os::MF_CHECKED);
-                  drPropPutBool(app.cadWindow, DR_PROP_WND_CROSSHAIR, 0);  // another window property
-                  EXPECT_TRUE(app.rulersOn);
+                  EXPECT_FALSE(app.RulersOn());
+                  drPropPutBool(app.CadWindow(), DR_PROP_WND_RULERS, 1);
+                  EXPECT_TRUE(app.RulersOn());
+                  EXPECT_EQ(os::GetMenuState(app.MainMenu(), 32771, os::MF_BYCOMMAND) & os::MF_CHECKED, os::MF_CHECKED);
+                  drPropPutBool(app.CadWindow(), DR_PROP_WND_CROSSHAIR, 0);  // another window property
+                  EXPECT_TRUE(app.RulersOn());
               }),
               0);
 }
@@ -111,7 +110,7 @@ os::LRESULT RecordCommands(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::L
 TEST_F(CadEventRunTest, TheMainToolbarShowsTheShortOrderAndSendsItsCommands) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND main) {
-                  CWvCtrlToolbar& bar = theApp.toolbar;
+                  CWvCtrlToolbar& bar = theApp.Toolbar();
                   EXPECT_EQ(bar.height, 26);
                   EXPECT_EQ(ToolbarHeight(), 26);
                   EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);

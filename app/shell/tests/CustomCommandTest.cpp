@@ -41,15 +41,15 @@ protected:
     void RunActions(std::deque<Action> queued) {
         actions = std::move(queued);
         actions.push_back(Start([] {
-            drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 0);
-            os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+            drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
+            os::PostMessage(theApp.MainWindow(), os::WM_CLOSE, 0, 0);
         }));
         WritePathSettings();
         os::headless::SetIdleHandler([this] {
-            if (!theApp.mainWindow || actions.empty()) return false;
+            if (!theApp.MainWindow() || actions.empty()) return false;
             if (actions.front().start && runsWaiting > 0) {
                 // The ended run leaves its loop at the next message.
-                os::PostMessage(theApp.mainWindow, os::WM_NULL, 0, 0);
+                os::PostMessage(theApp.MainWindow(), os::WM_NULL, 0, 0);
                 return true;
             }
             const std::function<void()> next = std::move(actions.front().run);
@@ -62,21 +62,21 @@ protected:
     }
 
     // One drawing unit per pixel around (0, 0).
-    static void ViewAtOrigin() { drWndZoomPos(theApp.cadWindow, 0, 0, 1); }
+    static void ViewAtOrigin() { drWndZoomPos(theApp.CadWindow(), 0, 0, 1); }
     static os::Point PixelOf(double x, double y) {
-        const double size = drPropGetFloat(theApp.cadWindow, DR_PROP_WND_SCALE);
-        return os::Point{int(std::lround((x - drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_XMIN)) / size)),
-                         int(std::lround((drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_YMAX) - y) / size))};
+        const double size = drPropGetFloat(theApp.CadWindow(), DR_PROP_WND_SCALE);
+        return os::Point{int(std::lround((x - drPropGetFloat(theApp.CadWindow(), DR_PROP_WND_VIEW_XMIN)) / size)),
+                         int(std::lround((drPropGetFloat(theApp.CadWindow(), DR_PROP_WND_VIEW_YMAX) - y) / size))};
     }
     static Action ClickAt(double x, double y, os::input::Button button = os::input::Button::Left) {
         return Action([=] {
             const os::Point p = PixelOf(x, y);
             // Apart in time: two clicks at one place are no double click.
             os::headless::AdvanceClock(1000);
-            os::headless::Click(theApp.cadViewWindow, p.x, p.y, button);
+            os::headless::Click(theApp.CadViewWindow(), p.x, p.y, button);
         });
     }
-    static DrHandle Block() { return drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK); }
+    static DrHandle Block() { return drPropGetHandle(theApp.CadWindow(), DR_PROP_WND_BLOCK); }
     static int EntityCount() {
         int n = 0;
         for (DrHandle e = drBlockGetFirstEnt(Block()); e; e = drBlockGetNextEnt(Block(), e)) ++n;
@@ -96,9 +96,9 @@ TEST_F(CustomCommandTest, CalibClassKeepsTheDistanceOfTwoClicksAndLeavesNoMarks)
             SCOPED_TRACE(c.distance);
             ViewAtOrigin();
             const int before = EntityCount();
-            theApp.measuredDistance = 99;
-            EXPECT_EQ(Execute(theApp.cadWindow, kCmdCalibClass), 1);
-            EXPECT_NEAR(theApp.measuredDistance, c.distance, 1e-9);
+            theApp.SetMeasuredDistance(99);
+            EXPECT_EQ(Execute(theApp.CadWindow(), kCmdCalibClass), 1);
+            EXPECT_NEAR(theApp.MeasuredDistance(), c.distance, 1e-9);
             EXPECT_EQ(EntityCount(), before);
         }));
         runs.push_back(ClickAt(c.x1, c.y1));
@@ -117,17 +117,17 @@ TEST_F(CustomCommandTest, ACancelledCalibrationLeavesTheBlockAsItWas) {
             SCOPED_TRACE(id);
             ViewAtOrigin();
             *before = EntityCount();
-            theApp.measuredDistance = 7;
-            Execute(theApp.cadWindow, id);
+            theApp.SetMeasuredDistance(7);
+            Execute(theApp.CadWindow(), id);
             EXPECT_EQ(EntityCount(), *before);
-            EXPECT_EQ(theApp.measuredDistance, 7);
+            EXPECT_EQ(theApp.MeasuredDistance(), 7);
         }));
         runs.push_back(ClickAt(1, 1));
         runs.push_back(ClickAt(2, 2, os::input::Button::Right));
         runs.push_back([id, before] {
             EXPECT_EQ(EntityCount(), *before + 1) << "the first marker while the run waits";
-            EXPECT_EQ(drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND), id) << "still running after a right click";
-            os::SetFocus(theApp.cadViewWindow);
+            EXPECT_EQ(drPropGetInt(theApp.CadWindow(), DR_PROP_WND_COMMAND), id) << "still running after a right click";
+            os::SetFocus(theApp.CadViewWindow());
             os::headless::KeyPress(os::VK_ESCAPE);
         });
     }
@@ -138,7 +138,7 @@ TEST_F(CustomCommandTest, ASketchPressAndReleaseInPlaceAddsAOneVertexPolyline) {
     RunActions({Start([&] {
                     ViewAtOrigin();
                     const int before = EntityCount();
-                    EXPECT_EQ(Execute(theApp.cadWindow, kCmdSketch), 1);
+                    EXPECT_EQ(Execute(theApp.CadWindow(), kCmdSketch), 1);
                     ASSERT_EQ(EntityCount(), before + 1);
                     DrHandle polyline = drBlockGetLastEnt(Block());
                     int vertices = 0;
@@ -152,15 +152,15 @@ TEST_F(CustomCommandTest, ExplodIgnoresLeftClicksAndTheRightButtonEndsItWithTheC
     RunActions({Start([&] {
                     ViewAtOrigin();
                     const int before = EntityCount();
-                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
-                    EXPECT_EQ(Execute(theApp.cadWindow, kCmdExplod), 1);
+                    EXPECT_TRUE(drPropGetBool(theApp.CadWindow(), DR_PROP_WND_CROSSHAIR));
+                    EXPECT_EQ(Execute(theApp.CadWindow(), kCmdExplod), 1);
                     EXPECT_EQ(EntityCount(), before);
-                    EXPECT_TRUE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
+                    EXPECT_TRUE(drPropGetBool(theApp.CadWindow(), DR_PROP_WND_CROSSHAIR));
                 }),
                 ClickAt(5, 5),
                 [&] {
-                    EXPECT_EQ(drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND), kCmdExplod);
-                    EXPECT_FALSE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_CROSSHAIR));
+                    EXPECT_EQ(drPropGetInt(theApp.CadWindow(), DR_PROP_WND_COMMAND), kCmdExplod);
+                    EXPECT_FALSE(drPropGetBool(theApp.CadWindow(), DR_PROP_WND_CROSSHAIR));
                 },
                 ClickAt(6, 6, os::input::Button::Right)});
 }
@@ -173,7 +173,7 @@ TEST_F(CustomCommandTest, ASecondWindowHasItsOwnCommandStates) {
     DrHandle second = nullptr;
     DrHandle secondDrawing = nullptr;
     RunActions({Start([&] {
-                    second = drCreateWindow(theApp.mainWindow, 0, 0, 0, 300, 200, 0, 0);
+                    second = drCreateWindow(theApp.MainWindow(), 0, 0, 0, 300, 200, 0, 0);
                     ASSERT_NE(second, nullptr);
                     secondDrawing = drCreateDrawing();
                     drDrwNew(secondDrawing, u"", second);
@@ -191,8 +191,8 @@ TEST_F(CustomCommandTest, ASecondWindowHasItsOwnCommandStates) {
                     drDeleteWindow(second);
                     drDeleteDrawing(secondDrawing);
                     ViewAtOrigin();
-                    EXPECT_EQ(Execute(theApp.cadWindow, kCmdCalibClass), 1);
-                    EXPECT_NEAR(theApp.measuredDistance, 5, 1e-9);
+                    EXPECT_EQ(Execute(theApp.CadWindow(), kCmdCalibClass), 1);
+                    EXPECT_NEAR(theApp.MeasuredDistance(), 5, 1e-9);
                 }),
                 ClickAt(0, 0), ClickAt(3, 4)});
 }

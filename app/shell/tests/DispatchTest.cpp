@@ -44,14 +44,14 @@ TEST_F(DispatchTest, AToolbarMessageRunsTheMenuItemsCommandAndUnknownIdsGoOn) {
     EXPECT_EQ(Run([](os::HWND main) {
                   EXPECT_FALSE(theApp.OnCommand(32810));
                   EXPECT_FALSE(theApp.OnCommand(5321));
-                  const DrHandle block = drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK);
+                  const DrHandle block = drPropGetHandle(theApp.CadWindow(), DR_PROP_WND_BLOCK);
                   // Only the line: without the start-up sample.
                   drBlockClear(block, nullptr);
                   drBlockPurge(block);
                   drBlockAddLine(block, 5000, 5000, 6000, 6000);
                   EXPECT_EQ(os::SendMessage(main, kToolbarCommandMessage, 32834, 0), 0);
-                  EXPECT_NEAR(drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_CX), 5500.0, 1.0);
-                  EXPECT_NEAR(drPropGetFloat(theApp.cadWindow, DR_PROP_WND_VIEW_CY), 5500.0, 1.0);
+                  EXPECT_NEAR(drPropGetFloat(theApp.CadWindow(), DR_PROP_WND_VIEW_CX), 5500.0, 1.0);
+                  EXPECT_NEAR(drPropGetFloat(theApp.CadWindow(), DR_PROP_WND_VIEW_CY), 5500.0, 1.0);
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
               }),
               0);
@@ -60,7 +60,7 @@ TEST_F(DispatchTest, AToolbarMessageRunsTheMenuItemsCommandAndUnknownIdsGoOn) {
 TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND main) {
-                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 1);
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 1);
                   theApp.UpdateCaption();
                   const std::u16string caption = os::GetWindowTextString(main);
                   os::SetFocus(main);
@@ -69,7 +69,7 @@ TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
                   os::headless::KeyPress('O');
                   os::headless::KeyUp(os::VK_CONTROL);
                   os::headless::PumpMessages();
-                  EXPECT_TRUE(drPropGetBool(theApp.drawing, DR_PROP_DRW_MODIFIED));
+                  EXPECT_TRUE(drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED));
                   EXPECT_EQ(os::GetWindowTextString(main), caption);
 
                   // No: the engine's open dialog; cancelled, it shows no
@@ -93,7 +93,7 @@ TEST_F(DispatchTest, ATranslatedSaveQuestionWithOtherConversionsGivesWayToTheDef
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND) {
                   drStrSet(u"APP_SAVECHANGES", u"Save %s? %d %n");
-                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 1);
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 1);
                   const std::u16string expected = u"Save changes to the file?\n" + std::u16string(drStrGet(u"APP_NONAME"));
                   os::script::on(u"Ferrolux")
                       .run([expected](os::HWND box) {
@@ -122,7 +122,7 @@ TEST_F(DispatchTest, ExitKeepsTheSavedRectangleWhenMaximisedAndOnlyEndsARunningC
                         }}),
               0);
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(theApp.savedRect, (os::Rect{40, 30, 1039, 729}));
+    EXPECT_EQ(theApp.SavedRect(), (os::Rect{40, 30, 1039, 729}));
     EXPECT_NE(ReadText(SettingsFile()).find("MAXIMIZED=1\nAPPRECTLEF=40\n"), std::string::npos);
 }
 
@@ -136,7 +136,7 @@ TEST_F(DispatchTest, LineWidthModesMarkTheirItemsAndThePixelScaleIsReadBounded) 
                   };
                   EXPECT_TRUE(grayed());
                   EXPECT_TRUE(theApp.OnCommand(32783));
-                  EXPECT_EQ(drPropGetInt(theApp.drawing, DR_PROP_DRW_WIDTH_MODE), 2);
+                  EXPECT_EQ(drPropGetInt(theApp.Drawing(), DR_PROP_DRW_WIDTH_MODE), 2);
                   EXPECT_FALSE(grayed());
                   EXPECT_TRUE(checked(32783));
                   EXPECT_TRUE(theApp.OnCommand(32781));
@@ -144,17 +144,18 @@ TEST_F(DispatchTest, LineWidthModesMarkTheirItemsAndThePixelScaleIsReadBounded) 
                   EXPECT_TRUE(checked(32781));
                   EXPECT_FALSE(checked(32783));
                   theApp.SetLineWidthMode(-1);
-                  EXPECT_EQ(drPropGetInt(theApp.drawing, DR_PROP_DRW_WIDTH_MODE), 0);
+                  EXPECT_EQ(drPropGetInt(theApp.Drawing(), DR_PROP_DRW_WIDTH_MODE), 0);
 
-                  const double scale = drPropGetFloat(theApp.drawing, DR_PROP_DRW_WIDTH_SCALE);
+                  const double scale = drPropGetFloat(theApp.Drawing(), DR_PROP_DRW_WIDTH_SCALE);
                   os::script::on(1901).click(os::IDCANCEL);
                   theApp.OnCommand(32785);
-                  EXPECT_EQ(drPropGetFloat(theApp.drawing, DR_PROP_DRW_WIDTH_SCALE), scale);
+                  EXPECT_EQ(drPropGetFloat(theApp.Drawing(), DR_PROP_DRW_WIDTH_SCALE), scale);
                   // A text far longer than the buffer: its first 31 units count.
                   os::script::on(1901).type(102, u"2.25" + std::u16string(5000, u'0')).click(os::IDOK);
                   theApp.OnCommand(32785);
-                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.drawing, DR_PROP_DRW_WIDTH_SCALE), 2.25);
-                  if (drPropGetBool(theApp.drawing, DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
+                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.Drawing(), DR_PROP_DRW_WIDTH_SCALE), 2.25);
+                  if (drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED))
+                      os::script::on(u"Ferrolux").click(os::IDNO);
               }),
               0);
 }
@@ -171,29 +172,29 @@ TEST_F(DispatchTest, TogglesPutTheirPropertyWithoutAnEchoAndMarkTheirItem) {
                   drEventSetProc(DR_EVENT_RULERS, &CountRulerEvent, 0, &theApp);
                   g_rulerEvents = 0;
                   EXPECT_TRUE(theApp.OnCommand(32771));
-                  EXPECT_TRUE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_RULERS));
-                  EXPECT_TRUE(theApp.rulersOn);
+                  EXPECT_TRUE(drPropGetBool(theApp.CadWindow(), DR_PROP_WND_RULERS));
+                  EXPECT_TRUE(theApp.RulersOn());
                   EXPECT_EQ(g_rulerEvents, 0);
                   EXPECT_TRUE(os::GetMenuState(os::GetMenu(main), 32771, os::MF_BYCOMMAND) & os::MF_CHECKED);
-                  drPropPutBool(theApp.cadWindow, DR_PROP_WND_RULERS, 0);  // a put with events on does come back
+                  drPropPutBool(theApp.CadWindow(), DR_PROP_WND_RULERS, 0);  // a put with events on does come back
                   EXPECT_EQ(g_rulerEvents, 1);
 
-                  const Placed view = PlaceOf(main, theApp.cadViewWindow);
+                  const Placed view = PlaceOf(main, theApp.CadViewWindow());
                   EXPECT_TRUE(theApp.OnCommand(32809));
-                  EXPECT_TRUE(drPropGetBool(theApp.propPanel, DR_PROP_PANEL_SHOWN));
+                  EXPECT_TRUE(drPropGetBool(theApp.PropPanel(), DR_PROP_PANEL_SHOWN));
                   EXPECT_TRUE(os::GetMenuState(os::GetMenu(main), 32809, os::MF_BYCOMMAND) & os::MF_CHECKED);
                   // The panel docks at the right edge: the CAD view gives it its width.
-                  const Placed narrowed = PlaceOf(main, theApp.cadViewWindow);
-                  EXPECT_EQ(narrowed.width, view.width - theApp.propPanelWidth);
+                  const Placed narrowed = PlaceOf(main, theApp.CadViewWindow());
+                  EXPECT_EQ(narrowed.width, view.width - theApp.PropPanelWidth());
                   EXPECT_EQ(narrowed.x, view.x);
                   EXPECT_EQ(narrowed.height, view.height);
                   EXPECT_TRUE(theApp.OnCommand(32809));
-                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), view);
+                  EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), view);
                   EXPECT_TRUE(theApp.OnCommand(32809));
                   EXPECT_TRUE(theApp.OnCommand(33016));
-                  EXPECT_TRUE(theApp.magnifierOn);
+                  EXPECT_TRUE(theApp.MagnifierOn());
                   EXPECT_TRUE(theApp.OnCommand(33016));
-                  EXPECT_FALSE(theApp.magnifierOn);
+                  EXPECT_FALSE(theApp.MagnifierOn());
               }),
               0);
 }
@@ -214,7 +215,7 @@ TEST_F(DispatchTest, HatchOpensOnTheShippedPatternFile) {
     // The circle is a change: the close asks whether to save it.
     os::script::on(u"Ferrolux").click(os::IDNO);
     EXPECT_EQ(RunSteps({[](os::HWND) {
-                            DrHandle block = drPropGetHandle(theApp.cadWindow, DR_PROP_WND_BLOCK);
+                            DrHandle block = drPropGetHandle(theApp.CadWindow(), DR_PROP_WND_BLOCK);
                             DrHandle circle = drBlockAddCircle(block, 100, 100, 50, 0);
                             ASSERT_TRUE(circle);
                             drBlockSelectEnt(block, circle, 1);

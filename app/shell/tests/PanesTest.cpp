@@ -376,22 +376,22 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
-                  CDispWndAF& display = app.displayPane;
+                  CDispWndAF& display = app.DisplayPane();
                   const std::string formula = display.panel.infoLine;
                   for (int tool : {13, -1}) {
                       EXPECT_EQ(app.OnToolSelected(tool, 0), 1);
-                      EXPECT_EQ(app.inputWindow.inputPage, tool);
+                      EXPECT_EQ(app.InputWindow().inputPage, tool);
                       EXPECT_EQ(display.displayMode, 0);
                       EXPECT_EQ(display.panel.infoLine, formula) << "nothing but the input page changes";
                   }
-                  app.toolsPane.OnTabChanged(kToolCalculator, 234);
+                  app.ToolsPane().OnTabChanged(kToolCalculator, 234);
                   EXPECT_EQ(display.panel.infoLine, "Function Calculator: Help");
                   EXPECT_EQ(display.displayMode, kViewPanel);
                   EXPECT_TRUE(os::IsWindowVisible(display.panelWindow));
-                  EXPECT_EQ(app.inputWindow.inputPage, 3);
+                  EXPECT_EQ(app.InputWindow().inputPage, 3);
 
                   // The surface tool samples its default polynomial over 0 to 5 first.
-                  app.toolsPane.OnTabChanged(kToolEqnSurface, 234);
+                  app.ToolsPane().OnTabChanged(kToolEqnSurface, 234);
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 51);
                   const CTracklabel& chart = display.chart;
@@ -415,32 +415,32 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
                   EXPECT_EQ(display.bannerItems.count, 5) << "the design-input window's formulas";
                   display.bannerItems.count = 0;
-                  const os::HBITMAP before = app.toolsPane.desInfo.picture;
+                  const os::HBITMAP before = app.ToolsPane().desInfo.picture;
                   app.OnToolSelected(kToolDesInfo, 0);
-                  EXPECT_EQ(app.toolsPane.desInfo.picture, before) << "no banner items, no new picture";
+                  EXPECT_EQ(app.ToolsPane().desInfo.picture, before) << "no banner items, no new picture";
                   display.bannerItems.count = 1;
                   display.bannerItems.items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
                   app.OnToolSelected(kToolDesInfo, 0);
                   EXPECT_EQ(display.panel.infoLine, "Additional Design Info.: Help");
                   os::BITMAP picture{};
-                  ASSERT_TRUE(app.toolsPane.desInfo.picture) << "the banner becomes the design picture";
-                  os::GetObject(app.toolsPane.desInfo.picture, sizeof picture, &picture);
+                  ASSERT_TRUE(app.ToolsPane().desInfo.picture) << "the banner becomes the design picture";
+                  os::GetObject(app.ToolsPane().desInfo.picture, sizeof picture, &picture);
                   EXPECT_EQ(picture.bmWidth, 400);
                   EXPECT_EQ(picture.bmHeight, 280);
 
-                  app.toolsPane.OnTabChanged(kToolCalculator, 234);
+                  app.ToolsPane().OnTabChanged(kToolCalculator, 234);
                   EXPECT_EQ(app.OnInputPageChanged(0, 0, 0), 1);
-                  EXPECT_EQ(app.toolsPane.shownTool, kToolDesInfo);
-                  EXPECT_TRUE(os::IsWindowVisible(app.toolsPane.desInfo.frame.window));
-                  EXPECT_FALSE(os::IsWindowVisible(app.toolsPane.calculator.frame.window));
+                  EXPECT_EQ(app.ToolsPane().shownTool, kToolDesInfo);
+                  EXPECT_TRUE(os::IsWindowVisible(app.ToolsPane().desInfo.frame.window));
+                  EXPECT_FALSE(os::IsWindowVisible(app.ToolsPane().calculator.frame.window));
                   EXPECT_TRUE(os::IsWindowVisible(display.viewerWindow));
                   EXPECT_FALSE(os::IsWindowVisible(display.panelWindow));
-                  EXPECT_EQ(app.toolsPane.tabStrip.GetSelected()->m_id, 12u);
+                  EXPECT_EQ(app.ToolsPane().tabStrip.GetSelected()->m_id, 12u);
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 2) << "the interaction chart";
 
-                  ASSERT_TRUE(app.sectionBrowser.pageChangedCallback);
-                  EXPECT_EQ(app.sectionBrowser.pageChangedCallback(0, 1, 5), 1);
+                  ASSERT_TRUE(app.SectionBrowser().pageChangedCallback);
+                  EXPECT_EQ(app.SectionBrowser().pageChangedCallback(0, 1, 5), 1);
                   EXPECT_EQ(display.chartCode, 2) << "a set flag does nothing";
                   app.OnSectionPageChanged(0, 0, 7);
                   EXPECT_EQ(display.chartCode, 7);
@@ -456,12 +456,12 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
     cancelCommandRuns = true;
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
-                  CInflnceAreaWndAF& tool = app.toolsPane.inflArea;
-                  EXPECT_EQ(tool.engineWindow, app.cadWindow);
-                  EXPECT_EQ(tool.input, &app.displayPane.inflAreaInput);
+                  CInflnceAreaWndAF& tool = app.ToolsPane().inflArea;
+                  EXPECT_EQ(tool.engineWindow, app.CadWindow());
+                  EXPECT_EQ(tool.input, &app.DisplayPane().inflAreaInput);
                   ASSERT_TRUE(tool.calibrate);
                   os::SetWindowText(tool.calibrationEdit, u"10");
-                  DrHandle block = drPropGetHandle(app.cadWindow, DR_PROP_WND_BLOCK);
+                  DrHandle block = drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK);
                   ASSERT_TRUE(block);
                   DrHandle line = drBlockAddLine(block, 0, 0, 3, 0);
                   ASSERT_TRUE(line);
@@ -474,7 +474,7 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                   EXPECT_DOUBLE_EQ(end(), 3.0) << "before a completed run the drawing stays";
                   EXPECT_DOUBLE_EQ(tool.calibrationScale, 0.0);
 
-                  app.measuredDistance = 5;
+                  app.SetMeasuredDistance(5);
                   EXPECT_EQ(tool.calibrate(0, 0), 1);
                   EXPECT_DOUBLE_EQ(tool.calibrationScale, 2.0);
                   EXPECT_DOUBLE_EQ(end(), 6.0);

@@ -48,8 +48,8 @@ constexpr char kCaption[] = "Ferrolux (x64) - [UnTitled]";
 std::function<void(os::HWND)>* g_check = nullptr;
 void CheckThenClose(os::HWND, os::UINT, os::UINT_PTR id, os::DWORD) {
     os::KillTimer(nullptr, id);
-    if (g_check && theApp.mainWindow) (*g_check)(theApp.mainWindow);
-    os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+    if (g_check && theApp.MainWindow()) (*g_check)(theApp.MainWindow());
+    os::PostMessage(theApp.MainWindow(), os::WM_CLOSE, 0, 0);
 }
 
 // Runs the program with the check on its first timer tick; its exit code.
@@ -114,29 +114,29 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         // The calculator's tab: its frame and the design-information panel
         // with the calculator's help line in place of the CAD view.
-        theApp.toolsPane.OnTabChanged(kToolCalculator, CTabCtrl2D_QV::kControlId);
-        theApp.toolsPane.tabStrip.SelectTab(kToolCalculator);
+        theApp.ToolsPane().OnTabChanged(kToolCalculator, CTabCtrl2D_QV::kControlId);
+        theApp.ToolsPane().tabStrip.SelectTab(kToolCalculator);
         os::testing::Pump(300);
         toolPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         // The next layout shows the calculator's page of the design-input
         // window: the design rows.
         os::SendMessage(main, os::WM_SIZE, 0, os::MAKELPARAM(1600, 880));
         os::testing::Pump(300);
-        EXPECT_TRUE(os::IsWindowVisible(theApp.inputWindow.propGridWindow));
-        EXPECT_FALSE(os::IsWindowVisible(theApp.inputWindow.coordGridWindow));
+        EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().propGridWindow));
+        EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().coordGridWindow));
         inputPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         // The equation graph's tab: its window and the chart of its samples;
         // the non-linear solver's: its answer from the math bridge.
         for (int tool : {kToolEqnGraph, kToolNonLinSolver}) {
-            theApp.toolsPane.OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
-            theApp.toolsPane.tabStrip.SelectTab(tool);
+            theApp.ToolsPane().OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
+            theApp.ToolsPane().tabStrip.SelectTab(tool);
             os::testing::Pump(300);
             mathPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }
         // The unit converter's and both solvers' tabs.
         for (int tool : {kToolUnitConvert, kToolLinSolver, kToolPolySolver}) {
-            theApp.toolsPane.OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
-            theApp.toolsPane.tabStrip.SelectTab(tool);
+            theApp.ToolsPane().OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
+            theApp.ToolsPane().tabStrip.SelectTab(tool);
             os::testing::Pump(300);
             otherToolPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }
@@ -208,8 +208,8 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
     int curveWidth = 0, interactionWidth = 0;
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
-        CDispWndAF& display = theApp.displayPane;
-        theApp.toolsPane.OnTabChanged(kToolEqnGraph, CTabCtrl2D_QV::kControlId);
+        CDispWndAF& display = theApp.DisplayPane();
+        theApp.ToolsPane().OnTabChanged(kToolEqnGraph, CTabCtrl2D_QV::kControlId);
         display.curves.curves[0].clear();
         for (int i = 0; i <= 40; ++i) display.curves.curves[0].push_back({i * 0.25, std::sin(i * 0.25), 0});
         theApp.OnToolSelected(kToolEqnGraph, 11);
@@ -245,7 +245,7 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
 // Chooses an entry of the section browser's database list, as the user's
 // pick in the combo does.
 void ChooseBrowserDatabase(int choice) {
-    CSteelSecWnd& browser = theApp.sectionBrowser;
+    CSteelSecWnd& browser = theApp.SectionBrowser();
     os::SendMessage(browser.databaseCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(choice), 0);
     os::SendMessage(browser.window, os::WM_COMMAND, os::MAKEWPARAM(kDatabaseComboId, 1),
                     reinterpret_cast<os::LPARAM>(browser.databaseCombo));
@@ -266,17 +266,17 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
         ChooseBrowserDatabase(10);  // "sgCore"
-        modes[0] = theApp.cadViewRenderMode;
+        modes[0] = theApp.CadRenderMode();
         picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         ChooseBrowserDatabase(9);  // "Agg2D"
-        modes[1] = theApp.cadViewRenderMode;
+        modes[1] = theApp.CadRenderMode();
         ChooseBrowserDatabase(8);  // "DrSample"
-        modes[2] = theApp.cadViewRenderMode;
+        modes[2] = theApp.CadRenderMode();
         samplePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         ChooseBrowserDatabase(11);  // "SVG_Ren"
-        modes[3] = theApp.cadViewRenderMode;
+        modes[3] = theApp.CadRenderMode();
         // The sample changed the drawing: closing asks whether to save it.
-        if (drPropGetBool(theApp.drawing, DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
+        if (drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 

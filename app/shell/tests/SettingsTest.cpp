@@ -23,16 +23,16 @@ TEST_F(SettingsTest, KeysReadIntoTheMembersAndWrittenBackInOrder) {
               "APPRECTTOP=20\r\nAPPRECTLEF=10\r\nWNDRULERS=1\r\nWNDPROPS=1\r\nMAG_ON=1\r\nNAV_ON=1\r\nNAV_W=512\r\n"
               "ORIGINAL_LNG=1\r\nLANGUAGE=Deutsch\r\nAPPRECTLEF=99\r\n");
     theApp.LoadSettings();
-    EXPECT_EQ(theApp.savedRect.left, 10);  // the first of two lines counts
-    EXPECT_EQ(theApp.savedRect.top, 20);
-    EXPECT_EQ(theApp.savedRect.right, 800);
-    EXPECT_EQ(theApp.savedRect.bottom, 600);
-    EXPECT_TRUE(theApp.rulersOn);
-    EXPECT_TRUE(theApp.propPanelShown);
-    EXPECT_TRUE(theApp.magnifierOn);
-    EXPECT_TRUE(theApp.navigatorOn);
-    EXPECT_TRUE(theApp.saveDefaultStrings);
-    EXPECT_EQ(std::u16string(theApp.language), u"Deutsch");
+    EXPECT_EQ(theApp.SavedRect().left, 10);  // the first of two lines counts
+    EXPECT_EQ(theApp.SavedRect().top, 20);
+    EXPECT_EQ(theApp.SavedRect().right, 800);
+    EXPECT_EQ(theApp.SavedRect().bottom, 600);
+    EXPECT_TRUE(theApp.RulersOn());
+    EXPECT_TRUE(theApp.PropPanelShown());
+    EXPECT_TRUE(theApp.MagnifierOn());
+    EXPECT_TRUE(theApp.NavigatorOn());
+    EXPECT_TRUE(theApp.SaveDefaultStrings());
+    EXPECT_EQ(std::u16string(theApp.Language()), u"Deutsch");
     theApp.SaveSettings();
     // The switches are written as 0; lines end in '\n' alone.
     std::string expected = kDefaultFile;
@@ -45,24 +45,24 @@ TEST_F(SettingsTest, KeysReadIntoTheMembersAndWrittenBackInOrder) {
 
 TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {
     theApp.LoadSettings();
-    EXPECT_EQ(theApp.savedRect.right, 0);  // no file: the constructor's 0, 0, 0, 0
+    EXPECT_EQ(theApp.SavedRect().right, 0);  // no file: the constructor's 0, 0, 0, 0
     static constexpr char kDamaged[] = "\x7f" "ELF\0\0\xff\xfe=\n\n==\nMAXIMIZED\nAPPRECTRIG=abc\n";
     WriteText(SettingsFile(), std::string(kDamaged, sizeof kDamaged - 1) + std::string(5000, 'x') + "\nNAV_H=-\n");
     theApp.LoadSettings();
-    EXPECT_FALSE(theApp.maximized);
-    EXPECT_EQ(theApp.savedRect.right, 0);  // not a number: 0, as the reader gives
-    EXPECT_EQ(theApp.savedRect.bottom, 600);
-    EXPECT_EQ(theApp.navigatorHeight, 0);
-    EXPECT_FALSE(theApp.heldDivider);
+    EXPECT_FALSE(theApp.Maximized());
+    EXPECT_EQ(theApp.SavedRect().right, 0);  // not a number: 0, as the reader gives
+    EXPECT_EQ(theApp.SavedRect().bottom, 600);
+    EXPECT_EQ(theApp.NavigatorPlace().height, 0);
+    EXPECT_FALSE(theApp.HeldDivider());
 }
 
 TEST_F(SettingsTest, LanguageIsCutToThirtyCharactersAndWrittenInTheAnsiCodePage) {
     WriteText(SettingsFile(), "LANGUAGE=" + std::string(40, 'L') + "\n");
     theApp.LoadSettings();
-    EXPECT_EQ(std::u16string(theApp.language), std::u16string(30, u'L'));
+    EXPECT_EQ(std::u16string(theApp.Language()), std::u16string(30, u'L'));
     WriteText(SettingsFile(), "LANGUAGE=Fran\xe7" "ais\n");  // Windows-1252
     theApp.LoadSettings();
-    EXPECT_EQ(std::u16string(theApp.language), u"Fran\u00e7ais");
+    EXPECT_EQ(std::u16string(theApp.Language()), u"Fran\u00e7ais");
     theApp.SaveSettings();
     EXPECT_NE(ReadText(SettingsFile()).find("LANGUAGE=Fran\xe7" "ais\n"), std::string::npos);
 }
@@ -82,7 +82,7 @@ TEST_F(SettingsTest, PathSettingsGoToTheEngineWhenPresent) {
 TEST_F(SettingsTest, TheDataFolderIsMadeFolderByFolderAndAFailureStopsWithItsMessage) {
     fs::create_directories(root / "data" / "Quorvant");
     Prepare_AppData_Save_Dir(theApp, "Quorvant", "Ferrolux", "V115");
-    EXPECT_EQ(theApp.dataFolder, DataFolder().u16string());
+    EXPECT_EQ(theApp.DataFolder(), DataFolder().u16string());
     EXPECT_TRUE(fs::is_directory(DataFolder()));
 
     // A file where the product folder should be: that folder fails, the
@@ -94,13 +94,13 @@ TEST_F(SettingsTest, TheDataFolderIsMadeFolderByFolderAndAFailureStopsWithItsMes
         })
         .click(os::IDOK);
     Prepare_AppData_Save_Dir(theApp, "Maker", "Product", "V1");
-    EXPECT_EQ(theApp.dataFolder, (root / "data" / "Maker" / "Product" / "V1").u16string());
+    EXPECT_EQ(theApp.DataFolder(), (root / "data" / "Maker" / "Product" / "V1").u16string());
 
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
     unsetenv("HOME");
-    theApp.dataFolder.clear();
+    theApp.SetDataFolder(u"");
     os::script::on(u"Prepare_AppData_Save_Dir")
         .run([](os::HWND box) {
             EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText),
@@ -108,7 +108,7 @@ TEST_F(SettingsTest, TheDataFolderIsMadeFolderByFolderAndAFailureStopsWithItsMes
         })
         .click(os::IDOK);
     Prepare_AppData_Save_Dir(theApp, "Quorvant", "Ferrolux", "V115");
-    EXPECT_TRUE(theApp.dataFolder.empty());
+    EXPECT_TRUE(theApp.DataFolder().empty());
     if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }
 

@@ -72,19 +72,19 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 // The main window's children as the layout of a 1600 x 880 client area
 // places them.
 inline void ExpectLayoutOf1600x880(os::HWND main) {
-    EXPECT_EQ(PlaceOf(main, theApp.sectionBrowser.window), (Placed{0, 26, 306, 508}));
-    EXPECT_EQ(PlaceOf(main, theApp.inputWindow.Window()), (Placed{306, 26, 280, 508}));
+    EXPECT_EQ(PlaceOf(main, theApp.SectionBrowser().window), (Placed{0, 26, 306, 508}));
+    EXPECT_EQ(PlaceOf(main, theApp.InputWindow().Window()), (Placed{306, 26, 280, 508}));
     // The first tool's page: the coordinate table, not the design inputs.
-    EXPECT_TRUE(os::IsWindowVisible(theApp.inputWindow.coordGridWindow));
-    EXPECT_FALSE(os::IsWindowVisible(theApp.inputWindow.propGridWindow));
+    EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().coordGridWindow));
+    EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().propGridWindow));
     // The tools pane: its tab strip over the shown tool.
-    EXPECT_EQ(PlaceOf(main, theApp.toolsPane.tabStrip.GetWindow()), (Placed{0, 534, 586, 23}));
-    EXPECT_EQ(PlaceOf(main, theApp.toolsPane.genSecProps.frame.window), (Placed{0, 557, 586, 297}));
-    EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
+    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().tabStrip.GetWindow()), (Placed{0, 534, 586, 23}));
+    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().genSecProps.frame.window), (Placed{0, 557, 586, 297}));
+    EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 1014, 828}));
     EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)), (Placed{0, 854, 700, 27}));  // the status bar
-    EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 854, 900, 27}));
-    EXPECT_EQ(PlaceOf(main, theApp.toolbar.window), (Placed{0, 0, 650, 26}));
-    EXPECT_EQ(PlaceOf(main, theApp.topBar.Window()), (Placed{650, 0, 950, 26}));
+    EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()), (Placed{700, 854, 900, 27}));
+    EXPECT_EQ(PlaceOf(main, theApp.Toolbar().window), (Placed{0, 0, 650, 26}));
+    EXPECT_EQ(PlaceOf(main, theApp.TopBar().Window()), (Placed{650, 0, 950, 26}));
 }
 
 class ShellTest : public ::testing::Test {
@@ -142,9 +142,9 @@ protected:
     int RunSteps(const std::vector<std::function<void(os::HWND)>>& steps) {
         size_t next = 0;
         os::headless::SetIdleHandler([&] {
-            if (next > steps.size() || !theApp.mainWindow) return false;
-            if (cancelCommandRuns && theApp.cadWindow && drPropGetInt(theApp.cadWindow, DR_PROP_WND_COMMAND) != 0) {
-                os::SetFocus(theApp.cadViewWindow);
+            if (next > steps.size() || !theApp.MainWindow()) return false;
+            if (cancelCommandRuns && theApp.CadWindow() && drPropGetInt(theApp.CadWindow(), DR_PROP_WND_COMMAND) != 0) {
+                os::SetFocus(theApp.CadViewWindow());
                 os::headless::KeyPress(os::VK_ESCAPE);
                 return true;
             }
@@ -152,9 +152,9 @@ protected:
             // lets the following steps run meanwhile.
             const size_t step = next++;
             if (step < steps.size())
-                steps[step](theApp.mainWindow);
+                steps[step](theApp.MainWindow());
             else
-                os::PostMessage(theApp.mainWindow, os::WM_CLOSE, 0, 0);
+                os::PostMessage(theApp.MainWindow(), os::WM_CLOSE, 0, 0);
             return true;
         });
         const int code = RunFerrolux(os::GetModuleHandle(nullptr), programFolder.u16string(), os::SW_SHOWNORMAL);

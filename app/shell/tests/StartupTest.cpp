@@ -37,12 +37,12 @@ TEST_F(StartupTest, DataModulesAreDecipheredInMemoryAndClosingWritesTheSettings)
     bool ran = false;
     EXPECT_EQ(Run([&](os::HWND) {
                   ran = true;
-                  for (os::HMODULE module : theApp.resourceModules) {
+                  for (os::HMODULE module : theApp.ResourceModules()) {
                       os::VersionInfo info;
                       ASSERT_TRUE(os::GetModuleVersionInfo(module, &info));
                       EXPECT_EQ(info.productName, u"Ferrolux");
                   }
-                  EXPECT_EQ(ResourceModule, theApp.resourceModules[2]);
+                  EXPECT_EQ(ResourceModule, theApp.ResourceModules()[2]);
                   for (int bulb : {682, 683}) {  // the solvers' light bulb, off and on
                       const os::HBITMAP picture = os::LoadBitmap(ResourceModule, bulb);
                       os::BITMAP size{};
@@ -52,7 +52,7 @@ TEST_F(StartupTest, DataModulesAreDecipheredInMemoryAndClosingWritesTheSettings)
                       EXPECT_EQ(size.bmHeight, 32);
                       os::DeleteObject(picture);
                   }
-                  EXPECT_EQ(theApp.dataFolder, DataFolder().u16string());
+                  EXPECT_EQ(theApp.DataFolder(), DataFolder().u16string());
                   EXPECT_TRUE(fs::is_empty(DataFolder()));  // nothing deciphered on disk
               }),
               0);
@@ -67,9 +67,9 @@ TEST_F(StartupTest, AMissingDataFileIsReportedAndStartUpGoesOnToAnEmptyLoop) {
     WriteText(SettingsFile(), std::string("APPRECTLEF=\xff\xfe\0\n\nMAXIMIZED=7x", 25));
     ExpectMessage(u"Error", u"Unable to load QVData11.dt1");
     EXPECT_EQ(Run([](os::HWND) { ADD_FAILURE() << "the loop should end at the quit message"; }), 0);
-    EXPECT_NE(theApp.resourceModules[0], nullptr);
-    EXPECT_EQ(theApp.resourceModules[1], nullptr);
-    EXPECT_NE(theApp.mainWindow, nullptr);  // start-up went on
+    EXPECT_NE(theApp.ResourceModules()[0], nullptr);
+    EXPECT_EQ(theApp.ResourceModules()[1], nullptr);
+    EXPECT_NE(theApp.MainWindow(), nullptr);  // start-up went on
     EXPECT_TRUE(fs::is_empty(DataFolder()));
     EXPECT_TRUE(fs::exists(SettingsFile()));
 }
@@ -83,7 +83,7 @@ TEST_F(StartupTest, AnotherPassPhraseInThePathSettingsReadsNoModule) {
     ExpectMessage(u"Failed", u"Failed to load Image File");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(ResourceModule, nullptr);
-    EXPECT_NE(theApp.mainWindow, nullptr);
+    EXPECT_NE(theApp.MainWindow(), nullptr);
 }
 
 TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
@@ -91,8 +91,8 @@ TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
     ASSERT_EQ(drInitialize(), 1);
     ExpectMessage(u"Ferrolux", u"Can not initialize DraftelCore DLL");
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(theApp.startFailed, 1);
-    EXPECT_EQ(theApp.mainWindow, nullptr);
+    EXPECT_EQ(theApp.StartFailed(), 1);
+    EXPECT_EQ(theApp.MainWindow(), nullptr);
     EXPECT_FALSE(fs::exists(SettingsFile()));
     drUninitialize(0);
 }
@@ -146,14 +146,14 @@ TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
 
                   // Minimising keeps the layout and the last client size.
                   os::SendMessage(main, os::WM_SIZE, os::SIZE_MINIMIZED, 0);
-                  EXPECT_EQ(theApp.lastClientWidth, 1600);
-                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 1014, 828}));
+                  EXPECT_EQ(theApp.LastClientWidth(), 1600);
+                  EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 1014, 828}));
 
                   SetClientSize(main, 1200, 700);
-                  EXPECT_EQ(PlaceOf(main, theApp.cadViewWindow), (Placed{586, 26, 614, 648}));
-                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.tabStrip.GetWindow()), (Placed{0, 354, 586, 23}));
-                  EXPECT_EQ(PlaceOf(main, theApp.toolsPane.genSecProps.frame.window), (Placed{0, 377, 586, 297}));
-                  EXPECT_EQ(PlaceOf(main, theApp.bottomBar.Window()), (Placed{700, 674, 500, 27}));
+                  EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 614, 648}));
+                  EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().tabStrip.GetWindow()), (Placed{0, 354, 586, 23}));
+                  EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().genSecProps.frame.window), (Placed{0, 377, 586, 297}));
+                  EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()), (Placed{700, 674, 500, 27}));
               }),
               0);
 }
@@ -164,10 +164,10 @@ TEST_F(StartupTest, AMaximisedWindowKeepsItsFlagThroughPaintsAndItsNormalRectang
     EXPECT_EQ(Run([](os::HWND main) {
                   os::ShowWindow(main, os::SW_MAXIMIZE);
                   os::headless::PumpMessages();
-                  EXPECT_TRUE(theApp.maximized);
+                  EXPECT_TRUE(theApp.Maximized());
                   os::InvalidateRect(main, nullptr, true);
                   os::headless::PumpMessages();
-                  EXPECT_TRUE(theApp.maximized);
+                  EXPECT_TRUE(theApp.Maximized());
               }),
               0);
     const std::string saved = ReadText(SettingsFile());
@@ -176,7 +176,7 @@ TEST_F(StartupTest, AMaximisedWindowKeepsItsFlagThroughPaintsAndItsNormalRectang
     NextRun();
     // The next start opens maximised.
     EXPECT_EQ(Run([](os::HWND main) {
-                  EXPECT_TRUE(theApp.maximized);
+                  EXPECT_TRUE(theApp.Maximized());
                   EXPECT_TRUE(os::IsZoomed(main));
               }),
               0);
@@ -186,10 +186,10 @@ TEST_F(StartupTest, RulersAndPropertyPanelStartOffAndTheDividerReachesThePanel) 
     WritePathSettings();
     WriteText(SettingsFile(), "WNDRULERS=1\nWNDPROPS=1\nPROPWNDDIV=0.25\n");
     EXPECT_EQ(Run([](os::HWND) {
-                  EXPECT_FALSE(theApp.rulersOn);
-                  EXPECT_FALSE(drPropGetBool(theApp.cadWindow, DR_PROP_WND_RULERS));
-                  EXPECT_FALSE(drPropGetBool(theApp.propPanel, DR_PROP_PANEL_SHOWN));
-                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.propPanel, DR_PROP_PANEL_DIVIDER), 0.25);
+                  EXPECT_FALSE(theApp.RulersOn());
+                  EXPECT_FALSE(drPropGetBool(theApp.CadWindow(), DR_PROP_WND_RULERS));
+                  EXPECT_FALSE(drPropGetBool(theApp.PropPanel(), DR_PROP_PANEL_SHOWN));
+                  EXPECT_DOUBLE_EQ(drPropGetFloat(theApp.PropPanel(), DR_PROP_PANEL_DIVIDER), 0.25);
               }),
               0);
     const std::string saved = ReadText(SettingsFile());
@@ -202,7 +202,7 @@ TEST_F(StartupTest, TheCaptionNamesAnUntitledDrawingAndMarksAChange) {
     WritePathSettings();
     EXPECT_EQ(Run([](os::HWND main) {
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]");
-                  drPropPutBool(theApp.drawing, DR_PROP_DRW_MODIFIED, 1);
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 1);
                   theApp.UpdateCaption();
                   EXPECT_EQ(os::GetWindowTextString(main), u"Ferrolux (x64) - [UnTitled]*");
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the save question at closing
@@ -216,7 +216,7 @@ TEST_F(StartupTest, ALongDrawingPathIsShortenedInTheCaption) {
     fs::create_directories(folder);
     const fs::path file = folder / "plan.qdt";
     EXPECT_EQ(Run([&](os::HWND main) {
-                  ASSERT_EQ(drDrwSave(theApp.drawing, file.u16string().c_str(), 0, theApp.cadWindow), 1);
+                  ASSERT_EQ(drDrwSave(theApp.Drawing(), file.u16string().c_str(), 0, theApp.CadWindow()), 1);
                   theApp.UpdateCaption();
                   const std::u16string caption = os::GetWindowTextString(main);
                   EXPECT_NE(caption.find(u"/.../plan.qdt]"), std::u16string::npos) << fs::path(caption).string();

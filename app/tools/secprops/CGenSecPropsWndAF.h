@@ -49,7 +49,9 @@ public:
     void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
         Create(instance, parent, top, width, height);
     }
-    void Layout(int top, int width, int height) override { if (ResizeToolWindow(frame, top, width, height)) LayoutControls(); }
+    void Layout(int top, int width, int height) override {
+        if (ResizeToolWindow(frame, top, width, height)) LayoutControls();
+    }
 
     // The frame's colours and caption height, no texts, and the item lists
     // "ItemLHS-0".."ItemLHS-4", "ItemMid-0".."ItemMid-3", "ItemRHS-0".."ItemRHS-7".
