@@ -72,6 +72,16 @@ void CUnitConvertWndAF::Resize(int y, int width, int height) {
 
 void CUnitConvertWndAF::FillUnitTables() { model.FillUnitTables(); }
 
+os::HWND CUnitConvertWndAF::Control(int id) const {
+    const os::HWND handles[] = {groupLabel,  groupCombo,    inputBox,        inputList,  outputBox,
+                                outputList,  conversionBox, inputLabel,      inputEdit,  inputUnitLabel,
+                                outputLabel, outputEdit,    outputUnitLabel, infoButton, updateButton};
+    static_assert(std::size(handles) == std::size(kControls));
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        if (kControls[i].id == id) return handles[i];
+    return nullptr;
+}
+
 void CUnitConvertWndAF::CreateControls() {
     os::HWND* const handles[] = {&groupLabel,  &groupCombo,    &inputBox,        &inputList,  &outputBox,
                            &outputList,  &conversionBox, &inputLabel,      &inputEdit,  &inputUnitLabel,

@@ -54,6 +54,12 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // The control of `id` (UnitConverterModel.h's ids); null for another id.
+    os::HWND Control(int id) const;
+    const UnitConverterModel& Model() const { return model; }
+    os::HWND Window() const { return frame.window; }
+
+private:
     ToolWndFrame frame;
     os::HWND groupLabel = nullptr;
     os::HWND groupCombo = nullptr;
@@ -75,7 +81,6 @@ public:
     // converter's tab is chosen, never by the window itself.
     std::function<int(int tool, int kind)> selectionCallback;
 
-private:
     void DrawUnitRow(const os::DRAWITEMSTRUCT& item);
     void ResetUnitList(os::HWND list);
     void ShowAbbreviations();

@@ -36,9 +36,9 @@ protected:
     void TearDown() override { os::DestroyWindow(pane); }
 
     void ChooseGroup(int group) {
-        os::SendMessage(converter.groupCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(group), 0);
-        os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
-                        reinterpret_cast<os::LPARAM>(converter.groupCombo));
+        os::SendMessage(converter.Control(kGroupComboId), os::CB_SETCURSEL, static_cast<os::WPARAM>(group), 0);
+        os::SendMessage(converter.Frame().window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
+                        reinterpret_cast<os::LPARAM>(converter.Control(kGroupComboId)));
     }
     // A click on a row, as a user picks a unit.
     void PickRow(os::HWND list, int row) {
@@ -46,16 +46,16 @@ protected:
         os::headless::PumpMessages();
     }
     void Update() {
-        os::headless::Click(converter.updateButton, 5, 5);
+        os::headless::Click(converter.Control(kUpdateButtonId), 5, 5);
         os::headless::PumpMessages();
     }
-    std::u16string Output() const { return GetWindowTextString(converter.outputEdit); }
+    std::u16string Output() const { return GetWindowTextString(converter.Control(kOutputEditId)); }
     // A control's rectangle in the converter's client area.
     os::Rect Placed(os::HWND control) const {
         os::Rect r;
         os::GetWindowRect(control, &r);
         os::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        os::MapWindowPoints(nullptr, converter.frame.window, corners, 2);
+        os::MapWindowPoints(nullptr, converter.Window(), corners, 2);
         return os::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     }
 
@@ -67,66 +67,66 @@ protected:
 };
 
 TEST_F(Converter, StartsWithDistanceMetresOnBothSidesAndNoConversion) {
-    EXPECT_EQ(std::u16string(converter.frame.title), u"CONVERT UNIT");
-    EXPECT_EQ(converter.frame.width, kWidth);
-    EXPECT_EQ(os::SendMessage(converter.groupCombo, os::CB_GETCOUNT, 0, 0), 16);
-    EXPECT_EQ(os::SendMessage(converter.groupCombo, os::CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(GetWindowTextString(converter.groupCombo), u"Distance");
-    for (os::HWND list : {converter.inputList, converter.outputList}) {
+    EXPECT_EQ(std::u16string(converter.Frame().title), u"CONVERT UNIT");
+    EXPECT_EQ(converter.Frame().width, kWidth);
+    EXPECT_EQ(os::SendMessage(converter.Control(kGroupComboId), os::CB_GETCOUNT, 0, 0), 16);
+    EXPECT_EQ(os::SendMessage(converter.Control(kGroupComboId), os::CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(GetWindowTextString(converter.Control(kGroupComboId)), u"Distance");
+    for (os::HWND list : {converter.Control(kInputListId), converter.Control(kOutputListId)}) {
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCOUNT, 0, 0), 9);
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
         EXPECT_EQ(os::SendMessage(list, os::LB_GETITEMHEIGHT, 0, 0), kUnitRowHeight);
     }
-    EXPECT_EQ(converter.model.unitNames.front(), "Meter");
-    EXPECT_EQ(converter.model.unitNames.back(), "Yards");
-    EXPECT_EQ(GetWindowTextString(converter.inputEdit), u"1.00");
+    EXPECT_EQ(converter.Model().unitNames.front(), "Meter");
+    EXPECT_EQ(converter.Model().unitNames.back(), "Yards");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kInputEditId)), u"1.00");
     EXPECT_EQ(Output(), u"1.00");
-    EXPECT_EQ(GetWindowTextString(converter.inputUnitLabel), u"m");
-    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"m");
-    EXPECT_FALSE(os::IsWindowEnabled(converter.outputEdit)) << "the output shows results only";
-    EXPECT_TRUE(os::IsWindowVisible(converter.frame.window));
+    EXPECT_EQ(GetWindowTextString(converter.Control(kInputUnitLabelId)), u"m");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kOutputUnitLabelId)), u"m");
+    EXPECT_FALSE(os::IsWindowEnabled(converter.Control(kOutputEditId))) << "the output shows results only";
+    EXPECT_TRUE(os::IsWindowVisible(converter.Frame().window));
     Update();
     EXPECT_EQ(Output(), u"1.0");
 
-    const os::HWND window = converter.frame.window;
+    const os::HWND window = converter.Frame().window;
     EXPECT_TRUE(converter.Create(nullptr, pane, 23, 50, 50)) << "an existing window is kept";
-    EXPECT_EQ(converter.frame.window, window);
-    EXPECT_EQ(converter.frame.width, kWidth);
+    EXPECT_EQ(converter.Frame().window, window);
+    EXPECT_EQ(converter.Frame().width, kWidth);
 }
 
 TEST_F(Converter, ConvertsOnListPicksUpdateAndGroupChoicesButNotOnTyping) {
     ChooseGroup(1);
-    EXPECT_EQ(os::SendMessage(converter.inputList, os::LB_GETCOUNT, 0, 0), 28);
+    EXPECT_EQ(os::SendMessage(converter.Control(kInputListId), os::LB_GETCOUNT, 0, 0), 28);
     EXPECT_EQ(Output(), u"1.0") << "a group choice converts";
-    PickRow(converter.outputList, 1);
+    PickRow(converter.Control(kOutputListId), 1);
     EXPECT_EQ(Output(), u"127.1328002") << "litres per second to cubic feet per hour";
-    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"cu ft/hr");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kOutputUnitLabelId)), u"cu ft/hr");
 
     ChooseGroup(12);
-    PickRow(converter.outputList, 1);
-    os::SetWindowText(converter.inputEdit, u"100");
+    PickRow(converter.Control(kOutputListId), 1);
+    os::SetWindowText(converter.Control(kInputEditId), u"100");
     EXPECT_EQ(Output(), u"33.8") << "typing alone does not convert";
     Update();
     EXPECT_EQ(Output(), u"212.0");
-    PickRow(converter.inputList, 1);
-    PickRow(converter.outputList, 0);
-    os::SetWindowText(converter.inputEdit, u"212");
+    PickRow(converter.Control(kInputListId), 1);
+    PickRow(converter.Control(kOutputListId), 0);
+    os::SetWindowText(converter.Control(kInputEditId), u"212");
     Update();
     EXPECT_EQ(Output(), u"100.00007778");
-    EXPECT_EQ(GetWindowTextString(converter.inputUnitLabel), u"F");
-    EXPECT_EQ(GetWindowTextString(converter.outputUnitLabel), u"C");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kInputUnitLabelId)), u"F");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kOutputUnitLabelId)), u"C");
 
     ChooseGroup(0);
-    EXPECT_EQ(GetWindowTextString(converter.inputEdit), u"1.00") << "a group choice resets the input";
-    EXPECT_EQ(converter.model.inputUnitIndex, 0);
-    EXPECT_EQ(os::SendMessage(converter.outputList, os::LB_GETCURSEL, 0, 0), 0);
-    PickRow(converter.inputList, 3);
-    PickRow(converter.outputList, 1);
-    os::SetWindowText(converter.inputEdit, u"12");
+    EXPECT_EQ(GetWindowTextString(converter.Control(kInputEditId)), u"1.00") << "a group choice resets the input";
+    EXPECT_EQ(converter.Model().inputUnitIndex, 0);
+    EXPECT_EQ(os::SendMessage(converter.Control(kOutputListId), os::LB_GETCURSEL, 0, 0), 0);
+    PickRow(converter.Control(kInputListId), 3);
+    PickRow(converter.Control(kOutputListId), 1);
+    os::SetWindowText(converter.Control(kInputEditId), u"12");
     Update();
     EXPECT_EQ(Output(), u"1.0") << "inches to feet";
-    PickRow(converter.inputList, 0);
-    PickRow(converter.outputList, 4);
+    PickRow(converter.Control(kInputListId), 0);
+    PickRow(converter.Control(kOutputListId), 4);
     EXPECT_EQ(Output(), u"0.0") << "twelve metres in light years is below eight decimals";
 }
 
@@ -135,13 +135,13 @@ TEST_F(Converter, ReadsTheNumberTheInputStartsWith) {
         {u"1e3", u"1000.0"},   {u"2,5", u"2.0"},   {u"abc", u"0.0"},    {u"", u"0.0"},
         {u"  -3.5x", u"-3.5"}, {u"+.25", u"0.25"}, {u"1e300", nullptr}, {u"\u00b52", u"0.0"}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        os::SetWindowText(converter.inputEdit, cases[i].first);
+        os::SetWindowText(converter.Control(kInputEditId), cases[i].first);
         Update();
         if (cases[i].second) {
             EXPECT_EQ(Output(), cases[i].second) << "case " << i;
         }
     }
-    os::SetWindowText(converter.inputEdit, u"1e300");
+    os::SetWindowText(converter.Control(kInputEditId), u"1e300");
     Update();
     EXPECT_EQ(Output().size(), 301u + 2u) << "all the integer digits, never an exponent";
     EXPECT_EQ(ReadInputNumber(std::u16string(200, u'1')), ReadInputNumber(std::u16string(126, u'1')))
@@ -162,10 +162,10 @@ TEST_F(Converter, ModelShowsTheErrorResultsAsNumbers) {
 }
 
 TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
-    const os::Rect label = Placed(converter.groupLabel);
-    const os::Rect combo = Placed(converter.groupCombo);
+    const os::Rect label = Placed(converter.Control(kGroupLabelId));
+    const os::Rect combo = Placed(converter.Control(kGroupComboId));
     converter.Resize(23, 500, 300);
-    EXPECT_EQ(converter.frame.width, 500);
+    EXPECT_EQ(converter.Frame().width, 500);
     // Two boxes side by side, 10 pixels from the left, 12 apart and 22 from
     // the right of the 500-pixel frame: 234 pixels each.
     const int c = 234;
@@ -173,29 +173,29 @@ TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
         os::HWND control;
         os::Rect expected;
     } placed[] = {
-        {converter.inputBox, {10, 64, 10 + c, 64 + 140}},
-        {converter.inputList, {18, 88, 18 + c - 16, 88 + 108}},
-        {converter.outputBox, {c + 22, 64, c + 22 + c, 64 + 140}},
-        {converter.outputList, {c + 30, 88, c + 30 + c - 16, 88 + 108}},
-        {converter.conversionBox, {10, 216, 490, 292}},
-        {converter.inputEdit, {66, 240, 166, 260}},
-        {converter.inputUnitLabel, {170, 240, 210, 260}},
-        {converter.outputLabel, {18, 264, 66, 284}},
-        {converter.outputEdit, {66, 264, 166, 284}},
-        {converter.infoButton, {448, 3, 484, 21}},
-        {converter.updateButton, {392, 3, 448, 21}},
+        {converter.Control(kInputBoxId), {10, 64, 10 + c, 64 + 140}},
+        {converter.Control(kInputListId), {18, 88, 18 + c - 16, 88 + 108}},
+        {converter.Control(kOutputBoxId), {c + 22, 64, c + 22 + c, 64 + 140}},
+        {converter.Control(kOutputListId), {c + 30, 88, c + 30 + c - 16, 88 + 108}},
+        {converter.Control(kConversionBoxId), {10, 216, 490, 292}},
+        {converter.Control(kInputEditId), {66, 240, 166, 260}},
+        {converter.Control(kInputUnitLabelId), {170, 240, 210, 260}},
+        {converter.Control(kOutputLabelId), {18, 264, 66, 284}},
+        {converter.Control(kOutputEditId), {66, 264, 166, 284}},
+        {converter.Control(kInfoButtonId), {448, 3, 484, 21}},
+        {converter.Control(kUpdateButtonId), {392, 3, 448, 21}},
     };
     for (const auto& p : placed) EXPECT_EQ(Placed(p.control), p.expected) << os::GetDlgCtrlID(p.control);
-    EXPECT_EQ(Placed(converter.groupLabel), label);
-    EXPECT_EQ(Placed(converter.groupCombo), combo);
+    EXPECT_EQ(Placed(converter.Control(kGroupLabelId)), label);
+    EXPECT_EQ(Placed(converter.Control(kGroupComboId)), combo);
     converter.Resize(23, -5, 1 << 30);  // absurd sizes do not overflow
 }
 
 TEST_F(Converter, RowsAreDrawnInPurpleWhetherSelectedOrNot) {
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
-    os::InvalidateRect(converter.inputList, nullptr, true);
-    os::UpdateWindow(converter.inputList);
+    os::InvalidateRect(converter.Control(kInputListId), nullptr, true);
+    os::UpdateWindow(converter.Control(kInputListId));
     os::SetRecorderForNewDcs(nullptr);
     std::vector<std::u16string> texts;
     std::vector<os::COLORREF> fills;
@@ -237,19 +237,19 @@ TEST_F(Converter, RowsAreDrawnInPurpleWhetherSelectedOrNot) {
 TEST_F(Converter, InputUnitLabelIsRedOnOneBlueBrush) {
     os::HDC dc = os::CreateCompatibleDC(nullptr);
     auto colour = [&](os::HWND control) {
-        return os::SendMessage(converter.frame.window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
+        return os::SendMessage(converter.Frame().window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
                                reinterpret_cast<os::LPARAM>(control));
     };
-    const os::LRESULT brush = colour(converter.inputUnitLabel);
+    const os::LRESULT brush = colour(converter.Control(kInputUnitLabelId));
     ASSERT_NE(brush, 0);
-    EXPECT_EQ(colour(converter.inputUnitLabel), brush) << "one brush for the window's life";
+    EXPECT_EQ(colour(converter.Control(kInputUnitLabelId)), brush) << "one brush for the window's life";
     os::LOGBRUSH lb;
     os::GetObject(reinterpret_cast<os::HBRUSH>(brush), sizeof lb, &lb);
     EXPECT_EQ(lb.lbColor, os::RGB(0, 0, 200));
     EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
     EXPECT_EQ(dc->GetBkColor(), os::RGB(0, 0, 200));
     dc->SetTextColor(0);
-    EXPECT_NE(colour(converter.outputUnitLabel), brush);
+    EXPECT_NE(colour(converter.Control(kOutputUnitLabelId)), brush);
     EXPECT_EQ(dc->GetTextColor(), os::COLORREF{0}) << "other labels keep the default colours";
     os::DeleteDC(dc);
 }
@@ -258,7 +258,7 @@ TEST_F(Converter, InfoOpensTheSampleDialog) {
     // The dialog's OK button is its last item.
     int shown = 0;
     os::script::on(u"Test Dialog").run([&](os::HWND) { ++shown; }).click(os::quick::kFirstItemId + 20);
-    os::headless::Click(converter.infoButton, 5, 5);
+    os::headless::Click(converter.Control(kInfoButtonId), 5, 5);
     os::headless::PumpMessages();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Output(), u"1.00") << "Info converts nothing";

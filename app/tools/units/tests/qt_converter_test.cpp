@@ -23,13 +23,13 @@ TEST(QtConverter, ShowsCaptionListsAndTheColouredUnitLabel) {
     ASSERT_TRUE(host);
     CUnitConvertWndAF converter;
     ASSERT_TRUE(converter.Create(nullptr, host, 0, 320, 420));
-    os::SendMessage(converter.groupCombo, os::CB_SETCURSEL, 12, 0);
-    os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
-                    reinterpret_cast<os::LPARAM>(converter.groupCombo));
-    os::SendMessage(converter.outputList, os::LB_SETCURSEL, 1, 0);
-    os::SendMessage(converter.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kOutputListId, os::LBN_SELCHANGE),
-                    reinterpret_cast<os::LPARAM>(converter.outputList));
-    ASSERT_EQ(os::GetWindowTextString(converter.outputEdit), u"33.8");
+    os::SendMessage(converter.Control(kGroupComboId), os::CB_SETCURSEL, 12, 0);
+    os::SendMessage(converter.Frame().window, os::WM_COMMAND, os::MAKEWPARAM(kGroupComboId, os::CBN_SELCHANGE),
+                    reinterpret_cast<os::LPARAM>(converter.Control(kGroupComboId)));
+    os::SendMessage(converter.Control(kOutputListId), os::LB_SETCURSEL, 1, 0);
+    os::SendMessage(converter.Frame().window, os::WM_COMMAND, os::MAKEWPARAM(kOutputListId, os::LBN_SELCHANGE),
+                    reinterpret_cast<os::LPARAM>(converter.Control(kOutputListId)));
+    ASSERT_EQ(os::GetWindowTextString(converter.Control(kOutputEditId)), u"33.8");
     os::testing::Pump(200);
 
     const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Unit converter"));
