@@ -97,6 +97,34 @@ TEST_F(CadEventRunTest, KeysInTheCornerSwitchTheModeAndTheRulersFollowTheirPrope
               0);
 }
 
+// The 3D view (render mode 100): a wheel turn over the CAD view moves the
+// camera along its line of sight, nearer for a turn away from the user, by
+// 15 x 0.01 / 2 of its distance a step.
+TEST_F(CadEventRunTest, TheWheelZoomsThe3DView) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND) {
+                  FerroluxApp& app = theApp;
+                  SetCadViewRenderMode(app.View3d(), 2);
+                  os::headless::PumpMessages();
+                  ASSERT_EQ(app.CadRenderMode(), DR_RENDER_HOST);
+                  const C3dCamera& camera = app.View3d().glView.camera;
+                  ASSERT_TRUE(camera.m_bPerspective);
+                  const double start = camera.m_fDistance;
+                  os::Rect client;
+                  os::GetClientRect(app.CadViewWindow(), &client);
+                  const int x = client.Width() / 2, y = client.Height() / 2;
+                  os::headless::MouseMove(app.CadViewWindow(), x, y);
+                  os::headless::Wheel(app.CadViewWindow(), x, y, 120);
+                  os::headless::PumpMessages();
+                  EXPECT_NEAR(camera.m_fDistance, start * (1 - 0.075), 1e-9 * start) << "nearer";
+                  os::headless::Wheel(app.CadViewWindow(), x, y, -120);
+                  os::headless::Wheel(app.CadViewWindow(), x, y, -120);
+                  os::headless::PumpMessages();
+                  EXPECT_NEAR(camera.m_fDistance, start * (1 - 0.075) * 1.075 * 1.075, 1e-9 * start) << "farther";
+              }),
+              0);
+}
+
 // A recording owner for the toolbar's command messages.
 std::vector<os::WPARAM> g_commands;
 os::LRESULT RecordCommands(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
