@@ -100,8 +100,10 @@ void BuildPreviewPane(HWND dialog) {
                                 left, anchor.top, s, s, dialog, nullptr, nullptr, nullptr);
     if (frame) SendMessage(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     const int c = h / 3;
-    g_open.picture = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, left + c, anchor.top + 3 * c, s - 2 * c,
-                                    s - 5 * c, dialog, nullptr, nullptr, nullptr);
+    // A picture static without a picture: it paints only its background, and
+    // the toolkit shows no label of its own over what is painted into it.
+    g_open.picture = CreateWindowEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, left + c, anchor.top + 3 * c,
+                                    s - 2 * c, s - 5 * c, dialog, nullptr, nullptr, nullptr);
     Rect outer;
     GetWindowRect(dialog, &outer);
     const int width = left + s + 14;
