@@ -17,10 +17,10 @@
 namespace {
 
 // Why a picture of a writable type was not saved: its size, or its file.
-std::u16string ExportFailure(const DrRasterExportParams& p) {
+std::u16string ExportFailure(const DrRasterExportParams& p, const CGeRect& rect) {
     if (!(p.pixelsPerUnit > 0.0)) return u"The resolution is not above 0.";
-    const double width = std::trunc((p.rect.xmax - p.rect.xmin) * p.pixelsPerUnit + 0.5);
-    const double height = std::trunc((p.rect.ymax - p.rect.ymin) * p.pixelsPerUnit + 0.5);
+    const double width = std::trunc((rect.xmax - rect.xmin) * p.pixelsPerUnit + 0.5);
+    const double height = std::trunc((rect.ymax - rect.ymin) * p.pixelsPerUnit + 0.5);
     if (!(width >= 2.0 && height >= 2.0 && width <= 1e9 && height <= 1e9) ||
         !CWvDib::SizeAllowed(int64_t(width), int64_t(height))) {
         const auto side = [](double v) {
@@ -36,6 +36,22 @@ std::u16string ExportFailure(const DrRasterExportParams& p) {
     if (attributes == os::INVALID_FILE_ATTRIBUTES || !(attributes & os::FILE_ATTRIBUTE_DIRECTORY))
         return u"The folder \"" + folder + u"\" does not exist.";
     return std::u16string(u"The file \"") + p.fileName + u"\" could not be written.";
+}
+
+// The region drawn into the picture. The extents are grown by a margin of a
+// few pixels on every side: an entity on the extents' edge (a text's lowest
+// stroke, a line, a hatch's outline) is drawn into the pixels beside the
+// edge, and those of the right and lower edges would lie outside the picture.
+CGeRect ExportedRect(const DrRasterExportParams& p) {
+    constexpr double kMarginPixels = 2.0;
+    CGeRect r = p.rect;
+    if (p.region != DrRasterExportParams::kExtents || !(p.pixelsPerUnit > 0.0)) return r;
+    const double m = kMarginPixels / p.pixelsPerUnit;
+    r.xmin -= m;
+    r.ymin -= m;
+    r.xmax += m;
+    r.ymax += m;
+    return r;
 }
 
 }  // namespace
@@ -54,12 +70,12 @@ bool CCmd_RASTERIZE::Start(uint32_t) {
     if (answer == kDialogExport) {
         char16_t text[600];
         std::u16string problem = ImageSaveProblem(p.fileName);
-        if (problem.empty() && p.pixelsPerUnit > 0.0 &&
-            window->RenderToFile(p.rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
+        const CGeRect rect = ExportedRect(p);
+        if (problem.empty() && p.pixelsPerUnit > 0.0 && window->RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
             window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
         } else {
-            if (problem.empty()) problem = ExportFailure(p);
+            if (problem.empty()) problem = ExportFailure(p, rect);
             const std::u16string message = std::u16string(LangTable().GetText(u"RASTER_ERROR")) + u"\n" + problem;
             window->MessageBox(message.c_str(), os::MB_OK | os::MB_ICONERROR);
         }

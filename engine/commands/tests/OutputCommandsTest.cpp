@@ -23,6 +23,7 @@ namespace {
 std::vector<DrRasterExportParams> g_exports;
 std::vector<int32_t> g_answers;
 std::u16string g_file;
+bool g_extentsFromWindow = false;  // the dialog puts the window's extents into the region, as the real one does
 
 int32_t NextAnswer() {
     if (g_answers.empty()) return 0;
@@ -39,7 +40,9 @@ public:
         g_exports.clear();
         g_answers.clear();
         DrDialogEntries entries;
-        entries.RunRasterExportDialog = [](DrWindow*, DrRasterExportParams* p) -> int32_t {
+        g_extentsFromWindow = false;
+        entries.RunRasterExportDialog = [](DrWindow* w, DrRasterExportParams* p) -> int32_t {
+            if (g_extentsFromWindow && p->region == DrRasterExportParams::kExtents) p->rect = w->ExtentsRect();
             g_exports.push_back(*p);
             const int32_t a = NextAnswer();
             if (a == 1) {
@@ -138,6 +141,43 @@ TEST_F(OutputCommandsTest, TheRasterPictureShowsNoBasePointMarker) {
     for (size_t i = 0; i + 2 < bytes.size(); i += 3)
         if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 255) ++red;
     EXPECT_EQ(red, 0) << "the base point's red cross at the origin";
+}
+
+// The ink of a picture: its pixels that differ from the background colour.
+int InkPixels(const std::u16string& file) {
+    CWvDib picture;
+    if (!picture.LoadFile(file.c_str()) || picture.GetBitCount() != 24) return -1;
+    const size_t stride = (size_t(picture.GetWidth()) * 3 + 3) & ~size_t(3);
+    std::vector<uint8_t> bytes(size_t(picture.GetRowCount()) * stride);
+    picture.GetPixels(bytes.data(), false);
+    const size_t middle = (picture.GetRowCount() / 2) * stride + size_t(picture.GetWidth() / 2) * 3;
+    int ink = 0;
+    for (size_t row = 0; row < size_t(picture.GetRowCount()); ++row)
+        for (size_t i = row * stride; i < row * stride + size_t(picture.GetWidth()) * 3; i += 3)
+            if (!std::equal(bytes.begin() + long(i), bytes.begin() + long(i) + 3, bytes.begin() + long(middle))) ++ink;
+    return ink;
+}
+
+// The picture of the extents holds every entity whole: a frame drawn on the
+// extents' edges shows as many pixels as in a picture with room around it.
+TEST_F(OutputCommandsTest, TheExtentsPictureHoldsEntitiesOnItsEdgesWhole) {
+    const CGePoint corners[] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+    for (int i = 0; i < 4; ++i) AddLine(model, corners[i], corners[(i + 1) % 4])->Regen();
+    window->SetExtents(CGeRect{0, 0, 40, 30});
+    const std::u16string roomy = (folder / "roomy.bmp").u16string();
+    ASSERT_TRUE(window->RenderToFile({-10, -10, 50, 40}, 0.25, roomy.c_str()));
+    const int whole = InkPixels(roomy);
+    ASSERT_GT(whole, 4 * 100);
+    g_file = (folder / "extents.bmp").u16string();
+    g_answers = {1};
+    g_extentsFromWindow = true;
+    CCmd_RASTERIZE command(window);
+    command.exportParams->region = DrRasterExportParams::kExtents;
+    command.exportParams->pixelsPerUnit = 4.0;
+    AnswerMessageBox();
+    command.Start(0);
+    ASSERT_EQ(g_exports.size(), 1u);
+    EXPECT_EQ(InkPixels(g_file), whole) << "all four sides";
 }
 
 TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {
