@@ -9,6 +9,11 @@ the tree (system and outside libraries) are not layered.
 A "headers" line orders the sub-folders of one library for its headers only:
 a header of a sub-folder includes headers of its own sub-folder and of those
 before it on the line; the library's sources and tests include any of them.
+
+The program (app/, tests included) reaches the engine through its C API
+alone: of engine/ it includes only the API's public headers
+(engine/api/include), and no CMakeLists.txt of app/ links one of the
+engine's static libraries (those made by ferro_engine_library).
 """
 import fnmatch
 import os
@@ -21,6 +26,8 @@ ROOTS = ("engine", "engine/api", "engine/api/include", "platform", "app", "app/s
          "app/shell/propgrid", "app/plugins/dxf", "bridge")
 SOURCES = (".h", ".hpp", ".c", ".cpp", ".inc")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+PUBLIC_API = "engine/api/include/"
+ENGINE_LIBRARY = re.compile(r"ferro_engine_library\(\s*(\w+)")
 
 
 def read_layers(path):
@@ -97,9 +104,40 @@ def resolve(source, name):
     return None
 
 
+def engine_libraries():
+    """The names of the engine's static libraries."""
+    names = set()
+    for folder, dirs, files in os.walk(os.path.join(ROOT, "engine")):
+        if "CMakeLists.txt" in files:
+            with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as f:
+                names.update(ENGINE_LIBRARY.findall(f.read()))
+    return names
+
+
+def program_link_faults():
+    """CMakeLists.txt files of app/ that name an engine static library."""
+    names = engine_libraries()
+    if not names:
+        return []
+    word = re.compile(r"\b(" + "|".join(sorted(names)) + r")\b")
+    faults = []
+    for folder, dirs, files in os.walk(os.path.join(ROOT, "app")):
+        dirs.sort()
+        if "CMakeLists.txt" not in files:
+            continue
+        path = os.path.join(folder, "CMakeLists.txt")
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                match = word.search(line.split("#", 1)[0])
+                if match:
+                    faults.append(f"{os.path.relpath(path, ROOT)}:{number}: names the engine library "
+                                  f"{match.group(1)}; the program uses the engine through DraftelCore alone")
+    return faults
+
+
 def main():
     ranks, allowed, orders = read_layers(os.path.join(ROOT, "scripts", "layers.txt"))
-    faults = []
+    faults = program_link_faults()
     for top in TOPS:
         for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
             dirs.sort()
@@ -118,17 +156,22 @@ def main():
                     target = resolve(source, match.group(1))
                     if target is None:
                         continue
-                    theirs = layer_of(target, ranks)
-                    if theirs is None or ranks[theirs] <= ranks[own]:
-                        continue
                     if any(fnmatch.fnmatch(source, f) and match.group(1) == i for f, i in allowed):
                         continue
                     line = text.count("\n", 0, match.start()) + 1
+                    if (source.startswith("app/") and target.startswith("engine/")
+                            and not target.startswith(PUBLIC_API)):
+                        faults.append(f"{source}:{line}: includes {match.group(1)}, an engine internal "
+                                      f"({target}); the program includes of the engine only {PUBLIC_API}*")
+                        continue
+                    theirs = layer_of(target, ranks)
+                    if theirs is None or ranks[theirs] <= ranks[own]:
+                        continue
                     faults.append(f"{source}:{line}: includes {match.group(1)} of {theirs}, above {own}")
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer order of scripts/layers.txt")
+        print(f"{len(faults)} fault(s) against the layer order of scripts/layers.txt or the engine's C API")
         return 1
     return 0
 

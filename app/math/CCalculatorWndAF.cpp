@@ -6,7 +6,7 @@
 #include "math/MathToolsCore.h"
 #include "math/PolynomialSolverCore.h"
 #include "math/ToolMessages.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "ui/controls.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/os.h"
 #include "gdi/gdi.h"
-#include "graphics/media/BitmapUtilities.h"
+#include "graphics/window/BitmapUtilities.h"
 
 os::HWND CDesInfoWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
     if (CreateToolWindow(frame, instance, u"DesInfoWndAF", &StaticWndProc, parent, 0, top, width, height, this))

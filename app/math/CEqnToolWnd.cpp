@@ -7,7 +7,7 @@
 #include "gdi/gdi.h"
 #include "math/MathToolsCore.h"
 #include "math/ToolMessages.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 

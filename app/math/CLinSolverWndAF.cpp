@@ -7,7 +7,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "math/LinearSolverCore.h"
 #include "sys/clipboard.h"
 #include "tools/TestDialog.h"

@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "Numbridge.h"
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "sys/codepage.h"
 #include "ui/msgbox.h"
 

@@ -1,6 +1,6 @@
 #include "math/PolynomialSolverCore.h"
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 
 os::Rect PolySolverControlRect(int id, int width, int height, bool resized) {
     const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };
@@ -27,8 +27,7 @@ std::u16string RootPartText(double value) {
 
 std::u16string DisplayRootText(int j, double re, double im) {
     const std::string index = std::to_string(j);
-    return u"Soln-" + std::u16string(index.begin(), index.end()) + u": {" + RootPartText(re) + u", " +
-           RootPartText(im) + u"i}; ";
+    return u"Soln-" + Utf8ToWide(index) + u": {" + RootPartText(re) + u", " + RootPartText(im) + u"i}; ";
 }
 
 std::u16string EditRootText(double re, double im) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FerroluxApp.h"
-#include "base/CWvCfgFile.h"
-#include "base/TextHelpers.h"
+#include "support/CWvCfgFile.h"
+#include "support/ProgramText.h"
 #include "sys/codepage.h"
 #include "sys/files.h"
 #include "ui/msgbox.h"
@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kPathSettingCapacity = 255;  // 254 characters and the terminator
 constexpr char16_t kPrepareCaption[] = u"Prepare_AppData_Save_Dir";
-
-std::u16string Widen(const char* text) {
-    std::u16string out;
-    for (; *text; ++text) out.push_back(char16_t(static_cast<unsigned char>(*text)));
-    return out;
-}
 
 bool IsFolder(const std::u16string& path) {
     const os::DWORD attributes = os::GetFileAttributes(path.c_str());
@@ -142,9 +136,9 @@ void Prepare_AppData_Save_Dir(FerroluxApp& app, const char* maker, const char* p
         os::MessageBox(nullptr, u"Unable to prepare Save Directory in AppData", kPrepareCaption, 0);
         return;
     }
-    const std::u16string makerFolder = appData + u"/" + Widen(maker);
-    const std::u16string productFolder = makerFolder + u"/" + Widen(product);
-    const std::u16string versionFolder = productFolder + u"/" + Widen(version);
+    const std::u16string makerFolder = appData + u"/" + Utf8ToWide(maker);
+    const std::u16string productFolder = makerFolder + u"/" + Utf8ToWide(product);
+    const std::u16string versionFolder = productFolder + u"/" + Utf8ToWide(version);
     app.SetDataFolder(versionFolder);
     const struct {
         const std::u16string& path;

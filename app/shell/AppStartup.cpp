@@ -17,11 +17,11 @@
 #include "ProgramIcons.h"
 #include "splash/StartupSplash.h"
 #include "ResourceKey.h"
-#include "base/CWvCfgFile.h"
-#include "base/TextHelpers.h"
+#include "support/CWvCfgFile.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "core/signals.h"
-#include "graphics/media/FileCipher.h"
+#include "graphics/cipher/FileCipher.h"
 #include "solid/SolidKernel.h"
 #include "sys/files.h"
 #include "sys/library.h"
@@ -82,8 +82,8 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     if (havePathSettings) {
         char16_t passPhrase[256];
         if (pathSettings.GetValue(kPassPhraseKey, passPhrase, 256)) {
-            char utf8[1024];
-            if (WideToUtf8(passPhrase, utf8, sizeof utf8) > 0) resourcePassPhrase = utf8;
+            const std::string utf8 = WideToUtf8String(passPhrase);
+            if (!utf8.empty()) resourcePassPhrase = utf8;
         }
     }
     LoadResourceData();

@@ -11,8 +11,7 @@
 #include "FerroluxApp.h"
 #include "MainWindow.h"
 #include "commandids/CommandIds.h"
-#include "base/TextFormat.h"
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
@@ -253,10 +252,11 @@ bool FerroluxApp::PromptSaveChanges() {
     const char16_t* translated = drStrGet(u"APP_SAVECHANGES");
     // A translation with other conversions would read arguments that are not
     // there: the default stands in for it.
-    const char16_t* format = translated && SameConversions(translated, u"%s") ? translated : kSaveChangesDefault;
-    char16_t text[1024];
-    FormatText(text, std::size(text), format, name.c_str());
-    const int answer = os::MessageBox(mainWindow, text, kProductName, os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+    const char16_t* format = translated && TakesOneText(translated) ? translated : kSaveChangesDefault;
+    std::u16string text = FormatOneText(format, name);
+    // At most 1023 units are shown.
+    if (text.size() > 1023) text.resize(1023);
+    const int answer = os::MessageBox(mainWindow, text.c_str(), kProductName, os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
     drWndSetFocus(cadWindow);
     if (answer == os::IDCANCEL || answer == 0) return false;
     if (answer == os::IDYES) return drDrwSave(drawing, u"<Origin>", 1, cadWindow) != 0;
@@ -312,7 +312,7 @@ void FerroluxApp::SetLineWidthMode(int mode) {
 void PromptLineWidthScale() {
     FerroluxApp& app = theApp;
     char16_t text[kScaleTextCapacity];
-    FormatText(text, kScaleTextCapacity, u"%.3f", drPropGetFloat(app.Drawing(), DR_PROP_DRW_WIDTH_SCALE));
+    FormatDouble(drPropGetFloat(app.Drawing(), DR_PROP_DRW_WIDTH_SCALE), text, kScaleTextCapacity, 3, false, false);
     drPropPutStr(nullptr, DR_PROP_VALUE_BOX_TEXT, text);
     if (!drDgGetValue(app.CadWindow(), -1, -1, u"Title", u"Prompt")) return;
     // The entered text may be far longer than the buffer: only what fits is

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/CWvList.h"
-#include "base/CWvObject.h"
+#include "support/CWvList.h"
 #include "core/types.h"
 
 // Captions are built in 64 units: at most 63 characters are shown.

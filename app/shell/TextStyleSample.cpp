@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ void DrawTextStyleSample(DrHandle window) {
             uint8_t red = 0, green = 0, blue = 0;
             std::string colourName;
             const uint32_t rgb = PaletteColourToRgb(n, &red, &green, &blue, &colourName);
-            std::u16string label;
-            for (char ch : std::to_string(n) + ": " + colourName) label += char16_t(static_cast<unsigned char>(ch));
+            const std::u16string label = Utf8ToWide(std::to_string(n) + ": " + colourName);
             Colour(drBlockAddRect(block, x, y, 200, 100, 0, 0), rgb);
             Colour(drBlockAddRect(block, x, y, 184, 84, 0, 1), rgb);
             DrHandle text = drBlockAddText2(block, label.c_str(), x, double(int(y - 62)), 4, 9, 1, 0, 0);

@@ -1,9 +1,7 @@
 // Grid styling and the title setter.
 #include "tools/GridStyle.h"
 
-#include <vector>
-
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "grid/zeegrid_messages.h"
@@ -74,9 +72,7 @@ void KeepTitleFont(os::HWND grid, os::HFONT font) {
 
 void SetGridTitle(os::HWND grid, std::string title) {
   SendGrid(grid, ZGM_EMPTYGRID, 1, 0);
-  std::vector<char16_t> wide(title.size() + 1);
-  Utf8ToWide(title.c_str(), wide.data(), wide.size());
-  os::SetWindowText(grid, wide.data());
+  os::SetWindowText(grid, Utf8ToWide(title).c_str());
 }
 
 void ApplyGridStyle(os::HWND grid, int columns, bool showToolbar) {

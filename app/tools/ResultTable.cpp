@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 
 namespace {
 

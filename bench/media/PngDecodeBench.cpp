@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/media/PngDecoder.h"
+#include "graphics/png/PngDecoder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "graphics/media/StbImageWrite.h"
+#include "gdi/stb_image_writer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -14,14 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/TextHelpers.h"
-#include "geometry/CGePolyline.h"
-#include "geometry/GeAngle.h"
-#include "graphics/media/PictureImport.h"
-#include "graphics/media/WindowText.h"
+#include "support/ProgramText.h"
+#include "support/OutlineCentroid.h"
+#include "graphics/svg/PictureImport.h"
+#include "graphics/window/WindowText.h"
 #include "graphics/samples/SampleFolders.h"
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
 
@@ -77,14 +78,12 @@ void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outline
     drBlockClear(block, nullptr);
     drBlockPurge(block);
     drBlockBeginShape(block);
-    CGePolyline first;
     std::vector<double> xs, ys;
     for (size_t k = 0; k < outlines.size(); ++k) {
         DrHandle p = drBlockAddPolyline(block, 0, 1, 0);
         for (const Pt& v : outlines[k]) {
             drPlineAddVer(p, nullptr, v.x, v.y);
             if (k == 0) {
-                first.AddPoint(v.x, v.y, 0.0);
                 xs.push_back(v.x);
                 ys.push_back(v.y);
             }
@@ -99,10 +98,9 @@ void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outline
     std::uint8_t r, g, b;
     std::string name;
     const std::uint32_t colour = PaletteColourToRgb(paletteEntry, &r, &g, &b, &name);
-    first.m_closed = true;
-    CGePoint centre{xs.empty() ? 0.0 : xs[0], ys.empty() ? 0.0 : ys[0]};
-    first.GetCentroid(centre);
-    DrHandle text = drBlockAddText2(block, label.c_str(), centre.x, centre.y, 4, 9.0, 1.0, 0, 0);
+    double cx = 0.0, cy = 0.0;
+    OutlineCentroid(xs.data(), ys.data(), xs.size(), cx, cy);
+    DrHandle text = drBlockAddText2(block, label.c_str(), cx, cy, 4, 9.0, 1.0, 0, 0);
     drPropPutInt(text, DR_PROP_COLOR_RGB, int32_t(colour));
     drBlockUpdate(block, 0, nullptr);
     drWndExeCommand(window, DR_CMD_ZOOM_EXTENTS, 0);
@@ -156,18 +154,18 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     drPropPutInt(current, DR_PROP_DIMSTYLE_LEADER_ARROW, 10);
 
     // The sloped edge from (32, 0) to (20.7694504, 19.4422064).
-    const double edge = std::atan(-1.7311892198045236) + kGePi;
+    const double edge = std::atan(-1.7311892198045236) + kPi;
     const Pt mid{26.3847252, 9.7211032};
-    const Pt dimPoint{mid.x + 5.6 * std::cos(edge - kGePi / 2), mid.y + 5.6 * std::sin(edge - kGePi / 2)};
+    const Pt dimPoint{mid.x + 5.6 * std::cos(edge - kPi / 2), mid.y + 5.6 * std::sin(edge - kPi / 2)};
     Coloured(drBlockAddDimAli(block, 32, 0, 20.7694504, 19.4422064, dimPoint.x, dimPoint.y, u"Ali0:<>"), u"255,0,0");
     const double g = 0.7 * 22.4527200;
     const Pt p{32 + g * std::cos(edge), g * std::sin(edge)}, q{32 - g, 0};
     Coloured(drBlockAddDimAng(block, 32, 0, p.x, p.y, q.x, q.y, p.x, p.y, 0.5, u"Ang0:<>"), u"0,255,0");
-    const Pt a{8.9394 + 4.88 * std::cos(3 * kGePi / 4), 8.9394 + 4.88 * std::sin(3 * kGePi / 4)};
-    const Pt at{a.x + 2 * std::cos(3 * kGePi / 4), a.y + 2 * std::sin(3 * kGePi / 4)};
+    const Pt a{8.9394 + 4.88 * std::cos(3 * kPi / 4), 8.9394 + 4.88 * std::sin(3 * kPi / 4)};
+    const Pt at{a.x + 2 * std::cos(3 * kPi / 4), a.y + 2 * std::sin(3 * kPi / 4)};
     Coloured(drBlockAddDimRad(block, 8.9394, 8.9394, a.x, a.y, at.x, at.y, u"Rad0:R=<>"), u"0,0,255");
-    const Pt c{8.9394 + 8.9394 * std::cos(5 * kGePi / 4), 8.9394 + 8.9394 * std::sin(5 * kGePi / 4)};
-    const Pt ct{c.x + 0.9394 * std::cos(5 * kGePi / 4), c.y + 0.9394 * std::sin(5 * kGePi / 4)};
+    const Pt c{8.9394 + 8.9394 * std::cos(5 * kPi / 4), 8.9394 + 8.9394 * std::sin(5 * kPi / 4)};
+    const Pt ct{c.x + 0.9394 * std::cos(5 * kPi / 4), c.y + 0.9394 * std::sin(5 * kPi / 4)};
     Coloured(drBlockAddDimDia(block, 8.9394, 8.9394, c.x, c.y, ct.x, ct.y, u"Dia0:D=<>"), u"255,0,255");
     drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 100));
 
@@ -176,7 +174,7 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
         drPlineAddVer2(wide, nullptr, v.x, v.y, 0, 0.2, 0.2);
     Coloured(wide, u"200, 10, 20");
     Coloured(drBlockAddDimVer(block, 18, 32, 18, 40, 12, u"Ver0:<>"), u"0,255,255");
-    DrHandle sector = Coloured(drBlockAddArc(block, 4, 55, 8, -kGePi / 6, kGePi / 2), u"0, 100, 20");
+    DrHandle sector = Coloured(drBlockAddArc(block, 4, 55, 8, -kPi / 6, kPi / 2), u"0, 100, 20");
     drPropPutBool(sector, DR_PROP_ARC_SECTOR, 1);
     Coloured(drBlockAddArc(block, 4, 55, 11, -1.9198621771937625, 3.490658503988659), u"10, 10, 200");
     Coloured(drBlockAddCircle(block, 35, 55, 7, 0), u"0, 0, 255");
@@ -185,8 +183,8 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     Coloured(drBlockAddDimOrd(block, 19, 32, 24, 36, 1, u"Ord0:X=<>"), u"10, 0, 255");
     Coloured(drBlockAddDimOrd(block, 19, 32, 23, 28, 0, u"Ord1:Y=<>"), u"100, 0, 10");
     Coloured(drBlockAddDimRad2(block, 4, 55, 11, 1.3089969389957472, 5, u"R20:R=<>"), u"50, 20, 25");
-    Coloured(drBlockAddDimRad2(block, 35, 55, 7, -kGePi / 6, 6, u"R21:R=<>"), u"100, 0, 55");
-    Coloured(drBlockAddDimDia2(block, 35, 55, 7, kGePi / 6, 8, u"D20:D=<>"), u"100, 10, 255");
+    Coloured(drBlockAddDimRad2(block, 35, 55, 7, -kPi / 6, 6, u"R21:R=<>"), u"100, 0, 55");
+    Coloured(drBlockAddDimDia2(block, 35, 55, 7, kPi / 6, 8, u"D20:D=<>"), u"100, 10, 255");
     Coloured(drBlockAddDimAng2(block, 4, 55, 9, 52, 4, 57, 10, 59, 8, 57, 0.5, u"Ang20:<>"), u"100, 200, 10");
     const double r = 0.5 * std::hypot(8.0, 3.0), t = std::atan(0.375);
     Coloured(drBlockAddDimAng(block, 18, 46, 26, 49, 26, 51, 18 + r * std::cos(t), 46 + r * std::sin(t), -0.8,
@@ -206,21 +204,21 @@ void BasicEntities(DrHandle block, DrHandle drawing) {
     Coloured(drBlockAddRect(block, 20, 68, 10, 5, 0, 1), u"100, 100, 0");
     Coloured(drBlockAddRect2(block, 20, 68, 10, 5, 1, 0), u"0, 100, 100");
     drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(200, 100, 10));
-    Coloured(drBlockAddRect(block, 20, 78, 10, 5, kGePi / 6, 1), u"100, 0, 100");
-    Coloured(drBlockAddRect(block, 20, 78, 10, 5, kGePi / 6, 0), u"255, 0, 10");
+    Coloured(drBlockAddRect(block, 20, 78, 10, 5, kPi / 6, 1), u"100, 0, 100");
+    Coloured(drBlockAddRect(block, 20, 78, 10, 5, kPi / 6, 0), u"255, 0, 10");
     Coloured(drBlockAddCircle(block, 32, 78, 2, 0), u"150, 155, 0");
     Coloured(drBlockAddCircle(block, 32, 78, 3, 0), u"0, 155, 155");
     Coloured(drBlockAddCircle(block, 32, 78, 4, 0), u"155, 0, 155");
-    Coloured(drBlockAddArc(block, 32, 78, 5, kGePi / 6, kGePi / 2), u"200, 0, 0");
-    Coloured(drBlockAddArc(block, 32, 78, 6, kGePi / 6, -kGePi / 2), u"0, 200, 0");
+    Coloured(drBlockAddArc(block, 32, 78, 5, kPi / 6, kPi / 2), u"200, 0, 0");
+    Coloured(drBlockAddArc(block, 32, 78, 6, kPi / 6, -kPi / 2), u"0, 200, 0");
     drPropPutInt(drawing, DR_PROP_DRW_COLOR, Rgb(0, 255, 255));
     Coloured(drBlockAddEllipse(block, 37, 68, 4, 2, 0, 0, 0), u"50, 50, 0");
-    Coloured(drBlockAddEllipse(block, 44, 75, 4, 2, kGePi / 4, 0, 0), u"0, 50, 50");
-    Coloured(drBlockAddEllipse(block, 44, 75, 5, 2.5, kGePi / 4, kGePi / 6, kGePi), u"255, 0, 0");
-    Coloured(drBlockAddEllipse(block, 44, 75, 6, 3, kGePi / 4, kGePi / 6, -kGePi), u"0, 255, 0");
+    Coloured(drBlockAddEllipse(block, 44, 75, 4, 2, kPi / 4, 0, 0), u"0, 50, 50");
+    Coloured(drBlockAddEllipse(block, 44, 75, 5, 2.5, kPi / 4, kPi / 6, kPi), u"255, 0, 0");
+    Coloured(drBlockAddEllipse(block, 44, 75, 6, 3, kPi / 4, kPi / 6, -kPi), u"0, 255, 0");
     Coloured(drBlockAddXline2P(block, 15, 10, 1, 0.5, 0), u"255, 0, 0");
     Coloured(drBlockAddXline2P(block, 15, 20, 1, 0.5, 1), u"0, 255, 0");
-    Coloured(drBlockAddXline(block, 50, 25, kGePi / 3, 0), u"0, 0, 255");
+    Coloured(drBlockAddXline(block, 50, 25, kPi / 3, 0), u"0, 0, 255");
     Coloured(drBlockAddXline(block, 30, 45, 1.3089969389957472, 1), u"0, 255, 0");
     Coloured(drBlockAddXline2P(block, 15, 30, 65, 90, 0), u"255, 10, 0");
     Coloured(drBlockAddXline2P(block, 50, 30, 65, 90, 1), u"255, 0, 100");
@@ -232,7 +230,7 @@ void Hatches(DrHandle block) {
     Select(block, Coloured(drBlockAddCircle(block, 77, 2, 4, 0), u"red"));
     Select(block, Coloured(drBlockAddCircle(block, 90, 4, 5, 0), u"green"));
     Select(block, Coloured(drBlockAddRect2(block, 70, -4, 30, 20, 4, 0), u"blue"));
-    DrHandle angle = Coloured(drBlockAddHatch(block, file.c_str(), u"ANGLE", 8, kGePi / 4), u"magenta");
+    DrHandle angle = Coloured(drBlockAddHatch(block, file.c_str(), u"ANGLE", 8, kPi / 4), u"magenta");
     drPropPutBool(angle, DR_PROP_HATCH_SOLID, 0);
     drBlockUnselect(block);
 
@@ -258,7 +256,7 @@ void ArcTexts(DrHandle block) {
             const double y = row.first;
             Coloured(drBlockAddCircle(block, x, y, 4, 0), u"red");
             Coloured(drBlockAddLine(block, x, y, x, y + 4), u"blue");
-            Coloured(drBlockAddArcText(block, u"THIS IS THE ARC TEXT", x, y, 4.2, kGePi / 2, row.second, 0.8, 1.0, 1),
+            Coloured(drBlockAddArcText(block, u"THIS IS THE ARC TEXT", x, y, 4.2, kPi / 2, row.second, 0.8, 1.0, 1),
                      u"green");
         }
 }
@@ -356,24 +354,24 @@ void Transforms(DrHandle block, DrHandle drawing, Pt axis, Pt offset, Pt centre,
         Coloured(drBlockAddLine(block, 6, 83, 16, 85), u"0, 0, 255"),
         Coloured(drBlockAddRect(block, 23, 68, 10, 5, 0, 0), u"255, 0, 0"),
         Coloured(drBlockAddRect2(block, 23, 68, 10, 5, 1, 0), u"0, 255, 0"),
-        Coloured(drBlockAddRect(block, 23, 78, 10, 5, kGePi / 6, 0), u"0, 0, 255"),
-        Coloured(drBlockAddRect(block, 23, 78, 10, 5, kGePi / 6, 0), u"0,255, 255"),
+        Coloured(drBlockAddRect(block, 23, 78, 10, 5, kPi / 6, 0), u"0, 0, 255"),
+        Coloured(drBlockAddRect(block, 23, 78, 10, 5, kPi / 6, 0), u"0,255, 255"),
         Coloured(drBlockAddCircle(block, 35, 78, 2, 0), u"150, 155, 0"),
         Coloured(drBlockAddCircle(block, 35, 78, 3, 0), u"0, 155, 155"),
         Coloured(drBlockAddCircle(block, 35, 78, 4, 0), u"155, 0, 155"),
-        Coloured(drBlockAddArc(block, 35, 78, 5, kGePi / 6, kGePi / 2), u"200, 0, 0"),
-        Coloured(drBlockAddArc(block, 35, 78, 6, kGePi / 6, -kGePi / 2), u"0, 200, 0"),
+        Coloured(drBlockAddArc(block, 35, 78, 5, kPi / 6, kPi / 2), u"200, 0, 0"),
+        Coloured(drBlockAddArc(block, 35, 78, 6, kPi / 6, -kPi / 2), u"0, 200, 0"),
     };
     drPropPutInt(drawing, DR_PROP_DRW_COLOR, Rgb(0, 255, 255));
     shapes.push_back(Coloured(drBlockAddEllipse(block, 40, 68, 4, 2, 0, 0, 0), u"50, 50, 0"));
-    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 4, 2, kGePi / 4, 0, 0), u"0, 50, 50"));
-    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 5, 2.5, kGePi / 4, kGePi / 6, kGePi), u"255, 0, 0"));
-    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 6, 3, kGePi / 4, kGePi / 6, -kGePi), u"0, 255, 0"));
+    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 4, 2, kPi / 4, 0, 0), u"0, 50, 50"));
+    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 5, 2.5, kPi / 4, kPi / 6, kPi), u"255, 0, 0"));
+    shapes.push_back(Coloured(drBlockAddEllipse(block, 47, 75, 6, 3, kPi / 4, kPi / 6, -kPi), u"0, 255, 0"));
 
     Coloured(drBlockAddDimHor(block, 15, 65.5, 25, 65.5, 64, u"Hor:L=<>"), u"255,255,0");
     Coloured(drBlockAddDimVer(block, 25, 65.5, 25, 70.5, 26, u"Ver0:<>"), u"0,255,255");
     Coloured(drBlockAddDimAli2(block, 16.92, 73.335, 25.58, 78.335, -2, u"Ali2:<>"), u"100, 10, 255");
-    Coloured(drBlockAddDimRad2(block, 32, 78, 3, kGePi / 4, 6, u"R2:R=<>"), u"50, 20, 25");
+    Coloured(drBlockAddDimRad2(block, 32, 78, 3, kPi / 4, 6, u"R2:R=<>"), u"50, 20, 25");
     Coloured(drBlockAddDimDia2(block, 32, 78, 4, 1.3089969389957472, 7, u"D2:D=<>"), u"100, 10, 255");
     Coloured(drBlockAddDimAng(block, 32, 78, 35, 72.804, 37.196, 81, 37, 76.5, 0.5, u"Ang:<>"), u"100, 200, 10");
     Coloured(drBlockAddLine(block, axis.x, axis.y, axis.x + 50, axis.y), u"0, 100, 100");
@@ -436,25 +434,25 @@ void HatchBoundaries(DrHandle window) {
     Select(block, drBlockAddCircle(block, 100, 165, 5, 0));
     Select(block, drBlockAddCircle(block, 120, 165, 5, 0));
     Select(block, drBlockAddRect2(block, 90, 155, 40, 20, 5, 0));
-    drBlockAddHatch(block, file.c_str(), u"BRICK", 8, kGePi / 4);
+    drBlockAddHatch(block, file.c_str(), u"BRICK", 8, kPi / 4);
     drBlockUnselect(block);
     drBlockUpdate(block, 1, nullptr);
     drWndZoomRect(window, 0, 0, 0, 0);
 
-    DrHandle hatch = drBlockAddHatch(block, file.c_str(), u"STEEL", 5, kGePi / 6);
+    DrHandle hatch = drBlockAddHatch(block, file.c_str(), u"STEEL", 5, kPi / 6);
     drHatchBoundStart(hatch);
     const auto bound = [&](DrHandle e) {
         drHatchBoundEntity(hatch, e);
         Select(block, e);
     };
-    bound(drBlockAddArc(block, 210, 260, 90, kGePi / 2, kGePi));
+    bound(drBlockAddArc(block, 210, 260, 90, kPi / 2, kPi));
     bound(drBlockAddLine(block, 210, 170, 380, 170));
-    bound(drBlockAddArc(block, 380, 260, 90, 3 * kGePi / 2, kGePi));
+    bound(drBlockAddArc(block, 380, 260, 90, 3 * kPi / 2, kPi));
     bound(drBlockAddLine(block, 380, 350, 210, 350));
     drHatchBoundEndLoop(hatch);
     for (double x : {215.0, 370.0}) {
         const double end = x == 215.0 ? 250 : 390;
-        bound(drBlockAddArc(block, x, 260, 60, kGePi / 2, kGePi));
+        bound(drBlockAddArc(block, x, 260, 60, kPi / 2, kPi));
         bound(drBlockAddLine(block, x, 200, end, 200));
         bound(drBlockAddLine(block, x, 320, end, 320));
         bound(drBlockAddLine(block, end, 200, end, 320));
@@ -477,15 +475,15 @@ void Shapes(DrHandle window) {
                         Pt{175, 157.5}, Pt{260, 157.5}})
         drBlockAddCircle(block, c.x, c.y, 9, 0);
     for (double r : {45.0, 90.0}) {
-        drBlockAddArc(block, 90, 90, r, kGePi / 2, kGePi);
+        drBlockAddArc(block, 90, 90, r, kPi / 2, kPi);
         drBlockAddLine(block, 90, 90 - r, 260, 90 - r);
-        drBlockAddArc(block, 260, 90, r, 3 * kGePi / 2, kGePi);
+        drBlockAddArc(block, 260, 90, r, 3 * kPi / 2, kPi);
         drBlockAddLine(block, 260, 90 + r, 90, 90 + r);
     }
     DrHandle shape = drBlockAddShape(block);
     drPropPutStr(shape, DR_PROP_FCOLOR, u"200,0,0");
     Coloured(shape, u"0,100,200");
-    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 1", 0.5, kGePi / 4, true, -kGePi / 4));
+    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 1", 0.5, kPi / 4, true, -kPi / 4));
     drEntMove(shape, 0, 190);
     drEntScale(shape, 0, 190, 0.25);
     drBlockUpdate(block, 1, nullptr);
@@ -495,7 +493,7 @@ void Shapes(DrHandle window) {
     drBlockAddRect(block, 62, 160, 20, 20, 0, 0);
     drBlockAddCircle(block, 62, 160, 5, 0);
     shape = drBlockAddShape(block);
-    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 100", 1.0, kGePi / 4, true, -kGePi / 4));
+    drPropPutHandle(shape, DR_PROP_FILLING, Filling(drawing, u"Hatch 100", 1.0, kPi / 4, true, -kPi / 4));
     drBlockUpdate(block, 1, nullptr);
     drWndZoomRect(window, 0, 0, 0, 0);
 
@@ -522,7 +520,7 @@ void Fillings(DrHandle window) {
         uint32_t colour;
         DrHandle filling;
     } clones[] = {{{40, -5}, Rgb(0, 255, 0), Filling(drawing, u"Hatch 10", 1.0, 0, false, 0)},
-                  {{80, 5}, Rgb(0, 255, 255), Filling(drawing, u"Hatch 20", 1.8, kGePi / 4, true, -kGePi / 4)}};
+                  {{80, 5}, Rgb(0, 255, 255), Filling(drawing, u"Hatch 20", 1.8, kPi / 4, true, -kPi / 4)}};
     for (const auto& c : clones) {
         DrHandle clone = drBlockAddClone(block, outline);
         drEntMove(clone, c.move.x, c.move.y);
@@ -538,7 +536,7 @@ void FillTransparency(DrHandle window) {
     DrHandle style = drPropGetHandle(drawing, DR_PROP_DRW_TEXT_STYLE);
     drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"Arial");
     drPropPutBool(style, DR_PROP_TSTYLE_SOLID, 1);
-    Coloured(drBlockAddText2(block, u"0123456789", 23.8, 166.9, 4, 5, 1, kGePi / 4, 0), u"255,255,0");
+    Coloured(drBlockAddText2(block, u"0123456789", 23.8, 166.9, 4, 5, 1, kPi / 4, 0), u"255,255,0");
     const auto see_through = [](DrHandle e, const char16_t* fill) {
         drPropPutStr(e, DR_PROP_FCOLOR, fill);
         drPropPutInt(e, DR_PROP_FALPHA, 120);
@@ -556,10 +554,10 @@ void RegularPolygons(DrHandle window, DrHandle drawing) {
     drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(0, 100, 200));
     drBlockAddCircle(block, 10, -30, 10, 0);
     drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(0, 0, 255));
-    drBlockAddRPolygon(block, 6, 10, -30, 10, kGePi / 2, 0, 0);
+    drBlockAddRPolygon(block, 6, 10, -30, 10, kPi / 2, 0, 0);
     drPropPutInt(drawing, DR_PROP_DRW_COLOR_RGB, Rgb(255, 0, 0));
     drPropPutInt(drawing, DR_PROP_DRW_FCOLOR_RGB, Rgb(0, 255, 0));
-    drBlockAddRPolygon(block, 3, 10, -30, 10, kGePi / 2, 1, 1);
+    drBlockAddRPolygon(block, 3, 10, -30, 10, kPi / 2, 1, 1);
     drBlockUpdate(block, 1, nullptr);
 }
 
@@ -583,7 +581,7 @@ void Images(DrHandle drawing, DrHandle window) {
     DrHandle r4 = drBlockAddImageRef(block, first, 150, e, 100, 0, 0);
     const double px = drPropGetFloat(r4, DR_PROP_IMGREF_X), py = drPropGetFloat(r4, DR_PROP_IMGREF_Y);
     drEntScale(r4, px, py, 0.8);
-    drEntRotate(r4, px, py, kGePi / 6);
+    drEntRotate(r4, px, py, kPi / 6);
     DrHandle r5 = drBlockAddImageRef(block, second, 137.5, height + e - 12.5, 25, 0, 0);
     drPropPutInt(r5, DR_PROP_IMGREF_TRANSPARENT, 1);
     drPropPutInt(r5, DR_PROP_IMGREF_TRANS_COLOR, Rgb(255, 255, 255));

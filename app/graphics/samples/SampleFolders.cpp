@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "graphics/media/PictureImport.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/svg/PictureImport.h"
+#include "graphics/window/WindowText.h"
 #include "sys/files.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "gdi/gdi.h"
-#include "graphics/media/PictureImport.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/svg/PictureImport.h"
+#include "graphics/window/WindowText.h"
 #include "graphics/samples/SampleFolders.h"
 #include "plot/plot.h"
 

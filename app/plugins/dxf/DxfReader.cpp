@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 
 namespace dxf {
 namespace {

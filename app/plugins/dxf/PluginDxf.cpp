@@ -9,6 +9,7 @@
 
 #include "DraftelCore.h"
 #include "DxfReader.h"
+#include "support/ProgramText.h"
 
 #define DRPLUG_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -30,39 +31,9 @@ Options& PluginOptions() {
     return options;
 }
 
-std::u16string Utf16(const std::string& s) {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = c;
-        size_t n = 1;
-        if (c >= 0xF0 && i + 3 < s.size()) cp = ((c & 7u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu), n = 4;
-        else if (c >= 0xE0 && i + 2 < s.size()) cp = ((c & 15u) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu), n = 3;
-        else if (c >= 0xC0 && i + 1 < s.size()) cp = ((c & 31u) << 6) | (s[i + 1] & 0x3Fu), n = 2;
-        i += n;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp);
-        }
-    }
-    return out;
-}
+std::u16string Utf16(const std::string& s) { return Utf8ToWide(s); }
 
-std::string Utf8(const char16_t* s) {
-    std::string out;
-    for (; s && *s; ++s) {
-        uint32_t c = *s;
-        if (c >= 0xD800 && c < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
-            ++s;
-        }
-        dxf::AppendUtf8(out, c);
-    }
-    return out;
-}
+std::string Utf8(const char16_t* s) { return s ? WideToUtf8String(s) : std::string(); }
 
 bool Equals(const char16_t* a, const char16_t* b) {
     for (; a && *a && *a == *b; ++a, ++b) {

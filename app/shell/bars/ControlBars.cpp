@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"

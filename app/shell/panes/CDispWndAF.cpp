@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -24,11 +24,7 @@ void DrawPanelLine(os::HDC dc, const std::u16string& text, const os::Rect& clien
     dc->DrawTextEx(text.c_str(), -1, &band, os::DT_SINGLELINE | os::DT_VCENTER | os::DT_CENTER, nullptr);
 }
 
-std::u16string FromUtf8(const std::string& text) {
-    std::u16string wide(text.size() + 1, u'\0');
-    wide.resize(static_cast<std::size_t>(Utf8ToWide(text.c_str(), wide.data(), wide.size())));
-    return wide;
-}
+std::u16string FromUtf8(const std::string& text) { return Utf8ToWide(text); }
 
 }  // namespace
 

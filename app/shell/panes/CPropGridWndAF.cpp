@@ -9,7 +9,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "graphics/samples/TextBanner.h"
 #include "propgrid/PropGrid.h"
 #include "tools/SectionOutlineGrid.h"
@@ -43,7 +43,7 @@ std::u16string FormatDimension(double value) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
-    return std::u16string(s.begin(), s.end());
+    return Utf8ToWide(s);
 }
 
 // The text's leading number, 0 when it does not start with one.

@@ -2,7 +2,7 @@
 
 #include "panes/CTabCtrl2D_QV.h"
 
-#include "base/win32/CWvBaseTab.h"
+#include "tools/CWvBaseTab.h"
 
 CTabCtrl2D_QV::CTabCtrl2D_QV() {
     m_tabsBelow = 1;

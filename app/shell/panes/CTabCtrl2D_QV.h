@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "base/win32/CWvCtrlTabs.h"
+#include "tools/CWvCtrlTabs.h"
 
 class CTabCtrl2D_QV : public CWvCtrlTabs {
 public:

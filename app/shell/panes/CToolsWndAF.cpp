@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/win32/CWvBaseTab.h"
+#include "tools/CWvBaseTab.h"
 #include "core/os.h"
 #include "ui/controls.h"
 

@@ -12,7 +12,7 @@
 #include "graphics/samples/EngineSamples.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
-#include "graphics/media/BitmapUtilities.h"
+#include "graphics/window/BitmapUtilities.h"
 #include "graphics/samples/TextBanner.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "PropGridInternal.h"
 #include "gdi/dc.h"
+#include "support/ProgramText.h"
 
 using namespace os;
 
@@ -55,7 +56,7 @@ void Text(HDC dc, const std::u16string& text, Rect r, COLORREF color) {
 
 std::u16string FontPreview(const PropGridFontSpec& desc, int points) {
   const std::string n = std::to_string(points);
-  return pgtext::FromPointer(desc.font.lfFaceName, 32) + u' ' + std::u16string(n.begin(), n.end());
+  return pgtext::FromPointer(desc.font.lfFaceName, 32) + u' ' + Utf8ToWide(n);
 }
 
 void DrawCategory(PropGridInstance& inst, HDC dc, const Rect& R, const PropGridStoredEntry& e, bool selected) {

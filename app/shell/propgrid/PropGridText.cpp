@@ -11,6 +11,7 @@
 #include <string>
 
 #include "PropGridInternal.h"
+#include "support/ProgramText.h"
 
 using namespace os;
 
@@ -90,7 +91,7 @@ class Scanner {
 
 std::u16string Number(long long v) {
   const std::string s = std::to_string(v);
-  return std::u16string(s.begin(), s.end());
+  return Utf8ToWide(s);
 }
 
 // The day-half rule: "PM" adds 12 to hours other than 12; another designator

@@ -9,7 +9,7 @@
 #include "FerroluxApp.h"
 #include "core/os.h"
 #include "gdi/graphics.h"
-#include "graphics/media/CGdiPlusBitmapResource.h"
+#include "graphics/resources/CGdiPlusBitmapResource.h"
 #include "splash/CSplashThread.h"
 #include "sys/resources.h"
 #include "ui/msgbox.h"

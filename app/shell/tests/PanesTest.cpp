@@ -11,7 +11,7 @@
 
 #include "FerroluxApp.h"
 #include "ShellFixture.h"
-#include "base/win32/CWvBaseTab.h"
+#include "tools/CWvBaseTab.h"
 #include "core/headless.h"
 #include "core/os.h"
 #include "gdi/dc.h"

@@ -4,7 +4,7 @@
 
 #include "AppSettings.h"
 #include "ShellFixture.h"
-#include "base/CWvCfgFile.h"
+#include "support/CWvCfgFile.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 

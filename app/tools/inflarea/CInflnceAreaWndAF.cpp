@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "inflarea/InflAreaDrawing.h"
 #include "inflarea/InflAreaHelp.h"
-#include "graphics/media/PdfImport.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/pdfimport/PdfImport.h"
+#include "graphics/window/WindowText.h"
 #include "sys/codepage.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
@@ -385,7 +385,6 @@ std::u16string ShowUnderlayOpenDialog(os::HWND owner, bool dxfMode, std::u16stri
     extension.clear();
     if (!os::GetOpenFileName(&ofn)) return {};
     const std::u16string path = file;
-    char16_t ext[8] = {};
-    if (GetFileExt(path.c_str(), ext, 8)) extension = ext;
+    extension = FileExtension(path);
     return path;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/constants.h"
-#include "graphics/media/WindowText.h"
+#include "graphics/window/WindowText.h"
 #include "ui/msgbox.h"
 
 namespace {

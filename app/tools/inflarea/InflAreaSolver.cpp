@@ -11,8 +11,8 @@
 #include <boost/polygon/voronoi.hpp>
 #include <clipper.hpp>
 
-#include "base/TextHelpers.h"
-#include "geometry/CGePolyline.h"
+#include "support/ProgramText.h"
+#include "support/OutlineCentroid.h"
 #include "inflarea/SiteSplitting.h"
 
 namespace bp = boost::polygon;
@@ -464,11 +464,11 @@ void InflAreaSolver::ClipCellsToBoundary() {
             signedArea += a;
             if (std::fabs(a) > largest) {
                 largest = std::fabs(a);
-                CGePolyline wire;
-                for (const Point& p : poly) wire.AddPoint(p[0], p[1], 0);
-                CGePoint centroid{0, 0};
-                wire.GetCentroid(centroid);
-                cellLabelPoints[c] = {centroid.x, centroid.y};
+                std::vector<double> xs, ys;
+                for (const Point& p : poly) xs.push_back(p[0]), ys.push_back(p[1]);
+                double cx = 0, cy = 0;
+                OutlineCentroid(xs.data(), ys.data(), xs.size(), cx, cy);
+                cellLabelPoints[c] = {cx, cy};
             }
             count += int32_t(poly.size());
             in.clippedCells[c].push_back(std::move(poly));

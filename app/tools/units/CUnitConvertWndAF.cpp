@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"

@@ -9,7 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "base/TextHelpers.h"
+#include "support/ProgramText.h"
 #include "tools/units/UnitConversion.h"
 #include "tools/units/UnitTables.h"
 
@@ -59,11 +59,7 @@ std::u16string UnitConverterModel::OutputAbbreviation() const {
     return WideText(At(unitAbbreviations, outputUnitIndex));
 }
 
-std::u16string WideText(const std::string& text) {
-    std::u16string out(text.size() + 1, u'\0');
-    out.resize(static_cast<std::size_t>(Utf8ToWide(text.c_str(), out.data(), out.size())));
-    return out;
-}
+std::u16string WideText(const std::string& text) { return Utf8ToWide(text); }
 
 double ReadInputNumber(std::u16string_view text) {
     // Characters outside ASCII end the number, as they cannot belong to it.

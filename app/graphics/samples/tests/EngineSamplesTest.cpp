@@ -18,7 +18,7 @@
 
 #include "DraftelCore.h"
 #include "core/headless.h"
-#include "graphics/media/PictureImport.h"
+#include "graphics/svg/PictureImport.h"
 #include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/SampleFolders.h"
 #include "graphics/testing/CadWindowHost.h"

@@ -14,7 +14,7 @@
 #include "core/headless.h"
 #include "core/surface.h"
 #include "gdi/gdi.h"
-#include "graphics/media/PictureImport.h"
+#include "graphics/svg/PictureImport.h"
 #include "graphics/samples/SampleFolders.h"
 #include "graphics/samples/TextBanner.h"
 #include "plot/plot.h"

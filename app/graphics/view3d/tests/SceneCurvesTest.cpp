@@ -14,7 +14,7 @@
 #include "SceneDrawing.h"
 #include "View3dFixture.h"
 #include "SceneFonts.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "graphics/samples/SampleFolders.h"
 #include "solid/SolidKernel.h"
 

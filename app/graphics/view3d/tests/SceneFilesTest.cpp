@@ -12,7 +12,7 @@
 #include "DemoScenes.h"
 #include "SceneDxf.h"
 #include "View3dFixture.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "graphics/samples/SampleFolders.h"
 #include "solid/SolidKernel.h"
 #include "sys/tests/temp_folder.h"

@@ -9,7 +9,7 @@
 
 #include "DxfDrawings.h"
 #include "DxfReader.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "fuzz/DxfReaderFuzz.h"
 
 namespace {

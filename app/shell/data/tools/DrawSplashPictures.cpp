@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/media/StbImageWrite.h"
+#include "gdi/stb_image_writer.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+// The base of every item the program keeps in a CWvList: an object id, a
+// type code and a class tag, and the links of the list that owns the item.
+// Items are deleted through the virtual destructor.
+#pragma once
+
+#include <cstdint>
+
+class CWvObject {
+public:
+    CWvObject(uint64_t id, uint16_t type, uint16_t tag) : m_id(id), m_type(type), m_tag(tag) {}
+    virtual ~CWvObject() = default;
+
+    CWvObject(const CWvObject&) = delete;
+    CWvObject& operator=(const CWvObject&) = delete;
+
+    uint64_t m_id = 0;            // the owner's key, 0 for none
+    CWvObject* m_next = nullptr;  // links of the list that owns the object
+    CWvObject* m_prev = nullptr;
+    uint16_t m_type = 0;
+    uint16_t m_tag = 0;
+};

@@ -1,0 +1,36 @@
+// The program's fault seam for the tests of its writers and readers: the
+// N-th transfer of a file (an open, a read, a write or the close of a
+// written file) or the N-th buffer a reader grows fails, as a full disk, a
+// short file or an exhausted heap would. Off unless a test arms it; while off
+// each transfer costs one flag test. Armed from one thread only.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+enum class IoFaultKind : int {
+    kTransfer = 0,  // file opens, reads, writes and closes (IoFile)
+    kBuffer = 1,    // buffers a reader sizes by counts it read (IoFaultBufferAllocation)
+};
+
+namespace io_faults_detail {
+extern bool g_armed;
+bool Hit(IoFaultKind kind);
+}  // namespace io_faults_detail
+
+// Counts the events of kind from now on; the n-th (from 1) fails. n == 0
+// only counts.
+void ArmIoFault(IoFaultKind kind, uint64_t n);
+void DisarmIoFault();
+// Events of the armed kind since it was armed, and whether the fault fired.
+uint64_t IoFaultEventsSeen();
+bool IoFaultFired();
+
+// True when this event is the one armed to fail: the caller fails it.
+inline bool IoFaultHit(IoFaultKind kind) { return io_faults_detail::g_armed && io_faults_detail::Hit(kind); }
+
+// Where a reader allocates a buffer sized by what it read: throws
+// std::bad_alloc, as the allocation would, when this one is armed to fail.
+inline void IoFaultBufferAllocation() {
+    if (IoFaultHit(IoFaultKind::kBuffer)) throw std::bad_alloc();
+}

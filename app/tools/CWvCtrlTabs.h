@@ -1,0 +1,145 @@
+// CWvCtrlTabs: a self-drawn strip of tabs in a child window of class
+// "CWvTabsClass": one row of CWvBaseTab, the selected one raised and bold,
+// scroll-left, scroll-right and close buttons at the right end, and one
+// tooltip for the tabs and buttons. The strip draws, scrolls and hit-tests;
+// what selecting, closing or right-clicking a tab means is answered by the
+// owner's derived class through six virtual operations. The tools pane's
+// strip derives from it; the engine draws the CAD window's layout tabs with
+// its own.
+//
+// Strip coordinates: x = 0 is the start of the first tab; a tab is drawn at
+// its left/right minus the scroll origin (-13 when scrolled fully left).
+#pragma once
+
+#include <cstdint>
+
+#include "support/CWvList.h"
+#include "tools/CWvBaseTab.h"
+#include "core/types.h"
+
+class CWvCtrlTabs {
+public:
+    // Indexes of SetColor.
+    enum Color : int {
+        kBackground = 0,
+        kTabFill = 1,
+        kLine = 2,
+        kText = 3,  // glyphs and tab captions
+        kSelectedFill = 4,
+        kSelectedOutline = 5,
+        kSelectedText = 6,
+        kColorCount = 7
+    };
+    // Hot button values.
+    enum Button : int { kNoButton = -1, kScrollLeft = 0, kScrollRight = 1, kClose = 2 };
+
+    static constexpr os::UINT_PTR kScrollLeftTimer = 101;
+    static constexpr os::UINT_PTR kScrollRightTimer = 102;
+    static constexpr int kLeftOrigin = -13;    // origin when scrolled fully left
+    static constexpr int kButtonArea = 50;     // width kept for the buttons
+    static constexpr int kMaxScrollStep = 50;  // pixels per tick at most
+
+    CWvCtrlTabs();
+    virtual ~CWvCtrlTabs();
+    CWvCtrlTabs(const CWvCtrlTabs&) = delete;
+    CWvCtrlTabs& operator=(const CWvCtrlTabs&) = delete;
+
+    // The owner's answers.
+    virtual void OnRemoveTab(CWvBaseTab* tab) = 0;
+    virtual bool OnCloseTab(CWvBaseTab* tab) = 0;
+    virtual bool OnSelectTab(CWvBaseTab* tab) = 0;
+    virtual bool OnCloseButton(CWvBaseTab* tab) = 0;
+    virtual void OnTabMenu(CWvBaseTab* tab, os::Point screenPoint) = 0;
+    virtual void OnCommand(int id) = 0;
+
+    // Margin 5, tab height 17, selected extra 3, far space 3, text offsets 1
+    // and 3, font height 13.
+    void SetDefaultMetrics();
+    void SetFont();  // back to "Tahoma"
+    void SetFrame(bool frame) { m_frame = frame; }
+    bool SetColor(int index, os::COLORREF color);
+    os::COLORREF GetColor(int index) const { return index >= 0 && index < kColorCount ? m_colors[index] : 0; }
+    void SetButtonTips(const char16_t* left, const char16_t* right, const char16_t* close);
+
+    // Creates the strip window (or returns the existing one) and its
+    // tooltip; null when the strip cannot be created.
+    os::HWND Create(os::HINSTANCE module, int x, int y, int width, os::HWND parent);
+    void Resize(int x, int y, int width);
+    os::HWND GetWindow() const { return m_hwnd; }
+    int StripHeight() const { return m_margin + m_tabHeight + m_selectedExtra + m_farSpace; }
+
+    CWvBaseTab* AddTab(CWvBaseTab* tab);
+    CWvBaseTab* FindTab(uint64_t key) const;
+    bool IsTab(const CWvBaseTab* tab) const;
+    bool Select(CWvBaseTab* tab, bool notify);
+    CWvBaseTab* GetSelected() const { return m_selected; }
+    bool CloseTab(CWvBaseTab* tab);  // null: the selected tab
+    void RemoveAllTabs();
+    CWvList& Tabs() { return m_tabs; }
+
+    void Layout();
+    void Invalidate();
+    void ClearHover();
+
+    // Hit test at window x: the tab drawn there inside the visible tab area,
+    // or null.
+    CWvBaseTab* TabAt(int x) const;
+    bool CanScrollLeft() const { return m_origin > kLeftOrigin; }
+    bool CanScrollRight() const { return m_visibleWidth < m_totalWidth - m_origin; }
+
+    // The hovered tab's fill: each component lightened, or darkened when the
+    // fill is already nearly white.
+    static os::COLORREF HoverShade(os::COLORREF fill);
+
+    // The strip's window procedure and the object's reaction to a message.
+    static os::LRESULT StaticWinProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+    os::LRESULT WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
+
+    // The text the tooltip shows, shared by all strips.
+    static const char16_t* TooltipText();
+
+    os::HINSTANCE m_module = nullptr;
+    os::HWND m_hwnd = nullptr;
+    uint8_t m_frame = 1;
+    uint8_t m_edge = 1;
+    int32_t m_margin = 0;
+    int32_t m_tabHeight = 17;
+    int32_t m_selectedExtra = 3;
+    int32_t m_farSpace = 3;
+    int32_t m_textOffset = 1;
+    int32_t m_selectedTextOffset = 3;
+    int32_t m_fontHeight = 13;
+    int32_t m_width = 0;
+    int32_t m_origin = kLeftOrigin;
+    int32_t m_visibleWidth = 0;
+    int32_t m_totalWidth = 0;
+    uint8_t m_tabsBelow = 0;
+    char16_t m_face[32] = {};
+    os::HDC m_dc = nullptr;  // valid only while painting
+    os::HWND m_tooltip = nullptr;
+    int32_t m_hotTab = -1;
+    os::Point m_leftButton;
+    os::Point m_rightButton;
+    os::Point m_closeButton;
+    int32_t m_hotButton = kNoButton;
+    int32_t m_scrollStep = 1;
+    char16_t m_tipLeft[32] = {};
+    char16_t m_tipRight[32] = {};
+    char16_t m_tipClose[32] = {};
+    uint8_t m_rightPressed = 0;
+    uint8_t m_closeButtonShown = 1;
+    uint8_t m_pressed = 0;  // a left press on a hot button is held
+    CWvList m_tabs;
+    CWvBaseTab* m_selected = nullptr;
+    os::COLORREF m_colors[kColorCount];
+
+private:
+    void Paint(os::HDC target);
+    void PaintButtons(os::HDC dc);
+    void PaintButton(os::HDC dc, os::Point at, bool framed, const char* const* glyph);
+    void OnMouseMove(int x, int y);
+    void OnLeftButtonDown(int x);
+    void OnScrollTimer(os::UINT_PTR id);
+    void ScrollByTab(bool right);  // brings the next (or previous) tab to the start of the view
+    void UpdateTooltip();
+};
