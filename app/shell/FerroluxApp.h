@@ -236,8 +236,8 @@ private:
     CWvCtrlToolbar toolbar;
     CTbButtonSet toolbarButtons;
 
-    // The panes whose own windows come with later parts of the shell; each
-    // slot holds the place in the layout meanwhile.
+    // The panes of the main window's row, made by CreatePanes and laid out
+    // by MovePanes (PendingSteps.h).
     CSteelSecWnd sectionBrowser;
     CPropGridWndAF inputWindow;
     CToolsWndAF toolsPane;

@@ -1,4 +1,4 @@
-// The steps whose parts of the shell are not built yet (see PendingSteps.h).
+// Making and laying out the panes of the main window's row.
 #include "PendingSteps.h"
 
 #include <string>

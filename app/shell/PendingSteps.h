@@ -1,6 +1,5 @@
-// Steps of start-up, layout and closing whose parts of the shell are not
-// built yet. Each keeps the main window whole until its part replaces it;
-// a part that lands takes its step out of here.
+// The panes of the main window's row: made once with the window, laid out
+// again with it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include "DraftelCore.h"
 #include "core/types.h"
 
-// The section browser, the design-input window and the tools pane.
+// The section browser, the design-input window, the tools pane and the
+// display pane.
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width);
 void MovePanes(int top, int paneHeight, int width);

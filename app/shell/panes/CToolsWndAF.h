@@ -90,8 +90,7 @@ public:
     int toolTop = 0, toolWidth = 0, toolHeight = 0;
     std::array<bool, kToolCount> laidOut{};
 
-    // The thirteen tools in ToolIndex order. Stand-ins hold the places of
-    // the tools whose windows come later.
+    // The thirteen tools in ToolIndex order.
     CGenSecPropsWndAF genSecProps;
     CInflnceAreaWndAF inflArea;
     CUnitConvertWndAF unitConvert;
