@@ -106,15 +106,20 @@ class ViewerTest : public ::testing::Test {
     static inline std::vector<int> notices_;
 };
 
+// What the defaults do is seen where they act: a zoom-in click halves the
+// view and a zoom-out click doubles it (ZoomInClickDragAndLimits), a drag
+// starts at five pixels (ScrollDragNeedsFivePixels...), updates are held
+// for 20 ms (HoldTimerMergesViewPortUpdates), the default wheel ratio of 1
+// zooms nothing (below). Here: the slots keep what is stored in them, and
+// the view starts whole with the chart shown.
 TEST_F(ViewerTest, DefaultsAndSlotsKeepTheirValues) {
     EXPECT_EQ(viewer_.GetMouseUsage(), 0);
-    EXPECT_EQ(viewer_.GetZoomInRatio(), 2.0);
-    EXPECT_EQ(viewer_.GetZoomOutRatio(), 0.5);
-    EXPECT_EQ(viewer_.GetMouseWheelZoomRatio(), 1.0);
-    EXPECT_EQ(viewer_.GetMinimumDrag(), 5);
-    EXPECT_EQ(viewer_.GetUpdateInterval(), 20);
-    EXPECT_EQ(viewer_.GetSpareIntA(), 0);
-    EXPECT_EQ(viewer_.GetSpareIntB(), 2);
+    viewer_.SetSpareIntA(-7);
+    viewer_.SetSpareIntB(123456);
+    EXPECT_EQ(viewer_.GetSpareIntA(), -7);
+    EXPECT_EQ(viewer_.GetSpareIntB(), 123456);
+    EXPECT_EQ(vp().getViewPortWidth(), 1.0);
+    EXPECT_EQ(vp().getViewPortLeft(), 0.0);
     EXPECT_EQ(viewer_.GetChart(), chart_.get());
     EXPECT_FALSE(viewer_.WheelZoomAround(100, 100, 120));
     // The plot area comes from the metrics of the chart shown; before any

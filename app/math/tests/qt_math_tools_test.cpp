@@ -6,8 +6,12 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
+#include <QColor>
+#include <QRect>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/os.h"
@@ -18,6 +22,8 @@
 #include "math/CEqnToolWnd.h"
 #include "math/CNonLinSolverWndAF.h"
 #include "math/MathToolsCore.h"
+#include "math/PolynomialSolverCore.h"
+#include "math/ToolMessages.h"
 #include "math_test_support.h"
 #include "testing/qt_test.h"
 #include "ui/controls.h"
@@ -26,15 +32,70 @@ namespace {
 
 using mathtest::CountColour;
 
-// Pixels of the banners' warm text colour (neither their pale page nor the rows' colours).
-int CountReddish(const QImage& image, QRect area) {
-    int count = 0;
+// A window's client rectangle in the host's picture (the picture is the
+// host's client area).
+QRect PlaceIn(os::HWND host, os::HWND window) {
+    os::Rect r;
+    os::GetClientRect(window, &r);
+    os::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    os::MapWindowPoints(window, host, corners, 2);
+    return QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x - 1, corners[1].y - 1));
+}
+
+// The smallest rectangle holding every pixel of `area` that passes `test`;
+// empty when none does.
+template <class Test>
+QRect BoxOf(const QImage& image, QRect area, Test test) {
+    QRect box;
+    area &= image.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 140 && c.blue() < 90 && c.red() > c.green() + 40;
-        }
-    return count;
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
+QRect BoxOf(const QImage& image, QRect area, os::COLORREF colour) {
+    return BoxOf(image, area, [colour](const QColor& c) {
+        return c.red() == int(os::GetRValue(colour)) && c.green() == int(os::GetGValue(colour)) &&
+               c.blue() == int(os::GetBValue(colour));
+    });
+}
+bool Reddish(const QColor& c) { return c.red() > 140 && c.blue() < 90 && c.red() > c.green() + 40; }
+
+// The rows holding pixels of that colour, as runs of rows (first, last).
+std::vector<std::pair<int, int>> LineBands(const QImage& image, os::COLORREF colour) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        if (BoxOf(image, QRect(0, y, image.width(), 1), colour).isEmpty()) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+// The prompt label stands on its blue background from edge to edge, and no
+// other pixel of the picture has that blue.
+void ExpectPromptLabel(const QImage& picture, os::HWND host, os::HWND label) {
+    const QRect place = PlaceIn(host, label);
+    ASSERT_FALSE(place.isEmpty());
+    // The edit below covers the label's last two rows.
+    const QRect blueBox = BoxOf(picture, picture.rect(), os::RGB(0, 0, 200));
+    EXPECT_EQ(blueBox, place.adjusted(0, 0, 0, -2)) << "the prompt label's background";
+    const int blue = CountColour(picture, os::RGB(0, 0, 200), place.top(), place.bottom() + 1);
+    EXPECT_GT(blue, place.width() * place.height() * 7 / 10) << "the text covers less than a third";
+}
+
+// The title stands centred in the tool's caption band (24 rows at the top
+// of its client area), in the tools' title blue.
+void ExpectCentredTitle(const QImage& picture, const QRect& client) {
+    const QRect band(client.left(), client.top(), client.width(), 24);
+    const QRect title = BoxOf(picture, band, os::RGB(0, 0, 205));
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_NEAR(title.center().x(), band.center().x(), 2);
+    EXPECT_NEAR(title.center().y(), band.center().y(), 2);
+    EXPECT_GE(title.height(), 9) << "capitals of a 16-pixel font";
+    EXPECT_LE(title.height(), 16);
 }
 
 class AnswerBridge final : public MathBridge {
@@ -79,9 +140,22 @@ TEST_F(QtMathTools, EquationGraphWindow) {
     tool.SetTitle();
     tool.Update(kEqnGraphToolIndex);
     const QImage picture = Grab(u"Equation graph", "math-equation-graph.png");
-    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 205), 0, 24), 30) << "the title";
-    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the prompt label's background";
-    EXPECT_EQ(curves.curves[0].size(), 101u);
+    ExpectCentredTitle(picture, PlaceIn(host, tool.frame.window));
+    ExpectPromptLabel(picture, host, tool.Control(kToolPromptLabelId));
+    // The start expression 25x^5 - 35x^4 - 15x^3 + 40x^2 - 15x + 1 sampled
+    // from 0 to 5 in 100 steps: f(0) = f(1) = 1, f(2) = 800 - 560 - 120 +
+    // 160 - 30 + 1 = 251, f(5) = 78125 - 21875 - 1875 + 1000 - 75 + 1 = 55301;
+    // three curves, 0.2 below, on and 0.2 above it.
+    ASSERT_EQ(curves.curves.size(), 3u);
+    const std::pair<int, double> samples[] = {{0, 1}, {20, 1}, {40, 251}, {100, 55301}};
+    for (int c = 0; c < 3; ++c) {
+        const ChartCurve& curve = curves.curves[c];
+        ASSERT_EQ(curve.size(), 101u);
+        for (auto [i, y] : samples) {
+            EXPECT_NEAR(curve[i][0], i * 0.05, 1e-12) << "sample " << i;
+            EXPECT_NEAR(curve[i][1], y + (c - 1) * 0.2, 1e-9) << "curve " << c << ", sample " << i;
+        }
+    }
 }
 
 TEST_F(QtMathTools, CurveFitWindowWithItsSlogan) {
@@ -95,7 +169,17 @@ TEST_F(QtMathTools, CurveFitWindowWithItsSlogan) {
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 460, 320));
     tool.SetTitle();
     const QImage picture = Grab(u"Curve fitting", "math-curve-fitting.png");
-    EXPECT_GT(CountColour(picture, os::RGB(0, 102, 204), 0, 24), 30) << "the slogan";
+    // The slogan stands left in the caption band, 4 pixels in, within its
+    // 156-pixel room, centred on the band's height; the title keeps the middle.
+    const QRect client = PlaceIn(host, tool.frame.window);
+    const QRect slogan = BoxOf(picture, QRect(client.left(), client.top(), client.width(), 24), os::RGB(0, 102, 204));
+    ASSERT_FALSE(slogan.isEmpty());
+    EXPECT_GE(slogan.left(), client.left() + 4);
+    EXPECT_LE(slogan.left(), client.left() + 6);
+    EXPECT_LE(slogan.right(), client.left() + 160);
+    EXPECT_GT(slogan.width(), 100) << "the whole slogan";
+    EXPECT_NEAR(slogan.center().y(), client.top() + 12, 2);
+    ExpectCentredTitle(picture, client);
 }
 
 TEST_F(QtMathTools, CalculatorWindowAfterAPress) {
@@ -107,7 +191,8 @@ TEST_F(QtMathTools, CalculatorWindowAfterAPress) {
     tool.OnCalculate();
     const QImage picture = Grab(u"Calculator", "math-calculator.png");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"3.4");
-    EXPECT_GT(CountColour(picture, os::RGB(0, 0, 200)), 100) << "the prompt label's background";
+    ExpectPromptLabel(picture, host, tool.Control(kToolPromptLabelId));
+    ExpectCentredTitle(picture, PlaceIn(host, tool.frame.window));
 }
 
 TEST_F(QtMathTools, NonLinearSolverShowsTheTypesetBanner) {
@@ -119,12 +204,28 @@ TEST_F(QtMathTools, NonLinearSolverShowsTheTypesetBanner) {
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 560, 360));
     tool.SetTitle();
     const QImage before = Grab(u"Non-linear solver", "math-nonlinear-solver-start.png");
-    EXPECT_GT(CountColour(before, os::RGB(214, 218, 224)), 50) << "the switched-off bulb's glass";
+    // The list's first row, 44 pixels high; the system's three lines below it.
+    const QRect list = PlaceIn(host, tool.Control(kPolyDisplayListId));
+    const QRect firstRow(list.left(), list.top(), list.width(), 44);
+    const os::COLORREF glass = os::RGB(214, 218, 224), lines = os::RGB(150, 0, 220);
+    const QRect bulb = BoxOf(before, before.rect(), glass);
+    ASSERT_FALSE(bulb.isEmpty()) << "the switched-off bulb's glass";
+    EXPECT_TRUE(firstRow.contains(bulb)) << "at the row's left";
+    EXPECT_LT(bulb.left(), firstRow.left() + 20);
+    EXPECT_EQ(LineBands(before, lines).size(), 3u) << "the system's variables and equations";
     tool.Update(kNonLinSolverToolIndex);
     const QImage picture = Grab(u"Non-linear solver", "math-nonlinear-solver.png");
-    // The list's first row: 56 + 2 from the window's top, 18 + 2 from its left.
-    EXPECT_GT(CountReddish(picture, QRect(20, 58, 400, 44)), 300) << "the typeset formula";
-    EXPECT_GT(CountColour(picture, os::RGB(150, 0, 220)), 6 * 20) << "the system's lines";
+    const QRect formula = BoxOf(picture, list, Reddish);
+    ASSERT_FALSE(formula.isEmpty());
+    EXPECT_TRUE(firstRow.contains(formula)) << "the typeset formula stands in the first row";
+    EXPECT_GT(formula.width(), 300) << "the whole sum";
+    EXPECT_TRUE(BoxOf(picture, firstRow, glass).isEmpty()) << "in place of the bulb";
+    // The answers' three lines: below the formula, inside the list.
+    const std::vector<std::pair<int, int>> bands = LineBands(picture, lines);
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_GT(bands[0].first, firstRow.bottom());
+    EXPECT_LT(bands[2].second, list.bottom());
+    EXPECT_EQ(LineBands(before, lines), bands) << "the same rows before and after the answer";
 }
 
 TEST_F(QtMathTools, DesignInformationShowsItsPicture) {
@@ -137,9 +238,24 @@ TEST_F(QtMathTools, DesignInformationShowsItsPicture) {
     ASSERT_TRUE(tool.picture);
     os::InvalidateRect(tool.frame.window, nullptr, false);
     const QImage picture = Grab(u"Design information", "math-design-information.png");
-    EXPECT_GT(CountReddish(picture, QRect(20, 32, 400, 280)), 60) << "the banner's formula";
-    EXPECT_EQ(CountReddish(picture, QRect(0, 0, 480, 32)), 0);
-    EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234), 312, 360), 400) << "the background below it";
+    // The picture stands unscaled 20 pixels in and 32 down in the client
+    // area, pixel for pixel, within its room of 400 x 280.
+    const auto banner = os::GetBitmapSurface(tool.picture);
+    ASSERT_TRUE(banner);
+    const QRect client = PlaceIn(host, tool.frame.window);
+    const int width = std::min(banner->Width(), 400), height = std::min(banner->Height(), 280);
+    ASSERT_GT(width * height, 100 * 30);
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differ += (picture.pixel(client.left() + 20 + x, client.top() + 32 + y) & 0xFFFFFF) !=
+                      (banner->Get(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0);
+    EXPECT_FALSE(BoxOf(picture, QRect(client.left() + 20, client.top() + 32, width, height), Reddish).isEmpty())
+        << "the banner's formula";
+    const QRect below(client.left(), client.top() + 32 + 280, client.width(), client.height() - 32 - 280);
+    EXPECT_TRUE(BoxOf(picture, below, [](const QColor& c) { return c.rgb() != qRgb(237, 236, 234); }).isEmpty())
+        << "only the background below it";
 }
 
 }  // namespace

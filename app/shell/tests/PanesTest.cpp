@@ -5,6 +5,7 @@
 // design-input change and the calibration scale.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,12 +106,6 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
         EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
             << "tool " << tool << ", x is not used";
 
-    EXPECT_EQ(tools.tabStrip.m_TabWndTxtID, "DispWndTab");
-    EXPECT_EQ(tools.tabStrip.m_TabWndIntID, 234);
-    EXPECT_EQ(tools.tabStrip.m_fontHeight, 16);
-    EXPECT_EQ(std::u16string(tools.tabStrip.m_face), u"Tahoma");
-    const os::COLORREF colours[] = {0xE7F5FE, 0xF8EAD6, 0x76521A, 0x604315, 0xE7ECD0, 0x76521A, 0x45530B};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(tools.tabStrip.GetColor(i), colours[i]) << "colour " << i;
     EXPECT_EQ(tools.tabStrip.Tabs().GetCount(), 13);
     EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
     EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(12)->GetCaption()), u"Info");
@@ -127,6 +122,54 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
     EXPECT_EQ(display.panel.infoLine.size(), 69u);
     EXPECT_EQ(display.displayMode, 0);
     EXPECT_EQ(os::GetDlgCtrlID(display.gridWindow), 711);
+}
+
+// The strip as it paints itself: its background, every tab in sight as a
+// six-point outline standing on the bottom line with its caption in the
+// strip's face, then the selected tab raised, bold, in its own colours.
+// Heights: 19 px tabs, 1 px more for the selected one, 3 px above them, so
+// the bottom line is row 22, a tab's top row 4 and the selected one's 3.
+TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
+    os::DcRecording rec;
+    os::SetRecorderForNewDcs(&rec);
+    os::InvalidateRect(tools.tabStrip.GetWindow(), nullptr, false);
+    os::UpdateWindow(tools.tabStrip.GetWindow());
+    os::SetRecorderForNewDcs(nullptr);
+
+    const auto fills = rec.Of(os::DcOp::FillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0]->rect, (os::Rect{0, 0, kPaneWidth, 23}));
+    EXPECT_EQ(fills[0]->brush.lbColor, os::COLORREF{0xE7F5FE}) << "the background";
+
+    const auto outlines = rec.Of(os::DcOp::Polygon);
+    const auto captions = rec.Of(os::DcOp::TextOut);
+    ASSERT_GE(outlines.size(), 3u);
+    ASSERT_EQ(captions.size(), outlines.size());
+    const std::size_t last = outlines.size() - 1;  // the selected tab, drawn over the others
+    for (std::size_t i = 0; i < last; ++i) {
+        const os::DcCall& tab = *outlines[i];
+        ASSERT_EQ(tab.points.size(), 6u);
+        EXPECT_EQ(tab.points[0].y, 22);
+        EXPECT_EQ(tab.points[3].y, 4);
+        EXPECT_EQ(tab.brush.lbColor, os::COLORREF{0xF8EAD6}) << "a tab's fill";
+        EXPECT_EQ(tab.pen.lopnColor, os::COLORREF{0x76521A}) << "the lines";
+        const os::DcCall& text = *captions[i];
+        EXPECT_EQ(text.textColor, os::COLORREF{0x604315});
+        EXPECT_EQ(std::u16string(text.font.lfFaceName), u"Tahoma");
+        EXPECT_EQ(std::abs(text.font.lfHeight), 16);
+        EXPECT_EQ(text.font.lfWeight, os::FW_NORMAL);
+        EXPECT_EQ(text.points[0].x, (tab.points[5].x + tab.points[0].x) / 2 + 2) << "centred on its tab";
+    }
+    EXPECT_EQ(captions[last - 1]->text, u"SecProps") << "drawn from the last tab in sight to the first";
+    const os::DcCall& selected = *outlines[last];
+    ASSERT_EQ(selected.points.size(), 8u);
+    EXPECT_EQ(selected.points[3].y, 3) << "raised one pixel";
+    EXPECT_EQ(selected.brush.lbColor, os::COLORREF{0xE7ECD0});
+    EXPECT_EQ(selected.pen.lopnColor, os::COLORREF{0x76521A});
+    EXPECT_EQ(captions[last]->text, u"SecProps");
+    EXPECT_EQ(captions[last]->textColor, os::COLORREF{0x45530B});
+    EXPECT_EQ(captions[last]->font.lfWeight, os::FW_BOLD);
+    EXPECT_EQ(std::u16string(captions[last]->font.lfFaceName), u"Tahoma");
 }
 
 TEST_F(PaneTest, AClickOnAnotherTabReportsItOnceAndAClickOnTheCurrentOneNothing) {
