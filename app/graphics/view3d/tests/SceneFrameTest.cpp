@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
+#include <QPoint>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CadView3d.h"
@@ -131,6 +135,38 @@ protected:
     }
 };
 
+// Where a world point lands in the frame (rows from the top), through the
+// camera's model-view, projection and viewport as OpenGL applies them.
+QPoint ProjectToFrame(const C3dCamera& camera, double x, double y, double z, int height) {
+    const auto& m = camera.m_modelView;
+    const auto& p = camera.m_projection;
+    const double v[4] = {x, y, z, 1};
+    double eye[4], clip[4];
+    for (int r = 0; r < 4; ++r) eye[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
+    for (int r = 0; r < 4; ++r) clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
+    const auto& port = camera.m_viewport;
+    const double wx = port[0] + (clip[0] / clip[3] + 1) * port[2] / 2;
+    const double wy = port[1] + (clip[1] / clip[3] + 1) * port[3] / 2;
+    return QPoint(int(std::lround(wx)), height - 1 - int(std::lround(wy)));
+}
+
+bool OverlayRed(const Pixel& p) { return p.r > 200 && p.g < 80 && p.b < 80; }
+
+// The runs of rows (first, last) that hold overlay text in columns 0 .. 59.
+std::vector<std::pair<int, int>> TextBands(const std::vector<Pixel>& pixels, int width, int height) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < height; ++y) {
+        bool red = false;
+        for (int x = 0; x < 60 && !red; ++x) red = OverlayRed(pixels[size_t(y) * width + x]);
+        if (!red) continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
 TEST_F(CadView3dTest, FrameShowsTheSceneUnderTheRedOverlay) {
     view.demoScene = 0;
     SetCadViewRenderMode(view, 2);
@@ -146,18 +182,25 @@ TEST_F(CadView3dTest, FrameShowsTheSceneUnderTheRedOverlay) {
     EXPECT_EQ(corner.r, 240);
     EXPECT_EQ(corner.g, 255);
     EXPECT_EQ(corner.b, 255);
-    int scene = 0, redTop = 0, redBottom = 0;
-    for (int y = 0; y < Height(); ++y)
-        for (int x = 0; x < Width(); ++x) {
-            const Pixel p = at(x, y);
-            const bool red = p.r > 200 && p.g < 80 && p.b < 80;
-            if (red && x < Width() / 2 && y < 80) ++redTop;
-            if (red && y > Height() - 40) ++redBottom;
-            if (x > Width() / 4 && y > 100 && (p.r != 240 || p.g != 255 || p.b != 255)) ++scene;
-        }
-    EXPECT_GT(redTop, 50) << "the overlay text is in the top rows";
-    EXPECT_EQ(redBottom, 0);
-    EXPECT_GT(scene, 500);
+    // The overlay's lines from the top: the title, five lines of figures, an
+    // empty line, the help line, one line pitch apart.
+    const auto bands = TextBands(pixels, Width(), Height());
+    ASSERT_EQ(bands.size(), 7u);
+    EXPECT_LT(bands[0].first, 8) << "from the top rows";
+    const int pitch = bands[1].first - bands[0].first;
+    EXPECT_GT(pitch, 8);
+    for (int i = 2; i < 6; ++i) EXPECT_NEAR(bands[i].first - bands[i - 1].first, pitch, 1) << "line " << i;
+    EXPECT_NEAR(bands[6].first - bands[5].first, 2 * pitch, 1) << "after the empty line";
+    // The shaded sphere (radius 4 at 5, 2, 0) stands where the camera puts
+    // it: its middle is drawn in its red, and its top is above its middle.
+    const C3dCamera& camera = view.glView.camera;
+    const QPoint middle = ProjectToFrame(camera, 5, 2, 0, Height());
+    ASSERT_TRUE(QRect(0, 0, Width(), Height()).contains(middle));
+    const Pixel m = at(middle.x(), middle.y());
+    EXPECT_TRUE(m.r != 240 || m.g != 255 || m.b != 255) << "the sphere's middle";
+    EXPECT_GT(int(m.r), int(m.g) + 40) << "in its red";
+    const QPoint top = ProjectToFrame(camera, 5, 2, 4, Height());
+    EXPECT_LT(top.y(), middle.y()) << "z is up";
 }
 
 TEST_F(CadView3dTest, HiddenObjectShowsOnlyItsBox) {
@@ -169,17 +212,42 @@ TEST_F(CadView3dTest, HiddenObjectShowsOnlyItsBox) {
     Scene::Get().Attach(std::move(box));
     FitCameraToScene(view);
     RenderGlFrame(view);
-    int white = 0, red = 0;
     const std::vector<Pixel> pixels = Frame();
     Save(pixels, "hidden_box.png");
-    for (int y = 200; y < Height(); ++y)
-        for (int x = 0; x < Width(); ++x) {
-            const Pixel p = pixels[size_t(y) * Width() + x];
-            if (p.r > 250 && p.g > 250 && p.b > 250) ++white;
-            if (p.r > 200 && p.g < 80) ++red;
+    // The box's twelve edges are drawn in white where the camera puts them
+    // (their middles, give or take a pixel of smoothing), and its faces are
+    // not: the clear colour at its middle.
+    const solid::Box3 bounds = Scene::Get().Objects().back()->GetBounds();
+    const C3dCamera& camera = view.glView.camera;
+    const double xs[2] = {bounds.min.x, bounds.max.x}, ys[2] = {bounds.min.y, bounds.max.y},
+                 zs[2] = {bounds.min.z, bounds.max.z};
+    const double mx = (xs[0] + xs[1]) / 2, my = (ys[0] + ys[1]) / 2, mz = (zs[0] + zs[1]) / 2;
+    auto anyNear = [&](QPoint at, int reach, auto test) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int x = at.x() + dx, y = at.y() + dy;
+                if (x >= 0 && y >= 0 && x < Width() && y < Height() && test(pixels[size_t(y) * Width() + x]))
+                    return true;
+            }
+        return false;
+    };
+    const auto white = [](const Pixel& p) { return p.r > 250 && p.g > 250 && p.b > 250; };
+    int edges = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int a = i & 1, c = i >> 1;
+        const QPoint middles[3] = {ProjectToFrame(camera, mx, ys[a], zs[c], Height()),
+                                   ProjectToFrame(camera, xs[a], my, zs[c], Height()),
+                                   ProjectToFrame(camera, xs[a], ys[c], mz, Height())};
+        for (const QPoint& q : middles) {
+            if (anyNear(q, 3, OverlayRed)) continue;  // the overlay's text may cover it
+            ++edges;
+            EXPECT_TRUE(anyNear(q, 1, white)) << "an edge's middle at " << q.x() << ", " << q.y();
         }
-    EXPECT_GT(white, 100);
-    EXPECT_EQ(red, 0);
+    }
+    EXPECT_GE(edges, 6) << "most edges clear of the overlay's glyphs";
+    const QPoint centre = ProjectToFrame(camera, mx, my, mz, Height());
+    const Pixel p = pixels[size_t(centre.y()) * Width() + centre.x()];
+    EXPECT_TRUE(p.r == 240 && p.g == 255 && p.b == 255) << "no face drawn";
 }
 
 TEST_F(CadView3dTest, WireframeOutlinesTheTrianglesInsteadOfFillingThem) {
