@@ -106,6 +106,23 @@ void C3dCamera::SetPosition(double x, double y, double z) {
     m_up = Snapped(Frame({0, 0, 1}, m_fPitch, m_fYaw));
 }
 
+void C3dCamera::Zoom(double amount, bool apply) {
+    if (m_bPerspective) {
+        const double d = std::min(std::max(m_fDistance + amount * 0.01 * m_fDistance / 2, 1.0), m_fFar);
+        const C3dAngles a = GetAngles();
+        m_fDistance = d;
+        SetAngles(a.pitch, a.roll, a.yaw);
+    } else {
+        m_fFieldOfView += amount;
+        if (apply) SetProjection(0, 0);
+    }
+}
+
+void C3dCamera::Pan(const C3dPoint& delta) {
+    m_target = {m_target.x - delta.x, m_target.y - delta.y, m_target.z - delta.z};
+    SetPosition(m_position.x - delta.x, m_position.y - delta.y, m_position.z - delta.z);
+}
+
 void C3dCamera::SetProjection(int width, int height) {
     if (width != 0 || height != 0) {
         m_nWidth = width;

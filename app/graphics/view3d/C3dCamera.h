@@ -30,6 +30,13 @@ public:
     void ApplyViewMatrix();
     C3dPoint UnprojectPoint(double x, double y, double depthOffset) const;
     void FitToBox(double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
+    // A zoom step of `amount`: in perspective the eye moves along its line of
+    // sight by amount / 200 of the distance, kept between 1 and the far
+    // plane; otherwise the field of view widens by `amount`, the projection
+    // re-applied when `apply` (a context is current).
+    void Zoom(double amount, bool apply);
+    // Moves the eye and the target by -delta.
+    void Pan(const C3dPoint& delta);
 
     int m_nReset = 0;
     int m_bUpdateProjection = 0;

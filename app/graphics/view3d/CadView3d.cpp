@@ -107,23 +107,12 @@ void RenderGlFrame(Cad3dView& view) {
 }
 
 void Zoom3DView(Cad3dView& view, double, double amountY) {
-    C3dCamera& camera = view.glView.camera;
-    if (camera.m_bPerspective) {
-        double d = camera.m_fDistance + amountY * 0.01 * camera.m_fDistance / 2;
-        d = std::min(std::max(d, 1.0), camera.m_fFar);
-        const C3dAngles a = camera.GetAngles();
-        camera.m_fDistance = d;
-        camera.SetAngles(a.pitch, a.roll, a.yaw);
-    } else {
-        camera.m_fFieldOfView += amountY;
-        if (view.glView.context) camera.SetProjection(0, 0);
-    }
+    view.glView.camera.Zoom(amountY, view.glView.context != nullptr);
 }
 
 void Pan3DView(Cad3dView& view, const C3dPoint& delta) {
     C3dCamera& camera = view.glView.camera;
-    camera.m_target = {camera.m_target.x - delta.x, camera.m_target.y - delta.y, camera.m_target.z - delta.z};
-    camera.SetPosition(camera.m_position.x - delta.x, camera.m_position.y - delta.y, camera.m_position.z - delta.z);
+    camera.Pan(delta);
     if (!view.glView.context) return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
