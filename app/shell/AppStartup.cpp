@@ -139,7 +139,7 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     os::RegisterClassEx(&wc);
     RegisterMainMenu();
     app.SetMainMenu(os::LoadMenu(instance, kMainMenuId));
-    ShowStartupSplash();
+    ShowStartupSplash(instance, app.SplashPauses());
 
     int x = app.SavedRect().left, y = app.SavedRect().top;
     int width = app.SavedRect().right - app.SavedRect().left + 1;

@@ -166,6 +166,10 @@ public:
     int PropPanelWidth() const { return propPanelWidth; }
     const std::optional<double>& HeldDivider() const { return heldDivider; }
     bool SaveDefaultStrings() const { return saveDefaultStrings; }
+    // Whether the start-up splash's pauses wait; tests that start the
+    // program on a screen turn them off.
+    bool SplashPauses() const { return splashPauses; }
+    void SetSplashPauses(bool on) { splashPauses = on; }
     const char16_t* Language() const { return language; }
 
     const std::array<os::HMODULE, 3>& ResourceModules() const { return resourceModules; }
@@ -250,6 +254,7 @@ private:
     // PROPWNDDIV as read, held until the property panel exists.
     std::optional<double> heldDivider;
     bool maximized = false;
+    bool splashPauses = true;
 };
 
 extern FerroluxApp theApp;

@@ -17,11 +17,8 @@ constexpr int kBottomBarX = 700;
 constexpr int kBottomBarHeight = 27;
 constexpr os::UINT kTooltipDelayMs = 500;
 
-char16_t g_bottomTip[ControlBar::kTooltipCapacity];
-char16_t g_topTip[ControlBar::kTooltipCapacity];
-
-const ControlBarStyle kBottomStyle{u"BotCtrl", 0xB48080, true, 624, 5, 16, g_bottomTip};
-const ControlBarStyle kTopStyle{u"CTopCtrl", 0xADADAD, false, 154, 5, 18, g_topTip};
+constexpr ControlBarStyle kBottomStyle{u"BotCtrl", 0xB48080, true, 624, 5, 16};
+constexpr ControlBarStyle kTopStyle{u"CTopCtrl", 0xADADAD, false, 154, 5, 18};
 
 }  // namespace
 
@@ -32,7 +29,7 @@ os::HWND ControlBar::Create(os::HINSTANCE instance, os::HWND parent) {
     instance_ = instance;
     parent_ = parent;
     if (window_ && os::IsWindow(window_)) return window_;
-    std::fill_n(style_.tooltipText, kTooltipCapacity, u'\0');
+    std::fill_n(tooltipText_, kTooltipCapacity, u'\0');
     os::WNDCLASSEX wc;
     if (!os::GetClassInfoEx(instance, style_.className, &wc)) {
         wc = os::WNDCLASSEX{};
@@ -93,7 +90,7 @@ os::LRESULT ControlBar::Handle(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, o
         if (hdr->code == os::TTN_GETDISPINFOW) {
             auto* info = reinterpret_cast<os::NMTTDISPINFO*>(lParam);
             info->hinst = instance_;
-            info->lpszText = style_.tooltipText;
+            info->lpszText = tooltipText_;
         } else if (hdr->code == os::TTN_SHOW) {
             os::Point cursor;
             os::GetCursorPos(&cursor);
@@ -101,7 +98,7 @@ os::LRESULT ControlBar::Handle(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, o
                              os::SWP_NOACTIVATE | os::SWP_NOZORDER | os::SWP_NOSIZE);
             return 1;
         } else if (hdr->code == os::TTN_POP) {
-            style_.tooltipText[0] = 0;
+            tooltipText_[0] = 0;
         }
         break;
     }
@@ -114,10 +111,10 @@ os::LRESULT ControlBar::Handle(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, o
 void ControlBar::TrackMouse(int x, int y) {
     if (y < style_.bandTop || y > style_.bandBottom) return;
     char16_t kept[kTooltipCapacity];
-    std::memcpy(kept, style_.tooltipText, sizeof kept);
-    style_.tooltipText[0] = 0;
-    if (x > 3 && x < style_.coordsRight) std::memcpy(style_.tooltipText, kCoordsTip, sizeof kCoordsTip);
-    if (!SameTextIgnoringCase(kept, style_.tooltipText)) os::SendMessage(tooltip_, os::TTM_UPDATE, 0, 0);
+    std::memcpy(kept, tooltipText_, sizeof kept);
+    tooltipText_[0] = 0;
+    if (x > 3 && x < style_.coordsRight) std::memcpy(tooltipText_, kCoordsTip, sizeof kCoordsTip);
+    if (!SameTextIgnoringCase(kept, tooltipText_)) os::SendMessage(tooltip_, os::TTM_UPDATE, 0, 0);
 }
 
 void ControlBar::Paint(os::HWND hwnd) {

@@ -15,7 +15,6 @@ struct ControlBarStyle {
     bool frame;        // a rectangle (bottom bar) or one line at the top (top bar)
     int coordsRight;   // the tooltip region is 3 < x < coordsRight
     int bandTop, bandBottom;  // client y band of the tooltip region, inclusive
-    char16_t* tooltipText;    // the class's one text buffer (256 units)
 };
 
 class ControlBar {
@@ -53,6 +52,7 @@ private:
     os::COLORREF background_;
     os::HWND tooltip_ = nullptr;
     os::TOOLINFO toolInfo_;
+    char16_t tooltipText_[kTooltipCapacity] = {};  // what the tooltip shows now
 };
 
 // The bottom bar: at (700, y), 27 high.

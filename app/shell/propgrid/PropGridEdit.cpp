@@ -17,10 +17,6 @@ using namespace os;
 
 namespace {
 
-// Shared by every grid and kept between colour dialogs.
-COLORREF g_customColors[16] = {0xDCDCDC, 0xCDCDDB, 0xBDBED2, 0xE3C4C3, 0xFFE0C0, 0xE0C8AB, 0xD7AFB0, 0xF0BFEB,
-                               0xE2A7DA, 0x9697FF, 0xBFBFFF, 0xBBDBFF, 0xCBFFFF, 0xBFEFCB, 0xA6DEB3, 0x82D28B};
-
 bool ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 int SelectedRow(const PropGridInstance& inst) { return static_cast<int>(SendMessage(inst.list, LB_GETCURSEL, 0, 0)); }
@@ -492,7 +488,7 @@ void RunChooser(PropGridInstance& inst, PropGridStoredEntry& e) {
       CHOOSECOLOR cc;
       cc.hwndOwner = inst.list;
       cc.rgbResult = pgtext::ParseColor(e.value);
-      cc.lpCustColors = g_customColors;
+      cc.lpCustColors = inst.customColors;
       cc.Flags = CC_RGBINIT | CC_FULLOPEN;
       if (ChooseColor(&cc)) e.value = pgtext::FormatColor(cc.rgbResult);
       return;

@@ -74,6 +74,9 @@ struct PropGridInstance {
   // A commit in progress: focus changes it causes commit nothing more.
   bool committing = false;
   os::HBRUSH background = nullptr;
+  // The colour dialog's custom colours, kept between its runs.
+  os::COLORREF customColors[16] = {0xDCDCDC, 0xCDCDDB, 0xBDBED2, 0xE3C4C3, 0xFFE0C0, 0xE0C8AB, 0xD7AFB0, 0xF0BFEB,
+                                   0xE2A7DA, 0x9697FF, 0xBFBFFF, 0xBBDBFF, 0xCBFFFF, 0xBFEFCB, 0xA6DEB3, 0x82D28B};
 };
 
 // The instance of the control that `hwnd` (the control or any window inside

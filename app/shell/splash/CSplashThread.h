@@ -74,6 +74,8 @@ public:
     os::HWND parent = nullptr;
     os::HINSTANCE instance = nullptr;
     std::chrono::milliseconds startWait{5000}, stopWait{9000};
+    // Whether the script's pauses wait (see RunSplashScript).
+    bool pauses = true;
     SplashProc threadProc = SplashThreadProc;
 
     // The creator's.

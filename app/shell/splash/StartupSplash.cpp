@@ -16,7 +16,6 @@
 
 namespace {
 
-bool g_pausesOn = true;
 
 constexpr char16_t kSplashTitle[] = u"Wait while application load its data...";
 constexpr os::ARGB kNoticeColour = 0xFFFFD700, kAddressColour = 0xFF1B4F72;
@@ -51,7 +50,7 @@ os::imaging::Picture LoadJpegResource(int id) {
 
 // The back-end's clock, or real time where the back-end waits for real.
 void Pause(CSplashThread& splash, unsigned ms) {
-    const bool waits = g_pausesOn && os::ActiveBackend() != os::BackendKind::Headless;
+    const bool waits = splash.pauses && os::ActiveBackend() != os::BackendKind::Headless;
     const std::uint64_t end = os::GetTickCount64() + (waits ? ms : 0);
     for (;;) {
         // Only the splash window and its bar are served; everything else
@@ -82,8 +81,6 @@ const SplashStep kSplashScript[kSplashStepCount] = {
     {WM_SPLASHBARCOLOR, 0, 0x00569B23, nullptr, 0},
     {WM_SPLASHTEXT, 100, 0, u"Done...", 500},
 };
-
-void SetSplashPauses(bool on) { g_pausesOn = on; }
 
 void ComposeSplashImage(os::imaging::Picture& picture) {
     if (picture.Empty()) return;
@@ -131,7 +128,7 @@ void RunSplashScript(CSplashThread& splash) {
     Pause(splash, 0);
 }
 
-void ShowStartupSplash() {
+void ShowStartupSplash(os::HINSTANCE instance, bool pauses) {
     os::imaging::Picture composed;
     BuildSplashPicture(composed);
     if (composed.Empty()) {
@@ -143,7 +140,8 @@ void ShowStartupSplash() {
     for (std::uint32_t& p : composed.pixels) p |= 0xFF000000u;
     splash.picture = std::move(composed);
     splash.title = kSplashTitle;
-    splash.instance = theApp.Instance();
+    splash.instance = instance;
+    splash.pauses = pauses;
     RunSplashScript(splash);
     splash.StopSplashThread();
 }

@@ -10,9 +10,12 @@ class CSplashThread;
 // Resources of ResourceModule: the two background pictures and the logo.
 inline constexpr int kSplashPictureA = 698, kSplashPictureB = 694, kSplashLogo = 677;
 
-// Composes, shows the splash, runs the script and ends the splash; returns
-// when the splash has gone.
-void ShowStartupSplash();
+// Composes, shows the splash (its window in `instance`), runs the script and
+// ends the splash; returns when the splash has gone. The script's pauses
+// pump the splash window; they run on the back-end clock (headless, where
+// only tests move the clock, they take no time) and wait not at all without
+// `pauses`, for tests that start the program on a screen.
+void ShowStartupSplash(os::HINSTANCE instance, bool pauses);
 // The composed splash picture (empty without both background pictures).
 void BuildSplashPicture(os::imaging::Picture& picture);
 // The title, the logo and the notices, drawn onto the picture in place.
@@ -31,8 +34,3 @@ struct SplashStep {
 };
 inline constexpr int kSplashStepCount = 11;
 extern const SplashStep kSplashScript[kSplashStepCount];
-
-// The script's pauses pump the splash window; they run on the back-end
-// clock (headless, where only tests move the clock, they take no time) and
-// can be switched off for tests that start the program on a screen.
-void SetSplashPauses(bool on);

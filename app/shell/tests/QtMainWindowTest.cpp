@@ -34,10 +34,10 @@ class QtMainWindowTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetSplashPauses(false);
+        theApp.SetSplashPauses(false);
     }
     void TearDown() override {
-        SetSplashPauses(true);
+        theApp.SetSplashPauses(true);
         ShellTest::TearDown();
     }
 };
