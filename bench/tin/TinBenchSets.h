@@ -10,7 +10,8 @@ struct TinBenchPoint {
 };
 
 // Set 0: n uniform random points in a square of side 1000; set 1: the
-// integer grid of side sqrt(n) (n = 1,000,000: 1000 x 1000).
+// integer grid of side sqrt(n) (n = 1,000,000: 1000 x 1000); set 2: that
+// grid with each point moved by up to a quarter unit on each axis.
 std::vector<TinBenchPoint> TinBenchSet(int set, int64_t n);
 
 // Resets the process's peak resident size (Linux clear_refs) and returns

@@ -35,6 +35,7 @@ BENCHMARK(BM_CgalDelaunay)
     ->Args({0, 100000})
     ->Args({0, 1000000})
     ->Args({1, 1000000})
+    ->Args({2, 1000000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

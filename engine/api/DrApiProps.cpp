@@ -75,6 +75,8 @@ void* AsAny(void* h) { return h; }
 // the live-handle set tells it.
 void* AsMpgon(void* h) { return MpgonFromHandle(h); }
 void* AsWindow(void* h) { return DrWindow::FromHandle(h); }
+// Terrain points are records of the model's point pages, not objects.
+void* AsTinPoint(void* h) { return TinApiPoint(h); }
 
 constexpr uint16_t kCommandTag = uint16_t(int16_t(DR_TAG_COMMAND));
 
@@ -129,8 +131,7 @@ const Row kRows[] = {
     {631, 649, AsMpgon, NoPut, HandlerGet<&DrPropHandlers::multipolygon>},
     {2001, 2050, AsTagged<kCommandTag>, HandlerPut<&DrPropHandlers::command>, HandlerGet<&DrPropHandlers::command>},
     {1801, 1870, AsAny, HandlerPut<&DrPropHandlers::tinModel>, HandlerGet<&DrPropHandlers::tinModel>},
-    {701, 730, AsTagged<DR_TAG_TERRAIN_POINT>, HandlerPut<&DrPropHandlers::tinPoint>,
-     HandlerGet<&DrPropHandlers::tinPoint>},
+    {701, 730, AsTinPoint, HandlerPut<&DrPropHandlers::tinPoint>, HandlerGet<&DrPropHandlers::tinPoint>},
     {731, 800, AsTagged<DR_TAG_TERRAIN_TRIANGLE>, HandlerPut<&DrPropHandlers::tinTriangle>,
      HandlerGet<&DrPropHandlers::tinTriangle>},
     {1881, 1890, AsMagic<DrLiveKind::GridTrans, uint32_t(DR_TAG_GRID_TRANSFORM)>, NoPut,

@@ -125,7 +125,7 @@ CTinModel::~CTinModel() {
     ClearIsolines();
     m_stepTri.Free();
     ClearTrianArray();
-    m_points.RemoveAll();
+    m_points.Clear();
 }
 
 void CTinModel::DropDerived() {
@@ -143,9 +143,7 @@ void CTinModel::AbortStep() {
 // ---- points ----
 
 CTinPoint* CTinModel::NewPoint(double x, double y, double z) {
-    auto* p = new CTinPoint(x, y, z);
-    p->m_owner = this;
-    m_points.Add(p);
+    CTinPoint* p = m_points.Append(x, y, z);
     ++m_pointCount;
     return p;
 }
@@ -200,23 +198,24 @@ CTinPoint* CTinModel::FindPointInRect(const CGeRect& r) const {
 }
 
 bool CTinModel::DelPoint(CTinPoint* point) {
-    if (!point || !m_points.Contains(point)) return false;
+    if (!point || !m_points.Find(point)) return false;
     AbortStep();
     if (IsBndPoint(point)) BndClear();
     DelTriansOfPoint(point);
-    m_points.Delete(point);
+    m_points.Remove(point);
     --m_pointCount;
     return true;
 }
 
-int64_t CTinModel::RemoveMarkedPoints(uint64_t mark) {
+int64_t CTinModel::RemoveMarkedPoints(uint8_t mark) {
     bool bndHit = false;
-    for (CTinPoint* b : m_bnd) bndHit = bndHit || b->m_id == mark;
+    for (CTinPoint* b : m_bnd) bndHit = bndHit || b->m_dropMark == mark;
     if (bndHit) BndClear();
     // Triangles over any removed point go first.
-    DeleteTriansWhere(
-        [mark](const TinTriangle& t) { return t.p[0]->m_id == mark || t.p[1]->m_id == mark || t.p[2]->m_id == mark; });
-    const int64_t n = m_points.DeleteById(mark);
+    DeleteTriansWhere([mark](const TinTriangle& t) {
+        return t.p[0]->m_dropMark == mark || t.p[1]->m_dropMark == mark || t.p[2]->m_dropMark == mark;
+    });
+    const int64_t n = m_points.RemoveIf([mark](const CTinPoint& p) { return p.m_dropMark == mark; });
     m_pointCount -= n;
     return n;
 }
@@ -255,10 +254,10 @@ int64_t CTinModel::DelDupPoints(double delta) {
             }
         }
         if (dup) {
-            p->m_id = kTinDuplicateMark;
+            p->m_dropMark = kTinDuplicateMark;
             ++dups;
         } else {
-            if (p->m_id == kTinDuplicateMark) p->m_id = 0;
+            if (p->m_dropMark == kTinDuplicateMark) p->m_dropMark = 0;
             kept[{cx, cy}].push_back(p);
         }
     }
@@ -612,7 +611,8 @@ void CTinModel::RenumTrians() {
 void CTinModel::Clear() {
     AbortStep();
     ClearTrianArray();
-    m_points.RemoveAll();
+    m_bnd.clear();
+    m_points.Clear();
     m_pointCount = m_trianCount = 0;
     DropDerived();
     m_xmin = m_ymin = m_xmax = m_ymax = m_zmin = m_zmax = 0.0;

@@ -18,6 +18,7 @@
 #include "tin/CTinTrian.h"
 #include "tin/CTinTriangulator.h"
 #include "tin/TinMemory.h"
+#include "tin/TinPointStore.h"
 
 class CGePolyline;
 class CGeVertex;
@@ -27,9 +28,9 @@ struct DrPropValue;
 
 constexpr uint32_t kTinMagic = 0x2DCAC578;
 
-// Mark values that deletion passes give the object ids of what they remove.
-constexpr uint64_t kTinDeleteMark = 1234554321;
-constexpr uint64_t kTinDuplicateMark = 1773691324;
+// Marks (CTinPoint::m_dropMark) that deletion passes give what they remove.
+constexpr uint8_t kTinDeleteMark = 1;
+constexpr uint8_t kTinDuplicateMark = 2;
 
 // One elevation range of the colour filling.
 class CFillRange : public CWvObject {
@@ -171,7 +172,7 @@ public:
     CTinPoint* FindPointInRect(const CGeRect& rect) const;
     bool DelPoint(CTinPoint* point);
     int64_t DelDupPoints(double delta);
-    CTinPoint* FirstPoint() const { return static_cast<CTinPoint*>(m_points.GetHead()); }
+    CTinPoint* FirstPoint() const { return m_points.First(); }
     int64_t PointCount() const { return m_pointCount; }
 
     // ---- triangles ----
@@ -288,7 +289,10 @@ public:
     bool LoadPoints(const char16_t* path);
 
     // ---- membership: what the API may hand out and take back ----
-    bool Owns(const CTinPoint* point) const { return point && point->m_owner == this; }
+    bool Owns(const CTinPoint* point) const { return m_points.Find(point) != nullptr; }
+    // The live point of this model at the address a handle gives, else null
+    // (the address is compared with the point pages, never read first).
+    CTinPoint* PointOf(const void* handle) const { return m_points.Find(handle); }
     bool Owns(const CTinTrian* trian) const { return trian && trian->m_owner == this; }
     // The address is an isoline item (a vertex of one) of the engine's model.
     static bool IsLiveIsoline(const void* address);
@@ -382,12 +386,12 @@ private:
     void DropTrianHandles();
     void ClearTrianArray();
     void AbortStep();
-    int64_t RemoveMarkedPoints(uint64_t mark);
+    int64_t RemoveMarkedPoints(uint8_t mark);
     void CommitTriangles(const CTinTriangulator& tri, int64_t* made);
     bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& savedMarks);
     void RestoreMarks(const TinBigVector<int32_t>& savedMarks);
 
-    CWvList m_points;
+    TinPointStore m_points;
     TinBigVector<TinTriangle> m_tris;  // live and deleted records
     int64_t m_deadTrians = 0;
     // The handles made (null where freed; m_freeHandles lists those places,

@@ -16,7 +16,7 @@ bool CTinPoint::SetColourIndex(int64_t index) {
 bool CTinPoint::GetUserFields(std::u16string (&fields)[kUserFieldCount]) const {
     for (auto& f : fields) f.clear();
     int slot = 0;
-    for (char16_t c : m_userText) {
+    for (char16_t c : m_userText.View()) {
         if (c == u'\n') {
             if (++slot >= kUserFieldCount) return false;
             continue;
@@ -37,7 +37,7 @@ bool CTinPoint::SetUserField(int slot, std::u16string_view text) {
         joined += fields[i];
         if (i + 1 < kUserFieldCount) joined.push_back(u'\n');
     }
-    m_userText = std::move(joined);
+    m_userText = joined;
     return true;
 }
 
@@ -65,4 +65,5 @@ void CTinPoint::CopyFrom(const CTinPoint& other) {
     z = other.z;
     m_triMark = other.m_triMark;
     m_visible = other.m_visible;
+    m_dropMark = other.m_dropMark;
 }

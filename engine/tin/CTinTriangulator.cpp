@@ -691,6 +691,12 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
             BuildGrid();
         }
     }
+    if (m_dt) {
+        // From here the replay runs to its end: the search's degrees and
+        // marks are not needed.
+        m_degree = {};
+        m_used = {};
+    }
     int64_t steps = 0;
     bool finished = true;
     while (Step()) {

@@ -407,10 +407,10 @@ int64_t CTinModel::DelPointsInBnd() {
     int64_t n = 0;
     for (CTinPoint* p = FirstPoint(); p; p = p->Next()) {
         if (!IsBndPoint(p) && poly.Inside(p->x, p->y, tol)) {
-            p->m_id = kTinDeleteMark;
+            p->m_dropMark = kTinDeleteMark;
             ++n;
-        } else if (p->m_id == kTinDeleteMark) {
-            p->m_id = 0;
+        } else if (p->m_dropMark == kTinDeleteMark) {
+            p->m_dropMark = 0;
         }
     }
     if (n == 0) return 0;

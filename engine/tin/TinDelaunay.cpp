@@ -477,6 +477,8 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
         if (a < 0 || a >= m_points || b < 0 || b >= m_points) return false;
         front.push_back({m_rank[static_cast<size_t>(a)], m_rank[static_cast<size_t>(b)]});
     }
+    // The caller's positions are not asked for again.
+    m_rank = {};
     // Boundary edges first: those the triangulation has, then the others made.
     std::vector<std::pair<int32_t, int32_t>> missing, made;
     for (const auto& [a, b] : front) {

@@ -30,7 +30,7 @@ public:
     bool Build(const double* x, const double* y, size_t stride, int64_t n);
 
     // Makes the front from the directed edges (clockwise, the region on
-    // their right). An edge the triangulation lacks is made by flipping the
+    // their right); once a triangulation. An edge the triangulation lacks is made by flipping the
     // edges it crosses, and the triangles around it are flipped back to the
     // empty-circle rule, the edges kept (a constrained Delaunay
     // triangulation). False when an edge cannot be made (it passes through
@@ -104,7 +104,7 @@ private:
     int32_t m_points = 0;
     TinBigVector<double> m_sxy;    // coordinates in Hilbert order
     TinBigVector<int32_t> m_orig;  // the caller's position of each vertex
-    TinBigVector<int32_t> m_rank;  // the vertex of each caller's position
+    TinBigVector<int32_t> m_rank;  // the vertex of each caller's position (until SetFront)
     // One record per triangle (32 bytes, so a triangle is one memory access):
     // vertices counter-clockwise, the neighbour across the edge opposite each
     // vertex, a work stamp, and the front bits per edge: bit 0 "a live front

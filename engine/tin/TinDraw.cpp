@@ -237,7 +237,7 @@ void DrawTinPoints(os::HDC dc, DrWindow& w, CTinModel& m) {
         dc->SelectObject(brushes[size_t(c)]);
         if (names || indices || zs) dc->SetTextColor(colourOf(p->m_colour));
         dc->Rectangle(q.x - 1, q.y - 1, q.x + 2, q.y + 2);
-        if (names) Text(dc, {q.x - 5, q.y + 1}, p->m_name, os::TA_RIGHT | os::TA_BOTTOM);
+        if (names) Text(dc, {q.x - 5, q.y + 1}, p->m_name.str(), os::TA_RIGHT | os::TA_BOTTOM);
         if (indices) Text(dc, {q.x + 4, q.y - 1}, Decimal(p->m_index), os::TA_LEFT | os::TA_BOTTOM);
         if (zs) {
             char16_t z[64];

@@ -1,9 +1,12 @@
 #include "tin/TinMemory.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 namespace {
@@ -15,13 +18,80 @@ struct ReuseState {
 };
 thread_local ReuseState reuse;
 
+// The big blocks handed out and their mapped sizes (a few dozen at most).
+std::mutex& MappingsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<std::pair<void*, size_t>>& Mappings() {
+    static std::vector<std::pair<void*, size_t>> mappings;
+    return mappings;
+}
+
+size_t Rounded(size_t bytes) { return (bytes + bytes / 4 + kTinHugePage - 1) & ~(kTinHugePage - 1); }
+
+void* Map(size_t bytes) {
+    void* data = TinMapHuge(bytes);
+    const std::lock_guard<std::mutex> hold(MappingsLock());
+    try {
+        Mappings().push_back({data, bytes});
+    } catch (...) {
+        TinUnmapHuge(data, bytes);
+        throw;
+    }
+    return data;
+}
+
+size_t MappedBytes(void* data) {
+    const std::lock_guard<std::mutex> hold(MappingsLock());
+    for (const auto& [at, bytes] : Mappings())
+        if (at == data) return bytes;
+    return 0;
+}
+
+void Unmap(void* data) {
+    size_t bytes = 0;
+    {
+        const std::lock_guard<std::mutex> hold(MappingsLock());
+        auto& all = Mappings();
+        const auto it = std::find_if(all.begin(), all.end(), [data](const auto& m) { return m.first == data; });
+        if (it == all.end()) return;
+        bytes = it->second;
+        *it = all.back();
+        all.pop_back();
+    }
+    TinUnmapHuge(data, bytes);
+}
+
 void DropKept() {
-    std::free(reuse.kept);
+    if (reuse.kept) Unmap(reuse.kept);
     reuse.kept = nullptr;
     reuse.keptBytes = 0;
 }
 
 }  // namespace
+
+void* TinMapHuge(size_t bytes) {
+    // Mapped whole and trimmed to the alignment; the system's allocator would
+    // take blocks below its moving mapping threshold from the heap, where a
+    // freed block need not go back to the system.
+    const size_t span = bytes + kTinHugePage;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t base = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (base + kTinHugePage - 1) & ~(uintptr_t(kTinHugePage) - 1);
+    if (aligned > base) munmap(mapped, aligned - base);
+    if (base + span > aligned + bytes)
+        munmap(reinterpret_cast<void*>(aligned + bytes), base + span - (aligned + bytes));
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void TinUnmapHuge(void* data, size_t bytes) noexcept {
+    if (data) munmap(data, bytes);
+}
 
 void* TinBigAllocate(size_t bytes) {
     if (bytes < kTinHugePage) return ::operator new(bytes);
@@ -34,13 +104,7 @@ void* TinBigAllocate(size_t bytes) {
         }
         DropKept();
     }
-    const size_t rounded = (bytes + bytes / 4 + kTinHugePage - 1) & ~(kTinHugePage - 1);
-    void* data = std::aligned_alloc(kTinHugePage, rounded);
-    if (!data) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(data, rounded, MADV_HUGEPAGE);
-#endif
-    return data;
+    return Map(Rounded(bytes));
 }
 
 void TinBigFree(void* data, size_t bytes) noexcept {
@@ -48,16 +112,17 @@ void TinBigFree(void* data, size_t bytes) noexcept {
         ::operator delete(data);
         return;
     }
-    if (reuse.scopes > 0 && data) {
-        const size_t usable = malloc_usable_size(data);
-        if (usable > reuse.keptBytes) {
+    if (!data) return;
+    if (reuse.scopes > 0) {
+        const size_t mapped = MappedBytes(data);
+        if (mapped > reuse.keptBytes) {
             DropKept();
             reuse.kept = data;
-            reuse.keptBytes = usable;
+            reuse.keptBytes = mapped;
             return;
         }
     }
-    std::free(data);
+    Unmap(data);
 }
 
 TinBigReuse::TinBigReuse() { ++reuse.scopes; }

@@ -8,7 +8,8 @@
 #include <new>
 #include <vector>
 
-// Blocks of kTinHugePage bytes or more are whole, aligned 2 MiB pages
+// Blocks of kTinHugePage bytes or more are mappings of their own (so a
+// freed one goes back to the system at once), whole aligned 2 MiB pages
 // advised for huge pages (advice only: nothing happens where the kernel
 // declines), a quarter larger than asked (address space only: a page never
 // touched is never backed); smaller ones come from operator new. Throws
@@ -16,6 +17,10 @@
 constexpr size_t kTinHugePage = size_t(2) << 20;
 void* TinBigAllocate(size_t bytes);
 void TinBigFree(void* data, size_t bytes) noexcept;
+// A mapping of exactly bytes (a multiple of kTinHugePage) aligned to a huge
+// page and advised for huge pages; throws std::bad_alloc.
+void* TinMapHuge(size_t bytes);
+void TinUnmapHuge(void* data, size_t bytes) noexcept;
 
 // While one is alive, the largest big block freed is kept for the next big
 // allocation, which takes it when it fits (and needs at least half of it)

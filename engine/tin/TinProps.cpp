@@ -23,9 +23,7 @@ int ColourOf(int id) {
     return (id >= 1844 && id <= 1848) ? kMap[id - 1844] : -1;
 }
 
-CTinPoint* AsPoint(CWvObject* handle) {
-    return (handle && handle->m_tag == kTinPointTag) ? static_cast<CTinPoint*>(handle) : nullptr;
-}
+CTinPoint* AsPoint(const void* handle) { return TinModel().PointOf(handle); }
 
 }  // namespace
 
@@ -108,8 +106,8 @@ int CTinModel::SetPropValue(int id, const DrPropValue& value) {
     }
 }
 
-bool TinPointGetProp(const CWvObject* handle, int id, DrPropValue& value) {
-    const CTinPoint* p = AsPoint(const_cast<CWvObject*>(handle));
+bool TinPointGetProp(const void* handle, int id, DrPropValue& value) {
+    const CTinPoint* p = AsPoint(handle);
     if (!p) return false;
 
     if (id >= 710 && id <= 719) {
@@ -137,7 +135,7 @@ bool TinPointGetProp(const CWvObject* handle, int id, DrPropValue& value) {
     }
 }
 
-int TinPointSetProp(CWvObject* handle, int id, const DrPropValue& value) {
+int TinPointSetProp(const void* handle, int id, const DrPropValue& value) {
     CTinPoint* p = AsPoint(handle);
     if (!p) return 0;
     if (id >= 710 && id <= 719) return p->SetUserField(id - 710, value.Text()) ? 1 : 0;

@@ -52,7 +52,7 @@ bool ReadFlagged(CWvStream& s, size_t limit, std::u16string& out) {
     return ReadText(s, limit, out);
 }
 
-void WriteFlagged(CWvStream& s, const std::u16string& text) {
+void WriteFlagged(CWvStream& s, std::u16string_view text) {
     if (text.empty()) {
         s.WriteByte(0);
         return;
@@ -271,11 +271,8 @@ bool CTinModel::ReadStream(CWvStream& s) {
         from.DetachAll();
         for (CWvObject* o : items) each(o);
     };
-    take(scratch->m_points, [this](CWvObject* o) {
-        static_cast<CTinPoint*>(o)->m_owner = this;
-        m_points.Add(o);
-        ++m_pointCount;
-    });
+    m_points.TakeAll(scratch->m_points);
+    m_pointCount += scratch->m_pointCount;
     // The records name the points just taken over; the read ones follow the
     // live ones already here.
     m_tris.insert(m_tris.end(), scratch->m_tris.begin(), scratch->m_tris.end());

@@ -55,10 +55,7 @@ int32_t FileSave(const char16_t* name, void* hWindow, bool boundaryOnly) {
 
 }  // namespace
 
-CTinPoint* TinApiPoint(const void* handle) {
-    auto* p = static_cast<CTinPoint*>(ApiClassObject(handle, kTinPointTag));
-    return Model().Owns(p) ? p : nullptr;
-}
+CTinPoint* TinApiPoint(const void* handle) { return Model().PointOf(handle); }
 
 CTinTrian* TinApiTrian(const void* handle) {
     auto* t = static_cast<CTinTrian*>(ApiClassObject(handle, kTinTrianTag));
