@@ -178,6 +178,16 @@ class Window:
         x, y, w, h = self.geometry
         return (x + w // 2, y + h // 2)
 
+    def maximise(self, on=True):
+        """Asks the window manager to maximise the window (or to restore it), as its
+        title bar's button does (_NET_WM_STATE)."""
+        from Xlib.protocol import event as xevent
+        d = self.desktop
+        data = [1 if on else 0, d.atom("_NET_WM_STATE_MAXIMIZED_VERT"), d.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0]
+        message = xevent.ClientMessage(window=self._w, client_type=d.atom("_NET_WM_STATE"), data=(32, data))
+        d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        d.dpy.sync()
+
 
 class Image:
     """A grab of part of the screen: pixel(x, y) in screen coordinates gives (r, g, b)."""

@@ -1,13 +1,48 @@
 """The program on the desktop, as a new user starts it: the main window's
 icons, the tools pane's tab strip scrolling on a click of its arrows and on
-the wheel, and no OpenGL stack mapped while no 3D view is shown. One start of the program serves every check (start-up under the
-sanitizers takes a while)."""
+the wheel, and no OpenGL stack mapped while no 3D view is shown; maximised,
+the tools that fill the pane, the open dialog's preview, the influence areas
+of a six-column plan and the 3D view's wheel. Each case starts the program
+once (start-up under the sanitizers takes a while)."""
 
 import os
+import re
+import signal
+import struct
+import zlib
 
 from ferro_desktop import DesktopCase, main, program_path
 
 ICON_TILE = (0xC8, 0x50, 0x1E)  # the program icon's tile
+COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
+
+# Places in the maximised main window's client area (1920 x 1061 below the
+# title bar): the tabs of the tools pane, the pane (strip and tool), the
+# CAD view, the main toolbar's Open, the section
+# catalogue box and the influence-area tool's DXF Open and Draw buttons.
+# (The design-input pane above the strip changes its page at a layout.)
+TABS = {"InflArea": (148, 727), "Convert": (221, 727), "Calculator": (303, 727), "EqnGraph": (394, 727)}
+TOOLS_PANE = (0, 713, 585, 317)
+CAD_VIEW = (700, 100, 600, 600)
+OPEN_BUTTON = (38, 34)
+CATALOGUE_BOX = (92, 102)
+DXF_OPEN_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (550, 998)
+# In the open dialogs' client area: the file name and the first file row,
+# the preview picture of the drawing dialog.
+FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
+PREVIEW = (489, 79, 150, 74)
+
+
+def native_drawing_with_preview(path, colour):
+    """A native drawing file whose header holds a packed 40 x 20 picture of one colour."""
+    w, h = 40, 20
+    row = bytes((colour[2], colour[1], colour[0])) * w
+    bits = (row + b"\0" * ((4 - len(row) % 4) % 4)) * h
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
+    bmp = b"BM" + struct.pack("<IHHI", 14 + len(info) + len(bits), 0, 0, 54) + info + bits
+    packed = zlib.compress(bmp, 6)
+    with open(path, "wb") as f:
+        f.write(b"DRD0157\0" + struct.pack("<I", len(packed)) + packed + b"rest of the drawing")
 
 
 class Program(DesktopCase):
@@ -41,6 +76,120 @@ class Program(DesktopCase):
         after_click = d.grab(*strip).region(*strip)
         d.wheel(x + 300, y + 476, -2)
         d.wait_until(lambda: d.grab(*strip).region(*strip) != after_click, 10, "the strip to scroll on the wheel")
+        self.stop_program(app)
+
+    def test_maximised(self):
+        d = self.desktop
+        folder = os.path.join(d.home, "plans")
+        os.makedirs(folder)
+        native_drawing_with_preview(os.path.join(folder, "picture.qdt"), (200, 0, 0))
+        with open(os.path.join(folder, "plan.dxf"), "w") as f:
+            f.write("0\nSECTION\n2\nENTITIES\n")
+            for x, y in COLUMNS:
+                f.write(f"0\nPOINT\n8\nNODES\n10\n{x}\n20\n{y}\n")
+            f.write("0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n0\n20\n0\n10\n12000\n20\n0\n10\n12000\n20\n8000\n"
+                    "10\n0\n20\n8000\n0\nENDSEC\n0\nEOF\n")
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe))
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+
+        def maximise(on=True):
+            main_window.maximise(on)
+            # Maximised, the window covers the screen's corner; restored, the bare screen shows there.
+            corner = (d.width - 3, d.height - 3)
+            d.wait_until(lambda: (main_window.geometry[2] == d.width) == on
+                         and (d.grab(*corner, 1, 1).pixel(*corner) != (0, 0, 0)) == on, 20, "the main window's new size")
+            d.settle(1.5)
+
+        def at(point):
+            x, y, _, _ = main_window.geometry
+            return (x + point[0], y + point[1])
+
+        def placed(title):
+            """A dialog once the program has put it where it stays (it moves the open dialogs)."""
+            dialog = d.wait_window(title)
+            last = []
+            d.wait_until(lambda: last.append(dialog.geometry) or (len(last) > 4 and len(set(last[-5:])) == 1), 10,
+                         f"{title} in its place")
+            d.wait_until(lambda: d.focus_window() == dialog, 10, f"{title} to take the focus")
+            return dialog
+
+        def steady(rect):
+            """The picture of a rectangle once the program has finished drawing it."""
+            last = [grab(rect).data]
+            d.wait_until(lambda: d.settle(1) or last.append(grab(rect).data) or last[-1] == last[-2], 30,
+                         "the picture to settle")
+            return grab(rect)
+
+        def grab(rect):
+            x, y = at(rect[:2])
+            return d.grab(x, y, rect[2], rect[3])
+
+        # The open dialog shows the preview of a native drawing.
+        d.click(*at(OPEN_BUTTON))
+        dialog = placed("^Open File$")
+        x, y, _, _ = dialog.geometry
+        d.click(x + FILE_NAME[0], y + FILE_NAME[1])
+        d.type(folder + "\n", delay=0.005, settle=1)
+        d.click(x + FIRST_FILE[0], y + FIRST_FILE[1])
+        preview = (x + PREVIEW[0], y + PREVIEW[1]) + PREVIEW[2:]
+        d.wait_until(lambda: d.grab(*preview).count((200, 0, 0)) > 1000, 10, "the preview's picture")
+        d.key("Escape")
+        d.wait_gone("^Open File$")
+
+        maximise()
+        # Every tool shown fills the pane, whatever was resized while it was
+        # hidden: as shown it is what a resize while shown lays out.
+        for tab, place in TABS.items():
+            with self.subTest(tab):
+                before = grab(TOOLS_PANE).data
+                d.click(*at(place))
+                d.wait_until(lambda: grab(TOOLS_PANE).data != before, 20, f"{tab} to be shown")
+                shown = steady(TOOLS_PANE)
+                maximise(False)
+                maximise()
+                laid_out = steady(TOOLS_PANE)
+                if laid_out.data != shown.data:
+                    folder = os.environ.get("FERRO_DESKTOP_SHOTS", os.getcwd())
+                    shown.save_png(os.path.join(folder, f"desktop-{tab}-shown.png"))
+                    laid_out.save_png(os.path.join(folder, f"desktop-{tab}-laid-out.png"))
+                    self.fail(f"{tab} as shown differs from {tab} laid out by a resize (pictures beside the test)")
+
+        # The six-column plan in the influence-area tool: each column gets its cell.
+        d.click(*at(TABS["InflArea"]))
+        d.click(*at(DXF_OPEN_BUTTON))
+        dialog = placed("^Title-1$")
+        x, y, _, _ = dialog.geometry
+        d.click(x + FILE_NAME[0], y + FILE_NAME[1])
+        d.type(os.path.join(folder, "plan.dxf") + "\n", delay=0.005)
+        d.wait_gone("^Title-1$")
+        d.settle(1)
+        d.click(*at(DRAW_AREAS_BUTTON))
+        for title in ("^Extract_Col_Point_Wall_Line_for_Voronoi_V0", "^load_File_Extract_Col_Point_Wall_Line"):
+            d.wait_window(title)
+            d.key("Return")
+            d.wait_gone(title)
+        app.wait_output(r"Cell #5 contains a point", 20)
+        cells = re.findall(r"Cell #(\d+) contains a point: \((\d+), (\d+)\)", app.output())
+        self.assertEqual(sorted((int(a), int(b)) for _, a, b in cells), sorted(COLUMNS))
+
+        # The 3D view (the catalogue box's "sgCore"): the wheel zooms.
+        d.click(*at(CATALOGUE_BOX))
+        d.key("End")
+        d.key("Up")
+        d.key("Return")
+        d.settle(3)
+        before = grab(CAD_VIEW).data
+        d.wheel(*at((CAD_VIEW[0] + 300, CAD_VIEW[1] + 300)), 3)
+        d.wait_until(lambda: grab(CAD_VIEW).data != before, 10, "the 3D view to zoom on the wheel")
+
+        # The drawing has the areas: ended as by the close box, the program
+        # asks whether to save it first; No ends it.
+        app.proc.send_signal(signal.SIGTERM)
+        placed("^Ferrolux$")
+        d.key("n")
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
 
