@@ -295,7 +295,8 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
 
     ClickTab(kToolGenSecProps);
     tools.Resize(0, 300, 343, 423);
-    EXPECT_EQ(PlaceOf(tools.genSecProps.frame.window, tools.genSecProps.updateButton), (Placed{281, 366, 52, 24}))
+    EXPECT_EQ(PlaceOf(tools.genSecProps.Window(), tools.genSecProps.Control(kSecPropsUpdateId)),
+              (Placed{281, 366, 52, 24}))
         << "the tool lays its controls out for the new size";
 }
 

@@ -93,6 +93,15 @@ os::HWND CGenSecPropsWndAF::Create(os::HINSTANCE instance, os::HWND parent, int 
     return frame.window;
 }
 
+os::HWND CGenSecPropsWndAF::Control(int id) const {
+    const os::HWND handles[] = {leftBox,    leftList,     middleBox,   middleList,    rightBox,   rightList,
+                                infoButton, updateButton, pasteButton, openDxfButton, scaleButton};
+    static_assert(std::size(handles) == std::size(kControls));
+    for (std::size_t i = 0; i < std::size(kControls); ++i)
+        if (kControls[i].id == id) return handles[i];
+    return nullptr;
+}
+
 void CGenSecPropsWndAF::CreateControls() {
     os::RegisterStandardControls();
     os::HWND* handles[] = {&leftBox,    &leftList,     &middleBox,   &middleList,    &rightBox,   &rightList,

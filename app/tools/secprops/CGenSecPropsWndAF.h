@@ -69,6 +69,13 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // The control of `id` (the ids above); null for another id.
+    os::HWND Control(int id) const;
+    os::HWND Window() const { return frame.window; }
+    // The texts of a list's items; null for another id.
+    const std::vector<std::string>* ItemsOf(unsigned listId) const;
+
+private:
     ToolWndFrame frame;
     os::HWND leftBox = nullptr;
     os::HWND leftList = nullptr;
@@ -89,9 +96,6 @@ public:
     std::vector<std::string> rightItems;
     // Bound by the application; the tools pane calls it with (0, 0).
     std::function<int(int tool, int kind)> selectionCallback;
-
-private:
-    const std::vector<std::string>* ItemsOf(unsigned listId) const;
 
     os::HBRUSH leftBoxBrush_ = nullptr;  // made on the left box's first colouring
 };

@@ -40,7 +40,7 @@ protected:
         os::Rect r;
         os::GetWindowRect(control, &r);
         os::Point corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-        os::MapWindowPoints(nullptr, tool.frame.window, corners, 2);
+        os::MapWindowPoints(nullptr, tool.Window(), corners, 2);
         return os::Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     }
 
@@ -71,32 +71,34 @@ TEST(SecPropsLayout, ColumnsShareTheWidthAndTheRightOneTakesTheRemainder) {
 }
 
 TEST_F(SecProps, CreatesElevenControlsWithTheFirstItemOfEachListSelected) {
-    EXPECT_TRUE(os::IsWindowVisible(tool.frame.window));
-    EXPECT_EQ(tool.frame.width, kWidth);
-    EXPECT_EQ(tool.frame.captionHeight, 24);
-    EXPECT_EQ(tool.frame.backgroundColour, os::RGB(237, 236, 234));
+    EXPECT_TRUE(os::IsWindowVisible(tool.Window()));
+    EXPECT_EQ(tool.Frame().width, kWidth);
+    EXPECT_EQ(tool.Frame().captionHeight, 24);
+    EXPECT_EQ(tool.Frame().backgroundColour, os::RGB(237, 236, 234));
     for (int id : {kSecPropsLeftBoxId, kSecPropsLeftListId, kSecPropsMiddleBoxId, kSecPropsMiddleListId,
                    kSecPropsRightBoxId, kSecPropsRightListId, kSecPropsInfoId, kSecPropsUpdateId, kSecPropsPasteId,
                    kSecPropsOpenDxfId, kSecPropsScaleId})
-        EXPECT_EQ(Placed(os::GetDlgItem(tool.frame.window, id)), GenSecPropsControlRect(id, kWidth, kHeight)) << id;
-    EXPECT_EQ(os::GetWindowTextString(tool.updateButton), u"Update");
-    EXPECT_EQ(os::GetWindowTextString(tool.leftBox), u"GroupLHS");
-    const std::pair<os::HWND, int> lists[] = {{tool.leftList, 5}, {tool.middleList, 4}, {tool.rightList, 8}};
+        EXPECT_EQ(Placed(os::GetDlgItem(tool.Window(), id)), GenSecPropsControlRect(id, kWidth, kHeight)) << id;
+    EXPECT_EQ(os::GetWindowTextString(tool.Control(kSecPropsUpdateId)), u"Update");
+    EXPECT_EQ(os::GetWindowTextString(tool.Control(kSecPropsLeftBoxId)), u"GroupLHS");
+    const std::pair<os::HWND, int> lists[] = {{tool.Control(kSecPropsLeftListId), 5},
+                                              {tool.Control(kSecPropsMiddleListId), 4},
+                                              {tool.Control(kSecPropsRightListId), 8}};
     for (auto [list, count] : lists) {
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCOUNT, 0, 0), count);
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
         EXPECT_EQ(os::SendMessage(list, os::LB_GETITEMHEIGHT, 0, 0), kSecPropsRowHeight);
     }
-    EXPECT_EQ(tool.rightItems.back(), "ItemRHS-7");
-    const os::HWND window = tool.frame.window;
+    EXPECT_EQ(tool.ItemsOf(kSecPropsRightListId)->back(), "ItemRHS-7");
+    const os::HWND window = tool.Window();
     EXPECT_EQ(tool.Create(nullptr, pane, 23, 50, 50), window) << "an existing window is kept";
-    EXPECT_EQ(tool.frame.width, kWidth);
+    EXPECT_EQ(tool.Frame().width, kWidth);
 
-    tool.frame.width = 500;
-    tool.frame.height = 300;
+    tool.Frame().width = 500;
+    tool.Frame().height = 300;
     tool.LayoutControls();
-    EXPECT_EQ(Placed(tool.scaleButton), GenSecPropsControlRect(kSecPropsScaleId, 500, 300));
-    EXPECT_EQ(Placed(tool.rightList), GenSecPropsControlRect(kSecPropsRightListId, 500, 300));
+    EXPECT_EQ(Placed(tool.Control(kSecPropsScaleId)), GenSecPropsControlRect(kSecPropsScaleId, 500, 300));
+    EXPECT_EQ(Placed(tool.Control(kSecPropsRightListId)), GenSecPropsControlRect(kSecPropsRightListId, 500, 300));
 }
 
 TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
@@ -108,8 +110,8 @@ TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
         os::SetRecorderForNewDcs(nullptr);
         return rec;
     };
-    os::SendMessage(tool.middleList, os::LB_SETCURSEL, 2, 0);
-    const os::DcRecording rec = drawList(tool.middleList);
+    os::SendMessage(tool.Control(kSecPropsMiddleListId), os::LB_SETCURSEL, 2, 0);
+    const os::DcRecording rec = drawList(tool.Control(kSecPropsMiddleListId));
     std::vector<std::u16string> texts;
     std::vector<os::COLORREF> fills;
     for (const os::DcCall& c : rec.calls) {
@@ -149,13 +151,13 @@ TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
 TEST_F(SecProps, OnlyTheLeftBoxIsColouredAsAToolLabel) {
     os::HDC dc = os::CreateCompatibleDC(nullptr);
     auto colour = [&](os::HWND control) {
-        return os::SendMessage(tool.frame.window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
+        return os::SendMessage(tool.Window(), os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
                                reinterpret_cast<os::LPARAM>(control));
     };
-    const os::LRESULT brush = colour(tool.leftBox);
+    const os::LRESULT brush = colour(tool.Control(kSecPropsLeftBoxId));
     ASSERT_NE(brush, 0);
     EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
-    for (os::HWND other : {tool.middleBox, tool.rightBox}) {
+    for (os::HWND other : {tool.Control(kSecPropsMiddleBoxId), tool.Control(kSecPropsRightBoxId)}) {
         dc->SetTextColor(0);
         EXPECT_NE(colour(other), brush);
         EXPECT_EQ(dc->GetTextColor(), os::COLORREF{0}) << "the other boxes keep the default colours";
@@ -167,21 +169,24 @@ TEST_F(SecProps, InfoOpensTheSampleDialogAndTheOtherButtonsDoNothing) {
     // The dialog's OK button is its last item.
     int infoShown = 0;
     os::script::on(u"Test Dialog").run([&](os::HWND) { ++infoShown; }).click(os::quick::kFirstItemId + 20);
-    for (os::HWND button : {tool.updateButton, tool.pasteButton, tool.openDxfButton, tool.scaleButton}) {
+    for (os::HWND button : {tool.Control(kSecPropsUpdateId), tool.Control(kSecPropsPasteId),
+                            tool.Control(kSecPropsOpenDxfId), tool.Control(kSecPropsScaleId)}) {
         os::headless::Click(button, 5, 5);
         os::headless::PumpMessages();
     }
     EXPECT_EQ(infoShown, 0);
-    for (os::HWND list : {tool.leftList, tool.middleList, tool.rightList})
+    for (os::HWND list :
+         {tool.Control(kSecPropsLeftListId), tool.Control(kSecPropsMiddleListId), tool.Control(kSecPropsRightListId)})
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(tool.leftItems.size(), 5u);
-    os::headless::Click(tool.infoButton, 5, 5);
+    EXPECT_EQ(tool.ItemsOf(kSecPropsLeftListId)->size(), 5u);
+    os::headless::Click(tool.Control(kSecPropsInfoId), 5, 5);
     os::headless::PumpMessages();
     EXPECT_EQ(infoShown, 1);
 
-    os::headless::Click(tool.leftList, 10, kSecPropsRowHeight * 3 + 5);
+    os::headless::Click(tool.Control(kSecPropsLeftListId), 10, kSecPropsRowHeight * 3 + 5);
     os::headless::PumpMessages();
-    EXPECT_EQ(os::SendMessage(tool.leftList, os::LB_GETCURSEL, 0, 0), 3) << "a click selects, nothing more";
+    EXPECT_EQ(os::SendMessage(tool.Control(kSecPropsLeftListId), os::LB_GETCURSEL, 0, 0), 3)
+        << "a click selects, nothing more";
 }
 
 TEST(SecPropsWindow, AWindowThatCannotBeMadeCreatesNoControls) {
@@ -190,8 +195,8 @@ TEST(SecPropsWindow, AWindowThatCannotBeMadeCreatesNoControls) {
     tool.InitLists();
     os::HWND notAWindow = reinterpret_cast<os::HWND>(std::uintptr_t{0x1234});
     EXPECT_EQ(tool.Create(nullptr, notAWindow, 0, 100, 100), nullptr);
-    EXPECT_EQ(tool.leftList, nullptr);
-    EXPECT_EQ(tool.frame.window, nullptr);
+    EXPECT_EQ(tool.Control(kSecPropsLeftListId), nullptr);
+    EXPECT_EQ(tool.Window(), nullptr);
 }
 
 }  // namespace
