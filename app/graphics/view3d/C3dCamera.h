@@ -38,6 +38,33 @@ public:
     // Moves the eye and the target by -delta.
     void Pan(const C3dPoint& delta);
 
+    // What the camera holds, for the view's tests and pictures.
+    bool Perspective() const { return m_bPerspective != 0; }
+    void SetPerspective(bool on) { m_bPerspective = on ? 1 : 0; }
+    double Distance() const { return m_fDistance; }
+    double FarPlane() const { return m_fFar; }
+    void SetFarPlane(double distance) { m_fFar = distance; }
+    double FieldOfView() const { return m_fFieldOfView; }
+    const C3dPoint& Position() const { return m_position; }
+    const C3dPoint& Target() const { return m_target; }
+    // Puts the eye at `p` as it is, without the angles and the up vector
+    // that SetPosition derives.
+    void PlaceEye(const C3dPoint& p) { m_position = p; }
+    // The projection's frustum at the near plane, as SetProjection left it.
+    double FrustumLeft() const { return m_fLeft; }
+    double FrustumRight() const { return m_fRight; }
+    double FrustumBottom() const { return m_fBottom; }
+    double FrustumTop() const { return m_fTop; }
+    // The angles as last stored (GetAngles derives and stores them).
+    double StoredPitch() const { return m_fPitch; }
+    double StoredYaw() const { return m_fYaw; }
+    // The next ApplyViewMatrix loads the projection again.
+    void RequestProjection() { m_bUpdateProjection = 1; }
+    const std::array<double, 16>& ModelView() const { return m_modelView; }
+    const std::array<double, 16>& Projection() const { return m_projection; }
+    const std::array<int, 4>& Viewport() const { return m_viewport; }
+
+private:
     int m_nReset = 0;
     int m_bUpdateProjection = 0;
     int m_nDisplayList = 0;
@@ -53,7 +80,6 @@ public:
     double m_fPitch = 0, m_fRoll = 0, m_fYaw = 0;
     std::array<double, 16> m_modelView{}, m_projection{};
 
-private:
     // Pitch and yaw of the current eye, target and up vector.
     void ComputeAngles(double& pitch, double& yaw) const;
 };

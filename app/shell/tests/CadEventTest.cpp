@@ -108,19 +108,19 @@ TEST_F(CadEventRunTest, TheWheelZoomsThe3DView) {
                   os::headless::PumpMessages();
                   ASSERT_EQ(app.CadRenderMode(), DR_RENDER_HOST);
                   const C3dCamera& camera = app.View3d().glView.camera;
-                  ASSERT_TRUE(camera.m_bPerspective);
-                  const double start = camera.m_fDistance;
+                  ASSERT_TRUE(camera.Perspective());
+                  const double start = camera.Distance();
                   os::Rect client;
                   os::GetClientRect(app.CadViewWindow(), &client);
                   const int x = client.Width() / 2, y = client.Height() / 2;
                   os::headless::MouseMove(app.CadViewWindow(), x, y);
                   os::headless::Wheel(app.CadViewWindow(), x, y, 120);
                   os::headless::PumpMessages();
-                  EXPECT_NEAR(camera.m_fDistance, start * (1 - 0.075), 1e-9 * start) << "nearer";
+                  EXPECT_NEAR(camera.Distance(), start * (1 - 0.075), 1e-9 * start) << "nearer";
                   os::headless::Wheel(app.CadViewWindow(), x, y, -120);
                   os::headless::Wheel(app.CadViewWindow(), x, y, -120);
                   os::headless::PumpMessages();
-                  EXPECT_NEAR(camera.m_fDistance, start * (1 - 0.075) * 1.075 * 1.075, 1e-9 * start) << "farther";
+                  EXPECT_NEAR(camera.Distance(), start * (1 - 0.075) * 1.075 * 1.075, 1e-9 * start) << "farther";
               }),
               0);
 }

@@ -17,45 +17,45 @@ constexpr double kDeg = 3.14159265358979 / 180;
 
 TEST(C3dCamera, ResetPlacesTheEyeNineUnitsOutAtThirtyDegrees) {
     C3dCamera camera;
-    EXPECT_EQ(camera.m_fDistance, 9);
+    EXPECT_EQ(camera.Distance(), 9);
     const double s = std::sin(30 * kDeg), c = std::cos(30 * kDeg);
-    EXPECT_NEAR(camera.m_position.x, 9 * s * c, 1e-6);
-    EXPECT_NEAR(camera.m_position.y, -9 * c * c, 1e-6);
-    EXPECT_NEAR(camera.m_position.z, 9 * s, 1e-6);
+    EXPECT_NEAR(camera.Position().x, 9 * s * c, 1e-6);
+    EXPECT_NEAR(camera.Position().y, -9 * c * c, 1e-6);
+    EXPECT_NEAR(camera.Position().z, 9 * s, 1e-6);
     // A 45-degree view nine units out: a 400 x 300 frame spans 9 tan(22.5)
     // above and below the target, 4/3 of that to either side.
     camera.SetProjection(400, 300);
-    EXPECT_NEAR(camera.m_fTop, 3.727922061357855, 1e-9);
-    EXPECT_NEAR(camera.m_fBottom, -3.727922061357855, 1e-9);
-    EXPECT_NEAR(camera.m_fRight, 4.970562748477141, 1e-9);
-    EXPECT_NEAR(camera.m_fLeft, -4.970562748477141, 1e-9);
+    EXPECT_NEAR(camera.FrustumTop(), 3.727922061357855, 1e-9);
+    EXPECT_NEAR(camera.FrustumBottom(), -3.727922061357855, 1e-9);
+    EXPECT_NEAR(camera.FrustumRight(), 4.970562748477141, 1e-9);
+    EXPECT_NEAR(camera.FrustumLeft(), -4.970562748477141, 1e-9);
     // The stored angles read 0 until they are asked for.
-    EXPECT_EQ(camera.m_fPitch, 0);
-    EXPECT_EQ(camera.m_fYaw, 0);
+    EXPECT_EQ(camera.StoredPitch(), 0);
+    EXPECT_EQ(camera.StoredYaw(), 0);
     const C3dAngles a = camera.GetAngles();
     EXPECT_NEAR(a.pitch, -30, 1e-6);
     EXPECT_NEAR(a.yaw, -30, 1e-6);
 
-    camera.m_position = camera.m_target;
+    camera.PlaceEye(camera.Target());
     camera.UpdateDistance();
-    EXPECT_EQ(camera.m_fDistance, 1);
+    EXPECT_EQ(camera.Distance(), 1);
 }
 
 TEST(C3dCamera, ZoomAndOrbitSteps) {
     Cad3dView view;
     C3dCamera& camera = view.glView.camera;
     Zoom3DView(view, 0, -15);
-    EXPECT_NEAR(camera.m_fDistance, 8.325, 1e-9);
+    EXPECT_NEAR(camera.Distance(), 8.325, 1e-9);
     camera.Reset();
     Zoom3DView(view, 0, 15);
-    EXPECT_NEAR(camera.m_fDistance, 9.675, 1e-9);
+    EXPECT_NEAR(camera.Distance(), 9.675, 1e-9);
     // The eye stays on its line of sight; the distance stays within 1 and far.
     for (int i = 0; i < 200; ++i) Zoom3DView(view, 0, -15);
-    EXPECT_EQ(camera.m_fDistance, 1);
+    EXPECT_EQ(camera.Distance(), 1);
     EXPECT_NEAR(camera.GetAngles().pitch, -30, 1e-4);
-    camera.m_fFar = 20;
+    camera.SetFarPlane(20);
     for (int i = 0; i < 200; ++i) Zoom3DView(view, 0, 15);
-    EXPECT_EQ(camera.m_fDistance, 20);
+    EXPECT_EQ(camera.Distance(), 20);
 
     // A 10-pixel drag to the right raises the yaw by 5; down lowers the pitch.
     camera.Reset();
@@ -65,11 +65,11 @@ TEST(C3dCamera, ZoomAndOrbitSteps) {
     Orbit3DView(view, 0, -10);
     EXPECT_NEAR(camera.GetAngles().pitch, before.pitch - 5, 1e-6);
 
-    camera.m_bPerspective = 0;
+    camera.SetPerspective(false);
     Zoom3DView(view, 0, 15);
-    EXPECT_EQ(camera.m_fFieldOfView, 60);
+    EXPECT_EQ(camera.FieldOfView(), 60);
     Zoom3DView(view, 0, -15);
-    EXPECT_EQ(camera.m_fFieldOfView, 45);
+    EXPECT_EQ(camera.FieldOfView(), 45);
 }
 
 // Every corner of a fitted box lands inside the viewport, whatever the
@@ -96,16 +96,18 @@ TEST(C3dCamera, FitToBoxShowsTheWholeBox) {
         EXPECT_NEAR(a.yaw, c.yaw, 1e-6);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        camera.m_bUpdateProjection = 1;
+        camera.RequestProjection();
         camera.ApplyViewMatrix();
         double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
         for (int i = 0; i < 8; ++i) {
             double x, y, z;
-            ASSERT_EQ(gluProject(c.box[i & 1 ? 3 : 0], c.box[i & 2 ? 4 : 1], c.box[i & 4 ? 5 : 2],
-                                 camera.m_modelView.data(), camera.m_projection.data(), camera.m_viewport.data(), &x,
-                                 &y, &z),
-                      GL_TRUE) << c.pitch << " " << camera.m_fDistance << " " << camera.m_projection[0] << " " << camera.m_viewport[2];
-            EXPECT_GT(z, 0) << "corner " << i << " " << camera.m_fDistance << " " << camera.m_projection[0] << " " << camera.m_modelView[0] << " behind the near plane";
+            ASSERT_EQ(
+                gluProject(c.box[i & 1 ? 3 : 0], c.box[i & 2 ? 4 : 1], c.box[i & 4 ? 5 : 2], camera.ModelView().data(),
+                           camera.Projection().data(), camera.Viewport().data(), &x, &y, &z),
+                GL_TRUE)
+                << c.pitch << " " << camera.Distance() << " " << camera.Projection()[0] << " " << camera.Viewport()[2];
+            EXPECT_GT(z, 0) << "corner " << i << " " << camera.Distance() << " " << camera.Projection()[0] << " "
+                            << camera.ModelView()[0] << " behind the near plane";
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);

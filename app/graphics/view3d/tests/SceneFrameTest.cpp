@@ -138,13 +138,13 @@ protected:
 // Where a world point lands in the frame (rows from the top), through the
 // camera's model-view, projection and viewport as OpenGL applies them.
 QPoint ProjectToFrame(const C3dCamera& camera, double x, double y, double z, int height) {
-    const auto& m = camera.m_modelView;
-    const auto& p = camera.m_projection;
+    const auto& m = camera.ModelView();
+    const auto& p = camera.Projection();
     const double v[4] = {x, y, z, 1};
     double eye[4], clip[4];
     for (int r = 0; r < 4; ++r) eye[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
     for (int r = 0; r < 4; ++r) clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
-    const auto& port = camera.m_viewport;
+    const auto& port = camera.Viewport();
     const double wx = port[0] + (clip[0] / clip[3] + 1) * port[2] / 2;
     const double wy = port[1] + (clip[1] / clip[3] + 1) * port[3] / 2;
     return QPoint(int(std::lround(wx)), height - 1 - int(std::lround(wy)));
