@@ -14,6 +14,7 @@ class Typing(DesktopCase):
         probe, _ = self.start_probe()
         d.key("e")
         edits = d.wait_window("^Probe edits$")
+        d.wait_until(lambda: d.focus_window() == edits, 10, "the edits window to take the focus")
         x, y, _, _ = edits.geometry
         for what, at in (("edit", (10, 10)), ("combo", (10, 50))):
             with self.subTest(what):
