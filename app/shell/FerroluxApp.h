@@ -119,6 +119,10 @@ public:
     }
     bool Maximized() const { return maximized; }
     void SetMaximized(bool on) { maximized = on; }
+    // A close asked for while a modal window ran: done when the main window
+    // is enabled again.
+    bool CloseWhenEnabled() const { return closeWhenEnabled; }
+    void SetCloseWhenEnabled(bool on) { closeWhenEnabled = on; }
 
     DrHandle Drawing() const { return drawing; }
     void SetDrawing(DrHandle handle) { drawing = handle; }
@@ -254,6 +258,7 @@ private:
     // PROPWNDDIV as read, held until the property panel exists.
     std::optional<double> heldDivider;
     bool maximized = false;
+    bool closeWhenEnabled = false;
     bool splashPauses = true;
 };
 

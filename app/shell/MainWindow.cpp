@@ -62,6 +62,16 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
         LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), false);
         break;
     case os::WM_CLOSE:
+        // A close while a modal window runs (a termination signal: the
+        // close box of a disabled window takes no click) would destroy the
+        // windows that window's loop still uses. The modal window is asked
+        // to close, and the main window closes once it is enabled again.
+        if (!os::IsWindowEnabled(hwnd)) {
+            theApp.SetCloseWhenEnabled(true);
+            const os::HWND modal = os::GetActiveWindow();
+            if (modal && modal != hwnd) os::PostMessage(modal, os::WM_CLOSE, 0, 0);
+            return 0;
+        }
         if (!theApp.Maximized()) {
             os::Rect r;
             os::GetWindowRect(hwnd, &r);
@@ -70,6 +80,12 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
             theApp.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
         }
         if (!CloseMainDrawing()) return 0;
+        break;
+    case os::WM_ENABLE:
+        if (wParam && theApp.CloseWhenEnabled()) {
+            theApp.SetCloseWhenEnabled(false);
+            os::PostMessage(hwnd, os::WM_CLOSE, 0, 0);
+        }
         break;
     case os::WM_ERASEBKGND:
         EraseBackground(hwnd, reinterpret_cast<os::HDC>(wParam));

@@ -76,6 +76,13 @@ class Program(DesktopCase):
         after_click = d.grab(*strip).region(*strip)
         d.wheel(x + 300, y + 476, -2)
         d.wait_until(lambda: d.grab(*strip).region(*strip) != after_click, 10, "the strip to scroll on the wheel")
+
+        # Ended by a signal while a modal dialog runs: the dialog closes
+        # first, then the program ends cleanly.
+        d.click(x + OPEN_BUTTON[0], y + OPEN_BUTTON[1])
+        d.wait_window("^Open File$")
+        app.proc.send_signal(signal.SIGTERM)
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
     def test_maximised(self):
@@ -131,7 +138,7 @@ class Program(DesktopCase):
         dialog = placed("^Open File$")
         x, y, _, _ = dialog.geometry
         d.click(x + FILE_NAME[0], y + FILE_NAME[1])
-        d.type(folder + "\n", delay=0.005, settle=1)
+        d.type(folder + "\n", delay=0.02, settle=1)
         d.click(x + FIRST_FILE[0], y + FIRST_FILE[1])
         preview = (x + PREVIEW[0], y + PREVIEW[1]) + PREVIEW[2:]
         d.wait_until(lambda: d.grab(*preview).count((200, 0, 0)) > 1000, 10, "the preview's picture")
@@ -143,9 +150,12 @@ class Program(DesktopCase):
         # hidden: as shown it is what a resize while shown lays out.
         for tab, place in TABS.items():
             with self.subTest(tab):
-                before = grab(TOOLS_PANE).data
+                # Shown when the strip marks its tab and the pane shows its caption.
+                bands = [(0, TOOLS_PANE[1], TOOLS_PANE[2], 20), (0, TOOLS_PANE[1] + 22, TOOLS_PANE[2], 20)]
+                before = [grab(band).data for band in bands]
                 d.click(*at(place))
-                d.wait_until(lambda: grab(TOOLS_PANE).data != before, 20, f"{tab} to be shown")
+                d.wait_until(lambda: all(grab(band).data != was for band, was in zip(bands, before)), 30,
+                             f"{tab} to be shown")
                 shown = steady(TOOLS_PANE)
                 maximise(False)
                 maximise()
@@ -162,7 +172,7 @@ class Program(DesktopCase):
         dialog = placed("^Title-1$")
         x, y, _, _ = dialog.geometry
         d.click(x + FILE_NAME[0], y + FILE_NAME[1])
-        d.type(os.path.join(folder, "plan.dxf") + "\n", delay=0.005)
+        d.type(os.path.join(folder, "plan.dxf") + "\n", delay=0.02)
         d.wait_gone("^Title-1$")
         d.settle(1)
         d.click(*at(DRAW_AREAS_BUTTON))
