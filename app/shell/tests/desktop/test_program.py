@@ -1,6 +1,7 @@
 """The program on the desktop, as a new user starts it: the main window's
 icons, the tools pane's tab strip scrolling on a click of its arrows and on
-the wheel, and no OpenGL stack mapped while no 3D view is shown; maximised,
+the wheel, no OpenGL stack mapped while no 3D view is shown, the property
+panel docked at the right, the end by a signal during a modal dialog; maximised,
 the tools that fill the pane, the open dialog's preview, the influence areas
 of a six-column plan and the 3D view's wheel. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
@@ -25,6 +26,7 @@ TABS = {"InflArea": (148, 727), "Convert": (221, 727), "Calculator": (303, 727),
 TOOLS_PANE = (0, 713, 585, 317)
 CAD_VIEW = (700, 100, 600, 600)
 OPEN_BUTTON = (38, 34)
+VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)  # the View menu and its Properties item
 CATALOGUE_BOX = (92, 102)
 DXF_OPEN_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (550, 998)
 # In the open dialogs' client area: the file name and the first file row,
@@ -76,6 +78,19 @@ class Program(DesktopCase):
         after_click = d.grab(*strip).region(*strip)
         d.wheel(x + 300, y + 476, -2)
         d.wait_until(lambda: d.grab(*strip).region(*strip) != after_click, 10, "the strip to scroll on the wheel")
+
+        # View > Properties docks the property panel at the right of the
+        # panes, below the toolbar, which it leaves as it was.
+        _, _, w, _ = main_window.geometry
+        toolbar = (x, y + 24, 700, 24)
+        right = (x + w - 180, y + 80, 170, 400)
+        toolbar_before, right_before = d.grab(*toolbar).data, d.grab(*right).data
+        d.click(x + VIEW_MENU[0], y + VIEW_MENU[1])
+        d.settle(1)
+        d.click(x + PROPERTIES_ITEM[0], y + PROPERTIES_ITEM[1])
+        d.wait_until(lambda: d.grab(*right).data != right_before, 20, "the property panel at the right")
+        d.settle(1)
+        self.assertEqual(d.grab(*toolbar).data, toolbar_before, "the toolbar stays uncovered")
 
         # Ended by a signal while a modal dialog runs: the dialog closes
         # first, then the program ends cleanly.
