@@ -297,6 +297,14 @@ INT_PTR FileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
         run->hook = CreateDialogIndirectParam(ofn.hInstance, &child, dlg, ofn.lpfnHook, reinterpret_cast<LPARAM>(&ofn));
       }
       NotifyHook(dlg, *run, CDN_INITDONE);
+      // The user types a name first: the name box takes the focus, its text
+      // selected, unless the hook gave the focus to a control of its own.
+      const HWND name = GetDlgItem(dlg, kFileNameEdit);
+      if (name && !(run->hook && IsChild(run->hook, GetFocus()))) {
+        SetFocus(name);
+        SendMessage(name, EM_SETSEL, 0, -1);
+        return false;
+      }
       return true;
     }
     case WM_COMMAND: {

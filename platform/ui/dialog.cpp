@@ -247,7 +247,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
 
   HWND first = FirstTabStop(dialog);
   const LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
-  if (DialogState* s = StateOf(dialog)) s->initialFocus = wantsFocus && first && IsWindow(first) ? first : nullptr;
+  if (DialogState* s = StateOf(dialog)) {
+    s->initialFocus = wantsFocus && first && IsWindow(first) ? first : nullptr;
+    // A dialog that chose its control itself keeps it: the activation that
+    // comes when the desktop shows the dialog gives the focus back to it.
+    const HWND focus = GetFocus();
+    if (!wantsFocus && focus && IsChild(dialog, focus)) s->initialFocus = s->savedFocus = focus;
+  }
   return IsWindow(dialog) ? dialog : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "sys/codepage.h"
+#include "ui/box_icons.h"
 #include "ui/answers.h"
 #include "ui/controls.h"
 #include "ui/dialog_units.h"
@@ -35,13 +36,13 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
   }
 }
 
-const char16_t* IconText(UINT type) {
+bool HasIcon(UINT type) {
   switch (type & 0xF0) {
-    case MB_ICONHAND: return u"X";
-    case MB_ICONQUESTION: return u"?";
-    case MB_ICONEXCLAMATION: return u"!";
-    case MB_ICONASTERISK: return u"i";
-    default: return nullptr;
+    case MB_ICONHAND:
+    case MB_ICONQUESTION:
+    case MB_ICONEXCLAMATION:
+    case MB_ICONASTERISK: return true;
+    default: return false;
   }
 }
 
@@ -81,6 +82,7 @@ void TellUnattended(const std::u16string& caption, const std::u16string& text) {
 struct BoxRun {
   std::vector<BoxButton> buttons;
   int defaultId = IDOK;
+  HICON icon = nullptr;
 };
 
 INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
@@ -89,6 +91,8 @@ INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITDIALOG:
       // The default button takes the focus, so Enter presses it.
       SetWindowLongPtr(dlg, DWLP_USER, lp);
+      if (const HICON icon = reinterpret_cast<BoxRun*>(lp)->icon)
+        SendDlgItemMessage(dlg, kMessageBoxIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
       SetFocus(GetDlgItem(dlg, reinterpret_cast<BoxRun*>(lp)->defaultId));
       return false;
     case WM_COMMAND: {
@@ -145,7 +149,7 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
     return DeclinedId(run.buttons);
   }
   const Size textSize = MeasureText(body);
-  const bool icon = IconText(type) != nullptr;
+  const bool icon = HasIcon(type);
   const int textLeft = icon ? 36 : 10;
   const int buttonsWidth = static_cast<int>(run.buttons.size()) * 54 - 4;
   const int width = std::clamp(std::max(textLeft + textSize.cx + 10, buttonsWidth + 20), 120, 600);
@@ -156,7 +160,7 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
   t.caption = title;
   t.cx = width;
   t.cy = 10 + textHeight + 10 + 14 + 7;
-  if (icon) t.items.push_back({kMessageBoxIcon, u"STATIC", SS_CENTER | SS_CENTERIMAGE, 8, 10, 20, 20, IconText(type)});
+  if (icon) t.items.push_back({kMessageBoxIcon, u"STATIC", SS_ICON | SS_CENTERIMAGE, 8, 10, 20, 20, u""});
   t.items.push_back({kMessageBoxText, u"STATIC", SS_LEFT | SS_NOPREFIX, textLeft, 10, width - textLeft - 8, textHeight, body});
   const int defaultIndex = std::min<int>(static_cast<int>((type >> 8) & 0x3), static_cast<int>(run.buttons.size()) - 1);
   run.defaultId = run.buttons[static_cast<std::size_t>(defaultIndex)].id;
@@ -166,7 +170,9 @@ int MessageBox(HWND owner, const char16_t* text, const char16_t* caption, UINT t
     t.items.push_back({run.buttons[i].id, u"BUTTON", kind | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), x, t.cy - 21, 50, 14, run.buttons[i].text});
     x += 54;
   }
+  if (icon) run.icon = ui::CreateBoxIcon(type);
   const INT_PTR r = ui::RunDialogTemplate(t, kMessageBoxTemplate, nullptr, owner, BoxProc, reinterpret_cast<LPARAM>(&run));
+  if (run.icon) DestroyIcon(run.icon);
   return r > 0 ? static_cast<int>(r) : 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include "ui/standard_controls.h"
 
+#include "core/message.h"
+
 namespace os::ui {
 
 Static::Static(HWND hwnd, const CREATESTRUCT& cs) : Control(hwnd, cs) {}
@@ -71,8 +73,32 @@ void Static::Paint(Dc& dc, const Rect& client) {
       DeleteDC(mem);
       return;
     }
-    case SS_ICON:
+    case SS_ICON: {
+      // The icon's pixels over the face colour, at the top left or centred.
+      int width = 0, height = 0;
+      std::vector<std::uint32_t> pixels;
+      if (imageType_ != IMAGE_ICON || !GetIconPixels(static_cast<HICON>(image_), &width, &height, &pixels)) return;
+      COLORREF text = 0, back = GetSysColor(COLOR_BTNFACE);
+      if (QueryControlColors(*this, WM_CTLCOLORSTATIC, &text, &back)) FillSolid(dc, client, back);
+      for (std::uint32_t& p : pixels) {
+        const std::uint32_t a = p >> 24;
+        auto mix = [a](std::uint32_t over, std::uint32_t under) { return (over * a + under * (255 - a) + 127) / 255; };
+        p = mix((p >> 16) & 0xFF, GetRValue(back)) << 16 | mix((p >> 8) & 0xFF, GetGValue(back)) << 8 |
+            mix(p & 0xFF, GetBValue(back));
+      }
+      BITMAPINFO bmi{};
+      bmi.bmiHeader.biWidth = width;
+      bmi.bmiHeader.biHeight = -height;
+      bmi.bmiHeader.biBitCount = 32;
+      int x = 0, y = 0;
+      if (Style() & SS_CENTERIMAGE) {
+        x = (client.Width() - width) / 2;
+        y = (client.Height() - height) / 2;
+      }
+      dc.SetDIBitsToDevice(x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                           static_cast<UINT>(height), pixels.data(), &bmi, DIB_RGB_COLORS);
       return;
+    }
     default:
       break;
   }

@@ -1,6 +1,6 @@
 // Every engine template: controls inside the client area and not overlapping
-// (a group box holds its controls), and each shown under the Qt back-end and
-// saved as a picture for review.
+// (a group box holds its controls), and each shown under the Qt back-end with
+// every text whole, and saved as a picture for review.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include "core/os.h"
 #include "dialogs/DrEngineDialogs.h"
 #include "environment/DrDefaultStrings.h"
+#include "testing/qt_test.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -81,6 +82,8 @@ TEST(EngineTemplates, ShownUnderQtAndSaved) {
                 os::GetClientRect(dialog, &client);
                 EXPECT_GE(picture.width(), client.Width()) << id;
                 EXPECT_TRUE(picture.save(out.filePath(QStringLiteral("dialog-%1.png").arg(id))));
+                for (const std::string& cut : os::testing::CutTexts(dialog))
+                    ADD_FAILURE() << "template " << id << ": " << cut;
             })
             .close();
         os::DialogBoxParam(

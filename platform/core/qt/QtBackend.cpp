@@ -557,6 +557,17 @@ class QtBackend final : public Backend {
 
   void CursorMoved(Point screen) override { QCursor::setPos(screen.x, screen.y); }
 
+  // Qt's keyboard focus follows the model's: a control's native widget (the
+  // focus proxy of its window's widget) takes it, any other window leaves it
+  // with its top-level widget, which hands the keys to the model. A window
+  // that is not active yet remembers the widget for when it is.
+  void FocusChanged(HWND hwnd) override {
+    HostWidget* widget = View(hwnd);
+    if (!widget) return;
+    QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget->window();
+    if (target->isEnabled() && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+  }
+
   void FrameChanged(HWND hwnd) override {
     if (HostWidget* widget = View(hwnd)) widget->update();
   }

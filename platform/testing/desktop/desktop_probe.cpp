@@ -1,10 +1,11 @@
 // A small program of the layer for the desktop tests: a main window
 // "Desktop probe" with a key pad on the left (it takes the focus, shows green
 // while it has it and reports its keys) and two lists on the right. Keys on
-// the pad open owned windows: D a modal dialog, M a message box, O the open
-// dialog, T a tool window, P a caption-less popup, E a window with an edit
-// and an editable combo box that report their texts. What happens is written to
-// standard output, one line each, for the tests to wait on.
+// the pad open owned windows: D a modal dialog, M a message box with the stop
+// icon, O the open dialog, T a tool window, P a caption-less popup, E a window
+// with an edit and an editable combo box that report their texts. What
+// happens is written to standard output, one line each, for the tests to
+// wait on.
 
 #include <chrono>
 #include <cstdio>
@@ -117,7 +118,7 @@ void OpenOwned(UINT vk) {
     }
     case 'M': {
       Report("opened box");
-      const int r = MessageBox(g_main, u"A message of the probe.", u"Probe box", MB_OKCANCEL);
+      const int r = MessageBox(g_main, u"A message of the probe.", u"Probe box", MB_OKCANCEL | MB_ICONERROR);
       Report("closed box %lld", r);
       break;
     }

@@ -6,6 +6,7 @@ from ferro_desktop import DesktopCase, main
 
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
 FACE = (240, 240, 240)  # the dialog and window face colour
+STOP_RED = (204, 41, 31)  # the stop icon's disc
 
 
 class OwnedWindows(DesktopCase):
@@ -39,9 +40,11 @@ class OwnedWindows(DesktopCase):
         self.assertEqual(d.grab(x + 2, y + h - 3, 1, 1).pixel(x + 2, y + h - 3), FACE)
         return owned, mark
 
-    def check_modal(self, key, title):
+    def check_modal(self, key, title, look=None):
         d = self.desktop
         owned, mark = self.open_owned(key, title, DIALOG)
+        if look:
+            look(owned)
         # The owner took no input while the modal window runs, and the click
         # gave the activation back to the modal window...
         self.assertNotIn("pad", self.probe.output()[mark:])
@@ -63,10 +66,31 @@ class OwnedWindows(DesktopCase):
         self.check_modal("d", "Probe dialog")
 
     def test_message_box(self):
-        self.check_modal("m", "Probe box")
+        def stop_icon(box):
+            # The stop icon's picture at the top left of the box: its corner
+            # shows the face, the disc is red, the cross white in its middle.
+            x, y, _, _ = box.geometry
+            shot = self.desktop.grab(x, y, 60, 60)
+            self.assertEqual(shot.pixel(x + 15, y + 16), FACE)
+            self.assertEqual(shot.pixel(x + 31, y + 20), STOP_RED)
+            self.assertEqual(shot.pixel(x + 31, y + 32), (255, 255, 255))
+
+        self.check_modal("m", "Probe box", stop_icon)
 
     def test_open_dialog(self):
         self.check_modal("o", "Probe open")
+
+    def test_open_dialog_types_into_its_name_box(self):
+        # The name box has the focus when the dialog opens: typing a name and
+        # Enter opens it without a click.
+        d = self.desktop
+        self.start()
+        d.key("o")
+        d.wait_window("^Probe open$")
+        d.type("probe.txt")
+        d.key("Return")
+        self.probe.wait_output(r"closed open 1$", 10)
+        self.stop_program(self.probe)
 
     def test_tool_window(self):
         d = self.desktop

@@ -118,6 +118,7 @@ class QtView : public ControlView {
     layout->addWidget(widget);
     widget->setAutoFillBackground(true);
     widget->installEventFilter(new FocusWatcher(control.Handle(), widget));
+    host->setFocusProxy(widget);
     widget->show();
   }
 

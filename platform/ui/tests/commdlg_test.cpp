@@ -97,6 +97,30 @@ TEST_F(CommonDialogs, OpenFileListsByFilterAndTellsTheHookWhatTheUserDoes) {
   g_hook = nullptr;
 }
 
+TEST_F(CommonDialogs, TheNameBoxHasTheFocusWithItsTextSelectedWhenTheDialogOpens) {
+  for (const bool save : {false, true}) {
+    char16_t file[256] = u"a.qdt";
+    OPENFILENAME ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = 256;
+    const std::u16string initial = Dir();
+    ofn.lpstrInitialDir = initial.c_str();
+    HWND focused = nullptr, name = nullptr;
+    DWORD start = 1, end = 0;
+    script::on(save ? kSaveFileTemplate : kOpenFileTemplate)
+        .run([&](HWND dlg) {
+          focused = GetFocus();
+          name = GetDlgItem(dlg, kFileNameEdit);
+          SendMessage(name, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        })
+        .click(IDCANCEL);
+    EXPECT_FALSE(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+    EXPECT_EQ(focused, name) << (save ? "save" : "open");
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u);
+  }
+}
+
 TEST_F(CommonDialogs, AMissingFileIsRefusedAndCancelReturnsFalseWithoutAnError) {
   char16_t file[256] = {};
   OPENFILENAME ofn;

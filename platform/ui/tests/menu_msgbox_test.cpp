@@ -3,6 +3,8 @@
 #include "core/model.h"
 #include "core/surface.h"
 #include "fixture.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 
@@ -216,6 +218,49 @@ TEST_F(MessageBoxes, TheAnswerPressesAButtonAndTheBoxShowsTextAndButtons) {
     EXPECT_EQ(GetFocus(), GetDlgItem(box, IDNO)) << "MB_DEFBUTTON2 focuses the second button";
   }).click(IDYES);
   EXPECT_EQ(MessageBox(nullptr, u"Delete the layer?", u"Ferrolux", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDYES);
+}
+
+// Each icon kind shows its picture: the shape's colour and its sign's at
+// known places, the face colour around the shape.
+TEST_F(MessageBoxes, TheIconShowsItsPicture) {
+  constexpr COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(204, 41, 31), kBlue = RGB(31, 107, 199),
+                     kYellow = RGB(250, 204, 26), kBlack = RGB(20, 20, 20);
+  struct Case {
+    UINT type;
+    Point sign;
+    COLORREF signColour;
+    Point shape;
+    COLORREF shapeColour;
+  };
+  const Case cases[] = {
+      {MB_ICONERROR, {16, 16}, kWhite, {16, 4}, kRed},
+      {MB_ICONQUESTION, {16, 24}, kWhite, {8, 22}, kBlue},
+      {MB_ICONWARNING, {16, 24}, kBlack, {20, 24}, kYellow},
+      {MB_ICONINFORMATION, {16, 20}, kWhite, {8, 16}, kBlue},
+  };
+  for (const Case& c : cases) {
+    script::on(kMessageBoxTemplate)
+        .run([&c](HWND box) {
+          const HWND icon = GetDlgItem(box, kMessageBoxIcon);
+          ASSERT_NE(icon, nullptr);
+          EXPECT_EQ(GetWindowTextString(icon), u"");
+          UpdateWindow(icon);
+          Rect r;
+          GetClientRect(icon, &r);
+          const int x0 = (r.Width() - 32) / 2, y0 = (r.Height() - 32) / 2;
+          HDC dc = GetDC(icon);
+          EXPECT_EQ(dc->GetPixel(x0 + c.sign.x, y0 + c.sign.y), c.signColour) << c.type;
+          EXPECT_EQ(dc->GetPixel(x0 + c.shape.x, y0 + c.shape.y), c.shapeColour) << c.type;
+          EXPECT_EQ(dc->GetPixel(x0, y0), GetSysColor(COLOR_BTNFACE)) << c.type;
+          ReleaseDC(icon, dc);
+        })
+        .click(IDOK);
+    EXPECT_EQ(MessageBox(nullptr, u"text", u"caption", MB_OK | c.type), IDOK);
+  }
+  script::on(kMessageBoxTemplate)
+      .run([](HWND box) { EXPECT_EQ(GetDlgItem(box, kMessageBoxIcon), nullptr); })
+      .click(IDOK);
+  EXPECT_EQ(MessageBox(nullptr, u"text", u"caption", MB_OK), IDOK);
 }
 
 TEST_F(MessageBoxes, EnterEscapeAndTheCloseBoxFollowTheButtons) {
