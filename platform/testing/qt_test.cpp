@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "ui/controls.h"
 #include "ui/qt/native.h"
 
 namespace os::testing {
@@ -96,7 +97,9 @@ std::vector<std::string> CutTexts(HWND dialog) {
     if (!w || !IsWindowVisible(control)) continue;
     const QFontMetrics fm(w->font());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      if (b->text().isEmpty() || !b->icon().isNull()) continue;
+      // A picture button shows its picture, not its text.
+      const bool picture = (GetWindowLongPtr(control, GWL_STYLE) & (BS_BITMAP | BS_ICON)) != 0;
+      if (b->text().isEmpty() || !b->icon().isNull() || picture) continue;
       const QString text = Shown(b->text());
       const int need = fm.horizontalAdvance(text), room = ButtonRoom(*b);
       if (need > room) report(control, text, need, room);

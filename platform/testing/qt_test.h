@@ -43,7 +43,8 @@ int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = 
 // the pixels it has. Push buttons, check boxes and radio buttons are measured
 // inside the style's room for their label, single-line labels across their
 // width, word-wrapped labels by their height and longest word, group boxes
-// by their title. Picture buttons show no text and are skipped.
+// by their title. Picture buttons (a bitmap or icon given, or the BS_BITMAP or
+// BS_ICON style) show no text and are skipped.
 std::vector<std::string> CutTexts(HWND dialog);
 
 }  // namespace os::testing
