@@ -169,7 +169,7 @@ LRESULT Control::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
       // A control mirrored by a native widget is shown by the widget.
-      if (dc && !view) {
+      if (dc && !ViewShows()) {
         Rect client;
         GetClientRect(hwnd_, &client);
         HGDIOBJ oldFont = dc->SelectObject(ControlFont(*this));

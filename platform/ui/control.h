@@ -69,6 +69,9 @@ class Control {
   // Whether a view mirrors this control (owner-drawn ones are painted by the
   // model and shown from the window's back buffer).
   virtual bool WantsNativeView() const { return true; }
+  // Whether the view shows the control now; when it does not, the model
+  // paints the control into the window's back buffer.
+  virtual bool ViewShows() const { return view != nullptr; }
 
   // WM_COMMAND (id, code) to the parent.
   void Command(WORD code) const;

@@ -413,6 +413,7 @@ class Progress final : public Control {
   // The program chose the bar's or the background's colour (PBM_SETBARCOLOR,
   // PBM_SETBKCOLOR): the layer draws the bar itself in those colours.
   bool OwnColours() const { return bar_ != 0xFF000000 || background_ != 0xFF000000; }
+  bool ViewShows() const override { return view && !OwnColours(); }
 
  private:
   int SetPos(int pos);

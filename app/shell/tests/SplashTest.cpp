@@ -293,10 +293,10 @@ TEST_F(SplashPictureTest, TheComposedPictureHasTheBlendTheTitleTheLogoAndTheFram
         window.save(QString::fromUtf8(FERRO_SHELL_SCREENSHOT_DIR "/splash_window.png"));
         EXPECT_EQ(window.width(), 1000);
         EXPECT_EQ(window.height(), 700);
-        // The bar covers the picture along its strip (Qt's own bar look),
-        // keeps its colour in the model; the status text is in its own colour.
-        const QRgb under = picture.At(300, 688);
-        EXPECT_FALSE(near(window.pixel(300, 688), under & 0xFFFFFF, 8));
+        // The bar is drawn in the script's colour up to its position (70 of
+        // 4 .. 788), the face beyond; the status text is in its own colour.
+        EXPECT_EQ(window.pixel(300, 688) & 0xFFFFFF, 0x16A085u);
+        EXPECT_EQ(window.pixel(700, 688) & 0xFFFFFF, 0xF0F0F0u);
         EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_SETBARCOLOR, 0, 0x0085A016), 0x0085A016);
         EXPECT_EQ(os::SendMessage(splash.progressBar, os::PBM_GETPOS, 0, 0), 70);
         int status = 0;

@@ -1,7 +1,8 @@
-"""The program on the desktop, as a new user starts it: the main window's
-icons, the tools pane's tab strip scrolling on a click of its arrows and on
-the wheel, no OpenGL stack mapped while no 3D view is shown, the property
-panel docked at the right, the end by a signal during a modal dialog; maximised,
+"""The program on the desktop, as a new user starts it: the splash's bar in
+the script's colours, the main window's icons, the tools pane's tab strip
+scrolling on a click of its arrows and on the wheel, no OpenGL stack mapped
+while no 3D view is shown, the property panel docked at the right, the end
+by a signal during a modal dialog; maximised,
 the tools that fill the pane, the open dialog's preview, the influence areas
 of a six-column plan and the 3D view's wheel. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
@@ -10,11 +11,16 @@ import os
 import re
 import signal
 import struct
+import time
 import zlib
 
 from ferro_desktop import DesktopCase, main, program_path
 
 ICON_TILE = (0xC8, 0x50, 0x1E)  # the program icon's tile
+# The splash script's bar colours after its first step, in order, and the
+# bar's default colour, which the script never shows.
+BAR_COLOURS = [(72, 201, 176), (22, 160, 133), (34, 153, 84), (35, 155, 86)]
+DEFAULT_BAR = (0, 120, 215)
 COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
 
 # Places in the maximised main window's client area (1920 x 1061 below the
@@ -48,10 +54,34 @@ def native_drawing_with_preview(path, colour):
 
 
 class Program(DesktopCase):
-    def test_icons_and_tab_strip(self):
+    def test_splash_icons_and_tab_strip(self):
         d = self.desktop
         exe = program_path()
         app = d.launch([exe], cwd=os.path.dirname(exe))
+
+        # The splash's bar (4 .. 788 of the picture's width, 16 pixels high
+        # at its foot) follows the script: at an eighth of its length it
+        # shows each colour in turn, and at the far end the last one.
+        splash = d.wait_window("^Wait while application load its data", timeout=120)
+        x, y, _, h = splash.geometry
+        near, far = (x + 100, y + h - 12), (x + 780, y + h - 12)
+        seen, end = [], None
+        deadline = time.monotonic() + 60
+        while splash.mapped and time.monotonic() < deadline:
+            try:
+                shot = d.grab(near[0], near[1], far[0] - near[0] + 1, 1)
+            except Exception:  # the splash went while it was grabbed
+                break
+            if not seen or seen[-1] != shot.pixel(*near):
+                seen.append(shot.pixel(*near))
+            end = shot.pixel(*far) if splash.mapped else end
+            time.sleep(0.01)
+        self.assertNotIn(DEFAULT_BAR, seen)
+        shown = [c for c in seen if c in BAR_COLOURS]
+        self.assertEqual(shown, sorted(set(shown), key=BAR_COLOURS.index), seen)
+        self.assertGreaterEqual(len(shown), 3, seen)
+        self.assertEqual(shown[-1], BAR_COLOURS[-1], seen)
+        self.assertEqual(end, BAR_COLOURS[-1])
 
         main_window = d.wait_window("Ferrolux", timeout=120)
 
