@@ -11,6 +11,10 @@
 bool InitInstance(os::HINSTANCE instance, int showCommand);
 // The message loop with accelerator table 109; the quit message's code.
 int RunMessageLoop();
+// The main window's keys (Ctrl+N, Ctrl+O) for a key press that reaches any
+// window inside the main window, wherever the focus is (the panes and their
+// controls do not pass keys on): true when one was pressed and has acted.
+bool TranslateMainWindowKey(const os::Msg& msg);
 // Releases the engine and its objects, saving the settings unless the
 // engine failed to start.
 void ShutDown();

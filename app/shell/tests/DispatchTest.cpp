@@ -2,9 +2,12 @@
 // save question, exit, the line-width mode and scale, and the toggles.
 #include <gtest/gtest.h>
 
+#include "AppStartup.h"
 #include "CommandDispatch.h"
 #include "MainWindow.h"
 #include "ShellFixture.h"
+#include "core/headless.h"
+#include "testing/qt_test.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
@@ -85,6 +88,36 @@ TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
                   EXPECT_EQ(os::GetWindowTextString(main), caption);
                   EXPECT_FALSE(theApp.OnKeyDown('O'));  // without Ctrl
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
+              }),
+              0);
+}
+
+// Ctrl+O acts wherever the focus is inside the main window (the panes do
+// not pass keys on), and only there.
+TEST_F(DispatchTest, CtrlOFromAPaneOfTheMainWindowOpens) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  const os::HWND pane = os::GetWindow(main, os::GW_CHILD);
+                  ASSERT_NE(pane, nullptr);
+                  const os::HWND outside = os::testing::CreateHostWindow(u"Outside", 0, 0, 100, 100);
+                  os::Msg key{};
+                  key.message = os::WM_KEYDOWN;
+                  key.wParam = 'O';
+                  key.hwnd = pane;
+                  EXPECT_FALSE(TranslateMainWindowKey(key)) << "without Ctrl";
+                  os::headless::KeyDown(os::VK_CONTROL);
+                  os::headless::PumpMessages();
+                  os::script::on(os::kOpenFileTemplate).click(os::IDCANCEL);
+                  EXPECT_TRUE(TranslateMainWindowKey(key));
+                  EXPECT_TRUE(os::script::Unused().empty()) << "the open dialog was shown";
+                  key.hwnd = outside;
+                  EXPECT_FALSE(TranslateMainWindowKey(key)) << "a window outside the main window";
+                  key.hwnd = pane;
+                  key.message = os::WM_KEYUP;
+                  EXPECT_FALSE(TranslateMainWindowKey(key));
+                  os::headless::KeyUp(os::VK_CONTROL);
+                  os::headless::PumpMessages();
+                  os::DestroyWindow(outside);
               }),
               0);
 }
