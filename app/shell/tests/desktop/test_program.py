@@ -2,10 +2,10 @@
 the script's colours, the main window's icons, the tools pane's tab strip
 scrolling on a click of its arrows and on the wheel, no OpenGL stack mapped
 while no 3D view is shown, the property panel docked at the right, the end
-by a signal during a modal dialog; maximised,
-the tools that fill the pane, the open dialog's preview, the influence areas
-of a six-column plan and the 3D view's wheel. Each case starts the program
-once (start-up under the sanitizers takes a while)."""
+by a signal during a modal dialog; maximised, the tools that fill the pane,
+the open dialog's preview, the influence areas of a six-column plan and the
+3D view's wheel. Each case starts the program once (start-up under the
+sanitizers takes a while)."""
 
 import os
 import re
