@@ -2,7 +2,8 @@
 the script's colours, the main window's icons, the tools pane's tab strip
 scrolling on a click of its arrows and on the wheel, no OpenGL stack mapped
 while no 3D view is shown, the property panel docked at the right, the end
-by a signal during a modal dialog; maximised, the tools that fill the pane,
+by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
+after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan and the
 3D view's wheel. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
@@ -21,6 +22,9 @@ ICON_TILE = (0xC8, 0x50, 0x1E)  # the program icon's tile
 # bar's default colour, which the script never shows.
 BAR_COLOURS = [(72, 201, 176), (22, 160, 133), (34, 153, 84), (35, 155, 86)]
 DEFAULT_BAR = (0, 120, 215)
+DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+FACE, STOP_RED, WHITE = (240, 240, 240), (204, 41, 31), (255, 255, 255)
+CYAN = (0, 255, 255)  # the sample drawing's outline
 COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
 
 # Places in the maximised main window's client area (1920 x 1061 below the
@@ -127,6 +131,68 @@ class Program(DesktopCase):
         d.click(x + OPEN_BUTTON[0], y + OPEN_BUTTON[1])
         d.wait_window("^Open File$")
         app.proc.send_signal(signal.SIGTERM)
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
+        self.stop_program(app)
+
+    def test_keys_and_boxes(self):
+        """Ctrl+O from wherever the focus is; the open dialog's name box takes
+        what is typed; a failed open's boxes stay above the main window, keep
+        input from it and give the focus back; after a cancelled open dialog
+        Delete reaches the CAD window without a click."""
+        d = self.desktop
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe))
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+        x, y, w, _ = main_window.geometry
+        broken = os.path.join(d.home, "broken.qdt")
+        with open(broken, "wb") as f:
+            f.write(b"not a drawing\x00\x01\x02" * 10)
+        d.key("ctrl+o")
+        opened = d.wait_window("^Open File$", timeout=20)
+        self.assertEqual(opened.transient_for, main_window)
+        self.assertIn(DIALOG, opened.types)
+        d.type(broken)
+        d.key("Return")
+
+        # The engine's box, then the program's: each a transient of the main
+        # window, a dialog with the stop icon; a click on the main window
+        # neither raises it over the box nor takes the input from the box.
+        for title in ("Draft", "Ferrolux"):
+            box = d.wait_window(f"^{title}$", timeout=20)
+            self.assertEqual(box.transient_for, main_window)
+            self.assertIn(DIALOG, box.types)
+            bx, by, _, _ = box.geometry
+            d.settle(0.5)
+            shot = d.grab(bx, by, 60, 60)
+            icon = [shot.pixel(bx + 15, by + 16), shot.pixel(bx + 31, by + 20), shot.pixel(bx + 31, by + 32)]
+            self.assertEqual(icon, [FACE, STOP_RED, WHITE], title)
+            d.click(x + 20, y + 300)
+            order = d.stacking()
+            self.assertGreater(order.index(box), order.index(main_window), order)
+            d.wait_until(lambda: d.active_window() == box and d.focus_window() == box, 10, f"{title} active again")
+            d.key("Return")
+            d.wait_gone(f"^{title}$")
+        d.wait_until(lambda: d.focus_window() == main_window, 10, "the focus back on the main window")
+
+        # A click selects the drawing's outline; an open dialog cancelled,
+        # Delete erases it without another click in the CAD window.
+        row = y + 400
+        line = d.grab(x + 600, row, w - 700, 1)
+        outline = [i for i in range(x + 600, x + w - 100) if line.pixel(i, row) == CYAN]
+        self.assertTrue(outline, "the sample drawing's outline crosses the row")
+        d.click(outline[len(outline) // 2], row)
+        d.key("ctrl+o")
+        d.wait_window("^Open File$", timeout=20)
+        d.key("Escape")
+        d.wait_gone("^Open File$")
+        d.key("Delete")
+        d.wait_until(lambda: d.grab(x + 600, row, w - 700, 1).count(CYAN) == 0, 10, "the outline erased")
+
+        # Ended by a signal with the drawing changed: No to the save question.
+        app.proc.send_signal(signal.SIGTERM)
+        d.wait_window("^Ferrolux$", timeout=20)
+        d.key("n")
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
