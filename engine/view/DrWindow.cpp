@@ -261,7 +261,10 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
     os::GetClientRect(m_frame.hwnd, &client);
     SetPixelSize(client.right, client.bottom, true);
     CreateBackBuffers();
-    CreateAaBuffers();
+    if (m_paintOptions.renderMode != 0)
+        CreateAaBuffers();
+    else
+        FreeAaBuffers();
     m_frame.controlRect[0] = x;
     m_frame.controlRect[1] = y;
     m_frame.controlRect[2] = width;
@@ -462,6 +465,8 @@ bool DrWindow::SetOrtho(bool on) {
 void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
     m_paintOptions.renderMode = mode;
     m_paintOptions.renderOption = option;
+    // The modes other than GDI draw into (or show) the 32-bit picture.
+    if (mode != 0 && m_buffers.back && !m_buffers.aaDib) CreateAaBuffers();
 }
 
 void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {

@@ -192,6 +192,8 @@ public:
     // The two bitmaps of render mode 0 and their pixel copy, w x h of the
     // drawing area (320 x 240 for a zero side).
     void CreateBackBuffers();
+    // The second back buffer, the size of the first, made when first needed.
+    bool MakeOverlayBuffer();
     // The 32-bit picture of render modes 10 and 100 and the host's pixel
     // buffer; attaches the renderer.
     void CreateAaBuffers();

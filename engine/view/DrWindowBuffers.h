@@ -1,8 +1,9 @@
-// The pictures a CAD window keeps: the two back buffers of render mode 0 and
-// their pixel copy, the 32-bit picture of render modes 10 and 100 (the host's
-// pixels too), the bitmap of a raster print, the raster surface of
-// one paint, the host's display buffer of the external-picture mode and the
-// background image. A value held by the window (DrWindow::Buffers()).
+// The pictures a CAD window keeps: the two back buffers of render mode 0 (the
+// second, where the cursor overlays are drawn over a copy of the first, made
+// at the first overlay), the 32-bit picture of render modes 10 and 100 (the
+// host's pixels too; made while the window is in one of those modes), the bitmap of a raster print, the raster surface
+// of one paint, the host's display buffer of the external-picture mode and the background image. A value held by the
+// window (DrWindow::Buffers()).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ struct DrWindowBuffers {
     os::HBITMAP back = nullptr;
     os::HBITMAP back2 = nullptr;
     os::BITMAPINFO backInfo{};
-    std::vector<uint8_t> backBits;
     // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB section),
     // which also takes the host's pixels.
     os::HBITMAP aaDib = nullptr;

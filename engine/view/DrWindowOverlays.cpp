@@ -320,13 +320,18 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
 }
 
 void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {
-    if (!m_frame.hwnd || !m_buffers.back2 || m_buffers.backBits.empty()) return;
+    if (!m_frame.hwnd || !MakeOverlayBuffer()) return;
     os::HDC dc = os::GetDC(m_frame.hwnd);
     if (!dc) return;
+    // The overlays go over a copy of the painted picture.
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::SetDIBits(mem, m_buffers.back2, 0, os::UINT(std::abs(m_buffers.backInfo.bmiHeader.biHeight)),
-                  m_buffers.backBits.data(), &m_buffers.backInfo, os::DIB_RGB_COLORS);
+    os::HDC picture = os::CreateCompatibleDC(dc);
+    const os::HBITMAP oldPicture = picture->SelectObject(m_buffers.back);
     os::HBITMAP old = mem->SelectObject(m_buffers.back2);
+    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
+    mem->BitBlt(0, 0, header.biWidth, std::abs(header.biHeight), picture, 0, 0, os::SRCCOPY);
+    picture->SelectObject(oldPicture);
+    os::DeleteDC(picture);
     DrawOverlays(mem, x, y, keys, m_paintOptions.cursorColor);
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);

@@ -73,10 +73,8 @@ void DrWindow::PaintPicture() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
     if (!dc) return;
-    if (!m_buffers.back) {
-        CreateBackBuffers();
-        CreateAaBuffers();
-    }
+    if (!m_buffers.back) CreateBackBuffers();
+    if (m_paintOptions.renderMode != 0 && !m_buffers.aaDib) CreateAaBuffers();
     // The anti-aliased mode draws into its own picture, the one shown; the
     // GDI mode into the back buffer.
     const bool aa = m_paintOptions.renderMode == 10 && m_buffers.aaDib;
@@ -115,9 +113,6 @@ void DrWindow::PaintPicture() {
         back->SelectObject(old);
         os::DeleteDC(back);
     }
-    if (!m_buffers.backBits.empty())
-        os::GetDIBits(mem, m_buffers.back, 0, os::UINT(std::abs(m_buffers.backInfo.bmiHeader.biHeight)),
-                      m_buffers.backBits.data(), &m_buffers.backInfo, os::DIB_RGB_COLORS);
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
     if (raster) FreeRasterDC();
     mem->SelectObject(oldBitmap);

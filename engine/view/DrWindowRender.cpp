@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/os.h"
 #include "core/surface.h"
@@ -128,17 +129,27 @@ void DrWindow::CreateBackBuffers() {
     if (m_buffers.back) os::DeleteObject(m_buffers.back);
     if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
     m_buffers.back = m_buffers.back2 = nullptr;
-    m_buffers.backBits.clear();
     int width = 0, height = 0;
     BufferSize(width, height);
     os::HDC screen = os::GetDC(nullptr);
     m_buffers.back = os::CreateCompatibleBitmap(screen, width, height);
-    m_buffers.back2 = os::CreateCompatibleBitmap(screen, width, height);
     m_buffers.backInfo = os::BITMAPINFO{};
     m_buffers.backInfo.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    if (m_buffers.back && os::GetDIBits(screen, m_buffers.back, 0, 0, nullptr, &m_buffers.backInfo, os::DIB_RGB_COLORS))
-        m_buffers.backBits.assign(m_buffers.backInfo.bmiHeader.biSizeImage, 0);
+    if (m_buffers.back &&
+        !os::GetDIBits(screen, m_buffers.back, 0, 0, nullptr, &m_buffers.backInfo, os::DIB_RGB_COLORS))
+        m_buffers.backInfo = os::BITMAPINFO{};
     os::ReleaseDC(nullptr, screen);
+}
+
+bool DrWindow::MakeOverlayBuffer() {
+    if (m_buffers.back2) return true;
+    if (!m_buffers.back) return false;
+    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
+    if (header.biWidth <= 0 || header.biHeight == 0) return false;
+    os::HDC screen = os::GetDC(nullptr);
+    m_buffers.back2 = os::CreateCompatibleBitmap(screen, header.biWidth, std::abs(header.biHeight));
+    os::ReleaseDC(nullptr, screen);
+    return m_buffers.back2 != nullptr;
 }
 
 void DrWindow::FreeAaBuffers() {
@@ -218,6 +229,7 @@ void DrWindow::ShowBackBuffer() {
 }
 
 bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
+    if (pixels && m_buffers.back && !m_buffers.aaDib) CreateAaBuffers();
     if (!pixels || !m_buffers.aaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
     std::memcpy(m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
     // The host-buffer mode shows the back buffer: it takes the pixels too.
@@ -236,8 +248,21 @@ bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) con
         std::memcpy(pixels, m_buffers.aaDibBits, bytes);
         return true;
     }
-    if (m_buffers.backBits.size() < bytes) return false;
-    std::memcpy(pixels, m_buffers.backBits.data(), bytes);
+    // The back buffer's bytes as they lie (bottom row first), the first
+    // width x height x 4 of them.
+    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
+    if (!m_buffers.back || header.biSizeImage < bytes) return false;
+    const int rows = std::abs(header.biHeight);
+    const bool whole = header.biSizeImage == bytes;
+    std::vector<uint8_t> all;
+    if (!whole) all.resize(header.biSizeImage);
+    os::BITMAPINFO info = m_buffers.backInfo;
+    os::HDC screen = os::GetDC(nullptr);
+    const int read = os::GetDIBits(screen, m_buffers.back, 0, os::UINT(rows), whole ? pixels : all.data(), &info,
+                                   os::DIB_RGB_COLORS);
+    os::ReleaseDC(nullptr, screen);
+    if (read != rows) return false;
+    if (!whole) std::memcpy(pixels, all.data(), bytes);
     return true;
 }
 

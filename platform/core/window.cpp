@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/constants.h"
+#include "core/mapped_surface.h"
 #include "core/message.h"
 #include "core/model.h"
 #include "core/threads.h"
@@ -206,7 +207,7 @@ void ResizeBackBuffer(WindowData& w, bool make = false) {
   const int cw = std::min(w.ClientWidth(), Surface::kMaxSide);
   const int ch = std::min(w.ClientHeight(), Surface::kMaxSide);
   if (w.backBuffer && w.backBuffer->Width() == cw && w.backBuffer->Height() == ch) return;
-  auto next = Surface::Create(cw, ch);
+  auto next = NewMappedSurface(cw, ch);
   if (!next) next = Surface::Create(0, 0);
   next->Fill(0xFFFFFF);
   if (w.backBuffer) next->CopyFrom(*w.backBuffer);

@@ -2,12 +2,11 @@
 // depth into surfaces, bitmap creation and the GetDIBits/SetDIBits
 // transfers.
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "core/mapped_surface.h"
 #include "gdi/dibtable.h"
 #include "gdi/internal.h"
 
@@ -131,52 +130,6 @@ std::shared_ptr<Surface> PartialDibSurface(const BITMAPINFO* bmi, const void* bi
 
 namespace {
 
-// Bitmaps of 2 MB and more (a window's back buffers, an exported picture)
-// take their pixels from a mapping of their own: its pages come zeroed, so
-// nothing clears them, a page is only resident once drawn on, all go back
-// when the bitmap's last user lets go, and they are 2 MB pages where the
-// system gives them: a few page faults for a picture instead of thousands.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-// A zeroed mapping of `length` bytes (a multiple of the page size) starting
-// on a 2 MB boundary; null when the system refuses it.
-void* MapZeroed(std::size_t length) {
-  const std::size_t reserve = length + kLargePage;
-  void* base = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(base);
-  const std::uintptr_t aligned = (start + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
-  if (aligned > start) munmap(base, aligned - start);
-  const std::uintptr_t end = aligned + length;
-  if (start + reserve > end) munmap(reinterpret_cast<void*>(end), start + reserve - end);
-  void* p = reinterpret_cast<void*>(aligned);
-  madvise(p, length, MADV_HUGEPAGE);
-  return p;
-}
-
-// A zeroed surface as Surface::Create makes it, its pixels mapped when large.
-std::shared_ptr<Surface> NewSurface(int width, int height, int bitsPerPixel = 32, bool bottomUp = false) {
-  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || !Surface::SizeAllowed(width, height)) return nullptr;
-  const std::size_t bytes =
-      static_cast<std::size_t>(Surface::StrideFor(width, bitsPerPixel)) * static_cast<std::size_t>(height);
-  if (bytes < kLargePage) return Surface::Create(width, height, bitsPerPixel, bottomUp);
-  const std::size_t length = (bytes + 4095) & ~std::size_t{4095};
-  void* pixels = MapZeroed(length);
-  if (!pixels) return nullptr;
-  std::shared_ptr<Surface> view = Surface::Wrap(pixels, width, height, bitsPerPixel, bottomUp);
-  if (!view) {
-    munmap(pixels, length);
-    return nullptr;
-  }
-  // The surface's users share one owner that unmaps the pixels after the
-  // surface itself is gone.
-  Surface* surface = view.get();
-  return std::shared_ptr<Surface>(surface, [view = std::move(view), pixels, length](Surface*) mutable {
-    view.reset();
-    munmap(pixels, length);
-  });
-}
-
 HBITMAP InsertBitmap(std::shared_ptr<Surface> surface, bool dib) {
   if (!surface) return nullptr;
   auto b = std::make_unique<BitmapObject>();
@@ -190,7 +143,7 @@ HBITMAP InsertBitmap(std::shared_ptr<Surface> surface, bool dib) {
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (width < 0 || height < 0) return nullptr;
   if (width == 0 || height == 0) width = height = 1;
-  return InsertBitmap(NewSurface(width, height), false);
+  return InsertBitmap(NewMappedSurface(width, height), false);
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -227,7 +180,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT, void** bits, HANDLE, 
     std::memcpy(masks, reinterpret_cast<const std::uint8_t*>(bmi) + h.biSize, sizeof masks);
     if (h.biBitCount != 32 || masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF) return nullptr;
   }
-  auto s = NewSurface(h.biWidth, std::abs(h.biHeight), h.biBitCount, h.biHeight > 0);
+  auto s = NewMappedSurface(h.biWidth, std::abs(h.biHeight), h.biBitCount, h.biHeight > 0);
   if (!s) return nullptr;
   if (bits) *bits = s->Bits();
   return InsertBitmap(std::move(s), true);

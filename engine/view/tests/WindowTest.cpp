@@ -104,9 +104,10 @@ TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
     EXPECT_EQ(dc->GetPixel(5, 5), os::COLORREF(0x646464));
     EXPECT_EQ(dc->GetPixel(299, 199), os::COLORREF(0x646464));
     os::ReleaseDC(w->Frame().hwnd, dc);
-    // The pixel copy holds the painted picture.
-    ASSERT_FALSE(w->Buffers().backBits.empty());
-    EXPECT_EQ(w->Buffers().backBits[0], 0x64);
+    // The display buffer holds the painted picture.
+    std::vector<uint8_t> pixels(size_t(300) * 200 * 4);
+    ASSERT_TRUE(w->GetDisplayBuffer(pixels.data(), 300, 200));
+    EXPECT_EQ(pixels[0], 0x64);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
@@ -130,8 +131,9 @@ TEST_F(WindowTest, AnInstalledHandlerGetsTheMessagesButThePaint) {
     os::headless::PumpMessages();
     // The window paints itself and ends the paint with the tracking painter.
     EXPECT_EQ(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
-    ASSERT_FALSE(w->Buffers().backBits.empty());
-    EXPECT_EQ(w->Buffers().backBits[0], 0x64);
+    std::vector<uint8_t> pixels(size_t(300) * 200 * 4);
+    ASSERT_TRUE(w->GetDisplayBuffer(pixels.data(), 300, 200));
+    EXPECT_EQ(pixels[0], 0x64);
     EXPECT_GE(tracked, 1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_LBUTTONDOWN), seen.end());
     EXPECT_TRUE(DrWindow::Delete(w));
