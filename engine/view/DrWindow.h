@@ -473,8 +473,8 @@ public:
     void DrawGridNodes(os::HDC dc);
     void DrawHoverText(os::HDC dc);
     void DrawWatermark(const DrPaintContext& pc, os::HDC dc);
-    // A mouse move's picture: the pixel copy of the last paint with the
-    // cursor overlays at (x, y), shown.
+    // A mouse move's picture: a copy of the back buffer with the cursor
+    // overlays at (x, y), shown.
     void ShowCursorOverlays(int x, int y, uint32_t keys);
 
     // ---- Rulers and frames (panels/DrWindowRulers.cpp) ----

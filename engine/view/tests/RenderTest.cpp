@@ -144,6 +144,28 @@ TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
     EXPECT_EQ(os::GetBitmapSurface(window->Buffers().aaDib)->Height(), 240);
 }
 
+// A window in the GDI mode keeps its back buffer only: the 32-bit picture
+// comes with a mode that draws or shows it (or the host's pixels), the
+// overlay buffer with the first cursor overlay.
+TEST_F(RenderTest, TheGdiModeKeepsOnlyTheBackBuffer) {
+    os::UpdateWindow(window->Frame().hwnd);
+    EXPECT_NE(window->Buffers().back, nullptr);
+    EXPECT_EQ(window->Buffers().aaDib, nullptr);
+    EXPECT_EQ(window->Buffers().back2, nullptr);
+    window->ShowCursorOverlays(10, 10, 0);
+    EXPECT_NE(window->Buffers().back2, nullptr);
+
+    std::vector<uint8_t> pixels(200 * 100 * 4, 0x5A), out(200 * 100 * 4, 0);
+    ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
+    EXPECT_NE(window->Buffers().aaDib, nullptr);
+    ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
+    EXPECT_EQ(out[0], 0x5A);  // the GDI mode's display buffer is the back buffer
+    window->Resize(0, 0, 200, 100);
+    EXPECT_EQ(window->Buffers().aaDib, nullptr);
+    window->SetRenderingParameters(10, false);
+    EXPECT_NE(window->Buffers().aaDib, nullptr);
+}
+
 TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
     RedLine({0, 50.5}, {200, 50.5});
     window->PaintOptions().backgroundColor = 0x302010;
