@@ -25,6 +25,8 @@ DEFAULT_BAR = (0, 120, 215)
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
 FACE, STOP_RED, WHITE = (240, 240, 240), (204, 41, 31), (255, 255, 255)
 CYAN = (0, 255, 255)  # the sample drawing's outline
+# The Format menu and two of its items, in the main window's client area.
+FORMAT_MENU, LINETYPES_ITEM, TEXT_STYLES_ITEM = (133, 9), (170, 97), (172, 118)
 COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
 
 # Places in the maximised main window's client area (1920 x 1061 below the
@@ -137,8 +139,9 @@ class Program(DesktopCase):
     def test_keys_and_boxes(self):
         """Ctrl+O from wherever the focus is; the open dialog's name box takes
         what is typed; a failed open's boxes stay above the main window, keep
-        input from it and give the focus back; after a cancelled open dialog
-        Delete reaches the CAD window without a click."""
+        input from it and give the focus back; the managers' picture
+        buttons; after a cancelled open dialog Delete reaches the CAD window
+        without a click."""
         d = self.desktop
         exe = program_path()
         app = d.launch([exe], cwd=os.path.dirname(exe))
@@ -188,6 +191,23 @@ class Program(DesktopCase):
         d.wait_gone("^Open File$")
         d.key("Delete")
         d.wait_until(lambda: d.grab(x + 600, row, w - 700, 1).count(CYAN) == 0, 10, "the outline erased")
+
+        # Format > Linetypes and Format > Text Styles: the managers' New,
+        # Delete and Current buttons show their pictures (their own red and
+        # green at the buttons' places), not their texts.
+        for item, title in ((LINETYPES_ITEM, "^Linetypes "), (TEXT_STYLES_ITEM, "^Text Styles ")):
+            d.click(x + FORMAT_MENU[0], y + FORMAT_MENU[1])
+            d.settle(0.7)
+            d.click(x + item[0], y + item[1])
+            manager = d.wait_window(title, timeout=20)
+            self.assertEqual(manager.transient_for, main_window)
+            d.settle(1)
+            mx, my, _, _ = manager.geometry
+            buttons = d.grab(mx + 9, my + 5, 66, 22)
+            self.assertGreater(buttons.count((200, 0, 0), mx + 31, my + 5, 22, 22), 40, title)
+            self.assertGreater(buttons.count((0, 150, 0), mx + 53, my + 5, 22, 22), 40, title)
+            d.key("Escape")
+            d.wait_gone(title)
 
         # Ended by a signal with the drawing changed: No to the save question.
         app.proc.send_signal(signal.SIGTERM)
