@@ -214,7 +214,7 @@ void FerroluxApp::ConnectView3d() {
     view3d.mainWindow = mainWindow;
     view3d.statusBar = statusBar;
     view3d.renderMode = &cadViewRenderMode;
-    view3d.resetToolsPane = [] { theApp.toolsPane.ShowTool(kToolGenSecProps, kViewCad); };
+    view3d.resetToolsPane = [] { theApp.toolsPane.ShowFirstTool(); };
     view3d.drawSample = &DrawEngineSample;
     view3d.exportSampleSvg = &ExportEngineSampleSvg;
 }

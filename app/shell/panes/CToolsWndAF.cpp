@@ -125,6 +125,11 @@ int CToolsWndAF::OnTabChanged(int tabId, int) {
     return 1;
 }
 
+void CToolsWndAF::ShowFirstTool() {
+    tabStrip.SelectTab(kToolGenSecProps);
+    ShowTool(kToolGenSecProps, kViewCad);
+}
+
 void CToolsWndAF::ShowTool(int tool, int view) {
     wantedTool = tool;
     wantedView = view;

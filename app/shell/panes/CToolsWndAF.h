@@ -59,6 +59,9 @@ public:
     int OnTabChanged(int tabId, int controlId);
     // Shows `tool` and `view` in place of the shown ones.
     void ShowTool(int tool, int view);
+    // Back to the first tool and the CAD view, its tab made current on the
+    // strip too, without reporting a tab change.
+    void ShowFirstTool();
     // Moves the strip and the tool shown (x is not used); every other tool
     // takes the new area when it is next shown.
     void Resize(int x, int y, int width, int height);

@@ -172,6 +172,23 @@ TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
     EXPECT_EQ(std::u16string(captions[last]->font.lfFaceName), u"Tahoma");
 }
 
+// The 3D view's mode switch resets the pane: the strip's current tab and
+// the tool shown stay one, and no tab change is reported.
+TEST_F(PaneTest, BackToTheFirstToolSelectsItsTabToo) {
+    ClickTab(5);
+    ASSERT_EQ(Selected(), 5);
+    ASSERT_EQ(ToolsShown(), std::vector<int>{5});
+    const std::size_t reported = calls.size();
+    int selections = 0;
+    tools.tabStrip.onSelect = [&](int, int) { return ++selections; };
+    tools.ShowFirstTool();
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_EQ(ToolsShown(), std::vector<int>{0});
+    EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(calls.size(), reported);
+}
+
 TEST_F(PaneTest, AClickOnAnotherTabReportsItOnceAndAClickOnTheCurrentOneNothing) {
     std::vector<std::pair<int, int>> selections;
     tools.tabStrip.onSelect = [&](int tab, int control) {
