@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 namespace {
 

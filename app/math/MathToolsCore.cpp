@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "Numbridge.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"

@@ -1,6 +1,6 @@
 #include "math/PolynomialSolverCore.h"
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 os::Rect PolySolverControlRect(int id, int width, int height, bool resized) {
     const auto at = [](int x, int top, int cx, int cy) { return os::Rect{x, top, x + cx, top + cy}; };

@@ -9,7 +9,7 @@
 
 #include "FerroluxApp.h"
 #include "support/CWvCfgFile.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "sys/files.h"
 #include "ui/msgbox.h"

@@ -18,7 +18,7 @@
 #include "splash/StartupSplash.h"
 #include "ResourceKey.h"
 #include "support/CWvCfgFile.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "core/signals.h"
 #include "graphics/cipher/FileCipher.h"

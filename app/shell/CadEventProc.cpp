@@ -9,7 +9,7 @@
 #include "CustomCommands.h"
 #include "FerroluxApp.h"
 #include "TextStyleSample.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
 #include "ui/menu.h"

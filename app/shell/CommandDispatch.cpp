@@ -11,7 +11,7 @@
 #include "FerroluxApp.h"
 #include "MainWindow.h"
 #include "commandids/CommandIds.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"

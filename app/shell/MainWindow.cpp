@@ -12,7 +12,7 @@
 #include "PendingSteps.h"
 #include "bars/MainToolbar.h"
 #include "graphics/samples/EngineSamples.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"

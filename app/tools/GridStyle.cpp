@@ -1,7 +1,7 @@
 // Grid styling and the title setter.
 #include "tools/GridStyle.h"
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "grid/zeegrid_messages.h"

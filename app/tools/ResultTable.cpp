@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 namespace {
 

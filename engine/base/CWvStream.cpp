@@ -11,7 +11,7 @@
 
 #include "base/CWvObject.h"
 #include "base/CWvStreamBlock.h"
-#include "base/IoFaults.h"
+#include "support/IoFaults.h"
 #include "base/SnapshotBytes.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"

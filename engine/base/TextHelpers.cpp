@@ -196,55 +196,6 @@ bool IsSamePath(const char16_t* a, const char16_t* b) {
     return true;
 }
 
-bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
-const char16_t* ShortenPathForDisplay(const char16_t* path, int maximum) {
-    static char16_t result[kShortPathCapacity];
-    const size_t length = Length(path);
-    CopyCut(result, kShortPathCapacity, path, length);
-    if (length <= size_t(std::max(maximum, 0))) return result;
-    const long nameStart = LastSeparator(path, length) + 1;
-    if (nameStart == 0) return result;  // a bare name has nothing to shorten
-    const size_t nameLength = length - size_t(nameStart);
-    // Walk the separators from the file name towards the start; a cut at
-    // position 3 or less would lose the drive.
-    long cut = -1;
-    for (long p = nameStart - 1; p > 3; --p) {
-        if (!IsPathSeparator(path[p])) continue;
-        cut = p;
-        if (size_t(p) + nameLength + 5 <= size_t(std::max(maximum, 0))) break;
-    }
-    if (cut < 0) return result;  // no cut keeps the drive: shown as it stands
-    const char16_t sep = path[nameStart - 1];
-    std::u16string shortened(path, size_t(cut));
-    shortened.push_back(sep);
-    shortened.append(u"...");
-    shortened.push_back(sep);
-    shortened.append(path + nameStart, nameLength);
-    CopyCut(result, kShortPathCapacity, shortened.data(), shortened.size());
-    return result;
-}
-
-bool PathToNative(const char16_t* path, char* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    std::u16string copy(path ? path : u"", Length(path));
-    std::replace(copy.begin(), copy.end(), u'\\', u'/');
-    // Every unit takes at most 3 bytes, so a buffer of that size never cuts.
-    std::vector<char> utf8(copy.size() * 3 + 1);
-    const int n = WideToUtf8(copy.c_str(), utf8.data(), std::max<size_t>(utf8.size(), 3));
-    if (size_t(n) + 1 > capacity) {
-        out[0] = 0;
-        return false;
-    }
-    std::memcpy(out, utf8.data(), size_t(n) + 1);
-    return true;
-}
-
 char16_t TrimTrailingSpaces(char16_t* text) {
     if (!text) return 0;
     size_t n = Length(text);
@@ -264,61 +215,12 @@ int StoreAscii(const char* text, char16_t* out, size_t capacity) {
     return int(n);
 }
 
-// Removes the trailing zeros of the fraction; the exponent of an e or g text
-// stays as it is.
-void TrimFraction(std::string& text, bool keepPointZero) {
-    const size_t exponent = text.find_first_of("eE");
-    const size_t mantissaEnd = exponent == std::string::npos ? text.size() : exponent;
-    const size_t point = text.find('.');
-    if (point == std::string::npos || point > mantissaEnd) return;
-    size_t end = mantissaEnd;
-    while (end > point + 1 && text[end - 1] == '0') --end;
-    // Only zeros behind the point: keep one of them, or drop the point too.
-    if (end == point + 1) end = keepPointZero ? point + 2 : point;
-    text = text.substr(0, end) + text.substr(mantissaEnd);
-}
-
 }  // namespace
 
 int IntToText(int64_t value, char16_t* out, size_t capacity) {
     char text[24];
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
     return StoreAscii(text, out, capacity);
-}
-
-int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool trim,
-                 bool keepPointZero, char16_t separator, char conversion) {
-    char text[400];
-    if (decimals <= 0) {
-        const double rounded = std::round(x);  // half away from zero
-        if (std::isfinite(rounded) && std::fabs(rounded) < 9.2e18)
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(rounded));
-        else
-            std::snprintf(text, sizeof text, "%.0f", rounded);
-        return StoreAscii(text, out, capacity);
-    }
-    const int digits = std::min(decimals, 8);
-    switch (conversion) {
-        case 'e': std::snprintf(text, sizeof text, "%.*e", digits, x); break;
-        case 'E': std::snprintf(text, sizeof text, "%.*E", digits, x); break;
-        case 'g': std::snprintf(text, sizeof text, "%.*g", digits, x); break;
-        case 'G': std::snprintf(text, sizeof text, "%.*G", digits, x); break;
-        default: std::snprintf(text, sizeof text, "%.*f", digits, x); break;
-    }
-    std::string result(text);
-    if (trim) TrimFraction(result, keepPointZero);
-    if (!out || capacity == 0) return 0;
-    size_t n = 0;
-    for (; n < result.size() && n + 1 < capacity; ++n) {
-        const char c = result[n];
-        out[n] = (c == '.' || c == ',') ? separator : char16_t(static_cast<unsigned char>(c));
-    }
-    out[n] = 0;
-    return int(n);
-}
-
-int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool keepPointZero) {
-    return FormatDouble(x, out, capacity, decimals, true, keepPointZero, u'.', 'f');
 }
 
 // ---- UTF-8 ----
@@ -632,15 +534,3 @@ int GaloisMultiply(int a, int b, std::span<const int> logTable, std::span<const 
     return size_t(index) < antilogTable.size() ? antilogTable[index] : 0;
 }
 
-double ParseLeadingDouble(const char16_t* text) {
-    if (!text) return 0.0;
-    while (*text == u' ' || *text == u'\t') ++text;
-    if (*text == u'+') ++text;
-    constexpr size_t kLongest = 64;
-    char ascii[kLongest] = {};
-    size_t n = 0;
-    for (; text[n] && text[n] < 0x80 && n + 1 < kLongest; ++n) ascii[n] = char(text[n]);
-    double value = 0.0;
-    std::from_chars(ascii, ascii + n, value);
-    return value;
-}

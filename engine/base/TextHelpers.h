@@ -5,7 +5,9 @@
 // caller's buffer takes its capacity in units (or bytes) including the
 // terminator and never writes past it. Helpers that return a text keep it in
 // one static buffer per helper, valid until the next call of the same helper;
-// they are for the GUI thread only.
+// they are for the GUI thread only. The number texts, native paths, the
+// caption form of a path and the other helpers the program uses as well are
+// support/TextForms.h's, included here.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +15,13 @@
 #include <span>
 #include <string_view>
 
+#include "support/TextForms.h"
+
 // Sizes of the static result buffers, in UTF-16 units with the terminator.
 constexpr size_t kFileNamePartCapacity = 260;
 constexpr size_t kDirPartCapacity = 260;
 constexpr size_t kFileExtCapacity = 6;
-constexpr size_t kShortPathCapacity = 300;
+constexpr size_t kShortPathCapacity = kShortPathLength + 1;  // ShortenPathForDisplay's longest, with a terminator
 
 // ---- Paths ('\' and '/' both separate) ----
 
@@ -58,17 +62,6 @@ bool ResolvePath(const char16_t* name, const char16_t* baseFolder, char16_t* out
 // Same length (at most 318), equal ignoring ASCII case, '\' equal to '/'.
 bool IsSamePath(const char16_t* a, const char16_t* b);
 
-// Equal texts when ASCII letters are compared without regard to case.
-bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b);
-
-// The path as it stands when it has at most maximum characters, otherwise
-// "head\...\name" with as much of the head as fits.
-const char16_t* ShortenPathForDisplay(const char16_t* path, int maximum);
-
-// Converts an engine path into a UTF-8 file-system path with '/' separators.
-// False (out empty) when it does not fit in capacity bytes.
-bool PathToNative(const char16_t* path, char* out, size_t capacity);
-
 // Removes trailing blanks in place; returns the last remaining unit, 0 for an
 // all-blank text.
 char16_t TrimTrailingSpaces(char16_t* text);
@@ -77,21 +70,6 @@ char16_t TrimTrailingSpaces(char16_t* text);
 
 // Decimal text; returns its length.
 int IntToText(int64_t value, char16_t* out, size_t capacity);
-
-// Number text. decimals 0 (or less): rounded half away from zero and printed
-// as an integer. Otherwise printed with min(decimals, 8) decimals and the
-// printf conversion letter (f, e or g; anything else is f); trim removes the
-// trailing zeros of the fraction, keeping one behind the point when
-// keepPointZero is set, else the point goes too; every '.' and ',' becomes
-// separator. The text is cut to capacity (with the terminator); returns its
-// length.
-int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool trim,
-                 bool keepPointZero, char16_t separator, char conversion);
-
-// The engine's standard number text: FormatDouble with trim, separator '.'
-// and conversion f (1.5 with 4 decimals gives 1.5; 2 gives 2, or 2.0 with
-// keepPointZero).
-int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool keepPointZero);
 
 // ---- UTF-8 ----
 
@@ -140,8 +118,3 @@ bool StoreDoubleBigEndian(double value, uint8_t* out, size_t capacity);
 // 0 or lies outside the tables.
 int GaloisMultiply(int a, int b, std::span<const int> logTable, std::span<const int> antilogTable,
                    int fieldSize);
-
-// The leading decimal number of a text ("." as the point whatever the
-// locale, after blanks and an optional sign; at most 63 characters are
-// looked at); 0 when there is none.
-double ParseLeadingDouble(const char16_t* text);

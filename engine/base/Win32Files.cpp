@@ -165,23 +165,9 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time) {
     return true;
 }
 
-namespace {
-
-// A path that exists and is no regular file is written in place.
-bool WrittenInPlace(const std::string& nativePath) {
-    struct stat st {};
-    return ::lstat(nativePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
 std::u16string TemporaryFileOf(const std::u16string& path) {
     const std::optional<std::string> native = Native(path);
-    return native && WrittenInPlace(*native) ? path : path + u".tmp";
-}
-
-std::string TemporaryFileOf(const std::string& nativePath) {
-    return WrittenInPlace(nativePath) ? nativePath : nativePath + ".tmp";
+    return native && TemporaryFileOf(*native) == *native ? path : path + u".tmp";
 }
 
 bool CommitTemporaryFile(const std::u16string& path, bool written) {
@@ -189,17 +175,12 @@ bool CommitTemporaryFile(const std::u16string& path, bool written) {
     return target && CommitTemporaryFile(*target, written);
 }
 
-bool CommitTemporaryFile(const std::string& nativePath, bool written) {
-    if (nativePath.empty()) return false;
-    const std::string temporary = TemporaryFileOf(nativePath);
-    if (temporary == nativePath) return written;
-    if (written) {
-        // The new file keeps the old one's permissions.
-        struct stat old {};
-        if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-            ::chmod(temporary.c_str(), old.st_mode & 07777);
-        if (std::rename(temporary.c_str(), nativePath.c_str()) == 0) return true;
-    }
-    std::remove(temporary.c_str());
-    return false;
+bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode) {
+    const std::optional<std::string> native = Native(TemporaryFileOf(path));
+    return native && file.Open(native->c_str(), mode);
+}
+
+bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written) {
+    const bool closed = file.Close();
+    return CommitTemporaryFile(path, closed && written);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/IoFile.h"
+
 // Where FindFileInSearchPath found a file.
 enum FileSearchPlace : int {
     kFileNotFound = -1,
@@ -51,6 +53,10 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time);
 // and never replaced by a rename.
 std::u16string TemporaryFileOf(const std::u16string& path);
 bool CommitTemporaryFile(const std::u16string& path, bool written);
-// The same for a native path (UTF-8, taken as it is: no separator mapping).
-std::string TemporaryFileOf(const std::string& nativePath);
-bool CommitTemporaryFile(const std::string& nativePath, bool written);
+// The native path forms are support/IoFile.h's.
+
+// The replacing writer of support/IoFile.h for an engine path:
+// OpenReplacementOf opens the temporary file of path, CommitReplacementOf
+// closes it and commits it; answers whether path now holds the new file.
+bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode = "wb");
+bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/CWvCfgFile.h"
+#include "support/CWvCfgFile.h"
 #include "base/TextHelpers.h"
 #include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"

@@ -8,7 +8,8 @@
 #include <cstring>
 #include <new>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "entities/raster/CWvDib.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
 #include "database/drawing/DrDrawingLinks.h"

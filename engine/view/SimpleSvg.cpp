@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
 
 namespace simple_svg {

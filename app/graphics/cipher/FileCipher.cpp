@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "support/IoFile.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "graphics/cipher/Md5Context.h"
 #include "graphics/cipher/Xtea.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/constants.h"
 #include "graphics/cipher/FileCipher.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "ui/msgbox.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "support/OutlineCentroid.h"
 #include "graphics/svg/PictureImport.h"
 #include "graphics/window/WindowText.h"

@@ -6,7 +6,7 @@
 #include "DemoScenes.h"
 #include "GlCalls.h"
 #include "SceneDrawing.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/window.h"
 #include "solid/SolidKernel.h"
 

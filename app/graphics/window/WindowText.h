@@ -1,6 +1,6 @@
 // Small helpers the tool windows, panes and sample drawings share: numbers and
 // texts read from edit controls, locale text conversions (the UTF-8 ones come
-// with support/ProgramText.h, included here), texts compared without regard
+// with support/TextForms.h, included here), texts compared without regard
 // to case, file tests and the named colours as red, green and blue. None of
 // them keeps state between calls. Number texts always use '.' as the decimal
 // point.
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/types.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 // At most this many characters of an edit control are read as a number, and
 // at most kWindowTextUtf8Units as a text.

@@ -9,7 +9,7 @@
 
 #include "DraftelCore.h"
 #include "DxfReader.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 #define DRPLUG_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"

@@ -8,7 +8,7 @@
 
 #include "PropGridInternal.h"
 #include "gdi/dc.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 using namespace os;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "PropGridInternal.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 
 using namespace os;
 

@@ -11,7 +11,7 @@
 #include <boost/polygon/voronoi.hpp>
 #include <clipper.hpp>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "support/OutlineCentroid.h"
 #include "inflarea/SiteSplitting.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"

@@ -9,7 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "tools/units/UnitConversion.h"
 #include "tools/units/UnitTables.h"
 

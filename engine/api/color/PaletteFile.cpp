@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
 #include "database/props/Color.h"
 

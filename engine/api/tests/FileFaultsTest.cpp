@@ -8,7 +8,7 @@
 
 #include "CreateTestSupport.h"
 #include "api/color/PaletteFile.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/props/Color.h"
 #include "entities/basic/DrDbPolyline.h"

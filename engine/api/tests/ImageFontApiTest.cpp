@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CreateTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/tables/DrDbImageTable.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/fonts/FontResources.h"

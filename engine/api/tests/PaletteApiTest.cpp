@@ -10,7 +10,7 @@
 
 #include "ApiTestSupport.h"
 #include "api/color/PaletteFile.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/props/Color.h"
 #include "ui/commdlg.h"
 #include "ui/script.h"

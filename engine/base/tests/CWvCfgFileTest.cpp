@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "base/CWvCfgFile.h"
-#include "base/tests/ByteMutations.h"
+#include "support/CWvCfgFile.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

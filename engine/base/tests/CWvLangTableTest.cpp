@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/CWvLangTable.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

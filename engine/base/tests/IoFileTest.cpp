@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/IoFile.h"
-#include "base/tests/ByteMutations.h"
+#include "support/IoFile.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

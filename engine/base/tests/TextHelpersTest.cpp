@@ -11,6 +11,7 @@ namespace {
 using std::u16string;
 
 u16string Str(const char16_t* text) { return text ? u16string(text) : u16string(u"<null>"); }
+u16string Str(const u16string& text) { return text; }
 
 // A text for failure messages.
 std::string Narrow(const char16_t* text) {

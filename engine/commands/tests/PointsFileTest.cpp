@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "commands/tools/DrClipboard.h"
 #include "commands/tools/DrEditTools.h"
 #include "fuzz/CommandReaderFuzz.h"

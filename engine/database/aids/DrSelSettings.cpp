@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/CWvCfgFile.h"
+#include "support/CWvCfgFile.h"
 #include "database/props/DrPropValue.h"
 
 namespace {

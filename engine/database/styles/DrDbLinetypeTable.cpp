@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 #include "base/TextHelpers.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/drawing/DrDrawing.h"

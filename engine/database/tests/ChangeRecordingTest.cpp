@@ -1,7 +1,7 @@
 #include <string>
 
 #include "UndoTestSupport.h"
-#include "base/CWvCfgFile.h"
+#include "support/CWvCfgFile.h"
 #include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
 

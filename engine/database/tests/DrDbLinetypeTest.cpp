@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "StyleTablesSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrFontLink.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tests/DrawingFileSupport.h"
 

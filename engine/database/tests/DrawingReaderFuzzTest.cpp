@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/tests/DrawingFileSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

@@ -8,7 +8,8 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 
 class DrPointsFile {
 public:

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/IoFaults.h"
+#include "support/IoFaults.h"
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 

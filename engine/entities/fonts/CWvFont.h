@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/CWvObject.h"
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 #include "entities/fonts/CWvGlyph.h"
 #include "entities/fonts/CWvTextParams.h"
 #include "entities/fonts/CWvWinFont.h"

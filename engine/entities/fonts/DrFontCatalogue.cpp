@@ -11,7 +11,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
 #include "entities/fonts/FontResources.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 #include "base/TextHelpers.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGeRect.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
 #include "base/SnapshotBytes.h"
 #include "base/TextHelpers.h"
 #include "database/entity/DrDbBlock.h"

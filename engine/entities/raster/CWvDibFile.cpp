@@ -12,7 +12,8 @@
 #include <new>
 #include <string>
 
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
 #include "core/constants.h"
 #include "core/message.h"

@@ -9,7 +9,7 @@
 
 #include "base/CWvStream.h"
 #include "base/CWvStreamBlock.h"
-#include "base/IoFaults.h"
+#include "support/IoFaults.h"
 #include "base/Win32Files.h"
 #include "base/ZlibBuffer.h"
 #include "database/tables/DrDbImageTable.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/civil/DrDbRPlan.h"

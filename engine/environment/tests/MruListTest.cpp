@@ -9,7 +9,7 @@
 
 #include "environment/DrMruList.h"
 #include "EnvTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "sys/library.h"
 #include "fuzz/EnvReaderFuzz.h"
 #include "EnvTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

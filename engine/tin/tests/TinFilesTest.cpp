@@ -1,7 +1,7 @@
 #include <string>
 
 #include "TinTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/props/DrPropValue.h"

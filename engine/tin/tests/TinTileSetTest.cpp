@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TinTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "entities/raster/CWvDib.h"
 #include "fuzz/TinReaderFuzz.h"
 #include "tin/CTinTileSet.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "core/headless.h"
 #include "entities/raster/CWvDib.h"
 #include "gdi/tests/canvas.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/DialogTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "commands/framework/DrHatchParams.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"

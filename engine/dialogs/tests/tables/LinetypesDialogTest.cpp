@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/DialogTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "base/win32/tests/GridTestDriver.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"

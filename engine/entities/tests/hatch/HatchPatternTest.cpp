@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
 #include "database/entity/CDispBuffer.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "OpsTestSupport.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "database/styles/DrDbPntStyle.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/ops/ShapefileImport.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RasterTestUtil.h"
-#include "base/tests/ByteMutations.h"
+#include "support/testing/ByteMutations.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/CameraFrame.h"
 #include "entities/raster/ImageLibrary.h"

@@ -1,11 +1,10 @@
 // The C runtime file of the fault seam and the whole-file read over it.
-#include "base/IoFile.h"
+#include "support/IoFile.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <new>
-
-#include "base/TextHelpers.h"
-#include "base/Win32Files.h"
 
 bool IoFile::Open(const char* nativePath, const char* mode) {
     Close();
@@ -68,17 +67,6 @@ bool IoFile::Close() {
     return ok && closed;
 }
 
-bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode) {
-    std::vector<char> native(4096);
-    const std::u16string temporary = TemporaryFileOf(path);
-    return PathToNative(temporary.c_str(), native.data(), native.size()) && file.Open(native.data(), mode);
-}
-
-bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written) {
-    const bool closed = file.Close();
-    return CommitTemporaryFile(path, closed && written);
-}
-
 bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode) {
     return !nativePath.empty() && file.Open(TemporaryFileOf(nativePath).c_str(), mode);
 }
@@ -86,6 +74,35 @@ bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* 
 bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written) {
     const bool closed = file.Close();
     return CommitTemporaryFile(nativePath, closed && written);
+}
+
+namespace {
+
+// A path that exists and is no regular file is written in place.
+bool WrittenInPlace(const std::string& nativePath) {
+    struct stat st {};
+    return ::lstat(nativePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string TemporaryFileOf(const std::string& nativePath) {
+    return WrittenInPlace(nativePath) ? nativePath : nativePath + ".tmp";
+}
+
+bool CommitTemporaryFile(const std::string& nativePath, bool written) {
+    if (nativePath.empty()) return false;
+    const std::string temporary = TemporaryFileOf(nativePath);
+    if (temporary == nativePath) return written;
+    if (written) {
+        // The new file keeps the old one's permissions.
+        struct stat old {};
+        if (::stat(nativePath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+            ::chmod(temporary.c_str(), old.st_mode & 07777);
+        if (std::rename(temporary.c_str(), nativePath.c_str()) == 0) return true;
+    }
+    std::remove(temporary.c_str());
+    return false;
 }
 
 FileReadResult ReadWholeFile(const char* nativePath, size_t limit, std::vector<uint8_t>& out) {

@@ -1,15 +1,15 @@
-// A fault seam for the tests of writers and readers: the N-th transfer of a
-// byte stream (an open, a read, a write or the close of a written file) or
-// the N-th buffer a reader grows fails, as a full disk, a short file or an
-// exhausted heap would. Off unless a test arms it; while off each transfer
-// costs one flag test. Armed from one thread only.
+// The fault seam for the tests of writers and readers: the N-th transfer of
+// a file or byte stream (an open, a read, a write or the close of a
+// written file) or the N-th buffer a reader grows fails, as a full disk, a
+// short file or an exhausted heap would. Off unless a test arms it; while off
+// each transfer costs one flag test. Armed from one thread only.
 #pragma once
 
 #include <cstdint>
 #include <new>
 
 enum class IoFaultKind : int {
-    kTransfer = 0,  // CWvStream opens, reads, writes and closes
+    kTransfer = 0,  // file and stream opens, reads, writes and closes
     kBuffer = 1,    // buffers a reader sizes by counts it read (IoFaultBufferAllocation)
 };
 

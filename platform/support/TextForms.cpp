@@ -1,5 +1,5 @@
-// The program's text helpers.
-#include "support/ProgramText.h"
+// Number texts, UTF-8, native paths and the other shared text helpers.
+#include "support/TextForms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,7 +85,7 @@ bool NextConversion(const char16_t* format, size_t& i, TextField& field, bool& o
 }  // namespace
 
 int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool trim, bool keepPointZero,
-                 char conversion) {
+                 char16_t separator, char conversion) {
     char text[400];
     if (decimals <= 0) {
         const double rounded = std::round(x);  // half away from zero
@@ -98,18 +98,24 @@ int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool tr
     const int digits = std::min(decimals, 8);
     switch (conversion) {
     case 'e': std::snprintf(text, sizeof text, "%.*e", digits, x); break;
+    case 'E': std::snprintf(text, sizeof text, "%.*E", digits, x); break;
     case 'g': std::snprintf(text, sizeof text, "%.*g", digits, x); break;
+    case 'G': std::snprintf(text, sizeof text, "%.*G", digits, x); break;
     default: std::snprintf(text, sizeof text, "%.*f", digits, x); break;
     }
     std::string result(text);
     if (trim) TrimFraction(result, keepPointZero);
-    // A locale with another decimal mark still gives '.'.
-    std::replace(result.begin(), result.end(), ',', '.');
-    return StoreAscii(result, out, capacity);
+    // A locale with another decimal mark still gives the separator.
+    for (char& c : result)
+        if (c == '.' || c == ',') c = '.';
+    const int n = StoreAscii(result, out, capacity);
+    for (int i = 0; i < n; ++i)
+        if (out[i] == u'.') out[i] = separator;
+    return n;
 }
 
 int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool keepPointZero) {
-    return FormatDouble(x, out, capacity, decimals, true, keepPointZero, 'f');
+    return FormatDouble(x, out, capacity, decimals, true, keepPointZero, u'.', 'f');
 }
 
 bool PathToNative(const char16_t* path, char* out, size_t capacity) {

@@ -1,7 +1,8 @@
-// The program's text helpers: number texts, UTF-8 texts and native paths, the
-// caption form of a long path, case-blind comparison, a file's extension, a
-// leading number and a message with one text in it. Number texts use '.' as
-// the decimal point whatever the locale. None keeps state between calls.
+// Text helpers of the engine and the program: number texts, UTF-8 texts and
+// native paths, the caption form of a long path, case-blind comparison, a
+// file's extension, a leading number and a message with one text in it.
+// Number texts use '.' as the decimal point whatever the locale unless a
+// separator is given. None keeps state between calls.
 #pragma once
 
 #include <cstddef>
@@ -10,17 +11,18 @@
 
 // Number text. decimals 0 (or less): rounded half away from zero and printed
 // as an integer. Otherwise printed with min(decimals, 8) decimals and the
-// printf conversion letter (f, e or g; anything else is f); trim removes the
-// trailing zeros of the fraction, keeping one behind the point when
-// keepPointZero is set, else the point goes too. The text is cut to capacity
-// (with the terminator); returns its length.
+// printf conversion letter (f, e, E, g or G; anything else is f); trim
+// removes the trailing zeros of the fraction, keeping one behind the point
+// when keepPointZero is set, else the point goes too; every '.' and ',' of
+// the text becomes separator. The text is cut to capacity (with the
+// terminator); returns its length.
 int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool trim, bool keepPointZero,
-                 char conversion = 'f');
-// FormatDouble with trim and conversion f (1.5 with 4 decimals gives 1.5; 2
+                 char16_t separator = u'.', char conversion = 'f');
+// FormatDouble with trim, separator '.' and conversion f (1.5 with 4 decimals gives 1.5; 2
 // gives 2, or 2.0 with keepPointZero).
 int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool keepPointZero);
 
-// UTF-8 and UTF-16 of each other: the program's one conversion. Malformed
+// UTF-8 and UTF-16 of each other, as strings. Malformed
 // input (a broken UTF-8 sequence, an unpaired surrogate) never fails: each
 // bad unit becomes U+FFFD.
 std::u16string Utf8ToWide(const std::string& text);

@@ -1,18 +1,35 @@
-// Settings file reader.
-#include "base/CWvCfgFile.h"
+// The settings reader.
+#include "support/CWvCfgFile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <vector>
 
-#include "base/IoFile.h"
-#include "base/TextHelpers.h"
+#include "support/IoFile.h"
+#include "support/TextForms.h"
 
 namespace {
 
-constexpr int kAnsiCodePage = 0;
-constexpr size_t kIntBufferCapacity = 30;
+constexpr size_t kNumberCapacity = 30;
+
+// Windows-1252's characters for the bytes 0x80-0x9F; its five undefined
+// bytes give the control characters of the same value.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The line's bytes as Windows-1252 text, up to its first zero byte.
+std::u16string FromWindows1252(const std::string& bytes) {
+    std::u16string text;
+    for (const char ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b == 0) break;
+        text.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
 
@@ -38,16 +55,10 @@ int ParseLeadingInt(const char16_t* text) {
 
 }  // namespace
 
-void CWvCfgFile::SetFileName(const char16_t* path) {
-    size_t n = 0;
-    for (; path && path[n] && n + 1 < kFileNameCapacity; ++n) m_fileName[n] = path[n];
-    m_fileName[n] = 0;
-}
-
 bool CWvCfgFile::Load(const char16_t* path) {
     m_entries.clear();
-    const char16_t* name = path ? path : m_fileName;
     std::vector<char> native(4096);
+    const char16_t* name = path ? path : m_fileName.c_str();
     if (!PathToNative(name, native.data(), native.size()) || !native[0]) return false;
     IoFile file(native.data(), "rb");
     if (!file) return false;
@@ -56,8 +67,10 @@ bool CWvCfgFile::Load(const char16_t* path) {
     bool tooLong = false;
     for (int c; int(m_entries.size()) < kMaxEntries && (c = file.GetChar()) != EOF;) {
         if (c != '\n') {
-            if (line.size() <= kMaxLineLength) line.push_back(char(c));
-            else tooLong = true;
+            if (line.size() <= kMaxLineLength)
+                line.push_back(char(c));
+            else
+                tooLong = true;
             continue;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -70,12 +83,9 @@ bool CWvCfgFile::Load(const char16_t* path) {
 }
 
 void CWvCfgFile::AddLine(const std::string& line) {
-    char16_t text[kMaxLineLength + 2];
-    MultiByteToWideCodePage(line.c_str(), text, kMaxLineLength + 2, kAnsiCodePage);
-    const std::u16string wide(text);
+    const std::u16string wide = FromWindows1252(line);
     const size_t equals = wide.find(u'=');
-    if (equals != std::u16string::npos)
-        m_entries.push_back({wide.substr(0, equals), wide.substr(equals + 1)});
+    if (equals != std::u16string::npos) m_entries.push_back({wide.substr(0, equals), wide.substr(equals + 1)});
 }
 
 const CWvCfgFile::Entry* CWvCfgFile::Find(const char16_t* key) const {
@@ -97,16 +107,16 @@ bool CWvCfgFile::GetValue(const char16_t* key, char16_t* buffer, size_t capacity
 }
 
 int CWvCfgFile::GetInt(const char16_t* key, int defaultValue, int minimum, int maximum) const {
-    char16_t text[kIntBufferCapacity];
-    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    char16_t text[kNumberCapacity];
+    if (!GetValue(key, text, kNumberCapacity)) return defaultValue;
     const int value = ParseLeadingInt(text);
     if (minimum < maximum && (value < minimum || value > maximum)) return defaultValue;
     return value;
 }
 
 double CWvCfgFile::GetDouble(const char16_t* key, double defaultValue, double minimum, double maximum) const {
-    char16_t text[kIntBufferCapacity];
-    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    char16_t text[kNumberCapacity];
+    if (!GetValue(key, text, kNumberCapacity)) return defaultValue;
     const double value = ParseLeadingDouble(text);
     if (!std::isfinite(value)) return defaultValue;
     if (minimum < maximum && (value < minimum || value > maximum)) return defaultValue;
@@ -114,7 +124,7 @@ double CWvCfgFile::GetDouble(const char16_t* key, double defaultValue, double mi
 }
 
 bool CWvCfgFile::GetBool(const char16_t* key, bool defaultValue) const {
-    char16_t text[kIntBufferCapacity];
-    if (!GetValue(key, text, kIntBufferCapacity)) return defaultValue;
+    char16_t text[kNumberCapacity];
+    if (!GetValue(key, text, kNumberCapacity)) return defaultValue;
     return ParseLeadingInt(text) != 0;
 }

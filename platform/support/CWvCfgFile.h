@@ -1,7 +1,8 @@
-// CWvCfgFile: reads a text file of KEY=value lines into memory and answers
-// lookups with defaults. Lines are Windows-1252 text ending in "\n" or
-// "\r\n"; keys and values are kept exactly as they stand. Keys are not
-// checked: unknown ones are carried and ignored by the callers.
+// CWvCfgFile: the settings reader of the engine and the program. Reads a text file of KEY=value
+// lines into memory and answers lookups with defaults. Lines are
+// Windows-1252 text ending in "\n" or "\r\n"; keys and values are kept
+// exactly as they stand. Keys are not checked: unknown ones are carried and
+// ignored by the callers.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,6 @@
 
 class CWvCfgFile {
 public:
-    static constexpr size_t kFileNameCapacity = 256;
     static constexpr int kMaxEntries = 1000;
     // Longest line taken, in bytes without its line end; a longer line is
     // skipped whole.
@@ -19,12 +19,13 @@ public:
     CWvCfgFile() = default;
 
     // The file Load reads when it is given no path.
-    void SetFileName(const char16_t* path);
-    const char16_t* GetFileName() const { return m_fileName; }
+    void SetFileName(const char16_t* path) { m_fileName = path ? path : u""; }
+    const char16_t* GetFileName() const { return m_fileName.c_str(); }
 
-    // Reads the file; false when it cannot be opened or read. Entries read
-    // before a failure stay. At most kMaxEntries entries are read; a last
-    // line without a line feed is not taken.
+    // Reads the file (a path of '\' or '/' separators; the one SetFileName
+    // gave when path is null); false when it cannot be opened or read.
+    // Entries read before a failure stay. At most kMaxEntries entries are
+    // read; a last line without a line feed is not taken.
     bool Load(const char16_t* path = nullptr);
 
     // The value of the first entry whose key equals key ignoring ASCII case,
@@ -56,6 +57,6 @@ private:
     const Entry* Find(const char16_t* key) const;
     void AddLine(const std::string& line);
 
-    char16_t m_fileName[kFileNameCapacity] = {};
     std::vector<Entry> m_entries;
+    std::u16string m_fileName;
 };

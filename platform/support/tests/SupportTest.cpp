@@ -12,13 +12,13 @@
 #include "support/CWvList.h"
 #include "support/IoFile.h"
 #include "support/OutlineCentroid.h"
-#include "support/ProgramText.h"
+#include "support/TextForms.h"
 #include "support/testing/ByteMutations.h"
 #include "sys/tests/temp_folder.h"
 
 using std::u16string;
 
-TEST(ProgramText, NumberTexts) {
+TEST(TextForms, NumberTexts) {
     struct Case {
         double x;
         int decimals;
@@ -52,7 +52,7 @@ TEST(ProgramText, NumberTexts) {
     EXPECT_EQ(FormatNumber(1e300, out, 64, 2, false), 63);
 }
 
-TEST(ProgramText, PathsAndExtensions) {
+TEST(TextForms, PathsAndExtensions) {
     const char16_t* path = u"C:\\projects\\tower\\levels\\plan.qdt";  // 34 characters
     EXPECT_EQ(ShortenPathForDisplay(path, 34), path);
     EXPECT_EQ(ShortenPathForDisplay(path, 30), u"C:\\projects\\tower\\...\\plan.qdt");
@@ -82,7 +82,7 @@ TEST(ProgramText, PathsAndExtensions) {
     EXPECT_DOUBLE_EQ(ParseLeadingDouble(u"mm"), 0.0);
 }
 
-TEST(ProgramText, MessageWithOneText) {
+TEST(TextForms, MessageWithOneText) {
     struct Case {
         const char16_t* format;
         bool takesOneText;
