@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/CWvList.h"
+#include "tools/CWvList.h"
 #include "core/types.h"
 
 // Captions are built in 64 units: at most 63 characters are shown.

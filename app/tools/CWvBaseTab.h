@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/CWvObject.h"
+#include "tools/CWvObject.h"
 
 class CWvBaseTab : public CWvObject {
 public:

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "support/CWvList.h"
+#include "tools/CWvList.h"
 #include "tools/CWvBaseTab.h"
 #include "core/types.h"
 

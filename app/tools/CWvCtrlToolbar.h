@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "support/CWvList.h"
+#include "tools/CWvList.h"
 #include "core/types.h"
 #include "ui/controls.h"
 #include "ui/imagelist.h"

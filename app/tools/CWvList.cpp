@@ -1,5 +1,5 @@
 // The owning list's operations.
-#include "support/CWvList.h"
+#include "tools/CWvList.h"
 
 CWvObject* CWvList::Add(CWvObject* obj) {
     obj->m_next = nullptr;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "support/CWvObject.h"
+#include "tools/CWvObject.h"
 
 class CWvList {
 public:
