@@ -11,9 +11,10 @@ Without git, without a checkout or when the base is not in the clone (a
 shallow clone), the check says so and passes.
 
 Each file is checked against one of two style files: files indented by two
-spaces (most of the platform layer's core, a few others) against
-platform/.clang-format, every other file against the root .clang-format. A
-new file takes the indentation of the files beside it.
+spaces (most of the platform layer's core, platform/grid) against
+platform/.clang-format, every other file against the root .clang-format, by
+the file's indent as it stands. A new file takes the indentation of the
+files beside it (its own, alone in its folder).
 
 --fix applies the formatting to those lines instead of failing.
 """
@@ -106,16 +107,30 @@ def indent_counts(text):
 
 
 def is_two_space(path, base):
-    """Whether the file keeps a two-space indent: its own text at base, or
-    for a new file the text of the sources beside it."""
+    """Whether the file keeps a two-space indent: a file that was there at
+    base by its text as it stands (a file laid out anew whole takes its new
+    indent), a new file by the text of the sources beside it, or by its own
+    when it stands alone."""
+    texts = []
     old = git("show", f"{base}:{path}", check=False)
-    texts = [old.stdout] if old.returncode == 0 else []
+    if old.returncode == 0:
+        texts = [old.stdout]
+        full = os.path.join(ROOT, path)
+        if os.path.exists(full):
+            with open(full, encoding="utf-8", errors="replace") as f:
+                own = f.read()
+            if indent_counts(own) != (0, 0):
+                texts = [own]
     if not texts:
         folder = os.path.join(ROOT, os.path.dirname(path))
         for name in sorted(os.listdir(folder)):
             if name.endswith(SUFFIXES) and name != os.path.basename(path):
                 with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                     texts.append(f.read())
+    if not any(indent_counts(text) != (0, 0) for text in texts) and os.path.exists(os.path.join(ROOT, path)):
+        # Alone in its folder: the new file's own indent.
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            texts = [f.read()]
     two = four = 0
     for text in texts:
         a, b = indent_counts(text)
